@@ -1,0 +1,48 @@
+// The operation table shared by corectl and the WebAssembly binding: every core function
+// that can be driven from outside is registered here under its own name.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "vorlane/api/session.hpp"
+#include "vorlane/model/result.hpp"
+
+namespace vorlane::api {
+
+using Json = nlohmann::ordered_json;
+using OpFn = std::function<Result<Json>(Session&, const Json& args)>;
+
+// Registers operations at static-initialisation time; each *_ops.cpp file holds one.
+struct OpRegistrar {
+  OpRegistrar(std::initializer_list<std::pair<const char*, OpFn>> ops);
+};
+
+// Runs one operation. Exceptions thrown below (a wrong argument type read through
+// nlohmann-json, say) are caught here and become error values.
+Result<Json> callOp(Session& session, std::string_view name, const Json& args);
+
+// Names of every registered operation, sorted.
+std::vector<std::string> opNames();
+
+// One line of the corectl protocol: {"op":"name","args":[...]} in,
+// {"ok":true,"result":...} or {"ok":false,"error":"..."} out (no trailing newline).
+std::string handleLine(Session& session, std::string_view line);
+
+// Argument readers for operation bodies: they throw ArgumentError, which callOp reports.
+struct ArgumentError {
+  std::string message;
+};
+const Json& arg(const Json& args, std::size_t index);
+double numberArg(const Json& args, std::size_t index);
+std::string stringArg(const Json& args, std::size_t index);
+// Absent or null arguments read as std::nullopt-like defaults through these.
+const Json& optionalArg(const Json& args, std::size_t index);
+
+}  // namespace vorlane::api

@@ -1,0 +1,16 @@
+// The state a driver of the core (corectl, the page's binding) keeps between calls.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vorlane::api {
+
+struct Session {
+  // Injected clock: UTC milliseconds since the epoch and the local offset in minutes.
+  double nowMs = 0;
+  int utcOffsetMinutes = 0;
+  std::string language = "fr";
+};
+
+}  // namespace vorlane::api

@@ -1,0 +1,22 @@
+# corectl answers an error to a line that is not JSON and goes on to answer the next one.
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/corectl_smoke_input.jsonl
+  "this is not json\n{\"op\":\"nosuchop\",\"args\":[]}\n{\"op\":\"entityCount\",\"args\":[]}\n")
+execute_process(COMMAND ${CORECTL} INPUT_FILE ${CMAKE_CURRENT_BINARY_DIR}/corectl_smoke_input.jsonl
+  OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "corectl exited with ${rc}")
+endif()
+string(REPLACE "\n" ";" lines "${out}")
+list(LENGTH lines count)
+list(GET lines 0 first)
+list(GET lines 1 second)
+list(GET lines 2 third)
+if(NOT first MATCHES "^\\{\"ok\":false,\"error\":")
+  message(FATAL_ERROR "non-JSON line answered: ${first}")
+endif()
+if(NOT second MATCHES "^\\{\"ok\":false,\"error\":\"unknown op")
+  message(FATAL_ERROR "unknown op answered: ${second}")
+endif()
+if(NOT third MATCHES "^\\{\"ok\":true,\"result\":[0-9]+\\}$")
+  message(FATAL_ERROR "entityCount answered: ${third}")
+endif()

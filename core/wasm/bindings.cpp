@@ -1,0 +1,49 @@
+// Every export of the WebAssembly core. Values cross as JSON texts: `call` answers
+// {"ok":true,"value":...} or {"ok":false,"error":{"code":...,"message":...}}, and
+// `corectlLine` speaks corectl's own line protocol for the golden scripts.
+#include <emscripten/bind.h>
+
+#include <string>
+
+#include "vorlane/api/ops.hpp"
+
+namespace {
+
+vorlane::api::Session& session() {
+  static vorlane::api::Session s;
+  return s;
+}
+
+std::string call(const std::string& op, const std::string& argsJson) {
+  using vorlane::api::Json;
+  Json answer = Json::object();
+  Json args = Json::parse(argsJson, nullptr, /*allow_exceptions=*/false);
+  if (args.is_discarded()) {
+    answer["ok"] = false;
+    answer["error"] = {{"code", "INVALID_ARGUMENT"}, {"message", "args are not JSON"}};
+    return answer.dump();
+  }
+  auto result = vorlane::api::callOp(session(), op, args);
+  if (result) {
+    answer["ok"] = true;
+    answer["value"] = std::move(result).value();
+  } else {
+    answer["ok"] = false;
+    answer["error"] = {{"code", vorlane::errorCodeName(result.error().code)},
+                       {"message", result.error().message}};
+  }
+  return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string corectlLine(const std::string& line) { return vorlane::api::handleLine(session(), line); }
+
+// A fresh session, so that golden scripts start from the same state in both runtimes.
+void resetSession() { session() = vorlane::api::Session{}; }
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(vorlane_core) {
+  emscripten::function("call", &call);
+  emscripten::function("corectlLine", &corectlLine);
+  emscripten::function("resetSession", &resetSession);
+}
