@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Runs the product on this machine: builds what changed, starts the local demo server with
+# demo data (it also serves the page), then opens the desktop host on it. Without a display
+# it keeps serving the page and prints the address to open in a browser.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+bash scripts/build.sh || exit 1
+
+data_dir=${XDG_DATA_HOME:-$HOME/.local/share}/vorlane-devserver
+mkdir -p "$data_dir"
+port=${VORLANE_PORT:-8710}
+server=(build/bin/vorlane-devserver --port "$port" --db "$data_dir/demo.sqlite" --demo small --static web/dist)
+
+"${server[@]}" &
+server_pid=$!
+trap 'kill "$server_pid" 2>/dev/null; wait "$server_pid" 2>/dev/null' EXIT INT TERM
+
+for _ in $(seq 1 50); do
+  curl -fs "http://127.0.0.1:$port/health" >/dev/null 2>&1 && break
+  sleep 0.2
+done
+
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -x build/bin/vorlane ]; then
+  VORLANE_BUSINESS_API_URL="http://127.0.0.1:$port/" build/bin/vorlane
+else
+  echo "No display: open http://127.0.0.1:$port/ in a browser (Ctrl+C stops the server)."
+  wait "$server_pid"
+fi
