@@ -1,0 +1,4 @@
+// Program entry of the desktop host.
+#include "vorlane/desktop/shell.hpp"
+
+int main() { return vorlane::desktop::runShell(vorlane::desktop::embeddedAssetTable()); }

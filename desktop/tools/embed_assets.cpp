@@ -1,0 +1,177 @@
+// Build-time tool: turns every file of the built page into a C++ source holding the asset
+// table (request path, content type, brotli-compressed bytes), so that the host serves its
+// page from memory and reads nothing of it from disk.
+//
+//   embed_assets <output.cpp> <page-dir> <fallback-index.html> [quality]
+//
+// When <page-dir> does not exist or holds no index.html, the fallback document alone is
+// embedded as "/index.html", so that a host built before the page still starts.
+#include <brotli/encode.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Entry {
+  std::string path;  // request path, beginning with "/"
+  std::string mime;
+  std::string compressed;
+  std::size_t rawSize = 0;
+};
+
+std::string readFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + file.string());
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+std::string mimeOf(const fs::path& file) {
+  std::string ext = file.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  static const std::pair<const char*, const char*> table[] = {
+      {".html", "text/html; charset=utf-8"},  {".htm", "text/html; charset=utf-8"},
+      {".js", "text/javascript; charset=utf-8"}, {".mjs", "text/javascript; charset=utf-8"},
+      {".css", "text/css; charset=utf-8"},    {".json", "application/json"},
+      {".map", "application/json"},           {".svg", "image/svg+xml"},
+      {".png", "image/png"},                  {".jpg", "image/jpeg"},
+      {".jpeg", "image/jpeg"},                {".gif", "image/gif"},
+      {".webp", "image/webp"},                {".ico", "image/x-icon"},
+      {".woff", "font/woff"},                 {".woff2", "font/woff2"},
+      {".ttf", "font/ttf"},                   {".otf", "font/otf"},
+      {".wasm", "application/wasm"},          {".txt", "text/plain; charset=utf-8"},
+      {".md", "text/markdown; charset=utf-8"}, {".xml", "application/xml"},
+      {".pdf", "application/pdf"},
+  };
+  for (const auto& [e, m] : table)
+    if (ext == e) return m;
+  return "application/octet-stream";
+}
+
+std::string compress(const std::string& raw, int quality) {
+  std::size_t size = BrotliEncoderMaxCompressedSize(raw.size());
+  if (size == 0) size = raw.size() + 1024;
+  std::string out(size, '\0');
+  if (!BrotliEncoderCompress(quality, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, raw.size(),
+                             reinterpret_cast<const uint8_t*>(raw.data()), &size,
+                             reinterpret_cast<uint8_t*>(out.data())))
+    throw std::runtime_error("brotli compression failed");
+  out.resize(size);
+  return out;
+}
+
+// Bytes as adjacent string literals: printable characters as themselves, the rest as
+// three-digit octal escapes (never more than three digits, so a following digit is safe).
+void writeLiteral(std::ostream& out, const std::string& bytes) {
+  out << "    \"";
+  std::size_t column = 0;
+  for (unsigned char c : bytes) {
+    if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\' && c != '?') {
+      out << static_cast<char>(c);
+      column += 1;
+    } else {
+      char buf[5];
+      std::snprintf(buf, sizeof buf, "\\%03o", c);
+      out << buf;
+      column += 4;
+    }
+    if (column >= 200) {
+      out << "\"\n    \"";
+      column = 0;
+    }
+  }
+  out << "\"";
+}
+
+std::string cString(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::cerr << "usage: embed_assets <output.cpp> <page-dir> <fallback-index.html> [quality]\n";
+    return 2;
+  }
+  try {
+    const fs::path output = argv[1];
+    const fs::path pageDir = argv[2];
+    const fs::path fallback = argv[3];
+    const int quality = argc > 4 ? std::stoi(argv[4]) : BROTLI_MAX_QUALITY;
+
+    std::vector<std::pair<std::string, fs::path>> files;
+    if (fs::is_directory(pageDir) && fs::exists(pageDir / "index.html")) {
+      for (const auto& item : fs::recursive_directory_iterator(pageDir)) {
+        if (!item.is_regular_file()) continue;
+        files.emplace_back("/" + fs::relative(item.path(), pageDir).generic_string(), item.path());
+      }
+    } else {
+      std::cerr << "embed_assets: no built page in " << pageDir << ", embedding the fallback page\n";
+      files.emplace_back("/index.html", fallback);
+    }
+    // Sorted by path so that the table can be searched by bisection.
+    std::sort(files.begin(), files.end());
+
+    std::vector<Entry> entries;
+    for (const auto& [path, file] : files) {
+      Entry e;
+      e.path = path;
+      e.mime = mimeOf(file);
+      const std::string raw = readFile(file);
+      e.rawSize = raw.size();
+      e.compressed = compress(raw, quality);
+      entries.push_back(std::move(e));
+    }
+
+    std::ostringstream src;
+    src << "// Generated by embed_assets: the page's asset table. Do not edit.\n"
+        << "#include \"vorlane/desktop/assets.hpp\"\n\n"
+        << "namespace {\n";
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      src << "// " << entries[i].path << "\n"
+          << "alignas(16) const char kData" << i << "[] =\n";
+      writeLiteral(src, entries[i].compressed);
+      src << ";\n";
+    }
+    src << "const vorlane::desktop::EmbeddedAsset kAssets[] = {\n";
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const auto& e = entries[i];
+      src << "    {" << cString(e.path) << ", " << cString(e.mime) << ", {kData" << i << ", "
+          << e.compressed.size() << "}, " << e.rawSize << "},\n";
+    }
+    src << "};\n}  // namespace\n\n"
+        << "namespace vorlane::desktop {\n"
+        << "AssetTable embeddedAssetTable() { return AssetTable{kAssets, " << entries.size() << "}; }\n"
+        << "}  // namespace vorlane::desktop\n";
+
+    const std::string text = src.str();
+    fs::create_directories(output.parent_path());
+    std::ofstream out(output, std::ios::binary);
+    out << text;
+    if (!out) throw std::runtime_error("cannot write " + output.string());
+    std::size_t raw = 0, packed = 0;
+    for (const auto& e : entries) raw += e.rawSize, packed += e.compressed.size();
+    std::cerr << "embed_assets: " << entries.size() << " assets, " << raw << " bytes, " << packed
+              << " compressed\n";
+  } catch (const std::exception& ex) {
+    std::cerr << "embed_assets: " << ex.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
