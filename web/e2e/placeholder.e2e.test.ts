@@ -1,0 +1,96 @@
+// The built page, served by `vite preview`, in Debian's Chromium: it loads the WebAssembly
+// core and shows what the core answers.
+import { existsSync } from 'node:fs';
+import { createServer } from 'node:net';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium, type Browser, type Page } from 'playwright-core';
+import { preview, type PreviewServer } from 'vite';
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { loadNodeCore } from '../tools/nodeCore.ts';
+
+const webDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+
+// Playwright gives every launch a fresh, empty profile folder of its own (it refuses
+// --user-data-dir among the arguments of launch()).
+const CHROMIUM_ARGS = [
+  '--headless',
+  '--no-sandbox',
+  '--disable-gpu',
+  '--no-first-run',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+  '--disable-quic',
+];
+
+function freeLoopbackPort(): Promise<number> {
+  return new Promise((resolve, reject) => {
+    const probe = createServer();
+    probe.once('error', reject);
+    probe.listen(0, '127.0.0.1', () => {
+      const address = probe.address();
+      probe.close(() => (typeof address === 'object' && address !== null ? resolve(address.port) : reject(new Error('no port'))));
+    });
+  });
+}
+
+let server: PreviewServer;
+let baseUrl: string;
+let browser: Browser;
+let page: Page;
+let pageErrors: string[];
+
+beforeAll(async () => {
+  if (!existsSync(path.join(webDir, 'dist', 'index.html'))) {
+    throw new Error(`no built page in ${path.join(webDir, 'dist')}: run \`npm run build\` first`);
+  }
+  const port = await freeLoopbackPort();
+  server = await preview({
+    root: webDir,
+    logLevel: 'warn',
+    preview: { host: '127.0.0.1', port, strictPort: true },
+  });
+  baseUrl = `http://127.0.0.1:${port}/`;
+  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: CHROMIUM_ARGS });
+});
+
+afterAll(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+beforeEach(async () => {
+  page = await browser.newPage();
+  pageErrors = [];
+  page.on('pageerror', (error) => pageErrors.push(error.message));
+});
+
+afterEach(async () => {
+  await page.close();
+});
+
+describe('placeholder screen', () => {
+  it('shows the number of entity types that the core returns', async () => {
+    const core = await loadNodeCore();
+    const answer = JSON.parse(core.call('entityCount', '[]')) as { ok: boolean; value: unknown };
+    expect(answer.ok).toBe(true);
+    expect(typeof answer.value).toBe('number');
+
+    await page.goto(baseUrl);
+    const count = page.getByTestId('entity-count');
+    await count.waitFor();
+    expect(await count.textContent()).toBe(String(answer.value));
+    expect(await page.locator('main').textContent()).toContain('Le cœur connaît');
+    expect(pageErrors).toEqual([]);
+  });
+
+  it('says so when the core cannot be loaded', async () => {
+    await page.route('**/*.wasm', (route) => route.fulfill({ status: 404, body: '' }));
+    await page.goto(baseUrl);
+    const error = page.getByTestId('core-error');
+    await error.waitFor();
+    expect(await error.textContent()).toContain('404');
+    expect(await page.getByTestId('entity-count').count()).toBe(0);
+  });
+});

@@ -1,0 +1,23 @@
+// The single place that calls the core's operations and reads their answers.
+import { CoreError, type CoreErrorCode } from './CoreError';
+import type { CoreModule } from './coreModule';
+
+type Answer<T> = { ok: true; value: T } | { ok: false; error: { code: CoreErrorCode; message: string } };
+
+let current: CoreModule | undefined;
+
+/** Makes a loaded module the one every call goes to (loadCore() in the page, Node in tests). */
+export function attachCore(module: CoreModule): void {
+  current = module;
+}
+
+/**
+ * Calls an operation with its arguments and returns its value. The caller names the value's
+ * type: the core's answer is not checked beyond `ok`.
+ */
+export function callCore<T>(op: string, ...args: unknown[]): T {
+  if (current === undefined) throw new CoreError('FAILED_PRECONDITION', `core not loaded (calling ${op})`);
+  const answer = JSON.parse(current.call(op, JSON.stringify(args))) as Answer<T>;
+  if (!answer.ok) throw new CoreError(answer.error.code, answer.error.message);
+  return answer.value;
+}

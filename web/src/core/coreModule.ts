@@ -1,0 +1,11 @@
+// The shape of the Emscripten module that the core's binding exports. Values cross as JSON
+// texts; callCore() is the one place that reads the answers.
+export interface CoreModule {
+  /** Answers {"ok":true,"value":...} or {"ok":false,"error":{"code","message"}}. */
+  call(op: string, argsJson: string): string;
+  /** corectl's line protocol, used by the golden scripts. */
+  corectlLine(line: string): string;
+  resetSession(): void;
+}
+
+export type CoreFactory = (options: { wasmBinary: ArrayBuffer | Uint8Array }) => Promise<CoreModule>;

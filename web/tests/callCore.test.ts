@@ -1,0 +1,53 @@
+// The typed wrapper over the WebAssembly core: values come back typed, errors as CoreError
+// with the core's own code.
+import { beforeAll, describe, expect, it } from 'vitest';
+import { attachCore, callCore } from '../src/core/callCore';
+import { CoreError } from '../src/core/CoreError';
+import type { CoreModule } from '../src/core/coreModule';
+import { entityCount } from '../src/core/entityCount';
+import { loadNodeCore } from '../tools/nodeCore.ts';
+
+function rawValue(core: CoreModule, op: string, args: unknown[]): unknown {
+  return (JSON.parse(core.call(op, JSON.stringify(args))) as { value: unknown }).value;
+}
+
+describe('callCore', () => {
+  it('refuses calls before a core is attached', () => {
+    expect(() => callCore('version')).toThrowError(expect.objectContaining({ code: 'FAILED_PRECONDITION' }));
+  });
+
+  describe('with the WebAssembly core', () => {
+    let core: CoreModule;
+    beforeAll(async () => {
+      core = await loadNodeCore();
+      attachCore(core);
+    });
+
+    it('returns the value the core answers', () => {
+      expect(entityCount()).toBe(rawValue(core, 'entityCount', []));
+      expect(typeof entityCount()).toBe('number');
+      expect(callCore<{ product: string }>('version').product).toBe('Vorlane2');
+    });
+
+    it('sends its arguments to the operation', () => {
+      core.resetSession();
+      expect(callCore('setLanguage', 'es')).toBeNull();
+    });
+
+    it.each([
+      { op: 'noSuchOperation', args: [], code: 'INVALID_ARGUMENT', message: 'unknown op' },
+      { op: 'setLanguage', args: ['de'], code: 'INVALID_ARGUMENT', message: 'language must be fr, en or es' },
+      { op: 'setNow', args: ['soon'], code: 'INVALID_ARGUMENT', message: 'argument 1 must be a number' },
+    ])('throws CoreError $code for $op($args)', ({ op, args, code, message }) => {
+      let thrown: unknown;
+      try {
+        callCore(op, ...args);
+      } catch (error) {
+        thrown = error;
+      }
+      expect(thrown).toBeInstanceOf(CoreError);
+      expect((thrown as CoreError).code).toBe(code);
+      expect((thrown as CoreError).message).toContain(message);
+    });
+  });
+});
