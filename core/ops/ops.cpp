@@ -5,6 +5,8 @@
 #include <exception>
 #include <map>
 
+#include "vorlane/model/value.hpp"
+
 namespace vorlane::api {
 namespace {
 
@@ -67,7 +69,8 @@ std::string handleLine(Session& session, std::string_view line) {
     answer["ok"] = false;
     answer["error"] = result.error().message;
   }
-  return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
+  // Printed as the page prints it (JSON.stringify), so numbers read the same in both runtimes.
+  return toJsonText(answer);
 }
 
 const Json& arg(const Json& args, std::size_t index) {

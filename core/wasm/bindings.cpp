@@ -6,6 +6,7 @@
 #include <string>
 
 #include "vorlane/api/ops.hpp"
+#include "vorlane/model/value.hpp"
 
 namespace {
 
@@ -32,7 +33,7 @@ std::string call(const std::string& op, const std::string& argsJson) {
     answer["error"] = {{"code", vorlane::errorCodeName(result.error().code)},
                        {"message", result.error().message}};
   }
-  return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return vorlane::toJsonText(answer);
 }
 
 std::string corectlLine(const std::string& line) { return vorlane::api::handleLine(session(), line); }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "vorlane/api/ops.hpp"
+#include "vorlane/model/value.hpp"
 
 namespace {
 
@@ -38,8 +39,9 @@ TEST_P(GoldenScript, AnswersAsRecorded) {
     Json expected = command["expect"];
     command.erase("expect");
     std::string answer = vorlane::api::handleLine(session, command.dump());
-    // Answers are compared as text so that number printing is checked too.
-    EXPECT_EQ(answer, expected.dump()) << GetParam().filename() << ":" << number;
+    // Answers are compared as text, the expected one printed as the page prints it, so
+    // that number printing is checked too.
+    EXPECT_EQ(answer, vorlane::toJsonText(expected)) << GetParam().filename() << ":" << number;
   }
 }
 

@@ -6,9 +6,22 @@
 // "Absent" comes in two forms: a member that is not present in its record, and, for a
 // standalone value, the undefined marker below (JavaScript's `undefined`). Undefined is
 // distinct from null: null is kept and printed, undefined members are dropped on output.
+//
+// Numbers: nlohmann keeps integers and doubles apart, the page does not. Everything here
+// (printing, equality, number reads) treats all three number kinds as one double, so an
+// integer read from JSON and the same value computed as a double behave the same.
+//
+// Print with toJsonText, never with Value::dump(): dump() neither prints numbers as the
+// page does nor drops undefined members.
 #pragma once
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include <nlohmann/json.hpp>
+
+#include "vorlane/model/result.hpp"
 
 namespace vorlane {
 
@@ -21,5 +34,60 @@ using Record = Value;
 // produced by a successful parse, so it cannot be confused with anything read from outside.
 inline Value undefinedValue() { return Value(Value::value_t::discarded); }
 inline bool isUndefined(const Value& v) { return v.is_discarded(); }
+// null or undefined: what the page's `x == null` tests.
+inline bool isMissing(const Value& v) { return v.is_null() || v.is_discarded(); }
+
+// ---- Record members. Lookups compare against the stored keys in place: no allocation.
+
+// The member's value, or the shared undefined value when the record has no such member
+// (or is not an object).
+const Value& member(const Value& record, std::string_view name);
+// Pointer to the member's value, nullptr when absent.
+const Value* findMember(const Value& record, std::string_view name);
+Value* findMember(Value& record, std::string_view name);
+inline bool hasMember(const Value& record, std::string_view name) { return findMember(record, name) != nullptr; }
+
+// Sets a member: an existing one is overwritten in place (keeping its position), a new one
+// is appended. Setting undefined removes the member, since in a record undefined means
+// "not present". `record` becomes an object if it was null or undefined.
+void setMember(Record& record, std::string_view name, Value value);
+// Removes a member; true when there was one. Distinct from setting null.
+bool removeMember(Record& record, std::string_view name);
+// Writes every member of `fields` onto `record` with setMember, in the order of `fields`
+// (the page's `{...record, ...fields}`).
+void overlay(Record& record, const Record& fields);
+
+// ---- Reading scalars.
+
+// The number as a double (any of nlohmann's number kinds), nothing for anything else.
+std::optional<double> numberOf(const Value& v);
+// The text of a string value, nothing for anything else.
+std::optional<std::string_view> textOf(const Value& v);
+
+// ---- Text forms, as the page makes them.
+
+// JavaScript's Number::toString: shortest round-trip digits; "NaN", "Infinity",
+// "-Infinity"; -0 gives "0"; exponent form below 1e-6 and from 1e21 ("1e-7", "1e+21").
+std::string numberToText(double x);
+// JSON.stringify: numbers as numberToText (NaN and infinities as null), strings escaped as
+// the page escapes them, undefined members of objects dropped, undefined array elements
+// printed as null. A standalone undefined gives "undefined" (JSON.stringify gives no text).
+std::string toJsonText(const Value& v);
+void appendJsonText(std::string& out, const Value& v);
+// String(x): "undefined", "null", "true", numbers as numberToText, strings as themselves,
+// arrays joined by "," (null and undefined elements as the empty text), objects as
+// "[object Object]".
+std::string toText(const Value& v);
+
+// Parses JSON text; an error value (not an exception) on malformed input.
+Result<Value> parseJson(std::string_view text);
+
+// ---- Equalities.
+
+// JavaScript's ===: same kind and same scalar (numbers as doubles, so NaN differs from
+// itself and 0 equals -0); objects and arrays only when they are the same object.
+bool strictEquals(const Value& a, const Value& b);
+// Equal JSON texts (toJsonText), the engine's test for "no change" on composite values.
+bool sameJsonText(const Value& a, const Value& b);
 
 }  // namespace vorlane

@@ -1,0 +1,370 @@
+// Record access, the page's text forms of values, and its two equalities.
+#include "vorlane/model/value.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace vorlane {
+namespace {
+
+const Value& sharedUndefined() {
+  static const Value value = undefinedValue();
+  return value;
+}
+
+// Shortest decimal digits that read back as x (x finite and > 0): digits without a point,
+// and the decimal exponent n such that x = 0.d1d2...dk × 10^n, as ECMAScript's
+// Number::toString defines them. printf's %e is correctly rounded, so for each precision
+// it gives the candidate closest to x; the first precision whose candidate reads back as
+// x is the shortest. The one exception is a power of two, whose round-trip interval is
+// twice as wide above x as below: there the closest candidate can miss on the narrow side
+// while the next one up lies inside, so that one is tried too.
+struct Digits {
+  char text[20];
+  int count = 0;
+  int exponent = 0;  // n
+};
+
+bool readsBack(const char* text, double x) { return std::strtod(text, nullptr) == x; }
+
+// Splits printf's "d.ddde±XX" into digits and n.
+void splitScientific(const char* buf, Digits& d) {
+  d.count = 0;
+  const char* p = buf;
+  for (; *p != 'e'; ++p)
+    if (*p != '.') d.text[d.count++] = *p;
+  d.exponent = std::atoi(p + 1) + 1;
+  while (d.count > 1 && d.text[d.count - 1] == '0') --d.count;
+  d.text[d.count] = '\0';
+}
+
+// The candidate one unit in the last place above `d` (same digit count), as text for strtod.
+bool nextUp(const Digits& d, int precision, Digits& up, char* buf, std::size_t size) {
+  char digits[20];
+  std::memcpy(digits, d.text, static_cast<std::size_t>(d.count));
+  for (int i = d.count; i < precision; ++i) digits[i] = '0';
+  int exponent = d.exponent;
+  int i = precision - 1;
+  while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+  if (i < 0) {
+    digits[0] = '1';
+    for (int j = 1; j < precision; ++j) digits[j] = '0';
+    ++exponent;
+  } else {
+    ++digits[i];
+  }
+  digits[precision] = '\0';
+  std::snprintf(buf, size, "0.%se%d", digits, exponent);
+  up.count = 0;
+  for (int j = 0; j < precision; ++j) up.text[up.count++] = digits[j];
+  while (up.count > 1 && up.text[up.count - 1] == '0') --up.count;
+  up.text[up.count] = '\0';
+  up.exponent = exponent;
+  return true;
+}
+
+bool isPowerOfTwo(double x) {
+  int exponent = 0;
+  return std::frexp(x, &exponent) == 0.5;
+}
+
+Digits shortestDigits(double x) {
+  Digits d;
+  char buf[40];
+  const bool powerOfTwo = isPowerOfTwo(x);
+  for (int precision = 1; precision <= 17; ++precision) {
+    std::snprintf(buf, sizeof buf, "%.*e", precision - 1, x);
+    if (readsBack(buf, x)) {
+      splitScientific(buf, d);
+      return d;
+    }
+    if (powerOfTwo && std::strtod(buf, nullptr) < x) {
+      Digits nearest;
+      splitScientific(buf, nearest);
+      Digits up;
+      char upText[48];
+      nextUp(nearest, precision, up, upText, sizeof upText);
+      if (readsBack(upText, x)) return up;
+    }
+  }
+  splitScientific(buf, d);  // 17 digits always read back; not reached
+  return d;
+}
+
+void appendUnsigned(std::string& out, std::uint64_t v) {
+  char buf[24];
+  int n = std::snprintf(buf, sizeof buf, "%llu", static_cast<unsigned long long>(v));
+  out.append(buf, static_cast<std::size_t>(n));
+}
+
+void appendNumber(std::string& out, double x) {
+  if (std::isnan(x)) { out += "NaN"; return; }
+  if (x == 0) { out += '0'; return; }
+  if (std::isinf(x)) { out += x > 0 ? "Infinity" : "-Infinity"; return; }
+  if (x < 0) { out += '-'; x = -x; }
+  // Integers below 2^53 are their own shortest digits.
+  if (x < 9007199254740992.0 && x == std::floor(x)) {
+    appendUnsigned(out, static_cast<std::uint64_t>(x));
+    return;
+  }
+  const Digits d = shortestDigits(x);
+  const int k = d.count;
+  const int n = d.exponent;
+  if (k <= n && n <= 21) {
+    out.append(d.text, static_cast<std::size_t>(k));
+    out.append(static_cast<std::size_t>(n - k), '0');
+  } else if (0 < n && n <= 21) {
+    out.append(d.text, static_cast<std::size_t>(n));
+    out += '.';
+    out.append(d.text + n, static_cast<std::size_t>(k - n));
+  } else if (-6 < n && n <= 0) {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-n), '0');
+    out.append(d.text, static_cast<std::size_t>(k));
+  } else {
+    out += d.text[0];
+    if (k > 1) {
+      out += '.';
+      out.append(d.text + 1, static_cast<std::size_t>(k - 1));
+    }
+    out += 'e';
+    const int e = n - 1;
+    out += e < 0 ? '-' : '+';
+    appendUnsigned(out, static_cast<std::uint64_t>(e < 0 ? -e : e));
+  }
+}
+
+// Length of the valid UTF-8 sequence starting at s[i], 0 when it is not valid.
+std::size_t utf8Length(std::string_view s, std::size_t i) {
+  const auto byte = [&](std::size_t j) { return static_cast<unsigned char>(s[j]); };
+  const unsigned char c = byte(i);
+  std::size_t len;
+  std::uint32_t cp;
+  if (c < 0x80) return 1;
+  if (c >= 0xC2 && c <= 0xDF) { len = 2; cp = c & 0x1F; }
+  else if (c >= 0xE0 && c <= 0xEF) { len = 3; cp = c & 0x0F; }
+  else if (c >= 0xF0 && c <= 0xF4) { len = 4; cp = c & 0x07; }
+  else return 0;
+  if (i + len > s.size()) return 0;
+  for (std::size_t j = 1; j < len; ++j) {
+    if ((byte(i + j) & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (byte(i + j) & 0x3F);
+  }
+  if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
+    return 0;
+  return len;
+}
+
+// JSON.stringify's string form. Bytes that are not UTF-8 (never produced by the parser,
+// possible from C++ code) become U+FFFD, as a text decoder would show them.
+void appendJsonString(std::string& out, std::string_view s) {
+  static const char hex[] = "0123456789abcdef";
+  out += '"';
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x80) {
+      const std::size_t len = utf8Length(s, i);
+      if (len == 0) {
+        out += "\xEF\xBF\xBD";
+        ++i;
+      } else {
+        out.append(s.data() + i, len);
+        i += len;
+      }
+      continue;
+    }
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          out += "\\u00";
+          out += hex[c >> 4];
+          out += hex[c & 0xF];
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+    ++i;
+  }
+  out += '"';
+}
+
+void appendText(std::string& out, const Value& v) {
+  switch (v.type()) {
+    case Value::value_t::discarded: out += "undefined"; break;
+    case Value::value_t::null: out += "null"; break;
+    case Value::value_t::boolean: out += v.get<bool>() ? "true" : "false"; break;
+    case Value::value_t::string: out += v.get_ref<const std::string&>(); break;
+    case Value::value_t::array: {
+      bool first = true;
+      for (const Value& element : v) {
+        if (!first) out += ',';
+        first = false;
+        if (!isMissing(element)) appendText(out, element);
+      }
+      break;
+    }
+    case Value::value_t::object: out += "[object Object]"; break;
+    default: appendNumber(out, numberOf(v).value_or(std::nan(""))); break;
+  }
+}
+
+}  // namespace
+
+const Value* findMember(const Value& record, std::string_view name) {
+  if (!record.is_object()) return nullptr;
+  for (const auto& entry : record.get_ref<const Value::object_t&>())
+    if (entry.first == name) return &entry.second;
+  return nullptr;
+}
+
+Value* findMember(Value& record, std::string_view name) {
+  if (!record.is_object()) return nullptr;
+  for (auto& entry : record.get_ref<Value::object_t&>())
+    if (entry.first == name) return &entry.second;
+  return nullptr;
+}
+
+const Value& member(const Value& record, std::string_view name) {
+  const Value* found = findMember(record, name);
+  return found ? *found : sharedUndefined();
+}
+
+void setMember(Record& record, std::string_view name, Value value) {
+  if (isUndefined(value)) {
+    removeMember(record, name);
+    return;
+  }
+  if (isMissing(record)) record = Value::object();
+  if (Value* existing = findMember(record, name)) {
+    *existing = std::move(value);
+    return;
+  }
+  record.get_ref<Value::object_t&>().emplace_back(std::string(name), std::move(value));
+}
+
+bool removeMember(Record& record, std::string_view name) {
+  if (!record.is_object()) return false;
+  auto& members = record.get_ref<Value::object_t&>();
+  for (auto it = members.begin(); it != members.end(); ++it) {
+    if (it->first == name) {
+      members.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+void overlay(Record& record, const Record& fields) {
+  if (!fields.is_object()) return;
+  for (const auto& entry : fields.get_ref<const Value::object_t&>()) setMember(record, entry.first, entry.second);
+}
+
+std::optional<double> numberOf(const Value& v) {
+  switch (v.type()) {
+    case Value::value_t::number_float: return v.get<double>();
+    case Value::value_t::number_integer: return static_cast<double>(v.get<std::int64_t>());
+    case Value::value_t::number_unsigned: return static_cast<double>(v.get<std::uint64_t>());
+    default: return std::nullopt;
+  }
+}
+
+std::optional<std::string_view> textOf(const Value& v) {
+  if (!v.is_string()) return std::nullopt;
+  return std::string_view(v.get_ref<const std::string&>());
+}
+
+std::string numberToText(double x) {
+  std::string out;
+  appendNumber(out, x);
+  return out;
+}
+
+void appendJsonText(std::string& out, const Value& v) {
+  switch (v.type()) {
+    case Value::value_t::discarded: out += "undefined"; break;
+    case Value::value_t::null: out += "null"; break;
+    case Value::value_t::boolean: out += v.get<bool>() ? "true" : "false"; break;
+    case Value::value_t::string: appendJsonString(out, v.get_ref<const std::string&>()); break;
+    case Value::value_t::array: {
+      out += '[';
+      bool first = true;
+      for (const Value& element : v) {
+        if (!first) out += ',';
+        first = false;
+        if (isUndefined(element)) out += "null";
+        else appendJsonText(out, element);
+      }
+      out += ']';
+      break;
+    }
+    case Value::value_t::object: {
+      out += '{';
+      bool first = true;
+      for (const auto& entry : v.get_ref<const Value::object_t&>()) {
+        if (isUndefined(entry.second)) continue;
+        if (!first) out += ',';
+        first = false;
+        appendJsonString(out, entry.first);
+        out += ':';
+        appendJsonText(out, entry.second);
+      }
+      out += '}';
+      break;
+    }
+    default: {
+      const double x = numberOf(v).value_or(std::nan(""));
+      if (std::isfinite(x)) appendNumber(out, x);
+      else out += "null";
+      break;
+    }
+  }
+}
+
+std::string toJsonText(const Value& v) {
+  std::string out;
+  appendJsonText(out, v);
+  return out;
+}
+
+std::string toText(const Value& v) {
+  std::string out;
+  appendText(out, v);
+  return out;
+}
+
+Result<Value> parseJson(std::string_view text) {
+  Value parsed = Value::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+  if (parsed.is_discarded()) return invalidArgument("not JSON");
+  return parsed;
+}
+
+bool strictEquals(const Value& a, const Value& b) {
+  const auto na = numberOf(a);
+  if (na) {
+    const auto nb = numberOf(b);
+    return nb && *na == *nb;
+  }
+  if (a.type() != b.type()) return false;
+  switch (a.type()) {
+    case Value::value_t::discarded:
+    case Value::value_t::null: return true;
+    case Value::value_t::boolean: return a.get<bool>() == b.get<bool>();
+    case Value::value_t::string: return a.get_ref<const std::string&>() == b.get_ref<const std::string&>();
+    default: return &a == &b;
+  }
+}
+
+bool sameJsonText(const Value& a, const Value& b) { return toJsonText(a) == toJsonText(b); }
+
+}  // namespace vorlane
