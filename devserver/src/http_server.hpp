@@ -1,0 +1,42 @@
+// The HTTP transport: a Beast listener on one loopback address, keep-alive sessions, each
+// request handed whole to an HttpHandler. Beast stays inside http_server.cpp.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "http.hpp"
+
+namespace vorlane::devserver {
+
+struct HttpServerOptions {
+  std::string address = "127.0.0.1";
+  uint16_t port = 0;  // 0: the system picks a free port; port() tells which
+  size_t bodyLimit = 64 * 1024 * 1024;
+  int threads = 2;
+  bool stopOnSignals = false;  // SIGINT and SIGTERM stop run()
+};
+
+class HttpServer {
+ public:
+  HttpServer(HttpServerOptions options, HttpHandler handler);
+  ~HttpServer();
+  HttpServer(const HttpServer&) = delete;
+  HttpServer& operator=(const HttpServer&) = delete;
+
+  // Binds and listens; throws std::runtime_error when the address cannot be bound.
+  void listen();
+  uint16_t port() const;
+  // Serves until stop() (or a signal, when asked); returns once every worker has ended.
+  void run();
+  // Thread-safe; run() returns soon after.
+  void stop();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vorlane::devserver

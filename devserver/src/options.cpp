@@ -1,0 +1,142 @@
+// Parsing of the devserver's flags.
+#include "options.hpp"
+
+#include <cstdlib>
+#include <sstream>
+
+namespace vorlane::devserver {
+
+std::vector<std::string> defaultOrigins() {
+  return {"http://localhost:5173", "http://127.0.0.1:5173", "http://localhost:4173", "http://127.0.0.1:4173",
+          "vorlane://app"};
+}
+
+std::string defaultDbPath() {
+  std::string base;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    base = xdg;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    base = std::string(home) + "/.local/share";
+  } else {
+    base = ".";
+  }
+  return base + "/vorlane/devserver.sqlite3";
+}
+
+const char* usageText() {
+  return "usage: vorlane-devserver [--port N] [--db PATH|:memory:] [--static DIR]\n"
+         "                         [--demo small|large|none] [--token T] [--origin ORIGIN]...\n"
+         "                         [--threads N]\n"
+         "  --port 0 picks a free loopback port; the chosen address is printed as\n"
+         "  'listening on http://127.0.0.1:<port>'.\n"
+         "  Environment: VORLANE_DEV_PORT, VORLANE_DEV_DB, VORLANE_DEV_TOKEN,\n"
+         "  VORLANE_DEV_ORIGINS (comma-separated).\n";
+}
+
+namespace {
+
+std::optional<uint16_t> parsePort(const std::string& s) {
+  if (s.empty() || s.size() > 5) return std::nullopt;
+  unsigned long v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + static_cast<unsigned long>(c - '0');
+  }
+  if (v > 65535) return std::nullopt;
+  return static_cast<uint16_t>(v);
+}
+
+std::vector<std::string> splitComma(const std::string& s) {
+  std::vector<std::string> out;
+  std::stringstream in(s);
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    if (!item.empty()) out.push_back(item);
+  }
+  return out;
+}
+
+}  // namespace
+
+ParsedOptions parseOptions(int argc, const char* const* argv) {
+  ParsedOptions parsed;
+  Options& o = parsed.options;
+  o.dbPath = defaultDbPath();
+  o.origins = defaultOrigins();
+  if (const char* v = std::getenv("VORLANE_DEV_PORT"); v && *v) {
+    auto p = parsePort(v);
+    if (!p) {
+      parsed.error = "VORLANE_DEV_PORT is not a port number";
+      return parsed;
+    }
+    o.port = *p;
+  }
+  if (const char* v = std::getenv("VORLANE_DEV_DB"); v && *v) o.dbPath = v;
+  if (const char* v = std::getenv("VORLANE_DEV_TOKEN"); v && *v) o.token = std::string(v);
+  if (const char* v = std::getenv("VORLANE_DEV_ORIGINS"); v && *v) o.origins = splitComma(v);
+
+  bool originsFromFlags = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    std::string value;
+    bool hasValue = false;
+    if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+      hasValue = true;
+    }
+    auto next = [&]() -> std::optional<std::string> {
+      if (hasValue) return value;
+      if (i + 1 >= argc) return std::nullopt;
+      return std::string(argv[++i]);
+    };
+    if (arg == "--help" || arg == "-h") {
+      parsed.help = true;
+      return parsed;
+    }
+    auto v = next();
+    if (!v) {
+      parsed.error = arg.rfind("--", 0) == 0 ? "missing value for " + arg : "unknown argument " + arg;
+      return parsed;
+    }
+    if (arg == "--port") {
+      auto p = parsePort(*v);
+      if (!p) {
+        parsed.error = "--port needs a number from 0 to 65535";
+        return parsed;
+      }
+      o.port = *p;
+    } else if (arg == "--db") {
+      o.dbPath = *v;
+    } else if (arg == "--static") {
+      o.staticDir = *v;
+    } else if (arg == "--demo") {
+      if (*v == "none") o.demo = DemoSize::None;
+      else if (*v == "small") o.demo = DemoSize::Small;
+      else if (*v == "large") o.demo = DemoSize::Large;
+      else {
+        parsed.error = "--demo takes small, large or none";
+        return parsed;
+      }
+    } else if (arg == "--token") {
+      o.token = *v;
+    } else if (arg == "--origin") {
+      if (!originsFromFlags) o.origins.clear();
+      originsFromFlags = true;
+      o.origins.push_back(*v);
+    } else if (arg == "--threads") {
+      auto p = parsePort(*v);
+      if (!p || *p == 0 || *p > 64) {
+        parsed.error = "--threads takes 1 to 64";
+        return parsed;
+      }
+      o.threads = *p;
+    } else {
+      parsed.error = "unknown argument " + arg;
+      return parsed;
+    }
+  }
+  return parsed;
+}
+
+}  // namespace vorlane::devserver

@@ -1,0 +1,41 @@
+// Command-line and environment options of the devserver.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorlane::devserver {
+
+enum class DemoSize { None, Small, Large };
+
+struct Options {
+  uint16_t port = 5080;
+  std::string dbPath;  // ":memory:" for a private in-memory database
+  std::optional<std::string> staticDir;
+  DemoSize demo = DemoSize::None;
+  std::optional<std::string> token;
+  std::vector<std::string> origins;
+  int threads = 4;
+};
+
+// The page's development and preview origins and the desktop host's scheme origin.
+std::vector<std::string> defaultOrigins();
+
+// A per-user data folder: $XDG_DATA_HOME/vorlane, else ~/.local/share/vorlane.
+std::string defaultDbPath();
+
+struct ParsedOptions {
+  Options options;
+  std::optional<std::string> error;
+  bool help = false;
+};
+
+// Flags win over the environment (VORLANE_DEV_PORT, VORLANE_DEV_DB, VORLANE_DEV_TOKEN,
+// VORLANE_DEV_ORIGINS comma-separated), which wins over the defaults.
+ParsedOptions parseOptions(int argc, const char* const* argv);
+
+const char* usageText();
+
+}  // namespace vorlane::devserver

@@ -1,0 +1,29 @@
+// Serves a built page from a folder: the request path is decoded, normalised and confined to
+// the folder; a path that names no file gets the page's index.html (client-side routing).
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "http.hpp"
+
+namespace vorlane::devserver {
+
+// Decodes %XX escapes; nullopt for a malformed escape or an encoded NUL.
+std::optional<std::string> percentDecode(const std::string& s);
+
+// The file under root that a request path names, or nullopt when the path leaves the root
+// (dot-dot segments, backslashes, symlinks pointing outside) or is malformed.
+std::optional<std::filesystem::path> resolveStaticPath(const std::filesystem::path& canonicalRoot, const std::string& requestPath);
+
+class StaticFiles {
+ public:
+  explicit StaticFiles(const std::filesystem::path& root);  // throws if root is not a folder
+  HttpResponse serve(const HttpRequest& request) const;
+
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace vorlane::devserver
