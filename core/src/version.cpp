@@ -1,8 +1,9 @@
 #include "vorlane/version.hpp"
 
+#include "vorlane/entities/catalogue.hpp"
+
 namespace vorlane {
 
-// The entity catalogue is not built into the core yet.
-int entityTypeCount() { return 0; }
+int entityTypeCount() { return static_cast<int>(entities::catalogue().size()); }
 
 }  // namespace vorlane

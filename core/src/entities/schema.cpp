@@ -1,0 +1,43 @@
+#include "vorlane/entities/schema.hpp"
+
+#include <vector>
+
+#include "entities/internal/index.hpp"
+#include "entities/internal/tables.hpp"
+
+namespace vorlane::entities {
+namespace internal {
+
+const FieldIndex* fieldIndexOf(const Schema& schema) {
+  static const std::vector<FieldIndex> indexes = [] {
+    std::vector<FieldIndex> built;
+    for (const Schema& s : schemaTable()) {
+      FieldIndex& index = built.emplace_back();
+      index.reserve(s.fields.size());
+      for (std::size_t i = 0; i < s.fields.size(); ++i) index.emplace(s.fields[i].name, static_cast<int>(i));
+    }
+    return built;
+  }();
+  const auto table = schemaTable();
+  if (&schema < table.data() || &schema >= table.data() + table.size()) return nullptr;
+  return &indexes[static_cast<std::size_t>(&schema - table.data())];
+}
+
+}  // namespace internal
+
+int Schema::fieldIndex(std::string_view fieldName) const {
+  if (const auto* index = internal::fieldIndexOf(*this)) {
+    auto it = index->find(fieldName);
+    return it == index->end() ? -1 : it->second;
+  }
+  for (std::size_t i = 0; i < fields.size(); ++i)
+    if (fields[i].name == fieldName) return static_cast<int>(i);
+  return -1;
+}
+
+const FieldDef* Schema::field(std::string_view fieldName) const {
+  const int i = fieldIndex(fieldName);
+  return i < 0 ? nullptr : &fields[static_cast<std::size_t>(i)];
+}
+
+}  // namespace vorlane::entities
