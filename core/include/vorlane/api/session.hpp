@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "vorlane/params/parameters.hpp"
+
 namespace vorlane::api {
 
 struct Session {
@@ -11,6 +13,8 @@ struct Session {
   double nowMs = 0;
   int utcOffsetMinutes = 0;
   std::string language = "fr";
+  // The company's Parameter records, read by name.
+  params::ParameterSet parameters;
 };
 
 }  // namespace vorlane::api
