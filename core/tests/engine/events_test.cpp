@@ -1,0 +1,86 @@
+// The "ruleApplied" events of a cascade and the store events around them.
+#include <gtest/gtest.h>
+
+#include "engine/engine_fixture.hpp"
+
+namespace vorlane::engine {
+namespace {
+
+using testing::EngineFixture;
+using testing::json;
+using testing::returns;
+
+struct EventsTest : ::testing::Test, EngineFixture {};
+
+TEST_F(EventsTest, RuleAppliedEventsComeInExecutionOrderWithTheirDepth) {
+  recordEvents();
+  rule("item", {"A"}, 0, returns(R"({"B":2})"), "SetsB");
+  rule("item", {"B"}, 0, returns(R"({"C":3})"), "SetsC");
+  load("item", R"([{"Id":"i1","A":0,"B":0}])");
+  ASSERT_TRUE(store("item").updateItemLocally("i1", json(R"({"A":1})")).ok());
+
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0], json(R"({"kind":"update","entity":"item","id":"i1","before":{"Id":"i1","A":0,"B":0},
+                               "updates":{"A":1},"txnDepth":0})"));
+  EXPECT_EQ(events[1], json(R"({"kind":"ruleApplied","ruleName":"SetsB","triggerEntity":"item","triggerField":"A",
+                               "targetEntity":"item","targetId":"i1","targetItem":{"Id":"i1","A":1,"B":2},
+                               "changes":[{"field":"B","before":0,"after":2}],"txnDepth":1})"));
+  EXPECT_EQ(events[2]["ruleName"], "SetsC");
+  EXPECT_EQ(events[2]["changes"], json(R"([{"field":"C","after":3}])"));  // C was absent before
+  EXPECT_EQ(events[2]["txnDepth"], 1);
+}
+
+TEST_F(EventsTest, RuleWithoutChangeSendsAnEmptyEventUnlessAnotherRecordCascaded) {
+  recordEvents();
+  rule("item", {"A"}, 0, returns(R"({"A":1})"), "Unchanged");
+  rule("item", {"B"}, 0,
+       [](const Record&, auto, RuleContext& ctx, TransactionContext& txn, auto&) {
+         (void)ctx.getStore("other").updateItemLocally("o1", json(R"({"X":1})"), &txn);
+         return Value::object();
+       },
+       "TouchesOther");
+  rule("item", {"C"}, 0,
+       [](const Record&, auto, auto&, TransactionContext& txn, auto&) {
+         txn.markProcessedKey("__guard__:i1");  // a guard key is not another record
+         return Value::object();
+       },
+       "GuardOnly");
+  rule("other", {"X"}, 0, returns(R"({"Y":1})"), "OtherRule");
+  load("item", R"([{"Id":"i1","A":0}])");
+  load("other", R"([{"Id":"o1"}])");
+  ASSERT_TRUE(store("item").updateItemLocally("i1", json(R"({"A":1,"B":1,"C":1})")).ok());
+
+  std::vector<std::string> applied;
+  for (const auto& e : eventsOfKind("ruleApplied"))
+    applied.push_back(e["ruleName"].get<std::string>() + ":" + std::to_string(e["changes"].size()) + "@" +
+                      std::to_string(e["txnDepth"].get<int>()));
+  EXPECT_EQ(applied, (std::vector<std::string>{"Unchanged:0@1", "OtherRule:1@2", "GuardOnly:0@1"}));
+  // The nested update reports the depth of the rule that made it.
+  EXPECT_EQ(eventsOfKind("update")[1]["txnDepth"], 1);
+}
+
+TEST_F(EventsTest, StoreOperationsAnnounceThemselves) {
+  recordEvents();
+  load("item", R"([{"Id":"i1"}])");
+  auto created = store("item").createItemLocally(json(R"({"Label":"x"})"));
+  ASSERT_TRUE(created.ok());
+  ASSERT_TRUE(store("item").markForDeletion("i1").ok());
+  ASSERT_TRUE(store("item").unmarkForDeletion("i1").ok());
+  ASSERT_TRUE(store("item").revertCreate(*created).ok());
+  std::vector<std::string> kinds;
+  for (const auto& e : events) kinds.push_back(e["kind"].get<std::string>() + ":" + e["id"].get<std::string>());
+  EXPECT_EQ(kinds, (std::vector<std::string>{"create:new-1", "delete:i1", "undelete:i1", "revertCreate:new-1"}));
+}
+
+TEST_F(EventsTest, ListenerErrorsAreIgnored) {
+  int heard = 0;
+  bus.subscribe([](const Value&) { throw std::runtime_error("listener"); });
+  int token = bus.subscribe([&](const Value&) { ++heard; });
+  bus.emit(json(R"({"kind":"save"})"));
+  bus.unsubscribe(token);
+  bus.emit(json(R"({"kind":"save"})"));
+  EXPECT_EQ(heard, 1);
+}
+
+}  // namespace
+}  // namespace vorlane::engine
