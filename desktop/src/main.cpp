@@ -1,4 +1,4 @@
 // Program entry of the desktop host.
 #include "vorlane/desktop/shell.hpp"
 
-int main() { return vorlane::desktop::runShell(vorlane::desktop::embeddedAssetTable()); }
+int main() { return vorlane::desktop::runApplication(); }

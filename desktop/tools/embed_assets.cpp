@@ -2,11 +2,12 @@
 // table (request path, content type, brotli-compressed bytes), so that the host serves its
 // page from memory and reads nothing of it from disk.
 //
-//   embed_assets <output.cpp> <page-dir> <fallback-index.html> [quality]
+//   embed_assets <output.cpp> <page-dir> <fallback-index.html> [quality] [function-name]
 //
 // When <page-dir> does not exist or holds no index.html, the fallback document alone is
 // embedded as "/index.html", so that a host built before the page still starts.
 #include <brotli/encode.h>
+#include <sodium.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -93,6 +94,28 @@ void writeLiteral(std::ostream& out, const std::string& bytes) {
   out << "\"";
 }
 
+// Inline scripts (a <script> element without src) of an HTML document, by the base64 SHA-256
+// of their text, as a content security policy names them.
+void inlineScriptHashes(const std::string& html, std::vector<std::string>& hashes) {
+  std::size_t at = 0;
+  while ((at = html.find("<script", at)) != std::string::npos) {
+    const std::size_t tagEnd = html.find('>', at);
+    if (tagEnd == std::string::npos) return;
+    const std::string tag = html.substr(at, tagEnd - at);
+    const std::size_t close = html.find("</script>", tagEnd);
+    if (close == std::string::npos) return;
+    if (tag.find(" src=") == std::string::npos) {
+      const std::string body = html.substr(tagEnd + 1, close - tagEnd - 1);
+      unsigned char digest[crypto_hash_sha256_BYTES];
+      crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(body.data()), body.size());
+      char b64[sodium_base64_ENCODED_LEN(crypto_hash_sha256_BYTES, sodium_base64_VARIANT_ORIGINAL)];
+      sodium_bin2base64(b64, sizeof b64, digest, sizeof digest, sodium_base64_VARIANT_ORIGINAL);
+      hashes.emplace_back(b64);
+    }
+    at = close;
+  }
+}
+
 std::string cString(const std::string& text) {
   std::string out = "\"";
   for (char c : text) {
@@ -114,6 +137,7 @@ int main(int argc, char** argv) {
     const fs::path pageDir = argv[2];
     const fs::path fallback = argv[3];
     const int quality = argc > 4 ? std::stoi(argv[4]) : BROTLI_MAX_QUALITY;
+    const std::string function = argc > 5 ? argv[5] : "embeddedAssetTable";
 
     std::vector<std::pair<std::string, fs::path>> files;
     if (fs::is_directory(pageDir) && fs::exists(pageDir / "index.html")) {
@@ -129,12 +153,14 @@ int main(int argc, char** argv) {
     std::sort(files.begin(), files.end());
 
     std::vector<Entry> entries;
+    std::vector<std::string> hashes;
     for (const auto& [path, file] : files) {
       Entry e;
       e.path = path;
       e.mime = mimeOf(file);
       const std::string raw = readFile(file);
       e.rawSize = raw.size();
+      if (e.mime.rfind("text/html", 0) == 0) inlineScriptHashes(raw, hashes);
       e.compressed = compress(raw, quality);
       entries.push_back(std::move(e));
     }
@@ -155,9 +181,11 @@ int main(int argc, char** argv) {
       src << "    {" << cString(e.path) << ", " << cString(e.mime) << ", {kData" << i << ", "
           << e.compressed.size() << "}, " << e.rawSize << "},\n";
     }
-    src << "};\n}  // namespace\n\n"
+    src << "};\nconst std::string_view kScriptHashes[] = {\n";
+    for (const auto& h : hashes) src << "    " << cString(h) << ",\n";
+    src << "    \"\"};\n}  // namespace\n\n"
         << "namespace vorlane::desktop {\n"
-        << "AssetTable embeddedAssetTable() { return AssetTable{kAssets, " << entries.size() << "}; }\n"
+        << "AssetTable " << function << "() {\n  return AssetTable{kAssets, " << entries.size() << ", {kScriptHashes, " << hashes.size() << "}};\n}\n"
         << "}  // namespace vorlane::desktop\n";
 
     const std::string text = src.str();

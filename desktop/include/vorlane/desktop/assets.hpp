@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,8 @@ struct EmbeddedAsset {
 struct AssetTable {
   const EmbeddedAsset* entries = nullptr;
   std::size_t count = 0;
+  // base64 SHA-256 of each inline script of the HTML documents, for the security policy
+  std::span<const std::string_view> scriptHashes;
 
   const EmbeddedAsset* begin() const { return entries; }
   const EmbeddedAsset* end() const { return entries + count; }

@@ -1,0 +1,65 @@
+// The command bridge's native side: a call (name, JSON arguments, calling window, responder),
+// the router that checks grants and finds the handler, the program's own dispatcher, and the
+// small task runtime on which command bodies that may block run.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "vorlane/model/result.hpp"
+
+namespace vorlane::desktop {
+
+// Answers one call exactly once: a JSON value or one error text. Copies share the answer.
+class Responder {
+ public:
+  using Sink = std::function<void(Result<nlohmann::json>)>;
+  explicit Responder(Sink sink);
+  void resolve(nlohmann::json value) const;
+  void reject(std::string message) const;
+  void answer(Result<nlohmann::json> result) const;
+
+ private:
+  struct State;
+  std::shared_ptr<State> state_;
+};
+
+struct CommandCall {
+  std::string name;  // "<family>|<command>" for the shell's families, a bare name for the program's own
+  nlohmann::json args = nlohmann::json::object();
+  std::string windowLabel;
+  bool localPage = false;  // the calling page is served from the app's own scheme
+  Responder responder{[](Result<nlohmann::json>) {}};
+};
+
+// Reads one argument by its camelCase key; the error text names the key and the command.
+template <typename T>
+Result<T> argument(const CommandCall& call, const char* key);
+
+Error invalidArgs(const CommandCall& call, const std::string& key, const std::string& reason);
+
+// Runs bodies on worker threads, created on first use.
+void runOnWorker(std::function<void()> job);
+
+// The program's own commands: "print_silent" and "list_printers". Returns false, answering
+// nothing, for every other name.
+bool dispatchAppCommand(CommandCall&& call);
+
+class CommandRouter {
+ public:
+  using Handler = std::function<void(CommandCall&)>;
+  // Handlers of family commands, keyed "<family>|<command>".
+  void add(const std::string& key, Handler handler);
+  // Checks the grants, then runs the handler; unknown names go to dispatchAppCommand and are
+  // refused with "Command <name> not found" when it does not take them.
+  void handle(CommandCall call) const;
+
+ private:
+  std::map<std::string, Handler, std::less<>> handlers_;
+};
+
+}  // namespace vorlane::desktop

@@ -1,0 +1,51 @@
+// Program entry: the application context is built on a thread of its own with an 8 MiB stack,
+// then the platform's shell runs with it.
+#include <pthread.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <optional>
+
+#include "vorlane/desktop/shell.hpp"
+
+namespace vorlane::desktop {
+namespace {
+
+struct ContextJob {
+  std::optional<ApplicationContext> context;
+};
+
+void* buildContext(void* arg) {
+  auto* job = static_cast<ContextJob*>(arg);
+  try {
+    job->context = applicationContext(embeddedAssetTable());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "application context: %s\n", e.what());
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int runApplication() {
+  ContextJob job;
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, 8u * 1024 * 1024);
+  pthread_t thread;
+  if (pthread_create(&thread, &attr, buildContext, &job) != 0) {
+    std::fprintf(stderr, "unable to create thread with 8MiB stack\n");
+    std::abort();
+  }
+  pthread_setname_np(thread, "ctx-generate");
+  pthread_attr_destroy(&attr);
+  pthread_join(thread, nullptr);
+  if (!job.context) {
+    std::fprintf(stderr, "the generated application context panicked during creation\n");
+    return 101;
+  }
+  return runPlatformShell(std::move(*job.context));
+}
+
+}  // namespace vorlane::desktop
