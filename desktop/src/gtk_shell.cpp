@@ -57,7 +57,7 @@ class GtkNativeWindow final : public NativeWindow {
     else gtk_window_maximize(window_);
   }
   void startDragging() override;
-  void requestClose() override { gtk_window_close(window_); }
+  void requestClose() override;
   void destroy() override { gtk_widget_destroy(GTK_WIDGET(window_)); }
   void setPosition(int x, int y) override { gtk_window_move(window_, x, y); }
   void setSize(int width, int height) override;
@@ -262,6 +262,10 @@ WindowState GtkNativeWindow::state() const {
   g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &dark, nullptr);
   s.theme = dark ? "dark" : "light";
   return s;
+}
+
+void GtkNativeWindow::requestClose() {
+  if (!platform_.shell()->closeRequested(*this)) destroy();
 }
 
 void GtkNativeWindow::startDragging() {

@@ -1,1 +1,222 @@
-int main() { return 0; }
+// GUI scenarios of the shell under a real X display, one per run:
+//   desktop_gui_tests <scenario> <path-of-vorlane>
+// Each drives the real GTK shell on the test page through the page's own bridge and prints
+// "PASS <scenario>" or the first failed check; every wait is bounded.
+#include <gtk/gtk.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "vorlane/desktop/shell.hpp"
+
+using namespace vorlane::desktop;
+using vorlane::Result;
+using nlohmann::json;
+
+namespace {
+
+std::string scenario, vorlaneBinary;
+int exitCode = 1;
+
+[[noreturn]] void fail(const std::string& what) {
+  std::printf("FAIL %s: %s\n", scenario.c_str(), what.c_str());
+  std::fflush(stdout);
+  std::_Exit(1);
+}
+
+void check(bool ok, const std::string& what) {
+  if (!ok) fail(what);
+}
+
+// Pumps the loop until the condition holds, at most `seconds`.
+bool waitFor(const std::function<bool()>& condition, double seconds = 20) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    g_main_context_iteration(nullptr, FALSE);
+    g_usleep(2000);
+  }
+  return true;
+}
+
+void settle(double seconds) {
+  waitFor([] { return false; }, seconds);
+}
+
+// Runs a function body in a window's page and returns its JSON result.
+json js(Platform& p, const std::string& label, const std::string& body) {
+  NativeWindow* w = p.window(label);
+  check(w != nullptr, "no window " + label);
+  bool done = false;
+  Result<std::string> out = std::string("null");
+  w->evaluate(body, [&](Result<std::string> r) {
+    out = std::move(r);
+    done = true;
+  });
+  check(waitFor([&] { return done; }), "script timed out: " + body);
+  check(out.ok(), "script failed: " + body + ": " + (out.ok() ? "" : out.error().message));
+  return json::parse(*out);
+}
+
+// The page is ready once the bridge is there on the app's scheme and the document has loaded.
+void waitForPage(Platform& p, const std::string& label) {
+  check(waitFor([&] { return p.window(label) != nullptr; }), "window " + label + " never appeared");
+  bool ready = false;
+  for (int i = 0; i < 200 && !ready; ++i) {
+    ready = js(p, label, "return !!window.__VORLANE__ && document.readyState === 'complete' && location.protocol === 'vorlane:';") == true;
+    if (!ready) settle(0.05);
+  }
+  check(ready, "page of " + label + " never loaded");
+}
+
+json invoke(Platform& p, const std::string& label, const std::string& cmd, const json& args = json::object()) {
+  return js(p, label, "try { return { ok: await window.__VORLANE__.invoke(" + json(cmd).dump() + ", " + args.dump() +
+                          ") }; } catch (e) { return { error: e }; }");
+}
+
+void hiddenUntilShown(Shell& shell) {
+  Platform& p = shell.platform();
+  waitForPage(p, "main");
+  settle(0.3);
+  check(p.window("main")->state().visible == false, "the main window is visible before the page shows it");
+  check(invoke(p, "main", "window|is_visible")["ok"] == false, "is_visible answers true before show");
+  check(invoke(p, "main", "window|show").contains("ok"), "show failed");
+  check(waitFor([&] { return p.window("main")->state().visible; }), "the main window did not appear");
+  settle(0.5);
+  const json size = invoke(p, "main", "window|inner_size")["ok"];
+  check(size == json({{"width", 1600}, {"height", 1000}}), "inner size " + size.dump());
+  const json monitor = invoke(p, "main", "window|current_monitor")["ok"];
+  const json pos = invoke(p, "main", "window|outer_position")["ok"];
+  const int expectX = (monitor["size"]["width"].get<int>() - 1600) / 2;
+  const int expectY = (monitor["size"]["height"].get<int>() - 1000) / 2;
+  check(std::abs(pos["x"].get<int>() - expectX) <= 2 && std::abs(pos["y"].get<int>() - expectY) <= 2,
+        "not centred: " + pos.dump() + " on " + monitor.dump());
+  check(invoke(p, "main", "window|set_size", {{"width", 300}, {"height", 200}}).contains("ok"), "set_size failed");
+  settle(0.5);
+  const json small = invoke(p, "main", "window|inner_size")["ok"];
+  check(small["width"].get<int>() >= 800 && small["height"].get<int>() >= 600, "below the minimum size: " + small.dump());
+  check(invoke(p, "main", "app|version")["ok"] == "2026.9.6", "version");
+}
+
+void closeVeto(Shell& shell) {
+  Platform& p = shell.platform();
+  waitForPage(p, "main");
+  js(p, "main", "window.__asked = 0; await window.__VORLANE__.listen('vorlane://close-requested', (e) => { window.__asked++; if (window.__veto) e.preventDefault(); }); window.__veto = true; return null;");
+  invoke(p, "main", "window|show");
+  check(waitFor([&] { return p.window("main")->state().visible; }), "main not shown");
+  // As the window manager's close button does.
+  p.window("main")->requestClose();
+  check(waitFor([&] { return js(p, "main", "return window.__asked;") == 1; }), "the page was not asked");
+  settle(0.3);
+  check(p.window("main") != nullptr, "the vetoed window closed");
+  check(invoke(p, "main", "window|close").contains("ok"), "close command");
+  check(waitFor([&] { return js(p, "main", "return window.__asked;") == 2; }), "the page was not asked again");
+  check(p.window("main") != nullptr, "the vetoed close command closed the window");
+  js(p, "main", "window.__veto = false; return null;");
+  p.window("main")->requestClose();
+  check(waitFor([&] { return p.window("main") == nullptr; }), "the window stayed after an accepted close");
+}
+
+void detachedSharesStorage(Shell& shell) {
+  Platform& p = shell.platform();
+  waitForPage(p, "main");
+  js(p, "main", "localStorage.setItem('vorlane-shared', 'from-main'); return null;");
+  const json created = invoke(p, "main", "webview|create_webview_window",
+                              {{"options", {{"label", "detached-1"}, {"url", "/?detached=1"}, {"title", "Clients"},
+                                            {"width", 900}, {"height", 700}, {"decorations", false}, {"visible", true}}}});
+  check(created.contains("ok"), "create failed: " + created.dump());
+  waitForPage(p, "detached-1");
+  check(js(p, "detached-1", "return localStorage.getItem('vorlane-shared');") == "from-main", "local storage is not shared");
+  check(js(p, "detached-1", "return location.search;") == "?detached=1", "detached address");
+  const WindowState s = p.window("detached-1")->state();
+  check(s.resizable && s.closable && !s.decorated, "detached window defaults");
+  check(invoke(p, "detached-1", "window|get_all_windows")["ok"] == json({"detached-1", "main"}), "get_all_windows");
+  // A window outside the granted labels can call no family command, yet still reaches printing.
+  invoke(p, "main", "webview|create_webview_window", {{"options", {{"label", "other"}, {"visible", false}}}});
+  waitForPage(p, "other");
+  check(invoke(p, "other", "app|version")["error"] == "Command app|version not allowed by ACL", "ACL for other");
+  check(invoke(p, "other", "list_printers")["error"].get<std::string>().find("imprimantes") != std::string::npos, "printing for other");
+}
+
+void devtoolsHotKey(Shell& shell) {
+  Platform& p = shell.platform();
+  waitForPage(p, "main");
+  invoke(p, "main", "window|show");
+  check(waitFor([&] { return p.window("main")->state().visible; }), "main not shown");
+  const char* press = "window.dispatchEvent(new KeyboardEvent('keydown', { key: 'I', ctrlKey: true, shiftKey: true })); return null;";
+  js(p, "main", press);
+  check(waitFor([&] { return p.window("main")->devtoolsOpen(); }), "the developer tools did not open");
+  settle(1.0);
+  js(p, "main", press);
+  check(waitFor([&] { return !p.window("main")->devtoolsOpen(); }), "the developer tools did not close");
+}
+
+void secondLaunchFocuses(Shell& shell) {
+  Platform& p = shell.platform();
+  waitForPage(p, "main");
+  auto launch = [&] {
+    int status = -1;
+    gchar* argv[] = {const_cast<gchar*>(vorlaneBinary.c_str()), nullptr};
+    GPid pid;
+    check(g_spawn_async(nullptr, argv, nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid, nullptr), "spawn");
+    bool ended = false;
+    g_child_watch_add(pid, [](GPid, gint st, gpointer d) { *static_cast<std::pair<bool*, int*>*>(d)->second = st, *static_cast<std::pair<bool*, int*>*>(d)->first = true; },
+                      new std::pair<bool*, int*>(&ended, &status));
+    check(waitFor([&] { return ended; }, 30), "the second launch did not end");
+    return status;
+  };
+  check(launch() == 0, "second launch failed");
+  settle(0.5);
+  check(!p.window("main")->state().visible, "a second launch showed the hidden main window");
+  invoke(p, "main", "window|show");
+  check(waitFor([&] { return p.window("main")->state().visible; }), "main not shown");
+  invoke(p, "main", "webview|create_webview_window", {{"options", {{"label", "detached-1"}, {"visible", true}}}});
+  waitForPage(p, "detached-1");
+  invoke(p, "detached-1", "window|set_focus");
+  check(waitFor([&] { return !p.window("main")->state().focused; }), "main kept the focus");
+  invoke(p, "main", "window|minimize");
+  check(launch() == 0, "second launch failed");
+  check(waitFor([&] { return p.window("main")->state().focused; }), "a second launch did not focus the main window");
+  check(p.windows().size() == 2, "the second launch opened a window");
+}
+
+void pagePolicy(Shell& shell) {
+  Platform& p = shell.platform();
+  waitForPage(p, "main");
+  check(js(p, "main", "return window.__inlineRan === true;") == true, "the page's own inline script was blocked");
+  js(p, "main", "const s = document.createElement('script'); s.textContent = 'window.__injected = 1'; document.body.append(s); return null;");
+  settle(0.2);
+  check(js(p, "main", "return window.__injected === undefined;") == true, "an injected inline script ran");
+  js(p, "main", "location.href = 'file:///etc/passwd'; return null;");
+  settle(1.0);
+  check(js(p, "main", "return location.protocol;") == "vorlane:", "the window left the app's scheme");
+  check(invoke(p, "main", "opener|open_url", {{"url", "file:///etc/passwd"}})["error"].is_string(), "the opener took a file address");
+  check(invoke(p, "main", "fs|write_text_file", {{"path", "/tmp/vorlane-not-chosen.txt"}, {"contents", "x"}})["error"].is_string(),
+        "wrote a file the save dialog did not return");
+  check(js(p, "main", "return (await fetch('/logo-vorlane.svg')).status;") == 200, "logo");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return 2;
+  scenario = argv[1];
+  vorlaneBinary = argv[2];
+  const std::map<std::string, void (*)(Shell&)> scenarios = {
+      {"hidden_until_shown", hiddenUntilShown},     {"close_veto", closeVeto},
+      {"detached_window_shares_storage", detachedSharesStorage}, {"devtools_hot_key", devtoolsHotKey},
+      {"second_launch_focuses", secondLaunchFocuses}, {"page_policy", pagePolicy}};
+  auto it = scenarios.find(scenario);
+  if (it == scenarios.end()) return 2;
+  g_timeout_add_seconds(90, [](gpointer) -> gboolean { fail("scenario timed out"); }, nullptr);
+  runPlatformShell(applicationContext(embeddedAssetTable()), [run = it->second](Shell& shell) {
+    run(shell);
+    std::printf("PASS %s\n", scenario.c_str());
+    std::fflush(stdout);
+    exitCode = 0;
+    shell.platform().exitApplication(0);
+  });
+  return exitCode;
+}
