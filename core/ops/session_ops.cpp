@@ -1,5 +1,6 @@
 // Operations that set the scene of a session and tell what the core is.
 #include "vorlane/api/ops.hpp"
+#include "vorlane/labels/language.hpp"
 #include "vorlane/version.hpp"
 
 namespace vorlane::api {
@@ -25,8 +26,8 @@ const OpRegistrar registrar{
     {"setLanguage",
      [](Session& s, const Json& args) -> Result<Json> {
        std::string language = stringArg(args, 0);
-       if (language != "fr" && language != "en" && language != "es")
-         return invalidArgument("language must be fr, en or es");
+       // The core's setting signals the change (the stores rebuild their messages).
+       if (Status set = labels::setLanguage(language); !set.ok()) return set.error();
        s.language = std::move(language);
        return Json(nullptr);
      }},
