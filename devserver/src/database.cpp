@@ -34,6 +34,19 @@ Statement& Statement::bindAll(const std::vector<DbValue>& values) {
   return *this;
 }
 
+Statement& Statement::bindBlob(int index, const std::string& bytes) {
+  if (sqlite3_bind_blob64(stmt_, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT) != SQLITE_OK) {
+    throw DbError(std::string("bind failed: ") + sqlite3_errmsg(db_));
+  }
+  return *this;
+}
+
+std::string Statement::getBlob(int col) const {
+  const void* p = sqlite3_column_blob(stmt_, col);
+  if (!p) return {};
+  return std::string(static_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(stmt_, col)));
+}
+
 bool Statement::step() {
   int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;

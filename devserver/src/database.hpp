@@ -31,6 +31,8 @@ class Statement {
 
   Statement& bind(int index, const DbValue& value);  // 1-based
   Statement& bindAll(const std::vector<DbValue>& values);
+  Statement& bindBlob(int index, const std::string& bytes);
+  std::string getBlob(int col) const;
   bool step();  // true while a row is available
   void reset();
 

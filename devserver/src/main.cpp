@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app.hpp"
+#include "demo_data.hpp"
 #include "http_server.hpp"
 #include "options.hpp"
 
@@ -20,6 +21,11 @@ int main(int argc, char** argv) {
   }
   try {
     App app(parsed.options);
+    if (!parsed.options.token) {
+      std::cerr << "vorlane-devserver: no --token (or VORLANE_DEV_TOKEN) given: API requests will be refused\n";
+    }
+    size_t demo = generateDemoData(app.database(), app.store(), parsed.options.demo);
+    if (demo) std::cerr << "vorlane-devserver: " << demo << " demo records written\n";
     HttpServerOptions http;
     http.port = parsed.options.port;
     http.threads = parsed.options.threads;

@@ -60,7 +60,9 @@ TEST_F(StaticFilesTest, ServesFilesFallsBackToIndexAndStaysInsideTheFolder) {
   }
   EXPECT_EQ(server.request("GET", "/assets/app.js").header("Content-Type")->rfind("text/javascript", 0), 0u);
   // API paths are never answered with the page.
-  EXPECT_EQ(server.request("GET", "/api/nosuchthing").status, 404);
+  HttpResponse api = server.request("GET", "/api/nosuchthing");
+  EXPECT_EQ(api.status, 401);
+  EXPECT_EQ(api.body.find("index"), std::string::npos);
 }
 
 TEST(OptionsTest, ParsesFlagsAndRejectsBadValues) {

@@ -1,0 +1,254 @@
+// Deterministic demo data generator.
+#include "demo_data.hpp"
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace vorlane::devserver {
+
+DemoCounts demoCounts(DemoSize size) {
+  if (size == DemoSize::Large) return {20000, 100000, 5000, 8, 20000, 10000};
+  if (size == DemoSize::Small) return {40, 80, 15, 4, 40, 12};
+  return {0, 0, 0, 0, 0, 0};
+}
+
+namespace {
+
+class Gen {
+ public:
+  Gen(Database& db, EntityStore& store) : db_(db), store_(store), rng_(20260906) {}
+
+  std::string id(unsigned kind) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%08x-0000-4000-8000-%012llx", kind, static_cast<unsigned long long>(++counter_));
+    return buf;
+  }
+  size_t pick(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng_); }
+  double amount(double lo, double hi) {
+    double x = std::uniform_real_distribution<double>(lo, hi)(rng_);
+    return static_cast<double>(static_cast<long long>(x * 100 + 0.5)) / 100;
+  }
+  template <size_t N>
+  const char* of(const char* const (&list)[N]) { return list[pick(N)]; }
+  std::string date(int yearFrom, int years) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", yearFrom + static_cast<int>(pick(static_cast<size_t>(years))),
+                  1 + static_cast<int>(pick(12)), 1 + static_cast<int>(pick(28)));
+    return buf;
+  }
+  void put(const char* route, const Value& record) {
+    const EntityInfo* e = catalog().byRoute(route);
+    if (!e) return;
+    if (store_.insert(*e, record)) ++written_;
+  }
+  size_t written() const { return written_; }
+
+ private:
+  Database& db_;
+  EntityStore& store_;
+  std::mt19937_64 rng_;
+  unsigned long long counter_ = 0;
+  size_t written_ = 0;
+};
+
+const char* const kLastNames[] = {"Martin", "Bernard", "Dubois", "Thomas", "Robert", "Richard", "Petit", "Durand",
+                                  "Leroy", "Moreau", "Simon", "Laurent", "Lefebvre", "Michel", "Garcia", "David",
+                                  "Bertrand", "Roux", "Vincent", "Fournier", "Morel", "Girard", "Andre", "Mercier",
+                                  "Dupont", "Lambert", "Bonnet", "Francois", "Martinez", "Legrand"};
+const char* const kFirstNames[] = {"Jean", "Marie", "Pierre", "Sophie", "Michel", "Isabelle", "Philippe", "Nathalie",
+                                   "Alain", "Catherine", "Nicolas", "Claire", "Julien", "Camille", "Luc", "Anne"};
+const char* const kCompanies[] = {"SCI Les Tilleuls", "Boulangerie Martin", "Hôtel du Parc", "Cabinet Dentaire Rivière",
+                                  "Mairie de Villeurbanne", "Résidence Les Érables", "Garage Central", "École Jean Moulin",
+                                  "Syndic Foncia Lyon", "Restaurant Le Bouchon"};
+const char* const kStreets[] = {"rue de la République", "avenue Jean Jaurès", "boulevard Voltaire", "rue Victor Hugo",
+                                "place Bellecour", "chemin des Vignes", "allée des Peupliers", "rue Pasteur",
+                                "avenue de la Gare", "impasse des Lilas"};
+const char* const kCities[][2] = {{"69003", "Lyon"}, {"69100", "Villeurbanne"}, {"69500", "Bron"}, {"69200", "Vénissieux"},
+                                  {"38000", "Grenoble"}, {"42000", "Saint-Étienne"}, {"69300", "Caluire-et-Cuire"},
+                                  {"01000", "Bourg-en-Bresse"}};
+const char* const kArticleWords[] = {"Chaudière gaz condensation", "Pompe à chaleur air/eau", "Ballon thermodynamique",
+                                     "Vase d'expansion", "Circulateur", "Thermostat d'ambiance", "Brûleur fioul",
+                                     "Groupe de sécurité", "Climatiseur mural", "Purgeur automatique", "Joint fibre",
+                                     "Électrode d'allumage", "Carte électronique", "Vanne 3 voies", "Filtre magnétique",
+                                     "Sonde extérieure", "Échangeur à plaques", "Ventilateur extracteur", "Détendeur gaz",
+                                     "Flexible inox"};
+const char* const kBrands[] = {"Atlantic", "Saunier Duval", "De Dietrich", "Viessmann", "Frisquet", "Daikin",
+                               "Chaffoteaux", "Elm Leblanc"};
+
+}  // namespace
+
+size_t generateDemoData(Database& db, EntityStore& store, DemoSize size) {
+  if (size == DemoSize::None) return 0;
+  if (const EntityInfo* agency = catalog().byRoute("agency")) {
+    auto st = db.prepare("SELECT COUNT(*) FROM " + quoteIdent(agency->table));
+    st->step();
+    if (st->getInt(0) > 0) return 0;
+  }
+  DemoCounts n = demoCounts(size);
+  Gen g(db, store);
+  Transaction tx(db);
+
+  std::string company = g.id(1);
+  g.put("company", Value{{"Id", company}, {"Name", "Vorlane Services Thermiques"}, {"Siret", "81234567800021"},
+                         {"Phone", "04 78 00 00 00"}, {"Email", "contact@vorlane-thermique.fr"}});
+  std::vector<std::string> agencies;
+  const char* agencyNames[][2] = {{"LYO", "Agence de Lyon"}, {"GRE", "Agence de Grenoble"}};
+  for (auto& a : agencyNames) {
+    agencies.push_back(g.id(2));
+    g.put("agency", Value{{"Id", agencies.back()}, {"Code", a[0]}, {"Name", a[1]}, {"QuotationPrefix", std::string("D") + a[0]},
+                          {"InvoicePrefix", std::string("F") + a[0]}, {"SiretNumber", "81234567800021"}});
+  }
+  std::vector<std::string> vats;
+  for (auto& v : {std::pair<double, const char*>{20, "TN"}, {10, "TI"}, {5.5, "TR"}}) {
+    vats.push_back(g.id(3));
+    g.put("vat", Value{{"Id", vats.back()}, {"Vat1", v.first}, {"Code", v.second}, {"Account", "44571"}});
+  }
+  std::vector<std::string> payments;
+  for (auto& p : {std::pair<const char*, double>{"Chèque", 0}, {"Virement 30 jours", 30}, {"Prélèvement", 0}, {"Espèces", 0}}) {
+    payments.push_back(g.id(4));
+    g.put("paymentmethod", Value{{"Id", payments.back()}, {"Label", p.first}, {"Deadline", p.second}});
+  }
+  std::vector<std::string> clientTypes;
+  for (const char* t : {"Particulier", "Professionnel", "Collectivité"}) {
+    clientTypes.push_back(g.id(5));
+    g.put("clienttype", Value{{"Id", clientTypes.back()}, {"Label", t}, {"PieceDiscount", 0}, {"LabourDiscount", 0}});
+  }
+  std::vector<std::string> states;
+  for (const char* s : {"En attente", "Accepté", "Refusé"}) {
+    states.push_back(g.id(6));
+    g.put("quotationstate", Value{{"Id", states.back()}, {"Label", s}});
+  }
+  std::vector<std::string> apptStates;
+  for (const char* s : {"Planifié", "Confirmé", "Terminé", "Annulé"}) {
+    apptStates.push_back(g.id(7));
+    g.put("appointmentstate", Value{{"Id", apptStates.back()}, {"Label", s}});
+  }
+  std::vector<std::string> technicians;
+  for (int i = 0; i < 6; ++i) {
+    technicians.push_back(g.id(8));
+    std::string name = std::string(g.of(kFirstNames)) + " " + g.of(kLastNames);
+    g.put("technician", Value{{"Id", technicians.back()}, {"Name", name}, {"MobilePhone", "06 12 34 56 " + std::to_string(10 + i)},
+                              {"AgencyId", agencies[static_cast<size_t>(i) % agencies.size()]}, {"HourlyCost", 45}});
+  }
+  std::vector<std::string> suppliers;
+  for (const char* s : {"Cedeo", "Richardson", "Brossette", "Dispart"}) {
+    suppliers.push_back(g.id(9));
+    g.put("articlesupplier", Value{{"Id", suppliers.back()}, {"Name", s}, {"Email", std::string("commandes@") + s + ".fr"}});
+  }
+  std::vector<std::string> brands;
+  for (const char* b : kBrands) {
+    brands.push_back(g.id(10));
+    g.put("devicebrand", Value{{"Id", brands.back()}, {"Label", b}});
+  }
+  std::vector<std::string> articles;
+  std::vector<double> prices;
+  for (size_t i = 0; i < n.articles; ++i) {
+    articles.push_back(g.id(11));
+    double price = g.amount(2, 4000);
+    prices.push_back(price);
+    char ref[24];
+    std::snprintf(ref, sizeof ref, "ART%06zu", i + 1);
+    std::string label = std::string(g.of(kArticleWords)) + " " + g.of(kBrands);
+    g.put("article", Value{{"Id", articles.back()}, {"Reference", ref}, {"Label", label}, {"Type", i % 10 == 0 ? "M" : "P"},
+                           {"SaleUnitPrice", price}, {"PurchaseUnitPrice", g.amount(1, price)}, {"Vat", 20},
+                           {"ArticleSupplierId", suppliers[g.pick(suppliers.size())]}, {"ProcessedInStock", i % 3 == 0}});
+  }
+  std::vector<std::string> clients, siteClients;
+  for (size_t i = 0; i < n.clients; ++i) {
+    std::string client = g.id(12), address = g.id(13), site = g.id(14), siteClient = g.id(15);
+    bool legal = i % 4 == 3;
+    const auto& city = kCities[g.pick(sizeof kCities / sizeof kCities[0])];
+    std::string street = std::to_string(1 + g.pick(120)) + " " + g.of(kStreets);
+    g.put("address", Value{{"Id", address}, {"Address1", street}, {"Zip", city[0]}, {"City", city[1]}, {"Country", "France"}});
+    std::string name;
+    Value c{{"Id", client}, {"CreationDate", g.date(2015, 11)}, {"AgencyId", agencies[i % agencies.size()]},
+            {"ClientTypeId", clientTypes[legal ? 1 + g.pick(2) : 0]}, {"PaymentMethodId", payments[g.pick(payments.size())]},
+            {"VatId", vats[legal ? 0 : 1 + g.pick(2)]}, {"IsProspect", i % 9 == 0}};
+    if (legal) {
+      std::string entity = g.id(16);
+      name = g.of(kCompanies);
+      g.put("legalentity", Value{{"Id", entity}, {"Name", name}, {"Siret", "4" + std::to_string(10000000 + i) + "00011"}});
+      c["LegalEntityId"] = entity;
+    } else {
+      std::string entity = g.id(17);
+      std::string last = g.of(kLastNames);
+      name = last;
+      g.put("physicalentity", Value{{"Id", entity}, {"Civility", i % 2 ? "Mme" : "M."}, {"LastName", last}, {"FirstName", g.of(kFirstNames)}});
+      c["PhysicalEntityId"] = entity;
+    }
+    char ref[24];
+    std::snprintf(ref, sizeof ref, "C%05zu", i + 1);
+    c["Reference"] = ref;
+    c["Email"] = "client" + std::to_string(i + 1) + "@exemple.fr";
+    c["MobilePhone"] = "06 " + std::to_string(10 + g.pick(89)) + " " + std::to_string(10 + g.pick(89)) + " 00 00";
+    c["SiteId"] = site;
+    g.put("site", Value{{"Id", site}, {"Name", name + " - " + city[1]}, {"AddressId", address},
+                        {"TechnicianId", technicians[g.pick(technicians.size())]}, {"VatId", c["VatId"]}});
+    g.put("client", c);
+    g.put("siteclient", Value{{"Id", siteClient}, {"SiteId", site}, {"ClientId", client}, {"ClientTypeId", c["ClientTypeId"]},
+                              {"EntryDate", c["CreationDate"]}});
+    std::string device = g.id(18);
+    g.put("device", Value{{"Id", device}, {"SiteId", site}, {"SiteClientId", siteClient}, {"DeviceBrandId", brands[g.pick(brands.size())]},
+                          {"SerialNumber", "SN" + std::to_string(100000 + i)}, {"CommissioningDate", g.date(2012, 12)},
+                          {"Power", std::to_string(12 + g.pick(24)) + " kW"}, {"Location", i % 2 ? "Cave" : "Cuisine"}});
+    if (i % 3 == 0) {
+      g.put("contract", Value{{"Id", g.id(19)}, {"ContractNumber", "CT" + std::to_string(10000 + i)}, {"SiteClientId", siteClient},
+                              {"ClientId", client}, {"AgencyId", c["AgencyId"]}, {"SubscriptionDate", g.date(2018, 7)},
+                              {"AmountWithoutTax", 150}, {"AmountVat", 15}, {"AmountIncludingTax", 165}});
+    }
+    clients.push_back(client);
+    siteClients.push_back(siteClient);
+  }
+  for (size_t i = 0; i < n.appointments && !clients.empty(); ++i) {
+    size_t k = g.pick(clients.size());
+    std::string day = g.date(2025, 2);
+    g.put("appointment", Value{{"Id", g.id(20)}, {"AppointmentNumber", "RDV" + std::to_string(100000 + i)},
+                               {"StartDatetime", day + "T08:30:00"}, {"EndDatetime", day + "T10:00:00"},
+                               {"SiteClientId", siteClients[k]}, {"TechnicianId", technicians[g.pick(technicians.size())]},
+                               {"AppointmentStateId", apptStates[g.pick(apptStates.size())]},
+                               {"AgencyId", agencies[k % agencies.size()]}, {"InterventionReason", "Entretien annuel"}});
+  }
+  for (size_t i = 0; i < n.quotations && !clients.empty(); ++i) {
+    size_t k = g.pick(clients.size());
+    std::string q = g.id(21);
+    double total = 0;
+    for (size_t l = 0; l < n.linesPerQuotation; ++l) {
+      size_t a = g.pick(articles.size());
+      double qty = static_cast<double>(1 + g.pick(3));
+      total += qty * prices[a];
+      g.put("quotationline", Value{{"Id", g.id(22)}, {"QuotationId", q}, {"ArticleId", articles[a]}, {"Type", "P"},
+                                   {"Label", "Fourniture"}, {"Quantity", qty}, {"SalePrice", prices[a]}, {"NetPrice", prices[a]},
+                                   {"Amount", qty * prices[a]}, {"VatId", vats[0]}, {"Position", "a" + std::to_string(l)}});
+    }
+    total = static_cast<double>(static_cast<long long>(total * 100 + 0.5)) / 100;
+    g.put("quotation", Value{{"Id", q}, {"QuotationNumber", "D" + std::to_string(2026000 + i)}, {"Date", g.date(2025, 2)},
+                             {"SiteClientId", siteClients[k]}, {"PayingClientId", clients[k]},
+                             {"AgencyId", agencies[k % agencies.size()]}, {"QuotationStateId", states[g.pick(states.size())]},
+                             {"TotalAmountExcludingTax", total}, {"TotalAmountIncludingTax", total * 1.2}});
+  }
+  for (size_t i = 0; i < n.invoices && !clients.empty(); ++i) {
+    size_t k = g.pick(clients.size());
+    std::string inv = g.id(23);
+    double amount = g.amount(80, 3000);
+    bool paid = i % 3 == 0;
+    g.put("invoice", Value{{"Id", inv}, {"InvoiceNumber", "F" + std::to_string(2026000 + i)}, {"Date", g.date(2025, 2)},
+                           {"SiteClientId", siteClients[k]}, {"PayingClientId", clients[k]}, {"AgencyId", agencies[k % agencies.size()]},
+                           {"PaymentMethodId", payments[g.pick(payments.size())]}, {"TotalAmountWithoutTax", amount},
+                           {"TotalVatAmount", amount * 0.2}, {"TotalAmountIncludingTax", amount * 1.2},
+                           {"PaidAmount", paid ? amount * 1.2 : 0.0}, {"NetToPay", paid ? 0.0 : amount * 1.2},
+                           {"TransferredToAccounting", i % 4 == 0}});
+    g.put("invoiceline", Value{{"Id", g.id(24)}, {"InvoiceId", inv}, {"Type", "M"}, {"Label", "Main d'œuvre"}, {"Quantity", 1},
+                               {"UnitSalePrice", amount}, {"UnitNetPrice", amount}, {"TotalAmount", amount}, {"Position", "a0"}});
+    if (paid) {
+      g.put("paymentreceipt", Value{{"Id", g.id(25)}, {"Date", g.date(2025, 2)}, {"Type", "CHQ"}, {"Amount", amount * 1.2},
+                                    {"DispatchedAmount", amount * 1.2}, {"RemainingAmount", 0}, {"ClientId", clients[k]},
+                                    {"AgencyId", agencies[k % agencies.size()]}, {"ChequeNumber", std::to_string(1000000 + i)}});
+    }
+  }
+  tx.commit();
+  return g.written();
+}
+
+}  // namespace vorlane::devserver

@@ -1,0 +1,74 @@
+// Records of the catalogue's entities in SQLite: queries from filter trees, create, change
+// (flat and nested) and delete batches, with the accounting freezes and the creator stamps.
+// Every identifier in the SQL is a checked schema name; every value is a bound parameter.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "catalog.hpp"
+#include "database.hpp"
+#include "vorlane/model/result.hpp"
+#include "vorlane/model/value.hpp"
+
+namespace vorlane::devserver {
+
+// Who makes a request: the user of the bearer token.
+struct Principal {
+  std::string userId;
+  std::string username;
+  bool admin = false;
+};
+
+// What one batch changed, per model type, in the order first touched: the content of the
+// ModelChanged events.
+class ChangeLog {
+ public:
+  void created(const std::string& modelType, Value record);
+  void updated(const std::string& modelType, Value partial);
+  void deleted(const std::string& modelType, const std::string& id);
+  bool empty() const { return order_.empty(); }
+  // One event per model type: {modelType, created, updated, deleted, modifiedBy}.
+  std::vector<Value> events(const std::string& modifiedBy) const;
+
+ private:
+  struct Lists {
+    Value created = Value::array();
+    Value updated = Value::array();
+    Value deleted = Value::array();
+  };
+  Lists& lists(const std::string& modelType);
+  std::vector<std::string> order_;
+  std::map<std::string, Lists> byType_;
+};
+
+class EntityStore {
+ public:
+  explicit EntityStore(Database& db);
+  void createTables();
+
+  // POST <entity>/fetch. InvalidArgument for a body that names what the schema lacks.
+  Result<Value> fetch(const EntityInfo& entity, const Value& body, const Principal& who);
+  // POST, PATCH and DELETE batches; the body must be an array (checked by the caller).
+  Value create(const EntityInfo& entity, const Value& body, const Principal& who, ChangeLog& changes);
+  Value change(const EntityInfo& entity, const Value& body, const Principal& who, ChangeLog& changes);
+  Value remove(const EntityInfo& entity, const Value& body, const Principal& who, ChangeLog& changes);
+  Value props(const EntityInfo& entity) const;
+  Result<Value> countField(const EntityInfo& entity, const std::string& prop, const std::string& count,
+                           const std::string& orderBy, const Principal& who);
+
+  // A stored record, nullopt when absent; secrets masked unless `who` is an administrator.
+  std::optional<Value> get(const EntityInfo& entity, const std::string& id, const Principal& who);
+  // Inserts a record as given (demo data, users); InvalidArgument on a value of the wrong kind.
+  Status insert(const EntityInfo& entity, const Value& record);
+
+ private:
+  Database& db_;
+};
+
+// The secret fields of a record, as this server keeps them from non-administrators.
+bool isSecretField(const EntityInfo& entity, std::string_view field);
+void maskSecrets(const EntityInfo& entity, Value& record);
+
+}  // namespace vorlane::devserver

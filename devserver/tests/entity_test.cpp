@@ -1,0 +1,384 @@
+// The entity resources against a seeded in-memory database: filter encodings, relations,
+// order and grouping, batches (flat and nested), freezes, stamps, secrets, auth and CORS.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "server_fixture.hpp"
+#include "vorlane/model/value.hpp"
+
+namespace vorlane::devserver::testing {
+namespace {
+
+const std::string kToken = "test-token";
+
+Value parse(const std::string& s) {
+  auto v = parseJson(s);
+  EXPECT_TRUE(v.ok()) << s;
+  return v.ok() ? std::move(v).value() : Value();
+}
+
+class EntityApi : public ::testing::Test {
+ protected:
+  EntityApi() : server_([] {
+                  Options o = testOptions();
+                  o.token = kToken;
+                  return o;
+                }()) {}
+
+  HttpResponse call(const std::string& method, const std::string& target, const Value& body,
+                    std::vector<std::pair<std::string, std::string>> headers = {}) {
+    headers.emplace_back("Authorization", "Bearer " + kToken);
+    return server_.request(method, target, body.is_discarded() ? std::string() : toJsonText(body), headers);
+  }
+  Value ok(const std::string& method, const std::string& target, const Value& body) {
+    HttpResponse r = call(method, target, body);
+    EXPECT_EQ(r.status, 200) << method << " " << target << ": " << r.body;
+    return parse(r.body);
+  }
+  void create(const std::string& entity, Value records) {
+    Value answer = ok("POST", "/api/" + entity, records);
+    EXPECT_EQ(answer["IsSuccess"], true) << toJsonText(answer);
+  }
+  Value fetch(const std::string& entity, Value body) { return ok("POST", "/api/" + entity + "/fetch", body); }
+  static std::set<std::string> ids(const Value& page) {
+    std::set<std::string> out;
+    for (const auto& r : page["Data"]) out.insert(r["Id"].get<std::string>());
+    return out;
+  }
+  static Value rule(const std::string& field, const std::string& encoded) {
+    return Value{{"Operator", "AND"}, {"Conditions", Value::array({Value{{"Rule", Value{{field, encoded}}}}})}};
+  }
+
+  void seed() {
+    create("clienttype", parse(R"([{"Id":"ct-b","Label":"Particulier"},{"Id":"ct-a","Label":"Entreprise"}])"));
+    create("address", parse(R"([{"Id":"ad-1","Address1":"3 rue des Lilas","Zip":"69003","City":"Lyon"}])"));
+    create("site", parse(R"([{"Id":"si-1","Name":"Maison Dupont","AddressId":"ad-1"}])"));
+    create("client", parse(R"([
+      {"Id":"c1","Reference":"DUP001","ClientTypeId":"ct-b","CreationDate":"2025-12-31","PaymentDay":5},
+      {"Id":"c2","Reference":"dupont","ClientTypeId":"ct-a","CreationDate":"2026-01-01","PaymentDay":10},
+      {"Id":"c3","Reference":"MARTIN","ClientTypeId":"ct-b","CreationDate":"2026-03-02","PaymentDay":15},
+      {"Id":"c4","Reference":null,"ClientTypeId":null,"CreationDate":null},
+      {"Id":"c5","Reference":"A50%B","ClientTypeId":"ct-a"},
+      {"Id":"c6","Reference":"A50xB","ClientTypeId":"ct-a"}])"));
+    create("siteclient", parse(R"([{"Id":"sc-1","SiteId":"si-1","ClientId":"c1"},{"Id":"sc-2","SiteId":"si-1","ClientId":"c3"}])"));
+    create("quotation", parse(R"([{"Id":"q1","QuotationNumber":"D-001","SiteClientId":"sc-1","PayingClientId":"c2"},
+                                  {"Id":"q2","QuotationNumber":"D-002","SiteClientId":"sc-2","PayingClientId":"c3"}])"));
+    create("quotationline", parse(R"([{"Id":"l1","QuotationId":"q1","Label":"Chaudière","Quantity":1,"Position":"a0"},
+                                      {"Id":"l2","QuotationId":"q1","Label":"Pose","Quantity":2,"Position":"a1"},
+                                      {"Id":"l3","QuotationId":"q1","Label":"Déplacement","Quantity":1,"Position":"a2"}])"));
+  }
+
+  RunningServer server_;
+};
+
+TEST_F(EntityApi, FilterEncodingsSelectTheRightRecords) {
+  seed();
+  struct Case {
+    std::string entity, field, encoded;
+    std::set<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"client", "Reference", "%Dup", {"c1", "c2"}},
+      {"client", "Reference", "!%dup", {"c3", "c4", "c5", "c6"}},
+      {"client", "Reference", "!null", {"c1", "c2", "c3", "c5", "c6"}},
+      {"client", "Reference", "null", {"c4"}},
+      {"client", "Reference", "DUP001,MARTIN", {"c1", "c3"}},
+      {"client", "CreationDate", ">=2026-01-01", {"c2", "c3"}},
+      {"client", "CreationDate", "<2026-01-01", {"c1"}},
+      {"client", "PaymentDay", "<=10", {"c1", "c2"}},
+      {"client", "PaymentDay", "!5", {"c2", "c3", "c4", "c5", "c6"}},
+      // LIKE wildcards in the value are literal characters.
+      {"client", "Reference", "%50%", {"c5"}},
+      {"client", "Reference", "%_", {}},
+      {"quotation", "siteClient.ClientId", "c3", {"q2"}},
+      {"quotation", "siteClient.site.address.City", "%lyon", {"q1", "q2"}},
+      {"quotation", "payingClient.Reference", "%dup", {"q1"}},
+      {"client", "Reference", "' OR 1=1 --", {}},
+      {"client", "clientType.Label", "Entreprise", {"c2", "c5", "c6"}},
+  };
+  for (const auto& c : cases) {
+    Value page = fetch(c.entity, Value{{"Filters", rule(c.field, c.encoded)}, {"PageSize", 50}});
+    EXPECT_EQ(ids(page), c.expected) << c.field << " " << c.encoded;
+  }
+  // Groups nest, with OR.
+  Value tree = parse(R"({"Operator":"OR","Conditions":[{"Rule":{"Reference":"MARTIN"}},
+      {"Group":{"Operator":"AND","Conditions":[{"Rule":{"Reference":"%dup"}},{"Rule":{"PaymentDay":">5"}}]}}]})");
+  EXPECT_EQ(ids(fetch("client", Value{{"Filters", tree}})), (std::set<std::string>{"c2", "c3"}));
+}
+
+TEST_F(EntityApi, NamesOutsideTheSchemaAreRefusedAndTheDatabaseStaysIntact) {
+  seed();
+  const std::vector<Value> bodies = {
+      Value{{"Filters", rule("NoSuchField", "x")}},
+      Value{{"Filters", rule("Reference\" OR 1=1 --", "x")}},
+      Value{{"Filters", rule("nosuch.Reference", "x")}},
+      Value{{"OrderBy", "Reference; DROP TABLE e_client-ASC"}},
+      Value{{"GroupBy", "1); DELETE FROM e_client; --"}},
+      Value{{"Fields", Value::array({"Reference", "sqlite_master"})}},
+      Value{{"Relations", Value::array({"nosuchRelation"})}},
+      Value{{"Virtuals", Value::array({"x) --"})}},
+      Value{{"Filters", Value{{"Operator", "XOR"}, {"Conditions", Value::array()}}}},
+      Value{{"Filters", rule("PaymentDay", ">abc")}},
+      Value{{"PageSize", 0}},
+  };
+  for (const auto& b : bodies) {
+    HttpResponse r = call("POST", "/api/client/fetch", b);
+    EXPECT_EQ(r.status, 400) << toJsonText(b);
+    Value err = parse(r.body);
+    EXPECT_TRUE(err["Message"].is_string()) << r.body;
+    EXPECT_TRUE(err["ExceptionType"].is_string()) << r.body;
+  }
+  EXPECT_EQ(fetch("client", Value::object())["TotalItems"], 6);
+}
+
+TEST_F(EntityApi, RelationsAreEmbeddedByNameThroughKeysRolesAndCollections) {
+  seed();
+  Value page = fetch("quotation", parse(R"({"Filters":{"Operator":"AND","Conditions":[{"Rule":{"Id":"q1"}}]},
+      "Relations":["siteClient.site.address","siteClient.client","payingClient","QuotationLines"]})"));
+  ASSERT_EQ(page["Data"].size(), 1u);
+  const Value& q = page["Data"][0];
+  EXPECT_EQ(q["siteClient"]["site"]["address"]["City"], "Lyon");
+  EXPECT_EQ(q["siteClient"]["client"]["Reference"], "DUP001");
+  EXPECT_EQ(q["payingClient"]["Id"], "c2");
+  ASSERT_EQ(q["QuotationLines"].size(), 3u);
+  EXPECT_EQ(q["QuotationLines"][0]["Id"], "l1");
+  // A missing target embeds null; field projection keeps Id and the relations.
+  Value projected = fetch("client", parse(R"({"Fields":["Reference"],"Relations":["clientType"],"OrderBy":"Reference-ASC"})"));
+  for (const auto& r : projected["Data"]) {
+    EXPECT_EQ(r.size(), 3u) << toJsonText(r);
+    if (r["Id"] == "c4") EXPECT_TRUE(r["clientType"].is_null());
+  }
+}
+
+TEST_F(EntityApi, OrderGroupAndPaging) {
+  seed();
+  Value byType = fetch("client", parse(R"({"OrderBy":"ClientType.Label-ASC","Filters":{"Operator":"AND","Conditions":[{"Rule":{"ClientTypeId":"!null"}}]},"PageSize":10})"));
+  std::vector<std::string> order;
+  for (const auto& r : byType["Data"]) order.push_back(r["ClientTypeId"]);
+  EXPECT_EQ(order, (std::vector<std::string>{"ct-a", "ct-a", "ct-a", "ct-b", "ct-b"}));
+  Value desc = fetch("client", parse(R"({"OrderBy":"PaymentDay-DESC","PageSize":1})"));
+  EXPECT_EQ(desc["Data"][0]["Id"], "c3");
+
+  Value page2 = fetch("client", parse(R"({"Page":2,"PageSize":4,"OrderBy":"Id-ASC"})"));
+  EXPECT_EQ(page2["TotalItems"], 6);
+  EXPECT_EQ(page2["TotalPages"], 2);
+  EXPECT_EQ(ids(page2), (std::set<std::string>{"c5", "c6"}));
+  EXPECT_EQ(fetch("client", parse(R"({"PageSize":3})"))["TotalPages"], 2);
+  EXPECT_EQ(fetch("client", parse(R"({"PageSize":5})"))["TotalPages"], 2);
+
+  Value groups = fetch("client", parse(R"({"GroupBy":"ClientTypeId","PageSize":10})"));
+  EXPECT_EQ(groups["TotalItems"], 3);
+  EXPECT_EQ(toJsonText(groups["Data"]),
+            R"([{"ClientTypeId":null,"Count":1},{"ClientTypeId":"ct-a","Count":3},{"ClientTypeId":"ct-b","Count":2}])");
+}
+
+TEST_F(EntityApi, NestedPatchCreatesKeepsUpdatesAndDeletesLines) {
+  seed();
+  std::vector<ModelChangedEvent> events;
+  server_.app().bus().subscribe([&](const ModelChangedEvent& e) { events.push_back(e); });
+  Value body = parse(R"([{"Id":"q1","Name":"Chantier","QuotationLines":[
+      {"Id":"l1"},
+      {"Id":"l2","Quantity":5},
+      {"Id":"l9","Label":"Vase d'expansion","Quantity":1,"Position":"a3"}]}])");
+  HttpResponse r = call("PATCH", "/api/quotation", body, {{"X-SignalR-ConnectionId", "conn-7"}});
+  ASSERT_EQ(r.status, 200) << r.body;
+  Value answer = parse(r.body);
+  EXPECT_EQ(answer["IsSuccess"], true) << r.body;
+  EXPECT_EQ(answer["SyncedModels"][0]["Id"], "q1");
+
+  Value lines = fetch("quotationline", Value{{"Filters", rule("QuotationId", "q1")}, {"OrderBy", "Position-ASC"}});
+  ASSERT_EQ(lines["Data"].size(), 3u);
+  EXPECT_EQ(lines["Data"][0]["Id"], "l1");
+  EXPECT_EQ(lines["Data"][0]["Quantity"], 1);
+  EXPECT_EQ(lines["Data"][1]["Quantity"], 5);
+  EXPECT_EQ(lines["Data"][2]["Id"], "l9");
+  EXPECT_EQ(lines["Data"][2]["QuotationId"], "q1");  // set from the parent it was sent under
+  EXPECT_EQ(fetch("quotationline", Value{{"Filters", rule("Id", "l3")}})["TotalItems"], 0);
+  EXPECT_EQ(fetch("quotation", Value{{"Filters", rule("Id", "q1")}})["Data"][0]["Name"], "Chantier");
+
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].originConnectionId, "conn-7");
+  EXPECT_EQ(toJsonText(events[0].payload),
+            R"({"modelType":"Quotation","created":[],"updated":[{"Id":"q1","Name":"Chantier"}],"deleted":[],"modifiedBy":")" +
+                std::string(kDevAdminUserId) + "\"}");
+  EXPECT_EQ(events[1].payload["modelType"], "QuotationLine");
+  EXPECT_EQ(events[1].payload["created"][0]["Id"], "l9");
+  EXPECT_EQ(toJsonText(events[1].payload["updated"]), R"([{"Id":"l2","Quantity":5}])");
+  EXPECT_EQ(toJsonText(events[1].payload["deleted"]), R"(["l3"])");
+
+  // A new document goes as a PATCH too; a collection not sent is left alone.
+  Value created = ok("PATCH", "/api/quotation", parse(R"([{"Id":"q9","QuotationNumber":"D-009","QuotationLines":[{"Label":"Pièce","Quantity":2}]}])"));
+  EXPECT_EQ(created["IsSuccess"], true);
+  EXPECT_EQ(fetch("quotationline", Value{{"Filters", rule("QuotationId", "q9")}})["TotalItems"], 1);
+  ok("PATCH", "/api/quotation", parse(R"([{"Id":"q1","Name":"Autre"}])"));
+  EXPECT_EQ(fetch("quotationline", Value{{"Filters", rule("QuotationId", "q1")}})["TotalItems"], 3);
+
+  // A line of another document cannot be taken over; the whole record is refused.
+  Value stolen = ok("PATCH", "/api/quotation", parse(R"([{"Id":"q9","Name":"x","QuotationLines":[{"Id":"l1"}]}])"));
+  EXPECT_EQ(stolen["IsSuccess"], false);
+  EXPECT_EQ(stolen["SkippedModels"][0]["Id"], "q9");
+  EXPECT_EQ(fetch("quotation", Value{{"Filters", rule("Id", "q9")}})["Data"][0]["Name"], nullptr);
+  EXPECT_EQ(fetch("quotationline", Value{{"Filters", rule("QuotationId", "q1")}})["TotalItems"], 3);
+}
+
+TEST_F(EntityApi, AccountingFreezesRefuseFrozenFieldsAndDeletes) {
+  create("invoice", parse(R"([{"Id":"i1","InvoiceNumber":"F-1","TransferredToAccounting":true,"TotalAmountWithoutTax":100,"PaidAmount":0,"NetToPay":120},
+                               {"Id":"i2","InvoiceNumber":"F-2","TransferredToAccounting":false,"TotalAmountWithoutTax":50}])"));
+  create("bankdeposit", parse(R"([{"Id":"bd1","Type":"CHQ","Date":"2026-02-01"}])"));
+  create("paymentreceipt", parse(R"([{"Id":"r1","Amount":120,"BankDepositId":"bd1","DispatchedAmount":0,"RemainingAmount":120}])"));
+
+  Value frozen = ok("PATCH", "/api/invoice", parse(R"([{"Id":"i1","TotalAmountWithoutTax":90},{"Id":"i2","TotalAmountWithoutTax":40}])"));
+  EXPECT_EQ(frozen["IsSuccess"], false);
+  ASSERT_EQ(frozen["SkippedModels"].size(), 1u);
+  EXPECT_EQ(frozen["SkippedModels"][0]["Id"], "i1");
+  EXPECT_EQ(frozen["SyncedModels"][0]["Id"], "i2");
+  // Settlement still writes, and an unchanged frozen field sent along is no change.
+  Value settled = ok("PATCH", "/api/invoice", parse(R"([{"Id":"i1","PaidAmount":120,"NetToPay":0,"TotalAmountWithoutTax":100}])"));
+  EXPECT_EQ(settled["IsSuccess"], true) << toJsonText(settled);
+  Value deleted = ok("DELETE", "/api/invoice", parse(R"([{"id":"i1","relations":[]}])"));
+  EXPECT_EQ(deleted["IsSuccess"], false);
+  EXPECT_EQ(deleted["Result"]["i1"], false);
+  EXPECT_FALSE(deleted["BlockingItems"][0]["Reasons"].empty());
+
+  Value receipt = ok("PATCH", "/api/paymentreceipt", parse(R"([{"Id":"r1","Amount":100}])"));
+  EXPECT_EQ(receipt["IsSuccess"], false);
+  EXPECT_EQ(ok("PATCH", "/api/paymentreceipt", parse(R"([{"Id":"r1","DispatchedAmount":120,"RemainingAmount":0}])"))["IsSuccess"], true);
+  EXPECT_EQ(ok("DELETE", "/api/paymentreceipt", parse(R"([{"id":"r1","relations":[]}])"))["IsSuccess"], false);
+  Value stored = fetch("invoice", Value{{"Filters", rule("Id", "i1")}});
+  EXPECT_EQ(stored["Data"][0]["TotalAmountWithoutTax"], 100);
+  EXPECT_EQ(stored["Data"][0]["PaidAmount"], 120);
+}
+
+TEST_F(EntityApi, DeleteTakesItsRelationsAndIsBlockedByReferences) {
+  seed();
+  Value blocked = ok("DELETE", "/api/client", parse(R"([{"id":"c1","relations":[]}])"));
+  EXPECT_EQ(blocked["IsSuccess"], false);  // a site-client points to it
+  EXPECT_EQ(blocked["Data"][0]["IsSuccess"], false);
+  Value gone = ok("DELETE", "/api/quotation", parse(R"([{"id":"q1","relations":["QuotationLines"]}])"));
+  EXPECT_EQ(gone["IsSuccess"], true) << toJsonText(gone);
+  EXPECT_EQ(gone["Data"][0]["Id"], "q1");
+  EXPECT_EQ(fetch("quotationline", Value::object())["TotalItems"], 0);
+  EXPECT_EQ(ok("DELETE", "/api/quotation", parse(R"([{"id":"nope","relations":[]}])"))["Result"]["nope"], false);
+}
+
+TEST_F(EntityApi, CreatorIsStampedFromTheTokenAndBatchesReportPerRecord) {
+  Value answer = ok("POST", "/api/article", parse(R"([{"Id":"a1","Reference":"CH-1","CreatorUserId":"someone-else","SaverUserId":"x"},
+                                                     {"Id":"a2","Reference":12},
+                                                     {"Id":"a1","Reference":"again"}])"));
+  EXPECT_EQ(answer["IsSuccess"], false);
+  ASSERT_EQ(answer["CreatedModels"].size(), 1u);
+  EXPECT_EQ(answer["CreatedModels"][0]["CreatorUserId"], kDevAdminUserId);
+  EXPECT_EQ(answer["CreatedModels"][0]["SaverUserId"], kDevAdminUserId);
+  ASSERT_EQ(answer["SkippedModels"].size(), 2u);
+  EXPECT_EQ(answer["SkippedModels"][0]["Id"], "a2");
+  EXPECT_EQ(answer["SkippedModels"][1]["Id"], "a1");
+  ok("PATCH", "/api/article", parse(R"([{"Id":"a1","CreatorUserId":"someone-else","Label":"Chaudière"}])"));
+  Value stored = fetch("article", Value{{"Filters", rule("Id", "a1")}});
+  EXPECT_EQ(stored["Data"][0]["CreatorUserId"], kDevAdminUserId);
+  EXPECT_EQ(stored["Data"][0]["Label"], "Chaudière");
+  // A stored query text is data, never run.
+  create("query", parse(R"([{"Id":"qr1","Name":"x","SqlQuery":"DELETE FROM e_article"}])"));
+  EXPECT_EQ(fetch("article", Value::object())["TotalItems"], 1);
+}
+
+TEST_F(EntityApi, SecretsReachOnlyAdministratorsAndNeverTheLog) {
+  server_.app().addToken("reader", Principal{"0b5e3f1a-6c1d-4e2a-9f00-000000000002", "tech", false});
+  create("agency", parse(R"([{"Id":"ag1","Name":"Lyon","BatigestPassword":"s3cret!"}])"));
+  create("parameter", parse(R"([{"Id":"p1","Name":"smtpPassword","Value":"mailpass"},{"Id":"p2","Name":"specific","Value":"X"}])"));
+  EXPECT_EQ(fetch("agency", Value::object())["Data"][0]["BatigestPassword"], "s3cret!");
+  auto asReader = [&](const std::string& entity, const Value& body) {
+    return server_.request("POST", "/api/" + entity + "/fetch", toJsonText(body), {{"Authorization", "Bearer reader"}});
+  };
+  Value agencies = parse(asReader("agency", Value::object()).body);
+  EXPECT_TRUE(agencies["Data"][0]["BatigestPassword"].is_null());
+  Value params = parse(asReader("parameter", Value{{"OrderBy", "Name-ASC"}}).body);
+  EXPECT_TRUE(params["Data"][0]["Value"].is_null());
+  EXPECT_EQ(params["Data"][1]["Value"], "X");
+  EXPECT_EQ(asReader("agency", Value{{"Filters", rule("BatigestPassword", "%s")}}).status, 400);
+  for (const auto& e : server_.app().requestLog()) {
+    EXPECT_EQ(e.body.find("s3cret"), std::string::npos);
+    EXPECT_EQ(e.body.find("mailpass"), std::string::npos);
+    if (e.headers.count("Authorization")) EXPECT_EQ(e.headers.at("Authorization"), "Bearer ***");
+  }
+}
+
+TEST_F(EntityApi, BearerJsonAndCorsChecks) {
+  server_.app().addToken("old", Principal{"u-old", "old", false}, std::chrono::system_clock::now() - std::chrono::minutes(1));
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {{}, "{}", 401},
+      {{{"Authorization", "Bearer wrong"}}, "{}", 401},
+      {{{"Authorization", "Basic dGVzdA=="}}, "{}", 401},
+      {{{"Authorization", "Bearer old"}}, "{}", 401},
+      {{{"Authorization", "Bearer " + kToken}}, "{not json", 400},
+      {{{"Authorization", "Bearer " + kToken}}, "{}", 200},
+  };
+  for (const auto& c : cases) {
+    HttpResponse r = server_.request("POST", "/api/client/fetch", c.body, c.headers);
+    EXPECT_EQ(r.status, c.status) << c.body;
+    if (r.status != 200) {
+      Value err = parse(r.body);
+      EXPECT_TRUE(err["Message"].is_string() && err["ExceptionType"].is_string()) << r.body;
+    }
+  }
+  HttpResponse r = server_.request("POST", "/api/client/fetch", "{}",
+                                   {{"Authorization", "Bearer " + kToken}, {"Origin", "http://localhost:5173"}});
+  EXPECT_EQ(*r.header("Access-Control-Allow-Origin"), "http://localhost:5173");
+  EXPECT_EQ(*r.header("Access-Control-Allow-Credentials"), "true");
+  HttpResponse other = server_.request("POST", "/api/client/fetch", "{}",
+                                       {{"Authorization", "Bearer " + kToken}, {"Origin", "http://evil.example"}});
+  EXPECT_EQ(other.header("Access-Control-Allow-Origin"), nullptr);
+  HttpResponse preflight = server_.request("OPTIONS", "/api/client", "",
+                                           {{"Origin", "vorlane://app"}, {"Access-Control-Request-Method", "PATCH"},
+                                            {"Access-Control-Request-Headers", "authorization, content-type, x-signalr-connectionid"}});
+  EXPECT_EQ(preflight.status, 204);
+  EXPECT_EQ(*preflight.header("Access-Control-Allow-Origin"), "vorlane://app");
+  EXPECT_EQ(*preflight.header("Access-Control-Allow-Headers"), "authorization, content-type, x-signalr-connectionid");
+  EXPECT_NE(preflight.header("Access-Control-Allow-Methods")->find("PATCH"), std::string::npos);
+  EXPECT_EQ(server_.request("OPTIONS", "/api/client", "", {{"Origin", "http://evil.example"}, {"Access-Control-Request-Method", "GET"}}).status, 403);
+}
+
+TEST_F(EntityApi, ActionRoutesAnswerNotImplementedAndSideResourcesAnswer) {
+  EXPECT_EQ(call("POST", "/api/appointment/validate", Value{{"appointmentIds", Value::array()}}).status, 501);
+  EXPECT_EQ(call("POST", "/api/tools/article/delete-unused", undefinedValue()).status, 501);
+  Value props = parse(call("GET", "/api/siteClient/props", undefinedValue()).body);
+  EXPECT_EQ(props.size() > 3, true);
+  create("client", parse(R"([{"Id":"c1","Reference":"A"},{"Id":"c2","Reference":"A"},{"Id":"c3","Reference":"B"}])"));
+  EXPECT_EQ(parse(call("GET", "/api/client/countfield/Reference?count=1", undefinedValue()).body).dump(),
+            R"([{"Value":"A","Count":2}])");
+  EXPECT_EQ(call("GET", "/api/client/countfield/Nope", undefinedValue()).status, 400);
+  Value user = parse(call("GET", std::string("/api/User/informations/") + kDevAdminUserId, undefinedValue()).body);
+  EXPECT_EQ(user["Username"], "admin");
+}
+
+TEST_F(EntityApi, FilesAreStoredByGeneratedIdAndSizeLimited) {
+  std::string boundary = "XyZ123";
+  std::string content("\x89PNG\r\n\0binary", 14);
+  std::string body = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"entityId\"\r\n\r\nag1\r\n--" + boundary +
+                     "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"../../etc/header.png\"\r\n"
+                     "Content-Type: image/png\r\n\r\n" + content + "\r\n--" + boundary + "--\r\n";
+  auto auth = std::pair<std::string, std::string>{"Authorization", "Bearer " + kToken};
+  HttpResponse up = server_.request("POST", "/api/files/upload", body, {auth, {"Content-Type", "multipart/form-data; boundary=" + boundary}});
+  ASSERT_EQ(up.status, 200) << up.body;
+  std::string id = parse(up.body)["documentId"];
+  Value doc = fetch("document", Value{{"Filters", rule("Id", id)}})["Data"][0];
+  EXPECT_EQ(doc["StorageKey"], id);
+  EXPECT_EQ(doc["FileName"], "header.png");
+  HttpResponse down = server_.request("GET", "/api/files/download/" + id, "", {auth});
+  EXPECT_EQ(down.status, 200);
+  EXPECT_EQ(down.body, content);
+  EXPECT_EQ(*down.header("Content-Type"), "image/png");
+  EXPECT_EQ(server_.request("DELETE", "/api/files/delete/" + id, "", {auth}).status, 200);
+  EXPECT_EQ(server_.request("GET", "/api/files/download/" + id, "", {auth}).status, 404);
+  std::string big = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"a.png\"\r\n\r\n" +
+                    std::string(App::kMaxUploadBytes + 1, 'a') + "\r\n--" + boundary + "--\r\n";
+  EXPECT_EQ(server_.request("POST", "/api/files/upload", big, {auth, {"Content-Type", "multipart/form-data; boundary=" + boundary}}).status, 413);
+}
+
+}  // namespace
+}  // namespace vorlane::devserver::testing
