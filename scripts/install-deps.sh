@@ -11,6 +11,7 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libcups2-dev
   emscripten
   chromium xvfb xauth dbus
+  cups cups-client printer-driver-cups-pdf poppler-utils
 )
 
 missing=()
