@@ -2,6 +2,8 @@
 // other value is checked against its field's kind, then against the kind's constraints.
 #include "vorlane/entities/check.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -20,26 +22,34 @@ bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isAlnum(char c) { return isAlpha(c) || isDigit(c); }
 
-// 8-4-4-4-12 hexadecimal digits.
+// 8-4-4-4-12 hexadecimal digits. Ids are checked on every record, so by table.
+constexpr std::array<bool, 256> kHexDigit = [] {
+  std::array<bool, 256> table{};
+  for (int c = '0'; c <= '9'; ++c) table[static_cast<std::size_t>(c)] = true;
+  for (int c = 'a'; c <= 'f'; ++c) table[static_cast<std::size_t>(c)] = true;
+  for (int c = 'A'; c <= 'F'; ++c) table[static_cast<std::size_t>(c)] = true;
+  return table;
+}();
+
 bool isGuid(std::string_view s) {
-  if (s.size() != 36) return false;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-    if (dash ? s[i] != '-' : !isHex(s[i])) return false;
-  }
-  return true;
+  if (s.size() != 36 || s[8] != '-' || s[13] != '-' || s[18] != '-' || s[23] != '-') return false;
+  bool hex = true;
+  for (std::size_t i = 0; i < 36; ++i)
+    if (i != 8 && i != 13 && i != 18 && i != 23) hex &= kHexDigit[static_cast<unsigned char>(s[i])];
+  return hex;
 }
 
 bool isUuid(std::string_view s) {
   if (!isGuid(s)) return false;
-  if (s == "00000000-0000-0000-0000-000000000000") return true;
-  bool allF = true;
-  for (std::size_t i = 0; i < s.size() && allF; ++i) allF = s[i] == '-' || s[i] == 'f' || s[i] == 'F';
-  if (allF) return true;
   const char version = s[14];
   const char variant = s[19];
-  return version >= '1' && version <= '8' &&
-         (variant == '8' || variant == '9' || variant == 'a' || variant == 'b' || variant == 'A' || variant == 'B');
+  if (version >= '1' && version <= '8' &&
+      (variant == '8' || variant == '9' || variant == 'a' || variant == 'b' || variant == 'A' || variant == 'B'))
+    return true;
+  if (s == "00000000-0000-0000-0000-000000000000") return true;
+  for (char c : s)
+    if (c != '-' && c != 'f' && c != 'F') return false;
+  return true;
 }
 
 // A local part of letters, digits and _ ' + - . (not starting with a dot, ending with a
@@ -313,7 +323,15 @@ std::vector<SchemaIssue> checkSchema(const Schema& schema, const Value& record) 
   // Each declared field's value, found in one pass over the record. Records usually come
   // in schema order, so the next field is tried before the index.
   const std::size_t n = schema.fields.size();
-  std::vector<const Value*> slots(n, nullptr);
+  // On the stack for every schema of the tables (the widest has a little over 100 fields).
+  std::array<const Value*, 256> inlineSlots;
+  std::vector<const Value*> heapSlots;
+  const Value** slots = inlineSlots.data();
+  if (n > inlineSlots.size()) {
+    heapSlots.resize(n);
+    slots = heapSlots.data();
+  }
+  std::fill(slots, slots + n, nullptr);
   const internal::FieldIndex* index = internal::fieldIndexOf(schema);
   std::size_t next = 0;
   for (auto it = record.begin(); it != record.end(); ++it) {
