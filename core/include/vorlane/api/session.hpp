@@ -2,9 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "vorlane/params/parameters.hpp"
+
+namespace vorlane::store {
+class CoreRuntime;
+}
 
 namespace vorlane::api {
 
@@ -15,6 +20,8 @@ struct Session {
   std::string language = "fr";
   // The company's Parameter records, read by name.
   params::ParameterSet parameters;
+  // The rule engine and the entity stores, made on first use (vorlane/store/runtime.hpp).
+  std::shared_ptr<store::CoreRuntime> core;
 };
 
 }  // namespace vorlane::api
