@@ -221,7 +221,7 @@ StepResult DomainService::processOneStep(std::string_view entity, Record& workin
       if (changed.empty()) continue;
       if (commit && *commit) (*commit)(working);
       for (const auto& [name, before] : befores.values) {
-        auto old = std::find_if(fieldOld.begin(), fieldOld.end(), [&](const auto& p) { return p.first == name; });
+        auto old = std::find_if(fieldOld.begin(), fieldOld.end(), [&, n = name](const auto& p) { return p.first == n; });
         if (old == fieldOld.end()) {
           fieldOld.emplace_back(name, before);
           old = fieldOld.end() - 1;
