@@ -3,7 +3,13 @@
 #include "vorlane/calc/contract_billing.hpp"
 #include "vorlane/calc/due_dates.hpp"
 #include "vorlane/calc/price_chain.hpp"
+#include "vorlane/calc/rule_origin.hpp"
 #include "vorlane/calc/totals.hpp"
+#include "vorlane/calc/vat_breakdown.hpp"
+#include "vorlane/engine/engine.hpp"
+#include "vorlane/engine/registry.hpp"
+#include "vorlane/model/providers.hpp"
+#include "vorlane/store/entity_store.hpp"
 
 namespace vorlane::api {
 namespace {
@@ -149,6 +155,110 @@ Result<Json> aggregate(const Json& args) {
                                       options);
 }
 
+std::vector<std::string> namesArg(const Json& value, const char* what) {
+  if (!value.is_array()) throw ArgumentError{std::string(what) + " must be a list of field names"};
+  std::vector<std::string> names;
+  for (const Json& name : value) {
+    if (!name.is_string()) throw ArgumentError{std::string(what) + " must be a list of field names"};
+    names.push_back(name.get<std::string>());
+  }
+  return names;
+}
+
+// The log is given as entries in the page's form ({type, entity, itemId, field,
+// triggeredBy, computed}); null stands for no transaction.
+Result<Json> ruleOrigin(const Json& args) {
+  const Json& log = arg(args, 0);
+  const std::string entity = stringArg(args, 1);
+  const std::string itemId = optionalArg(args, 2).is_null() ? std::string() : stringArg(args, 2);
+  const std::string field = stringArg(args, 3);
+  const std::vector<std::string> triggers = namesArg(arg(args, 4), "chainTriggers");
+  std::optional<std::vector<std::string>> priceFields;
+  if (!optionalArg(args, 5).is_null()) priceFields = namesArg(args[5], "priceFields");
+  if (log.is_null()) return Json(calc::isRuleOriginatedChange(nullptr, entity, itemId, field, triggers));
+  if (!log.is_array()) return invalidArgument("isRuleOriginatedChange: argument 1 must be a list of log entries or null");
+
+  FixedClock clock{0};
+  engine::ConsoleSink console;
+  engine::TransactionContext txn("log", &clock, &console);
+  static constexpr engine::LogType kTypes[] = {
+      engine::LogType::RuleStart, engine::LogType::RuleSkipped, engine::LogType::RuleEnd,
+      engine::LogType::CascadeDetected, engine::LogType::CascadeSkippedSameRule,
+      engine::LogType::CascadeSkippedNoChange, engine::LogType::Update};
+  for (const Json& given : log) {
+    if (!given.is_object()) return invalidArgument("isRuleOriginatedChange: a log entry is an object");
+    engine::RuleLogEntry entry;
+    const std::string type = textMember(given, "type");
+    bool known = false;
+    for (engine::LogType t : kTypes)
+      if (type == engine::logTypeName(t)) entry.type = t, known = true;
+    if (!known) return invalidArgument("isRuleOriginatedChange: unknown log entry type " + type);
+    entry.entity = textMember(given, "entity");
+    entry.itemId = textMember(given, "itemId");
+    entry.field = textMember(given, "field");
+    entry.triggeredBy = textMember(given, "triggeredBy");
+    const Json& computed = member(given, "computed");
+    if (!isMissing(computed)) entry.computed = computed;
+    txn.log(std::move(entry));
+  }
+  return Json(calc::isRuleOriginatedChange(&txn, entity, itemId, field, triggers, priceFields ? &*priceFields : nullptr));
+}
+
+// Runs the sync against a RateAmount store loaded with the given rows and answers the
+// store's events and the document's rows afterwards:
+// [fkField, documentId, entries [{vatId, ht}], vatRates {vatId: rate}, rows].
+Result<Json> syncRates(const Json& args) {
+  const std::string fkField = stringArg(args, 0);
+  const Json& documentId = arg(args, 1);
+  const Json& givenEntries = arg(args, 2);
+  const Json* rates = optionalObjectArg(args, 3);
+  const Json& rows = arg(args, 4);
+  if (!givenEntries.is_array() || !rows.is_array())
+    return invalidArgument("syncRateAmounts: the entries and the rows are lists");
+  std::vector<calc::BreakdownEntry> entries;
+  for (const Json& e : givenEntries) {
+    if (!e.is_object()) return invalidArgument("syncRateAmounts: an entry is {vatId, ht}");
+    const Json& ht = member(e, "ht");
+    if (!isMissing(ht) && !ht.is_number()) return invalidArgument("syncRateAmounts: ht must be a number or null");
+    entries.push_back({member(e, "vatId"), numberOf(ht)});
+  }
+
+  FixedClock clock{0};
+  SeededRandom random{1};
+  engine::RuleRegistry registry;
+  engine::StoreEventBus bus;
+  engine::ConsoleSink console;
+  engine::RuleEngine engine{registry, bus, console, clock, random};
+  store::StoreRegistry stores{engine};
+  int nextId = 0;
+  stores.hooks().newId = [&nextId] { return "rateAmount-" + std::to_string(++nextId); };
+  stores.declareEndpoints({"rateAmount"});
+  store::EntityStore& rateAmounts = *stores.getStoreByName("rateAmount");
+  if (Status loaded = rateAmounts.loadRecords(rows.get<std::vector<Record>>()); !loaded.ok()) return loaded.error();
+
+  Json events = Json::array();
+  bus.subscribe([&events](const Value& e) {
+    Json brief = Json::object();
+    brief["kind"] = e["kind"];
+    brief["id"] = e["id"];
+    if (e.contains("updates")) brief["updates"] = e["updates"];
+    events.push_back(std::move(brief));
+  });
+  const calc::VatRateOf rateOf = [rates](const Value& vatId) {
+    auto id = textOf(vatId);
+    return rates && id ? numberOf(member(*rates, *id)).value_or(0.0) : 0.0;
+  };
+  auto txn = engine.createTransactionContext();
+  if (Status s = calc::syncRateAmounts(fkField, documentId, entries, rateOf, rateAmounts, *txn); !s.ok())
+    return s.error();
+
+  Json after = Json::array();
+  const store::StoreData& data = rateAmounts.data();
+  for (const auto& [id, row] : data.itemsCache)
+    if (strictEquals(member(*row, fkField), documentId) && !data.deletedItemIds.contains(id)) after.push_back(*row);
+  return Json{{"events", events}, {"rows", after}};
+}
+
 const OpRegistrar registrar{
     {"applyPriceChain",
      [](Session&, const Json& args) -> Result<Json> {
@@ -181,6 +291,8 @@ const OpRegistrar registrar{
        return Json(calc::saleFromMargin(numberArg(args, 0), numberArg(args, 1), labour, currency));
      }},
     {"aggregateLinesToParent", [](Session&, const Json& args) -> Result<Json> { return aggregate(args); }},
+    {"syncRateAmounts", [](Session&, const Json& args) -> Result<Json> { return syncRates(args); }},
+    {"isRuleOriginatedChange", [](Session&, const Json& args) -> Result<Json> { return ruleOrigin(args); }},
     {"computeDueDate",
      [](Session&, const Json& args) -> Result<Json> {
        const std::string date = stringArg(args, 0);
