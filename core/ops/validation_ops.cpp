@@ -1,0 +1,53 @@
+// Validation of a record as the stores validate it: schema and entity validators, messages
+// in the session's language. Validators read the session's company parameters; this
+// context has no stores, so checks that need another store's records report nothing.
+#include "vorlane/api/ops.hpp"
+#include "vorlane/validation/validation_service.hpp"
+
+namespace vorlane::api {
+namespace {
+
+class SessionValidatorContext final : public entities::ValidatorContext {
+ public:
+  explicit SessionValidatorContext(params::ParameterSet& parameters) : parameters_(parameters) {}
+  Value param(std::string_view key) const override { return parameters_.getTypedValue(key); }
+  const entities::StoreView* getStore(std::string_view) const override { return nullptr; }
+
+ private:
+  params::ParameterSet& parameters_;
+};
+
+Result<validation::ValidationResults> resultsArg(const Json& args, std::size_t index) {
+  return validation::resultsFromValue(arg(args, index));
+}
+
+const OpRegistrar registrar{
+    {"validateItem",
+     [](Session& s, const Json& args) -> Result<Json> {
+       SessionValidatorContext context(s.parameters);
+       return validation::toValue(validation::validateItem(stringArg(args, 0), arg(args, 1), &context, s.language));
+     }},
+    {"validateField",
+     [](Session& s, const Json& args) -> Result<Json> {
+       SessionValidatorContext context(s.parameters);
+       return validation::toValue(
+           validation::validateField(stringArg(args, 0), arg(args, 1), stringArg(args, 2), &context, s.language));
+     }},
+    {"hasErrors",
+     [](Session&, const Json& args) -> Result<Json> {
+       auto results = resultsArg(args, 0);
+       if (!results) return results.error();
+       return Json(validation::hasErrors(*results));
+     }},
+    {"getAllErrors",
+     [](Session&, const Json& args) -> Result<Json> {
+       auto results = resultsArg(args, 0);
+       if (!results) return results.error();
+       Json all = Json::array();
+       for (const auto& error : validation::getAllErrors(*results)) all.push_back(validation::toValue(error));
+       return all;
+     }},
+};
+
+}  // namespace
+}  // namespace vorlane::api
