@@ -1,0 +1,44 @@
+import i18next from 'i18next';
+import { describe, expect, it } from 'vitest';
+import { LABEL_LANGUAGES, LABEL_TABLES, type LabelTree } from '../../generated/labels';
+import { initI18n } from './i18n';
+
+function leafKeys(node: LabelTree, prefix = ''): string[] {
+  return Object.entries(node).flatMap(([key, value]) =>
+    typeof value === 'string' ? [`${prefix}${key}`] : leafKeys(value, `${prefix}${key}.`),
+  );
+}
+
+describe('label tables in i18next', () => {
+  it('answers entity, enumeration and validation keys in the chosen language', async () => {
+    const i18n = await initI18n(i18next.createInstance(), { lng: 'fr' });
+    expect(i18n.t('entities:client.ClientTypeId')).toBe('Type client');
+    expect(i18n.t('enums:lineType.O')).toBe('Ouvrage');
+    expect(i18n.t('entities:collectiveContractPriceReviewFormula.Formula')).toBe('Texte');
+    // Values go in unescaped.
+    expect(i18n.t('validation:REQUIRED', { fieldLabel: "Main d'œuvre" })).toBe("Le champ Main d'œuvre est obligatoire");
+    expect(i18n.t('validation:custom.client.entityRequired')).toBe(
+      'Le client doit être une personne physique ou une personne morale',
+    );
+
+    await i18n.changeLanguage('es');
+    expect(i18n.t('entities:paymentReceipt._label')).toBe('Cobro');
+    expect(i18n.t('entities:appointment.Duration')).toBe('Duración');
+    expect(i18n.t('validation:MIN_VALUE', { fieldLabel: 'Tasa', min: 0 })).toBe(
+      'El campo Tasa debe ser mayor o igual a 0',
+    );
+  });
+
+  it('falls back to French for a language it does not have', async () => {
+    const i18n = await initI18n(i18next.createInstance(), { lng: 'fr' });
+    await i18n.changeLanguage('de');
+    expect(i18n.t('entities:client.ClientTypeId')).toBe('Type client');
+  });
+
+  it('holds the same keys in every language', () => {
+    const french = leafKeys(LABEL_TABLES.fr as unknown as LabelTree).sort();
+    expect(french.length).toBeGreaterThan(2000);
+    for (const language of LABEL_LANGUAGES)
+      expect(leafKeys(LABEL_TABLES[language] as unknown as LabelTree).sort(), language).toEqual(french);
+  });
+});
