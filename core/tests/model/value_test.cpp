@@ -1,0 +1,159 @@
+#include "vorlane/model/value.hpp"
+#include "vorlane/model/providers.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace vorlane {
+namespace {
+
+std::string keysOf(const Value& record) {
+  std::string out;
+  for (const auto& entry : record.items()) out += entry.key() + ",";
+  return out;
+}
+
+TEST(Record, OverwritingKeepsThePlaceAndRemovingIsNotNull) {
+  Value record = *parseJson(R"({"Id":"q1","Quantity":1,"Label":"x"})");
+  setMember(record, "Quantity", 2.5);
+  setMember(record, "Extra", true);
+  EXPECT_EQ(keysOf(record), "Id,Quantity,Label,Extra,");
+  EXPECT_EQ(toJsonText(record), R"({"Id":"q1","Quantity":2.5,"Label":"x","Extra":true})");
+
+  setMember(record, "Label", nullptr);
+  EXPECT_TRUE(hasMember(record, "Label"));
+  EXPECT_TRUE(member(record, "Label").is_null());
+  setMember(record, "Quantity", undefinedValue());
+  EXPECT_FALSE(hasMember(record, "Quantity"));
+  EXPECT_TRUE(isUndefined(member(record, "Quantity")));
+  EXPECT_TRUE(removeMember(record, "Id"));
+  EXPECT_FALSE(removeMember(record, "Id"));
+  setMember(record, "Id", "q2");
+  EXPECT_EQ(toJsonText(record), R"({"Label":null,"Extra":true,"Id":"q2"})");
+}
+
+TEST(Record, UndefinedAndNullSurviveAJsonRoundTripAsThePageSeesThem) {
+  Value record = Value::object();
+  record["Kept"] = nullptr;
+  record["Dropped"] = undefinedValue();  // written behind setMember's back, as C++ code may
+  record["List"] = Value::array({1, undefinedValue(), nullptr});
+  const std::string text = toJsonText(record);
+  EXPECT_EQ(text, R"({"Kept":null,"List":[1,null,null]})");
+  const Value back = *parseJson(text);
+  EXPECT_TRUE(hasMember(back, "Kept"));
+  EXPECT_FALSE(hasMember(back, "Dropped"));
+  EXPECT_EQ(toJsonText(undefinedValue()), "undefined");
+}
+
+TEST(Record, OverlayWritesInPlaceAndAppends) {
+  Value record = *parseJson(R"({"A":1,"B":2,"C":3})");
+  overlay(record, *parseJson(R"({"C":30,"D":4,"A":10})"));
+  EXPECT_EQ(toJsonText(record), R"({"A":10,"B":2,"C":30,"D":4})");
+  Value empty;  // null becomes a record
+  overlay(empty, *parseJson(R"({"X":1})"));
+  EXPECT_EQ(toJsonText(empty), R"({"X":1})");
+}
+
+TEST(Record, ReadsAcrossNumberKinds) {
+  const Value record = *parseJson(R"({"I":3,"U":18446744073709551615,"F":0.5,"S":"3"})");
+  EXPECT_EQ(numberOf(member(record, "I")), 3.0);
+  EXPECT_EQ(numberOf(member(record, "U")), 18446744073709551615.0);
+  EXPECT_EQ(numberOf(member(record, "F")), 0.5);
+  EXPECT_FALSE(numberOf(member(record, "S")).has_value());
+  EXPECT_FALSE(numberOf(member(record, "Missing")).has_value());
+  EXPECT_EQ(textOf(member(record, "S")), "3");
+  EXPECT_FALSE(hasMember(Value("not a record"), "S"));
+}
+
+TEST(Text, NumbersAsThePagePrintsThem) {
+  struct Case {
+    double x;
+    const char* text;
+  };
+  const Case cases[] = {
+      {1, "1"}, {-0.0, "0"}, {1e21, "1e+21"}, {1e-7, "1e-7"}, {0.1 + 0.2, "0.30000000000000004"},
+      {123456789012345680000.0, "123456789012345680000"}, {1.5e-7, "1.5e-7"}, {0.000001, "0.000001"},
+      {5e-324, "5e-324"}, {1.7976931348623157e308, "1.7976931348623157e+308"}, {-1234.5, "-1234.5"},
+      {std::numeric_limits<double>::infinity(), "Infinity"}, {std::nan(""), "NaN"}};
+  for (const Case& c : cases) EXPECT_EQ(numberToText(c.x), c.text) << c.text;
+  EXPECT_EQ(toJsonText(Value(std::nan(""))), "null");
+  EXPECT_EQ(toJsonText(Value(-std::numeric_limits<double>::infinity())), "null");
+}
+
+TEST(Text, StringsEscapedAsJsonStringify) {
+  EXPECT_EQ(toJsonText(Value("a\"b\\c/\b\f\n\r\t\x01\x1f\x7f")), R"("a\"b\\c/\b\f\n\r\t\u0001\u001f)" "\x7f\"");
+  EXPECT_EQ(toJsonText(Value("d\xC3\xA9j\xC3\xA0 \xE2\x80\xA8 \xF0\x9F\x98\x80")), "\"d\xC3\xA9j\xC3\xA0 \xE2\x80\xA8 \xF0\x9F\x98\x80\"");
+  // Bytes that are not UTF-8 show as U+FFFD, never as broken output.
+  EXPECT_EQ(toJsonText(Value("a\xFF" "b\xC3")), "\"a\xEF\xBF\xBD" "b\xEF\xBF\xBD\"");
+  EXPECT_EQ(toJsonText(Value("\xED\xA0\x80")), "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\"");
+}
+
+TEST(Text, StringOfValues) {
+  EXPECT_EQ(toText(undefinedValue()), "undefined");
+  EXPECT_EQ(toText(Value(nullptr)), "null");
+  EXPECT_EQ(toText(Value(false)), "false");
+  EXPECT_EQ(toText(Value(12.5)), "12.5");
+  EXPECT_EQ(toText(Value("x")), "x");
+  EXPECT_EQ(toText(*parseJson(R"([1,[2,[3,null]],"a",{}])")), "1,2,3,,a,[object Object]");
+}
+
+TEST(Text, MalformedJsonIsAnErrorValue) {
+  auto parsed = parseJson("{\"A\":");
+  ASSERT_FALSE(parsed.ok());
+  EXPECT_EQ(parsed.error().code, ErrorCode::InvalidArgument);
+}
+
+TEST(Equality, StrictIdentityAndSameText) {
+  const Value a = *parseJson(R"({"A":[1,2]})");
+  const Value b = *parseJson(R"({"A":[1.0,2.0]})");
+  EXPECT_TRUE(strictEquals(a, a));
+  EXPECT_FALSE(strictEquals(a, b));
+  EXPECT_TRUE(sameJsonText(a, b));
+  EXPECT_TRUE(strictEquals(Value(1), Value(1.0)));
+  EXPECT_TRUE(strictEquals(Value(0.0), Value(-0.0)));
+  EXPECT_FALSE(strictEquals(Value(std::nan("")), Value(std::nan(""))));
+  EXPECT_FALSE(strictEquals(Value("1"), Value(1)));
+  EXPECT_FALSE(strictEquals(Value(nullptr), undefinedValue()));
+  EXPECT_TRUE(strictEquals(undefinedValue(), undefinedValue()));
+  EXPECT_FALSE(sameJsonText(*parseJson(R"({"A":1,"B":2})"), *parseJson(R"({"B":2,"A":1})")));
+  // An undefined member is no member at all in the text.
+  Value withUndefined = *parseJson(R"({"A":1})");
+  withUndefined["B"] = undefinedValue();
+  EXPECT_TRUE(sameJsonText(withUndefined, *parseJson(R"({"A":1})")));
+}
+
+TEST(Providers, FixedOnesAreReproducible) {
+  FixedClock clock(1735689600000.0, 60);
+  EXPECT_EQ(clock.nowUtcMs(), 1735689600000.0);
+  EXPECT_EQ(clock.utcOffsetMinutesAt(0), 60);
+  clock.advance(1000);
+  EXPECT_EQ(clock.nowUtcMs(), 1735689601000.0);
+
+  SeededRandom first(42), second(42);
+  for (int i = 0; i < 100; ++i) {
+    const double x = first.nextUnit();
+    EXPECT_EQ(x, second.nextUnit());
+    EXPECT_GE(x, 0.0);
+    EXPECT_LT(x, 1.0);
+  }
+  std::uint8_t bytesA[13], bytesB[13];
+  SeededRandom(7).fillBytes(bytesA, sizeof bytesA);
+  SeededRandom(7).fillBytes(bytesB, sizeof bytesB);
+  EXPECT_EQ(std::memcmp(bytesA, bytesB, sizeof bytesA), 0);
+  EXPECT_NE(SeededRandom(7).next64(), SeededRandom(8).next64());
+}
+
+TEST(Providers, SystemOnesAnswer) {
+  EXPECT_GT(systemClock().nowUtcMs(), 1.6e12);
+  const int offset = systemClock().utcOffsetMinutesAt(systemClock().nowUtcMs());
+  EXPECT_GE(offset, -14 * 60);
+  EXPECT_LE(offset, 14 * 60);
+  const double x = systemRandom().nextUnit();
+  EXPECT_GE(x, 0.0);
+  EXPECT_LT(x, 1.0);
+}
+
+}  // namespace
+}  // namespace vorlane
