@@ -1,0 +1,35 @@
+// The engine benchmark's scenario timed in a plain loop, for the WebAssembly build (Google
+// Benchmark is not built for it); bench/engine_wasm_bench.sh builds and runs it under Node.
+// Also builds natively, for a same-loop comparison.
+#include <chrono>
+#include <cstdio>
+
+#include "engine_scenario.hpp"
+
+namespace {
+
+template <typename Body>
+double microsecondsPerRun(int runs, Body&& body) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < runs; ++i) body(i);
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  return std::chrono::duration<double, std::micro>(elapsed).count() / runs;
+}
+
+}  // namespace
+
+int main() {
+  {
+    vorlane::bench::EngineScenario scenario(1000);
+    microsecondsPerRun(200, [&](int i) { scenario.editOneLine(2 + i); });  // warm-up
+    const double us = microsecondsPerRun(2000, [&](int i) { scenario.editOneLine(1000 + i); });
+    std::printf("edit one line of 1000: %.1f us\n", us);
+  }
+  for (int lines : {250, 500, 1000, 2000}) {
+    vorlane::bench::EngineScenario scenario(lines);
+    scenario.recomputeAllLines();
+    const double us = microsecondsPerRun(10, [&](int) { scenario.recomputeAllLines(); });
+    std::printf("recompute all lines of %d: %.2f ms\n", lines, us / 1000);
+  }
+  return 0;
+}
