@@ -302,7 +302,7 @@ RuleEngine::OpenTransaction RuleEngine::openTransaction() {
     return {};
   }
   ++openTransactions_;
-  constexpr std::size_t kKeptTransactions = 256;
+  constexpr std::size_t kKeptTransactions = 32;  // their logs can be large
   if (recent_.size() >= kKeptTransactions) recent_.erase(recent_.begin());
   recent_.push_back(txn);
   return OpenTransaction(this, std::move(txn));

@@ -45,7 +45,10 @@ class RuleCatalogue {
   std::vector<std::unique_ptr<RuleModule>> modules_;
 };
 
-// The catalogue of the application: every rule area's register function, run once.
+// The catalogue of the application: every rule area's register function, run once. An
+// area (rules/<area>/register.cpp) defines `void registerXRules(RuleCatalogue&)` adding its
+// modules, e.g. catalogue.add("QuotationLine", RuleKind::Computations, "UCL_DEVIS_055_...",
+// {{"UCL_DEVIS_055_...", &UCL_DEVIS_055_...()}}), and is listed in engine/rule_areas.cpp.
 RuleCatalogue& applicationRuleCatalogue();
 
 class RuleRegistry {

@@ -1,6 +1,23 @@
 // The business rule record and the engine's constants. A rule is declarative: the entity it
 // belongs to, the fields (or trigger constants) that fire it, an optional command name and
 // priority, and its compute function over a rule context.
+//
+// A rule module is one source file defining its record, e.g.
+//
+//   BusinessRule& UCL_DEVIS_055_QuotationLineAmount() {
+//     static BusinessRule rule{.entity = "quotationLine", .triggers = {"Quantity"},
+//       .compute = [](const Record& line, std::string_view, RuleContext& ctx,
+//                     TransactionContext& txn, const Value&) -> Record {
+//         auto quotations = ctx.getStore("quotation");      // snapshot + live operations
+//         if (!quotations) return Value::object();          // no store: no change
+//         ...                                               // read line, quotations.get(id)
+//         (void)quotations.updateItemLocally(id, {{"X", 1}}, &txn);  // same transaction
+//         return Value{{"Amount", ...}};                    // this record's new values
+//       }};
+//     return rule;
+//   }
+//
+// and its area's register function adds the module to the catalogue (registry.hpp).
 #pragma once
 
 #include <functional>
