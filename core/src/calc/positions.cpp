@@ -87,44 +87,44 @@ bool validateKey(std::string_view key, KeyError& error) {
   return true;
 }
 
-// A fraction strictly between a and b (b absent: open end), appended to `out`.
-bool midpoint(std::string_view a, std::optional<std::string_view> b, std::string& out, KeyError& error) {
+// A fraction strictly between a and b (hasB false: open end), appended to `out`.
+bool midpoint(std::string_view a, bool hasB, std::string_view b, std::string& out, KeyError& error) {
   while (true) {
-    if (b && comparePosition(a, *b) >= 0) {
-      error.message = std::string(a) + " >= " + std::string(*b);
+    if (hasB && comparePosition(a, b) >= 0) {
+      error.message = std::string(a) + " >= " + std::string(b);
       return false;
     }
-    if ((!a.empty() && a.back() == '0') || (b && !b->empty() && b->back() == '0')) {
+    if ((!a.empty() && a.back() == '0') || (hasB && !b.empty() && b.back() == '0')) {
       error.message = "trailing zero";
       return false;
     }
-    if (b && !b->empty()) {
+    if (hasB && !b.empty()) {
       // Drop the longest common prefix, reading `a` as padded with zeros.
       std::size_t n = 0;
-      while (n < b->size() && (n < a.size() ? a[n] : '0') == (*b)[n]) ++n;
+      while (n < b.size() && (n < a.size() ? a[n] : '0') == b[n]) ++n;
       if (n > 0) {
-        out.append(b->substr(0, n));
+        out.append(b.substr(0, n));
         a = a.substr(std::min(n, a.size()));
-        b = b->substr(n);
+        b = b.substr(n);
         continue;
       }
     }
     const int digitA = a.empty() ? 0 : digitOf(a[0]);
     // An empty upper bound has no first digit: the generator then takes the branch for
     // consecutive digits.
-    const bool emptyB = b && b->empty();
-    const int digitB = b ? (emptyB ? 0 : digitOf((*b)[0])) : kBase;
+    const bool emptyB = hasB && b.empty();
+    const int digitB = hasB ? (emptyB ? 0 : digitOf(b[0])) : kBase;
     if (!emptyB && digitB - digitA > 1) {
       out += kDigits[static_cast<std::size_t>((digitA + digitB + 1) / 2)];
       return true;
     }
-    if (b && b->size() > 1) {
-      out += (*b)[0];
+    if (hasB && b.size() > 1) {
+      out += b[0];
       return true;
     }
     out += kDigits[static_cast<std::size_t>(digitA)];
     a = a.empty() ? a : a.substr(1);
-    b = std::nullopt;
+    hasB = false;
   }
 }
 
@@ -223,7 +223,7 @@ bool keyBetween(std::optional<std::string_view> a, std::optional<std::string_vie
     const std::string_view fb = b->substr(ib.size());
     if (ib == smallestInteger()) {
       out = std::string(ib);
-      return midpoint("", fb, out, error);
+      return midpoint("", true, fb, out, error);
     }
     if (ib.size() < b->size()) {  // the integer part alone sorts before a key with a fraction
       out = std::string(ib);
@@ -247,14 +247,14 @@ bool keyBetween(std::optional<std::string_view> a, std::optional<std::string_vie
       return true;
     }
     out = std::string(ia);
-    return midpoint(fa, std::nullopt, out, error);
+    return midpoint(fa, false, {}, out, error);
   }
   std::string_view ib;
   integerPart(*b, ib, error);
   const std::string_view fb = b->substr(ib.size());
   if (ia == ib) {
     out = std::string(ia);
-    return midpoint(fa, fb, out, error);
+    return midpoint(fa, true, fb, out, error);
   }
   if (!incrementInteger(ia, stepped, error)) return false;
   if (!stepped) {
@@ -266,7 +266,7 @@ bool keyBetween(std::optional<std::string_view> a, std::optional<std::string_vie
     return true;
   }
   out = std::string(ia);
-  return midpoint(fa, std::nullopt, out, error);
+  return midpoint(fa, false, {}, out, error);
 }
 
 bool keysBetween(std::optional<std::string_view> a, std::optional<std::string_view> b, int n,
@@ -322,10 +322,18 @@ std::string_view textForOrder(const Value& v, std::string& scratch) {
 
 // A key telling ids apart by kind and value (the text "1" and the number 1 differ).
 std::string idKey(const Value& id) {
-  if (auto text = textOf(id)) return "s" + std::string(*text);
-  if (isMissing(id)) return std::string();
-  if (auto number = numberOf(id)) return "n" + numberToText(*number);
-  return "j" + toJsonText(id);
+  std::string key;
+  if (auto text = textOf(id)) {
+    key += 's';
+    key.append(*text);
+  } else if (auto number = numberOf(id)) {
+    key += 'n';
+    key += numberToText(*number);
+  } else if (!isMissing(id)) {
+    key += 'j';
+    key += toJsonText(id);
+  }
+  return key;
 }
 
 bool sameParent(const Value& parentId, const Value& wanted) {

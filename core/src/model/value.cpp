@@ -71,8 +71,33 @@ bool isPowerOfTwo(double x) {
   return std::frexp(x, &exponent) == 0.5;
 }
 
+// Amounts and most other numbers are short decimals: when some m / 10^places (m an integer
+// below 10^15, places at most 8) gives x exactly, the decimal m × 10^-places reads back as
+// x (the division and strtod both round the same exact quotient), the first such `places`
+// gives the fewest digits, and below 10^15 no other candidate with as many digits lies
+// within x's round-trip interval. This avoids the printf/strtod loop for them.
+bool shortDecimal(double x, Digits& d) {
+  static constexpr double kScale[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+  for (int places = 0; places <= 8; ++places) {
+    const double scaled = x * kScale[places];
+    if (scaled >= 1e15) return false;
+    const double m = std::nearbyint(scaled);
+    if (m == 0 || m / kScale[places] != x) continue;
+    char buf[24];
+    const int length = std::snprintf(buf, sizeof buf, "%llu", static_cast<unsigned long long>(m));
+    d.count = length;
+    while (d.count > 1 && buf[d.count - 1] == '0') --d.count;
+    std::memcpy(d.text, buf, static_cast<std::size_t>(d.count));
+    d.text[d.count] = '\0';
+    d.exponent = length - places;
+    return true;
+  }
+  return false;
+}
+
 Digits shortestDigits(double x) {
   Digits d;
+  if (shortDecimal(x, d)) return d;
   char buf[40];
   const bool powerOfTwo = isPowerOfTwo(x);
   for (int precision = 1; precision <= 17; ++precision) {
