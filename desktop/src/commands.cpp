@@ -21,11 +21,23 @@ struct Responder::State {
 
 Responder::Responder(Sink sink) : state_(std::make_shared<State>()) { state_->sink = std::move(sink); }
 
+namespace {
+template <typename Json>
+std::string jsonText(const Json& value) {
+  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+}  // namespace
+
 void Responder::answer(Result<json> result) const {
   if (state_->answered.exchange(true)) return;
-  state_->sink(std::move(result));
+  if (!result) return state_->sink(result.error());
+  state_->sink(jsonText(*result));
 }
 void Responder::resolve(json value) const { answer(std::move(value)); }
+void Responder::resolveOrdered(const nlohmann::ordered_json& value) const {
+  if (state_->answered.exchange(true)) return;
+  state_->sink(jsonText(value));
+}
 void Responder::reject(std::string message) const { answer(Error{ErrorCode::InvalidArgument, std::move(message)}); }
 
 Error invalidArgs(const CommandCall& call, const std::string& key, const std::string& reason) {
@@ -96,21 +108,44 @@ class TaskRuntime {
   std::deque<std::function<void()>> jobs_;
 };
 
-// The printing bodies belong to the printing module; until it lands they decode their
-// arguments as the real ones will and answer that printing is not available.
-void printSilentBody(CommandCall call) {
-  auto label = argument<std::string>(call, "windowLabel");
-  if (!label) return call.responder.answer(label.error());
-  auto printer = argument<std::string>(call, "printerName");
-  if (!printer) return call.responder.answer(printer.error());
-  auto copies = argument<std::uint32_t>(call, "copies");
-  if (!copies) return call.responder.answer(copies.error());
-  call.responder.reject("L'impression silencieuse n'est pas encore disponible dans cet hôte");
-}
+// Threads for blocking work: an idle one takes the job, else a new one is started; threads
+// stay for later jobs. Jobs wait at most as long as their own bounded waits.
+class BlockingPool {
+ public:
+  void post(std::function<void()> job) {
+    std::unique_lock lock(mutex_);
+    jobs_.push_back(std::move(job));
+    // Each idle thread takes one queued job: start a thread when the jobs outnumber them.
+    if (jobs_.size() <= idle_) {
+      lock.unlock();
+      ready_.notify_one();
+      return;
+    }
+    ++idle_;  // counted idle until it takes its first job
+    lock.unlock();
+    std::thread([this] { work(); }).detach();
+  }
 
-void listPrintersBody(CommandCall call) {
-  call.responder.reject("La liste des imprimantes n'est pas encore disponible dans cet hôte");
-}
+ private:
+  void work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      ready_.wait(lock, [this] { return !jobs_.empty(); });
+      std::function<void()> job = std::move(jobs_.front());
+      jobs_.pop_front();
+      --idle_;
+      lock.unlock();
+      job();
+      job = nullptr;  // what the job holds goes before the thread is idle again
+      lock.lock();
+      ++idle_;
+    }
+  }
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::deque<std::function<void()>> jobs_;
+  unsigned idle_ = 0;
+};
 
 }  // namespace
 
@@ -119,8 +154,13 @@ void runOnWorker(std::function<void()> job) {
   runtime->post(std::move(job));
 }
 
-bool dispatchAppCommand(CommandCall&& call) {
-  void (*body)(CommandCall) = nullptr;
+void runBlocking(std::function<void()> job) {
+  static BlockingPool* pool = new BlockingPool();  // lives as long as the process
+  pool->post(std::move(job));
+}
+
+bool dispatchAppCommand(CommandCall&& call, const AppCommandServices& services) {
+  void (*body)(CommandCall, const AppCommandServices&) = nullptr;
   if (call.name.size() == 12 && call.name == "print_silent") body = printSilentBody;
   else if (call.name.size() == 13 && call.name == "list_printers") body = listPrintersBody;
   if (!body) return false;
@@ -129,7 +169,7 @@ bool dispatchAppCommand(CommandCall&& call) {
     call.responder.reject("Command " + call.name + " not allowed by ACL");
     return true;
   }
-  runOnWorker([body, moved = std::move(call)]() mutable { body(std::move(moved)); });
+  runOnWorker([body, services, moved = std::move(call)]() mutable { body(std::move(moved), services); });
   return true;
 }
 
@@ -139,7 +179,7 @@ void CommandRouter::handle(CommandCall call) const {
   if (call.name.find('|') == std::string::npos) {
     const std::string name = call.name;
     Responder responder = call.responder;
-    if (!dispatchAppCommand(std::move(call))) responder.reject("Command " + name + " not found");
+    if (!dispatchAppCommand(std::move(call), appServices_)) responder.reject("Command " + name + " not found");
     return;
   }
   if (!isKnownCommand(call.name)) return call.responder.reject("Command " + call.name + " not found");

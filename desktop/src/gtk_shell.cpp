@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "gtk_printing.hpp"
 #include "vorlane/desktop/shell.hpp"
 
 namespace vorlane::desktop {
@@ -65,6 +66,9 @@ class GtkNativeWindow final : public NativeWindow {
   bool devtoolsOpen() const override { return devtoolsOpen_; }
   void setIcon(std::string_view png) override;
   void evaluate(const std::string& body, std::function<void(Result<std::string>)> done) override;
+  Status startSilentPrint(const SilentPrintSettings& settings, std::function<void(const PrintCompletion&)> completed) override {
+    return startWebViewPrint(view_, settings, std::move(completed));
+  }
 
   GtkWindow* gtkWindow() const { return window_; }
   WebKitWebView* view() const { return view_; }
@@ -123,6 +127,7 @@ class GtkPlatform final : public Platform {
     restart_ = true;
     g_application_quit(G_APPLICATION(app_));
   }
+  Result<std::vector<PrinterInfo>> enumeratePrinters() override { return enumerateCupsPrinters(); }
 
   int run(std::function<void(Shell&)> ready);
   void windowGone(const std::string& label) {
@@ -357,11 +362,10 @@ gboolean GtkNativeWindow::onMessage(WebKitUserContentManager*, JSCValue* value, 
   webkit_script_message_reply_ref(reply);
   GtkPlatform* platform = &w->platform_;
   // Answered on the user-interface thread whichever thread the body ends on.
-  auto sink = [platform, jsContext, reply](Result<json> result) {
+  auto sink = [platform, jsContext, reply](Result<std::string> result) {
     auto deliver = [jsContext, reply, result = std::move(result)] {
       if (result) {
-        const std::string text = result->dump(-1, ' ', false, json::error_handler_t::replace);
-        JSCValue* answer = jsc_value_new_string(jsContext, text.c_str());
+        JSCValue* answer = jsc_value_new_string(jsContext, result->c_str());
         webkit_script_message_reply_return_value(reply, answer);
         g_object_unref(answer);
       } else {
@@ -408,7 +412,7 @@ gboolean GtkNativeWindow::onPolicy(WebKitWebView*, WebKitPolicyDecision* decisio
   call.args = {{"url", target}};
   call.windowLabel = w->config_.label;
   call.localPage = true;
-  call.responder = Responder([target](Result<json> r) {
+  call.responder = Responder([target](Result<std::string> r) {
     if (!r) g_message("navigation to %s refused: %s", target.c_str(), r.error().message.c_str());
   });
   w->platform_.shell()->handle(std::move(call));

@@ -105,6 +105,7 @@ void EventHub::forgetWindow(const std::string& label) { listeners_.erase(label);
 
 Shell::Shell(Platform& platform, ApplicationContext context)
     : platform_(platform), context_(std::move(context)), events_(platform) {
+  router_.setAppServices({&platform_});
   registerFamilies();
 }
 

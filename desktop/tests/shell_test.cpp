@@ -23,21 +23,22 @@ std::string route(const CommandRouter& router, std::string name, json args = jso
   call.args = std::move(args);
   call.windowLabel = std::move(label);
   call.localPage = local;
-  call.responder = Responder([answer](Result<json> r) { answer->set_value(r ? r->dump() : "error: " + r.error().message); });
+  call.responder = Responder([answer](Result<std::string> r) { answer->set_value(r ? *r : "error: " + r.error().message); });
   router.handle(std::move(call));
   if (done.wait_for(std::chrono::seconds(10)) != std::future_status::ready) return "no answer";
   return done.get();
 }
 
-const std::string kPrintStub = "error: L'impression silencieuse n'est pas encore disponible dans cet hôte";
+// A router without a platform has no window to print and no printer.
+const std::string kNoPrintHost = "error: Fenêtre d'impression 'print-host' introuvable";
 const json kPrintArgs = {{"windowLabel", "print-host"}, {"printerName", ""}, {"copies", 1}};
 
 TEST(Dispatcher, RoutesOnlyTheExactNames) {
   CommandRouter router;
   struct Case { std::string name; std::string expected; };
   const Case cases[] = {
-      {"print_silent", kPrintStub},
-      {"list_printers", "error: La liste des imprimantes n'est pas encore disponible dans cet hôte"},
+      {"print_silent", kNoPrintHost},
+      {"list_printers", "[]"},
       {"Print_silent", "error: Command Print_silent not found"},
       {"print_silent ", "error: Command print_silent  not found"},
       {"list_printer", "error: Command list_printer not found"},
@@ -63,7 +64,7 @@ TEST(Dispatcher, ArgumentErrorsNameTheKeyAndTheCommand) {
 
 TEST(Dispatcher, PrintingIsRefusedToRemotePagesButOpenToEveryLocalWindow) {
   CommandRouter router;
-  EXPECT_EQ(route(router, "print_silent", kPrintArgs, "other", true), kPrintStub);
+  EXPECT_EQ(route(router, "print_silent", kPrintArgs, "other", true), kNoPrintHost);
   EXPECT_EQ(route(router, "print_silent", kPrintArgs, "main", false), "error: Command print_silent not allowed by ACL");
   EXPECT_EQ(route(router, "list_printers", {}, "main", false), "error: Command list_printers not allowed by ACL");
 }

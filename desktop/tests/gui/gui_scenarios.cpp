@@ -7,7 +7,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "vorlane/desktop/shell.hpp"
 
@@ -46,7 +48,7 @@ void settle(double seconds) {
 }
 
 // Runs a function body in a window's page and returns its JSON result.
-json js(Platform& p, const std::string& label, const std::string& body) {
+json js(Platform& p, const std::string& label, const std::string& body, double seconds = 20) {
   NativeWindow* w = p.window(label);
   check(w != nullptr, "no window " + label);
   bool done = false;
@@ -55,7 +57,7 @@ json js(Platform& p, const std::string& label, const std::string& body) {
     out = std::move(r);
     done = true;
   });
-  check(waitFor([&] { return done; }), "script timed out: " + body);
+  check(waitFor([&] { return done; }, seconds), "script timed out: " + body);
   check(out.ok(), "script failed: " + body + ": " + (out.ok() ? "" : out.error().message));
   return json::parse(*out);
 }
@@ -71,9 +73,10 @@ void waitForPage(Platform& p, const std::string& label) {
   check(ready, "page of " + label + " never loaded");
 }
 
-json invoke(Platform& p, const std::string& label, const std::string& cmd, const json& args = json::object()) {
+json invoke(Platform& p, const std::string& label, const std::string& cmd, const json& args = json::object(),
+            double seconds = 20) {
   return js(p, label, "try { return { ok: await window.__VORLANE__.invoke(" + json(cmd).dump() + ", " + args.dump() +
-                          ") }; } catch (e) { return { error: e }; }");
+                          ") }; } catch (e) { return { error: e }; }", seconds);
 }
 
 void hiddenUntilShown(Shell& shell) {
@@ -137,7 +140,9 @@ void detachedSharesStorage(Shell& shell) {
   invoke(p, "main", "webview|create_webview_window", {{"options", {{"label", "other"}, {"visible", false}}}});
   waitForPage(p, "other");
   check(invoke(p, "other", "app|version")["error"] == "Command app|version not allowed by ACL", "ACL for other");
-  check(invoke(p, "other", "list_printers")["error"].get<std::string>().find("imprimantes") != std::string::npos, "printing for other");
+  const json printers = invoke(p, "other", "list_printers");
+  check(printers.contains("ok") || printers["error"].get<std::string>().rfind("EnumPrinters a échoué: ", 0) == 0,
+        "printing for other: " + printers.dump());
 }
 
 void devtoolsHotKey(Shell& shell) {
@@ -198,6 +203,133 @@ void pagePolicy(Shell& shell) {
   check(js(p, "main", "return (await fetch('/logo-vorlane.svg')).status;") == 200, "logo");
 }
 
+// ---- silent printing on the CUPS queues that print_test.sh set up
+
+std::string env(const char* key) {
+  const char* v = std::getenv(key);
+  if (!v || !*v) fail(std::string(key) + " is not set: run this scenario through print_test.sh");
+  return v;
+}
+
+std::vector<std::string> split(const std::string& text, char sep) {
+  std::vector<std::string> out;
+  std::string part;
+  for (char c : text + sep) {
+    if (c != sep) part += c;
+    else if (!part.empty()) out.push_back(std::exchange(part, {}));
+  }
+  return out;
+}
+
+// The PDF files of the folders with their last write times: cups-pdf names a file after the
+// job's title, so a later job of the same program overwrites the earlier file.
+std::map<std::string, std::filesystem::file_time_type> pdfFiles(const std::vector<std::string>& dirs) {
+  std::map<std::string, std::filesystem::file_time_type> out;
+  for (const std::string& dir : dirs) {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+      if (e.path().extension() == ".pdf") out[e.path().string()] = e.last_write_time(ec);
+  }
+  return out;
+}
+
+// Runs a program to its end and returns what it printed; empty when it failed.
+std::string output(std::vector<std::string> argv) {
+  std::vector<gchar*> args;
+  for (std::string& a : argv) args.push_back(a.data());
+  args.push_back(nullptr);
+  gchar* out = nullptr;
+  gint status = 0;
+  if (!g_spawn_sync(nullptr, args.data(), nullptr, static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDERR_TO_DEV_NULL), nullptr, nullptr, &out,
+                    nullptr, &status, nullptr))
+    return {};
+  std::string text = out ? out : "";
+  g_free(out);
+  return g_spawn_check_wait_status(status, nullptr) ? text : std::string();
+}
+
+void silentPrinting(Shell& shell) {
+  Platform& p = shell.platform();
+  const std::vector<std::string> queues = split(env("VORLANE_TEST_PRINTERS"), ' ');
+  const std::string defaultQueue = env("VORLANE_TEST_DEFAULT_PRINTER");
+  const std::vector<std::string> dirs = split(env("VORLANE_TEST_PDF_DIRS"), ':');
+  check(queues.size() == 2, "two queues expected");
+  waitForPage(p, "main");
+
+  // Both queues, in CUPS order, the second one the default and no other printer marked.
+  const json listed = invoke(p, "main", "list_printers", json::object(), 60);
+  check(listed.contains("ok") && listed["ok"].is_array(), "list_printers: " + listed.dump());
+  int first = -1, second = -1, defaults = 0;
+  for (std::size_t i = 0; i < listed["ok"].size(); ++i) {
+    const json& e = listed["ok"][i];
+    check(e.is_object() && e.size() == 2 && e["name"].is_string() && e["isDefault"].is_boolean(), "printer record " + e.dump());
+    if (e["name"] == queues[0]) first = static_cast<int>(i), check(e["isDefault"] == false, "first queue marked default");
+    if (e["name"] == queues[1]) second = static_cast<int>(i), check(e["isDefault"] == (queues[1] == defaultQueue), "default mark");
+    defaults += e["isDefault"] == true;
+  }
+  check(first >= 0 && second > first, "queues missing or out of order: " + listed.dump());
+  check(defaults == 1, "one default expected: " + listed.dump());
+  // The page sees the keys in the order sent ("name" first); this JSON reader sorts them.
+  const std::string text = js(p, "main", "return JSON.stringify(await window.__VORLANE__.invoke('list_printers', {}));", 60);
+  const std::string record = R"({"name":")" + queues[0] + R"(","isDefault":false})";
+  check(text.find(record) != std::string::npos, "record keys and order: " + text);
+
+  // The page's print window: hidden, holding a two-page document.
+  const json created = invoke(p, "main", "webview|create_webview_window",
+                              {{"options", {{"label", "print-host"}, {"url", "/print-test.html"}, {"title", "Vorlane2 - Impression"},
+                                            {"width", 900}, {"height", 700}, {"visible", false}, {"skipTaskbar", true}}}});
+  check(created.contains("ok"), "create print-host: " + created.dump());
+  waitForPage(p, "print-host");
+  check(!p.window("print-host")->state().visible, "the print window is visible");
+
+  const auto before = pdfFiles(dirs);
+  const json printed = invoke(p, "main", "print_silent", {{"windowLabel", "print-host"}, {"printerName", queues[0]}, {"copies", 1}}, 130);
+  check(printed.contains("ok") && printed["ok"].is_null(), "print_silent: " + printed.dump());
+
+  // cups-pdf writes the file once the scheduler ran the job: wait for a new, complete PDF.
+  std::string pdf, info;
+  const bool appeared = waitFor([&] {
+    for (const auto& [f, written] : pdfFiles(dirs)) {
+      if (auto old = before.find(f); old != before.end() && old->second == written) continue;
+      info = output({"pdfinfo", f});
+      if (!info.empty()) {
+        pdf = f;
+        return true;
+      }
+    }
+    settle(0.2);
+    return false;
+  }, 90);
+  check(appeared, "no PDF appeared in " + env("VORLANE_TEST_PDF_DIRS"));
+  std::printf("printed to %s\n%s", pdf.c_str(), info.c_str());
+  auto field = [&info](const std::string& key) {
+    const std::size_t at = info.find("\n" + key + ":");
+    if (at == std::string::npos) return std::string();
+    const std::size_t start = info.find_first_not_of(' ', at + key.size() + 2);
+    return info.substr(start, info.find('\n', start) - start);
+  };
+  check(field("Pages") == "2", "not two pages:\n" + info);
+  check(field("Page size").find("(A4)") != std::string::npos, "not A4:\n" + info);
+  // The words as read back, whatever the line breaks.
+  std::string content;
+  for (char c : output({"pdftotext", pdf, "-"})) {
+    const bool blank = c == ' ' || c == '\n' || c == '\t' || c == '\f';
+    if (!blank) content += c;
+    else if (!content.empty() && content.back() != ' ') content += ' ';
+  }
+  check(content.find("VORLANE-PRINT-TEST page une") != std::string::npos &&
+            content.find("VORLANE-PRINT-TEST page deux") != std::string::npos,
+        "the test text is not in the PDF:\n" + content);
+
+  const json unknownPrinter = invoke(p, "main", "print_silent",
+                                     {{"windowLabel", "print-host"}, {"printerName", "vorlane-no-such-printer"}, {"copies", 1}}, 130);
+  check(unknownPrinter["error"] == "Imprimante indisponible ou introuvable", "unknown printer: " + unknownPrinter.dump());
+  const json unknownWindow = invoke(p, "main", "print_silent", {{"windowLabel", "nope"}, {"printerName", queues[0]}, {"copies", 1}});
+  check(unknownWindow["error"] == "Fenêtre d'impression 'nope' introuvable", "unknown window: " + unknownWindow.dump());
+  const json otherWindow = invoke(p, "main", "print_silent", {{"windowLabel", "main"}, {"printerName", queues[0]}, {"copies", 1}});
+  check(otherWindow["error"] == "Fenêtre d'impression 'main' introuvable", "main printed: " + otherWindow.dump());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -207,10 +339,10 @@ int main(int argc, char** argv) {
   const std::map<std::string, void (*)(Shell&)> scenarios = {
       {"hidden_until_shown", hiddenUntilShown},     {"close_veto", closeVeto},
       {"detached_window_shares_storage", detachedSharesStorage}, {"devtools_hot_key", devtoolsHotKey},
-      {"second_launch_focuses", secondLaunchFocuses}, {"page_policy", pagePolicy}};
+      {"second_launch_focuses", secondLaunchFocuses}, {"page_policy", pagePolicy}, {"silent_printing", silentPrinting}};
   auto it = scenarios.find(scenario);
   if (it == scenarios.end()) return 2;
-  g_timeout_add_seconds(90, [](gpointer) -> gboolean { fail("scenario timed out"); }, nullptr);
+  g_timeout_add_seconds(scenario == "silent_printing" ? 400 : 90, [](gpointer) -> gboolean { fail("scenario timed out"); }, nullptr);
   runPlatformShell(applicationContext(embeddedAssetTable()), [run = it->second](Shell& shell) {
     run(shell);
     std::printf("PASS %s\n", scenario.c_str());

@@ -5,21 +5,26 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "vorlane/desktop/printing.hpp"
 #include "vorlane/model/result.hpp"
 
 namespace vorlane::desktop {
 
 // Answers one call exactly once: a JSON value or one error text. Copies share the answer.
+// The sink receives the value as JSON text.
 class Responder {
  public:
-  using Sink = std::function<void(Result<nlohmann::json>)>;
+  using Sink = std::function<void(Result<std::string>)>;
   explicit Responder(Sink sink);
   void resolve(nlohmann::json value) const;
+  // For records whose keys the page reads in the order written.
+  void resolveOrdered(const nlohmann::ordered_json& value) const;
   void reject(std::string message) const;
   void answer(Result<nlohmann::json> result) const;
 
@@ -33,7 +38,7 @@ struct CommandCall {
   nlohmann::json args = nlohmann::json::object();
   std::string windowLabel;
   bool localPage = false;  // the calling page is served from the app's own scheme
-  Responder responder{[](Result<nlohmann::json>) {}};
+  Responder responder{[](Result<std::string>) {}};
 };
 
 // Reads one argument by its camelCase key; the error text names the key and the command.
@@ -42,12 +47,29 @@ Result<T> argument(const CommandCall& call, const char* key);
 
 Error invalidArgs(const CommandCall& call, const std::string& key, const std::string& reason);
 
-// Runs bodies on worker threads, created on first use.
+// Runs bodies on worker threads, created on first use. Bodies there never block for long.
 void runOnWorker(std::function<void()> job);
+
+// Runs work that blocks (the printer list, the wait for a print outcome) on a pool of its own
+// that grows as needed, so that neither the workers nor the interface wait on it.
+void runBlocking(std::function<void()> job);
+
+class Platform;
+
+// What the program's own commands reach: the platform (its windows and printers; none in
+// tests of the routing alone) and how long a print job's outcome is awaited.
+struct AppCommandServices {
+  Platform* platform = nullptr;
+  std::chrono::nanoseconds printTimeout = kPrintAnswerTimeout;
+};
 
 // The program's own commands: "print_silent" and "list_printers". Returns false, answering
 // nothing, for every other name.
-bool dispatchAppCommand(CommandCall&& call);
+bool dispatchAppCommand(CommandCall&& call, const AppCommandServices& services);
+
+// The bodies of those commands (printing.cpp), run on a worker.
+void listPrintersBody(CommandCall call, const AppCommandServices& services);
+void printSilentBody(CommandCall call, const AppCommandServices& services);
 
 class CommandRouter {
  public:
@@ -57,9 +79,11 @@ class CommandRouter {
   // Checks the grants, then runs the handler; unknown names go to dispatchAppCommand and are
   // refused with "Command <name> not found" when it does not take them.
   void handle(CommandCall call) const;
+  void setAppServices(AppCommandServices services) { appServices_ = services; }
 
  private:
   std::map<std::string, Handler, std::less<>> handlers_;
+  AppCommandServices appServices_;
 };
 
 }  // namespace vorlane::desktop

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "vorlane/desktop/context.hpp"
+#include "vorlane/desktop/printing.hpp"
 #include "vorlane/model/result.hpp"
 
 namespace vorlane::desktop {
@@ -64,6 +65,10 @@ class NativeWindow {
   // Runs a function body (which may await) in the window's page; the answer is the JSON text
   // of its result or the script's error.
   virtual void evaluate(const std::string& body, std::function<void(Result<std::string>)> done = {}) = 0;
+  // Prints the page without a dialog on A4, with no margins, backgrounds and no header or
+  // footer. Returns at once; `completed` runs once on the user-interface thread when the
+  // print engine has finished, and is dropped uncalled only when the engine never reports.
+  virtual Status startSilentPrint(const SilentPrintSettings& settings, std::function<void(const PrintCompletion&)> completed) = 0;
 };
 
 class Platform {
@@ -83,6 +88,8 @@ class Platform {
   virtual void fileDialog(bool save, const nlohmann::json& options, std::function<void(Result<nlohmann::json>)> done) = 0;
   virtual void exitApplication(int code) = 0;
   virtual void restartApplication() = 0;
+  // The system's printers; blocks, and may be called from any thread but the interface's.
+  virtual Result<std::vector<PrinterInfo>> enumeratePrinters() = 0;
 };
 
 }  // namespace vorlane::desktop
