@@ -7,6 +7,8 @@ cd "$root"
 jobs=$(nproc)
 export NODE_PATH=/usr/share/nodejs
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/vorlane-ccache}
+# Paths relative to the checkout, so a fresh clone in another folder reuses the cache.
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 export VORLANE_WASM_DIR="$root/build-wasm/wasm"
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
