@@ -260,6 +260,9 @@ void checkField(std::vector<SchemaIssue>& issues, const FieldDef& field, const V
       return checkText(issues, field, v.get_ref<const std::string&>());
     case FieldKind::Email:
       if (!v.is_string()) return invalidType(issues, field, "string", v);
+      // Clearing a bound e-mail input stores "", not null: for an optional field that is
+      // "no e-mail", and must not block the save.
+      if (!field.required && v.get_ref<const std::string&>().empty()) return;
       if (!isEmail(v.get_ref<const std::string&>())) add(issues, field.name, "INVALID_FORMAT", Value{{"format", "email"}});
       return;
     case FieldKind::Url:

@@ -8,6 +8,7 @@
 
 #include "entities/internal/tables.hpp"
 #include "entities/internal/text.hpp"
+#include "vorlane/validators/validators.hpp"
 
 namespace vorlane::entities {
 namespace {
@@ -35,6 +36,8 @@ Validators& validators() {
   static const bool filled = [] {
     for (const Schema& s : internal::schemaTable())
       if (!s.validatorList.empty()) v.lists.emplace(std::string(s.validatorList), ValidatorList{});
+    for (auto& [name, list] : validators::builtinValidatorLists())
+      if (auto it = v.lists.find(name); it != v.lists.end()) it->second = std::move(list);
     return true;
   }();
   (void)filled;

@@ -11,6 +11,13 @@ class EmptyContext final : public ValidatorContext {
 
 }  // namespace
 
+ValidatorContext::Memo& ValidatorContext::memoFor(const StoreView& store, std::string_view name) const {
+  auto key = std::make_pair(&store, std::string(name));
+  auto it = memos_.find(key);
+  if (it == memos_.end()) it = memos_.emplace(std::move(key), Memo{}).first;
+  return it->second;
+}
+
 const ValidatorContext& emptyValidatorContext() {
   static const EmptyContext context;
   return context;

@@ -102,6 +102,7 @@ const FieldCase kFieldCases[] = {
     {"client", "Email", "\"jean@example.f\"", "INVALID_FORMAT", R"({"format":"email"})"},
     {"client", "Email", "\"jean@-example.fr\"", "INVALID_FORMAT", R"({"format":"email"})"},
     {"client", "Email", "\"jean@localhost\"", "INVALID_FORMAT", R"({"format":"email"})"},
+    {"client", "Email", "\"\"", "", ""},  // an emptied optional e-mail input is no e-mail
     // enumerations
     {"invoiceLine", "Type", "\"X\"", "INVALID_ENUM", R"({"options":"P, M, O, D, E, C"})"},
     {"invoiceLine", "Type", "\"C\"", "", ""},

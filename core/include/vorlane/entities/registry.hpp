@@ -33,7 +33,7 @@ std::span<const Schema> schemas();
 std::vector<std::string_view> listModelSchemas();
 
 // Installs the validators of the list of that name (`clientValidators`). Call at start-up,
-// before validation runs; NotFound when no schema names that list.
+// before validation runs, to replace a built-in list; NotFound when no schema names that list.
 Status registerValidatorList(std::string_view listName, ValidatorList validators);
 
 // Registry names of the entities whose validators declare that parameter key, in registry

@@ -3,12 +3,17 @@
 // entities' validator lists are registered by name in the schema registry.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "vorlane/model/providers.hpp"
 #include "vorlane/model/value.hpp"
 
 namespace vorlane::entities {
@@ -31,6 +36,10 @@ class StoreView {
   virtual void forEachCached(const std::function<void(const Value& record)>& visit) const = 0;
   virtual bool isDeleted(std::string_view id) const = 0;  // deletedItemIds
   virtual bool isCreated(std::string_view id) const = 0;  // createdItemIds
+  // Changes with every change of the cached records or of the deleted set, and never comes
+  // back to an earlier value: an index that a validator derived from the store stays good
+  // while this is unchanged.
+  virtual std::uint64_t version() const = 0;
 };
 
 class ValidatorContext {
@@ -40,6 +49,30 @@ class ValidatorContext {
   virtual Value param(std::string_view key) const = 0;
   // The store of that endpoint, nullptr when there is none.
   virtual const StoreView* getStore(std::string_view endpoint) const = 0;
+  // The clock that "today" is read from (a contract's expiry).
+  virtual const Clock& clock() const { return systemClock(); }
+
+  // An index derived from a store (the uniqueness checks' key counts), built on first use and
+  // kept while this context lives and the store's version stays the same: revalidating a
+  // whole store through one context scans its cache once, not once per record. `name` tells
+  // the indexes of one store apart; `build(store)` returns the Index.
+  template <typename Index, typename Build>
+  const Index& storeIndex(const StoreView& store, std::string_view name, Build&& build) const {
+    Memo& memo = memoFor(store, name);
+    if (!memo.value || memo.version != store.version()) {
+      memo.value = std::make_shared<Index>(build(store));
+      memo.version = store.version();
+    }
+    return *static_cast<const Index*>(memo.value.get());
+  }
+
+ private:
+  struct Memo {
+    std::uint64_t version = 0;
+    std::shared_ptr<void> value;
+  };
+  Memo& memoFor(const StoreView& store, std::string_view name) const;
+  mutable std::map<std::pair<const StoreView*, std::string>, Memo, std::less<>> memos_;
 };
 
 // A context with no parameters and no stores.
