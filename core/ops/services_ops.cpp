@@ -259,12 +259,19 @@ const OpRegistrar registrar{
          out.push_back(Json{{"value", o.value}, {"label", o.label}});
        return out;
      }},
+    {"ACCEPTED_IMAGE_EXTENSIONS",
+     [](Session&, const Json&) -> Result<Json> {
+       Json out = Json::array();
+       for (std::string_view ext : ACCEPTED_IMAGE_EXTENSIONS) out.push_back(ext);
+       return out;
+     }},
     {"isSupportedImageFile",
      [](Session&, const Json& args) -> Result<Json> { return Json(isSupportedImageFile(stringArg(args, 0))); }},
     {"withFileExtension",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(withFileExtension(stringArg(args, 0), stringArg(args, 1)));
      }},
+    {"PRODUCT_ACCOUNT_TYPE", [](Session&, const Json&) -> Result<Json> { return Json(PRODUCT_ACCOUNT_TYPE); }},
     {"VAT_RATE_PARAMETER_SLOTS",
      [](Session&, const Json&) -> Result<Json> {
        Json out = Json::array();

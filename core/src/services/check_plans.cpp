@@ -120,7 +120,7 @@ Result<CheckPlan> planInterventionCheckImport(const std::vector<SourceCheck>& so
   const int count = static_cast<int>(kept.size());
   auto keys = slot ? calc::positionsBetween(viewOf(slot->after), viewOf(slot->before), count)
                    : calc::positionsBetween(viewOf(lastPosition(existing)), std::nullopt, count);
-  if (!keys) return keys.error();
+  if (!keys) return invalidArgument((slot ? "slot: " : "position: ") + keys.error().message);
 
   for (std::size_t i = 0; i < kept.size(); ++i) {
     const SourceCheck& source = *kept[i];
