@@ -197,8 +197,11 @@ TEST(LabelTables, AgreeWithTheEntityCatalogue) {
       EXPECT_EQ(member(table, field["name"].get<std::string>()), label) << name << "." << field["name"];
     }
     if (!table.is_object()) continue;
-    for (auto it = table.begin(); it != table.end(); ++it)
-      if (it.key() != "_label") EXPECT_TRUE(labelled.count(it.key())) << name << "." << it.key() << " is not a labelled field";
+    for (auto it = table.begin(); it != table.end(); ++it) {
+      if (it.key() != "_label") {
+        EXPECT_TRUE(labelled.count(it.key())) << name << "." << it.key() << " is not a labelled field";
+      }
+    }
   }
 }
 

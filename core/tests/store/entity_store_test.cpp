@@ -40,7 +40,9 @@ TEST_F(StoreTest, UpdateThatChangesNothingIsSkipped) {
     const std::size_t updateEvents = eventsOfKind("update").size();
     ASSERT_TRUE(store("item").updateItemLocally("i1", json(c.updates)).ok());
     EXPECT_EQ(eventsOfKind("update").size() > updateEvents, c.changes) << c.updates;
-    if (!c.changes) EXPECT_EQ(runs, before) << c.updates;
+    if (!c.changes) {
+      EXPECT_EQ(runs, before) << c.updates;
+    }
     ASSERT_TRUE(store("item").loadRecords({json(R"({"Id":"i1","A":1,"B":null,"C":{"k":[1,2]}})")}).ok());
   }
   EXPECT_TRUE(store("item").updateItemLocally("absent", json(R"({"A":2})")).ok());
