@@ -12,6 +12,10 @@ mkdir -p "$data_dir"
 port=${VORLANE_PORT:-8710}
 server=(build/bin/vorlane-devserver --port "$port" --db "$data_dir/demo.sqlite" --demo small --static web/dist)
 
+echo "Demo sign-in names: claire.martin (no two-factor), julien.bernard (two-factor), admin (Admin),"
+echo "superadmin (SuperAdmin, two customers). Their passwords are generated at each start and shown"
+echo "by the devserver below, or written to $data_dir/demo-passwords.txt when its output is not a"
+echo "terminal (set VORLANE_DEV_DEMO_PASSWORD to choose one for all)."
 "${server[@]}" &
 server_pid=$!
 trap 'kill "$server_pid" 2>/dev/null; wait "$server_pid" 2>/dev/null' EXIT INT TERM

@@ -85,7 +85,46 @@ void redact(Value& v, int depth = 0) {
 
 }  // namespace
 
-App::App(Options options) : options_(std::move(options)) {
+namespace {
+
+AuthConfig authConfig(const Options& o) {
+  AuthConfig c;
+  if (o.lightPasswordHash) {
+    c.hashOps = 1;
+    c.hashMemory = 64 * 1024;
+  }
+  return c;
+}
+
+HubTiming hubTiming(const Options& o) {
+  HubTiming t;
+  t.pingInterval = o.hubPingInterval;
+  t.clientTimeout = o.hubClientTimeout;
+  return t;
+}
+
+const std::set<std::string>& authHubEvents() {
+  static const std::set<std::string> s = {"ForceDisconnect", "ConnectionError", "ReceiveMessage", "UserConnected",
+                                          "UserDisconnected"};
+  return s;
+}
+
+const std::set<std::string>& maintenanceEvents() {
+  static const std::set<std::string> s = {"DatabaseUpdateStarted", "DatabaseUpdateProgress", "DatabaseUpdateCompleted",
+                                          "DatabaseUpdateFailed", "ScheduledUpdateWarning", "DatabaseBackupStarted",
+                                          "DatabaseBackupCompleted", "DatabaseRestoreStarted", "DatabaseRestoreCompleted"};
+  return s;
+}
+
+constexpr const char* kAuthHubPath = "/auth/hubs/auth";
+constexpr const char* kLiveHubPath = "/api/hubs/customerListLiveData";
+
+}  // namespace
+
+App::App(Options options)
+    : options_(std::move(options)),
+      authHub_("auth", hubTiming(options_)),
+      liveHub_("customerListLiveData", hubTiming(options_)) {
   if (options_.dbPath != ":memory:") {
     std::filesystem::path parent = std::filesystem::path(options_.dbPath).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent);
@@ -94,27 +133,88 @@ App::App(Options options) : options_(std::move(options)) {
   db_->exec("CREATE TABLE IF NOT EXISTS devserver_files (Id TEXT PRIMARY KEY NOT NULL, Content BLOB NOT NULL)");
   store_ = std::make_unique<EntityStore>(*db_);
   store_->createTables();
+  auth_ = std::make_unique<AuthService>(*db_, authConfig(options_));
+  auth_->createTables();
   if (options_.staticDir) static_ = std::make_unique<StaticFiles>(*options_.staticDir);
   if (options_.token) {
     Principal admin{kDevAdminUserId, "admin", true};
     addToken(*options_.token, admin);
   }
+
+  // A batch reaches the customer's other connections, as one event or as {data: [...]}.
+  bus_.subscribeBatches([this](const std::vector<ModelChangedEvent>& batch) {
+    Value payload;
+    if (batch.size() == 1) {
+      payload = batch[0].payload;
+    } else {
+      payload = Value{{"data", Value::array()}};
+      for (const auto& e : batch) payload["data"].push_back(e.payload);
+    }
+    const std::string origin = batch[0].originConnectionId;
+    const std::string customer = batch[0].customerId;
+    liveHub_.invoke(
+        [&](const HubClient& c) {
+          return (origin.empty() || c.connectionId != origin) && (customer.empty() || c.who.customerId == customer);
+        },
+        "ModelChanged", Value::array({payload}));
+  });
+  auto sameCustomerOthers = [](const HubClient& self) {
+    return [self](const HubClient& c) { return c.connectionId != self.connectionId && c.who.customerId == self.who.customerId; };
+  };
+  authHub_.onConnected = [this, sameCustomerOthers](const HubClient& c) {
+    authHub_.invoke(sameCustomerOthers(c), "UserConnected", Value::array({c.who.username}));
+  };
+  authHub_.onDisconnected = [this, sameCustomerOthers](const HubClient& c) {
+    authHub_.invoke(sameCustomerOthers(c), "UserDisconnected", Value::array({c.who.username}));
+  };
+  auto period = std::min<std::chrono::milliseconds>(std::chrono::milliseconds(1000), options_.hubPingInterval / 3);
+  ticker_ = std::thread([this, period] {
+    std::unique_lock<std::mutex> lock(tickMutex_);
+    while (!tickWake_.wait_for(lock, period, [this] { return stopTicks_; })) {
+      lock.unlock();
+      authHub_.tick();
+      liveHub_.tick();
+      lock.lock();
+    }
+  });
 }
 
-App::~App() = default;
+App::~App() { stopHubs(); }
 
-void App::addToken(const std::string& token, Principal user, std::optional<std::chrono::system_clock::time_point> expiresAt) {
-  std::lock_guard<std::mutex> lock(mutex_);
+void App::stopHubs() {
+  {
+    std::lock_guard<std::mutex> lock(tickMutex_);
+    stopTicks_ = true;
+  }
+  tickWake_.notify_all();
+  if (ticker_.joinable()) ticker_.join();
+}
+
+void App::putUserRecord(const Principal& user, const std::string& email) {
   if (const EntityInfo* users = catalog().byRoute("user"); users && !user.userId.empty()) {
     Value record = Value::object();
     record["Id"] = user.userId;
     record["GroupId"] = user.admin ? 1 : 2;
     record["Username"] = user.username;
-    record["Email"] = user.username + "@vorlane.local";
+    record["Email"] = email;
     record["LastLoginAt"] = nullptr;
     record["IsConnected"] = true;
     (void)store_->insert(*users, record);
   }
+}
+
+std::vector<DemoAccount> App::seedDemoAccounts(const std::optional<std::string>& password) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto accounts = auth_->seedDemoAccounts(password);
+  for (const auto& a : accounts) {
+    if (auto p = auth_->principalOf(a.userId)) putUserRecord(*p, a.email);
+  }
+  return accounts;
+}
+
+void App::addToken(const std::string& token, Principal user, std::optional<std::chrono::system_clock::time_point> expiresAt) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  putUserRecord(user, user.username + "@vorlane.local");
   tokens_[token] = TokenInfo{std::move(user), expiresAt};
 }
 
@@ -124,11 +224,15 @@ std::optional<Principal> App::authenticate(const HttpRequest& request, std::stri
     why = "Jeton d'authentification manquant";
     return std::nullopt;
   }
-  std::string token = auth->substr(7);
+  return principalOfToken(auth->substr(7), why);
+}
+
+std::optional<Principal> App::principalOfToken(const std::string& token, std::string& why) const {
   auto it = tokens_.find(token);
   if (it == tokens_.end()) {
-    why = "Jeton d'authentification invalide";
-    return std::nullopt;
+    auto session = auth_->session(token, why);
+    if (!session) return std::nullopt;
+    return session->principal;
   }
   if (it->second.expiresAt && *it->second.expiresAt <= std::chrono::system_clock::now()) {
     why = "Jeton d'authentification expiré";
@@ -179,7 +283,9 @@ void App::log(const HttpRequest& request, const std::string& path, int status) {
 void App::publish(const ChangeLog& changes, const Principal& who, const HttpRequest& request) {
   if (changes.empty()) return;
   const std::string* conn = request.header("X-SignalR-ConnectionId");
-  for (auto& ev : changes.events(who.userId)) bus_.publish(ModelChangedEvent{std::move(ev), conn ? *conn : std::string()});
+  std::vector<ModelChangedEvent> batch;
+  for (auto& ev : changes.events(who.userId)) batch.push_back(ModelChangedEvent{std::move(ev), conn ? *conn : std::string(), who.customerId});
+  bus_.publish(batch);
 }
 
 HttpResponse App::handle(const HttpRequest& request) {
@@ -225,7 +331,30 @@ HttpResponse App::handle(const HttpRequest& request) {
     }
     return withCors(jsonResponse(200, R"({"Status":"Healthy"})"));
   }
-  bool api = path.rfind("/api/", 0) == 0 || path == "/api" || path.rfind("/hubs/", 0) == 0;
+  auto decodeSegments = [](const std::string& rest) -> std::optional<std::vector<std::string>> {
+    std::vector<std::string> decoded;
+    for (const auto& s : splitSegments(rest)) {
+      auto d = percentDecode(s);
+      if (!d) return std::nullopt;
+      decoded.push_back(*d);
+    }
+    return decoded;
+  };
+  if (path.rfind("/auth/", 0) == 0) {
+    HttpResponse response;
+    try {
+      std::lock_guard<std::mutex> lock(mutex_);
+      auto segs = decodeSegments(path.substr(6));
+      if (path == std::string(kAuthHubPath) + "/negotiate") response = negotiate(request, authHub_);
+      else if (!segs) response = errorResponse(404, "Ressource introuvable", "NotFound");
+      else response = auth_->handle(request, *segs);
+    } catch (const DbError& e) {
+      std::cerr << "vorlane-devserver: database error on " << request.method << " " << path << ": " << e.what() << "\n";
+      response = errorResponse(500, "Erreur de la base de données", "DatabaseException");
+    }
+    return withCors(std::move(response));
+  }
+  bool api = path.rfind("/api/", 0) == 0 || path == "/api";
   if (!api) {
     if (static_) return static_->serve(request);
     return errorResponse(404, "Not found", "NotFound");
@@ -236,7 +365,9 @@ HttpResponse App::handle(const HttpRequest& request) {
     std::string why;
     std::lock_guard<std::mutex> lock(mutex_);
     auto who = authenticate(request, why);
-    if (!who) {
+    if (path == std::string(kLiveHubPath) + "/negotiate") {
+      response = negotiate(request, liveHub_);
+    } else if (!who) {
       response = errorResponse(401, why, "UnauthorizedAccessException");
     } else {
       try {
@@ -256,6 +387,8 @@ HttpResponse App::handle(const HttpRequest& request) {
           const EntityInfo* users = catalog().byRoute("user");
           auto u = users ? store_->get(*users, decoded[2], *who) : std::nullopt;
           response = u ? json(200, *u) : errorResponse(404, "Utilisateur introuvable", "NotFound");
+        } else if (decoded.size() == 2 && decoded[0] == "_devserver" && decoded[1] != "requests") {
+          response = hookRoute(request, *who, decoded[1]);
         } else if (decoded.size() == 2 && decoded[0] == "_devserver" && decoded[1] == "requests") {
           if (request.method == "DELETE") {
             clearRequestLog();
@@ -284,6 +417,127 @@ HttpResponse App::handle(const HttpRequest& request) {
   }
   if (path.rfind("/api/_devserver/", 0) != 0) log(request, path, response.status);
   return withCors(std::move(response));
+}
+
+HttpResponse App::negotiate(const HttpRequest& request, Hub& hub) {
+  if (request.method != "POST") return errorResponse(405, "Méthode non autorisée", "MethodNotAllowed");
+  std::string why;
+  auto who = authenticate(request, why);
+  if (!who) return errorResponse(401, why, "UnauthorizedAccessException");
+  auto q = parseQuery(request.query());
+  if (&hub == &liveHub_) {
+    if (q["userId"].empty() || q["customerId"].empty()) {
+      return errorResponse(400, "userId et customerId sont requis", "BadRequestException");
+    }
+    // A connection listens only for its own user and customer.
+    if (q["userId"] != who->userId || (!who->customerId.empty() && q["customerId"] != who->customerId)) {
+      return errorResponse(403, "Utilisateur ou client d'un autre jeton", "ForbiddenException");
+    }
+    if (who->customerId.empty()) who->customerId = q["customerId"];
+  } else if (q["platform"] != "0" && q["platform"] != "1") {
+    return errorResponse(400, "Plateforme inconnue", "BadRequestException");
+  }
+  return json(200, hub.negotiate(*who));
+}
+
+std::optional<WebSocketCallbacks> App::acceptWebSocket(const HttpRequest& request, const std::shared_ptr<WebSocketChannel>& channel,
+                                                       HttpResponse& refusal) {
+  const std::string path = request.path();
+  Hub* hub = path == kAuthHubPath ? &authHub_ : path == kLiveHubPath ? &liveHub_ : nullptr;
+  if (!hub) {
+    refusal = errorResponse(404, "Hub introuvable", "NotFound");
+    return std::nullopt;
+  }
+  // Browsers always name the page's origin; it must be one of ours or the server's own.
+  if (const std::string* origin = request.header("Origin")) {
+    const std::string* host = request.header("Host");
+    bool allowed = std::find(options_.origins.begin(), options_.origins.end(), *origin) != options_.origins.end() ||
+                   (host && *origin == "http://" + *host);
+    if (!allowed) {
+      refusal = errorResponse(403, "Origin not allowed", "ForbiddenException");
+      return std::nullopt;
+    }
+  }
+  auto q = parseQuery(request.query());
+  std::string token = q["access_token"];
+  if (const std::string* auth = request.header("Authorization"); token.empty() && auth && auth->size() > 7 &&
+                                                                  iequals(auth->substr(0, 7), "Bearer ")) {
+    token = auth->substr(7);
+  }
+  std::string why;
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto who = principalOfToken(token, why);
+  if (!who) {
+    refusal = errorResponse(401, why, "UnauthorizedAccessException");
+    return std::nullopt;
+  }
+  auto callbacks = hub->accept(q["id"], *who, channel, why);
+  if (!callbacks) refusal = errorResponse(404, why, "NotFound");
+  return callbacks;
+}
+
+HttpResponse App::hookRoute(const HttpRequest& request, const Principal& who, const std::string& hook) {
+  // Hooks exist only for tests that asked for them, from this machine, with the command-line token.
+  if (!options_.testHooks || !isLoopbackAddress(request.remoteAddress) || who.userId != kDevAdminUserId) {
+    return errorResponse(404, "Ressource introuvable", "NotFound");
+  }
+  if (request.method != "POST") return errorResponse(405, "Méthode non autorisée", "MethodNotAllowed");
+  auto parsed = parseJson(request.body.empty() ? std::string("{}") : request.body);
+  if (!parsed || !parsed->is_object()) return errorResponse(400, "JSON invalide", "JsonException");
+  const Value& b = *parsed;
+  auto str = [&](const char* k) { return b.contains(k) && b[k].is_string() ? b[k].get<std::string>() : std::string(); };
+  const std::string userId = str("userId");
+  auto ofUser = [userId](const HubClient& c) { return userId.empty() || c.who.userId == userId; };
+
+  if (hook == "act-as") {
+    // A change batch as another user, from no hub connection of the caller's.
+    auto as = auth_->principalOf(userId);
+    if (!as) return errorResponse(404, "Utilisateur introuvable", "NotFound");
+    HttpRequest change;
+    change.method = str("method").empty() ? "POST" : str("method");
+    change.body = toJsonText(b.contains("body") ? b["body"] : Value::array());
+    if (!str("connectionId").empty()) change.headers.emplace_back("X-SignalR-ConnectionId", str("connectionId"));
+    return entityRoute(change, *as, {str("entity")});
+  }
+  if (hook == "auth-event") {
+    std::string event = str("event").empty() ? "ForceDisconnect" : str("event");
+    if (!authHubEvents().count(event)) return errorResponse(400, "Événement inconnu", "BadRequestException");
+    Value args = b.contains("arguments") && b["arguments"].is_array() ? b["arguments"] : Value::array();
+    return json(200, Value{{"sent", authHub_.invoke(ofUser, event, args)}});
+  }
+  if (hook == "maintenance") {
+    std::string event = str("event");
+    if (!maintenanceEvents().count(event)) return errorResponse(400, "Événement inconnu", "BadRequestException");
+    const std::string customer = str("customerId");
+    Value arg = b.contains("argument") ? b["argument"] : Value(nullptr);
+    size_t n = liveHub_.invoke([&](const HubClient& c) { return customer.empty() || c.who.customerId == customer; }, event,
+                               Value::array({arg}));
+    return json(200, Value{{"sent", n}});
+  }
+  if (hook == "drop") {
+    const std::string hubName = str("hub");
+    const std::string connectionId = str("connectionId");
+    auto which = [&](const HubClient& c) { return ofUser(c) && (connectionId.empty() || c.connectionId == connectionId); };
+    size_t n = 0;
+    if (hubName.empty() || hubName == authHub_.name()) n += authHub_.drop(which);
+    if (hubName.empty() || hubName == liveHub_.name()) n += liveHub_.drop(which);
+    return json(200, Value{{"dropped", n}});
+  }
+  if (hook == "expire-token") {
+    bool expired = false;
+    if (const std::string token = str("token"); !token.empty()) {
+      if (auto it = tokens_.find(token); it != tokens_.end()) {
+        it->second.expiresAt = std::chrono::system_clock::now();
+        expired = true;
+      } else {
+        expired = auth_->expireToken(token);
+      }
+    } else if (!userId.empty()) {
+      expired = auth_->expireTokensOfUser(userId);
+    }
+    return json(200, Value{{"expired", expired}});
+  }
+  return errorResponse(404, "Ressource introuvable", "NotFound");
 }
 
 HttpResponse App::entityRoute(const HttpRequest& request, const Principal& who, const std::vector<std::string>& segs) {

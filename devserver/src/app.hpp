@@ -1,19 +1,25 @@
 // The devserver's application: health, CORS, bearer tokens, the entity resources, the file
-// resources, the request log and the ModelChanged bus, over one SQLite database.
+// resources, the request log and the ModelChanged bus, over one SQLite database; the
+// authentication service under /auth/; the two SignalR hubs (the authentication hub at
+// /auth/hubs/auth, the live-data hub at /api/hubs/customerListLiveData); the test hooks.
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 
+#include "auth_service.hpp"
 #include "database.hpp"
 #include "entity_store.hpp"
 #include "http.hpp"
 #include "model_bus.hpp"
 #include "options.hpp"
+#include "signalr.hpp"
 #include "static_files.hpp"
 
 namespace vorlane::devserver {
@@ -35,7 +41,12 @@ class App {
   explicit App(Options options);  // opens the database, creates the tables; throws on failure
   ~App();
   HttpResponse handle(const HttpRequest& request);
+  // WebSocket upgrades of the two hubs.
+  std::optional<WebSocketCallbacks> acceptWebSocket(const HttpRequest& request, const std::shared_ptr<WebSocketChannel>& channel,
+                                                    HttpResponse& refusal);
   const Options& options() const { return options_; }
+  // Stops the hubs' ping timer; call before the transport goes away.
+  void stopHubs();
 
   // Tokens accepted on every API request; the authentication service will issue them.
   void addToken(const std::string& token, Principal user,
@@ -46,6 +57,11 @@ class App {
   // Direct access for the demo generator and tests; callers hold no lock of ours.
   Database& database() { return *db_; }
   EntityStore& store() { return *store_; }
+  AuthService& auth() { return *auth_; }
+  Hub& authHub() { return authHub_; }
+  Hub& liveDataHub() { return liveHub_; }
+  // The demo customers and accounts (see AuthService::seedDemoAccounts), with their user records.
+  std::vector<DemoAccount> seedDemoAccounts(const std::optional<std::string>& password);
 
   static constexpr size_t kMaxUploadBytes = 16 * 1024 * 1024;
 
@@ -54,6 +70,10 @@ class App {
   HttpResponse entityRoute(const HttpRequest& request, const Principal& who, const std::vector<std::string>& segs);
   HttpResponse filesRoute(const HttpRequest& request, const Principal& who, const std::vector<std::string>& segs);
   std::optional<Principal> authenticate(const HttpRequest& request, std::string& why) const;
+  std::optional<Principal> principalOfToken(const std::string& token, std::string& why) const;
+  HttpResponse negotiate(const HttpRequest& request, Hub& hub);
+  HttpResponse hookRoute(const HttpRequest& request, const Principal& who, const std::string& hook);
+  void putUserRecord(const Principal& user, const std::string& email);
   void log(const HttpRequest& request, const std::string& path, int status);
   void publish(const ChangeLog& changes, const Principal& who, const HttpRequest& request);
 
@@ -67,7 +87,14 @@ class App {
   std::unique_ptr<StaticFiles> static_;
   std::map<std::string, TokenInfo> tokens_;
   ModelBus bus_;
+  std::unique_ptr<AuthService> auth_;
+  Hub authHub_;
+  Hub liveHub_;
   mutable std::mutex mutex_;  // one request at a time on the database
+  std::mutex tickMutex_;
+  std::condition_variable tickWake_;
+  bool stopTicks_ = false;
+  std::thread ticker_;
   mutable std::mutex logMutex_;
   std::deque<LoggedRequest> log_;
 };

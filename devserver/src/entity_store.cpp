@@ -427,12 +427,6 @@ std::vector<std::string> splitPath(const std::string& path) {
   return out;
 }
 
-bool rowExists(Database& db, const EntityInfo& e, const std::string& id) {
-  auto st = db.prepare("SELECT 1 FROM " + quoteIdent(e.table) + " WHERE \"Id\" = ?");
-  st->bind(1, id);
-  return st->step();
-}
-
 std::optional<Value> loadRow(Database& db, const EntityInfo& e, const std::string& id) {
   auto st = db.prepare("SELECT " + columnList(e, "t") + " FROM " + quoteIdent(e.table) + " t WHERE t.\"Id\" = ?");
   st->bind(1, id);

@@ -16,9 +16,14 @@ namespace vorlane::devserver {
 
 // Who makes a request: the user of the bearer token.
 struct Principal {
+  Principal() = default;
+  Principal(std::string id, std::string name, bool isAdmin, std::string customer = {}, std::string roleText = {})
+      : userId(std::move(id)), username(std::move(name)), admin(isAdmin), customerId(std::move(customer)), role(std::move(roleText)) {}
   std::string userId;
   std::string username;
   bool admin = false;
+  std::string customerId;  // the customer the token was issued for; empty for the command-line token
+  std::string role;        // the authentication service's role text ("Admin", "SuperAdmin", ...)
 };
 
 // What one batch changed, per model type, in the order first touched: the content of the

@@ -53,6 +53,10 @@ const std::string* HttpResponse::header(std::string_view name) const {
   return nullptr;
 }
 
+bool isLoopbackAddress(const std::string& address) {
+  return address.rfind("127.", 0) == 0 || address == "::1" || address.rfind("::ffff:127.", 0) == 0;
+}
+
 HttpResponse jsonResponse(int status, std::string body) {
   HttpResponse r;
   r.status = status;

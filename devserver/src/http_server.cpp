@@ -8,6 +8,8 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/version.hpp>
+#include <boost/beast/websocket.hpp>
+#include <deque>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -18,14 +20,155 @@ namespace vorlane::devserver {
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace bhttp = beast::http;
+namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 
 namespace {
 
+struct Handlers {
+  HttpHandler http;
+  WebSocketHandler ws;
+};
+
+HttpResponse failureResponse() {
+  return jsonResponse(500, "{\"Message\":\"Internal server error\",\"ExceptionType\":\"InternalServerError\"}");
+}
+
+std::shared_ptr<bhttp::response<bhttp::string_body>> toBeast(HttpResponse response, unsigned version, bool keepAlive, bool head) {
+  auto res = std::make_shared<bhttp::response<bhttp::string_body>>();
+  res->version(version);
+  res->result(static_cast<unsigned>(response.status));
+  res->set(bhttp::field::server, "vorlane-devserver");
+  for (auto& [k, v] : response.headers) res->set(k, v);
+  res->keep_alive(keepAlive);
+  if (head) {
+    res->content_length(response.body.size());
+  } else {
+    res->body() = std::move(response.body);
+    res->prepare_payload();
+  }
+  return res;
+}
+
+// One WebSocket after the upgrade. Every handler runs on the connection's strand; the public
+// members post onto it, so they may be called from any thread.
+class WsSession : public WebSocketChannel, public std::enable_shared_from_this<WsSession> {
+ public:
+  explicit WsSession(beast::tcp_stream stream) : ws_(std::move(stream)) {}
+
+  void start(bhttp::request<bhttp::string_body> request, WebSocketCallbacks callbacks) {
+    request_ = std::move(request);
+    callbacks_ = std::move(callbacks);
+    beast::get_lowest_layer(ws_).expires_never();
+    ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+    ws_.set_option(websocket::stream_base::decorator(
+        [](websocket::response_type& res) { res.set(bhttp::field::server, "vorlane-devserver"); }));
+    ws_.read_message_max(1024 * 1024);
+    ws_.async_accept(request_, [self = shared_from_this()](beast::error_code ec) { self->onAccept(ec); });
+  }
+
+  // The upgrade was refused: the HTTP answer, then the end of the connection.
+  void refuse(HttpResponse response, unsigned version) {
+    auto res = toBeast(std::move(response), version, false, false);
+    bhttp::async_write(ws_.next_layer(), *res, [self = shared_from_this(), res](beast::error_code, size_t) {
+      beast::error_code ec;
+      beast::get_lowest_layer(self->ws_).socket().shutdown(tcp::socket::shutdown_send, ec);
+    });
+  }
+
+  void send(std::string text) override {
+    asio::post(ws_.get_executor(), [self = shared_from_this(), text = std::move(text)]() mutable {
+      if (self->done_) return;
+      self->queue_.push_back(std::move(text));
+      self->flush();
+    });
+  }
+
+  void close() override {
+    asio::post(ws_.get_executor(), [self = shared_from_this()] {
+      self->closing_ = true;
+      self->flush();
+    });
+  }
+
+  void drop() override {
+    asio::post(ws_.get_executor(), [self = shared_from_this()] {
+      beast::error_code ec;
+      auto& socket = beast::get_lowest_layer(self->ws_).socket();
+      socket.shutdown(tcp::socket::shutdown_both, ec);
+      socket.close(ec);
+      self->finish();
+    });
+  }
+
+ private:
+  void onAccept(beast::error_code ec) {
+    if (ec) {
+      finish();
+      return;
+    }
+    open_ = true;
+    read();
+    flush();
+  }
+
+  void read() {
+    ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code ec, size_t) { self->onRead(ec); });
+  }
+
+  void onRead(beast::error_code ec) {
+    if (ec) {
+      finish();
+      return;
+    }
+    std::string text = beast::buffers_to_string(buffer_.data());
+    buffer_.consume(buffer_.size());
+    if (!done_ && callbacks_.onText) callbacks_.onText(text);
+    if (!done_) read();
+  }
+
+  void flush() {
+    if (!open_ || writing_ || done_) return;
+    if (!queue_.empty()) {
+      writing_ = true;
+      ws_.text(true);
+      ws_.async_write(asio::buffer(queue_.front()), [self = shared_from_this()](beast::error_code ec, size_t) {
+        self->writing_ = false;
+        self->queue_.pop_front();
+        if (ec) {
+          self->finish();
+          return;
+        }
+        self->flush();
+      });
+      return;
+    }
+    if (closing_ && !closeSent_) {
+      closeSent_ = true;
+      ws_.async_close(websocket::close_code::normal, [self = shared_from_this()](beast::error_code) {});
+    }
+  }
+
+  void finish() {
+    if (done_) return;
+    done_ = true;
+    auto closed = std::move(callbacks_.onClosed);
+    callbacks_ = {};
+    if (closed) closed();
+  }
+
+  websocket::stream<beast::tcp_stream> ws_;
+  bhttp::request<bhttp::string_body> request_;
+  beast::flat_buffer buffer_;
+  WebSocketCallbacks callbacks_;
+  std::deque<std::string> queue_;
+  bool open_ = false, writing_ = false, closing_ = false, closeSent_ = false, done_ = false;
+};
+
 class Session : public std::enable_shared_from_this<Session> {
  public:
-  Session(tcp::socket socket, const HttpHandler& handler, size_t bodyLimit)
-      : stream_(std::move(socket)), handler_(handler), bodyLimit_(bodyLimit) {}
+  Session(tcp::socket socket, const Handlers& handlers, size_t bodyLimit)
+      : stream_(std::move(socket)), handlers_(handlers), bodyLimit_(bodyLimit) {}
 
   void start() {
     asio::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->read(); });
@@ -59,15 +202,32 @@ class Session : public std::enable_shared_from_this<Session> {
     request.method = std::string(req.method_string());
     request.target = std::string(req.target());
     for (const auto& field : req) request.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
-    request.body = std::move(req.body());
+    request.body = req.body();
+    beast::error_code addressError;
+    auto remote = stream_.socket().remote_endpoint(addressError);
+    if (!addressError) request.remoteAddress = remote.address().to_string();
     keepAlive_ = req.keep_alive();
     version_ = req.version();
 
+    if (websocket::is_upgrade(req) && handlers_.ws) {
+      auto channel = std::make_shared<WsSession>(std::move(stream_));
+      HttpResponse refusal;
+      std::optional<WebSocketCallbacks> accepted;
+      try {
+        accepted = handlers_.ws(request, channel, refusal);
+      } catch (const std::exception&) {
+        refusal = failureResponse();
+      }
+      if (accepted) channel->start(parser_->release(), std::move(*accepted));
+      else channel->refuse(std::move(refusal), version_);
+      return;
+    }
+
     HttpResponse response;
     try {
-      response = handler_(request);
+      response = handlers_.http(request);
     } catch (const std::exception& e) {
-      response = jsonResponse(500, "{\"Message\":\"Internal server error\",\"ExceptionType\":\"InternalServerError\"}");
+      response = failureResponse();
     }
     write(std::move(response), request.method == "HEAD");
   }
@@ -78,18 +238,7 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void write(HttpResponse response, bool head) {
-    auto res = std::make_shared<bhttp::response<bhttp::string_body>>();
-    res->version(version_);
-    res->result(static_cast<unsigned>(response.status));
-    res->set(bhttp::field::server, "vorlane-devserver");
-    for (auto& [k, v] : response.headers) res->set(k, v);
-    res->keep_alive(keepAlive_);
-    if (head) {
-      res->content_length(response.body.size());
-    } else {
-      res->body() = std::move(response.body);
-      res->prepare_payload();
-    }
+    auto res = toBeast(std::move(response), version_, keepAlive_, head);
     bool close = !keepAlive_;
     bhttp::async_write(stream_, *res, [self = shared_from_this(), res, close](beast::error_code ec, size_t) {
       if (ec || close) {
@@ -108,7 +257,7 @@ class Session : public std::enable_shared_from_this<Session> {
   beast::tcp_stream stream_;
   beast::flat_buffer buffer_;
   std::optional<bhttp::request_parser<bhttp::string_body>> parser_;
-  const HttpHandler& handler_;
+  const Handlers& handlers_;
   size_t bodyLimit_;
   bool keepAlive_ = true;
   unsigned version_ = 11;
@@ -118,7 +267,7 @@ class Session : public std::enable_shared_from_this<Session> {
 
 struct HttpServer::Impl {
   HttpServerOptions options;
-  HttpHandler handler;
+  Handlers handlers;
   asio::io_context io;
   tcp::acceptor acceptor{io};
   std::optional<asio::signal_set> signals;
@@ -127,15 +276,17 @@ struct HttpServer::Impl {
   void accept() {
     acceptor.async_accept(asio::make_strand(io), [this](beast::error_code ec, tcp::socket socket) {
       if (ec == asio::error::operation_aborted || !acceptor.is_open()) return;
-      if (!ec) std::make_shared<Session>(std::move(socket), handler, options.bodyLimit)->start();
+      if (!ec) std::make_shared<Session>(std::move(socket), handlers, options.bodyLimit)->start();
       accept();
     });
   }
 };
 
-HttpServer::HttpServer(HttpServerOptions options, HttpHandler handler) : impl_(std::make_unique<Impl>()) {
+HttpServer::HttpServer(HttpServerOptions options, HttpHandler handler, WebSocketHandler webSockets)
+    : impl_(std::make_unique<Impl>()) {
   impl_->options = std::move(options);
-  impl_->handler = std::move(handler);
+  impl_->handlers.http = std::move(handler);
+  impl_->handlers.ws = std::move(webSockets);
 }
 
 HttpServer::~HttpServer() {

@@ -1,5 +1,5 @@
 // The HTTP transport: a Beast listener on one loopback address, keep-alive sessions, each
-// request handed whole to an HttpHandler. Beast stays inside http_server.cpp.
+// request handed whole to an HttpHandler, and WebSocket upgrades handed to a WebSocketHandler. Beast stays inside http_server.cpp.
 #pragma once
 
 #include <cstddef>
@@ -21,7 +21,8 @@ struct HttpServerOptions {
 
 class HttpServer {
  public:
-  HttpServer(HttpServerOptions options, HttpHandler handler);
+  // `webSockets`, when given, is asked about every WebSocket upgrade request.
+  HttpServer(HttpServerOptions options, HttpHandler handler, WebSocketHandler webSockets = {});
   ~HttpServer();
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;

@@ -1,12 +1,60 @@
 // vorlane-devserver: the local stand-in for the business server.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iostream>
+#include <sstream>
 
 #include "app.hpp"
 #include "demo_data.hpp"
 #include "http_server.hpp"
 #include "options.hpp"
+
+namespace {
+
+using vorlane::devserver::DemoAccount;
+using vorlane::devserver::Options;
+
+// Writes `text` to a file that only its owner may read; false when it cannot.
+bool writePrivateFile(const std::filesystem::path& path, const std::string& text) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  bool ok = ::fchmod(fd, 0600) == 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  return ::close(fd) == 0 && ok;
+}
+
+// Names and roles always go to stderr. Generated passwords are shown only to the person at the
+// terminal: a redirected stderr is a log, so they then go to an owner-only file beside the
+// database instead. A password given by the caller is never repeated.
+void announceDemoAccounts(const std::vector<DemoAccount>& accounts, const Options& o) {
+  const bool generated = !o.demoPassword;
+  const bool terminal = ::isatty(STDERR_FILENO) == 1;
+  std::ostringstream passwords;
+  std::cerr << "vorlane-devserver: demo accounts (sign in with the name or the email)"
+            << (generated ? ", passwords generated for this start" : ", with the password given at start") << ":\n";
+  for (const auto& a : accounts) {
+    std::cerr << "  " << a.userName << " <" << a.email << ">  role " << a.role << (a.twoFactor ? ", two-factor" : "")
+              << ", customers: " << a.customers;
+    if (generated && terminal) std::cerr << "  password: " << a.password;
+    std::cerr << "\n";
+    passwords << a.userName << " " << a.password << "\n";
+  }
+  if (!generated || terminal) return;
+  if (o.dbPath != ":memory:") {
+    std::filesystem::path file = std::filesystem::path(o.dbPath).parent_path() / "demo-passwords.txt";
+    if (writePrivateFile(file, passwords.str())) {
+      std::cerr << "  their passwords are in " << file.string() << " (readable by its owner only)\n";
+      return;
+    }
+  }
+  std::cerr << "  their passwords are not shown outside a terminal: set VORLANE_DEV_DEMO_PASSWORD to choose one\n";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace vorlane::devserver;
@@ -26,14 +74,23 @@ int main(int argc, char** argv) {
     }
     size_t demo = generateDemoData(app.database(), app.store(), parsed.options.demo);
     if (demo) std::cerr << "vorlane-devserver: " << demo << " demo records written\n";
+    announceDemoAccounts(app.seedDemoAccounts(parsed.options.demoPassword), parsed.options);
+    if (parsed.options.testHooks) std::cerr << "vorlane-devserver: test hooks on under /api/_devserver/\n";
     HttpServerOptions http;
     http.port = parsed.options.port;
     http.threads = parsed.options.threads;
     http.stopOnSignals = true;
-    HttpServer server(http, [&app](const HttpRequest& r) { return app.handle(r); });
+    HttpServer server(
+        http, [&app](const HttpRequest& r) { return app.handle(r); },
+        [&app](const HttpRequest& r, const std::shared_ptr<WebSocketChannel>& channel, HttpResponse& refusal) {
+          return app.acceptWebSocket(r, channel, refusal);
+        });
     server.listen();
     std::cout << "listening on http://127.0.0.1:" << server.port() << std::endl;
+    std::cerr << "vorlane-devserver: business API root http://127.0.0.1:" << server.port()
+              << "/api/, authentication root http://127.0.0.1:" << server.port() << "/auth/\n";
     server.run();
+    app.stopHubs();
     std::cout << "stopped" << std::endl;
   } catch (const std::exception& e) {
     std::cerr << "vorlane-devserver: " << e.what() << "\n";

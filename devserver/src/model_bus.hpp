@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "vorlane/model/value.hpp"
 
@@ -15,18 +16,24 @@ namespace vorlane::devserver {
 struct ModelChangedEvent {
   Value payload;                   // {modelType, created, updated, deleted, modifiedBy}
   std::string originConnectionId;  // X-SignalR-ConnectionId of the sender; skipped by the hub
+  std::string customerId;          // whose connections hear it; empty: every customer's
 };
 
 class ModelBus {
  public:
   using Listener = std::function<void(const ModelChangedEvent&)>;
+  // The events of one request, together: the hub sends them as one batched ModelChanged.
+  using BatchListener = std::function<void(const std::vector<ModelChangedEvent>&)>;
   int subscribe(Listener listener);
+  int subscribeBatches(BatchListener listener);
   void unsubscribe(int id);
   void publish(const ModelChangedEvent& event);
+  void publish(const std::vector<ModelChangedEvent>& batch);
 
  private:
   std::mutex mutex_;
   std::map<int, Listener> listeners_;
+  std::map<int, BatchListener> batchListeners_;
   int next_ = 1;
 };
 

@@ -26,11 +26,19 @@ std::string defaultDbPath() {
 const char* usageText() {
   return "usage: vorlane-devserver [--port N] [--db PATH|:memory:] [--static DIR]\n"
          "                         [--demo small|large|none] [--token T] [--origin ORIGIN]...\n"
-         "                         [--threads N]\n"
+         "                         [--threads N] [--demo-password P] [--test-hooks]\n"
+         "  --demo-password (better VORLANE_DEV_DEMO_PASSWORD, which no process list shows)\n"
+         "  sets the password of every demo account; without it each start generates new\n"
+         "  ones, shown when stderr is a terminal, else written to demo-passwords.txt (owner\n"
+         "  only) beside the database.\n"
+         "  --test-hooks serves the session and hub hooks of end-to-end tests under\n"
+         "  /api/_devserver/ (loopback peers and the --token bearer only).\n"
+         "  Roots: business API /api/ (live-data hub /api/hubs/customerListLiveData),\n"
+         "  authentication service /auth/ (REST under /auth/api/, hub /auth/hubs/auth).\n"
          "  --port 0 picks a free loopback port; the chosen address is printed as\n"
          "  'listening on http://127.0.0.1:<port>'.\n"
          "  Environment: VORLANE_DEV_PORT, VORLANE_DEV_DB, VORLANE_DEV_TOKEN,\n"
-         "  VORLANE_DEV_ORIGINS (comma-separated).\n";
+         "  VORLANE_DEV_ORIGINS (comma-separated), VORLANE_DEV_DEMO_PASSWORD.\n";
 }
 
 namespace {
@@ -74,6 +82,7 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
   if (const char* v = std::getenv("VORLANE_DEV_DB"); v && *v) o.dbPath = v;
   if (const char* v = std::getenv("VORLANE_DEV_TOKEN"); v && *v) o.token = std::string(v);
   if (const char* v = std::getenv("VORLANE_DEV_ORIGINS"); v && *v) o.origins = splitComma(v);
+  if (const char* v = std::getenv("VORLANE_DEV_DEMO_PASSWORD"); v && *v) o.demoPassword = std::string(v);
 
   bool originsFromFlags = false;
   for (int i = 1; i < argc; ++i) {
@@ -93,6 +102,10 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
     if (arg == "--help" || arg == "-h") {
       parsed.help = true;
       return parsed;
+    }
+    if (arg == "--test-hooks") {
+      o.testHooks = true;
+      continue;
     }
     auto v = next();
     if (!v) {
@@ -124,6 +137,12 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
       if (!originsFromFlags) o.origins.clear();
       originsFromFlags = true;
       o.origins.push_back(*v);
+    } else if (arg == "--demo-password") {
+      if (v->empty()) {
+        parsed.error = "--demo-password needs a password";
+        return parsed;
+      }
+      o.demoPassword = *v;
     } else if (arg == "--threads") {
       auto p = parsePort(*v);
       if (!p || *p == 0 || *p > 64) {

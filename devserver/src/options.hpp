@@ -1,6 +1,7 @@
 // Command-line and environment options of the devserver.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +19,12 @@ struct Options {
   std::optional<std::string> token;
   std::vector<std::string> origins;
   int threads = 4;
+  bool testHooks = false;                   // the /api/_devserver/ hooks that act on sessions and hubs
+  std::optional<std::string> demoPassword;  // every demo account's password; generated when absent
+  // Not flags: tests shorten the hubs' timing and the password hash cost.
+  std::chrono::milliseconds hubPingInterval{15000};
+  std::chrono::milliseconds hubClientTimeout{30000};
+  bool lightPasswordHash = false;
 };
 
 // The page's development and preview origins and the desktop host's scheme origin.

@@ -147,7 +147,9 @@ TEST_F(EntityApi, RelationsAreEmbeddedByNameThroughKeysRolesAndCollections) {
   Value projected = fetch("client", parse(R"({"Fields":["Reference"],"Relations":["clientType"],"OrderBy":"Reference-ASC"})"));
   for (const auto& r : projected["Data"]) {
     EXPECT_EQ(r.size(), 3u) << toJsonText(r);
-    if (r["Id"] == "c4") EXPECT_TRUE(r["clientType"].is_null());
+    if (r["Id"] == "c4") {
+      EXPECT_TRUE(r["clientType"].is_null());
+    }
   }
 }
 
@@ -299,7 +301,9 @@ TEST_F(EntityApi, SecretsReachOnlyAdministratorsAndNeverTheLog) {
   for (const auto& e : server_.app().requestLog()) {
     EXPECT_EQ(e.body.find("s3cret"), std::string::npos);
     EXPECT_EQ(e.body.find("mailpass"), std::string::npos);
-    if (e.headers.count("Authorization")) EXPECT_EQ(e.headers.at("Authorization"), "Bearer ***");
+    if (e.headers.count("Authorization")) {
+      EXPECT_EQ(e.headers.at("Authorization"), "Bearer ***");
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
 
 namespace vorlane::devserver::testing {
 
@@ -64,6 +65,78 @@ std::string rawRequest(uint16_t port, const std::string& bytes) {
     if (ec) break;
   }
   return out;
+}
+
+struct WsClient::Impl {
+  asio::io_context io;
+  beast::websocket::stream<beast::tcp_stream> ws{io};
+  beast::flat_buffer buffer;
+  std::string unread;
+  int status = 0;
+  std::string ended;
+};
+
+WsClient::WsClient(uint16_t port, const std::string& target, const std::vector<std::pair<std::string, std::string>>& headers)
+    : impl_(std::make_unique<Impl>()) {
+  auto& ws = impl_->ws;
+  beast::get_lowest_layer(ws).connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
+  ws.set_option(beast::websocket::stream_base::decorator([headers](beast::websocket::request_type& req) {
+    for (const auto& [k, v] : headers) req.set(k, v);
+  }));
+  // The asynchronous handshake hands back a declined upgrade's answer too (Boost 1.74's
+  // blocking one leaves the response untouched then).
+  beast::websocket::response_type res;
+  beast::error_code ec;
+  ws.async_handshake(res, "127.0.0.1:" + std::to_string(port), target, [&ec](beast::error_code e) { ec = e; });
+  impl_->io.run();
+  impl_->status = static_cast<int>(res.result_int());
+  if (ec) impl_->ended = "refused";
+}
+
+WsClient::~WsClient() {
+  beast::error_code ec;
+  beast::get_lowest_layer(impl_->ws).socket().close(ec);
+}
+
+int WsClient::status() const { return impl_->status; }
+std::string WsClient::ended() const { return impl_->ended; }
+
+void WsClient::send(const std::string& text) {
+  impl_->ws.text(true);
+  impl_->ws.write(asio::buffer(text));
+}
+
+std::optional<std::string> WsClient::nextRecord(std::chrono::milliseconds timeout) {
+  auto& d = *impl_;
+  for (;;) {
+    if (auto sep = d.unread.find('\x1e'); sep != std::string::npos) {
+      std::string one = d.unread.substr(0, sep);
+      d.unread.erase(0, sep + 1);
+      return one;
+    }
+    if (!d.ended.empty()) return std::nullopt;
+    bool done = false;
+    beast::error_code err;
+    d.ws.async_read(d.buffer, [&](beast::error_code ec, size_t) {
+      done = true;
+      err = ec;
+    });
+    d.io.restart();
+    d.io.run_for(timeout);
+    if (!done) {
+      beast::get_lowest_layer(d.ws).socket().cancel();
+      d.io.restart();
+      d.io.run();
+      d.ended = "timeout";
+      return std::nullopt;
+    }
+    if (err) {
+      d.ended = err == beast::websocket::error::closed ? "closed" : "dropped";
+      return std::nullopt;
+    }
+    d.unread += beast::buffers_to_string(d.buffer.data());
+    d.buffer.consume(d.buffer.size());
+  }
 }
 
 }  // namespace vorlane::devserver::testing

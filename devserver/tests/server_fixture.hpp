@@ -16,13 +16,18 @@ class RunningServer {
     HttpServerOptions http;
     http.port = 0;
     http.threads = 2;
-    server_ = std::make_unique<HttpServer>(http, [this](const HttpRequest& r) { return app_->handle(r); });
+    server_ = std::make_unique<HttpServer>(
+        http, [this](const HttpRequest& r) { return app_->handle(r); },
+        [this](const HttpRequest& r, const std::shared_ptr<WebSocketChannel>& channel, HttpResponse& refusal) {
+          return app_->acceptWebSocket(r, channel, refusal);
+        });
     server_->listen();
     thread_ = std::thread([this] { server_->run(); });
   }
   ~RunningServer() {
     server_->stop();
     thread_.join();
+    app_->stopHubs();
   }
   uint16_t port() const { return server_->port(); }
   App& app() { return *app_; }
@@ -43,6 +48,7 @@ inline Options testOptions() {
   o.port = 0;
   o.dbPath = ":memory:";
   o.origins = defaultOrigins();
+  o.lightPasswordHash = true;
   return o;
 }
 
