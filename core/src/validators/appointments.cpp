@@ -13,17 +13,11 @@ bool missingForType(const Value& v) {
   return false;
 }
 
-// The date of a date-time or of a plain date.
-std::optional<std::string_view> dateOf(std::string_view text) {
-  if (text.size() < 10 || !isIsoDate(text.substr(0, 10))) return std::nullopt;
-  return text.substr(0, 10);
-}
-
-// Whether a start gives no time of day: midnight, or a plain date. A text that is not a
-// date at all is not judged here.
-bool startsAtMidnight(std::string_view start) {
-  if (const auto time = dates::isoTimePart(start)) return *time == "00:00";
-  return start.size() == 10 && isIsoDate(start);
+// Whether a start carries a time of day: a date-time whose hour or minute is not zero. A
+// plain date, midnight exactly or a text that is no date-time gives none.
+bool hasTimeOfDay(std::string_view start) {
+  const auto time = dates::isoTimePart(start);
+  return time && *time != "00:00";
 }
 
 Issues typeMatrix(const Value& item, const ValidatorContext& ctx) {
@@ -39,7 +33,7 @@ Issues typeMatrix(const Value& item, const ValidatorContext& ctx) {
   need("QuotationRequired", "QuotationId");
   if (isTrue(*type, "HourRequired")) {
     const auto start = textOf(member(item, "StartDatetime"));
-    if (start && !start->empty() && startsAtMidnight(*start))
+    if (start && !start->empty() && !hasTimeOfDay(*start))
       issues.push_back(issue("StartDatetime", "REQUIRED", "appointment.hourRequired"));
   }
   need("AppointmentStateRequired", "AppointmentStateId");
@@ -55,8 +49,8 @@ Issues timeRange(const Value& item, const ValidatorContext&) {
   const auto start = textOf(member(item, "StartDatetime"));
   const auto end = textOf(member(item, "EndDatetime"));
   if (!start || !end || start->empty() || end->empty()) return {};
-  const auto startDate = dateOf(*start);
-  const auto endDate = dateOf(*end);
+  const auto startDate = dates::isoDatePart(*start);
+  const auto endDate = dates::isoDatePart(*end);
   if (startDate && endDate && *endDate < *startDate)
     return one(issue("EndDatetime", "CUSTOM", "appointment.endDayBeforeStartDay"));
   const auto startTime = dates::isoTimePart(*start);

@@ -401,6 +401,8 @@ TEST(Validators, AppointmentTimeRange) {
   const std::string dayBefore = appt("2024-05-02T08:00:00", "2024-05-01T09:00:00");
   const std::string blank = appt("2024-05-01 08:00", "2024-05-01 08:00");
   const std::string noTime = appt("2024-05-01", "2024-05-01T09:00:00");
+  // A plain date is no date-time: its date is not read either, so only the time test fails.
+  const std::string plainEndBefore = appt("2024-05-02T08:00:00", "2024-05-01");
   runTable("appointment", {
       {"{}", overnight.c_str(), midnight},
       {"{}", spread.c_str(), ""},
@@ -408,6 +410,7 @@ TEST(Validators, AppointmentTimeRange) {
       {"{}", dayBefore.c_str(), "EndDatetime:CUSTOM:appointment.endDayBeforeStartDay"},
       {"{}", blank.c_str(), ""},
       {"{}", noTime.c_str(), midnight},
+      {"{}", plainEndBefore.c_str(), midnight},
       {"{}", R"({"SiteClientId":"s","AgencyId":"a","StartDatetime":"2024-05-01T08:00:00"})", ""},
       {R"({"params":{"analyticalEntry":true}})", R"({})", "SiteClientId:REQUIRED, AgencyId:REQUIRED, AnalyticId:REQUIRED"},
   });
@@ -425,12 +428,18 @@ TEST(Validators, AppointmentTypeMatrix) {
   const std::string allMissing = appt(R"("InterventionTypeId":"all","InterventionReason":"","Duration":0)");
   const std::string allThere = appt(R"("InterventionTypeId":"all","InterventionReason":"r","AppointmentComment":"c",
       "Duration":60,"QuotationId":"q","AppointmentStateId":"st","CollectiveContractId":"cc")");
+  const std::string plainDate = appt(R"("InterventionTypeId":"hour","StartDatetime":"2024-05-01")");
+  const std::string notADate = appt(R"("InterventionTypeId":"hour","StartDatetime":"demain 9h")");
+  const std::string blankSeparated = appt(R"("InterventionTypeId":"hour","StartDatetime":"2024-05-01 09:30")");
   const std::string notLoaded = appt(R"("InterventionTypeId":"other")");
   const char* hour = "StartDatetime:REQUIRED:appointment.hourRequired";
   runTable("appointment", {
       {types, atMidnight.c_str(), hour},
       {types, atOneMinute.c_str(), ""},
       {types, noStart.c_str(), ""},
+      {types, plainDate.c_str(), hour},
+      {types, notADate.c_str(), hour},
+      {types, blankSeparated.c_str(), ""},
       {types, allMissing.c_str(),
        "InterventionReason:REQUIRED, AppointmentComment:REQUIRED, Duration:REQUIRED, QuotationId:REQUIRED, "
        "AppointmentStateId:REQUIRED, ContractId:REQUIRED"},

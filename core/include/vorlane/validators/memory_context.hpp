@@ -50,11 +50,15 @@ class MemoryValidatorContext final : public entities::ValidatorContext {
   void setParameter(std::string key, Value typed);
   // The store of that endpoint, created empty on first use.
   MemoryStore& store(std::string_view endpoint);
+  // The clock that "today" is read from; the system's until set. It must outlive the context.
+  void setClock(const Clock& clock) { clock_ = &clock; }
 
   Value param(std::string_view key) const override;
   const entities::StoreView* getStore(std::string_view endpoint) const override;
+  const Clock& clock() const override { return clock_ ? *clock_ : systemClock(); }
 
  private:
+  const Clock* clock_ = nullptr;
   mutable params::ParameterSet parameters_;  // reading records down a miss once
   std::map<std::string, Value, std::less<>> typed_;
   std::map<std::string, MemoryStore, std::less<>> stores_;
