@@ -48,7 +48,7 @@ class App {
   // Stops the hubs' ping timer; call before the transport goes away.
   void stopHubs();
 
-  // Tokens accepted on every API request; the authentication service will issue them.
+  // Fixed tokens accepted on every API request besides those the authentication service issues.
   void addToken(const std::string& token, Principal user,
                 std::optional<std::chrono::system_clock::time_point> expiresAt = std::nullopt);
   ModelBus& bus() { return bus_; }

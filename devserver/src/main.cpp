@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
   try {
     App app(parsed.options);
     if (!parsed.options.token) {
-      std::cerr << "vorlane-devserver: no --token (or VORLANE_DEV_TOKEN) given: API requests will be refused\n";
+      std::cerr << "vorlane-devserver: no --token (or VORLANE_DEV_TOKEN) given: only the tokens of signed-in"
+                   " accounts are accepted, and no test hook\n";
     }
     size_t demo = generateDemoData(app.database(), app.store(), parsed.options.demo);
     if (demo) std::cerr << "vorlane-devserver: " << demo << " demo records written\n";

@@ -1,16 +1,22 @@
 // The devserver binary as the run command and end-to-end tests start it: a free port printed
-// on stdout, /health answered, a clean exit on SIGTERM and SIGINT.
+// on stdout, /health answered, a clean exit on SIGTERM and SIGINT, the generated demo
+// passwords kept out of its output.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "http_client.hpp"
+#include "vorlane/model/value.hpp"
 
 extern char** environ;
 
@@ -20,26 +26,53 @@ namespace {
 struct Child {
   pid_t pid = -1;
   int out = -1;
+  int err = -1;  // when asked for
 };
 
-Child spawnDevserver(const std::vector<std::string>& args) {
-  int fds[2];
+// stdout (and stderr when asked) on pipes; the devserver's own variables are left out of the
+// environment so that the flags alone decide.
+Child spawnDevserver(const std::vector<std::string>& args, bool captureErr = false) {
+  int fds[2], errFds[2] = {-1, -1};
   EXPECT_EQ(pipe(fds), 0);
+  if (captureErr) {
+    EXPECT_EQ(pipe(errFds), 0);
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
   posix_spawn_file_actions_addclose(&actions, fds[0]);
+  if (captureErr) {
+    posix_spawn_file_actions_adddup2(&actions, errFds[1], 2);
+    posix_spawn_file_actions_addclose(&actions, errFds[0]);
+  }
   std::vector<std::string> all{VORLANE_DEVSERVER_BIN};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
+  std::vector<char*> env;
+  for (char** e = environ; *e; ++e) {
+    if (std::string(*e).rfind("VORLANE_DEV_", 0) != 0) env.push_back(*e);
+  }
+  env.push_back(nullptr);
   Child c;
-  EXPECT_EQ(posix_spawn(&c.pid, VORLANE_DEVSERVER_BIN, &actions, nullptr, argv.data(), environ), 0);
+  EXPECT_EQ(posix_spawn(&c.pid, VORLANE_DEVSERVER_BIN, &actions, nullptr, argv.data(), env.data()), 0);
   posix_spawn_file_actions_destroy(&actions);
   close(fds[1]);
   c.out = fds[0];
+  if (captureErr) {
+    close(errFds[1]);
+    c.err = errFds[0];
+  }
   return c;
+}
+
+std::string readAll(int fd) {
+  std::string out;
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(fd, buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+  return out;
 }
 
 std::string readLine(int fd) {
@@ -75,6 +108,42 @@ TEST_P(DevserverProcess, PrintsFreePortAnswersHealthAndStopsOnSignal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, DevserverProcess, ::testing::Values(SIGTERM, SIGINT));
+
+TEST(DevserverProcess, GeneratedDemoPasswordsGoToAnOwnerOnlyFileNotToTheLog) {
+  const auto dir = std::filesystem::temp_directory_path() / ("vorlane-devserver-test-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  Child c = spawnDevserver({"--port", "0", "--db", (dir / "demo.sqlite").string(), "--demo", "none"}, true);
+  std::smatch m;
+  std::string line = readLine(c.out);
+  ASSERT_TRUE(std::regex_match(line, m, std::regex(R"(listening on http://127\.0\.0\.1:(\d+))"))) << line;
+  const auto port = static_cast<uint16_t>(std::stoi(m[1]));
+
+  const auto file = dir / "demo-passwords.txt";
+  struct stat st {};
+  ASSERT_EQ(stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  std::ifstream in(file);
+  std::vector<std::string> passwords;
+  std::string name, password;
+  while (in >> name >> password) {
+    passwords.push_back(password);
+    if (name != "claire.martin") continue;
+    HttpResponse r = httpRequest(port, "POST", "/auth/api/auth/login",
+                                 toJsonText(Value{{"Email", name}, {"Password", password}}), {{"Content-Type", "application/json"}});
+    EXPECT_EQ(r.status, 200) << r.body;
+  }
+  EXPECT_EQ(passwords.size(), 4u);
+
+  kill(c.pid, SIGTERM);
+  EXPECT_EQ(waitExit(c.pid), 0);
+  const std::string log = readAll(c.err);
+  EXPECT_NE(log.find("claire.martin"), std::string::npos) << log;
+  for (const auto& p : passwords) EXPECT_EQ(log.find(p), std::string::npos) << p;
+  close(c.out);
+  close(c.err);
+  std::filesystem::remove_all(dir);
+}
 
 TEST(DevserverProcess, RejectsBadFlagWithUsage) {
   Child c = spawnDevserver({"--port", "notaport"});
