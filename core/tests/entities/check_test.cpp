@@ -103,6 +103,7 @@ const FieldCase kFieldCases[] = {
     {"client", "Email", "\"jean@-example.fr\"", "INVALID_FORMAT", R"({"format":"email"})"},
     {"client", "Email", "\"jean@localhost\"", "INVALID_FORMAT", R"({"format":"email"})"},
     {"client", "Email", "\"\"", "", ""},  // an emptied optional e-mail input is no e-mail
+    {"paymentLinkUser", "Email", "\"\"", "INVALID_FORMAT", R"({"format":"email"})"},  // a required one still needs one
     // enumerations
     {"invoiceLine", "Type", "\"X\"", "INVALID_ENUM", R"({"options":"P, M, O, D, E, C"})"},
     {"invoiceLine", "Type", "\"C\"", "", ""},
