@@ -127,7 +127,8 @@ void MaeRegistry::clear() { entries_.clear(); }
 const std::vector<MaeModule>& maeModules() {
   static const std::vector<MaeModule> modules = [] {
     std::vector<MaeModule> all;
-    for (auto* area : {&documentLineModules, &salesModules}) {
+    for (auto* area : {&documentLineModules, &salesModules, &interventionModules, &clientModules,
+                       &collectiveContractModules, &articleModules}) {
       for (MaeModule& module : area()) all.push_back(std::move(module));
     }
     return all;

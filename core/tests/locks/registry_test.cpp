@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <set>
 
 #include "locks/lock_fixture.hpp"
@@ -185,7 +186,9 @@ TEST(MaeRegistryTest, IndexesUnionsAndSharedEmptyLists) {
 
 TEST(MaeRegistryTest, ApplicationRegistryCountsItsMachines) {
   const MaeRegistry& registry = maeRegistry();
-  EXPECT_EQ(maeStartupLine(registry), "[MAE] 11 machine(s), 70 verrou(s) de champ, 25 verrou(s) d'action");
+  EXPECT_EQ(maeStartupLine(registry), "[MAE] 45 machine(s), 138 verrou(s) de champ, 69 verrou(s) d'action");
+  EXPECT_EQ(maeModules().size(), 41u);  // three of them hold only an action catalogue
+  EXPECT_EQ(registry.getMachine("collectiveContractDeadline")->name, "MAE_COLLECTIVE_CONTRACT_DEADLINE");
   EXPECT_EQ(registry.getMachine("quotationLine")->name, "MAE_QUOTATION_LINE");
   EXPECT_TRUE(registry.fieldReadsForeignData("quotationLine", "Discount"));
   EXPECT_FALSE(registry.fieldReadsForeignData("quotationLine", "Amount"));
@@ -195,6 +198,72 @@ TEST(MaeRegistryTest, ApplicationRegistryCountsItsMachines) {
   initializeMae(console);
   ASSERT_EQ(console.messages().size(), 1u);
   EXPECT_EQ(console.messages()[0].text, maeStartupLine(registry));
+}
+
+TEST(MaeRegistryTest, EveryMachineHoldsItsLocks) {
+  // entity: field locks / action locks
+  const std::map<std::string, std::pair<std::size_t, std::size_t>> expected{
+      {"address", {1, 0}},
+      {"agency", {0, 1}},
+      {"anomaly", {0, 1}},
+      {"appointment", {4, 16}},
+      {"appointmentLine", {11, 0}},
+      {"article", {4, 0}},
+      {"articleSupplier", {3, 0}},
+      {"bankDeposit", {1, 1}},
+      {"bottle", {1, 0}},
+      {"client", {9, 1}},
+      {"collectiveContract", {2, 4}},
+      {"collectiveContractArticle", {1, 1}},
+      {"collectiveContractArticlePrice", {0, 1}},
+      {"collectiveContractDeadline", {1, 1}},
+      {"collectiveContractIntervention", {1, 0}},
+      {"collectiveContractPriceReview", {1, 0}},
+      {"collectiveContractService", {2, 4}},
+      {"collectiveContractUpdateArticle", {1, 0}},
+      {"comment", {1, 0}},
+      {"constructionSite", {4, 0}},
+      {"contract", {4, 3}},
+      {"deliveryNote", {2, 2}},
+      {"deliveryNoteLine", {8, 0}},
+      {"detector", {1, 0}},
+      {"device", {5, 0}},
+      {"guarantee", {1, 0}},
+      {"interventionType", {1, 0}},
+      {"invoice", {12, 12}},
+      {"invoiceLine", {10, 0}},
+      {"legalEntity", {1, 0}},
+      {"measurementDevice", {1, 0}},
+      {"movement", {2, 0}},
+      {"paymentReceipt", {3, 4}},
+      {"planning", {2, 3}},
+      {"purchase", {5, 1}},
+      {"quotation", {9, 5}},
+      {"quotationLine", {11, 0}},
+      {"siteClient", {1, 0}},
+      {"supplierInvoice", {3, 1}},
+      {"supplierOrder", {5, 3}},
+      {"tariff", {2, 1}},
+      {"technician", {0, 1}},
+      {"technicianUnavailability", {0, 1}},
+      {"vehicleStock", {0, 1}},
+      {"workDay", {1, 0}},
+  };
+  std::map<std::string, std::pair<std::size_t, std::size_t>> actual;
+  for (const MaeStats& stats : maeRegistry().getStats()) actual[stats.entity] = {stats.fieldLocks, stats.actionLocks};
+  EXPECT_EQ(actual, expected);
+  // Every machine is named after its export, every entity is a catalogue endpoint, and lock
+  // ids are unique within their machine's list.
+  for (const auto& [entity, counts] : expected) {
+    const EntityAccessMachine* machine = maeRegistry().getMachine(entity);
+    ASSERT_NE(machine, nullptr) << entity;
+    EXPECT_TRUE(machine->name.starts_with("MAE_")) << entity;
+    EXPECT_TRUE(entities::findByEndpoint(entity) != nullptr) << entity;
+    for (const auto* list : {&machine->fieldLocks, &machine->actionLocks}) {
+      std::set<std::string_view> ids;
+      for (const MaeLock& l : *list) EXPECT_TRUE(ids.insert(l.id).second) << entity << " " << l.id;
+    }
+  }
 }
 
 void collectLeaves(const Value& node, const std::string& prefix, std::set<std::string>& out) {
