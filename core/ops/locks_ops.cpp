@@ -1,8 +1,9 @@
 // Lock resolution on records of the session's stores: the access of a field or an action of
-// one record, and of an action over a selection. A store operation takes the endpoint first;
-// an item is a record or the id of a cached record. Options: surfaceReadOnly,
-// surfaceReasonKey, right (0 None, 1 ReadOnly, 2 Modify), collectionsLoaded, root
-// {endpoint, id}, isNew (by default: the record is in the store's created set).
+// one record, of an action over a selection, and of every cell of a table page. A store
+// operation takes the endpoint first; an item is a record or the id of a cached record.
+// Options: surfaceReadOnly, surfaceReasonKey, right (0 None, 1 ReadOnly, 2 Modify),
+// collectionsLoaded, root {endpoint, id}, isNew (by default: the record is in the store's
+// created set).
 #include "core_runtime_access.hpp"
 #include "vorlane/locks/messages.hpp"
 #include "vorlane/locks/resolve.hpp"
@@ -130,6 +131,37 @@ const OpRegistrar registrar{
          refused.push_back(std::move(entry));
        }
        return Json{{"level", static_cast<int>(bulk.level)}, {"refused", std::move(refused)}};
+     }},
+    // A table page in one call: rows (records or ids) × fields, each row's isNew from its
+    // store's created set; rows resolve with collectionsLoaded false unless told otherwise.
+    {"resolveTableCells",
+     [](Session& s, const Json& args) -> Result<Json> {
+       store::EntityStore& store = storeArg(s, args, 0);
+       const Json& list = arg(args, 1);
+       if (!list.is_array()) throw ArgumentError{"argument 2 must be a list of records or ids"};
+       std::vector<Item> items;
+       for (const auto& entry : list) items.push_back(itemArg(store, entry, "argument 2"));
+       const Json& fieldList = arg(args, 2);
+       if (!fieldList.is_array()) throw ArgumentError{"argument 3 must be a list of field names"};
+       std::vector<std::string> names;
+       for (const auto& f : fieldList) {
+         if (!f.is_string()) throw ArgumentError{"argument 3 must be a list of field names"};
+         names.push_back(f.get<std::string>());
+       }
+       Query q = queryArg(s, args, 3);
+       q.surface.reasonKey = q.surfaceReasonKey;
+       std::vector<locks::AccessRow> rows;
+       for (const Item& item : items) rows.push_back({&item.record, q.isNew.value_or(item.created)});
+       const std::vector<std::string_view> fields(names.begin(), names.end());
+       const std::vector<locks::AccessResult> cells =
+           locks::resolveTableCells(locks::maeRegistry(), store.endpoint(), rows, fields, q.ctx, q.surface);
+       Json out = Json::array();
+       for (std::size_t r = 0; r < rows.size(); ++r) {
+         Json row = Json::array();
+         for (std::size_t c = 0; c < fields.size(); ++c) row.push_back(resultJson(cells[r * fields.size() + c]));
+         out.push_back(std::move(row));
+       }
+       return out;
      }},
     {"maeStartupLine", [](Session&, const Json&) -> Result<Json> { return Json(locks::maeStartupLine(locks::maeRegistry())); }},
 };
