@@ -1,0 +1,251 @@
+// The appointment's check grid and the checks written back from it. A recorded check copies
+// the definition's label and alert state, so a definition changed later never rewrites history:
+// a check whose label no longer matches a definition stays visible as an obsolete item.
+#include <algorithm>
+#include <map>
+#include <set>
+#include <utility>
+
+#include "vorlane/calc/positions.hpp"
+#include "vorlane/engine/engine.hpp"
+#include "vorlane/rules/checks.hpp"
+#include "vorlane/store/entity_store.hpp"
+
+namespace vorlane::rules {
+namespace {
+
+// An id as a key: "" for null or missing.
+std::string idKey(const Value& v) {
+  if (isMissing(v)) return {};
+  if (auto t = textOf(v)) return std::string(*t);
+  return toText(v);
+}
+
+bool isTrue(const Value& v) { return v.is_boolean() && v.get<bool>(); }
+
+double numberOr0(const Value& v) {
+  auto n = numberOf(v);
+  return n ? *n : 0.0;
+}
+
+const std::vector<Value>& listOf(const Value& input, std::string_view name) {
+  static const std::vector<Value> empty;
+  const Value& v = member(input, name);
+  return v.is_array() ? v.get_ref<const Value::array_t&>() : empty;
+}
+
+std::set<std::string> idSet(const Value& v) {
+  std::set<std::string> out;
+  if (v.is_array())
+    for (const Value& id : v) out.insert(idKey(id));
+  return out;
+}
+
+// Recorded checks in their order: Order, then Number (missing 0), then Id.
+bool checkBefore(const Value* a, const Value* b) {
+  double oa = numberOr0(member(*a, "Order")), ob = numberOr0(member(*b, "Order"));
+  if (oa != ob) return oa < ob;
+  double na = numberOr0(member(*a, "Number")), nb = numberOr0(member(*b, "Number"));
+  if (na != nb) return na < nb;
+  return calc::comparePosition(idKey(member(*a, "Id")), idKey(member(*b, "Id"))) < 0;
+}
+
+}  // namespace
+
+Value composeAppointmentCheckGrid(const Value& input) {
+  const Value& appointment = member(input, "appointment");
+  const std::string appointmentId = idKey(member(appointment, "Id"));
+  const std::string typeId = idKey(member(appointment, "InterventionTypeId"));
+  const std::string selected = idKey(member(input, "selectedDeviceId"));
+  const std::set<std::string> deletedDefinitions = idSet(member(input, "deletedInterventionCheckIds"));
+  const std::set<std::string> deletedChecks = idSet(member(input, "deletedCheckIds"));
+  const std::vector<Value>& devices = listOf(input, "devices");
+
+  // 1. Possible values of each definition.
+  std::map<std::string, std::vector<Value>> valuesByCheck;
+  for (const Value& v : listOf(input, "interventionCheckValues"))
+    valuesByCheck[idKey(member(v, "InterventionCheckId"))].push_back(v);
+  auto valuesOf = [&](const std::string& definitionId) {
+    Value out = Value::array();
+    auto it = valuesByCheck.find(definitionId);
+    if (it == valuesByCheck.end()) return out;
+    for (const Value& v : sortByPosition(it->second)) {
+      std::string label = trimmedText(member(v, "Label"));
+      if (label.empty()) continue;
+      out.push_back(Value{{"label", label}, {"isAlert", isTrue(member(v, "IsAlert"))}});
+    }
+    return out;
+  };
+
+  // 2. Devices shown.
+  std::vector<const Value*> shown;
+  std::set<std::string> siteCategories;
+  for (const Value& d : devices) {
+    std::string category = idKey(member(d, "DeviceCategoryId"));
+    if (!category.empty()) siteCategories.insert(category);
+    if (!selected.empty() ? idKey(member(d, "Id")) == selected : !isTrue(member(d, "Obsolete"))) shown.push_back(&d);
+  }
+
+  // 3. Definitions.
+  std::vector<const Value*> definitions;
+  for (const Value& c : listOf(input, "interventionChecks")) {
+    if (deletedDefinitions.count(idKey(member(c, "Id")))) continue;
+    if (idKey(member(c, "InterventionTypeId")) != typeId) continue;
+    std::string category = idKey(member(c, "DeviceCategoryId"));
+    if (!category.empty() && !siteCategories.count(category)) continue;
+    definitions.push_back(&c);
+  }
+  std::stable_sort(definitions.begin(), definitions.end(),
+                   [](const Value* a, const Value* b) { return calc::byPosition(*a, *b) < 0; });
+
+  // 4. Recorded checks by (trimmed label, device).
+  std::vector<const Value*> recorded;
+  for (const Value& c : listOf(input, "savedChecks"))
+    if (idKey(member(c, "AppointmentId")) == appointmentId && !deletedChecks.count(idKey(member(c, "Id"))))
+      recorded.push_back(&c);
+  std::stable_sort(recorded.begin(), recorded.end(), checkBefore);
+  std::map<std::pair<std::string, std::string>, std::vector<const Value*>> byKey;
+  for (const Value* c : recorded) byKey[{trimmedText(member(*c, "Label")), idKey(member(*c, "DeviceId"))}].push_back(c);
+  std::set<const Value*> taken;
+  auto take = [&](const std::string& label, const std::string& device) -> const Value* {
+    auto it = byKey.find({label, device});
+    if (it == byKey.end()) return nullptr;
+    for (const Value* c : it->second)
+      if (!taken.count(c)) {
+        taken.insert(c);
+        return c;
+      }
+    return nullptr;
+  };
+  auto itemFor = [&](const Value& definition, const Value& deviceId) {
+    std::string label = trimmedText(member(definition, "Label"));
+    const Value* check = take(label, idKey(deviceId));
+    return Value{
+        {"definitionId", member(definition, "Id")},
+        {"checkId", check ? member(*check, "Id") : Value(nullptr)},
+        {"deviceId", deviceId},
+        {"label", label},
+        {"values", valuesOf(idKey(member(definition, "Id")))},
+        {"currentValue", check && !isUndefined(member(*check, "Value")) ? member(*check, "Value") : Value(nullptr)},
+        {"isAlert", check ? isTrue(member(*check, "IsAlert")) : false},
+        {"isObsolete", false}};
+  };
+
+  // 5, 6. The intervention group, then one group per device shown.
+  struct Group {
+    std::string device;
+    Value deviceId;
+    Value category;
+    Value items = Value::array();
+  };
+  std::vector<Group> groups;
+  groups.push_back({"", Value(nullptr), Value(nullptr)});
+  for (const Value* def : definitions)
+    if (idKey(member(*def, "DeviceCategoryId")).empty()) groups[0].items.push_back(itemFor(*def, Value(nullptr)));
+  for (const Value* device : shown) {
+    Group g{idKey(member(*device, "Id")), member(*device, "Id"), member(*device, "DeviceCategoryId")};
+    std::string category = idKey(g.category);
+    for (const Value* def : definitions) {
+      std::string c = idKey(member(*def, "DeviceCategoryId"));
+      if (!c.empty() && c == category) g.items.push_back(itemFor(*def, g.deviceId));
+    }
+    groups.push_back(std::move(g));
+  }
+
+  // 7. Checks that no definition took are shown as obsolete in their device's group.
+  for (const Value* c : recorded) {
+    if (taken.count(c)) continue;
+    std::string device = idKey(member(*c, "DeviceId"));
+    for (Group& g : groups) {
+      if (g.device != device) continue;
+      g.items.push_back(
+          Value{{"definitionId", nullptr},
+                {"checkId", member(*c, "Id")},
+                {"deviceId", isUndefined(member(*c, "DeviceId")) ? Value(nullptr) : member(*c, "DeviceId")},
+                {"label", trimmedText(member(*c, "Label"))},
+                {"values", Value::array()},
+                {"currentValue", isUndefined(member(*c, "Value")) ? Value(nullptr) : member(*c, "Value")},
+                {"isAlert", isTrue(member(*c, "IsAlert"))},
+                {"isObsolete", true}});
+      break;
+    }
+  }
+
+  // 8. Empty groups are dropped.
+  Value outGroups = Value::array();
+  Value categories = Value::array();
+  std::set<std::string> seenCategories;
+  bool hasInterventionGroup = false;
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    if (groups[i].items.empty()) continue;
+    if (i == 0) hasInterventionGroup = true;
+    std::string category = idKey(groups[i].category);
+    if (i > 0 && !category.empty() && seenCategories.insert(category).second) categories.push_back(groups[i].category);
+    outGroups.push_back(Value{{"deviceId", groups[i].deviceId}, {"items", std::move(groups[i].items)}});
+  }
+  return Value{
+      {"groups", outGroups}, {"deviceCategoryIds", categories}, {"hasInterventionGroup", hasInterventionGroup}};
+}
+
+namespace {
+
+// Writes the grid's entered values back as the appointment's checks: an empty value deletes
+// the recorded check, the alert follows the value, and a recorded label is never rewritten.
+Record applyAppointmentChecks(const Record& appointment, std::string_view, engine::RuleContext& ctx,
+                              engine::TransactionContext& txn, const Value& params) {
+  store::StoreState state = ctx.getStore("check");
+  if (!state) return Value::object();
+  // The live store, not a snapshot: a snapshot held across the edits would make each one
+  // copy the whole store.
+  store::EntityStore& checks = state.live();
+  state = store::StoreState();
+  const Value& items = member(params, "items");
+  if (!items.is_array()) return Value::object();
+  std::map<std::string, int> numberByDevice;
+  std::vector<std::string> toDelete;
+  for (const Value& item : items) {
+    if (!item.is_object() || !member(item, "label").is_string() || !member(item, "values").is_array()) continue;
+    const Value deviceId = isMissing(member(item, "deviceId")) ? Value(nullptr) : member(item, "deviceId");
+    const int number = numberByDevice[idKey(deviceId)]++;
+    const std::string value = trimmedText(member(item, "currentValue"));
+    const Value& checkId = member(item, "checkId");
+    const bool recorded = !isMissing(checkId) && !idKey(checkId).empty();
+    if (value.empty()) {
+      if (recorded) toDelete.push_back(idKey(checkId));
+      continue;
+    }
+    const Value& values = member(item, "values");
+    const bool alert = !values.empty() ? isAlertValue(values, value) : isTrue(member(item, "isAlert"));
+    if (!recorded) {
+      // The store gives the new check its id.
+      const Value& appointmentId = member(appointment, "Id");
+      Record check{{"AppointmentId", isUndefined(appointmentId) ? Value(nullptr) : appointmentId},
+                   {"DeviceId", deviceId},
+                   {"Label", member(item, "label")},
+                   {"Value", value},
+                   {"IsAlert", alert},
+                   {"Number", nullptr},
+                   {"Order", number}};
+      (void)checks.createItemLocally(std::move(check), &txn);
+    } else {
+      (void)checks.updateItemLocally(idKey(checkId), Record{{"Value", value}, {"IsAlert", alert}}, &txn);
+    }
+  }
+  if (!toDelete.empty()) (void)checks.markItemsForDeletion(toDelete);
+  return Value::object();
+}
+
+}  // namespace
+
+engine::BusinessRule& UCL_CONTROLE_TYPE_011_AppointmentChecksApply() {
+  static engine::BusinessRule rule{.entity = "appointment",
+                                   .triggers = {std::string(engine::TRIGGERS::COMMAND)},
+                                   .hasTriggers = true,
+                                   .commandName = "apply-appointment-checks",
+                                   .priority = 0,
+                                   .compute = applyAppointmentChecks,
+                                   .name = {}};
+  return rule;
+}
+
+}  // namespace vorlane::rules
