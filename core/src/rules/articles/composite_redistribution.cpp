@@ -47,10 +47,12 @@ BusinessRule& UCL_ARTICLE_020_OuvragePriceRedistribution() {
           amounts.push_back(prices.back() * quantityOf(*line));
         }
         const double remainder = calc::roundMoney(target) - calc::sumMoney(amounts);
-        // A last line of quantity 0 cannot take the remainder (it would divide by zero).
-        const double lastQuantity = quantityOf(*composite.back());
-        if (remainder != 0 && lastQuantity != 0)
-          prices.back() = calc::roundMoney(prices.back() + remainder / lastQuantity);
+        // The remainder goes to the last line that counts in the total: spread over a
+        // quantity of 0 it would make that line's price infinite and leave the sum short.
+        std::size_t last = composite.size();
+        while (last > 0 && quantityOf(*composite[last - 1]) == 0) --last;
+        if (remainder != 0 && last > 0)
+          prices[last - 1] = calc::roundMoney(prices[last - 1] + remainder / quantityOf(*composite[last - 1]));
         for (std::size_t i = 0; i < composite.size(); ++i)
           (void)lines.updateItemLocally(idOf(*composite[i]), Record{{"SalePrice", prices[i]}}, &txn);
         return Value::object();

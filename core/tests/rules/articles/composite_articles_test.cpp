@@ -138,6 +138,19 @@ TEST_F(CompositeRules, RedistributionPutsTheRemainderOnTheLastLine) {
   EXPECT_EQ(fields("article", "m1", {"SaleUnitPrice"}), R"({"SaleUnitPrice":100})");
 }
 
+TEST_F(CompositeRules, RemainderSkipsTrailingLinesOfQuantityZero) {
+  load("article", R"([{"Id":"m1","Type":"O","CostPrice":0,"SaleUnitPrice":30}])");
+  load("componentArticle", R"([
+    {"Id":"r1","MainArticleId":"m1","Quantity":1,"SalePrice":10},
+    {"Id":"r2","MainArticleId":"m1","Quantity":1,"SalePrice":10},
+    {"Id":"r3","MainArticleId":"m1","Quantity":1,"SalePrice":10},
+    {"Id":"r4","MainArticleId":"m1","Quantity":0,"SalePrice":10}])");
+  update("article", "m1", R"({"SaleUnitPrice":100})");
+  EXPECT_EQ(fields("componentArticle", "r3", {"SalePrice"}), R"({"SalePrice":33.34})");
+  EXPECT_EQ(fields("componentArticle", "r4", {"SalePrice"}), R"({"SalePrice":33.33})");
+  EXPECT_EQ(fields("article", "m1", {"SaleUnitPrice"}), R"({"SaleUnitPrice":100})");
+}
+
 TEST_F(CompositeRules, DuplicateCopiesSixFieldsAndTheLinesThenSumsThem) {
   load("article", R"([{"Id":"m1","Type":"O","Reference":"OUV-1","Label":"Ouvrage","AdditionalInformation":"note",
     "ArticleFamilyId":"f1","ArticleSubFamilyId":"sf1","ArticleSupplierId":"s1","PurchaseUnitPrice":1,
