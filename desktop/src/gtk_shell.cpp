@@ -668,11 +668,40 @@ void smokeTest(Shell& shell) {
   }), platform);
 }
 
+// The start-up benchmark's switch: once the main page has painted its first content, print
+// when (milliseconds since the epoch, as the page's clock reads it) and keep running until
+// the benchmark, which then reads the memory of the processes, ends the program. The main
+// window is shown at once, as a user sees it on start: a hidden web view is never painted,
+// and the page shows the window itself only once its desktop start-up is built.
+void firstPaintProbe(Shell& shell) {
+  auto* platform = &shell.platform();
+  if (NativeWindow* main = platform->window("main")) main->show();
+  g_timeout_add(20, [](gpointer data) -> gboolean {
+    auto* p = static_cast<Platform*>(data);
+    static bool asking = false, reported = false;
+    NativeWindow* main = p->window("main");
+    if (reported || !main) return reported ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
+    if (asking) return G_SOURCE_CONTINUE;
+    asking = true;
+    main->evaluate("const e = performance.getEntriesByName('first-contentful-paint')[0];"
+                   "return e ? performance.timeOrigin + e.startTime : null;",
+                   [](Result<std::string> at) {
+                     asking = false;
+                     if (!at || *at == "null") return;
+                     reported = true;
+                     std::printf("first paint epoch ms: %s\n", at->c_str());
+                     std::fflush(stdout);
+                   });
+    return G_SOURCE_CONTINUE;
+  }, platform);
+}
+
 }  // namespace
 
 int runPlatformShell(ApplicationContext context, std::function<void(Shell&)> ready) {
   const char* smoke = std::getenv("VORLANE_SMOKE_TEST");
   if (!ready && smoke && std::string(smoke) == "1") ready = smokeTest;
+  if (!ready && smoke && std::string(smoke) == "first-paint") ready = firstPaintProbe;
   GtkPlatform platform(std::move(context));
   return platform.run(std::move(ready));
 }
