@@ -17,7 +17,7 @@ em++ -std=c++20 -O3 -fwasm-exceptions $(includes "$wasm") \
 echo "WebAssembly:"
 node --no-experimental-fetch "$out/locks.js"
 g++ -std=c++20 -O2 $(includes "$native") \
-  "$root/bench/locks_wasm_main.cpp" "$native/core/libvorlane_core.a" -o "$out/locks-native"
+  "$root/bench/locks_wasm_main.cpp" "$native/core/libvorlane_core.a" -licuuc -o "$out/locks-native"
 echo "native:"
 "$out/locks-native"
 rm -rf "$out"
