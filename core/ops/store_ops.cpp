@@ -1,45 +1,20 @@
 // Operations on the entity stores: loading records as the server sends them, the local
-// edits (each one a root change whose transactions and events can be read afterwards) and
-// reading the stores' state. A store operation takes the store's endpoint first.
+// edits (each one a root change whose transactions and events can be read afterwards),
+// queries begun as request descriptors and finished with the page's answers, selectors,
+// validation, hub and window changes, and the changes the page reads back. A store
+// operation takes the store's endpoint first.
 #include "core_runtime_access.hpp"
+#include "store_op_args.hpp"
+#include "vorlane/store/runtime.hpp"
 
 namespace vorlane::api {
 namespace {
 
-Json ids(const store::IdSet& set) {
-  Json out = Json::array();
-  for (const auto& id : set) out.push_back(id);
-  return out;
-}
+using store_args::answer;
+using store_args::idList;
+using store_args::recordList;
 
-std::vector<std::string> idList(const Json& value, std::size_t index) {
-  std::vector<std::string> out;
-  if (value.is_string()) {
-    out.push_back(value.get<std::string>());
-    return out;
-  }
-  if (!value.is_array()) throw ArgumentError{"argument " + std::to_string(index + 1) + " must be an id or a list of ids"};
-  for (const auto& id : value) {
-    if (!id.is_string()) throw ArgumentError{"argument " + std::to_string(index + 1) + " must hold ids"};
-    out.push_back(id.get<std::string>());
-  }
-  return out;
-}
-
-std::vector<Record> recordList(const Json& value, std::size_t index) {
-  if (!value.is_array()) throw ArgumentError{"argument " + std::to_string(index + 1) + " must be a list of records"};
-  std::vector<Record> out;
-  for (const auto& record : value) {
-    if (!record.is_object()) throw ArgumentError{"argument " + std::to_string(index + 1) + " must hold records"};
-    out.push_back(record);
-  }
-  return out;
-}
-
-Result<Json> answer(const Status& status) {
-  if (!status) return status.error();
-  return Json(nullptr);
-}
+Json ids(const store::IdSet& set) { return store_args::ids(set.ids()); }
 
 // Starts a root change: what it does replaces what the previous one did.
 store::EntityStore& changeArg(Session& s, const Json& args) {
@@ -145,6 +120,236 @@ const OpRegistrar registrar{
        coreRuntime(s).seedIds(static_cast<std::uint64_t>(seed));
        return Json(nullptr);
      }},
+};
+
+
+Json storeStateValue(const store::EntityStore& store) {
+  const store::StoreData& data = store.data();
+  Json out = Json::object();
+  out["isLoading"] = data.isLoading;
+  out["error"] = data.error ? Json(*data.error) : Json(nullptr);
+  out["lastKnownTotalItems"] = data.lastKnownTotalItems ? Json(*data.lastKnownTotalItems) : Json(nullptr);
+  out["cached"] = static_cast<double>(data.itemsCache.size());
+  out["version"] = static_cast<double>(store.version());
+  return out;
+}
+
+Json validationStateValue(const store::EntityStore& store) {
+  Json out = Json::object();
+  for (const auto& [id, entry] : store.data().validationState) out[id] = entry;
+  return out;
+}
+
+Json pageAnswerOf(const store::QueryStart& start) { return store::toValue(start); }
+
+const OpRegistrar storeStateOps{
+    // ---- Selectors.
+    {"getItems", [](Session& s, const Json& args) -> Result<Json> {
+       return store_args::records(storeArg(s, args, 0).getItems());
+     }},
+    {"getModifiedItems", [](Session& s, const Json& args) -> Result<Json> {
+       return store_args::records(storeArg(s, args, 0).getModifiedItems());
+     }},
+    {"getModifiedCount", [](Session& s, const Json& args) -> Result<Json> {
+       return Json(static_cast<double>(storeArg(s, args, 0).getModifiedCount()));
+     }},
+    {"getPendingCount", [](Session& s, const Json& args) -> Result<Json> {
+       return Json(static_cast<double>(storeArg(s, args, 0).getPendingCount()));
+     }},
+    {"isDirty", [](Session& s, const Json& args) -> Result<Json> {
+       return Json(storeArg(s, args, 0).isDirty(stringArg(args, 1)));
+     }},
+    {"isItemModified", [](Session& s, const Json& args) -> Result<Json> {
+       return Json(storeArg(s, args, 0).isItemModified(stringArg(args, 1)));
+     }},
+    {"isItemDeleted", [](Session& s, const Json& args) -> Result<Json> {
+       return Json(storeArg(s, args, 0).isItemDeleted(stringArg(args, 1)));
+     }},
+    {"isItemCreated", [](Session& s, const Json& args) -> Result<Json> {
+       return Json(storeArg(s, args, 0).isItemCreated(stringArg(args, 1)));
+     }},
+    {"getInsertionPosition", [](Session& s, const Json& args) -> Result<Json> {
+       const std::string* after = storeArg(s, args, 0).getInsertionPosition(stringArg(args, 1));
+       return after ? Json{{"afterId", *after}} : Json(nullptr);
+     }},
+    {"getInsertionPositions", [](Session& s, const Json& args) -> Result<Json> {
+       Json out = Json::object();
+       for (const auto& [id, after] : storeArg(s, args, 0).data().insertionPositions.entries())
+         out[id] = Json{{"afterId", after}};
+       return out;
+     }},
+    {"isCacheComplete", [](Session& s, const Json& args) -> Result<Json> {
+       return Json(storeArg(s, args, 0).isCacheComplete());
+     }},
+    {"storeState", [](Session& s, const Json& args) -> Result<Json> { return storeStateValue(storeArg(s, args, 0)); }},
+    {"validationState", [](Session& s, const Json& args) -> Result<Json> {
+       return validationStateValue(storeArg(s, args, 0));
+     }},
+
+    // ---- Local edits that are not root changes.
+    {"addItemToCache", [](Session& s, const Json& args) -> Result<Json> {
+       const Json& record = arg(args, 1);
+       if (!record.is_object()) throw ArgumentError{"argument 2 must be a record"};
+       return Json(storeArg(s, args, 0).addItemToCache(record));
+     }},
+    {"addItemsToCache", [](Session& s, const Json& args) -> Result<Json> {
+       auto added = storeArg(s, args, 0).addItemsToCache(recordList(arg(args, 1), 1));
+       return Json{{"itemIds", store_args::ids(added)}};
+     }},
+    {"registerInsertion", [](Session& s, const Json& args) -> Result<Json> {
+       storeArg(s, args, 0).registerInsertion(stringArg(args, 1), stringArg(args, 2));
+       return Json(nullptr);
+     }},
+    {"clearInsertion", [](Session& s, const Json& args) -> Result<Json> {
+       storeArg(s, args, 0).clearInsertion(stringArg(args, 1));
+       return Json(nullptr);
+     }},
+    {"clearSavedInsertions", [](Session& s, const Json& args) -> Result<Json> {
+       storeArg(s, args, 0).clearSavedInsertions();
+       return Json(nullptr);
+     }},
+
+    // ---- Validation.
+    {"revalidateItem", [](Session& s, const Json& args) -> Result<Json> {
+       storeArg(s, args, 0).revalidateItem(stringArg(args, 1));
+       return Json(nullptr);
+     }},
+    {"revalidateAll", [](Session& s, const Json& args) -> Result<Json> {
+       storeArg(s, args, 0).revalidateAll();
+       return Json(nullptr);
+     }},
+    {"getFieldValidation", [](Session& s, const Json& args) -> Result<Json> {
+       const Value* entry = storeArg(s, args, 0).getFieldValidation(stringArg(args, 1), stringArg(args, 2));
+       return entry ? Json(*entry) : Json(nullptr);
+     }},
+    {"hasFieldValidationError", [](Session& s, const Json& args) -> Result<Json> {
+       return Json(storeArg(s, args, 0).hasFieldValidationError(stringArg(args, 1), stringArg(args, 2)));
+     }},
+    {"hasValidationErrors", [](Session& s, const Json& args) -> Result<Json> {
+       return Json(storeArg(s, args, 0).hasValidationErrors(stringArg(args, 1)));
+     }},
+    {"clearItemValidation", [](Session& s, const Json& args) -> Result<Json> {
+       storeArg(s, args, 0).clearItemValidation(stringArg(args, 1));
+       return Json(nullptr);
+     }},
+    {"hasDirtyValidationErrors", [](Session& s, const Json& args) -> Result<Json> {
+       store::EntityStore& store = storeArg(s, args, 0);
+       const Json& given = optionalArg(args, 1);
+       if (given.is_null()) return Json(store.hasDirtyValidationErrors());
+       const auto list = idList(given, 1);
+       return Json(store.hasDirtyValidationErrors(&list));
+     }},
+
+    // ---- Loading and paging: begun here, finished with the page's answer.
+    {"getAll", [](Session& s, const Json& args) -> Result<Json> {
+       return pageAnswerOf(storeArg(s, args, 0).beginGetAll(store_args::getAllParamsArg(args, 1)));
+     }},
+    {"finishGetAll", [](Session& s, const Json& args) -> Result<Json> {
+       auto end = storeArg(s, args, 0).finishGetAll(store_args::ticketArg(args, 1), store_args::httpAnswerArg(args, 2));
+       if (!end) return end.error();
+       return store::toValue(*end);
+     }},
+    {"nextPage", [](Session& s, const Json& args) -> Result<Json> {
+       const Json& size = optionalArg(args, 3);
+       return pageAnswerOf(storeArg(s, args, 0).nextPage(numberArg(args, 1), numberArg(args, 2),
+                                                         size.is_null() ? 50 : numberArg(args, 3)));
+     }},
+    {"previousPage", [](Session& s, const Json& args) -> Result<Json> {
+       const Json& size = optionalArg(args, 2);
+       return pageAnswerOf(storeArg(s, args, 0).previousPage(numberArg(args, 1), size.is_null() ? 50 : numberArg(args, 2)));
+     }},
+    {"goToPage", [](Session& s, const Json& args) -> Result<Json> {
+       const Json& size = optionalArg(args, 3);
+       return pageAnswerOf(storeArg(s, args, 0).goToPage(numberArg(args, 1), numberArg(args, 2),
+                                                         size.is_null() ? 50 : numberArg(args, 3)));
+     }},
+    {"fetchRaw", [](Session& s, const Json& args) -> Result<Json> {
+       const Json& spec = store_args::objectArg(args, 1, "a query {pageSize, page, filterTree, orderBy, groupBy}");
+       store::RawQuery query;
+       if (!spec.is_null()) {
+         if (auto size = numberOf(member(spec, "pageSize"))) query.pageSize = *size;
+         if (auto page = numberOf(member(spec, "page"))) query.page = *page;
+         if (member(spec, "filterTree").is_object()) query.filterTree = spec["filterTree"];
+         query.orderBy = store_args::orderByOf(member(spec, "orderBy"), "argument 2");
+         if (member(spec, "groupBy").is_string()) query.groupBy = spec["groupBy"].get<std::string>();
+       }
+       auto request = storeArg(s, args, 0).fetchRawRequest(query);
+       if (!request) return request.error();
+       return store::toValue(*request);
+     }},
+    {"readFetchRaw", [](Session&, const Json& args) -> Result<Json> {
+       return store::toValue(store::EntityStore::readFetchRaw(store_args::httpAnswerArg(args, 0)));
+     }},
+
+    // ---- The live-data hub.
+    {"syncFromWebSocket", [](Session& s, const Json& args) -> Result<Json> {
+       const Json& changes = arg(args, 1);
+       if (!changes.is_object()) throw ArgumentError{"argument 2 must map ids to [{field, value}]"};
+       std::vector<std::pair<std::string, std::vector<std::pair<std::string, Value>>>> list;
+       for (auto it = changes.begin(); it != changes.end(); ++it) {
+         if (!it.value().is_array()) throw ArgumentError{"argument 2 must map ids to [{field, value}]"};
+         std::vector<std::pair<std::string, Value>> fields;
+         for (const auto& change : it.value()) {
+           if (!change.is_object() || !member(change, "field").is_string())
+             throw ArgumentError{"argument 2 must map ids to [{field, value}]"};
+           const Value& value = member(change, "value");
+           fields.emplace_back(change["field"].get<std::string>(), isUndefined(value) ? Value(nullptr) : value);
+         }
+         list.emplace_back(it.key(), std::move(fields));
+       }
+       storeArg(s, args, 0).syncFromWebSocket(list);
+       return Json(nullptr);
+     }},
+    {"deleteFromWebSocket", [](Session& s, const Json& args) -> Result<Json> {
+       storeArg(s, args, 0).deleteFromWebSocket(idList(arg(args, 1), 1));
+       return Json(nullptr);
+     }},
+    {"addFromWebSocket", [](Session& s, const Json& args) -> Result<Json> {
+       storeArg(s, args, 0).addFromWebSocket(recordList(arg(args, 1), 1));
+       return Json(nullptr);
+     }},
+
+    // ---- Other windows.
+    {"setKnownTotalItems", [](Session& s, const Json& args) -> Result<Json> {
+       const Json& count = optionalArg(args, 1);
+       storeArg(s, args, 0).setKnownTotalItems(count.is_null() ? std::nullopt : std::optional<double>(numberArg(args, 1)));
+       return Json(nullptr);
+     }},
+    {"syncFromWindow", [](Session& s, const Json& args) -> Result<Json> {
+       const Json& items = arg(args, 1);
+       if (!items.is_object()) throw ArgumentError{"argument 2 must map ids to records"};
+       std::vector<std::pair<std::string, Record>> list;
+       for (auto it = items.begin(); it != items.end(); ++it) {
+         if (!it.value().is_object()) throw ArgumentError{"argument 2 must map ids to records"};
+         list.emplace_back(it.key(), it.value());
+       }
+       auto tracking = store::syncTrackingFromValue(optionalArg(args, 2));
+       if (!tracking) return tracking.error();
+       storeArg(s, args, 0).syncFromWindow(list, *tracking);
+       return Json(nullptr);
+     }},
+    {"deleteFromWindow", [](Session& s, const Json& args) -> Result<Json> {
+       const Json& given = optionalArg(args, 2);
+       auto tracking = store::syncTrackingFromValue(given);
+       if (!tracking) return tracking.error();
+       storeArg(s, args, 0).deleteFromWindow(idList(arg(args, 1), 1), given.is_null() ? nullptr : &*tracking);
+       return Json(nullptr);
+     }},
+    {"setWindowLabel", [](Session& s, const Json& args) -> Result<Json> {
+       coreRuntime(s).stores().setWindowLabel(stringArg(args, 0));
+       return Json(nullptr);
+     }},
+
+    // ---- Reset and changes.
+    {"clearError", [](Session& s, const Json& args) -> Result<Json> {
+       storeArg(s, args, 0).clearError();
+       return Json(nullptr);
+     }},
+    {"reset", [](Session& s, const Json& args) -> Result<Json> {
+       storeArg(s, args, 0).reset();
+       return Json(nullptr);
+     }},
+    {"takeChanges", [](Session& s, const Json&) -> Result<Json> { return coreRuntime(s).takeChanges(); }},
 };
 
 }  // namespace

@@ -86,6 +86,35 @@ void IdSet::clear() {
   members_.clear();
 }
 
+std::size_t RecordMap::positionOf(std::string_view id) const {
+  auto it = index_.find(id);
+  return it == index_.end() ? entries_.size() : it->second;
+}
+
+const std::string* InsertionPositions::find(std::string_view id) const {
+  for (const auto& entry : entries_)
+    if (entry.first == id) return &entry.second;
+  return nullptr;
+}
+
+void InsertionPositions::set(std::string_view id, std::string afterId) {
+  for (auto& entry : entries_)
+    if (entry.first == id) {
+      entry.second = std::move(afterId);
+      return;
+    }
+  entries_.emplace_back(std::string(id), std::move(afterId));
+}
+
+bool InsertionPositions::erase(std::string_view id) {
+  for (auto it = entries_.begin(); it != entries_.end(); ++it)
+    if (it->first == id) {
+      entries_.erase(it);
+      return true;
+    }
+  return false;
+}
+
 bool sameFieldValue(const Value& current, const Value& value) {
   if (strictEquals(current, value)) return true;
   // null and absent are both "no value" (the page's `== null`).
@@ -95,7 +124,7 @@ bool sameFieldValue(const Value& current, const Value& value) {
   return sameJsonText(current, value);
 }
 
-// ---- EntityStore.
+// ---- EntityStore: the data and its bookkeeping.
 
 EntityStore::EntityStore(std::string endpoint, StoreRegistry& registry)
     : endpoint_(std::move(endpoint)), registry_(registry), data_(std::make_shared<StoreData>()) {}
@@ -106,8 +135,112 @@ StoreData& EntityStore::mutableData() {
   return *data_;
 }
 
+void EntityStore::noteStore() {
+  if (delta_.any) return;
+  delta_.any = true;
+  registry_.noteDirty(this);
+}
+
+void EntityStore::noteRecord(std::string_view id) {
+  noteStore();
+  if (delta_.touchedSet.find(id) != delta_.touchedSet.end()) return;
+  delta_.touchedSet.emplace(id);
+  delta_.touched.emplace_back(id);
+}
+
+void EntityStore::noteInsertions() {
+  noteStore();
+  delta_.insertions = true;
+}
+
+void EntityStore::noteState() {
+  noteStore();
+  delta_.state = true;
+}
+
+void EntityStore::changed() {
+  ++version_;
+  if (cacheVersion_ == watchedCacheVersion_) return;
+  watchedCacheVersion_ = cacheVersion_;
+  if (registry_.hooks().cacheChanged) registry_.hooks().cacheChanged(*this);
+}
+
+void EntityStore::cacheSet(StoreData& data, std::string_view id, RecordPtr record) {
+  data.itemsCache.set(id, std::move(record));
+  ++cacheVersion_;
+  noteRecord(id);
+}
+
+bool EntityStore::cacheErase(StoreData& data, std::string_view id) {
+  if (!data.itemsCache.erase(id)) return false;
+  ++cacheVersion_;
+  noteRecord(id);
+  delta_.erased.emplace(id);
+  return true;
+}
+
+namespace {
+
+IdSet& setOf(StoreData& data, int kind) {
+  return kind == 0 ? data.createdItemIds : kind == 1 ? data.modifiedItemIds : data.deletedItemIds;
+}
+
+}  // namespace
+
+bool EntityStore::setInsert(StoreData& data, SetKind kind, std::string_view id) {
+  if (!setOf(data, static_cast<int>(kind)).insert(id)) return false;
+  noteStore();
+  (kind == SetKind::Created ? delta_.created : kind == SetKind::Modified ? delta_.modified : delta_.deleted) = true;
+  return true;
+}
+
+bool EntityStore::setErase(StoreData& data, SetKind kind, std::string_view id) {
+  if (!setOf(data, static_cast<int>(kind)).erase(id)) return false;
+  noteStore();
+  (kind == SetKind::Created ? delta_.created : kind == SetKind::Modified ? delta_.modified : delta_.deleted) = true;
+  return true;
+}
+
+void EntityStore::setClear(StoreData& data, SetKind kind) {
+  IdSet& set = setOf(data, static_cast<int>(kind));
+  if (set.empty()) return;
+  set.clear();
+  noteStore();
+  (kind == SetKind::Created ? delta_.created : kind == SetKind::Modified ? delta_.modified : delta_.deleted) = true;
+}
+
+void EntityStore::validationSet(StoreData& data, std::string_view id, Value entry) {
+  auto it = data.validationState.find(id);
+  if (it != data.validationState.end()) {
+    if (sameJsonText(it->second, entry)) return;
+    it->second = std::move(entry);
+  } else {
+    data.validationState.emplace(std::string(id), std::move(entry));
+  }
+  noteStore();
+  if (delta_.validationSet.emplace(id).second) delta_.validation.emplace_back(id);
+}
+
+void EntityStore::validationErase(StoreData& data, std::string_view id) {
+  auto it = data.validationState.find(id);
+  if (it == data.validationState.end()) return;
+  data.validationState.erase(it);
+  noteStore();
+  if (delta_.validationSet.emplace(id).second) delta_.validation.emplace_back(id);
+}
+
+void EntityStore::validateInto(StoreData& data, std::string_view id, const Record& record) {
+  const auto& validate = registry_.hooks().validate;
+  if (!validate) return;
+  Value entry = validate(endpoint_, record);
+  if (entry.is_object() && !entry.empty())
+    validationSet(data, id, std::move(entry));
+  else
+    validationErase(data, id);
+}
+
 void EntityStore::putRecord(std::string_view id, Record record) {
-  mutableData().itemsCache.set(id, std::make_shared<const Record>(std::move(record)));
+  cacheSet(mutableData(), id, std::make_shared<const Record>(std::move(record)));
   changed();
 }
 
@@ -123,12 +256,29 @@ void EntityStore::emit(const char* kind, std::string_view id, const Record& item
 }
 
 void EntityStore::dropCreated(StoreData& data, std::string_view id) {
-  data.itemsCache.erase(id);
-  data.createdItemIds.erase(id);
-  data.modifiedItemIds.erase(id);
+  cacheErase(data, id);
+  setErase(data, SetKind::Created, id);
+  setErase(data, SetKind::Modified, id);
   data.originalItems.erase(id);
-  auto validation = data.validationState.find(id);
-  if (validation != data.validationState.end()) data.validationState.erase(validation);
+  if (data.insertionPositions.erase(id)) noteInsertions();
+  validationErase(data, id);
+}
+
+void EntityStore::postSync(const char* action, const std::vector<std::pair<std::string, RecordPtr>>& items,
+                           const std::vector<std::string>& deletedIds, const SyncTracking& tracking) const {
+  Value message = Value::object();
+  message["entity"] = endpoint_;
+  message["action"] = action;
+  Value records = Value::object();
+  for (const auto& [id, record] : items)
+    if (record) records[id] = *record;
+  message["items"] = std::move(records);
+  Value deleted = Value::array();
+  for (const auto& id : deletedIds) deleted.push_back(id);
+  message["deletedIds"] = std::move(deleted);
+  message["source"] = registry_.windowLabel();
+  message["tracking"] = toValue(tracking);
+  registry_.postSyncMessage(std::move(message));
 }
 
 template <typename Body>
@@ -144,15 +294,70 @@ Status EntityStore::guarded(Body&& body) {
   }
 }
 
+// ---- Selectors.
+
+std::vector<RecordPtr> EntityStore::getItems() const {
+  std::vector<RecordPtr> out;
+  out.reserve(data_->itemsCache.size());
+  for (const auto& entry : data_->itemsCache) out.push_back(entry.record);
+  return out;
+}
+
+std::vector<RecordPtr> EntityStore::getModifiedItems() const {
+  std::vector<RecordPtr> out;
+  for (const auto& id : data_->modifiedItemIds)
+    if (RecordPtr record = getById(id)) out.push_back(std::move(record));
+  return out;
+}
+
+std::size_t EntityStore::getPendingCount() const {
+  return data_->createdItemIds.size() + data_->modifiedItemIds.size() + data_->deletedItemIds.size();
+}
+
+bool EntityStore::isCacheComplete() const {
+  if (!data_->lastKnownTotalItems) return false;
+  const double saved =
+      static_cast<double>(data_->itemsCache.size()) - static_cast<double>(data_->createdItemIds.size());
+  return saved >= *data_->lastKnownTotalItems;
+}
+
+// ---- Writing records.
+
 Status EntityStore::loadRecords(const std::vector<Record>& records) {
   for (const Record& record : records)
     if (!record.is_object() || isMissing(member(record, "Id")))
       return invalidArgument(endpoint_ + ": a loaded record needs an Id");
   StoreData& data = mutableData();
-  for (const Record& record : records)
-    data.itemsCache.set(engine::itemIdOf(record), std::make_shared<const Record>(record));
+  for (const Record& record : records) {
+    const std::string id = engine::itemIdOf(record);
+    cacheSet(data, id, std::make_shared<const Record>(record));
+    validateInto(data, id, record);
+  }
   changed();
   return okStatus();
+}
+
+bool EntityStore::addItemToCache(const Record& record) { return !addItemsToCache({record}).empty(); }
+
+std::vector<std::string> EntityStore::addItemsToCache(std::vector<Record> records) {
+  std::vector<std::string> added;
+  StoreData* data = nullptr;
+  for (Record& record : records) {
+    const Value& idValue = member(record, "Id");
+    if (!record.is_object() || isMissing(idValue) || (idValue.is_string() && idValue.get_ref<const std::string&>().empty())) {
+      registry_.engine().console().warn("Cannot add item to cache: missing ID");
+      continue;
+    }
+    std::string id = engine::itemIdOf(record);
+    if (data_->itemsCache.contains(id)) continue;
+    if (!data) data = &mutableData();
+    auto stored = std::make_shared<const Record>(std::move(record));
+    cacheSet(*data, id, stored);
+    validateInto(*data, id, *stored);
+    added.push_back(std::move(id));
+  }
+  if (data) changed();
+  return added;
 }
 
 Result<std::string> EntityStore::createItemLocally(Record record, TransactionContext* txn, LocalOptions options) {
@@ -182,11 +387,11 @@ Result<std::vector<std::string>> EntityStore::createItemsLocally(std::vector<Rec
       const std::string id = engine::itemIdOf(record);
       {
         StoreData& data = mutableData();
-        data.itemsCache.set(id, std::make_shared<const Record>(record));
-        data.createdItemIds.insert(id);
+        cacheSet(data, id, std::make_shared<const Record>(record));
+        setInsert(data, SetKind::Created, id);
+        validateInto(data, id, record);
         changed();
       }
-      if (registry_.hooks().validate) registry_.hooks().validate(*this, id);
       ids.push_back(id);
       if (options.skipRules) {
         emit("create", id, record);
@@ -199,8 +404,10 @@ Result<std::vector<std::string>> EntityStore::createItemsLocally(std::vector<Rec
           RecordPtr stored = getById(id);
           Record merged = stored ? *stored : record;
           overlay(merged, result.updates);
-          putRecord(id, std::move(merged));
-          if (registry_.hooks().validate) registry_.hooks().validate(*this, id);
+          StoreData& data = mutableData();
+          cacheSet(data, id, std::make_shared<const Record>(merged));
+          validateInto(data, id, merged);
+          changed();
         }
       } catch (...) {
         dropCreated(mutableData(), id);
@@ -212,6 +419,14 @@ Result<std::vector<std::string>> EntityStore::createItemsLocally(std::vector<Rec
     }
   });
   if (!status) return status.error();
+  std::vector<std::pair<std::string, RecordPtr>> items;
+  SyncTracking tracking;
+  for (const auto& id : ids)
+    if (RecordPtr record = getById(id)) {
+      items.emplace_back(id, std::move(record));
+      tracking.addCreated.push_back(id);
+    }
+  if (!items.empty()) postSync("create", items, {}, tracking);
   return ids;
 }
 
@@ -236,6 +451,7 @@ Status EntityStore::updateItemsLocally(const std::vector<ItemUpdate>& items, Tra
     std::vector<std::string> fields;
   };
   std::vector<Changed> changedRecords;
+  SyncTracking tracking;
 
   Status status = guarded([&] {
     for (const ItemUpdate& item : items) {
@@ -269,11 +485,11 @@ Status EntityStore::updateItemsLocally(const std::vector<ItemUpdate>& items, Tra
       } catch (...) {
         // Nothing of a failed edit stays: the record is as it was before it.
         StoreData& data = mutableData();
-        data.itemsCache.set(item.id, before);
+        cacheSet(data, item.id, before);
         if (!hadOriginal) data.originalItems.erase(item.id);
-        if (!wasModified) data.modifiedItemIds.erase(item.id);
+        if (!wasModified) setErase(data, SetKind::Modified, item.id);
+        validateInto(data, item.id, *before);
         changed();
-        if (registry_.hooks().validate) registry_.hooks().validate(*this, item.id);
         throw;
       }
       RecordPtr latest = getById(item.id);
@@ -281,13 +497,25 @@ Status EntityStore::updateItemsLocally(const std::vector<ItemUpdate>& items, Tra
       overlay(next, merged);
       {
         StoreData& data = mutableData();
-        data.itemsCache.set(item.id, std::make_shared<const Record>(std::move(next)));
-        if (!hadOriginal) data.originalItems.set(item.id, before);
-        data.modifiedItemIds.insert(item.id);
+        auto stored = std::make_shared<const Record>(std::move(next));
+        cacheSet(data, item.id, stored);
+        if (!hadOriginal) {
+          data.originalItems.set(item.id, before);
+          tracking.originals.emplace_back(item.id, *before);
+        }
+        setInsert(data, SetKind::Modified, item.id);
+        validateInto(data, item.id, *stored);
         changed();
       }
-      if (registry_.hooks().validate) registry_.hooks().validate(*this, item.id);
       changedRecords.push_back({item.id, fieldNames(merged)});
+    }
+    if (!changedRecords.empty()) {
+      std::vector<std::pair<std::string, RecordPtr>> records;
+      for (const Changed& record : changedRecords) {
+        tracking.addModified.push_back(record.id);
+        records.emplace_back(record.id, getById(record.id));
+      }
+      postSync("update", records, {}, tracking);
     }
     // A root change (no transaction given) ends with the post-cascade pass of each record.
     if (!txn && !options.skipRules && t)
@@ -303,6 +531,40 @@ void EntityStore::postCascadeAllFields(const std::vector<RecordPtr>& records, Tr
     registry_.engine().runPostCascadeRules(endpoint_, *record, fieldNames(*record), txn);
 }
 
+void EntityStore::cascadeDeleteMarks(const std::vector<std::string>& ids, bool mark) {
+  const auto& children = registry_.hooks().cascadeDeleteChildren;
+  if (!children || ids.empty()) return;
+  auto& marks = registry_.cascadeMarks();
+  if (!mark) {
+    for (const auto& id : ids) {
+      auto it = marks.find(endpoint_ + ":" + id);
+      if (it == marks.end()) continue;
+      auto marked = std::move(it->second);
+      marks.erase(it);
+      for (const auto& [storeName, childId] : marked)
+        if (EntityStore* store = registry_.getStoreByName(storeName))
+          (void)store->unmarkItemsForDeletion({childId}, {.skipRules = true});
+    }
+    return;
+  }
+  for (const CascadeDeleteChild& child : children(endpoint_)) {
+    EntityStore* store = registry_.getStoreByName(child.store);
+    if (!store) continue;
+    for (const auto& id : ids) {
+      std::vector<std::string> toMark;
+      for (const auto& entry : store->data().itemsCache) {
+        const Value& fk = member(*entry.record, child.fk);
+        if (fk.is_string() && fk.get_ref<const std::string&>() == id && !store->isItemDeleted(entry.id))
+          toMark.push_back(entry.id);
+      }
+      if (toMark.empty()) continue;
+      auto& list = marks[endpoint_ + ":" + id];
+      for (const auto& childId : toMark) list.emplace_back(child.store, childId);
+      (void)store->markItemsForDeletion(toMark, {.skipRules = true});
+    }
+  }
+}
+
 Status EntityStore::markForDeletion(std::string_view id, LocalOptions options) {
   return markItemsForDeletion({std::string(id)}, options);
 }
@@ -314,6 +576,7 @@ Status EntityStore::markItemsForDeletion(const std::vector<std::string>& ids, Lo
     std::string id;
   };
   std::vector<Marked> marked;
+  std::vector<std::string> removedIds, markedIds;
   for (const std::string& id : ids) {
     RecordPtr record = getById(id);
     if (!record || isItemDeleted(id)) continue;
@@ -322,13 +585,22 @@ Status EntityStore::markItemsForDeletion(const std::vector<std::string>& ids, Lo
       // Never saved: it leaves the store, with everything kept about it.
       dropCreated(data, id);
       marked.push_back({record, "revertCreate", id});
+      removedIds.push_back(id);
     } else {
-      data.deletedItemIds.insert(id);
+      setInsert(data, SetKind::Deleted, id);
       marked.push_back({record, "delete", id});
+      markedIds.push_back(id);
     }
   }
   if (marked.empty()) return okStatus();
   changed();
+  if (!removedIds.empty()) postSync("delete", {}, removedIds, {});
+  if (!markedIds.empty()) {
+    SyncTracking tracking;
+    tracking.addDeleted = markedIds;
+    postSync("update", {}, {}, tracking);
+    cascadeDeleteMarks(markedIds, true);
+  }
   if (options.skipRules) return okStatus();
   engine::RuleEngine& engine = registry_.engine();
   return guarded([&] {
@@ -348,10 +620,19 @@ Status EntityStore::unmarkForDeletion(std::string_view id, LocalOptions options)
 
 Status EntityStore::unmarkItemsForDeletion(const std::vector<std::string>& ids, LocalOptions options) {
   std::vector<RecordPtr> records;
+  std::vector<std::string> unmarked;
   for (const std::string& id : ids) {
     if (!isItemDeleted(id)) continue;
-    mutableData().deletedItemIds.erase(id);
+    setErase(mutableData(), SetKind::Deleted, id);
     changed();
+    unmarked.push_back(id);
+  }
+  if (unmarked.empty()) return okStatus();
+  SyncTracking tracking;
+  tracking.removeDeleted = unmarked;
+  postSync("update", {}, {}, tracking);
+  cascadeDeleteMarks(unmarked, false);
+  for (const std::string& id : unmarked) {
     RecordPtr record = getById(id);
     if (!record) continue;
     emit("undelete", id, *record);
@@ -370,20 +651,167 @@ Status EntityStore::revertCreate(std::string_view id, LocalOptions options) {
 
 Status EntityStore::revertCreates(const std::vector<std::string>& ids, LocalOptions options) {
   std::vector<RecordPtr> records;
+  std::vector<std::string> removed;
   for (const std::string& id : ids) {
     if (!isItemCreated(id)) continue;
     RecordPtr record = getById(id);
     dropCreated(mutableData(), id);
     changed();
+    removed.push_back(id);
     if (!record) continue;
     emit("revertCreate", id, *record);
     records.push_back(std::move(record));
   }
+  if (!removed.empty()) postSync("delete", {}, removed, {});
   if (records.empty() || options.skipRules) return okStatus();
   return guarded([&] {
     engine::RuleEngine::OpenTransaction opened = registry_.engine().openTransaction();
     if (opened) postCascadeAllFields(records, *opened);
   });
+}
+
+void EntityStore::registerInsertion(std::string_view id, std::string afterId) {
+  mutableData().insertionPositions.set(id, std::move(afterId));
+  noteInsertions();
+  changed();
+}
+
+void EntityStore::clearInsertion(std::string_view id) {
+  if (!data_->insertionPositions.find(id)) return;
+  mutableData().insertionPositions.erase(id);
+  noteInsertions();
+  changed();
+}
+
+void EntityStore::clearSavedInsertions() {
+  std::vector<std::string> saved;
+  for (const auto& [id, after] : data_->insertionPositions.entries())
+    if (!isItemCreated(id)) saved.push_back(id);
+  for (const auto& id : saved) clearInsertion(id);
+}
+
+// ---- Validation.
+
+void EntityStore::revalidateItem(std::string_view id) {
+  StoreData& data = mutableData();
+  if (RecordPtr record = data.itemsCache.find(id))
+    validateInto(data, id, *record);
+  else
+    validationErase(data, id);
+  changed();
+}
+
+void EntityStore::revalidateAll() {
+  StoreData& data = mutableData();
+  std::vector<std::string> gone;
+  for (const auto& [id, entry] : data.validationState)
+    if (!data.itemsCache.contains(id)) gone.push_back(id);
+  for (const auto& id : gone) validationErase(data, id);
+  for (const auto& entry : data.itemsCache) validateInto(data, entry.id, *entry.record);
+  changed();
+}
+
+const Value* EntityStore::getFieldValidation(std::string_view id, std::string_view field) const {
+  auto it = data_->validationState.find(id);
+  if (it == data_->validationState.end()) return nullptr;
+  return findMember(it->second, field);
+}
+
+namespace {
+
+bool entryInvalid(const Value& entry) {
+  const Value& valid = member(entry, "isValid");
+  return valid.is_boolean() && !valid.get<bool>();
+}
+
+}  // namespace
+
+bool EntityStore::hasFieldValidationError(std::string_view id, std::string_view field) const {
+  const Value* entry = getFieldValidation(id, field);
+  return entry && entryInvalid(*entry);
+}
+
+bool EntityStore::hasValidationErrors(std::string_view id) const {
+  auto it = data_->validationState.find(id);
+  if (it == data_->validationState.end()) return false;
+  for (auto field = it->second.begin(); field != it->second.end(); ++field)
+    if (entryInvalid(field.value())) return true;
+  return false;
+}
+
+void EntityStore::clearItemValidation(std::string_view id) {
+  if (data_->validationState.find(id) == data_->validationState.end()) return;
+  validationErase(mutableData(), id);
+  changed();
+}
+
+bool EntityStore::hasDirtyValidationErrors(const std::vector<std::string>* ids) const {
+  if (ids) {
+    for (const auto& id : *ids)
+      if (hasValidationErrors(id)) return true;
+    return false;
+  }
+  for (const auto& id : data_->createdItemIds)
+    if (hasValidationErrors(id)) return true;
+  for (const auto& id : data_->modifiedItemIds)
+    if (hasValidationErrors(id)) return true;
+  return false;
+}
+
+// ---- Reset and change notification.
+
+void EntityStore::clearError() {
+  if (!data_->error) return;
+  mutableData().error.reset();
+  noteState();
+  changed();
+}
+
+void EntityStore::reset() {
+  data_ = std::make_shared<StoreData>();
+  ++cacheVersion_;
+  pending_.clear();
+  noteStore();
+  delta_.touched.clear();
+  delta_.touchedSet.clear();
+  delta_.erased.clear();
+  delta_.validation.clear();
+  delta_.validationSet.clear();
+  delta_.cleared = true;
+  delta_.created = delta_.modified = delta_.deleted = delta_.insertions = delta_.state = true;
+  changed();
+}
+
+StoreDelta EntityStore::takeDelta() {
+  StoreDelta out;
+  out.entity = endpoint_;
+  out.version = version_;
+  if (!delta_.any) return out;
+  const StoreData& data = *data_;
+  out.cleared = delta_.cleared;
+  for (const auto& id : delta_.touched)
+    if (delta_.erased.find(id) != delta_.erased.end()) out.removed.push_back(id);
+  std::vector<std::pair<std::size_t, const std::string*>> present;
+  for (const auto& id : delta_.touched) {
+    const std::size_t position = data.itemsCache.positionOf(id);
+    if (position < data.itemsCache.size()) present.emplace_back(position, &id);
+  }
+  std::sort(present.begin(), present.end());
+  for (const auto& [position, id] : present) out.upserted.emplace_back(*id, data.itemsCache.find(*id));
+  if (delta_.created) out.createdItemIds = data.createdItemIds.ids();
+  if (delta_.modified) out.modifiedItemIds = data.modifiedItemIds.ids();
+  if (delta_.deleted) out.deletedItemIds = data.deletedItemIds.ids();
+  if (delta_.insertions) out.insertionPositions = data.insertionPositions.entries();
+  for (const auto& id : delta_.validation) {
+    auto it = data.validationState.find(id);
+    out.validation.emplace_back(id, it == data.validationState.end() ? undefinedValue() : it->second);
+  }
+  out.stateChanged = delta_.state;
+  out.isLoading = data.isLoading;
+  out.error = data.error;
+  out.lastKnownTotalItems = data.lastKnownTotalItems;
+  delta_ = DeltaLog{};
+  return out;
 }
 
 // ---- StoreRegistry.
@@ -397,7 +825,27 @@ StoreRegistry::~StoreRegistry() {
 }
 
 void StoreRegistry::declareEndpoints(const std::vector<std::string>& endpoints) {
-  for (const auto& endpoint : endpoints) declared_.emplace(endpoint);
+  for (const auto& endpoint : endpoints)
+    if (declared_.emplace(endpoint).second) declaredOrder_.push_back(endpoint);
+}
+
+std::vector<Value> StoreRegistry::takeSyncMessages() {
+  std::vector<Value> out;
+  out.swap(outbox_);
+  return out;
+}
+
+std::vector<StoreDelta> StoreRegistry::takeDeltas() {
+  std::vector<StoreDelta> out;
+  std::vector<EntityStore*> dirty;
+  dirty.swap(dirty_);
+  for (EntityStore* store : dirty)
+    if (store->hasDelta()) out.push_back(store->takeDelta());
+  return out;
+}
+
+void StoreRegistry::emitEvent(const Value& event) const {
+  if (engine_.bus().hasListeners()) engine_.bus().emit(event);
 }
 
 bool StoreRegistry::isDeclared(std::string_view endpoint) const { return declared_.find(endpoint) != declared_.end(); }

@@ -5,6 +5,11 @@
 // Records are immutable once in the cache: an edit puts a new record in place. A state
 // handed out by getStore shares the data of that moment (copy on write), so a rule can
 // iterate it while its own store operations change the live store.
+//
+// The core does no I/O: a query is begun (answered at once from the cache, or as a request
+// descriptor the page performs) and finished with the page's answer. What changed is kept
+// per store as a delta (records, set moves, state) that the page drains, so it re-reads only
+// what changed; local edits also leave "store-sync" messages for the other windows.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +25,7 @@
 #include "vorlane/engine/engine.hpp"
 #include "vorlane/model/result.hpp"
 #include "vorlane/model/value.hpp"
+#include "vorlane/store/query.hpp"
 
 namespace vorlane::store {
 
@@ -37,6 +43,8 @@ class RecordMap {
   RecordPtr find(std::string_view id) const;
   const Record* get(std::string_view id) const;
   bool contains(std::string_view id) const { return index_.find(id) != index_.end(); }
+  // The position of the id in iteration order, size() when absent.
+  std::size_t positionOf(std::string_view id) const;
   void set(std::string_view id, RecordPtr record);
   bool erase(std::string_view id);
   void clear();
@@ -68,12 +76,31 @@ class IdSet {
   engine::StringSet members_;
 };
 
+// Where a table shows a new row: after the row of afterId. Few entries, kept in order.
+class InsertionPositions {
+ public:
+  const std::string* find(std::string_view id) const;
+  void set(std::string_view id, std::string afterId);
+  bool erase(std::string_view id);
+  void clear() { entries_.clear(); }
+  bool empty() const { return entries_.empty(); }
+  const std::vector<std::pair<std::string, std::string>>& entries() const { return entries_; }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> entries_;
+};
+
 struct StoreData {
   RecordMap itemsCache;
   RecordMap originalItems;
   IdSet createdItemIds;
   IdSet modifiedItemIds;
   IdSet deletedItemIds;
+  InsertionPositions insertionPositions;
+  bool isLoading = false;
+  std::optional<std::string> error;
+  // The server's total of the last unfiltered query.
+  std::optional<double> lastKnownTotalItems;
   // id → {field: {isValid, errors}}; filled by the validation service.
   std::map<std::string, Value, std::less<>> validationState;
 };
@@ -81,6 +108,93 @@ struct StoreData {
 struct LocalOptions {
   bool skipRules = false;
 };
+
+// The tracking part of a "store-sync" message: how the other windows move their change sets.
+struct SyncTracking {
+  std::vector<std::string> addModified, addCreated, addDeleted;
+  std::vector<std::pair<std::string, Record>> originals;  // id → pre-change copy
+  std::vector<std::string> removeDeleted, removeFromCache, clearTracking;
+  bool empty() const;
+};
+Value toValue(const SyncTracking& tracking);
+// Reads {addModified?, addCreated?, ...}; InvalidArgument for members of the wrong shape.
+Result<SyncTracking> syncTrackingFromValue(const Value& value);
+
+// ---- Loading.
+
+struct OrderBy {
+  std::string field;
+  std::string direction = "ASC";
+};
+
+struct GetAllParams {
+  double pageSize = 50;
+  double page = 1;
+  Value filterTree = undefinedValue();  // undefined: no filter
+  std::vector<std::string> relations;
+  std::optional<OrderBy> orderBy;
+  // Relation name → the store that holds its records ("payingClient" → "client").
+  std::vector<std::pair<std::string, std::string>> navigationToStore;
+};
+
+struct PageAnswer {
+  std::vector<std::string> itemIds;
+  double currentPage = 1;
+  double totalPages = 0;
+  double totalItems = 0;
+};
+Value toValue(const PageAnswer& answer);
+
+// A message for the user that the page shows as a toast.
+struct Toast {
+  std::string title;
+  std::string message;
+};
+Value toValue(const Toast& toast);
+
+// A query begun: answered at once (from the cache, or as a failure), or waiting for the
+// page to perform `request` and hand its answer back under `ticket`.
+struct QueryStart {
+  std::optional<PageAnswer> answer;
+  std::optional<Toast> toast;
+  std::uint64_t ticket = 0;
+  std::optional<RequestDescriptor> request;
+};
+Value toValue(const QueryStart& start);
+
+struct QueryEnd {
+  PageAnswer answer;
+  std::optional<Toast> toast;
+};
+Value toValue(const QueryEnd& end);
+
+// fetchRaw's query: no cache, no state.
+struct RawQuery {
+  double pageSize = 50;
+  double page = 1;
+  Value filterTree = undefinedValue();
+  std::optional<OrderBy> orderBy;
+  std::optional<std::string> groupBy;
+};
+
+// ---- Change notification.
+
+// What changed in a store since the page last read it.
+struct StoreDelta {
+  std::string entity;
+  std::uint64_t version = 0;
+  bool cleared = false;  // the store was reset: drop everything first
+  std::vector<std::string> removed;  // ids to drop before the upserts (removed at some point)
+  std::vector<std::pair<std::string, RecordPtr>> upserted;  // in cache order
+  std::optional<std::vector<std::string>> createdItemIds, modifiedItemIds, deletedItemIds;  // when moved
+  std::optional<std::vector<std::pair<std::string, std::string>>> insertionPositions;     // when changed
+  std::vector<std::pair<std::string, Value>> validation;  // id → entry, undefined when gone
+  bool stateChanged = false;  // isLoading, error, lastKnownTotalItems
+  bool isLoading = false;
+  std::optional<std::string> error;
+  std::optional<double> lastKnownTotalItems;
+};
+Value toValue(const StoreDelta& delta);
 
 struct ItemUpdate {
   std::string id;
@@ -100,6 +214,7 @@ class EntityStore {
   EntityStore& operator=(const EntityStore&) = delete;
 
   const std::string& endpoint() const { return endpoint_; }
+  StoreRegistry& registry() const { return registry_; }
   // The live data. References into it are valid until the next change of the store.
   const StoreData& data() const { return *data_; }
   // The data as it is now, unaffected by later changes.
@@ -107,17 +222,37 @@ class EntityStore {
   // Counts the changes of the store (the page re-renders what reads a store that changed).
   std::uint64_t version() const { return version_; }
 
+  // ---- Selectors.
   RecordPtr getById(std::string_view id) const { return data_->itemsCache.find(id); }
+  // Every cached record, in insertion order.
+  std::vector<RecordPtr> getItems() const;
   bool isItemCreated(std::string_view id) const { return data_->createdItemIds.contains(id); }
   bool isItemDeleted(std::string_view id) const { return data_->deletedItemIds.contains(id); }
   bool isItemModified(std::string_view id) const { return data_->modifiedItemIds.contains(id); }
+  bool isDirty(std::string_view id) const { return isItemModified(id); }
+  // The records of modifiedItemIds still cached.
+  std::vector<RecordPtr> getModifiedItems() const;
+  std::size_t getModifiedCount() const { return data_->modifiedItemIds.size(); }
+  // Created + modified + deleted (a record both created and modified counts twice).
+  std::size_t getPendingCount() const;
+  const std::string* getInsertionPosition(std::string_view id) const { return data_->insertionPositions.find(id); }
+  // False while no unfiltered query told the total; else whether the saved records cached
+  // (the cache less the created ones) reach it.
+  bool isCacheComplete() const;
 
   // Records as the server sent them: cached (replacing a cached copy in its place), not
-  // marked as changed. Records without an Id are refused.
+  // marked as changed. Records without an Id are refused. (Tests and drivers; queries use
+  // addItemsToCache, which never replaces.)
   Status loadRecords(const std::vector<Record>& records);
 
-  // The local edits. Inside a rule a failing rule reaches the caller as the exception it
-  // threw; outside any rule it is answered as an error, the store restored as it was.
+  // ---- Local edits.
+  // A record without Id is skipped with the warning "Cannot add item to cache: missing ID";
+  // a cached one is left alone; others are added and validated. Answers the ids added.
+  bool addItemToCache(const Record& record);
+  std::vector<std::string> addItemsToCache(std::vector<Record> records);
+
+  // Inside a rule a failing rule reaches the caller as the exception it threw; outside any
+  // rule it is answered as an error, the store restored as it was.
   Result<std::string> createItemLocally(Record record, TransactionContext* txn = nullptr, LocalOptions options = {});
   Result<std::vector<std::string>> createItemsLocally(std::vector<Record> records, TransactionContext* txn = nullptr,
                                                       LocalOptions options = {});
@@ -132,10 +267,82 @@ class EntityStore {
   Status revertCreate(std::string_view id, LocalOptions options = {});
   Status revertCreates(const std::vector<std::string>& ids, LocalOptions options = {});
 
+  void registerInsertion(std::string_view id, std::string afterId);
+  void clearInsertion(std::string_view id);
+  // Drops the positions of the ids no longer created.
+  void clearSavedInsertions();
+
+  // ---- Validation (through the registry's validator; a store without schema validates nothing).
+  void revalidateItem(std::string_view id);
+  void revalidateAll();
+  // The field's {isValid, errors}, nullptr when it has none.
+  const Value* getFieldValidation(std::string_view id, std::string_view field) const;
+  bool hasFieldValidationError(std::string_view id, std::string_view field) const;
+  bool hasValidationErrors(std::string_view id) const;
+  void clearItemValidation(std::string_view id);
+  // Any of the ids (by default every created and modified id) with validation errors.
+  bool hasDirtyValidationErrors(const std::vector<std::string>* ids = nullptr) const;
+
+  // ---- Loading and paging.
+  // A builder for this store's endpoint (or `entity`) on the registry's transport.
+  QueryBuilder createQueryBuilder(HttpMethod method, std::string_view entity = {}) const;
+  // The store query preset: page size, page, filter, order (through resolveSortField).
+  QueryBuilder queryPreset(double pageSize, double page, const Value& filterTree, const std::optional<OrderBy>& orderBy,
+                           const std::optional<std::string>& groupBy = std::nullopt) const;
+  QueryStart beginGetAll(const GetAllParams& params);
+  // The page's answer to a begun query; NotFound for a ticket this store does not wait for.
+  Result<QueryEnd> finishGetAll(std::uint64_t ticket, const HttpAnswer& answer);
+  bool isWaitingFor(std::uint64_t ticket) const { return pending_.count(ticket) != 0; }
+  // fetchRaw: the request, and the reading of its answer ({data, totalItems}; failures go
+  // to the caller as they are).
+  Result<RequestDescriptor> fetchRawRequest(const RawQuery& query) const;
+  static SendOutcome readFetchRaw(const HttpAnswer& answer);
+  QueryStart nextPage(double currentPage, double totalPages, double pageSize = 50);
+  QueryStart previousPage(double currentPage, double pageSize = 50);
+  QueryStart goToPage(double page, double totalPages, double pageSize = 50);
+
+  // ---- Changes from the live-data hub: never validated, never announced to other windows.
+  // id → [{field, value}]; an unknown id is not fetched.
+  void syncFromWebSocket(const std::vector<std::pair<std::string, std::vector<std::pair<std::string, Value>>>>& changes);
+  void deleteFromWebSocket(const std::vector<std::string>& ids);
+  void addFromWebSocket(const std::vector<Record>& records);
+
+  // ---- Changes from other windows (their "store-sync" messages and snapshots).
+  void setKnownTotalItems(std::optional<double> count);
+  void syncFromWindow(const std::vector<std::pair<std::string, Record>>& items, const SyncTracking& tracking);
+  void deleteFromWindow(const std::vector<std::string>& ids, const SyncTracking* tracking);
+
+  // ---- Reset.
+  void clearError();
+  void reset();
+
+  // ---- Change notification.
+  bool hasDelta() const { return delta_.any; }
+  StoreDelta takeDelta();
+
  private:
+  struct PendingQuery {
+    std::vector<std::string> setAside;  // ids answered from the cache
+    bool unfiltered = false;
+    std::vector<std::string> relations;
+    std::vector<std::pair<std::string, std::string>> navigationToStore;
+  };
+  struct DeltaLog {
+    bool any = false;
+    std::vector<std::string> touched;
+    engine::StringSet touchedSet;
+    engine::StringSet erased;
+    bool created = false, modified = false, deleted = false, insertions = false, state = false;
+    bool cleared = false;
+    std::vector<std::string> validation;
+    engine::StringSet validationSet;
+  };
+  enum class SetKind { Created, Modified, Deleted };
+
   StoreData& mutableData();
   void putRecord(std::string_view id, Record record);
-  void changed() { ++version_; }
+  // Ends a change: counts it and tells the registry's watcher when the cache moved.
+  void changed();
   void emit(const char* kind, std::string_view id, const Record& item) const;
   void dropCreated(StoreData& data, std::string_view id);
   // Runs the post-cascade pass with all fields of each record, in one new transaction.
@@ -143,10 +350,42 @@ class EntityStore {
   template <typename Body>
   Status guarded(Body&& body);
 
+  // Every write of the data goes through these, so the delta knows what moved.
+  void cacheSet(StoreData& data, std::string_view id, RecordPtr record);
+  bool cacheErase(StoreData& data, std::string_view id);
+  bool setInsert(StoreData& data, SetKind kind, std::string_view id);
+  bool setErase(StoreData& data, SetKind kind, std::string_view id);
+  void setClear(StoreData& data, SetKind kind);
+  void validationSet(StoreData& data, std::string_view id, Value entry);
+  void validationErase(StoreData& data, std::string_view id);
+  void noteInsertions();
+  void noteState();
+  void noteStore();
+  void noteRecord(std::string_view id);
+  // The validator's entry for a record (empty object when it finds nothing).
+  void validateInto(StoreData& data, std::string_view id, const Record& record);
+
+  // Posts a "store-sync" message for the other windows.
+  void postSync(const char* action, const std::vector<std::pair<std::string, RecordPtr>>& items,
+                const std::vector<std::string>& deletedIds, const SyncTracking& tracking) const;
+  // Marks (or unmarks) the children declared for cascade delete of the given records.
+  void cascadeDeleteMarks(const std::vector<std::string>& ids, bool mark);
+
+  QueryStart failQuery(std::string message);
+  QueryStart answerNow(PageAnswer answer) const;
+  // Moves the records embedded under the requested relations into their own stores.
+  void splitRelations(Record& record, const std::vector<std::string>& paths,
+                      const std::vector<std::pair<std::string, std::string>>* navigation,
+                      std::map<EntityStore*, std::vector<Record>>& into);
+
   std::string endpoint_;
   StoreRegistry& registry_;
   std::shared_ptr<StoreData> data_;
   std::uint64_t version_ = 0;
+  std::uint64_t cacheVersion_ = 0;
+  std::uint64_t watchedCacheVersion_ = 0;
+  std::map<std::uint64_t, PendingQuery> pending_;
+  DeltaLog delta_;
 };
 
 // What getStore("auth") answers: the signed-in user (no id when nobody is signed in).
@@ -204,6 +443,12 @@ class StoreState {
   std::shared_ptr<const StoreData> data_;
 };
 
+// A child collection deleted with its parent (the relation configuration's cascadeDelete).
+struct CascadeDeleteChild {
+  std::string store;
+  std::string fk;  // the child's foreign key to the parent
+};
+
 // The stores of one window by endpoint, with what they need from the rest of the core.
 class StoreRegistry {
  public:
@@ -212,8 +457,13 @@ class StoreRegistry {
     std::function<Record(std::string_view endpoint)> creationDefaults;
     // A new record id.
     std::function<std::string()> newId;
-    // Revalidates a record after a local change (fills the store's validation state).
-    std::function<void(EntityStore& store, std::string_view id)> validate;
+    // The validation entry of a record ({field: {isValid, errors}}, empty when it is valid);
+    // without it nothing is validated.
+    std::function<Value(std::string_view endpoint, const Record& record)> validate;
+    // The children deleted with a record of that endpoint.
+    std::function<std::vector<CascadeDeleteChild>(std::string_view endpoint)> cascadeDeleteChildren;
+    // Called at the end of a change that moved the item cache of a store.
+    std::function<void(EntityStore& store)> cacheChanged;
   };
 
   explicit StoreRegistry(engine::RuleEngine& engine, Hooks hooks = {});
@@ -221,9 +471,11 @@ class StoreRegistry {
   StoreRegistry& operator=(const StoreRegistry&) = delete;
   ~StoreRegistry();
 
-  // The endpoints that have a store (the entity catalogue's); stores are made on first use.
+  // The endpoints that have a store, in registry order; stores are made on first use.
   void declareEndpoints(const std::vector<std::string>& endpoints);
   bool isDeclared(std::string_view endpoint) const;
+  bool hasStore(std::string_view endpoint) const { return isDeclared(endpoint); }
+  const std::vector<std::string>& getAllStoreNames() const { return declaredOrder_; }
   // The store of that endpoint, nullptr for a name with no store.
   EntityStore* getStoreByName(std::string_view endpoint);
   // The stores made so far, by endpoint.
@@ -231,9 +483,35 @@ class StoreRegistry {
 
   engine::RuleEngine& engine() const { return engine_; }
   Hooks& hooks() { return hooks_; }
+  const Hooks& hooks() const { return hooks_; }
   AuthState& auth() { return auth_; }
   void setParameters(params::ParameterSet* parameters) { parameters_ = parameters; }
   params::ParameterSet* parameters() const { return parameters_; }
+
+  // Where requests go and the hub connection id change batches carry.
+  Transport& transport() { return transport_; }
+  const Transport& transport() const { return transport_; }
+  // This window's label, the source of its "store-sync" messages.
+  void setWindowLabel(std::string label) { windowLabel_ = std::move(label); }
+  const std::string& windowLabel() const { return windowLabel_; }
+
+  // The "store-sync" messages posted since the last take, in order.
+  void postSyncMessage(Value message) { outbox_.push_back(std::move(message)); }
+  std::vector<Value> takeSyncMessages();
+  // Every store changed since the last take, with its delta, in order of first change.
+  std::vector<StoreDelta> takeDeltas();
+  void noteDirty(EntityStore* store) { dirty_.push_back(store); }
+  // An event on the store event bus.
+  void emitEvent(const Value& event) const;
+  std::uint64_t nextTicket() { return ++lastTicket_; }
+
+  // Parameter names already announced as missing ("parameterMissing" once per name).
+  engine::StringSet& reportedMissingParameters() { return reportedMissing_; }
+
+  // Children that a cascade delete marked, by "<endpoint>:<id>" of their parent.
+  std::map<std::string, std::vector<std::pair<std::string, std::string>>, std::less<>>& cascadeMarks() {
+    return cascadeMarks_;
+  }
 
  private:
   engine::RuleEngine& engine_;
@@ -241,7 +519,15 @@ class StoreRegistry {
   AuthState auth_;
   params::ParameterSet* parameters_ = nullptr;
   engine::StringSet declared_;
+  std::vector<std::string> declaredOrder_;
   std::map<std::string, std::unique_ptr<EntityStore>, std::less<>> stores_;
+  Transport transport_;
+  std::string windowLabel_ = "main";
+  std::vector<Value> outbox_;
+  std::vector<EntityStore*> dirty_;
+  std::uint64_t lastTicket_ = 0;
+  engine::StringSet reportedMissing_;
+  std::map<std::string, std::vector<std::pair<std::string, std::string>>, std::less<>> cascadeMarks_;
 };
 
 }  // namespace vorlane::store

@@ -1,17 +1,25 @@
 // The rule engine and the entity stores of one window, wired to the entity catalogue (which
-// endpoints have a store, what a created record starts with, version 7 ids) and filled
-// with the application's rule catalogue.
+// endpoints have a store, what a created record starts with, version 7 ids), the validation
+// service (with revalidation when a company parameter or the interface language changes)
+// and filled with the application's rule catalogue.
 #pragma once
 
+#include <cstddef>
+#include <map>
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "vorlane/engine/engine.hpp"
 #include "vorlane/engine/registry.hpp"
 #include "vorlane/model/providers.hpp"
+#include "vorlane/store/batcher.hpp"
 #include "vorlane/store/entity_store.hpp"
 
 namespace vorlane::store {
+
+class StoreValidatorContext;
 
 class CoreRuntime {
  public:
@@ -19,6 +27,7 @@ class CoreRuntime {
   CoreRuntime();
   CoreRuntime(const CoreRuntime&) = delete;
   CoreRuntime& operator=(const CoreRuntime&) = delete;
+  ~CoreRuntime();
 
   // The injected clock: the driver sets it before each call.
   FixedClock clock;
@@ -32,9 +41,15 @@ class CoreRuntime {
   // Ids from a seeded sequence (reproducible scripts) instead of the platform's entropy.
   void seedIds(std::uint64_t seed) { random_.seed(seed); }
 
+  EntityRequestBatcher& batcher() { return batcher_; }
+
   // What the last root change did: its transactions and the events it sent.
   void beginRootChange();
   const std::vector<Value>& events() const { return events_; }
+
+  // What the page has not read yet: {stores: [deltas], messages: ["store-sync" messages],
+  // events: [store events]}.
+  Value takeChanges();
 
  private:
   class SwitchableRandom final : public RandomSource {
@@ -52,10 +67,20 @@ class CoreRuntime {
     std::optional<SeededRandom> seeded_;
   };
 
+  // Keeps the parameter set in step with the parameter store and revalidates the entities
+  // whose validators read a parameter whose value changed.
+  void watchParameters(EntityStore& parameters);
+  void revalidateMessages();
+
   SwitchableRandom random_;
   engine::RuleEngine engine_;
   StoreRegistry stores_;
+  EntityRequestBatcher batcher_{stores_};
+  std::unique_ptr<StoreValidatorContext> validatorContext_;
   std::vector<Value> events_;
+  std::vector<Value> pageEvents_;
+  std::map<std::string, std::optional<std::string>> parameterValues_;
+  std::size_t languageListener_ = 0;
 };
 
 }  // namespace vorlane::store

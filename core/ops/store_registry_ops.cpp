@@ -1,0 +1,253 @@
+// Operations of the store registry, the per-store extras and cache bindings, the field-path
+// helpers and the record-label batcher.
+#include "core_runtime_access.hpp"
+#include "store_op_args.hpp"
+#include "vorlane/store/batcher.hpp"
+#include "vorlane/store/field_paths.hpp"
+#include "vorlane/store/store_registry.hpp"
+
+namespace vorlane::api {
+namespace {
+
+using store_args::idList;
+using store_args::records;
+
+// The store of argument 1, which must carry that extra.
+store::EntityStore& extraStore(Session& s, const Json& args, std::string_view operation) {
+  store::EntityStore& store = storeArg(s, args, 0);
+  if (!store::storeHasExtra(store.endpoint(), operation))
+    throw ArgumentError{"the " + store.endpoint() + " store has no " + std::string(operation)};
+  return store;
+}
+
+bool boolArg(const Json& args, std::size_t index) {
+  const Json& value = arg(args, index);
+  if (!value.is_boolean()) throw ArgumentError{store_args::where(index) + " must be true or false"};
+  return value.get<bool>();
+}
+
+std::vector<store::FieldCondition> conditionsArg(const Json& value, std::size_t index) {
+  std::vector<store::FieldCondition> out;
+  if (value.is_null()) return out;
+  if (!value.is_array()) throw ArgumentError{store_args::where(index) + " must be a list of {field, value}"};
+  for (const auto& c : value) {
+    if (!c.is_object() || !member(c, "field").is_string())
+      throw ArgumentError{store_args::where(index) + " must be a list of {field, value}"};
+    out.push_back({c["field"].get<std::string>(), member(c, "value")});
+  }
+  return out;
+}
+
+Json entityLabelValue(const store::EntityLabel& label) {
+  Json out = Json::object();
+  out["status"] = label.status;
+  out["label"] = label.label;
+  out["item"] = label.item ? Json(*label.item) : Json(nullptr);
+  if (label.startTimer) out["startTimer"] = *label.startTimer;
+  return out;
+}
+
+template <typename Getter>
+OpFn byText(std::string_view operation, Getter getter) {
+  return [operation, getter](Session& s, const Json& args) -> Result<Json> {
+    return records(getter(extraStore(s, args, operation), stringArg(args, 1)));
+  };
+}
+
+const OpRegistrar registrar{
+    // ---- The registry.
+    {"getStoreByName",
+     [](Session& s, const Json& args) -> Result<Json> {
+       store::EntityStore* found = coreRuntime(s).stores().getStoreByName(stringArg(args, 0));
+       return found ? Json(found->endpoint()) : Json(nullptr);
+     }},
+    {"hasStore",
+     [](Session& s, const Json& args) -> Result<Json> { return Json(coreRuntime(s).stores().hasStore(stringArg(args, 0))); }},
+    {"getAllStoreNames",
+     [](Session& s, const Json&) -> Result<Json> { return store_args::ids(coreRuntime(s).stores().getAllStoreNames()); }},
+
+    // ---- Cache bindings.
+    {"filterCacheByField",
+     [](Session& s, const Json& args) -> Result<Json> {
+       return records(store::filterCacheByField(storeArg(s, args, 0), stringArg(args, 1), optionalArg(args, 2)));
+     }},
+    {"filterCacheByFields",
+     [](Session& s, const Json& args) -> Result<Json> {
+       return records(store::filterCacheByFields(storeArg(s, args, 0), conditionsArg(arg(args, 1), 1)));
+     }},
+    {"scopedItems",
+     // [store, ids, accept?]: accept is a list of {field, value} a created record must match.
+     [](Session& s, const Json& args) -> Result<Json> {
+       const auto conditions = conditionsArg(optionalArg(args, 2), 2);
+       auto accept = [&](const Record& record) {
+         for (const auto& c : conditions)
+           if (!strictEquals(member(record, c.field), c.value)) return false;
+         return true;
+       };
+       return records(store::scopedItems(storeArg(s, args, 0), idList(arg(args, 1), 1), accept));
+     }},
+
+    // ---- Extras.
+    {"getByAppointmentId", byText("getByAppointmentId", store::getByAppointmentId)},
+    {"getByClientId", byText("getByClientId", store::getByClientId)},
+    {"getByArticleId", byText("getByArticleId", store::getByArticleId)},
+    {"getByTechnicianId", byText("getByTechnicianId", store::getByTechnicianId)},
+    {"getByDate", byText("getByDate", store::appointmentsByDate)},
+    {"getByStatus",
+     [](Session& s, const Json& args) -> Result<Json> {
+       store::EntityStore& store = extraStore(s, args, "getByStatus");
+       if (store.endpoint() == "quotation") return records(store::quotationsByStatus(store, stringArg(args, 1)));
+       return records(store::appointmentsByStatus(store, stringArg(args, 1)));
+     }},
+    {"getByDateRange",
+     [](Session& s, const Json& args) -> Result<Json> {
+       store::EntityStore& store = extraStore(s, args, "getByDateRange");
+       if (store.endpoint() == "appointment")
+         return records(store::appointmentsByDateRange(store, stringArg(args, 1), stringArg(args, 2)));
+       return records(store::unavailabilitiesByDateRange(store, stringArg(args, 1), stringArg(args, 2)));
+     }},
+    {"getByTechnicianAndDateRange",
+     [](Session& s, const Json& args) -> Result<Json> {
+       return records(store::unavailabilitiesByTechnicianAndDateRange(
+           extraStore(s, args, "getByTechnicianAndDateRange"), stringArg(args, 1), stringArg(args, 2), stringArg(args, 3)));
+     }},
+    {"getByTechniciansAndDateRange",
+     [](Session& s, const Json& args) -> Result<Json> {
+       return records(store::unavailabilitiesByTechniciansAndDateRange(
+           extraStore(s, args, "getByTechniciansAndDateRange"), idList(arg(args, 1), 1), stringArg(args, 2),
+           stringArg(args, 3)));
+     }},
+    {"getUnscheduled",
+     [](Session& s, const Json& args) -> Result<Json> {
+       return records(store::unscheduledAppointments(extraStore(s, args, "getUnscheduled")));
+     }},
+    {"getBySent",
+     [](Session& s, const Json& args) -> Result<Json> {
+       return records(store::invoicesBySent(extraStore(s, args, "getBySent"), boolArg(args, 1)));
+     }},
+    {"getByTransferredToAccounting",
+     [](Session& s, const Json& args) -> Result<Json> {
+       return records(
+           store::invoicesByTransferredToAccounting(extraStore(s, args, "getByTransferredToAccounting"), boolArg(args, 1)));
+     }},
+    {"getByName",
+     [](Session& s, const Json& args) -> Result<Json> {
+       store::RecordPtr record = store::parameterByName(extraStore(s, args, "getByName"), stringArg(args, 1));
+       return record ? Json(*record) : Json(nullptr);
+     }},
+    {"parameterTypedValue",
+     [](Session& s, const Json& args) -> Result<Json> {
+       Value typed = store::parameterTypedValue(extraStore(s, args, "getTypedValue"), stringArg(args, 1));
+       return isUndefined(typed) ? Json(nullptr) : typed;
+     }},
+    {"updateStatus",
+     [](Session& s, const Json& args) -> Result<Json> {
+       store::EntityStore& store = extraStore(s, args, "updateStatus");
+       s.core->beginRootChange();
+       return store_args::answer(store::updateStatusLocally(store, stringArg(args, 1), optionalArg(args, 2)));
+     }},
+    {"updateSendStatus",
+     [](Session& s, const Json& args) -> Result<Json> {
+       store::EntityStore& store = extraStore(s, args, "updateSendStatus");
+       s.core->beginRootChange();
+       return store_args::answer(store::updateStatusLocally(store, stringArg(args, 1), Value(boolArg(args, 2))));
+     }},
+    {"loadRelations",
+     [](Session& s, const Json& args) -> Result<Json> {
+       auto queries = store::beginLoadRelations(extraStore(s, args, "loadRelations"), stringArg(args, 1));
+       if (!queries) return queries.error();
+       Json out = Json::array();
+       for (const auto& q : *queries) {
+         Json entry = store::toValue(q.start);
+         entry["store"] = q.store;
+         out.push_back(std::move(entry));
+       }
+       return out;
+     }},
+    {"loadRelationsResult",
+     [](Session& s, const Json& args) -> Result<Json> {
+       auto record = store::loadRelationsResult(extraStore(s, args, "loadRelations"), stringArg(args, 1));
+       if (!record) return record.error();
+       return Json(**record);
+     }},
+
+    // ---- Field paths.
+    {"relationSegment", [](Session&, const Json& args) -> Result<Json> { return Json(store::relationSegment(stringArg(args, 0))); }},
+    {"relPath",
+     [](Session&, const Json& args) -> Result<Json> {
+       std::vector<std::string> keys;
+       for (std::size_t i = 0; i < args.size(); ++i) keys.push_back(stringArg(args, i));
+       return Json(store::relPath(keys));
+     }},
+    {"foreignKeyOf", [](Session&, const Json& args) -> Result<Json> { return Json(store::foreignKeyOf(stringArg(args, 0))); }},
+    {"parseFieldPath",
+     [](Session&, const Json& args) -> Result<Json> {
+       store::FieldPath path = store::parseFieldPath(stringArg(args, 0));
+       return Json{{"isRelational", path.isRelational},
+                   {"parentPath", path.parentPath},
+                   {"firstSegment", path.firstSegment},
+                   {"field", path.field}};
+     }},
+    {"leafField", [](Session&, const Json& args) -> Result<Json> { return Json(store::leafField(stringArg(args, 0))); }},
+    {"toPascalPath", [](Session&, const Json& args) -> Result<Json> { return Json(store::toPascalPath(stringArg(args, 0))); }},
+    {"pathPrefixes",
+     [](Session&, const Json& args) -> Result<Json> { return store_args::ids(store::pathPrefixes(stringArg(args, 0))); }},
+    {"getByPath",
+     [](Session&, const Json& args) -> Result<Json> {
+       Value value = store::getByPath(optionalArg(args, 0), stringArg(args, 1));
+       return isUndefined(value) ? Json(nullptr) : value;
+     }},
+
+    // ---- The record-label batcher.
+    {"requestEntityById",
+     [](Session& s, const Json& args) -> Result<Json> {
+       const Json& expand = optionalArg(args, 2);
+       auto delay = coreRuntime(s).batcher().requestEntityById(stringArg(args, 0), stringArg(args, 1),
+                                                               store_args::textList(expand, "argument 3"));
+       return delay ? Json{{"startTimer", *delay}} : Json::object();
+     }},
+    {"isUnavailable",
+     [](Session& s, const Json& args) -> Result<Json> {
+       return Json(coreRuntime(s).batcher().isUnavailable(stringArg(args, 0), stringArg(args, 1)));
+     }},
+    {"flushEntityRequests",
+     [](Session& s, const Json&) -> Result<Json> {
+       store::EntityRequestBatcher::Flush flush = coreRuntime(s).batcher().flush();
+       Json chunks = Json::array();
+       for (const auto& chunk : flush.chunks)
+         chunks.push_back(Json{{"ticket", static_cast<double>(chunk.ticket)},
+                               {"store", chunk.store},
+                               {"ids", store_args::ids(chunk.ids)},
+                               {"request", store::toValue(chunk.request)}});
+       Json out = Json{{"chunks", chunks}, {"batchDone", flush.batchDone}};
+       if (flush.retryAfterMs) out["startTimer"] = *flush.retryAfterMs;
+       return out;
+     }},
+    {"finishEntityRequest",
+     [](Session& s, const Json& args) -> Result<Json> {
+       auto end = coreRuntime(s).batcher().finishChunk(store_args::ticketArg(args, 0), store_args::httpAnswerArg(args, 1));
+       if (!end.known) return notFound("finishEntityRequest: no chunk waits for that ticket");
+       Json out = Json{{"batchDone", end.batchDone}};
+       if (end.retryAfterMs) out["startTimer"] = *end.retryAfterMs;
+       return out;
+     }},
+    {"entityRequestVersion",
+     [](Session& s, const Json&) -> Result<Json> { return Json(static_cast<double>(coreRuntime(s).batcher().getVersion())); }},
+    {"entityRequestState", [](Session& s, const Json&) -> Result<Json> { return coreRuntime(s).batcher().state(); }},
+    {"entityLabel",
+     // [store, id, labelField?, expandPaths?]
+     [](Session& s, const Json& args) -> Result<Json> {
+       store::CoreRuntime& rt = coreRuntime(s);
+       const Json& field = optionalArg(args, 2);
+       return entityLabelValue(store::entityLabel(rt.stores(), rt.batcher(), stringArg(args, 0), optionalArg(args, 1),
+                                                  field.is_string() ? field.get<std::string>() : std::string(),
+                                                  store_args::textList(optionalArg(args, 3), "argument 4")));
+     }},
+    {"unavailableLabel",
+     [](Session& s, const Json& args) -> Result<Json> {
+       return Json(store::unavailableLabel(coreRuntime(s).batcher(), stringArg(args, 0), stringArg(args, 1)));
+     }},
+};
+
+}  // namespace
+}  // namespace vorlane::api

@@ -1,0 +1,152 @@
+// Changes that reach a store from elsewhere: other users through the live-data hub, and the
+// other windows of the session through their "store-sync" messages and snapshots. None of
+// them posts a message of its own, so nothing is echoed back.
+#include <cctype>
+
+#include "vorlane/store/entity_store.hpp"
+
+namespace vorlane::store {
+namespace {
+
+Value wsEvent(const char* wsKind, std::string_view entity, std::string_view id, Value item, Value changes) {
+  Value event = Value::object();
+  event["kind"] = "ws";
+  event["wsKind"] = wsKind;
+  event["entity"] = entity;
+  event["id"] = id;
+  event["item"] = std::move(item);
+  event["changes"] = std::move(changes);
+  return event;
+}
+
+}  // namespace
+
+void EntityStore::syncFromWebSocket(
+    const std::vector<std::pair<std::string, std::vector<std::pair<std::string, Value>>>>& changes) {
+  std::vector<Value> events;
+  StoreData* data = nullptr;
+  for (const auto& [id, fields] : changes) {
+    RecordPtr before = getById(id);
+    Value listed = Value::array();
+    if (!before) {
+      // Never loaded here: it stays unknown (nothing is fetched).
+      for (const auto& [field, value] : fields) listed.push_back(Value{{"field", field}, {"after", value}});
+      events.push_back(wsEvent("update-unknown", endpoint_, id, nullptr, std::move(listed)));
+      continue;
+    }
+    Record next = *before;
+    for (const auto& [field, value] : fields) {
+      const Value& current = member(*before, field);
+      if (!strictEquals(current, value)) {
+        Value change = Value::object();
+        change["field"] = field;
+        if (!isUndefined(current)) change["before"] = current;
+        change["after"] = value;
+        listed.push_back(std::move(change));
+      }
+      setMember(next, field, value);
+    }
+    // The other user's values replace the fields they changed; a record being edited here
+    // keeps its modified mark and its pre-change copy.
+    if (!data) data = &mutableData();
+    cacheSet(*data, id, std::make_shared<const Record>(std::move(next)));
+    if (!listed.empty()) events.push_back(wsEvent("update", endpoint_, id, *before, std::move(listed)));
+  }
+  if (data) changed();
+  for (const auto& event : events) registry_.emitEvent(event);
+}
+
+void EntityStore::deleteFromWebSocket(const std::vector<std::string>& ids) {
+  std::vector<Value> events;
+  StoreData* data = nullptr;
+  for (const auto& id : ids) {
+    RecordPtr record = getById(id);
+    if (!record) continue;
+    if (!data) data = &mutableData();
+    cacheErase(*data, id);
+    data->originalItems.erase(id);
+    setErase(*data, SetKind::Modified, id);
+    events.push_back(wsEvent("delete", endpoint_, id, *record, undefinedValue()));
+  }
+  if (data) changed();
+  for (auto& event : events) {
+    removeMember(event, "changes");
+    registry_.emitEvent(event);
+  }
+}
+
+void EntityStore::addFromWebSocket(const std::vector<Record>& records) {
+  std::vector<Value> events;
+  StoreData* data = nullptr;
+  for (const Record& given : records) {
+    if (!given.is_object()) continue;
+    // The hub's keys may come in camel case: "id" is read as "Id".
+    Record record = Value::object();
+    for (auto it = given.begin(); it != given.end(); ++it) {
+      std::string key = it.key();
+      if (!key.empty()) key[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+      setMember(record, key, it.value());
+    }
+    const Value& id = member(record, "Id");
+    if (!id.is_string()) continue;
+    const std::string key = id.get<std::string>();
+    if (!data) data = &mutableData();
+    cacheSet(*data, key, std::make_shared<const Record>(record));
+    events.push_back(wsEvent("create", endpoint_, key, std::move(record), undefinedValue()));
+  }
+  if (data) changed();
+  for (auto& event : events) {
+    removeMember(event, "changes");
+    registry_.emitEvent(event);
+  }
+}
+
+void EntityStore::setKnownTotalItems(std::optional<double> count) {
+  mutableData().lastKnownTotalItems = count;
+  noteState();
+  changed();
+}
+
+void EntityStore::syncFromWindow(const std::vector<std::pair<std::string, Record>>& items,
+                                 const SyncTracking& tracking) {
+  StoreData& data = mutableData();
+  for (const auto& [id, record] : items) cacheSet(data, id, std::make_shared<const Record>(record));
+  for (const auto& id : tracking.addModified) setInsert(data, SetKind::Modified, id);
+  for (const auto& id : tracking.addCreated) setInsert(data, SetKind::Created, id);
+  for (const auto& id : tracking.addDeleted) setInsert(data, SetKind::Deleted, id);
+  for (const auto& [id, original] : tracking.originals)
+    if (!data.originalItems.contains(id)) data.originalItems.set(id, std::make_shared<const Record>(original));
+  for (const auto& id : tracking.removeDeleted) setErase(data, SetKind::Deleted, id);
+  for (const auto& id : tracking.removeFromCache) {
+    cacheErase(data, id);
+    setErase(data, SetKind::Created, id);
+    validationErase(data, id);
+  }
+  for (const auto& id : tracking.clearTracking) {
+    setErase(data, SetKind::Modified, id);
+    setErase(data, SetKind::Created, id);
+    setErase(data, SetKind::Deleted, id);
+    data.originalItems.erase(id);
+  }
+  for (const auto& [id, record] : items)
+    if (RecordPtr cached = data.itemsCache.find(id)) validateInto(data, id, *cached);
+  for (const auto& id : tracking.clearTracking)
+    if (RecordPtr cached = data.itemsCache.find(id)) validateInto(data, id, *cached);
+  changed();
+}
+
+void EntityStore::deleteFromWindow(const std::vector<std::string>& ids, const SyncTracking* tracking) {
+  StoreData& data = mutableData();
+  for (const auto& id : ids) {
+    cacheErase(data, id);
+    data.originalItems.erase(id);
+    setErase(data, SetKind::Modified, id);
+    setErase(data, SetKind::Created, id);
+    validationErase(data, id);
+  }
+  if (tracking)
+    for (const auto& id : tracking->clearTracking) setErase(data, SetKind::Deleted, id);
+  changed();
+}
+
+}  // namespace vorlane::store

@@ -1,0 +1,144 @@
+// The store's values as the page reads them: page answers, toasts, query starts, deltas and
+// the tracking part of "store-sync" messages.
+#include "vorlane/store/entity_store.hpp"
+
+namespace vorlane::store {
+namespace {
+
+Value idArray(const std::vector<std::string>& ids) {
+  Value out = Value::array();
+  for (const auto& id : ids) out.push_back(id);
+  return out;
+}
+
+Result<std::vector<std::string>> readIds(const Value& value, const char* key) {
+  std::vector<std::string> out;
+  const Value* list = findMember(value, key);
+  if (!list || isMissing(*list)) return out;
+  if (!list->is_array()) return invalidArgument(std::string("tracking.") + key + " must be a list of ids");
+  for (const auto& id : *list) {
+    if (!id.is_string()) return invalidArgument(std::string("tracking.") + key + " must be a list of ids");
+    out.push_back(id.get<std::string>());
+  }
+  return out;
+}
+
+}  // namespace
+
+bool SyncTracking::empty() const {
+  return addModified.empty() && addCreated.empty() && addDeleted.empty() && originals.empty() &&
+         removeDeleted.empty() && removeFromCache.empty() && clearTracking.empty();
+}
+
+Value toValue(const SyncTracking& tracking) {
+  Value out = Value::object();
+  auto put = [&](const char* key, const std::vector<std::string>& ids) {
+    if (!ids.empty()) out[key] = idArray(ids);
+  };
+  put("addModified", tracking.addModified);
+  put("addCreated", tracking.addCreated);
+  put("addDeleted", tracking.addDeleted);
+  if (!tracking.originals.empty()) {
+    Value originals = Value::object();
+    for (const auto& [id, record] : tracking.originals) originals[id] = record;
+    out["originals"] = std::move(originals);
+  }
+  put("removeDeleted", tracking.removeDeleted);
+  put("removeFromCache", tracking.removeFromCache);
+  put("clearTracking", tracking.clearTracking);
+  return out;
+}
+
+Result<SyncTracking> syncTrackingFromValue(const Value& value) {
+  SyncTracking tracking;
+  if (isMissing(value)) return tracking;
+  if (!value.is_object()) return invalidArgument("tracking must be an object");
+  struct Member {
+    const char* key;
+    std::vector<std::string> SyncTracking::*ids;
+  } members[] = {{"addModified", &SyncTracking::addModified},     {"addCreated", &SyncTracking::addCreated},
+                 {"addDeleted", &SyncTracking::addDeleted},       {"removeDeleted", &SyncTracking::removeDeleted},
+                 {"removeFromCache", &SyncTracking::removeFromCache}, {"clearTracking", &SyncTracking::clearTracking}};
+  for (const auto& m : members) {
+    auto ids = readIds(value, m.key);
+    if (!ids) return ids.error();
+    tracking.*m.ids = std::move(*ids);
+  }
+  if (const Value* originals = findMember(value, "originals"); originals && !isMissing(*originals)) {
+    if (!originals->is_object()) return invalidArgument("tracking.originals must map ids to records");
+    for (auto it = originals->begin(); it != originals->end(); ++it) {
+      if (!it.value().is_object()) return invalidArgument("tracking.originals must map ids to records");
+      tracking.originals.emplace_back(it.key(), it.value());
+    }
+  }
+  return tracking;
+}
+
+Value toValue(const PageAnswer& answer) {
+  Value out = Value::object();
+  out["itemIds"] = idArray(answer.itemIds);
+  out["currentPage"] = answer.currentPage;
+  out["totalPages"] = answer.totalPages;
+  out["totalItems"] = answer.totalItems;
+  return out;
+}
+
+Value toValue(const Toast& toast) {
+  return Value{{"kind", "error"}, {"title", toast.title}, {"message", toast.message}};
+}
+
+Value toValue(const QueryStart& start) {
+  Value out = Value::object();
+  if (start.answer) out["answer"] = toValue(*start.answer);
+  if (start.toast) out["toast"] = toValue(*start.toast);
+  if (start.request) {
+    out["ticket"] = static_cast<double>(start.ticket);
+    out["request"] = toValue(*start.request);
+  }
+  return out;
+}
+
+Value toValue(const QueryEnd& end) {
+  Value out = Value::object();
+  out["answer"] = toValue(end.answer);
+  if (end.toast) out["toast"] = toValue(*end.toast);
+  return out;
+}
+
+Value toValue(const StoreDelta& delta) {
+  Value out = Value::object();
+  out["entity"] = delta.entity;
+  out["version"] = static_cast<double>(delta.version);
+  if (delta.cleared) out["cleared"] = true;
+  if (!delta.removed.empty()) out["removed"] = idArray(delta.removed);
+  if (!delta.upserted.empty()) {
+    // Pairs, not an object: the page's objects would put integer-like ids first.
+    Value upserted = Value::array();
+    for (const auto& [id, record] : delta.upserted) upserted.push_back(Value::array({id, *record}));
+    out["upserted"] = std::move(upserted);
+  }
+  if (delta.createdItemIds) out["createdItemIds"] = idArray(*delta.createdItemIds);
+  if (delta.modifiedItemIds) out["modifiedItemIds"] = idArray(*delta.modifiedItemIds);
+  if (delta.deletedItemIds) out["deletedItemIds"] = idArray(*delta.deletedItemIds);
+  if (delta.insertionPositions) {
+    Value positions = Value::array();
+    for (const auto& [id, after] : *delta.insertionPositions) positions.push_back(Value::array({id, after}));
+    out["insertionPositions"] = std::move(positions);
+  }
+  if (!delta.validation.empty()) {
+    Value validation = Value::array();
+    for (const auto& [id, entry] : delta.validation)
+      validation.push_back(Value::array({id, isUndefined(entry) ? Value(nullptr) : entry}));
+    out["validation"] = std::move(validation);
+  }
+  if (delta.stateChanged) {
+    Value state = Value::object();
+    state["isLoading"] = delta.isLoading;
+    state["error"] = delta.error ? Value(*delta.error) : Value(nullptr);
+    state["lastKnownTotalItems"] = delta.lastKnownTotalItems ? Value(*delta.lastKnownTotalItems) : Value(nullptr);
+    out["state"] = std::move(state);
+  }
+  return out;
+}
+
+}  // namespace vorlane::store
