@@ -5,7 +5,8 @@
 //   embed_assets <output.cpp> <page-dir> <fallback-index.html> [quality] [function-name]
 //
 // When <page-dir> does not exist or holds no index.html, the fallback document alone is
-// embedded as "/index.html", so that a host built before the page still starts.
+// embedded as "/index.html", so that a host built before the page still starts. A fallback
+// of "-" embeds every file of the folder, whatever it holds.
 #include <brotli/encode.h>
 #include <sodium.h>
 
@@ -140,7 +141,9 @@ int main(int argc, char** argv) {
     const std::string function = argc > 5 ? argv[5] : "embeddedAssetTable";
 
     std::vector<std::pair<std::string, fs::path>> files;
-    if (fs::is_directory(pageDir) && fs::exists(pageDir / "index.html")) {
+    // "-" as the fallback embeds the folder as it is (the icons), with no page document.
+    const bool wholeFolder = fallback == "-";
+    if (fs::is_directory(pageDir) && (wholeFolder || fs::exists(pageDir / "index.html"))) {
       for (const auto& item : fs::recursive_directory_iterator(pageDir)) {
         if (!item.is_regular_file()) continue;
         files.emplace_back("/" + fs::relative(item.path(), pageDir).generic_string(), item.path());

@@ -13,6 +13,10 @@
 
 #include "vorlane/desktop/shell.hpp"
 
+namespace vorlane::desktop {
+AssetTable embeddedIconTable();
+}
+
 using namespace vorlane::desktop;
 using vorlane::Result;
 using nlohmann::json;
@@ -101,6 +105,7 @@ void hiddenUntilShown(Shell& shell) {
   const json small = invoke(p, "main", "window|inner_size")["ok"];
   check(small["width"].get<int>() >= 800 && small["height"].get<int>() >= 600, "below the minimum size: " + small.dump());
   check(invoke(p, "main", "app|version")["ok"] == "2026.9.6", "version");
+  check(embeddedIconTable().find("/vorlane-256.png") != nullptr, "the window icon is not embedded");
 }
 
 void closeVeto(Shell& shell) {
