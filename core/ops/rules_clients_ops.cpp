@@ -1,0 +1,98 @@
+// Operations of the client area's helpers that screens use: the eligibility tests of its
+// commands, the auxiliary and plain-text composers, the agency resolution and the address
+// lookups over the session's stores; and the registration of the area's rules.
+#include "core_runtime_access.hpp"
+#include "vorlane/rules/addresses.hpp"
+#include "vorlane/rules/agencies.hpp"
+#include "vorlane/rules/clients.hpp"
+#include "vorlane/rules/text.hpp"
+
+namespace vorlane::api {
+namespace {
+
+const Json& recordArg(const Json& args, std::size_t index) {
+  const Json& value = arg(args, index);
+  if (!value.is_object()) throw ArgumentError{"argument " + std::to_string(index + 1) + " must be a record"};
+  return value;
+}
+
+std::string textArg(const Json& args, std::size_t index) {
+  const Json& value = optionalArg(args, index);
+  if (value.is_null()) return {};
+  return stringArg(args, index);
+}
+
+Json idAnswer(const std::optional<std::string>& id) { return id ? Json(*id) : Json(nullptr); }
+
+// {prefix, maxLength, purge}; a member of the wrong type keeps its default.
+rules::AuxiliaryOptions auxiliaryOptionsArg(const Json& options) {
+  rules::AuxiliaryOptions out;
+  if (auto prefix = textOf(member(options, "prefix"))) out.prefix = std::string(*prefix);
+  if (auto length = numberOf(member(options, "maxLength")); length && *length > 0)
+    out.maxLength = static_cast<std::size_t>(std::floor(*length));
+  const Value& purge = member(options, "purge");
+  out.purge = purge.is_boolean() && purge.get<bool>();
+  return out;
+}
+
+engine::RuleContext contextOf(Session& s) { return engine::RuleContext(coreRuntime(s).engine()); }
+
+const OpRegistrar registrar{
+    // Adds the area's rules to the session's engine unless they are there already, so that
+    // scripts run the same whether or not the application catalogue lists the area.
+    {"registerClientRules",
+     [](Session& s, const Json&) -> Result<Json> {
+       engine::RuleRegistry& registry = coreRuntime(s).registry;
+       for (const auto* rule : registry.getCreationBusinessRules("client"))
+         if (rule->name == "UCL_CLIENT_019_ClientDefaults") return Json(nullptr);
+       engine::RuleCatalogue catalogue;
+       rules::registerClientRules(catalogue);
+       for (const auto* module : catalogue.modules()) registry.registerAll(*module);
+       return Json(nullptr);
+     }},
+    {"buildAuxiliary",
+     [](Session& s, const Json& args) -> Result<Json> {
+       const Json& options = optionalArg(args, 1);
+       if (!options.is_null() && !options.is_object()) throw ArgumentError{"argument 2 must be an options object"};
+       const rules::AuxiliaryOptions chosen = options.is_null() ? rules::auxiliaryOptionsFromSettings(contextOf(s))
+                                                                : auxiliaryOptionsArg(options);
+       return Json(rules::buildAuxiliary(textArg(args, 0), chosen));
+     }},
+    {"stripHtml", [](Session&, const Json& args) -> Result<Json> { return Json(rules::stripHtml(textArg(args, 0))); }},
+    {"canCreateCallFromClient",
+     [](Session&, const Json& args) -> Result<Json> {
+       return Json(rules::canCreateCallFromClient(recordArg(args, 0)));
+     }},
+    {"canCreateAgencyFromSource",
+     [](Session&, const Json& args) -> Result<Json> {
+       return Json(rules::canCreateAgencyFromSource(recordArg(args, 0)));
+     }},
+    {"canCreateAppointmentFromCall",
+     [](Session&, const Json& args) -> Result<Json> {
+       return Json(rules::canCreateAppointmentFromCall(recordArg(args, 0)));
+     }},
+    {"allowedAgencyIds",
+     [](Session& s, const Json&) -> Result<Json> { return Json(rules::allowedAgencyIds(contextOf(s))); }},
+    {"isMultiAgency", [](Session& s, const Json&) -> Result<Json> { return Json(rules::isMultiAgency(contextOf(s))); }},
+    {"resolveDefaultAgencyId",
+     [](Session& s, const Json&) -> Result<Json> { return idAnswer(rules::resolveDefaultAgencyId(contextOf(s))); }},
+    {"resolveAgencyForNewSalesDocument",
+     [](Session& s, const Json& args) -> Result<Json> {
+       return idAnswer(rules::resolveAgencyForNewSalesDocument(recordArg(args, 0), contextOf(s)));
+     }},
+    {"findClientAddressIdByType",
+     [](Session& s, const Json& args) -> Result<Json> {
+       return idAnswer(rules::findClientAddressIdByType(contextOf(s), textArg(args, 0), textArg(args, 1)));
+     }},
+    {"siteAddressId",
+     [](Session& s, const Json& args) -> Result<Json> {
+       return idAnswer(rules::siteAddressId(contextOf(s), textArg(args, 0)));
+     }},
+    {"findAddressOccupants",
+     [](Session& s, const Json& args) -> Result<Json> {
+       return Json(rules::findAddressOccupants(recordArg(args, 0), contextOf(s)));
+     }},
+};
+
+}  // namespace
+}  // namespace vorlane::api

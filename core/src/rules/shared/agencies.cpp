@@ -1,0 +1,94 @@
+// Agency resolution for new records: the user's agencies, the default one and the agency of
+// a new sales document.
+#include "vorlane/rules/agencies.hpp"
+
+#include <algorithm>
+
+#include "vorlane/entities/catalogue.hpp"
+#include "vorlane/params/parameter_keys.hpp"
+#include "vorlane/store/entity_store.hpp"
+
+namespace vorlane::rules {
+namespace {
+
+namespace UA = fields::UserAgency;
+namespace keys = params::PARAMETER_KEYS;
+
+bool isTrue(const Value& v) { return v.is_boolean() && v.get<bool>(); }
+
+std::optional<std::string> idText(const Value& v) {
+  auto text = textOf(v);
+  if (!text || text->empty()) return std::nullopt;
+  return std::string(*text);
+}
+
+// The agencies of the store not marked for deletion.
+std::vector<std::string> agenciesInUse(const engine::RuleContext& context) {
+  std::vector<std::string> out;
+  store::StoreState agencies = context.getStore(ENTITIES::AGENCY.endpoint);
+  if (!agencies) return out;
+  for (const auto& entry : agencies.itemsCache())
+    if (!agencies.deletedItemIds().contains(entry.id)) out.push_back(entry.id);
+  return out;
+}
+
+// The signed-in user's UserAgency rows not marked for deletion.
+std::vector<const Record*> userAgencies(const engine::RuleContext& context, const store::StoreState& rows) {
+  std::vector<const Record*> out;
+  const std::optional<std::string>& userId = context.auth().userId;
+  if (!userId || !rows) return out;
+  for (const auto& entry : rows.itemsCache()) {
+    if (rows.deletedItemIds().contains(entry.id)) continue;
+    auto user = textOf(member(*entry.record, UA::UserId));
+    if (user && *user == *userId) out.push_back(entry.record.get());
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> allowedAgencyIds(const engine::RuleContext& context) {
+  store::StoreState rows = context.getStore(ENTITIES::USER_AGENCY.endpoint);
+  const std::vector<const Record*> mine = userAgencies(context, rows);
+  if (mine.empty()) return agenciesInUse(context);
+  std::vector<std::string> out;
+  for (const Record* row : mine) {
+    auto agency = idText(member(*row, UA::AgencyId));
+    if (agency && std::find(out.begin(), out.end(), *agency) == out.end()) out.push_back(*agency);
+  }
+  return out;
+}
+
+bool isMultiAgency(const engine::RuleContext& context) { return allowedAgencyIds(context).size() > 1; }
+
+std::optional<std::string> resolveDefaultAgencyId(const engine::RuleContext& context) {
+  const std::vector<std::string> inUse = agenciesInUse(context);
+  if (inUse.empty()) return std::nullopt;
+  if (inUse.size() == 1) return inUse.front();
+  store::StoreState rows = context.getStore(ENTITIES::USER_AGENCY.endpoint);
+  const std::vector<const Record*> mine = userAgencies(context, rows);
+  if (mine.size() == 1) return idText(member(*mine.front(), UA::AgencyId));
+  for (const Record* row : mine)
+    if (isTrue(member(*row, UA::IsPrimary))) return idText(member(*row, UA::AgencyId));
+  return std::nullopt;
+}
+
+std::optional<std::string> resolveAgencyForNewSalesDocument(const Record& client, const engine::RuleContext& context) {
+  const bool multipleCompanyClients = isTrue(context.getTypedValue(keys::multipleCompanyClients));
+  const bool withClientAgency = isTrue(context.getTypedValue(keys::contractsWordWithPark));
+  const std::optional<std::string> clientAgency = idText(member(client, fields::Client::AgencyId));
+  const std::vector<std::string> allowed = allowedAgencyIds(context);
+  if (!multipleCompanyClients) {
+    if (allowed.size() > 1 && !withClientAgency) return std::nullopt;
+    return clientAgency;
+  }
+  if (allowed.empty()) return withClientAgency ? clientAgency : std::nullopt;
+  if (allowed.size() > 1) {
+    const bool clientAgencyAllowed = clientAgency &&
+                                     std::find(allowed.begin(), allowed.end(), *clientAgency) != allowed.end();
+    return withClientAgency && clientAgencyAllowed ? clientAgency : std::nullopt;
+  }
+  return resolveDefaultAgencyId(context);
+}
+
+}  // namespace vorlane::rules
