@@ -10,8 +10,8 @@
 # the same build output (web/dist) from a loopback HTTP server and its paint is read over the
 # DevTools protocol. Both run under one Xvfb display and one D-Bus session, with software
 # rendering, one fresh profile / data folder per run, turn about, after one warm-up run each.
-# Prints each run, then the medians. Memory: RSS summed over the process tree (what the issue
-# asks for; shared pages count once per process) and PSS summed (shared pages divided).
+# Prints each run, then the medians. Memory: RSS summed over the process tree (shared pages
+# count once per process) and PSS summed (shared pages divided among the processes).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=7

@@ -8,6 +8,8 @@
 #include <optional>
 
 #include "vorlane/desktop/shell.hpp"
+#include "vorlane/desktop/updater.hpp"
+#include "vorlane/desktop/vault.hpp"
 
 namespace vorlane::desktop {
 namespace {
@@ -45,6 +47,9 @@ int runApplication() {
     std::fprintf(stderr, "the generated application context panicked during creation\n");
     return 101;
   }
+  // The set-up step registers the vault, then the updater, with the settings of the context.
+  setVaultHook([](Shell& shell, const std::string& saltPath) { return registerVault(shell, saltPath, desktopSecretService()); });
+  setUpdaterHook([](Shell& shell, const std::string&) { return registerUpdater(shell, updaterOptionsFromContext(shell.context())); });
   return runPlatformShell(std::move(*job.context));
 }
 

@@ -5,6 +5,13 @@
 #include <functional>
 #include <stdexcept>
 
+#ifndef VORLANE_UPDATE_ENDPOINT
+#define VORLANE_UPDATE_ENDPOINT "https://updates.vorlane.invalid/vorlane2/update.json"
+#endif
+#ifndef VORLANE_UPDATE_PUBKEY
+#define VORLANE_UPDATE_PUBKEY ""
+#endif
+
 namespace vorlane::desktop {
 namespace {
 
@@ -167,10 +174,10 @@ ApplicationContext applicationContext(const AssetTable& assets) {
   ApplicationConfiguration& c = ctx.configuration;
   c.windows = {mainWindowConfig()};
   c.bundleIcons = {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png", "icons/icon.icns", "icons/icon.ico"};
-  // The update host and its signing key belong to the release process; the updater itself is
-  // registered by its own module.
-  c.pluginSettings = {{"updater", {{"endpoints", json::array({"https://updates.invalid/vorlane2/update.json"})},
-                                   {"pubkey", ""},
+  // The update host and its signing key belong to the release process (build options); the
+  // updater itself is registered by its own module.
+  c.pluginSettings = {{"updater", {{"endpoints", json::array({VORLANE_UPDATE_ENDPOINT})},
+                                   {"pubkey", VORLANE_UPDATE_PUBKEY},
                                    {"windows", {{"installMode", "quiet"}}}}}};
   ctx.package.name = c.productName;
   ctx.package.version = parseVersion(c.version);

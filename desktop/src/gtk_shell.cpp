@@ -620,6 +620,11 @@ void GtkPlatform::onActivate(GApplication*, gpointer self) {
 }
 
 int GtkPlatform::run(std::function<void(Shell&)> ready) {
+  // The program's path, read before an update can rename a new executable over it (the link
+  // then names the old, deleted file); a restart starts whatever file now has that name.
+  char self[4096];
+  const ssize_t selfLength = readlink("/proc/self/exe", self, sizeof self - 1);
+  self[selfLength > 0 ? selfLength : 0] = '\0';
   ready_ = std::move(ready);
   shell_ = std::make_unique<Shell>(*this, context_);
   app_ = gtk_application_new(context_.configuration.identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS);
@@ -630,12 +635,7 @@ int GtkPlatform::run(std::function<void(Shell&)> ready) {
   if (restart_) {
     // The bus name is released with the application object, so the new process becomes the
     // primary instance.
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n > 0) {
-      self[n] = '\0';
-      execl(self, self, static_cast<char*>(nullptr));
-    }
+    if (self[0]) execl(self, self, static_cast<char*>(nullptr));
     std::fprintf(stderr, "restart failed\n");
     return 1;
   }

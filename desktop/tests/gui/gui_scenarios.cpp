@@ -4,14 +4,20 @@
 // "PASS <scenario>" or the first failed check; every wait is bounded.
 #include <gtk/gtk.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "vorlane/desktop/shell.hpp"
+#include "vorlane/desktop/updater.hpp"
+#include "vorlane/desktop/vault.hpp"
 
 namespace vorlane::desktop {
 AssetTable embeddedIconTable();
@@ -335,6 +341,187 @@ void silentPrinting(Shell& shell) {
   check(otherWindow["error"] == "Fenêtre d'impression 'main' introuvable", "main printed: " + otherWindow.dump());
 }
 
+// ---- the vault through the bridge, over two runs (vault_test.sh runs them on one data folder)
+
+const char* kVaultSteps = R"JS(
+  const v = window.__VORLANE__;
+  const dir = await v.invoke('path|resolve_directory', { directory: 'appLocalData' });
+  const snapshotPath = await v.invoke('path|join', { paths: [dir, 'credentials.hold'] });
+  const client = 'vorlane_auth';
+  const open = async (password) => {
+    await v.invoke('vault|initialize', { snapshotPath, password });
+    try { await v.invoke('vault|load_client', { snapshotPath, client }); return 'loaded'; }
+    catch { await v.invoke('vault|create_client', { snapshotPath, client }); return 'created'; }
+  };
+  const set = (key, value) => v.invoke('vault|save_store_record',
+    { snapshotPath, client, key, value: Array.from(new TextEncoder().encode(JSON.stringify(value))) });
+  const get = async (key) => {
+    const bytes = await v.invoke('vault|get_store_record', { snapshotPath, client, key });
+    return bytes === null || bytes.length === 0 ? null : JSON.parse(new TextDecoder().decode(new Uint8Array(bytes)));
+  };
+  const save = () => v.invoke('vault|save', { snapshotPath });
+)JS";
+
+const std::string kVaultPassword = "0123456789abcdefghijklmno";
+const std::string kRememberedPassword = "S3cret-Mot-de-passe";
+const std::string kDeviceToken = "device-7d1e2f9a";
+
+json vaultScript(Platform& p, const std::string& label, const std::string& body) {
+  return js(p, label, std::string(kVaultSteps) + "const password = " + json(kVaultPassword).dump() + ";\n" +
+                          "try { return { ok: await (async () => {" + body + "})() }; } catch (e) { return { error: String(e) }; }");
+}
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+unsigned modeOf(const std::filesystem::path& path) {
+  struct stat st {};
+  ::stat(path.c_str(), &st);
+  return st.st_mode & 0777;
+}
+
+void vaultFirst(Shell& shell) {
+  Platform& p = shell.platform();
+  waitForPage(p, "main");
+  const json first = vaultScript(p, "main",
+      "const how = await open(password);"
+      "await set('savedUsername', 'alice'); await set('savedPassword', " + json(kRememberedPassword).dump() + ");"
+      "await set('trustedDeviceToken', " + json(kDeviceToken).dump() + "); await set('rememberMe', true); await set('token', null);"
+      "await save(); return { how, snapshotPath };");
+  check(first.contains("ok"), "remembering in main: " + first.dump());
+  check(first["ok"]["how"] == "created", "a first run found a client: " + first.dump());
+
+  // A detached window opens the same snapshot of the process and reads what main wrote.
+  const json created = invoke(p, "main", "webview|create_webview_window", {{"options", {{"label", "detached-1"}, {"url", "/?detached=1"}}}});
+  check(created.contains("ok"), "create detached-1: " + created.dump());
+  waitForPage(p, "detached-1");
+  const json seen = vaultScript(p, "detached-1",
+      "const how = await open(password); const pw = await get('savedPassword');"
+      "await set('user', { id: 7, userName: 'alice' }); await save(); return { how, pw };");
+  check(seen.contains("ok") && seen["ok"]["how"] == "loaded" && seen["ok"]["pw"] == kRememberedPassword,
+        "detached-1 does not read main's snapshot: " + seen.dump());
+  const json back = vaultScript(p, "main", "return await get('user');");
+  check(back["ok"] == json({{"id", 7}, {"userName", "alice"}}), "main does not see detached-1's record: " + back.dump());
+  const json wrong = vaultScript(p, "detached-1", "await v.invoke('vault|initialize', { snapshotPath, password: 'x'.repeat(25) }); return 1;");
+  check(wrong.contains("error") && wrong["error"].get<std::string>().find("autre mot de passe") != std::string::npos,
+        "a wrong password was taken: " + wrong.dump());
+  check(invoke(p, "main", "vault|remove_store_record", {{"snapshotPath", first["ok"]["snapshotPath"]}})["error"] ==
+            "Command vault|remove_store_record not allowed by ACL", "record removal is granted");
+  check(invoke(p, "main", "vault|save", {{"snapshotPath", "/tmp/anywhere.hold"}})["error"].get<std::string>().rfind("Chemin de coffre refusé", 0) == 0,
+        "the vault wrote outside its folder");
+
+  const std::filesystem::path dir = std::filesystem::path(first["ok"]["snapshotPath"].get<std::string>()).parent_path();
+  check(modeOf(dir / "salt.txt") == 0600 && modeOf(dir / "credentials.hold") == 0600, "vault files are not mode 0600");
+  for (const auto& file : {dir / "salt.txt", dir / "credentials.hold"}) {
+    const std::string content = readFile(file);
+    for (const std::string& secret : {kRememberedPassword, kDeviceToken, kVaultPassword})
+      check(content.find(secret) == std::string::npos, secret + " in clear in " + file.string());
+  }
+}
+
+void vaultSecond(Shell& shell) {
+  Platform& p = shell.platform();
+  waitForPage(p, "main");
+  const json read = vaultScript(p, "main",
+      "const how = await open(password);"
+      "return { how, pw: await get('savedPassword'), device: await get('trustedDeviceToken'), name: await get('savedUsername'),"
+      "         remember: await get('rememberMe'), user: await get('user'), token: await get('token') };");
+  check(read.contains("ok"), "reading after a restart: " + read.dump());
+  const json& r = read["ok"];
+  check(r["how"] == "loaded" && r["pw"] == kRememberedPassword && r["device"] == kDeviceToken && r["name"] == "alice" &&
+            r["remember"] == true && r["user"]["id"] == 7 && r["token"].is_null(),
+        "the credentials did not survive the restart: " + read.dump());
+  // A sign-out nulls the session and keeps what is remembered.
+  const json out = vaultScript(p, "main",
+      "await set('user', null); await set('token', null); await set('tokenExpires', null); await save();"
+      "return { pw: await get('savedPassword'), user: await get('user') };");
+  check(out["ok"]["pw"] == kRememberedPassword && out["ok"]["user"].is_null(), "sign-out: " + out.dump());
+}
+
+// ---- the updater against the loopback update host of updater_test.sh
+
+void updaterScenario(Shell& shell) {
+  Platform& p = shell.platform();
+  waitForPage(p, "main");
+  const std::string base = env("VORLANE_TEST_UPDATE_BASE");
+  const std::string target = env("VORLANE_TEST_UPDATE_TARGET");
+  UpdaterOptions options;
+  options.pubkey = env("VORLANE_TEST_UPDATE_PUBKEY");
+  options.caFile = env("VORLANE_TEST_UPDATE_CA");
+  options.currentVersion = shell.context().configuration.version;
+  options.executable = target;
+  auto use = [&](const std::string& endpoint, bool trustTestCertificate = true) {
+    UpdaterOptions o = options;
+    o.endpoints = {endpoint};
+    if (!trustTestCertificate) o.caFile.clear();
+    check(registerUpdater(shell, o).ok(), "registering the updater");
+  };
+  auto checkError = [&](const std::string& what, const std::string& says) {
+    const json r = invoke(p, "main", "updater|check", json::object(), 60);
+    check(r.contains("error") && r["error"].get<std::string>().find(says) != std::string::npos, what + ": " + r.dump());
+  };
+  const std::string original = readFile(target);
+
+  UpdaterOptions keyless = options;
+  keyless.pubkey.clear();
+  keyless.endpoints = {base + "/good/vorlane2/update.json"};
+  check(registerUpdater(shell, keyless).ok(), "registering the updater");
+  check(invoke(p, "main", "updater|check", json::object(), 60) == json({{"ok", nullptr}}), "a build without a key offered an update");
+  use(base + "/good/vorlane2/update.json", false);
+  checkError("a certificate the system does not trust", "certificate");
+  use(base + "/nosig/vorlane2/update.json");
+  checkError("a manifest without signature", "n'a pas de signature");
+  use(base + "/badversion/vorlane2/update.json");
+  checkError("a version that is not one", "version invalide");
+  use(base + "/plainurl/vorlane2/update.json");
+  checkError("a plain-HTTP download", "HTTPS seulement");
+  use("http://127.0.0.1:9/vorlane2/update.json");
+  checkError("a plain-HTTP endpoint", "HTTPS seulement");
+  use(base + "/same/vorlane2/update.json");
+  check(invoke(p, "main", "updater|check", json::object(), 60) == json({{"ok", nullptr}}), "the running version was offered");
+  check(readFile(target) == original, "a refused update changed the executable");
+
+  js(p, "main", "window.__updates = []; await window.__VORLANE__.listen('vorlane://update-progress', (e) => window.__updates.push(e.payload)); return null;");
+  auto found = [&]() {
+    const json r = invoke(p, "main", "updater|check", json::object(), 60);
+    check(r.contains("ok") && r["ok"].is_object(), "check: " + r.dump());
+    const json& u = r["ok"];
+    check(u["version"] == "2026.9.7" && u["currentVersion"] == "2026.9.6" && u["body"] == "Corrections du planning" &&
+              u["date"] == "2026-10-01T08:00:00Z" && u["rawJson"]["version"] == "2026.9.7",
+          "the published update: " + r.dump());
+    return u["rid"];
+  };
+
+  use(base + "/bad/vorlane2/update.json");
+  const json bad = invoke(p, "main", "updater|download_and_install", {{"rid", found()}}, 120);
+  check(bad.contains("error") && bad["error"].get<std::string>().find("signature de la mise à jour invalide") != std::string::npos,
+        "a bad signature: " + bad.dump());
+  check(readFile(target) == original, "a bad signature changed the executable");
+  settle(0.3);
+  check(js(p, "main", "return window.__updates.some((e) => e.event === 'Finished');") == false, "Finished sent for a bad signature");
+
+  use(base + "/good/vorlane2/update.json");
+  js(p, "main", "window.__updates = []; return null;");
+  const json good = invoke(p, "main", "updater|download_and_install", {{"rid", found()}}, 120);
+  check(good == json({{"ok", nullptr}}), "a good signature: " + good.dump());
+  const std::string payload = readFile(env("VORLANE_TEST_UPDATE_PAYLOAD"));
+  check(readFile(target) == payload, "the executable was not replaced by the download");
+  check(modeOf(target) == 0755, "the new executable lost its mode");
+  const json events = js(p, "main", "return window.__updates;");
+  check(events.size() >= 3 && events.front()["event"] == "Started" && events.back()["event"] == "Finished", "events: " + events.dump().substr(0, 300));
+  const std::uint64_t length = events.front()["data"]["contentLength"].get<std::uint64_t>();
+  std::uint64_t sum = 0;
+  for (const json& e : events)
+    if (e["event"] == "Progress") sum += e["data"]["chunkLength"].get<std::uint64_t>();
+  check(length == payload.size() && sum == length,
+        "progress " + std::to_string(sum) + " of " + std::to_string(length) + " for " + std::to_string(payload.size()) + " bytes");
+  std::printf("update of %llu bytes in %zu events\n", static_cast<unsigned long long>(length), events.size());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -344,9 +531,14 @@ int main(int argc, char** argv) {
   const std::map<std::string, void (*)(Shell&)> scenarios = {
       {"hidden_until_shown", hiddenUntilShown},     {"close_veto", closeVeto},
       {"detached_window_shares_storage", detachedSharesStorage}, {"devtools_hot_key", devtoolsHotKey},
-      {"second_launch_focuses", secondLaunchFocuses}, {"page_policy", pagePolicy}, {"silent_printing", silentPrinting}};
+      {"second_launch_focuses", secondLaunchFocuses}, {"page_policy", pagePolicy}, {"silent_printing", silentPrinting},
+      {"vault_first", vaultFirst}, {"vault_second", vaultSecond}, {"updater", updaterScenario}};
   auto it = scenarios.find(scenario);
   if (it == scenarios.end()) return 2;
+  // Two runs of the vault share one data folder: run_gui_test.sh gives each run fresh ones.
+  for (const auto& [from, to] : {std::pair{"VORLANE_TEST_DATA_HOME", "XDG_DATA_HOME"}, {"VORLANE_TEST_CONFIG_HOME", "XDG_CONFIG_HOME"}})
+    if (const char* v = std::getenv(from)) setenv(to, v, 1);
+  setVaultHook([](Shell& shell, const std::string& saltPath) { return registerVault(shell, saltPath, desktopSecretService()); });
   g_timeout_add_seconds(scenario == "silent_printing" ? 400 : 90, [](gpointer) -> gboolean { fail("scenario timed out"); }, nullptr);
   runPlatformShell(applicationContext(embeddedAssetTable()), [run = it->second](Shell& shell) {
     run(shell);
