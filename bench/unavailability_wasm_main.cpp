@@ -1,0 +1,58 @@
+// The bulk unavailability scenario timed in a plain loop, for the WebAssembly build (Google
+// Benchmark is not built for it); bench/unavailability_wasm_bench.sh builds and runs it
+// under Node. Also builds natively, for a same-loop comparison. Prints the wall time and the
+// process's CPU time: on a busy machine the second is the one that tells.
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+#include "unavailability_scenario.hpp"
+
+namespace {
+
+double cpuMs() {
+#ifdef __EMSCRIPTEN__
+  return EM_ASM_DOUBLE({
+    const u = process.cpuUsage();
+    return (u.user + u.system) / 1000;
+  });
+#else
+  return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+#endif
+}
+
+double wallMs() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+int main() {
+  using vorlane::bench::UnavailabilityScenario;
+  constexpr int kTechnicians = 50, kDays = 365, kRuns = 3;
+  for (bool withHour : {false, true}) {
+    const vorlane::Value params = UnavailabilityScenario::params(kTechnicians, kDays, withHour);
+    double bestWall = 1e300, bestCpu = 1e300;
+    for (int i = 0; i < kRuns; ++i) {
+      auto scenario = std::make_unique<UnavailabilityScenario>();
+      const double wall0 = wallMs(), cpu0 = cpuMs();
+      const int created = scenario->createBulk(params);
+      const double wall = wallMs() - wall0, cpu = cpuMs() - cpu0;
+      if (created != kTechnicians * kDays) {
+        std::printf("created %d records instead of %d\n", created, kTechnicians * kDays);
+        return 1;
+      }
+      if (wall < bestWall) bestWall = wall;
+      if (cpu < bestCpu) bestCpu = cpu;
+    }
+    std::printf("bulk %d technicians x %d days = %d records, %s: best %.0f ms wall, %.0f ms CPU\n", kTechnicians,
+                kDays, kTechnicians * kDays, withHour ? "three passes (hour given)" : "two passes", bestWall,
+                bestCpu);
+  }
+  return 0;
+}
