@@ -304,7 +304,7 @@ void keyCheck(const SecretBytes& key, unsigned char out[kCheckBytes]) {
 void putLengthAndBytes(unsigned char*& p, std::string_view bytes) {
   const auto n = static_cast<std::uint32_t>(bytes.size());
   for (int i = 0; i < 4; ++i) *p++ = static_cast<unsigned char>((n >> (8 * i)) & 0xff);
-  std::memcpy(p, bytes.data(), bytes.size());
+  if (!bytes.empty()) std::memcpy(p, bytes.data(), bytes.size());
   p += bytes.size();
 }
 

@@ -86,6 +86,7 @@ class VaultTest : public ::testing::Test {
     ASSERT_TRUE(v.saveRecord(snapshot, "vorlane_auth", "savedPassword", bytes("\"" + kSecretPassword + "\"")).ok());
     ASSERT_TRUE(v.saveRecord(snapshot, "vorlane_auth", "trustedDeviceToken", bytes("\"" + kDeviceToken + "\"")).ok());
     ASSERT_TRUE(v.saveRecord(snapshot, "vorlane_auth", "token", bytes("null")).ok());
+    ASSERT_TRUE(v.saveRecord(snapshot, "vorlane_auth", "tokenExpires", {}).ok());
     ASSERT_TRUE(v.save(snapshot).ok());
   }
 
@@ -177,6 +178,9 @@ TEST_F(VaultTest, CredentialsSurviveARestart) {
   auto token = next->getRecord(snapshot, "vorlane_auth", "token");
   ASSERT_TRUE(token.ok() && token->has_value());
   EXPECT_EQ(text(**token), "null");
+  auto empty = next->getRecord(snapshot, "vorlane_auth", "tokenExpires");
+  ASSERT_TRUE(empty.ok() && empty->has_value());
+  EXPECT_TRUE((*empty)->empty());
   auto absent = next->getRecord(snapshot, "vorlane_auth", "user");
   ASSERT_TRUE(absent.ok());
   EXPECT_FALSE(absent->has_value());
