@@ -25,7 +25,8 @@ enum class Transform { Nfd = 0, Upper = 1 };
 // answers its length in bytes, so that the caller can retry with room enough.
 EM_JS(int, vorlane_transform_text, (int kind, const char* text, char* out, int capacity), {
   var source = UTF8ToString(text);
-  var result = kind == = 0 ? source.normalize('NFD') : source.toUpperCase();
+  // No strict equality here: the C preprocessor and clang-format both mangle "===".
+  var result = kind ? source.toUpperCase() : source.normalize('NFD');
   var length = lengthBytesUTF8(result);
   if (length < capacity) stringToUTF8(result, out, capacity);
   return length;
