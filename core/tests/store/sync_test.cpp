@@ -1,0 +1,178 @@
+// What the stores tell the other windows ("store-sync" messages) and the page (deltas), and
+// how they take the changes of other users (the hub) and of other windows.
+#include <gtest/gtest.h>
+
+#include "store/store_fixture.hpp"
+
+namespace vorlane::store {
+namespace {
+
+using testing::json;
+using Ids = std::vector<std::string>;
+
+struct SyncTest : ::testing::Test, testing::StoreFixture {
+  std::string messages() {
+    Value out = Value::array();
+    for (auto& m : stores.takeSyncMessages()) out.push_back(std::move(m));
+    return toJsonText(out);
+  }
+  std::string deltas() {
+    Value out = Value::array();
+    for (const auto& d : stores.takeDeltas()) {
+      Value v = toValue(d);
+      v.erase("version");
+      out.push_back(std::move(v));
+    }
+    return toJsonText(out);
+  }
+  SyncTracking tracking(const char* text) { return *syncTrackingFromValue(json(text)); }
+};
+
+TEST_F(SyncTest, LocalEditsTellTheOtherWindowsWhatMoved) {
+  load("client", R"([{"Id":"c1","Name":"A"},{"Id":"c2","Name":"B"}])");
+  (void)messages();
+  ASSERT_TRUE(store("client").createItemLocally(json(R"({"Id":"n1"})")).ok());
+  ASSERT_TRUE(store("client").updateItemLocally("c1", json(R"({"Name":"A2"})")).ok());
+  ASSERT_TRUE(store("client").updateItemLocally("c1", json(R"({"Name":"A3"})")).ok());
+  ASSERT_TRUE(store("client").updateItemLocally("c1", json(R"({"Name":"A3"})")).ok());  // changes nothing
+  ASSERT_TRUE(store("client").markItemsForDeletion({"c2", "n1"}).ok());
+  ASSERT_TRUE(store("client").unmarkForDeletion("c2").ok());
+  EXPECT_EQ(messages(),
+            R"([{"entity":"client","action":"create","items":{"n1":{"Id":"n1"}},"deletedIds":[],"source":"main","tracking":{"addCreated":["n1"]}},)"
+            R"({"entity":"client","action":"update","items":{"c1":{"Id":"c1","Name":"A2"}},"deletedIds":[],"source":"main","tracking":{"addModified":["c1"],"originals":{"c1":{"Id":"c1","Name":"A"}}}},)"
+            // The copy is taken once, at the first change.
+            R"({"entity":"client","action":"update","items":{"c1":{"Id":"c1","Name":"A3"}},"deletedIds":[],"source":"main","tracking":{"addModified":["c1"]}},)"
+            R"({"entity":"client","action":"delete","items":{},"deletedIds":["n1"],"source":"main","tracking":{}},)"
+            R"({"entity":"client","action":"update","items":{},"deletedIds":[],"source":"main","tracking":{"addDeleted":["c2"]}},)"
+            R"({"entity":"client","action":"update","items":{},"deletedIds":[],"source":"main","tracking":{"removeDeleted":["c2"]}}])");
+}
+
+TEST_F(SyncTest, DeltasCarryOnlyWhatChangedInCacheOrder) {
+  load("client", R"([{"Id":"c1"},{"Id":"c2"},{"Id":"c3"}])");
+  (void)stores.takeDeltas();
+  ASSERT_TRUE(store("client").updateItemLocally("c3", json(R"({"Bad":true})"), nullptr, {.skipRules = true}).ok());
+  store("client").deleteFromWindow({"c1"}, nullptr);
+  store("client").addFromWebSocket({json(R"({"id":"c1","Name":"Back"})")});
+  EXPECT_EQ(deltas(),
+            R"([{"entity":"client","removed":["c1"],"upserted":[["c3",{"Id":"c3","Bad":true}],["c1",{"Id":"c1","Name":"Back"}]],)"
+            R"("modifiedItemIds":["c3"],"validation":[["c3",{"Bad":{"isValid":false,"errors":[{"field":"Bad","code":"CUSTOM","message":"bad","severity":"error"}]}}]]}])");
+  EXPECT_EQ(deltas(), "[]");
+  store("client").setKnownTotalItems(12);
+  store("client").reset();
+  EXPECT_EQ(deltas(),
+            R"([{"entity":"client","cleared":true,"createdItemIds":[],"modifiedItemIds":[],"deletedItemIds":[],)"
+            R"("insertionPositions":[],"state":{"isLoading":false,"error":null,"lastKnownTotalItems":null}}])");
+}
+
+TEST_F(SyncTest, InsertionPositionsFollowTheCreatedRecords) {
+  load("client", R"([{"Id":"c1"}])");
+  ASSERT_TRUE(store("client").createItemLocally(json(R"({"Id":"n1"})"), nullptr, {.skipRules = true}).ok());
+  ASSERT_TRUE(store("client").createItemLocally(json(R"({"Id":"n2"})"), nullptr, {.skipRules = true}).ok());
+  store("client").registerInsertion("n1", "c1");
+  store("client").registerInsertion("n2", "n1");
+  store("client").registerInsertion("c1", "c0");
+  ASSERT_TRUE(store("client").markForDeletion("n2", {.skipRules = true}).ok());
+  EXPECT_EQ(store("client").getInsertionPosition("n2"), nullptr);
+  store("client").clearSavedInsertions();
+  ASSERT_EQ(store("client").data().insertionPositions.entries().size(), 1u);
+  EXPECT_EQ(*store("client").getInsertionPosition("n1"), "c1");
+  EXPECT_EQ(store("client").getPendingCount(), 1u);
+}
+
+TEST_F(SyncTest, CascadeDeleteMarksChildrenAndUnmarksThemWithTheParent) {
+  stores.hooks().cascadeDeleteChildren = [](std::string_view endpoint) {
+    return endpoint == "article" ? std::vector<CascadeDeleteChild>{{"component", "MainArticleId"}}
+                                 : std::vector<CascadeDeleteChild>{};
+  };
+  load("article", R"([{"Id":"a1"},{"Id":"a2"}])");
+  load("component", R"([{"Id":"k1","MainArticleId":"a1"},{"Id":"k2","MainArticleId":"a2"},{"Id":"k3","MainArticleId":"a1"}])");
+  ASSERT_TRUE(store("component").markForDeletion("k3").ok());  // marked by the user, before the parent
+  ASSERT_TRUE(store("article").markForDeletion("a1").ok());
+  EXPECT_EQ(store("component").data().deletedItemIds.ids(), (Ids{"k3", "k1"}));
+  ASSERT_TRUE(store("article").unmarkForDeletion("a1").ok());
+  EXPECT_EQ(store("component").data().deletedItemIds.ids(), Ids{"k3"});
+}
+
+TEST_F(SyncTest, HubUpdateTakesOtherUsersValuesAndKeepsLocalTracking) {
+  load("client", R"([{"Id":"c1","Name":"A","City":"Lyon"}])");
+  ASSERT_TRUE(store("client").updateItemLocally("c1", json(R"({"Name":"Mine"})"), nullptr, {.skipRules = true}).ok());
+  recordEvents();
+  const int validated = validations;
+  store("client").syncFromWebSocket({{"c1", {{"City", Value("Paris")}, {"Name", Value("Mine")}}},
+                                     {"unknown", {{"Name", Value("X")}}}});
+  EXPECT_EQ(toJsonText(record("client", "c1")), R"({"Id":"c1","Name":"Mine","City":"Paris"})");
+  EXPECT_TRUE(store("client").isItemModified("c1"));
+  EXPECT_EQ(store("client").getById("unknown"), nullptr);
+  EXPECT_EQ(validations, validated);  // hub updates are not validated
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(toJsonText(events[0]),
+            R"({"kind":"ws","wsKind":"update","entity":"client","id":"c1","item":{"Id":"c1","Name":"Mine","City":"Lyon"},)"
+            R"("changes":[{"field":"City","before":"Lyon","after":"Paris"}]})");
+  EXPECT_EQ(toJsonText(events[1]),
+            R"({"kind":"ws","wsKind":"update-unknown","entity":"client","id":"unknown","item":null,"changes":[{"field":"Name","after":"X"}]})");
+  // A later revert restores the values from before the user's first edit.
+  EXPECT_EQ(toJsonText(*store("client").data().originalItems.get("c1")), R"({"Id":"c1","Name":"A","City":"Lyon"})");
+  // Writing the value a field already has: no event, the record replaced by an equal copy.
+  events.clear();
+  RecordPtr before = store("client").getById("c1");
+  store("client").syncFromWebSocket({{"c1", {{"City", Value("Paris")}}}});
+  EXPECT_TRUE(events.empty());
+  EXPECT_NE(store("client").getById("c1"), before);
+  EXPECT_EQ(stores.takeSyncMessages().size(), 1u);  // the local edit; nothing from the hub
+}
+
+TEST_F(SyncTest, HubCreationsAndDeletions) {
+  recordEvents();
+  store("client").addFromWebSocket({json(R"({"id":"c1","label":"Hub","Id":"c1"})"), json(R"({"id":5})")});
+  EXPECT_EQ(toJsonText(record("client", "c1")), R"({"Id":"c1","Label":"Hub"})");
+  EXPECT_EQ(store("client").data().itemsCache.size(), 1u);
+  ASSERT_TRUE(store("client").createItemLocally(json(R"({"Id":"n1"})"), nullptr, {.skipRules = true}).ok());
+  ASSERT_TRUE(store("client").markForDeletion("c1", {.skipRules = true}).ok());
+  store("client").deleteFromWebSocket({"c1", "n1", "absent"});
+  EXPECT_TRUE(store("client").data().itemsCache.empty());
+  // A record created or marked for deletion here keeps its id in those sets.
+  EXPECT_EQ(store("client").data().deletedItemIds.ids(), Ids{"c1"});
+  EXPECT_EQ(store("client").data().createdItemIds.ids(), Ids{"n1"});
+  Ids kinds;
+  for (const auto& e : events)
+    kinds.push_back(toText(member(e, "kind")) + ":" + toText(member(e, "wsKind")) + ":" + toText(member(e, "id")));
+  EXPECT_EQ(kinds, (Ids{"ws:create:c1", "create:undefined:n1", "ws:delete:c1", "ws:delete:n1"}));
+}
+
+TEST_F(SyncTest, WindowMessagesMoveTheChangeSets) {
+  load("client", R"([{"Id":"c1","Name":"A"},{"Id":"c2"}])");
+  store("client").syncFromWindow({{"c1", json(R"({"Id":"c1","Name":"B","Bad":true})")}, {"n1", json(R"({"Id":"n1"})")}},
+                                 tracking(R"({"addModified":["c1"],"addCreated":["n1"],"addDeleted":["c2"],
+                                             "originals":{"c1":{"Id":"c1","Name":"A"}}})"));
+  EXPECT_TRUE(store("client").isItemModified("c1"));
+  EXPECT_TRUE(store("client").isItemCreated("n1"));
+  EXPECT_TRUE(store("client").isItemDeleted("c2"));
+  EXPECT_TRUE(store("client").hasValidationErrors("c1"));
+  // A copy already held stays.
+  store("client").syncFromWindow({}, tracking(R"({"originals":{"c1":{"Id":"c1","Name":"Z"}}})"));
+  EXPECT_EQ(toJsonText(*store("client").data().originalItems.get("c1")), R"({"Id":"c1","Name":"A"})");
+  // Saved in the other window: cached with the saved values, no longer pending here.
+  store("client").syncFromWindow({{"c1", json(R"({"Id":"c1","Name":"B"})")}}, tracking(R"({"clearTracking":["c1"]})"));
+  EXPECT_FALSE(store("client").isItemModified("c1"));
+  EXPECT_EQ(store("client").data().originalItems.get("c1"), nullptr);
+  EXPECT_FALSE(store("client").hasValidationErrors("c1"));
+  store("client").syncFromWindow({}, tracking(R"({"removeFromCache":["n1"],"removeDeleted":["c2"]})"));
+  EXPECT_EQ(store("client").getById("n1"), nullptr);
+  EXPECT_FALSE(store("client").isItemCreated("n1"));
+  EXPECT_FALSE(store("client").isItemDeleted("c2"));
+  EXPECT_TRUE(stores.takeSyncMessages().empty());  // nothing is echoed back
+}
+
+TEST_F(SyncTest, WindowDeleteKeepsTheDeletionMarkUnlessCleared) {
+  load("client", R"([{"Id":"c1"},{"Id":"c2"}])");
+  ASSERT_TRUE(store("client").markItemsForDeletion({"c1", "c2"}, {.skipRules = true}).ok());
+  store("client").deleteFromWindow({"c1"}, nullptr);
+  EXPECT_EQ(store("client").getById("c1"), nullptr);
+  EXPECT_TRUE(store("client").isItemDeleted("c1"));
+  SyncTracking cleared = tracking(R"({"clearTracking":["c2"]})");
+  store("client").deleteFromWindow({"c2"}, &cleared);
+  EXPECT_FALSE(store("client").isItemDeleted("c2"));
+}
+
+}  // namespace
+}  // namespace vorlane::store
