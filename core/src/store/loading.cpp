@@ -186,9 +186,11 @@ void EntityStore::splitRelations(Record& record, const std::vector<std::string>&
       Value value = std::move(*embedded);
       removeMember(record, key);
       if (!store) continue;
+      // clang 14 (the WebAssembly build) refuses structured bindings in lambda captures.
+      const std::vector<std::string>& subPaths = rest;
       auto take = [&](Value& child) {
         if (!child.is_object() || isMissing(member(child, "Id"))) return;
-        if (!rest.empty()) store->splitRelations(child, rest, nullptr, into);
+        if (!subPaths.empty()) store->splitRelations(child, subPaths, nullptr, into);
         into[store].push_back(std::move(child));
       };
       if (value.is_array()) {
