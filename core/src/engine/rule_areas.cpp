@@ -4,6 +4,14 @@
 
 #include "vorlane/engine/registry.hpp"
 
+namespace vorlane::rules {
+void registerChecksRules(engine::RuleCatalogue&);
+void registerTechniciansRules(engine::RuleCatalogue&);
+void registerArticleRules(engine::RuleCatalogue&);
+void registerClientRules(engine::RuleCatalogue&);
+void registerStockRules(engine::RuleCatalogue&);
+}  // namespace vorlane::rules
+
 namespace vorlane::engine {
 namespace {
 
@@ -11,6 +19,11 @@ using RegisterRulesFn = void (*)(RuleCatalogue&);
 
 const std::vector<RegisterRulesFn>& ruleAreas() {
   static const std::vector<RegisterRulesFn> areas = {
+      &rules::registerChecksRules,
+      &rules::registerTechniciansRules,
+      &rules::registerArticleRules,
+      &rules::registerClientRules,
+      &rules::registerStockRules,
   };
   return areas;
 }
