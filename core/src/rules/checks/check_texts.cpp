@@ -2,14 +2,12 @@
 // strings trim them, possible values in their order keys' order.
 #include <algorithm>
 
-#include "entities/internal/text.hpp"
 #include "vorlane/calc/positions.hpp"
 #include "vorlane/rules/checks.hpp"
+#include "vorlane/rules/text.hpp"
 
 namespace vorlane::rules {
 namespace {
-
-using entities::internal::jsTrim;
 
 bool isTrue(const Value& v) { return v.is_boolean() && v.get<bool>(); }
 
@@ -22,8 +20,8 @@ std::string positionText(const Value& record) {
 
 std::string trimmedText(const Value& v) {
   if (isMissing(v)) return {};
-  if (auto t = textOf(v)) return std::string(jsTrim(*t));
-  return std::string(jsTrim(toText(v)));
+  if (auto t = textOf(v)) return trimText(*t);
+  return trimText(toText(v));
 }
 
 bool sameNormalizedText(const Value& a, const Value& b) { return trimmedText(a) == trimmedText(b); }
@@ -37,7 +35,7 @@ std::vector<Value> sortByPosition(const std::vector<Value>& items) {
 }
 
 bool isAlertValue(const Value& values, std::string_view value) {
-  const std::string_view v = jsTrim(value);
+  const std::string v = trimText(value);
   if (v.empty() || !values.is_array()) return false;
   for (const Value& option : values)
     if (isTrue(member(option, "isAlert")) && trimmedText(member(option, "label")) == v) return true;
