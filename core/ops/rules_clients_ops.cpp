@@ -1,6 +1,6 @@
 // Operations of the client area's helpers that screens use: the eligibility tests of its
 // commands, the auxiliary and plain-text composers, the agency resolution and the address
-// lookups over the session's stores; and the registration of the area's rules.
+// lookups over the session's stores.
 #include "core_runtime_access.hpp"
 #include "vorlane/rules/addresses.hpp"
 #include "vorlane/rules/agencies.hpp"
@@ -38,18 +38,6 @@ rules::AuxiliaryOptions auxiliaryOptionsArg(const Json& options) {
 engine::RuleContext contextOf(Session& s) { return engine::RuleContext(coreRuntime(s).engine()); }
 
 const OpRegistrar registrar{
-    // Adds the area's rules to the session's engine unless they are there already, so that
-    // scripts run the same whether or not the application catalogue lists the area.
-    {"registerClientRules",
-     [](Session& s, const Json&) -> Result<Json> {
-       engine::RuleRegistry& registry = coreRuntime(s).registry;
-       for (const auto* rule : registry.getCreationBusinessRules("client"))
-         if (rule->name == "UCL_CLIENT_019_ClientDefaults") return Json(nullptr);
-       engine::RuleCatalogue catalogue;
-       rules::registerClientRules(catalogue);
-       for (const auto* module : catalogue.modules()) registry.registerAll(*module);
-       return Json(nullptr);
-     }},
     {"buildAuxiliary",
      [](Session& s, const Json& args) -> Result<Json> {
        const Json& options = optionalArg(args, 1);
