@@ -55,7 +55,9 @@ std::optional<RelationChain> resolvePath(const TableCatalog& start, std::string_
   return chain;
 }
 
-RelationChains computeChains(const TableCatalog& catalogue, std::string_view entity) {
+}  // namespace
+
+RelationChains computeRelationChains(const TableCatalog& catalogue, std::string_view entity) {
   RelationChains chains;
   std::vector<std::string> foreignKeys;
   std::unordered_set<std::string> seen;
@@ -82,6 +84,8 @@ RelationChains computeChains(const TableCatalog& catalogue, std::string_view ent
     if (std::optional<RelationChain> chain = resolvePath(catalogue, path)) chains.set(path, std::move(*chain));
   return chains;
 }
+
+namespace {
 
 struct ChainCacheEntry {
   std::once_flag once;
@@ -141,7 +145,7 @@ std::shared_ptr<const RelationChains> buildRelationChains(const TableCatalog& ca
   // Callers that arrive while the computation runs wait for it and share its result.
   std::call_once(entry->once, [&] {
     computations.fetch_add(1);
-    entry->chains = std::make_shared<const RelationChains>(computeChains(catalogue, entity));
+    entry->chains = std::make_shared<const RelationChains>(computeRelationChains(catalogue, entity));
   });
   return entry->chains;
 }

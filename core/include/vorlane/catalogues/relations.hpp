@@ -62,6 +62,8 @@ std::optional<RelationStep> resolveSegment(const TableCatalog& catalogue, std::s
 std::shared_ptr<const RelationChains> buildRelationChains(const TableCatalog& catalogue, std::string_view entity);
 // How many chain computations have run (each catalogue and entity once).
 std::size_t relationChainComputations();
+// The same computation without the cache (what buildRelationChains runs once).
+RelationChains computeRelationChains(const TableCatalog& catalogue, std::string_view entity);
 
 // ---- Cell values.
 
