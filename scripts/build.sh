@@ -10,8 +10,9 @@ export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/vorlane-ccache}
 # Paths relative to the checkout, so a fresh clone in another folder reuses the cache.
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 export VORLANE_WASM_DIR="$root/build-wasm/wasm"
-werror=OFF
-[ "${CI:-}" = "true" ] && werror=ON
+# Warnings as errors on demand (VORLANE_WERROR=ON): GCC 12's optimiser reports false
+# truncation and null-argument warnings in Release builds, which must not fail a run.
+werror=${VORLANE_WERROR:-OFF}
 
 step() { printf '\n=== %s\n' "$*"; }
 die() { echo "FAILED: $*" >&2; exit 1; }
