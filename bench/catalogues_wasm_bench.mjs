@@ -35,6 +35,7 @@ function loadAll(call, names) {
 
 let best = Infinity;
 let cached = Infinity;
+let firstOffer = Infinity;
 let offer = Infinity;
 let counts;
 for (let round = 0; round < 5; round++) {
@@ -46,6 +47,10 @@ for (let round = 0; round < 5; round++) {
   start = performance.now();
   loadAll(call, names);
   cached = Math.min(cached, performance.now() - start);
+  // The first offer also registers the label tables, which the page does once at start.
+  start = performance.now();
+  call('configuratorOffer', ['appointment', 'fr']);
+  firstOffer = Math.min(firstOffer, performance.now() - start);
   start = performance.now();
   const offered = call('configuratorOffer', ['appointment', 'fr']).length;
   offer = Math.min(offer, performance.now() - start);
@@ -54,4 +59,5 @@ for (let round = 0; round < 5; round++) {
 console.log(`every catalogue loaded and every chain resolved once: ${best.toFixed(1)} ms ` +
     `(${counts.columns} columns, ${counts.chains} chains; best of 5 fresh modules)`);
 console.log(`the same again, chains from the cache: ${cached.toFixed(1)} ms`);
-console.log(`configurator offer of the appointments: ${offer.toFixed(1)} ms (${counts.offered} columns)`);
+console.log(`configurator offer of the appointments: ${offer.toFixed(1)} ms (${counts.offered} columns; ` +
+    `${firstOffer.toFixed(1)} ms the first time, label tables included)`);
