@@ -1,6 +1,11 @@
 // The column catalogues as the page sees them: the generated names and key types, and the
 // catalogues the WebAssembly core answers, whose behaviour names the page must be able to
 // register.
+import { spawnSync } from 'node:child_process';
+import { copyFileSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { beforeAll, describe, expect, expectTypeOf, it } from 'vitest';
 import { attachCore, callCore } from '../src/core/callCore';
 import {
@@ -44,6 +49,45 @@ describe('generated catalogue names and keys', () => {
     });
     expectTypeOf(CONTRACT_RELATIONAL_COLUMNS.City).toMatchTypeOf<CatalogueKey<'contract'>>();
     expectTypeOf<'Reference'>().toMatchTypeOf<CatalogueKey<'article'>>();
+  });
+});
+
+describe('the generator refuses a mistyped catalogue', () => {
+  const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+  const dataDir = path.join(repo, 'core/data/catalogues');
+
+  // Runs the generator over one catalogue of VAT rates; the output is thrown away.
+  function generate(columns: unknown[], extra: Record<string, unknown> = {}) {
+    const dir = mkdtempSync(path.join(tmpdir(), 'catalogues-'));
+    try {
+      for (const file of ['behaviours.json', 'catalogue.schema.json']) copyFileSync(path.join(dataDir, file), path.join(dir, file));
+      writeFileSync(path.join(dir, 'vat.json'), JSON.stringify({ catalogues: [{ entity: 'Vat', columns, ...extra }] }));
+      const run = spawnSync('node', [path.join(repo, 'core/tools/gen/catalogues.mjs'), '--data', dir, '--ts', path.join(dir, 'out')], {
+        encoding: 'utf8',
+      });
+      return { status: run.status, message: run.stderr };
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
+    }
+  }
+
+  it('accepts a well-formed one', () => {
+    expect(generate([{ key: 'Code', width: 100 }, { key: 'Vat1', kind: 'percent', width: 100 }]).status).toBe(0);
+  });
+
+  it.each([
+    { why: 'a zero width', columns: [{ key: 'Code', width: 0 }], message: 'width: must be above 0' },
+    { why: 'an unknown member', columns: [{ key: 'Code', wdth: 10 }], message: 'unknown member wdth' },
+    { why: 'a key given twice', columns: [{ key: 'Code' }, { key: 'Code' }], message: 'key given twice' },
+    { why: 'a misspelt field', columns: [{ key: 'Cod' }], message: 'neither a field of Vat nor a virtual column' },
+    { why: 'a template outside the list', columns: [{ key: 'Code', cellTemplate: 'boldCellTemplate' }], message: 'is not one of the cellTemplates' },
+    { why: 'a template argument that is no field', columns: [{ key: 'Code', cellTemplate: 'makeClientDisplayNameCellTemplate(ClientId)' }], message: 'ClientId is no field of the entity' },
+    { why: 'a relation target that is no endpoint', columns: [{ key: 'Code', relation: { targetStore: 'vats' } }], message: 'relation target vats is no endpoint' },
+    { why: 'an unknown kind', columns: [{ key: 'Code', kind: 'money' }], message: 'must be one of' },
+  ])('refuses $why', ({ columns, message }) => {
+    const run = generate(columns);
+    expect(run.status).toBe(1);
+    expect(run.message).toContain(message);
   });
 });
 

@@ -7,6 +7,7 @@
 //                relational-column records)
 //   --ts <dir>   writes <dir>/catalogues.ts (catalogue names, the key types of each
 //                catalogue, the behaviour names, the relational-column records)
+//   --data <dir> reads the catalogues from another folder (tests of the checks)
 // Every file is checked against the schema, then against the entity tables, before
 // anything is written: a mistyped column stops the build instead of shipping.
 // Node only, no dependencies.
@@ -15,7 +16,12 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const dataDir = path.resolve(here, '../../data/catalogues');
+const args = process.argv.slice(2);
+const dataOption = args.indexOf('--data');
+const dataDir = dataOption >= 0 && args[dataOption + 1]
+  ? path.resolve(args[dataOption + 1])
+  : path.resolve(here, '../../data/catalogues');
+if (dataOption >= 0) args.splice(dataOption, 2);
 const entities = JSON.parse(fs.readFileSync(path.resolve(here, '../../data/entities.json'), 'utf8'));
 
 function fail(message) {
@@ -519,7 +525,6 @@ function write(file, text) {
   fs.writeFileSync(file, text);
 }
 
-const args = process.argv.slice(2);
 if (args.length === 0) fail('usage: catalogues.mjs [--cpp <dir>] [--ts <dir>]');
 for (let i = 0; i < args.length; i += 2) {
   const dir = args[i + 1];
