@@ -37,7 +37,7 @@ describe('callCore', () => {
     it.each([
       { op: 'noSuchOperation', args: [], code: 'INVALID_ARGUMENT', message: 'unknown op' },
       { op: 'setLanguage', args: ['de'], code: 'INVALID_ARGUMENT', message: 'language must be fr, en or es' },
-      { op: 'setNow', args: ['soon'], code: 'INVALID_ARGUMENT', message: 'argument 1 must be a number' },
+      { op: 'setNow', args: ['soon'], code: 'INVALID_ARGUMENT', message: 'setNow: expected YYYY-MM-DDTHH:mm' },
     ])('throws CoreError $code for $op($args)', ({ op, args, code, message }) => {
       let thrown: unknown;
       try {
