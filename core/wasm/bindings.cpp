@@ -7,6 +7,7 @@
 
 #include "vorlane/api/ops.hpp"
 #include "vorlane/model/value.hpp"
+#include "vorlane/store/runtime.hpp"
 
 namespace {
 
@@ -38,6 +39,13 @@ std::string call(const std::string& op, const std::string& argsJson) {
 
 std::string corectlLine(const std::string& line) { return vorlane::api::handleLine(session(), line); }
 
+// What the stores changed since the last call, as JSON text written straight from the
+// stores ({stores: [deltas], messages, events}): the page reads it after each call.
+std::string takeChanges() {
+  auto& core = session().core;
+  return core ? core->takeChangesText() : std::string(R"({"stores":[],"messages":[],"events":[]})");
+}
+
 // A fresh session, so that golden scripts start from the same state in both runtimes.
 void resetSession() { session() = vorlane::api::Session{}; }
 
@@ -47,4 +55,5 @@ EMSCRIPTEN_BINDINGS(vorlane_core) {
   emscripten::function("call", &call);
   emscripten::function("corectlLine", &corectlLine);
   emscripten::function("resetSession", &resetSession);
+  emscripten::function("takeChanges", &takeChanges);
 }

@@ -149,7 +149,7 @@ EntityRequestBatcher::Flush EntityRequestBatcher::flush() {
   return out;
 }
 
-EntityRequestBatcher::ChunkEnd EntityRequestBatcher::finishChunk(std::uint64_t ticket, const HttpAnswer& answer) {
+EntityRequestBatcher::ChunkEnd EntityRequestBatcher::finishChunk(std::uint64_t ticket, HttpAnswer answer) {
   ChunkEnd out;
   auto found = chunks_.find(ticket);
   if (found == chunks_.end()) return out;
@@ -157,7 +157,7 @@ EntityRequestBatcher::ChunkEnd EntityRequestBatcher::finishChunk(std::uint64_t t
   Chunk chunk = std::move(found->second);
   chunks_.erase(found);
   EntityStore* store = stores_.getStoreByName(chunk.store);
-  Result<QueryEnd> end = store ? store->finishGetAll(ticket, answer) : Result<QueryEnd>(notFound(chunk.store));
+  Result<QueryEnd> end = store ? store->finishGetAll(ticket, std::move(answer)) : Result<QueryEnd>(notFound(chunk.store));
   // This query's own outcome: a failed query answers with its toast.
   if (!end || end->toast)
     endChunk(chunk, nullptr);

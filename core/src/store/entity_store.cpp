@@ -131,7 +131,10 @@ EntityStore::EntityStore(std::string endpoint, StoreRegistry& registry)
 
 StoreData& EntityStore::mutableData() {
   // A snapshot handed to a rule still shares the data: it keeps what it saw.
-  if (data_.use_count() > 1) data_ = std::make_shared<StoreData>(*data_);
+  if (data_.use_count() > 1) {
+    data_ = std::make_shared<StoreData>(*data_);
+    ++snapshotCopies_;
+  }
   return *data_;
 }
 
@@ -190,23 +193,29 @@ IdSet& setOf(StoreData& data, int kind) {
 bool EntityStore::setInsert(StoreData& data, SetKind kind, std::string_view id) {
   if (!setOf(data, static_cast<int>(kind)).insert(id)) return false;
   noteStore();
-  (kind == SetKind::Created ? delta_.created : kind == SetKind::Modified ? delta_.modified : delta_.deleted) = true;
+  auto& log = delta_.sets[static_cast<int>(kind)];
+  log.moved = true;
+  log.inserted.emplace_back(id);
   return true;
 }
 
 bool EntityStore::setErase(StoreData& data, SetKind kind, std::string_view id) {
   if (!setOf(data, static_cast<int>(kind)).erase(id)) return false;
   noteStore();
-  (kind == SetKind::Created ? delta_.created : kind == SetKind::Modified ? delta_.modified : delta_.deleted) = true;
+  auto& log = delta_.sets[static_cast<int>(kind)];
+  log.moved = true;
+  log.erased.emplace(id);
   return true;
 }
 
 void EntityStore::setClear(StoreData& data, SetKind kind) {
   IdSet& set = setOf(data, static_cast<int>(kind));
   if (set.empty()) return;
-  set.clear();
   noteStore();
-  (kind == SetKind::Created ? delta_.created : kind == SetKind::Modified ? delta_.modified : delta_.deleted) = true;
+  auto& log = delta_.sets[static_cast<int>(kind)];
+  log.moved = true;
+  for (const auto& id : set) log.erased.emplace(id);
+  set.clear();
 }
 
 void EntityStore::validationSet(StoreData& data, std::string_view id, Value entry) {
@@ -778,7 +787,7 @@ void EntityStore::reset() {
   delta_.validation.clear();
   delta_.validationSet.clear();
   delta_.cleared = true;
-  delta_.created = delta_.modified = delta_.deleted = delta_.insertions = delta_.state = true;
+  delta_.insertions = delta_.state = true;
   changed();
 }
 
@@ -798,9 +807,21 @@ StoreDelta EntityStore::takeDelta() {
   }
   std::sort(present.begin(), present.end());
   for (const auto& [position, id] : present) out.upserted.emplace_back(*id, data.itemsCache.find(*id));
-  if (delta_.created) out.createdItemIds = data.createdItemIds.ids();
-  if (delta_.modified) out.modifiedItemIds = data.modifiedItemIds.ids();
-  if (delta_.deleted) out.deletedItemIds = data.deletedItemIds.ids();
+  const IdSet* sets[3] = {&data.createdItemIds, &data.modifiedItemIds, &data.deletedItemIds};
+  std::optional<StoreDelta::SetMoves>* moves[3] = {&out.createdItemIds, &out.modifiedItemIds, &out.deletedItemIds};
+  for (int kind = 0; kind < 3; ++kind) {
+    const auto& log = delta_.sets[kind];
+    if (!log.moved) continue;
+    StoreDelta::SetMoves m;
+    for (const auto& id : log.erased) m.removed.push_back(id);
+    std::sort(m.removed.begin(), m.removed.end());
+    // An id's place in the set is that of its last insertion.
+    engine::StringSet seen;
+    for (auto it = log.inserted.rbegin(); it != log.inserted.rend(); ++it)
+      if (seen.emplace(*it).second && sets[kind]->contains(*it)) m.added.push_back(*it);
+    std::reverse(m.added.begin(), m.added.end());
+    if (!m.removed.empty() || !m.added.empty()) *moves[kind] = std::move(m);
+  }
   if (delta_.insertions) out.insertionPositions = data.insertionPositions.entries();
   for (const auto& id : delta_.validation) {
     auto it = data.validationState.find(id);

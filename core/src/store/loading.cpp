@@ -205,13 +205,13 @@ void EntityStore::splitRelations(Record& record, const std::vector<std::string>&
   }
 }
 
-Result<QueryEnd> EntityStore::finishGetAll(std::uint64_t ticket, const HttpAnswer& answer) {
+Result<QueryEnd> EntityStore::finishGetAll(std::uint64_t ticket, HttpAnswer answer) {
   auto found = pending_.find(ticket);
   if (found == pending_.end()) return notFound(endpoint_ + ": no query waits for ticket " + std::to_string(ticket));
   PendingQuery pending = std::move(found->second);
   pending_.erase(found);
 
-  SendOutcome outcome = readSendAnswer(HttpMethod::Get, answer);
+  SendOutcome outcome = readSendAnswer(HttpMethod::Get, std::move(answer));
   auto fail = [&](std::string message) {
     QueryStart failed = failQuery(std::move(message));
     return QueryEnd{std::move(*failed.answer), std::move(failed.toast)};
@@ -262,12 +262,12 @@ Result<RequestDescriptor> EntityStore::fetchRawRequest(const RawQuery& query) co
   return builder.request();
 }
 
-SendOutcome EntityStore::readFetchRaw(const HttpAnswer& answer) {
-  SendOutcome outcome = readSendAnswer(HttpMethod::Get, answer);
+SendOutcome EntityStore::readFetchRaw(HttpAnswer answer) {
+  SendOutcome outcome = readSendAnswer(HttpMethod::Get, std::move(answer));
   if (!outcome.ok) return outcome;
   Value out = Value::object();
-  const Value& data = member(outcome.value, "Data");
-  out["data"] = isMissing(data) ? Value::array() : data;
+  Value* data = findMember(outcome.value, "Data");
+  out["data"] = data && !isMissing(*data) ? std::move(*data) : Value::array();
   const Value& total = member(outcome.value, "TotalItems");
   out["totalItems"] = isMissing(total) ? Value(0) : total;
   outcome.value = std::move(out);

@@ -277,25 +277,25 @@ RequestDescriptor QueryBuilder::countFieldRequest(std::string_view prop, std::st
                   false);
 }
 
-SendOutcome QueryBuilder::readAnswer(const HttpAnswer& answer) const { return readSendAnswer(method_, answer); }
+SendOutcome QueryBuilder::readAnswer(HttpAnswer answer) const { return readSendAnswer(method_, std::move(answer)); }
 
-SendOutcome readSendAnswer(HttpMethod method, const HttpAnswer& answer) {
+SendOutcome readSendAnswer(HttpMethod method, HttpAnswer answer) {
   SendOutcome out;
   if (answer.failed) {
     out.message = answer.failure.empty() ? "An error occurred" : answer.failure;
     return out;
   }
-  const Value& body = answer.body;
+  Value& body = answer.body;
   if (isSuccessStatus(answer.status)) {
     out.ok = true;
     if (method == HttpMethod::Get) {
       // Exactly the five keys of a page; anything else the server adds is dropped.
       Value page = Value::object();
       for (const char* key : {"Page", "PageSize", "TotalItems", "TotalPages", "Data"})
-        if (const Value* v = findMember(body, key)) page[key] = *v;
+        if (Value* v = findMember(body, key)) page[key] = std::move(*v);
       out.value = std::move(page);
     } else {
-      out.value = body;
+      out.value = std::move(body);
     }
     return out;
   }

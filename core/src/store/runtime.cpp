@@ -108,4 +108,31 @@ Value CoreRuntime::takeChanges() {
   return out;
 }
 
+std::string CoreRuntime::takeChangesText() {
+  std::string out = R"({"stores":[)";
+  bool first = true;
+  for (const StoreDelta& delta : stores_.takeDeltas()) {
+    if (!first) out.push_back(',');
+    first = false;
+    appendJsonText(out, delta);
+  }
+  out += R"(],"messages":[)";
+  first = true;
+  for (const auto& message : stores_.takeSyncMessages()) {
+    if (!first) out.push_back(',');
+    first = false;
+    vorlane::appendJsonText(out, message);
+  }
+  out += R"(],"events":[)";
+  first = true;
+  for (const auto& event : pageEvents_) {
+    if (!first) out.push_back(',');
+    first = false;
+    vorlane::appendJsonText(out, event);
+  }
+  pageEvents_.clear();
+  out += "]}";
+  return out;
+}
+
 }  // namespace vorlane::store

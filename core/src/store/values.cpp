@@ -105,21 +105,30 @@ Value toValue(const QueryEnd& end) {
   return out;
 }
 
-Value toValue(const StoreDelta& delta) {
+namespace {
+
+// The members before the records: entity, version, cleared, removed.
+Value deltaHead(const StoreDelta& delta) {
   Value out = Value::object();
   out["entity"] = delta.entity;
   out["version"] = static_cast<double>(delta.version);
   if (delta.cleared) out["cleared"] = true;
   if (!delta.removed.empty()) out["removed"] = idArray(delta.removed);
-  if (!delta.upserted.empty()) {
-    // Pairs, not an object: the page's objects would put integer-like ids first.
-    Value upserted = Value::array();
-    for (const auto& [id, record] : delta.upserted) upserted.push_back(Value::array({id, *record}));
-    out["upserted"] = std::move(upserted);
-  }
-  if (delta.createdItemIds) out["createdItemIds"] = idArray(*delta.createdItemIds);
-  if (delta.modifiedItemIds) out["modifiedItemIds"] = idArray(*delta.modifiedItemIds);
-  if (delta.deletedItemIds) out["deletedItemIds"] = idArray(*delta.deletedItemIds);
+  return out;
+}
+
+// The members after the records: set moves, insertion positions, validation, state.
+Value deltaTail(const StoreDelta& delta) {
+  Value out = Value::object();
+  auto moves = [](const StoreDelta::SetMoves& m) {
+    Value v = Value::object();
+    if (!m.removed.empty()) v["removed"] = idArray(m.removed);
+    if (!m.added.empty()) v["added"] = idArray(m.added);
+    return v;
+  };
+  if (delta.createdItemIds) out["createdItemIds"] = moves(*delta.createdItemIds);
+  if (delta.modifiedItemIds) out["modifiedItemIds"] = moves(*delta.modifiedItemIds);
+  if (delta.deletedItemIds) out["deletedItemIds"] = moves(*delta.deletedItemIds);
   if (delta.insertionPositions) {
     Value positions = Value::array();
     for (const auto& [id, after] : *delta.insertionPositions) positions.push_back(Value::array({id, after}));
@@ -139,6 +148,48 @@ Value toValue(const StoreDelta& delta) {
     out["state"] = std::move(state);
   }
   return out;
+}
+
+}  // namespace
+
+Value toValue(const StoreDelta& delta) {
+  Value out = deltaHead(delta);
+  if (!delta.upserted.empty()) {
+    // Pairs, not an object: the page's objects would put integer-like ids first.
+    Value upserted = Value::array();
+    for (const auto& [id, record] : delta.upserted) upserted.push_back(Value::array({id, *record}));
+    out["upserted"] = std::move(upserted);
+  }
+  overlay(out, deltaTail(delta));
+  return out;
+}
+
+void appendJsonText(std::string& out, const StoreDelta& delta) {
+  std::string head = toJsonText(deltaHead(delta));
+  head.pop_back();  // the closing brace: the other members follow
+  out += head;
+  if (!delta.upserted.empty()) {
+    out += R"(,"upserted":[)";
+    bool first = true;
+    for (const auto& [id, record] : delta.upserted) {
+      if (!first) out.push_back(',');
+      first = false;
+      out.push_back('[');
+      vorlane::appendJsonText(out, Value(id));
+      out.push_back(',');
+      vorlane::appendJsonText(out, *record);
+      out.push_back(']');
+    }
+    out.push_back(']');
+  }
+  const Value tail = deltaTail(delta);
+  for (auto it = tail.begin(); it != tail.end(); ++it) {
+    out.push_back(',');
+    vorlane::appendJsonText(out, Value(it.key()));
+    out.push_back(':');
+    vorlane::appendJsonText(out, it.value());
+  }
+  out.push_back('}');
 }
 
 }  // namespace vorlane::store

@@ -20,6 +20,10 @@ struct SyncTest : ::testing::Test, testing::StoreFixture {
     Value out = Value::array();
     for (const auto& d : stores.takeDeltas()) {
       Value v = toValue(d);
+      // The text the page's binding hands over says the same.
+      std::string text;
+      appendJsonText(text, d);
+      EXPECT_EQ(text, toJsonText(v));
       v.erase("version");
       out.push_back(std::move(v));
     }
@@ -55,13 +59,21 @@ TEST_F(SyncTest, DeltasCarryOnlyWhatChangedInCacheOrder) {
   store("client").addFromWebSocket({json(R"({"id":"c1","Name":"Back"})")});
   EXPECT_EQ(deltas(),
             R"([{"entity":"client","removed":["c1"],"upserted":[["c3",{"Id":"c3","Bad":true}],["c1",{"Id":"c1","Name":"Back"}]],)"
-            R"("modifiedItemIds":["c3"],"validation":[["c3",{"Bad":{"isValid":false,"errors":[{"field":"Bad","code":"CUSTOM","message":"bad","severity":"error"}]}}]]}])");
+            R"("modifiedItemIds":{"added":["c3"]},"validation":[["c3",{"Bad":{"isValid":false,"errors":[{"field":"Bad","code":"CUSTOM","message":"bad","severity":"error"}]}}]]}])");
   EXPECT_EQ(deltas(), "[]");
+  // Set moves: what left a set, then what joined it in set order (a re-added id moves last).
+  load("client", R"([{"Id":"c4"}])");
+  ASSERT_TRUE(store("client").markItemsForDeletion({"c2", "c4"}, {.skipRules = true}).ok());
+  ASSERT_TRUE(store("client").unmarkForDeletion("c2", {.skipRules = true}).ok());
+  ASSERT_TRUE(store("client").markForDeletion("c2", {.skipRules = true}).ok());
+  (void)stores.takeSyncMessages();
+  Value moves = Value::parse(deltas())[0]["deletedItemIds"];
+  EXPECT_EQ(toJsonText(moves), R"({"removed":["c2"],"added":["c4","c2"]})");
   store("client").setKnownTotalItems(12);
   store("client").reset();
   EXPECT_EQ(deltas(),
-            R"([{"entity":"client","cleared":true,"createdItemIds":[],"modifiedItemIds":[],"deletedItemIds":[],)"
-            R"("insertionPositions":[],"state":{"isLoading":false,"error":null,"lastKnownTotalItems":null}}])");
+            R"([{"entity":"client","cleared":true,"insertionPositions":[],)"
+            R"("state":{"isLoading":false,"error":null,"lastKnownTotalItems":null}}])");
 }
 
 TEST_F(SyncTest, InsertionPositionsFollowTheCreatedRecords) {

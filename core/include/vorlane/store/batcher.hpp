@@ -56,7 +56,7 @@ class EntityRequestBatcher {
     std::optional<double> retryAfterMs;  // failed ids wait for a flush started then
   };
   // A chunk's answer: finishes the store's query and reads which ids came back.
-  ChunkEnd finishChunk(std::uint64_t ticket, const HttpAnswer& answer);
+  ChunkEnd finishChunk(std::uint64_t ticket, HttpAnswer answer);
 
   // {pending, underWay, unavailable, failures} for drivers and tests.
   Value state() const;

@@ -186,7 +186,13 @@ struct StoreDelta {
   bool cleared = false;  // the store was reset: drop everything first
   std::vector<std::string> removed;  // ids to drop before the upserts (removed at some point)
   std::vector<std::pair<std::string, RecordPtr>> upserted;  // in cache order
-  std::optional<std::vector<std::string>> createdItemIds, modifiedItemIds, deletedItemIds;  // when moved
+  // The moves of a set: ids to drop (they left it at some point), then ids to add, in set
+  // order (they joined it); nothing when the set did not move.
+  struct SetMoves {
+    std::vector<std::string> removed;
+    std::vector<std::string> added;
+  };
+  std::optional<SetMoves> createdItemIds, modifiedItemIds, deletedItemIds;
   std::optional<std::vector<std::pair<std::string, std::string>>> insertionPositions;     // when changed
   std::vector<std::pair<std::string, Value>> validation;  // id → entry, undefined when gone
   bool stateChanged = false;  // isLoading, error, lastKnownTotalItems
@@ -195,6 +201,8 @@ struct StoreDelta {
   std::optional<double> lastKnownTotalItems;
 };
 Value toValue(const StoreDelta& delta);
+// The same as JSON text, written straight from the cached records (no copy of them).
+void appendJsonText(std::string& out, const StoreDelta& delta);
 
 struct ItemUpdate {
   std::string id;
@@ -221,6 +229,8 @@ class EntityStore {
   std::shared_ptr<const StoreData> snapshot() const { return data_; }
   // Counts the changes of the store (the page re-renders what reads a store that changed).
   std::uint64_t version() const { return version_; }
+  // How many times a change had to copy the data because a rule held a snapshot of it.
+  std::uint64_t snapshotCopies() const { return snapshotCopies_; }
 
   // ---- Selectors.
   RecordPtr getById(std::string_view id) const { return data_->itemsCache.find(id); }
@@ -291,12 +301,12 @@ class EntityStore {
                            const std::optional<std::string>& groupBy = std::nullopt) const;
   QueryStart beginGetAll(const GetAllParams& params);
   // The page's answer to a begun query; NotFound for a ticket this store does not wait for.
-  Result<QueryEnd> finishGetAll(std::uint64_t ticket, const HttpAnswer& answer);
+  Result<QueryEnd> finishGetAll(std::uint64_t ticket, HttpAnswer answer);
   bool isWaitingFor(std::uint64_t ticket) const { return pending_.count(ticket) != 0; }
   // fetchRaw: the request, and the reading of its answer ({data, totalItems}; failures go
   // to the caller as they are).
   Result<RequestDescriptor> fetchRawRequest(const RawQuery& query) const;
-  static SendOutcome readFetchRaw(const HttpAnswer& answer);
+  static SendOutcome readFetchRaw(HttpAnswer answer);
   QueryStart nextPage(double currentPage, double totalPages, double pageSize = 50);
   QueryStart previousPage(double currentPage, double pageSize = 50);
   QueryStart goToPage(double page, double totalPages, double pageSize = 50);
@@ -332,7 +342,13 @@ class EntityStore {
     std::vector<std::string> touched;
     engine::StringSet touchedSet;
     engine::StringSet erased;
-    bool created = false, modified = false, deleted = false, insertions = false, state = false;
+    struct SetLog {
+      bool moved = false;
+      std::vector<std::string> inserted;  // in insertion order, repeats included
+      engine::StringSet erased;
+    };
+    SetLog sets[3];  // created, modified, deleted
+    bool insertions = false, state = false;
     bool cleared = false;
     std::vector<std::string> validation;
     engine::StringSet validationSet;
@@ -384,6 +400,7 @@ class EntityStore {
   std::uint64_t version_ = 0;
   std::uint64_t cacheVersion_ = 0;
   std::uint64_t watchedCacheVersion_ = 0;
+  std::uint64_t snapshotCopies_ = 0;
   std::map<std::uint64_t, PendingQuery> pending_;
   DeltaLog delta_;
 };

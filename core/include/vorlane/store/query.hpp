@@ -119,7 +119,7 @@ class QueryBuilder {
   RequestDescriptor countFieldRequest(std::string_view prop, std::string_view count = {},
                                       std::string_view orderBy = {}) const;
   // The result of `send` for this method from the page's answer.
-  SendOutcome readAnswer(const HttpAnswer& answer) const;
+  SendOutcome readAnswer(HttpAnswer answer) const;
 
  private:
   RequestDescriptor describe(std::string method, std::string resource, bool withConnection) const;
@@ -142,7 +142,7 @@ class QueryBuilder {
 };
 
 // The result of `send` for a method and an answer (what QueryBuilder::readAnswer does).
-SendOutcome readSendAnswer(HttpMethod method, const HttpAnswer& answer);
+SendOutcome readSendAnswer(HttpMethod method, HttpAnswer answer);
 
 // ---- The user message of a failed batch.
 

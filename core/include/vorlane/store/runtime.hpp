@@ -50,6 +50,9 @@ class CoreRuntime {
   // What the page has not read yet: {stores: [deltas], messages: ["store-sync" messages],
   // events: [store events]}.
   Value takeChanges();
+  // The same as JSON text, the records written straight from the stores: what the page's
+  // binding hands over after each call.
+  std::string takeChangesText();
 
  private:
   class SwitchableRandom final : public RandomSource {

@@ -1,0 +1,51 @@
+// The store benchmark's scenario timed in a plain loop, for the WebAssembly build (Google
+// Benchmark is not built for it); bench/wasm_bench.sh store builds and runs it under Node.
+// Also builds natively, for a same-loop comparison.
+#include <chrono>
+#include <cstdio>
+
+#include "store_scenario.hpp"
+
+namespace {
+
+template <typename Body>
+double microsecondsPerRun(int runs, Body&& body) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < runs; ++i) body(i);
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  return std::chrono::duration<double, std::micro>(elapsed).count() / runs;
+}
+
+}  // namespace
+
+int main() {
+  {
+    vorlane::bench::StoreScenario scenario;
+    scenario.loadClients(12000);
+    microsecondsPerRun(100, [&](int i) { scenario.editClient((i * 7919) % 12000, i); });  // warm-up
+    const auto copies = scenario.store("client").snapshotCopies();
+    const double us = microsecondsPerRun(2000, [&](int i) { scenario.editClient((i * 7919) % 12000, 1000 + i); });
+    std::printf("edit one record of 12000: %.1f us (cache copies: %llu)\n", us,
+                static_cast<unsigned long long>(scenario.store("client").snapshotCopies() - copies));
+  }
+  {
+    vorlane::bench::StoreScenario scenario;
+    const std::string page = vorlane::bench::StoreScenario::quotationPage(500);
+    double read = 0, apply = 0, changes = 0;
+    const int runs = 20;
+    for (int i = 0; i < runs + 2; ++i) {
+      scenario.clearPageStores();
+      vorlane::Value body;
+      const double r = microsecondsPerRun(1, [&](int) { body = *vorlane::parseJson(page); });
+      const double a = microsecondsPerRun(1, [&](int) { scenario.applyParsedPage(std::move(body), 500); });
+      const double c = microsecondsPerRun(1, [&](int) { (void)scenario.core.takeChangesText(); });
+      if (i < 2) continue;  // the first two warm up
+      read += r;
+      apply += a;
+      changes += c;
+    }
+    std::printf("page of 500 with embedded relations (%.1f MB): read %.2f ms, apply %.2f ms, changes as text %.2f ms\n",
+                static_cast<double>(page.size()) / 1e6, read / runs / 1000, apply / runs / 1000, changes / runs / 1000);
+  }
+  return 0;
+}
