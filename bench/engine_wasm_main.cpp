@@ -1,5 +1,5 @@
 // The engine benchmark's scenario timed in a plain loop, for the WebAssembly build (Google
-// Benchmark is not built for it); bench/engine_wasm_bench.sh builds and runs it under Node.
+// Benchmark is not built for it); bench/wasm_bench.sh engine builds and runs it under Node.
 // Also builds natively, for a same-loop comparison.
 #include <chrono>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // The lock benchmark's page timed in a plain loop, for the WebAssembly build (Google
-// Benchmark is not built for it); bench/locks_wasm_bench.sh builds and runs it under Node,
+// Benchmark is not built for it); bench/wasm_bench.sh locks builds and runs it under Node,
 // and natively for a same-loop comparison.
 #include <chrono>
 #include <cstdio>

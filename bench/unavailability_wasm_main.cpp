@@ -1,5 +1,5 @@
 // The bulk unavailability scenario timed in a plain loop, for the WebAssembly build (Google
-// Benchmark is not built for it); bench/unavailability_wasm_bench.sh builds and runs it
+// Benchmark is not built for it); bench/wasm_bench.sh unavailability builds and runs it
 // under Node. Also builds natively, for a same-loop comparison. Prints the wall time and the
 // process's CPU time: on a busy machine the second is the one that tells.
 #include <chrono>
