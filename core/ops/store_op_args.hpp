@@ -96,20 +96,20 @@ inline std::vector<std::string> textList(const Json& value, const std::string& n
 
 // {pageSize?, page?, filterTree?, relations?, orderBy?, navigationToStore?}
 inline store::GetAllParams getAllParamsArg(const Json& args, std::size_t index) {
-  const Json& spec = objectArg(args, index, "a query {pageSize, page, filterTree, relations, orderBy}");
+  const Json& asked = objectArg(args, index, "a query {pageSize, page, filterTree, relations, orderBy}");
   store::GetAllParams params;
-  if (spec.is_null()) return params;
+  if (asked.is_null()) return params;
   const std::string name = where(index);
-  if (auto size = numberOf(member(spec, "pageSize"))) params.pageSize = *size;
-  if (auto page = numberOf(member(spec, "page"))) params.page = *page;
-  const Json& filter = member(spec, "filterTree");
+  if (auto size = numberOf(member(asked, "pageSize"))) params.pageSize = *size;
+  if (auto page = numberOf(member(asked, "page"))) params.page = *page;
+  const Json& filter = member(asked, "filterTree");
   if (!isMissing(filter)) {
     if (!filter.is_object()) throw ArgumentError{name + ".filterTree must be a filter group"};
     params.filterTree = filter;
   }
-  params.relations = textList(member(spec, "relations"), name + ".relations");
-  params.orderBy = orderByOf(member(spec, "orderBy"), name);
-  const Json& navigation = member(spec, "navigationToStore");
+  params.relations = textList(member(asked, "relations"), name + ".relations");
+  params.orderBy = orderByOf(member(asked, "orderBy"), name);
+  const Json& navigation = member(asked, "navigationToStore");
   if (navigation.is_object())
     for (auto it = navigation.begin(); it != navigation.end(); ++it)
       if (it.value().is_string()) params.navigationToStore.emplace_back(it.key(), it.value().get<std::string>());

@@ -264,14 +264,14 @@ const OpRegistrar storeStateOps{
                                                          size.is_null() ? 50 : numberArg(args, 3)));
      }},
     {"fetchRaw", [](Session& s, const Json& args) -> Result<Json> {
-       const Json& spec = store_args::objectArg(args, 1, "a query {pageSize, page, filterTree, orderBy, groupBy}");
+       const Json& asked = store_args::objectArg(args, 1, "a query {pageSize, page, filterTree, orderBy, groupBy}");
        store::RawQuery query;
-       if (!spec.is_null()) {
-         if (auto size = numberOf(member(spec, "pageSize"))) query.pageSize = *size;
-         if (auto page = numberOf(member(spec, "page"))) query.page = *page;
-         if (member(spec, "filterTree").is_object()) query.filterTree = spec["filterTree"];
-         query.orderBy = store_args::orderByOf(member(spec, "orderBy"), "argument 2");
-         if (member(spec, "groupBy").is_string()) query.groupBy = spec["groupBy"].get<std::string>();
+       if (!asked.is_null()) {
+         if (auto size = numberOf(member(asked, "pageSize"))) query.pageSize = *size;
+         if (auto page = numberOf(member(asked, "page"))) query.page = *page;
+         if (member(asked, "filterTree").is_object()) query.filterTree = asked["filterTree"];
+         query.orderBy = store_args::orderByOf(member(asked, "orderBy"), "argument 2");
+         if (member(asked, "groupBy").is_string()) query.groupBy = asked["groupBy"].get<std::string>();
        }
        auto request = storeArg(s, args, 0).fetchRawRequest(query);
        if (!request) return request.error();

@@ -18,41 +18,41 @@ store::HttpMethod methodArg(const Json& args, std::size_t index) {
 
 // Applies {page, pageSize, filterTree, fields, relations, virtuals, orderBy, groupBy, body,
 // idsToDelete, deleteRelations} to a builder, in the builder's own operations.
-void applySpec(store::QueryBuilder& query, const Json& spec) {
-  if (spec.is_null()) return;
-  if (auto page = numberOf(member(spec, "page"))) query.setPage(*page);
-  if (auto size = numberOf(member(spec, "pageSize"))) query.setPageSize(*size);
-  if (member(spec, "filterTree").is_object()) query.setFilterTree(spec["filterTree"]);
-  query.addFields(textList(member(spec, "fields"), "fields"));
-  query.addRelations(textList(member(spec, "relations"), "relations"));
-  query.addVirtuals(textList(member(spec, "virtuals"), "virtuals"));
-  if (auto order = store_args::orderByOf(member(spec, "orderBy"), "spec")) query.setOrderBy(order->field, order->direction);
-  if (member(spec, "groupBy").is_string()) query.setGroupBy(spec["groupBy"].get<std::string>());
-  if (const Value* body = findMember(spec, "body")) query.setBody(*body);
-  query.addIdsToDelete(textList(member(spec, "idsToDelete"), "idsToDelete"));
-  if (findMember(spec, "deleteRelations")) query.setDeleteRelations(textList(spec["deleteRelations"], "deleteRelations"));
+void applyQueryArgs(store::QueryBuilder& query, const Json& asked) {
+  if (asked.is_null()) return;
+  if (auto page = numberOf(member(asked, "page"))) query.setPage(*page);
+  if (auto size = numberOf(member(asked, "pageSize"))) query.setPageSize(*size);
+  if (member(asked, "filterTree").is_object()) query.setFilterTree(asked["filterTree"]);
+  query.addFields(textList(member(asked, "fields"), "fields"));
+  query.addRelations(textList(member(asked, "relations"), "relations"));
+  query.addVirtuals(textList(member(asked, "virtuals"), "virtuals"));
+  if (auto order = store_args::orderByOf(member(asked, "orderBy"), "argument 3")) query.setOrderBy(order->field, order->direction);
+  if (member(asked, "groupBy").is_string()) query.setGroupBy(asked["groupBy"].get<std::string>());
+  if (const Value* body = findMember(asked, "body")) query.setBody(*body);
+  query.addIdsToDelete(textList(member(asked, "idsToDelete"), "idsToDelete"));
+  if (findMember(asked, "deleteRelations")) query.setDeleteRelations(textList(asked["deleteRelations"], "deleteRelations"));
 }
 
 const OpRegistrar registrar{
     {"createQueryBuilder",
-     // [store, method, spec?, entity?]: the request the store's preset builder would send.
+     // [store, method, settings?, entity?]: the request the store's preset builder would send.
      [](Session& s, const Json& args) -> Result<Json> {
        store::EntityStore& store = storeArg(s, args, 0);
        const Json& entity = optionalArg(args, 3);
        store::QueryBuilder query =
            store.createQueryBuilder(methodArg(args, 1), entity.is_string() ? entity.get<std::string>() : std::string());
-       applySpec(query, store_args::objectArg(args, 2, "a builder spec"));
+       applyQueryArgs(query, store_args::objectArg(args, 2, "the query's settings"));
        auto request = query.request();
        if (!request) return request.error();
        return store::toValue(*request);
      }},
     {"setTransport",
      [](Session& s, const Json& args) -> Result<Json> {
-       const Json& spec = store_args::objectArg(args, 0, "{apiUrl, connectionId}");
+       const Json& settings = store_args::objectArg(args, 0, "{apiUrl, connectionId}");
        store::Transport& transport = coreRuntime(s).stores().transport();
-       if (member(spec, "apiUrl").is_string()) transport.apiUrl = spec["apiUrl"].get<std::string>();
-       if (member(spec, "connectionId").is_string()) transport.connectionId = spec["connectionId"].get<std::string>();
-       if (member(spec, "connectionId").is_null()) transport.connectionId.clear();
+       if (member(settings, "apiUrl").is_string()) transport.apiUrl = settings["apiUrl"].get<std::string>();
+       if (member(settings, "connectionId").is_string()) transport.connectionId = settings["connectionId"].get<std::string>();
+       if (member(settings, "connectionId").is_null()) transport.connectionId.clear();
        return Json(nullptr);
      }},
     {"readAnswer",

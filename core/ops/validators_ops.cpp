@@ -13,12 +13,12 @@ namespace {
 const OpRegistrar registrar{
     {"runValidators",
      [](Session& s, const Json& args) -> Result<Json> {
-       const Json& spec = optionalArg(args, 2);
+       const Json& contextArg = optionalArg(args, 2);
        validators::MemoryValidatorContext context;
        const FixedClock clock(s.nowMs, s.utcOffsetMinutes);
        context.setClock(clock);
-       if (isMissing(spec) || !hasMember(spec, "parameters")) context.setParameterRecords(s.parameters.records());
-       if (auto st = validators::fillContext(context, spec); !st) return st.error();
+       if (isMissing(contextArg) || !hasMember(contextArg, "parameters")) context.setParameterRecords(s.parameters.records());
+       if (auto st = validators::fillContext(context, contextArg); !st) return st.error();
        Json issues = Json::array();
        const auto entry = entities::getModelSchemaEntry(stringArg(args, 0));
        if (!entry || entry->validators == nullptr) return issues;

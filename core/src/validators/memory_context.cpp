@@ -91,8 +91,8 @@ const entities::StoreView* MemoryValidatorContext::getStore(std::string_view end
 
 namespace {
 
-Status idLists(const Value& spec, const char* name, const std::function<void(std::string_view, std::string_view)>& mark) {
-  const Value& lists = member(spec, name);
+Status idLists(const Value& description, const char* name, const std::function<void(std::string_view, std::string_view)>& mark) {
+  const Value& lists = member(description, name);
   if (isMissing(lists)) return okStatus();
   if (!lists.is_object()) return invalidArgument(std::string(name) + " must be an object of id lists by endpoint");
   for (auto it = lists.begin(); it != lists.end(); ++it) {
@@ -107,10 +107,10 @@ Status idLists(const Value& spec, const char* name, const std::function<void(std
 
 }  // namespace
 
-Status fillContext(MemoryValidatorContext& context, const Value& spec) {
-  if (isMissing(spec)) return okStatus();
-  if (!spec.is_object()) return invalidArgument("the context must be an object");
-  const Value& stores = member(spec, "stores");
+Status fillContext(MemoryValidatorContext& context, const Value& description) {
+  if (isMissing(description)) return okStatus();
+  if (!description.is_object()) return invalidArgument("the context must be an object");
+  const Value& stores = member(description, "stores");
   if (!isMissing(stores)) {
     if (!stores.is_object()) return invalidArgument("stores must be an object of record lists by endpoint");
     for (auto it = stores.begin(); it != stores.end(); ++it) {
@@ -120,20 +120,20 @@ Status fillContext(MemoryValidatorContext& context, const Value& spec) {
         if (!store.put(record)) return invalidArgument("stores." + it.key() + " holds a record without text Id");
     }
   }
-  const Value& parameters = member(spec, "parameters");
+  const Value& parameters = member(description, "parameters");
   if (!isMissing(parameters)) {
     if (!parameters.is_array()) return invalidArgument("parameters must be a list of Parameter records");
     std::vector<Record> records(parameters.begin(), parameters.end());
     context.setParameterRecords(std::move(records));
   }
-  const Value& typed = member(spec, "params");
+  const Value& typed = member(description, "params");
   if (!isMissing(typed)) {
     if (!typed.is_object()) return invalidArgument("params must be an object of values by key");
     for (auto it = typed.begin(); it != typed.end(); ++it) context.setParameter(it.key(), it.value());
   }
-  if (auto s = idLists(spec, "deleted", [&](std::string_view e, std::string_view id) { context.store(e).markDeleted(id); }); !s)
+  if (auto s = idLists(description, "deleted", [&](std::string_view e, std::string_view id) { context.store(e).markDeleted(id); }); !s)
     return s;
-  return idLists(spec, "created", [&](std::string_view e, std::string_view id) { context.store(e).markCreated(id); });
+  return idLists(description, "created", [&](std::string_view e, std::string_view id) { context.store(e).markCreated(id); });
 }
 
 }  // namespace vorlane::validators

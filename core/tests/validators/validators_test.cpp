@@ -591,9 +591,9 @@ TEST(Validators, BadInputNeverThrows) {
 
 TEST(MemoryContext, RefusesMisshapenSpecs) {
   MemoryValidatorContext ctx;
-  for (const char* spec : {R"([])", R"({"stores":[]})", R"({"stores":{"a":{}}})", R"({"stores":{"a":[{"Id":1}]}})",
+  for (const char* text : {R"([])", R"({"stores":[]})", R"({"stores":{"a":{}}})", R"({"stores":{"a":[{"Id":1}]}})",
                            R"({"parameters":{}})", R"({"deleted":{"a":"x"}})", R"({"created":{"a":[1]}})"})
-    EXPECT_FALSE(vorlane::validators::fillContext(ctx, Value::parse(spec)).ok()) << spec;
+    EXPECT_FALSE(vorlane::validators::fillContext(ctx, Value::parse(text)).ok()) << text;
   EXPECT_TRUE(vorlane::validators::fillContext(ctx, Value::parse("{}")).ok());
   ASSERT_TRUE(vorlane::validators::fillContext(
                   ctx, Value::parse(R"({"parameters":[{"Name":"k","Value":"3","Type":"int"}],"params":{"j":true}})"))

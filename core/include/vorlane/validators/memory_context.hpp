@@ -67,6 +67,6 @@ class MemoryValidatorContext final : public entities::ValidatorContext {
 // Builds a context from {stores: {endpoint: [records]}, parameters: [Parameter records],
 // params: {key: typed value}, deleted: {endpoint: [ids]}, created: {endpoint: [ids]}}; every
 // member is optional. InvalidArgument when a member has the wrong shape.
-Status fillContext(MemoryValidatorContext& context, const Value& spec);
+Status fillContext(MemoryValidatorContext& context, const Value& description);
 
 }  // namespace vorlane::validators

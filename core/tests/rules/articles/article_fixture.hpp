@@ -55,8 +55,8 @@ struct ArticleFixture : ::testing::Test {
   void setParameters(const char* byNameJson) {
     std::vector<Record> records;
     const Value byName = Value::parse(byNameJson);
-    for (const auto& [name, spec] : byName.items())
-      records.push_back(Record{{"Name", name}, {"Value", spec[0]}, {"Type", spec[1]}});
+    for (const auto& [name, valueAndType] : byName.items())
+      records.push_back(Record{{"Name", name}, {"Value", valueAndType[0]}, {"Type", valueAndType[1]}});
     parameters.setRecords(std::move(records));
   }
 
