@@ -1,6 +1,5 @@
-// What the article area's rule modules share: reading record members the way the rules
-// count them (a missing number is 0, an empty text is no reference), whether an article is
-// still unsaved, and building a rule record.
+// What the article area's rule modules share beyond the common value readings: whether an
+// article is still unsaved and the lines of a composite.
 #pragma once
 
 #include <string>
@@ -13,21 +12,16 @@
 #include "vorlane/model/value.hpp"
 #include "vorlane/store/entity_store.hpp"
 
+#include "../shared/record_values.hpp"
+
 namespace vorlane::rules::articles {
 
-inline double num(const Value& v) { return numberOf(v).value_or(0); }
-inline bool isTrue(const Value& v) { return v.is_boolean() && v.get<bool>(); }
-inline std::string text(const Value& v) {
-  auto t = textOf(v);
-  return t ? std::string(*t) : std::string();
-}
-// null, absent or the empty text: no value in a reference or code field.
-inline bool isEmptyRef(const Value& v) {
-  if (isMissing(v)) return true;
-  auto t = textOf(v);
-  return t && t->empty();
-}
-inline std::string idOf(const Record& r) { return text(member(r, "Id")); }
+using shared::idOf;
+using shared::isEmptyRef;
+using shared::isTrue;
+using shared::makeRule;
+using shared::num;
+using shared::text;
 
 // An article is new from its local creation until it is saved: its id is in the article
 // store's created set.
@@ -50,17 +44,6 @@ inline std::vector<const Record*> componentLinesOf(const store::StoreState& line
     out.push_back(entry.record.get());
   }
   return out;
-}
-
-inline engine::BusinessRule makeRule(std::string entity, std::vector<std::string> triggers, int priority,
-                                     engine::ComputeFn compute, std::string commandName = {}) {
-  engine::BusinessRule rule;
-  rule.entity = std::move(entity);
-  rule.triggers = std::move(triggers);
-  rule.priority = priority;
-  rule.compute = std::move(compute);
-  rule.commandName = std::move(commandName);
-  return rule;
 }
 
 }  // namespace vorlane::rules::articles
