@@ -21,3 +21,14 @@ export function callCore<T>(op: string, ...args: unknown[]): T {
   if (!answer.ok) throw new CoreError(answer.error.code, answer.error.message);
   return answer.value;
 }
+
+/** The stores' changes since the last call, as the binding writes them (JSON text). */
+export function takeCoreChangesText(): string {
+  if (current === undefined) throw new CoreError('FAILED_PRECONDITION', 'core not loaded (taking changes)');
+  return current.takeChanges();
+}
+
+/** Whether a core module is attached. */
+export function isCoreAttached(): boolean {
+  return current !== undefined;
+}

@@ -6,6 +6,8 @@ export interface CoreModule {
   /** corectl's line protocol, used by the golden scripts. */
   corectlLine(line: string): string;
   resetSession(): void;
+  /** What the stores changed since the last call: {stores: [deltas], messages, events}. */
+  takeChanges(): string;
 }
 
 export type CoreFactory = (options: { wasmBinary: ArrayBuffer | Uint8Array }) => Promise<CoreModule>;

@@ -1,0 +1,106 @@
+// The shapes of the values the core's store operations answer and take, as the binding
+// writes them. Records are the server's flat PascalCase records.
+
+export type EntityRecord = Readonly<Record<string, unknown>>;
+
+/** A filter tree: {Operator, Conditions: [{Rule: {...}} | {Group: ...}]}. */
+export interface FilterGroup {
+  Operator: 'AND' | 'OR';
+  Conditions: unknown[];
+}
+
+export interface OrderBy {
+  field: string;
+  direction?: 'ASC' | 'DESC';
+}
+
+/** A request the page performs: the core never sends anything itself. */
+export interface RequestDescriptor {
+  method: string;
+  url: string;
+  resource: string;
+  headers: Record<string, string>;
+  bearer: boolean;
+  body?: unknown;
+}
+
+/** What the page hands back to the core for a request. */
+export type HttpAnswer = { status: number; body?: unknown } | { error: string | null };
+
+export interface PageAnswer {
+  itemIds: string[];
+  currentPage: number;
+  totalPages: number;
+  totalItems: number;
+}
+
+export interface CoreToast {
+  kind: 'error' | 'warning' | 'info' | 'success';
+  title: string;
+  message: string;
+}
+
+/** A query begun: answered at once, or waiting for the answer of `request` under `ticket`. */
+export interface QueryStart {
+  answer?: PageAnswer;
+  toast?: CoreToast;
+  ticket?: number;
+  request?: RequestDescriptor;
+}
+
+export interface QueryEnd {
+  answer: PageAnswer;
+  toast?: CoreToast;
+}
+
+/** `send`'s result read by the core: the value, or the error with its server type. */
+export type SendOutcome = { ok: true; value: unknown } | { ok: false; message: string; exceptionType?: string };
+
+/** A field's validation result. */
+export interface FieldValidation {
+  isValid: boolean;
+  errors: unknown[];
+}
+export type ValidationEntry = Readonly<Record<string, FieldValidation>>;
+
+export interface SetMoves {
+  removed?: string[];
+  added?: string[];
+}
+
+/** What changed in one store since the page last read it. */
+export interface StoreDelta {
+  entity: string;
+  version: number;
+  cleared?: boolean;
+  removed?: string[];
+  upserted?: [string, Record<string, unknown>][];
+  createdItemIds?: SetMoves;
+  modifiedItemIds?: SetMoves;
+  deletedItemIds?: SetMoves;
+  insertionPositions?: [string, string][];
+  validation?: [string, ValidationEntry | null][];
+  state?: { isLoading: boolean; error: string | null; lastKnownTotalItems: number | null };
+}
+
+/** A "store-sync" message for the other windows. */
+export interface StoreSyncMessage {
+  entity: string;
+  action: 'create' | 'update' | 'delete';
+  items: Record<string, EntityRecord>;
+  deletedIds: string[];
+  source: string;
+  tracking: Record<string, unknown>;
+}
+
+/** A store or rule event, as the action log reads it ({kind, entity, ...}). */
+export interface StoreEvent {
+  kind: string;
+  [field: string]: unknown;
+}
+
+export interface CoreChanges {
+  stores: StoreDelta[];
+  messages: StoreSyncMessage[];
+  events: StoreEvent[];
+}

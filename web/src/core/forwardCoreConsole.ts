@@ -1,0 +1,17 @@
+import { callCore } from './callCore';
+
+interface CoreConsoleMessage {
+  level: 'log' | 'warn' | 'error';
+  text: string;
+  data?: unknown;
+}
+
+/** Writes the messages the core logged since the last call to the page's console. */
+export function forwardCoreConsole(): void {
+  const messages = callCore<CoreConsoleMessage[]>('consoleMessages');
+  for (const m of messages) {
+    const write = m.level === 'error' ? console.error : m.level === 'warn' ? console.warn : console.log;
+    if (m.data === undefined) write(m.text);
+    else write(m.text, m.data);
+  }
+}

@@ -1,0 +1,320 @@
+// The page's handle on one entity store of the core. Reads come from the page's copy
+// (StoreMirror) without crossing the binding; edits call the core, which runs the business
+// rules and validation, and then bring every changed store up to date. Queries are begun by
+// the core, performed here, and finished by the core with the answer.
+import { callCore } from '../../core/callCore';
+import type {
+  EntityRecord,
+  FieldValidation,
+  FilterGroup,
+  OrderBy,
+  PageAnswer,
+  QueryEnd,
+  QueryStart,
+  SendOutcome,
+  RequestDescriptor,
+} from '../../core/coreTypes';
+import { syncCoreClock } from '../../core/syncCoreClock';
+import { toastSink } from '../feedback/toastSink';
+import { EntityRestClient, type HttpMethod } from '../transport/EntityRestClient';
+import { missingTokenError } from '../transport/missingTokenError';
+import { performRequest } from '../transport/performRequest';
+import { ServerError } from '../transport/ServerError';
+import { sessionLink } from '../transport/sessionLink';
+import { applyCoreChanges } from './applyCoreChanges';
+import { mirrorOf } from './mirrorOf';
+import type { StoreMirror, StoreStatus } from './StoreMirror';
+
+export interface LocalOptions {
+  skipRules?: boolean;
+}
+
+export interface GetAllQuery {
+  pageSize?: number;
+  page?: number;
+  filterTree?: FilterGroup | null;
+  relations?: string[];
+  orderBy?: OrderBy | null;
+  /** Relation name → the store that holds its records ("payingClient" → "client"). */
+  navigationToStore?: Record<string, string>;
+}
+
+export interface RawQuery {
+  pageSize?: number;
+  page?: number;
+  filterTree?: FilterGroup | null;
+  orderBy?: OrderBy | null;
+  groupBy?: string | null;
+}
+
+const EMPTY_PAGE: PageAnswer = Object.freeze({ itemIds: [], currentPage: 1, totalPages: 0, totalItems: 0 }) as PageAnswer;
+const LOAD_ERROR_TITLE = 'Erreur de chargement';
+
+export class EntityStore {
+  readonly endpoint: string;
+  readonly mirror: StoreMirror;
+
+  constructor(endpoint: string) {
+    this.endpoint = endpoint;
+    this.mirror = mirrorOf(endpoint);
+  }
+
+  // ---- Reading (the page's copy).
+
+  get itemsCache(): ReadonlyMap<string, EntityRecord> {
+    return this.mirror.items;
+  }
+  get status(): StoreStatus {
+    return this.mirror.status;
+  }
+  get isLoading(): boolean {
+    return this.mirror.status.isLoading;
+  }
+  get error(): string | null {
+    return this.mirror.status.error;
+  }
+  get lastKnownTotalItems(): number | null {
+    return this.mirror.status.lastKnownTotalItems;
+  }
+  get createdItemIds(): ReadonlySet<string> {
+    return this.mirror.createdItemIds;
+  }
+  get modifiedItemIds(): ReadonlySet<string> {
+    return this.mirror.modifiedItemIds;
+  }
+  get deletedItemIds(): ReadonlySet<string> {
+    return this.mirror.deletedItemIds;
+  }
+
+  getById(id: string | null | undefined): EntityRecord | undefined {
+    return id ? this.mirror.items.get(id) : undefined;
+  }
+  getItems(): readonly EntityRecord[] {
+    return this.mirror.itemsArray();
+  }
+  isDirty(id: string): boolean {
+    return this.mirror.modifiedItemIds.has(id);
+  }
+  isItemModified(id: string): boolean {
+    return this.mirror.modifiedItemIds.has(id);
+  }
+  isItemDeleted(id: string): boolean {
+    return this.mirror.deletedItemIds.has(id);
+  }
+  isItemCreated(id: string): boolean {
+    return this.mirror.createdItemIds.has(id);
+  }
+  getModifiedItems(): EntityRecord[] {
+    const out: EntityRecord[] = [];
+    for (const id of this.mirror.modifiedItemIds) {
+      const record = this.mirror.items.get(id);
+      if (record) out.push(record);
+    }
+    return out;
+  }
+  getModifiedCount(): number {
+    return this.mirror.modifiedItemIds.size;
+  }
+  getPendingCount(): number {
+    return this.mirror.createdItemIds.size + this.mirror.modifiedItemIds.size + this.mirror.deletedItemIds.size;
+  }
+  getInsertionPosition(id: string): { afterId: string } | undefined {
+    const afterId = this.mirror.insertionPositions.get(id);
+    return afterId === undefined ? undefined : { afterId };
+  }
+  getInsertionPositions(): Record<string, { afterId: string }> {
+    const out: Record<string, { afterId: string }> = {};
+    for (const [id, afterId] of this.mirror.insertionPositions) out[id] = { afterId };
+    return out;
+  }
+  isCacheComplete(): boolean {
+    const total = this.mirror.status.lastKnownTotalItems;
+    if (total === null) return false;
+    return this.mirror.items.size - this.mirror.createdItemIds.size >= total;
+  }
+  getFieldValidation(id: string, field: string): FieldValidation | undefined {
+    return this.mirror.validationState.get(id)?.[field];
+  }
+  hasFieldValidationError(id: string, field: string): boolean {
+    const result = this.getFieldValidation(id, field);
+    return result !== undefined && !result.isValid;
+  }
+  hasValidationErrors(id: string): boolean {
+    const entry = this.mirror.validationState.get(id);
+    return entry !== undefined && Object.values(entry).some((f) => !f.isValid);
+  }
+  hasDirtyValidationErrors(ids?: string[]): boolean {
+    const list = ids ?? [...this.mirror.createdItemIds, ...this.mirror.modifiedItemIds];
+    return list.some((id) => this.hasValidationErrors(id));
+  }
+
+  // ---- Local edits (the core runs the rules, validation and messages).
+
+  addItemToCache(record: Record<string, unknown>): boolean {
+    return this.run<boolean>('addItemToCache', record);
+  }
+  addItemsToCache(records: Record<string, unknown>[]): { itemIds: string[] } {
+    return this.run<{ itemIds: string[] }>('addItemsToCache', records);
+  }
+  createItemLocally(item: Record<string, unknown>, options?: LocalOptions): string {
+    return this.run<string>('createItemLocally', item, options ?? null);
+  }
+  createItemsLocally(items: Record<string, unknown>[], options?: LocalOptions): string[] {
+    return this.run<string[]>('createItemsLocally', items, options ?? null);
+  }
+  updateItemLocally(id: string, updates: Record<string, unknown>, options?: LocalOptions): void {
+    this.run('updateItemLocally', id, updates, options ?? null);
+  }
+  updateItemsLocally(list: { id: string; updates: Record<string, unknown> }[], options?: LocalOptions): void {
+    this.run('updateItemsLocally', list, options ?? null);
+  }
+  markForDeletion(id: string, options?: LocalOptions): void {
+    this.run('markForDeletion', [id], options ?? null);
+  }
+  markItemsForDeletion(ids: string[], options?: LocalOptions): void {
+    this.run('markForDeletion', ids, options ?? null);
+  }
+  unmarkForDeletion(id: string): void {
+    this.run('unmarkForDeletion', [id], null);
+  }
+  unmarkItemsForDeletion(ids: string[], options?: LocalOptions): void {
+    this.run('unmarkForDeletion', ids, options ?? null);
+  }
+  revertCreate(id: string): void {
+    this.run('revertCreate', [id], null);
+  }
+  revertCreates(ids: string[], options?: LocalOptions): void {
+    this.run('revertCreate', ids, options ?? null);
+  }
+  registerInsertion(id: string, afterId: string): void {
+    this.run('registerInsertion', id, afterId);
+  }
+  clearInsertion(id: string): void {
+    this.run('clearInsertion', id);
+  }
+  clearSavedInsertions(): void {
+    this.run('clearSavedInsertions');
+  }
+  revalidateItem(id: string): void {
+    this.run('revalidateItem', id);
+  }
+  revalidateAll(): void {
+    this.run('revalidateAll');
+  }
+  clearItemValidation(id: string): void {
+    this.run('clearItemValidation', id);
+  }
+
+  // ---- The live-data hub and other windows.
+
+  syncFromWebSocket(changes: Record<string, { field: string; value: unknown }[]>): void {
+    this.run('syncFromWebSocket', changes);
+  }
+  deleteFromWebSocket(ids: string[]): void {
+    this.run('deleteFromWebSocket', ids);
+  }
+  addFromWebSocket(records: Record<string, unknown>[]): void {
+    this.run('addFromWebSocket', records);
+  }
+  setKnownTotalItems(count: number | null): void {
+    this.run('setKnownTotalItems', count);
+  }
+  syncFromWindow(items: Record<string, Record<string, unknown>>, tracking?: Record<string, unknown>): void {
+    this.run('syncFromWindow', items, tracking ?? null);
+  }
+  deleteFromWindow(ids: string[], tracking?: Record<string, unknown>): void {
+    this.run('deleteFromWindow', ids, tracking ?? null);
+  }
+
+  // ---- Reset.
+
+  clearError(): void {
+    this.run('clearError');
+  }
+  reset(): void {
+    this.run('reset');
+  }
+
+  // ---- Loading and paging.
+
+  /** A request builder for this store's endpoint (or `entity`), for the signed-in session. */
+  createQueryBuilder(method: HttpMethod, entity?: string): EntityRestClient {
+    if (sessionLink.accessToken() === null) throw missingTokenError();
+    return new EntityRestClient(this.endpoint, method, entity);
+  }
+
+  /**
+   * Loads a page into the cache (records already cached keep their local changes). Never
+   * fails: a failure shows "Erreur de chargement" and answers an empty page.
+   */
+  getAll(
+    pageSize = 50,
+    page = 1,
+    filterTree?: FilterGroup | null,
+    relations?: string[],
+    orderBy?: OrderBy | null,
+    navigationToStore?: Record<string, string>,
+  ): Promise<PageAnswer> {
+    return this.loadPage({ pageSize, page, filterTree, relations, orderBy, navigationToStore }).then((r) => r.answer);
+  }
+
+  nextPage(currentPage: number, totalPages: number, pageSize = 50): Promise<PageAnswer> {
+    return this.playQuery('nextPage', [currentPage, totalPages, pageSize]).then((r) => r.answer);
+  }
+  previousPage(currentPage: number, pageSize = 50): Promise<PageAnswer> {
+    return this.playQuery('previousPage', [currentPage, pageSize]).then((r) => r.answer);
+  }
+  goToPage(page: number, totalPages: number, pageSize = 50): Promise<PageAnswer> {
+    return this.playQuery('goToPage', [page, totalPages, pageSize]).then((r) => r.answer);
+  }
+
+  /** A query whose records are not cached (counts, suggestions, exports); failures reach the caller. */
+  async fetchRaw(query: RawQuery = {}): Promise<{ data: EntityRecord[]; totalItems: number }> {
+    if (sessionLink.accessToken() === null) throw missingTokenError();
+    const request = this.run<RequestDescriptor>('fetchRaw', query);
+    const answer = await performRequest(request, `FETCH_RAW ${this.endpoint}`);
+    const outcome = callCore<SendOutcome>('readFetchRaw', answer);
+    if (outcome.ok) return outcome.value as { data: EntityRecord[]; totalItems: number };
+    if (outcome.exceptionType) throw new ServerError(outcome.message, outcome.exceptionType);
+    throw new Error(outcome.message);
+  }
+
+  // ---- Plumbing.
+
+  /** Calls a store operation of the core with this store's endpoint, then applies its changes. */
+  run<T = null>(op: string, ...args: unknown[]): T {
+    syncCoreClock();
+    try {
+      return callCore<T>(op, this.endpoint, ...args);
+    } finally {
+      applyCoreChanges();
+    }
+  }
+
+  /**
+   * `getAll` with the query's own outcome: `error` is set when this query failed (the toast
+   * has been shown). Concurrent queries share the store's `error`, so callers that must know
+   * whether their query failed read this instead.
+   */
+  async loadPage(query: GetAllQuery = {}): Promise<{ answer: PageAnswer; error?: string }> {
+    return this.playQuery('getAll', [{ ...query, filterTree: query.filterTree ?? null, orderBy: query.orderBy ?? null }]);
+  }
+
+  private async playQuery(op: string, args: unknown[]): Promise<{ answer: PageAnswer; error?: string }> {
+    try {
+      const start = this.run<QueryStart>(op, ...args);
+      if (start.toast) toastSink.show(start.toast);
+      if (start.answer) return { answer: start.answer, error: start.toast?.message };
+      if (start.request === undefined || start.ticket === undefined) return { answer: { ...EMPTY_PAGE, itemIds: [] } };
+      const answer = await performRequest(start.request, `GET ${this.endpoint}`);
+      const end = this.run<QueryEnd>('finishGetAll', start.ticket, answer);
+      if (end.toast) toastSink.show(end.toast);
+      return { answer: end.answer, error: end.toast?.message };
+    } catch (error) {
+      // Only a fault of the page or the core lands here; the store still answers a page.
+      const message = error instanceof Error ? error.message : 'Erreur lors de la récupération des données';
+      toastSink.error(message, LOAD_ERROR_TITLE);
+      return { answer: { ...EMPTY_PAGE, itemIds: [] }, error: message };
+    }
+  }
+}

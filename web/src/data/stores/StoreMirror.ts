@@ -1,0 +1,152 @@
+// The page's copy of one core store, kept in step by the core's deltas. Records are frozen
+// and a record object is replaced only when the core sends that record again, so a reader
+// holding one can compare by identity. Listeners are told per store and per record, so a
+// component that reads one record is woken only when that record changes.
+import type { EntityRecord, SetMoves, StoreDelta, ValidationEntry } from '../../core/coreTypes';
+
+export interface StoreStatus {
+  readonly isLoading: boolean;
+  readonly error: string | null;
+  readonly lastKnownTotalItems: number | null;
+}
+
+type Listener = () => void;
+
+function deepFreeze<T>(value: T): T {
+  if (value !== null && typeof value === 'object' && !Object.isFrozen(value)) {
+    Object.freeze(value);
+    for (const inner of Object.values(value as object)) deepFreeze(inner);
+  }
+  return value;
+}
+
+function move(set: Set<string>, moves: SetMoves | undefined): boolean {
+  if (!moves) return false;
+  for (const id of moves.removed ?? []) set.delete(id);
+  for (const id of moves.added ?? []) set.add(id);
+  return true;
+}
+
+export class StoreMirror {
+  readonly entity: string;
+  /** The core's change counter of this store, as of the last delta applied. */
+  version = 0;
+  readonly items = new Map<string, EntityRecord>();
+  readonly createdItemIds = new Set<string>();
+  readonly modifiedItemIds = new Set<string>();
+  readonly deletedItemIds = new Set<string>();
+  insertionPositions = new Map<string, string>();
+  readonly validationState = new Map<string, ValidationEntry>();
+  status: StoreStatus = Object.freeze({ isLoading: false, error: null, lastKnownTotalItems: null });
+
+  private itemsList: readonly EntityRecord[] | undefined;
+  /** Counts changes of the item cache (what list readers depend on). */
+  itemsVersion = 0;
+  /** Counts changes of the change sets, insertion positions and validation. */
+  trackingVersion = 0;
+  private readonly listeners = new Set<Listener>();
+  private readonly recordListeners = new Map<string, Set<Listener>>();
+  private pendingIds: Set<string> | 'all' = new Set();
+  private pendingStore = false;
+
+  constructor(entity: string) {
+    this.entity = entity;
+  }
+
+  /** Applies one delta; the listeners are told by `notify`, once per batch of deltas. */
+  apply(delta: StoreDelta): void {
+    this.version = delta.version;
+    this.pendingStore = true;
+    let itemsMoved = false;
+    let tracking = false;
+    if (delta.cleared) {
+      this.items.clear();
+      this.createdItemIds.clear();
+      this.modifiedItemIds.clear();
+      this.deletedItemIds.clear();
+      this.insertionPositions = new Map();
+      this.validationState.clear();
+      this.pendingIds = 'all';
+      itemsMoved = tracking = true;
+    }
+    for (const id of delta.removed ?? []) {
+      if (this.items.delete(id)) itemsMoved = true;
+      this.touch(id);
+    }
+    for (const [id, record] of delta.upserted ?? []) {
+      this.items.set(id, deepFreeze(record));
+      this.touch(id);
+      itemsMoved = true;
+    }
+    tracking = move(this.createdItemIds, delta.createdItemIds) || tracking;
+    tracking = move(this.modifiedItemIds, delta.modifiedItemIds) || tracking;
+    tracking = move(this.deletedItemIds, delta.deletedItemIds) || tracking;
+    if (delta.insertionPositions) {
+      this.insertionPositions = new Map(delta.insertionPositions);
+      tracking = true;
+    }
+    for (const [id, entry] of delta.validation ?? []) {
+      if (entry === null) this.validationState.delete(id);
+      else this.validationState.set(id, deepFreeze(entry));
+      this.touch(id);
+      tracking = true;
+    }
+    if (delta.state) this.status = Object.freeze({ ...delta.state });
+    if (itemsMoved) {
+      this.itemsVersion++;
+      this.itemsList = undefined;
+    }
+    if (tracking) this.trackingVersion++;
+  }
+
+  /** Every cached record in cache order; the same array until the cache changes. */
+  itemsArray(): readonly EntityRecord[] {
+    this.itemsList ??= Object.freeze([...this.items.values()]);
+    return this.itemsList;
+  }
+
+  subscribe(listener: Listener): () => void {
+    this.listeners.add(listener);
+    return () => {
+      this.listeners.delete(listener);
+    };
+  }
+
+  /** Told when the record of that id is written, removed, or its validation changes. */
+  subscribeRecord(id: string, listener: Listener): () => void {
+    let set = this.recordListeners.get(id);
+    if (!set) {
+      set = new Set();
+      this.recordListeners.set(id, set);
+    }
+    set.add(listener);
+    return () => {
+      const current = this.recordListeners.get(id);
+      if (!current) return;
+      current.delete(listener);
+      if (current.size === 0) this.recordListeners.delete(id);
+    };
+  }
+
+  /** Tells the listeners of what the applied deltas changed. */
+  notify(): void {
+    if (!this.pendingStore) return;
+    const ids = this.pendingIds;
+    this.pendingIds = new Set();
+    this.pendingStore = false;
+    const wake: Listener[] = [...this.listeners];
+    if (ids === 'all') {
+      for (const set of this.recordListeners.values()) wake.push(...set);
+    } else {
+      for (const id of ids) {
+        const set = this.recordListeners.get(id);
+        if (set) wake.push(...set);
+      }
+    }
+    for (const listener of wake) listener();
+  }
+
+  private touch(id: string): void {
+    if (this.pendingIds !== 'all') this.pendingIds.add(id);
+  }
+}

@@ -1,0 +1,59 @@
+import { describe, expect, it } from 'vitest';
+import { useNodeCore } from '../../../tests/support/useNodeCore';
+import { getAllStoreNames, getStoreByName, hasStore, stores } from './storeRegistry';
+
+const ctx = useNodeCore(['vat']);
+const vat = () => getStoreByName('vat')!;
+
+describe('the page copy of a store', () => {
+  it('knows the stores by endpoint and has none for catalogue entities without one', () => {
+    expect(hasStore('client')).toBe(true);
+    expect(getStoreByName('auditLog')).toBeUndefined();
+    expect(getAllStoreNames()).toHaveLength(173);
+    expect(stores.client).toBe(getStoreByName('client'));
+    expect(getStoreByName('client')).toBe(getStoreByName('client'));
+  });
+
+  it('hands out frozen records, and a new object only for the record that changed', async () => {
+    ctx.server.table('vat', [
+      { Id: 'v1', Label: 'TVA 20', Rate: 20 },
+      { Id: 'v2', Label: 'TVA 10', Rate: 10 },
+    ]);
+    await vat().getAll();
+    const v1 = vat().getById('v1')!;
+    const v2 = vat().getById('v2')!;
+    expect(Object.isFrozen(v1)).toBe(true);
+    const woken: string[] = [];
+    vat().mirror.subscribeRecord('v1', () => woken.push('v1'));
+    vat().mirror.subscribeRecord('v2', () => woken.push('v2'));
+    let storeWakes = 0;
+    vat().mirror.subscribe(() => storeWakes++);
+    vat().updateItemLocally('v2', { Label: 'TVA 10 %' });
+    expect(woken).toEqual(['v2']);
+    expect(storeWakes).toBe(1);
+    expect(vat().getById('v1')).toBe(v1);
+    expect(vat().getById('v2')).not.toBe(v2);
+    expect(vat().getById('v2')!.Label).toBe('TVA 10 %');
+    expect([...vat().modifiedItemIds]).toEqual(['v2']);
+  });
+
+  it('an edit that changes nothing wakes nobody and marks nothing', async () => {
+    ctx.server.table('vat', [{ Id: 'v1', Label: 'TVA 20', Rate: 20 }]);
+    await vat().getAll();
+    let wakes = 0;
+    vat().mirror.subscribe(() => wakes++);
+    vat().updateItemLocally('v1', { Rate: 20 });
+    expect(wakes).toBe(0);
+    expect(vat().isItemModified('v1')).toBe(false);
+  });
+
+  it('creation gives a version 7 id and marking a new record for deletion removes it', () => {
+    const id = vat().createItemLocally({ Label: 'TVA 5,5', Rate: 5.5 });
+    expect(id).toMatch(/^[0-9a-f]{8}-[0-9a-f]{4}-7[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/);
+    expect(vat().isItemCreated(id)).toBe(true);
+    expect(vat().getPendingCount()).toBe(1);
+    vat().markForDeletion(id);
+    expect(vat().getById(id)).toBeUndefined();
+    expect(vat().getPendingCount()).toBe(0);
+  });
+});

@@ -1,0 +1,137 @@
+// A request on one entity resource of the business server, set up by its builder operations
+// and sent once. The core builds the request and reads its answer; this class holds the
+// settings and performs the request.
+import { callCore } from '../../core/callCore';
+import type { FilterGroup, HttpAnswer, RequestDescriptor, SendOutcome } from '../../core/coreTypes';
+import { performRequest } from './performRequest';
+import { ServerError } from './ServerError';
+
+export type HttpMethod = 'GET' | 'POST' | 'PUT' | 'PATCH' | 'DELETE';
+
+interface Settings {
+  page?: number;
+  pageSize?: number;
+  filterTree?: FilterGroup;
+  fields: string[];
+  relations: string[];
+  virtuals: string[];
+  orderBy?: { field: string; direction: string };
+  groupBy?: string;
+  body?: unknown;
+  idsToDelete: string[];
+  deleteRelations?: string[];
+}
+
+function without(list: string[], value: string): string[] {
+  return list.filter((v) => v !== value);
+}
+
+export class EntityRestClient {
+  private method: HttpMethod;
+  private readonly settings: Settings = { fields: [], relations: [], virtuals: [], idsToDelete: [] };
+
+  /** `store` is the endpoint whose store builds the request; `entity` another resource. */
+  constructor(
+    private readonly store: string,
+    method: HttpMethod,
+    private readonly entity?: string,
+  ) {
+    this.method = method;
+  }
+
+  addVirtuals(names: string[]): void {
+    this.settings.virtuals.push(...names);
+  }
+  addVirtual(name: string): void {
+    this.settings.virtuals.push(name);
+  }
+  removeVirtual(name: string): void {
+    this.settings.virtuals = without(this.settings.virtuals, name);
+  }
+  addFields(names: string[]): void {
+    this.settings.fields.push(...names);
+  }
+  addField(name: string): void {
+    this.settings.fields.push(name);
+  }
+  removeField(name: string): void {
+    this.settings.fields = without(this.settings.fields, name);
+  }
+  getFieldsParametersAsArray(): string[] {
+    return [...this.settings.fields];
+  }
+  setBody(body: unknown): void {
+    this.settings.body = body;
+  }
+  setMethod(method: HttpMethod): void {
+    this.method = method;
+  }
+  setGroupBy(field: string): void {
+    this.settings.groupBy = field;
+  }
+  setFilterTree(tree: FilterGroup): void {
+    this.settings.filterTree = tree;
+  }
+  clearFilters(): void {
+    this.settings.filterTree = { Operator: 'AND', Conditions: [] };
+  }
+  addRelation(path: string): void {
+    this.settings.relations.push(path);
+  }
+  addRelations(paths: string[]): void {
+    this.settings.relations.push(...paths);
+  }
+  removeRelation(path: string): void {
+    this.settings.relations = without(this.settings.relations, path);
+  }
+  setPage(page: number): void {
+    this.settings.page = page;
+  }
+  setPageSize(pageSize: number): void {
+    this.settings.pageSize = pageSize;
+  }
+  setOrderBy(field: string, direction: 'ASC' | 'DESC' = 'ASC'): void {
+    this.settings.orderBy = { field, direction };
+  }
+  addIdToDelete(id: string): void {
+    this.settings.idsToDelete.push(id);
+  }
+  addIdsToDelete(ids: string[]): void {
+    this.settings.idsToDelete.push(...ids);
+  }
+  removeIdToDelete(id: string): void {
+    this.settings.idsToDelete = without(this.settings.idsToDelete, id);
+  }
+  removeIdsToDelete(ids: string[]): void {
+    this.settings.idsToDelete = this.settings.idsToDelete.filter((v) => !ids.includes(v));
+  }
+  setDeleteRelations(relations: string[]): void {
+    this.settings.deleteRelations = [...relations];
+  }
+
+  /** The request `send` makes (the core's description of it). */
+  request(): RequestDescriptor {
+    return callCore<RequestDescriptor>('createQueryBuilder', this.store, this.method, this.settings, this.entity ?? null);
+  }
+
+  /**
+   * Sends the request. Resolves with the answer for the method (a query's page, a batch's
+   * answer as it came); rejects with a ServerError for a non-2xx answer, or the failure.
+   */
+  async send(): Promise<unknown> {
+    let request: RequestDescriptor;
+    try {
+      request = this.request();
+    } catch (error) {
+      // "ID is required for DELETE method", "Unsupported method": refused before sending.
+      throw new Error(error instanceof Error ? error.message : String(error));
+    }
+    const label = `${this.method} ${this.entity ?? this.store}`;
+    if (this.method !== 'GET') console.log(`[API] ${label}`);
+    const answer: HttpAnswer = await performRequest(request, label);
+    const outcome = callCore<SendOutcome>('readAnswer', this.method, answer);
+    if (outcome.ok) return outcome.value;
+    if (outcome.exceptionType) throw new ServerError(outcome.message, outcome.exceptionType);
+    throw new Error(outcome.message);
+  }
+}
