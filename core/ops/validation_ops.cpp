@@ -1,6 +1,7 @@
 // Validation of a record as the stores validate it: schema and entity validators, messages
-// in the session's language. Validators read the session's company parameters; this
-// context has no stores, so checks that need another store's records report nothing.
+// in the session's language. Validators read the session's company parameters and its clock
+// (setNow, setUtcOffset); this context has no stores, so checks that need another store's
+// records report nothing.
 #include "vorlane/api/ops.hpp"
 #include "vorlane/validation/validation_service.hpp"
 
@@ -9,12 +10,15 @@ namespace {
 
 class SessionValidatorContext final : public entities::ValidatorContext {
  public:
-  explicit SessionValidatorContext(params::ParameterSet& parameters) : parameters_(parameters) {}
+  explicit SessionValidatorContext(Session& session)
+      : parameters_(session.parameters), clock_(session.nowMs, session.utcOffsetMinutes) {}
   Value param(std::string_view key) const override { return parameters_.getTypedValue(key); }
   const entities::StoreView* getStore(std::string_view) const override { return nullptr; }
+  const Clock& clock() const override { return clock_; }
 
  private:
   params::ParameterSet& parameters_;
+  FixedClock clock_;
 };
 
 Result<validation::ValidationResults> resultsArg(const Json& args, std::size_t index) {
@@ -24,12 +28,12 @@ Result<validation::ValidationResults> resultsArg(const Json& args, std::size_t i
 const OpRegistrar registrar{
     {"validateItem",
      [](Session& s, const Json& args) -> Result<Json> {
-       SessionValidatorContext context(s.parameters);
+       SessionValidatorContext context(s);
        return validation::toValue(validation::validateItem(stringArg(args, 0), arg(args, 1), &context, s.language));
      }},
     {"validateField",
      [](Session& s, const Json& args) -> Result<Json> {
-       SessionValidatorContext context(s.parameters);
+       SessionValidatorContext context(s);
        return validation::toValue(
            validation::validateField(stringArg(args, 0), arg(args, 1), stringArg(args, 2), &context, s.language));
      }},

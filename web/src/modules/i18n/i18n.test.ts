@@ -29,6 +29,14 @@ describe('label tables in i18next', () => {
     );
   });
 
+  it('answers the lock reason texts under "access"', async () => {
+    const i18n = await initI18n(i18next.createInstance(), { lng: 'fr' });
+    expect(i18n.t('access:locks.common.champCalcule')).toBe('Calculé automatiquement');
+    expect(i18n.t('access:NOT_LOADED_HERE')).toBe('Ouvrez la fiche pour modifier ce champ');
+    await i18n.changeLanguage('es');
+    expect(i18n.t('access:locks.common.champCalcule')).toBe('Calculado automáticamente');
+  });
+
   it('falls back to French for a language it does not have', async () => {
     const i18n = await initI18n(i18next.createInstance(), { lng: 'fr' });
     await i18n.changeLanguage('de');

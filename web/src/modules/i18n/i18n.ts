@@ -1,9 +1,11 @@
 // The page's translation service and the label tables it holds: the same tables the core
 // embeds (core/data/labels), registered as i18next resources under the namespaces
-// "entities", "enums" and "validation". French is the default and the fallback language.
+// "entities", "enums", "validation" and "access" (why a field or an action is locked).
+// French is the default and the fallback language.
 import i18next, { type i18n } from 'i18next';
 import LanguageDetector from 'i18next-browser-languagedetector';
 import { initReactI18next } from 'react-i18next';
+import { ACCESS_MESSAGES } from '../../generated/access';
 import { LABEL_LANGUAGES, LABEL_TABLES } from '../../generated/labels';
 
 export const SUPPORTED_LANGUAGES = ['fr', 'en', 'es'] as const;
@@ -27,6 +29,12 @@ export function registerEntityLabels(instance: i18n = i18next): void {
 export function registerValidationMessages(instance: i18n = i18next): void {
   for (const language of LABEL_LANGUAGES)
     instance.addResourceBundle(language, 'validation', LABEL_TABLES[language].validation, true, true);
+}
+
+/** Adds the lock reason texts the core names by key. */
+export function registerAccessMessages(instance: i18n = i18next): void {
+  for (const [language, table] of Object.entries(ACCESS_MESSAGES))
+    instance.addResourceBundle(language, 'access', table, true, true);
 }
 
 export interface InitOptions {
@@ -57,5 +65,6 @@ export async function initI18n(instance: i18n = i18next, options: InitOptions = 
     });
   registerEntityLabels(instance);
   registerValidationMessages(instance);
+  registerAccessMessages(instance);
   return instance;
 }
