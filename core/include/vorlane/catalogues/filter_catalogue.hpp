@@ -1,0 +1,134 @@
+// The filter catalogues and the default list configurations.
+//
+// A filter catalogue is, for one entity, the ordered filter specifications its lists offer
+// and the conversions that replace the conversion by type for some of its keys. The
+// converter turns the filters a user applied into the filter tree the entity fetch sends.
+// A default configuration gives the columns a list shows with no saved view, the filters
+// it offers at first and, for a few lists, the filters already set when it opens.
+//
+// Both are data (core/data/catalogues/filters/ and defaults/), checked at build time and
+// read once on first use. Specs and conversions are kept as JSON values, in the shape the
+// page reads: a spec is {key, type, fieldName?, label?, labelKey?, labelFr?, storeName?,
+// options?, optionsSource?, operators?, defaultOperator?, visible?, suggestions?,
+// isLocalFilter?}.
+//
+// A conversion is one of
+//   {kind: "options", valueType: "text"|"number", group?: "all", unknown?: "byType"}
+//       the value is looked up among the spec's options, whose `conditions` it adds (as one
+//       AND group with group "all"); a value of the other type gives no answer, so the
+//       conversion by type applies; an unknown value adds nothing, or with unknown
+//       "byType" is converted by type;
+//   {kind: "boolean", true?: [...], false?: [...], other?: [...]}
+//       true or "true", false or "false", any other set value; a branch left out adds
+//       nothing, as does no value;
+//   {kind: "text", trim, conditions, separator?, separated?}
+//       a blank text adds nothing; a text holding the separator, whose part after its last
+//       occurrence (trimmed) is not empty, adds `separated` with that part instead.
+// A condition is {field, eq|like|not: v}, {field, op: "<"|"<="|">"|">="|"!=", value: v},
+// {field, empty: true}, {field, set: true}, {any: [...]}, {all: [...]} or
+// {field, inCachedIds: {store, where}, whenNone: [...]} (the ids of the cached records of
+// the store matching `where`). An operand v is a JSON scalar, {input: true} (the filter's
+// text, in text conversions) or {day: today|tomorrow|weekStart|nextWeekStart|monthStart|
+// nextMonthStart} (from the today the caller gives; the core reads no clock here).
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vorlane/catalogues/filter_catalogue_constants.hpp"
+#include "vorlane/filters/filter.hpp"
+#include "vorlane/model/result.hpp"
+#include "vorlane/model/value.hpp"
+
+namespace vorlane::catalogues {
+
+struct FilterCatalog {
+  std::string entity;  // the endpoint: "siteClient"
+  Value specs;         // array of specs, in offering order
+  Value conversions;   // object: key -> conversion; empty object when none
+  Value constants;     // object: name -> value ("PURCHASE_IN_PREPARATION": 1)
+  std::string group;   // the data file it is entered in: "clients", "movements"
+
+  // The spec of that key, nullptr when none.
+  const Value* spec(std::string_view key) const;
+};
+
+struct EntityDefaultConfig {
+  std::string entity;
+  std::vector<std::string> defaultViewColumns;
+  // Absent differs from empty: absent offers every spec not marked hidden, empty offers none.
+  std::optional<std::vector<std::string>> defaultFilters;
+  Value defaultFilterValues;  // array of {key, value}; null when absent
+};
+
+std::span<const FilterCatalog> allFilterCatalogues();
+const FilterCatalog* findFilterCatalogue(std::string_view entity);
+// The same, failing with "Catalogue de filtres introuvable pour l'entité: <e>".
+Result<const FilterCatalog*> loadFilterCatalog(std::string_view entity);
+
+std::span<const EntityDefaultConfig> allDefaultConfigs();
+const EntityDefaultConfig* findDefaultConfig(std::string_view entity);
+// The same, failing with "Configuration par défaut introuvable pour l'entité: <e>".
+Result<const EntityDefaultConfig*> loadDefaultConfig(std::string_view entity);
+
+// ---- The converter.
+
+// What a conversion may read besides the filter: today's local date "YYYY-MM-DD" as the
+// page gives it (conditions relative to today add nothing without it), and the records a
+// store has cached (nothing cached without the function).
+struct ConversionContext {
+  std::string today;
+  std::function<std::vector<Value>(std::string_view store)> cachedRecords;
+};
+
+// The converter of a set of specs and conversions (createGenericFilterConverter): each
+// active filter {key or spec, operator?, value?, minValue?, maxValue?} is converted in
+// turn and the nodes joined with flatAnd. A filter naming no spec of the set, or a local
+// one, adds nothing. Never fails on the values themselves.
+filters::FilterGroup convertFilters(const Value& specs, const Value& conversions, const Value& activeFilters,
+                                    const ConversionContext& context);
+filters::FilterGroup convertFilters(const FilterCatalog& catalog, const Value& activeFilters,
+                                    const ConversionContext& context);
+
+// The conversion by type of one filter of a spec (no custom conversion), as nodes.
+std::vector<filters::FilterNode> convertByType(const Value& spec, const Value& filter);
+
+// A multiselect's single value (neither null, a list nor a date object) as a list of one.
+Value normalizeFilterValue(const Value& spec, const Value& value);
+
+// The calendar day of a value: "YYYY-MM-DD" or a local date-time starting with one, when
+// it exists in the calendar; nothing otherwise.
+std::optional<std::string> normalizeIsoDate(const Value& value);
+
+// ---- Suggestions, as requests the page runs.
+
+inline constexpr int kSuggestionPageSize = 15;
+
+// The query a suggestion fetcher of an endpoint sends for (field name, search, page):
+// {store, page, pageSize: 15, filter: field ~ search, groupBy: field}, the field being the
+// last segment of the field name. Page below 1 counts as 1.
+Value filterSuggestionsRequest(std::string_view endpoint, std::string_view fieldName, std::string_view search,
+                               int page = 1);
+// The suggestions of the rows the server answered: the field's values as texts, empty and
+// missing ones left out, in the rows' order.
+std::vector<std::string> filterSuggestionsFromRows(std::string_view fieldName, const Value& rows);
+
+// ---- Default configurations.
+
+// The specs a list offers by default: those of `defaultFilters` in that order (unknown keys
+// left out), else every spec not marked visible false, in catalogue order.
+Value selectDefaultFilterSpecs(const Value& specs, const std::optional<std::vector<std::string>>& defaultFilters);
+// The keys of the default view that name one of the available columns, in view order.
+std::vector<std::string> defaultViewColumns(const EntityDefaultConfig& config,
+                                            const std::vector<std::string>& availableKeys);
+// The factory filter content {"v":2,"filters":[...]}: one entry per default filter key
+// (its factory entry when it has one, else the key alone), then the factory entries of
+// other keys; nothing without factory values.
+std::optional<std::string> buildDefaultFilterContent(const std::optional<std::vector<std::string>>& defaultFilters,
+                                                     const Value& defaultFilterValues);
+
+}  // namespace vorlane::catalogues
