@@ -10,7 +10,7 @@ export default defineConfig(() => {
   return {
     plugins: [react(), tailwindcss()],
     resolve: { alias: [{ find: /^vorlane-core-wasm\//, replacement: `${wasm}/` }] },
-    server: { fs: { allow: ['.', wasm] } },
+    server: { fs: { allow: ['.', wasm, '../core/data/labels'] } },
     build: { outDir: 'dist', emptyOutDir: true },
   };
 });

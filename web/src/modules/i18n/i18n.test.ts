@@ -2,6 +2,7 @@ import i18next from 'i18next';
 import { describe, expect, it } from 'vitest';
 import { LABEL_LANGUAGES, LABEL_TABLES, type LabelTree } from '../../generated/labels';
 import { initI18n } from './i18n';
+import { INTERFACE_TEXTS } from './interfaceTexts';
 
 function leafKeys(node: LabelTree, prefix = ''): string[] {
   return Object.entries(node).flatMap(([key, value]) =>
@@ -48,5 +49,23 @@ describe('label tables in i18next', () => {
     expect(french.length).toBeGreaterThan(2000);
     for (const language of LABEL_LANGUAGES)
       expect(leafKeys(LABEL_TABLES[language] as unknown as LabelTree).sort(), language).toEqual(french);
+  });
+
+  it('holds the same interface texts in every language, none empty', () => {
+    const french = leafKeys(INTERFACE_TEXTS.fr as unknown as LabelTree).sort();
+    for (const [language, table] of Object.entries(INTERFACE_TEXTS)) {
+      expect(leafKeys(table as unknown as LabelTree).sort(), language).toEqual(french);
+      const texts = JSON.stringify(table).match(/"[^"]*":""/g);
+      expect(texts, language).toBeNull();
+    }
+  });
+
+  it('answers the interface texts by namespace', async () => {
+    const i18n = await initI18n(i18next.createInstance(), { lng: 'fr' });
+    expect(i18n.t('auth:forgotPassword.successMessage', { email: "o'neil@x.fr" })).toBe(
+      "Un email a été envoyé à o'neil@x.fr. Cliquez sur le lien reçu pour choisir un nouveau mot de passe.",
+    );
+    await i18n.changeLanguage('en');
+    expect(i18n.t('sidebar:switchCustomer.confirm')).toBe('Confirm');
   });
 });

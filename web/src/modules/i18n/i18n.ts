@@ -7,6 +7,7 @@ import LanguageDetector from 'i18next-browser-languagedetector';
 import { initReactI18next } from 'react-i18next';
 import { ACCESS_MESSAGES } from '../../generated/access';
 import { LABEL_LANGUAGES, LABEL_TABLES } from '../../generated/labels';
+import { registerInterfaceTexts } from './interfaceTexts';
 
 export const SUPPORTED_LANGUAGES = ['fr', 'en', 'es'] as const;
 export type SupportedLanguage = (typeof SUPPORTED_LANGUAGES)[number];
@@ -66,5 +67,6 @@ export async function initI18n(instance: i18n = i18next, options: InitOptions = 
   registerEntityLabels(instance);
   registerValidationMessages(instance);
   registerAccessMessages(instance);
+  registerInterfaceTexts(instance);
   return instance;
 }

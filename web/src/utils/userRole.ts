@@ -1,0 +1,2 @@
+/** The page's roles of a user. */
+export type UserRole = 'superadmin' | 'admin' | 'service' | 'user' | 'support';
