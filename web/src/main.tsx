@@ -1,12 +1,16 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
+import i18next from 'i18next';
 import './index.css';
-import { PlaceholderScreen } from './screens/PlaceholderScreen';
+import { initI18n } from './modules/i18n/i18n';
+import { SessionGate } from './screens/SessionGate';
 
 const root = document.getElementById('root');
 if (root === null) throw new Error('#root missing in index.html');
-createRoot(root).render(
-  <StrictMode>
-    <PlaceholderScreen />
-  </StrictMode>,
+void initI18n(i18next).then(() =>
+  createRoot(root).render(
+    <StrictMode>
+      <SessionGate />
+    </StrictMode>,
+  ),
 );

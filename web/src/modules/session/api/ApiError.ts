@@ -1,6 +1,5 @@
 /** The error of a service that cannot be reached. */
 export class ApiError extends Error {
-  override readonly name = 'ApiError';
   constructor(
     message: string,
     readonly errorCode: string,
@@ -9,3 +8,5 @@ export class ApiError extends Error {
     super(message);
   }
 }
+// On the prototype, so that the stack text printed in the console already names it.
+Object.defineProperty(ApiError.prototype, 'name', { value: 'ApiError' });

@@ -1,3 +1,4 @@
+import { sessionLink } from '../../../data/transport/sessionLink';
 import { classifyTwoFactorError } from '../../../utils/classifyTwoFactorError';
 import { createStore } from '../../../utils/createStore';
 import type { TwoFactorErrorType } from '../../../utils/twoFactorError';
@@ -329,3 +330,7 @@ export const useAuthStore = createStore<AuthState>(({ getState: get, setState: s
     },
   };
 });
+
+// Every request of the data layer carries this window's token and live-data connection id.
+sessionLink.setAccessTokenProvider(() => useAuthStore.getState().token);
+sessionLink.setConnectionIdProvider(() => useAuthStore.getState().modelEventSocket?.getConnectionId?.() ?? '');

@@ -1,0 +1,256 @@
+// The sign-in page in Debian's Chromium against the devserver, which serves the built page
+// (web/dist) and both services from one origin: sign-in and sign-out, the authenticator
+// set-up and the code card, the password reset, the customer switch and what browser storage
+// keeps. Build the page and the native devserver first.
+import { type ChildProcess, spawn } from 'node:child_process';
+import { randomBytes } from 'node:crypto';
+import { existsSync } from 'node:fs';
+import path from 'node:path';
+import { createInterface } from 'node:readline';
+import { fileURLToPath } from 'node:url';
+import { type Browser, type BrowserContext, chromium, type Page } from 'playwright-core';
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { base32Decode, totp } from './support/totp.ts';
+
+const webDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+const repo = path.resolve(webDir, '..');
+const devserverBin = process.env.VORLANE_DEVSERVER_BIN ?? path.join(repo, 'build/bin/vorlane-devserver');
+const password = randomBytes(12).toString('hex');
+const CHROMIUM_ARGS = ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync', '--disable-quic'];
+
+let server: ChildProcess;
+let baseUrl: string;
+let browser: Browser;
+let context: BrowserContext;
+let page: Page;
+let consoleLines: string[];
+let pageErrors: string[];
+
+beforeAll(async () => {
+  if (!existsSync(path.join(webDir, 'dist', 'index.html'))) throw new Error('no built page in web/dist: run `npm run build` first');
+  if (!existsSync(devserverBin)) throw new Error(`no devserver at ${devserverBin}: build the native tree first`);
+  server = spawn(devserverBin, ['--port', '0', '--db', ':memory:', '--demo', 'none', '--threads', '2', '--static', path.join(webDir, 'dist')], {
+    stdio: ['ignore', 'pipe', 'ignore'],
+    env: { ...process.env, VORLANE_DEV_TOKEN: randomBytes(24).toString('hex'), VORLANE_DEV_DEMO_PASSWORD: password },
+  });
+  const lines = createInterface({ input: server.stdout! });
+  const port = await new Promise<string>((resolve, reject) => {
+    server.once('exit', (code) => reject(new Error(`devserver exited with ${code}`)));
+    lines.on('line', (line) => {
+      const m = /^listening on http:\/\/127\.0\.0\.1:(\d+)$/.exec(line);
+      if (m) resolve(m[1]!);
+    });
+  });
+  baseUrl = `http://127.0.0.1:${port}/`;
+  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: CHROMIUM_ARGS });
+});
+
+afterAll(async () => {
+  await browser?.close();
+  if (server && server.exitCode === null) {
+    const exited = new Promise((resolve) => server.once('exit', resolve));
+    server.kill('SIGTERM');
+    await exited;
+  }
+});
+
+beforeEach(async () => {
+  // One context per test: its own local and session storage.
+  context = await browser.newContext({ locale: 'fr-FR', permissions: ['clipboard-read', 'clipboard-write'] });
+  context.setDefaultTimeout(10_000);
+  page = await context.newPage();
+  consoleLines = [];
+  pageErrors = [];
+  page.on('console', (m) => consoleLines.push(m.text()));
+  page.on('pageerror', (e) => pageErrors.push(e.message));
+});
+
+afterEach(async () => {
+  await context.close();
+  expect(pageErrors).toEqual([]);
+});
+
+const stored = async () =>
+  JSON.parse((await page.evaluate(() => localStorage.getItem('vorlane_auth'))) ?? 'null') as Record<string, unknown> | null;
+
+async function signIn(name: string, remember: boolean) {
+  await page.getByPlaceholder("Entrez votre nom d'utilisateur").fill(name);
+  await page.getByPlaceholder('Entrez votre mot de passe').fill(password);
+  const box = page.getByRole('checkbox', { name: 'Se souvenir de moi' });
+  if ((await box.isChecked()) !== remember) await box.click();
+  await page.getByRole('button', { name: 'Se connecter' }).click();
+}
+
+async function pasteCode(text: string) {
+  const first = page.getByTestId('code-digit-0');
+  await first.focus();
+  await page.evaluate((t) => {
+    const data = new DataTransfer();
+    data.setData('text', t);
+    document.activeElement!.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+  }, text);
+}
+
+const digits = () => Promise.all([0, 1, 2, 3, 4, 5].map((i) => page.getByTestId(`code-digit-${i}`).inputValue()));
+const spaced = (code: string) => `${code.slice(0, 3)} ${code.slice(3)}`;
+
+describe('sign-in page', () => {
+  it('signs in, keeps only the user name, signs out for good, and forgets it when unticked', async () => {
+    await page.goto(baseUrl);
+    await signIn('claire.martin', true);
+    await expect.poll(() => page.getByTestId('session-user').textContent()).toBe('claire.martin');
+    expect(await page.getByTestId('session-customer').textContent()).toBe('Thermiservice Lyon');
+    const record = await stored();
+    expect(record).toMatchObject({ rememberMe: true, savedUsername: 'claire.martin', savedPassword: null, trustedDeviceToken: null });
+    expect(JSON.stringify(record)).not.toContain(password);
+    expect(consoleLines).toContain('WARNING: Password NOT saved in localStorage for security reasons');
+
+    // A reload keeps the session.
+    await page.reload();
+    await page.getByTestId('session-user').waitFor();
+
+    await page.getByTestId('user-menu').click();
+    await page.getByTestId('logout').click();
+    await page.getByTestId('credentials').waitFor();
+    expect(await page.getByPlaceholder("Entrez votre nom d'utilisateur").inputValue()).toBe('claire.martin');
+    expect(await page.getByPlaceholder('Entrez votre mot de passe').inputValue()).toBe('');
+    expect(await page.getByRole('checkbox', { name: 'Se souvenir de moi' }).isChecked()).toBe(true);
+    expect(await stored()).toMatchObject({ user: null, token: null, savedUsername: 'claire.martin' });
+
+    // No password was kept, so no later start signs in by itself.
+    await page.reload();
+    await page.getByTestId('credentials').waitFor();
+    await page.waitForTimeout(300);
+    expect(await page.getByTestId('session-user').count()).toBe(0);
+    expect(consoleLines).not.toContain('Auto-login: attempting automatic connection...');
+
+    await page.getByRole('checkbox', { name: 'Se souvenir de moi' }).click();
+    await expect.poll(async () => (await stored())?.savedUsername).toBeNull();
+    expect(await stored()).toMatchObject({ rememberMe: false, user: null, token: null, savedPassword: null });
+    expect(consoleLines).toContain('Credentials cleared (remember me disabled)');
+  });
+
+  it('shows the refusal of a wrong password and of an unreachable service', async () => {
+    await page.goto(baseUrl);
+    await page.getByPlaceholder("Entrez votre nom d'utilisateur").fill('claire.martin');
+    await page.getByPlaceholder('Entrez votre mot de passe').fill('not-the-password');
+    await page.getByRole('button', { name: 'Se connecter' }).click();
+    await expect.poll(() => page.getByTestId('login-error').textContent()).toBe('Erreur HTTP 401');
+    expect(await stored()).toBeNull();
+
+    const other = await context.newPage();
+    await other.addInitScript(() => {
+      (window as { __VORLANE_SERVICE_ROOTS__?: unknown }).__VORLANE_SERVICE_ROOTS__ = { authApiUrl: 'http://127.0.0.1:9/auth/' };
+    });
+    const lines: string[] = [];
+    other.on('console', (m) => lines.push(m.text()));
+    await other.goto(baseUrl);
+    await other.getByPlaceholder("Entrez votre nom d'utilisateur").fill('claire.martin');
+    await other.getByPlaceholder('Entrez votre mot de passe').fill(password);
+    await other.getByRole('button', { name: 'Se connecter' }).click();
+    await expect.poll(() => other.getByTestId('login-error').textContent()).toBe('Failed to fetch');
+    expect(lines.some((l) => l.includes('Authentication failed:') && l.includes('ApiError'))).toBe(true);
+  });
+
+  it('does not restore a stored session whose expiry has passed', async () => {
+    await page.addInitScript(() => {
+      if (sessionStorage.getItem('seeded')) return;
+      sessionStorage.setItem('seeded', '1');
+      localStorage.setItem('vorlane_auth', JSON.stringify({
+        user: { id: 'u', username: 'claire.martin', email: 'e', role: 'user', customerId: 'c', customerName: 'Old', lastLogin: '2026-01-01T00:00:00Z' },
+        token: 'old-token', tokenExpires: new Date(Date.now() - 60_000).toISOString(), rememberMe: true, savedUsername: 'claire.martin',
+      }));
+    });
+    await page.goto(baseUrl);
+    await page.getByTestId('credentials').waitFor();
+    expect(await page.getByPlaceholder("Entrez votre nom d'utilisateur").inputValue()).toBe('claire.martin');
+  });
+
+  it('sets up the authenticator, refuses a letter and a wrong code, then signs in with a pasted code; the code card next time', async () => {
+    await page.goto(baseUrl);
+    await signIn('julien.bernard', false);
+    await page.getByTestId('two-factor-setup').waitFor();
+    await page.getByTestId('two-factor-qr').waitFor();
+    const key = base32Decode((await page.getByTestId('two-factor-key').textContent())!);
+    // Copying puts the key without blanks on the clipboard.
+    await page.getByRole('button', { name: 'Copier la clé' }).click();
+    expect(await page.evaluate(() => navigator.clipboard.readText())).toMatch(/^[a-z2-7]{32}$/);
+
+    await page.getByTestId('code-digit-0').focus();
+    await page.keyboard.press('a');
+    expect(await digits()).toEqual(['', '', '', '', '', '']);
+    expect(await page.evaluate(() => document.activeElement?.getAttribute('data-testid'))).toBe('code-digit-0');
+
+    const now = Date.now() / 1000;
+    const right = totp(key, now);
+    const wrong = right === '000000' ? '111111' : '000000';
+    await pasteCode(spaced(wrong));
+    await expect.poll(() => page.getByTestId('two-factor-error').textContent()).toBe('Erreur de vérification du code');
+    expect(await digits()).toEqual(['', '', '', '', '', '']);
+    expect(await page.evaluate(() => document.activeElement?.getAttribute('data-testid'))).toBe('code-digit-0');
+
+    await pasteCode('12345'); // five digits: nothing
+    expect(await digits()).toEqual(['', '', '', '', '', '']);
+
+    await pasteCode(spaced(right));
+    await expect.poll(() => page.getByTestId('session-user').textContent()).toBe('julien.bernard');
+
+    await page.getByTestId('user-menu').click();
+    await page.getByTestId('logout').click();
+    await page.getByTestId('credentials').waitFor();
+    await signIn('julien.bernard', false);
+    await page.getByTestId('two-factor-verify').waitFor();
+    await pasteCode(spaced(wrong));
+    await expect.poll(() => page.getByTestId('two-factor-error').textContent()).toBe('Erreur de vérification du code');
+    expect(await digits()).toEqual(['', '', '', '', '', '']);
+    // The code of the set-up may not serve twice: type the next step's, digit by digit.
+    const next = totp(key, now + 30);
+    await page.getByTestId('code-digit-0').focus();
+    await page.keyboard.type(next);
+    await expect.poll(() => page.getByTestId('session-user').textContent()).toBe('julien.bernard');
+  });
+
+  it('asks for a password reset with the remembered user name', async () => {
+    await page.goto(baseUrl);
+    await signIn('claire.martin@thermiservice.fr', true);
+    await page.getByTestId('session-user').waitFor();
+    await page.getByTestId('user-menu').click();
+    await page.getByTestId('logout').click();
+    await page.getByRole('button', { name: 'Mot de passe oublié ?' }).click();
+    const email = page.getByPlaceholder('Entrez votre email');
+    expect(await email.inputValue()).toBe('claire.martin@thermiservice.fr');
+    await page.getByRole('button', { name: "Envoyer l'email" }).click();
+    await page.getByTestId('forgot-password-success').waitFor();
+    expect(await page.getByTestId('forgot-password-success').textContent()).toContain(
+      'Un email a été envoyé à claire.martin@thermiservice.fr.',
+    );
+    await page.getByRole('button', { name: 'Retour à la connexion' }).click();
+    await page.getByTestId('credentials').waitFor();
+
+    // A name that is no address: the service's own message.
+    await page.getByRole('button', { name: 'Mot de passe oublié ?' }).click();
+    await email.fill('claire');
+    await page.getByRole('button', { name: "Envoyer l'email" }).click();
+    await expect.poll(() => page.getByRole('alert').textContent()).toBe('Adresse email requise');
+  });
+
+  it('moves a superadmin to another customer, never to the current one', async () => {
+    await page.goto(baseUrl);
+    await signIn('superadmin', false);
+    await page.getByTestId('session-user').waitFor();
+    await page.getByTestId('user-menu').click();
+    await page.getByTestId('switch-customer').click();
+    const dialog = page.getByTestId('switch-customer-dialog');
+    const select = dialog.getByRole('combobox');
+    await select.waitFor();
+    const confirm = dialog.getByRole('button', { name: 'Valider' });
+    expect(await select.locator('option:checked').textContent()).toBe('Thermiservice Lyon');
+    expect(await confirm.isDisabled()).toBe(true);
+    await select.selectOption({ label: 'Climatech Provence' });
+    expect(await confirm.isDisabled()).toBe(false);
+    await confirm.click();
+    await expect.poll(() => page.getByTestId('session-customer').textContent(), { timeout: 10_000 }).toBe('Climatech Provence');
+    expect(await stored()).toMatchObject({ user: { customerName: 'Climatech Provence' } });
+  });
+});
