@@ -62,6 +62,12 @@ afterAll(async () => {
 
 beforeEach(async () => {
   page = await browser.newPage();
+  // The screen is shown once signed in: a stored session that is still valid opens it.
+  await page.addInitScript(() => {
+    const user = { id: 'u', username: 'claire.martin', email: 'e', role: 'user', customerId: 'c', customerName: 'n', lastLogin: '2026-01-01T00:00:00Z' };
+    const tokenExpires = new Date(Date.now() + 3_600_000).toISOString();
+    localStorage.setItem('vorlane_auth', JSON.stringify({ user, token: 't', tokenExpires, rememberMe: false }));
+  });
   pageErrors = [];
   page.on('pageerror', (error) => pageErrors.push(error.message));
 });

@@ -1,4 +1,5 @@
 import { useState } from 'react';
+import { createPortal } from 'react-dom';
 import { useTranslation } from 'react-i18next';
 import { authApi } from '../api/authApi';
 import type { Customer } from '../api/types';
@@ -61,7 +62,8 @@ export function CustomerSwitcher({ token }: { token: string }) {
           {t('switchCustomer.button')}
         </button>
       </li>
-      {open && (
+      {/* Outside the menu, which closes (and hides its content) once the focus leaves it. */}
+      {open && createPortal(
         <div className="modal modal-open" role="dialog" aria-modal="true" aria-labelledby="switch-customer-title">
           <div className="modal-box" data-testid="switch-customer-dialog">
             <h3 id="switch-customer-title" className="font-bold text-lg mb-4">{t('switchCustomer.title')}</h3>
@@ -89,7 +91,8 @@ export function CustomerSwitcher({ token }: { token: string }) {
             </div>
           </div>
           <div className="modal-backdrop bg-black/40" onClick={close} />
-        </div>
+        </div>,
+        document.body,
       )}
     </>
   );
