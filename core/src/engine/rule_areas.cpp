@@ -10,6 +10,7 @@ void registerTechniciansRules(engine::RuleCatalogue&);
 void registerArticleRules(engine::RuleCatalogue&);
 void registerClientRules(engine::RuleCatalogue&);
 void registerStockRules(engine::RuleCatalogue&);
+void registerAppointmentRules(engine::RuleCatalogue&);
 }  // namespace vorlane::rules
 
 namespace vorlane::engine {
@@ -24,6 +25,7 @@ const std::vector<RegisterRulesFn>& ruleAreas() {
       &rules::registerArticleRules,
       &rules::registerClientRules,
       &rules::registerStockRules,
+      &rules::registerAppointmentRules,
   };
   return areas;
 }

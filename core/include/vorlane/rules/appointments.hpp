@@ -1,0 +1,81 @@
+// Appointment rules: the header defaults (client, payer, contract, device, salesperson,
+// vehicle, depot), the schedule (duration, time slot, day part, the two time triangles),
+// and the commands that follow from an appointment (call, quotation, payment receipt,
+// devices of the installed base, support technicians, advices). Also the billing services
+// the appointment lines and the planning use: who pays what on an appointment.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vorlane/engine/engine.hpp"
+#include "vorlane/engine/registry.hpp"
+#include "vorlane/model/value.hpp"
+
+namespace vorlane::rules {
+
+void registerAppointmentRules(engine::RuleCatalogue& catalogue);
+
+// ---- Who pays what on an appointment.
+
+// The site's payer rows: its SiteClient rows with a PayingClientNumber above 0, by that
+// number (a missing one last). Empty without site id or store.
+std::vector<Record> payerLinksOf(const engine::RuleContext& context, std::string_view siteId);
+// What the appointment's own client is billed for: the letters P, M, D in that order as the
+// intervention type bills pieces, labour and travel; nothing without a type or under a total
+// guarantee (of the collective contract when one is given, else of the contract's type when
+// the intervention type is under contract).
+std::string billableTypesForClient(const engine::RuleContext& context, const Record* interventionType,
+                                   const Record* contract, std::string_view collectiveContractId);
+// What one payer is billed for, in the order E, P, M, D: E when it is the contract's paying
+// client (maintenance types only), then the client types its billing matrix takes on
+// maintenance visits or on repairs. Nothing for a type not chargeable to payers.
+std::string billableTypesForPayer(const Record* payer, const Record* interventionType, std::string_view clientTypes,
+                                  std::string_view contractPayingClientId);
+// Whether the intervention type bills lines of that type (P and O pieces, M labour, D travel;
+// E always).
+bool isLineTypeBillableForInterventionType(std::string_view lineType, const Record* interventionType);
+// One of the client's collective contracts in use is paid by that payer.
+bool clientCoveredByPayerCollective(const engine::RuleContext& context, std::string_view clientId,
+                                    std::string_view payerClientId);
+
+struct ClientBlock {
+  bool blocked = false;
+  std::optional<std::string> reason;  // "blocked-input", "untreated-anomaly"
+};
+// Whether no appointment may be made for the client at that site: its input is blocked, or
+// it has an untreated anomaly that blocks appointments.
+ClientBlock checkAppointmentClientBlocked(const engine::RuleContext& context, std::string_view siteClientId);
+// The analytic a line of the appointment gets: the intervention type's analytic code for
+// the line type, else the appointment's own analytic; none for contract lines and lines
+// without type.
+std::optional<std::string> resolveAppointmentLineAnalyticId(const engine::RuleContext& context,
+                                                            const Record& appointment, const Record& line);
+
+// ---- What screens enable the appointment commands with.
+
+// Still unsaved: its id is among the appointment store's created ids.
+bool canConvertAppointmentToCall(const Record& appointment, const engine::RuleContext& context);
+bool canCreateQuotationFromAppointment(const Record& appointment);
+bool canCreateAppointmentFromSiteClient(const engine::RuleContext& context, std::string_view siteClientId);
+bool canCreatePaymentReceiptFromAppointment(const Record& appointment);
+// Some line of the appointment is not marked for deletion.
+bool appointmentHasLines(const engine::RuleContext& context, std::string_view appointmentId);
+// The appointment's InterventionSupportTechnician rows not marked for deletion.
+std::vector<Record> supportTechniciansOf(const engine::RuleContext& context, std::string_view appointmentId);
+// The main technician and the support technicians: who cannot be added again.
+std::vector<std::string> excludedSupportTechnicianIds(const engine::RuleContext& context, const Record& appointment);
+std::vector<std::string> appointmentAdviceIdsOf(const engine::RuleContext& context, std::string_view appointmentId);
+
+// A device the installed base may get from a line of the quotation the appointment comes from.
+struct ParcDeviceCandidate {
+  std::string lineId;
+  std::string deviceTypeId;
+  long long quantity = 1;
+};
+std::vector<ParcDeviceCandidate> findParcDeviceCandidates(const engine::RuleContext& context,
+                                                          const Record& appointment);
+
+}  // namespace vorlane::rules

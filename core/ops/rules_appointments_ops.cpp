@@ -1,0 +1,123 @@
+// Operations of the appointment helpers that screens use: the eligibility tests of the
+// appointment commands, who pays what on an appointment, the blocked-client check, the line
+// analytic, the support technicians and advices of an appointment, and the devices its
+// quotation proposes.
+#include "core_runtime_access.hpp"
+#include "vorlane/rules/appointments.hpp"
+
+namespace vorlane::api {
+namespace {
+
+// Anything but a record is a record without fields.
+Json recordArg(const Json& args, std::size_t index) {
+  const Json& value = optionalArg(args, index);
+  return value.is_object() ? value : Json::object();
+}
+// A record, or none for anything else.
+const Json* optionalRecordArg(const Json& args, std::size_t index) {
+  const Json& value = optionalArg(args, index);
+  return value.is_object() ? &value : nullptr;
+}
+std::string textArg(const Json& args, std::size_t index) {
+  const Json& value = optionalArg(args, index);
+  return value.is_string() ? value.get<std::string>() : std::string();
+}
+Json texts(const std::vector<std::string>& values) {
+  Json out = Json::array();
+  for (const auto& v : values) out.push_back(v);
+  return out;
+}
+Json records(const std::vector<Record>& values) {
+  Json out = Json::array();
+  for (const auto& v : values) out.push_back(v);
+  return out;
+}
+
+engine::RuleContext contextOf(Session& s) { return engine::RuleContext(coreRuntime(s).engine()); }
+
+const OpRegistrar registrar{
+    // (site id)
+    {"payerLinksOf",
+     [](Session& s, const Json& args) -> Result<Json> { return records(rules::payerLinksOf(contextOf(s), textArg(args, 0))); }},
+    // (intervention type, contract, collective contract id)
+    {"billableTypesForClient",
+     [](Session& s, const Json& args) -> Result<Json> {
+       return Json(rules::billableTypesForClient(contextOf(s), optionalRecordArg(args, 0), optionalRecordArg(args, 1),
+                                                 textArg(args, 2)));
+     }},
+    // (payer row, intervention type, client types, paying client of the contract)
+    {"billableTypesForPayer",
+     [](Session&, const Json& args) -> Result<Json> {
+       return Json(rules::billableTypesForPayer(optionalRecordArg(args, 0), optionalRecordArg(args, 1), textArg(args, 2),
+                                                textArg(args, 3)));
+     }},
+    // (line type, intervention type)
+    {"isLineTypeBillableForInterventionType",
+     [](Session&, const Json& args) -> Result<Json> {
+       return Json(rules::isLineTypeBillableForInterventionType(textArg(args, 0), optionalRecordArg(args, 1)));
+     }},
+    // (client id, payer's client id)
+    {"clientCoveredByPayerCollective",
+     [](Session& s, const Json& args) -> Result<Json> {
+       return Json(rules::clientCoveredByPayerCollective(contextOf(s), textArg(args, 0), textArg(args, 1)));
+     }},
+    // (site client id) → {blocked, reason}
+    {"checkAppointmentClientBlocked",
+     [](Session& s, const Json& args) -> Result<Json> {
+       rules::ClientBlock block = rules::checkAppointmentClientBlocked(contextOf(s), textArg(args, 0));
+       return Json{{"blocked", block.blocked}, {"reason", block.reason ? Json(*block.reason) : Json(nullptr)}};
+     }},
+    // (appointment, line)
+    {"resolveAppointmentLineAnalyticId",
+     [](Session& s, const Json& args) -> Result<Json> {
+       auto id = rules::resolveAppointmentLineAnalyticId(contextOf(s), recordArg(args, 0), recordArg(args, 1));
+       return id ? Json(*id) : Json(nullptr);
+     }},
+    {"canConvertAppointmentToCall",
+     [](Session& s, const Json& args) -> Result<Json> {
+       return Json(rules::canConvertAppointmentToCall(recordArg(args, 0), contextOf(s)));
+     }},
+    {"canCreateQuotationFromAppointment",
+     [](Session&, const Json& args) -> Result<Json> {
+       return Json(rules::canCreateQuotationFromAppointment(recordArg(args, 0)));
+     }},
+    // (site client id)
+    {"canCreateAppointmentFromSiteClient",
+     [](Session& s, const Json& args) -> Result<Json> {
+       return Json(rules::canCreateAppointmentFromSiteClient(contextOf(s), textArg(args, 0)));
+     }},
+    {"canCreatePaymentReceiptFromAppointment",
+     [](Session&, const Json& args) -> Result<Json> {
+       return Json(rules::canCreatePaymentReceiptFromAppointment(recordArg(args, 0)));
+     }},
+    // (appointment id)
+    {"appointmentHasLines",
+     [](Session& s, const Json& args) -> Result<Json> {
+       return Json(rules::appointmentHasLines(contextOf(s), textArg(args, 0)));
+     }},
+    {"supportTechniciansOf",
+     [](Session& s, const Json& args) -> Result<Json> {
+       return records(rules::supportTechniciansOf(contextOf(s), textArg(args, 0)));
+     }},
+    // (appointment)
+    {"excludedSupportTechnicianIds",
+     [](Session& s, const Json& args) -> Result<Json> {
+       return texts(rules::excludedSupportTechnicianIds(contextOf(s), recordArg(args, 0)));
+     }},
+    // (appointment id)
+    {"appointmentAdviceIdsOf",
+     [](Session& s, const Json& args) -> Result<Json> {
+       return texts(rules::appointmentAdviceIdsOf(contextOf(s), textArg(args, 0)));
+     }},
+    // (appointment) → [{lineId, deviceTypeId, quantity}]
+    {"findParcDeviceCandidates",
+     [](Session& s, const Json& args) -> Result<Json> {
+       Json out = Json::array();
+       for (const auto& c : rules::findParcDeviceCandidates(contextOf(s), recordArg(args, 0)))
+         out.push_back(Json{{"lineId", c.lineId}, {"deviceTypeId", c.deviceTypeId}, {"quantity", c.quantity}});
+       return out;
+     }},
+};
+
+}  // namespace
+}  // namespace vorlane::api
