@@ -96,8 +96,10 @@ BusinessRule& UCL_APPOINTMENT_002_AppointmentClientAutoFill() {
         if (isEmptyRef(member(r, "TechnicianId")))
           if (store::RecordPtr site = lookup(ctx, "site", *link, "SiteId"); site && !refOf(*site, "TechnicianId").empty())
             out["TechnicianId"] = refOf(*site, "TechnicianId");
-        if (store::RecordPtr type = lookup(ctx, "interventionType", r, "InterventionTypeId")) {
-          // The collective contract as it was: this rule clears it only afterwards.
+        if (!refOf(r, "InterventionTypeId").empty()) {
+          // A type missing from its store bills nothing. The collective contract is the one
+          // before this rule, which clears it only afterwards.
+          store::RecordPtr type = lookup(ctx, "interventionType", r, "InterventionTypeId");
           Value payer = defaultPayer(ctx, *link, type.get(), refOf(r, "CollectiveContractId"));
           if (!payer.is_null()) out["PayingClientId"] = payer;
         }
