@@ -149,6 +149,25 @@ TEST_F(Commands, AMaintenanceReceiptUnderContractIsForTheContract) {
   EXPECT_EQ(links[0]["PaymentReceiptId"], result["_createdId"]);
 }
 
+TEST_F(Commands, AMaintenancePayerUnderContractIsAskedForAndDecidesTheContractFlag) {
+  f.load("contract", R"([{"Id": "K1", "MaintenancePlanningDate": "2026-03-01", "LastMaintenance": "2026-03-01"}])");
+  f.load("siteClient", R"([{"Id": "SC-P1", "SiteId": "S1", "ClientId": "P1", "PayingClientNumber": 1,
+                           "LabourMaintenance": true}])");
+  loadValidated(R"({"MaintenanceVisit": true, "UnderContract": true, "ContractId": "K1"})");
+  EXPECT_EQ(command("appointment", "A1", "create-payment-receipt-from-appointment"),
+            json(R"({"_requiresPayerChoice": ["P1", "P2"]})"));
+  // P1 pays maintenance: the receipt is for the contract, even for nothing billed to it.
+  Value result =
+      command("appointment", "A1", "create-payment-receipt-from-appointment", R"({"payingClientId": "P1"})");
+  Value receipt = get("paymentReceipt", result["_createdId"].get<std::string>());
+  EXPECT_EQ(receipt["ClientId"], "P1");
+  EXPECT_EQ(receipt["Amount"], 0);
+  EXPECT_EQ(receipt["ForContract"], true);
+  result = command("appointment", "A1", "create-payment-receipt-from-appointment", R"({"payingClientId": "P2"})");
+  EXPECT_EQ(get("paymentReceipt", result["_createdId"].get<std::string>())["ForContract"], false);
+  EXPECT_EQ(f.live("contractPaymentReceipt").size(), 2u);
+}
+
 TEST_F(Commands, AnAppointmentNotValidatedGetsNoReceipt) {
   loadValidated(R"({"Validated": false})");
   EXPECT_EQ(command("appointment", "A1", "create-payment-receipt-from-appointment"), json("{}"));

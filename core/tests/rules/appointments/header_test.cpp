@@ -133,6 +133,18 @@ TEST_F(Header, APayerBilledForNothingIsNotChosenUnlessTheCompanyAsks) {
   EXPECT_EQ(appointment("A1")["PayingClientId"], "PAYER");
 }
 
+TEST_F(Header, ACollectiveContractUnderTotalGuaranteeAddressesTheWorkOrderToTheClient) {
+  f.load("collectiveContract", R"([{"Id": "CC-TG", "TotalGuarantee": true}])");
+  f.load("appointment", R"([{"Id": "A1", "SiteClientId": "SC1", "InterventionTypeId": "REPAIR",
+                             "CollectiveContractId": null, "PayingClientId": "PAYER"}])");
+  update("appointment", "A1", R"({"CollectiveContractId": "CC-TG"})");
+  EXPECT_EQ(appointment("A1")["PayingClientId"], nullptr);
+  setParameters(R"({"nonInvoicedworkOrderPayer": ["1", "bit"]})");
+  update("appointment", "A1", R"({"CollectiveContractId": null})");
+  update("appointment", "A1", R"({"CollectiveContractId": "CC-TG"})");
+  EXPECT_EQ(appointment("A1")["PayingClientId"], "PAYER");
+}
+
 TEST_F(Header, ASavedAppointmentKeepsItsAgencyWhenTheClientChanges) {
   f.load("appointment", R"([{"Id": "A1", "AgencyId": "AG-OTHER", "SiteClientId": null}])");
   update("appointment", "A1", R"({"SiteClientId": "SC1"})");
