@@ -1,6 +1,7 @@
 // Test doubles shared by the session's unit tests: browser storage in memory and a scripted
 // authentication service behind fetch.
 import { vi } from 'vitest';
+import type { DesktopBridge } from '../../utils/desktopBridge';
 
 export class MemoryStorage implements Storage {
   private map = new Map<string, string>();
@@ -82,3 +83,50 @@ export const signedIn = (extra: Record<string, unknown> = {}) => ({
   requiresTwoFactor: false,
   ...extra,
 });
+
+/** The shell's vault commands over one in-memory snapshot per path (files survive "restarts"). */
+export function fakeShell(options: { password?: string; failLoadClient?: boolean } = {}) {
+  const files = new Map<string, Map<string, Map<string, number[]>>>();
+  const calls: { cmd: string; args: Record<string, unknown> }[] = [];
+  // What the process holds open; a restart forgets it, the files stay.
+  const open = new Map<string, Map<string, Map<string, number[]>>>();
+  const restart = () => open.clear();
+  const shellBridge: DesktopBridge = {
+      label: 'main',
+      emit: async () => null,
+      emitTo: async () => null,
+      listen: async () => async () => null,
+      async invoke<T>(cmd: string, args: Record<string, unknown> = {}): Promise<T> {
+        calls.push({ cmd, args });
+        const path = args.snapshotPath as string;
+        const answer = (v: unknown) => v as T;
+        switch (cmd) {
+          case 'path|resolve_directory':
+            return answer('/home/u/.local/share/fr.vorlane.app');
+          case 'path|join':
+            return answer((args.paths as string[]).join('/'));
+          case 'vault|initialize':
+            if (args.password !== (options.password ?? args.password)) throw 'mot de passe du coffre refusé';
+            open.set(path, structuredClone(files.get(path) ?? new Map()));
+            return answer(null);
+          case 'vault|load_client':
+            if (options.failLoadClient || !open.get(path)!.has(args.client as string)) throw 'client inconnu';
+            return answer(null);
+          case 'vault|create_client':
+            open.get(path)!.set(args.client as string, new Map());
+            return answer(null);
+          case 'vault|save_store_record':
+            open.get(path)!.get(args.client as string)!.set(args.key as string, args.value as number[]);
+            return answer(null);
+          case 'vault|get_store_record':
+            return answer(open.get(path)!.get(args.client as string)!.get(args.key as string) ?? null);
+          case 'vault|save':
+            files.set(path, structuredClone(open.get(path)!));
+            return answer(null);
+        }
+        throw `unknown command ${cmd}`;
+      },
+  };
+  return { files, calls, restart, bridge: () => shellBridge };
+}
+

@@ -304,3 +304,41 @@ describe('customer switch', () => {
     expect(s.reload).not.toHaveBeenCalled();
   });
 });
+
+describe('inside the desktop shell', () => {
+  it('remembers the password in the vault: the next start signs in by itself, also after a sign-out', async () => {
+    const { fakeShell } = await import('../testing');
+    const shell = fakeShell();
+    const start = async () => {
+      vi.resetModules();
+      shell.restart();
+      const b = installBrowser({ 'POST api/auth/login': () => ({ body: signedIn({ trustedDeviceToken: 'dev-7' }) }) });
+      vi.stubGlobal('window', { ...(globalThis.window as object), __VORLANE__: shell.bridge() });
+      (await import('../../../config/serviceRoots')).setServiceRoots({ authApiUrl: AUTH_ROOT });
+      const lifecycle = await import('../sessionLifecycle');
+      lifecycle.registerSessionLifecycle({ startConnections: vi.fn(), reload: vi.fn(), releaseLeadership: vi.fn(), destroyDetachedWindows: vi.fn() });
+      const { useAuthStore } = await import('./useAuthStore');
+      return { b, store: useAuthStore };
+    };
+
+    const first = await start();
+    await first.store.getState().login({ username: 'claire.martin', password: 'secret' }, true);
+    expect(first.store.getState().isAuthenticated).toBe(true);
+    await first.store.getState().logout();
+
+    // The page reloaded by the sign-out does not sign in again at once...
+    const second = await start();
+    second.b.sessionStorage.setItem('vorlane-logout', '1');
+    await second.store.getState().loadStoredAuth();
+    expect(second.store.getState()).toMatchObject({ isAuthenticated: false, savedPassword: 'secret', trustedDeviceToken: 'dev-7' });
+    await second.store.getState().autoLogin();
+    expect(second.b.sent).toEqual([]);
+
+    // ...the next start does, with the remembered device.
+    const third = await start();
+    await third.store.getState().loadStoredAuth();
+    await third.store.getState().autoLogin();
+    expect(third.b.sent[0]!.body).toEqual({ Email: 'claire.martin', Password: 'secret', RememberMachine: true, TrustedDeviceToken: 'dev-7' });
+    expect(third.store.getState().isAuthenticated).toBe(true);
+  });
+});
