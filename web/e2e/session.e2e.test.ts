@@ -10,6 +10,7 @@ import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
 import { type Browser, type BrowserContext, chromium, type Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { installFakeDesktopBridge } from './support/fakeDesktopBridge.ts';
 import { base32Decode, totp } from './support/totp.ts';
 
 const webDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
@@ -252,5 +253,66 @@ describe('sign-in page', () => {
     await confirm.click();
     await expect.poll(() => page.getByTestId('session-customer').textContent(), { timeout: 10_000 }).toBe('Climatech Provence');
     expect(await stored()).toMatchObject({ user: { customerName: 'Climatech Provence' } });
+  });
+});
+
+describe('inside the desktop shell (its bridge played by the test)', () => {
+  const shellCalls = () => page.evaluate(() => (window as unknown as { __shellCalls: { cmd: string; args: Record<string, unknown> }[] }).__shellCalls);
+  const vaultText = async () => {
+    const file = JSON.parse((await page.evaluate(() => localStorage.getItem('fake-shell:credentials.hold'))) ?? '{}') as Record<string, Record<string, number[]>>;
+    return Object.fromEntries(Object.entries(file.vorlane_auth ?? {}).map(([k, v]) => [k, JSON.parse(Buffer.from(v).toString('utf8'))]));
+  };
+
+  it('remembers the password in the vault: after a sign-out the next start signs in by itself', async () => {
+    await page.addInitScript(installFakeDesktopBridge, { offer: null, contentLength: 0, chunks: [] });
+    await page.goto(baseUrl);
+    await signIn('claire.martin', true);
+    await page.getByTestId('session-user').waitFor();
+    expect(await vaultText()).toMatchObject({ savedUsername: 'claire.martin', savedPassword: password, rememberMe: true });
+    expect(await page.evaluate(() => localStorage.getItem('vorlane_auth'))).toBeNull();
+    expect(consoleLines).not.toContain('WARNING: Password NOT saved in localStorage for security reasons');
+
+    await page.getByTestId('user-menu').click();
+    await page.getByTestId('logout').click();
+    // The page reloaded by the sign-out stays on the sign-in page, with the password kept...
+    await page.getByTestId('credentials').waitFor();
+    await page.waitForTimeout(300);
+    expect(await page.getByTestId('session-user').count()).toBe(0);
+    expect(await vaultText()).toMatchObject({ token: null, user: null, savedPassword: password });
+    expect(await page.getByPlaceholder('Entrez votre mot de passe').inputValue()).toBe(password);
+
+    // ...and the next start signs in with it.
+    await page.reload();
+    await expect.poll(() => page.getByTestId('session-user').textContent()).toBe('claire.martin');
+    expect(consoleLines).toContain('Auto-login: attempting automatic connection...');
+    expect((await shellCalls()).filter((c) => c.cmd === 'vault|initialize').at(-1)!.args.snapshotPath).toBe(
+      '/home/user/.local/share/fr.vorlane.app/credentials.hold',
+    );
+  });
+
+  it('offers a published update, follows its download and restarts', async () => {
+    await page.addInitScript(installFakeDesktopBridge, {
+      offer: { rid: 5, currentVersion: '2026.9.6', version: '2026.9.7', body: '' },
+      contentLength: 1000,
+      chunks: [250, 250, 500],
+    });
+    await page.goto(baseUrl);
+    const notice = page.getByTestId('update-notice');
+    await expect.poll(() => notice.textContent()).toContain('Mise a jour 2026.9.7 disponible');
+    await notice.getByRole('button', { name: 'Mettre a jour' }).click();
+    await expect.poll(() => notice.textContent()).toContain('Mise a jour prete !');
+    await notice.getByRole('button', { name: 'Redemarrer' }).click();
+    await expect.poll(async () => (await shellCalls()).map((c) => c.cmd)).toContain('process|restart');
+    expect((await shellCalls()).find((c) => c.cmd === 'updater|download_and_install')!.args).toEqual({ rid: 5 });
+    await notice.getByRole('button', { name: 'Fermer' }).click();
+    expect(await notice.count()).toBe(0);
+  });
+
+  it('shows no notice when nothing is published', async () => {
+    await page.addInitScript(installFakeDesktopBridge, { offer: null, contentLength: 0, chunks: [] });
+    await page.goto(baseUrl);
+    await page.getByTestId('credentials').waitFor();
+    await expect.poll(async () => (await shellCalls()).map((c) => c.cmd)).toContain('updater|check');
+    expect(await page.getByTestId('update-notice').count()).toBe(0);
   });
 });

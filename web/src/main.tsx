@@ -3,6 +3,7 @@ import { createRoot } from 'react-dom/client';
 import i18next from 'i18next';
 import './index.css';
 import { initI18n } from './modules/i18n/i18n';
+import { UpdateNotice } from './modules/updater/components/UpdateNotice';
 import { SessionGate } from './screens/SessionGate';
 
 const root = document.getElementById('root');
@@ -11,6 +12,7 @@ void initI18n(i18next).then(() =>
   createRoot(root).render(
     <StrictMode>
       <SessionGate />
+      <UpdateNotice />
     </StrictMode>,
   ),
 );
