@@ -279,6 +279,39 @@ export class EntityStore {
     throw new Error(outcome.message);
   }
 
+  // ---- Per-entity extras (the core refuses them on a store that has none).
+
+  /**
+   * An extra operation of this store ("getByName", "getTypedValue", "getByDateRange",
+   * "updateStatus", ...), run in the core with this store's endpoint.
+   */
+  extra<T>(op: string, ...args: unknown[]): T {
+    return this.run<T>(op, ...args);
+  }
+
+  /**
+   * The record with what its sheet shows beside it (contract, residence, site), loaded at
+   * the same time; answers the record or fails with "<Entity> <id> not found".
+   */
+  async loadRelations(id: string): Promise<EntityRecord> {
+    const queries = this.run<(QueryStart & { store: string })[]>('loadRelations', id);
+    await Promise.all(
+      queries.map(async (q) => {
+        if (q.toast) toastSink.show(q.toast);
+        if (q.request === undefined || q.ticket === undefined) return;
+        const answer = await performRequest(q.request, `GET ${q.store}`);
+        const end = callCore<QueryEnd>('finishGetAll', q.store, q.ticket, answer);
+        applyCoreChanges();
+        if (end.toast) toastSink.show(end.toast);
+      }),
+    );
+    try {
+      return callCore<EntityRecord>('loadRelationsResult', this.endpoint, id);
+    } catch (error) {
+      throw new Error(error instanceof Error ? error.message : String(error));
+    }
+  }
+
   // ---- Plumbing.
 
   /** Calls a store operation of the core with this store's endpoint, then applies its changes. */

@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { useNodeCore } from '../../../tests/support/useNodeCore';
 import { getAllStoreNames, getStoreByName, hasStore, stores } from './storeRegistry';
 
-const ctx = useNodeCore(['vat']);
+const ctx = useNodeCore(['vat', 'site', 'address', 'device']);
 const vat = () => getStoreByName('vat')!;
 
 describe('the page copy of a store', () => {
@@ -55,5 +55,20 @@ describe('the page copy of a store', () => {
     vat().markForDeletion(id);
     expect(vat().getById(id)).toBeUndefined();
     expect(vat().getPendingCount()).toBe(0);
+  });
+});
+
+describe('store extras', () => {
+  it('a site loads with its address and its first 100 devices, or fails naming it', async () => {
+    const { server } = ctx;
+    server.table('site', [{ Id: 's1', Name: 'Chaufferie', AddressId: 'ad1', address: { Id: 'ad1', City: 'Lyon' } }]);
+    server.table('device', [{ Id: 'dv1', SiteId: 's1' }, { Id: 'dv2', SiteId: 'other' }]);
+    const site = await getStoreByName('site')!.loadRelations('s1');
+    expect(site).toMatchObject({ Id: 's1', Name: 'Chaufferie' });
+    expect(getStoreByName('address')!.getById('ad1')).toMatchObject({ City: 'Lyon' });
+    expect(getStoreByName('device')!.getById('dv1')).toBeDefined();
+    const deviceQuery = server.requestsTo('device/fetch')[0]!.body as { PageSize: number };
+    expect(deviceQuery.PageSize).toBe(100);
+    await expect(getStoreByName('site')!.loadRelations('nope')).rejects.toThrow('Site nope not found');
   });
 });
