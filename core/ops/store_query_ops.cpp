@@ -46,6 +46,25 @@ const OpRegistrar registrar{
        if (!request) return request.error();
        return store::toValue(*request);
      }},
+    {"entityPropsRequest",
+     // [store, entity?]: GET <root><entity>/props.
+     [](Session& s, const Json& args) -> Result<Json> {
+       const Json& entity = optionalArg(args, 1);
+       store::QueryBuilder query = storeArg(s, args, 0).createQueryBuilder(
+           store::HttpMethod::Get, entity.is_string() ? entity.get<std::string>() : std::string());
+       return store::toValue(query.entityPropsRequest());
+     }},
+    {"countFieldRequest",
+     // [store, prop, count?, orderBy?, entity?]: the field counts, every value percent-encoded.
+     [](Session& s, const Json& args) -> Result<Json> {
+       const Json& count = optionalArg(args, 2);
+       const Json& orderBy = optionalArg(args, 3);
+       const Json& entity = optionalArg(args, 4);
+       store::QueryBuilder query = storeArg(s, args, 0).createQueryBuilder(
+           store::HttpMethod::Get, entity.is_string() ? entity.get<std::string>() : std::string());
+       return store::toValue(query.countFieldRequest(stringArg(args, 1), count.is_string() ? count.get<std::string>() : "",
+                                                     orderBy.is_string() ? orderBy.get<std::string>() : ""));
+     }},
     {"setTransport",
      [](Session& s, const Json& args) -> Result<Json> {
        const Json& settings = store_args::objectArg(args, 0, "{apiUrl, connectionId}");

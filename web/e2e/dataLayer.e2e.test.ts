@@ -64,4 +64,14 @@ describe('data layer against the devserver', () => {
     expect(loaded.toasts).toBe(0);
     expect(loaded.vat).toBeGreaterThan(0);
   });
+
+  it('an action route the server does not offer yet ends as "not-implemented"', async () => {
+    const outcome = await h.page.evaluate(async () => {
+      const d = (globalThis as unknown as HarnessGlobals).dataLayer;
+      const raw = await d.getApiActionService().post('quotation/00000000-0000-4000-8000-000000000000/send-email');
+      return { status: raw.status, strict: d.toUcaOutcome(raw), pending: d.toUcaOutcomePendingRoute(raw) };
+    });
+    expect(outcome.pending).toEqual({ outcome: 'not-implemented' });
+    if (outcome.status === 501) expect(outcome.strict).toEqual({ outcome: 'not-implemented' });
+  });
 });

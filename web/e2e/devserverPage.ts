@@ -105,6 +105,9 @@ export interface HarnessGlobals {
     preloadAllStores: typeof import('../src/data/preload/preloadAllStores').preloadAllStores;
     sessionLink: typeof import('../src/data/transport/sessionLink').sessionLink;
     toasts: unknown[];
+    getApiActionService: typeof import('../src/data/actions/getApiActionService').getApiActionService;
+    toUcaOutcome: typeof import('../src/data/actions/toUcaOutcome').toUcaOutcome;
+    toUcaOutcomePendingRoute: typeof import('../src/data/actions/toUcaOutcomePendingRoute').toUcaOutcomePendingRoute;
   };
   dataLayerReady: Promise<void>;
   __VORLANE_SERVICE_ROOTS__?: unknown;

@@ -26,6 +26,11 @@ function without(list: string[], value: string): string[] {
   return list.filter((v) => v !== value);
 }
 
+function readJson(answer: HttpAnswer): unknown {
+  if ('error' in answer) throw new Error(answer.error ?? 'An error occurred');
+  return answer.body ?? null;
+}
+
 export class EntityRestClient {
   private method: HttpMethod;
   private readonly settings: Settings = { fields: [], relations: [], virtuals: [], idsToDelete: [] };
@@ -107,6 +112,21 @@ export class EntityRestClient {
   }
   setDeleteRelations(relations: string[]): void {
     this.settings.deleteRelations = [...relations];
+  }
+
+  /** The entity's property list, as the server answers it (no status check). */
+  async getEntityProps(): Promise<unknown> {
+    const request = callCore<RequestDescriptor>('entityPropsRequest', this.store, this.entity ?? null);
+    return readJson(await performRequest(request, `GET ${this.entity ?? this.store}/props`));
+  }
+
+  /**
+   * The counts of a field's values, as the server answers them (no status check). The
+   * values are percent-encoded: none can change the request's path or query.
+   */
+  async getCountFieldByPropName(prop: string, count = '', orderBy = ''): Promise<unknown> {
+    const request = callCore<RequestDescriptor>('countFieldRequest', this.store, prop, count, orderBy, this.entity ?? null);
+    return readJson(await performRequest(request, `GET ${this.entity ?? this.store}/countfield`));
   }
 
   /** The request `send` makes (the core's description of it). */

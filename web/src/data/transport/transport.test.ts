@@ -103,3 +103,16 @@ describe('entity requests', () => {
     await expect(client().fetchRaw()).rejects.toMatchObject({ name: 'ServerError', message: 'boom', exceptionType: 'X' });
   });
 });
+
+describe('property list and field counts', () => {
+  it('encodes the field, the count and the order, so none changes the path or the query', async () => {
+    ctx.server.on(() => ({ status: 200, body: [{ value: 'Lyon', count: 3 }] }));
+    const builder = client().createQueryBuilder('GET');
+    const counts = await builder.getCountFieldByPropName('City/../../admin?x=1', '10&drop=1', 'Count-DESC#');
+    expect(counts).toEqual([{ value: 'Lyon', count: 3 }]);
+    expect(ctx.server.requests[0]!.method).toBe('GET');
+    expect(ctx.server.requests[0]!.path).toBe('client/countfield/City%2F..%2F..%2Fadmin%3Fx%3D1?count=10%26drop%3D1&orderBy=Count-DESC%23');
+    await builder.getEntityProps();
+    expect(ctx.server.requests[1]!.path).toBe('client/props');
+  });
+});
