@@ -27,6 +27,24 @@ const EntityDefaultConfig& configArg(const Json& args, std::size_t index) {
   return **found;
 }
 
+// The spec of key argument index + 1 in the catalogue of argument index.
+const Value& specArg(const Json& args, std::size_t index) {
+  const FilterCatalog& c = filterCatalogueArg(args, index);
+  const Value* spec = c.spec(stringArg(args, index + 1));
+  if (spec == nullptr) throw ArgumentError{"no filter " + stringArg(args, index + 1) + " in the catalogue of " + c.entity};
+  return *spec;
+}
+
+CachedRecordLookup cachedLookup(Session& s) {
+  return [&s](std::string_view endpoint, std::string_view id) -> std::optional<Value> {
+    store::EntityStore* found = coreRuntime(s).stores().getStoreByName(endpoint);
+    if (found == nullptr) return std::nullopt;
+    store::RecordPtr record = found->getById(id);
+    if (!record) return std::nullopt;
+    return *record;
+  };
+}
+
 Json catalogueJson(const FilterCatalog& c) {
   return Json{{"entity", c.entity}, {"specs", c.specs}, {"conversions", c.conversions}, {"constants", c.constants}};
 }
@@ -123,6 +141,26 @@ const OpRegistrar registrar{
        if (coreRuntime(s).stores().getStoreByName(endpoint) == nullptr) return Json(nullptr);
        return filterSuggestionsRequest(endpoint, stringArg(args, 1), stringArg(args, 2),
                                        page.is_null() ? 1 : page.get<int>());
+     }},
+    // (catalogue, key, search, page?) → {requests, log} of a composite filter's suggestions.
+    {"compositeSuggestionsRequests",
+     [](Session&, const Json& args) -> Result<Json> {
+       const Json& page = optionalArg(args, 3);
+       if (!page.is_null() && !page.is_number_integer()) throw ArgumentError{"page must be a whole number"};
+       auto requests = compositeSuggestionsRequests(specArg(args, 0), stringArg(args, 2), page.is_null() ? 1 : page.get<int>());
+       if (!requests) throw ArgumentError{"the filter " + stringArg(args, 1) + " has no composite suggestions"};
+       return *requests;
+     }},
+    // (catalogue, key, answers: one row list per request) → the texts, names read from the
+    // session's cached legal and physical entities.
+    {"compositeSuggestionsFromAnswers",
+     [](Session& s, const Json& args) -> Result<Json> {
+       return Json(compositeSuggestionsFromAnswers(specArg(args, 0), arg(args, 2), cachedLookup(s)));
+     }},
+    {"clientLabelFromStores",
+     [](Session& s, const Json& args) -> Result<Json> {
+       auto label = clientLabelFromStores(arg(args, 0), cachedLookup(s));
+       return label ? Json(*label) : Json(nullptr);
      }},
     {"filterSuggestionsFromRows",
      [](Session&, const Json& args) -> Result<Json> {

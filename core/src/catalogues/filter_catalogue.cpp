@@ -404,7 +404,114 @@ Value filterSuggestionsRequest(std::string_view endpoint, std::string_view field
   request["pageSize"] = kSuggestionPageSize;
   request["filter"] = filters::flatAnd({filters::rule(field, Value(std::string(search)), RuleOptions{.isExact = false})});
   request["groupBy"] = field;
+  request["log"] = "Error fetching filter suggestions for " + std::string(endpoint) + ":";
   return request;
+}
+
+namespace {
+
+Value suggestionQuery(const std::string& store, int page, Value filter) {
+  Value request = Value::object();
+  request["store"] = store;
+  request["page"] = std::max(page, 1);
+  request["pageSize"] = kSuggestionPageSize;
+  request["filter"] = std::move(filter);
+  return request;
+}
+
+}  // namespace
+
+std::optional<Value> compositeSuggestionsRequests(const Value& spec, std::string_view search, int page) {
+  const Value& g = member(spec, "suggestions");
+  const std::string shape = textMember(g, "composite");
+  if (shape.empty()) return std::nullopt;
+  Value out = Value::object();
+  Value requests = Value::array();
+  const Value text(std::string{search});
+  if (!trimmed(search).empty()) {
+    if (shape == "name" || shape == "phone") {
+      for (const Value& q : member(g, "queries")) {
+        const std::string field = textMember(q, "field");
+        Value request = suggestionQuery(textMember(q, "store"), page,
+                                        filters::flatAnd({filters::rule(field, text, RuleOptions{.isExact = false})}));
+        request["groupBy"] = field;
+        requests.push_back(std::move(request));
+      }
+    } else {
+      std::vector<FilterNode> any;
+      for (const Value& field : member(g, "fields"))
+        any.push_back(filters::rule(field.get<std::string>(), text, RuleOptions{.isExact = false}));
+      requests.push_back(suggestionQuery(textMember(g, "store"), page, filters::flatOr(std::move(any))));
+    }
+  }
+  out["requests"] = std::move(requests);
+  out["log"] = member(g, "log");
+  return out;
+}
+
+std::optional<std::string> clientLabelFromStores(const Value& client, const CachedRecordLookup& cached) {
+  if (!cached) return std::nullopt;
+  const auto lookup = [&](const char* store, const char* fk) -> std::optional<Value> {
+    const Value& id = member(client, fk);
+    if (isMissing(id)) return std::nullopt;
+    return cached(store, toText(id));
+  };
+  if (auto legal = lookup("legalEntity", "LegalEntityId")) {
+    const std::string name(trimmed(textMember(*legal, "Name")));
+    if (!name.empty()) return name;
+  }
+  if (auto physical = lookup("physicalEntity", "PhysicalEntityId")) {
+    std::string name;
+    for (const char* part : {"LastName", "FirstName"}) {
+      const std::string text(trimmed(textMember(*physical, part)));
+      if (text.empty()) continue;
+      if (!name.empty()) name += ' ';
+      name += text;
+    }
+    if (!name.empty()) return name;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> compositeSuggestionsFromAnswers(const Value& spec, const Value& answers,
+                                                         const CachedRecordLookup& cached) {
+  const Value& g = member(spec, "suggestions");
+  const std::string shape = textMember(g, "composite");
+  std::vector<std::string> out;
+  const auto add = [&](std::string text) {
+    if (out.size() >= static_cast<std::size_t>(kSuggestionPageSize) || text.empty()) return;
+    if (std::find(out.begin(), out.end(), text) == out.end()) out.push_back(std::move(text));
+  };
+  if (!answers.is_array()) return out;
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    const Value& rows = answers[i];
+    if (!rows.is_array()) continue;
+    for (const Value& row : rows) {
+      if (shape == "name" || shape == "phone") {
+        const Value& queries = member(g, "queries");
+        if (i >= queries.size()) break;
+        const Value& v = member(row, textMember(queries[i], "field"));
+        if (!isMissing(v)) add(toText(v));
+      } else if (shape == "address") {
+        std::string joined;
+        for (const Value& field : member(g, "fields")) {
+          const Value& v = member(row, field.get<std::string>());
+          const std::string text = isMissing(v) ? std::string() : toText(v);
+          if (text.empty()) continue;
+          if (!joined.empty()) joined += ' ';
+          joined += text;
+        }
+        add(std::move(joined));
+      } else if (shape == "payingClient") {
+        const Value& reference = member(row, "Reference");
+        const std::string ref = isMissing(reference) ? std::string() : toText(reference);
+        if (ref.empty()) continue;
+        auto name = clientLabelFromStores(row, cached);
+        add(name ? *name + " — " + ref : ref);
+      }
+    }
+  }
+  return out;
 }
 
 std::vector<std::string> filterSuggestionsFromRows(std::string_view fieldName, const Value& rows) {

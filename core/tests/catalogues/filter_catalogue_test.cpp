@@ -330,12 +330,50 @@ TEST(SpecialConversions, SearchAndContractTypeFilters) {
 TEST(FilterSuggestions, RequestGroupsByTheLastSegmentAndRowsDropEmptyValues) {
   const Value request = filterSuggestionsRequest("client", "siteClient.client.Reference", "C00", 2);
   EXPECT_EQ(toJsonText(request),
-            R"({"store":"client","page":2,"pageSize":15,"filter":{"Operator":"AND","Conditions":[{"Rule":{"Reference":"%C00"}}]},"groupBy":"Reference"})");
+            R"({"store":"client","page":2,"pageSize":15,"filter":{"Operator":"AND","Conditions":[{"Rule":{"Reference":"%C00"}}]},)"
+            R"("groupBy":"Reference","log":"Error fetching filter suggestions for client:"})");
   EXPECT_EQ(filterSuggestionsRequest("client", "Reference", "x", 0).at("page"), 1);
   const std::vector<std::string> values =
       filterSuggestionsFromRows("siteClient.client.Reference", json(R"([{"Reference":"C001"},{"Reference":""},{},
                                                                          {"Reference":null},{"Reference":42}])"));
   EXPECT_EQ(values, (std::vector<std::string>{"C001", "42"}));
+}
+
+TEST(FilterSuggestions, CompositesMergeTheirAnswersDistinctAndCutAtAPage) {
+  const Value& phone = *findFilterCatalogue("client")->spec("clientPhone");
+  const Value requests = compositeSuggestionsRequests(phone, "06", 1).value();
+  ASSERT_EQ(requests.at("requests").size(), 4u);
+  EXPECT_EQ(requests.at("requests")[3].at("groupBy"), "SecondMobilePhone");
+  EXPECT_EQ(requests.at("log"), "Error fetching client phone suggestions:");
+  EXPECT_TRUE(compositeSuggestionsRequests(phone, " \t", 1)->at("requests").empty());
+  EXPECT_FALSE(compositeSuggestionsRequests(*findFilterCatalogue("client")->spec("reference"), "x").has_value());
+  // Twenty distinct numbers over the four queries, one repeated: the first fifteen.
+  Value answers = Value::array();
+  for (int q = 0; q < 4; ++q) {
+    Value rows = Value::array();
+    for (int i = 0; i < 5; ++i) rows.push_back(Value{{phone.at("suggestions").at("queries")[q].at("field").get<std::string>(),
+                                                      "06" + std::to_string(q * 5 + i)}});
+    answers.push_back(std::move(rows));
+  }
+  answers[1][0] = answers[0][0];
+  const std::vector<std::string> texts = compositeSuggestionsFromAnswers(phone, answers, nullptr);
+  ASSERT_EQ(texts.size(), 15u);
+  EXPECT_EQ(texts[4], "064");
+  EXPECT_EQ(texts[5], "066");
+}
+
+TEST(FilterSuggestions, PayingClientLabelsFromCachedEntities) {
+  const CachedRecordLookup cached = [](std::string_view store, std::string_view id) -> std::optional<Value> {
+    if (store == "physicalEntity" && id == "pe1") return json(R"({"LastName":" Dupont","FirstName":""})");
+    if (store == "legalEntity" && id == "le1") return json(R"({"Name":""})");
+    return std::nullopt;
+  };
+  EXPECT_EQ(clientLabelFromStores(json(R"({"LegalEntityId":"le1","PhysicalEntityId":"pe1"})"), cached), "Dupont");
+  EXPECT_FALSE(clientLabelFromStores(json(R"({"LegalEntityId":"le1"})"), cached).has_value());
+  const Value& paying = *findFilterCatalogue("quotation")->spec("payingClient");
+  EXPECT_EQ(compositeSuggestionsFromAnswers(
+                paying, json(R"([[{"Reference":"C1","PhysicalEntityId":"pe1"},{"Reference":"C2"},{"Reference":null}]])"), cached),
+            (std::vector<std::string>{"Dupont — C1", "C2"}));
 }
 
 TEST(DefaultConfigurations, FiltersOfferedByDefault) {

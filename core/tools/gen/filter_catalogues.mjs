@@ -101,6 +101,24 @@ function checkCondition(c, where, inText) {
   }
 }
 
+// A composite's suggestions: grouped queries of one field each (name, phone), or one query
+// over several fields of one store (address, paying client); `log` is what a failure logs.
+function checkComposite(g, where) {
+  if (!COMPOSITES.includes(g.composite)) fail(`${where}: unknown composite ${g.composite}`);
+  if (typeof g.log !== 'string' || !g.log.endsWith(':')) fail(`${where}: the failure message ends with ":"`);
+  const grouped = g.composite === 'name' || g.composite === 'phone';
+  const members = grouped ? ['composite', 'queries', 'log'] : ['composite', 'store', 'fields', 'log'];
+  for (const k of Object.keys(g)) if (!members.includes(k)) fail(`${where}: unknown member ${k} of the suggestions`);
+  if (grouped) {
+    if (!Array.isArray(g.queries) || g.queries.length === 0) fail(`${where}: no suggestion query`);
+    for (const q of g.queries)
+      if (!endpoints.has(q.store) || !FIELD_PATH.test(q.field ?? '') || q.field.includes('.')) fail(`${where}: bad suggestion query`);
+  } else {
+    if (!endpoints.has(g.store)) fail(`${where}: no store ${g.store}`);
+    if (!Array.isArray(g.fields) || g.fields.length === 0 || g.fields.some((f) => !FIELD_PATH.test(f))) fail(`${where}: bad fields`);
+  }
+}
+
 function checkSpec(s, where) {
   if (!isObject(s)) fail(`${where}: a spec is an object`);
   for (const k of Object.keys(s)) if (!SPEC_MEMBERS.includes(k)) fail(`${where}: unknown member ${k}`);
@@ -120,9 +138,9 @@ function checkSpec(s, where) {
   if (s.suggestions !== undefined) {
     const g = s.suggestions;
     if (s.type !== 'text') fail(`${where}: suggestions go with text filters`);
-    if (!isObject(g) || Object.keys(g).length !== 1) fail(`${where}: suggestions are {store} or {composite}`);
-    if ('store' in g && !endpoints.has(g.store)) fail(`${where}: no store ${g.store}`);
-    if ('composite' in g && !COMPOSITES.includes(g.composite)) fail(`${where}: unknown composite ${g.composite}`);
+    if (!isObject(g)) fail(`${where}: suggestions are {store} or {composite, ...}`);
+    if ('composite' in g) checkComposite(g, where);
+    else if (Object.keys(g).length !== 1 || !endpoints.has(g.store)) fail(`${where}: suggestions from no store`);
   }
   if (s.optionsSource !== undefined && s.optionsSource !== 'accountingSoftware') fail(`${where}: unknown options source`);
   if (s.options !== undefined) {

@@ -109,13 +109,34 @@ std::optional<std::string> normalizeIsoDate(const Value& value);
 inline constexpr int kSuggestionPageSize = 15;
 
 // The query a suggestion fetcher of an endpoint sends for (field name, search, page):
-// {store, page, pageSize: 15, filter: field ~ search, groupBy: field}, the field being the
-// last segment of the field name. Page below 1 counts as 1.
+// {store, page, pageSize: 15, filter: field ~ search, groupBy: field, log}, the field being
+// the last segment of the field name and `log` what a failure logs. Page below 1 counts as 1.
 Value filterSuggestionsRequest(std::string_view endpoint, std::string_view fieldName, std::string_view search,
                                int page = 1);
 // The suggestions of the rows the server answered: the field's values as texts, empty and
 // missing ones left out, in the rows' order.
 std::vector<std::string> filterSuggestionsFromRows(std::string_view fieldName, const Value& rows);
+
+// The queries the suggestions of a composite filter (a spec whose `suggestions` has a
+// `composite` shape) need for (search, page), to be run together:
+// {requests: [{store, page, pageSize: 15, filter, groupBy?}], log}; no request for a blank
+// search. Nothing for a spec without composite suggestions.
+std::optional<Value> compositeSuggestionsRequests(const Value& spec, std::string_view search, int page = 1);
+
+// A cached record of a store by id, without asking the server; nothing when not cached.
+using CachedRecordLookup = std::function<std::optional<Value>(std::string_view store, std::string_view id)>;
+
+// The client's display name from the cached legal entity (`Name`) or physical entity
+// ("LastName FirstName", empty parts left out); nothing when neither gives one.
+std::optional<std::string> clientLabelFromStores(const Value& client, const CachedRecordLookup& cached);
+
+// The texts of a composite's answers (one list of rows per request, in request order):
+// name and phone take each query's field; address joins the row's non-empty fields with a
+// blank; paying client gives "<display name> — <reference>", or the reference alone when
+// the name is not cached, for rows with a reference. Distinct, non-empty, in first-seen
+// order, at most 15.
+std::vector<std::string> compositeSuggestionsFromAnswers(const Value& spec, const Value& answers,
+                                                         const CachedRecordLookup& cached);
 
 // ---- Default configurations.
 
