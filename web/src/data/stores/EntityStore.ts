@@ -16,6 +16,9 @@ import type {
 } from '../../core/coreTypes';
 import { syncCoreClock } from '../../core/syncCoreClock';
 import { toastSink } from '../feedback/toastSink';
+import { drivePlan } from '../plans/drivePlan';
+import { SaveError } from '../plans/SaveError';
+import type { SaveOutcome } from '../plans/SaveOutcome';
 import { EntityRestClient, type HttpMethod } from '../transport/EntityRestClient';
 import { missingTokenError } from '../transport/missingTokenError';
 import { performRequest } from '../transport/performRequest';
@@ -277,6 +280,73 @@ export class EntityStore {
     if (outcome.ok) return outcome.value as { data: EntityRecord[]; totalItems: number };
     if (outcome.exceptionType) throw new ServerError(outcome.message, outcome.exceptionType);
     throw new Error(outcome.message);
+  }
+
+  // ---- Saving and reverting (the core's plans send the batches in the server's order).
+
+  /**
+   * Saves one record with its aggregate. Resolves with the outcome: "saved", or "invalid"
+   * when validation refused it (its toast shown, nothing sent); rejects with a SaveError
+   * after showing the error when a batch failed.
+   */
+  save(id: string): Promise<SaveOutcome> {
+    return this.playSave('save', id);
+  }
+
+  /** Saves every pending change of the store, then of the stores of its aggregate. */
+  saveAll(): Promise<SaveOutcome> {
+    return this.playSave('saveAll');
+  }
+
+  /**
+   * Saves the listed records of this store only (no cascade, no loading flag, no event).
+   * Rejects with the collected message; only the validation gate shows a toast.
+   */
+  saveScoped(ids: string[]): Promise<SaveOutcome> {
+    return this.playSave('saveScoped', ids);
+  }
+
+  markPersisted(ids: string[]): void {
+    this.run('markPersisted', ids);
+  }
+  dropPersisted(ids: string[]): void {
+    this.run('dropPersisted', ids);
+  }
+  revertItem(id: string): void {
+    this.run('revertItem', id);
+  }
+  revertItems(ids: string[]): void {
+    this.run('revertItems', ids);
+  }
+  revertAllItems(): void {
+    this.run('revertAllItems');
+  }
+  /** Reverts the aggregate of a record, or every pending store of the aggregate without id. */
+  revertAggregate(id?: string): void {
+    this.run('revertAggregate', id ?? null);
+  }
+  /** The pending records of the aggregate: each store and id once. */
+  collectTreeChanges(id?: string): { storeName: string; id: string; kind: 'created' | 'deleted' | 'modified' }[] {
+    return callCore('collectTreeChanges', this.endpoint, id ?? null);
+  }
+  /** The validation messages of the aggregate, each once. */
+  collectTreeValidationErrors(id?: string): string[] {
+    return callCore('collectTreeValidationErrors', this.endpoint, id ?? null);
+  }
+
+  private async playSave(op: string, ...args: unknown[]): Promise<SaveOutcome> {
+    syncCoreClock();
+    let outcome: SaveOutcome;
+    try {
+      outcome = (await drivePlan(op, this.endpoint, ...args)) as SaveOutcome;
+    } catch (error) {
+      const message = error instanceof Error ? error.message : 'Erreur lors de la sauvegarde';
+      outcome = { ok: false, status: 'failed', message, toast: op === 'saveScoped' ? undefined : { title: 'Erreur de sauvegarde', message } };
+    }
+    if (outcome.ok) return outcome;
+    if (outcome.toast) toastSink.show({ kind: 'error', ...outcome.toast });
+    if (outcome.status === 'failed') throw new SaveError(outcome);
+    return outcome;
   }
 
   // ---- Per-entity extras (the core refuses them on a store that has none).
