@@ -11,6 +11,7 @@ void registerArticleRules(engine::RuleCatalogue&);
 void registerClientRules(engine::RuleCatalogue&);
 void registerStockRules(engine::RuleCatalogue&);
 void registerAppointmentRules(engine::RuleCatalogue&);
+void registerQuotationRules(engine::RuleCatalogue&);
 }  // namespace vorlane::rules
 
 namespace vorlane::engine {
@@ -26,6 +27,7 @@ const std::vector<RegisterRulesFn>& ruleAreas() {
       &rules::registerClientRules,
       &rules::registerStockRules,
       &rules::registerAppointmentRules,
+      &rules::registerQuotationRules,
   };
   return areas;
 }

@@ -1,0 +1,57 @@
+// Operations of the quotation and document-line helpers that screens use: the composite
+// components test, the blocked-client test, the margins shown beside a line and the labels
+// an article gives a line.
+#include "core_runtime_access.hpp"
+#include "vorlane/rules/documents.hpp"
+#include "vorlane/rules/quotation.hpp"
+
+namespace vorlane::api {
+namespace {
+
+// A record argument; anything else reads as an empty record.
+Json recordOrEmpty(const Json& args, std::size_t index) {
+  const Json& value = optionalArg(args, index);
+  return value.is_object() ? value : Json::object();
+}
+
+double numberOrZero(const Json& args, std::size_t index) {
+  return numberOf(optionalArg(args, index)).value_or(0);
+}
+
+engine::RuleContext contextOf(Session& s) { return engine::RuleContext(coreRuntime(s).engine()); }
+
+const OpRegistrar registrar{
+    {"canAddOuvrageComponents",
+     [](Session&, const Json& args) -> Result<Json> {
+       return Json(rules::canAddOuvrageComponents(recordOrEmpty(args, 0), recordOrEmpty(args, 1)));
+     }},
+    {"isSiteClientBlocked",
+     [](Session& s, const Json& args) -> Result<Json> {
+       auto id = textOf(optionalArg(args, 0));
+       return Json(id && rules::isSiteClientBlocked(contextOf(s), *id));
+     }},
+    // The line editor's "Montant marge": (net − labour − cost) × quantity.
+    {"computeTotalMarginAmount",
+     [](Session&, const Json& args) -> Result<Json> {
+       const Json line = recordOrEmpty(args, 0);
+       return Json(rules::computeTotalMarginAmount(line, numberOf(member(line, "SalePrice")).value_or(0),
+                                                   numberOf(member(line, "CostPrice")).value_or(0)));
+     }},
+    {"computeDocumentLineMarginRate",
+     [](Session&, const Json& args) -> Result<Json> {
+       return Json(rules::computeDocumentLineMarginRate(recordOrEmpty(args, 0)));
+     }},
+    {"computeDocumentLineMarginAmount",
+     [](Session&, const Json& args) -> Result<Json> {
+       return Json(rules::computeDocumentLineMarginAmount(recordOrEmpty(args, 0)));
+     }},
+    {"lineCostWithRate",
+     [](Session&, const Json& args) -> Result<Json> {
+       return Json(rules::lineCostWithRate(recordOrEmpty(args, 0), numberOrZero(args, 1)));
+     }},
+    {"articleLabelUpdates",
+     [](Session&, const Json& args) -> Result<Json> { return rules::articleLabelUpdates(recordOrEmpty(args, 0)); }},
+};
+
+}  // namespace
+}  // namespace vorlane::api

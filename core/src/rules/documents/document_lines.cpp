@@ -1,0 +1,236 @@
+// The document-line services: prices, margins, labels, client discount, commission, the
+// document's client and the analytic of its lines, and composite components.
+#include <algorithm>
+
+#include "../shared/record_values.hpp"
+#include "vorlane/calc/money.hpp"
+#include "vorlane/calc/rule_origin.hpp"
+#include "vorlane/rules/documents.hpp"
+#include "vorlane/rules/text.hpp"
+
+namespace vorlane::rules {
+namespace {
+
+using shared::find;
+using shared::idOf;
+using shared::isEmptyRef;
+using shared::num;
+using shared::refOf;
+using shared::text;
+
+// & < > as rich text needs them; the plain label never holds these entities.
+std::string escapeHtml(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      default: out.push_back(c);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+// ---- Prices.
+
+Record reconcileDocumentLinePrices(const Record& line) {
+  const double net = calc::applyDiscount(calc::amountOf(member(line, "UnitSalePrice")),
+                                         calc::amountOf(member(line, "Discount")));
+  return Record{{"UnitNetPrice", net},
+                {"TotalAmount", calc::multiplyQuantity(net, calc::amountOf(member(line, "Quantity")))}};
+}
+
+Record applyDocumentLinePriceChain(const Record& line, std::string_view changedField, const Record* previous) {
+  calc::PriceChainOptions options;
+  options.previous = previous;
+  return calc::applyPriceChain(line, changedField, DOCUMENT_LINE_PRICE_FIELDS(), options);
+}
+
+Record linePricesBeforeEdit(const Record& line, const engine::TransactionContext& transaction, std::string_view entity,
+                            std::string_view field) {
+  Record previous = line;
+  const engine::RuleLogEntry* edit =
+      transaction.findLatest(engine::LogType::Update, entity, engine::itemIdOf(line), field);
+  if (edit && edit->oldValue.is_number()) setMember(previous, field, edit->oldValue);
+  return previous;
+}
+
+Record documentLinePriceRule(const Record& line, std::string_view changedField,
+                             const engine::TransactionContext& transaction, std::string_view entity,
+                             const std::vector<std::string>& chainTriggers) {
+  if (calc::isRuleOriginatedChange(&transaction, entity, idOf(line), changedField, chainTriggers))
+    return reconcileDocumentLinePrices(line);
+  if (changedField == "CostPrice") {
+    const Record previous = linePricesBeforeEdit(line, transaction, entity, "CostPrice");
+    return applyDocumentLinePriceChain(line, changedField, &previous);
+  }
+  return applyDocumentLinePriceChain(line, changedField);
+}
+
+double computeDocumentLineMarginRate(const Record& line) {
+  const double cost = num(member(line, "CostPrice"));
+  if (cost == 0) return 0;
+  return calc::backCalcRate(num(member(line, "UnitSalePrice")), cost).value_or(0);
+}
+
+double computeDocumentLineMarginAmount(const Record& line) {
+  return calc::round2(num(member(line, "UnitSalePrice")) - num(member(line, "CostPrice")));
+}
+
+double lineCostWithRate(const Record& line, double rate) {
+  return calc::roundMoney(num(member(line, "CostPrice")) * (1 + rate / 100));
+}
+
+// ---- Labels.
+
+Record articleLabelUpdates(const Record& article) {
+  const std::string label = trimmedTextOf(member(article, "Label"));
+  const std::string comment = trimmedTextOf(member(article, "Comment"));
+  const std::string rich =
+      comment.empty() ? escapeHtml(label) : "<p>" + escapeHtml(label) + "</p><p>" + escapeHtml(comment) + "</p>";
+  return Record{{"RtfLabel", rich}, {"Label", stripHtml(rich)}};
+}
+
+std::optional<Record> commentTemplateTexts(const engine::RuleContext& context, const Value& commentId) {
+  const auto id = textOf(commentId);
+  if (!id || id->empty()) return std::nullopt;
+  store::RecordPtr comment = find(context.getStore("comment"), *id);
+  if (!comment) return std::nullopt;
+  const Value& rich = member(*comment, "RtfText");
+  const Value& plain = member(*comment, "Text");
+  const std::string content = trimText(!isMissing(rich) ? text(rich) : !isMissing(plain) ? text(plain) : "");
+  std::string label = stripHtml(content);
+  if (label.empty()) label = text(member(*comment, "Label"));
+  return Record{{"RtfLabel", content.empty() ? Value(nullptr) : Value(content)}, {"Label", label}};
+}
+
+Record labelRtfSyncCompute(const Record& line, bool richChanged) {
+  const std::string label = text(member(line, "Label"));
+  const std::string rich = text(member(line, "RtfLabel"));
+  Record out = Value::object();
+  if (richChanged) {
+    if (rich.empty()) return out;
+    std::string plain = stripHtml(rich);
+    if (plain != label) out["Label"] = std::move(plain);
+    return out;
+  }
+  // A plain label that reads the same as the rich one keeps the rich formatting.
+  if (stripHtml(rich) == label) return out;
+  out["RtfLabel"] = shared::orNull(member(line, "Label"));
+  return out;
+}
+
+// ---- Client discount, commission, client, analytic.
+
+double lookupClientDiscount(const engine::RuleContext& context, std::string_view clientId, std::string_view lineType) {
+  if (clientId.empty() || lineType.empty()) return 0;
+  store::StoreState discounts = context.getStore("clientDiscount");
+  if (!discounts) return 0;
+  for (const auto& entry : discounts.itemsCache()) {
+    if (discounts.deletedItemIds().contains(entry.id)) continue;
+    if (refOf(*entry.record, "ClientId") == clientId) return num(member(*entry.record, "Discount"));
+  }
+  return 0;
+}
+
+double commissionForLineType(std::string_view lineType, const Record* salesperson) {
+  if (!salesperson) return 0;
+  const char* field = lineType == "E"   ? "ContractCommission"
+                      : lineType == "P" ? "PieceCommission"
+                      : lineType == "M" ? "LabourCommission"
+                      : lineType == "D" ? "TravelCommission"
+                      : lineType == "O" ? "WorksCommission"
+                                        : nullptr;
+  return field ? num(member(*salesperson, field)) : 0;
+}
+
+Record inheritedSalespersonDefaults(const Record& line, std::string_view lineType, std::string_view documentSalespersonId,
+                                    const engine::RuleContext& context) {
+  Record out = Value::object();
+  if (!isEmptyRef(member(line, "SalespersonId")) || documentSalespersonId.empty()) return out;
+  out["SalespersonId"] = std::string(documentSalespersonId);
+  if (isEmptyRef(member(line, "ParentId"))) {
+    store::RecordPtr salesperson = find(context.getStore("salesperson"), documentSalespersonId);
+    out["Commission"] = commissionForLineType(lineType, salesperson.get());
+  }
+  return out;
+}
+
+std::optional<std::string> resolveInvoiceEffectiveClientId(const Record& document, const engine::RuleContext& context) {
+  if (std::string payer = refOf(document, "PayingClientId"); !payer.empty()) return payer;
+  store::RecordPtr link = find(context.getStore("siteClient"), refOf(document, "SiteClientId"));
+  if (!link) return std::nullopt;
+  std::string client = refOf(*link, "ClientId");
+  if (client.empty()) return std::nullopt;
+  return client;
+}
+
+std::optional<std::string> saleTypeAnalyticCode(const Record& saleType, std::string_view lineType) {
+  const char* field = lineType == "P"   ? "PieceAnalytic"
+                      : lineType == "M" ? "LabourAnalytic"
+                      : lineType == "D" ? "TravelAnalytic"
+                      : lineType == "O" ? "OtherAnalytic"
+                                        : nullptr;
+  if (!field) return std::nullopt;
+  std::string code = refOf(saleType, field);
+  if (code.empty()) return std::nullopt;
+  return code;
+}
+
+std::optional<std::string> findAnalyticIdByCode(const engine::RuleContext& context, std::string_view code) {
+  store::StoreState analytics = context.getStore("analytic");
+  if (!analytics || code.empty()) return std::nullopt;
+  for (const auto& entry : analytics.itemsCache())
+    if (text(member(*entry.record, "Code")) == code) return entry.id;
+  return std::nullopt;
+}
+
+std::optional<std::string> resolveSalesLineAnalyticId(const engine::RuleContext& context, const Record& document,
+                                                      std::string_view lineType) {
+  if (lineType.empty() || lineType == "E") return std::nullopt;
+  if (store::RecordPtr saleType = find(context.getStore("saleType"), refOf(document, "SaleTypeId"))) {
+    if (auto code = saleTypeAnalyticCode(*saleType, lineType))
+      if (auto id = findAnalyticIdByCode(context, *code)) return id;
+    if (std::string id = refOf(*saleType, "AnalyticId"); !id.empty()) return id;
+  }
+  std::string own = refOf(document, "AnalyticId");
+  if (own.empty()) return std::nullopt;
+  return own;
+}
+
+std::optional<std::string> resolveInvoiceLineAnalyticId(const engine::RuleContext& context, const Record& invoice,
+                                                        const Record& line) {
+  return resolveSalesLineAnalyticId(context, invoice, text(member(line, "Type")));
+}
+
+// ---- Composite articles.
+
+std::vector<Record> componentArticlesOf(const engine::RuleContext& context, std::string_view articleId) {
+  std::vector<Record> out;
+  store::StoreState components = context.getStore("componentArticle");
+  if (!components || articleId.empty()) return out;
+  for (const auto& entry : components.itemsCache()) {
+    if (components.deletedItemIds().contains(entry.id)) continue;
+    if (refOf(*entry.record, "MainArticleId") == articleId) out.push_back(*entry.record);
+  }
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Record& a, const Record& b) { return num(member(a, "Order")) < num(member(b, "Order")); });
+  return out;
+}
+
+void markChildLinesForDeletion(const engine::RuleContext& context, std::string_view lineEndpoint,
+                               std::string_view lineId) {
+  store::StoreState lines = context.getStore(lineEndpoint);
+  if (!lines || lineId.empty()) return;
+  std::vector<std::string> children;
+  for (const auto& entry : lines.itemsCache())
+    if (!lines.deletedItemIds().contains(entry.id) && refOf(*entry.record, "ParentId") == lineId)
+      children.push_back(entry.id);
+  if (!children.empty()) (void)lines.markItemsForDeletion(children);
+}
+
+}  // namespace vorlane::rules

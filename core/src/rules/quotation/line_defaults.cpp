@@ -1,0 +1,240 @@
+// A quotation line's defaults, its commission and analytic following its type and
+// salesperson, its two labels kept in step, the subtotal label, the hydration from a chosen
+// article (with the sale type's rates), the component lines of a composite article and the
+// comment template command.
+#include <vector>
+
+#include "quotation_helpers.hpp"
+#include "vorlane/calc/money.hpp"
+#include "vorlane/calc/positions.hpp"
+#include "vorlane/rules/documents.hpp"
+#include "vorlane/rules/quotation.hpp"
+
+namespace vorlane::rules {
+
+using namespace quotation;
+
+bool canAddOuvrageComponents(const Record& line, const Record& article) {
+  const std::string articleId = idOf(article);
+  return text(member(article, "Type")) == "O" && !articleId.empty() && refOf(line, "ArticleId") == articleId &&
+         isEmptyRef(member(line, "ParentId"));
+}
+
+namespace {
+
+store::RecordPtr quotationOf(const RuleContext& ctx, const Record& line) {
+  return find(ctx.getStore("quotation"), refOf(line, "QuotationId"));
+}
+
+double commissionOf(const RuleContext& ctx, const Record& line, std::string_view type) {
+  const std::string salesperson = refOf(line, "SalespersonId");
+  if (salesperson.empty()) return 0;
+  store::RecordPtr record = find(ctx.getStore("salesperson"), salesperson);
+  return commissionForLineType(type, record.get());
+}
+
+}  // namespace
+
+BusinessRule& UCL_DEVIS_046_QuotationLineDefaults() {
+  static BusinessRule rule = makeRule(
+      LINES, {creation()}, 0,
+      [](const Record& line, std::string_view, RuleContext& ctx, TransactionContext&, const Value&) -> Record {
+        Record out = Value::object();
+        std::string type = refOf(line, "Type");
+        if (type.empty()) {
+          type = "P";
+          out["Type"] = type;
+        }
+        store::RecordPtr q = quotationOf(ctx, line);
+        if (!q) return out;
+        if (isEmptyRef(member(line, "TechnicianId")) && !isEmptyRef(member(*q, "TechnicianId")))
+          out["TechnicianId"] = member(*q, "TechnicianId");
+        overlay(out, inheritedSalespersonDefaults(line, type, refOf(*q, "SalespersonId"), ctx));
+        if (auto analytic = resolveLineAnalyticId(ctx, *q, type)) out["AnalyticId"] = *analytic;
+        return out;
+      });
+  return rule;
+}
+
+BusinessRule& UCL_DEVIS_015_QuotationLineDefaultCommissionFromSalesperson() {
+  static BusinessRule rule =
+      makeRule(LINES, {"SalespersonId"}, 1,
+               [](const Record& line, std::string_view, RuleContext& ctx, TransactionContext&, const Value&) -> Record {
+                 return Record{{"Commission", commissionOf(ctx, line, text(member(line, "Type")))}};
+               });
+  return rule;
+}
+
+BusinessRule& UCL_DEVIS_051_QuotationLineOnTypeChange() {
+  static BusinessRule rule =
+      makeRule(LINES, {"Type"}, 1,
+               [](const Record& line, std::string_view, RuleContext& ctx, TransactionContext&, const Value&) -> Record {
+                 const std::string type = text(member(line, "Type"));
+                 Record out{{"Commission", commissionOf(ctx, line, type)}};
+                 if (store::RecordPtr q = quotationOf(ctx, line))
+                   if (auto analytic = resolveLineAnalyticId(ctx, *q, type)) out["AnalyticId"] = *analytic;
+                 return out;
+               });
+  return rule;
+}
+
+BusinessRule& UCL_DEVIS_058_QuotationLineLabelRtfBidirectionalSync() {
+  static BusinessRule rule = makeRule(
+      LINES, {"Label", "RtfLabel"}, 1,
+      [](const Record& line, std::string_view field, RuleContext&, TransactionContext&, const Value&) -> Record {
+        return labelRtfSyncCompute(line, field == "RtfLabel");
+      });
+  return rule;
+}
+
+BusinessRule& UCL_DEVIS_061_QuotationLineDefaultLabelOnSubTotal() {
+  static BusinessRule rule =
+      makeRule(LINES, {"SubTotal"}, 1,
+               [](const Record& line, std::string_view, RuleContext&, TransactionContext&, const Value&) -> Record {
+                 if (!isTrue(member(line, "SubTotal")) || !text(member(line, "Label")).empty()) return Value::object();
+                 return Record{{"Label", "Sous-total"}};
+               });
+  return rule;
+}
+
+BusinessRule& UCL_DEVIS_060_QuotationLineOnArticleSelected() {
+  static BusinessRule rule = makeRule(
+      LINES, {"ArticleId"}, 11,
+      [](const Record& line, std::string_view, RuleContext& ctx, TransactionContext&, const Value&) -> Record {
+        store::RecordPtr found = find(ctx.getStore("article"), refOf(line, "ArticleId"));
+        if (!found) return Value::object();
+        const Record& article = *found;
+        const std::string lineType = text(member(line, "Type"));
+        // The old components of a composite go with its old article.
+        if (lineType == "O") markChildLinesForDeletion(ctx, LINES, idOf(line));
+
+        store::RecordPtr q = quotationOf(ctx, line);
+        store::RecordPtr saleType = q ? find(ctx.getStore("saleType"), refOf(*q, "SaleTypeId")) : nullptr;
+        store::RecordPtr agency = q ? find(ctx.getStore("agency"), refOf(*q, "AgencyId")) : nullptr;
+        const bool markupMode = text(ctx.getTypedValue("brandMargin")) == "Q";
+        const bool toOrder = isTrue(ctx.getTypedValue("quoteToOrder"));
+
+        Record out = articleLabelUpdates(article);
+        out["LabourTime"] = orNull(member(article, "LabourTime"));
+        const double purchase = num(member(article, "PurchaseUnitPrice"));
+        out["PurchasePrice"] = purchase;
+        if (store::RecordPtr eco = find(ctx.getStore("ecoParticipation"), refOf(article, "EcoParticipationId")))
+          out["EcoParticipationAmount"] = orNull(member(*eco, "Amount"));
+
+        const std::string articleType = text(member(article, "Type"));
+        if (articleType != lineType) {
+          out["Type"] = articleType;
+          out["ToOrder"] = (articleType == "P" || articleType == "O") && toOrder;
+        }
+        const std::string y = !articleType.empty() ? articleType : lineType;
+        if (y != "O" && agency)
+          if (const double hourly = num(member(*agency, "QuotationHourlyCost")); hourly != 0) out["HourlyCost"] = hourly;
+
+        auto rate = [&](const char* field) { return saleType ? num(member(*saleType, field)) : 0.0; };
+        double cost = 0;
+        if (rate("LabourOverheadCost") != 0 && y == "M") {
+          out["OverheadCost"] = rate("LabourOverheadCost");
+          cost = purchase * (1 + rate("LabourOverheadCost") / 100);
+        } else if (rate("PieceOverheadCost") != 0 && y == "P") {
+          out["OverheadCost"] = rate("PieceOverheadCost");
+          cost = purchase * (1 + rate("PieceOverheadCost") / 100);
+        } else {
+          if (const double sd = num(member(article, "SupplierDiscount")); sd != 0) out["OverheadCost"] = sd;
+          cost = num(member(article, "CostPrice"));
+        }
+        out["CostPrice"] = cost;
+
+        double sale = 0;
+        const double pieceMargin = rate("PieceMarginRate");
+        const double labourMargin = rate("LabourMarginRate");
+        if (pieceMargin != 0 && y == "P") {
+          // A markup of 100 % has no sale price: the rate then counts as a margin.
+          if (markupMode && pieceMargin != 100) {
+            out["MarkUpRate"] = pieceMargin;
+            sale = cost / (1 - pieceMargin / 100);
+          } else {
+            out["MarginRate"] = pieceMargin;
+            sale = cost * (1 + pieceMargin / 100);
+          }
+        } else if (labourMargin != 0 && y == "M" && cost != 0) {
+          out["MarginRate"] = labourMargin;
+          sale = cost * (1 + labourMargin / 100);
+        } else {
+          sale = num(member(article, "SaleUnitPrice"));
+        }
+        out["SalePrice"] = sale;
+        if (labourMargin != 0 && y == "P") out["LabourMarginRate"] = labourMargin;
+
+        const double margin = hasMember(out, "MarginRate") ? num(out["MarginRate"]) : num(member(line, "MarginRate"));
+        if (margin == 0 && cost != 0)
+          if (auto back = calc::backCalcRate(sale, cost)) out["MarginRate"] = *back;
+
+        if (q && !y.empty())
+          if (store::RecordPtr link = find(ctx.getStore("siteClient"), refOf(*q, "SiteClientId")))
+            if (const double discount = lookupClientDiscount(ctx, refOf(*link, "ClientId"), y); discount > 0)
+              out["Discount"] = discount;
+        if (q)
+          if (auto analytic = resolveLineAnalyticId(ctx, *q, y)) out["AnalyticId"] = *analytic;
+        return out;
+      });
+  return rule;
+}
+
+BusinessRule& UCL_DEVIS_090_QuotationLineAddOuvrageComponents() {
+  static BusinessRule rule = makeRule(
+      LINES, {"ArticleId"}, 12,
+      [](const Record& line, std::string_view, RuleContext& ctx, TransactionContext& txn, const Value&) -> Record {
+        const std::string articleId = refOf(line, "ArticleId");
+        store::RecordPtr article = find(ctx.getStore("article"), articleId);
+        store::StoreState lines = ctx.getStore(LINES);
+        const std::string lineId = idOf(line);
+        if (!article || text(member(*article, "Type")) != "O" || !ctx.getStore("componentArticle") || !lines ||
+            lineId.empty())
+          return Value::object();
+        const std::vector<Record> components = componentArticlesOf(ctx, articleId);
+        if (components.empty()) return Value::object();
+        calc::LineRefs siblings;
+        for (const auto& entry : lines.itemsCache())
+          if (refOf(*entry.record, "ParentId") == lineId) siblings.push_back(entry.record.get());
+        auto keys = calc::positionsAfterLast(siblings, Value(lineId), static_cast<int>(components.size()));
+        if (!keys) return Value::object();
+        const double level = num(member(line, "Level")) + 1;
+        for (std::size_t i = 0; i < components.size(); ++i) {
+          const Record& c = components[i];
+          const std::string type = refOf(c, "Type");
+          Record created{{"QuotationId", orNull(member(line, "QuotationId"))},
+                         {"ParentId", lineId},
+                         {"Position", (*keys)[i]},
+                         {"Level", level},
+                         {"ArticleId", refOrNull(member(c, "ComponentId"))},
+                         {"Label", orNull(member(c, "Label"))},
+                         {"RtfLabel", orNull(member(c, "Label"))},
+                         {"Quantity", num(member(c, "Quantity"))},
+                         {"SalePrice", num(member(c, "SalePrice"))},
+                         {"CostPrice", num(member(c, "CostPrice"))},
+                         {"PurchasePrice", num(member(c, "PurchasePrice"))},
+                         {"OverheadCost", orNull(member(c, "OverheadCost"))},
+                         {"MarginRate", orNull(member(c, "MarginRate"))},
+                         {"Type", type.empty() ? std::string("P") : type},
+                         {"LabourTime", orNull(member(c, "EstimatedTime"))},
+                         {"ToOrder", isTrue(member(c, "ToOrder"))}};
+          (void)lines.createItemLocally(std::move(created), &txn);
+        }
+        return Value::object();
+      });
+  return rule;
+}
+
+BusinessRule& UCL_DEVIS_091_QuotationLineCommentTemplateApply() {
+  static BusinessRule rule = makeRule(
+      LINES, {command()}, 0,
+      [](const Record&, std::string_view, RuleContext& ctx, TransactionContext&, const Value& params) -> Record {
+        const Value& commentId = params.is_object() ? member(params, "commentId") : Value(nullptr);
+        auto texts = commentTemplateTexts(ctx, commentId);
+        return texts ? *texts : Value::object();
+      },
+      "apply-comment-template");
+  return rule;
+}
+
+}  // namespace vorlane::rules

@@ -1,0 +1,387 @@
+// The quotation totals engine: composite lines take their prices from their members
+// (deepest first, so a parent sums its nested composites' fresh aggregates), members take
+// their composite's discount, every line its real margin, the header its totals and amount
+// left to invoice, the quotation its VAT breakdown and each subtotal line the lines since
+// the previous one. It reads one working copy and writes the header once and the changed
+// lines in one batch without rules, so a large quotation stays responsive.
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "line_margin.hpp"
+#include "quotation_helpers.hpp"
+#include "vorlane/calc/money.hpp"
+#include "vorlane/calc/positions.hpp"
+#include "vorlane/calc/vat_breakdown.hpp"
+#include "vorlane/dates/dates.hpp"
+#include "vorlane/rules/quotation.hpp"
+
+namespace vorlane::rules {
+
+using namespace quotation;
+
+namespace {
+
+// The fields of a line the engine reads, taken from the record in one pass over its members.
+struct WorkLine {
+  const Record* record = nullptr;
+  std::string_view id, parentId, type, position;
+  Value vatId;
+  double quantity = 0, discount = 0, salePrice = 0, costPrice = 0, purchasePrice = 0, netPrice = 0, amount = 0;
+  double invoicedQuantity = 0, hourlyCost = 0, labourMinutes = 0;
+  bool noTotal = false, subTotal = false, subTotalWithTax = false;
+  int parent = -1;
+  Record pending;  // derived fields to write, merged field by field
+};
+
+enum class Slot {
+  Id, ParentId, Type, Position, VatId, Quantity, Discount, SalePrice, CostPrice, PurchasePrice, NetPrice, Amount,
+  InvoicedQuantity, HourlyCost, LabourTime, NoTotal, SubTotal, SubTotalWithTax
+};
+
+const std::unordered_map<std::string_view, Slot>& slots() {
+  static const std::unordered_map<std::string_view, Slot> map = {
+      {"Id", Slot::Id},
+      {"ParentId", Slot::ParentId},
+      {"Type", Slot::Type},
+      {"Position", Slot::Position},
+      {"VatId", Slot::VatId},
+      {"Quantity", Slot::Quantity},
+      {"Discount", Slot::Discount},
+      {"SalePrice", Slot::SalePrice},
+      {"CostPrice", Slot::CostPrice},
+      {"PurchasePrice", Slot::PurchasePrice},
+      {"NetPrice", Slot::NetPrice},
+      {"Amount", Slot::Amount},
+      {"InvoicedQuantity", Slot::InvoicedQuantity},
+      {"HourlyCost", Slot::HourlyCost},
+      {"LabourTime", Slot::LabourTime},
+      {"NoTotal", Slot::NoTotal},
+      {"SubTotal", Slot::SubTotal},
+      {"SubTotalWithTax", Slot::SubTotalWithTax}};
+  return map;
+}
+
+std::string_view viewOf(const Value& v) {
+  auto t = textOf(v);
+  return t ? *t : std::string_view();
+}
+
+WorkLine readLine(const Record& record) {
+  WorkLine w;
+  w.record = &record;
+  const auto& map = slots();
+  for (auto it = record.begin(); it != record.end(); ++it) {
+    auto found = map.find(it.key());
+    if (found == map.end()) continue;
+    const Value& v = it.value();
+    switch (found->second) {
+      case Slot::Id: w.id = viewOf(v); break;
+      case Slot::ParentId: w.parentId = viewOf(v); break;
+      case Slot::Type: w.type = viewOf(v); break;
+      case Slot::Position: w.position = viewOf(v); break;
+      case Slot::VatId: w.vatId = isMissing(v) ? Value(nullptr) : v; break;
+      case Slot::Quantity: w.quantity = num(v); break;
+      case Slot::Discount: w.discount = num(v); break;
+      case Slot::SalePrice: w.salePrice = num(v); break;
+      case Slot::CostPrice: w.costPrice = num(v); break;
+      case Slot::PurchasePrice: w.purchasePrice = num(v); break;
+      case Slot::NetPrice: w.netPrice = num(v); break;
+      case Slot::Amount: w.amount = num(v); break;
+      case Slot::InvoicedQuantity: w.invoicedQuantity = num(v); break;
+      case Slot::HourlyCost: w.hourlyCost = num(v); break;
+      case Slot::LabourTime: w.labourMinutes = static_cast<double>(dates::timeToMinutes(viewOf(v))); break;
+      case Slot::NoTotal: w.noTotal = isTrue(v); break;
+      case Slot::SubTotal: w.subTotal = isTrue(v); break;
+      case Slot::SubTotalWithTax: w.subTotalWithTax = isTrue(v); break;
+    }
+  }
+  if (w.vatId.is_discarded()) w.vatId = nullptr;
+  return w;
+}
+
+bool before(const WorkLine& a, const WorkLine& b) {
+  const int order = calc::comparePosition(a.position, b.position);
+  if (order != 0) return order < 0;
+  return calc::comparePosition(a.id, b.id) < 0;
+}
+
+class TotalsEngine {
+ public:
+  TotalsEngine(const RuleContext& ctx, const QuotationTotalsInput& input) : ctx_(ctx), input_(input) {}
+
+  void run() {
+    const Record& quotation = *input_.quotation;
+    quotationId_ = idOf(quotation);
+    lines_ = ctx_.getStore(LINES);
+    if (quotationId_.empty() || !lines_) return;
+    markupMode_ = isMarkupMode(ctx_.parameters());
+    collect();
+    index();
+    processOuvrages();
+    marginRates();
+    headerTotals(quotation);
+    vatBreakdown();
+    subtotals();
+    flush();
+  }
+
+ private:
+  void collect() {
+    const std::string_view triggeringId = input_.triggeringLine ? viewOf(member(*input_.triggeringLine, "Id")) : "";
+    for (const auto& entry : lines_.itemsCache()) {
+      if (refOf(*entry.record, "QuotationId") != quotationId_ || lines_.deletedItemIds().contains(entry.id)) continue;
+      // A new line is read as its creation rules left it, before those values reach the store.
+      const Record& record = !triggeringId.empty() && entry.id == triggeringId ? *input_.triggeringLine : *entry.record;
+      work_.push_back(readLine(record));
+    }
+  }
+
+  void index() {
+    const int n = static_cast<int>(work_.size());
+    byId_.reserve(work_.size());
+    for (int i = 0; i < n; ++i) byId_.emplace(work_[i].id, i);
+    children_.assign(work_.size(), {});
+    for (int i = 0; i < n; ++i) {
+      WorkLine& w = work_[i];
+      if (w.parentId.empty()) {
+        roots_.push_back(i);
+        continue;
+      }
+      auto found = byId_.find(w.parentId);
+      if (found == byId_.end()) continue;
+      w.parent = found->second;
+      children_[w.parent].push_back(i);
+    }
+    auto order = [this](int a, int b) { return before(work_[a], work_[b]); };
+    std::sort(roots_.begin(), roots_.end(), order);
+    for (auto& group : children_) std::sort(group.begin(), group.end(), order);
+    // Each line's nearest composite ancestor and whether it has one at all; a loop of
+    // parents stops the walk.
+    nearestOuvrage_.assign(work_.size(), -1);
+    depth_.assign(work_.size(), 0);
+    for (int i = 0; i < n; ++i) {
+      int steps = 0;
+      for (int p = work_[i].parent; p >= 0 && steps < n; p = work_[p].parent, ++steps) {
+        if (p == i) break;
+        if (nearestOuvrage_[i] < 0 && work_[p].type == "O") nearestOuvrage_[i] = p;
+        ++depth_[i];
+      }
+    }
+    members_.assign(work_.size(), {});
+    for (int i = 0; i < n; ++i)
+      if (work_[i].type != "C" && nearestOuvrage_[i] >= 0) members_[nearestOuvrage_[i]].push_back(i);
+  }
+
+  void set(WorkLine& w, const char* field, Value value) { setMember(w.pending, field, std::move(value)); }
+
+  void processOuvrages() {
+    std::vector<int> composites;
+    for (int i = 0; i < static_cast<int>(work_.size()); ++i)
+      if (work_[i].type == "O" && !members_[i].empty()) composites.push_back(i);
+    std::stable_sort(composites.begin(), composites.end(), [this](int a, int b) { return depth_[a] > depth_[b]; });
+    for (int c : composites) {
+      WorkLine& composite = work_[c];
+      const double d = composite.discount;
+      double minutes = 0;
+      std::vector<calc::Amount> pa, pr, pv;
+      for (int m : members_[c]) {
+        WorkLine& member = work_[m];
+        if (member.discount != d) {
+          member.discount = d;
+          member.netPrice = calc::applyDiscount(member.salePrice, d);
+          member.amount = calc::multiplyQuantity(member.netPrice, member.quantity);
+          set(member, "Discount", d);
+          set(member, "NetPrice", member.netPrice);
+          set(member, "Amount", member.amount);
+        }
+        minutes += member.quantity * member.labourMinutes;
+        if (member.noTotal) continue;
+        pa.emplace_back(member.quantity * member.purchasePrice);
+        pr.emplace_back(member.quantity * member.costPrice);
+        pv.emplace_back(member.quantity * member.salePrice);
+      }
+      composite.purchasePrice = calc::sumMoney(pa);
+      composite.costPrice = calc::sumMoney(pr);
+      composite.salePrice = calc::sumMoney(pv);
+      composite.netPrice = calc::applyDiscount(composite.salePrice, d);
+      composite.amount = calc::roundMoney(composite.quantity * composite.netPrice);
+      const std::string labourTime = dates::minutesToTime(minutes);
+      composite.labourMinutes = static_cast<double>(dates::timeToMinutes(labourTime));
+      set(composite, "PurchasePrice", composite.purchasePrice);
+      set(composite, "CostPrice", composite.costPrice);
+      set(composite, "SalePrice", composite.salePrice);
+      set(composite, "NetPrice", composite.netPrice);
+      set(composite, "Amount", composite.amount);
+      set(composite, "LabourTime", labourTime);
+    }
+  }
+
+  void marginRates() {
+    for (WorkLine& w : work_) {
+      if (w.subTotal) continue;
+      if (auto rate = totalMarginRateOf(w.discount, w.labourMinutes / 60 * w.hourlyCost, w.salePrice, w.costPrice,
+                                        markupMode_))
+        set(w, "TotalMarginRate", *rate);
+    }
+  }
+
+  bool countable(int i) const {
+    const WorkLine& w = work_[i];
+    if (w.type == "C" || w.noTotal) return false;
+    int steps = 0;
+    const int n = static_cast<int>(work_.size());
+    for (int p = w.parent; p >= 0 && steps < n; p = work_[p].parent, ++steps) {
+      if (p == i) break;
+      if (work_[p].type == "O") return false;
+    }
+    return true;
+  }
+
+  double vatRate(const Value& vatId) {
+    const std::string id = text(vatId);
+    if (id.empty()) return 0;
+    auto cached = rates_.find(id);
+    if (cached != rates_.end()) return cached->second;
+    store::RecordPtr vat = find(ctx_.getStore("vat"), id);
+    const double rate = vat ? num(member(*vat, "Vat1")) : 0;
+    rates_.emplace(id, rate);
+    return rate;
+  }
+
+  void headerTotals(const Record& quotation) {
+    std::vector<calc::Amount> ht, vat, toInvoice;
+    counted_.assign(work_.size(), false);
+    for (int i = 0; i < static_cast<int>(work_.size()); ++i) {
+      if (!countable(i)) continue;
+      counted_[i] = true;
+      const WorkLine& w = work_[i];
+      ht.emplace_back(w.amount);
+      vat.emplace_back(w.amount * vatRate(w.vatId) / 100);
+      toInvoice.emplace_back((w.quantity - w.invoicedQuantity) * w.netPrice);
+    }
+    const double totalHt = calc::sumMoney(ht);
+    const double totalVat = calc::sumMoney(vat);
+    const double amountToInvoice = calc::sumMoney(toInvoice);
+    const Record totals{{"TotalAmountExcludingTax", totalHt},
+                        {"TotalVatAmount", totalVat},
+                        {"TotalAmountIncludingTax", calc::roundMoney(totalHt + totalVat)},
+                        {"AmountToInvoice", amountToInvoice},
+                        {"Invoiced", amountToInvoice == 0}};
+    store::StoreState quotations = ctx_.getStore("quotation");
+    if (!quotations) return;
+    store::RecordPtr current = quotations.getById(quotationId_);
+    const Record& base = current ? *current : quotation;
+    // Only the totals that move are written, so the header's own rules run on those alone.
+    Record changed = Value::object();
+    for (auto it = totals.begin(); it != totals.end(); ++it)
+      if (!store::sameFieldValue(member(base, it.key()), it.value())) changed[it.key()] = it.value();
+    if (!changed.empty() && current) (void)quotations.updateItemLocally(quotationId_, changed, input_.transaction);
+  }
+
+  void vatBreakdown() {
+    store::StoreState rateAmounts = ctx_.getStore("rateAmount");
+    if (!rateAmounts || !input_.transaction) return;
+    std::vector<calc::BreakdownEntry> entries;
+    for (std::size_t i = 0; i < work_.size(); ++i)
+      if (counted_[i]) entries.push_back({work_[i].vatId, work_[i].amount});
+    (void)calc::syncRateAmounts(
+        "QuotationId", Value(quotationId_), entries, [this](const Value& id) { return vatRate(id); },
+        rateAmounts.live(), *input_.transaction);
+  }
+
+  void subtotals() {
+    double ht = 0, ttc = 0;
+    std::vector<char> visited(work_.size(), 0);
+    std::vector<int> stack(roots_.rbegin(), roots_.rend());
+    while (!stack.empty()) {
+      const int i = stack.back();
+      stack.pop_back();
+      if (visited[i]) continue;
+      visited[i] = 1;
+      WorkLine& w = work_[i];
+      if (w.subTotal) {
+        w.amount = calc::roundMoney(w.subTotalWithTax ? ttc : ht);
+        set(w, "Amount", w.amount);
+        ht = 0;
+        ttc = 0;
+      } else if (counted_[i]) {
+        ht += w.amount;
+        ttc += w.amount * (1 + vatRate(w.vatId) / 100);
+      }
+      for (auto it = children_[i].rbegin(); it != children_[i].rend(); ++it) stack.push_back(*it);
+    }
+  }
+
+  void flush() {
+    std::vector<store::ItemUpdate> updates;
+    for (const WorkLine& w : work_) {
+      if (w.pending.empty()) continue;
+      store::RecordPtr current = lines_.getById(w.id);
+      if (!current) continue;
+      Record changed = Value::object();
+      for (auto it = w.pending.begin(); it != w.pending.end(); ++it)
+        if (!store::sameFieldValue(member(*current, it.key()), it.value())) changed[it.key()] = it.value();
+      if (!changed.empty()) updates.push_back({std::string(w.id), std::move(changed)});
+    }
+    // The engine owns these derived fields: no line rule runs on them.
+    if (!updates.empty()) (void)lines_.updateItemsLocally(updates, input_.transaction, {.skipRules = true});
+  }
+
+  const RuleContext& ctx_;
+  const QuotationTotalsInput& input_;
+  std::string quotationId_;
+  store::StoreState lines_;
+  bool markupMode_ = false;
+  std::vector<WorkLine> work_;
+  std::unordered_map<std::string_view, int> byId_;
+  std::vector<std::vector<int>> children_;
+  std::vector<int> roots_;
+  std::vector<int> nearestOuvrage_;
+  std::vector<int> depth_;
+  std::vector<std::vector<int>> members_;
+  std::vector<bool> counted_;
+  std::unordered_map<std::string, double> rates_;
+};
+
+}  // namespace
+
+void recalcQuotationTotals(const engine::RuleContext& context, const QuotationTotalsInput& input) {
+  if (!input.quotation) return;
+  TotalsEngine(context, input).run();
+}
+
+BusinessRule& UCL_DEVIS_063_AUTO_QuotationLineRecalcOnChange() {
+  static BusinessRule rule = makeRule(
+      LINES,
+      {"Amount", "VatId", "NoTotal", "SubTotal", "SubTotalWithTax", "Position", "ParentId", "Level", "PurchasePrice",
+       "CostPrice", "SalePrice", "Discount", "Quantity", "LabourTime", creation(),
+       std::string(engine::TRIGGERS::DELETION)},
+      engine::POST_CASCADE_PRIORITY,
+      [](const Record& line, std::string_view, RuleContext& ctx, TransactionContext& txn, const Value&) -> Record {
+        const std::string quotationId = refOf(line, "QuotationId");
+        if (quotationId.empty()) return Value::object();
+        const std::string key = "__post-cascade-recalc__:" + quotationId;
+        if (txn.isProcessedKey(key)) return Value::object();
+        txn.markProcessedKey(key);
+        store::RecordPtr quotation = find(ctx.getStore("quotation"), quotationId);
+        if (!quotation || !ctx.getStore(LINES)) return Value::object();
+        recalcQuotationTotals(ctx, {quotation.get(), &txn, &line});
+        return Value::object();
+      });
+  return rule;
+}
+
+BusinessRule& UCL_DEVIS_063_QuotationRecalcTotalsRecursive() {
+  static BusinessRule rule = makeRule(
+      "quotation", {command()}, 0,
+      [](const Record& q, std::string_view, RuleContext& ctx, TransactionContext& txn, const Value&) -> Record {
+        if (idOf(q).empty() || !ctx.getStore(LINES) || !ctx.getStore("quotation")) return Value::object();
+        recalcQuotationTotals(ctx, {&q, &txn, nullptr});
+        return Value::object();
+      },
+      std::string(QUOTATION_RECALC_COMMAND));
+  return rule;
+}
+
+}  // namespace vorlane::rules
