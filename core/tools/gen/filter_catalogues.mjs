@@ -312,7 +312,11 @@ function write(file, text) {
   fs.writeFileSync(file, text);
 }
 
+// The page reads these catalogues through the core, so --ts (asked of every generator by the
+// page's build) only checks the data and writes nothing.
 const args = process.argv.slice(2);
-if (args[0] !== '--cpp' || !args[1]) fail('usage: filter_catalogues.mjs --cpp <dir>');
-write(path.join(args[1], 'src/filter_catalogue_data.cpp'), cppData());
-write(path.join(args[1], 'include/vorlane/catalogues/filter_catalogue_constants.hpp'), cppConstants());
+if (!['--cpp', '--ts'].includes(args[0]) || !args[1]) fail('usage: filter_catalogues.mjs --cpp <dir> | --ts <dir>');
+if (args[0] === '--cpp') {
+  write(path.join(args[1], 'src/filter_catalogue_data.cpp'), cppData());
+  write(path.join(args[1], 'include/vorlane/catalogues/filter_catalogue_constants.hpp'), cppConstants());
+}
