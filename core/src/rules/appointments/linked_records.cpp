@@ -9,6 +9,7 @@
 #include "vorlane/params/parameter_keys.hpp"
 #include "vorlane/rules/appointments.hpp"
 #include "vorlane/rules/payments.hpp"
+#include "vorlane/rules/quotation.hpp"
 
 namespace vorlane::rules {
 
@@ -120,11 +121,8 @@ BusinessRule& UCL_APPOINTMENT_056_AppointmentCreateQuotationDefaults() {
         if (link) {
           if (store::RecordPtr site = lookup(ctx, "site", *link, "SiteId"))
             quotation["SalespersonId"] = refOrNull(member(*site, "SalespersonId"));
-          for (const Record& payer : payerLinksOf(ctx, refOf(*link, "SiteId")))
-            if (isTrue(member(payer, "Quotation"))) {
-              quotation["PayingClientId"] = refOrNull(member(payer, "ClientId"));
-              break;
-            }
+          if (auto payer = pickQuotationPayer(ctx, refOf(*link, "SiteId")))
+            quotation["PayingClientId"] = refOrNull(member(*payer, "ClientId"));
           store::RecordPtr client = lookup(ctx, "client", *link, "ClientId");
           if (client && isTrue(ctx.getTypedValue(keys::analyticsInitialization)) &&
               !refOf(*client, "AnalyticId").empty())

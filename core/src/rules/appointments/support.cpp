@@ -7,25 +7,13 @@
 
 #include "appointment_values.hpp"
 #include "vorlane/rules/appointments.hpp"
+#include "vorlane/rules/documents.hpp"
 
 namespace vorlane::rules {
 
 using namespace appointments;
 
 namespace {
-
-// The salesperson's commission rate for a line type: E contract, P piece, M labour, D travel,
-// O works; 0 for any other type or without salesperson.
-double commissionOf(const Record* salesperson, std::string_view lineType) {
-  if (!salesperson) return 0;
-  const char* field = lineType == "E"   ? "ContractCommission"
-                      : lineType == "P" ? "PieceCommission"
-                      : lineType == "M" ? "LabourCommission"
-                      : lineType == "D" ? "TravelCommission"
-                      : lineType == "O" ? "WorksCommission"
-                                        : nullptr;
-  return field ? num(member(*salesperson, field)) : 0;
-}
 
 // A whole number of devices, at least one.
 long long deviceCount(const Value& quantity) {
@@ -98,7 +86,7 @@ BusinessRule& UCL_APPOINTMENT_023_AppointmentSalespersonCommissionLines() {
           if (!salesperson)
             change["Commission"] = 0;
           else if (refOf(line, "ParentId").empty())
-            change["Commission"] = commissionOf(salesperson.get(), text(member(line, "Type")));
+            change["Commission"] = commissionForLineType(text(member(line, "Type")), salesperson.get());
           (void)lines.updateItemLocally(idOf(line), change, &txn);
         }
         return noChange();
