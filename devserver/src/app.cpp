@@ -117,6 +117,8 @@ const std::set<std::string>& maintenanceEvents() {
 }
 
 constexpr const char* kAuthHubPath = "/auth/hubs/auth";
+// Where the update host publishes the release manifest and the files it names.
+constexpr const char* kUpdatesPrefix = "/vorlane2";
 constexpr const char* kLiveHubPath = "/api/hubs/customerListLiveData";
 
 }  // namespace
@@ -136,6 +138,7 @@ App::App(Options options)
   auth_ = std::make_unique<AuthService>(*db_, authConfig(options_));
   auth_->createTables();
   if (options_.staticDir) static_ = std::make_unique<StaticFiles>(*options_.staticDir);
+  if (options_.updatesDir) updates_ = std::make_unique<StaticFiles>(*options_.updatesDir, kUpdatesPrefix, false);
   if (options_.token) {
     Principal admin{kDevAdminUserId, "admin", true};
     addToken(*options_.token, admin);
@@ -354,6 +357,7 @@ HttpResponse App::handle(const HttpRequest& request) {
     }
     return withCors(std::move(response));
   }
+  if (updates_ && path.rfind(std::string(kUpdatesPrefix) + "/", 0) == 0) return updates_->serve(request);
   bool api = path.rfind("/api/", 0) == 0 || path == "/api";
   if (!api) {
     if (static_) return static_->serve(request);
@@ -452,7 +456,7 @@ std::optional<WebSocketCallbacks> App::acceptWebSocket(const HttpRequest& reques
   if (const std::string* origin = request.header("Origin")) {
     const std::string* host = request.header("Host");
     bool allowed = std::find(options_.origins.begin(), options_.origins.end(), *origin) != options_.origins.end() ||
-                   (host && *origin == "http://" + *host);
+                   (host && (*origin == "http://" + *host || *origin == "https://" + *host));
     if (!allowed) {
       refusal = errorResponse(403, "Origin not allowed", "ForbiddenException");
       return std::nullopt;

@@ -85,6 +85,7 @@ class App {
   std::unique_ptr<Database> db_;
   std::unique_ptr<EntityStore> store_;
   std::unique_ptr<StaticFiles> static_;
+  std::unique_ptr<StaticFiles> updates_;
   std::map<std::string, TokenInfo> tokens_;
   ModelBus bus_;
   std::unique_ptr<AuthService> auth_;

@@ -1,14 +1,18 @@
 // Boost.Beast transport of the devserver. One acceptor, one strand-free session per connection
-// (each session's handlers run one after another on the io_context), HTTP/1.1 keep-alive.
+// (each session's handlers run one after another on the io_context), HTTP/1.1 keep-alive; with
+// a certificate and key, every connection is TLS (HTTPS and WSS), else plain TCP.
 #include "http_server.hpp"
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/signal_set.hpp>
+#include <boost/asio/ssl.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
 #include <boost/beast/version.hpp>
 #include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
 #include <deque>
 #include <optional>
 #include <stdexcept>
@@ -21,7 +25,9 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace bhttp = beast::http;
 namespace websocket = beast::websocket;
+namespace ssl = asio::ssl;
 using tcp = asio::ip::tcp;
+using TlsStream = beast::ssl_stream<beast::tcp_stream>;
 
 namespace {
 
@@ -52,9 +58,12 @@ std::shared_ptr<bhttp::response<bhttp::string_body>> toBeast(HttpResponse respon
 
 // One WebSocket after the upgrade. Every handler runs on the connection's strand; the public
 // members post onto it, so they may be called from any thread.
-class WsSession : public WebSocketChannel, public std::enable_shared_from_this<WsSession> {
+template <class Stream>
+class WsSession : public WebSocketChannel, public std::enable_shared_from_this<WsSession<Stream>> {
+  using std::enable_shared_from_this<WsSession<Stream>>::shared_from_this;
+
  public:
-  explicit WsSession(beast::tcp_stream stream) : ws_(std::move(stream)) {}
+  explicit WsSession(Stream stream) : ws_(std::move(stream)) {}
 
   void start(bhttp::request<bhttp::string_body> request, WebSocketCallbacks callbacks) {
     request_ = std::move(request);
@@ -157,7 +166,7 @@ class WsSession : public WebSocketChannel, public std::enable_shared_from_this<W
     if (closed) closed();
   }
 
-  websocket::stream<beast::tcp_stream> ws_;
+  websocket::stream<Stream> ws_;
   bhttp::request<bhttp::string_body> request_;
   beast::flat_buffer buffer_;
   WebSocketCallbacks callbacks_;
@@ -165,13 +174,27 @@ class WsSession : public WebSocketChannel, public std::enable_shared_from_this<W
   bool open_ = false, writing_ = false, closing_ = false, closeSent_ = false, done_ = false;
 };
 
-class Session : public std::enable_shared_from_this<Session> {
+template <class Stream>
+class Session : public std::enable_shared_from_this<Session<Stream>> {
+  using std::enable_shared_from_this<Session<Stream>>::shared_from_this;
+
  public:
-  Session(tcp::socket socket, const Handlers& handlers, size_t bodyLimit)
-      : stream_(std::move(socket)), handlers_(handlers), bodyLimit_(bodyLimit) {}
+  Session(Stream stream, const Handlers& handlers, size_t bodyLimit)
+      : stream_(std::move(stream)), handlers_(handlers), bodyLimit_(bodyLimit) {}
 
   void start() {
-    asio::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->read(); });
+    asio::dispatch(stream_.get_executor(), [self = shared_from_this()] {
+      if constexpr (std::is_same_v<Stream, TlsStream>) {
+        // A client that never finishes its handshake is let go like an idle one.
+        beast::get_lowest_layer(self->stream_).expires_after(std::chrono::seconds(30));
+        self->stream_.async_handshake(ssl::stream_base::server, [self](beast::error_code ec) {
+          if (ec) return self->close();
+          self->read();
+        });
+      } else {
+        self->read();
+      }
+    });
   }
 
  private:
@@ -179,7 +202,7 @@ class Session : public std::enable_shared_from_this<Session> {
     parser_.emplace();
     parser_->body_limit(bodyLimit_);
     parser_->header_limit(64 * 1024);
-    stream_.expires_after(std::chrono::seconds(60));
+    beast::get_lowest_layer(stream_).expires_after(std::chrono::seconds(60));
     bhttp::async_read(stream_, buffer_, *parser_,
                       [self = shared_from_this()](beast::error_code ec, size_t) { self->onRead(ec); });
   }
@@ -204,13 +227,13 @@ class Session : public std::enable_shared_from_this<Session> {
     for (const auto& field : req) request.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
     request.body = req.body();
     beast::error_code addressError;
-    auto remote = stream_.socket().remote_endpoint(addressError);
+    auto remote = beast::get_lowest_layer(stream_).socket().remote_endpoint(addressError);
     if (!addressError) request.remoteAddress = remote.address().to_string();
     keepAlive_ = req.keep_alive();
     version_ = req.version();
 
     if (websocket::is_upgrade(req) && handlers_.ws) {
-      auto channel = std::make_shared<WsSession>(std::move(stream_));
+      auto channel = std::make_shared<WsSession<Stream>>(std::move(stream_));
       HttpResponse refusal;
       std::optional<WebSocketCallbacks> accepted;
       try {
@@ -251,10 +274,10 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void close() {
     beast::error_code ec;
-    stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
+    beast::get_lowest_layer(stream_).socket().shutdown(tcp::socket::shutdown_send, ec);
   }
 
-  beast::tcp_stream stream_;
+  Stream stream_;
   beast::flat_buffer buffer_;
   std::optional<bhttp::request_parser<bhttp::string_body>> parser_;
   const Handlers& handlers_;
@@ -271,12 +294,14 @@ struct HttpServer::Impl {
   asio::io_context io;
   tcp::acceptor acceptor{io};
   std::optional<asio::signal_set> signals;
+  std::optional<ssl::context> tls;
   uint16_t boundPort = 0;
 
   void accept() {
     acceptor.async_accept(asio::make_strand(io), [this](beast::error_code ec, tcp::socket socket) {
       if (ec == asio::error::operation_aborted || !acceptor.is_open()) return;
-      if (!ec) std::make_shared<Session>(std::move(socket), handlers, options.bodyLimit)->start();
+      if (!ec && tls) std::make_shared<Session<TlsStream>>(TlsStream(std::move(socket), *tls), handlers, options.bodyLimit)->start();
+      else if (!ec) std::make_shared<Session<beast::tcp_stream>>(beast::tcp_stream(std::move(socket)), handlers, options.bodyLimit)->start();
       accept();
     });
   }
@@ -295,6 +320,17 @@ HttpServer::~HttpServer() {
 
 void HttpServer::listen() {
   beast::error_code ec;
+  const auto& o = impl_->options;
+  if (o.tlsCertificateFile.empty() != o.tlsKeyFile.empty()) throw std::runtime_error("TLS needs both a certificate and its key");
+  if (!o.tlsCertificateFile.empty()) {
+    auto& tls = impl_->tls.emplace(ssl::context::tls_server);
+    tls.set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 | ssl::context::no_sslv3 |
+                    ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1 | ssl::context::single_dh_use);
+    tls.use_certificate_chain_file(o.tlsCertificateFile, ec);
+    if (ec) throw std::runtime_error("cannot read the TLS certificate " + o.tlsCertificateFile + ": " + ec.message());
+    tls.use_private_key_file(o.tlsKeyFile, ssl::context::pem, ec);
+    if (ec) throw std::runtime_error("cannot read the TLS key " + o.tlsKeyFile + ": " + ec.message());
+  }
   auto address = asio::ip::make_address(impl_->options.address, ec);
   if (ec) throw std::runtime_error("invalid listen address: " + impl_->options.address);
   tcp::endpoint endpoint(address, impl_->options.port);
@@ -315,6 +351,8 @@ void HttpServer::listen() {
 }
 
 uint16_t HttpServer::port() const { return impl_->boundPort; }
+
+bool HttpServer::tls() const { return impl_->tls.has_value(); }
 
 void HttpServer::run() {
   int n = std::max(1, impl_->options.threads);

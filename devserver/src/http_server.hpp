@@ -17,6 +17,9 @@ struct HttpServerOptions {
   size_t bodyLimit = 64 * 1024 * 1024;
   int threads = 2;
   bool stopOnSignals = false;  // SIGINT and SIGTERM stop run()
+  // PEM files; both given: every connection speaks TLS (1.2 or later).
+  std::string tlsCertificateFile;
+  std::string tlsKeyFile;
 };
 
 class HttpServer {
@@ -30,6 +33,7 @@ class HttpServer {
   // Binds and listens; throws std::runtime_error when the address cannot be bound.
   void listen();
   uint16_t port() const;
+  bool tls() const;
   // Serves until stop() (or a signal, when asked); returns once every worker has ended.
   void run();
   // Thread-safe; run() returns soon after.

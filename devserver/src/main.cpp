@@ -81,15 +81,20 @@ int main(int argc, char** argv) {
     http.port = parsed.options.port;
     http.threads = parsed.options.threads;
     http.stopOnSignals = true;
+    http.tlsCertificateFile = parsed.options.tlsCertificateFile;
+    http.tlsKeyFile = parsed.options.tlsKeyFile;
     HttpServer server(
         http, [&app](const HttpRequest& r) { return app.handle(r); },
         [&app](const HttpRequest& r, const std::shared_ptr<WebSocketChannel>& channel, HttpResponse& refusal) {
           return app.acceptWebSocket(r, channel, refusal);
         });
     server.listen();
-    std::cout << "listening on http://127.0.0.1:" << server.port() << std::endl;
-    std::cerr << "vorlane-devserver: business API root http://127.0.0.1:" << server.port()
-              << "/api/, authentication root http://127.0.0.1:" << server.port() << "/auth/\n";
+    const std::string scheme = server.tls() ? "https" : "http";
+    std::cout << "listening on " << scheme << "://127.0.0.1:" << server.port() << std::endl;
+    std::cerr << "vorlane-devserver: business API root " << scheme << "://127.0.0.1:" << server.port()
+              << "/api/, authentication root " << scheme << "://127.0.0.1:" << server.port() << "/auth/\n";
+    if (parsed.options.updatesDir)
+      std::cerr << "vorlane-devserver: update manifest " << scheme << "://127.0.0.1:" << server.port() << "/vorlane2/update.json\n";
     server.run();
     app.stopHubs();
     std::cout << "stopped" << std::endl;

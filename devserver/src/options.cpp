@@ -27,6 +27,10 @@ const char* usageText() {
   return "usage: vorlane-devserver [--port N] [--db PATH|:memory:] [--static DIR]\n"
          "                         [--demo small|large|none] [--token T] [--origin ORIGIN]...\n"
          "                         [--threads N] [--demo-password P] [--test-hooks]\n"
+         "                         [--updates DIR] [--tls-cert PEM --tls-key PEM]\n"
+         "  --updates serves the files of DIR under /vorlane2/ (the update manifest\n"
+         "  /vorlane2/update.json and the files it names), as the update host does.\n"
+         "  --tls-cert and --tls-key make every connection TLS (https://, wss://).\n"
          "  --demo-password (better VORLANE_DEV_DEMO_PASSWORD, which no process list shows)\n"
          "  sets the password of every demo account; without it each start generates new\n"
          "  ones, shown when stderr is a terminal, else written to demo-passwords.txt (owner\n"
@@ -143,6 +147,12 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
         return parsed;
       }
       o.demoPassword = *v;
+    } else if (arg == "--updates") {
+      o.updatesDir = *v;
+    } else if (arg == "--tls-cert") {
+      o.tlsCertificateFile = *v;
+    } else if (arg == "--tls-key") {
+      o.tlsKeyFile = *v;
     } else if (arg == "--threads") {
       auto p = parsePort(*v);
       if (!p || *p == 0 || *p > 64) {
@@ -155,6 +165,7 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
       return parsed;
     }
   }
+  if (o.tlsCertificateFile.empty() != o.tlsKeyFile.empty()) parsed.error = "--tls-cert and --tls-key go together";
   return parsed;
 }
 

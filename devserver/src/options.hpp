@@ -21,6 +21,9 @@ struct Options {
   int threads = 4;
   bool testHooks = false;                   // the /api/_devserver/ hooks that act on sessions and hubs
   std::optional<std::string> demoPassword;  // every demo account's password; generated when absent
+  std::optional<std::string> updatesDir;    // served under /vorlane2/, as the update host serves releases
+  std::string tlsCertificateFile;           // PEM; with the key, the server speaks only TLS
+  std::string tlsKeyFile;
   // Not flags: tests shorten the hubs' timing and the password hash cost.
   std::chrono::milliseconds hubPingInterval{15000};
   std::chrono::milliseconds hubClientTimeout{30000};

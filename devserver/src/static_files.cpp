@@ -88,7 +88,8 @@ std::optional<std::string> readFile(const fs::path& p) {
 
 }  // namespace
 
-StaticFiles::StaticFiles(const fs::path& root) {
+StaticFiles::StaticFiles(const fs::path& root, std::string urlPrefix, bool pageFallback)
+    : prefix_(std::move(urlPrefix)), pageFallback_(pageFallback) {
   std::error_code ec;
   root_ = fs::canonical(root, ec);
   if (ec || !fs::is_directory(root_)) throw std::runtime_error("static folder not found: " + root.string());
@@ -98,11 +99,17 @@ HttpResponse StaticFiles::serve(const HttpRequest& request) const {
   if (request.method != "GET" && request.method != "HEAD") {
     return jsonResponse(405, "{\"Message\":\"Method not allowed\",\"ExceptionType\":\"MethodNotAllowed\"}");
   }
-  auto resolved = resolveStaticPath(root_, request.path());
+  std::string path = request.path();
+  if (!prefix_.empty()) {
+    if (path.rfind(prefix_ + "/", 0) != 0) return textResponse(404, "Not found");
+    path.erase(0, prefix_.size());
+  }
+  auto resolved = resolveStaticPath(root_, path);
   if (!resolved) return textResponse(404, "Not found");
   std::error_code ec;
   fs::path file = *resolved;
   bool fallback = false;
+  if (!fs::is_regular_file(file, ec) && !pageFallback_) return textResponse(404, "Not found");
   if (!fs::is_regular_file(file, ec)) {
     if (fs::is_directory(file, ec) && fs::is_regular_file(file / "index.html", ec)) {
       file /= "index.html";
@@ -115,7 +122,7 @@ HttpResponse StaticFiles::serve(const HttpRequest& request) const {
   if (!body) return textResponse(404, "Not found");
   HttpResponse r = textResponse(200, std::move(*body), contentTypeOf(file));
   // Hashed assets may be cached; the document must be re-read so a new build is picked up.
-  r.setHeader("Cache-Control", fallback || file.filename() == "index.html" ? "no-cache" : "public, max-age=3600");
+  r.setHeader("Cache-Control", fallback || !pageFallback_ || file.filename() == "index.html" ? "no-cache" : "public, max-age=3600");
   return r;
 }
 

@@ -19,11 +19,15 @@ std::optional<std::filesystem::path> resolveStaticPath(const std::filesystem::pa
 
 class StaticFiles {
  public:
-  explicit StaticFiles(const std::filesystem::path& root);  // throws if root is not a folder
+  // Throws if root is not a folder. `urlPrefix` (e.g. "/vorlane2") is taken off the request
+  // path first; without `pageFallback`, a path that names no file is a 404.
+  explicit StaticFiles(const std::filesystem::path& root, std::string urlPrefix = {}, bool pageFallback = true);
   HttpResponse serve(const HttpRequest& request) const;
 
  private:
   std::filesystem::path root_;
+  std::string prefix_;
+  bool pageFallback_ = true;
 };
 
 }  // namespace vorlane::devserver

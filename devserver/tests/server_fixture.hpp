@@ -12,8 +12,7 @@ namespace vorlane::devserver::testing {
 
 class RunningServer {
  public:
-  explicit RunningServer(Options options) : app_(std::make_unique<App>(std::move(options))) {
-    HttpServerOptions http;
+  explicit RunningServer(Options options, HttpServerOptions http = {}) : app_(std::make_unique<App>(std::move(options))) {
     http.port = 0;
     http.threads = 2;
     server_ = std::make_unique<HttpServer>(
