@@ -12,6 +12,9 @@ void registerClientRules(engine::RuleCatalogue&);
 void registerStockRules(engine::RuleCatalogue&);
 void registerAppointmentRules(engine::RuleCatalogue&);
 void registerQuotationRules(engine::RuleCatalogue&);
+void registerDeviceRules(engine::RuleCatalogue&);
+void registerContractRules(engine::RuleCatalogue&);
+void registerCollectiveContractRules(engine::RuleCatalogue&);
 }  // namespace vorlane::rules
 
 namespace vorlane::engine {
@@ -28,6 +31,9 @@ const std::vector<RegisterRulesFn>& ruleAreas() {
       &rules::registerStockRules,
       &rules::registerAppointmentRules,
       &rules::registerQuotationRules,
+      &rules::registerDeviceRules,
+      &rules::registerContractRules,
+      &rules::registerCollectiveContractRules,
   };
   return areas;
 }

@@ -1,0 +1,100 @@
+// The contracts of a client and their amounts from the devices they cover. Both the device
+// rules (a device's price, VAT or contract changes) and the contract rules (a contract is
+// switched on or off) recompute them, so they live here once.
+#include <unordered_set>
+
+#include "contract_helpers.hpp"
+#include "vorlane/calc/money.hpp"
+#include "vorlane/rules/contracts.hpp"
+#include "vorlane/rules/vat_rates.hpp"
+
+namespace vorlane::rules {
+namespace {
+
+using contracts::num;
+using contracts::refOf;
+
+struct DeviceSums {
+  std::vector<calc::Amount> nets, vats, grosses;
+};
+
+void addDevice(DeviceSums& sums, const Record& device, const store::StoreState& vats) {
+  const double net = num(member(device, "NetPrice"));
+  const double rate = vatRateOfId(vats, refOf(device, "VatId"));
+  const double gross = calc::applyRateMarkup(net, rate);
+  sums.nets.push_back(net);
+  sums.vats.push_back(gross - net);
+  sums.grosses.push_back(gross);
+}
+
+ContractAmounts totalsOf(const DeviceSums& sums) {
+  return {calc::sumMoney(sums.nets), calc::sumMoney(sums.vats), calc::sumMoney(sums.grosses)};
+}
+
+}  // namespace
+
+std::unordered_map<std::string, ContractAmounts> sumDeviceAmountsByContract(const std::vector<std::string>& contractIds,
+                                                                            const store::StoreState& devices,
+                                                                            const store::StoreState& vats,
+                                                                            const Record* current) {
+  std::unordered_map<std::string, DeviceSums> sums;
+  for (const auto& id : contractIds) sums.emplace(id, DeviceSums{});
+  const std::string currentId = current ? contracts::idOf(*current) : std::string();
+  if (devices) {
+    for (const auto& entry : devices.itemsCache()) {
+      const Record& device = (current && entry.id == currentId) ? *current : *entry.record;
+      auto it = sums.find(refOf(device, "ContractId"));
+      if (it != sums.end()) addDevice(it->second, device, vats);
+    }
+  }
+  // A device being created is not in the store yet.
+  if (current && !currentId.empty() && (!devices || !devices.get(currentId))) {
+    auto it = sums.find(refOf(*current, "ContractId"));
+    if (it != sums.end()) addDevice(it->second, *current, vats);
+  }
+  std::unordered_map<std::string, ContractAmounts> out;
+  for (const auto& [id, s] : sums) out.emplace(id, totalsOf(s));
+  return out;
+}
+
+ContractAmounts sumContractDeviceAmounts(std::string_view contractId, const store::StoreState& devices,
+                                         const store::StoreState& vats, const Record* current) {
+  auto all = sumDeviceAmountsByContract({std::string(contractId)}, devices, vats, current);
+  return all.begin()->second;
+}
+
+std::string clientOfSite(std::string_view siteId, const engine::RuleContext& context) {
+  store::StoreState links = context.getStore("siteClient");
+  if (!links || siteId.empty()) return {};
+  for (const auto& entry : links.itemsCache())
+    if (refOf(*entry.record, "SiteId") == siteId) return refOf(*entry.record, "ClientId");
+  return {};
+}
+
+std::vector<std::string> contractsOfClient(std::string_view clientId, const engine::RuleContext& context) {
+  std::vector<std::string> out;
+  store::StoreState links = context.getStore("siteClient");
+  store::StoreState contractStore = context.getStore("contract");
+  if (!links || !contractStore || clientId.empty()) return out;
+  std::unordered_set<std::string> clientLinks;
+  for (const auto& entry : links.itemsCache())
+    if (refOf(*entry.record, "ClientId") == clientId) clientLinks.insert(entry.id);
+  if (clientLinks.empty()) return out;
+  for (const auto& entry : contractStore.itemsCache())
+    if (clientLinks.count(refOf(*entry.record, "SiteClientId"))) out.push_back(entry.id);
+  return out;
+}
+
+void setClientContractTotal(std::string_view siteId, double total, const engine::RuleContext& context,
+                            engine::TransactionContext& transaction) {
+  store::StoreState contractStore = context.getStore("contract");
+  store::StoreState clients = context.getStore("client");
+  if (!contractStore || !clients) return;
+  const std::string clientId = clientOfSite(siteId, context);
+  if (clientId.empty() || !clients.get(clientId)) return;
+  Record change = Value::object();
+  change["ShowContractAmount"] = total;
+  (void)clients.updateItemLocally(clientId, change, &transaction);
+}
+
+}  // namespace vorlane::rules
