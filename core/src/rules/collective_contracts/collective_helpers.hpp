@@ -8,20 +8,7 @@ namespace vorlane::rules::collective {
 using engine::BusinessRule;
 using engine::RuleContext;
 using engine::TransactionContext;
-using shared::command;
-using shared::creation;
-using shared::find;
-using shared::idOf;
-using shared::isEmptyRef;
-using shared::isNewIn;
-using shared::isTrue;
-using shared::makeRule;
-using shared::num;
-using shared::orNull;
-using shared::paramIds;
-using shared::refOf;
-using shared::refOrNull;
-using shared::text;
+using namespace shared;
 
 // The records of a store not marked for deletion, in store order.
 inline std::vector<const Record*> liveRecords(const store::StoreState& s) {

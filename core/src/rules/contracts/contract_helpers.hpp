@@ -8,19 +8,7 @@ namespace vorlane::rules::contracts {
 using engine::BusinessRule;
 using engine::RuleContext;
 using engine::TransactionContext;
-using shared::command;
-using shared::creation;
-using shared::find;
-using shared::idOf;
-using shared::isEmptyRef;
-using shared::isNewIn;
-using shared::isTrue;
-using shared::makeRule;
-using shared::num;
-using shared::orNull;
-using shared::refOf;
-using shared::refOrNull;
-using shared::text;
+using namespace shared;
 
 // The typed value of a setting: a switch is on only when it is the boolean true.
 inline bool settingOn(const RuleContext& ctx, std::string_view key) { return isTrue(ctx.getTypedValue(key)); }
