@@ -256,6 +256,42 @@ describe('sign-in page', () => {
   });
 });
 
+describe('sign-in background', () => {
+  it('catches the eight chips under the pointer, flies them to the centre and brings them back', async () => {
+    await page.setViewportSize({ width: 1400, height: 900 });
+    await page.goto(baseUrl);
+    await page.getByTestId('credentials').waitFor();
+    const chips = page.locator('[data-chip]');
+    expect(await chips.count()).toBe(8);
+    for (let i = 0; i < 8; i++) {
+      const chip = chips.nth(i);
+      // The chip drifts and flees the pointer: aim again until it is caught.
+      await expect
+        .poll(async () => {
+          const box = await chip.boundingBox();
+          if (box) await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+          return chip.getAttribute('data-caught');
+        }, { interval: 50, timeout: 10_000 })
+        .toBe('true');
+    }
+    // All caught: the logo is drawn in particles on the layer's canvas...
+    const litPixels = () =>
+      page.evaluate(() => {
+        const canvas = document.querySelector<HTMLCanvasElement>('[data-testid="login-background"] canvas')!;
+        const data = canvas.getContext('2d')!.getImageData(0, 0, canvas.width, canvas.height).data;
+        let lit = 0;
+        for (let i = 3; i < data.length; i += 4) if (data[i]! > 0) lit++;
+        return lit;
+      });
+    await expect.poll(litPixels, { interval: 50, timeout: 3_000 }).toBeGreaterThan(100);
+    // ...the chips gather and fade, then come back free 1.5 s later.
+    await expect.poll(() => chips.first().evaluate((el) => Number(getComputedStyle(el).opacity)), { timeout: 5_000 }).toBeLessThan(0.5);
+    await page.mouse.move(5, 5);
+    await expect.poll(() => chips.evaluateAll((els) => els.every((el) => el.getAttribute('data-caught') === 'false')), { timeout: 5_000 }).toBe(true);
+    expect(await chips.first().evaluate((el) => Number(getComputedStyle(el).opacity))).toBe(1);
+  });
+});
+
 describe('inside the desktop shell (its bridge played by the test)', () => {
   const shellCalls = () => page.evaluate(() => (window as unknown as { __shellCalls: { cmd: string; args: Record<string, unknown> }[] }).__shellCalls);
   const vaultText = async () => {
