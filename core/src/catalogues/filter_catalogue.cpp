@@ -41,6 +41,9 @@ const Tables& tables() {
       FilterCatalog catalog;
       catalog.entity = c.at("entity").get<std::string>();
       catalog.specs = c.at("specs");
+      // Every spec carries its entity, for the labels of its field (forEntity).
+      for (Value& spec : catalog.specs)
+        if (!spec.contains("entity")) spec["entity"] = catalog.entity;
       catalog.conversions = c.contains("conversions") ? c.at("conversions") : Value::object();
       catalog.constants = c.contains("constants") ? c.at("constants") : Value::object();
       catalog.group = c.at("group").get<std::string>();
@@ -252,10 +255,11 @@ Nodes convertCustom(const Value& conversion, const Value& spec, const Value& fil
 
 // ---- Conversion by type.
 
-std::vector<FilterNode> convertDate(const std::string& field, const Value& spec, const Value& filter) {
+// The filter's own operator only: an active filter gets the spec's default when it is made,
+// and a date filter that arrives without one stands for the whole day of its value.
+std::vector<FilterNode> convertDate(const std::string& field, const Value& filter) {
   std::vector<FilterNode> out;
-  std::string op = textMember(filter, "operator");
-  if (op.empty()) op = textMember(spec, "defaultOperator");
+  const std::string op = textMember(filter, "operator");
   if (op == "IsNull") {
     out.push_back(isEmpty(field));
     return out;
@@ -338,7 +342,7 @@ std::vector<FilterNode> convertByType(const Value& spec, const Value& filter) {
   if (field.empty()) return out;
   const std::string type = textMember(spec, "type");
   const Value& value = member(filter, "value");
-  if (type == "date") return convertDate(field, spec, filter);
+  if (type == "date") return convertDate(field, filter);
   if (type == "multiselect") {
     const Value list = normalizeFilterValue(spec, value);
     if (list.is_array() && !list.empty()) out.push_back(*filters::ruleIn(field, {list.begin(), list.end()}));

@@ -125,13 +125,15 @@ TEST(GenericFilterConverter, DateFilters) {
        R"([{"Rule":{"CreationDate":">=2025-01-01"}}])"},
       {"client", R"([{"key":"creationDateRange","operator":"Period","minValue":"2024-02-01","maxValue":"2024-02-29"}])",
        R"([{"Rule":{"CreationDate":">=2024-02-01"}},{"Rule":{"CreationDate":"<2024-03-01"}}])"},
-      // No operator: the spec's default, a period.
-      {"client", R"([{"key":"creationDateRange","maxValue":"2025-06-30"}])", R"([{"Rule":{"CreationDate":"<2025-07-01"}}])"},
+      // No operator: the whole day of the value, whatever the spec's default.
+      {"client", R"([{"key":"creationDateRange","value":"2025-06-30"}])",
+       R"([{"Rule":{"CreationDate":">=2025-06-30"}},{"Rule":{"CreationDate":"<2025-07-01"}}])"},
+      {"client", R"([{"key":"creationDateRange","maxValue":"2025-06-30"}])", "[]"},
       {"client", R"([{"key":"creationDateRange","operator":"IsNull"}])", R"([{"Rule":{"CreationDate":"null"}}])"},
       {"client", R"([{"key":"creationDateRange","operator":"=","value":"31/01/2025"}])", "[]"},
       {"client", R"([{"key":"creationDateRange","operator":"=","value":"2025-02-30"}])", "[]"},
       {"client", R"([{"key":"creationDateRange","operator":"Period","minValue":"soon"}])", "[]"},
-      {"planning", R"([{"key":"startDateSelection","value":"2025-05-01"}])",
+      {"planning", R"([{"key":"startDateSelection","operator":">=","value":"2025-05-01"}])",
        R"([{"Rule":{"StartDateSelection":">=2025-05-01"}}])"},
   });
 }

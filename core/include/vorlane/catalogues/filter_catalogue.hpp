@@ -48,7 +48,7 @@ namespace vorlane::catalogues {
 
 struct FilterCatalog {
   std::string entity;  // the endpoint: "siteClient"
-  Value specs;         // array of specs, in offering order
+  Value specs;         // array of specs, in offering order, each with its `entity`
   Value conversions;   // object: key -> conversion; empty object when none
   Value constants;     // object: name -> value ("PURCHASE_IN_PREPARATION": 1)
   std::string group;   // the data file it is entered in: "clients", "movements"
