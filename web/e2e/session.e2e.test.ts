@@ -202,7 +202,13 @@ describe('sign-in page', () => {
     await page.getByTestId('credentials').waitFor();
     await signIn('julien.bernard', false);
     await page.getByTestId('two-factor-verify').waitFor();
+    // The answer is held back a moment, to see the pasted digits in their boxes.
+    await page.route('**/auth/api/auth/login/2fa', async (route) => {
+      await new Promise((r) => setTimeout(r, 400));
+      await route.continue();
+    });
     await pasteCode(spaced(wrong));
+    expect(await digits()).toEqual(wrong.split(''));
     await expect.poll(() => page.getByTestId('two-factor-error').textContent()).toBe('Erreur de vérification du code');
     expect(await digits()).toEqual(['', '', '', '', '', '']);
     // The code of the set-up may not serve twice: type the next step's, digit by digit.
