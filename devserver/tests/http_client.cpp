@@ -9,6 +9,7 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
 #include <openssl/x509v3.h>
 
 namespace vorlane::devserver::testing {
@@ -62,28 +63,57 @@ HttpResponse httpRequest(uint16_t port, const std::string& method, const std::st
   return out;
 }
 
-HttpResponse httpsRequest(uint16_t port, const std::string& method, const std::string& target, const std::string& caFile) {
-  namespace ssl = asio::ssl;
+namespace {
+
+namespace ssl = asio::ssl;
+
+// A client context that trusts only `caFile`, for a server certificate naming 127.0.0.1.
+struct TlsClient {
+  explicit TlsClient(const std::string& caFile) : tls(ssl::context::tls_client) {
+    tls.set_verify_mode(ssl::verify_peer);
+    tls.load_verify_file(caFile);
+  }
+  beast::ssl_stream<beast::tcp_stream> connect(uint16_t port) {
+    beast::ssl_stream<beast::tcp_stream> stream(io, tls);
+    X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(stream.native_handle()), "127.0.0.1");
+    beast::get_lowest_layer(stream).connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
+    stream.handshake(ssl::stream_base::client);
+    return stream;
+  }
   asio::io_context io;
-  ssl::context tls(ssl::context::tls_client);
-  tls.set_verify_mode(ssl::verify_peer);
-  tls.load_verify_file(caFile);
-  beast::ssl_stream<beast::tcp_stream> stream(io, tls);
-  // The certificate must name the address itself.
-  X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(stream.native_handle()), "127.0.0.1");
-  beast::get_lowest_layer(stream).connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
-  stream.handshake(ssl::stream_base::client);
+  ssl::context tls;
+};
+
+}  // namespace
+
+HttpResponse httpsRequest(uint16_t port, const std::string& method, const std::string& target, const std::string& caFile,
+                          const std::string& body, const std::vector<std::pair<std::string, std::string>>& headers) {
+  TlsClient client(caFile);
+  auto stream = client.connect(port);
   bhttp::request<bhttp::string_body> req;
   req.method_string(method);
   req.target(target);
   req.version(11);
   req.set(bhttp::field::host, "127.0.0.1:" + std::to_string(port));
+  for (const auto& [k, v] : headers) req.set(k, v);
+  if (!body.empty()) req.set(bhttp::field::content_type, "application/json");
+  req.body() = body;
   req.prepare_payload();
   bhttp::write(stream, req);
   HttpResponse out = readResponse(stream, method);
   beast::error_code ec;
   beast::get_lowest_layer(stream).socket().shutdown(tcp::socket::shutdown_both, ec);
   return out;
+}
+
+int wssUpgradeStatus(uint16_t port, const std::string& target, const std::string& caFile) {
+  TlsClient client(caFile);
+  beast::websocket::stream<beast::ssl_stream<beast::tcp_stream>> ws(client.connect(port));
+  beast::websocket::response_type res;
+  beast::error_code ec;
+  ws.async_handshake(res, "127.0.0.1:" + std::to_string(port), target, [&ec](beast::error_code e) { ec = e; });
+  client.io.run();
+  return static_cast<int>(res.result_int());
 }
 
 std::string rawRequest(uint16_t port, const std::string& bytes) {

@@ -20,7 +20,12 @@ HttpResponse httpRequest(uint16_t port, const std::string& method, const std::st
 
 // One request over TLS; the server must present a certificate for 127.0.0.1 that `caFile`
 // (PEM) vouches for, else it throws.
-HttpResponse httpsRequest(uint16_t port, const std::string& method, const std::string& target, const std::string& caFile);
+HttpResponse httpsRequest(uint16_t port, const std::string& method, const std::string& target, const std::string& caFile,
+                          const std::string& body = {},
+                          const std::vector<std::pair<std::string, std::string>>& headers = {});
+
+// A WebSocket upgrade over TLS (same checks): the answer's status, 101 when accepted.
+int wssUpgradeStatus(uint16_t port, const std::string& target, const std::string& caFile);
 
 // Raw bytes on a fresh connection, answer read until the server closes (or a response ends).
 std::string rawRequest(uint16_t port, const std::string& bytes);

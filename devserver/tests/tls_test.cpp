@@ -101,6 +101,24 @@ TEST_F(TlsTest, RefusesClientsThatDoNotTrustItAndPlainHttp) {
   EXPECT_NE(plain.status, 200);
 }
 
+TEST_F(TlsTest, SignsInAndUpgradesTheHubOverTls) {
+  auto server = start();
+  AuthService& auth = server.app().auth();
+  const std::string customer = auth.addCustomer("Thermiservice Lyon");
+  auth.addAccount("claire", "claire@example.test", "User", customer, "pw", false);
+  auto login = httpsRequest(server.port(), "POST", "/auth/api/auth/login", ca(), R"({"Email":"claire","Password":"pw"})");
+  ASSERT_EQ(login.status, 200) << login.body;
+  Value answer = Value::parse(login.body);
+  const std::string token = answer["token"];
+  const std::string query = "?userId=" + answer["user"]["id"].get<std::string>() + "&customerId=" + customer;
+  auto negotiated = httpsRequest(server.port(), "POST", "/api/hubs/customerListLiveData/negotiate" + query + "&negotiateVersion=1",
+                                 ca(), "", {{"Authorization", "Bearer " + token}});
+  ASSERT_EQ(negotiated.status, 200) << negotiated.body;
+  const std::string id = Value::parse(negotiated.body)["connectionToken"];
+  EXPECT_EQ(wssUpgradeStatus(server.port(), "/api/hubs/customerListLiveData" + query + "&id=" + id + "&access_token=" + token, ca()), 101);
+  EXPECT_EQ(wssUpgradeStatus(server.port(), "/api/hubs/customerListLiveData" + query + "&id=" + id + "&access_token=forged", ca()), 401);
+}
+
 TEST(TlsOptions, CertificateAndKeyGoTogether) {
   const char* onlyCert[] = {"vorlane-devserver", "--tls-cert", "c.pem"};
   EXPECT_TRUE(parseOptions(3, onlyCert).error.has_value());
