@@ -70,6 +70,7 @@ std::optional<std::vector<std::string>> keyListArg(const Json& value, const char
 // {today?}: today's local date as the page reads it; a malformed one is the caller's fault.
 ConversionContext contextArg(Session& s, const Json& args, std::size_t index) {
   ConversionContext context;
+  context.utcOffsetMinutes = s.utcOffsetMinutes;
   const Json& options = optionalArg(args, index);
   if (!options.is_null() && !options.is_object()) throw ArgumentError{"the context must be an object {today}"};
   if (const Value* today = options.is_object() ? findMember(options, "today") : nullptr; today && !today->is_null()) {

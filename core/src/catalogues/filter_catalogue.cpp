@@ -257,21 +257,22 @@ Nodes convertCustom(const Value& conversion, const Value& spec, const Value& fil
 
 // The filter's own operator only: an active filter gets the spec's default when it is made,
 // and a date filter that arrives without one stands for the whole day of its value.
-std::vector<FilterNode> convertDate(const std::string& field, const Value& filter) {
+std::vector<FilterNode> convertDate(const std::string& field, const Value& filter, int utcOffsetMinutes) {
   std::vector<FilterNode> out;
   const std::string op = textMember(filter, "operator");
+  const auto dayOf = [&](const char* name) { return normalizeIsoDate(member(filter, name), utcOffsetMinutes); };
   if (op == "IsNull") {
     out.push_back(isEmpty(field));
     return out;
   }
   if (op == "Period") {
-    if (auto from = normalizeIsoDate(member(filter, "minValue")))
+    if (auto from = dayOf("minValue"))
       out.push_back(compare(field, ">=", Value(*from)));
-    if (auto to = normalizeIsoDate(member(filter, "maxValue")))
+    if (auto to = dayOf("maxValue"))
       out.push_back(compare(field, "<", Value(*dates::addDaysIso(*to, 1))));
     return out;
   }
-  auto day = normalizeIsoDate(member(filter, "value"));
+  auto day = dayOf("value");
   if (!day) return out;
   if (op == ">=" || op == ">" || op == "<" || op == "!=") {
     out.push_back(compare(field, op, Value(*day)));
@@ -318,14 +319,43 @@ Result<const EntityDefaultConfig*> loadDefaultConfig(std::string_view entity) {
   return notFound("Configuration par défaut introuvable pour l'entité: " + std::string(entity));
 }
 
-std::optional<std::string> normalizeIsoDate(const Value& value) {
+namespace {
+
+// Minutes east of UTC of a zone designator ending a date-time ("Z", "+02:00", "-0530");
+// nothing when the text ends without one.
+std::optional<int> zoneOffsetMinutes(std::string_view text) {
+  if (!text.empty() && (text.back() == 'Z' || text.back() == 'z')) return 0;
+  const auto sign = text.find_last_of("+-");
+  if (sign == std::string_view::npos || sign < 16) return std::nullopt;
+  std::string digits;
+  for (char c : text.substr(sign + 1))
+    if (c != ':') digits += c;
+  if (digits.size() != 4 || digits.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  const int minutes = std::stoi(digits.substr(0, 2)) * 60 + std::stoi(digits.substr(2));
+  return text[sign] == '-' ? -minutes : minutes;
+}
+
+}  // namespace
+
+std::optional<std::string> normalizeIsoDate(const Value& value, int utcOffsetMinutes) {
   if (!value.is_string()) return std::nullopt;
   const std::string& text = value.get_ref<const std::string&>();
   if (text.size() < 10) return std::nullopt;
   if (text.size() > 10 && text[10] != 'T' && text[10] != ' ') return std::nullopt;
   std::string day = text.substr(0, 10);
   if (day[4] != '-' || day[7] != '-' || !dates::addDaysIso(day, 0)) return std::nullopt;
-  return day;
+  if (text.size() <= 10) return day;
+  const auto zone = zoneOffsetMinutes(text);
+  if (!zone) return day;
+  // A zoned text is a day the page chose, set to its local midnight, then written in UTC.
+  // Moved to the page's offset of today and taken to the nearest midnight, it gives that
+  // day back even when a summer-time change lies between the two.
+  const auto time = dates::isoTimePart(text);
+  if (!time) return std::nullopt;
+  const auto local =
+      dates::addMinutesToLocalIso(day + "T" + *time + ":00", utcOffsetMinutes - *zone + dates::MINUTES_PER_DAY / 2);
+  if (!local) return std::nullopt;
+  return local->substr(0, 10);
 }
 
 Value normalizeFilterValue(const Value& spec, const Value& value) {
@@ -336,13 +366,13 @@ Value normalizeFilterValue(const Value& spec, const Value& value) {
   return list;
 }
 
-std::vector<FilterNode> convertByType(const Value& spec, const Value& filter) {
+std::vector<FilterNode> convertByType(const Value& spec, const Value& filter, int utcOffsetMinutes) {
   std::vector<FilterNode> out;
   const std::string field = textMember(spec, "fieldName");
   if (field.empty()) return out;
   const std::string type = textMember(spec, "type");
   const Value& value = member(filter, "value");
-  if (type == "date") return convertDate(field, filter);
+  if (type == "date") return convertDate(field, filter, utcOffsetMinutes);
   if (type == "multiselect") {
     const Value list = normalizeFilterValue(spec, value);
     if (list.is_array() && !list.empty()) out.push_back(*filters::ruleIn(field, {list.begin(), list.end()}));
@@ -383,10 +413,10 @@ filters::FilterGroup convertFilters(const Value& specs, const Value& conversions
       if (Nodes custom = convertCustom(conversion, *spec, filter, context)) {
         added = std::move(*custom);
       } else if (textMember(*spec, "fieldName") != key) {
-        added = convertByType(*spec, filter);
+        added = convertByType(*spec, filter, context.utcOffsetMinutes);
       }
     } else {
-      added = convertByType(*spec, filter);
+      added = convertByType(*spec, filter, context.utcOffsetMinutes);
     }
     for (auto& node : added) nodes.push_back(std::move(node));
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 
 #include "vorlane/catalogues/catalogue.hpp"
 
@@ -136,6 +137,27 @@ TEST(GenericFilterConverter, DateFilters) {
       {"planning", R"([{"key":"startDateSelection","operator":">=","value":"2025-05-01"}])",
        R"([{"Rule":{"StartDateSelection":">=2025-05-01"}}])"},
   });
+}
+
+TEST(GenericFilterConverter, ZonedDatesFallOnTheirLocalDay) {
+  const std::vector<std::tuple<const char*, int, std::optional<std::string>>> cases = {
+      {"2025-01-30T23:00:00.000Z", 60, "2025-01-31"},  // local midnight in Paris, winter
+      {"2025-06-30T22:00:00Z", 120, "2025-07-01"},
+      // A summer day chosen while the page is on winter time, and the other way round.
+      {"2025-06-30T22:00:00Z", 60, "2025-07-01"},
+      {"2025-01-30T23:00:00Z", 120, "2025-01-31"},
+      {"2025-12-31T23:00:00+00:00", 0, "2026-01-01"},
+      {"2025-03-01T00:00:00-0500", -300, "2025-03-01"},
+      {"2025-03-01T10:00:00", 60, "2025-03-01"},  // local already: left as written
+      {"2025-03-01", -300, "2025-03-01"},
+      {"2025-02-30T10:00:00Z", 0, std::nullopt},
+  };
+  for (const auto& [text, offset, day] : cases) EXPECT_EQ(normalizeIsoDate(Value(text), offset), day) << text;
+  ConversionContext paris;
+  paris.utcOffsetMinutes = 60;
+  const Value tree = convertFilters(*findFilterCatalogue("client"),
+                                    json(R"([{"key":"creationDateRange","operator":"=","value":"2025-01-30T23:00:00.000Z"}])"), paris);
+  EXPECT_EQ(toJsonText(tree.at("Conditions")), R"([{"Rule":{"CreationDate":">=2025-01-31"}},{"Rule":{"CreationDate":"<2025-02-01"}}])");
 }
 
 TEST(GenericFilterConverter, LocalAndUnknownFiltersAddNothing) {

@@ -82,6 +82,9 @@ Result<const EntityDefaultConfig*> loadDefaultConfig(std::string_view entity);
 // store has cached (nothing cached without the function).
 struct ConversionContext {
   std::string today;
+  // The page's offset from UTC, for date values written with a zone (a date object the page
+  // passed as it is): they are read as the local day they fall on.
+  int utcOffsetMinutes = 0;
   std::function<std::vector<Value>(std::string_view store)> cachedRecords;
 };
 
@@ -95,14 +98,16 @@ filters::FilterGroup convertFilters(const FilterCatalog& catalog, const Value& a
                                     const ConversionContext& context);
 
 // The conversion by type of one filter of a spec (no custom conversion), as nodes.
-std::vector<filters::FilterNode> convertByType(const Value& spec, const Value& filter);
+std::vector<filters::FilterNode> convertByType(const Value& spec, const Value& filter, int utcOffsetMinutes = 0);
 
 // A multiselect's single value (neither null, a list nor a date object) as a list of one.
 Value normalizeFilterValue(const Value& spec, const Value& value);
 
-// The calendar day of a value: "YYYY-MM-DD" or a local date-time starting with one, when
-// it exists in the calendar; nothing otherwise.
-std::optional<std::string> normalizeIsoDate(const Value& value);
+// The local calendar day of a value: "YYYY-MM-DD" or a local date-time starting with one,
+// or a date-time with a zone ("Z", "+02:00"), a local midnight written in UTC, moved to the
+// local offset given and taken to the nearest midnight; nothing for a text that is no date
+// of the calendar, or for any other value.
+std::optional<std::string> normalizeIsoDate(const Value& value, int utcOffsetMinutes = 0);
 
 // ---- Suggestions, as requests the page runs.
 
