@@ -102,6 +102,7 @@ BusinessRule& UCL_CONTRAT_COLLECTIF_039_InterventionConcernedClientsSync() {
             existing.erase(it);
             continue;
           }
+          if (id.empty()) continue;  // not an id: counted in Number, no row
           store::RecordPtr client = find(clients, id);
           added.push_back(Record{{"ClientId", orNull(v)},
                                  {"CollectiveContractInterventionId", campaignId},

@@ -89,7 +89,8 @@ BusinessRule& UCL_CLIENT_047_PaymentMethodToPaymentDay() {
       [](const Record& contract, std::string_view, RuleContext& ctx, TransactionContext&, const Value&) -> Record {
         Record out = Value::object();
         store::RecordPtr method = find(ctx.getStore("paymentMethod"), refOf(contract, "PaymentMethodId"));
-        if (method && isTrue(member(*method, "DiretctDebit")) && !isMissing(member(*method, "PaymentDay")))
+        // A day of 0 is no day: the contract keeps its own.
+        if (method && isTrue(member(*method, "DiretctDebit")) && num(member(*method, "PaymentDay")) != 0)
           out["PaymentDay"] = member(*method, "PaymentDay");
         return out;
       });

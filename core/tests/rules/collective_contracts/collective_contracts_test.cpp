@@ -114,16 +114,16 @@ TEST_F(Collective, AnInvoicedDeadlineKeepsTheWholePeriod) {
   EXPECT_EQ(f.live("collectiveContractDeadline").size(), 2u);
 }
 
-TEST_F(Collective, DuplicateSelectedClientsCountTwiceAndAddTwoRows) {
+TEST_F(Collective, DuplicateSelectedClientsCountTwiceAndAddTwoRowsAndNonIdsAddNone) {
   f.load("collectiveContractIntervention", R"([{"Id":"I","CollectiveContractId":"CC","Number":0}])");
   f.load("collectiveContractClient", R"([{"Id":"R1","ClientId":"B","CollectiveContractInterventionId":"I"},
                                         {"Id":"R2","ClientId":"B","CollectiveContractInterventionId":"OTHER"}])");
   const Value out = f.engine
                         .executeCommandRule("collectiveContractIntervention", f.record("collectiveContractIntervention", "I"),
                                             "sync-collective-intervention-clients",
-                                            json(R"({"selectedClientIds":["A","A","B"]})"))
+                                            json(R"({"selectedClientIds":["A","A","B",{}]})"))
                         .updates;
-  EXPECT_EQ(out["Number"], 3);
+  EXPECT_EQ(out["Number"], 4);
   EXPECT_EQ(out["_addedClientIds"], json(R"(["A","A"])"));
   EXPECT_EQ(out["_removedClientIds"], json("[]"));
   EXPECT_EQ(f.live("collectiveContractClient").size(), 4u);
