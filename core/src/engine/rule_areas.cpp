@@ -12,6 +12,7 @@ void registerClientRules(engine::RuleCatalogue&);
 void registerStockRules(engine::RuleCatalogue&);
 void registerAppointmentRules(engine::RuleCatalogue&);
 void registerQuotationRules(engine::RuleCatalogue&);
+void registerInvoiceRules(engine::RuleCatalogue&);
 void registerDeviceRules(engine::RuleCatalogue&);
 void registerContractRules(engine::RuleCatalogue&);
 void registerCollectiveContractRules(engine::RuleCatalogue&);
@@ -31,6 +32,7 @@ const std::vector<RegisterRulesFn>& ruleAreas() {
       &rules::registerStockRules,
       &rules::registerAppointmentRules,
       &rules::registerQuotationRules,
+      &rules::registerInvoiceRules,
       &rules::registerDeviceRules,
       &rules::registerContractRules,
       &rules::registerCollectiveContractRules,

@@ -94,6 +94,21 @@ std::optional<std::string> resolveInvoiceLineAnalyticId(const engine::RuleContex
 
 // The ComponentArticle rows of the article, by Order (missing counts 0), ties in store order.
 std::vector<Record> componentArticlesOf(const engine::RuleContext& context, std::string_view articleId);
+// The composite-works pass of invoices and delivery notes: for each composite line of the
+// document (type "O", in store order, one pass), its components take its discount, lose
+// their VAT and get their net price and amount again; then the composite takes their cost,
+// sale and discount (the sums change sign when its quantity is negative). Writes what
+// differs in the transaction; true when anything was written.
+bool processDocumentLineOuvrages(const engine::RuleContext& context, engine::TransactionContext& transaction,
+                                 std::string_view lineEndpoint, std::string_view documentField,
+                                 std::string_view documentId);
+// The component lines a composite article gives a document line: one per ComponentArticle
+// row in order, after the line's last child, one level deeper, with the component's label,
+// quantity and prices; `type` fixes the type of every component ("" keeps the component's,
+// "P" when it has none). Created in the transaction, each running its creation rules.
+void createDocumentComponentLines(const engine::RuleContext& context, engine::TransactionContext& transaction,
+                                  std::string_view lineEndpoint, std::string_view documentField, const Record& line,
+                                  std::string_view articleId, std::string_view type = {});
 // Marks for deletion every line of the store whose ParentId is `lineId` (not yet marked).
 void markChildLinesForDeletion(const engine::RuleContext& context, std::string_view lineEndpoint,
                                std::string_view lineId);

@@ -4,6 +4,8 @@
 
 #include "../shared/record_values.hpp"
 #include "vorlane/calc/money.hpp"
+#include "vorlane/calc/positions.hpp"
+#include "vorlane/store/entity_store.hpp"
 #include "vorlane/calc/rule_origin.hpp"
 #include "vorlane/rules/documents.hpp"
 #include "vorlane/rules/text.hpp"
@@ -231,6 +233,123 @@ void markChildLinesForDeletion(const engine::RuleContext& context, std::string_v
     if (!lines.deletedItemIds().contains(entry.id) && refOf(*entry.record, "ParentId") == lineId)
       children.push_back(entry.id);
   if (!children.empty()) (void)lines.markItemsForDeletion(children);
+}
+
+}  // namespace vorlane::rules
+
+namespace vorlane::rules {
+
+bool processDocumentLineOuvrages(const engine::RuleContext& context, engine::TransactionContext& transaction,
+                                 std::string_view lineEndpoint, std::string_view documentField,
+                                 std::string_view documentId) {
+  using shared::num;
+  using shared::refOf;
+  store::StoreState initial = context.getStore(lineEndpoint);
+  if (!initial || documentId.empty()) return false;
+  std::vector<std::string> composites;
+  for (const auto& entry : initial.itemsCache())
+    if (!initial.deletedItemIds().contains(entry.id) && refOf(*entry.record, documentField) == documentId &&
+        shared::text(member(*entry.record, "Type")) == "O")
+      composites.push_back(entry.id);
+  bool wrote = false;
+  for (const std::string& compositeId : composites) {
+    store::StoreState lines = context.getStore(lineEndpoint);
+    store::RecordPtr composite = lines.getById(compositeId);
+    if (!composite) continue;
+    const double discount = num(member(*composite, "Discount"));
+    std::vector<std::string> components;
+    std::vector<store::ItemUpdate> updates;
+    for (const auto& entry : lines.itemsCache()) {
+      const Record& c = *entry.record;
+      if (lines.deletedItemIds().contains(entry.id) || refOf(c, "ParentId") != compositeId) continue;
+      components.push_back(entry.id);
+      Record u = Value::object();
+      if (num(member(c, "Discount")) != discount) u["Discount"] = discount;
+      if (!isEmptyRef(member(c, "VatId"))) u["VatId"] = nullptr;
+      const double sale = num(member(c, "UnitSalePrice"));
+      const double net = sale == 0 ? 0 : calc::applyDiscount(sale, discount);
+      if (!store::sameFieldValue(member(c, "UnitNetPrice"), Value(net))) u["UnitNetPrice"] = net;
+      const double total = calc::multiplyQuantity(net, calc::amountOf(member(c, "Quantity")));
+      if (!store::sameFieldValue(member(c, "TotalAmount"), Value(total))) u["TotalAmount"] = total;
+      if (!u.empty()) updates.push_back({entry.id, std::move(u)});
+    }
+    if (components.empty()) continue;
+    if (!updates.empty()) {
+      (void)lines.updateItemsLocally(updates, &transaction);
+      wrote = true;
+    }
+    store::StoreState fresh = context.getStore(lineEndpoint);
+    std::vector<calc::Amount> sales, costs, discounts;
+    for (const std::string& id : components) {
+      const Record* c = fresh.get(id);
+      if (!c) continue;
+      const double q = num(member(*c, "Quantity"));
+      const double sale = num(member(*c, "UnitSalePrice"));
+      sales.emplace_back(calc::roundMoney(q * sale));
+      costs.emplace_back(calc::roundMoney(q * num(member(*c, "CostPrice"))));
+      discounts.emplace_back(calc::roundMoney(q * (sale - num(member(*c, "UnitNetPrice")))));
+    }
+    store::RecordPtr current = fresh.getById(compositeId);
+    if (!current) continue;
+    const double quantity = num(member(*current, "Quantity"));
+    const double sign = quantity < 0 ? -1 : 1;
+    const double sale = sign * calc::sumMoney(sales);
+    const double cost = sign * calc::sumMoney(costs);
+    const double discountAmount = sign * calc::sumMoney(discounts);
+    const double rate = sale != 0 ? calc::round2(discountAmount * 100 / sale) : num(member(*current, "Discount"));
+    const double net = calc::applyDiscount(sale, rate);
+    const Record values{{"CostPrice", cost},
+                        {"UnitSalePrice", sale},
+                        {"Discount", rate},
+                        {"UnitNetPrice", net},
+                        {"TotalAmount", calc::multiplyQuantity(net, quantity)}};
+    bool differs = false;
+    for (auto it = values.begin(); it != values.end() && !differs; ++it)
+      differs = !store::sameFieldValue(member(*current, it.key()), it.value());
+    if (differs) {
+      (void)fresh.updateItemLocally(compositeId, values, &transaction);
+      wrote = true;
+    }
+  }
+  return wrote;
+}
+
+void createDocumentComponentLines(const engine::RuleContext& context, engine::TransactionContext& transaction,
+                                  std::string_view lineEndpoint, std::string_view documentField, const Record& line,
+                                  std::string_view articleId, std::string_view type) {
+  using shared::num;
+  using shared::refOf;
+  store::StoreState lines = context.getStore(lineEndpoint);
+  const std::string lineId = shared::idOf(line);
+  if (!lines || lineId.empty()) return;
+  const std::vector<Record> components = componentArticlesOf(context, articleId);
+  if (components.empty()) return;
+  calc::LineRefs siblings;
+  for (const auto& entry : lines.itemsCache())
+    if (refOf(*entry.record, "ParentId") == lineId) siblings.push_back(entry.record.get());
+  auto keys = calc::positionsAfterLast(siblings, Value(lineId), static_cast<int>(components.size()));
+  if (!keys) return;
+  const double level = num(member(line, "Level")) + 1;
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    const Record& c = components[i];
+    std::string lineType = type.empty() ? refOf(c, "Type") : std::string(type);
+    if (lineType.empty()) lineType = "P";
+    const double sale = num(member(c, "SalePrice"));
+    Record created{{std::string(documentField), shared::orNull(member(line, documentField))},
+                   {"ParentId", lineId},
+                   {"Position", (*keys)[i]},
+                   {"Level", level},
+                   {"ArticleId", shared::refOrNull(member(c, "ComponentId"))},
+                   {"Label", shared::orNull(member(c, "Label"))},
+                   {"RtfLabel", shared::orNull(member(c, "Label"))},
+                   {"Quantity", num(member(c, "Quantity"))},
+                   {"UnitSalePrice", sale},
+                   {"UnitNetPrice", sale},
+                   {"TotalAmount", num(member(c, "SaleAmount"))},
+                   {"CostPrice", num(member(c, "CostPrice"))},
+                   {"Type", lineType}};
+    (void)lines.createItemLocally(std::move(created), &transaction);
+  }
 }
 
 }  // namespace vorlane::rules
