@@ -91,6 +91,11 @@ DecodedValue parseEncodedValue(std::string_view encoded) {
   if (!rest.empty() && rest.front() == '!') {
     out.negated = true;
     rest.remove_prefix(1);
+    // "!=" is the "not equal" comparison the filter converters write: a negated equality.
+    if (!rest.empty() && rest.front() == '=') {
+      out.operand = std::string(rest.substr(1));
+      return out;
+    }
   }
   static constexpr std::pair<std::string_view, MatchKind> kOperators[] = {
       {"<=", MatchKind::LessOrEqual}, {">=", MatchKind::GreaterOrEqual}, {"<", MatchKind::Less},

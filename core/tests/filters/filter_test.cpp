@@ -96,6 +96,16 @@ TEST(EncodedValue, DecodesWhatTheBuildersWrite) {
   EXPECT_EQ(in.values, (std::vector<std::string>{"P", "M"}));
 }
 
+// The "not equal" comparison ("!=" then the value) reads as a negated equality.
+TEST(EncodedValue, NotEqualIsANegatedEquality) {
+  for (const char* text : {"!=100", "!=2025-03-01", "!="}) {
+    DecodedValue d = parseEncodedValue(text);
+    EXPECT_TRUE(d.negated) << text;
+    EXPECT_EQ(d.kind, MatchKind::Equal) << text;
+    EXPECT_EQ(d.operand, std::string(text).substr(2)) << text;
+  }
+}
+
 // Every text of up to four characters over the encoding's own marks decodes, and the result
 // is coherent: negation is the leading "!", an IN list has at least two values.
 TEST(EncodedValue, EveryTextDecodes) {

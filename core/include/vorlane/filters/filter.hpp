@@ -65,7 +65,8 @@ struct DecodedValue {
 };
 
 // Total: every text decodes to something. Read in the order the encoding writes: "!", then
-// a comparison ("<=" and ">=" before "<" and ">") or "%", then the value. An exact value
+// a comparison ("<=" and ">=" before "<" and ">") or "%", then the value; "!=" followed by a
+// value is a negated equality with that value (the "not equal" comparison). An exact value
 // "null" is IS NULL; an exact value with a comma is an IN list (the encoding has no way to
 // write an exact match on a text holding a comma).
 DecodedValue parseEncodedValue(std::string_view encoded);
