@@ -14,6 +14,7 @@ const { chromium } = require('playwright-core');
 
 const COUNT = Number(process.env.BENCH_RECORDS ?? 12000);
 const EDITS = Number(process.env.BENCH_EDITS ?? 200);
+const GROUPED = process.env.BENCH_GROUPED === '1';
 
 // React's production build, as the shipped page runs it (the dev build checks every render).
 const vite = await createServer({ mode: 'production', define: { 'process.env.NODE_ENV': '"production"' }, optimizeDeps: { force: true }, cacheDir: path.join(os.tmpdir(), 'vorlane-render-bench-vite'), root: webDir, configFile: path.join(webDir, 'vite.config.ts'), logLevel: 'warn', server: { host: '127.0.0.1', port: 0, hmr: false } });
@@ -25,8 +26,8 @@ try {
   await page.goto(`http://127.0.0.1:${address.port}/e2e/harness/renderBench.html`);
   await page.waitForFunction(() => 'renderBench' in window);
   const result = await page.evaluate(
-    async ({ count, edits }) => {
-      const bench = await window.renderBench.start(count);
+    async ({ count, edits, grouped }) => {
+      const bench = await window.renderBench.start(count, grouped);
       const runs = [];
       for (let i = 0; i < edits; i++) runs.push(bench.edit((i * 7919) % count, `Modifié ${i}`));
       const ms = runs.map((r) => r.ms).sort((a, b) => a - b);
@@ -45,9 +46,9 @@ try {
         calls: runs[0].calls,
       };
     },
-    { count: COUNT, edits: EDITS },
+    { count: COUNT, edits: EDITS, grouped: GROUPED },
   );
-  console.log(`records cached: ${result.cached}`);
+  console.log(`records cached: ${result.cached}${GROUPED ? ' (rows in memoised blocks of 100)' : ' (one flat list)'}`);
   console.log(`load + first render of ${result.cached} rows: ${result.loadAndFirstRenderMs.toFixed(1)} ms (core load ${result.coreLoadMs.toFixed(1)} ms, page copy ${result.applyMs.toFixed(1)} ms, React the rest)`);
   console.log(`one edit, core call to rendered change: median ${result.medianEditMs.toFixed(3)} ms, p95 ${result.p95EditMs.toFixed(3)} ms (${EDITS} edits)`);
   console.log(`of which the core's edit operation: median ${result.medianCoreMs.toFixed(3)} ms; reading its changes into the page's copy and waking readers: median ${result.medianApplyMs.toFixed(3)} ms; React the rest`);

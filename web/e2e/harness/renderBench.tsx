@@ -44,7 +44,18 @@ const Row = memo(function Row({ store, id }: { store: EntityStore; id: string })
   );
 });
 
-async function start(count: number) {
+const Block = memo(function Block({ store, ids }: { store: EntityStore; ids: string[] }) {
+  return (
+    <>
+      {ids.map((id) => (
+        <Row key={id} store={store} id={id} />
+      ))}
+    </>
+  );
+});
+
+/** `grouped`: rows in memoised blocks of 100, so React walks about 220 fibers, not 12,000. */
+async function start(count: number, grouped = false) {
   const bytes = await (await fetch(wasmUrl)).arrayBuffer();
   attachCore(counting(await createVorlaneCore({ wasmBinary: bytes })));
   const store = getStoreByName('depot')!;
@@ -56,12 +67,14 @@ async function start(count: number) {
   const appliedMs = performance.now() - loadStarted - loadedMs;
   const ids = [...store.itemsCache.keys()];
   const root = createRoot(document.getElementById('root')!);
+  const blocks: string[][] = [];
+  for (let i = 0; i < ids.length; i += 100) blocks.push(ids.slice(i, i + 100));
   flushSync(() =>
     root.render(
       <ul>
-        {ids.map((id) => (
-          <Row key={id} store={store} id={id} />
-        ))}
+        {grouped
+          ? blocks.map((block) => <Block key={block[0]} store={store} ids={block} />)
+          : ids.map((id) => <Row key={id} store={store} id={id} />)}
       </ul>,
     ),
   );
