@@ -126,6 +126,7 @@ std::string Shell::bridgeScript(const std::string& label) const {
   std::string script = kBridgeScript;
   const std::string marker = "__LABEL__";
   script.replace(script.find(marker), marker.size(), json(label).dump());
+  if (!context_.documentStartScript.empty()) script += "\n" + context_.documentStartScript;
   return script;
 }
 

@@ -442,7 +442,7 @@ void vaultSecond(Shell& shell) {
   check(out["ok"]["pw"] == kRememberedPassword && out["ok"]["user"].is_null(), "sign-out: " + out.dump());
 }
 
-// ---- the updater against the loopback update host of updater_test.sh
+// ---- the updater against the devserver as the update host (updater_test.sh starts it)
 
 void updaterScenario(Shell& shell) {
   Platform& p = shell.platform();
@@ -468,20 +468,20 @@ void updaterScenario(Shell& shell) {
 
   UpdaterOptions keyless = options;
   keyless.pubkey.clear();
-  keyless.endpoints = {base + "/good/vorlane2/update.json"};
+  keyless.endpoints = {base + "/vorlane2/update.json"};
   check(registerUpdater(shell, keyless).ok(), "registering the updater");
   check(invoke(p, "main", "updater|check", json::object(), 60) == json({{"ok", nullptr}}), "a build without a key offered an update");
-  use(base + "/good/vorlane2/update.json", false);
+  use(base + "/vorlane2/update.json", false);
   checkError("a certificate the system does not trust", "certificate");
-  use(base + "/nosig/vorlane2/update.json");
+  use(base + "/vorlane2/nosig/update.json");
   checkError("a manifest without signature", "n'a pas de signature");
-  use(base + "/badversion/vorlane2/update.json");
+  use(base + "/vorlane2/badversion/update.json");
   checkError("a version that is not one", "version invalide");
-  use(base + "/plainurl/vorlane2/update.json");
+  use(base + "/vorlane2/plainurl/update.json");
   checkError("a plain-HTTP download", "HTTPS seulement");
   use("http://127.0.0.1:9/vorlane2/update.json");
   checkError("a plain-HTTP endpoint", "HTTPS seulement");
-  use(base + "/same/vorlane2/update.json");
+  use(base + "/vorlane2/same/update.json");
   check(invoke(p, "main", "updater|check", json::object(), 60) == json({{"ok", nullptr}}), "the running version was offered");
   check(readFile(target) == original, "a refused update changed the executable");
 
@@ -496,7 +496,7 @@ void updaterScenario(Shell& shell) {
     return u["rid"];
   };
 
-  use(base + "/bad/vorlane2/update.json");
+  use(base + "/vorlane2/bad/update.json");
   const json bad = invoke(p, "main", "updater|download_and_install", {{"rid", found()}}, 120);
   check(bad.contains("error") && bad["error"].get<std::string>().find("signature de la mise à jour invalide") != std::string::npos,
         "a bad signature: " + bad.dump());
@@ -504,7 +504,7 @@ void updaterScenario(Shell& shell) {
   settle(0.3);
   check(js(p, "main", "return window.__updates.some((e) => e.event === 'Finished');") == false, "Finished sent for a bad signature");
 
-  use(base + "/good/vorlane2/update.json");
+  use(base + "/vorlane2/update.json");
   js(p, "main", "window.__updates = []; return null;");
   const json good = invoke(p, "main", "updater|download_and_install", {{"rid", found()}}, 120);
   check(good == json({{"ok", nullptr}}), "a good signature: " + good.dump());
@@ -522,6 +522,101 @@ void updaterScenario(Shell& shell) {
   std::printf("update of %llu bytes in %zu events\n", static_cast<unsigned long long>(length), events.size());
 }
 
+// ---- remember me on the built page: the real sign-in page, the real vault and a devserver
+// (remember_me_test.sh starts the devserver and runs the three on one data folder)
+
+// Helpers in the page that act as the person would: type into a field so that the page's own
+// change handling sees it, tick a box, press a button.
+const char* kPagePerson = R"JS(
+  const q = (selector) => document.querySelector(selector);
+  const type = (el, value) => {
+    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(el, value);
+    el.dispatchEvent(new Event('input', { bubbles: true }));
+  };
+)JS";
+
+json person(Platform& p, const std::string& body) {
+  return js(p, "main", std::string(kPagePerson) + body);
+}
+
+// Waits until a selector matches in the main window's page.
+void waitForSelector(Platform& p, const std::string& selector, const std::string& what, double seconds = 30) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (person(p, "return !!q(" + json(selector).dump() + ");") != true) {
+    check(std::chrono::steady_clock::now() < end, what);
+    settle(0.1);
+  }
+}
+
+std::string signedInUser(Platform& p) {
+  const json name = person(p, "const e = q('[data-testid=session-user]'); return e ? e.textContent : null;");
+  return name.is_string() ? name.get<std::string>() : "";
+}
+
+void waitForSignedIn(Platform& p, const std::string& user, const std::string& what) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (signedInUser(p) != user) {
+    const json error = person(p, "const e = q('[data-testid=login-error]'); return e ? e.textContent : null;");
+    check(error.is_null(), what + ": the page says " + error.dump());
+    check(std::chrono::steady_clock::now() < end, what);
+    settle(0.1);
+  }
+}
+
+std::filesystem::path snapshotFile(Shell& shell) {
+  return *appLocalDataDir(shell.context().configuration.identifier) + "/credentials.hold";
+}
+
+void checkNoSecretInClear(Shell& shell, const std::string& password) {
+  const std::filesystem::path dir = snapshotFile(shell).parent_path();
+  for (const auto& file : {dir / "salt.txt", dir / "credentials.hold"}) {
+    check(std::filesystem::exists(file), file.string() + " is missing");
+    check(readFile(file).find(password) == std::string::npos, "the password is in clear in " + file.string());
+  }
+}
+
+// First start: the sign-in page, typed into with "remember me" ticked.
+void rememberSignIn(Shell& shell) {
+  Platform& p = shell.platform();
+  const std::string user = env("VORLANE_TEST_SIGN_IN_USER"), password = env("VORLANE_TEST_SIGN_IN_PASSWORD");
+  waitForPage(p, "main");
+  waitForSelector(p, "[data-testid=credentials] input[name=username]", "the sign-in page never appeared");
+  check(signedInUser(p).empty(), "signed in before any sign-in");
+  const json typed = person(p,
+      "type(q('input[name=username]'), " + json(user).dump() + "); type(q('input[name=password]'), " + json(password).dump() + ");"
+      "const box = q('input[name=rememberMe]'); if (!box.checked) box.click();"
+      "await new Promise((r) => setTimeout(r, 50));"
+      "const checked = box.checked; q('[data-testid=credentials] button[type=submit]').click(); return checked;");
+  check(typed == true, "the remember-me box could not be ticked");
+  waitForSignedIn(p, user, "the sign-in did not complete");
+  settle(0.5);
+  checkNoSecretInClear(shell, password);
+}
+
+// Second start: signed in with nothing typed; then a sign-out keeps the remembered password.
+void rememberRestart(Shell& shell) {
+  Platform& p = shell.platform();
+  const std::string user = env("VORLANE_TEST_SIGN_IN_USER"), password = env("VORLANE_TEST_SIGN_IN_PASSWORD");
+  waitForPage(p, "main");
+  waitForSignedIn(p, user, "the restart did not sign in by itself");
+  person(p, "q('[data-testid=user-menu]').click(); await new Promise((r) => setTimeout(r, 50)); q('[data-testid=logout]').click(); return null;");
+  waitForSelector(p, "[data-testid=credentials] input[name=username]", "the sign-out did not show the sign-in page");
+  settle(0.5);
+  const json fields = person(p,
+      "return { user: q('input[name=username]').value, password: q('input[name=password]').value, remember: q('input[name=rememberMe]').checked };");
+  check(fields == json({{"user", user}, {"password", password}, {"remember", true}}),
+        "the sign-in page after a sign-out lost what was remembered: " + json({{"user", fields["user"]}, {"remember", fields["remember"]},
+            {"passwordKept", fields["password"] == password}}).dump());
+  checkNoSecretInClear(shell, password);
+}
+
+// Third start, after the sign-out: the remembered password signs in again by itself.
+void rememberAfterSignOut(Shell& shell) {
+  Platform& p = shell.platform();
+  waitForPage(p, "main");
+  waitForSignedIn(p, env("VORLANE_TEST_SIGN_IN_USER"), "the start after a sign-out did not sign in with the remembered password");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -532,7 +627,8 @@ int main(int argc, char** argv) {
       {"hidden_until_shown", hiddenUntilShown},     {"close_veto", closeVeto},
       {"detached_window_shares_storage", detachedSharesStorage}, {"devtools_hot_key", devtoolsHotKey},
       {"second_launch_focuses", secondLaunchFocuses}, {"page_policy", pagePolicy}, {"silent_printing", silentPrinting},
-      {"vault_first", vaultFirst}, {"vault_second", vaultSecond}, {"updater", updaterScenario}};
+      {"vault_first", vaultFirst}, {"vault_second", vaultSecond}, {"updater", updaterScenario},
+      {"remember_sign_in", rememberSignIn}, {"remember_restart", rememberRestart}, {"remember_after_sign_out", rememberAfterSignOut}};
   auto it = scenarios.find(scenario);
   if (it == scenarios.end()) return 2;
   // Two runs of the vault share one data folder: run_gui_test.sh gives each run fresh ones.
@@ -540,7 +636,11 @@ int main(int argc, char** argv) {
     if (const char* v = std::getenv(from)) setenv(to, v, 1);
   setVaultHook([](Shell& shell, const std::string& saltPath) { return registerVault(shell, saltPath, desktopSecretService()); });
   g_timeout_add_seconds(scenario == "silent_printing" ? 400 : 90, [](gpointer) -> gboolean { fail("scenario timed out"); }, nullptr);
-  runPlatformShell(applicationContext(embeddedAssetTable()), [run = it->second](Shell& shell) {
+  ApplicationContext context = applicationContext(embeddedAssetTable());
+  // The page of an end-to-end run talks to the test's own server.
+  if (const char* roots = std::getenv("VORLANE_TEST_SERVICE_ROOTS"))
+    context.documentStartScript = "window.__VORLANE_SERVICE_ROOTS__ = " + json::parse(roots).dump() + ";";
+  runPlatformShell(std::move(context), [run = it->second](Shell& shell) {
     run(shell);
     std::printf("PASS %s\n", scenario.c_str());
     std::fflush(stdout);

@@ -74,6 +74,9 @@ struct ApplicationContext {
   ApplicationConfiguration configuration;
   AssetTable assets;
   PackageInformation package;
+  // Runs at document start in every window, after the bridge. The program leaves it empty;
+  // end-to-end tests point the page at their local server's service roots with it.
+  std::string documentStartScript;
 };
 
 WindowConfig mainWindowConfig();
