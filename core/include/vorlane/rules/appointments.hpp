@@ -2,7 +2,9 @@
 // vehicle, depot), the schedule (duration, time slot, day part, the two time triangles),
 // and the commands that follow from an appointment (call, quotation, payment receipt,
 // devices of the installed base, support technicians, advices). Also the billing services
-// the appointment lines and the planning use: who pays what on an appointment.
+// the appointment lines and the planning use: who pays what on an appointment; the line
+// rules (prices, labels, article, billing exclusivity), the totals from the lines, and the
+// commands that add lines from the contract, the installed base, a quotation or movements.
 #pragma once
 
 #include <optional>
@@ -68,6 +70,23 @@ std::vector<Record> supportTechniciansOf(const engine::RuleContext& context, std
 // The main technician and the support technicians: who cannot be added again.
 std::vector<std::string> excludedSupportTechnicianIds(const engine::RuleContext& context, const Record& appointment);
 std::vector<std::string> appointmentAdviceIdsOf(const engine::RuleContext& context, std::string_view appointmentId);
+
+// "appointment-add-contract-lines": the appointment has a contract and no collective contract.
+bool canAddContractLinesToAppointment(const Record& appointment);
+// "appointment-add-parc-lines": a site client and an intervention type, no contract, no
+// collective contract, and not under contract.
+bool canAddParcSelectionToAppointment(const Record& appointment);
+
+// ---- Totals from the lines.
+
+// Every works line of the appointment made consistent with its components: they take its
+// discount and no VAT, it takes their summed cost, sale price and discount.
+void processAppointmentOuvrages(const engine::RuleContext& context, std::string_view appointmentId,
+                                engine::TransactionContext& transaction);
+// The works pass, then the header's totals and ClientInvoicing, the payers' rows switched
+// and the VAT breakdown, from the lines that count.
+void appointmentTotalsRecalc(const engine::RuleContext& context, const Record& appointment,
+                             engine::TransactionContext& transaction);
 
 // A device the installed base may get from a line of the quotation the appointment comes from.
 struct ParcDeviceCandidate {
