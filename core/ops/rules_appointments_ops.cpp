@@ -1,9 +1,13 @@
 // Operations of the appointment helpers that screens use: the eligibility tests of the
 // appointment commands, who pays what on an appointment, the blocked-client check, the line
 // analytic, the support technicians and advices of an appointment, and the devices its
-// quotation proposes.
+// quotation proposes; the eligibility of the commands that add lines, and the designation
+// of a device on contract lines.
+#include <algorithm>
+
 #include "core_runtime_access.hpp"
 #include "vorlane/rules/appointments.hpp"
+#include "vorlane/rules/device_labels.hpp"
 
 namespace vorlane::api {
 namespace {
@@ -108,6 +112,51 @@ const OpRegistrar registrar{
     {"appointmentAdviceIdsOf",
      [](Session& s, const Json& args) -> Result<Json> {
        return texts(rules::appointmentAdviceIdsOf(contextOf(s), textArg(args, 0)));
+     }},
+    {"canAddContractLinesToAppointment",
+     [](Session&, const Json& args) -> Result<Json> {
+       return Json(rules::canAddContractLinesToAppointment(recordArg(args, 0)));
+     }},
+    {"canAddParcSelectionToAppointment",
+     [](Session&, const Json& args) -> Result<Json> {
+       return Json(rules::canAddParcSelectionToAppointment(recordArg(args, 0)));
+     }},
+    // (setting text) → field names
+    {"parseDeviceDesignationFields",
+     [](Session&, const Json& args) -> Result<Json> {
+       return texts(rules::parseDeviceDesignationFields(textArg(args, 0)));
+     }},
+    // (field names) → setting text; names that are not texts are left out
+    {"formatDeviceDesignationFields",
+     [](Session&, const Json& args) -> Result<Json> {
+       std::vector<std::string> fields;
+       if (const Json& list = optionalArg(args, 0); list.is_array())
+         for (const auto& v : list)
+           if (v.is_string()) fields.push_back(v.get<std::string>());
+       return Json(rules::formatDeviceDesignationFields(fields));
+     }},
+    // (device, brand label, type label, category label, setting)
+    {"buildDeviceLabelFromPattern",
+     [](Session&, const Json& args) -> Result<Json> {
+       return Json(rules::buildDeviceLabelFromPattern(recordArg(args, 0), textArg(args, 1), textArg(args, 2),
+                                                      textArg(args, 3), textArg(args, 4)));
+     }},
+    // (devices, sort mode) → the devices in that order
+    {"sortDevicesForContract",
+     [](Session&, const Json& args) -> Result<Json> {
+       std::vector<Record> devices;
+       if (const Json& list = optionalArg(args, 0); list.is_array())
+         for (const auto& v : list)
+           if (v.is_object()) devices.push_back(v);
+       const Json& mode = optionalArg(args, 1);
+       std::stable_sort(devices.begin(), devices.end(),
+                        rules::makeDeviceComparator(mode.is_number() ? static_cast<int>(mode.get<double>()) : 0));
+       return records(devices);
+     }},
+    // (quotation id, position)
+    {"contractLineDefaults",
+     [](Session&, const Json& args) -> Result<Json> {
+       return rules::contractLineDefaults(textArg(args, 0), textArg(args, 1));
      }},
     // (appointment) → [{lineId, deviceTypeId, quantity}]
     {"findParcDeviceCandidates",
