@@ -18,9 +18,19 @@ struct DeviceSums {
   std::vector<calc::Amount> nets, vats, grosses;
 };
 
+// A reference field as a view into the record, without copying the id; a number id is read
+// into `scratch`.
+std::string_view refView(const Record& r, std::string_view field, std::string& scratch) {
+  const Value& v = member(r, field);
+  if (v.is_string()) return v.get_ref<const std::string&>();
+  scratch = refOf(r, field);
+  return scratch;
+}
+
 void addDevice(DeviceSums& sums, const Record& device, const store::StoreState& vats) {
   const double net = num(member(device, "NetPrice"));
-  const double rate = vatRateOfId(vats, refOf(device, "VatId"));
+  std::string scratch;
+  const double rate = vatRateOfId(vats, refView(device, "VatId", scratch));
   const double gross = calc::applyRateMarkup(net, rate);
   sums.nets.push_back(net);
   sums.vats.push_back(gross - net);
@@ -37,23 +47,21 @@ std::unordered_map<std::string, ContractAmounts> sumDeviceAmountsByContract(cons
                                                                             const store::StoreState& devices,
                                                                             const store::StoreState& vats,
                                                                             const Record* current) {
-  std::unordered_map<std::string, DeviceSums> sums;
+  // Keyed by views into contractIds: the walk over the devices copies no id.
+  std::unordered_map<std::string_view, DeviceSums> sums;
   for (const auto& id : contractIds) sums.emplace(id, DeviceSums{});
   const std::string currentId = current ? contracts::idOf(*current) : std::string();
-  if (devices) {
-    for (const auto& entry : devices.itemsCache()) {
-      const Record& device = (current && entry.id == currentId) ? *current : *entry.record;
-      auto it = sums.find(refOf(device, "ContractId"));
-      if (it != sums.end()) addDevice(it->second, device, vats);
-    }
-  }
+  std::string scratch;
+  auto add = [&](const Record& device) {
+    auto it = sums.find(refView(device, "ContractId", scratch));
+    if (it != sums.end()) addDevice(it->second, device, vats);
+  };
+  if (devices)
+    for (const auto& entry : devices.itemsCache()) add((current && entry.id == currentId) ? *current : *entry.record);
   // A device being created is not in the store yet.
-  if (current && !currentId.empty() && (!devices || !devices.get(currentId))) {
-    auto it = sums.find(refOf(*current, "ContractId"));
-    if (it != sums.end()) addDevice(it->second, *current, vats);
-  }
+  if (current && !currentId.empty() && (!devices || !devices.get(currentId))) add(*current);
   std::unordered_map<std::string, ContractAmounts> out;
-  for (const auto& [id, s] : sums) out.emplace(id, totalsOf(s));
+  for (const auto& entry : sums) out.emplace(std::string(entry.first), totalsOf(entry.second));
   return out;
 }
 

@@ -115,7 +115,8 @@ BusinessRule& UCL_CLIENT_034_DeviceToContractMaintenanceDuration() {
         store::StoreState deviceStore = ctx.getStore("device");
         if (!contractStore) return Value::object();
         std::string clientId;
-        std::unordered_map<std::string, long long> minutes;
+        // Keyed by views into `ids`: the walk over the devices copies no id.
+        std::unordered_map<std::string_view, long long> minutes;
         const std::vector<std::string> ids = contractsToRecompute(device, ctx, clientId);
         for (const auto& id : ids)
           if (store::RecordPtr c = contractStore.getById(id); c && !typedByHand(ctx, *c, "SetMaintenanceDuration"))
@@ -123,8 +124,12 @@ BusinessRule& UCL_CLIENT_034_DeviceToContractMaintenanceDuration() {
         if (minutes.empty()) return Value::object();
         const std::string deviceId = idOf(device);
         auto add = [&minutes](const Record& d) {
-          auto it = minutes.find(refOf(d, "ContractId"));
-          if (it != minutes.end()) it->second += dates::timeToMinutes(text(member(d, "MaintenanceDuration")));
+          const Value& contract = member(d, "ContractId");
+          auto it = contract.is_string() ? minutes.find(contract.get_ref<const std::string&>()) : minutes.end();
+          if (it == minutes.end() && !contract.is_string()) it = minutes.find(refOf(d, "ContractId"));
+          if (it == minutes.end()) return;
+          const Value& duration = member(d, "MaintenanceDuration");
+          if (duration.is_string()) it->second += dates::timeToMinutes(duration.get_ref<const std::string&>());
         };
         bool seen = false;
         if (deviceStore)
