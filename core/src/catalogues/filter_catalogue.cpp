@@ -86,6 +86,12 @@ std::string_view trimmed(std::string_view s) {
   return s;
 }
 
+// The field at the end of a relation path ("Reference" of "siteClient.client.Reference").
+std::string_view lastSegment(std::string_view path) {
+  const auto dot = path.rfind('.');
+  return dot == std::string_view::npos ? path : path.substr(dot + 1);
+}
+
 bool isComparison(std::string_view op) { return op == "<" || op == ">" || op == "<=" || op == ">=" || op == "!="; }
 
 // F op v. "!=" is written as the comparison text before the value, like the others.
@@ -430,8 +436,7 @@ filters::FilterGroup convertFilters(const FilterCatalog& catalog, const Value& a
 
 Value filterSuggestionsRequest(std::string_view endpoint, std::string_view fieldName, std::string_view search,
                                int page) {
-  const auto dot = fieldName.rfind('.');
-  const std::string field(dot == std::string_view::npos ? fieldName : fieldName.substr(dot + 1));
+  const std::string field(lastSegment(fieldName));
   Value request = Value::object();
   request["store"] = std::string(endpoint);
   request["page"] = std::max(page, 1);
@@ -549,8 +554,7 @@ std::vector<std::string> compositeSuggestionsFromAnswers(const Value& spec, cons
 }
 
 std::vector<std::string> filterSuggestionsFromRows(std::string_view fieldName, const Value& rows) {
-  const auto dot = fieldName.rfind('.');
-  const std::string_view field = dot == std::string_view::npos ? fieldName : fieldName.substr(dot + 1);
+  const std::string_view field = lastSegment(fieldName);
   std::vector<std::string> out;
   if (!rows.is_array()) return out;
   for (const Value& row : rows) {
