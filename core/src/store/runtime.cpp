@@ -9,6 +9,7 @@
 #include "vorlane/entities/registry.hpp"
 #include "vorlane/labels/language.hpp"
 #include "vorlane/params/parameters.hpp"
+#include "vorlane/relations/config.hpp"
 #include "vorlane/store/store_registry.hpp"
 
 namespace vorlane::store {
@@ -22,6 +23,13 @@ CoreRuntime::CoreRuntime() : engine_(registry, bus, console, clock, random_), st
   stores_.hooks().newId = [this] { return entities::newId(clock, random_); };
   stores_.hooks().validate = [this](std::string_view endpoint, const Record& record) {
     return validateStoreRecord(endpoint, record, *validatorContext_);
+  };
+  stores_.hooks().cascadeDeleteChildren = [](std::string_view endpoint) {
+    std::vector<CascadeDeleteChild> children;
+    if (const relations::RelationConfig* config = relations::relationConfig(endpoint))
+      for (const relations::ChildRelation& child : config->children)
+        if (child.flags.cascadeDelete) children.push_back({child.store, child.fk});
+    return children;
   };
   stores_.hooks().cacheChanged = [this](EntityStore& store) {
     if (store.endpoint() == "parameter") watchParameters(store);

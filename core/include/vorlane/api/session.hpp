@@ -10,6 +10,9 @@
 namespace vorlane::store {
 class CoreRuntime;
 }
+namespace vorlane::save {
+class PlanBook;
+}
 
 namespace vorlane::api {
 
@@ -22,6 +25,8 @@ struct Session {
   params::ParameterSet parameters;
   // The rule engine and the entity stores, made on first use (vorlane/store/runtime.hpp).
   std::shared_ptr<store::CoreRuntime> core;
+  // The plans (saves, relation loads) waiting for the driver's answers (vorlane/save/plan.hpp).
+  std::shared_ptr<save::PlanBook> plans;
 };
 
 }  // namespace vorlane::api

@@ -322,6 +322,38 @@ class EntityStore {
   void syncFromWindow(const std::vector<std::pair<std::string, Record>>& items, const SyncTracking& tracking);
   void deleteFromWindow(const std::vector<std::string>& ids, const SyncTracking* tracking);
 
+  // ---- Saving: what the answers of save batches do to the store (the batches and their
+  // order are built in save/).
+  // Saved: they leave the created and modified sets and lose their pre-change copy; a
+  // "store-sync" "update" with tracking {clearTracking: ids} follows. Nothing for no ids.
+  void markPersisted(const std::vector<std::string>& ids);
+  // Gone from the server: they leave the cache, every set, the copies, the insertion
+  // positions and the validation state; a "store-sync" "delete" with tracking
+  // {clearTracking: ids} follows. Nothing for no ids.
+  void dropPersisted(const std::vector<std::string>& ids);
+  // Records the server created (ids as text): each replaces its cached copy in place and is
+  // then saved; one "store-sync" "update" carries them with tracking {clearTracking}.
+  // Answers the ids taken.
+  std::vector<std::string> applyCreated(std::vector<Record> records);
+  // Unmarks the cascade-delete children that were marked with these records.
+  void releaseCascadeMarks(const std::vector<std::string>& ids) { cascadeDeleteMarks(ids, false); }
+  // The state of a store-wide save: the loading flag and the error text.
+  void setSaveState(bool isLoading, std::optional<std::string> error);
+
+  // ---- Reverting local edits.
+  // Those marked for deletion are unmarked, those modified with a pre-change copy get it
+  // back (validated again); one "store-sync" "update" tells the other windows; cascade-delete
+  // children of the unmarked ones are unmarked. Answers the ids reverted, in the given order.
+  std::vector<std::string> revertItemsInStore(const std::vector<std::string>& ids);
+  struct RevertedItem {
+    std::string id;
+    const char* kind;  // "modified", "created" or "deleted"
+    RecordPtr item;    // the copy for a modified record, the record otherwise
+  };
+  // Every modified record gets its copy back, every created one leaves, every set and copy
+  // is cleared; the other windows are told. Nothing when nothing is pending.
+  std::vector<RevertedItem> revertAllInStore();
+
   // ---- Reset.
   void clearError();
   void reset();
@@ -529,6 +561,9 @@ class StoreRegistry {
   std::map<std::string, std::vector<std::pair<std::string, std::string>>, std::less<>>& cascadeMarks() {
     return cascadeMarks_;
   }
+  // Child collections known to be cached in full, by "<child store>:<fk>:<parent id>".
+  engine::StringSet& loadedCollections() { return loadedCollections_; }
+  const engine::StringSet& loadedCollections() const { return loadedCollections_; }
 
  private:
   engine::RuleEngine& engine_;
@@ -545,6 +580,7 @@ class StoreRegistry {
   std::uint64_t lastTicket_ = 0;
   engine::StringSet reportedMissing_;
   std::map<std::string, std::vector<std::pair<std::string, std::string>>, std::less<>> cascadeMarks_;
+  engine::StringSet loadedCollections_;
 };
 
 }  // namespace vorlane::store

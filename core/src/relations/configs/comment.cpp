@@ -1,0 +1,11 @@
+#include "configs.hpp"
+
+namespace vorlane::relations::configs {
+
+RelationConfig comment() {
+  RelationConfig config;
+  config.expand = {path("agency")};
+  return config;
+}
+
+}  // namespace vorlane::relations::configs

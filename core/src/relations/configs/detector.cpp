@@ -1,0 +1,13 @@
+#include "configs.hpp"
+
+namespace vorlane::relations::configs {
+
+RelationConfig detector() {
+  RelationConfig config;
+  config.expand = {link("deviceBrand", "DeviceBrandId", "deviceBrand"),
+                   link("deviceType", "DeviceTypeId", "deviceType"),
+                   link("articleSupplier", "ArticleSupplierId", "articleSupplier")};
+  return config;
+}
+
+}  // namespace vorlane::relations::configs

@@ -1,0 +1,304 @@
+// The aggregate of a record, the helpers the tab-close guard reads, and the reverts.
+#include "save/aggregate.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "vorlane/engine/engine.hpp"
+#include "vorlane/save/save.hpp"
+
+namespace vorlane::save {
+
+using relations::ChildRelation;
+using relations::ParentLink;
+using relations::RelationConfig;
+using store::EntityStore;
+using store::RecordPtr;
+using store::StoreRegistry;
+
+std::string keyText(const Value& value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_number_integer() || value.is_number_unsigned()) return value.dump();
+  if (value.is_number_float()) {
+    const double number = value.get<double>();
+    if (std::floor(number) == number && std::abs(number) < 1e15) return std::to_string(static_cast<long long>(number));
+  }
+  return {};
+}
+
+std::vector<RecordPtr> childrenOf(const EntityStore& store, std::string_view fk, std::string_view parentId) {
+  std::vector<RecordPtr> out;
+  if (parentId.empty()) return out;
+  for (const auto& entry : store.data().itemsCache) {
+    const Value& value = member(*entry.record, fk);
+    if (value.is_string() ? value.get_ref<const std::string&>() == parentId : keyText(value) == parentId)
+      out.push_back(entry.record);
+  }
+  return out;
+}
+
+std::vector<std::string> recordMessages(const EntityStore& store, std::string_view id) {
+  std::vector<std::string> out;
+  auto it = store.data().validationState.find(id);
+  if (it == store.data().validationState.end()) return out;
+  for (auto field = it->second.begin(); field != it->second.end(); ++field) {
+    const Value& valid = member(field.value(), "isValid");
+    if (!(valid.is_boolean() && !valid.get<bool>())) continue;
+    const Value& errors = member(field.value(), "errors");
+    if (!errors.is_array()) continue;
+    for (const auto& error : errors) {
+      const Value& message = error.is_string() ? error : member(error, "message");
+      if (message.is_string() && std::find(out.begin(), out.end(), message.get<std::string>()) == out.end())
+        out.push_back(message.get<std::string>());
+    }
+  }
+  return out;
+}
+
+namespace {
+
+bool pending(const EntityStore& store, std::string_view id) {
+  return store.isItemCreated(id) || store.isItemModified(id) || store.isItemDeleted(id);
+}
+
+class Walk {
+ public:
+  explicit Walk(StoreRegistry& stores) : stores_(stores) {}
+
+  void record(std::string_view endpoint, std::string_view id) {
+    EntityStore* store = stores_.getStoreByName(endpoint);
+    if (!store) return;
+    add(*store, id, false);
+    const RelationConfig* config = relations::relationConfig(endpoint);
+    if (!config) return;
+    children(config->children, id, {std::string(endpoint)});
+    if (RecordPtr self = store->getById(id))
+      for (const ParentLink& link : relations::parentLinks(*config))
+        if (EntityStore* parents = stores_.getStoreByName(link.store)) {
+          const std::string parentId = keyText(member(*self, link.fkField));
+          if (!parentId.empty() && parents->getById(parentId)) add(*parents, parentId, false);
+        }
+  }
+
+  std::vector<AggregateMember> members;
+
+ private:
+  void add(EntityStore& store, std::string_view id, bool child) {
+    if (!seen_.insert(store.endpoint() + ":" + std::string(id)).second) return;
+    members.push_back({&store, std::string(id), child});
+  }
+
+  void children(const std::vector<ChildRelation>& list, std::string_view parentId, std::vector<std::string> path) {
+    for (const ChildRelation* child : relations::cascadeChildren(list)) {
+      if (std::find(path.begin(), path.end(), child->store) != path.end()) continue;
+      EntityStore* store = stores_.getStoreByName(child->store);
+      if (!store) continue;
+      std::vector<RecordPtr> found = childrenOf(*store, child->fk, parentId);
+      std::vector<std::string> below = path;
+      below.push_back(child->store);
+      for (const RecordPtr& record : found) {
+        const std::string id = keyText(member(*record, "Id"));
+        add(*store, id, true);
+        children(child->children, id, below);
+      }
+      links(child->expand, found);
+    }
+  }
+
+  void links(const std::vector<ParentLink>& list, const std::vector<RecordPtr>& records) {
+    for (const ParentLink& link : list) {
+      EntityStore* store = stores_.getStoreByName(link.store);
+      if (!store) continue;
+      std::vector<RecordPtr> parents;
+      for (const RecordPtr& record : records) {
+        const std::string parentId = keyText(member(*record, link.fkField));
+        RecordPtr parent = parentId.empty() ? nullptr : store->getById(parentId);
+        if (!parent) continue;
+        add(*store, parentId, false);
+        parents.push_back(std::move(parent));
+      }
+      links(link.expand, parents);
+    }
+  }
+
+  StoreRegistry& stores_;
+  engine::StringSet seen_;
+};
+
+// The stores of an entity's aggregate: its cascade child stores (recursively), the stores
+// their parent links reach, and the entity's parent stores.
+void aggregateStores(std::string_view endpoint, std::vector<std::string>& out) {
+  const RelationConfig* config = relations::relationConfig(endpoint);
+  if (!config) return;
+  auto addStore = [&](const std::string& name) {
+    if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
+  };
+  std::vector<const std::vector<ParentLink>*> linkLists;
+  std::vector<std::pair<const std::vector<ChildRelation>*, std::vector<std::string>>> queue{{&config->children, {std::string(endpoint)}}};
+  while (!queue.empty()) {
+    auto [list, path] = queue.back();
+    queue.pop_back();
+    for (const ChildRelation* child : relations::cascadeChildren(*list)) {
+      if (std::find(path.begin(), path.end(), child->store) != path.end()) continue;
+      addStore(child->store);
+      linkLists.push_back(&child->expand);
+      std::vector<std::string> below = path;
+      below.push_back(child->store);
+      queue.emplace_back(&child->children, std::move(below));
+    }
+  }
+  for (std::size_t i = 0; i < linkLists.size(); ++i)
+    for (const ParentLink& link : *linkLists[i]) {
+      addStore(link.store);
+      linkLists.push_back(&link.expand);
+    }
+  for (const ParentLink& link : relations::parentLinks(*config)) addStore(link.store);
+}
+
+void emitRevert(StoreRegistry& stores, const EntityStore& store, std::string_view id) {
+  RecordPtr record = store.getById(id);
+  stores.emitEvent(Value{{"kind", "revert"}, {"entity", store.endpoint()}, {"id", id}, {"item", record ? *record : Value(nullptr)}});
+}
+
+}  // namespace
+
+std::vector<AggregateMember> aggregateOf(StoreRegistry& stores, std::string_view endpoint, std::string_view id) {
+  Walk walk(stores);
+  walk.record(endpoint, id);
+  return std::move(walk.members);
+}
+
+std::vector<std::string> aggregateGate(StoreRegistry& stores, std::string_view endpoint, std::string_view id,
+                                       bool& refused) {
+  std::vector<std::string> messages;
+  refused = false;
+  std::vector<AggregateMember> members = aggregateOf(stores, endpoint, id);
+  const RelationConfig* config = relations::relationConfig(endpoint);
+  std::vector<std::string> parentStores;
+  if (config)
+    for (const ParentLink& link : relations::parentLinks(*config)) parentStores.push_back(link.store);
+  for (std::size_t i = 1; i < members.size(); ++i) {
+    const AggregateMember& m = members[i];
+    // Pending children, and the record's direct parents (the walk's last non-child members).
+    const bool directParent = !m.child && std::find(parentStores.begin(), parentStores.end(), m.store->endpoint()) != parentStores.end();
+    if (m.child ? !pending(*m.store, m.id) : !directParent) continue;
+    if (m.child && m.store->isItemDeleted(m.id)) continue;
+    if (pending(*m.store, m.id)) m.store->revalidateItem(m.id);
+    if (!m.store->hasValidationErrors(m.id)) continue;
+    refused = true;
+    for (const auto& message : recordMessages(*m.store, m.id))
+      if (std::find(messages.begin(), messages.end(), message) == messages.end()) messages.push_back(message);
+  }
+  return messages;
+}
+
+Value toValue(const TreeChange& change) {
+  return Value{{"storeName", change.storeName}, {"id", change.id}, {"kind", change.kind}};
+}
+
+namespace {
+
+const char* changeKind(const EntityStore& store, std::string_view id) {
+  if (store.isItemCreated(id)) return "created";
+  if (store.isItemDeleted(id)) return "deleted";
+  if (store.isItemModified(id)) return "modified";
+  return nullptr;
+}
+
+std::vector<AggregateMember> membersOf(StoreRegistry& stores, std::string_view endpoint,
+                                       const std::optional<std::string>& id) {
+  if (id) return aggregateOf(stores, endpoint, *id);
+  std::vector<std::string> names{std::string(endpoint)};
+  aggregateStores(endpoint, names);
+  std::vector<AggregateMember> out;
+  for (const auto& name : names) {
+    EntityStore* store = stores.getStoreByName(name);
+    if (!store) continue;
+    std::vector<std::string> ids = store->data().createdItemIds.ids();
+    for (const auto& other : {store->data().deletedItemIds.ids(), store->data().modifiedItemIds.ids()})
+      for (const auto& each : other)
+        if (std::find(ids.begin(), ids.end(), each) == ids.end()) ids.push_back(each);
+    for (auto& each : ids) out.push_back({store, std::move(each), name != endpoint});
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<TreeChange> collectTreeChanges(StoreRegistry& stores, std::string_view endpoint,
+                                           const std::optional<std::string>& id) {
+  std::vector<TreeChange> out;
+  for (const AggregateMember& m : membersOf(stores, endpoint, id))
+    if (const char* kind = changeKind(*m.store, m.id)) out.push_back({m.store->endpoint(), m.id, kind});
+  return out;
+}
+
+std::vector<std::string> collectTreeValidationErrors(StoreRegistry& stores, std::string_view endpoint,
+                                                     const std::optional<std::string>& id) {
+  std::vector<std::string> out;
+  std::vector<AggregateMember> members = membersOf(stores, endpoint, id);
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    const AggregateMember& m = members[i];
+    const bool root = id && i == 0;
+    if (!root && !pending(*m.store, m.id)) continue;
+    if (m.store->isItemDeleted(m.id)) continue;
+    m.store->revalidateItem(m.id);
+    for (const auto& message : recordMessages(*m.store, m.id))
+      if (std::find(out.begin(), out.end(), message) == out.end()) out.push_back(message);
+  }
+  return out;
+}
+
+void revertAggregate(StoreRegistry& stores, std::string_view endpoint, const std::optional<std::string>& id) {
+  if (!id) {
+    std::vector<std::string> names;
+    aggregateStores(endpoint, names);
+    for (const auto& name : names)
+      if (EntityStore* store = stores.getStoreByName(name); store && store->getPendingCount() != 0) {
+        std::vector<EntityStore::RevertedItem> reverted = store->revertAllInStore();
+        if (reverted.empty()) continue;
+        Value items = Value::array();
+        for (const auto& r : reverted)
+          items.push_back(Value{{"id", r.id}, {"revertKind", r.kind}, {"item", r.item ? *r.item : Value(nullptr)}});
+        stores.emitEvent(Value{{"kind", "revertAll"}, {"entity", name}, {"items", std::move(items)}});
+      }
+    return;
+  }
+  std::vector<AggregateMember> members = aggregateOf(stores, endpoint, *id);
+  // Deepest first: children before the parents they point to, the record itself left alone.
+  for (std::size_t i = members.size(); i-- > 1;) {
+    const AggregateMember& m = members[i];
+    if (m.store->isItemCreated(m.id)) {
+      (void)m.store->revertCreates({m.id}, {.skipRules = m.child});
+    } else if (m.store->isItemDeleted(m.id) || m.store->isItemModified(m.id)) {
+      if (!m.store->revertItemsInStore({m.id}).empty()) emitRevert(stores, *m.store, m.id);
+    }
+  }
+}
+
+void revertItem(StoreRegistry& stores, std::string_view endpoint, std::string_view id) {
+  EntityStore* store = stores.getStoreByName(endpoint);
+  if (!store) return;
+  store->revertItemsInStore({std::string(id)});
+  revertAggregate(stores, endpoint, std::string(id));
+  emitRevert(stores, *store, id);
+}
+
+void revertItems(StoreRegistry& stores, std::string_view endpoint, const std::vector<std::string>& ids) {
+  EntityStore* store = stores.getStoreByName(endpoint);
+  if (!store) return;
+  for (const auto& id : store->revertItemsInStore(ids)) emitRevert(stores, *store, id);
+}
+
+void revertAllItems(StoreRegistry& stores, std::string_view endpoint) {
+  EntityStore* store = stores.getStoreByName(endpoint);
+  if (!store || store->getPendingCount() == 0) return;
+  std::vector<EntityStore::RevertedItem> reverted = store->revertAllInStore();
+  revertAggregate(stores, endpoint);
+  Value items = Value::array();
+  for (const auto& r : reverted)
+    items.push_back(Value{{"id", r.id}, {"revertKind", r.kind}, {"item", r.item ? *r.item : Value(nullptr)}});
+  stores.emitEvent(Value{{"kind", "revertAll"}, {"entity", std::string(endpoint)}, {"items", std::move(items)}});
+}
+
+}  // namespace vorlane::save

@@ -1,0 +1,38 @@
+// What the saves and reverts read of a record's aggregate: the records around it (its cascade
+// children, recursively, the parents those children point to, its own direct parents), the
+// children of a parent, the validation messages of a record.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vorlane/relations/config.hpp"
+#include "vorlane/store/entity_store.hpp"
+
+namespace vorlane::save {
+
+// A foreign key or id as text ("" when missing).
+std::string keyText(const Value& value);
+// The cached records of the store whose `fk` names the parent, in cache order.
+std::vector<store::RecordPtr> childrenOf(const store::EntityStore& store, std::string_view fk,
+                                         std::string_view parentId);
+// The messages of the record's invalid fields, in field order.
+std::vector<std::string> recordMessages(const store::EntityStore& store, std::string_view id);
+
+struct AggregateMember {
+  store::EntityStore* store;
+  std::string id;
+  bool child;  // reached as a cascade child (else as a parent)
+};
+// The aggregate of a record, the record first, each record once, children before the
+// parents they point to.
+std::vector<AggregateMember> aggregateOf(store::StoreRegistry& stores, std::string_view endpoint, std::string_view id);
+
+// The save gate beyond the record: pending records of cascade child stores pointing to it
+// (recursively) and its direct parents, validated again; their messages, `refused` when one
+// has errors.
+std::vector<std::string> aggregateGate(store::StoreRegistry& stores, std::string_view endpoint, std::string_view id,
+                                       bool& refused);
+
+}  // namespace vorlane::save
