@@ -28,6 +28,9 @@ using std::suspend_always;
 }  // namespace vorlane::save::coro
 #else
 #include <experimental/coroutine>
+// clang 14 warns at every co_await and co_return that the experimental traits will go; they
+// are the only ones its library has.
+#pragma clang diagnostic ignored "-Wdeprecated-experimental-coroutine"
 namespace vorlane::save::coro {
 using std::experimental::coroutine_handle;
 using std::experimental::suspend_always;
