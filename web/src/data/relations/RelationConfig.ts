@@ -19,9 +19,9 @@ export interface ChildRelation {
   fk: string;
   cascadeSave: boolean;
   nestedSave: boolean;
-  nav: string;
+  nav?: string;
   loadAllPages: boolean;
-  pageSize: number | null;
+  pageSize: number;
   cascadeDelete: boolean;
   expand: ParentLink[];
   lookups: Lookup[];
