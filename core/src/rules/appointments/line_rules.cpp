@@ -169,6 +169,7 @@ BusinessRule& UCL_APPOINTMENT_025_AppointmentLineArticleApply() {
           const std::vector<Record> payers = payerLinksOf(ctx, siteClient ? refOf(*siteClient, "SiteId") : "");
           const std::string contractPayer = contract ? refOf(*contract, "PayingClientId") : std::string();
           store::StoreState links = ctx.getStore(LINKS);
+          bool linked = false;
           for (int rank = 1; rank <= 3 && links && invoice; ++rank) {
             auto payer = payerOfRank(payers, rank);
             if (!payer) continue;
@@ -179,8 +180,13 @@ BusinessRule& UCL_APPOINTMENT_025_AppointmentLineArticleApply() {
             if (billableTypesForPayer(&*payer, type.get(), clientTypes, contractPayer).find(billingType) ==
                 std::string::npos)
               continue;
-            (void)links.createItemLocally(Record{{"AppointmentLineId", lineId}, {"PayingClientId", payerClient}}, &txn);
+            if (links.createItemLocally(Record{{"AppointmentLineId", lineId}, {"PayingClientId", payerClient}}, &txn))
+              linked = true;
           }
+          // The payer bills the line instead of the client. Returning the client's flag set
+          // would have the exclusivity rule delete the new link (or, on a line already
+          // billed to the client, leave it billed twice).
+          if (linked) out["Invoice"] = false;
         }
         if (appointment) {
           Record typed = line;

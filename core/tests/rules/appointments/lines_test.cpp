@@ -165,6 +165,22 @@ TEST_F(LinesTest, ChoosingAnArticleWritesItsPricesKeepsTheEcoAmountAndReplacesWo
   for (const Value& l : linesOf("A1")) EXPECT_NE(l["ParentId"], "L") << "old components are marked for deletion";
 }
 
+TEST_F(LinesTest, AnArticleAPayerTakesIsBilledToThatPayerAloneWhateverTheLineWasBefore) {
+  f.load("article", R"([{"Id":"ART","Type":"P","Label":"Joint","SaleUnitPrice":5}])");
+  f.load("siteClient", R"([{"Id":"SP1","SiteId":"S1","ClientId":"PAYER","PayingClientNumber":1,"PieceRepair":true}])");
+  f.load("appointmentLine", R"([{"Id":"L0","AppointmentId":"A1","Type":"P","Quantity":1,"Invoice":false},
+                                {"Id":"L1","AppointmentId":"A1","Type":"P","Quantity":1,"Invoice":true}])");
+  for (const char* id : {"L0", "L1"}) {
+    SCOPED_TRACE(id);
+    update("appointmentLine", id, R"({"ArticleId":"ART"})");
+    EXPECT_EQ(get("appointmentLine", id)["Invoice"], false);
+    ASSERT_EQ(linksOf(id).size(), 1u);
+    EXPECT_EQ(linksOf(id)[0]["PayingClientId"], "PAYER");
+  }
+  ASSERT_EQ(f.live("payingClientIntervention").size(), 1u);
+  EXPECT_EQ(appointment("A1")["ClientInvoicing"], false);
+}
+
 TEST_F(LinesTest, ParkLinesGroupDevicesWithoutActiveContractUnderSeparators) {
   f.load("appointment", R"([{"Id":"A2","SiteClientId":"SC1","InterventionTypeId":"IT1","SalespersonId":"SP"}])");
   f.load("salesperson", R"([{"Id":"SP","ContractCommission":3}])");
