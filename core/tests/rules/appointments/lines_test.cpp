@@ -4,6 +4,8 @@
 // planning, a quotation and stock movements.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "appointments_fixture.hpp"
 #include "vorlane/rules/device_labels.hpp"
 
@@ -234,6 +236,70 @@ TEST_F(LinesTest, ContractLinesBillTheMaintenancePayerOnEachPricedLine) {
   ASSERT_EQ(plannedLines.size(), 3u);
   EXPECT_EQ(plannedLines[1]["UnitNetPrice"], 5.02);
   EXPECT_EQ(linksOf(plannedLines[0]["Id"].get<std::string>()).size(), 1u) << "comments get the payer too";
+}
+
+struct PlanningCase {
+  const char* name;
+  const char* interventionType;
+  const char* contract;
+  const char* client;
+  const char* params;
+  // Per line: type, net price (-1: no price written), billed to the client; and links made.
+  std::vector<std::tuple<std::string, double, bool>> lines;
+  std::size_t links;
+};
+
+TEST_F(LinesTest, PlannedContractLinesFollowTheVisitTheContractAndTheClient) {
+  const std::vector<PlanningCase> cases = {
+      {"intermediary visit", R"({"Intermediary":true})", R"({"Invoicing":0,"PayingClientId":"PAY"})", "{}", "{}",
+       {{"E", -1, false}}, 0},
+      {"invoiced every year", "{}", R"({"Invoicing":12,"PayingClientId":"PAY"})", "{}", "{}", {{"E", 120, false}}, 0},
+      {"billed with the maintenance", "{}", R"({"Invoicing":0,"PayingClientId":"PAY"})", "{}", "{}",
+       {{"E", 120, false}}, 1},
+      {"no paying client", "{}", R"({"Invoicing":0})", "{}", "{}", {{"E", 120, true}}, 0},
+      {"two VAT rates", "{}", R"({"Invoicing":0})", "{}", R"({"vatRatesOfClient":[20,10]})",
+       {{"C", -1, true}, {"E", 40, true}}, 0},
+      {"grouped interventions", "{}", R"({"Invoicing":0})", R"({"GroupByIntervention":true})",
+       R"({"loadParcDetails":true})", {{"E", 120, true}, {"E", -1, true}}, 0},
+  };
+  int n = 0;
+  for (const PlanningCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string k = "PK" + std::to_string(++n);
+    const std::string a = "PA" + std::to_string(n);
+    Value type = json(c.interventionType);
+    type["Id"] = "PIT" + std::to_string(n);
+    Value contract = json(c.contract);
+    contract["Id"] = k;
+    contract["ContractTypeId"] = "PT";
+    contract["AmountWithoutTax"] = 120;
+    Value client = json(c.client);
+    client["Id"] = "PCL" + std::to_string(n);
+    f.load("contractType", R"([{"Id":"PT","Label":"Entretien"}])");
+    f.load("interventionType", ("[" + type.dump() + "]").c_str());
+    f.load("contract", ("[" + contract.dump() + "]").c_str());
+    f.load("client", ("[" + client.dump() + "]").c_str());
+    f.load("siteClient", ("[{\"Id\":\"PSC" + std::to_string(n) + "\",\"ClientId\":\"" + client["Id"].get<std::string>() + "\"}]").c_str());
+    f.load("device", ("[{\"Id\":\"PD" + std::to_string(n) + "\",\"ContractId\":\"" + k +
+                      "\",\"UnderActiveContract\":true,\"GrossPrice\":40}]").c_str());
+    f.load("appointment", ("[{\"Id\":\"" + a + "\",\"SiteClientId\":\"PSC" + std::to_string(n) +
+                           "\",\"InterventionTypeId\":\"" + type["Id"].get<std::string>() + "\",\"ContractId\":\"" + k + "\"}]").c_str());
+    const Value result = command("appointment", a, "planned-appointment-add-contract-lines", c.params);
+    const std::vector<Value> lines = linesOf(a);
+    ASSERT_EQ(lines.size(), c.lines.size());
+    EXPECT_EQ(result["_createdCount"], static_cast<int>(c.lines.size()));
+    std::size_t links = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_EQ(lines[i]["Type"], std::get<0>(c.lines[i])) << i;
+      if (std::get<1>(c.lines[i]) < 0)
+        EXPECT_EQ(lines[i]["UnitNetPrice"], 0) << i;
+      else
+        EXPECT_EQ(lines[i]["UnitNetPrice"], std::get<1>(c.lines[i])) << i;
+      EXPECT_EQ(lines[i]["Invoice"], std::get<2>(c.lines[i])) << i;
+      links += linksOf(lines[i]["Id"].get<std::string>()).size();
+    }
+    EXPECT_EQ(links, c.links);
+  }
 }
 
 TEST_F(LinesTest, AQuotationImportCopiesTheTreeUnderAHeaderAndTakesTheDepositOff) {
