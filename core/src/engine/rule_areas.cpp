@@ -13,6 +13,7 @@ void registerStockRules(engine::RuleCatalogue&);
 void registerAppointmentRules(engine::RuleCatalogue&);
 void registerQuotationRules(engine::RuleCatalogue&);
 void registerInvoiceRules(engine::RuleCatalogue&);
+void registerDeliveryNoteRules(engine::RuleCatalogue&);
 void registerDeviceRules(engine::RuleCatalogue&);
 void registerContractRules(engine::RuleCatalogue&);
 void registerCollectiveContractRules(engine::RuleCatalogue&);
@@ -33,6 +34,7 @@ const std::vector<RegisterRulesFn>& ruleAreas() {
       &rules::registerAppointmentRules,
       &rules::registerQuotationRules,
       &rules::registerInvoiceRules,
+      &rules::registerDeliveryNoteRules,
       &rules::registerDeviceRules,
       &rules::registerContractRules,
       &rules::registerCollectiveContractRules,

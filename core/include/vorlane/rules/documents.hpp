@@ -105,10 +105,12 @@ bool processDocumentLineOuvrages(const engine::RuleContext& context, engine::Tra
 // The component lines a composite article gives a document line: one per ComponentArticle
 // row in order, after the line's last child, one level deeper, with the component's label,
 // quantity and prices; `type` fixes the type of every component ("" keeps the component's,
-// "P" when it has none). Created in the transaction, each running its creation rules.
+// "P" when it has none). Created in the transaction, each running its creation rules. The
+// keys follow the line's last child, those marked for deletion counted unless told not to.
 void createDocumentComponentLines(const engine::RuleContext& context, engine::TransactionContext& transaction,
                                   std::string_view lineEndpoint, std::string_view documentField, const Record& line,
-                                  std::string_view articleId, std::string_view type = {});
+                                  std::string_view articleId, std::string_view type = {},
+                                  bool keysAfterDeletedChildren = true);
 // Marks for deletion every line of the store whose ParentId is `lineId` (not yet marked).
 void markChildLinesForDeletion(const engine::RuleContext& context, std::string_view lineEndpoint,
                                std::string_view lineId);

@@ -316,7 +316,7 @@ bool processDocumentLineOuvrages(const engine::RuleContext& context, engine::Tra
 
 void createDocumentComponentLines(const engine::RuleContext& context, engine::TransactionContext& transaction,
                                   std::string_view lineEndpoint, std::string_view documentField, const Record& line,
-                                  std::string_view articleId, std::string_view type) {
+                                  std::string_view articleId, std::string_view type, bool keysAfterDeletedChildren) {
   using shared::num;
   using shared::refOf;
   store::StoreState lines = context.getStore(lineEndpoint);
@@ -326,7 +326,9 @@ void createDocumentComponentLines(const engine::RuleContext& context, engine::Tr
   if (components.empty()) return;
   calc::LineRefs siblings;
   for (const auto& entry : lines.itemsCache())
-    if (refOf(*entry.record, "ParentId") == lineId) siblings.push_back(entry.record.get());
+    if (refOf(*entry.record, "ParentId") == lineId &&
+        (keysAfterDeletedChildren || !lines.deletedItemIds().contains(entry.id)))
+      siblings.push_back(entry.record.get());
   auto keys = calc::positionsAfterLast(siblings, Value(lineId), static_cast<int>(components.size()));
   if (!keys) return;
   const double level = num(member(line, "Level")) + 1;

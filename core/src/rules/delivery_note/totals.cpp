@@ -1,0 +1,91 @@
+// A delivery note recomputed from its lines once per transaction: composites from their
+// components, the header totals and the VAT breakdown. Lines of amount 0 count nowhere.
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "../shared/record_values.hpp"
+#include "vorlane/calc/totals.hpp"
+#include "vorlane/calc/vat_breakdown.hpp"
+#include "vorlane/rules/delivery_note.hpp"
+#include "vorlane/rules/documents.hpp"
+
+namespace vorlane::rules {
+
+using engine::BusinessRule;
+using engine::RuleContext;
+using engine::TransactionContext;
+using shared::find;
+using shared::idOf;
+using shared::makeRule;
+using shared::num;
+using shared::refOf;
+using shared::text;
+
+namespace {
+
+void deliveryNoteTotalsRecalc(const RuleContext& ctx, TransactionContext& txn, const std::string& id) {
+  processDocumentLineOuvrages(ctx, txn, "deliveryNoteLine", "DeliveryNoteId", id);
+  store::StoreState lineStore = ctx.getStore("deliveryNoteLine");
+  std::vector<const Record*> lines;
+  std::unordered_set<std::string> composites;
+  for (const auto& entry : lineStore.itemsCache()) {
+    if (lineStore.deletedItemIds().contains(entry.id) || refOf(*entry.record, "DeliveryNoteId") != id) continue;
+    lines.push_back(entry.record.get());
+    if (text(member(*entry.record, "Type")) == "O") composites.insert(entry.id);
+  }
+  auto excluded = [&](const Record& line) {
+    return text(member(line, "Type")) == "C" || composites.count(refOf(line, "ParentId")) != 0 ||
+           num(member(line, "TotalAmount")) == 0;
+  };
+  std::unordered_map<std::string, double> rates;
+  store::StoreState vats = ctx.getStore("vat");
+  auto rateOf = [&](const Value& vatId) {
+    const std::string key = text(vatId);
+    if (key.empty()) return 0.0;
+    auto found = rates.find(key);
+    if (found != rates.end()) return found->second;
+    store::RecordPtr vat = find(vats, key);
+    const double rate = vat ? num(member(*vat, "Vat1")) : 0;
+    rates.emplace(key, rate);
+    return rate;
+  };
+  calc::AggregateOptions options;
+  options.getVatRate = [&](const Record& line) { return rateOf(member(line, "VatId")); };
+  options.shouldExclude = excluded;
+  const Record totals = calc::aggregateLinesToParent(
+      lines, Value(id), {"DeliveryNoteId", "TotalAmount"},
+      {"TotalAmountExcludingTax", "TotalAmountVat", "TotalAmountIncludingTax"}, options);
+  if (store::StoreState notes = ctx.getStore("deliveryNote"); notes.getById(id))
+    (void)notes.updateItemLocally(id, totals, &txn);
+  if (store::StoreState rateAmounts = ctx.getStore("rateAmount")) {
+    std::vector<calc::BreakdownEntry> entries;
+    for (const Record* line : lines)
+      if (!excluded(*line))
+        entries.push_back({shared::refOrNull(member(*line, "VatId")), calc::amountOf(member(*line, "TotalAmount"))});
+    (void)calc::syncRateAmounts("DeliveryNoteId", Value(id), entries, rateOf, rateAmounts.live(), txn);
+  }
+}
+
+}  // namespace
+
+BusinessRule& UCL_BL_017_AUTO_DeliveryNoteLinesTotals() {
+  static BusinessRule rule = makeRule(
+      "deliveryNoteLine",
+      {"TotalAmount", "VatId", "Type", "Position", "ParentId", "Level", "CostPrice", "UnitSalePrice", "Discount",
+       "Quantity", shared::creation(), std::string(engine::TRIGGERS::DELETION)},
+      engine::POST_CASCADE_PRIORITY,
+      [](const Record& line, std::string_view, RuleContext& ctx, TransactionContext& txn, const Value&) -> Record {
+        const std::string noteId = refOf(line, "DeliveryNoteId");
+        if (noteId.empty()) return Value::object();
+        const std::string key = "__delivery-note-totals-recalc__:" + noteId;
+        if (txn.isProcessedKey(key)) return Value::object();
+        txn.markProcessedKey(key);
+        if (!find(ctx.getStore("deliveryNote"), noteId) || !ctx.getStore("deliveryNoteLine")) return Value::object();
+        deliveryNoteTotalsRecalc(ctx, txn, noteId);
+        return Value::object();
+      });
+  return rule;
+}
+
+}  // namespace vorlane::rules
