@@ -26,7 +26,7 @@ for _ in $(seq 1 50); do
 done
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -x build/bin/vorlane ]; then
-  VORLANE_BUSINESS_API_URL="http://127.0.0.1:$port/" build/bin/vorlane
+  VORLANE_BUSINESS_API_URL="http://127.0.0.1:$port/api/" build/bin/vorlane
 else
   echo "No display: open http://127.0.0.1:$port/ in a browser (Ctrl+C stops the server)."
   wait "$server_pid"

@@ -1,11 +1,13 @@
 // Program entry: the application context is built on a thread of its own with an 8 MiB stack,
-// then the platform's shell runs with it.
+// then the platform's shell runs with it. VORLANE_BUSINESS_API_URL and VORLANE_AUTH_API_URL
+// point the page at local services (the demo server); only addresses on this machine.
 #include <pthread.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <optional>
+#include <string>
 
 #include "vorlane/desktop/shell.hpp"
 #include "vorlane/desktop/updater.hpp"
@@ -13,6 +15,12 @@
 
 namespace vorlane::desktop {
 namespace {
+
+std::optional<std::string> environment(const char* name) {
+  const char* value = std::getenv(name);
+  if (!value || !*value) return std::nullopt;
+  return std::string(value);
+}
 
 struct ContextJob {
   std::optional<ApplicationContext> context;
@@ -47,6 +55,12 @@ int runApplication() {
     std::fprintf(stderr, "the generated application context panicked during creation\n");
     return 101;
   }
+  auto roots = localServiceRootsScript(environment("VORLANE_BUSINESS_API_URL"), environment("VORLANE_AUTH_API_URL"));
+  if (!roots) {
+    std::fprintf(stderr, "%s\n", roots.error().message.c_str());
+    return 2;
+  }
+  job.context->documentStartScript = *roots;
   // The set-up step registers the vault, then the updater, with the settings of the context.
   setVaultHook([](Shell& shell, const std::string& saltPath) { return registerVault(shell, saltPath, desktopSecretService()); });
   setUpdaterHook([](Shell& shell, const std::string&) { return registerUpdater(shell, updaterOptionsFromContext(shell.context())); });

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
+#include <string_view>
 
 #ifndef VORLANE_UPDATE_ENDPOINT
 #define VORLANE_UPDATE_ENDPOINT "https://updates.vorlane.invalid/vorlane2/update.json"
@@ -186,6 +187,60 @@ ApplicationContext applicationContext(const AssetTable& assets) {
   ctx.package.packageName = "app";
   ctx.assets = assets;
   return ctx;
+}
+
+namespace {
+
+// The origin ("http://127.0.0.1:8710") of a loopback http(s) URL, or nothing.
+std::optional<std::string> loopbackOrigin(const std::string& url) {
+  std::string_view rest = url;
+  std::string_view scheme;
+  for (std::string_view s : {"http://", "https://"})
+    if (rest.substr(0, s.size()) == s) scheme = s;
+  if (scheme.empty()) return std::nullopt;
+  rest.remove_prefix(scheme.size());
+  const std::string_view authority = rest.substr(0, rest.find('/'));
+  std::string_view host = authority;
+  if (!host.empty() && host.front() == '[') {
+    const auto close = host.find(']');
+    if (close == std::string_view::npos) return std::nullopt;
+    host = host.substr(0, close + 1);
+  } else {
+    host = host.substr(0, host.find(':'));
+  }
+  if (host != "127.0.0.1" && host != "localhost" && host != "[::1]") return std::nullopt;
+  const std::string_view port = authority.substr(host.size());
+  if (!port.empty()) {
+    if (port.front() != ':' || port.size() < 2 || port.size() > 6) return std::nullopt;
+    for (char c : port.substr(1))
+      if (c < '0' || c > '9') return std::nullopt;
+  }
+  return std::string(scheme) + std::string(authority);
+}
+
+std::string withSlash(std::string url) {
+  if (url.empty() || url.back() != '/') url += '/';
+  return url;
+}
+
+}  // namespace
+
+Result<std::string> localServiceRootsScript(const std::optional<std::string>& businessApiUrl,
+                                            const std::optional<std::string>& authApiUrl) {
+  if (!businessApiUrl && !authApiUrl) return std::string();
+  json roots = json::object();
+  if (businessApiUrl) {
+    const auto origin = loopbackOrigin(*businessApiUrl);
+    if (!origin) return invalidArgument("business service root is not an http(s) address on this machine: " + *businessApiUrl);
+    roots["businessApiUrl"] = withSlash(*businessApiUrl);
+    if (!authApiUrl) roots["authApiUrl"] = *origin + "/auth/";
+  }
+  if (authApiUrl) {
+    if (!loopbackOrigin(*authApiUrl))
+      return invalidArgument("authentication service root is not an http(s) address on this machine: " + *authApiUrl);
+    roots["authApiUrl"] = withSlash(*authApiUrl);
+  }
+  return "window.__VORLANE_SERVICE_ROOTS__ = " + roots.dump() + ";";
 }
 
 Result<std::string> appLocalDataDir(const std::string& identifier) {

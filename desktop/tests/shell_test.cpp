@@ -3,6 +3,9 @@
 
 #include <chrono>
 #include <future>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "vorlane/desktop/commands.hpp"
 #include "vorlane/desktop/context.hpp"
@@ -224,6 +227,31 @@ TEST(Context, IdentityAndPackage) {
   EXPECT_EQ(ctx.package.version.minor, 9u);
   EXPECT_EQ(ctx.package.version.patch, 6u);
   EXPECT_EQ(ctx.configuration.pluginSettings["updater"]["windows"]["installMode"], "quiet");
+}
+
+TEST(LocalServiceRoots, OnlyAddressesOnThisMachinePointThePageElsewhere) {
+  struct Case {
+    std::optional<std::string> business, auth;
+    std::string expected;  // the script, or "error"
+  };
+  const std::vector<Case> cases = {
+      {std::nullopt, std::nullopt, ""},
+      {"http://127.0.0.1:8710/api/", std::nullopt,
+       R"(window.__VORLANE_SERVICE_ROOTS__ = {"authApiUrl":"http://127.0.0.1:8710/auth/","businessApiUrl":"http://127.0.0.1:8710/api/"};)"},
+      {"https://localhost:9/api", "http://[::1]:7/auth",
+       R"(window.__VORLANE_SERVICE_ROOTS__ = {"authApiUrl":"http://[::1]:7/auth/","businessApiUrl":"https://localhost:9/api/"};)"},
+      {"http://example.com/api/", std::nullopt, "error"},
+      {"http://127.0.0.1.example.com/api/", std::nullopt, "error"},
+      {"http://127.0.0.1:80x/api/", std::nullopt, "error"},
+      {"ftp://127.0.0.1/api/", std::nullopt, "error"},
+      {"http://127.0.0.1:8710/api/", "https://auth.example.com/", "error"},
+      {"http://127.0.0.1:1/\"};alert(1);//", std::nullopt,
+       R"(window.__VORLANE_SERVICE_ROOTS__ = {"authApiUrl":"http://127.0.0.1:1/auth/","businessApiUrl":"http://127.0.0.1:1/\"};alert(1);//"};)"},
+  };
+  for (const Case& c : cases) {
+    const auto script = localServiceRootsScript(c.business, c.auth);
+    EXPECT_EQ(script ? *script : "error", c.expected) << c.business.value_or("-") << " " << c.auth.value_or("-");
+  }
 }
 
 }  // namespace

@@ -85,6 +85,14 @@ WindowConfig mainWindowConfig();
 // Throws std::runtime_error when the version text cannot be parsed.
 ApplicationContext applicationContext(const AssetTable& assets);
 
+// The document-start script that points the page at a local pair of services, for running the
+// product against the local demo server: each root an http(s) URL on this machine (127.0.0.1,
+// localhost or [::1]); an absent auth root is the business root's origin + "auth/". Anything
+// else is refused, so the environment cannot send sign-ins to another machine. Empty when
+// neither root is given.
+Result<std::string> localServiceRootsScript(const std::optional<std::string>& businessApiUrl,
+                                            const std::optional<std::string>& authApiUrl);
+
 // Where the application keeps its data: $XDG_DATA_HOME (or ~/.local/share) / identifier.
 Result<std::string> appLocalDataDir(const std::string& identifier);
 
