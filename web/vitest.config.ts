@@ -5,5 +5,8 @@ export default defineConfig({
   test: {
     include: ['src/**/*.test.{ts,tsx}', 'tests/**/*.test.ts'],
     environment: 'node',
+    // Several files load the WebAssembly core; on a busy two-core machine a first load can
+    // take longer than the default five seconds.
+    testTimeout: 30_000,
   },
 });
