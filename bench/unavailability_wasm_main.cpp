@@ -7,28 +7,13 @@
 #include <ctime>
 #include <memory>
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
-
+#include "loop_clock.hpp"
 #include "unavailability_scenario.hpp"
 
 namespace {
 
-double cpuMs() {
-#ifdef __EMSCRIPTEN__
-  return EM_ASM_DOUBLE({
-    const u = process.cpuUsage();
-    return (u.user + u.system) / 1000;
-  });
-#else
-  return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
-#endif
-}
-
-double wallMs() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+using vorlane::bench::cpuMs;
+using vorlane::bench::wallMs;
 
 }  // namespace
 
