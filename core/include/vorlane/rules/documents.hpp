@@ -15,6 +15,7 @@
 #include "vorlane/calc/price_chain.hpp"
 #include "vorlane/engine/engine.hpp"
 #include "vorlane/model/value.hpp"
+#include "vorlane/store/entity_store.hpp"
 
 namespace vorlane::rules {
 
@@ -59,6 +60,23 @@ Record articleLabelUpdates(const Record& article);
 std::optional<Record> commentTemplateTexts(const engine::RuleContext& context, const Value& commentId);
 // Keeps Label and RtfLabel in step after one of them changed (`richChanged`: RtfLabel did).
 Record labelRtfSyncCompute(const Record& line, bool richChanged);
+
+// The computes of the label-sync rule and of the "apply-comment-template" command, the same
+// on every line entity.
+engine::ComputeFn labelRtfSyncRuleCompute();
+engine::ComputeFn commentTemplateCommandCompute();
+
+// The VAT rates of a document's lines (Vat1 of the VatId in the VAT store, 0 for none or an
+// unknown one), each looked up once.
+class VatRates {
+ public:
+  explicit VatRates(const engine::RuleContext& context);
+  double operator()(const Value& vatId);
+
+ private:
+  store::StoreState vats_;
+  std::vector<std::pair<std::string, double>> known_;
+};
 
 // ---- Client discount, commission, client, analytic.
 

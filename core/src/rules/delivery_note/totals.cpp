@@ -38,18 +38,7 @@ void deliveryNoteTotalsRecalc(const RuleContext& ctx, TransactionContext& txn, c
     return text(member(line, "Type")) == "C" || composites.count(refOf(line, "ParentId")) != 0 ||
            num(member(line, "TotalAmount")) == 0;
   };
-  std::unordered_map<std::string, double> rates;
-  store::StoreState vats = ctx.getStore("vat");
-  auto rateOf = [&](const Value& vatId) {
-    const std::string key = text(vatId);
-    if (key.empty()) return 0.0;
-    auto found = rates.find(key);
-    if (found != rates.end()) return found->second;
-    store::RecordPtr vat = find(vats, key);
-    const double rate = vat ? num(member(*vat, "Vat1")) : 0;
-    rates.emplace(key, rate);
-    return rate;
-  };
+  VatRates rateOf(ctx);
   calc::AggregateOptions options;
   options.getVatRate = [&](const Record& line) { return rateOf(member(line, "VatId")); };
   options.shouldExclude = excluded;

@@ -126,6 +126,32 @@ Record labelRtfSyncCompute(const Record& line, bool richChanged) {
   return out;
 }
 
+engine::ComputeFn labelRtfSyncRuleCompute() {
+  return [](const Record& line, std::string_view field, engine::RuleContext&, engine::TransactionContext&,
+            const Value&) -> Record { return labelRtfSyncCompute(line, field == "RtfLabel"); };
+}
+
+engine::ComputeFn commentTemplateCommandCompute() {
+  return [](const Record&, std::string_view, engine::RuleContext& ctx, engine::TransactionContext&,
+            const Value& params) -> Record {
+    auto texts = commentTemplateTexts(ctx, params.is_object() ? member(params, "commentId") : Value(nullptr));
+    return texts ? *texts : Value::object();
+  };
+}
+
+VatRates::VatRates(const engine::RuleContext& context) : vats_(context.getStore("vat")) {}
+
+double VatRates::operator()(const Value& vatId) {
+  const std::string id = text(vatId);
+  if (id.empty()) return 0;
+  for (const auto& [known, rate] : known_)
+    if (known == id) return rate;
+  store::RecordPtr vat = find(vats_, id);
+  const double rate = vat ? num(member(*vat, "Vat1")) : 0;
+  known_.emplace_back(id, rate);
+  return rate;
+}
+
 // ---- Client discount, commission, client, analytic.
 
 double lookupClientDiscount(const engine::RuleContext& context, std::string_view clientId, std::string_view lineType) {

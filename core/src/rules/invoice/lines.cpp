@@ -99,22 +99,13 @@ BusinessRule& UCL_FACTURE_017_InvoiceLinePriceChain() {
 }
 
 BusinessRule& UCL_FACTURE_042_InvoiceLineLabelRtfSync() {
-  static BusinessRule rule = makeRule(
-      LINES, {"Label", "RtfLabel"}, 1,
-      [](const Record& line, std::string_view field, RuleContext&, TransactionContext&, const Value&) -> Record {
-        return labelRtfSyncCompute(line, field == "RtfLabel");
-      });
+  static BusinessRule rule = makeRule(LINES, {"Label", "RtfLabel"}, 1, labelRtfSyncRuleCompute());
   return rule;
 }
 
 BusinessRule& UCL_FACTURE_041_InvoiceLineCommentTemplateApply() {
-  static BusinessRule rule = makeRule(
-      LINES, {shared::command()}, 0,
-      [](const Record&, std::string_view, RuleContext& ctx, TransactionContext&, const Value& params) -> Record {
-        auto texts = commentTemplateTexts(ctx, params.is_object() ? member(params, "commentId") : Value(nullptr));
-        return texts ? *texts : Value::object();
-      },
-      "apply-comment-template");
+  static BusinessRule rule =
+      makeRule(LINES, {shared::command()}, 0, commentTemplateCommandCompute(), "apply-comment-template");
   return rule;
 }
 

@@ -41,18 +41,7 @@ void invoiceTotalsRecalc(const engine::RuleContext& ctx, engine::TransactionCont
   }
   auto isComponent = [&](const Record& line) { return composites.count(refOf(line, "ParentId")) != 0; };
   auto isComment = [](const Record& line) { return text(member(line, "Type")) == "C"; };
-  std::unordered_map<std::string, double> rates;
-  store::StoreState vats = ctx.getStore("vat");
-  auto rateOf = [&](const Value& vatId) {
-    const std::string key = text(vatId);
-    if (key.empty()) return 0.0;
-    auto found = rates.find(key);
-    if (found != rates.end()) return found->second;
-    store::RecordPtr vat = find(vats, key);
-    const double rate = vat ? num(member(*vat, "Vat1")) : 0;
-    rates.emplace(key, rate);
-    return rate;
-  };
+  VatRates rateOf(ctx);
 
   calc::AggregateOptions options;
   options.getVatRate = [&](const Record& line) { return rateOf(member(line, "VatId")); };

@@ -79,11 +79,7 @@ BusinessRule& UCL_DEVIS_051_QuotationLineOnTypeChange() {
 }
 
 BusinessRule& UCL_DEVIS_058_QuotationLineLabelRtfBidirectionalSync() {
-  static BusinessRule rule = makeRule(
-      LINES, {"Label", "RtfLabel"}, 1,
-      [](const Record& line, std::string_view field, RuleContext&, TransactionContext&, const Value&) -> Record {
-        return labelRtfSyncCompute(line, field == "RtfLabel");
-      });
+  static BusinessRule rule = makeRule(LINES, {"Label", "RtfLabel"}, 1, labelRtfSyncRuleCompute());
   return rule;
 }
 
@@ -226,14 +222,8 @@ BusinessRule& UCL_DEVIS_090_QuotationLineAddOuvrageComponents() {
 }
 
 BusinessRule& UCL_DEVIS_091_QuotationLineCommentTemplateApply() {
-  static BusinessRule rule = makeRule(
-      LINES, {command()}, 0,
-      [](const Record&, std::string_view, RuleContext& ctx, TransactionContext&, const Value& params) -> Record {
-        const Value& commentId = params.is_object() ? member(params, "commentId") : Value(nullptr);
-        auto texts = commentTemplateTexts(ctx, commentId);
-        return texts ? *texts : Value::object();
-      },
-      "apply-comment-template");
+  static BusinessRule rule =
+      makeRule(LINES, {command()}, 0, commentTemplateCommandCompute(), "apply-comment-template");
   return rule;
 }
 
