@@ -61,10 +61,12 @@ std::optional<Record> commentTemplateTexts(const engine::RuleContext& context, c
 // Keeps Label and RtfLabel in step after one of them changed (`richChanged`: RtfLabel did).
 Record labelRtfSyncCompute(const Record& line, bool richChanged);
 
-// The computes of the label-sync rule and of the "apply-comment-template" command, the same
-// on every line entity.
+// The computes of the label-sync rule, of the "apply-comment-template" command and of the
+// commission rule (the line type's commission of the line's salesperson), the same on every
+// line entity.
 engine::ComputeFn labelRtfSyncRuleCompute();
 engine::ComputeFn commentTemplateCommandCompute();
+engine::ComputeFn lineCommissionRuleCompute();
 
 // The VAT rates of a document's lines (Vat1 of the VatId in the VAT store, 0 for none or an
 // unknown one), each looked up once.

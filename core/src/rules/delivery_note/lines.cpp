@@ -80,11 +80,7 @@ BusinessRule& UCL_BL_024_DeliveryNoteLineDefaults() {
 
 BusinessRule& UCL_BL_036_DeliveryNoteLineDefaultCommissionFromSalesperson() {
   static BusinessRule rule =
-      makeRule(LINES, {"SalespersonId"}, 1,
-               [](const Record& line, std::string_view, RuleContext& ctx, TransactionContext&, const Value&) -> Record {
-                 store::RecordPtr salesperson = find(ctx.getStore("salesperson"), refOf(line, "SalespersonId"));
-                 return Record{{"Commission", commissionForLineType(text(member(line, "Type")), salesperson.get())}};
-               });
+      makeRule(LINES, {"SalespersonId"}, 1, lineCommissionRuleCompute());
   return rule;
 }
 

@@ -131,6 +131,14 @@ engine::ComputeFn labelRtfSyncRuleCompute() {
             const Value&) -> Record { return labelRtfSyncCompute(line, field == "RtfLabel"); };
 }
 
+engine::ComputeFn lineCommissionRuleCompute() {
+  return [](const Record& line, std::string_view, engine::RuleContext& ctx, engine::TransactionContext&,
+            const Value&) -> Record {
+    store::RecordPtr salesperson = find(ctx.getStore("salesperson"), refOf(line, "SalespersonId"));
+    return Record{{"Commission", commissionForLineType(text(member(line, "Type")), salesperson.get())}};
+  };
+}
+
 engine::ComputeFn commentTemplateCommandCompute() {
   return [](const Record&, std::string_view, engine::RuleContext& ctx, engine::TransactionContext&,
             const Value& params) -> Record {

@@ -77,11 +77,7 @@ BusinessRule& UCL_FACTURE_006_InvoiceLineAnalyticInitialization() {
 
 BusinessRule& UCL_FACTURE_009_InvoiceLineCommission() {
   static BusinessRule rule =
-      makeRule(LINES, {"Type", "SalespersonId"}, 1,
-               [](const Record& line, std::string_view, RuleContext& ctx, TransactionContext&, const Value&) -> Record {
-                 store::RecordPtr salesperson = find(ctx.getStore("salesperson"), refOf(line, "SalespersonId"));
-                 return Record{{"Commission", commissionForLineType(text(member(line, "Type")), salesperson.get())}};
-               });
+      makeRule(LINES, {"Type", "SalespersonId"}, 1, lineCommissionRuleCompute());
   return rule;
 }
 
