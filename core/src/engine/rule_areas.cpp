@@ -17,6 +17,7 @@ void registerDeliveryNoteRules(engine::RuleCatalogue&);
 void registerDeviceRules(engine::RuleCatalogue&);
 void registerContractRules(engine::RuleCatalogue&);
 void registerCollectiveContractRules(engine::RuleCatalogue&);
+void registerPaymentRules(engine::RuleCatalogue&);
 }  // namespace vorlane::rules
 
 namespace vorlane::engine {
@@ -38,6 +39,7 @@ const std::vector<RegisterRulesFn>& ruleAreas() {
       &rules::registerDeviceRules,
       &rules::registerContractRules,
       &rules::registerCollectiveContractRules,
+      &rules::registerPaymentRules,
   };
   return areas;
 }
