@@ -1,9 +1,17 @@
-// Operations of the payment helpers the deposit sheet uses to show the total of a selection.
+// Operations of the payment helpers for screens: the total of a deposit selection, the tests
+// that offer the receipt's gap actions and the amount proposed for an invoice dispatch.
 #include "vorlane/api/ops.hpp"
 #include "vorlane/rules/banks.hpp"
+#include "vorlane/rules/payment_receipts.hpp"
 
 namespace vorlane::api {
 namespace {
+
+// Anything but a record is a record without fields.
+Json recordArg(const Json& args, std::size_t index) {
+  const Json& value = optionalArg(args, index);
+  return value.is_object() ? value : Json::object();
+}
 
 const OpRegistrar registrar{
     // (payment receipts): anything but a record in the list is left out.
@@ -15,6 +23,15 @@ const OpRegistrar registrar{
          for (const auto& r : list)
            if (r.is_object()) receipts.push_back(r);
        return rules::computeBankDepositTotals(receipts);
+     }},
+    {"canAddGapProduct",
+     [](Session&, const Json& args) -> Result<Json> { return Json(rules::canAddGapProduct(recordArg(args, 0))); }},
+    {"canAddGapCharge",
+     [](Session&, const Json& args) -> Result<Json> { return Json(rules::canAddGapCharge(recordArg(args, 0))); }},
+    // (receipt, invoice)
+    {"defaultInvoiceDispatchAmount",
+     [](Session&, const Json& args) -> Result<Json> {
+       return Json(rules::defaultInvoiceDispatchAmount(recordArg(args, 0), recordArg(args, 1)));
      }},
 };
 
