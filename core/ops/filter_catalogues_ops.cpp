@@ -27,7 +27,7 @@ const EntityDefaultConfig& configArg(const Json& args, std::size_t index) {
   return **found;
 }
 
-// The spec of key argument index + 1 in the catalogue of argument index.
+// The filter spec of key argument index + 1 in the catalogue of argument index.
 const Value& specArg(const Json& args, std::size_t index) {
   const FilterCatalog& c = filterCatalogueArg(args, index);
   const Value* spec = c.spec(stringArg(args, index + 1));

@@ -261,7 +261,7 @@ Nodes convertCustom(const Value& conversion, const Value& spec, const Value& fil
 
 // ---- Conversion by type.
 
-// The filter's own operator only: an active filter gets the spec's default when it is made,
+// The filter's own operator only: an active filter gets its filter spec's default when it is made,
 // and a date filter that arrives without one stands for the whole day of its value.
 std::vector<FilterNode> convertDate(const std::string& field, const Value& filter, int utcOffsetMinutes) {
   std::vector<FilterNode> out;

@@ -85,7 +85,7 @@ TEST(GenericFilterConverter, NumberFilters) {
       {"client", R"([{"key":"balance","operator":">=","value":100}])", R"([{"Rule":{"Balance":">=100"}}])"},
       {"client", R"([{"key":"balance","operator":"=","value":100}])", R"([{"Rule":{"Balance":"100"}}])"},
       {"client", R"([{"key":"balance","operator":"!=","value":100}])", R"([{"Rule":{"Balance":"!=100"}}])"},
-      // No operator: the spec's default (">" for the balance).
+      // No operator: the filter spec's default (">" for the balance).
       {"client", R"([{"key":"balance","value":100}])", R"([{"Rule":{"Balance":">100"}}])"},
       {"client", R"([{"key":"balance","operator":"<","value":2.5}])", R"([{"Rule":{"Balance":"<2.5"}}])"},
       {"client", R"([{"key":"balance","operator":">"}])", "[]"},
@@ -126,7 +126,7 @@ TEST(GenericFilterConverter, DateFilters) {
        R"([{"Rule":{"CreationDate":">=2025-01-01"}}])"},
       {"client", R"([{"key":"creationDateRange","operator":"Period","minValue":"2024-02-01","maxValue":"2024-02-29"}])",
        R"([{"Rule":{"CreationDate":">=2024-02-01"}},{"Rule":{"CreationDate":"<2024-03-01"}}])"},
-      // No operator: the whole day of the value, whatever the spec's default.
+      // No operator: the whole day of the value, whatever the filter spec's default.
       {"client", R"([{"key":"creationDateRange","value":"2025-06-30"}])",
        R"([{"Rule":{"CreationDate":">=2025-06-30"}},{"Rule":{"CreationDate":"<2025-07-01"}}])"},
       {"client", R"([{"key":"creationDateRange","maxValue":"2025-06-30"}])", "[]"},

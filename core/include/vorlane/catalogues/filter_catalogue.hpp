@@ -14,7 +14,7 @@
 //
 // A conversion is one of
 //   {kind: "options", valueType: "text"|"number", group?: "all", unknown?: "byType"}
-//       the value is looked up among the spec's options, whose `conditions` it adds (as one
+//       the value is looked up among the filter spec's options, whose `conditions` it adds (as one
 //       AND group with group "all"); a value of the other type gives no answer, so the
 //       conversion by type applies; an unknown value adds nothing, or with unknown
 //       "byType" is converted by type;
@@ -53,7 +53,7 @@ struct FilterCatalog {
   Value constants;     // object: name -> value ("PURCHASE_IN_PREPARATION": 1)
   std::string group;   // the data file it is entered in: "clients", "movements"
 
-  // The spec of that key, nullptr when none.
+  // The filter spec of that key, nullptr when none.
   const Value* spec(std::string_view key) const;
 };
 
