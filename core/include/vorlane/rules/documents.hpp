@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "vorlane/calc/price_chain.hpp"
@@ -111,6 +112,15 @@ std::optional<std::string> resolveInvoiceLineAnalyticId(const engine::RuleContex
                                                         const Record& line);
 
 // ---- Composite articles.
+
+// The lines of one document not marked for deletion, in store order, and the ids of its
+// composite ("O") lines. The pointers live as long as the store's cache is not changed.
+struct DocumentLineSet {
+  std::vector<const Record*> lines;
+  std::unordered_set<std::string> composites;
+};
+DocumentLineSet documentLinesOf(const store::StoreState& lineStore, std::string_view parentField,
+                                std::string_view parentId);
 
 // The ComponentArticle rows of the article, by Order (missing counts 0), ties in store order.
 std::vector<Record> componentArticlesOf(const engine::RuleContext& context, std::string_view articleId);

@@ -27,13 +27,9 @@ namespace {
 void deliveryNoteTotalsRecalc(const RuleContext& ctx, TransactionContext& txn, const std::string& id) {
   processDocumentLineOuvrages(ctx, txn, "deliveryNoteLine", "DeliveryNoteId", id);
   store::StoreState lineStore = ctx.getStore("deliveryNoteLine");
-  std::vector<const Record*> lines;
-  std::unordered_set<std::string> composites;
-  for (const auto& entry : lineStore.itemsCache()) {
-    if (lineStore.deletedItemIds().contains(entry.id) || refOf(*entry.record, "DeliveryNoteId") != id) continue;
-    lines.push_back(entry.record.get());
-    if (text(member(*entry.record, "Type")) == "O") composites.insert(entry.id);
-  }
+  const DocumentLineSet documentLines = documentLinesOf(lineStore, "DeliveryNoteId", id);
+  const std::vector<const Record*>& lines = documentLines.lines;
+  const std::unordered_set<std::string>& composites = documentLines.composites;
   auto excluded = [&](const Record& line) {
     return text(member(line, "Type")) == "C" || composites.count(refOf(line, "ParentId")) != 0 ||
            num(member(line, "TotalAmount")) == 0;

@@ -131,6 +131,18 @@ engine::ComputeFn labelRtfSyncRuleCompute() {
             const Value&) -> Record { return labelRtfSyncCompute(line, field == "RtfLabel"); };
 }
 
+DocumentLineSet documentLinesOf(const store::StoreState& lineStore, std::string_view parentField,
+                                std::string_view parentId) {
+  DocumentLineSet set;
+  if (!lineStore) return set;
+  for (const auto& entry : lineStore.itemsCache()) {
+    if (lineStore.deletedItemIds().contains(entry.id) || refOf(*entry.record, parentField) != parentId) continue;
+    set.lines.push_back(entry.record.get());
+    if (text(member(*entry.record, "Type")) == "O") set.composites.insert(entry.id);
+  }
+  return set;
+}
+
 engine::ComputeFn lineCommissionRuleCompute() {
   return [](const Record& line, std::string_view, engine::RuleContext& ctx, engine::TransactionContext&,
             const Value&) -> Record {

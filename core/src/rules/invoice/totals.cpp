@@ -32,13 +32,9 @@ void invoiceTotalsRecalc(const engine::RuleContext& ctx, engine::TransactionCont
   processDocumentLineOuvrages(ctx, txn, "invoiceLine", "InvoiceId", id);
 
   store::StoreState lineStore = ctx.getStore("invoiceLine");
-  std::vector<const Record*> lines;
-  std::unordered_set<std::string> composites;
-  for (const auto& entry : lineStore.itemsCache()) {
-    if (lineStore.deletedItemIds().contains(entry.id) || refOf(*entry.record, "InvoiceId") != id) continue;
-    lines.push_back(entry.record.get());
-    if (text(member(*entry.record, "Type")) == "O") composites.insert(entry.id);
-  }
+  const DocumentLineSet documentLines = documentLinesOf(lineStore, "InvoiceId", id);
+  const std::vector<const Record*>& lines = documentLines.lines;
+  const std::unordered_set<std::string>& composites = documentLines.composites;
   auto isComponent = [&](const Record& line) { return composites.count(refOf(line, "ParentId")) != 0; };
   auto isComment = [](const Record& line) { return text(member(line, "Type")) == "C"; };
   VatRates rateOf(ctx);
