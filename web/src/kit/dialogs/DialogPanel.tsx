@@ -1,0 +1,45 @@
+import type { ReactNode } from 'react';
+import { KindIcon, kindColor } from './KindIcon';
+import type { MessageKind } from './MessageKind';
+
+interface Props {
+  kind: MessageKind;
+  title: string;
+  /** Shown with its line breaks kept; scrolls beyond half the window height. */
+  message: string;
+  /** A click on the dimmed backdrop (outside the panel). */
+  onBackdrop: () => void;
+  children?: ReactNode;
+  /** The buttons, right-aligned under the content. */
+  footer: ReactNode;
+}
+
+/**
+ * The look shared by the message, confirmation and save-or-discard boxes: a dimmed backdrop
+ * filling its full-window layer and a centred panel with the kind's icon and coloured title.
+ */
+export function DialogPanel({ kind, title, message, onBackdrop, children, footer }: Props) {
+  return (
+    <>
+      <div className="absolute inset-0 bg-black/40" data-dialog-backdrop="" onClick={onBackdrop} />
+      <div
+        role="dialog"
+        aria-modal="true"
+        aria-label={title}
+        className="relative min-w-[20rem] max-w-[32rem] rounded-lg bg-base-100 p-5 shadow-2xl"
+      >
+        <div className="flex items-start gap-3">
+          <KindIcon kind={kind} />
+          <div className="min-w-0 flex-1">
+            <h3 className={`font-bold ${kindColor(kind)}`}>{title}</h3>
+            <p className="mt-2 max-h-[50vh] overflow-y-auto whitespace-pre-line break-words text-sm" data-dialog-message="">
+              {message}
+            </p>
+            {children}
+          </div>
+        </div>
+        <div className="mt-4 flex justify-end gap-2">{footer}</div>
+      </div>
+    </>
+  );
+}

@@ -1,0 +1,20 @@
+import { CircleAlert, CircleCheck, Info, TriangleAlert } from 'lucide-react';
+import type { MessageKind } from './MessageKind';
+
+const COLOR: Record<MessageKind, string> = {
+  error: 'text-error',
+  warning: 'text-warning',
+  info: 'text-info',
+  success: 'text-success',
+};
+
+/** The colour class of a message kind ("text-error", ...). */
+export function kindColor(kind: MessageKind): string {
+  return COLOR[kind];
+}
+
+/** The icon of a message kind, in the kind's colour. */
+export function KindIcon({ kind }: { kind: MessageKind }) {
+  const Icon = kind === 'error' ? CircleAlert : kind === 'warning' ? TriangleAlert : kind === 'info' ? Info : CircleCheck;
+  return <Icon className={`h-6 w-6 shrink-0 ${COLOR[kind]}`} aria-hidden="true" />;
+}

@@ -1,0 +1,1 @@
+export type MessageKind = 'error' | 'warning' | 'info' | 'success';

@@ -1,0 +1,1 @@
+export type SaveDiscardChoice = 'save' | 'discard' | 'cancel';
