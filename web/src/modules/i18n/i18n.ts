@@ -1,19 +1,17 @@
-// The page's translation service and the label tables it holds: the same tables the core
-// embeds (core/data/labels), registered as i18next resources under the namespaces
-// "entities", "enums", "validation" and "access" (why a field or an action is locked).
-// French is the default and the fallback language.
+// The page's translation service and the tables it holds: the interface texts of the 65
+// namespaces, and the tables the core embeds (core/data/labels) under "entities", "enums",
+// "validation" and "access" (why a field or an action is locked). French is the default and
+// the fallback language: a key missing in English or Spanish shows in French.
 import i18next, { type i18n } from 'i18next';
-import LanguageDetector from 'i18next-browser-languagedetector';
 import { initReactI18next } from 'react-i18next';
 import { ACCESS_MESSAGES } from '../../generated/access';
 import { LABEL_LANGUAGES, LABEL_TABLES } from '../../generated/labels';
+import { INTERFACE_NAMESPACES } from './interfaceNamespaces';
 import { registerInterfaceTexts } from './interfaceTexts';
+import { DEFAULT_LANGUAGE, LANGUAGE_STORAGE_KEY, SUPPORTED_LANGUAGES, type SupportedLanguage } from './languages';
+import { pickStartLanguage } from './pickStartLanguage';
 
-export const SUPPORTED_LANGUAGES = ['fr', 'en', 'es'] as const;
-export type SupportedLanguage = (typeof SUPPORTED_LANGUAGES)[number];
-export const DEFAULT_LANGUAGE: SupportedLanguage = 'fr';
-/** Where the chosen language is remembered in browser storage. */
-export const LANGUAGE_STORAGE_KEY = 'vorlane-language';
+export { DEFAULT_LANGUAGE, LANGUAGE_STORAGE_KEY, SUPPORTED_LANGUAGES, type SupportedLanguage };
 
 /** Adds every entity label table and both enumeration tables, one registration each, merged deeply. */
 export function registerEntityLabels(instance: i18n = i18next): void {
@@ -39,31 +37,59 @@ export function registerAccessMessages(instance: i18n = i18next): void {
 }
 
 export interface InitOptions {
-  /** A language to start in instead of the detected one. */
+  /** A language to start in instead of the stored or browser one. */
   lng?: SupportedLanguage;
+  /** Where the choice is read and written (the page's local storage by default). */
+  storage?: Pick<Storage, 'getItem' | 'setItem'> | null;
+  /** The browser's preferred languages, in order (navigator.languages by default). */
+  browserLanguages?: readonly string[];
+}
+
+function pageStorage(): Pick<Storage, 'getItem' | 'setItem'> | null {
+  try {
+    return typeof localStorage === 'undefined' ? null : localStorage;
+  } catch {
+    return null;
+  }
+}
+
+function readStored(storage: Pick<Storage, 'getItem'> | null): string | null {
+  try {
+    return storage?.getItem(LANGUAGE_STORAGE_KEY) ?? null;
+  } catch {
+    return null;
+  }
 }
 
 /**
- * Initialises the translation service (the stored choice, then the browser's languages, else
- * French) and registers the label tables. Texts are inserted without escaping: React escapes.
+ * Initialises the translation service in the start language (the stored choice, then the
+ * browser's languages, else French), remembers that choice and every later change, and
+ * registers the tables. Texts are inserted without escaping: React escapes.
  */
 export async function initI18n(instance: i18n = i18next, options: InitOptions = {}): Promise<i18n> {
-  await instance
-    .use(LanguageDetector)
-    .use(initReactI18next)
-    .init({
-      lng: options.lng,
-      fallbackLng: DEFAULT_LANGUAGE,
-      supportedLngs: [...SUPPORTED_LANGUAGES],
-      load: 'languageOnly',
-      resources: {},
-      interpolation: { escapeValue: false },
-      detection: {
-        order: ['localStorage', 'navigator'],
-        lookupLocalStorage: LANGUAGE_STORAGE_KEY,
-        caches: ['localStorage'],
-      },
-    });
+  const storage = options.storage === undefined ? pageStorage() : options.storage;
+  const browser = options.browserLanguages ?? (typeof navigator === 'undefined' ? [] : (navigator.languages ?? [navigator.language]));
+  const lng = options.lng ?? pickStartLanguage([readStored(storage), ...browser]);
+  const remember = (code: string) => {
+    try {
+      storage?.setItem(LANGUAGE_STORAGE_KEY, code);
+    } catch {
+      // A page without storage keeps the language for this run only.
+    }
+  };
+  instance.on('languageChanged', remember);
+  await instance.use(initReactI18next).init({
+    lng,
+    fallbackLng: DEFAULT_LANGUAGE,
+    supportedLngs: [...SUPPORTED_LANGUAGES],
+    nonExplicitSupportedLngs: false,
+    load: 'languageOnly',
+    ns: [...INTERFACE_NAMESPACES],
+    defaultNS: 'auth',
+    resources: {},
+    interpolation: { escapeValue: false },
+    returnNull: false,
+  });
   registerEntityLabels(instance);
   registerValidationMessages(instance);
   registerAccessMessages(instance);

@@ -1,0 +1,21 @@
+// The core builds validation messages in the interface language: every language change is
+// handed to it, and it rebuilds the messages of every cached record, so what open sheets show
+// follows the new language.
+import type { i18n } from 'i18next';
+import { callCore, isCoreAttached } from '../../core/callCore';
+import { applyCoreChanges } from '../../data/stores/applyCoreChanges';
+import { SUPPORTED_LANGUAGES } from './languages';
+
+/** Hands the language to the core and applies the rebuilt messages; nothing before the core is loaded. */
+export function setCoreLanguage(language: string): void {
+  if (!isCoreAttached() || !(SUPPORTED_LANGUAGES as readonly string[]).includes(language)) return;
+  callCore('setLanguage', language);
+  applyCoreChanges();
+}
+
+/** Follows every language change of the instance; answers the unsubscribe function. */
+export function syncCoreLanguage(instance: i18n): () => void {
+  const follow = (language: string) => setCoreLanguage(language);
+  instance.on('languageChanged', follow);
+  return () => instance.off('languageChanged', follow);
+}
