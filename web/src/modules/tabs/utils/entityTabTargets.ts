@@ -2,7 +2,7 @@
 // screen (null for the three entities without a sheet) and its icon, in the list catalogue's
 // order. The list configurations proper (columns, toolbars, titles) join this table by endpoint.
 import {
-  ArrowLeftRight, Banknote, Bell, BookOpen, Boxes, Briefcase, Building, Building2, CalendarCheck, CalendarClock,
+  ArrowLeftRight, Banknote, Bell, BookOpen, Boxes, Briefcase, Building, Building2, CalendarCheck,
   CalendarDays, CalendarRange, CalendarX, ClipboardList, Clock, Contact, Cpu, Droplets, FileCheck, FileCog, FileInput,
   FileSignature, FileSpreadsheet, FileText, Files, Flame, FolderTree, Gauge, Hammer, HardHat, Home, Landmark, ListChecks,
   Mail, Map, MapPin, MessageSquare, Package, Phone, PiggyBank, ReceiptEuro, Ruler, ScanSearch, ShieldCheck,
