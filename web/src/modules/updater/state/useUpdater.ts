@@ -1,6 +1,6 @@
 import { createStore } from '../../../utils/createStore';
 import { isDesktopApp } from '../../../utils/isDesktopApp';
-import { sessionLifecycle } from '../../session/sessionLifecycle';
+import { destroyDetachedWindows } from '../../windows/state/currentWindow';
 
 export type UpdateStatus = 'idle' | 'checking' | 'available' | 'up-to-date' | 'downloading' | 'ready' | 'error';
 
@@ -82,7 +82,12 @@ export const useUpdaterStore = createStore<UpdaterState>(({ getState: get, setSt
   },
 
   async relaunchApp() {
-    await sessionLifecycle.destroyDetachedWindows();
+    // The user asked for the restart: a detached window that will not close does not stop it.
+    try {
+      await destroyDetachedWindows();
+    } catch (error) {
+      console.warn('[updater] fenêtres détachées non fermées:', error);
+    }
     await window.__VORLANE__?.invoke('process|restart', {});
   },
 }));
