@@ -211,10 +211,12 @@ describe('importing a configuration file', () => {
         ].join('\n\n'),
       },
     ]);
-    // Filters, then views, then the preferences; the user's old records deleted.
+    // The new filters, then the views, then the old filters (no view applies them any more),
+    // then the preferences.
     expect(batches()).toEqual([
-      'POST userfilterpreferences', 'DELETE userfilterpreferences',
+      'POST userfilterpreferences',
       'POST userlistpreferences', 'DELETE userlistpreferences',
+      'DELETE userfilterpreferences',
       'POST userconfig',
     ]);
     const fs = filters().getByType('clients').concat(filters().getByType('invoices'));
@@ -277,14 +279,15 @@ describe('importing a configuration file', () => {
     expect(views().selectedIds).toEqual({});
   });
 
-  it('a refused save of the views shows the failure; the saved filters stay saved, the rest pending', async () => {
+  it('a refused save of the views shows the failure; the new filters stay saved, the rest pending', async () => {
     savedConfiguration();
     ctx.server.on((r) => (r.path === 'userlistpreferences' ? { status: 500, body: { Message: 'Base indisponible' } } : undefined));
     await importUserConfig(exportFile({ filters: [{ ref: 'r', listType: 'clients', name: 'F', content: {} }], views: [{ listType: 'clients', name: 'V', content: {}, filterRef: 'r' }] }));
     expect(dialogs.shown).toHaveLength(1);
     expect(dialogs.shown[0]).toMatchObject({ kind: 'error', title: 'Configuration' });
     expect(dialogs.shown[0]!.message).toContain('Base indisponible');
-    expect(filters().store.getPendingCount()).toBe(0);
+    expect(filters().store.createdItemIds.size).toBe(0);
+    expect(filters().store.deletedItemIds.size).toBe(2);
     expect(views().store.getPendingCount()).toBeGreaterThan(0);
     expect(batches()).not.toContain('POST userconfig');
   });
@@ -297,7 +300,7 @@ describe('importing a configuration file', () => {
 });
 
 describe('resetting the configuration', () => {
-  it('after confirmation deletes every view, filter and preference of the user, in the save order', async () => {
+  it('after confirmation deletes every view, then every filter, then every preference of the user', async () => {
     const { fOther } = savedConfiguration();
     setConfigValue('selectedPrinter', 'Bureau');
     await userConfigStore().saveAll();
@@ -309,7 +312,7 @@ describe('resetting the configuration', () => {
         options: { title: 'Configuration', confirmLabel: 'Réinitialiser' },
       },
     ]);
-    expect(batches()).toEqual(['DELETE userfilterpreferences', 'DELETE userlistpreferences', 'DELETE userconfig']);
+    expect(batches()).toEqual(['DELETE userlistpreferences', 'DELETE userfilterpreferences', 'DELETE userconfig']);
     expect(dialogs.shown).toEqual([
       {
         kind: 'success',
