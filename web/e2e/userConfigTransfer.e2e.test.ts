@@ -144,4 +144,24 @@ describe('configuration export and import against the devserver', () => {
     expect(await h.requestLog()).toEqual([]);
     expect(await serverConfiguration()).toEqual(before);
   });
+
+  it('a reset deletes every view, filter and preference of the user on the server', async () => {
+    const before = await serverConfiguration();
+    expect(before.filters.length + before.views.length).toBeGreaterThan(0);
+    await h.page.getByRole('button', { name: 'Réinitialiser' }).click();
+    expect(await dialogText()).toMatch(/^Toute votre configuration va être supprimée/);
+    await answerDialog('Réinitialiser');
+    await expect.poll(dialogText).toBe(
+      `Réinitialisation terminée : ${before.views.length} vues, ${before.filters.length} filtres et 6 réglages supprimés.\n\n` +
+        "Redémarrez l'application pour que la nouvelle configuration s'applique partout.",
+    );
+    await answerDialog('OK');
+    expect(await serverConfiguration()).toEqual({ filters: [], views: [] });
+    const configs = await h.page.evaluate(async (userId) => {
+      const store = (globalThis as unknown as HarnessWindow).userConfigHarness.getStoreByName('userConfig')!;
+      store.reset();
+      return (await store.getAll(500, 1, { Operator: 'AND', Conditions: [{ Rule: { UserId: userId } }] })).itemIds;
+    }, ADMIN);
+    expect(configs).toEqual([]);
+  });
 });
