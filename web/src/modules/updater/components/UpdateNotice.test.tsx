@@ -82,13 +82,14 @@ describe('update notice', () => {
     expect(commands.indexOf('window|get_all_windows')).toBeGreaterThan(commands.indexOf('updater|download_and_install'));
   });
 
-  it('without a content length the percentage stays at 0 % until the end', async () => {
+  it('without a content length the percentage stays at 0 % and the bar empty until the end', async () => {
     const shell = fakeUpdater(OFFER);
     const host = await showNotice(shell.bridge);
     await click(buttonNamed(host, 'Mettre a jour'));
     await shell.send({ event: 'Started', data: {} });
     await shell.send({ event: 'Progress', data: { chunkLength: 5000 } });
     expect(notice(host)!.textContent).toContain('Telechargement en cours... 0%');
+    expect(host.querySelector('progress')!.getAttribute('value')).toBe('0');
   });
 
   it('a dismissal during the download lasts until the download ends', async () => {

@@ -30,7 +30,8 @@ export function UpdateNotice() {
         {status === 'downloading' && (
           <>
             <span>Telechargement en cours... {downloadPercent(progress.downloaded, progress.total)}%</span>
-            <progress className="progress w-full" value={progress.downloaded} max={progress.total || 1} />
+            {/* Without a known size the bar stays empty until the end. */}
+            <progress className="progress w-full" value={progress.total > 0 ? progress.downloaded : 0} max={progress.total || 1} />
           </>
         )}
         {status === 'ready' && (
