@@ -83,9 +83,10 @@ describe('user-configuration values', () => {
     expect(getConfigValue('openSheetOnCreate')).toBe(true);
   });
 
-  it('setting an existing key changes its record’s content only', () => {
+  it('setting an existing key changes its record’s content only; values read are frozen', () => {
     rows([ME, 'favoriteTabs', '[]']);
     const id = String(getConfigRow('favoriteTabs')!.Id);
+    expect(() => getConfigValue('favoriteTabs').push({ tabId: 'x', label: 'x' })).toThrow(TypeError);
     setConfigValue('favoriteTabs', [{ tabId: 'invoices', label: 'Factures' }]);
     expect(userConfigStore().isItemModified(id)).toBe(true);
     expect(getConfigValue('favoriteTabs')).toEqual([{ tabId: 'invoices', label: 'Factures' }]);
