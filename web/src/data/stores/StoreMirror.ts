@@ -44,9 +44,16 @@ export class StoreMirror {
   itemsVersion = 0;
   /** Counts changes of the change sets, insertion positions and validation. */
   trackingVersion = 0;
+  /** Per record: the fields that differ from its pre-change copy (absent: none). */
+  readonly modifiedFields = new Map<string, ReadonlySet<string>>();
   private readonly listeners = new Set<Listener>();
   private readonly recordListeners = new Map<string, Set<Listener>>();
+  private readonly fieldListeners = new Map<string, Map<string, Set<Listener>>>();
+  private readonly validationListeners = new Map<string, Set<Listener>>();
   private pendingIds: Set<string> | 'all' = new Set();
+  /** Per record of the pending deltas: the fields that moved, or 'all' (new, removed, reset). */
+  private pendingFields = new Map<string, Set<string> | 'all'>();
+  private pendingValidation = new Set<string>();
   private pendingStore = false;
 
   constructor(entity: string) {
@@ -66,17 +73,37 @@ export class StoreMirror {
       this.deletedItemIds.clear();
       this.insertionPositions = new Map();
       this.validationState.clear();
+      this.modifiedFields.clear();
       this.pendingIds = 'all';
       itemsMoved = tracking = true;
     }
     for (const id of delta.removed ?? []) {
       if (this.items.delete(id)) itemsMoved = true;
+      this.modifiedFields.delete(id);
       this.touch(id);
+      this.pendingFields.set(id, 'all');
     }
+    const changed = new Map(delta.changedFields ?? []);
     for (const [id, record] of delta.upserted ?? []) {
       this.items.set(id, deepFreeze(record));
       this.touch(id);
+      const fields = changed.get(id);
+      if (fields) this.touchFields(id, fields);
+      else this.pendingFields.set(id, 'all');
       itemsMoved = true;
+    }
+    for (const [id, fields] of delta.modifiedFields ?? []) {
+      const before = this.modifiedFields.get(id);
+      const after = new Set(fields);
+      const moved = [...after].filter((f) => !before?.has(f));
+      for (const f of before ?? []) if (!after.has(f)) moved.push(f);
+      if (after.size > 0) this.modifiedFields.set(id, after);
+      else this.modifiedFields.delete(id);
+      if (moved.length > 0) {
+        this.touch(id);
+        this.touchFields(id, moved);
+        tracking = true;
+      }
     }
     tracking = move(this.createdItemIds, delta.createdItemIds) || tracking;
     tracking = move(this.modifiedItemIds, delta.modifiedItemIds) || tracking;
@@ -89,6 +116,7 @@ export class StoreMirror {
       if (entry === null) this.validationState.delete(id);
       else this.validationState.set(id, deepFreeze(entry));
       this.touch(id);
+      this.pendingValidation.add(id);
       tracking = true;
     }
     if (delta.state) this.status = Object.freeze({ ...delta.state });
@@ -128,18 +156,88 @@ export class StoreMirror {
     };
   }
 
+  /**
+   * Told when that field of that record changes value or modified mark, or the record comes,
+   * goes or the store is reset: what a bound field control reads. Other edits of the record
+   * do not wake it.
+   */
+  subscribeField(id: string, field: string, listener: Listener): () => void {
+    let byField = this.fieldListeners.get(id);
+    if (!byField) {
+      byField = new Map();
+      this.fieldListeners.set(id, byField);
+    }
+    let set = byField.get(field);
+    if (!set) {
+      set = new Set();
+      byField.set(field, set);
+    }
+    set.add(listener);
+    return () => {
+      const fields = this.fieldListeners.get(id);
+      const current = fields?.get(field);
+      if (!fields || !current) return;
+      current.delete(listener);
+      if (current.size === 0) fields.delete(field);
+      if (fields.size === 0) this.fieldListeners.delete(id);
+    };
+  }
+
+  /** Told when the validation entry of that record changes (or the store is reset). */
+  subscribeValidation(id: string, listener: Listener): () => void {
+    let set = this.validationListeners.get(id);
+    if (!set) {
+      set = new Set();
+      this.validationListeners.set(id, set);
+    }
+    set.add(listener);
+    return () => {
+      const current = this.validationListeners.get(id);
+      if (!current) return;
+      current.delete(listener);
+      if (current.size === 0) this.validationListeners.delete(id);
+    };
+  }
+
+  /** The field differs from the record's pre-change copy. */
+  isFieldModified(id: string, field: string): boolean {
+    return this.modifiedFields.get(id)?.has(field) ?? false;
+  }
+
   /** Tells the listeners of what the applied deltas changed. */
   notify(): void {
     if (!this.pendingStore) return;
     const ids = this.pendingIds;
+    const fields = this.pendingFields;
+    const validation = this.pendingValidation;
     this.pendingIds = new Set();
+    this.pendingFields = new Map();
+    this.pendingValidation = new Set();
     this.pendingStore = false;
     const wake: Listener[] = [...this.listeners];
     if (ids === 'all') {
       for (const set of this.recordListeners.values()) wake.push(...set);
+      for (const byField of this.fieldListeners.values()) for (const set of byField.values()) wake.push(...set);
+      for (const set of this.validationListeners.values()) wake.push(...set);
     } else {
       for (const id of ids) {
         const set = this.recordListeners.get(id);
+        if (set) wake.push(...set);
+      }
+      for (const [id, moved] of fields) {
+        const byField = this.fieldListeners.get(id);
+        if (!byField) continue;
+        if (moved === 'all') {
+          for (const set of byField.values()) wake.push(...set);
+        } else {
+          for (const field of moved) {
+            const set = byField.get(field);
+            if (set) wake.push(...set);
+          }
+        }
+      }
+      for (const id of validation) {
+        const set = this.validationListeners.get(id);
         if (set) wake.push(...set);
       }
     }
@@ -148,5 +246,13 @@ export class StoreMirror {
 
   private touch(id: string): void {
     if (this.pendingIds !== 'all') this.pendingIds.add(id);
+  }
+
+  private touchFields(id: string, moved: Iterable<string>): void {
+    const pending = this.pendingFields.get(id);
+    if (pending === 'all') return;
+    const set = pending ?? new Set<string>();
+    for (const field of moved) set.add(field);
+    this.pendingFields.set(id, set);
   }
 }

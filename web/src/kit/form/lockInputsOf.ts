@@ -1,0 +1,25 @@
+import { callCore } from '../../core/callCore';
+
+export interface LockInputs {
+  /** The entity has a lock machine. */
+  governed: boolean;
+  /** The record fields the locks of that field or action read. */
+  dependsOn: readonly string[];
+  /** The company parameters they read. */
+  params: readonly string[];
+}
+
+const cache = new Map<string, LockInputs>();
+const NONE: LockInputs = Object.freeze({ governed: false, dependsOn: Object.freeze([]), params: Object.freeze([]) });
+
+/** What the locks of a field or an action of an entity read (asked of the core once, then kept). */
+export function lockInputsOf(entity: string | undefined, kind: 'field' | 'action', name: string | undefined): LockInputs {
+  if (!entity || !name) return NONE;
+  const key = `${kind}\u0000${entity}\u0000${name}`;
+  let inputs = cache.get(key);
+  if (!inputs) {
+    inputs = Object.freeze(callCore<LockInputs>('getLockInputs', entity, kind, name));
+    cache.set(key, inputs);
+  }
+  return inputs;
+}
