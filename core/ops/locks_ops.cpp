@@ -163,6 +163,27 @@ const OpRegistrar registrar{
        }
        return out;
      }},
+    // What a screen subscribes to for one field ("field") or action ("action") of an entity:
+    // whether the entity has a lock machine, and the record fields and company parameters
+    // its locks read.
+    {"getLockInputs",
+     [](Session&, const Json& args) -> Result<Json> {
+       const std::string entity = stringArg(args, 0);
+       const std::string kind = stringArg(args, 1);
+       const std::string name = stringArg(args, 2);
+       if (kind != "field" && kind != "action") throw ArgumentError{"argument 2 must be \"field\" or \"action\""};
+       const locks::MaeRegistry& registry = locks::maeRegistry();
+       const bool field = kind == "field";
+       const auto& dependencies = field ? registry.getFieldDependencies(entity, name) : registry.getActionDependencies(entity, name);
+       const auto& params = field ? registry.getFieldParams(entity, name) : registry.getActionParams(entity, name);
+       Json out = Json::object();
+       out["governed"] = registry.hasMachine(entity);
+       out["dependsOn"] = Json::array();
+       for (auto d : dependencies) out["dependsOn"].push_back(std::string(d));
+       out["params"] = Json::array();
+       for (auto p : params) out["params"].push_back(std::string(p));
+       return out;
+     }},
     {"maeStartupLine", [](Session&, const Json&) -> Result<Json> { return Json(locks::maeStartupLine(locks::maeRegistry())); }},
 };
 

@@ -80,10 +80,6 @@ export interface StoreDelta {
   deletedItemIds?: SetMoves;
   insertionPositions?: [string, string][];
   validation?: [string, ValidationEntry | null][];
-  /** Per upserted record already known to the page: the fields whose values moved. */
-  changedFields?: [string, string[]][];
-  /** Per record written or whose modified mark moved: the fields differing from its pre-change copy. */
-  modifiedFields?: [string, string[]][];
   state?: { isLoading: boolean; error: string | null; lastKnownTotalItems: number | null };
 }
 

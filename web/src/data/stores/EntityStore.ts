@@ -135,6 +135,19 @@ export class EntityStore {
     if (total === null) return false;
     return this.mirror.items.size - this.mirror.createdItemIds.size >= total;
   }
+  /**
+   * The field differs from the record's pre-change copy (taken at its first local change); a
+   * record without one shows no field as modified. The core answers once per record change.
+   */
+  isFieldModified(id: string, field: string): boolean {
+    if (!this.mirror.modifiedItemIds.has(id)) return false;
+    let fields = this.mirror.modifiedFieldsCache.get(id);
+    if (!fields) {
+      fields = new Set(callCore<string[]>('getModifiedFields', this.endpoint, id));
+      this.mirror.modifiedFieldsCache.set(id, fields);
+    }
+    return fields.has(field);
+  }
   getFieldValidation(id: string, field: string): FieldValidation | undefined {
     return this.mirror.validationState.get(id)?.[field];
   }

@@ -27,6 +27,16 @@ function move(set: Set<string>, moves: SetMoves | undefined): boolean {
   return true;
 }
 
+/** The fields of either record whose values differ (objects compared by their JSON texts). */
+function changedFields(before: EntityRecord, after: EntityRecord): string[] {
+  const out: string[] = [];
+  const same = (a: unknown, b: unknown) =>
+    Object.is(a, b) || (a !== null && b !== null && typeof a === 'object' && typeof b === 'object' && JSON.stringify(a) === JSON.stringify(b));
+  for (const key of Object.keys(after)) if (!same(before[key], after[key])) out.push(key);
+  for (const key of Object.keys(before)) if (!(key in after)) out.push(key);
+  return out;
+}
+
 export class StoreMirror {
   readonly entity: string;
   /** The core's change counter of this store, as of the last delta applied. */
@@ -44,14 +54,17 @@ export class StoreMirror {
   itemsVersion = 0;
   /** Counts changes of the change sets, insertion positions and validation. */
   trackingVersion = 0;
-  /** Per record: the fields that differ from its pre-change copy (absent: none). */
-  readonly modifiedFields = new Map<string, ReadonlySet<string>>();
+  /**
+   * Per record: the fields that differ from its pre-change copy, as the core last answered
+   * (`EntityStore.isFieldModified`); dropped whenever the record or its modified mark moves.
+   */
+  readonly modifiedFieldsCache = new Map<string, ReadonlySet<string>>();
   private readonly listeners = new Set<Listener>();
   private readonly recordListeners = new Map<string, Set<Listener>>();
   private readonly fieldListeners = new Map<string, Map<string, Set<Listener>>>();
   private readonly validationListeners = new Map<string, Set<Listener>>();
   private pendingIds: Set<string> | 'all' = new Set();
-  /** Per record of the pending deltas: the fields that moved, or 'all' (new, removed, reset). */
+  /** Per record of the pending deltas: the fields that moved, or 'all' (new, removed, re-marked). */
   private pendingFields = new Map<string, Set<string> | 'all'>();
   private pendingValidation = new Set<string>();
   private pendingStore = false;
@@ -73,40 +86,35 @@ export class StoreMirror {
       this.deletedItemIds.clear();
       this.insertionPositions = new Map();
       this.validationState.clear();
-      this.modifiedFields.clear();
+      this.modifiedFieldsCache.clear();
       this.pendingIds = 'all';
       itemsMoved = tracking = true;
     }
     for (const id of delta.removed ?? []) {
       if (this.items.delete(id)) itemsMoved = true;
-      this.modifiedFields.delete(id);
+      this.modifiedFieldsCache.delete(id);
       this.touch(id);
       this.pendingFields.set(id, 'all');
     }
-    const changed = new Map(delta.changedFields ?? []);
     for (const [id, record] of delta.upserted ?? []) {
+      const previous = this.items.get(id);
       this.items.set(id, deepFreeze(record));
+      this.modifiedFieldsCache.delete(id);
       this.touch(id);
-      const fields = changed.get(id);
-      if (fields) this.touchFields(id, fields);
+      // The per-field notices: the fields whose values moved since the page's last copy.
+      if (previous) this.touchFields(id, changedFields(previous, record));
       else this.pendingFields.set(id, 'all');
       itemsMoved = true;
     }
-    for (const [id, fields] of delta.modifiedFields ?? []) {
-      const before = this.modifiedFields.get(id);
-      const after = new Set(fields);
-      const moved = [...after].filter((f) => !before?.has(f));
-      for (const f of before ?? []) if (!after.has(f)) moved.push(f);
-      if (after.size > 0) this.modifiedFields.set(id, after);
-      else this.modifiedFields.delete(id);
-      if (moved.length > 0) {
-        this.touch(id);
-        this.touchFields(id, moved);
-        tracking = true;
-      }
-    }
     tracking = move(this.createdItemIds, delta.createdItemIds) || tracking;
     tracking = move(this.modifiedItemIds, delta.modifiedItemIds) || tracking;
+    // A record entering or leaving the modified set (an edit, a save, a revert) may change the
+    // modified mark of any of its fields.
+    for (const id of [...(delta.modifiedItemIds?.added ?? []), ...(delta.modifiedItemIds?.removed ?? [])]) {
+      this.modifiedFieldsCache.delete(id);
+      this.touch(id);
+      this.pendingFields.set(id, 'all');
+    }
     tracking = move(this.deletedItemIds, delta.deletedItemIds) || tracking;
     if (delta.insertionPositions) {
       this.insertionPositions = new Map(delta.insertionPositions);
@@ -157,9 +165,9 @@ export class StoreMirror {
   }
 
   /**
-   * Told when that field of that record changes value or modified mark, or the record comes,
-   * goes or the store is reset: what a bound field control reads. Other edits of the record
-   * do not wake it.
+   * Told when that field of that record changes value or may have changed its modified mark,
+   * or the record comes or goes, or the store is reset: what a bound field control reads.
+   * Other edits of the record do not wake it.
    */
   subscribeField(id: string, field: string, listener: Listener): () => void {
     let byField = this.fieldListeners.get(id);
@@ -197,11 +205,6 @@ export class StoreMirror {
       current.delete(listener);
       if (current.size === 0) this.validationListeners.delete(id);
     };
-  }
-
-  /** The field differs from the record's pre-change copy. */
-  isFieldModified(id: string, field: string): boolean {
-    return this.modifiedFields.get(id)?.has(field) ?? false;
   }
 
   /** Tells the listeners of what the applied deltas changed. */

@@ -6,6 +6,7 @@ import type { FieldState } from './FieldState';
 import { translateAccessReason } from './translateAccessReason';
 import { useFieldAccess } from './useFieldAccess';
 import { useFormContext } from './useFormContext';
+import { useSheetAccess } from './useSheetAccess';
 
 const noSubscription = () => () => undefined;
 const ignore = () => undefined;
@@ -29,7 +30,7 @@ export function useFormField(field?: string): FieldState {
   );
   const readValue = () => (watched ? store!.getById(id)?.[field!] : undefined);
   const value = useSyncExternalStore(subscribeField, readValue, readValue);
-  const readModified = () => (watched ? store!.mirror.isFieldModified(id!, field!) : false);
+  const readModified = () => (watched ? store!.isFieldModified(id!, field!) : false);
   const isModified = useSyncExternalStore(subscribeField, readModified, readModified);
 
   const subscribeValidation = useMemo(
@@ -52,6 +53,8 @@ export function useFormField(field?: string): FieldState {
     [bound, storeName, field, language],
   );
 
+  // The most restrictive altitude wins: a sheet shown with access None hides its fields.
+  const sheetHidden = useSheetAccess()?.level === AccessLevel.None;
   const access = useFieldAccess(bound ? storeName : undefined, bound ? field : undefined, id, form?.isReadOnly ?? false, form?.surfaceReasonKey);
   const updateField = form?.updateField;
   const onChange = useCallback((next: unknown) => updateField?.(field!, next), [updateField, field]);
@@ -73,7 +76,7 @@ export function useFormField(field?: string): FieldState {
     error: error || undefined,
     isModified,
     disabled: access.level !== AccessLevel.Modify,
-    hidden: access.level === AccessLevel.None,
+    hidden: sheetHidden || access.level === AccessLevel.None,
     readOnlyReason,
   };
 }

@@ -1,0 +1,38 @@
+import { DatePicker } from './DatePicker';
+
+interface Props {
+  minValue?: string;
+  maxValue?: string;
+  /** An emptied bound is passed as no value. */
+  onChange: (min: string | undefined, max: string | undefined) => void;
+  inputSize?: 'xs' | 'sm' | 'md' | 'lg';
+  className?: string;
+  popupPosition?: 'left' | 'right';
+}
+
+const stop = (event: { stopPropagation: () => void }) => event.stopPropagation();
+
+/** The date range of the list filters: two date fields, each bounding the other's calendar. Events stay inside it. */
+export function RangeFilterInput({ minValue, maxValue, onChange, inputSize = 'xs', className = '', popupPosition = 'right' }: Props) {
+  return (
+    <div className={`flex items-center gap-1 ${className}`} onClick={stop} onKeyDown={stop} onMouseDown={stop}>
+      <DatePicker
+        className="w-[128px]"
+        inputSize={inputSize}
+        value={minValue ?? ''}
+        maxDate={maxValue || undefined}
+        popupPosition={popupPosition}
+        onDateChange={(d) => onChange(d || undefined, maxValue || undefined)}
+      />
+      <span>-</span>
+      <DatePicker
+        className="w-[128px]"
+        inputSize={inputSize}
+        value={maxValue ?? ''}
+        minDate={minValue || undefined}
+        popupPosition={popupPosition}
+        onDateChange={(d) => onChange(minValue || undefined, d || undefined)}
+      />
+    </div>
+  );
+}

@@ -1,0 +1,53 @@
+import { useState } from 'react';
+import { readDecimal } from './readDecimal';
+
+const OPERATORS = ['=', '>', '<', '>=', '<=', '!='];
+const stop = (event: { stopPropagation: () => void }) => event.stopPropagation();
+
+interface Props {
+  value?: number;
+  operator?: string;
+  operators?: string[];
+  placeholder?: string;
+  /** Called with the number read from the input (no value when empty) and the operator. */
+  onChange: (value: number | undefined, operator: string) => void;
+  inputSize?: 'xs' | 'sm' | 'md' | 'lg';
+  className?: string;
+}
+
+/** The compact number filter of the lists: an operator and a number. Events stay inside it. */
+export function NumberFilterInput({ value, operator = '=', operators = OPERATORS, placeholder = '0', onChange, inputSize = 'xs', className = 'w-[272px]' }: Props) {
+  const [text, setText] = useState(value === undefined ? '' : String(value));
+  const [lastValue, setLastValue] = useState(value);
+  if (value !== lastValue) {
+    setLastValue(value);
+    if (readDecimal(text) !== value) setText(value === undefined ? '' : String(value));
+  }
+  const size = inputSize === 'md' ? '' : inputSize;
+  return (
+    <div className={`join ${className}`} onClick={stop} onKeyDown={stop} onMouseDown={stop}>
+      <select
+        className={`select join-item ${size ? `select-${size}` : ''} w-16`}
+        value={operator}
+        onChange={(event) => onChange(readDecimal(text), event.target.value)}
+      >
+        {operators.map((op) => (
+          <option key={op} value={op}>
+            {op}
+          </option>
+        ))}
+      </select>
+      <input
+        type="text"
+        inputMode="decimal"
+        className={`input join-item no-spin ${size ? `input-${size}` : ''} min-w-0 flex-1`}
+        value={text}
+        placeholder={placeholder}
+        onChange={(event) => {
+          setText(event.target.value);
+          onChange(readDecimal(event.target.value), operator);
+        }}
+      />
+    </div>
+  );
+}

@@ -1,0 +1,241 @@
+import { type KeyboardEvent, type MouseEvent, type Ref, useEffect, useRef, useState } from 'react';
+import { createPortal } from 'react-dom';
+import { useTranslation } from 'react-i18next';
+import type { FieldControlProps } from '../form/FieldControlProps';
+import { parseTimeInput } from '../dates/parseTimeInput';
+import { trimTimeToMinutes } from '../dates/trimTimeToMinutes';
+import { DropdownList } from '../options/DropdownList';
+import { useDebouncedValue } from '../popup/useDebouncedValue';
+import { useOutsidePress } from '../popup/useOutsidePress';
+import { usePopupPosition } from '../popup/usePopupPosition';
+import { ExpandButton } from './ExpandButton';
+import { ExpandTextEditor } from './ExpandTextEditor';
+import { FieldFrame } from './FieldFrame';
+import { inputSizeClass } from './inputSizeClass';
+import { selectAllOnFocus } from './selectAllOnFocus';
+import { useFieldPresentation } from './useFieldPresentation';
+
+export interface TextInputProps extends FieldControlProps<string | null> {
+  /** "time" switches to clock-time entry ("8h" → 08:00). */
+  type?: 'text' | 'time';
+  /** Turns on suggestions: called with the debounced typed text (never empty). */
+  onSearch?: (text: string) => void;
+  debounceMs?: number;
+  suggestions?: string[];
+  isSearching?: boolean;
+  inputRef?: Ref<HTMLInputElement>;
+  /** Writes at every keystroke instead of on loss of focus. */
+  immediateChange?: boolean;
+  /** "bare": the input alone (table cells). */
+  variant?: 'default' | 'bare';
+  onKeyDown?: (event: KeyboardEvent<HTMLInputElement>) => void;
+  onClick?: (event: MouseEvent<HTMLInputElement>) => void;
+  /** Offers the enlarged editor. */
+  expandable?: boolean;
+  onSuggestionSelect?: (text: string) => void;
+  uppercase?: boolean;
+  /** 0: no limit. */
+  maxLength?: number;
+}
+
+/**
+ * The single-line text field (also clock times). By default it keeps what is typed and
+ * writes it on loss of focus or Enter (an emptied bound field writes null); an unreadable
+ * clock time restores the previous value.
+ */
+export function TextInput(props: TextInputProps) {
+  const {
+    field,
+    value,
+    onChange,
+    placeholder,
+    inputSize = 'sm',
+    className = 'w-full',
+    span,
+    type = 'text',
+    onSearch,
+    debounceMs = 300,
+    suggestions = [],
+    isSearching = false,
+    inputRef,
+    immediateChange = false,
+    variant = 'default',
+    onKeyDown,
+    onClick,
+    expandable = false,
+    onSuggestionSelect,
+    uppercase = false,
+    maxLength = 0,
+  } = props;
+  const { t } = useTranslation('controls');
+  const view = useFieldPresentation(props);
+  const { state } = view;
+  const time = type === 'time';
+  const raw = state.connected ? state.value : value;
+  const text = raw === null || raw === undefined ? '' : String(raw);
+  const shown = time ? (text ? trimTimeToMinutes(text) : '') : text;
+
+  const write = (next: string) => {
+    if (state.connected) state.onChange(next === '' ? null : next);
+    else onChange?.(next);
+  };
+
+  const [buffer, setBuffer] = useState(shown);
+  const typing = useRef(false);
+  const [lastShown, setLastShown] = useState(shown);
+  if (shown !== lastShown) {
+    setLastShown(shown);
+    if (!(immediateChange && typing.current)) setBuffer(shown);
+  }
+
+  const transform = (next: string) => {
+    if (time) return next;
+    let out = uppercase ? next.toUpperCase() : next;
+    if (maxLength > 0) out = out.slice(0, maxLength);
+    return out;
+  };
+
+  const [open, setOpen] = useState(false);
+  const [expanded, setExpanded] = useState(false);
+  const own = useRef<HTMLInputElement | null>(null);
+  const list = useRef<HTMLDivElement>(null);
+  const searchText = immediateChange ? shown : buffer;
+  const debounced = useDebouncedValue(searchText, debounceMs);
+  const searching = onSearch !== undefined;
+  const lastSearch = useRef<string | null>(null);
+  useEffect(() => {
+    if (!searching || !debounced || !typing.current) return;
+    if (lastSearch.current === debounced) return;
+    lastSearch.current = debounced;
+    onSearch?.(debounced);
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [debounced, searching]);
+  const position = usePopupPosition(open && searching, own.current, 280, 200);
+  useOutsidePress(open, [own, list], () => setOpen(false));
+
+  const commit = () => {
+    typing.current = false;
+    if (immediateChange) {
+      setBuffer(shown);
+      return;
+    }
+    let next = buffer;
+    if (time) {
+      const read = parseTimeInput(buffer);
+      next = read === null ? shown : read;
+      setBuffer(next);
+    }
+    if (next !== shown) write(next);
+  };
+
+  const onInput = (next: string) => {
+    typing.current = true;
+    const out = transform(next);
+    setBuffer(out);
+    if (searching) setOpen(out !== '');
+    if (immediateChange) {
+      if (time) write(parseTimeInput(out) ?? '');
+      else write(out);
+    }
+  };
+
+  const choose = (choice: string) => {
+    setBuffer(choice);
+    setOpen(false);
+    typing.current = false;
+    if (choice !== shown) write(choice);
+    onSuggestionSelect?.(choice);
+  };
+
+  const keyDown = (event: KeyboardEvent<HTMLInputElement>) => {
+    if (searching && event.key !== 'Enter' && event.key !== 'Escape') event.stopPropagation();
+    onKeyDown?.(event);
+    if (event.defaultPrevented) return;
+    if (event.key === 'Enter') {
+      setOpen(false);
+      event.currentTarget.blur();
+    } else if (event.key === 'Escape' && immediateChange) {
+      typing.current = false;
+      setBuffer(shown);
+    }
+  };
+
+  const setRef = (element: HTMLInputElement | null) => {
+    own.current = element;
+    if (typeof inputRef === 'function') inputRef(element);
+    else if (inputRef) (inputRef as { current: HTMLInputElement | null }).current = element;
+  };
+
+  const input = (
+    <input
+      ref={setRef}
+      type="text"
+      className={variant === 'bare' ? className : `input ${inputSizeClass(inputSize)} w-full ${view.label ? 'pt-1' : ''}`}
+      value={buffer}
+      placeholder={placeholder ?? (time ? 'HH:MM' : undefined)}
+      readOnly={view.readOnly}
+      maxLength={maxLength > 0 && !time ? maxLength : undefined}
+      onChange={(event) => onInput(event.target.value)}
+      onBlur={commit}
+      onKeyDown={keyDown}
+      onClick={(event) => {
+        if (view.readOnly || time) selectAllOnFocus(event);
+        if (searching) event.stopPropagation();
+        onClick?.(event);
+      }}
+    />
+  );
+  if (view.hidden) return null;
+  if (variant === 'bare') return input;
+
+  const editable = !view.readOnly;
+  return (
+    <FieldFrame
+      field={field}
+      label={view.label}
+      error={view.error}
+      isModified={view.isModified}
+      tooltip={view.tooltip}
+      span={span}
+      className={className}
+    >
+      {input}
+      {expandable && editable && <ExpandButton className="right-1 top-1/2 -translate-y-1/2" onClick={() => setExpanded(true)} />}
+      {open &&
+        searching &&
+        position &&
+        createPortal(
+          <div
+            ref={list}
+            className="rounded-box border border-base-300 bg-base-100 p-1 shadow-lg"
+            style={{ ...position, minWidth: 200, maxWidth: 300, width: own.current?.offsetWidth }}
+            onMouseDown={(event) => event.preventDefault()}
+          >
+            <DropdownList
+              options={suggestions.map((s) => ({ value: s, label: s }))}
+              showSearch={false}
+              autoFocusSearch={false}
+              isLoading={isSearching}
+              emptyMessage={t('input.noSuggestion')}
+              onSelect={(v) => choose(String(v))}
+              onRequestClose={() => setOpen(false)}
+            />
+          </div>,
+          document.body,
+        )}
+      {expandable && (
+        <ExpandTextEditor
+          isOpen={expanded}
+          title={view.label ?? t('expand.textTitle')}
+          initial={buffer}
+          onCancel={() => setExpanded(false)}
+          onConfirm={(edited) => {
+            setExpanded(false);
+            setBuffer(edited);
+            if (edited !== shown) write(edited);
+          }}
+        />
+      )}
+    </FieldFrame>
+  );
+}
