@@ -1,0 +1,73 @@
+// The save-before-close question for one tab: answers whether the tab may close. A sheet tab
+// with pending changes in its record or aggregate is saved, discarded or kept as the user
+// (or the "askSaveOnTabClose" preference) says.
+import i18next from 'i18next';
+import { callCore } from '../../../core/callCore';
+import type { EntityStore } from '../../../data/stores/EntityStore';
+import { getAllStoreNames, getStoreByName } from '../../../data/stores/storeRegistry';
+import { notify } from '../../../kit/dialogs/notify';
+import { getConfigValue } from '../../userConfig/state/getConfigValue';
+import type { TabDescriptor } from '../state/TabDescriptor';
+import { TAB_ID_PATTERN } from './TAB_ID_PATTERN';
+
+/** The store and record id of a sheet tab (store names matched exactly, else without case). */
+export function sheetRecordOf(tabId: string): { store: EntityStore; id: string } | null {
+  const m = TAB_ID_PATTERN.exec(tabId);
+  if (!m) return null;
+  let names: readonly string[];
+  try {
+    names = getAllStoreNames();
+  } catch {
+    return null;
+  }
+  const part = m[1]!;
+  const name = names.find((n) => n === part) ?? names.find((n) => n.toLowerCase() === part.toLowerCase());
+  const store = name ? getStoreByName(name) : undefined;
+  return store ? { store, id: m[2]! } : null;
+}
+
+function describe(storeName: string, id: string): string {
+  const entity = i18next.t(`entities:${storeName}._label`, { defaultValue: storeName });
+  try {
+    const field = callCore<string | null>('displayFieldOf', storeName);
+    const value = field ? getStoreByName(storeName)?.getById(id)?.[field] : undefined;
+    if (value !== undefined && value !== null && value !== '') return `${entity} ${String(value)}`;
+  } catch {
+    // The id names it well enough.
+  }
+  return `${entity} ${id}`;
+}
+
+async function saved(store: EntityStore, id: string): Promise<boolean> {
+  try {
+    return (await store.save(id)).ok;
+  } catch {
+    return false;
+  }
+}
+
+export async function askToCloseTab(tab: TabDescriptor): Promise<boolean> {
+  if (tab.isPinned) return false;
+  const sheet = sheetRecordOf(tab.id);
+  if (!sheet) return true;
+  const mode = getConfigValue('askSaveOnTabClose');
+  if (mode === 'never') return true;
+  const { store, id } = sheet;
+  const changes = store.collectTreeChanges(id);
+  if (changes.length === 0) return true;
+  const errors = store.collectTreeValidationErrors(id);
+  if (mode === 'onError' && errors.length === 0) return saved(store, id);
+  const t = (key: string) => i18next.t(`controls:closeTabDialog.${key}`);
+  const summary = {
+    created: changes.filter((c) => c.kind === 'created').map((c) => describe(c.storeName, c.id)),
+    modified: changes.filter((c) => c.kind === 'modified').map((c) => describe(c.storeName, c.id)),
+    deleted: changes.filter((c) => c.kind === 'deleted').map((c) => describe(c.storeName, c.id)),
+  };
+  const choice = await notify.confirmSaveDiscard(t('message'), { title: t('title'), summary, errors, canSave: errors.length === 0 });
+  if (choice === 'cancel') return false;
+  if (choice === 'save') return saved(store, id);
+  store.revertAggregate(id);
+  if (store.isItemCreated(id)) store.markForDeletion(id);
+  else store.revertItem(id);
+  return true;
+}
