@@ -61,7 +61,7 @@ afterAll(async () => {
 });
 
 beforeEach(async () => {
-  page = await browser.newPage();
+  page = await browser.newPage({ locale: 'fr-FR' });
   // The screen is shown once signed in: a stored session that is still valid opens it.
   await page.addInitScript(() => {
     const user = { id: 'u', username: 'claire.martin', email: 'e', role: 'user', customerId: 'c', customerName: 'n', lastLogin: '2026-01-01T00:00:00Z' };

@@ -109,7 +109,7 @@ describe('sign-in page', () => {
 
     // A reload keeps the session.
     await page.reload();
-    await page.getByTestId('session-user').waitFor();
+    await page.getByTestId('user-menu').waitFor();
 
     await page.getByTestId('user-menu').click();
     await page.getByTestId('logout').click();
@@ -140,7 +140,10 @@ describe('sign-in page', () => {
     await expect.poll(() => page.getByTestId('login-error').textContent()).toBe('Erreur HTTP 401');
     expect(await stored()).toBeNull();
 
-    const other = await context.newPage();
+    // A second page of the same browser would be a detached window of the first: this one is
+    // another browser's first window.
+    const otherContext = await browser.newContext({ locale: 'fr-FR' });
+    const other = await otherContext.newPage();
     await other.addInitScript(() => {
       (window as { __VORLANE_SERVICE_ROOTS__?: unknown }).__VORLANE_SERVICE_ROOTS__ = { authApiUrl: 'http://127.0.0.1:9/auth/' };
     });
@@ -152,6 +155,7 @@ describe('sign-in page', () => {
     await other.getByRole('button', { name: 'Se connecter' }).click();
     await expect.poll(() => other.getByTestId('login-error').textContent()).toBe('Failed to fetch');
     expect(lines.some((l) => l.includes('Authentication failed:') && l.includes('ApiError'))).toBe(true);
+    await otherContext.close();
   });
 
   it('does not restore a stored session whose expiry has passed', async () => {
@@ -221,7 +225,7 @@ describe('sign-in page', () => {
   it('asks for a password reset with the remembered user name', async () => {
     await page.goto(baseUrl);
     await signIn('claire.martin@thermiservice.fr', true);
-    await page.getByTestId('session-user').waitFor();
+    await page.getByTestId('user-menu').waitFor();
     await page.getByTestId('user-menu').click();
     await page.getByTestId('logout').click();
     await page.getByRole('button', { name: 'Mot de passe oublié ?' }).click();
@@ -245,7 +249,7 @@ describe('sign-in page', () => {
   it('moves a superadmin to another customer, never to the current one', async () => {
     await page.goto(baseUrl);
     await signIn('superadmin', false);
-    await page.getByTestId('session-user').waitFor();
+    await page.getByTestId('user-menu').waitFor();
     await page.getByTestId('user-menu').click();
     await page.getByTestId('switch-customer').click();
     const dialog = page.getByTestId('switch-customer-dialog');
@@ -309,7 +313,7 @@ describe('inside the desktop shell (its bridge played by the test)', () => {
     await page.addInitScript(installFakeDesktopBridge, { offer: null, contentLength: 0, chunks: [] });
     await page.goto(baseUrl);
     await signIn('claire.martin', true);
-    await page.getByTestId('session-user').waitFor();
+    await page.getByTestId('user-menu').waitFor();
     expect(await vaultText()).toMatchObject({ savedUsername: 'claire.martin', savedPassword: password, rememberMe: true });
     expect(await page.evaluate(() => localStorage.getItem('vorlane_auth'))).toBeNull();
     expect(consoleLines).not.toContain('WARNING: Password NOT saved in localStorage for security reasons');

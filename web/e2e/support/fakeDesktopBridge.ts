@@ -14,7 +14,7 @@ export function installFakeDesktopBridge(options: FakeShellOptions): void {
   const calls: { cmd: string; args: Record<string, unknown> }[] = [];
   (window as unknown as { __shellCalls: typeof calls }).__shellCalls = calls;
   let open: Record<string, Record<string, number[]>> | null = null;
-  const listeners = new Map<number, (e: unknown) => void>();
+  const listeners = new Map<number, { event: string; fn: (e: unknown) => void }>();
   let nextId = 1;
   const invoke = async (cmd: string, args: Record<string, unknown> = {}): Promise<unknown> => {
     calls.push({ cmd, args });
@@ -45,7 +45,8 @@ export function installFakeDesktopBridge(options: FakeShellOptions): void {
       case 'updater|check':
         return options.offer;
       case 'updater|download_and_install': {
-        const send = (payload: unknown) => listeners.forEach((fn) => fn({ event: 'vorlane://update-progress', windowLabel: 'main', payload }));
+        const send = (payload: unknown) =>
+          listeners.forEach(({ event, fn }) => event === 'vorlane://update-progress' && fn({ event, windowLabel: 'main', payload }));
         send({ event: 'Started', data: { contentLength: options.contentLength } });
         for (const n of options.chunks) {
           await new Promise((r) => setTimeout(r, 50));
@@ -63,9 +64,9 @@ export function installFakeDesktopBridge(options: FakeShellOptions): void {
     value: Object.freeze({
       label: 'main',
       invoke,
-      listen: async (_event: string, fn: (e: unknown) => void) => {
+      listen: async (event: string, fn: (e: unknown) => void) => {
         const id = nextId++;
-        listeners.set(id, fn);
+        listeners.set(id, { event, fn });
         return async () => listeners.delete(id);
       },
       emit: async () => null,

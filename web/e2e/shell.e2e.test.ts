@@ -1,0 +1,285 @@
+// The page shell in Debian's Chromium against the devserver: the harness page is the product's
+// page (served by Vite) with the tabs store handed to the test. Start language, the theme
+// across windows, the tab bar with more tabs than fit, the theme builder's files, a tab with
+// no screen. Set VORLANE_SCREENS_DIR to also save screenshots of the signed-in workspace.
+import { type ChildProcess, spawn } from 'node:child_process';
+import { randomBytes } from 'node:crypto';
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { createInterface } from 'node:readline';
+import { fileURLToPath } from 'node:url';
+import { type Browser, type BrowserContext, chromium, type Page } from 'playwright-core';
+import { createServer, type ViteDevServer } from 'vite';
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { devserverBin, freeLoopbackPort } from './devserverPage';
+
+/** What the harness page hands to the test (e2e/harness/shell.tsx). */
+declare global {
+  interface Window {
+    shell: {
+      openTabById(id: string): boolean;
+      openBrokenTab(id: string): void;
+      tabIds(): string[];
+      activeTabId(): string | null;
+      closeTab(id: string): void;
+      setActiveTab(id: string): void;
+      markDirty(id: string): void;
+      registryEntries(): Record<string, string>;
+      addFavorite(tabId: string, label: string): void;
+    };
+  }
+}
+
+const webDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+const password = randomBytes(12).toString('hex');
+const CHROMIUM_ARGS = ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+
+let server: ChildProcess;
+let vite: ViteDevServer;
+let browser: Browser;
+let origin: string;
+let roots: { businessApiUrl: string; authApiUrl: string };
+const contexts: BrowserContext[] = [];
+const pageErrors: string[] = [];
+
+beforeAll(async () => {
+  if (!existsSync(devserverBin)) throw new Error(`no devserver at ${devserverBin}: build the native tree first`);
+  const vitePort = await freeLoopbackPort();
+  origin = `http://127.0.0.1:${vitePort}`;
+  server = spawn(devserverBin, ['--port', '0', '--db', ':memory:', '--demo', 'small', '--threads', '2', '--origin', origin], {
+    stdio: ['ignore', 'pipe', 'ignore'],
+    env: { ...process.env, VORLANE_DEV_TOKEN: randomBytes(24).toString('hex'), VORLANE_DEV_DEMO_PASSWORD: password },
+  });
+  const port = await new Promise<string>((resolve, reject) => {
+    server.once('exit', (code) => reject(new Error(`devserver exited with ${code}`)));
+    createInterface({ input: server.stdout! }).on('line', (line) => {
+      const m = /^listening on http:\/\/127\.0\.0\.1:(\d+)$/.exec(line);
+      if (m) resolve(m[1]!);
+    });
+  });
+  roots = { businessApiUrl: `http://127.0.0.1:${port}/api/`, authApiUrl: `http://127.0.0.1:${port}/auth/` };
+  vite = await createServer({
+    root: webDir,
+    configFile: path.join(webDir, 'vite.config.ts'),
+    logLevel: 'warn',
+    server: { host: '127.0.0.1', port: vitePort, strictPort: true, hmr: false },
+  });
+  await vite.listen();
+  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: CHROMIUM_ARGS });
+});
+
+afterAll(async () => {
+  await browser?.close();
+  await vite?.close();
+  if (server && server.exitCode === null) {
+    const exited = new Promise((resolve) => server.once('exit', resolve));
+    server.kill('SIGTERM');
+    await exited;
+  }
+});
+
+afterEach(async () => {
+  for (const c of contexts.splice(0)) await c.close();
+  expect(pageErrors.splice(0)).toEqual([]);
+});
+
+interface Start {
+  languages?: string[];
+  storage?: Record<string, string>;
+  viewport?: { width: number; height: number };
+}
+
+/** A fresh browser profile (its own storage, locks and channels): a run of the application. */
+async function newRun({ languages, storage, viewport }: Start = {}): Promise<BrowserContext> {
+  const context = await browser.newContext({ viewport: viewport ?? { width: 1400, height: 860 }, acceptDownloads: true });
+  context.setDefaultTimeout(20_000);
+  await context.addInitScript(
+    ([r, langs, seed]) => {
+      (window as unknown as { __VORLANE_SERVICE_ROOTS__: unknown }).__VORLANE_SERVICE_ROOTS__ = r;
+      if (langs) Object.defineProperty(navigator, 'languages', { get: () => langs });
+      if (seed && !sessionStorage.getItem('seeded')) {
+        sessionStorage.setItem('seeded', '1');
+        for (const [k, v] of Object.entries(seed)) localStorage.setItem(k, v);
+      }
+    },
+    [roots, languages ?? null, storage ?? null] as const,
+  );
+  contexts.push(context);
+  return context;
+}
+
+async function openWindow(context: BrowserContext): Promise<Page> {
+  const page = await context.newPage();
+  page.on('pageerror', (e) => pageErrors.push(e.message));
+  await page.goto(`${origin}/e2e/harness/shell.html`);
+  return page;
+}
+
+async function signIn(page: Page): Promise<void> {
+  await page.getByTestId('credentials').waitFor();
+  await page.locator('input[type=password]').fill(password);
+  await page.locator('input').first().fill('claire.martin');
+  await page.keyboard.press('Enter');
+  await page.getByTestId('workspace').waitFor();
+  await page.getByTestId('tab-navigation-board').waitFor();
+}
+
+const TWELVE = ['clients', 'sites', 'devices', 'contracts', 'quotations', 'invoices', 'deliveryNotes', 'articles', 'appointments', 'calls', 'anomalys', 'companys'];
+
+describe('start language', () => {
+  it.each([
+    { languages: ['de-DE', 'en-US'], language: 'en', signIn: 'Sign in' },
+    { languages: ['fr-CA', 'es'], language: 'es', signIn: 'Iniciar sesión' },
+    { languages: [], language: 'fr', signIn: 'Se connecter' },
+  ])('browser languages $languages start in $language, stored, and kept on reload', async ({ languages, language, signIn }) => {
+    const page = await openWindow(await newRun({ languages }));
+    await page.getByRole('button', { name: signIn }).waitFor();
+    expect(await page.evaluate(() => localStorage.getItem('vorlane-language'))).toBe(language);
+    await page.reload();
+    await page.getByRole('button', { name: signIn }).waitFor();
+  });
+
+  it('a choice made in the language menu is stored and survives a reload', async () => {
+    const page = await openWindow(await newRun({ languages: ['fr-FR'] }));
+    await page.getByTestId('language-switcher').click();
+    await page.locator('[data-language-choice="es"]').click();
+    await page.getByRole('button', { name: 'Iniciar sesión' }).waitFor();
+    expect(await page.evaluate(() => localStorage.getItem('vorlane-language'))).toBe('es');
+    await page.reload();
+    await page.getByRole('button', { name: 'Iniciar sesión' }).waitFor();
+  });
+});
+
+describe('themes', () => {
+  it('replaces a stored theme that is not one of the twelve by vorlane-light', async () => {
+    const page = await openWindow(await newRun({ storage: { theme: 'nope' } }));
+    await page.getByTestId('credentials').waitFor();
+    await expect.poll(() => page.evaluate(() => document.documentElement.getAttribute('data-theme'))).toBe('vorlane-light');
+    expect(await page.evaluate(() => localStorage.getItem('theme'))).toBe('vorlane-light');
+  });
+
+  it('a theme chosen in one window reaches the other windows, and the corner style too', async () => {
+    const run = await newRun({ languages: ['fr-FR'] });
+    const main = await openWindow(run);
+    await signIn(main);
+    const detached = await openWindow(run);
+    await detached.getByTestId('workspace').waitFor();
+    await main.getByTestId('user-menu').click();
+    await main.getByTestId('menu-theme').click();
+    await main.locator('[data-theme-choice="dracula"]').click();
+    expect(await main.evaluate(() => document.documentElement.getAttribute('data-theme'))).toBe('dracula');
+    await expect.poll(() => detached.evaluate(() => document.documentElement.getAttribute('data-theme'))).toBe('dracula');
+    await main.locator('[data-radius-choice="square"]').click();
+    await expect.poll(() => detached.evaluate(() => document.documentElement.getAttribute('data-radius'))).toBe('square');
+    // Square corners: a button loses its rounding, an avatar disc keeps it.
+    const radius = (selector: string) => main.evaluate((s) => getComputedStyle(document.querySelector(s)!).borderTopLeftRadius, selector);
+    expect(await radius('[data-testid="menu-theme"]')).toBe('0px');
+    expect(await radius('[data-testid="user-menu-panel"] .rounded-full')).not.toBe('0px');
+  });
+
+  it('exports the edited theme as mon-theme.json and refuses a file without animations', async () => {
+    const page = await openWindow(await newRun({ languages: ['fr-FR'] }));
+    await signIn(page);
+    await page.evaluate(() => window.shell.openTabById('theme-builder'));
+    await page.getByTestId('theme-builder').waitFor();
+    expect(await page.getByTestId('theme-name').inputValue()).toBe('Mon theme');
+    const [download] = await Promise.all([page.waitForEvent('download'), page.getByTestId('theme-export').click()]);
+    expect(download.suggestedFilename()).toBe('mon-theme.json');
+    const exported = JSON.parse(readFileSync((await download.path())!, 'utf8')) as Record<string, unknown>;
+    expect(exported).toMatchObject({ name: 'Mon theme', isCustom: true });
+    delete exported.animations;
+    const file = path.join(mkdirSyncTmp(), 'broken.json');
+    writeFileSync(file, JSON.stringify(exported));
+    await page.getByTestId('theme-import-file').setInputFiles(file);
+    await page.getByText("Erreur lors de l'import du theme").waitFor();
+  });
+});
+
+function mkdirSyncTmp(): string {
+  const dir = path.join(tmpdir(), `vorlane-shell-${randomBytes(4).toString('hex')}`);
+  mkdirSync(dir, { recursive: true });
+  return dir;
+}
+
+describe('tab bar', () => {
+  it('shows eight of twelve tabs beside the pinned board and counts the hidden ones', async () => {
+    const page = await openWindow(await newRun({ languages: ['fr-FR'], viewport: { width: 1560, height: 860 } }));
+    await signIn(page);
+    await page.evaluate((ids) => ids.forEach((id) => window.shell.openTabById(id)), TWELVE);
+    expect(await page.evaluate(() => window.shell.tabIds().length)).toBe(13);
+    const strip = page.getByTestId('tab-strip');
+    expect(await strip.locator('[role="tab"]').count()).toBe(8);
+    const button = page.getByTestId('open-tabs-button');
+    expect(await button.getAttribute('title')).toBe('13 onglets ouverts (4 onglets masqués)');
+    await button.click();
+    const panel = page.getByTestId('open-tabs-panel');
+    await panel.getByText('Onglets ouverts (13)').waitFor();
+    expect(await panel.getByText('Masqué', { exact: true }).count()).toBe(4);
+    // The order of opening put each new tab after the active one: the last opened is active.
+    expect(await page.evaluate(() => window.shell.activeTabId())).toBe('companys');
+  });
+
+  it('closing the active middle tab activates the one before it; a tab without a screen says so', async () => {
+    const page = await openWindow(await newRun({ languages: ['fr-FR'] }));
+    await signIn(page);
+    await page.evaluate(() => {
+      window.shell.openTabById('clients');
+      window.shell.openTabById('sites');
+      window.shell.openTabById('devices');
+      window.shell.setActiveTab('sites');
+    });
+    expect(await page.evaluate(() => window.shell.tabIds())).toEqual(['navigation-board', 'clients', 'sites', 'devices']);
+    await page.getByTestId('tab-sites').hover();
+    await page.getByTestId('close-sites').click();
+    await expect.poll(() => page.evaluate(() => window.shell.activeTabId())).toBe('clients');
+    // The list screens are not built yet: their tab says so instead of failing.
+    await page.locator('[data-tab-content="clients"]').getByTestId('screen-not-available').waitFor();
+    await page.evaluate(() => window.shell.openBrokenTab('broken'));
+    await page.getByText('Impossible de charger le composant').waitFor();
+    // The pinned board cannot be closed.
+    await page.evaluate(() => window.shell.closeTab('navigation-board'));
+    expect(await page.evaluate(() => window.shell.tabIds()[0])).toBe('navigation-board');
+  });
+
+  it('F5 asks before clearing the cache, and cancelling keeps every tab', async () => {
+    const page = await openWindow(await newRun({ languages: ['fr-FR'] }));
+    await signIn(page);
+    await page.evaluate(() => window.shell.openTabById('clients'));
+    await page.keyboard.press('F5');
+    await page.getByText('fermer les fenêtres détachées', { exact: false }).waitFor();
+    await page.getByRole('button', { name: 'Annuler' }).click();
+    expect(await page.evaluate(() => window.shell.tabIds())).toEqual(['navigation-board', 'clients']);
+  });
+});
+
+const screensDir = process.env.VORLANE_SCREENS_DIR;
+describe.skipIf(!screensDir)('screenshots of the signed-in workspace', () => {
+  it.each([
+    { language: 'fr', theme: 'vorlane-light' },
+    { language: 'en', theme: 'vorlane-light' },
+    { language: 'es', theme: 'vorlane-light' },
+    { language: 'fr', theme: 'dracula' },
+    { language: 'en', theme: 'dracula' },
+    { language: 'es', theme: 'dracula' },
+  ])('$language in $theme', async ({ language, theme }) => {
+    mkdirSync(screensDir!, { recursive: true });
+    const page = await openWindow(await newRun({ storage: { 'vorlane-language': language, theme }, viewport: { width: 1400, height: 820 } }));
+    await signIn(page);
+    await page.evaluate(() => {
+      for (const id of ['clients', 'quotations', 'invoices', 'planning', 'theme-builder', 'appointments', 'devices', 'articles', 'deliveryNotes', 'sites'])
+        window.shell.openTabById(id);
+      window.shell.addFavorite('clients', 'Clients');
+      window.shell.addFavorite('planning', 'Planning');
+      window.shell.markDirty('quotations');
+      window.shell.setActiveTab('navigation-board');
+    });
+    await page.getByTestId('favorites-bar').waitFor();
+    await page.waitForTimeout(300);
+    await page.screenshot({ path: path.join(screensDir!, `workspace-${language}-${theme}.png`) });
+    await page.getByTestId('user-menu').click();
+    await page.getByTestId('menu-theme').click();
+    await page.waitForTimeout(300);
+    await page.screenshot({ path: path.join(screensDir!, `workspace-${language}-${theme}-menu.png`) });
+  });
+});

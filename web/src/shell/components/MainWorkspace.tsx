@@ -1,0 +1,57 @@
+// The main window once signed in: the core loaded, the pinned home tab guaranteed, F5 turned
+// into the "Vider le cache" question, and the workspace with the user menu.
+import i18next from 'i18next';
+import { useEffect } from 'react';
+import { useCoreLoad } from '../../core/useCoreLoad';
+import { setCoreLanguage } from '../../modules/i18n/syncCoreLanguage';
+import { useTabsStore } from '../../modules/tabs/state/useTabsStore';
+import { NAVIGATION_BOARD_TAB_ID } from '../../modules/tabs/utils/specialPages';
+import { resolveTabComponent } from '../../modules/tabs/utils/tabRegistry';
+import { confirmClearCache } from '../utils/confirmClearCache';
+import { CoreStatus } from './CoreStatus';
+import { UserMenu } from './UserMenu';
+import { Workspace } from './Workspace';
+
+function ensureNavigationBoard(): void {
+  const store = useTabsStore.getState();
+  if (store.getTabById(NAVIGATION_BOARD_TAB_ID)) return;
+  const resolved = resolveTabComponent(NAVIGATION_BOARD_TAB_ID)!;
+  const first = store.tabs.length === 0;
+  store.openTab({
+    id: NAVIGATION_BOARD_TAB_ID,
+    title: i18next.t('navigationBoard:navigationBoard.title', { defaultValue: 'Navigation Board' }),
+    component: resolved.component,
+    icon: resolved.icon,
+    props: { navigationBoardTabId: NAVIGATION_BOARD_TAB_ID },
+    closable: false,
+    isPinned: true,
+    activate: first,
+  });
+}
+
+export function MainWorkspace() {
+  const core = useCoreLoad();
+  const tabs = useTabsStore((s) => s.tabs);
+  useEffect(() => {
+    if (core.status === 'ready') setCoreLanguage(i18next.language);
+  }, [core.status]);
+  useEffect(() => {
+    if (core.status === 'ready') ensureNavigationBoard();
+  }, [core.status, tabs]);
+  useEffect(() => {
+    const key = (event: KeyboardEvent) => {
+      if (event.key !== 'F5') return;
+      event.preventDefault();
+      void confirmClearCache('messageAll');
+    };
+    window.addEventListener('keydown', key);
+    return () => window.removeEventListener('keydown', key);
+  }, []);
+  if (core.status !== 'ready')
+    return (
+      <main className="flex flex-1 items-center justify-center bg-base-200 p-6">
+        <CoreStatus core={core} />
+      </main>
+    );
+  return <Workspace leftActions={<UserMenu />} />;
+}

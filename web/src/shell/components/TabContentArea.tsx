@@ -1,0 +1,54 @@
+// Below the bar: every tab's screen, created the first time its tab is active and then kept
+// alive (hidden while inactive), so switching back is instant and loses nothing.
+import { FolderOpen, TriangleAlert } from 'lucide-react';
+import { useRef } from 'react';
+import { useTranslation } from 'react-i18next';
+import { TabIdProvider } from '../../kit/sheet/TabIdProvider';
+import { useCloseTabOnEntityDeletion } from '../../modules/tabs/hooks/useCloseTabOnEntityDeletion';
+import type { TabDescriptor } from '../../modules/tabs/state/TabDescriptor';
+import { useTabsStore } from '../../modules/tabs/state/useTabsStore';
+
+function TabContentHost({ tab, active }: { tab: TabDescriptor; active: boolean }) {
+  const { t } = useTranslation('tabs');
+  const created = useRef(false);
+  useCloseTabOnEntityDeletion(tab.id);
+  if (active) created.current = true;
+  if (!created.current) return null;
+  const Screen = tab.component;
+  return (
+    <div className="absolute inset-0 overflow-auto" style={{ display: active ? undefined : 'none', contentVisibility: active ? undefined : 'hidden' }} data-tab-content={tab.id}>
+      <TabIdProvider tabId={tab.id}>
+        {Screen ? (
+          <Screen {...tab.props} />
+        ) : (
+          <div className="flex h-full flex-col items-center justify-center gap-2 text-center" data-testid="tab-load-error">
+            <TriangleAlert className="h-10 w-10 text-warning" />
+            <p className="font-semibold">{t('content.loadErrorTitle')}</p>
+            <p className="text-base-content/70">{t('content.loadErrorMessage')}</p>
+          </div>
+        )}
+      </TabIdProvider>
+    </div>
+  );
+}
+
+export function TabContentArea() {
+  const { t } = useTranslation('tabs');
+  const tabs = useTabsStore((s) => s.tabs);
+  const activeTabId = useTabsStore((s) => s.activeTabId);
+  if (tabs.length === 0)
+    return (
+      <main className="flex flex-1 flex-col items-center justify-center gap-2 text-base-content/60">
+        <FolderOpen className="h-12 w-12" />
+        <p className="font-semibold">{t('content.emptyTitle')}</p>
+        <p className="text-sm">{t('content.emptyHint')}</p>
+      </main>
+    );
+  return (
+    <main className="relative min-h-0 flex-1 bg-base-200">
+      {tabs.map((tab) => (
+        <TabContentHost key={tab.id} tab={tab} active={tab.id === activeTabId} />
+      ))}
+    </main>
+  );
+}

@@ -1,0 +1,102 @@
+// The frameless window's own title bar, inside the desktop shell only: logo, name and version,
+// and the minimise, maximise or restore, and close buttons. The bar is a drag region.
+import { Minus, Square, Copy, X } from 'lucide-react';
+import { useEffect, useState } from 'react';
+import { useTranslation } from 'react-i18next';
+import { isDesktopApp } from '../../utils/isDesktopApp';
+import { AppLogo } from './AppLogo';
+
+const RESIZED_EVENT = 'vorlane://resize';
+
+export function WindowTitleBar() {
+  if (!isDesktopApp()) return null;
+  return <DesktopTitleBar />;
+}
+
+function DesktopTitleBar() {
+  const { t } = useTranslation('tabs');
+  const [isMaximized, setMaximized] = useState(false);
+  const [ready, setReady] = useState(false);
+  const [version, setVersion] = useState('');
+
+  useEffect(() => {
+    const bridge = window.__VORLANE__!;
+    let live = true;
+    let unlisten: (() => Promise<unknown>) | null = null;
+    const readMaximized = () =>
+      bridge.invoke<boolean>('window|is_maximized').then(
+        (value) => live && setMaximized(value === true),
+        (error: unknown) => console.warn('Title bar: maximised state not read', error),
+      );
+    (async () => {
+      unlisten = await bridge.listen(RESIZED_EVENT, () => void readMaximized());
+      try {
+        const v = await bridge.invoke<string>('app|version');
+        if (live) setVersion(typeof v === 'string' ? v : '');
+      } catch (error) {
+        console.warn('Title bar: version not read', error);
+      }
+      try {
+        const m = await bridge.invoke<boolean>('window|is_maximized');
+        if (live) setMaximized(m === true);
+      } catch (error) {
+        console.warn('Title bar: maximised state not read', error);
+      }
+      if (live) setReady(true);
+    })().catch((error: unknown) => console.error('Title bar set-up failed', error));
+    return () => {
+      live = false;
+      void unlisten?.().catch(() => {});
+    };
+  }, []);
+
+  const run = (cmd: string) => () =>
+    void window.__VORLANE__!.invoke(cmd).catch((error: unknown) => console.error(`Title bar: ${cmd} failed`, error));
+  const startDrag = (event: React.MouseEvent) => {
+    if (event.button !== 0 || (event.target as HTMLElement).closest('button')) return;
+    if (event.detail === 2) run(isMaximized ? 'window|unmaximize' : 'window|maximize')();
+    else void window.__VORLANE__!.invoke('window|start_dragging').catch(() => {});
+  };
+  const button = 'flex h-9 w-11 items-center justify-center transition-colors disabled:opacity-40 hover:bg-base-200';
+
+  return (
+    <header
+      className="flex h-9 shrink-0 select-none items-center border-b border-base-300 bg-base-100 shadow-sm"
+      onMouseDown={startDrag}
+      data-testid="window-title-bar"
+      data-ready={ready}
+    >
+      <div className="flex flex-1 items-center gap-2 px-4">
+        <AppLogo className="h-5 w-5" />
+        <span className="text-sm font-semibold tracking-wide" data-testid="window-title">
+          {version ? `Vorlane2 - ${version}` : 'Vorlane2'}
+        </span>
+        {!ready && <span className="text-xs text-warning">{t('titleBar.initializing')}</span>}
+      </div>
+      <button type="button" className={button} disabled={!ready} title={t('titleBar.minimize')} onClick={run('window|minimize')} data-testid="title-minimize">
+        <Minus size={16} />
+      </button>
+      <button
+        type="button"
+        className={button}
+        disabled={!ready}
+        title={isMaximized ? t('titleBar.restore') : t('titleBar.maximize')}
+        onClick={run(isMaximized ? 'window|unmaximize' : 'window|maximize')}
+        data-testid="title-maximize"
+        data-maximized={isMaximized}
+      >
+        {isMaximized ? <Copy size={14} /> : <Square size={14} />}
+      </button>
+      <button
+        type="button"
+        className={`${button} hover:bg-error hover:text-error-content`}
+        disabled={!ready}
+        title={t('titleBar.close')}
+        onClick={run('window|close')}
+        data-testid="title-close"
+      >
+        <X size={16} />
+      </button>
+    </header>
+  );
+}

@@ -1,0 +1,34 @@
+// A detached window is given the signed-in user without signing in again, and never holds
+// the hub connections.
+import type { SessionUser } from '../../modules/session/api/types';
+import { authStorage } from '../../modules/session/storage/authStorage';
+import { useAuthStore } from '../../modules/session/state/useAuthStore';
+
+export interface SnapshotAuth {
+  user: SessionUser;
+  token: string;
+  tokenExpires: string | null;
+}
+
+export function hydrateAuth(auth: SnapshotAuth): void {
+  const expires = auth.tokenExpires ? new Date(auth.tokenExpires) : null;
+  useAuthStore.setState({
+    user: auth.user,
+    token: auth.token,
+    tokenExpires: expires && !Number.isNaN(expires.getTime()) ? expires : null,
+    isAuthenticated: true,
+    isInitializing: false,
+    isLoading: false,
+    authSocketClient: null,
+    modelEventSocket: null,
+  });
+}
+
+export async function hydrateAuthFromStorage(): Promise<void> {
+  try {
+    const stored = await authStorage.loadAuth();
+    if (stored.token && stored.user) hydrateAuth({ user: stored.user, token: stored.token, tokenExpires: stored.tokenExpires });
+  } catch (error) {
+    console.error('DetachedWindow: Failed to hydrate auth', error);
+  }
+}
