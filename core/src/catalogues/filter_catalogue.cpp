@@ -364,14 +364,6 @@ std::optional<std::string> normalizeIsoDate(const Value& value, int utcOffsetMin
   return local->substr(0, 10);
 }
 
-Value normalizeFilterValue(const Value& spec, const Value& value) {
-  if (textMember(spec, "type") != "multiselect" || isMissing(value) || value.is_array() || value.is_object())
-    return value;
-  Value list = Value::array();
-  list.push_back(value);
-  return list;
-}
-
 std::vector<FilterNode> convertByType(const Value& spec, const Value& filter, int utcOffsetMinutes) {
   std::vector<FilterNode> out;
   const std::string field = textMember(spec, "fieldName");
@@ -566,57 +558,12 @@ std::vector<std::string> filterSuggestionsFromRows(std::string_view fieldName, c
   return out;
 }
 
-Value selectDefaultFilterSpecs(const Value& specs, const std::optional<std::vector<std::string>>& defaultFilters) {
-  Value out = Value::array();
-  if (!specs.is_array()) return out;
-  if (defaultFilters) {
-    for (const std::string& key : *defaultFilters)
-      for (const Value& s : specs)
-        if (textMember(s, "key") == key) {
-          out.push_back(s);
-          break;
-        }
-    return out;
-  }
-  for (const Value& s : specs)
-    if (member(s, "visible") != Value(false)) out.push_back(s);
-  return out;
-}
-
 std::vector<std::string> defaultViewColumns(const EntityDefaultConfig& config,
                                             const std::vector<std::string>& availableKeys) {
   std::vector<std::string> out;
   for (const std::string& key : config.defaultViewColumns)
     if (std::find(availableKeys.begin(), availableKeys.end(), key) != availableKeys.end()) out.push_back(key);
   return out;
-}
-
-std::optional<std::string> buildDefaultFilterContent(const std::optional<std::vector<std::string>>& defaultFilters,
-                                                     const Value& defaultFilterValues) {
-  if (!defaultFilterValues.is_array() || defaultFilterValues.empty()) return std::nullopt;
-  const auto entryOf = [&](const std::string& key) -> const Value* {
-    for (const Value& e : defaultFilterValues)
-      if (textMember(e, "key") == key) return &e;
-    return nullptr;
-  };
-  Value entries = Value::array();
-  std::vector<std::string> listed;
-  for (const std::string& key : defaultFilters.value_or(std::vector<std::string>{})) {
-    listed.push_back(key);
-    if (const Value* e = entryOf(key)) {
-      entries.push_back(*e);
-    } else {
-      Value bare = Value::object();
-      bare["key"] = key;
-      entries.push_back(std::move(bare));
-    }
-  }
-  for (const Value& e : defaultFilterValues)
-    if (std::find(listed.begin(), listed.end(), textMember(e, "key")) == listed.end()) entries.push_back(e);
-  Value content = Value::object();
-  content["v"] = 2;
-  content["filters"] = std::move(entries);
-  return toJsonText(content);
 }
 
 }  // namespace vorlane::catalogues

@@ -41,6 +41,8 @@
 
 #include "vorlane/catalogues/filter_catalogue_constants.hpp"
 #include "vorlane/filters/filter.hpp"
+#include "vorlane/filters/filter_content.hpp"
+#include "vorlane/filters/filter_specs.hpp"
 #include "vorlane/model/result.hpp"
 #include "vorlane/model/value.hpp"
 
@@ -101,7 +103,7 @@ filters::FilterGroup convertFilters(const FilterCatalog& catalog, const Value& a
 std::vector<filters::FilterNode> convertByType(const Value& spec, const Value& filter, int utcOffsetMinutes = 0);
 
 // A multiselect's single value (neither null, a list nor a date object) as a list of one.
-Value normalizeFilterValue(const Value& spec, const Value& value);
+using filters::normalizeFilterValue;
 
 // The local calendar day of a value: "YYYY-MM-DD" or a local date-time starting with one,
 // or a date-time with a zone ("Z", "+02:00"), a local midnight written in UTC, moved to the
@@ -145,16 +147,12 @@ std::vector<std::string> compositeSuggestionsFromAnswers(const Value& spec, cons
 
 // ---- Default configurations.
 
-// The specs a list offers by default: those of `defaultFilters` in that order (unknown keys
-// left out), else every spec not marked visible false, in catalogue order.
-Value selectDefaultFilterSpecs(const Value& specs, const std::optional<std::vector<std::string>>& defaultFilters);
+// The specs a list offers by default (filters/filter_specs.hpp).
+using filters::selectDefaultFilterSpecs;
 // The keys of the default view that name one of the available columns, in view order.
 std::vector<std::string> defaultViewColumns(const EntityDefaultConfig& config,
                                             const std::vector<std::string>& availableKeys);
-// The factory filter content {"v":2,"filters":[...]}: one entry per default filter key
-// (its factory entry when it has one, else the key alone), then the factory entries of
-// other keys; nothing without factory values.
-std::optional<std::string> buildDefaultFilterContent(const std::optional<std::vector<std::string>>& defaultFilters,
-                                                     const Value& defaultFilterValues);
+// The factory filter content {"v":2,"filters":[...]} (filters/filter_content.hpp).
+using filters::buildDefaultFilterContent;
 
 }  // namespace vorlane::catalogues
