@@ -1,0 +1,7 @@
+import type { CellTemplate } from './CellTemplate';
+import { SiteClientClientCell } from './SiteClientClientCell';
+
+/** A cell showing the client's name of the link whose id is the row's `fieldKey`. */
+export function makeSiteClientNameCellTemplate(fieldKey: string): CellTemplate {
+  return (_value, record) => <SiteClientClientCell siteClientId={record[fieldKey] as string | null | undefined} mode="name" />;
+}

@@ -1,0 +1,12 @@
+import { TriangleAlert } from 'lucide-react';
+import { callCore } from '../../../core/callCore';
+import type { CellTemplate } from './CellTemplate';
+import { QuantityToneCell, type QuantityTone } from './QuantityToneCell';
+
+/** The minimum quantity, red with an alert below it, orange close to it. */
+export const minimumQuantityCellTemplate: CellTemplate = (value, record) => {
+  const tone = callCore<QuantityTone>('minimumQuantityTone', record);
+  return (
+    <QuantityToneCell value={value} tone={tone} icon={tone === 'error' ? <TriangleAlert className="size-3" aria-hidden /> : undefined} />
+  );
+};

@@ -1,0 +1,31 @@
+import i18next from 'i18next';
+import { callCore } from '../../../core/callCore';
+import { formatMoney } from '../../../utils/formatMoney';
+import type { CellTemplate } from './CellTemplate';
+import { interfaceLocale } from './interfaceLocale';
+
+interface PurchaseDiscount {
+  purchase: number;
+  publicPrice: number;
+  discount: number | null;
+}
+
+/** The purchase price, with the discount on the public price when it is below it. */
+export const purchaseDiscountCellTemplate: CellTemplate = (value, record) => {
+  const d = callCore<PurchaseDiscount>('purchaseDiscountOf', value ?? null, record);
+  const locale = interfaceLocale();
+  const shown = d.discount === null ? 0 : Math.round(d.discount);
+  return (
+    <span className="flex items-center justify-end gap-1.5">
+      <span className="font-mono">{formatMoney(d.purchase, 'EUR', locale)}</span>
+      {d.discount !== null && shown !== 0 && (
+        <span
+          className="badge badge-info badge-sm"
+          title={i18next.t('tableCells:publicPrice', { price: formatMoney(d.publicPrice, 'EUR', locale) })}
+        >
+          {`-${shown}%`}
+        </span>
+      )}
+    </span>
+  );
+};

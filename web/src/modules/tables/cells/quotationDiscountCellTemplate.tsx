@@ -1,0 +1,22 @@
+import i18next from 'i18next';
+import { callCore } from '../../../core/callCore';
+import type { CellTemplate } from './CellTemplate';
+import { Muted } from './Muted';
+
+interface DiscountCell {
+  none: boolean;
+  rate?: string;
+  amount?: string;
+}
+
+/** The quotation's discount rate and amount, or "Aucune". */
+export const quotationDiscountCellTemplate: CellTemplate = (value, record) => {
+  const cell = callCore<DiscountCell>('quotationDiscountCell', value ?? null, record);
+  if (cell.none) return <Muted>{i18next.t('tableCells:noDiscount')}</Muted>;
+  return (
+    <span className="flex flex-col items-end leading-tight">
+      {cell.rate && <span className="badge badge-sm badge-accent">{cell.rate}</span>}
+      {cell.amount && <span className="text-xs">{cell.amount}</span>}
+    </span>
+  );
+};

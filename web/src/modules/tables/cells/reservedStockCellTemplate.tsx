@@ -1,0 +1,19 @@
+import i18next from 'i18next';
+import { TriangleAlert } from 'lucide-react';
+import { callCore } from '../../../core/callCore';
+import type { CellTemplate } from './CellTemplate';
+import { QuantityToneCell, type QuantityTone } from './QuantityToneCell';
+
+/** The reserved quantity, in the warning colour when it exceeds what is available. */
+export const reservedStockCellTemplate: CellTemplate = (value, record) => {
+  const tone = callCore<QuantityTone>('reservedStockTone', record);
+  const over = tone === 'warning';
+  return (
+    <QuantityToneCell
+      value={value}
+      tone={tone}
+      icon={over ? <TriangleAlert className="size-3" aria-hidden /> : undefined}
+      title={over ? i18next.t('tableCells:reservedOverAvailable') : undefined}
+    />
+  );
+};

@@ -1,0 +1,46 @@
+import i18next from 'i18next';
+import { TrendingDown, TrendingUp } from 'lucide-react';
+import { callCore } from '../../../core/callCore';
+import { formatMoney } from '../../../utils/formatMoney';
+import type { CellTemplate } from './CellTemplate';
+import { formatPercent } from './formatPercent';
+import { interfaceLocale } from './interfaceLocale';
+import { toCellNumber } from './toCellNumber';
+
+interface SaleMargin {
+  sale: number;
+  cost: number;
+  margin: number;
+  rate: number;
+  showBadge: boolean;
+  tone: 'success' | 'warning' | 'orange' | 'error';
+}
+
+const BADGE: Record<SaleMargin['tone'], string> = {
+  success: 'badge-success',
+  warning: 'badge-warning',
+  orange: 'bg-orange-400 text-white border-orange-400',
+  error: 'badge-error',
+};
+
+/** The sale price, with a badge of the margin rate on the cost when there is a cost. */
+export const saleMarginCellTemplate: CellTemplate = (value, record) => {
+  const m = callCore<SaleMargin>('saleMarginOf', record);
+  const locale = interfaceLocale();
+  return (
+    <span className="flex items-center justify-end gap-1.5">
+      <span className="font-mono font-bold">{formatMoney(toCellNumber(value) ?? 0, 'EUR', locale)}</span>
+      {m.showBadge && (
+        <span
+          className={`badge badge-sm gap-0.5 ${BADGE[m.tone]}`}
+          data-tone={m.tone}
+          title={i18next.t('tableCells:margin', { margin: formatMoney(m.margin, 'EUR', locale) })}
+        >
+          {m.tone === 'success' && <TrendingUp className="size-3" aria-hidden />}
+          {m.tone === 'error' && <TrendingDown className="size-3" aria-hidden />}
+          {formatPercent(m.rate, 1, 1)}
+        </span>
+      )}
+    </span>
+  );
+};

@@ -1,0 +1,86 @@
+// The one HTML cleaner of rich-text fields, for table cells and prints alike.
+import createDOMPurify, { type DOMPurify } from 'dompurify';
+
+const ALLOWED_TAGS = [
+  'p', 'br', 'strong', 'b', 'em', 'i', 'u', 's', 'span', 'div', 'ul', 'ol', 'li',
+  'h1', 'h2', 'h3', 'h4', 'h5', 'h6', 'table', 'thead', 'tbody', 'tr', 'td', 'th',
+  // The rich-text field stores pictures inline; they are kept when their source is an image
+  // written into the text itself.
+  'img',
+];
+const IMAGE_ONLY_ATTRIBUTES = new Set(['src', 'width', 'height']);
+const DATA_IMAGE = /^data:image\//i;
+
+// Declarations that can make the reader fetch an outside address (a tracking pixel in another
+// user's text): url(...) and the image functions that take a bare address. Escapes are
+// refused outright, since "u\72 l(" is url( to the CSS parser.
+const FETCHING = /url\s*\(|image-set\s*\(|image\s*\(|cross-fade\s*\(|element\s*\(|\\/i;
+
+/** The style text without the declarations that could fetch something. */
+function withoutFetches(style: string): string {
+  const declarations: string[] = [];
+  let current = '';
+  let quote: string | null = null;
+  let depth = 0;
+  for (const ch of style.replace(/\/\*[\s\S]*?\*\//g, '')) {
+    if (quote) {
+      if (ch === quote) quote = null;
+    } else if (ch === '"' || ch === "'") {
+      quote = ch;
+    } else if (ch === '(') {
+      depth += 1;
+    } else if (ch === ')') {
+      depth = Math.max(0, depth - 1);
+    } else if (ch === ';' && depth === 0) {
+      declarations.push(current);
+      current = '';
+      continue;
+    }
+    current += ch;
+  }
+  declarations.push(current);
+  return declarations
+    .map((d) => d.trim())
+    .filter((d) => d !== '' && !FETCHING.test(d))
+    .join('; ');
+}
+
+let purifier: DOMPurify | undefined;
+
+function instance(): DOMPurify {
+  if (purifier) return purifier;
+  const p = createDOMPurify(window);
+  p.addHook('uponSanitizeAttribute', (node, data) => {
+    const name = data.attrName.toLowerCase();
+    if (IMAGE_ONLY_ATTRIBUTES.has(name)) {
+      const isImage = node.nodeName.toLowerCase() === 'img';
+      if (!isImage || (name === 'src' && !DATA_IMAGE.test(data.attrValue.trim()))) data.keepAttr = false;
+      return;
+    }
+    if (name === 'style') {
+      const cleaned = withoutFetches(data.attrValue);
+      if (cleaned === '') data.keepAttr = false;
+      else data.attrValue = cleaned;
+    }
+  });
+  p.addHook('afterSanitizeAttributes', (node) => {
+    if (node.nodeName.toLowerCase() === 'img' && !(node as Element).hasAttribute('src')) node.parentNode?.removeChild(node);
+  });
+  purifier = p;
+  return p;
+}
+
+/**
+ * The HTML with only the rich-text tags, the style and class attributes (and an image's
+ * source, width and height) kept; event attributes always removed; "" for an empty input.
+ */
+export function sanitizeHtml(html: string | null | undefined): string {
+  if (!html) return '';
+  return instance().sanitize(html, {
+    ALLOWED_TAGS,
+    ALLOWED_ATTR: ['style', 'class', 'src', 'width', 'height'],
+    FORBID_ATTR: ['onerror', 'onload', 'onclick', 'onmouseover'],
+    ALLOW_DATA_ATTR: false,
+    ALLOW_ARIA_ATTR: false,
+  });
+}

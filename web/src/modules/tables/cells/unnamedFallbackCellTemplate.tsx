@@ -1,0 +1,9 @@
+import i18next from 'i18next';
+import type { CellTemplate } from './CellTemplate';
+
+/** The value in bold, or "Sans nom" when it is empty. */
+export const unnamedFallbackCellTemplate: CellTemplate = (value) => (
+  <span className="font-bold">
+    {value === null || value === undefined || value === '' ? i18next.t('tableCells:unnamed') : String(value)}
+  </span>
+);
