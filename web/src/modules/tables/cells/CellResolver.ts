@@ -88,7 +88,7 @@ export class CellResolver {
   }
 
   formatBoolean(value: unknown): string {
-    return i18next.t(value ? 'tableCells:yes' : 'tableCells:no');
+    return i18next.t(value ? 'genericTable:cells.yes' : 'genericTable:cells.no');
   }
 
   formatNumber(value: unknown): string | undefined {

@@ -4,7 +4,7 @@ import i18next from 'i18next';
 export function EntityLabelUnavailable({ id }: { id: string }) {
   return (
     <span className="text-xs italic text-warning" title={id}>
-      {i18next.t('tableCells:unavailable', { id: id.slice(0, 8) })}
+      {i18next.t('genericTable:cells.unavailable', { id: id.slice(0, 8) })}
     </span>
   );
 }

@@ -21,7 +21,7 @@ export const purchaseDiscountCellTemplate: CellTemplate = (value, record) => {
       {d.discount !== null && shown !== 0 && (
         <span
           className="badge badge-info badge-sm"
-          title={i18next.t('tableCells:publicPrice', { price: formatMoney(d.publicPrice, 'EUR', locale) })}
+          title={i18next.t('genericTable:cells.publicPrice', { price: formatMoney(d.publicPrice, 'EUR', locale) })}
         >
           {`-${shown}%`}
         </span>

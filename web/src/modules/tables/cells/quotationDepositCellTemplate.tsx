@@ -15,7 +15,7 @@ interface DepositCell {
 /** The deposit received, what is still expected and the requested percentage. */
 export const quotationDepositCellTemplate: CellTemplate = (value, record) => {
   const cell = callCore<DepositCell>('quotationDepositCell', value ?? null, record);
-  if (cell.none) return <Muted>{i18next.t('tableCells:noDeposit')}</Muted>;
+  if (cell.none) return <Muted>{i18next.t('genericTable:cells.noDeposit')}</Muted>;
   return (
     <span className="flex flex-col items-end leading-tight">
       <span className="font-bold">{formatMoney(cell.deposit, 'EUR', interfaceLocale())}</span>

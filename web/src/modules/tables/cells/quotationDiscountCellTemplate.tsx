@@ -12,7 +12,7 @@ interface DiscountCell {
 /** The quotation's discount rate and amount, or "Aucune". */
 export const quotationDiscountCellTemplate: CellTemplate = (value, record) => {
   const cell = callCore<DiscountCell>('quotationDiscountCell', value ?? null, record);
-  if (cell.none) return <Muted>{i18next.t('tableCells:noDiscount')}</Muted>;
+  if (cell.none) return <Muted>{i18next.t('genericTable:cells.noDiscount')}</Muted>;
   return (
     <span className="flex flex-col items-end leading-tight">
       {cell.rate && <span className="badge badge-sm badge-accent">{cell.rate}</span>}

@@ -13,7 +13,7 @@ export const reservedStockCellTemplate: CellTemplate = (value, record) => {
       value={value}
       tone={tone}
       icon={over ? <TriangleAlert className="size-3" aria-hidden /> : undefined}
-      title={over ? i18next.t('tableCells:reservedOverAvailable') : undefined}
+      title={over ? i18next.t('genericTable:cells.reservedOverAvailable') : undefined}
     />
   );
 };

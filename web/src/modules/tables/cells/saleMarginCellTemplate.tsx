@@ -34,7 +34,7 @@ export const saleMarginCellTemplate: CellTemplate = (value, record) => {
         <span
           className={`badge badge-sm gap-0.5 ${BADGE[m.tone]}`}
           data-tone={m.tone}
-          title={i18next.t('tableCells:margin', { margin: formatMoney(m.margin, 'EUR', locale) })}
+          title={i18next.t('genericTable:cells.margin', { margin: formatMoney(m.margin, 'EUR', locale) })}
         >
           {m.tone === 'success' && <TrendingUp className="size-3" aria-hidden />}
           {m.tone === 'error' && <TrendingDown className="size-3" aria-hidden />}

@@ -4,6 +4,6 @@ import type { CellTemplate } from './CellTemplate';
 /** The value in bold, or "Sans nom" when it is empty. */
 export const unnamedFallbackCellTemplate: CellTemplate = (value) => (
   <span className="font-bold">
-    {value === null || value === undefined || value === '' ? i18next.t('tableCells:unnamed') : String(value)}
+    {value === null || value === undefined || value === '' ? i18next.t('genericTable:cells.unnamed') : String(value)}
   </span>
 );
