@@ -64,6 +64,7 @@ export interface KitGlobals {
     log: typeof import('../src/dev/harness/harnessLog').harnessLog;
     record(endpoint: string, id: string): Record<string, unknown> | null;
     modified(endpoint: string, id: string): boolean;
+    update(endpoint: string, id: string, updates: Record<string, unknown>): void;
     notify: typeof import('../src/kit/dialogs/notify').notify;
     handleUcaOutcome: typeof import('../src/kit/outcome/handleUcaOutcome').handleUcaOutcome;
   };

@@ -25,7 +25,8 @@ async function start() {
   applyCoreChanges();
   const record = (endpoint: string, id: string) => getStoreByName(endpoint)?.getById(id) ?? null;
   const modified = (endpoint: string, id: string) => getStoreByName(endpoint)?.isItemModified(id) ?? false;
-  Object.assign(window, { kitHarness: { log: harnessLog, record, modified, notify, handleUcaOutcome } });
+  const update = (endpoint: string, id: string, updates: Record<string, unknown>) => getStoreByName(endpoint)?.updateItemLocally(id, updates);
+  Object.assign(window, { kitHarness: { log: harnessLog, record, modified, update, notify, handleUcaOutcome } });
   createRoot(document.getElementById('root')!).render(
     <StrictMode>
       <KitHarness />
