@@ -295,7 +295,7 @@ describe('sign-in background', () => {
       });
     await expect.poll(litPixels, { interval: 50, timeout: 3_000 }).toBeGreaterThan(100);
     // ...the chips gather and fade, then come back free 1.5 s later.
-    await expect.poll(() => chips.first().evaluate((el) => Number(getComputedStyle(el).opacity)), { timeout: 5_000 }).toBeLessThan(0.5);
+    await expect.poll(() => chips.first().evaluate((el) => Number(getComputedStyle(el).opacity)), { interval: 50, timeout: 5_000 }).toBeLessThan(0.5);
     await page.mouse.move(5, 5);
     await expect.poll(() => chips.evaluateAll((els) => els.every((el) => el.getAttribute('data-caught') === 'false')), { timeout: 5_000 }).toBe(true);
     expect(await chips.first().evaluate((el) => Number(getComputedStyle(el).opacity))).toBe(1);
