@@ -39,7 +39,14 @@ export const USER_CONFIG_KEYS: { readonly [K in UserConfigKey]: UserConfigKeyEnt
   tableSidebarFiltersMode: { key: 'tableSidebarFiltersMode', default: 'fromView', schema: s.oneOf(TRI_STATE_MODES) },
   tableShowLocksMode: { key: 'tableShowLocksMode', default: 'fromView', schema: s.oneOf(TRI_STATE_MODES) },
   selectedPrinter: { key: 'selectedPrinter', default: '', schema: s.text },
-  navigationBoardLayout: { key: 'navigationBoardLayout', default: DEFAULT_BOARD_LAYOUT, schema: checkBoardLayout },
+  navigationBoardLayout: {
+    key: 'navigationBoardLayout',
+    // Read from the core when first asked: the table is built before the core is loaded.
+    get default() {
+      return DEFAULT_BOARD_LAYOUT();
+    },
+    schema: checkBoardLayout,
+  },
   favoriteTabs: {
     key: 'favoriteTabs',
     default: [],

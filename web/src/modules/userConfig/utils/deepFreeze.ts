@@ -2,7 +2,10 @@
 export function deepFreeze<T>(value: T): T {
   if (value !== null && typeof value === 'object' && !Object.isFrozen(value)) {
     Object.freeze(value);
-    for (const inner of Object.values(value as object)) deepFreeze(inner);
+    // Accessors are left alone: a lazily computed default freezes its own value when first read.
+    for (const property of Object.values(Object.getOwnPropertyDescriptors(value))) {
+      if ('value' in property) deepFreeze(property.value);
+    }
   }
   return value;
 }
