@@ -173,10 +173,17 @@ std::optional<std::string> moduleTextColor(std::string_view tabId) {
   // A sheet tab: the endpoint, a dash, the record id.
   auto dash = tabId.find('-');
   if (dash == std::string_view::npos || dash == 0) return std::nullopt;
-  std::string endpoint(tabId.substr(0, dash));
+  // The endpoint is compared without regard to case, as the tab resolution reads sheet ids.
+  auto lower = [](std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+  };
+  const std::string endpoint = lower(tabId.substr(0, dash));
   for (const auto& key : entityListKeys())
-    if (key == endpoint) {
-      auto classes = moduleColorClasses(endpoint + "s");
+    if (lower(key) == endpoint) {
+      auto classes = moduleColorClasses(key + "s");
       if (classes) return classes->text;
     }
   return std::nullopt;

@@ -57,6 +57,8 @@ TEST(BoardRegistry, ColoursOfModulesAndSheetTabs) {
       {"clients", "text-blue-500"},
       {"client-0190a1b2-0000-7000-8000-000000000001", "text-blue-500"},
       {"deviceCategory-42", "text-violet-400"},
+      {"DEVICECATEGORY-42", "text-violet-400"},
+      {"accountingEntry-7", "text-warning"},  // no colour of its own: its category's accent
       {"theme-builder", "text-fuchsia-700"},
       {"navigation-board", std::nullopt},
       {"nothing", std::nullopt},
