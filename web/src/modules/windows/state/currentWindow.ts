@@ -1,9 +1,9 @@
 // This page's window manager over the real browser and desktop shell, and its operations as
 // plain functions for the shell and the session.
-import { browserWindowPlatform } from './WindowPlatform';
+import { pagePlatform } from './pagePlatform';
 import { WindowManager } from './WindowManager';
 
-export const windowManager = new WindowManager(browserWindowPlatform());
+export const windowManager = new WindowManager(pagePlatform);
 
 export const claimWindowRole = () => windowManager.claimWindowRole();
 export const setWindowRole: WindowManager['setWindowRole'] = (role, slot) => windowManager.setWindowRole(role, slot);

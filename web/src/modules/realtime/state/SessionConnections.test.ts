@@ -1,0 +1,178 @@
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import type { SessionUser } from '../../session/api/types';
+import type { HubClient } from '../../session/state/HubClient';
+import type { HubClosed } from '../hubs/connectHubs';
+import { HUB_RETRY_INTERVAL_MS, SessionConnections, type SessionConnectionsDeps } from './SessionConnections';
+
+const user = { id: 'u-1', customerId: 'c-1', username: 'u', email: '', role: 'Admin', customerName: 'C', lastLogin: null } as unknown as SessionUser;
+
+function harness(options: { failConnect?: number } = {}) {
+  const log: string[] = [];
+  let pending = false;
+  let storesListener: (() => void) | null = null;
+  let failures = options.failConnect ?? 0;
+  const closers: HubClosed[] = [];
+  const hubs: { authSocketClient: HubClient | null; modelEventSocket: HubClient | null } = { authSocketClient: null, modelEventSocket: null };
+  let leader: { onBecomeLeader(): void; onLoseLeadership(): void } | null = null;
+  const hub = (name: string): HubClient => ({ disconnect: () => void log.push(`stop ${name}`) });
+  const deps: SessionConnectionsDeps = {
+    startLeaderElection: (callbacks) => {
+      leader = callbacks;
+      log.push('election');
+    },
+    releaseLeadership: () => {
+      log.push('release');
+      leader?.onLoseLeadership();
+    },
+    connectHubs: async (params) => {
+      log.push(`connect delay=${params.initialDelay ?? 0}`);
+      closers.push(params.onConnectionClosed);
+      if (failures > 0) {
+        failures--;
+        throw new Error('refused');
+      }
+      return { authSocketClient: hub('auth') as never, modelEventSocket: hub('live') as never };
+    },
+    disconnectHubs: async (a, l) => {
+      await a?.disconnect();
+      await l?.disconnect();
+    },
+    connectedAuthHubOf: () => null,
+    liveData: {},
+    announceSessionReady: () => void log.push('ready'),
+    preloadAllStores: async () => void log.push('preload'),
+    session: () => ({ token: 'tok', user, ...hubs }),
+    setHubs: (next) => Object.assign(hubs, next),
+    logout: () => void log.push('logout'),
+    hasPendingChanges: () => pending,
+    onStoresChanged: (listener) => {
+      storesListener = listener;
+      return () => {
+        storesListener = null;
+      };
+    },
+    refreshAfterReconnection: async () => void log.push('refresh'),
+    setConnectionLost: (lost) => void log.push(lost ? 'lost' : 'back'),
+    setTimer: (cb, ms) => setTimeout(cb, ms),
+    clearTimer: (t) => clearTimeout(t as ReturnType<typeof setTimeout>),
+  };
+  const connections = new SessionConnections(deps);
+  return {
+    connections,
+    log,
+    hubs,
+    lead: async () => {
+      leader!.onBecomeLeader();
+      await vi.advanceTimersByTimeAsync(0);
+    },
+    /** The latest hubs close for good. */
+    close: (forced = false) => closers.at(-1)!(new Error('closed'), forced),
+    closeOf: (attempt: number) => closers[attempt]!(new Error('closed'), false),
+    failNext: (count: number) => {
+      failures = count;
+    },
+    setPending: (value: boolean) => {
+      pending = value;
+      storesListener?.();
+    },
+  };
+}
+
+afterEach(() => vi.useRealTimers());
+
+describe('session connections in the leader window', () => {
+  it.each([
+    { twoFactor: false, delay: 0 },
+    { twoFactor: true, delay: 500 },
+  ])('connects the hubs when elected (two-factor: $twoFactor), then announces readiness, then preloads', async ({ twoFactor, delay }) => {
+    vi.useFakeTimers();
+    const h = harness();
+    h.connections.startSessionConnections(twoFactor);
+    await h.lead();
+    expect(h.log).toEqual(['election', `connect delay=${delay}`, 'ready', 'preload']);
+    expect(h.hubs.modelEventSocket).not.toBeNull();
+  });
+
+  it('stays signed in without hubs, readiness or preload when the hubs cannot connect', async () => {
+    vi.useFakeTimers();
+    const error = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const h = harness({ failConnect: 1 });
+    h.connections.startSessionConnections(false);
+    await h.lead();
+    expect(h.log).toEqual(['election', 'connect delay=0']);
+    expect(error.mock.calls[0]).toEqual(['[WS Leader] Failed to connect WebSockets:', 'refused']);
+    error.mockRestore();
+  });
+
+  it.each([
+    { name: 'without pending changes a final close signs out', pending: false, forced: false, expected: ['logout'] },
+    { name: 'a ForceDisconnect signs out even with pending changes', pending: true, forced: true, expected: ['logout'] },
+    { name: 'with pending changes a final close keeps the session and shows the loss', pending: true, forced: false, expected: ['lost', 'stop auth', 'stop live'] },
+  ])('$name', async ({ pending, forced, expected }) => {
+    vi.useFakeTimers();
+    const h = harness();
+    h.connections.startSessionConnections(false);
+    await h.lead();
+    h.log.length = 0;
+    h.setPending(pending);
+    h.close(forced);
+    await vi.advanceTimersByTimeAsync(0);
+    expect(h.log).toEqual(expected);
+  });
+
+  it('retries every 30 seconds while changes are pending, and after reconnecting refreshes what it missed', async () => {
+    vi.useFakeTimers();
+    const h = harness();
+    h.connections.startSessionConnections(false);
+    await h.lead();
+    h.setPending(true);
+    h.close();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(h.connections.isConnectionLost()).toBe(true);
+    h.log.length = 0;
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    // The first retry fails, the second succeeds.
+    h.failNext(1);
+    await vi.advanceTimersByTimeAsync(HUB_RETRY_INTERVAL_MS - 1);
+    expect(h.log).toEqual([]);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(h.log).toEqual(['connect delay=0']);
+    await vi.advanceTimersByTimeAsync(HUB_RETRY_INTERVAL_MS);
+    expect(h.log).toEqual(['connect delay=0', 'connect delay=0', 'back', 'refresh']);
+    vi.mocked(console.error).mockRestore();
+    expect(h.connections.isConnectionLost()).toBe(false);
+    // Back to normal: saving the changes now signs nobody out.
+    h.setPending(false);
+    expect(h.log).not.toContain('logout');
+  });
+
+  it('signs out once the pending changes are saved or discarded while the connection is still lost', async () => {
+    vi.useFakeTimers();
+    const h = harness();
+    h.connections.startSessionConnections(false);
+    await h.lead();
+    h.setPending(true);
+    h.close();
+    await vi.advanceTimersByTimeAsync(0);
+    h.log.length = 0;
+    h.setPending(false);
+    await vi.advanceTimersByTimeAsync(HUB_RETRY_INTERVAL_MS * 2);
+    expect(h.log).toEqual(['back', 'logout']);
+  });
+
+  it('ignores the closes of hubs it stopped itself and those of an older connection', async () => {
+    vi.useFakeTimers();
+    const h = harness();
+    h.connections.startSessionConnections(false);
+    await h.lead();
+    h.setPending(true);
+    h.close();
+    await vi.advanceTimersByTimeAsync(HUB_RETRY_INTERVAL_MS);
+    h.log.length = 0;
+    h.closeOf(0);
+    await h.connections.releaseLeadership();
+    h.close();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(h.log).toEqual(['release', 'stop auth', 'stop live']);
+  });
+});

@@ -1,0 +1,181 @@
+// The session's connections in the leader window: the two hubs, the session-ready signal and
+// the start-up preload. A hub that closes for good ends the session, except while local
+// changes are pending: signing out reloads every window and would throw the user's edits
+// away, so the windows stay, the loss is shown, the hubs are retried, and the sign-out waits
+// until the changes are saved or discarded. A ForceDisconnect of the server always signs out.
+import type { SessionUser } from '../../session/api/types';
+import type { HubClient } from '../../session/state/HubClient';
+import type { HubClients, HubClosed, HubOptions } from '../hubs/connectHubs';
+
+export const HUB_RETRY_INTERVAL_MS = 30_000;
+
+export interface SessionConnectionsDeps {
+  startLeaderElection(callbacks: { onBecomeLeader(): void; onLoseLeadership(): void }): void;
+  releaseLeadership(): void;
+  connectHubs(params: { token: string; user: SessionUser; onConnectionClosed: HubClosed } & HubOptions): Promise<HubClients>;
+  disconnectHubs(auth: HubClient | null, liveData: HubClient | null): Promise<void>;
+  connectedAuthHubOf(error: unknown): HubClient | null;
+  /** The live-data callbacks besides the close (`onModelChanged`). */
+  liveData: HubOptions['liveData'];
+  announceSessionReady(): void;
+  preloadAllStores(user: SessionUser): Promise<void>;
+  session(): { token: string | null; user: SessionUser | null; authSocketClient: HubClient | null; modelEventSocket: HubClient | null };
+  setHubs(hubs: { authSocketClient: HubClient | null; modelEventSocket: HubClient | null }): void;
+  logout(): Promise<void> | void;
+  hasPendingChanges(): boolean;
+  /** Calls back after every change of the stores (edits, saves, reverts). */
+  onStoresChanged(listener: () => void): () => void;
+  /** Reads again what the hubs may have missed. */
+  refreshAfterReconnection(): Promise<void>;
+  setConnectionLost(lost: boolean): void;
+  setTimer(callback: () => void, ms: number): unknown;
+  clearTimer(timer: unknown): void;
+}
+
+export class SessionConnections {
+  private liveHubDelayMs = 0;
+  private ending = false;
+  private lost = false;
+  private retryTimer: unknown = null;
+  private stopWatching: (() => void) | null = null;
+  private installed = false;
+  // Each connection attempt's close callbacks count only while its hubs are the current ones.
+  private generation = 0;
+
+  constructor(private readonly deps: SessionConnectionsDeps) {}
+
+  /** Joins the leader election with the session's token and user (sign-in or stored session). */
+  startSessionConnections(twoFactor: boolean): void {
+    this.liveHubDelayMs = twoFactor ? 500 : 0;
+    this.ending = false;
+    if (this.installed) return;
+    this.installed = true;
+    this.deps.startLeaderElection({
+      onBecomeLeader: () => void this.becomeLeader(),
+      onLoseLeadership: () => void this.loseLeadership(),
+    });
+  }
+
+  /** The session ends on purpose (sign-out, customer switch): hub closes that follow are ours. */
+  async releaseLeadership(): Promise<void> {
+    this.ending = true;
+    this.endLoss();
+    this.deps.releaseLeadership();
+    await this.dropHubs();
+    this.installed = false;
+  }
+
+  isConnectionLost(): boolean {
+    return this.lost;
+  }
+
+  private async becomeLeader(): Promise<void> {
+    const { token, user } = this.deps.session();
+    if (!token || !user) return;
+    if (!(await this.connect(token, user, this.liveHubDelayMs))) return;
+    this.deps.announceSessionReady();
+    try {
+      await this.deps.preloadAllStores(user);
+    } catch (error) {
+      console.error('[Preload] failed:', error instanceof Error ? error.message : error);
+    }
+  }
+
+  private async loseLeadership(): Promise<void> {
+    this.ending = true;
+    this.endLoss();
+    await this.dropHubs();
+  }
+
+  private async connect(token: string, user: SessionUser, initialDelay: number): Promise<boolean> {
+    const generation = ++this.generation;
+    try {
+      const hubs = await this.deps.connectHubs({
+        token,
+        user,
+        initialDelay,
+        onConnectionClosed: (error, forced) => {
+          if (generation === this.generation) this.hubClosed(error, forced);
+        },
+        liveData: {
+          ...this.deps.liveData,
+          onReconnected: () => void this.deps.refreshAfterReconnection(),
+        },
+      });
+      if (this.ending) {
+        await this.deps.disconnectHubs(hubs.authSocketClient, hubs.modelEventSocket);
+        return false;
+      }
+      this.deps.setHubs({ authSocketClient: hubs.authSocketClient, modelEventSocket: hubs.modelEventSocket });
+      return true;
+    } catch (error) {
+      const auth = this.deps.connectedAuthHubOf(error);
+      if (auth) this.deps.setHubs({ authSocketClient: auth, modelEventSocket: null });
+      console.error('[WS Leader] Failed to connect WebSockets:', error instanceof Error ? error.message : error);
+      return false;
+    }
+  }
+
+  private hubClosed(_error: Error | undefined, forced: boolean): void {
+    if (this.ending) return;
+    if (forced || !this.deps.hasPendingChanges()) {
+      this.ending = true;
+      this.endLoss();
+      void this.deps.logout();
+      return;
+    }
+    if (this.lost) return;
+    this.lost = true;
+    this.deps.setConnectionLost(true);
+    // The other hub is closed too, so that one connection attempt brings both back.
+    void this.dropHubs();
+    this.stopWatching = this.deps.onStoresChanged(() => this.checkPending());
+    this.scheduleRetry();
+  }
+
+  private checkPending(): void {
+    if (!this.lost || this.ending || this.deps.hasPendingChanges()) return;
+    // Saved or discarded: the session ends as it would have without pending changes.
+    this.ending = true;
+    this.endLoss();
+    void this.deps.logout();
+  }
+
+  private scheduleRetry(): void {
+    this.retryTimer = this.deps.setTimer(() => void this.retry(), HUB_RETRY_INTERVAL_MS);
+  }
+
+  private async retry(): Promise<void> {
+    this.retryTimer = null;
+    if (!this.lost || this.ending) return;
+    const { token, user } = this.deps.session();
+    if (!token || !user) return;
+    if (await this.connect(token, user, 0)) {
+      this.endLoss();
+      await this.deps.refreshAfterReconnection();
+      return;
+    }
+    // connect() may have kept the authentication hub alone; both are opened together next time.
+    await this.dropHubs();
+    if (this.lost && !this.ending) this.scheduleRetry();
+  }
+
+  private endLoss(): void {
+    if (this.retryTimer !== null) this.deps.clearTimer(this.retryTimer);
+    this.retryTimer = null;
+    this.stopWatching?.();
+    this.stopWatching = null;
+    if (this.lost) {
+      this.lost = false;
+      this.deps.setConnectionLost(false);
+    }
+  }
+
+  private async dropHubs(): Promise<void> {
+    const { authSocketClient, modelEventSocket } = this.deps.session();
+    this.deps.setHubs({ authSocketClient: null, modelEventSocket: null });
+    // Stopping them fires their close callbacks: those are ours, not a lost connection.
+    this.generation++;
+    await this.deps.disconnectHubs(authSocketClient, modelEventSocket);
+  }
+}
