@@ -248,8 +248,9 @@ describe('the windows of one session', () => {
     for (const search of ['', '?detached=2']) {
       const rejected = await openWindow(search);
       expect(await rejected.getAttribute('body', 'data-role')).toBe('rejected');
-      expect(await rejected.textContent('[data-window-limit] h1')).toBe('Nombre maximum de fenêtres atteint');
-      expect(await rejected.textContent('[data-window-limit] p')).toContain('limité à 3 fenêtres simultanées (1 principale + 2 secondaires)');
+      await rejected.waitForSelector('[data-testid="window-limit"]');
+      expect(await rejected.textContent('[data-testid="window-limit"] h1')).toBe('Nombre maximum de fenêtres atteint');
+      expect(await rejected.textContent('[data-testid="window-limit"] p')).toContain('limité à 3 fenêtres simultanées (1 principale + 2 secondaires)');
     }
   });
 

@@ -38,6 +38,8 @@ export const windowSync = new WindowSync({
     applyAppearance: (a) => applyAppearance({ radius: a.radius === 'square' ? 'square' : 'rounded', font: a.font }),
   },
   document: typeof document === 'undefined' ? null : document,
+  // The theme and language modules follow the other windows' choices themselves.
+  followChoices: false,
 });
 
 export const sessionConnections = new SessionConnections({

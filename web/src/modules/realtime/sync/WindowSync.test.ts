@@ -1,5 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 import type { EntityRecord, StoreSyncMessage } from '../../../core/coreTypes';
+import type { SessionUser } from '../../session/api/types';
 import { createActivityLog } from '../../activityLog/state/createActivityLog';
 import { FakeBrowser, openFakeWindow, settle, type FakeWindow } from '../../windows/testing/fakeBrowser';
 import type { CoreSnapshot, WindowStores } from './WindowStores';
@@ -153,7 +154,7 @@ describe('window sync channel', () => {
     const two = window(browser, 2);
     main.stores.snapshot = { stores: { client: { c1: { Id: 'c1' } } }, tracking: { client: { modifiedIds: ['c1'], createdIds: [], deletedIds: [], originals: { c1: { Id: 'c1', Name: 'old' } } } } };
     main.log.store.getState().push({ action: 'update' });
-    main.sync.setSnapshotAuthProvider(() => ({ user: { id: 'u' }, token: 'tok', tokenExpires: null }));
+    main.sync.setSnapshotAuthProvider(() => ({ user: { id: 'u' } as SessionUser, token: 'tok', tokenExpires: null }));
     const got: Record<string, unknown[]> = { one: [], two: [] };
     one.sync.onStoreSnapshot((s) => got.one!.push(s));
     two.sync.onStoreSnapshot((s) => got.two!.push(s));
@@ -171,7 +172,7 @@ describe('window sync channel', () => {
   it('applies a snapshot: the log is hydrated, then the stores', () => {
     const f = window(new FakeBrowser(), 1);
     const log = [{ Id: 5, ParentId: null, Position: -1, timestamp: '2026-01-01T00:00:00Z', timeLabel: '00:00:00' }];
-    f.sync.applyWindowSnapshot({ stores: { client: {} }, totals: { client: 4 }, log, auth: { user: {}, token: 't', tokenExpires: null } });
+    f.sync.applyWindowSnapshot({ stores: { client: {} }, totals: { client: 4 }, log, auth: { user: { id: 'u' } as SessionUser, token: 't', tokenExpires: null } });
     expect(f.log.store.getState().entries.map((e) => e.Id)).toEqual([5]);
     expect(f.stores.calls.at(-1)).toEqual(['applySnapshot', { stores: { client: {} }, totals: { client: 4 } }]);
   });

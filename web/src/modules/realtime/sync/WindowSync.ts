@@ -3,6 +3,7 @@
 // and a detached window that starts receives a snapshot of the main window's stores. Messages
 // carry records and, in snapshots, the session's token: none of them is ever logged.
 import type { EntityRecord, StoreSyncMessage } from '../../../core/coreTypes';
+import type { SessionUser } from '../../session/api/types';
 import type { ActivityLog } from '../../activityLog/state/createActivityLog';
 import type { ActionLogEntry } from '../../activityLog/utils/ActionLogEntry';
 import type { WindowPlatform } from '../../windows/state/WindowPlatform';
@@ -11,7 +12,7 @@ import { flashCells, type CellFlash } from '../utils/flashCells';
 import type { CoreSnapshot, WindowStores } from './WindowStores';
 
 export interface SnapshotAuth {
-  user: unknown;
+  user: SessionUser;
   token: string;
   tokenExpires: string | null;
 }
@@ -46,6 +47,11 @@ export interface WindowSyncOptions {
   /** The document whose cells flash and whose root carries the theme (none under tests). */
   document?: Document | null;
   nextFrame?: (callback: () => void) => void;
+  /**
+   * False when the theme and language modules follow the "theme-sync", "appearance-sync" and
+   * "language-sync" messages themselves, so that a choice is not applied twice.
+   */
+  followChoices?: boolean;
 }
 
 type Message = { type?: unknown; payload?: unknown };
@@ -147,9 +153,10 @@ export class WindowSync {
           if (payload.source !== own) this.receiveStoreSync(payload);
           return;
         case 'theme-sync':
-          if (typeof payload.theme === 'string') this.switching(() => this.applyTheme(payload.theme as string));
+          if (this.options.followChoices !== false && typeof payload.theme === 'string') this.switching(() => this.applyTheme(payload.theme as string));
           return;
         case 'appearance-sync': {
+          if (this.options.followChoices === false) return;
           const appearance = { radius: String(payload.radius ?? ''), font: String(payload.font ?? '') };
           this.switching(() => {
             this.options.appearance.saveAppearance(appearance);
@@ -158,7 +165,7 @@ export class WindowSync {
           return;
         }
         case 'language-sync':
-          if (typeof payload.language === 'string' && payload.language) {
+          if (this.options.followChoices !== false && typeof payload.language === 'string' && payload.language) {
             try {
               this.options.platform.localStorage()?.setItem('vorlane-language', payload.language);
             } catch {

@@ -1,7 +1,9 @@
-// A bare window of the session for end-to-end tests: it claims its role as the page does,
-// starts the hubs (main window) or takes a snapshot (detached window), and shows the cached
-// clients as table cells, so the tests see flashes, edits and tab moves across pages.
+// A bare window of the session for end-to-end tests: it claims its role as the page does (a
+// rejected one shows the window-limit screen), starts the hubs (main window) or takes a
+// snapshot (detached window), and shows the cached clients as table cells, so the tests see
+// flashes, edits and tab moves across pages.
 import i18next from 'i18next';
+import { createRoot } from 'react-dom/client';
 import { loadCore } from '../../src/core/loadCore';
 import { getStoreByName } from '../../src/data/stores/storeRegistry';
 import { useActivityLogStore } from '../../src/modules/activityLog/state/useActivityLogStore';
@@ -18,8 +20,8 @@ import {
   onMoveTab,
 } from '../../src/modules/windows/state/currentWindow';
 import { pagePlatform } from '../../src/modules/windows/state/pagePlatform';
-import { MAX_DETACHED_WINDOWS } from '../../src/modules/windows/utils/MAX_DETACHED_WINDOWS';
 import type { TabTransfer } from '../../src/modules/windows/utils/TabTransfer';
+import { WindowLimitScreen } from '../../src/shell/components/WindowLimitScreen';
 
 const FIELDS = ['Email', 'CommentAboutClient'];
 const received: TabTransfer[] = [];
@@ -29,17 +31,7 @@ const openWindow = pagePlatform.openBrowserWindow;
 pagePlatform.openBrowserWindow = (url) => openWindow(url.replace(/^\/\?/, `${location.pathname}?`));
 
 function renderLimit(): void {
-  const root = document.getElementById('root')!;
-  const t = i18next.getFixedT(null, 'tabs');
-  root.innerHTML = '';
-  const box = document.createElement('div');
-  box.dataset.windowLimit = 'true';
-  const title = document.createElement('h1');
-  title.textContent = t('windowLimit.title');
-  const message = document.createElement('p');
-  message.textContent = t('windowLimit.message', { total: 1 + MAX_DETACHED_WINDOWS, detached: MAX_DETACHED_WINDOWS });
-  box.append(title, message);
-  root.append(box);
+  createRoot(document.getElementById('root')!).render(<WindowLimitScreen />);
 }
 
 /** The client cells, updated in place so that a flash mark stays on its cell. */

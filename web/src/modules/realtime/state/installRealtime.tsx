@@ -1,0 +1,43 @@
+// Wires the session to the window machinery at page start: the hubs under the leader
+// election, the detached windows, the window sync channel with its snapshots, the
+// session-ready flag, and the notice of a lost connection.
+import { loadCore } from '../../../core/loadCore';
+import { mountDetachedRoot } from '../../../kit/dialogs/mountDetachedRoot';
+import { registerSnapshotLink } from '../../../shell/utils/snapshotLink';
+import { registerSessionLifecycle } from '../../session/sessionLifecycle';
+import { useAuthStore } from '../../session/state/useAuthStore';
+import { destroyDetachedWindows } from '../../windows/state/currentWindow';
+import { ConnectionLostBanner } from '../components/ConnectionLostBanner';
+import type { WindowSnapshot } from '../sync/WindowSync';
+import { sessionConnections, sessionReady, startSessionConnections, windowSync } from './pageRealtime';
+import { useConnectionStatus } from './useConnectionStatus';
+
+let installed = false;
+
+export function installRealtime(): void {
+  if (installed) return;
+  installed = true;
+  registerSessionLifecycle({
+    startConnections: (liveHubDelayMs) => startSessionConnections(liveHubDelayMs > 0),
+    releaseLeadership: () => sessionConnections.releaseLeadership(),
+    destroyDetachedWindows: () => destroyDetachedWindows(),
+  });
+  registerSnapshotLink({
+    setSnapshotAuthProvider: (provider) => windowSync.setSnapshotAuthProvider(provider ? () => provider() ?? null : null),
+    onStoreSnapshot: (handler) => windowSync.onStoreSnapshot((snapshot) => handler({ ...snapshot })),
+    applyWindowSnapshot: (snapshot) => windowSync.applyWindowSnapshot(snapshot as unknown as WindowSnapshot),
+  });
+  // The channel applies what it hears to the core's stores: it listens once the core is there.
+  loadCore().then(
+    () => windowSync.startWindowSync(),
+    () => undefined,
+  );
+  sessionReady.onSessionReady(() => useAuthStore.setState({ isSessionReady: true }));
+  // The notice has a root of its own, mounted the first time the connection is lost.
+  let mounted = false;
+  useConnectionStatus.subscribe(() => {
+    if (mounted || !useConnectionStatus.getState().lost || typeof document === 'undefined') return;
+    mounted = true;
+    mountDetachedRoot(() => <ConnectionLostBanner />);
+  });
+}
