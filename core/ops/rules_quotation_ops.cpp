@@ -1,6 +1,7 @@
 // Operations of the quotation and document-line helpers that screens use: the composite
-// components test, the blocked-client test, the margins shown beside a line and the labels
-// an article gives a line.
+// components test, the blocked-client test, the margins shown beside a line, the labels
+// an article gives a line, and the tests that enable the commands making a document from a
+// quotation or copying lines into it.
 #include "core_runtime_access.hpp"
 #include "vorlane/rules/documents.hpp"
 #include "vorlane/rules/quotation.hpp"
@@ -48,6 +49,20 @@ const OpRegistrar registrar{
     {"lineCostWithRate",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::lineCostWithRate(recordOrEmpty(args, 0), numberOrZero(args, 1)));
+     }},
+    {"canCreateAppointmentFromQuotation",
+     [](Session&, const Json& args) -> Result<Json> {
+       return Json(rules::canCreateAppointmentFromQuotation(recordOrEmpty(args, 0)));
+     }},
+    {"canDuplicateQuotation",
+     [](Session&, const Json& args) -> Result<Json> { return Json(rules::canDuplicateQuotation(recordOrEmpty(args, 0))); }},
+    {"canCreateAdvanceInvoiceFromQuotation",
+     [](Session&, const Json& args) -> Result<Json> {
+       return Json(rules::canCreateAdvanceInvoiceFromQuotation(recordOrEmpty(args, 0)));
+     }},
+    {"canAddLinesFromQuotation",
+     [](Session&, const Json& args) -> Result<Json> {
+       return Json(rules::canAddLinesFromQuotation(recordOrEmpty(args, 0)));
      }},
     {"articleLabelUpdates",
      [](Session&, const Json& args) -> Result<Json> { return rules::articleLabelUpdates(recordOrEmpty(args, 0)); }},

@@ -18,6 +18,7 @@ void registerDeviceRules(engine::RuleCatalogue&);
 void registerContractRules(engine::RuleCatalogue&);
 void registerCollectiveContractRules(engine::RuleCatalogue&);
 void registerPaymentRules(engine::RuleCatalogue&);
+void registerLineFillingRules(engine::RuleCatalogue&);
 }  // namespace vorlane::rules
 
 namespace vorlane::engine {
@@ -40,6 +41,7 @@ const std::vector<RegisterRulesFn>& ruleAreas() {
       &rules::registerContractRules,
       &rules::registerCollectiveContractRules,
       &rules::registerPaymentRules,
+      &rules::registerLineFillingRules,
   };
   return areas;
 }

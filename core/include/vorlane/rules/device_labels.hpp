@@ -1,7 +1,7 @@
 // How contract service lines name and order the devices they bill: the order of a
 // contract's devices, the designation of a device from the company's chosen fields, and the
-// defaults of a new quotation line carrying a contract. Appointment, planning, quotation and
-// invoice commands that add contract lines share them.
+// defaults of a new quotation or invoice line carrying a contract. Appointment, planning,
+// quotation and invoice commands that add contract lines share them.
 #pragma once
 
 #include <array>
@@ -11,6 +11,10 @@
 #include <vector>
 
 #include "vorlane/model/value.hpp"
+
+namespace vorlane::engine {
+class RuleContext;
+}
 
 namespace vorlane::rules {
 
@@ -33,8 +37,16 @@ std::string formatDeviceDesignationFields(const std::vector<std::string>& fields
 std::string buildDeviceLabelFromPattern(const Record& device, std::string_view brandLabel, std::string_view typeLabel,
                                         std::string_view categoryLabel, std::string_view setting);
 
+// The designation of a device on a service line: buildDeviceLabelFromPattern with the labels
+// of its brand, type and category from their stores (empty when missing) and the company
+// parameter deviceDesignation.
+std::string deviceDesignationOf(const engine::RuleContext& context, const Record& device);
+
 // A new quotation line for a contract: QuotationId, root, Position, Discount 0, every flag
 // false and nothing invoiced.
 Record contractLineDefaults(std::string_view quotationId, std::string_view position);
+// A new invoice line for a contract: InvoiceId, root, Position, Discount 0, no subtotal, no
+// page break, no stock movement and nothing invoiced.
+Record invoiceContractLineDefaults(std::string_view invoiceId, std::string_view position);
 
 }  // namespace vorlane::rules

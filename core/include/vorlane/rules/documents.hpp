@@ -111,6 +111,20 @@ std::optional<std::string> resolveSalesLineAnalyticId(const engine::RuleContext&
 std::optional<std::string> resolveInvoiceLineAnalyticId(const engine::RuleContext& context, const Record& invoice,
                                                         const Record& line);
 
+// ---- New root lines.
+
+// Order keys for new root lines of one document, one after the other past its greatest root
+// key (lines marked for deletion count: their keys stay taken until the save).
+class RootLinePositions {
+ public:
+  RootLinePositions(const store::StoreState& lineStore, std::string_view documentField, std::string_view documentId);
+  // The next key; empty when no key can follow (a malformed last key).
+  std::string next();
+
+ private:
+  std::optional<std::string> last_;
+};
+
 // ---- Composite articles.
 
 // The lines of one document not marked for deletion, in store order, and the ids of its

@@ -71,10 +71,40 @@ void recalcQuotationTotals(const engine::RuleContext& context, const QuotationTo
 // The Amount of the quotation's Bonus rows, summed once.
 double totalBonusForQuotation(const engine::RuleContext& context, std::string_view quotationId);
 
+// ---- Recomputation of the lines' prices ("recompute-quotation").
+
+// The command's options; anything of the wrong kind takes the default.
+struct RecomputeQuotationOptions {
+  bool refreshPurchasePrice = false;  // purchase price from the article
+  bool refreshCostPrice = false;      // cost price from the article
+  bool atPurchasePrice = false;       // with refreshCostPrice: the article's purchase price
+  int pvMode = 0;                     // sale-price mode 0 to 5
+  std::optional<double> marginPiecesRate, marginLabourRate, overheadPiecesRate, overheadLabourRate;
+  bool piecesOnly = false;        // article options only on "P" lines
+  bool labourTravelOnly = false;  // article options only on "M" and "D" lines
+  bool replaceVat = false;
+  std::optional<std::string> vatSourceId, vatNewId;
+
+  // A refresh, a sale-price mode or a VAT replacement is asked for (the filters alone are
+  // not options).
+  bool hasOption() const;
+  // The article options apply to a line of that type.
+  bool passesFilters(std::string_view lineType) const;
+};
+RecomputeQuotationOptions parseRecomputeQuotationOptions(const Value& params);
+
 // ---- Screens.
 
 // The article is a composite, the line's article and the line has no parent.
 bool canAddOuvrageComponents(const Record& line, const Record& article);
+
+// The commands that make a document from a quotation: an appointment and a duplicate need a
+// saved quotation (an Id); an advance invoice also a customer order.
+bool canCreateAppointmentFromQuotation(const Record& quotation);
+bool canDuplicateQuotation(const Record& quotation);
+bool canCreateAdvanceInvoiceFromQuotation(const Record& quotation);
+// Lines can be copied into a quotation that has an Id.
+bool canAddLinesFromQuotation(const Record& quotation);
 
 inline constexpr std::string_view QUOTATION_RECALC_COMMAND = "quotation-recalc-totals-recursive";
 

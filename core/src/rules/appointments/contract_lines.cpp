@@ -27,18 +27,6 @@ bool canAddParcSelectionToAppointment(const Record& appointment) {
 
 namespace {
 
-std::string labelOf(const RuleContext& ctx, std::string_view endpoint, const Record& device, std::string_view field) {
-  store::RecordPtr r = lookup(ctx, endpoint, device, field);
-  return r ? text(member(*r, "Label")) : std::string();
-}
-
-std::string designationOf(const RuleContext& ctx, const Record& device) {
-  return buildDeviceLabelFromPattern(device, labelOf(ctx, "deviceBrand", device, "DeviceBrandId"),
-                                     labelOf(ctx, "deviceType", device, "DeviceTypeId"),
-                                     labelOf(ctx, "deviceCategory", device, "DeviceCategoryId"),
-                                     text(ctx.getTypedValue("deviceDesignation")));
-}
-
 // The devices under the contract, in the contract's chosen order.
 std::vector<Record> devicesUnderContract(const RuleContext& ctx, const Record& contract) {
   std::vector<Record> out;
@@ -147,7 +135,7 @@ BusinessRule& UCL_APPOINTMENT_045_AppointmentAddContractLines() {
         }
         if (withDevices) {
           for (const Record& d : devices) {
-            const std::string name = designationOf(ctx, d);
+            const std::string name = deviceDesignationOf(ctx, d);
             if (amountOnContract) {
               Record line = commentLine(appointmentId, positions, name);
               line["DeviceId"] = idOf(d);
@@ -223,7 +211,7 @@ BusinessRule& UCL_APPOINTMENT_046_AppointmentAddParcSelectionLines() {
           const double gross = num(member(d, "GrossPrice"));
           const double discount = num(member(d, "Discount"));
           const double net = calc::applyDiscount(gross, discount);
-          const std::string name = designationOf(ctx, d);
+          const std::string name = deviceDesignationOf(ctx, d);
           Record line = rootLine(appointmentId, positions);
           line["Type"] = "E";
           line["Quantity"] = 1;
@@ -332,7 +320,7 @@ BusinessRule& UCL_PLANIFICATION_018_PlannedAppointmentContractLines() {
         if (details) {
           if (!showTotal && !label.empty()) add(comment(label));
           for (const Record& d : devicesUnderContract(ctx, c)) {
-            Record line = serviceLine(designationOf(ctx, d));
+            Record line = serviceLine(deviceDesignationOf(ctx, d));
             line["DeviceId"] = idOf(d);
             line["VatId"] = refOrNull(member(d, "VatId"));
             if (chargeable && priceDevices) {

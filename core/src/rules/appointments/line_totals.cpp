@@ -23,26 +23,6 @@ std::vector<Record> liveLinesOf(const RuleContext& ctx, std::string_view appoint
   return rowsOf(ctx, LINES, "AppointmentId", appointmentId);
 }
 
-// The VAT rate of a VAT id, 0 without one or for a missing record; each read once.
-class VatRates {
- public:
-  explicit VatRates(const RuleContext& ctx) : vats_(ctx.getStore("vat")) {}
-  double operator()(const Value& vatId) {
-    const std::string id = text(vatId);
-    if (id.empty() || !vats_) return 0;
-    auto cached = rates_.find(id);
-    if (cached != rates_.end()) return cached->second;
-    const Record* vat = vats_.get(id);
-    const double rate = vat ? num(member(*vat, "Vat1")) : 0;
-    rates_.emplace(id, rate);
-    return rate;
-  }
-
- private:
-  store::StoreState vats_;
-  std::unordered_map<std::string, double> rates_;
-};
-
 }  // namespace
 
 void processAppointmentOuvrages(const RuleContext& ctx, std::string_view appointmentId, TransactionContext& txn) {

@@ -11,6 +11,7 @@
 #include "appointment_values.hpp"
 #include "vorlane/calc/positions.hpp"
 #include "vorlane/rules/appointments.hpp"
+#include "vorlane/rules/documents.hpp"
 
 namespace vorlane::rules::appointments {
 
@@ -31,26 +32,10 @@ inline std::optional<Record> payerOfRank(const std::vector<Record>& payers, int 
 
 // Order keys for new root lines of the appointment, one after the other past its last root
 // line (marked lines included: their keys stay taken until the save).
-class RootPositions {
+class RootPositions : public RootLinePositions {
  public:
-  RootPositions(const RuleContext& ctx, std::string_view appointmentId) {
-    store::StoreState lines = ctx.getStore(LINES);
-    if (!lines) return;
-    calc::LineRefs group;
-    for (const auto& entry : lines.itemsCache())
-      if (refOf(*entry.record, "AppointmentId") == appointmentId) group.push_back(entry.record.get());
-    last_ = calc::lastPositionInGroup(group, Value(nullptr));
-  }
-  // The next key; empty when no key can follow (a malformed last key).
-  std::string next() {
-    auto key = calc::positionBetween(last_ ? std::optional<std::string_view>(*last_) : std::nullopt, std::nullopt);
-    if (!key) return {};
-    last_ = *key;
-    return *key;
-  }
-
- private:
-  std::optional<std::string> last_;
+  RootPositions(const RuleContext& ctx, std::string_view appointmentId)
+      : RootLinePositions(ctx.getStore(LINES), "AppointmentId", appointmentId) {}
 };
 
 // A new root line of the appointment with the fields every added line starts from.

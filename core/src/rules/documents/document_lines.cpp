@@ -255,6 +255,24 @@ std::optional<std::string> resolveInvoiceLineAnalyticId(const engine::RuleContex
   return resolveSalesLineAnalyticId(context, invoice, text(member(line, "Type")));
 }
 
+// ---- New root lines.
+
+RootLinePositions::RootLinePositions(const store::StoreState& lineStore, std::string_view documentField,
+                                     std::string_view documentId) {
+  if (!lineStore) return;
+  calc::LineRefs group;
+  for (const auto& entry : lineStore.itemsCache())
+    if (refOf(*entry.record, documentField) == documentId) group.push_back(entry.record.get());
+  last_ = calc::lastPositionInGroup(group, Value(nullptr));
+}
+
+std::string RootLinePositions::next() {
+  auto key = calc::positionBetween(last_ ? std::optional<std::string_view>(*last_) : std::nullopt, std::nullopt);
+  if (!key) return {};
+  last_ = *key;
+  return *key;
+}
+
 // ---- Composite articles.
 
 std::vector<Record> componentArticlesOf(const engine::RuleContext& context, std::string_view articleId) {

@@ -11,7 +11,13 @@ engine::BusinessRule& UCL_DEVIS_005_QuotationDepositPercentageFromAmount();
 engine::BusinessRule& UCL_DEVIS_006_QuotationRetentionPercentageFromAmount();
 engine::BusinessRule& UCL_DEVIS_007_QuotationOnCustomerOrderChange();
 engine::BusinessRule& UCL_DEVIS_008_QuotationOnAgencyChange();
+engine::BusinessRule& UCL_DEVIS_017_QuotationRecomputeAllLinesCommand();
+engine::BusinessRule& UCL_DEVIS_018_QuotationCreateAppointmentDefaults();
+engine::BusinessRule& UCL_DEVIS_019_QuotationDuplicate();
+engine::BusinessRule& UCL_DEVIS_021_QuotationCreateAdvanceInvoiceDefaults();
+engine::BusinessRule& UCL_DEVIS_023_QuotationSetWorkCompletionCommand();
 engine::BusinessRule& UCL_DEVIS_063_QuotationRecalcTotalsRecursive();
+engine::BusinessRule& UCL_DEVIS_075_QuotationAddLinesFromAnotherQuotationCommand();
 engine::BusinessRule& UCL_DEVIS_064_QuotationRefreshAnalyticForAllLines();
 engine::BusinessRule& UCL_DEVIS_077_QuotationOnPayingClientChange();
 engine::BusinessRule& UCL_DEVIS_085_QuotationInitChorusFromCollectiveOrClient();
@@ -34,7 +40,13 @@ engine::BusinessRule& UCL_DEVIS_091_QuotationLineCommentTemplateApply();
 void registerQuotationRules(engine::RuleCatalogue& c) {
   using engine::RuleKind;
 #define VORLANE_RULE(folder, kind, name) c.add(folder, RuleKind::kind, #name, {{#name, &name()}})
+  VORLANE_RULE("Quotation", Commands, UCL_DEVIS_017_QuotationRecomputeAllLinesCommand);
+  VORLANE_RULE("Quotation", Commands, UCL_DEVIS_018_QuotationCreateAppointmentDefaults);
+  VORLANE_RULE("Quotation", Commands, UCL_DEVIS_019_QuotationDuplicate);
+  VORLANE_RULE("Quotation", Commands, UCL_DEVIS_021_QuotationCreateAdvanceInvoiceDefaults);
+  VORLANE_RULE("Quotation", Commands, UCL_DEVIS_023_QuotationSetWorkCompletionCommand);
   VORLANE_RULE("Quotation", Commands, UCL_DEVIS_063_QuotationRecalcTotalsRecursive);
+  VORLANE_RULE("Quotation", Commands, UCL_DEVIS_075_QuotationAddLinesFromAnotherQuotationCommand);
   VORLANE_RULE("Quotation", Computations, UCL_DEVIS_001_QuotationDefaults);
   VORLANE_RULE("Quotation", Computations, UCL_DEVIS_003_QuotationOnSaleTypeChange);
   VORLANE_RULE("Quotation", Computations, UCL_DEVIS_004_QuotationDepositAndRetentionCalc);

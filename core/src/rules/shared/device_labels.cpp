@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "record_values.hpp"
+#include "vorlane/engine/engine.hpp"
 #include "vorlane/rules/text.hpp"
 
 namespace vorlane::rules {
@@ -64,6 +65,23 @@ std::string buildDeviceLabelFromPattern(const Record& device, std::string_view b
   return out;
 }
 
+namespace {
+
+std::string labelOf(const engine::RuleContext& context, std::string_view endpoint, const Record& device,
+                    std::string_view field) {
+  store::RecordPtr r = shared::find(context.getStore(endpoint), shared::refOf(device, field));
+  return r ? text(member(*r, "Label")) : std::string();
+}
+
+}  // namespace
+
+std::string deviceDesignationOf(const engine::RuleContext& context, const Record& device) {
+  return buildDeviceLabelFromPattern(device, labelOf(context, "deviceBrand", device, "DeviceBrandId"),
+                                     labelOf(context, "deviceType", device, "DeviceTypeId"),
+                                     labelOf(context, "deviceCategory", device, "DeviceCategoryId"),
+                                     text(context.getTypedValue("deviceDesignation")));
+}
+
 Record contractLineDefaults(std::string_view quotationId, std::string_view position) {
   return Record{{"QuotationId", std::string(quotationId)},
                 {"ParentId", nullptr},
@@ -78,6 +96,19 @@ Record contractLineDefaults(std::string_view quotationId, std::string_view posit
                 {"Ordered", false},
                 {"PageBreakBefore", false},
                 {"InvoicedQuantity", 0},
+                {"InvoicedPercentage", 0}};
+}
+
+Record invoiceContractLineDefaults(std::string_view invoiceId, std::string_view position) {
+  return Record{{"InvoiceId", std::string(invoiceId)},
+                {"ParentId", nullptr},
+                {"Level", 0},
+                {"Position", std::string(position)},
+                {"Discount", 0},
+                {"DisplaySubTotal", false},
+                {"DisplaySubTotalIncludingTax", false},
+                {"PageBreakBefore", false},
+                {"UpdateStocK", false},
                 {"InvoicedPercentage", 0}};
 }
 

@@ -1,0 +1,37 @@
+// Operations of the line-filling helpers that screens use: the tests that enable adding a
+// contract's lines or its device park to a quotation or an invoice, and whether a quotation
+// has lines (the salesperson and technician fills are offered only then).
+#include "core_runtime_access.hpp"
+#include "vorlane/rules/line_filling.hpp"
+
+namespace vorlane::api {
+namespace {
+
+// A record argument; anything else reads as an empty record.
+Json recordOrEmpty(const Json& args, std::size_t index) {
+  const Json& value = optionalArg(args, index);
+  return value.is_object() ? value : Json::object();
+}
+
+using RecordTest = bool (*)(const Record&);
+
+OpFn recordTest(RecordTest test) {
+  return [test](Session&, const Json& args) -> Result<Json> { return Json(test(recordOrEmpty(args, 0))); };
+}
+
+const OpRegistrar registrar{
+    {"canAddContractLines", recordTest(&rules::canAddContractLines)},
+    {"canAddDeviceParc", recordTest(&rules::canAddDeviceParc)},
+    {"canAddContractLinesToInvoice", recordTest(&rules::canAddContractLinesToInvoice)},
+    {"canAddDeviceParcToInvoice", recordTest(&rules::canAddDeviceParcToInvoice)},
+    // (quotation id): over the quotation line store.
+    {"quotationHasLines",
+     [](Session& s, const Json& args) -> Result<Json> {
+       auto id = textOf(optionalArg(args, 0));
+       engine::RuleContext context(coreRuntime(s).engine());
+       return Json(id && rules::quotationHasLines(context.getStore("quotationLine"), *id));
+     }},
+};
+
+}  // namespace
+}  // namespace vorlane::api
