@@ -85,8 +85,9 @@ struct ContractBilling {
   double commission = 0;
   Value analytic;
 
-  ContractBilling(const LineDocument& d, const Record& doc_, store::RecordPtr c, const RuleContext& ctx)
-      : doc(d), document(doc_), contract(std::move(c)) {
+  ContractBilling(const LineDocument& lineDocument, const Record& documentRecord, store::RecordPtr contractRecord,
+                  const RuleContext& ctx)
+      : doc(lineDocument), document(documentRecord), contract(std::move(contractRecord)) {
     contractType = find(ctx.getStore("contractType"), refOf(*contract, "ContractTypeId"));
     std::string clientId;
     if (doc.clientIsPayer) {
