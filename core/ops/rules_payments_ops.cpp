@@ -1,7 +1,10 @@
-// Operations of the payment helpers for screens: the total of a deposit selection, the tests
-// that offer the receipt's gap actions and the amount proposed for an invoice dispatch.
+// Operations of the payment and invoice-command helpers for screens: the total of a deposit
+// selection, the tests that offer the receipt's gap actions, the amount proposed for an
+// invoice dispatch, the tests that offer a receipt or a credit note from a document, and the
+// date written in a credit note's first comment.
 #include "vorlane/api/ops.hpp"
 #include "vorlane/rules/banks.hpp"
+#include "vorlane/rules/invoice_commands.hpp"
 #include "vorlane/rules/payment_receipts.hpp"
 
 namespace vorlane::api {
@@ -33,6 +36,21 @@ const OpRegistrar registrar{
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::defaultInvoiceDispatchAmount(recordArg(args, 0), recordArg(args, 1)));
      }},
+    {"canCreatePaymentReceiptFromInvoice",
+     [](Session&, const Json& args) -> Result<Json> {
+       return Json(rules::canCreatePaymentReceiptFromInvoice(recordArg(args, 0)));
+     }},
+    {"canCreatePaymentReceiptFromQuotation",
+     [](Session&, const Json& args) -> Result<Json> {
+       return Json(rules::canCreatePaymentReceiptFromQuotation(recordArg(args, 0)));
+     }},
+    {"canCreateCreditNoteFromInvoice",
+     [](Session&, const Json& args) -> Result<Json> {
+       return Json(rules::canCreateCreditNoteFromInvoice(recordArg(args, 0)));
+     }},
+    // (date text)
+    {"formatCreditNoteDate",
+     [](Session&, const Json& args) -> Result<Json> { return Json(rules::formatCreditNoteDate(optionalArg(args, 0))); }},
 };
 
 }  // namespace

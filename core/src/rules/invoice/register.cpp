@@ -9,6 +9,7 @@ engine::BusinessRule& UCL_FACTURE_004_InvoiceNetToPayCalculation();
 engine::BusinessRule& UCL_FACTURE_005_InvoiceDueDateCalculation();
 engine::BusinessRule& UCL_FACTURE_006_AUTO_InvoiceSaleTypeAnalyticRefresh();
 engine::BusinessRule& UCL_FACTURE_007_InvoiceRetentionGuaranteeChain();
+engine::BusinessRule& UCL_FACTURE_037_InvoiceCreateCreditNote();
 engine::BusinessRule& UCL_FACTURE_006_InvoiceLineAnalyticInitialization();
 engine::BusinessRule& UCL_FACTURE_009_InvoiceLineCommission();
 engine::BusinessRule& UCL_FACTURE_017_InvoiceLinePriceChain();
@@ -22,6 +23,7 @@ engine::BusinessRule& UCL_FACTURE_042_InvoiceLineLabelRtfSync();
 void registerInvoiceRules(engine::RuleCatalogue& c) {
   using engine::RuleKind;
 #define VORLANE_RULE(folder, kind, name) c.add(folder, RuleKind::kind, #name, {{#name, &name()}})
+  VORLANE_RULE("Invoice", Commands, UCL_FACTURE_037_InvoiceCreateCreditNote);
   VORLANE_RULE("Invoice", Computations, UCL_FACTURE_001_InvoiceDefaults);
   VORLANE_RULE("Invoice", Computations, UCL_FACTURE_004_InvoiceNetToPayCalculation);
   VORLANE_RULE("Invoice", Computations, UCL_FACTURE_005_InvoiceDueDateCalculation);

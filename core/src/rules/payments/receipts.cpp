@@ -1,14 +1,14 @@
-// Payment receipts: the chain Amount = Dispatched + Remaining, the bank data reset
-// when the type changes, and the commands that dispatch a receipt onto an invoice or write a
-// remainder off as a product gap. Money moves only through the dispatch helpers, which write
-// the detail, the receipt and the invoice together, so every dispatch balances.
+// Payment receipts: the defaults of a new receipt, the chain Amount = Dispatched + Remaining,
+// the client's bank data brought in when the client changes, and the bank data reset when
+// the type changes.
 #include <algorithm>
-#include <optional>
 #include <string>
 
 #include "../shared/record_values.hpp"
-#include "vorlane/catalogues/cells.hpp"
+#include "vorlane/dates/dates.hpp"
 #include "vorlane/params/parameter_keys.hpp"
+#include "vorlane/rules/agencies.hpp"
+#include "vorlane/rules/delivery_note.hpp"
 #include "vorlane/rules/payment_receipts.hpp"
 #include "vorlane/rules/payments.hpp"
 
@@ -23,18 +23,11 @@ using shared::makeRule;
 using shared::num;
 namespace K = params::PARAMETER_KEYS;
 
-// An explicit amount counts only when it is a number.
-std::optional<double> amountParam(const Value& params) {
-  if (!params.is_object()) return std::nullopt;
-  const Value& v = member(params, "amount");
-  if (!v.is_number()) return std::nullopt;
-  return v.get<double>();
-}
-
-Value orNullText(const Value& v) { return isEmptyRef(v) ? Value(nullptr) : v; }
-
-Record createdDetail(const std::optional<std::string>& id) {
-  return id ? Record{{"_createdDetailId", *id}} : Value::object();
+// The client's bank account and mandate, empty texts as null and no sequence as 0.
+void copyMandate(const Record& client, Record& out) {
+  for (const char* f : {"Bic", "Iban", "Umr", "UmrDate"}) out[f] = shared::refOrNull(member(client, f));
+  const Value& sequence = member(client, "UmrSequence");
+  out["UmrSequence"] = isMissing(sequence) ? Value(0) : sequence;
 }
 
 }  // namespace
@@ -52,6 +45,27 @@ double defaultInvoiceDispatchAmount(const Record& receipt, const Record& invoice
   return 0;
 }
 
+// The input date and the creator are those of this entry, whatever the record came with.
+BusinessRule& UCL_ENCAISSEMENT_001_PaymentReceiptDefaults() {
+  static BusinessRule rule = makeRule(
+      "paymentReceipt", {shared::creation()}, 0,
+      [](const Record& receipt, std::string_view, RuleContext& ctx, TransactionContext&, const Value&) -> Record {
+        const std::string today = dates::todayIso(ctx.clock());
+        Record out = Value::object();
+        if (isEmptyRef(member(receipt, "Date"))) out["Date"] = today;
+        if (isEmptyRef(member(receipt, "Type"))) {
+          const Value type = ctx.getTypedValue(K::receiptType);
+          if (!isEmptyRef(type)) out["Type"] = type;
+        }
+        out["InputDate"] = today;
+        const auto& user = ctx.auth().userId;
+        out["CreatorUserId"] = user ? Value(*user) : Value(nullptr);
+        if (isEmptyRef(member(receipt, "AgencyId"))) out["AgencyId"] = idValue(resolveDefaultAgencyId(ctx));
+        return out;
+      });
+  return rule;
+}
+
 BusinessRule& UCL_ENCAISSEMENT_002_AmountDispatchedRemainingChain() {
   static BusinessRule rule = makeRule(
       "paymentReceipt", {"Amount", "DispatchedAmount", "RemainingAmount"}, 1,
@@ -60,6 +74,27 @@ BusinessRule& UCL_ENCAISSEMENT_002_AmountDispatchedRemainingChain() {
         if (field == "RemainingAmount")
           return Record{{"DispatchedAmount", amount - num(member(receipt, "RemainingAmount"))}};
         return Record{{"RemainingAmount", amount - num(member(receipt, "DispatchedAmount"))}};
+      });
+  return rule;
+}
+
+// The agency follows the client only while the receipt is new: a saved receipt stays with
+// the agency it was cashed in.
+BusinessRule& UCL_ENCAISSEMENT_003_PaymentReceiptOnClientChange() {
+  static BusinessRule rule = makeRule(
+      "paymentReceipt", {"ClientId"}, 1,
+      [](const Record& receipt, std::string_view, RuleContext& ctx, TransactionContext&, const Value&) -> Record {
+        auto client = shared::find(ctx.getStore("client"), shared::refOf(receipt, "ClientId"));
+        if (!client) return Value::object();
+        Record out = Value::object();
+        const std::string name = getClientDisplayName(*client, ctx);
+        if (!name.empty()) out["Label"] = name;
+        out["ClientBank"] = shared::orNull(member(*client, "Bank"));
+        out["VatId"] = shared::orNull(member(*client, "VatId"));
+        if (shared::isNewIn(ctx.getStore("paymentReceipt"), receipt))
+          out["AgencyId"] = idValue(resolveAgencyForNewSalesDocument(*client, ctx));
+        copyMandate(*client, out);
+        return out;
       });
   return rule;
 }
@@ -75,8 +110,7 @@ BusinessRule& UCL_ENCAISSEMENT_004_PaymentReceiptOnTypeChange() {
         const bool clientBank = type == PAYMENT_RECEIPT_TYPES::CHEQUE || type == PAYMENT_RECEIPT_TYPES::TIP;
         if (auto client = shared::find(ctx.getStore("client"), shared::refOf(receipt, "ClientId"))) {
           if (mandate) {
-            for (const char* f : {"Bic", "Iban", "Umr", "UmrDate"}) out[f] = orNullText(member(*client, f));
-            out["UmrSequence"] = isMissing(member(*client, "UmrSequence")) ? Value(0) : member(*client, "UmrSequence");
+            copyMandate(*client, out);
             if (isEmptyRef(member(receipt, "Deadline")) && !isEmptyRef(member(receipt, "Date")))
               out["Deadline"] = member(receipt, "Date");
           }
@@ -93,55 +127,6 @@ BusinessRule& UCL_ENCAISSEMENT_004_PaymentReceiptOnTypeChange() {
         }
         return out;
       });
-  return rule;
-}
-
-BusinessRule& UCL_ENCAISSEMENT_005_DispatchToInvoice() {
-  static BusinessRule rule = makeRule(
-      "paymentReceipt", {shared::command()}, 0,
-      [](const Record& receipt, std::string_view, RuleContext& ctx, TransactionContext& txn,
-         const Value& params) -> Record {
-        auto invoice = shared::find(ctx.getStore("invoice"), shared::paramText(params, "invoiceId"));
-        if (!invoice) return Value::object();
-        Record current = receipt;
-        Record extra = Value::object();
-        if (shared::isNewIn(ctx.getStore("paymentReceipt"), receipt) && num(member(receipt, "Amount")) == 0) {
-          const double net = num(member(*invoice, "NetToPay"));
-          const double amount = net > 0 ? net : -num(member(*invoice, "PaidAmount"));
-          current["Amount"] = amount;
-          current["RemainingAmount"] = amount - num(member(receipt, "DispatchedAmount"));
-          extra["Amount"] = amount;
-        }
-        const double amount = amountParam(params).value_or(defaultInvoiceDispatchAmount(current, *invoice));
-        if (amount == 0) return Value::object();
-        auto detail = createPaymentReceiptDetail(ctx, txn, member(receipt, "Id"), nullptr, member(*invoice, "Id"),
-                                                 nullptr, amount, PAYMENT_GAP_TYPES::NONE);
-        if (!detail) return Value::object();
-        addDispatchedAmount(ctx, txn, current, amount, extra);
-        addInvoicePaidAmount(ctx, txn, current, *invoice, amount);
-        return createdDetail(detail);
-      },
-      std::string(DISPATCH_TO_INVOICE_COMMAND));
-  return rule;
-}
-
-BusinessRule& UCL_ENCAISSEMENT_008_AddGapProduct() {
-  static BusinessRule rule = makeRule(
-      "paymentReceipt", {shared::command()}, 0,
-      [](const Record& receipt, std::string_view, RuleContext& ctx, TransactionContext& txn,
-         const Value& params) -> Record {
-        const double amount = amountParam(params).value_or(num(member(receipt, "RemainingAmount")));
-        if (amount == 0) return Value::object();
-        const double limit = num(ctx.getTypedValue(K::receiptProductLimit));
-        if (limit > 0 && amount > limit)
-          return Record{{"_error", "Le montant du produit ne peut pas dépasser " + catalogues::toFixedText(limit, 2) + "."}};
-        auto detail = createPaymentReceiptDetail(ctx, txn, member(receipt, "Id"), nullptr, nullptr, nullptr, amount,
-                                                 PAYMENT_GAP_TYPES::PRODUCT);
-        if (!detail) return Value::object();
-        addDispatchedAmount(ctx, txn, receipt, amount);
-        return createdDetail(detail);
-      },
-      std::string(ADD_GAP_PRODUCT_COMMAND));
   return rule;
 }
 

@@ -32,6 +32,7 @@ TEST_F(InvoiceRegistration, EveryRuleHasItsEntityTriggersPriorityAndCommand) {
       {"UCL_FACTURE_007_InvoiceRetentionGuaranteeChain", "invoice",
        {"WithheldOnGuaranteePercentage", "TotalAmountIncludingTax", "WithheldOnGuaranteeAmount"}, 2, ""},
       {"UCL_FACTURE_006_AUTO_InvoiceSaleTypeAnalyticRefresh", "invoice", {"SaleTypeId"}, 10, ""},
+      {"UCL_FACTURE_037_InvoiceCreateCreditNote", "invoice", {command}, 0, "invoice-create-credit-note"},
       {"UCL_FACTURE_023_InvoiceLineDefaults", "invoiceLine", {creation}, 0, ""},
       {"UCL_FACTURE_006_InvoiceLineAnalyticInitialization", "invoiceLine", {creation, "Type"}, 0, ""},
       {"UCL_FACTURE_009_InvoiceLineCommission", "invoiceLine", {"Type", "SalespersonId"}, 1, ""},

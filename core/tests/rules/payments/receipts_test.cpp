@@ -62,5 +62,63 @@ TEST_F(ReceiptsTest, DispatchMovesTheSameMoneyOnTheDetailTheReceiptAndTheInvoice
   EXPECT_EQ(f.record("invoice", "F1")["NetToPay"], 150);
 }
 
+// Every dispatch leaves the receipt balanced with its lines: Amount = Dispatched + Remaining,
+// and Dispatched = the sum of its non-charge lines.
+struct LedgerCase {
+  const char* name;
+  const char* receipt;
+  const char* command;
+  const char* params;
+  double amount, dispatched, remaining;
+};
+
+TEST_F(ReceiptsTest, DispatchCommandsKeepTheReceiptEqualToItsLines) {
+  const std::vector<LedgerCase> cases = {
+      {"appointment, smaller of its amount and the remaining",
+       R"({"Id": "R1", "Type": "C", "Amount": 50, "DispatchedAmount": 0, "RemainingAmount": 50})",
+       "dispatch-to-appointment", R"({"appointmentId": "A1", "appointmentAmount": 80})", 50, 50, 0},
+      {"saved deposit receipt, part dispatched: the deposit line takes it whole",
+       R"({"Id": "R1", "Type": "C", "Amount": 600, "DispatchedAmount": 0, "RemainingAmount": 600})",
+       "dispatch-to-quotation", R"({"quotationId": "Q1", "amount": 200})", 600, 600, 0},
+      {"deposit receipt above what is left to receive",
+       R"({"Id": "R1", "Type": "C", "Amount": 900, "DispatchedAmount": 0, "RemainingAmount": 900})",
+       "dispatch-to-quotation", R"({"quotationId": "Q1"})", 700, 700, 0},
+      {"charge: the receipt's money is not used",
+       R"({"Id": "R1", "Type": "C", "Amount": 50, "DispatchedAmount": 0, "RemainingAmount": 50})", "add-gap-charge",
+       R"({"invoiceId": "F1", "amount": 20})", 50, 0, 50},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AreaFixture g{rules::registerPaymentRules};
+    g.load("quotation", R"([{"Id": "Q1", "TotalAmountIncludingTax": 1000, "Deposit": 300}])");
+    g.load("invoice", R"([{"Id": "F1", "TotalAmountIncludingTax": 15, "PaidAmount": 0, "NetToPay": 15}])");
+    g.load("paymentReceipt", (std::string("[") + c.receipt + "]").c_str());
+    Value result = g.command("paymentReceipt", g.record("paymentReceipt", "R1"), c.command, c.params);
+    ASSERT_TRUE(result["_createdDetailId"].is_string());
+    Value receipt = g.record("paymentReceipt", "R1");
+    EXPECT_EQ(receipt["Amount"], c.amount);
+    EXPECT_EQ(receipt["DispatchedAmount"], c.dispatched);
+    EXPECT_EQ(receipt["RemainingAmount"], c.remaining);
+    double lines = 0;
+    for (const Value& d : g.live("paymentReceiptDetail"))
+      if (d["Gap"] != "C") lines += d["Amount"].get<double>();
+    EXPECT_EQ(lines, c.dispatched);
+  }
+}
+
+TEST_F(ReceiptsTest, ReversingASavedChargeCorrectsTheInvoiceOnly) {
+  f.load("invoice", R"([{"Id": "F1", "TotalAmountIncludingTax": 15, "PaidAmount": 15, "NetToPay": 0}])");
+  f.load("paymentReceipt", R"([{"Id": "R1", "Type": "C", "Amount": 50, "DispatchedAmount": 0, "RemainingAmount": 50}])");
+  f.load("paymentReceiptDetail", R"([{"Id": "D1", "PaymentReceiptId": "R1", "InvoiceId": "F1", "Amount": 15, "Gap": "C"}])");
+  Value result = f.command("paymentReceipt", f.record("paymentReceipt", "R1"), rules::UNDO_DISPATCH_DETAIL_COMMAND,
+                           R"({"detailId": "D1", "confirmed": true})");
+  ASSERT_TRUE(result["_createdDetailId"].is_string());
+  Value reversal = f.record("paymentReceiptDetail", result["_createdDetailId"].get<std::string>());
+  EXPECT_EQ(reversal["Amount"], -15);
+  EXPECT_EQ(reversal["Gap"], "C");
+  EXPECT_EQ(f.record("paymentReceipt", "R1")["RemainingAmount"], 50);
+  EXPECT_EQ(f.record("invoice", "F1")["NetToPay"], 15);
+}
+
 }  // namespace
 }  // namespace vorlane::testing
