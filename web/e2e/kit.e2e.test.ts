@@ -77,13 +77,16 @@ describe('typing, saving and locks', () => {
     });
     const before = (await log(page)).saves.length;
     await page.getByTestId('open-confirm').click();
+    await page.locator('[data-dialog-backdrop]').waitFor();
     await page.keyboard.press('Control+s');
     expect((await log(page)).saves.length).toBe(before);
     expect(await page.evaluate(() => (window as unknown as { prevented: boolean[] }).prevented)).toEqual([false]);
     await page.locator('[data-dialog-backdrop]').click({ position: { x: 5, y: 5 } });
-    expect((await log(page)).confirms).toEqual([false]);
+    await expect.poll(async () => (await log(page)).confirms).toEqual([false]);
+    await expect.poll(() => page.locator('[data-dialog-backdrop]').count()).toBe(0);
 
     await page.getByTestId('option-list').getByRole('button', { name: 'Villes' }).click();
+    await page.getByTestId('option-list').locator('[data-dropdown-list]').waitFor();
     await page.keyboard.press('Control+s');
     expect((await log(page)).saves.length).toBe(before + 1);
     await page.keyboard.press('Escape');
@@ -104,11 +107,12 @@ describe('typing, saving and locks', () => {
       notify.info('Deuxième');
     });
     const messages = page.locator('[data-dialog-message]');
-    expect(await messages.count()).toBe(2);
+    // Each box mounts in a root of its own, rendered on the next frame.
+    await expect.poll(() => messages.count()).toBe(2);
     expect(await messages.first().innerText()).toBe('Ligne 1\nLigne 2');
     await page.getByRole('button', { name: 'OK' }).last().click();
     await page.getByRole('button', { name: 'OK' }).click();
-    expect(await messages.count()).toBe(0);
+    await expect.poll(() => messages.count()).toBe(0);
   });
 
   it.each([
@@ -122,6 +126,7 @@ describe('typing, saving and locks', () => {
     const message = page.locator('[data-dialog-message]');
     expect(await message.innerText()).toContain(shown);
     await page.getByRole('button', { name: 'OK' }).click();
+    await expect.poll(() => message.count()).toBe(0);
   });
 
   it('reads times, numbers, e-mails, phones, colours and rich texts', async () => {

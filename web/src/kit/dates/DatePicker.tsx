@@ -119,10 +119,16 @@ export function DatePicker(props: DatePickerProps) {
   const [editing, setEditing] = useState(false);
   const [localError, setLocalError] = useState<string | undefined>(undefined);
   const [calendar, setCalendar] = useState(false);
-  const lastStored = useRef(stored);
-  if (stored !== lastStored.current) {
-    lastStored.current = stored;
-    if (!editing && (segments !== null || localError !== undefined)) {
+  // A stored date changed from outside (a rule, another window, a revert) while the field is
+  // not being edited drops the entry and its error; the echo of this field's own commit
+  // (the clear that follows an invalid entry) does not.
+  const lastDate = useRef(editedDate);
+  const committed = useRef<string | null>(null);
+  if (editedDate !== lastDate.current) {
+    lastDate.current = editedDate;
+    const own = committed.current === editedDate;
+    committed.current = null;
+    if (!own && !editing && (segments !== null || localError !== undefined)) {
       setSegments(null);
       setLocalError(undefined);
     }
@@ -138,6 +144,7 @@ export function DatePicker(props: DatePickerProps) {
   const emit = (text: string) => onChange?.({ target: { value: text }, currentTarget: { value: text } });
   const commitDate = (d: string) => {
     if (d === editedDate) return;
+    committed.current = d;
     if (state.connected) {
       if (withTime) state.onChange(d ? combineDateTimeInput(d, shownTime || '08:00') : null);
       else state.onChange(d || null);
