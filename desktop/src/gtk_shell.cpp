@@ -60,7 +60,12 @@ class GtkNativeWindow final : public NativeWindow {
   void startDragging() override;
   void requestClose() override;
   void destroy() override { gtk_widget_destroy(GTK_WIDGET(window_)); }
-  void setPosition(int x, int y) override { gtk_window_move(window_, x, y); }
+  void setPosition(int x, int y) override {
+    // A window configured as centred would be centred again when first shown: a position set
+    // before that (the main window's restored place) must win.
+    gtk_window_set_position(window_, GTK_WIN_POS_NONE);
+    gtk_window_move(window_, x, y);
+  }
   void setSize(int width, int height) override;
   void toggleDevtools() override;
   bool devtoolsOpen() const override { return devtoolsOpen_; }

@@ -617,6 +617,56 @@ void rememberAfterSignOut(Shell& shell) {
   waitForSignedIn(p, env("VORLANE_TEST_SIGN_IN_USER"), "the start after a sign-out did not sign in with the remembered password");
 }
 
+// ---- the page's own title bar and the main window's place across two starts
+// (title_bar_test.sh runs both on one data folder)
+
+void waitForState(Platform& p, const std::function<bool(const WindowState&)>& holds, const std::string& what) {
+  check(waitFor([&] {
+    NativeWindow* w = p.window("main");
+    return w != nullptr && holds(w->state());
+  }, 10), what);
+}
+
+// First start: the bar names the version, its three buttons work, and closing from it saves
+// the window's place.
+void titleBarFirst(Shell& shell) {
+  Platform& p = shell.platform();
+  waitForPage(p, "main");
+  waitForSelector(p, "[data-testid=window-title-bar][data-ready=true]", "the title bar never became ready");
+  waitForState(p, [](const WindowState& s) { return s.visible; }, "the page did not show the main window");
+  const json title = person(p, "return q('[data-testid=window-title]').textContent;");
+  check(title == "Vorlane2 - " + shell.context().configuration.version, "title bar text " + title.dump());
+  check(person(p, "return !!q('#splash-titlebar');") == false, "the provisional title bar is still there");
+  person(p, "q('[data-testid=title-maximize]').click(); return null;");
+  waitForState(p, [](const WindowState& s) { return s.maximized; }, "Agrandir did not maximise");
+  waitForSelector(p, "[data-testid=title-maximize][data-maximized=true][title=Restaurer]", "the bar did not switch to Restaurer");
+  person(p, "q('[data-testid=title-maximize]').click(); return null;");
+  waitForState(p, [](const WindowState& s) { return !s.maximized; }, "Restaurer did not restore");
+  person(p, "q('[data-testid=title-minimize]').click(); return null;");
+  waitForState(p, [](const WindowState& s) { return s.minimized || !s.visible; }, "Réduire did not minimise");
+  p.window("main")->unminimize();
+  waitForState(p, [](const WindowState& s) { return !s.minimized; }, "the window did not come back");
+  check(invoke(p, "main", "window|set_position", {{"x", 140}, {"y", 90}}).contains("ok"), "set_position failed");
+  check(invoke(p, "main", "window|set_size", {{"width", 1180}, {"height", 740}}).contains("ok"), "set_size failed");
+  waitForState(p, [](const WindowState& s) { return s.width == 1180 && s.height == 740; }, "the window did not take its new size");
+  settle(0.3);
+  // Fermer asks the shell to close; the page saves the place, then destroys the window itself.
+  js(p, "main", "setTimeout(() => document.querySelector('[data-testid=title-close]').click(), 0); return null;");
+  check(waitFor([&] { return p.window("main") == nullptr; }, 10), "Fermer did not close the main window");
+}
+
+// Second start: the window opens where the first one was closed.
+void titleBarSecond(Shell& shell) {
+  Platform& p = shell.platform();
+  waitForPage(p, "main");
+  waitForState(p, [](const WindowState& s) { return s.visible; }, "the page did not show the main window");
+  waitForState(p, [](const WindowState& s) { return s.width == 1180 && s.height == 740; }, "the size was not restored");
+  const WindowState s = p.window("main")->state();
+  const json stored = js(p, "main", "return localStorage.getItem('vorlane2-main-window-state');");
+  check(std::abs(s.x - 140) <= 2 && std::abs(s.y - 90) <= 2,
+        "the position was not restored: " + std::to_string(s.x) + "," + std::to_string(s.y) + " (stored " + stored.dump() + ")");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -628,7 +678,8 @@ int main(int argc, char** argv) {
       {"detached_window_shares_storage", detachedSharesStorage}, {"devtools_hot_key", devtoolsHotKey},
       {"second_launch_focuses", secondLaunchFocuses}, {"page_policy", pagePolicy}, {"silent_printing", silentPrinting},
       {"vault_first", vaultFirst}, {"vault_second", vaultSecond}, {"updater", updaterScenario},
-      {"remember_sign_in", rememberSignIn}, {"remember_restart", rememberRestart}, {"remember_after_sign_out", rememberAfterSignOut}};
+      {"remember_sign_in", rememberSignIn}, {"remember_restart", rememberRestart}, {"remember_after_sign_out", rememberAfterSignOut},
+      {"title_bar_first", titleBarFirst}, {"title_bar_second", titleBarSecond}};
   auto it = scenarios.find(scenario);
   if (it == scenarios.end()) return 2;
   // Two runs of the vault share one data folder: run_gui_test.sh gives each run fresh ones.

@@ -47,11 +47,17 @@ export function MainWorkspace() {
     window.addEventListener('keydown', key);
     return () => window.removeEventListener('keydown', key);
   }, []);
+  // The tabs need the core; the user menu (sign-out included) is there from the start.
   if (core.status !== 'ready')
     return (
-      <main className="flex flex-1 items-center justify-center bg-base-200 p-6">
-        <CoreStatus core={core} />
-      </main>
+      <div className="flex min-h-0 flex-1 flex-col" data-testid="workspace-starting">
+        <div className="flex h-10 shrink-0 items-center border-b border-base-300 bg-base-100 px-2">
+          <UserMenu />
+        </div>
+        <main className="flex flex-1 items-center justify-center bg-base-200 p-6">
+          <CoreStatus core={core} />
+        </main>
+      </div>
     );
   return <Workspace leftActions={<UserMenu />} />;
 }
