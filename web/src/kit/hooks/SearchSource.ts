@@ -1,0 +1,10 @@
+import type { EntityRecord, FilterGroup, PageAnswer } from '../../core/coreTypes';
+
+/** What a server search needs of a store: its cache, its paged query and its last error. */
+export interface SearchSource {
+  itemsCache: ReadonlyMap<string, EntityRecord>;
+  getAll?: (pageSize: number, page: number, filterTree?: FilterGroup | null, relations?: string[]) => Promise<PageAnswer>;
+  error?: string | null;
+  /** Wakes the caller after each change of the cache; without it the items are read per render. */
+  mirror?: { subscribe(wake: () => void): () => void; version: number };
+}
