@@ -1,0 +1,45 @@
+// The hierarchical number shown beside each document line ("1", "1.2", "1.2.3"; "—" for a
+// line marked for deletion and everything below it), computed once per change of the line
+// store and document, and shared by every badge of a table.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "vorlane/model/value.hpp"
+#include "vorlane/store/entity_store.hpp"
+
+namespace vorlane::lines {
+
+using LineNumbers = std::unordered_map<std::string, std::string>;
+
+// Whether a record belongs to a scope: every member of `scope` equals the record's field
+// (the lines of one quotation: {"QuotationId": <id>}). An empty scope takes every record.
+bool inScope(const Value& record, const Value& scope);
+
+// The numbers of the store's cached lines in `scope`, lines marked for deletion excluded.
+LineNumbers computeStoreLineNumbers(const store::EntityStore& store, const Value& scope);
+
+// Numbers kept per store and scope until the store changes: a new version of the store
+// (any edit, load or deletion mark) drops every scope of that store.
+class LineNumberCache {
+ public:
+  const LineNumbers& numbers(const store::EntityStore& store, const Value& scope);
+  // The number of one line; nothing (an empty badge) when the line is not in the cache.
+  std::optional<std::string> numberOf(const store::EntityStore& store, const Value& scope, std::string_view lineId);
+  // How many times numbers were computed (a benchmark reads it).
+  std::uint64_t computations() const { return computations_; }
+  void clear() { entries_.clear(); }
+
+ private:
+  struct Entry {
+    std::uint64_t version = 0;
+    std::unordered_map<std::string, LineNumbers> byScope;
+  };
+  std::unordered_map<std::string, Entry> entries_;
+  std::uint64_t computations_ = 0;
+};
+
+}  // namespace vorlane::lines

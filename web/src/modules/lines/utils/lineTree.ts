@@ -1,0 +1,76 @@
+// The line-tree operations of the core, typed: drop resolution, moves, insertions, cascading
+// deletion marks, displayed numbers and the document-line policy. A drop or insertion that
+// cannot make an order key throws a CoreError: callers clean their drag state in `finally`.
+import { callCore } from '../../../core/callCore';
+import type {
+  DragSource,
+  DropOutcome,
+  DropTarget,
+  Insertion,
+  PolicyRef,
+  ResolvedDrop,
+  TreeLine,
+  VisibleRow,
+} from './lineTreeTypes';
+
+export const lineTree = {
+  collectDescendants: (lines: readonly TreeLine[], id: string) => callCore<TreeLine[]>('collectDescendants', lines, id),
+  depthOf: (lines: readonly TreeLine[], id: string) => callCore<number>('depthOf', lines, id),
+  isOwnDescendant: (lines: readonly TreeLine[], draggedId: string, rowId: string) =>
+    callCore<boolean>('isOwnDescendant', lines, draggedId, rowId),
+  getDropContext: (rows: readonly VisibleRow[], hoveredId: string, draggedId: string | null) =>
+    callCore<{ prevItem: VisibleRow | null; nextItem: VisibleRow | null }>('getDropContext', rows, hoveredId, draggedId),
+  requestedLevelFromMouseX: (pointerX: number, tableLeft: number) =>
+    callCore<number>('requestedLevelFromMouseX', pointerX, tableLeft),
+  getAllowedLevels: (prev: number | null, next: number | null) => callCore<number[]>('getAllowedLevels', prev, next),
+  pickNearestAllowed: (requested: number, allowed: readonly number[]) =>
+    callCore<{ level: number; isClamped: boolean }>('pickNearestAllowed', requested, allowed),
+  findTargetParent: (lines: readonly TreeLine[], level: number, prev: VisibleRow | null, hovered: TreeLine | null) =>
+    callCore<string | null>('findTargetParent', lines, level, prev, hovered),
+  findInsertIndex: (
+    rows: readonly VisibleRow[],
+    level: number,
+    parentId: string | null,
+    hoveredId: string,
+    draggedId: string | null,
+    lines: readonly TreeLine[],
+  ) => callCore<number>('findInsertIndex', rows, level, parentId, hoveredId, draggedId, lines),
+  /** The writes of a move: nothing when the line already sits there. */
+  applyDrop: (lines: readonly TreeLine[], draggedId: string, parentId: string | null, insertIndex: number) =>
+    callCore<DropOutcome>('applyDrop', lines, draggedId, parentId, insertIndex),
+  dropTypeForLevel: (level: number) => callCore<string>('dropTypeForLevel', level),
+  /** The target under the pointer over a row; null when the row is not displayed. */
+  resolveRowDrop: (
+    lines: readonly TreeLine[],
+    rows: readonly VisibleRow[],
+    hoveredId: string,
+    pointerX: number,
+    tableLeft: number,
+    drag: DragSource,
+    policy?: PolicyRef,
+  ) => callCore<ResolvedDrop | null>('resolveRowDrop', lines, rows, hoveredId, pointerX, tableLeft, drag, policy ?? null),
+  resolveEdgeDrop: (
+    lines: readonly TreeLine[],
+    edge: 'start' | 'end' | 'empty',
+    anchorId: string | null,
+    drag: DragSource,
+    policy?: PolicyRef,
+  ) => callCore<ResolvedDrop>('resolveEdgeDrop', lines, edge, anchorId, drag, policy ?? null),
+  dropItemAtTarget: (lines: readonly TreeLine[], fields: Record<string, unknown>, target: DropTarget) =>
+    callCore<Insertion>('dropItemAtTarget', lines, fields, target),
+  addLine: (lines: readonly TreeLine[], fields: Record<string, unknown>, selectedId: string | null) =>
+    callCore<Insertion>('addLine', lines, fields, selectedId),
+  /** Marks the line and its subtree for deletion in the line store; answers the ids marked. */
+  markForDeletionCascade: (endpoint: string, id: string) => callCore<string[]>('markForDeletionCascade', endpoint, id),
+  unmarkForDeletionCascade: (endpoint: string, id: string) => callCore<string[]>('unmarkForDeletionCascade', endpoint, id),
+  /** Every line number of a document ({QuotationId: id}), computed once per change of the store. */
+  lineNumbers: (endpoint: string, scope: Record<string, unknown>) =>
+    callCore<Record<string, string>>('lineNumbers', endpoint, scope),
+  /** One line's number; null while the line is not in the store's cache. */
+  lineNumber: (endpoint: string, scope: Record<string, unknown>, lineId: string) =>
+    callCore<string | null>('lineNumber', endpoint, scope, lineId),
+  /** The composite colour of the lines under a composite line, by id. */
+  lineTreeRowClasses: (lines: readonly TreeLine[]) => callCore<Record<string, string>>('lineTreeRowClasses', lines),
+  visibleLineRows: (lines: readonly TreeLine[], expandedIds: readonly string[]) =>
+    callCore<VisibleRow[]>('visibleLineRows', lines, expandedIds),
+};
