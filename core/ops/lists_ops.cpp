@@ -1,0 +1,109 @@
+// Operations over the rows of generic tables: scoped records and dirty ids of a store, the
+// client-side filters, cell sorting, cache paging, page cache keys and relations to load.
+#include "core_runtime_access.hpp"
+#include "vorlane/lists/list_rows.hpp"
+
+namespace vorlane::api {
+namespace {
+
+std::string where(std::size_t index) { return "argument " + std::to_string(index + 1); }
+
+std::vector<Value> listArg(const Json& args, std::size_t index) {
+  const Json& value = optionalArg(args, index);
+  if (value.is_null()) return {};
+  if (!value.is_array()) throw ArgumentError{where(index) + " must be a list"};
+  return std::vector<Value>(value.begin(), value.end());
+}
+
+// {scopedIds?, matchesScope?, includeAllCreated?}
+lists::Scope scopeOf(const Json& value) {
+  lists::Scope scope;
+  if (const Value* ids = findMember(value, "scopedIds"); ids && ids->is_array()) {
+    scope.scopedIds.emplace();
+    for (const auto& id : *ids)
+      if (id.is_string()) scope.scopedIds->push_back(id.get<std::string>());
+  }
+  if (const Value* matches = findMember(value, "matchesScope"); matches && matches->is_object()) scope.matches = *matches;
+  scope.includeAllCreated = strictEquals(member(value, "includeAllCreated"), Value(true));
+  return scope;
+}
+
+const Json& objectArg(const Json& args, std::size_t index) {
+  const Json& value = optionalArg(args, index);
+  if (!value.is_null() && !value.is_object()) throw ArgumentError{where(index) + " must be an object"};
+  return value;
+}
+
+Json idsJson(const std::vector<std::string>& ids) { return Json(ids); }
+
+const OpRegistrar registrar{
+    {"scopedStoreItems",
+     [](Session& s, const Json& args) -> Result<Json> {
+       const auto items = lists::scopedStoreItems(storeArg(s, args, 0).data(), scopeOf(objectArg(args, 1)));
+       Json out = Json::array();
+       for (const auto& record : items) out.push_back(*record);
+       return out;
+     }},
+    {"scopedDirtyIds",
+     [](Session& s, const Json& args) -> Result<Json> {
+       return idsJson(lists::scopedDirtyIds(storeArg(s, args, 0).data(), scopeOf(objectArg(args, 1))));
+     }},
+    {"queryCache",
+     [](Session& s, const Json& args) -> Result<Json> {
+       const store::EntityStore& store = storeArg(s, args, 0);
+       const Json& q = objectArg(args, 1);
+       lists::CacheQuery query;
+       query.scope = scopeOf(q);
+       if (const Value* filters = findMember(q, "filters"); filters && filters->is_array())
+         query.filters.assign(filters->begin(), filters->end());
+       if (const Value* sort = findMember(q, "sort"); sort && sort->is_object())
+         if (auto field = textOf(member(*sort, "field")))
+           query.sort = lists::SortSpec{std::string(*field), member(*sort, "direction") == "DESC" ? "DESC" : "ASC"};
+       query.page = static_cast<int>(numberOf(member(q, "page")).value_or(1));
+       query.disablePagination = strictEquals(member(q, "disablePagination"), Value(true));
+       query.utcOffsetMinutes = s.utcOffsetMinutes;
+       const auto page = lists::queryCache(store.data(), query);
+       return Json{{"ids", idsJson(page.ids)},
+                   {"displayedItemIds", idsJson(page.displayedIds)},
+                   {"currentPage", page.currentPage},
+                   {"totalPages", page.totalPages},
+                   {"totalItems", page.totalItems}};
+     }},
+    {"filterRecords",
+     [](Session& s, const Json& args) -> Result<Json> {
+       std::vector<std::string> warnings;
+       const auto keep = lists::combineRowFilters(listArg(args, 0), &warnings, s.utcOffsetMinutes);
+       Json kept = Json::array();
+       for (const auto& record : listArg(args, 1))
+         if (keep(record)) kept.push_back(record);
+       return Json{{"records", kept}, {"warnings", warnings}};
+     }},
+    {"compareCellValues",
+     [](Session&, const Json& args) -> Result<Json> {
+       const Json& direction = optionalArg(args, 2);
+       return Json(lists::compareCellValues(optionalArg(args, 0), optionalArg(args, 1),
+                                            direction.is_number() && direction.get<double>() < 0 ? -1 : 1));
+     }},
+    {"calendarDay",
+     [](Session& s, const Json& args) -> Result<Json> {
+       auto day = lists::calendarDay(optionalArg(args, 0), s.utcOffsetMinutes);
+       return day ? Json(*day) : Json(nullptr);
+     }},
+    {"pageCacheKey",
+     [](Session&, const Json& args) -> Result<Json> {
+       return Json(lists::pageCacheKey(stringArg(args, 0), optionalArg(args, 1), optionalArg(args, 2),
+                                       static_cast<int>(numberArg(args, 3))));
+     }},
+    {"collectColumnRelations",
+     [](Session&, const Json& args) -> Result<Json> {
+       return Json(lists::collectColumnRelations(objectArg(args, 0), listArg(args, 1)));
+     }},
+    {"buildNavigationToStore",
+     [](Session&, const Json& args) -> Result<Json> {
+       auto map = lists::buildNavigationToStore(objectArg(args, 0));
+       return map ? *map : Json(nullptr);
+     }},
+};
+
+}  // namespace
+}  // namespace vorlane::api
