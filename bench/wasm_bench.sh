@@ -1,6 +1,6 @@
 #!/bin/sh
 # Times one scenario in WebAssembly (Node) and natively with the same loop:
-#   sh bench/wasm_bench.sh <scenario: engine, locks, store, unavailability, contracts, quotation, save, line_copy, board> [wasm build dir] [native build dir]
+#   sh bench/wasm_bench.sh <scenario: engine, locks, store, unavailability, contracts, quotation, save, line_copy, board, lines, list_cache> [wasm build dir] [native build dir]
 # It builds bench/<scenario>_wasm_main.cpp against a Release vorlane_core of each build dir
 # (defaults: build-wasm, build).
 set -eu
