@@ -52,7 +52,8 @@ int main() {
 
   lists::CacheQuery q;
   q.scope.matches = Value{{"AgencyId", "agency-1"}};
-  q.filters = std::vector<Value>(query()["filters"].begin(), query()["filters"].end());
+  const Value filters = query()["filters"];
+  q.filters = std::vector<Value>(filters.begin(), filters.end());
   q.sort = lists::SortSpec{"Name", "ASC"};
   for (int run = 1; run <= 5; ++run) {
     const double wall0 = wallMs(), cpu0 = cpuMs();

@@ -114,6 +114,9 @@ bool policyAccepts(const LineRefs& lines, const IdIndex& index, const std::optio
   return !policy.canDropExternal || policy.canDropExternal(source.kind, source.payload, parent, level);
 }
 
+std::optional<std::string> targetParentIn(const IdIndex& index, int level, const VisibleRow* prev, const Value* hovered);
+bool ownDescendantIn(const IdIndex& index, std::string_view draggedId, std::string_view rowId);
+
 }  // namespace
 
 std::optional<std::string> lineIdOf(const Value& v) {
@@ -131,8 +134,13 @@ int depthOf(const LineRefs& lines, std::string_view id) {
 }
 
 bool isOwnDescendant(const LineRefs& lines, std::string_view draggedId, std::string_view rowId) {
+  return ownDescendantIn(indexById(lines), draggedId, rowId);
+}
+
+namespace {
+
+bool ownDescendantIn(const IdIndex& index, std::string_view draggedId, std::string_view rowId) {
   if (draggedId == rowId) return false;
-  const IdIndex index = indexById(lines);
   const Value* line = findLine(index, rowId);
   std::unordered_set<const Value*> seen;
   while (line && seen.insert(line).second) {
@@ -143,6 +151,8 @@ bool isOwnDescendant(const LineRefs& lines, std::string_view draggedId, std::str
   }
   return false;
 }
+
+}  // namespace
 
 DropContext getDropContext(const std::vector<VisibleRow>& rows, std::string_view hoveredId, std::string_view draggedId) {
   DropContext context;
@@ -205,7 +215,13 @@ LevelChoice pickNearestAllowed(int requested, const std::vector<int>& allowed) {
 std::optional<std::string> findTargetParent(const LineRefs& lines, int level, const VisibleRow* prev,
                                             const Value* hovered) {
   if (level <= 0) return std::nullopt;
-  const IdIndex index = indexById(lines);
+  return targetParentIn(indexById(lines), level, prev, hovered);
+}
+
+namespace {
+
+std::optional<std::string> targetParentIn(const IdIndex& index, int level, const VisibleRow* prev, const Value* hovered) {
+  if (level <= 0) return std::nullopt;
   if (!prev) {
     if (!hovered) return std::nullopt;
     const Value* line = nullptr;
@@ -229,6 +245,8 @@ std::optional<std::string> findTargetParent(const LineRefs& lines, int level, co
   }
   return depth == level - 1 ? idOfLine(*current) : std::nullopt;
 }
+
+}  // namespace
 
 LineRefs sortedChildren(const LineRefs& lines, const std::optional<std::string>& parentId,
                         const std::function<bool(const Value&)>& excluded) {
@@ -365,7 +383,7 @@ std::vector<int> policyAllowedLevels(const LineRefs& lines, const std::vector<in
   const IdIndex index = indexById(lines);
   std::vector<int> kept;
   for (int level : allowed)
-    if (policyAccepts(lines, index, findTargetParent(lines, level, prev, hovered), level, source, policy))
+    if (policyAccepts(lines, index, targetParentIn(index, level, prev, hovered), level, source, policy))
       kept.push_back(level);
   return kept;
 }
@@ -378,7 +396,7 @@ std::optional<ResolvedDrop> resolveRowDrop(const LineRefs& lines, const std::vec
   if (!hovered) return std::nullopt;
   const bool isRow = source.kind == ROW_DRAG_KIND;
   const std::string_view draggedId = isRow ? std::string_view(source.draggedId) : std::string_view();
-  const bool cycle = isRow && isOwnDescendant(lines, draggedId, hoveredId);
+  const bool cycle = isRow && ownDescendantIn(index, draggedId, hoveredId);
   const int requested = requestedLevelFromMouseX(pointerX, tableLeft);
   const DropContext context = getDropContext(rows, hoveredId, draggedId);
   const VisibleRow* prev = context.prevItem ? &*context.prevItem : nullptr;
@@ -396,7 +414,7 @@ std::optional<ResolvedDrop> resolveRowDrop(const LineRefs& lines, const std::vec
   }
   const LevelChoice choice = pickNearestAllowed(requested, allowed);
   drop.target.level = choice.level;
-  drop.target.parentId = findTargetParent(lines, choice.level, prev, hovered);
+  drop.target.parentId = targetParentIn(index, choice.level, prev, hovered);
   drop.target.insertIndex = findInsertIndex(rows, choice.level, drop.target.parentId, hoveredId, draggedId, lines);
   drop.dropType = cycle ? std::string(FORBIDDEN_DROP_TYPE) : dropTypeForLevel(choice.level);
   drop.isForbidden = cycle;
