@@ -6,6 +6,8 @@ import type { FieldControlProps } from '../form/FieldControlProps';
 import { useOutsidePress } from '../popup/useOutsidePress';
 import { usePopupPosition } from '../popup/usePopupPosition';
 import { FieldFrame } from './FieldFrame';
+import { frameProps } from './frameProps';
+import { useEditBuffer } from './useEditBuffer';
 import { inputSizeClass } from './inputSizeClass';
 import { isWellFormedEmail } from './isWellFormedEmail';
 import { mailtoAddress } from './mailtoAddress';
@@ -32,12 +34,7 @@ export function MailInput(props: MailInputProps) {
   const { state } = view;
   const raw = state.connected ? state.value : value;
   const stored = raw === null || raw === undefined ? '' : String(raw);
-  const [buffer, setBuffer] = useState(stored);
-  const [lastStored, setLastStored] = useState(stored);
-  if (stored !== lastStored) {
-    setLastStored(stored);
-    setBuffer(stored);
-  }
+  const [buffer, setBuffer] = useEditBuffer(stored);
   const [open, setOpen] = useState(false);
   const [copied, setCopied] = useState(false);
   const button = useRef<HTMLButtonElement>(null);
@@ -62,15 +59,7 @@ export function MailInput(props: MailInputProps) {
   const warn = !view.error && buffer !== '' && !isWellFormedEmail(buffer);
   const usable = stored !== '' && isWellFormedEmail(stored);
   return (
-    <FieldFrame
-      field={field}
-      label={view.label}
-      error={view.error}
-      isModified={view.isModified}
-      tooltip={view.tooltip}
-      span={span}
-      className={className}
-    >
+    <FieldFrame {...frameProps(view, field, span, className)}>
       <div className="join w-full">
         <span className={`join-item field-box flex items-center border border-base-300 bg-base-200 px-2 ${inputSizeClass(inputSize)}`}>
           <Mail className="h-4 w-4 opacity-60" aria-hidden="true" />

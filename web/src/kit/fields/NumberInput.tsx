@@ -1,6 +1,7 @@
-import { useState } from 'react';
 import type { FieldControlProps } from '../form/FieldControlProps';
 import { FieldFrame } from './FieldFrame';
+import { frameProps } from './frameProps';
+import { useEditBuffer } from './useEditBuffer';
 import { formatNumberEntry } from './formatNumberEntry';
 import { inputSizeClass } from './inputSizeClass';
 import { readDecimal } from './readDecimal';
@@ -29,12 +30,7 @@ export function NumberInput(props: NumberInputProps) {
   const { state } = view;
   const raw = state.connected ? state.value : value;
   const formatted = formatNumberEntry(raw, decimals);
-  const [buffer, setBuffer] = useState(formatted);
-  const [lastFormatted, setLastFormatted] = useState(formatted);
-  if (formatted !== lastFormatted) {
-    setLastFormatted(formatted);
-    setBuffer(formatted);
-  }
+  const [buffer, setBuffer] = useEditBuffer(formatted);
   const stored = typeof raw === 'number' ? raw : raw === null || raw === undefined || raw === '' ? undefined : Number(raw);
 
   const commit = () => {
@@ -52,15 +48,7 @@ export function NumberInput(props: NumberInputProps) {
   };
   if (view.hidden) return null;
   return (
-    <FieldFrame
-      field={field}
-      label={view.label}
-      error={view.error}
-      isModified={view.isModified}
-      tooltip={view.tooltip}
-      span={span}
-      className={className}
-    >
+    <FieldFrame {...frameProps(view, field, span, className)}>
       {prefix && (
         <span className="pointer-events-none absolute left-2 top-1/2 z-[1] -translate-y-1/2 text-xs opacity-60">{prefix}</span>
       )}

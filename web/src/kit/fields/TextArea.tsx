@@ -1,4 +1,6 @@
 import { useState } from 'react';
+import { frameProps } from './frameProps';
+import { useEditBuffer } from './useEditBuffer';
 import { useTranslation } from 'react-i18next';
 import type { FieldControlProps } from '../form/FieldControlProps';
 import { ExpandButton } from './ExpandButton';
@@ -24,12 +26,7 @@ export function TextArea(props: TextAreaProps) {
   const { state } = view;
   const raw = state.connected ? state.value : value;
   const stored = raw === null || raw === undefined ? '' : String(raw);
-  const [buffer, setBuffer] = useState(stored);
-  const [lastStored, setLastStored] = useState(stored);
-  if (stored !== lastStored) {
-    setLastStored(stored);
-    setBuffer(stored);
-  }
+  const [buffer, setBuffer] = useEditBuffer(stored);
   const [expanded, setExpanded] = useState(false);
   const write = (next: string) => {
     if (next === stored) return;
@@ -39,16 +36,7 @@ export function TextArea(props: TextAreaProps) {
   if (view.hidden) return null;
   const fill = rowSpan !== undefined && rowSpan > 1;
   return (
-    <FieldFrame
-      field={field}
-      label={view.label}
-      error={view.error}
-      isModified={view.isModified}
-      tooltip={view.tooltip}
-      span={span}
-      fill={fill}
-      className={className}
-    >
+    <FieldFrame {...frameProps(view, field, span, className)} fill={fill}>
       <textarea
         className={`textarea ${inputSizeClass(inputSize, 'textarea')} w-full ${fill ? 'h-full' : ''} ${view.label ? 'pt-2' : ''}`}
         rows={rows}

@@ -11,6 +11,7 @@ import { usePopupPosition } from '../popup/usePopupPosition';
 import { ExpandButton } from './ExpandButton';
 import { ExpandTextEditor } from './ExpandTextEditor';
 import { FieldFrame } from './FieldFrame';
+import { frameProps } from './frameProps';
 import { inputSizeClass } from './inputSizeClass';
 import { selectAllOnFocus } from './selectAllOnFocus';
 import { useFieldPresentation } from './useFieldPresentation';
@@ -190,15 +191,7 @@ export function TextInput(props: TextInputProps) {
 
   const editable = !view.readOnly;
   return (
-    <FieldFrame
-      field={field}
-      label={view.label}
-      error={view.error}
-      isModified={view.isModified}
-      tooltip={view.tooltip}
-      span={span}
-      className={className}
-    >
+    <FieldFrame {...frameProps(view, field, span, className)}>
       {input}
       {expandable && editable && <ExpandButton className="right-1 top-1/2 -translate-y-1/2" onClick={() => setExpanded(true)} />}
       {open &&

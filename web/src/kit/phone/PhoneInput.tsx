@@ -5,6 +5,7 @@ import { createPortal } from 'react-dom';
 import { useTranslation } from 'react-i18next';
 import type { FieldControlProps } from '../form/FieldControlProps';
 import { FieldFrame } from '../fields/FieldFrame';
+import { frameProps } from '../fields/frameProps';
 import { inputSizeClass } from '../fields/inputSizeClass';
 import { useFieldPresentation } from '../fields/useFieldPresentation';
 import { DropdownList } from '../options/DropdownList';
@@ -12,7 +13,10 @@ import { useOutsidePress } from '../popup/useOutsidePress';
 import { usePopupPosition } from '../popup/usePopupPosition';
 import { PHONE_COUNTRIES } from './PHONE_COUNTRIES';
 import { PHONE_COUNTRY_FLAGS } from './PHONE_COUNTRY_FLAGS';
-import { countryOf, isValidPhone, toE164, toNational } from './phoneHelpers';
+import { countryOf } from './countryOf';
+import { isValidPhone } from './isValidPhone';
+import { toE164 } from './toE164';
+import { toNational } from './toNational';
 
 export interface PhoneInputProps extends FieldControlProps<string> {
   defaultCountry?: CountryCode;
@@ -132,15 +136,7 @@ export function PhoneInput(props: PhoneInputProps) {
   const warn = !view.error && checkText !== '' && !isValidPhone(checkText, country);
   const callable = stored !== '' && isValidPhone(stored, country);
   return (
-    <FieldFrame
-      field={field}
-      label={view.label}
-      error={view.error}
-      isModified={view.isModified}
-      tooltip={view.tooltip}
-      span={span}
-      className={className}
-    >
+    <FieldFrame {...frameProps(view, field, span, className)}>
       <div ref={group} className="join w-full" onClick={stop} onKeyDown={stop}>
         <button
           type="button"

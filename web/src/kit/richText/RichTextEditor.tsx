@@ -4,6 +4,7 @@ import { useTranslation } from 'react-i18next';
 import { ExpandButton } from '../fields/ExpandButton';
 import { ExpandEditorDialog } from '../fields/ExpandEditorDialog';
 import { FieldFrame } from '../fields/FieldFrame';
+import { frameProps } from '../fields/frameProps';
 import { useFieldPresentation } from '../fields/useFieldPresentation';
 import { normalizeRichText } from './normalizeRichText';
 import { RichTextToolbar } from './RichTextToolbar';
@@ -50,16 +51,7 @@ export function RichTextEditor(props: RichTextEditorProps) {
   if (view.hidden) return null;
   const fill = rowSpan !== undefined && rowSpan > 1;
   return (
-    <FieldFrame
-      field={field}
-      label={view.label}
-      error={view.error}
-      isModified={view.isModified}
-      tooltip={view.tooltip}
-      span={span}
-      fill={fill}
-      className={className}
-    >
+    <FieldFrame {...frameProps(view, field, span, className)} fill={fill}>
       <div
         className={`field-box relative flex flex-col rounded-field border border-base-300 bg-white text-black ${fill ? 'h-full' : ''}`}
         style={{ minHeight }}
