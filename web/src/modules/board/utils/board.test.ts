@@ -1,4 +1,5 @@
 import { beforeAll, describe, expect, it } from 'vitest';
+import fr from '../../../../../core/data/labels/interface.fr.json';
 import { loadNodeCore } from '../../../../tools/nodeCore.ts';
 import { attachCore } from '../../../core/callCore';
 import { ENTITY_TAB_TARGETS } from '../../tabs/utils/entityTabTargets';
@@ -36,6 +37,15 @@ describe('board tables from the core', () => {
     expect(ENTITY_TAB_TARGETS.map((t) => t.endpoint)).toEqual(boardTables.entityListKeys());
     expect([...MODULE_TITLE_KEYS]).toEqual(boardTables.moduleRegistry().map((m) => [m.tabId, m.titleKey]));
     for (const { tabId } of boardTables.moduleRegistry()) expect(tabTextColor(tabId), tabId).toBe(getModuleTextColor(tabId));
+  });
+
+  it('has a French title for every module and section', () => {
+    const texts = (fr as Record<string, unknown>).navigationBoard;
+    const text = (key: string) =>
+      key.split('.').reduce<unknown>((node, part) => (node as Record<string, unknown> | undefined)?.[part], texts);
+    for (const { titleKey } of [...boardTables.moduleRegistry(), ...boardTables.categorySections()])
+      expect(typeof text(titleKey), titleKey).toBe('string');
+    expect(text('navigation.companys')).toBe('Sociétés');
   });
 
   it.each([
