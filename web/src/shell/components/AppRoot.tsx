@@ -12,7 +12,7 @@ import type { WindowRole } from '../../modules/windows/state/WindowManager';
 import { LoginPage } from '../../screens/LoginPage';
 import { isDesktopApp } from '../../utils/isDesktopApp';
 import { useCloseInterception } from '../hooks/useCloseInterception';
-import { hasPendingChanges } from '../utils/hasPendingChanges';
+import { hasPendingChanges } from '../../modules/realtime/state/hasPendingChanges';
 import { receiveHandedBackTab } from '../utils/openTransferredTab';
 import { removeSplash } from '../utils/removeSplash';
 import { snapshotLink } from '../utils/snapshotLink';
