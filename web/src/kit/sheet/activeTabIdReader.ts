@@ -1,13 +1,15 @@
-// Where sheets read the workspace's active tab id when Ctrl+S is pressed. The workspace's tab
-// store installs its reader at start-up; until one is installed every sheet counts as active.
-let reader: () => string | null | undefined = () => undefined;
+// Where sheets read the workspace's active tab id when Ctrl+S is pressed: the tab store of
+// this window, unless a host (the development harness) installs a reader of its own.
+import { useTabsStore } from '../../modules/tabs/state/useTabsStore';
 
-/** Installs the reader of the workspace's active tab id (the tab store's `activeTabId`). */
+let reader: () => string | null | undefined = () => useTabsStore.getState().activeTabId;
+
+/** Replaces the reader of the active tab id. */
 export function setActiveTabIdReader(next: () => string | null | undefined): void {
   reader = next;
 }
 
-/** The active tab id now; undefined when no workspace has installed a reader. */
+/** The active tab id now (null when no tab is active). */
 export function readActiveTabId(): string | null | undefined {
   return reader();
 }
