@@ -144,6 +144,12 @@ const OpRegistrar registrar{
        return maybeText(
            views::viewContentToWrite(stringArg(args, 0), stringArg(args, 1), edited.is_boolean() && edited.get<bool>()));
      }},
+    {"filterContentToWrite",
+     [](Session&, const Json& args) -> Result<Json> {
+       const Json& edited = optionalArg(args, 2);
+       return maybeText(
+           views::filterContentToWrite(stringArg(args, 0), stringArg(args, 1), edited.is_boolean() && edited.get<bool>()));
+     }},
     {"viewStateFromDefault",
      [](Session&, const Json& args) -> Result<Json> {
        return views::toValue(views::viewStateFromDefault(listArg(args, 0), optionalArg(args, 1)));

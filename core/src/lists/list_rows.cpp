@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "entities/internal/text.hpp"
+#include "vorlane/filters/filter_specs.hpp"
 #include "vorlane/lines/numbering.hpp"
 #include "vorlane/rules/text.hpp"
 
@@ -269,14 +270,6 @@ RowPredicate combineRowFilters(const std::vector<Value>& filters, std::vector<st
   };
 }
 
-bool isModifiedRowsFilterActive(const std::vector<Value>& filters) {
-  return std::any_of(filters.begin(), filters.end(), [](const Value& filter) {
-    const Value& spec = member(filter, "spec");
-    auto key = textOf(member(spec, "key"));
-    return key && *key == MODIFIED_ROWS_FILTER_KEY && strictEquals(member(filter, "value"), Value(true));
-  });
-}
-
 int compareCellValues(const Value& a, const Value& b, int direction) {
   return compareValues(a, b, direction < 0 ? -1 : 1, nullptr, nullptr);
 }
@@ -323,7 +316,7 @@ std::vector<std::string> scopedDirtyIds(const store::StoreData& data, const Scop
 
 CachePage queryCache(const store::StoreData& data, const CacheQuery& query) {
   CachePage page;
-  if (isModifiedRowsFilterActive(query.filters)) {
+  if (filters::isModifiedRowsFilterActive(Value(query.filters))) {
     for (const auto& id : scopedDirtyIds(data, query.scope))
       if (data.itemsCache.contains(id)) page.ids.push_back(id);
     page.displayedIds = page.ids;

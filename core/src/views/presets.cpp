@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "vorlane/filters/filter_content.hpp"
+
 namespace vorlane::views {
 namespace {
 
@@ -151,6 +153,20 @@ std::optional<std::string> presetContentToWrite(std::string_view stored, std::st
 
 std::optional<std::string> viewContentToWrite(std::string_view stored, std::string_view serialized, bool userEdited) {
   return presetContentToWrite(stored, serialized, parseViewContent(stored).has_value(), userEdited);
+}
+
+bool isReadableFilterContent(std::string_view stored) {
+  if (!filters::parseFilterContent(stored).empty()) return true;
+  auto json = parseJson(stored);
+  if (!json) return false;
+  if (json->is_array()) return true;
+  const Value& entries = member(*json, "filters");
+  return json->is_object() && numberOf(member(*json, "v")) == std::optional<double>(filters::kFilterContentVersion) &&
+         entries.is_array() && entries.empty();
+}
+
+std::optional<std::string> filterContentToWrite(std::string_view stored, std::string_view serialized, bool userEdited) {
+  return presetContentToWrite(stored, serialized, isReadableFilterContent(stored), userEdited);
 }
 
 Value toValue(const ViewState& state) { return toValue(ViewContent{state.columns, state.flags}); }

@@ -149,6 +149,14 @@ TEST(Presets, ContentThatDidNotParseIsNeverRewrittenUnlessEdited) {
     if (!c.written) EXPECT_FALSE(written) << c.stored;
     else EXPECT_EQ(written, std::optional<std::string>(c.written)) << c.stored;
   }
+  // A filter preset with one unknown operator reads as nothing: choosing it and moving on
+  // writes nothing; an empty list of filters is read fine and may be written over.
+  const char* unknownOperator = R"({"v":2,"filters":[{"key":"k","operator":"Bogus","value":1}]})";
+  EXPECT_FALSE(isReadableFilterContent(unknownOperator));
+  EXPECT_FALSE(filterContentToWrite(unknownOperator, R"({"v":2,"filters":[]})", false));
+  EXPECT_TRUE(filterContentToWrite(unknownOperator, R"({"v":2,"filters":[]})", true));
+  for (const char* readable : {R"({"v":2,"filters":[]})", "[]", R"([{"key":"k"}])"})
+    EXPECT_TRUE(isReadableFilterContent(readable)) << readable;
   EXPECT_FALSE(viewContentToWrite("garbage", R"({"v":2,"columns":[]})", false));
   EXPECT_TRUE(viewContentToWrite("garbage", R"({"v":2,"columns":[]})", true));
 }

@@ -16,7 +16,6 @@
 namespace vorlane::lists {
 
 inline constexpr int LIST_PAGE_SIZE = 50;
-inline constexpr std::string_view MODIFIED_ROWS_FILTER_KEY = "__local_modifiedRows";
 
 using RowPredicate = std::function<bool(const Value& record)>;
 
@@ -35,7 +34,6 @@ RowPredicate clientFilterPredicate(const Value& filter, std::vector<std::string>
 // Every filter must hold; one predicate per filter, built once.
 RowPredicate combineRowFilters(const std::vector<Value>& filters, std::vector<std::string>* warnings = nullptr,
                                int utcOffsetMinutes = 0);
-bool isModifiedRowsFilterActive(const std::vector<Value>& filters);
 
 // Two empty values are equal; an empty value sorts after any other ascending (before it
 // descending); texts by a locale-like order (letters before accents before case); numbers

@@ -61,6 +61,10 @@ std::optional<std::string> presetContentToWrite(std::string_view stored, std::st
                                                 bool storedReadable, bool userEdited);
 // The same for a view, readable meaning parseViewContent reads it.
 std::optional<std::string> viewContentToWrite(std::string_view stored, std::string_view serialized, bool userEdited);
+// The same for a filter preset: readable when it yields entries, or is an empty list of them
+// (a bare array, or version 2 with no filters). One unknown operator makes it unreadable.
+bool isReadableFilterContent(std::string_view stored);
+std::optional<std::string> filterContentToWrite(std::string_view stored, std::string_view serialized, bool userEdited);
 
 // ---- Opening a list.
 

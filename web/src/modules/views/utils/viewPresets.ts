@@ -35,6 +35,9 @@ export const viewPresets = {
     callCore<string | null>('presetContentToWrite', stored, serialized, storedReadable, userEdited),
   viewContentToWrite: (stored: string, serialized: string, userEdited: boolean) =>
     callCore<string | null>('viewContentToWrite', stored, serialized, userEdited),
+  /** The same for a filter preset: one with an unknown operator is left as stored unless edited. */
+  filterContentToWrite: (stored: string, serialized: string, userEdited: boolean) =>
+    callCore<string | null>('filterContentToWrite', stored, serialized, userEdited),
   viewStateFromDefault: (catalogColumns: readonly Record<string, unknown>[], defaultView?: unknown) =>
     callCore<ViewState>('viewStateFromDefault', catalogColumns, defaultView ?? null),
   resolveActiveView: (savedViews: readonly EntityRecord[], selectedId: string | null, fallback: ViewState) =>
