@@ -148,11 +148,32 @@ export function TextInput(props: TextInputProps) {
     onSuggestionSelect?.(choice);
   };
 
+  // The focus stays in the input while suggestions are open: the arrows, and Enter on a
+  // highlighted suggestion, are handed to the option list.
+  const toList = (key: string) => {
+    list.current
+      ?.querySelector('[data-dropdown-list]')
+      ?.dispatchEvent(new window.KeyboardEvent('keydown', { key, bubbles: true, cancelable: true }));
+  };
   const keyDown = (event: KeyboardEvent<HTMLInputElement>) => {
     if (searching && event.key !== 'Enter' && event.key !== 'Escape') event.stopPropagation();
     onKeyDown?.(event);
     if (event.defaultPrevented) return;
+    if (open && searching && (event.key === 'ArrowDown' || event.key === 'ArrowUp')) {
+      event.preventDefault();
+      toList(event.key);
+      return;
+    }
+    if (open && searching && event.key === 'Escape') {
+      setOpen(false);
+      return;
+    }
     if (event.key === 'Enter') {
+      if (open && searching && list.current?.querySelector('[data-highlighted]')) {
+        event.preventDefault();
+        toList('Enter');
+        return;
+      }
       setOpen(false);
       event.currentTarget.blur();
     } else if (event.key === 'Escape' && immediateChange) {

@@ -79,6 +79,26 @@ describe('text field', () => {
   });
 });
 
+describe('text field suggestions', () => {
+  it('the arrows move through the suggestions from the input and Enter chooses the highlighted one', () => {
+    const onChange = vi.fn();
+    const onSuggestionSelect = vi.fn();
+    const view = mount(
+      <TextInput value="" onChange={onChange} onSearch={() => undefined} suggestions={['Lyon', 'Lille']} onSuggestionSelect={onSuggestionSelect} />,
+    );
+    const input = view.querySelector('input')!;
+    act(() => input.focus());
+    type(input, 'L');
+    expect([...document.querySelectorAll('[role=option]')].map((o) => o.textContent)).toEqual(['Lyon', 'Lille']);
+    key(input, 'ArrowDown');
+    key(input, 'ArrowDown');
+    key(input, 'Enter');
+    expect(onChange).toHaveBeenCalledWith('Lille');
+    expect(onSuggestionSelect).toHaveBeenCalledWith('Lille');
+    expect(document.querySelectorAll('[role=option]')).toHaveLength(0);
+  });
+});
+
 describe('number field', () => {
   it.each([
     ['3.14159', 2, 3.14, '3.14'],

@@ -196,6 +196,7 @@ export function DropdownList(props: DropdownListProps) {
             const selected = multiSelect ? selectedValues.some((v) => same(v, option.value)) : same(selectedValue, option.value);
             const common = {
               'data-option-index': index,
+              'data-highlighted': highlighted || undefined,
               onMouseEnter: () => run({ type: 'point', index }),
             };
             if (multiSelect) {
