@@ -60,7 +60,7 @@ describe('line tree', () => {
 describe('views and presets', () => {
   it('names the built-in presets and keeps one favourite', () => {
     expect(viewPresets.listPresets('view', [], 'clients', [])[0]).toMatchObject({ id: '__default__', name: 'Vue par defaut' });
-    expect(viewPresets.listPresets('filter', [], 'clients', [])[0].name).toBe('Filtre par defaut');
+    expect(viewPresets.listPresets('filter', [], 'clients', [])[0]?.name).toBe('Filtre par defaut');
     const records = [
       { Id: 'v1', ListType: 'clients', IsDefault: true },
       { Id: 'v2', ListType: 'clients', IsDefault: false },
