@@ -4,6 +4,7 @@ import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import type { UcaOutcome } from '../../data/actions/UcaOutcome';
 import { initKitTexts } from '../testing/initKitTexts';
 import { handleUcaOutcome } from './handleUcaOutcome';
+import { assignGeographicalAreaClients } from './assignGeographicalAreaClients';
 import { reportNotMigrated } from './reportNotMigrated';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
@@ -52,6 +53,16 @@ describe('handleUcaOutcome', () => {
     await act(async () => handleUcaOutcome({ outcome: 'ok', data: { id: 'a' } }, { label: 'Générer', onOk }));
     expect(onOk).toHaveBeenCalledWith({ id: 'a' });
     expect(shown()).toEqual([]);
+  });
+
+  it('says that assigning clients to a geographical area is not provided by the server yet', async () => {
+    await act(async () => assignGeographicalAreaClients());
+    expect(shown()).toEqual([
+      {
+        title: 'Fonctionnalité indisponible',
+        message: '"Assigner les clients" n\'est pas encore disponible : le traitement n\'est pas livré côté serveur.',
+      },
+    ]);
   });
 
   it('reports an action that was not carried over', async () => {
