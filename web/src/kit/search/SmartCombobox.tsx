@@ -1,0 +1,387 @@
+import { ChevronDown } from 'lucide-react';
+import {
+  type KeyboardEvent,
+  type MouseEvent,
+  type ReactNode,
+  useCallback,
+  useEffect,
+  useMemo,
+  useRef,
+  useState,
+  useSyncExternalStore,
+} from 'react';
+import { useTranslation } from 'react-i18next';
+import type { EntityRecord } from '../../core/coreTypes';
+import { entityRequestBatcher } from '../../data/batching/entityRequestBatcher';
+import { getStoreByName } from '../../data/stores/storeRegistry';
+import { FieldFrame } from '../fields/FieldFrame';
+import { frameProps } from '../fields/frameProps';
+import { selectAllOnFocus } from '../fields/selectAllOnFocus';
+import { useFieldPresentation } from '../fields/useFieldPresentation';
+import type { DependsOn } from '../hooks/DependsOn';
+import { isUuid } from '../hooks/isUuid';
+import { useEntityAutocomplete } from '../hooks/useEntityAutocomplete';
+import { usePopupPosition } from '../hooks/usePopupPosition';
+import { DropdownList } from '../options/DropdownList';
+import type { DropdownOption } from '../options/DropdownOption';
+import { useOutsidePress } from '../popup/useOutsidePress';
+import { fixedOptionValue } from './fixedOptionValue';
+import { orderBySnapshot } from './orderBySnapshot';
+
+type OptionValue = DropdownOption['value'];
+
+export interface SmartComboboxProps {
+  value?: unknown;
+  onChange?: (value: unknown) => void;
+  options?: readonly DropdownOption[];
+  storeName?: string;
+  getOptions?: () => Promise<readonly { label: string; value: OptionValue }[]>;
+  queryConditions?: readonly unknown[] | null;
+  searchFields?: readonly string[];
+  labelField?: string;
+  maxPreloadItems?: number;
+  dependsOn?: DependsOn;
+  relations?: string[];
+  /** Gets the option, or in store mode the whole record. */
+  renderOption?: (item: DropdownOption | EntityRecord) => ReactNode;
+  renderSelected?: (record: EntityRecord) => ReactNode;
+  multiSelect?: boolean;
+  values?: readonly OptionValue[];
+  onValuesChange?: (values: OptionValue[]) => void;
+  renderSelectedValues?: (values: readonly OptionValue[]) => ReactNode;
+  placeholder?: string;
+  inputSize?: 'xs' | 'sm' | 'md' | 'lg';
+  className?: string;
+  allowClear?: boolean;
+  clearLabel?: string;
+  readOnly?: boolean;
+  readOnlyReason?: string;
+  autoFocus?: boolean;
+  dropdownPosition?: 'bottom' | 'right';
+  field?: string;
+  itemId?: string;
+  parentStoreName?: string;
+  error?: string;
+  label?: string;
+  span?: number;
+  isModified?: boolean;
+}
+
+const BUTTON_SIZE: Record<string, string> = { xs: 'btn-xs', sm: 'btn-sm', md: '', lg: 'btn-lg' };
+const INPUT_SIZE: Record<string, string> = { xs: 'input-xs', sm: 'input-sm', md: '', lg: 'input-lg' };
+const NO_VALUES: readonly OptionValue[] = [];
+const CLEAR = '';
+const isBlank = (v: unknown) => v === null || v === undefined || v === '';
+const same = (a: unknown, b: unknown) => !isBlank(a) && !isBlank(b) && String(a) === String(b);
+
+/**
+ * The kit's select: fixed options, options loaded once, or the records of a store (the value
+ * is the record's id), single or multiple. A store field loads nothing until first opened;
+ * the labels of chosen records that are not cached come through the request batcher.
+ */
+export function SmartCombobox(props: SmartComboboxProps) {
+  const {
+    storeName,
+    multiSelect = false,
+    values = NO_VALUES,
+    onValuesChange,
+    inputSize = 'sm',
+    className = 'w-full',
+    allowClear = true,
+    clearLabel = '--',
+    dropdownPosition = 'bottom',
+    maxPreloadItems = 100,
+  } = props;
+  const { t } = useTranslation('controls');
+  const view = useFieldPresentation(props);
+  const bound = view.state.connected;
+  const value = bound ? view.state.value : props.value;
+  const write = bound ? view.state.onChange : props.onChange;
+  const storeMode = storeName !== undefined && storeName !== '';
+
+  const [open, setOpen] = useState(false);
+  const [activated, setActivated] = useState(false);
+  const [filterText, setFilterText] = useState('');
+  const [highlight, setHighlight] = useState<'first' | 'last' | undefined>(undefined);
+  const [snapshot, setSnapshot] = useState<readonly OptionValue[] | null>(null);
+  const fieldRef = useRef<HTMLButtonElement>(null);
+  const panelRef = useRef<HTMLDivElement>(null);
+  const rootRef = useRef<HTMLDivElement>(null);
+
+  const auto = useEntityAutocomplete({
+    storeName: storeName ?? '',
+    queryConditions: props.queryConditions,
+    searchFields: props.searchFields,
+    labelField: props.labelField,
+    maxPreloadItems,
+    value: storeMode && !multiSelect && typeof value === 'string' ? value : null,
+    dependsOn: props.dependsOn,
+    relations: props.relations,
+    activated: storeMode && activated,
+  });
+  const store = storeMode ? getStoreByName(storeName) : undefined;
+
+  // Fixed options: the given list (an empty one keeps the previous), else loaded once.
+  const [fixed, setFixed] = useState<readonly DropdownOption[]>(props.options ?? []);
+  const [loadingOptions, setLoadingOptions] = useState(false);
+  useEffect(() => {
+    if (props.options && props.options.length > 0) setFixed(props.options);
+  }, [props.options]);
+  const getOptions = props.getOptions;
+  const asked = useRef(false);
+  useEffect(() => {
+    if (storeMode || (props.options && props.options.length > 0) || !getOptions || asked.current) return;
+    asked.current = true;
+    setLoadingOptions(true);
+    getOptions()
+      .then((items) => setFixed(items.map((i) => ({ label: i.label, value: i.value }))))
+      .catch(() => setFixed([]))
+      .finally(() => setLoadingOptions(false));
+  }, [storeMode, props.options, getOptions]);
+
+  // Chosen records missing from the cache are asked for through the batcher.
+  useSyncExternalStore(entityRequestBatcher.subscribe, entityRequestBatcher.getVersion, entityRequestBatcher.getVersion);
+  const chosen = multiSelect ? values : isBlank(value) ? NO_VALUES : [value as OptionValue];
+  const chosenKey = JSON.stringify(chosen);
+  useEffect(() => {
+    if (!storeMode || !store) return;
+    const listed = new Set(auto.displayItems.map((r) => String(r.Id)));
+    for (const v of JSON.parse(chosenKey) as OptionValue[]) {
+      const id = String(v);
+      if (isUuid(id) && !listed.has(id) && !store.getById(id)) entityRequestBatcher.requestEntityById(storeName, id);
+    }
+  }, [storeMode, store, storeName, chosenKey, auto.displayItems]);
+
+  const storeNotFound = storeMode && !auto.storeExists;
+  const warned = useRef(false);
+  if (storeNotFound && !warned.current) {
+    warned.current = true;
+    console.warn(`SmartCombobox: Store "${storeName}" not found`);
+  }
+
+  const searchText = storeMode ? auto.searchQuery : filterText;
+  const setSearch = storeMode ? auto.handleSearchChange : setFilterText;
+  const clearSearch = storeMode ? auto.clearSearch : () => setFilterText('');
+
+  const records = useMemo(() => new Map(auto.displayItems.map((r) => [String(r.Id), r])), [auto.displayItems]);
+  let listed: DropdownOption[] = storeMode
+    ? auto.displayItems.map((r) => ({ value: String(r.Id), label: auto.getItemLabel(r) }))
+    : fixed.filter((o) => !filterText.trim() || o.label.toLowerCase().includes(filterText.trim().toLowerCase()));
+  if (multiSelect) listed = orderBySnapshot(listed, snapshot);
+  else if (allowClear) listed = [{ value: CLEAR, label: clearLabel }, ...listed];
+
+  const readOnly = view.readOnly;
+  const openList = (initial?: 'first' | 'last', text?: string) => {
+    if (readOnly) return;
+    setActivated(true);
+    setHighlight(initial);
+    setSnapshot(multiSelect ? [...values] : null);
+    if (text !== undefined) setSearch(text);
+    setOpen(true);
+  };
+  const close = useCallback(
+    (refocus: boolean) => {
+      setOpen(false);
+      setSnapshot(null);
+      clearSearch();
+      if (refocus) fieldRef.current?.focus();
+    },
+    [clearSearch],
+  );
+  useOutsidePress(open, [rootRef, panelRef], () => close(false));
+  const placement = usePopupPosition({
+    isOpen: open,
+    triggerRef: fieldRef,
+    popupWidth: 320,
+    popupHeight: 280,
+    horizontalAlign: dropdownPosition === 'right' ? 'right' : 'left',
+  });
+
+  const choose = (v: OptionValue) => {
+    if (isBlank(v)) write?.(null);
+    else if (storeMode) write?.(String(v));
+    else write?.(fixedOptionValue(v));
+    close(true);
+  };
+  const toggle = (v: OptionValue) => {
+    const has = values.some((x) => same(x, v));
+    onValuesChange?.(has ? values.filter((x) => !same(x, v)) : [...values, v]);
+  };
+
+  useEffect(() => {
+    if (props.autoFocus && !readOnly) fieldRef.current?.focus();
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, []);
+
+  const onFieldKeyDown = (event: KeyboardEvent<HTMLButtonElement>) => {
+    if (open || event.ctrlKey || event.metaKey || event.altKey) return;
+    if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
+      event.preventDefault();
+      openList(event.key === 'ArrowDown' ? 'first' : 'last');
+    } else if (event.key.length === 1 && event.key !== ' ') {
+      event.preventDefault();
+      openList(undefined, event.key);
+    }
+  };
+  const onFieldClick = (event: MouseEvent<HTMLButtonElement>) => {
+    if (event.ctrlKey || event.shiftKey) return;
+    if (open) close(false);
+    else openList();
+  };
+  // The sheet or table behind the field does not react to what happens in it.
+  const keepKeys = (event: KeyboardEvent) => {
+    if (event.key === 'Tab' || event.key === 'Enter' || event.ctrlKey || event.metaKey) return;
+    event.stopPropagation();
+  };
+
+  if (view.hidden) return null;
+
+  const labelOfValue = (v: OptionValue): string => {
+    if (storeMode) {
+      const record = records.get(String(v)) ?? store?.getById(String(v));
+      return record ? auto.getItemLabel(record) : String(v);
+    }
+    return fixed.find((o) => same(o.value, v))?.label ?? String(v);
+  };
+  const unavailable = (id: string) => t('entityLabel.unavailable', { id });
+  const muted = (text: string) => <span className="opacity-50 truncate">{text}</span>;
+
+  let shown: ReactNode;
+  let readOnlyText = '';
+  if (multiSelect) {
+    readOnlyText = values.map(labelOfValue).join(', ');
+    shown =
+      values.length === 0 ? (
+        muted(props.placeholder ?? t('select.placeholder'))
+      ) : props.renderSelectedValues ? (
+        props.renderSelectedValues(values)
+      ) : (
+        <span className="flex items-center gap-1 truncate">
+          <span className="badge badge-primary badge-sm">{values.length}</span>
+          <span className="truncate">{readOnlyText}</span>
+        </span>
+      );
+  } else if (storeMode) {
+    const id = isBlank(value) ? '' : String(value);
+    const record = id ? (auto.selectedItem ?? store?.getById(id)) : undefined;
+    if (!id) shown = muted(props.placeholder ?? t('select.placeholder'));
+    else if (record) {
+      readOnlyText = auto.getItemLabel(record);
+      shown = props.renderSelected?.(record) ?? props.renderOption?.(record) ?? <span className="truncate">{readOnlyText}</span>;
+    } else if (!isUuid(id) || entityRequestBatcher.isUnavailable(storeName, id)) {
+      readOnlyText = t('entityLabel.unavailableShort');
+      shown = (
+        <span className="opacity-50 truncate" title={unavailable(id)} data-unavailable>
+          {readOnlyText}
+        </span>
+      );
+    } else {
+      readOnlyText = '…';
+      shown = <span className="loading loading-dots loading-xs" title={t('entityLabel.loading')} />;
+    }
+  } else {
+    const option = fixed.find((o) => same(o.value, value));
+    readOnlyText = option?.label ?? (isBlank(value) ? '' : String(value));
+    shown = option ? (
+      <span className="flex items-center gap-1.5 truncate">
+        {option.icon}
+        <span className="font-medium truncate">{option.label}</span>
+      </span>
+    ) : !isBlank(value) ? (
+      <span className="truncate">{String(value)}</span>
+    ) : props.placeholder ? (
+      muted(props.placeholder)
+    ) : null;
+  }
+
+  const frame = frameProps(view, props.field, props.span, className);
+  if (storeNotFound)
+    return (
+      <FieldFrame {...frame}>
+        <span className="text-xs text-error">{`Store "${storeName}" non trouvé`}</span>
+      </FieldFrame>
+    );
+
+  if (readOnly)
+    return (
+      <FieldFrame {...frame}>
+        {storeMode && !multiSelect && (props.renderSelected || props.renderOption) && readOnlyText && readOnlyText !== '…' && auto.selectedItem ? (
+          <div className={`input ${INPUT_SIZE[inputSize]} w-full flex items-center`} data-readonly>
+            {shown}
+          </div>
+        ) : (
+          <input
+            className={`input ${INPUT_SIZE[inputSize]} w-full`}
+            readOnly
+            value={readOnlyText}
+            placeholder={props.placeholder}
+            onFocus={selectAllOnFocus}
+            onClick={(e) => e.currentTarget.select()}
+          />
+        )}
+      </FieldFrame>
+    );
+
+  const serverSearch = storeMode && auto.useDebounceMode;
+  const showSearch = storeMode || fixed.length > 5 || filterText !== '';
+  const emptyMessage = serverSearch && searchText.trim() === '' ? t('select.searchHint') : t('select.noResult');
+
+  return (
+    <FieldFrame {...frame}>
+      <div ref={rootRef} onKeyDown={keepKeys} onClick={(e) => e.stopPropagation()}>
+        <button
+          ref={fieldRef}
+          type="button"
+          className={`btn ${BUTTON_SIZE[inputSize]} w-full justify-between font-normal`}
+          aria-haspopup="listbox"
+          aria-expanded={open}
+          onClick={onFieldClick}
+          onKeyDown={onFieldKeyDown}
+          data-combobox
+        >
+          <span className="min-w-0 flex-1 text-left truncate">{shown}</span>
+          {auto.isPreloading || loadingOptions ? <span className="loading loading-spinner loading-xs" /> : <ChevronDown className="size-3.5 opacity-60" aria-hidden />}
+        </button>
+        {open && placement && (
+          <div
+            ref={panelRef}
+            className="fixed z-50 w-80 rounded-box border border-base-300 bg-base-100 shadow-lg"
+            style={{ ...placement.style, width: 320 }}
+            data-combobox-list
+          >
+            <DropdownList
+              options={listed}
+              renderOption={
+                props.renderOption
+                  ? (o) => (storeMode ? (records.has(String(o.value)) ? props.renderOption!(records.get(String(o.value))!) : o.label) : props.renderOption!(o))
+                  : undefined
+              }
+              showSearch={showSearch}
+              searchQuery={searchText}
+              onSearchChange={setSearch}
+              searchPlaceholder={serverSearch ? t('select.search') : t('select.filter')}
+              inputSize={inputSize}
+              searchLoading={auto.isSearching || auto.isPreloading || loadingOptions}
+              resultsPending={auto.isResultsPending}
+              selectedValue={multiSelect ? undefined : isBlank(value) ? CLEAR : (value as OptionValue)}
+              onSelect={multiSelect ? undefined : choose}
+              multiSelect={multiSelect}
+              selectedValues={values}
+              onToggle={toggle}
+              onSelectAll={() => onValuesChange?.(listed.map((o) => o.value))}
+              onDeselectAll={() => onValuesChange?.([])}
+              onConfirm={() => close(true)}
+              confirmLabel={t('actions.confirm')}
+              onRequestClose={() => close(true)}
+              initialHighlight={highlight}
+              onScroll={storeMode ? auto.handleListScroll : undefined}
+              isLoading={auto.isPreloading || loadingOptions}
+              isLoadingMore={auto.isLoadingMore}
+              emptyMessage={emptyMessage}
+            />
+          </div>
+        )}
+      </div>
+    </FieldFrame>
+  );
+}

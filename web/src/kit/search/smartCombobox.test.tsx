@@ -1,0 +1,168 @@
+// The select of the kit over fixed options and over stores behind a fake business server:
+// what a choice writes, that a field loads nothing before it is opened, the typed key that
+// opens it, the label of an unknown record, and the order of a multi-select's options.
+import '../testing/withDom';
+import { act, type ReactNode, useState } from 'react';
+import { createRoot, type Root } from 'react-dom/client';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { useNodeCore } from '../../../tests/support/useNodeCore';
+import { getStoreByName } from '../../data/stores/storeRegistry';
+import { initKitTexts } from '../testing/initKitTexts';
+import { fixedOptionValue } from './fixedOptionValue';
+import { SmartCombobox } from './SmartCombobox';
+
+const ctx = useNodeCore(['article', 'vat']);
+beforeAll(() => initKitTexts());
+
+let root: Root | undefined;
+let host: HTMLElement | undefined;
+beforeEach(() => vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] }));
+afterEach(() => {
+  act(() => root?.unmount());
+  host?.remove();
+  root = undefined;
+  vi.useRealTimers();
+});
+function mount(node: ReactNode): HTMLElement {
+  host = document.createElement('div');
+  document.body.appendChild(host);
+  root = createRoot(host);
+  act(() => root!.render(node));
+  return host;
+}
+async function settle() {
+  await act(async () => {
+    for (let i = 0; i < 10; i++) await new Promise((resolve) => setImmediate(resolve));
+  });
+}
+async function wait(ms: number) {
+  await act(async () => {
+    vi.advanceTimersByTime(ms);
+  });
+  await settle();
+}
+const field = (view: HTMLElement) => view.querySelector<HTMLButtonElement>('[data-combobox]')!;
+const searchBox = () => document.querySelector<HTMLInputElement>('[data-combobox-list] input')!;
+const optionLabels = () => [...document.querySelectorAll('[data-combobox-list] [data-option-index]')].map((o) => o.textContent);
+const click = (el: Element) => act(() => void el.dispatchEvent(new MouseEvent('click', { bubbles: true })));
+const key = (el: Element, k: string) => act(() => void el.dispatchEvent(new KeyboardEvent('keydown', { key: k, bubbles: true })));
+const fetches = (entity: string) => ctx.server.requests.filter((r) => r.path === `${entity}/fetch`).map((r) => r.body as { PageSize?: number; Filters?: unknown });
+
+const UUID = (n: number) => `00000000-0000-4000-8000-${String(n).padStart(12, '0')}`;
+const article = (i: number) => ({ Id: UUID(i), Reference: `REF-${i}`, Label: `Article ${i}`, Type: 'P' });
+
+describe('fixed options', () => {
+  it.each([
+    ['1', 1],
+    ['2', 2],
+    ['012', '012'],
+    ['', null],
+  ])('choosing %j writes %j', (chosen, written) => {
+    const onChange = vi.fn();
+    const options = ['1', '2', '012'].map((v) => ({ value: v, label: `Choix ${v}` }));
+    const view = mount(<SmartCombobox options={options} onChange={onChange} />);
+    click(field(view));
+    const index = chosen === '' ? 0 : options.findIndex((o) => o.value === chosen) + 1;
+    click(document.querySelector(`[data-combobox-list] [data-option-index="${index}"]`)!);
+    expect(onChange).toHaveBeenCalledWith(written);
+    expect(document.querySelector('[data-combobox-list]')).toBeNull();
+  });
+
+  it.each([
+    ['12', 12],
+    ['1.5', 1.5],
+    ['1.50', '1.50'],
+    [' 3', ' 3'],
+    [7, 7],
+    [null, null],
+  ])('the option value %j is written as %j', (value, written) => {
+    expect(fixedOptionValue(value)).toBe(written);
+  });
+});
+
+describe('store mode', () => {
+  beforeEach(() => {
+    ctx.server.on((request) => {
+      if (request.path !== 'article/fetch') return undefined;
+      const q = request.body as { PageSize?: number; Page?: number; Filters?: { Conditions?: { Rule?: Record<string, string> }[] } };
+      const size = q.PageSize ?? 10;
+      const page = q.Page ?? 1;
+      const byId = q.Filters?.Conditions?.map((c) => c.Rule?.Id).find((v) => v !== undefined);
+      if (byId !== undefined) {
+        const known = byId.split(',').filter((id) => id.startsWith(UUID(0).slice(0, 24)) && Number(id.slice(24)) < 5000).map((id) => article(Number(id.slice(24))));
+        return { status: 200, body: { Page: 1, PageSize: size, TotalItems: known.length, TotalPages: 1, Data: known } };
+      }
+      const data = [];
+      for (let i = (page - 1) * size; i < Math.min(12000, page * size); i++) data.push(article(i));
+      return { status: 200, body: { Page: page, PageSize: size, TotalItems: 12000, TotalPages: Math.ceil(12000 / size), Data: data } };
+    });
+  });
+
+  it('ten closed fields send nothing; typing "d" opens one with "d" searched 300 ms later, 15 records', async () => {
+    const view = mount(
+      <>
+        {Array.from({ length: 10 }, (_, i) => (
+          <SmartCombobox key={i} storeName="article" value={null} onChange={() => undefined} />
+        ))}
+      </>,
+    );
+    await wait(2000);
+    expect(ctx.server.requests).toHaveLength(0);
+
+    key(field(view), 'd');
+    expect(searchBox().value).toBe('d');
+    await wait(299);
+    expect(fetches('article').some((q) => JSON.stringify(q.Filters).includes('%d'))).toBe(false);
+    await wait(1);
+    const searched = fetches('article').filter((q) => JSON.stringify(q.Filters).includes('%d'));
+    expect(searched).toEqual([expect.objectContaining({ PageSize: 15 })]);
+  });
+
+  it('a chosen id the server does not return shows "Introuvable" once the batch answers', async () => {
+    const missing = UUID(9999);
+    const view = mount(<SmartCombobox storeName="article" value={missing} onChange={() => undefined} />);
+    expect(field(view).querySelector('.loading')).not.toBeNull();
+    await wait(1000);
+    const shown = field(view).querySelector('[data-unavailable]')!;
+    expect(shown.textContent).toBe('Introuvable');
+    expect(shown.getAttribute('title')).toBe(`Donnée introuvable (id ${missing})`);
+  });
+
+  it('a chosen id that is not a record id shows "Introuvable" at once, and a known one its label', async () => {
+    getStoreByName('article')!.addItemToCache(article(3));
+    const view = mount(
+      <>
+        <SmartCombobox storeName="article" value="not-an-id" onChange={() => undefined} />
+        <SmartCombobox storeName="article" value={UUID(3)} onChange={() => undefined} labelField="Label" />
+      </>,
+    );
+    const [first, second] = [...view.querySelectorAll('[data-combobox]')];
+    expect(first!.textContent).toBe('Introuvable');
+    expect(second!.textContent).toBe('Article 3');
+  });
+
+  it('a store name without a store says so', () => {
+    const view = mount(<SmartCombobox storeName="nothingHere" value={null} />);
+    expect(view.textContent).toBe('Store "nothingHere" non trouvé');
+    expect(console.warn).toHaveBeenCalledWith('SmartCombobox: Store "nothingHere" not found');
+  });
+});
+
+describe('multi-select', () => {
+  it('opened with B and D chosen lists them first and keeps that order while they are toggled', () => {
+    const options = ['A', 'B', 'C', 'D', 'E'].map((v) => ({ value: v, label: v }));
+    function Multi() {
+      const [values, setValues] = useState<unknown[]>(['D', 'B']);
+      return <SmartCombobox multiSelect options={options} values={values as string[]} onValuesChange={setValues} />;
+    }
+    const view = mount(<Multi />);
+    expect(field(view).textContent).toBe('2D, B');
+    click(field(view));
+    expect(optionLabels()).toEqual(['B', 'D', 'A', 'C', 'E']);
+    const box = (label: string) => [...document.querySelectorAll('[data-combobox-list] label')].find((l) => l.textContent === label)!.querySelector('input')!;
+    click(box('B'));
+    click(box('A'));
+    expect(optionLabels()).toEqual(['B', 'D', 'A', 'C', 'E']);
+    expect(field(view).textContent).toBe('2D, A');
+  });
+});
