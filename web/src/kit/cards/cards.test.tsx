@@ -1,11 +1,11 @@
 // Record cards: what each shows from its record and its related stores, and how the frame
 // routes the user's gestures.
 import '../testing/withDom';
-import { act, type ReactNode } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
-import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
+import { act } from 'react';
+import { beforeAll, describe, expect, it, vi } from 'vitest';
 import { useNodeCore } from '../../../tests/support/useNodeCore';
 import { getStoreByName } from '../../data/stores/storeRegistry';
+import { mountForTest } from '../search/testing/mountForTest';
 import { initKitTexts } from '../testing/initKitTexts';
 import { AppointmentCard } from './AppointmentCard';
 import { ArticleCard } from './ArticleCard';
@@ -18,20 +18,7 @@ import { TreeNavItem } from './TreeNavItem';
 useNodeCore(['interventionType', 'siteClient', 'client', 'legalEntity', 'articleFamily', 'unity']);
 beforeAll(() => initKitTexts());
 
-let root: Root | undefined;
-let host: HTMLElement | undefined;
-afterEach(() => {
-  act(() => root?.unmount());
-  host?.remove();
-  root = undefined;
-});
-function mount(node: ReactNode): HTMLElement {
-  host = document.createElement('div');
-  document.body.appendChild(host);
-  root = createRoot(host);
-  act(() => root!.render(node));
-  return host;
-}
+const { mount } = mountForTest();
 const card = (view: HTMLElement) => view.firstElementChild as HTMLElement;
 const click = (el: Element, type = 'click') => act(() => void el.dispatchEvent(new MouseEvent(type, { bubbles: true })));
 

@@ -2,12 +2,14 @@
 // a server search is sent and what it asks for, paging, pinned records, the local search of
 // a small table, dependent fields and the one-off fetch of a chosen record.
 import '../testing/withDom';
-import { act, useEffect } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
+import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { type SeenRequest } from '../../../tests/support/fakeBusinessServer';
 import { useNodeCore } from '../../../tests/support/useNodeCore';
 import { getStoreByName } from '../../data/stores/storeRegistry';
+import { advanceAndSettle } from '../search/testing/advanceAndSettle';
+import { mountForTest } from '../search/testing/mountForTest';
+import { settle } from '../search/testing/settle';
 import { computePopupPosition } from './computePopupPosition';
 import { isUuid } from './isUuid';
 import { type EntityAutocomplete, type EntityAutocompleteOptions, useEntityAutocomplete } from './useEntityAutocomplete';
@@ -37,44 +39,19 @@ function bigTable(entity: string, count: number, make: (i: number) => Record<str
   });
 }
 
-let root: Root | undefined;
-let host: HTMLElement | undefined;
-beforeEach(() => {
-  vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
-});
-afterEach(() => {
-  act(() => root?.unmount());
-  host?.remove();
-  root = undefined;
-  vi.useRealTimers();
-});
-
-/** Lets the fake server's answers and the stores' updates through. */
-async function settle() {
-  await act(async () => {
-    for (let i = 0; i < 10; i++) await new Promise((resolve) => setImmediate(resolve));
-  });
-}
-async function wait(ms: number) {
-  await act(async () => {
-    vi.advanceTimersByTime(ms);
-  });
-  await settle();
-}
+const dom = mountForTest();
+beforeEach(() => vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] }));
+afterEach(() => vi.useRealTimers());
+const wait = advanceAndSettle;
 
 function mountHook<P, R>(hook: (props: P) => R, props: P): { current: () => R; rerender: (p: P) => void } {
   let latest: R;
   function Probe({ p }: { p: P }) {
-    const value = hook(p);
-    useEffect(() => undefined);
-    latest = value;
+    latest = hook(p);
     return null;
   }
-  host = document.createElement('div');
-  document.body.appendChild(host);
-  root = createRoot(host);
-  act(() => root!.render(<Probe p={props} />));
-  return { current: () => latest, rerender: (p: P) => act(() => root!.render(<Probe p={p} />)) };
+  dom.mount(<Probe p={props} />);
+  return { current: () => latest, rerender: (p: P) => dom.render(<Probe p={p} />) };
 }
 
 const articles = () => getStoreByName('article')!;
@@ -266,7 +243,7 @@ describe('useEntityAutocomplete', () => {
     await wait(1000);
     expect(off.current().displayItems).toEqual([]);
     expect(ctx.server.requests).toHaveLength(0);
-    act(() => root!.unmount());
+    dom.unmount();
 
     const none = auto({ storeName: 'noSuchStore', activated: true });
     await settle();

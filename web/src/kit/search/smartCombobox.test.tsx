@@ -2,45 +2,23 @@
 // what a choice writes, that a field loads nothing before it is opened, the typed key that
 // opens it, the label of an unknown record, and the order of a multi-select's options.
 import '../testing/withDom';
-import { act, type ReactNode, useState } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
+import { act, useState } from 'react';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useNodeCore } from '../../../tests/support/useNodeCore';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { initKitTexts } from '../testing/initKitTexts';
 import { fixedOptionValue } from './fixedOptionValue';
 import { SmartCombobox } from './SmartCombobox';
+import { advanceAndSettle } from './testing/advanceAndSettle';
+import { mountForTest } from './testing/mountForTest';
 
 const ctx = useNodeCore(['article', 'vat']);
 beforeAll(() => initKitTexts());
 
-let root: Root | undefined;
-let host: HTMLElement | undefined;
+const { mount } = mountForTest();
 beforeEach(() => vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] }));
-afterEach(() => {
-  act(() => root?.unmount());
-  host?.remove();
-  root = undefined;
-  vi.useRealTimers();
-});
-function mount(node: ReactNode): HTMLElement {
-  host = document.createElement('div');
-  document.body.appendChild(host);
-  root = createRoot(host);
-  act(() => root!.render(node));
-  return host;
-}
-async function settle() {
-  await act(async () => {
-    for (let i = 0; i < 10; i++) await new Promise((resolve) => setImmediate(resolve));
-  });
-}
-async function wait(ms: number) {
-  await act(async () => {
-    vi.advanceTimersByTime(ms);
-  });
-  await settle();
-}
+afterEach(() => vi.useRealTimers());
+const wait = advanceAndSettle;
 const field = (view: HTMLElement) => view.querySelector<HTMLButtonElement>('[data-combobox]')!;
 const searchBox = () => document.querySelector<HTMLInputElement>('[data-combobox-list] input')!;
 const optionLabels = () => [...document.querySelectorAll('[data-combobox-list] [data-option-index]')].map((o) => o.textContent);
