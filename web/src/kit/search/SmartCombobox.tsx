@@ -14,6 +14,7 @@ import { useTranslation } from 'react-i18next';
 import type { EntityRecord } from '../../core/coreTypes';
 import { entityRequestBatcher } from '../../data/batching/entityRequestBatcher';
 import { getStoreByName } from '../../data/stores/storeRegistry';
+import { useTabNavigation } from '../../modules/tabs/hooks/useTabNavigation';
 import { FieldFrame } from '../fields/FieldFrame';
 import { frameProps } from '../fields/frameProps';
 import { selectAllOnFocus } from '../fields/selectAllOnFocus';
@@ -93,10 +94,12 @@ export function SmartCombobox(props: SmartComboboxProps) {
     maxPreloadItems = 100,
   } = props;
   const { t } = useTranslation('controls');
+  const navigation = useTabNavigation();
   const view = useFieldPresentation(props);
   const bound = view.state.connected;
-  const value = bound ? view.state.value : props.value;
-  const write = bound ? view.state.onChange : props.onChange;
+  // A caller that drives the field itself (to act before the write) passes value and onChange.
+  const value = props.value !== undefined ? props.value : bound ? view.state.value : undefined;
+  const write = props.onChange ?? (bound ? view.state.onChange : undefined);
   const storeMode = storeName !== undefined && storeName !== '';
 
   const [open, setOpen] = useState(false);
@@ -223,6 +226,16 @@ export function SmartCombobox(props: SmartComboboxProps) {
       openList(undefined, event.key);
     }
   };
+  // Shift opens the chosen record's sheet, Ctrl the list of the store's entity.
+  const onFieldDoubleClick = (event: MouseEvent<HTMLButtonElement>) => {
+    if (!storeMode || (!event.shiftKey && !event.ctrlKey)) return;
+    event.preventDefault();
+    event.stopPropagation();
+    if (event.shiftKey) {
+      const id = multiSelect ? (values.length === 1 ? values[0] : null) : (value as OptionValue);
+      if (!isBlank(id)) void navigation.openSheet(storeName, String(id));
+    } else navigation.openList(storeName);
+  };
   const onFieldClick = (event: MouseEvent<HTMLButtonElement>) => {
     if (event.ctrlKey || event.shiftKey) return;
     if (open) close(false);
@@ -336,6 +349,7 @@ export function SmartCombobox(props: SmartComboboxProps) {
           aria-haspopup="listbox"
           aria-expanded={open}
           onClick={onFieldClick}
+          onDoubleClick={onFieldDoubleClick}
           onKeyDown={onFieldKeyDown}
           data-combobox
         >

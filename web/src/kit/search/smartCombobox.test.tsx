@@ -7,12 +7,17 @@ import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vite
 import { useNodeCore } from '../../../tests/support/useNodeCore';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { initKitTexts } from '../testing/initKitTexts';
+import { ArticleCombobox } from './ArticleCombobox';
 import { fixedOptionValue } from './fixedOptionValue';
 import { SmartCombobox } from './SmartCombobox';
 import { advanceAndSettle } from './testing/advanceAndSettle';
 import { mountForTest } from './testing/mountForTest';
+import { settle } from './testing/settle';
 
-const ctx = useNodeCore(['article', 'vat']);
+const navigation = vi.hoisted(() => ({ openSheet: vi.fn(async () => undefined), openList: vi.fn() }));
+vi.mock('../../modules/tabs/hooks/useTabNavigation', () => ({ useTabNavigation: () => navigation }));
+
+const ctx = useNodeCore(['article', 'vat', 'componentArticle']);
 beforeAll(() => initKitTexts());
 
 const { mount } = mountForTest();
@@ -142,5 +147,79 @@ describe('multi-select', () => {
     click(box('A'));
     expect(optionLabels()).toEqual(['B', 'D', 'A', 'C', 'E']);
     expect(field(view).textContent).toBe('2D, A');
+  });
+});
+
+describe('store navigation', () => {
+  it.each([
+    { keys: { shiftKey: true }, sheet: [['article', UUID(3)]], list: [] },
+    { keys: { ctrlKey: true }, sheet: [], list: [['article']] },
+    { keys: {}, sheet: [], list: [] },
+  ])('a double click with $keys', ({ keys, sheet, list }) => {
+    navigation.openSheet.mockClear();
+    navigation.openList.mockClear();
+    const view = mount(<SmartCombobox storeName="article" value={UUID(3)} onChange={() => undefined} />);
+    act(() => void field(view).dispatchEvent(new MouseEvent('dblclick', { bubbles: true, ...keys })));
+    expect(navigation.openSheet.mock.calls).toEqual(sheet);
+    expect(navigation.openList.mock.calls).toEqual(list);
+  });
+});
+
+describe('ArticleCombobox', () => {
+  const composites = [
+    { Id: UUID(1), Reference: 'OUV-A', Label: 'Ouvrage A', Type: 'O' },
+    { Id: UUID(2), Reference: 'OUV-B', Label: 'Ouvrage B', Type: 'O' },
+  ];
+  const choose = (label: string) => {
+    const option = [...document.querySelectorAll('[data-combobox-list] [data-option-index]')].find((o) => o.textContent?.includes(label))!;
+    click(option);
+  };
+  async function openWith(view: HTMLElement) {
+    click(field(view));
+    await settle();
+  }
+
+  it('choosing A then B before A\'s components arrive writes only B, after loading the components', async () => {
+    ctx.server.table('article', composites);
+    ctx.server.on((request) => {
+      if (request.path !== 'componentarticle/fetch') return undefined;
+      const wanted = JSON.stringify(request.body).includes(UUID(1)) ? 1000 : 10;
+      return { status: 200, delayMs: wanted, body: { Page: 1, PageSize: 500, TotalItems: 0, TotalPages: 0, Data: [] } };
+    });
+    const onChange = vi.fn();
+    const view = mount(<ArticleCombobox value={null} onChange={onChange} />);
+    await openWith(view);
+    choose('Ouvrage A');
+    await openWith(view);
+    choose('Ouvrage B');
+    await advanceAndSettle(2000);
+    expect(onChange.mock.calls).toEqual([[UUID(2)]]);
+    const queries = ctx.server.requests.filter((r) => r.path === 'componentarticle/fetch').map((r) => r.body as { PageSize: number; Filters: unknown });
+    expect(queries.map((q) => q.Filters)).toEqual([
+      { Operator: 'AND', Conditions: [{ Rule: { MainArticleId: UUID(1) } }] },
+      { Operator: 'AND', Conditions: [{ Rule: { MainArticleId: UUID(2) } }] },
+    ]);
+    expect(queries[0]!.PageSize).toBe(500);
+  });
+
+  it('a failed component load warns and writes anyway; a piece article and clearing write at once', async () => {
+    ctx.server.table('article', [...composites, { Id: UUID(5), Reference: 'P-5', Label: 'Pièce 5', Type: 'P' }]);
+    ctx.server.on((request) => (request.path === 'componentarticle/fetch' ? { status: 500, body: { Message: 'panne' } } : undefined));
+    const onChange = vi.fn();
+    const view = mount(<ArticleCombobox value={null} onChange={onChange} />);
+    await openWith(view);
+    choose('Ouvrage A');
+    await advanceAndSettle(100);
+    expect(onChange.mock.calls).toEqual([[UUID(1)]]);
+    expect(console.warn).toHaveBeenCalledWith('[ouvrageComponentsLoader] composants non chargés, saisie poursuivie sans éclatement.');
+
+    ctx.server.requests.length = 0;
+    await openWith(view);
+    choose('Pièce 5');
+    await settle();
+    await openWith(view);
+    choose('--');
+    expect(onChange.mock.calls.slice(1)).toEqual([[UUID(5)], [null]]);
+    expect(ctx.server.requests.filter((r) => r.path === 'componentarticle/fetch')).toHaveLength(0);
   });
 });
