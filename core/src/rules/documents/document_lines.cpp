@@ -68,6 +68,11 @@ Record documentLinePriceRule(const Record& line, std::string_view changedField,
     return reconcileDocumentLinePrices(line);
   if (changedField == "CostPrice") {
     const Record previous = linePricesBeforeEdit(line, transaction, entity, "CostPrice");
+    // A cost equal to the one before the edit carries the margin of the current prices,
+    // that is the current sale price itself: going through the margin rounded to two
+    // decimals would move it (180 and 300 give 66.67 % and 300.01), and a cost of 0 would
+    // send it to 0. This is the case of a composite whose summed prices the totals write.
+    if (num(member(previous, "CostPrice")) == num(member(line, "CostPrice"))) return reconcileDocumentLinePrices(line);
     return applyDocumentLinePriceChain(line, changedField, &previous);
   }
   return applyDocumentLinePriceChain(line, changedField);
