@@ -1,0 +1,41 @@
+import { AlertTriangle } from 'lucide-react';
+import { useTranslation } from 'react-i18next';
+import { callCore } from '../../core/callCore';
+import type { EntityRecord } from '../../core/coreTypes';
+import { useEntityResolution } from '../../modules/tables/cells/useEntityResolution';
+
+export interface EntityLabelProps {
+  storeName: string;
+  id: string | null | undefined;
+  labelField?: string;
+  emptyText?: string;
+  className?: string;
+}
+
+function labelOf(storeName: string, record: EntityRecord, labelField: string | undefined): string {
+  const own = labelField ? record[labelField] : undefined;
+  if (own !== null && own !== undefined && own !== '') return String(own);
+  try {
+    const text = callCore<string>('describeItem', storeName, record);
+    if (text) return text;
+  } catch {
+    // An entity without a display description shows its id.
+  }
+  return String(record.Id ?? '');
+}
+
+/** The label of one record by store and id; uncached records come through the request batcher. */
+export function EntityLabel({ storeName, id, labelField, emptyText = '—', className = '' }: EntityLabelProps) {
+  const { t } = useTranslation('controls');
+  const resolution = useEntityResolution(storeName, id);
+  if (resolution.status === 'empty') return <span className={className}>{emptyText}</span>;
+  if (resolution.status === 'loading')
+    return <span className={`skeleton inline-block h-3 w-16 align-middle ${className}`} title={t('entityLabel.loading')} data-entity-label="loading" />;
+  if (resolution.status === 'unavailable')
+    return (
+      <span className={`inline-flex text-warning ${className}`} title={t('entityLabel.unavailable', { id: resolution.id })} data-entity-label="unavailable">
+        <AlertTriangle className="size-3.5" aria-hidden />
+      </span>
+    );
+  return <span className={className}>{labelOf(storeName, resolution.record, labelField)}</span>;
+}
