@@ -46,6 +46,8 @@ export interface SmartComboboxProps {
   /** Gets the option, or in store mode the whole record. */
   renderOption?: (item: DropdownOption | EntityRecord) => ReactNode;
   renderSelected?: (record: EntityRecord) => ReactNode;
+  /** A text field with proposals: a choice writes the option's label, typing writes the text. */
+  freeText?: boolean;
   multiSelect?: boolean;
   values?: readonly OptionValue[];
   onValuesChange?: (values: OptionValue[]) => void;
@@ -101,6 +103,7 @@ export function SmartCombobox(props: SmartComboboxProps) {
   const value = props.value !== undefined ? props.value : bound ? view.state.value : undefined;
   const write = props.onChange ?? (bound ? view.state.onChange : undefined);
   const storeMode = storeName !== undefined && storeName !== '';
+  const freeText = props.freeText === true && !multiSelect;
 
   const [open, setOpen] = useState(false);
   const [activated, setActivated] = useState(false);
@@ -108,6 +111,10 @@ export function SmartCombobox(props: SmartComboboxProps) {
   const [highlight, setHighlight] = useState<'first' | 'last' | undefined>(undefined);
   const [snapshot, setSnapshot] = useState<readonly OptionValue[] | null>(null);
   const fieldRef = useRef<HTMLButtonElement>(null);
+  const textRef = useRef<HTMLInputElement>(null);
+  const valueText = isBlank(value) ? '' : String(value);
+  const [draft, setDraft] = useState(valueText);
+  useEffect(() => setDraft(valueText), [valueText]);
   const panelRef = useRef<HTMLDivElement>(null);
   const rootRef = useRef<HTMLDivElement>(null);
 
@@ -117,7 +124,7 @@ export function SmartCombobox(props: SmartComboboxProps) {
     searchFields: props.searchFields,
     labelField: props.labelField,
     maxPreloadItems,
-    value: storeMode && !multiSelect && typeof value === 'string' ? value : null,
+    value: storeMode && !multiSelect && !freeText && typeof value === 'string' ? value : null,
     dependsOn: props.dependsOn,
     relations: props.relations,
     activated: storeMode && activated,
@@ -147,13 +154,13 @@ export function SmartCombobox(props: SmartComboboxProps) {
   const chosen = multiSelect ? values : isBlank(value) ? NO_VALUES : [value as OptionValue];
   const chosenKey = JSON.stringify(chosen);
   useEffect(() => {
-    if (!storeMode || !store) return;
+    if (!storeMode || !store || freeText) return;
     const listed = new Set(auto.displayItems.map((r) => String(r.Id)));
     for (const v of JSON.parse(chosenKey) as OptionValue[]) {
       const id = String(v);
       if (isUuid(id) && !listed.has(id) && !store.getById(id)) entityRequestBatcher.requestEntityById(storeName, id);
     }
-  }, [storeMode, store, storeName, chosenKey, auto.displayItems]);
+  }, [storeMode, store, storeName, freeText, chosenKey, auto.displayItems]);
 
   const storeNotFound = storeMode && !auto.storeExists;
   const warned = useRef(false);
@@ -187,14 +194,14 @@ export function SmartCombobox(props: SmartComboboxProps) {
       setOpen(false);
       setSnapshot(null);
       clearSearch();
-      if (refocus) fieldRef.current?.focus();
+      if (refocus) (textRef.current ?? fieldRef.current)?.focus();
     },
     [clearSearch],
   );
   useOutsidePress(open, [rootRef, panelRef], () => close(false));
   const placement = usePopupPosition({
     isOpen: open,
-    triggerRef: fieldRef,
+    triggerRef: rootRef,
     popupWidth: 320,
     popupHeight: 280,
     horizontalAlign: dropdownPosition === 'right' ? 'right' : 'left',
@@ -202,7 +209,11 @@ export function SmartCombobox(props: SmartComboboxProps) {
 
   const choose = (v: OptionValue) => {
     if (isBlank(v)) write?.(null);
-    else if (storeMode) write?.(String(v));
+    else if (freeText) {
+      const label = listed.find((o) => same(o.value, v))?.label ?? String(v);
+      setDraft(label);
+      write?.(label);
+    } else if (storeMode) write?.(String(v));
     else write?.(fixedOptionValue(v));
     close(true);
   };
@@ -212,7 +223,7 @@ export function SmartCombobox(props: SmartComboboxProps) {
   };
 
   useEffect(() => {
-    if (props.autoFocus && !readOnly) fieldRef.current?.focus();
+    if (props.autoFocus && !readOnly) (textRef.current ?? fieldRef.current)?.focus();
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
 
@@ -228,13 +239,25 @@ export function SmartCombobox(props: SmartComboboxProps) {
   };
   // Shift opens the chosen record's sheet, Ctrl the list of the store's entity.
   const onFieldDoubleClick = (event: MouseEvent<HTMLButtonElement>) => {
-    if (!storeMode || (!event.shiftKey && !event.ctrlKey)) return;
+    if (!storeMode || freeText || (!event.shiftKey && !event.ctrlKey)) return;
     event.preventDefault();
     event.stopPropagation();
     if (event.shiftKey) {
       const id = multiSelect ? (values.length === 1 ? values[0] : null) : (value as OptionValue);
       if (!isBlank(id)) void navigation.openSheet(storeName, String(id));
     } else navigation.openList(storeName);
+  };
+  // Free text: the typed text is written on leaving the field or on Enter, Escape restores it.
+  const commitDraft = () => {
+    if (draft !== valueText) write?.(draft === '' ? null : draft);
+  };
+  const onTextKeyDown = (event: KeyboardEvent<HTMLInputElement>) => {
+    if (event.key === 'Enter' && !open) commitDraft();
+    else if (event.key === 'Escape' && !open) setDraft(valueText);
+    else if (event.key === 'ArrowDown' && !open) {
+      event.preventDefault();
+      openList('first');
+    }
   };
   const onFieldClick = (event: MouseEvent<HTMLButtonElement>) => {
     if (event.ctrlKey || event.shiftKey) return;
@@ -261,7 +284,9 @@ export function SmartCombobox(props: SmartComboboxProps) {
 
   let shown: ReactNode;
   let readOnlyText = '';
-  if (multiSelect) {
+  if (freeText) {
+    readOnlyText = valueText;
+  } else if (multiSelect) {
     readOnlyText = values.map(labelOfValue).join(', ');
     shown =
       values.length === 0 ? (
@@ -323,39 +348,66 @@ export function SmartCombobox(props: SmartComboboxProps) {
             {shown}
           </div>
         ) : (
-          <input
-            className={`input ${INPUT_SIZE[inputSize]} w-full`}
-            readOnly
-            value={readOnlyText}
-            placeholder={props.placeholder}
-            onFocus={selectAllOnFocus}
-            onClick={(e) => e.currentTarget.select()}
-          />
+            <input
+              className={`input ${INPUT_SIZE[inputSize]} w-full`}
+              readOnly
+              value={readOnlyText}
+              placeholder={props.placeholder}
+              onFocus={selectAllOnFocus}
+              onClick={(e) => e.currentTarget.select()}
+            />
         )}
       </FieldFrame>
     );
 
   const serverSearch = storeMode && auto.useDebounceMode;
-  const showSearch = storeMode || fixed.length > 5 || filterText !== '';
+  const showSearch = !freeText && (storeMode || fixed.length > 5 || filterText !== '');
   const emptyMessage = serverSearch && searchText.trim() === '' ? t('select.searchHint') : t('select.noResult');
 
   return (
     <FieldFrame {...frame}>
       <div ref={rootRef} onKeyDown={keepKeys} onClick={(e) => e.stopPropagation()}>
-        <button
-          ref={fieldRef}
-          type="button"
-          className={`btn ${BUTTON_SIZE[inputSize]} w-full justify-between font-normal`}
-          aria-haspopup="listbox"
-          aria-expanded={open}
-          onClick={onFieldClick}
-          onDoubleClick={onFieldDoubleClick}
-          onKeyDown={onFieldKeyDown}
-          data-combobox
-        >
-          <span className="min-w-0 flex-1 text-left truncate">{shown}</span>
-          {auto.isPreloading || loadingOptions ? <span className="loading loading-spinner loading-xs" /> : <ChevronDown className="size-3.5 opacity-60" aria-hidden />}
-        </button>
+        {freeText ? (
+          <div className="join w-full">
+            <input
+              ref={textRef}
+              className={`input ${INPUT_SIZE[inputSize]} join-item w-full`}
+              value={draft}
+              placeholder={props.placeholder}
+              onChange={(e) => {
+                setDraft(e.target.value);
+                setSearch(e.target.value);
+              }}
+              onBlur={commitDraft}
+              onKeyDown={onTextKeyDown}
+              data-combobox-text
+            />
+            <button
+              type="button"
+              className={`btn ${BUTTON_SIZE[inputSize]} join-item`}
+              tabIndex={-1}
+              onClick={() => (open ? close(false) : openList())}
+              data-combobox-toggle
+            >
+              <ChevronDown className="size-3.5 opacity-60" aria-hidden />
+            </button>
+          </div>
+        ) : (
+          <button
+            ref={fieldRef}
+            type="button"
+            className={`btn ${BUTTON_SIZE[inputSize]} w-full justify-between font-normal`}
+            aria-haspopup="listbox"
+            aria-expanded={open}
+            onClick={onFieldClick}
+            onDoubleClick={onFieldDoubleClick}
+            onKeyDown={onFieldKeyDown}
+            data-combobox
+          >
+            <span className="min-w-0 flex-1 text-left truncate">{shown}</span>
+            {auto.isPreloading || loadingOptions ? <span className="loading loading-spinner loading-xs" /> : <ChevronDown className="size-3.5 opacity-60" aria-hidden />}
+          </button>
+        )}
         {open && placement && (
           <div
             ref={panelRef}
@@ -373,6 +425,7 @@ export function SmartCombobox(props: SmartComboboxProps) {
               showSearch={showSearch}
               searchQuery={searchText}
               onSearchChange={setSearch}
+              autoFocusSearch={!freeText}
               searchPlaceholder={serverSearch ? t('select.search') : t('select.filter')}
               inputSize={inputSize}
               searchLoading={auto.isSearching || auto.isPreloading || loadingOptions}

@@ -223,3 +223,38 @@ describe('ArticleCombobox', () => {
     expect(ctx.server.requests.filter((r) => r.path === 'componentarticle/fetch')).toHaveLength(0);
   });
 });
+
+describe('free text', () => {
+  const type = (input: HTMLInputElement, text: string) =>
+    act(() => {
+      Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!.call(input, text);
+      input.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+  const options = ['Chaudière', 'Pompe à chaleur'].map((label, i) => ({ value: `k${i}`, label }));
+
+  it.each([
+    { typed: 'Chaudière fioul', end: 'blur', written: [['Chaudière fioul']] },
+    { typed: 'Chaudière fioul', end: 'Enter', written: [['Chaudière fioul']] },
+    { typed: '', end: 'blur', written: [[null]] },
+    { typed: 'Ancien', end: 'Escape', written: [] },
+  ])('typing $typed then $end writes $written', ({ typed, end, written }) => {
+    const onChange = vi.fn();
+    const view = mount(<SmartCombobox freeText options={options} value="Ancien texte" onChange={onChange} />);
+    const input = view.querySelector<HTMLInputElement>('[data-combobox-text]')!;
+    type(input, typed);
+    if (end === 'blur') {
+      act(() => input.focus());
+      act(() => input.blur());
+    } else key(input, end);
+    expect(onChange.mock.calls).toEqual(written);
+    if (end === 'Escape') expect(input.value).toBe('Ancien texte');
+  });
+
+  it('a proposal writes its label, not its value', () => {
+    const onChange = vi.fn();
+    const view = mount(<SmartCombobox freeText options={options} value={null} onChange={onChange} />);
+    key(view.querySelector('[data-combobox-text]')!, 'ArrowDown');
+    click([...document.querySelectorAll('[data-combobox-list] [data-option-index]')].find((o) => o.textContent === 'Pompe à chaleur')!);
+    expect(onChange).toHaveBeenCalledWith('Pompe à chaleur');
+  });
+});
