@@ -2,28 +2,35 @@ import { act, type ReactNode } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach } from 'vitest';
 
-/** A mount function for a test file: each test's tree is unmounted and removed after it. */
+/**
+ * A mount function for a test file: every tree a test mounts is unmounted and removed after
+ * it; `render` and `unmount` act on the latest one.
+ */
 export function mountForTest(): { mount: (node: ReactNode) => HTMLElement; render: (node: ReactNode) => void; unmount: () => void } {
-  let root: Root | undefined;
-  let host: HTMLElement | undefined;
-  const unmount = () => {
-    act(() => root?.unmount());
-    host?.remove();
-    root = undefined;
-    host = undefined;
+  const mounted: { root: Root; host: HTMLElement }[] = [];
+  const unmountOne = (entry: { root: Root; host: HTMLElement } | undefined) => {
+    if (!entry) return;
+    act(() => entry.root.unmount());
+    entry.host.remove();
   };
-  afterEach(unmount);
+  afterEach(() => {
+    while (mounted.length > 0) unmountOne(mounted.pop());
+  });
   return {
     mount(node) {
-      host = document.createElement('div');
+      const host = document.createElement('div');
       document.body.appendChild(host);
-      root = createRoot(host);
-      act(() => root!.render(node));
+      const root = createRoot(host);
+      mounted.push({ root, host });
+      act(() => root.render(node));
       return host;
     },
     render(node) {
-      act(() => root!.render(node));
+      const latest = mounted.at(-1)!;
+      act(() => latest.root.render(node));
     },
-    unmount,
+    unmount() {
+      unmountOne(mounted.pop());
+    },
   };
 }
