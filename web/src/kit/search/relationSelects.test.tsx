@@ -4,14 +4,17 @@ import { act } from 'react';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useNodeCore } from '../../../tests/support/useNodeCore';
 import { initKitTexts } from '../testing/initKitTexts';
+import { getStoreByName } from '../../data/stores/storeRegistry';
+import { useAuthStore } from '../../modules/session/state/useAuthStore';
 import { AddressCombobox } from './AddressCombobox';
+import { AgencyCombobox } from './AgencyCombobox';
 import { addressLines } from './addressLines';
 import { ContractCombobox } from './ContractCombobox';
 import { TechnicianCombobox } from './TechnicianCombobox';
 import { advanceAndSettle } from './testing/advanceAndSettle';
 import { mountForTest } from './testing/mountForTest';
 
-const ctx = useNodeCore(['technician', 'address', 'contract']);
+const ctx = useNodeCore(['technician', 'address', 'contract', 'agency', 'userAgency']);
 beforeAll(() => initKitTexts());
 const { mount } = mountForTest();
 beforeEach(() => vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] }));
@@ -55,5 +58,24 @@ describe('relation selects', () => {
     await open(contract);
     expect(document.querySelector('[data-combobox-list] [data-contract-status]')!.textContent).toBe('✓Actif');
     expect(contract.querySelector('[data-combobox]')!.textContent).toBe('CT-7✓Actif');
+  });
+});
+
+describe('AgencyCombobox', () => {
+  it.each([
+    { links: ['ag1'], agencies: ['ag1', 'ag2'], editable: false },
+    { links: ['ag1', 'ag2'], agencies: ['ag1', 'ag2'], editable: true },
+    { links: [], agencies: ['ag1', 'ag2'], editable: true },
+    { links: [], agencies: ['ag1'], editable: false },
+  ])('links $links, agencies $agencies: editable $editable', ({ links, agencies, editable }) => {
+    useAuthStore.setState({ user: { id: 'u1' } as never });
+    getStoreByName('agency')!.addItemsToCache(agencies.map((id) => ({ Id: id, Name: id.toUpperCase() })));
+    getStoreByName('userAgency')!.addItemsToCache([
+      ...links.map((agencyId, i) => ({ Id: `ua${i}`, UserId: 'u1', AgencyId: agencyId })),
+      { Id: 'other', UserId: 'u2', AgencyId: 'ag1' },
+    ]);
+    const view = mount(<AgencyCombobox value="ag1" onChange={() => undefined} />);
+    expect(view.querySelector('[data-combobox]') !== null).toBe(editable);
+    useAuthStore.setState({ user: null });
   });
 });
