@@ -2,7 +2,6 @@ import { Cpu, X } from 'lucide-react';
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { getStoreByName } from '../../data/stores/storeRegistry';
-import { MODAL_LAYER_CLASS } from '../dialogs/MODAL_LAYER_CLASS';
 import type { DeviceTypeSelection } from './DeviceTypeSelection';
 import { SmartCombobox } from './SmartCombobox';
 
@@ -24,7 +23,8 @@ const idOf = (v: unknown) => (typeof v === 'string' && v !== '' ? v : null);
 
 /**
  * The devices to add, described by brand, type, category, energy and possibly residence;
- * the caller says which choices are acceptable and what confirming does.
+ * the caller says which choices are acceptable and what confirming does. Drawn inside a
+ * full-window layer (`openDeviceTypePicker`).
  */
 export function DeviceTypePickerDialog(props: DeviceTypePickerDialogProps) {
   const { t } = useTranslation();
@@ -39,9 +39,9 @@ export function DeviceTypePickerDialog(props: DeviceTypePickerDialogProps) {
     set(category ? { deviceTypeId: id, deviceCategoryId: category } : { deviceTypeId: id });
   };
   return (
-    <div className={MODAL_LAYER_CLASS} data-device-type-picker>
+    <>
       <div className="absolute inset-0 bg-black/30" />
-      <div role="dialog" aria-modal="true" aria-label={props.title} className="relative flex w-[32rem] max-w-[95vw] max-h-[90vh] flex-col rounded-lg bg-base-100 shadow-2xl">
+      <div role="dialog" aria-modal="true" aria-label={props.title} data-device-type-picker className="relative flex w-[32rem] max-w-[95vw] max-h-[90vh] flex-col rounded-lg bg-base-100 shadow-2xl">
         <div className="flex items-center gap-2 border-b border-base-300 px-4 py-3">
           <Cpu className="size-5" aria-hidden />
           <h3 className="flex-1 font-bold">{props.title}</h3>
@@ -88,6 +88,6 @@ export function DeviceTypePickerDialog(props: DeviceTypePickerDialogProps) {
           </button>
         </div>
       </div>
-    </div>
+    </>
   );
 }

@@ -7,6 +7,7 @@ import { useNodeCore } from '../../../tests/support/useNodeCore';
 import { initKitTexts } from '../testing/initKitTexts';
 import { DeviceTypePickerDialog } from './DeviceTypePickerDialog';
 import type { DeviceTypeSelection } from './DeviceTypeSelection';
+import { openDeviceTypePicker } from './openDeviceTypePicker';
 import { advanceAndSettle } from './testing/advanceAndSettle';
 import { mountForTest } from './testing/mountForTest';
 
@@ -64,5 +65,19 @@ describe('DeviceTypePickerDialog', () => {
     await choose(view, 1, 'Sans catégorie');
     click(confirm);
     expect(onConfirm).toHaveBeenCalledWith({ deviceBrandId: 'b1', deviceTypeId: 't2', deviceCategoryId: 'c1', deviceEnergyId: null, residenceId: null });
+  });
+
+  it('opened from code over the page, without a residence select; cancel closes it', async () => {
+    const onClose = vi.fn();
+    act(() => {
+      openDeviceTypePicker({ title: 'Appareils', confirmLabel: 'Ajouter', cancelLabel: 'Annuler', validate: () => true, onConfirm: () => undefined, onClose });
+    });
+    const layer = document.querySelector('[data-device-type-picker]')!.parentElement!;
+    expect(layer.parentElement).toBe(document.body);
+    expect(layer.className).toContain('fixed inset-0');
+    expect(layer.querySelectorAll('[data-combobox]')).toHaveLength(4);
+    click(layer.querySelector('button[title="Annuler"]')!);
+    expect(onClose).toHaveBeenCalledTimes(1);
+    expect(document.querySelector('[data-device-type-picker]')).toBeNull();
   });
 });
