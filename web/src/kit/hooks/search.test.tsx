@@ -128,6 +128,25 @@ describe('useGenericSearch', () => {
     expect(view.current().items.map((r) => r.Id)).toEqual(['a4', 'a2', 'a1', 'a3', 'a5']);
   });
 
+  it('a slow answer to an earlier text never replaces the answer to the latest one', async () => {
+    ctx.server.on((request) => {
+      if (request.path !== 'article/fetch') return undefined;
+      const early = JSON.stringify(request.body).includes('"%a"');
+      const data = early ? [article(1), article(2)] : [article(3)];
+      return { status: 200, delayMs: early ? 1000 : 10, body: { Page: 1, PageSize: 15, TotalItems: data.length, TotalPages: 1, Data: data } };
+    });
+    const view = search({ searchFieldNames: ['Label'] });
+    act(() => view.current().setSearchQuery('a'));
+    await wait(300);
+    act(() => view.current().setSearchQuery('ab'));
+    await wait(300);
+    await wait(20);
+    expect(view.current().items.map((r) => r.Id)).toEqual(['a3']);
+    await wait(1000);
+    expect(view.current().items.map((r) => r.Id)).toEqual(['a3']);
+    expect(view.current().isSearching).toBe(false);
+  });
+
   it('warns and searches without a text condition when no field is named', async () => {
     ctx.server.table('article', [1, 2].map(article));
     const view = search({});
