@@ -178,7 +178,8 @@ export function SmartCombobox(props: SmartComboboxProps) {
     ? auto.displayItems.map((r) => ({ value: String(r.Id), label: auto.getItemLabel(r) }))
     : fixed.filter((o) => !filterText.trim() || o.label.toLowerCase().includes(filterText.trim().toLowerCase()));
   if (multiSelect) listed = orderBySnapshot(listed, snapshot);
-  else if (allowClear) listed = [{ value: CLEAR, label: clearLabel }, ...listed];
+  // With nothing else listed the list shows its empty message instead of a lone clear option.
+  else if (allowClear && listed.length > 0) listed = [{ value: CLEAR, label: clearLabel }, ...listed];
 
   const readOnly = view.readOnly;
   const openList = (initial?: 'first' | 'last', text?: string) => {

@@ -40,6 +40,21 @@ describe('relation selects', () => {
     expect(filters.at(-1)).toEqual([{ Rule: { Obsolete: 'false' } }, { Rule: { AgencyId: 'ag1' } }, { Rule: { Name: '%pa' } }]);
   });
 
+  it('a field with conditions and no match hints to type, then says there is no result', async () => {
+    ctx.server.table('technician', []);
+    const view = mount(<TechnicianCombobox value={null} onChange={() => undefined} />);
+    await open(view);
+    expect(ctx.server.requests.filter((r) => r.path === 'technician/fetch').map((r) => (r.body as { PageSize: number }).PageSize)).toEqual([100]);
+    expect(document.querySelector('[data-dropdown-empty]')!.textContent).toBe('Tapez pour rechercher...');
+    act(() => {
+      const input = document.querySelector<HTMLInputElement>('[data-combobox-list] input')!;
+      Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!.call(input, 'zz');
+      input.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+    await advanceAndSettle(300);
+    expect(document.querySelector('[data-dropdown-empty]')!.textContent).toBe('Aucun résultat');
+  });
+
   it.each([
     [{ Address1: '3 rue des Lilas', AdditionalAddress: 'Bât. B', Zip: '69003', City: 'Lyon', Country: 'France' }, { first: '3 rue des Lilas - Bât. B', second: '69003 Lyon - France', selected: '3 rue des Lilas — 69003 Lyon' }],
     [{ Zip: '69003' }, { first: '—', second: '69003', selected: '69003' }],
