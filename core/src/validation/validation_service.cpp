@@ -116,8 +116,13 @@ std::vector<ValidationError> getAllErrors(const ValidationResults& results) {
   return all;
 }
 
+// Object members live in a vector whose entries (a const key and a value) are copied, not
+// moved, when it grows: room is made first so that no finding is copied while it is built.
+static void reserveMembers(Value& object, std::size_t count) { object.get_ref<Value::object_t&>().reserve(count); }
+
 Value toValue(const ValidationError& error) {
   Value v = Value::object();
+  reserveMembers(v, 5);
   v["field"] = error.field;
   v["code"] = error.code;
   v["message"] = error.message;
@@ -128,8 +133,10 @@ Value toValue(const ValidationError& error) {
 
 Value toValue(const FieldValidationResult& result) {
   Value errors = Value::array();
+  errors.get_ref<Value::array_t&>().reserve(result.errors.size());
   for (const ValidationError& error : result.errors) errors.push_back(toValue(error));
   Value v = Value::object();
+  reserveMembers(v, 2);
   v["isValid"] = result.isValid;
   v["errors"] = std::move(errors);
   return v;
@@ -137,6 +144,7 @@ Value toValue(const FieldValidationResult& result) {
 
 Value toValue(const ValidationResults& results) {
   Value v = Value::object();
+  reserveMembers(v, results.entries().size());
   for (const auto& [field, result] : results.entries()) v[field] = toValue(result);
   return v;
 }
