@@ -4,6 +4,7 @@ import { Languages, LogOut, Palette, RefreshCw } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { LanguagePanel } from '../../modules/i18n/components/LanguagePanel';
+import { requestLogout } from '../../modules/realtime/state/requestLogout';
 import { CustomerSwitcher } from '../../modules/session/components/CustomerSwitcher';
 import { useAuthStore } from '../../modules/session/state/useAuthStore';
 import { AppearancePanel } from '../../modules/theme/components/AppearancePanel';
@@ -91,7 +92,7 @@ export function UserMenu() {
               {t('userMenu.lastLogin')} : {lastLogin.toLocaleDateString(i18n.language)}
             </div>
           )}
-          <MenuButton label={t('userMenu.logout')} icon={<LogOut size={16} />} tone="error" onClick={() => void useAuthStore.getState().logout()} testId="logout" />
+          <MenuButton label={t('userMenu.logout')} icon={<LogOut size={16} />} tone="error" onClick={() => void requestLogout()} testId="logout" />
         </div>
         <div className={`absolute left-[16.5rem] top-full z-[800] mt-1 ${panel === 'theme' ? '' : 'hidden'}`}>
           <AppearancePanel />
