@@ -29,7 +29,9 @@ export function sheetRecordOf(tabId: string): { store: EntityStore; id: string }
 function describe(storeName: string, id: string): string {
   const entity = i18next.t(`entities:${storeName}._label`, { defaultValue: storeName });
   try {
-    const field = callCore<string | null>('displayFieldOf', storeName);
+    // The display field is read from the entity's schema description, not from its store name.
+    const description = callCore<string | null>('getSchemaDescription', storeName);
+    const field = description ? callCore<string | null>('displayFieldOf', description) : null;
     const value = field ? getStoreByName(storeName)?.getById(id)?.[field] : undefined;
     if (value !== undefined && value !== null && value !== '') return `${entity} ${String(value)}`;
   } catch {
