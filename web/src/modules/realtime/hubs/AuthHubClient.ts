@@ -2,7 +2,7 @@
 // messages (which the page only logs).
 import type { HubClient } from '../../session/state/HubClient';
 import type { HubConnectionFactory, HubConnectionLike } from './HubConnectionLike';
-import { hubError, messageOf } from './hubError';
+import { startHub, stopHub } from './hubError';
 import { signalRConnection } from './signalRConnection';
 
 /** `PlatformEnum`: the page always connects as the desktop client. */
@@ -34,21 +34,11 @@ export class AuthHubClient implements HubClient {
   }
 
   async connectToAuthServer(): Promise<void> {
-    try {
-      await this.connection.start();
-    } catch {
-      throw hubError('Impossible de se connecter au serveur SignalR');
-    }
-    console.log('Connexion établie avec le serveur SignalR');
+    await startHub(this.connection, 'Connexion établie avec le serveur SignalR');
   }
 
   async disconnectFromAuthServer(): Promise<true> {
-    try {
-      await this.connection.stop();
-      return true;
-    } catch (error) {
-      throw hubError(messageOf(error));
-    }
+    return stopHub(this.connection);
   }
 
   async disconnect(): Promise<void> {

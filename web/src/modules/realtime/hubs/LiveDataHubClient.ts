@@ -2,7 +2,7 @@
 // deleted, and the database maintenance notices (which the page only logs).
 import type { HubClient } from '../../session/state/HubClient';
 import type { HubConnectionFactory, HubConnectionLike } from './HubConnectionLike';
-import { hubError, messageOf } from './hubError';
+import { startHub, stopHub } from './hubError';
 import { signalRConnection } from './signalRConnection';
 
 export const MAINTENANCE_EVENTS = [
@@ -45,22 +45,12 @@ export class LiveDataHubClient implements HubClient {
   }
 
   async connectToCustomerLiveDataServer(): Promise<void> {
-    try {
-      await this.connection.start();
-    } catch {
-      throw hubError('Impossible de se connecter au serveur SignalR');
-    }
-    console.log("Connexion établie avec le serveur d'event SignalR client");
+    await startHub(this.connection, "Connexion établie avec le serveur d'event SignalR client");
   }
 
   async disconnectFromCustomerLiveDataServer(): Promise<true> {
     this.stoppedByUs = true;
-    try {
-      await this.connection.stop();
-      return true;
-    } catch (error) {
-      throw hubError(messageOf(error));
-    }
+    return stopHub(this.connection);
   }
 
   async disconnect(): Promise<void> {
