@@ -1,10 +1,10 @@
 // The favourites row under the tab bar: one button per favourite tab, reordered by dragging,
 // renamed or removed from its own small menu.
 import { useState } from 'react';
+import { useDragReorder } from '../../kit/drag/useDragReorder';
 import { useTranslation } from 'react-i18next';
 import { type FavoriteTab, useFavoriteTabs } from '../../modules/tabs/hooks/useFavoriteTabs';
 import { resolveTabComponent } from '../../modules/tabs/utils/tabRegistry';
-import { useDragReorder } from '../hooks/useDragReorder';
 import { NameDialog } from './NameDialog';
 import { TabIconView } from './TabIconView';
 
@@ -13,19 +13,20 @@ export function FavoritesBar() {
   const { favorites, openFavorite, reorderFavorites, renameFavorite, removeFavorite } = useFavoriteTabs();
   const [menu, setMenu] = useState<{ favorite: FavoriteTab; x: number; y: number } | null>(null);
   const [renaming, setRenaming] = useState<FavoriteTab | null>(null);
-  const drag = useDragReorder('data-favorite-id', reorderFavorites);
+  const [bar, setBar] = useState<HTMLDivElement | null>(null);
+  useDragReorder(bar, { onReorder: reorderFavorites });
   if (favorites.length === 0) return null;
   return (
-    <div className="flex h-8 shrink-0 items-center gap-1 overflow-x-auto border-b border-base-300 bg-base-100 px-2" data-testid="favorites-bar">
+    <div ref={setBar} className="flex h-8 shrink-0 items-center gap-1 overflow-x-auto border-b border-base-300 bg-base-100 px-2" data-testid="favorites-bar">
       {favorites.map((favorite) => (
         <button
           key={favorite.tabId}
           type="button"
           data-favorite-id={favorite.tabId}
-          className={`btn btn-ghost btn-xs max-w-44 shrink-0 gap-1 font-normal ${drag.overId === favorite.tabId ? 'bg-base-200' : ''}`}
+          data-dnd-item={favorite.tabId}
+          className={`btn btn-ghost btn-xs max-w-44 shrink-0 gap-1 font-normal`}
           title={favorite.label || undefined}
-          onPointerDown={(e) => drag.onPointerDown(favorite.tabId, e)}
-          onClick={() => !drag.wasDragged() && openFavorite(favorite)}
+          onClick={() => openFavorite(favorite)}
           onContextMenu={(e) => {
             e.preventDefault();
             setMenu({ favorite, x: e.clientX, y: e.clientY });

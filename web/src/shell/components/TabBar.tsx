@@ -1,17 +1,17 @@
 // The row of tabs: the left actions, the pinned tabs as icons, the strip of the others (as many
 // as fit), the open-tabs menu, and the favourites bar under it.
 import { X } from 'lucide-react';
-import { type ReactNode, useMemo, useRef, useState } from 'react';
+import { type ReactNode, useCallback, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useFavoriteTabs } from '../../modules/tabs/hooks/useFavoriteTabs';
 import { useTabBarHandlers } from '../../modules/tabs/hooks/useTabBarHandlers';
 import { useTabCloseActions } from '../../modules/tabs/hooks/useTabCloseActions';
 import { useTabStripLayout } from '../../modules/tabs/hooks/useTabStripLayout';
 import { useTabsStore } from '../../modules/tabs/state/useTabsStore';
+import { useDragReorder } from '../../kit/drag/useDragReorder';
 import { detachTabToWindow } from '../../modules/tabs/utils/detachTabToWindow';
 import { getCursorPosition } from '../../modules/windows/state/currentWindow';
 import { isDesktopApp } from '../../utils/isDesktopApp';
-import { useDragReorder } from '../hooks/useDragReorder';
 import { FavoritesBar } from './FavoritesBar';
 import { NameDialog } from './NameDialog';
 import { OpenTabsMenu } from './OpenTabsMenu';
@@ -35,10 +35,16 @@ export function TabBar({ leftActions }: { leftActions?: ReactNode }) {
   const hiddenIds = useMemo(() => new Set(layout.hidden.map((tab) => tab.id)), [layout.hidden]);
   const seen = useRef(new Set<string>());
 
-  const drag = useDragReorder(
-    'data-tab-id',
-    (moved, target) => useTabsStore.getState().reorderTabs(moved, target),
-    isDesktopApp()
+  // The strip's tabs slide aside while one is dragged along it; on the desktop a tab released
+  // outside the window opens in a window of its own.
+  const [stripEl, setStripEl] = useState<HTMLDivElement | null>(null);
+  const stripRef = useCallback((el: HTMLDivElement | null) => {
+    strip.current = el;
+    setStripEl(el);
+  }, []);
+  useDragReorder(stripEl, {
+    onReorder: (moved, target) => useTabsStore.getState().reorderTabs(moved, target),
+    onDropOutside: isDesktopApp()
       ? (id, event) =>
           void getCursorPosition().then((cursor) => {
             const ratio = window.devicePixelRatio || 1;
@@ -46,7 +52,7 @@ export function TabBar({ leftActions }: { leftActions?: ReactNode }) {
             return detachTabToWindow(id, { kind: 'auto' }, point);
           })
       : undefined,
-  );
+  });
 
   const menuTab = handlers.contextMenu.tabId ? tabs.find((tab) => tab.id === handlers.contextMenu.tabId) : undefined;
 
@@ -71,7 +77,7 @@ export function TabBar({ leftActions }: { leftActions?: ReactNode }) {
             {tab.id === activeTabId && <span className="absolute bottom-0 left-2 right-2 h-0.5 rounded-full bg-primary" />}
           </button>
         ))}
-        <div ref={strip} className="flex min-w-0 flex-1 items-center gap-1 overflow-hidden" data-tab-strip data-testid="tab-strip">
+        <div ref={stripRef} className="flex min-w-0 flex-1 items-center gap-1 overflow-hidden" data-tab-strip data-testid="tab-strip">
           {layout.visible.map((tab) => {
             const active = tab.id === activeTabId;
             const isNew = !seen.current.has(tab.id);
@@ -83,11 +89,11 @@ export function TabBar({ leftActions }: { leftActions?: ReactNode }) {
                 tabIndex={0}
                 aria-selected={active}
                 data-tab-id={tab.id}
+                data-dnd-item={tab.id}
                 data-testid={`tab-${tab.id}`}
-                className={`group relative flex h-8 shrink-0 cursor-pointer items-center gap-2 rounded-btn px-2 text-sm ${isNew ? 'tab-enter' : ''} ${active ? 'bg-primary/10 text-primary' : 'hover:bg-base-200'} ${drag.overId === tab.id && drag.draggingId !== tab.id ? 'ring-1 ring-primary/40' : ''}`}
+                className={`group relative flex h-8 shrink-0 cursor-pointer items-center gap-2 rounded-btn px-2 text-sm ${isNew ? 'tab-enter' : ''} ${active ? 'bg-primary/10 text-primary' : 'hover:bg-base-200'}`}
                 style={{ width: layout.tabWidth, minWidth: 120, ['--tab-width' as string]: `${layout.tabWidth}px` }}
-                onPointerDown={(e) => drag.onPointerDown(tab.id, e)}
-                onClick={() => !drag.wasDragged() && handlers.onClick(tab.id)}
+                onClick={() => handlers.onClick(tab.id)}
                 onKeyDown={(e) => handlers.onKeyDown(tab.id, e)}
                 onMouseDown={(e) => handlers.onMouseDown(tab.id, tab.closable, e)}
                 onAuxClick={handlers.onAuxClick}
@@ -104,7 +110,6 @@ export function TabBar({ leftActions }: { leftActions?: ReactNode }) {
                     type="button"
                     className={`btn btn-ghost btn-xs btn-square h-5 min-h-0 w-5 ${active ? 'opacity-60' : 'opacity-0'} group-hover:opacity-100`}
                     title={t('item.close')}
-                    onPointerDown={(e) => e.stopPropagation()}
                     onClick={(e) => {
                       e.stopPropagation();
                       handlers.close(tab.id);
