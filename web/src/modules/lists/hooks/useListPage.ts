@@ -1,0 +1,330 @@
+// The state behind every generic table over an entity store: its configuration, its rows
+// (server pages or cached records), the filters, sort and paging, the query's filter tree,
+// the modified-rows view, refresh and the store's local editing, handed to the table as
+// ready props.
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { callCore } from '../../../core/callCore';
+import type { EntityRecord, FilterGroup } from '../../../core/coreTypes';
+import { useStoreStatus } from '../../../data/hooks/useStoreStatus';
+import { getStoreByName } from '../../../data/stores/storeRegistry';
+import type { ActiveFilter } from '../../tables/filters/ActiveFilter';
+import { filterContent } from '../../tables/filters/filterContent';
+import type { FilterSpec } from '../../tables/filters/FilterSpec';
+import { LOCAL_MODIFIED_ROWS_FILTER } from '../../tables/filters/LOCAL_MODIFIED_ROWS_FILTER';
+import { useTableDataContext } from '../../tables/server/useTableDataContext';
+import { parseCellKey } from '../../tables/utils/parseCellKey';
+import { useConfigValue } from '../../userConfig/hooks/useConfigValue';
+import { viewPresets } from '../../views/utils/viewPresets';
+import type { RowSource } from '../state/RowSource';
+import type { SortState } from '../state/SortState';
+import type { TablePagination } from '../state/TablePagination';
+import { filtersForCore } from '../utils/filtersForCore';
+import type { ListCatalog } from '../utils/ListCatalog';
+import type { ListFilterCatalog } from '../utils/ListFilterCatalog';
+import { useCacheRows } from './useCacheRows';
+import { type ApplyViewArgs, type ListViewConfig, useListViewConfig } from './useListViewConfig';
+import { useStoreRows } from './useStoreRows';
+
+export interface ListPageOptions {
+  entityEndpoint: string;
+  enableLocalEditing?: boolean;
+  onOpenItem?: (record: EntityRecord, activate: boolean) => void;
+  source?: RowSource;
+  customCatalog?: ListCatalog;
+  customFilterCatalog?: ListFilterCatalog;
+  /** Applied once the configuration is ready instead of the view's sort; null: no sort. */
+  initialSort?: SortState | null;
+}
+
+export interface ListTableProps {
+  entityName: string;
+  onUpdateItem: (id: string, changes: Record<string, unknown>) => void;
+  onUpdateItemsBatch: (list: { id: string; updates: Record<string, unknown> }[]) => void;
+  isCellModified: (id: string, field: string) => boolean;
+  dirtyIds: readonly string[];
+  getCachedItem: (id: string) => EntityRecord | undefined;
+  showLocks: boolean;
+  isCreatedItem?: (id: string) => boolean;
+  isMarkedForDeletion?: (id: string) => boolean;
+  createdItemIds?: ReadonlySet<string>;
+  insertionPositions?: ReadonlyMap<string, { afterId: string | null }>;
+  registerInsertion?: (id: string, afterId: string | null) => void;
+}
+
+export type ListPage = ReturnType<typeof useListPage>;
+
+function modeValue(mode: string, fromView: boolean): boolean {
+  return mode === 'fromView' ? fromView : mode === 'forceOn';
+}
+
+function viewSort(config: ListViewConfig): SortState | null {
+  return viewPresets.sortFromColumns(config.visibleColumns.map((c) => ({ key: c.key, sortDirection: c.sortDirection })));
+}
+
+export function useListPage(options: ListPageOptions) {
+  const { entityEndpoint: endpoint, enableLocalEditing = false, onOpenItem, source } = options;
+  const store = getStoreByName(endpoint);
+  if (!store) throw new Error(`Store not found for endpoint: ${endpoint}.`);
+  const config = useListViewConfig(endpoint, { customCatalog: options.customCatalog, customFilterCatalog: options.customFilterCatalog });
+  const compactMode = useConfigValue('tableCompactMode');
+  const locksMode = useConfigValue('tableShowLocksMode');
+  const isCompact = modeValue(compactMode, config.isCompact);
+  const showLocks = modeValue(locksMode, config.showLocks);
+
+  // ---- Filter fields shown.
+  const [ownSpecs, setOwnSpecs] = useState<FilterSpec[]>([]);
+  useEffect(() => {
+    if (config.selectedFilterSpecs.length > 0) setOwnSpecs([...config.selectedFilterSpecs]);
+  }, [config.selectedFilterSpecs]);
+  const { filterConfig } = config;
+  const filterSpecs = useMemo(() => {
+    let shown: FilterSpec[] =
+      ownSpecs.length > 0
+        ? ownSpecs
+        : config.selectedFilterSpecs.length > 0
+          ? config.selectedFilterSpecs
+          : filterConfig
+            ? filterContent.selectDefaultSpecs(filterConfig.specs, filterConfig.defaultFilters)
+            : [];
+    if (!shown.some((s) => s.key === LOCAL_MODIFIED_ROWS_FILTER.key)) shown = [...shown, LOCAL_MODIFIED_ROWS_FILTER];
+    return shown;
+  }, [ownSpecs, config.selectedFilterSpecs, filterConfig]);
+  const allFilterSpecs = useMemo(() => [...(filterConfig?.specs ?? []), LOCAL_MODIFIED_ROWS_FILTER], [filterConfig]);
+
+  const { applyFilterPreset } = config;
+  const handleFilterChange = useCallback(
+    (filters: ActiveFilter[], specs?: FilterSpec[] | null, presetId?: string | null) => {
+      if (enableLocalEditing) store.clearSavedInsertions();
+      const local = filters.find((f) => f.spec.isLocalFilter);
+      const kept = local ? [local] : filters;
+      if (specs) setOwnSpecs(specs);
+      applyFilterPreset(kept, specs, presetId);
+    },
+    [enableLocalEditing, store, applyFilterPreset],
+  );
+
+  // ---- Sort: set once when the configuration is ready, during that same render, so the
+  // first page already carries it.
+  const [sortState, setSortState] = useState<SortState | null>(null);
+  const sortInitialised = useRef(false);
+  if (config.isReady && !sortInitialised.current) {
+    sortInitialised.current = true;
+    const initial = 'initialSort' in options ? (options.initialSort ?? null) : viewSort(config);
+    if (JSON.stringify(initial) !== JSON.stringify(sortState)) setSortState(initial);
+  }
+  const onSortChange = useCallback(
+    (sort: SortState | null) => {
+      if (enableLocalEditing) store.clearSavedInsertions();
+      setSortState(sort);
+    },
+    [enableLocalEditing, store],
+  );
+  const baseApplyView = config.applyView;
+  const applyView = useCallback(
+    (args: ApplyViewArgs) => {
+      baseApplyView(args);
+      setSortState(viewPresets.sortFromColumns(args.columns.map((c) => ({ key: c.key, sortDirection: c.sortDirection }))));
+    },
+    [baseApplyView],
+  );
+
+  // ---- The query's filter tree.
+  const baseConditions = source?.type === 'server' ? (source.baseFilterTree?.Conditions ?? []) : [];
+  const baseText = JSON.stringify(baseConditions);
+  const activeFilters = config.activeFilters;
+  const currentFilterTree = useMemo<FilterGroup>(() => {
+    const converted = filterConfig && activeFilters.length > 0 ? filterConfig.converter(filtersForCore(activeFilters)) : [];
+    const base = JSON.parse(baseText) as unknown[];
+    return { Operator: 'AND', Conditions: [...base, ...converted] };
+  }, [filterConfig, activeFilters, baseText]);
+
+  // ---- Rows.
+  const isCache = source?.type === 'cache';
+  const pageCache = useTableDataContext();
+  const serverRows = useStoreRows({
+    enabled: !isCache,
+    endpoint,
+    store,
+    queryFilterTree: currentFilterTree,
+    relations: config.relations,
+    navigationToStore: config.navigationToStore,
+    sortState,
+    isReady: config.isReady,
+    pageCache,
+  });
+  const cacheRows = useCacheRows({
+    enabled: isCache,
+    source: isCache ? source : null,
+    store,
+    activeFilters,
+    sortState,
+  });
+  const rows = isCache ? cacheRows : serverRows;
+  const modifiedOnly = filterContent.isModifiedRowsActive(activeFilters);
+
+  const scopedDirtyIds = rows.scopedDirtyIds;
+  const data = useMemo(() => {
+    if (!modifiedOnly || isCache) return rows.data;
+    const map = new Map<string, EntityRecord>();
+    for (const id of scopedDirtyIds) {
+      const r = rows.data.get(id) ?? store.getById(id);
+      if (r) map.set(id, r);
+    }
+    return map;
+  }, [modifiedOnly, isCache, rows.data, scopedDirtyIds, store]);
+
+  const basePagination = rows.pagination;
+  const pagination = useMemo<TablePagination>(() => {
+    const moves = enableLocalEditing
+      ? {
+          goToPage: (p: number) => (store.clearSavedInsertions(), basePagination.goToPage(p)),
+          nextPage: () => (store.clearSavedInsertions(), basePagination.nextPage()),
+          previousPage: () => (store.clearSavedInsertions(), basePagination.previousPage()),
+        }
+      : {};
+    if (modifiedOnly && !isCache) {
+      const ids = [...data.keys()];
+      return { ...basePagination, ...moves, displayedItemIds: ids, totalItems: ids.length, totalPages: 1, currentPage: 1 };
+    }
+    return { ...basePagination, ...moves };
+  }, [basePagination, enableLocalEditing, store, modifiedOnly, isCache, data]);
+
+  // ---- Refresh.
+  const [refreshing, setRefreshing] = useState(false);
+  const status = useStoreStatus(store);
+  const refreshRows = rows.refresh;
+  const onRefresh = useCallback(async () => {
+    setRefreshing(true);
+    try {
+      await refreshRows();
+    } finally {
+      setRefreshing(false);
+    }
+  }, [refreshRows]);
+  const isRefreshing = refreshing || (isCache ? status.isLoading : basePagination.isLoading);
+
+  // ---- Local editing.
+  const getCachedItem = useCallback((id: string) => store.getById(id), [store]);
+  const isCellModified = useCallback((id: string, field: string) => store.isFieldModified(id, field), [store]);
+  const isMarkedForDeletion = useCallback((id: string) => enableLocalEditing && store.isItemDeleted(id), [enableLocalEditing, store]);
+  const isCreatedItem = useCallback((id: string) => enableLocalEditing && store.isItemCreated(id), [enableLocalEditing, store]);
+  const revertCells = useCallback(
+    (cellKeys: Iterable<string>) => {
+      let originals: Record<string, EntityRecord> | null = null;
+      const byRow = new Map<string, Record<string, unknown>>();
+      for (const key of cellKeys) {
+        const cell = parseCellKey(key);
+        if (!cell) continue;
+        originals ??= callCore<Record<string, EntityRecord>>('originalItems', endpoint);
+        const loaded = originals[cell.rowKey];
+        if (!loaded) continue;
+        const updates = byRow.get(cell.rowKey) ?? {};
+        updates[cell.columnKey] = loaded[cell.columnKey] ?? null;
+        byRow.set(cell.rowKey, updates);
+      }
+      if (byRow.size === 0) return;
+      store.updateItemsLocally([...byRow].map(([id, updates]) => ({ id, updates })));
+    },
+    [endpoint, store],
+  );
+  const handleCreateItem = useCallback(
+    (initialValues?: Record<string, unknown>): string => {
+      if (!enableLocalEditing) throw new Error('enableLocalEditing must be true to use handleCreateItem');
+      return store.createItemLocally(initialValues ?? {});
+    },
+    [enableLocalEditing, store],
+  );
+  const createdItemIds = enableLocalEditing ? new Set([...store.createdItemIds].filter((id) => data.has(id))) : undefined;
+  const insertionPositions = enableLocalEditing
+    ? new Map(
+        Object.entries(store.getInsertionPositions())
+          .filter(([id]) => data.has(id))
+          .map(([id, p]) => [id, { afterId: p.afterId }] as [string, { afterId: string | null }]),
+      )
+    : undefined;
+  const registerInsertion = useCallback((id: string, afterId: string | null) => store.registerInsertion(id, afterId ?? ''), [store]);
+
+  // ---- Opening rows.
+  const handleRowDoubleClick = useCallback((record: EntityRecord) => onOpenItem?.(record, true), [onOpenItem]);
+  const handleRowMiddleClick = useCallback((record: EntityRecord) => onOpenItem?.(record, false), [onOpenItem]);
+  const handleOpenMultiple = useCallback(
+    (ids: Iterable<string>) => {
+      if (!onOpenItem) return;
+      for (const id of [...ids].reverse()) {
+        const record = store.getById(id);
+        if (record) onOpenItem(record, false);
+      }
+    },
+    [onOpenItem, store],
+  );
+
+  const [isConfigModalOpen, setConfigModalOpen] = useState(false);
+  const openConfigModal = useCallback(() => setConfigModalOpen(true), []);
+  const closeConfigModal = useCallback(() => setConfigModalOpen(false), []);
+
+  const tableProps: ListTableProps = {
+    entityName: endpoint,
+    onUpdateItem: (id, changes) => store.updateItemLocally(id, changes),
+    onUpdateItemsBatch: (list) => store.updateItemsLocally(list),
+    isCellModified,
+    dirtyIds: scopedDirtyIds,
+    getCachedItem,
+    showLocks,
+    ...(enableLocalEditing ? { isCreatedItem, isMarkedForDeletion, createdItemIds, insertionPositions, registerInsertion } : {}),
+  };
+
+  return {
+    columns: config.columns,
+    hardcodedColumns: config.hardcodedColumns,
+    data,
+    pagination,
+    keyExtractor: keyOf,
+    error: config.error,
+    isReady: config.isReady,
+    sortProps: { sortState, onSortChange },
+    applyView,
+    isCompact,
+    isColored: config.isColored,
+    sidebarFilters: config.sidebarFilters,
+    showLocks,
+    filterSpecs,
+    allFilterSpecs,
+    filterConfig,
+    activeFilters,
+    currentFilterTree,
+    currentFilterPresetId: config.currentFilterPresetId,
+    currentViewId: config.currentViewId,
+    handleFilterChange,
+    applyFilterPreset,
+    isConfigModalOpen,
+    openConfigModal,
+    closeConfigModal,
+    updateItemLocally: store.updateItemLocally.bind(store),
+    updateItemsLocally: store.updateItemsLocally.bind(store),
+    save: (id: string) => store.save(id),
+    saveAll: () => store.saveAll(),
+    revertAll: () => store.revertAllItems(),
+    getCachedItem,
+    isCellModified,
+    revertCells,
+    scopedDirtyIds,
+    onRefresh,
+    isRefreshing,
+    markForDeletion: enableLocalEditing ? (id: string) => store.markForDeletion(id) : undefined,
+    unmarkForDeletion: enableLocalEditing ? (id: string) => store.unmarkForDeletion(id) : undefined,
+    isMarkedForDeletion,
+    isCreatedItem,
+    createdItemIds,
+    insertionPositions,
+    registerInsertion: enableLocalEditing ? registerInsertion : undefined,
+    handleCreateItem: enableLocalEditing ? handleCreateItem : undefined,
+    handleRowDoubleClick: onOpenItem ? handleRowDoubleClick : undefined,
+    handleRowMiddleClick: onOpenItem ? handleRowMiddleClick : undefined,
+    handleOpenMultiple: onOpenItem ? handleOpenMultiple : undefined,
+    tableProps,
+  };
+}
+
+function keyOf(record: EntityRecord): string {
+  return String(record.Id);
+}

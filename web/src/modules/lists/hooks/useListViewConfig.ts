@@ -1,0 +1,294 @@
+// The configuration of one list: its columns (the catalogue's and the generated relational
+// ones), the saved view and filter preset it opens with, the relations each page loads, and
+// the operations that apply another view or filter preset. The configuration comes from the
+// core synchronously; it is (re)loaded when the entity changes.
+import { useCallback, useEffect, useMemo, useState } from 'react';
+import { callCore } from '../../../core/callCore';
+import type { EntityRecord } from '../../../core/coreTypes';
+import { useUserFilterPreferencesStore } from '../../userConfig/state/useUserFilterPreferencesStore';
+import { useUserListPreferencesStore } from '../../userConfig/state/useUserListPreferencesStore';
+import { CellResolver } from '../../tables/cells/CellResolver';
+import type { TableColumn } from '../../tables/columns/TableColumn';
+import type { RelationStep } from '../../tables/config/TableConfiguration';
+import { tableConfigService } from '../../tables/config/tableConfigService';
+import type { ActiveFilter } from '../../tables/filters/ActiveFilter';
+import { DEFAULT_PRESET_ID } from '../../tables/filters/DEFAULT_PRESET_ID';
+import { filterContent } from '../../tables/filters/filterContent';
+import type { FilterSpec } from '../../tables/filters/FilterSpec';
+import { viewPresets } from '../../views/utils/viewPresets';
+import type { ViewColumn, ViewState } from '../../views/utils/viewPresetTypes';
+import { arrangeColumns } from '../utils/arrangeColumns';
+import { buildTableColumns } from '../utils/buildTableColumns';
+import type { ListCatalog } from '../utils/ListCatalog';
+import type { ListColumn } from '../utils/ListColumn';
+import type { ListFilterCatalog } from '../utils/ListFilterCatalog';
+import type { ListFilterConfig } from '../utils/ListFilterConfig';
+import { listRows } from '../utils/listRows';
+import { withFilterConverter } from '../utils/withFilterConverter';
+
+export interface ListViewConfigOptions {
+  customCatalog?: ListCatalog;
+  customFilterCatalog?: ListFilterCatalog;
+}
+
+export interface ApplyViewArgs {
+  columns: readonly ViewColumn[];
+  viewId?: string | null;
+  presetId?: string | null;
+  isCompact?: boolean;
+  isColored?: boolean;
+  sidebarFilters?: boolean;
+  showLocks?: boolean;
+}
+
+export interface ListViewConfig {
+  error: string | null;
+  isReady: boolean;
+  isCompact: boolean;
+  isColored: boolean;
+  sidebarFilters: boolean;
+  showLocks: boolean;
+  hardcodedColumns: ListColumn[];
+  visibleColumns: ListColumn[];
+  columns: TableColumn[];
+  relations: string[];
+  navigationToStore: Record<string, string> | null;
+  relationChains: Readonly<Record<string, RelationStep[]>>;
+  filterConfig: ListFilterConfig | null;
+  currentFilterPresetId: string;
+  currentViewId: string;
+  activeFilters: ActiveFilter[];
+  selectedFilterSpecs: FilterSpec[];
+  applyView(args: ApplyViewArgs): void;
+  applyFilterPreset(filters: ActiveFilter[], specs?: FilterSpec[] | null, presetId?: string | null): void;
+}
+
+interface Loaded {
+  entity: string;
+  catalogue: ListCatalog | undefined;
+  error: string | null;
+  allColumns: ListColumn[];
+  defaultState: ViewState | null;
+  relationChains: Readonly<Record<string, RelationStep[]>>;
+  filterConfig: ListFilterConfig | null;
+  viewId: string;
+  view: ViewState | null;
+  presetId: string;
+  activeFilters: ActiveFilter[];
+  selectedSpecs: FilterSpec[];
+  /** The choices to remember in the preference stores once the load is committed. */
+  remember: { viewId?: string; presetId?: string };
+}
+
+const NO_CHAINS: Readonly<Record<string, RelationStep[]>> = Object.freeze({});
+
+function chainsOf(entity: string): Readonly<Record<string, RelationStep[]>> {
+  try {
+    return tableConfigService.loadConfig(entity).relationChains;
+  } catch {
+    try {
+      return callCore<Record<string, RelationStep[]>>('buildRelationChains', entity);
+    } catch {
+      return NO_CHAINS;
+    }
+  }
+}
+
+function customFilterConfig(entity: string, catalogue: ListFilterCatalog): ListFilterConfig {
+  return withFilterConverter(
+    {
+      entity,
+      specs: catalogue.specs,
+      conversions: catalogue.conversions ?? {},
+      constants: {},
+      defaultFilters: catalogue.defaultFilters,
+      defaultFilterValues: catalogue.defaultFilterValues,
+    },
+    false,
+  );
+}
+
+/** What a preset's content applies: the filters carrying a value, and the fields it shows. */
+function presetContent(content: string, config: ListFilterConfig): { filters: ActiveFilter[]; specs: FilterSpec[] } {
+  return { filters: filterContent.restore(content, config.specs), specs: filterContent.storedSpecs(content, config.specs) };
+}
+
+function load(entity: string, options: ListViewConfigOptions): Loaded {
+  const empty: Loaded = {
+    entity,
+    catalogue: options.customCatalog,
+    error: null,
+    allColumns: [],
+    defaultState: null,
+    relationChains: NO_CHAINS,
+    filterConfig: null,
+    viewId: DEFAULT_PRESET_ID,
+    view: null,
+    presetId: DEFAULT_PRESET_ID,
+    activeFilters: [],
+    selectedSpecs: [],
+    remember: {},
+  };
+  try {
+    const custom = options.customCatalog;
+    if (custom) {
+      const columns = custom.columns;
+      const state = viewPresets.viewStateFromDefault(
+        columns.map((c) => ({ key: c.key, width: c.width, excluded: c.excluded })),
+        custom.defaultView ?? null,
+      );
+      const filterConfig = options.customFilterCatalog
+        ? customFilterConfig(entity, options.customFilterCatalog)
+        : (() => {
+            const own = tableConfigService.loadFilterConfig(entity);
+            return own ? withFilterConverter(own, true) : null;
+          })();
+      return { ...empty, allColumns: columns, defaultState: state, view: state, relationChains: chainsOf(entity), filterConfig };
+    }
+    const config = tableConfigService.loadConfig(entity);
+    const ownFilter = tableConfigService.loadFilterConfig(entity);
+    const filterConfig = ownFilter ? withFilterConverter(ownFilter, true) : null;
+    const allColumns = tableConfigService.getAllAvailableColumns(entity) as ListColumn[];
+    const fallback = viewPresets.viewStateFromDefault(
+      config.columns.map((c) => ({ key: c.key, width: c.width, excluded: c.excluded })),
+      config.defaultView,
+    );
+    const views = useUserListPreferencesStore.getState();
+    const savedViews: EntityRecord[] = views.getByType(entity);
+    const active = viewPresets.resolveActiveView(savedViews, views.getSelectedId(entity), fallback);
+    const presets = useUserFilterPreferencesStore.getState();
+    const defaultContent = filterConfig ? filterContent.buildDefault(filterConfig.defaultFilters, filterConfig.defaultFilterValues) : null;
+    const preset = viewPresets.resolveActiveFilterPreset(
+      presets.getByType(entity),
+      presets.getSelectedId(entity),
+      active.filterPreferencesId,
+      defaultContent,
+    );
+    let activeFilters: ActiveFilter[] = [];
+    let selectedSpecs: FilterSpec[] = [];
+    if (preset.content && filterConfig) {
+      ({ filters: activeFilters, specs: selectedSpecs } = presetContent(preset.content, filterConfig));
+    }
+    return {
+      ...empty,
+      allColumns,
+      defaultState: fallback,
+      relationChains: config.relationChains,
+      filterConfig,
+      viewId: active.viewId,
+      view: active.state,
+      presetId: preset.filterId,
+      activeFilters,
+      selectedSpecs,
+      remember: {
+        viewId: active.viewId !== DEFAULT_PRESET_ID ? active.viewId : undefined,
+        presetId: preset.filterId !== DEFAULT_PRESET_ID ? preset.filterId : undefined,
+      },
+    };
+  } catch (error) {
+    console.error(`Error loading config for ${entity}:`, error);
+    const message = error instanceof Error && error.message ? error.message : 'Failed to load config';
+    return { ...empty, error: message };
+  }
+}
+
+export function useListViewConfig(entity: string, options: ListViewConfigOptions = {}): ListViewConfig {
+  const [loaded, setLoaded] = useState<Loaded>(() => load(entity, options));
+  let current = loaded;
+  if (loaded.entity !== entity || loaded.catalogue !== options.customCatalog) {
+    // A new entity (or catalogue) loads during this render, so no page is asked with the old one.
+    current = load(entity, options);
+    setLoaded(current);
+  }
+  const { allColumns, defaultState, view, relationChains, filterConfig } = current;
+  const { remember } = current;
+  useEffect(() => {
+    if (remember.viewId) useUserListPreferencesStore.getState().setSelectedId(entity, remember.viewId);
+    if (remember.presetId) useUserFilterPreferencesStore.getState().setSelectedId(entity, remember.presetId);
+  }, [entity, remember]);
+  const isReady = current.error === null && view !== null;
+
+  const hardcodedColumns = useMemo(() => (defaultState ? arrangeColumns(defaultState.columns, allColumns) : []), [defaultState, allColumns]);
+  const visibleColumns = useMemo(() => (view ? arrangeColumns(view.columns, allColumns).filter((c) => c.visible) : []), [view, allColumns]);
+  const columns = useMemo(() => {
+    const resolver = new CellResolver({ relationChains: relationChains as Record<string, RelationStep[]> });
+    return buildTableColumns({ entity, relationChains }, visibleColumns, resolver);
+  }, [entity, relationChains, visibleColumns]);
+  const relations = useMemo(
+    () =>
+      visibleColumns.length === 0
+        ? []
+        : listRows.collectColumnRelations(
+            relationChains as Record<string, unknown>,
+            visibleColumns.map((c) => ({ key: c.key, needsRelations: c.needsRelations })),
+          ),
+    [relationChains, visibleColumns],
+  );
+  const navigationToStore = useMemo(() => listRows.buildNavigationToStore(relationChains as Record<string, unknown>), [relationChains]);
+
+  const applyFilterPreset = useCallback(
+    (filters: ActiveFilter[], specs?: FilterSpec[] | null, presetId?: string | null) => {
+      setLoaded((prev) => ({
+        ...prev,
+        activeFilters: filters,
+        selectedSpecs: specs ?? prev.selectedSpecs,
+        presetId: presetId ?? prev.presetId,
+      }));
+      if (presetId) useUserFilterPreferencesStore.getState().setSelectedId(entity, presetId);
+    },
+    [entity],
+  );
+
+  const applyView = useCallback(
+    (args: ApplyViewArgs) => {
+      setLoaded((prev) => {
+        const next: Loaded = {
+          ...prev,
+          view: {
+            columns: args.columns.map((c) => ({ key: c.key, width: c.width, sortDirection: c.sortDirection })),
+            isCompact: args.isCompact ?? false,
+            isColored: args.isColored ?? false,
+            sidebarFilters: args.sidebarFilters ?? false,
+            showLocks: args.showLocks ?? false,
+          },
+          viewId: args.viewId || prev.viewId || DEFAULT_PRESET_ID,
+        };
+        if (args.presetId && prev.filterConfig) {
+          const record = useUserFilterPreferencesStore.getState().store.getById(args.presetId);
+          if (record && typeof record.Content === 'string') {
+            const applied = presetContent(record.Content, prev.filterConfig);
+            next.activeFilters = applied.filters;
+            next.selectedSpecs = applied.specs;
+            next.presetId = args.presetId;
+          }
+        }
+        return next;
+      });
+      if (args.viewId) useUserListPreferencesStore.getState().setSelectedId(entity, args.viewId);
+      if (args.presetId && current.filterConfig) useUserFilterPreferencesStore.getState().setSelectedId(entity, args.presetId);
+    },
+    [entity, current.filterConfig],
+  );
+
+  return {
+    error: current.error,
+    isReady,
+    isCompact: view?.isCompact ?? false,
+    isColored: view?.isColored ?? false,
+    sidebarFilters: view?.sidebarFilters ?? false,
+    showLocks: view?.showLocks ?? false,
+    hardcodedColumns,
+    visibleColumns,
+    columns,
+    relations,
+    navigationToStore,
+    relationChains,
+    filterConfig,
+    currentFilterPresetId: current.presetId,
+    currentViewId: current.viewId,
+    activeFilters: current.activeFilters,
+    selectedFilterSpecs: current.selectedSpecs,
+    applyView,
+    applyFilterPreset,
+  };
+}

@@ -1,0 +1,105 @@
+// Rows from server pages: page 1 once the list is ready, page 1 again when the filter tree or
+// the sort changes, the current page again when newly shown columns need other relations.
+// Inside a group of switch tables each page is first looked up in the group's page cache.
+import { useEffect, useMemo, useRef } from 'react';
+import type { FilterGroup, PageAnswer } from '../../../core/coreTypes';
+import type { EntityStore } from '../../../data/stores/EntityStore';
+import type { PageCache } from '../state/PageCache';
+import type { RowsResult } from '../state/RowsResult';
+import type { SortState } from '../state/SortState';
+import { listRows } from '../utils/listRows';
+import { recordMap } from '../utils/recordMap';
+import { type ServerPageSource, useServerPaging } from './useServerPaging';
+import { useScopedStoreItems } from './useScopedStoreItems';
+
+export interface StoreRowsOptions {
+  enabled: boolean;
+  endpoint: string;
+  store: EntityStore;
+  queryFilterTree: FilterGroup;
+  relations: string[];
+  navigationToStore: Record<string, string> | null;
+  sortState: SortState | null;
+  isReady: boolean;
+  pageCache: PageCache | null;
+}
+
+function sameRelations(a: readonly string[], b: readonly string[]): boolean {
+  return a.length === b.length && a.every((r) => b.includes(r));
+}
+
+export function useStoreRows(o: StoreRowsOptions): RowsResult {
+  const { store, endpoint, pageCache } = o;
+  const source = useMemo<ServerPageSource>(
+    () => ({
+      async getAll(pageSize, page, filterTree, relations, sort, navigationToStore) {
+        const key = pageCache ? listRows.pageCacheKey(endpoint, filterTree, sort ?? null, page) : null;
+        if (key !== null) {
+          const cached = pageCache!.get(key);
+          if (cached) return cached;
+        }
+        const { answer, error } = await store.loadPage({
+          pageSize,
+          page,
+          filterTree,
+          relations,
+          orderBy: sort ?? null,
+          navigationToStore: navigationToStore ?? undefined,
+        });
+        // A failed page is not kept: the next visit asks again.
+        if (key !== null && error === undefined) pageCache!.set(key, answer);
+        return answer as PageAnswer;
+      },
+    }),
+    [store, endpoint, pageCache],
+  );
+  const paging = useServerPaging(source, o.queryFilterTree, o.relations, o.sortState, o.navigationToStore);
+  const { loadPage } = paging;
+  const loaded = useRef(false);
+  const last = useRef<{ tree?: string; sort?: string; relations?: string[] }>({});
+  const treeText = JSON.stringify(o.queryFilterTree);
+  const sortText = JSON.stringify(o.sortState);
+  const live = o.enabled && o.isReady;
+
+  // Changes are compared with the value seen last; the first one is only recorded.
+  useEffect(() => {
+    if (!live) return;
+    const previous = last.current.tree;
+    last.current.tree = treeText;
+    if (previous !== undefined && previous !== treeText && loaded.current) void loadPage(1).catch(() => undefined);
+  }, [live, treeText, loadPage]);
+
+  useEffect(() => {
+    if (!live) return;
+    const previous = last.current.sort;
+    last.current.sort = sortText;
+    if (previous !== undefined && previous !== sortText && loaded.current) void loadPage(1).catch(() => undefined);
+  }, [live, sortText, loadPage]);
+
+  const currentPage = paging.currentPage;
+  const hasRows = paging.displayedItemIds.length > 0;
+  useEffect(() => {
+    if (!live) return;
+    const previous = last.current.relations;
+    last.current.relations = o.relations;
+    if (previous !== undefined && !sameRelations(previous, o.relations) && loaded.current && hasRows)
+      void loadPage(currentPage).catch(() => undefined);
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- only a change of the relations reloads
+  }, [live, o.relations]);
+
+  useEffect(() => {
+    if (!live || loaded.current) return;
+    loaded.current = true;
+    void loadPage(1).catch(() => undefined);
+  }, [live, loadPage]);
+
+  const { items, scopedDirtyIds } = useScopedStoreItems({
+    enabled: o.enabled,
+    storeHook: store,
+    scopedIds: paging.displayedItemIds,
+    includeAllCreated: true,
+  });
+  const data = useMemo(() => recordMap(items), [items]);
+  const refresh = useMemo(() => async () => loadPage(currentPage).catch(() => undefined), [loadPage, currentPage]);
+  return { pagination: paging, data, scopedDirtyIds, refresh };
+}

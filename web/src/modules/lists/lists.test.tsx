@@ -1,0 +1,246 @@
+// The list hooks over the WebAssembly core and a fake business server: server pages with the
+// query they send, stale answers dropped, the bounded page cache, cache-source paging, the
+// modified-rows view and opening selected rows in order.
+import { Window } from 'happy-dom';
+import { act, useState } from 'react';
+import type { ReactNode } from 'react';
+import { createRoot, type Root } from 'react-dom/client';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { useNodeCore } from '../../../tests/support/useNodeCore';
+import type { EntityRecord, PageAnswer } from '../../core/coreTypes';
+import { getStoreByName } from '../../data/stores/storeRegistry';
+import { useAuthStore } from '../session/state/useAuthStore';
+import type { ActiveFilter } from '../tables/filters/ActiveFilter';
+import { LOCAL_MODIFIED_ROWS_FILTER } from '../tables/filters/LOCAL_MODIFIED_ROWS_FILTER';
+import { type ListPage, type ListPageOptions, useListPage } from './hooks/useListPage';
+import { type ServerPageSource, type ServerPaging, useServerPaging } from './hooks/useServerPaging';
+import { PageCache } from './state/PageCache';
+
+(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
+
+const ctx = useNodeCore(['client', 'userListPreferences', 'userFilterPreferences']);
+let root: Root | undefined;
+
+const uuid = (n: number) => `00000000-0000-4000-8000-${String(n).padStart(12, '0')}`;
+const clients = (count: number) =>
+  Array.from({ length: count }, (_, i) => ({ Id: uuid(i + 1), Reference: `C${String(i + 1).padStart(4, '0')}`, LegalEntityId: null, PhysicalEntityId: null }));
+
+beforeEach(() => {
+  const dom = new Window();
+  vi.stubGlobal('window', dom);
+  vi.stubGlobal('document', dom.document);
+  vi.stubGlobal('navigator', dom.navigator);
+  useAuthStore.setState({
+    user: { id: uuid(9000), username: 'claire', email: '', role: 'admin', customerId: 'c', customerName: 'C', lastLogin: '' },
+  });
+});
+
+afterEach(async () => {
+  await act(async () => root?.unmount());
+  root = undefined;
+});
+
+async function mount(node: ReactNode): Promise<void> {
+  const host = document.createElement('div');
+  document.body.append(host);
+  await act(async () => {
+    root = createRoot(host);
+    root.render(node);
+  });
+}
+
+async function settle(ms = 0): Promise<void> {
+  await act(async () => {
+    await new Promise((resolve) => setTimeout(resolve, ms));
+  });
+}
+
+let list: ListPage;
+function List(props: ListPageOptions) {
+  list = useListPage(props);
+  return null;
+}
+
+const fetchBodies = () =>
+  ctx.server.requests.filter((r) => r.path === 'client/fetch').map((r) => r.body as { Filters: { Operator: string; Conditions: unknown[] }; Page: number; PageSize: number; OrderBy: unknown });
+
+describe('page cache', () => {
+  it('keeps the most recently used pages within its budget and drops one entity by prefix', () => {
+    const cache = new PageCache(3);
+    const page = (n: number): PageAnswer => ({ itemIds: [String(n)], currentPage: n, totalPages: 9, totalItems: 9 });
+    cache.set('invoiceLine|null|null|p1', page(1));
+    cache.set('invoiceLine|null|null|p2', page(2));
+    cache.set('quotationLine|null|null|p1', page(1));
+    expect(cache.get('invoiceLine|null|null|p1')?.currentPage).toBe(1); // now the most recent
+    cache.set('quotationLine|null|null|p2', page(2));
+    expect(cache.size).toBe(3);
+    expect(cache.has('invoiceLine|null|null|p2')).toBe(false);
+    expect(cache.has('invoiceLine|null|null|p1')).toBe(true);
+    cache.deleteByPrefix('invoiceLine|');
+    expect(cache.keys()).toEqual(['quotationLine|null|null|p1', 'quotationLine|null|null|p2']);
+  });
+});
+
+describe('server paging', () => {
+  let paging: ServerPaging;
+  function Pager({ source }: { source: ServerPageSource }) {
+    paging = useServerPaging(source, { Operator: 'AND', Conditions: [] }, [], null, null);
+    return null;
+  }
+
+  it('drops an answer that arrives after the answer of a later request', async () => {
+    const pending: ((a: PageAnswer) => void)[] = [];
+    const source: ServerPageSource = { getAll: () => new Promise((resolve) => pending.push(resolve)) };
+    await mount(<Pager source={source} />);
+    let first!: Promise<void>;
+    let second!: Promise<void>;
+    await act(async () => {
+      first = paging.loadPage(1);
+      second = paging.loadPage(2);
+    });
+    await act(async () => {
+      pending[1]!({ itemIds: ['b'], currentPage: 2, totalPages: 2, totalItems: 51 });
+      await second;
+    });
+    await act(async () => {
+      pending[0]!({ itemIds: ['a'], currentPage: 1, totalPages: 2, totalItems: 51 });
+      await first;
+    });
+    expect(paging.displayedItemIds).toEqual(['b']);
+    expect(paging.currentPage).toBe(2);
+    expect(paging.isLoading).toBe(false);
+  });
+
+  it('moves only to pages that exist, and keeps the page when a load fails', async () => {
+    const asked: number[] = [];
+    let fail = false;
+    const source: ServerPageSource = {
+      getAll: async (_size, page) => {
+        asked.push(page);
+        if (fail) throw new Error('down');
+        return { itemIds: [`p${page}`], currentPage: page, totalPages: 3, totalItems: 120 };
+      },
+    };
+    await mount(<Pager source={source} />);
+    await act(async () => paging.loadPage(1));
+    for (const page of [0, 4, -1]) await act(async () => paging.goToPage(page));
+    await act(async () => paging.goToPage(3));
+    await act(async () => paging.nextPage());
+    expect(asked).toEqual([1, 3]);
+    fail = true;
+    await act(async () => expect(paging.previousPage()).rejects.toThrow('down'));
+    expect(paging.displayedItemIds).toEqual(['p3']);
+    expect(paging.isLoading).toBe(false);
+  });
+});
+
+describe('list state over server pages', () => {
+  it('asks page 1 of 50 with an empty AND and no sort, and page 1 again when a filter changes', async () => {
+    ctx.server.table('client', clients(120));
+    await mount(<List entityEndpoint="client" enableLocalEditing />);
+    await settle();
+    const [first] = fetchBodies();
+    expect(first).toMatchObject({ Filters: { Operator: 'AND', Conditions: [] }, Page: 1, PageSize: 50, OrderBy: null });
+    expect(list.pagination.displayedItemIds).toHaveLength(50);
+    expect(list.pagination.totalPages).toBe(3);
+    await act(async () => list.pagination.goToPage(2));
+    expect(fetchBodies().at(-1)?.Page).toBe(2);
+    const spec = list.allFilterSpecs.find((s) => s.type === 'text' && !s.isLocalFilter)!;
+    const filter: ActiveFilter = { id: 'f1', spec, operator: 'Contains', value: 'C00' };
+    await act(async () => list.handleFilterChange([filter]));
+    await settle();
+    const last = fetchBodies().at(-1)!;
+    expect(last.Page).toBe(1);
+    expect(last.Filters.Conditions.length).toBeGreaterThan(0);
+  });
+
+  it('sends the sort of a saved view that has one', async () => {
+    ctx.server.table('client', clients(3));
+    const views = getStoreByName('userListPreferences')!;
+    views.addItemsToCache([
+      {
+        Id: uuid(7001),
+        UserId: uuid(9000),
+        ListType: 'client',
+        Name: 'Par référence',
+        IsDefault: true,
+        Content: JSON.stringify({ v: 2, columns: [{ key: 'Reference', sort: 'DESC' }] }),
+      },
+    ]);
+    await mount(<List entityEndpoint="client" />);
+    await settle();
+    expect(fetchBodies()).toHaveLength(1);
+    expect(fetchBodies()[0]!.OrderBy).toBe('Reference-DESC');
+    expect(list.columns.map((c) => c.key)).toEqual(['Reference']);
+  });
+
+  it('shows changed, created and deleted rows alone on one page under the modified-rows filter', async () => {
+    ctx.server.table('client', clients(120));
+    await mount(<List entityEndpoint="client" enableLocalEditing />);
+    await settle();
+    const [a, b] = list.pagination.displayedItemIds;
+    const store = getStoreByName('client')!;
+    let created = '';
+    await act(async () => {
+      store.updateItemLocally(a!, { Reference: 'CHANGED' });
+      store.markForDeletion(b!);
+      created = list.handleCreateItem!({ Reference: 'NEW' });
+    });
+    const modified: ActiveFilter = { id: 'm', spec: LOCAL_MODIFIED_ROWS_FILTER, value: true };
+    const other: ActiveFilter = { id: 'o', spec: list.allFilterSpecs[0]!, value: 'x' };
+    await act(async () => list.handleFilterChange([other, modified]));
+    await settle();
+    expect(list.activeFilters.map((f) => f.id)).toEqual(['m']);
+    expect(new Set(list.pagination.displayedItemIds)).toEqual(new Set([a, b, created]));
+    expect(list.pagination).toMatchObject({ totalPages: 1, currentPage: 1, totalItems: 3 });
+  });
+
+  it('opens the selected rows in reverse selection order, each behind the list', async () => {
+    ctx.server.table('client', clients(5));
+    const opened: [string, boolean][] = [];
+    await mount(<List entityEndpoint="client" onOpenItem={(r: EntityRecord, activate) => opened.push([String(r.Reference), activate])} />);
+    await settle();
+    const ids = list.pagination.displayedItemIds;
+    act(() => list.handleOpenMultiple!(new Set([ids[2]!, ids[0]!, 'not-cached', ids[4]!])));
+    expect(opened).toEqual([
+      ['C0005', false],
+      ['C0001', false],
+      ['C0003', false],
+    ]);
+  });
+
+  it('fails with the store name when no store serves the endpoint', async () => {
+    await expect(mount(<List entityEndpoint="auditLogX" />)).rejects.toThrow('Store not found for endpoint: auditLogX.');
+  });
+});
+
+describe('list state over cached records', () => {
+  it('pages 120 cached records 50, 50 and 20, and goes back to page 1 when 40 remain', async () => {
+    const store = getStoreByName('client')!;
+    const records = clients(120);
+    store.addItemsToCache(records);
+    const ids = records.map((r) => r.Id);
+    let setScope!: (ids: string[]) => void;
+    function Scoped() {
+      const [scope, set] = useState(ids);
+      setScope = set;
+      list = useListPage({ entityEndpoint: 'client', source: { type: 'cache', scopedIds: scope } });
+      return null;
+    }
+    await mount(<Scoped />);
+    const sizes: number[] = [];
+    for (let page = 1; page <= 3; page++) {
+      await act(async () => list.pagination.goToPage(page));
+      sizes.push(list.pagination.displayedItemIds.length);
+    }
+    expect(sizes).toEqual([50, 50, 20]);
+    expect(list.pagination.currentPage).toBe(3);
+    await act(async () => setScope(ids.slice(0, 40)));
+    expect(list.pagination).toMatchObject({ currentPage: 1, totalPages: 1 });
+    expect(list.pagination.displayedItemIds).toHaveLength(40);
+    await act(async () => setScope(ids));
+    expect(list.pagination.currentPage).toBe(1);
+    expect(ctx.server.requests).toHaveLength(0);
+  });
+});
+

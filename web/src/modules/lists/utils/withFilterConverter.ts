@@ -1,0 +1,21 @@
+// The filter configuration of a list with its converter: the core turns the active filters
+// into the conditions of the query, through the entity's own catalogue (its custom
+// conversions included) or, for a screen's own specifications, by filter type alone.
+import { callCore } from '../../../core/callCore';
+import type { FilterConfiguration } from '../../tables/config/FilterConfiguration';
+import type { ListFilterConfig } from './ListFilterConfig';
+
+function conditionsOf(tree: unknown): unknown[] {
+  if (tree && typeof tree === 'object' && Array.isArray((tree as { Conditions?: unknown }).Conditions))
+    return (tree as { Conditions: unknown[] }).Conditions;
+  return [];
+}
+
+export function withFilterConverter(config: FilterConfiguration, ownCatalogue: boolean): ListFilterConfig {
+  const source = ownCatalogue ? config.entity : { specs: config.specs, conversions: config.conversions ?? {} };
+  return {
+    ...config,
+    converter: (activeFilters) =>
+      activeFilters.length === 0 ? [] : conditionsOf(callCore('createGenericFilterConverter', source, activeFilters, null)),
+  };
+}
