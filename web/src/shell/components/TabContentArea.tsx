@@ -4,14 +4,14 @@ import { FolderOpen, TriangleAlert } from 'lucide-react';
 import { useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { TabIdProvider } from '../../kit/sheet/TabIdProvider';
-import { useCloseTabOnEntityDeletion } from '../../modules/tabs/hooks/useCloseTabOnEntityDeletion';
+import { useEntityTabAutoClose } from '../../modules/sheetTabs/hooks/useEntityTabAutoClose';
 import type { TabDescriptor } from '../../modules/tabs/state/TabDescriptor';
 import { useTabsStore } from '../../modules/tabs/state/useTabsStore';
 
 function TabContentHost({ tab, active }: { tab: TabDescriptor; active: boolean }) {
   const { t } = useTranslation('tabs');
   const created = useRef(false);
-  useCloseTabOnEntityDeletion(tab.id);
+  useEntityTabAutoClose(tab.id);
   if (active) created.current = true;
   if (!created.current) return null;
   const Screen = tab.component;

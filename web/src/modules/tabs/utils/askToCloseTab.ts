@@ -2,43 +2,21 @@
 // with pending changes in its record or aggregate is saved, discarded or kept as the user
 // (or the "askSaveOnTabClose" preference) says.
 import i18next from 'i18next';
-import { callCore } from '../../../core/callCore';
 import type { EntityStore } from '../../../data/stores/EntityStore';
-import { getAllStoreNames, getStoreByName } from '../../../data/stores/storeRegistry';
+import { getStoreByName } from '../../../data/stores/storeRegistry';
+import { describeRecord } from '../../../kit/entitySheet/describeRecord';
 import { notify } from '../../../kit/dialogs/notify';
 import { getConfigValue } from '../../userConfig/state/getConfigValue';
 import type { TabDescriptor } from '../state/TabDescriptor';
-import { TAB_ID_PATTERN } from './TAB_ID_PATTERN';
+import { parseSheetTabId } from '../../sheetTabs/utils/parseSheetTabId';
 
 /** The store and record id of a sheet tab (store names matched exactly, else without case). */
 export function sheetRecordOf(tabId: string): { store: EntityStore; id: string } | null {
-  const m = TAB_ID_PATTERN.exec(tabId);
-  if (!m) return null;
-  let names: readonly string[];
-  try {
-    names = getAllStoreNames();
-  } catch {
-    return null;
-  }
-  const part = m[1]!;
-  const name = names.find((n) => n === part) ?? names.find((n) => n.toLowerCase() === part.toLowerCase());
-  const store = name ? getStoreByName(name) : undefined;
-  return store ? { store, id: m[2]! } : null;
+  const sheet = parseSheetTabId(tabId);
+  return sheet ? { store: sheet.store, id: sheet.entityId } : null;
 }
 
-function describe(storeName: string, id: string): string {
-  const entity = i18next.t(`entities:${storeName}._label`, { defaultValue: storeName });
-  try {
-    // The display field is read from the entity's schema description, not from its store name.
-    const description = callCore<string | null>('getSchemaDescription', storeName);
-    const field = description ? callCore<string | null>('displayFieldOf', description) : null;
-    const value = field ? getStoreByName(storeName)?.getById(id)?.[field] : undefined;
-    if (value !== undefined && value !== null && value !== '') return `${entity} ${String(value)}`;
-  } catch {
-    // The id names it well enough.
-  }
-  return `${entity} ${id}`;
-}
+const describe = (storeName: string, id: string) => describeRecord(storeName, id, getStoreByName(storeName)?.getById(id));
 
 async function saved(store: EntityStore, id: string): Promise<boolean> {
   try {

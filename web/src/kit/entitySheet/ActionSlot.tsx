@@ -1,0 +1,29 @@
+import { Loader2 } from 'lucide-react';
+import type { ComponentType } from 'react';
+
+interface Props {
+  name: string;
+  icon: ComponentType<{ size?: number | string; className?: string }>;
+  title: string;
+  /** A daisyUI button class ("btn-success", "btn-ghost", ...). */
+  tone: string;
+  disabled?: boolean;
+  loading?: boolean;
+  label?: string;
+  onClick: () => void;
+}
+
+/**
+ * One small button of a sheet banner. The tooltip sits on a wrapper, so that it still shows
+ * while the button is disabled (a disabled button receives no pointer events).
+ */
+export function ActionSlot({ name, icon: Icon, title, tone, disabled = false, loading = false, label, onClick }: Props) {
+  return (
+    <span className="inline-flex" title={title} data-sheet-action={name} data-disabled={disabled || undefined}>
+      <button type="button" className={`btn btn-sm ${tone}`} disabled={disabled} aria-label={title} onClick={onClick}>
+        {loading ? <Loader2 size={16} className="animate-spin" /> : <Icon size={16} />}
+        {label && <span className="hidden xl:inline">{label}</span>}
+      </button>
+    </span>
+  );
+}

@@ -1,0 +1,180 @@
+import { type ReactNode, useRef } from 'react';
+import { getStoreByName } from '../../data/stores/storeRegistry';
+import { AccessLevel } from '../form/AccessLevel';
+import { flushPendingEdits } from '../form/flushPendingEdits';
+import { FormProvider } from '../form/FormProvider';
+import { SheetContextProvider } from '../form/SheetContextProvider';
+import { useActionAccess } from '../form/useActionAccess';
+import { BaseSheet } from '../sheet/BaseSheet';
+import { useCurrentTabId } from '../sheet/useCurrentTabId';
+import type { BannerActionButton } from './BannerActionButton';
+import type { SheetBadge } from './SheetBadge';
+import { SheetBanner } from './SheetBanner';
+import { SheetBannerActions } from './SheetBannerActions';
+import { DRAWER_CLOSED_HEIGHT, SheetBottomDrawer } from './SheetBottomDrawer';
+import type { SheetBottomDrawerConfig } from './SheetBottomDrawerConfig';
+import type { SheetTabDef } from './SheetTabDef';
+import { SheetTabPanels } from './SheetTabPanels';
+import type { StandardSheetAction } from './StandardSheetAction';
+import { useEntitySheetTabs } from './useEntitySheetTabs';
+import { useEventCallback } from './useEventCallback';
+import { useMarkedForDeletion } from './useMarkedForDeletion';
+
+export interface EntitySheetProps {
+  endpoint: string;
+  entityId: string;
+  /** The entity's display name ("Client"), used in the action tooltips. */
+  entityType: string;
+  title?: string;
+  subtitle?: ReactNode;
+  badges?: readonly SheetBadge[];
+  headerContent?: ReactNode;
+  standardActions?: readonly StandardSheetAction[];
+  customActions?: readonly BannerActionButton[];
+  onPrint?: () => void;
+  onRefresh?: () => void;
+  isRefreshing?: boolean;
+  /** The sheet's save (`useSheet`'s). */
+  save?: () => unknown;
+  isSaving?: boolean;
+  /** Followed from the store when not given. */
+  isMarkedForDeletion?: boolean;
+  tabs?: readonly SheetTabDef[];
+  defaultTab?: string;
+  onTabChange?: (id: string) => void;
+  children?: ReactNode;
+  /** Default true. */
+  scrollable?: boolean;
+  bottomDrawer?: SheetBottomDrawerConfig;
+}
+
+const NO_TABS: readonly SheetTabDef[] = Object.freeze([]);
+const DELETION_PENDING = 'locks.common.suppressionEnAttente';
+
+/**
+ * The frame of a record's sheet: banner, content and optional bottom drawer, under a sheet
+ * context whose access makes every field read-only while the record may not be updated or is
+ * marked for deletion (the banner stays usable then, so the deletion can be saved or undone).
+ */
+export function EntitySheet(props: EntitySheetProps) {
+  const { endpoint, entityId } = props;
+  // The banner would refuse such an endpoint; it is refused before any lock is asked about it.
+  if (!getStoreByName(endpoint)) throw new Error(`SheetBanner: store introuvable pour "${endpoint}"`);
+  // The outer context names the record, so that the locks read below count as inside its own
+  // sheet (child collections loaded); the inner one carries the access they decide.
+  return (
+    <SheetContextProvider endpoint={endpoint} entityId={entityId}>
+      <SheetFrame {...props} />
+    </SheetContextProvider>
+  );
+}
+
+function SheetFrame({
+  endpoint,
+  entityId,
+  entityType,
+  title,
+  subtitle,
+  badges,
+  headerContent,
+  standardActions,
+  customActions,
+  onPrint,
+  onRefresh,
+  isRefreshing,
+  save,
+  isSaving = false,
+  isMarkedForDeletion,
+  tabs = NO_TABS,
+  defaultTab,
+  onTabChange,
+  children,
+  scrollable = true,
+  bottomDrawer,
+}: EntitySheetProps) {
+  const store = getStoreByName(endpoint);
+  const followed = useMarkedForDeletion(store, entityId);
+  const marked = isMarkedForDeletion ?? followed;
+  const update = useActionAccess(endpoint, 'update', entityId);
+  const isReadOnly = update.level !== AccessLevel.Modify;
+  const access = useActionAccess(endpoint, 'update', entityId, marked, marked ? DELETION_PENDING : undefined);
+  const tabId = useCurrentTabId();
+  const { bannerTabProps, panelProps } = useEntitySheetTabs(tabs, defaultTab, onTabChange);
+  const container = useRef<HTMLDivElement>(null);
+  const banner = useRef<HTMLDivElement>(null);
+
+  // The banner's save button and Ctrl+S: the edit in progress is committed first.
+  const doSave = useEventCallback(() => {
+    flushPendingEdits(tabId);
+    void save?.();
+  });
+  const onSave = save ? doSave : undefined;
+  const shortcut = standardActions === undefined || standardActions.includes('save');
+  const hasTabs = tabs.length > 0;
+
+  const bannerActions = (
+    <SheetBannerActions
+      entityType={entityType}
+      endpoint={endpoint}
+      itemId={entityId}
+      title={title}
+      standardActions={standardActions}
+      customActions={customActions}
+      onPrint={onPrint}
+      onSave={onSave}
+      onRefresh={onRefresh}
+      isReadOnly={isReadOnly}
+      isSaving={isSaving}
+      isRefreshing={isRefreshing}
+    />
+  );
+
+  return (
+    <SheetContextProvider endpoint={endpoint} entityId={entityId} access={access}>
+      <div ref={container} className="relative h-full" data-entity-sheet={`${endpoint}-${entityId}`} data-read-only={isReadOnly || undefined}>
+        <BaseSheet
+          banner={
+            <div ref={banner} className="mb-3 shrink-0">
+              <SheetBanner
+                title={title}
+                subtitle={subtitle}
+                badges={badges}
+                entityType={entityType}
+                endpoint={endpoint}
+                itemId={entityId}
+                headerContent={headerContent}
+                tabs={hasTabs ? bannerTabProps.tabs : undefined}
+                activeTab={bannerTabProps.activeTab}
+                onTabChange={bannerTabProps.onTabChange}
+                standardActions={standardActions}
+                customActions={customActions}
+                onPrint={onPrint}
+                onSave={onSave}
+                onRefresh={onRefresh}
+                isReadOnly={isReadOnly}
+                isSaving={isSaving}
+                isRefreshing={isRefreshing}
+              />
+            </div>
+          }
+          scrollable={scrollable}
+          markedForDeletion={marked}
+          onSave={shortcut && onSave ? onSave : undefined}
+          saveDisabled={isReadOnly || isSaving}
+          bottomInset={bottomDrawer ? Math.max(0, (bottomDrawer.closedHeight ?? DRAWER_CLOSED_HEIGHT) - 32) : 0}
+        >
+          {hasTabs ? (
+            <SheetTabPanels {...panelProps} />
+          ) : (
+            <FormProvider storeName={endpoint} itemId={entityId}>
+              {children}
+            </FormProvider>
+          )}
+        </BaseSheet>
+        {bottomDrawer && (
+          <SheetBottomDrawer config={bottomDrawer} container={container} banner={banner} markedForDeletion={marked} bannerActions={bannerActions} />
+        )}
+      </div>
+    </SheetContextProvider>
+  );
+}

@@ -1,0 +1,11 @@
+import type { ReactNode } from 'react';
+
+export type SheetBadgeVariant = 'info' | 'warning' | 'success' | 'error' | 'neutral';
+
+/** A badge of the sheet banner: a coloured dot and its content (or text). */
+export interface SheetBadge {
+  /** Default "neutral". */
+  variant?: SheetBadgeVariant;
+  content?: ReactNode;
+  text?: string;
+}

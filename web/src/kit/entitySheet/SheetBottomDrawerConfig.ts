@@ -1,0 +1,22 @@
+import type { ReactNode } from 'react';
+
+/** What the drawer's handle is given to draw itself. */
+export interface DrawerHandleProps {
+  isOpen: boolean;
+  toggle: () => void;
+  onDragStart: (event: React.MouseEvent) => void;
+  /** The banner's action buttons while the drawer covers the banner, else null. */
+  bannerActions: ReactNode | null;
+}
+
+/** A drawer over the bottom of a sheet, pulled up by its handle. */
+export interface SheetBottomDrawerConfig {
+  /** Pixels. Default 60. */
+  closedHeight?: number;
+  /** Pixels. Default 500. */
+  defaultHeight?: number;
+  renderHandle: (props: DrawerHandleProps) => ReactNode;
+  /** Each new value opens the drawer. */
+  openTick?: number;
+  children?: ReactNode;
+}

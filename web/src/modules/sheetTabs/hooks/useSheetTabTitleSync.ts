@@ -1,0 +1,32 @@
+import { useEffect } from 'react';
+import type { EntityRecord } from '../../../core/coreTypes';
+import { useCurrentTabId } from '../../../kit/sheet/useCurrentTabId';
+import { getEntityListConfig } from '../../../utils/getEntityListConfig';
+import { useTabsStore } from '../../tabs/state/useTabsStore';
+import { sheetTabId } from '../../tabs/utils/sheetTabId';
+
+/**
+ * Keeps the title of a sheet's own tab equal to the sheet title its list configuration gives
+ * for the record ("Nouveau devis", then the quotation's number). A sheet shown inside another
+ * tab leaves that tab's title alone; an answer that comes after a newer run is dropped.
+ */
+export function useSheetTabTitleSync(endpoint: string, id: string | null | undefined, record: EntityRecord | null | undefined): void {
+  const tabId = useCurrentTabId();
+  useEffect(() => {
+    if (!tabId || !id || tabId.toLowerCase() !== sheetTabId(endpoint, id).toLowerCase()) return;
+    let live = true;
+    void getEntityListConfig(endpoint)
+      .then((config) => {
+        const getSheetTitle = config?.getSheetTitle;
+        if (!live || typeof getSheetTitle !== 'function' || !record) return;
+        const title = String((getSheetTitle as (r: EntityRecord) => unknown)(record) ?? '');
+        const tabs = useTabsStore.getState();
+        const tab = tabs.getTabById(tabId);
+        if (title !== '' && tab && tab.title !== title) tabs.updateTab(tabId, { title });
+      })
+      .catch(() => undefined);
+    return () => {
+      live = false;
+    };
+  }, [endpoint, id, record, tabId]);
+}
