@@ -1,0 +1,268 @@
+// The entity sheet frame over the core's stores: the save of useSheet, the read-only sheet of
+// a record whose update is locked, the deletion mark and its undoing, the save that commits
+// the text being typed, the sheet's own commands under their own locks, tabs, and the
+// endpoints without a store.
+import '../testing/withDom';
+import { act, Component, type ReactNode, useEffect } from 'react';
+import { beforeAll, describe, expect, it, vi } from 'vitest';
+import { useNodeCore } from '../../../tests/support/useNodeCore';
+import type { EntityRecord } from '../../core/coreTypes';
+import { getStoreByName } from '../../data/stores/storeRegistry';
+import { TextInput } from '../fields/TextInput';
+import { FormProvider } from '../form/FormProvider';
+import { mountForTest } from '../search/testing/mountForTest';
+import { settle } from '../search/testing/settle';
+import { initKitTexts } from '../testing/initKitTexts';
+import type { BannerActionButton } from './BannerActionButton';
+import { EntitySheet, type EntitySheetProps } from './EntitySheet';
+import { SheetBanner } from './SheetBanner';
+import { SheetBannerActions } from './SheetBannerActions';
+import { type SheetState, useSheet } from './useSheet';
+
+const ctx = useNodeCore(['depot', 'client', 'supplierInvoice']);
+const { mount } = mountForTest();
+beforeAll(() => initKitTexts());
+
+const D1 = '0190a000-0000-7000-8000-000000000001';
+const C1 = '0190a000-0000-7000-8000-0000000000c1';
+const S1 = '0190a000-0000-7000-8000-0000000000f1';
+const depot = () => getStoreByName('depot')!;
+
+function answerSaves() {
+  ctx.server.on((r) => {
+    if (r.method === 'PATCH') return { status: 200, body: { SyncedModels: r.body, SkippedModels: [], IsSuccess: true } };
+    if (r.method === 'DELETE') return { status: 200, body: { Data: [{ IsSuccess: true }], IsSuccess: true } };
+    return undefined;
+  });
+}
+
+describe('useSheet', () => {
+  let sheet: SheetState;
+  function Probe(props: { endpoint: string; id: string | null; onSaved?: (before: EntityRecord) => void }) {
+    sheet = useSheet({ ...props, relations: [] });
+    return null;
+  }
+
+  it.each([
+    {
+      how: 'a saved change',
+      id: D1,
+      answer: { status: 200, body: { SyncedModels: [{ Id: D1 }], SkippedModels: [], IsSuccess: true } },
+      saved: true,
+      modifiedAfter: false,
+    },
+    {
+      how: 'a refusal by validation (shown by the store, not a failure)',
+      id: 'not-a-uuid',
+      answer: undefined,
+      saved: true,
+      modifiedAfter: true,
+    },
+    {
+      how: 'a batch the server refuses',
+      id: D1,
+      answer: { status: 400, body: { SkippedModels: [{ Id: D1, Errors: ['Nom déjà utilisé'] }] } },
+      saved: false,
+      modifiedAfter: true,
+    },
+  ])('$how: onSaved called $saved with the record as it was before, never a rejection', async ({ id, answer, saved, modifiedAfter }) => {
+    depot().addItemToCache({ Id: id, Name: 'Central' });
+    depot().updateItemLocally(id, { Name: 'Central bis' });
+    if (answer) ctx.server.on((r) => (r.method === 'PATCH' ? answer : undefined));
+    const onSaved = vi.fn();
+    mount(<Probe endpoint="depot" id={id} onSaved={onSaved} />);
+    await settle();
+    let done: Promise<void> | undefined;
+    act(() => {
+      done = sheet.save();
+    });
+    expect(sheet.isSaving).toBe(true);
+    await act(async () => {
+      await done;
+    });
+    expect(sheet.isSaving).toBe(false);
+    if (saved) {
+      expect(onSaved).toHaveBeenCalledTimes(1);
+      expect(onSaved.mock.calls[0]![0]).toMatchObject({ Id: id, Name: 'Central bis' });
+    } else expect(onSaved).not.toHaveBeenCalled();
+    expect(depot().isItemModified(id)).toBe(modifiedAfter);
+    expect(ctx.toasts.length).toBe(saved && !modifiedAfter ? 0 : 1);
+  });
+
+  it('without an id, or for a record that is not cached, save sends nothing; the item is an empty record', async () => {
+    const onSaved = vi.fn();
+    mount(<Probe endpoint="depot" id={null} onSaved={onSaved} />);
+    await act(() => sheet.save());
+    mount(<Probe endpoint="depot" id={D1} onSaved={onSaved} />);
+    await settle();
+    expect(sheet.item).toEqual({});
+    const before = ctx.server.requests.filter((r) => r.method !== 'POST').length;
+    await act(() => sheet.save());
+    expect(onSaved).not.toHaveBeenCalled();
+    expect(ctx.server.requests.filter((r) => r.method !== 'POST').length).toBe(before);
+  });
+});
+
+class Catch extends Component<{ children: ReactNode }, { message: string | null }> {
+  state = { message: null as string | null };
+  static getDerivedStateFromError(error: unknown) {
+    return { message: error instanceof Error ? error.message : String(error) };
+  }
+  render() {
+    return this.state.message === null ? this.props.children : <p data-error="">{this.state.message}</p>;
+  }
+}
+
+describe('an endpoint without a store', () => {
+  function SheetOf({ endpoint }: { endpoint: string }) {
+    useSheet({ endpoint, id: 'x' });
+    return null;
+  }
+  it.each([
+    { what: 'useSheet', node: <SheetOf endpoint="nope" />, message: 'useSheet: store introuvable pour "nope"' },
+    { what: 'SheetBanner', node: <SheetBanner endpoint="nope" entityType="Rien" />, message: 'SheetBanner: store introuvable pour "nope"' },
+    { what: 'SheetBannerActions', node: <SheetBannerActions endpoint="nope" entityType="Rien" />, message: 'SheetBannerActions: store introuvable pour "nope"' },
+  ])('$what throws "$message"', ({ node, message }) => {
+    const view = mount(<Catch>{node}</Catch>);
+    expect(view.querySelector('[data-error]')!.textContent).toBe(message);
+  });
+});
+
+function Sheet(props: Partial<EntitySheetProps> & { endpoint: string; entityId: string; field: string }) {
+  const { field, ...rest } = props;
+  return (
+    <EntitySheet entityType="Client" title="Fiche" {...rest}>
+      <TextInput field={field} />
+    </EntitySheet>
+  );
+}
+
+const action = (view: HTMLElement, name: string) => view.querySelector<HTMLElement>(`[data-sheet-action="${name}"]`);
+const button = (view: HTMLElement, name: string) => action(view, name)?.querySelector('button') ?? null;
+const fieldFrame = (view: HTMLElement, field: string) => view.querySelector<HTMLElement>(`[data-field="${field}"]`)!;
+const press = (key: string) => act(() => void document.dispatchEvent(new KeyboardEvent('keydown', { key, ctrlKey: true, bubbles: true, cancelable: true })));
+
+describe('EntitySheet', () => {
+  it('a record whose update is locked: every field read-only with the reason, save and revert disabled, Ctrl+S does nothing, commands governed by their own locks', async () => {
+    getStoreByName('supplierInvoice')!.addItemToCache({ Id: S1, InvoiceNumber: 'F-1', CostReference: 'R1', TransferredToAccounting: true });
+    const save = vi.fn();
+    const command: BannerActionButton = { id: 'someCommand', icon: () => null, title: 'Commande', onClick: vi.fn() };
+    const view = mount(<Sheet endpoint="supplierInvoice" entityId={S1} field="CostReference" save={save} customActions={[command]} />);
+    await settle();
+    const reason = "Facture transférée en comptabilité : elle n'est plus modifiable";
+    expect(fieldFrame(view, 'CostReference').getAttribute('title')).toBe(reason);
+    expect(fieldFrame(view, 'CostReference').querySelector('input')!.readOnly).toBe(true);
+    expect(button(view, 'save')!.disabled).toBe(true);
+    expect(button(view, 'revert')!.disabled).toBe(true);
+    expect(button(view, 'delete')!.disabled).toBe(true);
+    expect(action(view, 'delete')!.title).toBe(reason);
+    press('s');
+    expect(save).not.toHaveBeenCalled();
+    expect(button(view, 'someCommand')!.disabled).toBe(false);
+    act(() => button(view, 'someCommand')!.click());
+    expect(command.onClick).toHaveBeenCalledTimes(1);
+  });
+
+  it('delete marks the record: title struck through, fields read-only with the pending-deletion reason, save turns into the deletion; revert removes the mark', async () => {
+    const clients = getStoreByName('client')!;
+    clients.addItemToCache({ Id: C1, Reference: 'CL-1' });
+    const view = mount(<Sheet endpoint="client" entityId={C1} field="Reference" save={vi.fn()} />);
+    await settle();
+    expect(action(view, 'save')!.title).toBe('Sauvegarder client');
+    expect(action(view, 'delete')!.title).toBe('Supprimer client');
+    act(() => button(view, 'delete')!.click());
+    expect(clients.isItemDeleted(C1)).toBe(true);
+    const title = view.querySelector('[data-sheet-title]')!;
+    expect(title.className).toContain('line-through');
+    expect(view.querySelector('[data-marked-for-deletion]')).not.toBeNull();
+    expect(fieldFrame(view, 'Reference').getAttribute('title')).toBe('Fiche marquée pour suppression : enregistrez pour supprimer, ou annulez');
+    expect(action(view, 'save')!.title).toBe('Supprimer définitivement client');
+    expect(button(view, 'save')!.className).toContain('btn-error');
+    expect(button(view, 'save')!.disabled).toBe(false);
+    expect(button(view, 'delete')!.disabled).toBe(true);
+    act(() => button(view, 'revert')!.click());
+    expect(clients.isItemDeleted(C1)).toBe(false);
+    expect(title.className).not.toContain('line-through');
+    expect(fieldFrame(view, 'Reference').getAttribute('title')).toBeNull();
+    expect(action(view, 'save')!.title).toBe('Sauvegarder client');
+  });
+
+  it('the save button saves the text still being typed, through useSheet', async () => {
+    depot().addItemToCache({ Id: D1, Name: 'Central' });
+    answerSaves();
+    function DepotSheet() {
+      const sheet = useSheet({ endpoint: 'depot', id: D1, relations: [] });
+      return <Sheet endpoint="depot" entityId={D1} field="Name" save={sheet.save} isSaving={sheet.isSaving} />;
+    }
+    const view = mount(<DepotSheet />);
+    await settle();
+    const input = fieldFrame(view, 'Name').querySelector('input')!;
+    act(() => input.focus());
+    act(() => {
+      Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!.call(input, 'Central bis');
+      input.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+    expect(depot().getById(D1)!.Name).toBe('Central');
+    act(() => button(view, 'save')!.click());
+    await settle();
+    const patches = ctx.server.requests.filter((r) => r.method === 'PATCH');
+    expect(patches).toHaveLength(1);
+    expect(patches[0]!.body).toEqual([{ Id: D1, Name: 'Central bis' }]);
+    expect(depot().isItemModified(D1)).toBe(false);
+  });
+
+  it.each([
+    { standardActions: undefined, drawn: ['preview', 'save', 'revert', 'delete'], shortcut: true },
+    { standardActions: ['revert', 'print', 'refresh'] as const, drawn: ['revert', 'print', 'refresh'], shortcut: false },
+    { standardActions: [] as const, drawn: [], shortcut: false },
+  ])('standard actions $standardActions: drawn $drawn, Ctrl+S saves: $shortcut', async ({ standardActions, drawn, shortcut }) => {
+    depot().addItemToCache({ Id: D1, Name: 'Central' });
+    const save = vi.fn();
+    const view = mount(
+      <Sheet endpoint="depot" entityId={D1} field="Name" save={save} standardActions={standardActions} onPrint={vi.fn()} onRefresh={vi.fn()} />,
+    );
+    await settle();
+    expect([...view.querySelectorAll<HTMLElement>('[data-sheet-action]')].map((e) => e.dataset.sheetAction)).toEqual(drawn);
+    // No entity has a single-document template until the live preview is installed.
+    if (action(view, 'preview')) expect(button(view, 'preview')!.disabled).toBe(true);
+    press('s');
+    expect(save).toHaveBeenCalledTimes(shortcut ? 1 : 0);
+  });
+
+  it('tabs: only the active panel is drawn, a keepMounted panel stays mounted once visited, each tab binds its own fields', async () => {
+    depot().addItemToCache({ Id: D1, Name: 'Central' });
+    const onTabChange = vi.fn();
+    const mounts: string[] = [];
+    function Panel({ name }: { name: string }) {
+      useEffect(() => {
+        mounts.push(name);
+      }, [name]);
+      return (
+        <FormProvider storeName="depot" itemId={D1}>
+          <TextInput field="Name" />
+        </FormProvider>
+      );
+    }
+    const tabs = [
+      { id: 'main', label: 'Général', render: () => <Panel name="main" /> },
+      { id: 'kept', label: 'Stocks', keepMounted: true, render: () => <Panel name="kept" /> },
+    ];
+    const view = mount(
+      <EntitySheet endpoint="depot" entityId={D1} entityType="Dépôt" tabs={tabs} defaultTab="main" onTabChange={onTabChange} />,
+    );
+    const panels = () => [...view.querySelectorAll<HTMLElement>('[data-sheet-tab-panel]')].map((p) => `${p.dataset.sheetTabPanel}${p.hidden ? ' (hidden)' : ''}`);
+    const tab = (id: string) => view.querySelector<HTMLButtonElement>(`[data-sheet-tab-button="${id}"]`)!;
+    expect(panels()).toEqual(['main']);
+    expect(fieldFrame(view, 'Name').querySelector('input')!.value).toBe('Central');
+    act(() => tab('kept').click());
+    expect(onTabChange).toHaveBeenCalledWith('kept');
+    expect(panels()).toEqual(['kept']);
+    expect(tab('kept').getAttribute('aria-selected')).toBe('true');
+    act(() => tab('main').click());
+    expect(panels()).toEqual(['main', 'kept (hidden)']);
+    act(() => tab('kept').click());
+    expect(panels()).toEqual(['kept']);
+    // The kept panel was mounted once; the plain one afresh each time it was shown.
+    expect(mounts).toEqual(['main', 'kept', 'main']);
+  });
+});
