@@ -1,0 +1,4 @@
+import { makeArticleCellEditor } from './makeArticleCellEditor';
+
+/** The article of an appointment line. */
+export const appointmentLineArticleEditor = makeArticleCellEditor('appointmentLine', 'ArticleId');

@@ -1,0 +1,10 @@
+import { callCore } from '../../../core/callCore';
+import { makeArticleCellEditor } from './makeArticleCellEditor';
+
+/** Every article type but the composite "O": a composite is never a component of another. */
+const COMPONENT_TYPES = ['P', 'M', 'D'];
+
+/** The component article of a composite article's component row. */
+export const componentArticleEditor = makeArticleCellEditor('componentArticle', 'ComponentId', () => [
+  callCore('ruleIn', 'Type', COMPONENT_TYPES),
+]);

@@ -1,0 +1,151 @@
+import { ArrowDown, ArrowUp, EllipsisVertical, Lock } from 'lucide-react';
+import { memo, type MouseEvent, useState } from 'react';
+import type { TableColumn } from '../columns/TableColumn';
+import { tableText } from '../editing/tableText';
+import type { TableMode } from '../toolbar/TableMode';
+import { ColumnMenu } from './ColumnMenu';
+import type { ColumnWidths } from './ColumnWidths';
+import type { SortState } from './SortState';
+import { sortFieldOf } from './sortFieldOf';
+
+export interface TableHeaderProps {
+  columns: readonly TableColumn[];
+  mode: TableMode;
+  /** Cell mode: a click on a header selects the column. */
+  onHeaderClick?: (columnKey: string) => void;
+  headerClassName?: (columnKey: string) => string | undefined;
+  sortState?: SortState | null;
+  onSortChange?: (sort: SortState | null) => void;
+  /** Stable functions; `resizingKey` is read from here too. */
+  widths: ColumnWidths;
+  leadingColumnWidth?: string;
+}
+
+const ALIGN = { left: 'text-left', center: 'text-center', right: 'text-right' } as const;
+const START_WIDTH = 128;
+
+interface OpenMenu {
+  column: TableColumn;
+  anchor: HTMLElement;
+  width: number;
+}
+
+function HeaderRow({ columns, mode, onHeaderClick, headerClassName, sortState, onSortChange, widths, leadingColumnWidth }: TableHeaderProps) {
+  const [menu, setMenu] = useState<OpenMenu | null>(null);
+  const cellMode = mode === 'cells';
+  return (
+    <thead className="sticky top-0 z-10 bg-base-200 shadow-sm" data-table-header="">
+      <tr>
+        {leadingColumnWidth !== undefined && <th data-leading-column="true" style={{ width: leadingColumnWidth, minWidth: leadingColumnWidth, maxWidth: leadingColumnWidth }} />}
+        {columns.map((column) => {
+          const width = widths.currentWidth(column.key, column.width);
+          const sorted = !!sortState && sortState.field === sortFieldOf(column);
+          const openMenu = (event: MouseEvent<HTMLButtonElement>) => {
+            event.stopPropagation();
+            const th = event.currentTarget.closest('th');
+            setMenu({ column, anchor: event.currentTarget, width: th?.getBoundingClientRect().width || START_WIDTH });
+          };
+          return (
+            <th
+              key={column.key}
+              data-column-key={column.key}
+              className={[
+                'relative whitespace-nowrap',
+                ALIGN[column.align ?? 'left'],
+                cellMode ? 'cursor-pointer select-none hover:bg-base-300' : '',
+                widths.resizingKey === column.key ? 'bg-primary/10' : '',
+                headerClassName?.(column.key) ?? '',
+              ].join(' ')}
+              style={{ width, minWidth: width, maxWidth: width }}
+              onClick={cellMode && onHeaderClick ? () => onHeaderClick(column.key) : undefined}
+            >
+              <div className="flex items-center gap-1 overflow-hidden">
+                {column.editable === false && <Lock size={12} className="shrink-0 text-base-content/40" data-header-lock="" />}
+                <span className="truncate" data-header-label="">
+                  {column.header}
+                </span>
+                <button
+                  type="button"
+                  className="btn btn-ghost btn-xs btn-square ml-auto shrink-0"
+                  title={tableText('header.columnOptions')}
+                  aria-label={tableText('header.columnOptions')}
+                  data-column-options=""
+                  onClick={openMenu}
+                >
+                  {sorted ? (
+                    sortState!.direction === 'ASC' ? (
+                      <ArrowUp size={12} className="text-primary" data-sort-icon="ASC" />
+                    ) : (
+                      <ArrowDown size={12} className="text-primary" data-sort-icon="DESC" />
+                    )
+                  ) : (
+                    <EllipsisVertical size={12} className="text-base-content/40" />
+                  )}
+                </button>
+              </div>
+              <div
+                role="separator"
+                aria-orientation="vertical"
+                data-column-resize-handle=""
+                className="absolute right-0 top-0 h-full w-1 cursor-col-resize hover:bg-primary/40 active:bg-primary/60"
+                onMouseDown={(event) => {
+                  if (event.button !== 0) return;
+                  event.preventDefault();
+                  event.stopPropagation();
+                  const th = event.currentTarget.parentElement;
+                  widths.startResize(column.key, event.clientX, th?.getBoundingClientRect().width || START_WIDTH);
+                }}
+                onClick={(event) => event.stopPropagation()}
+                onDoubleClick={(event) => {
+                  event.stopPropagation();
+                  widths.autoFit(column.key);
+                }}
+              />
+            </th>
+          );
+        })}
+      </tr>
+      {menu && (
+        <ColumnMenu
+          column={menu.column}
+          anchor={menu.anchor}
+          currentWidth={menu.width}
+          sortState={sortState}
+          onSortChange={onSortChange}
+          onSetWidth={(w) => widths.setWidth(menu.column.key, w)}
+          onClose={() => setMenu(null)}
+        />
+      )}
+    </thead>
+  );
+}
+
+const sameColumn = (a: TableColumn, b: TableColumn) =>
+  a.key === b.key &&
+  a.header === b.header &&
+  a.width === b.width &&
+  a.editable === b.editable &&
+  a.sortable === b.sortable &&
+  a.sortField === b.sortField &&
+  a.align === b.align;
+
+/**
+ * Whether the header may skip a render: only the mode, the column being resized, the
+ * leading width, the sort and what each column shows count. Callbacks must keep their
+ * identity (the table passes stable ones); widths written by a drag reach the cells directly.
+ */
+function sameHeader(a: TableHeaderProps, b: TableHeaderProps): boolean {
+  return (
+    a.mode === b.mode &&
+    a.widths.resizingKey === b.widths.resizingKey &&
+    a.leadingColumnWidth === b.leadingColumnWidth &&
+    a.sortState?.field === b.sortState?.field &&
+    a.sortState?.direction === b.sortState?.direction &&
+    !!a.onSortChange === !!b.onSortChange &&
+    a.columns.length === b.columns.length &&
+    a.columns.every((column, i) => sameColumn(column, b.columns[i]!))
+  );
+}
+
+/** The sticky header row of a table: titles, sort state, the column menu and resize handles. */
+export const TableHeader = memo(HeaderRow, sameHeader);

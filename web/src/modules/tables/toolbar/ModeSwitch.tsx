@@ -1,0 +1,34 @@
+import { Grid3x3, Rows3 } from 'lucide-react';
+import type { ReactNode } from 'react';
+import { tableText } from '../editing/tableText';
+import type { TableMode } from './TableMode';
+
+export interface ModeSwitchProps {
+  mode: TableMode;
+  onModeChange: (mode: TableMode) => void;
+  availableModes?: readonly TableMode[];
+}
+
+/** Row mode and cell mode buttons; nothing when only one mode is offered. */
+export function ModeSwitch({ mode, onModeChange, availableModes }: ModeSwitchProps) {
+  if (availableModes && availableModes.length <= 1) return null;
+  const button = (which: TableMode, title: string, icon: ReactNode) => (
+    <button
+      type="button"
+      className={`btn btn-xs btn-square ${mode === which ? 'btn-primary' : 'btn-ghost'}`}
+      title={title}
+      aria-label={title}
+      aria-pressed={mode === which}
+      data-mode-button={which}
+      onClick={() => onModeChange(which)}
+    >
+      {icon}
+    </button>
+  );
+  return (
+    <div className="flex shrink-0 items-center gap-0.5" data-mode-switch="">
+      {button('rows', tableText('modes.rowSelectionMode'), <Rows3 size={14} />)}
+      {button('cells', tableText('modes.cellEditMode'), <Grid3x3 size={14} />)}
+    </div>
+  );
+}

@@ -1,0 +1,39 @@
+import { type RefObject, useLayoutEffect, useRef, useState } from 'react';
+import { ACTION_SPACING, computeHiddenActions, type FoldableAction } from './computeHiddenActions';
+import { OVERFLOW_MENU_ID } from './OVERFLOW_MENU_ID';
+import { stripAvailableWidth } from './stripAvailableWidth';
+
+const sameList = (a: readonly string[], b: readonly string[]) => a.length === b.length && a.every((x, i) => x === b[i]);
+
+/**
+ * The ids of the actions folded into the overflow menu. Each action's width is measured the
+ * first time it is rendered and kept, so folding needs no second layout pass; the fold is
+ * recomputed after every layout and whenever the strip's parent is resized.
+ */
+export function useActionOverflow(stripRef: RefObject<HTMLElement | null>, actions: readonly FoldableAction[]): string[] {
+  const widths = useRef(new Map<string, number>());
+  const [hidden, setHidden] = useState<string[]>([]);
+  const latest = useRef(actions);
+  latest.current = actions;
+  const recompute = useRef(() => undefined as void);
+  recompute.current = () => {
+    const strip = stripRef.current;
+    if (!strip) return;
+    for (const wrapper of Array.from(strip.querySelectorAll<HTMLElement>('[data-action-id]'))) {
+      const width = wrapper.getBoundingClientRect().width;
+      if (width > 0) widths.current.set(wrapper.getAttribute('data-action-id')!, width);
+    }
+    const overflowCost = (widths.current.get(OVERFLOW_MENU_ID) ?? 32) + ACTION_SPACING;
+    const next = computeHiddenActions(latest.current, (id) => widths.current.get(id), stripAvailableWidth(strip), overflowCost);
+    setHidden((current) => (sameList(current, next) ? current : next));
+  };
+  useLayoutEffect(() => recompute.current());
+  useLayoutEffect(() => {
+    const parent = stripRef.current?.parentElement;
+    if (!parent || typeof ResizeObserver === 'undefined') return undefined;
+    const observer = new ResizeObserver(() => recompute.current());
+    observer.observe(parent);
+    return () => observer.disconnect();
+  }, [stripRef]);
+  return hidden;
+}
