@@ -4,7 +4,8 @@ import { useTranslation } from 'react-i18next';
 import { FieldFrame } from '../fields/FieldFrame';
 import { inputSizeClass } from '../fields/inputSizeClass';
 import { useOutsidePress } from '../popup/useOutsidePress';
-import { usePopupPosition } from '../popup/usePopupPosition';
+import { FLOATING_POPUP_STYLE } from '../hooks/FLOATING_POPUP_STYLE';
+import { usePopupPosition } from '../hooks/usePopupPosition';
 import type { Hsv } from './Hsv';
 import { hexToHsv } from './hexToHsv';
 import { hsvToHex } from './hsvToHex';
@@ -64,7 +65,7 @@ export function ColorPicker({
 
   const frame = useRef<HTMLDivElement>(null);
   const popup = useRef<HTMLDivElement>(null);
-  const position = usePopupPosition(open, frame.current, 232, 248);
+  const position = usePopupPosition({ isOpen: open, triggerRef: frame, popupWidth: 232, popupHeight: 248 });
   useOutsidePress(open, [frame, popup], () => setOpen(false));
 
   const write = (color: string | null) => onColorChange?.(color);
@@ -156,7 +157,7 @@ export function ColorPicker({
           <div
             ref={popup}
             className="rounded-box border border-base-300 bg-base-100 p-2 shadow-lg"
-            style={{ ...position, width: 232 }}
+            style={{ ...position.style, ...FLOATING_POPUP_STYLE, width: 232 }}
             onKeyDown={(event) => {
               stop(event);
               if (event.key === 'Escape') setOpen(false);

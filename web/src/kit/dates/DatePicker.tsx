@@ -7,7 +7,8 @@ import { inputSizeClass } from '../fields/inputSizeClass';
 import { TextInput } from '../fields/TextInput';
 import { useFieldPresentation } from '../fields/useFieldPresentation';
 import { useOutsidePress } from '../popup/useOutsidePress';
-import { usePopupPosition } from '../popup/usePopupPosition';
+import { FLOATING_POPUP_STYLE } from '../hooks/FLOATING_POPUP_STYLE';
+import { usePopupPosition } from '../hooks/usePopupPosition';
 import { combineDateTimeInput } from './combineDateTimeInput';
 import {
   type Segments,
@@ -138,7 +139,7 @@ export function DatePicker(props: DatePickerProps) {
   const frame = useRef<HTMLDivElement>(null);
   const popup = useRef<HTMLDivElement>(null);
   const mouseFocus = useRef(false);
-  const position = usePopupPosition(calendar, frame.current, 280, 320, 4, popupPosition);
+  const position = usePopupPosition({ isOpen: calendar, triggerRef: frame, popupWidth: 280, popupHeight: 320, horizontalAlign: popupPosition });
   useOutsidePress(calendar, [frame, popup], () => setCalendar(false));
 
   const emit = (text: string) => onChange?.({ target: { value: text }, currentTarget: { value: text } });
@@ -353,7 +354,7 @@ export function DatePicker(props: DatePickerProps) {
       {calendar &&
         position &&
         createPortal(
-          <div ref={popup} className="rounded-box border border-base-300 bg-base-100 shadow-lg" style={position}>
+          <div ref={popup} className="rounded-box border border-base-300 bg-base-100 shadow-lg" style={{ ...position.style, ...FLOATING_POPUP_STYLE }}>
             <MonthCalendar
               selected={editedDate}
               minDate={minDate}

@@ -4,7 +4,8 @@ import { createPortal } from 'react-dom';
 import { useTranslation } from 'react-i18next';
 import type { FieldControlProps } from '../form/FieldControlProps';
 import { useOutsidePress } from '../popup/useOutsidePress';
-import { usePopupPosition } from '../popup/usePopupPosition';
+import { FLOATING_POPUP_STYLE } from '../hooks/FLOATING_POPUP_STYLE';
+import { usePopupPosition } from '../hooks/usePopupPosition';
 import { FieldFrame } from './FieldFrame';
 import { frameProps } from './frameProps';
 import { useEditBuffer } from './useEditBuffer';
@@ -39,7 +40,7 @@ export function MailInput(props: MailInputProps) {
   const [copied, setCopied] = useState(false);
   const button = useRef<HTMLButtonElement>(null);
   const popover = useRef<HTMLDivElement>(null);
-  const position = usePopupPosition(open, button.current, 240, 120);
+  const position = usePopupPosition({ isOpen: open, triggerRef: button, popupWidth: 240, popupHeight: 120 });
   useOutsidePress(open, [button, popover], () => setOpen(false));
   useEffect(() => {
     if (!open) setCopied(false);
@@ -98,7 +99,7 @@ export function MailInput(props: MailInputProps) {
       {open &&
         position &&
         createPortal(
-          <div ref={popover} className="rounded-box border border-base-300 bg-base-100 p-2 text-sm shadow-lg" style={{ ...position, width: 240 }}>
+          <div ref={popover} className="rounded-box border border-base-300 bg-base-100 p-2 text-sm shadow-lg" style={{ ...position.style, ...FLOATING_POPUP_STYLE, width: 240 }}>
             <div className="text-xs font-semibold opacity-60">{t('mail.header')}</div>
             <div className="mb-2 truncate">{stored}</div>
             <button

@@ -7,7 +7,8 @@ import { trimTimeToMinutes } from '../dates/trimTimeToMinutes';
 import { DropdownList } from '../options/DropdownList';
 import { useDebouncedValue } from '../popup/useDebouncedValue';
 import { useOutsidePress } from '../popup/useOutsidePress';
-import { usePopupPosition } from '../popup/usePopupPosition';
+import { FLOATING_POPUP_STYLE } from '../hooks/FLOATING_POPUP_STYLE';
+import { usePopupPosition } from '../hooks/usePopupPosition';
 import { ExpandButton } from './ExpandButton';
 import { ExpandTextEditor } from './ExpandTextEditor';
 import { FieldFrame } from './FieldFrame';
@@ -111,7 +112,7 @@ export function TextInput(props: TextInputProps) {
     onSearch?.(debounced);
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [debounced, searching]);
-  const position = usePopupPosition(open && searching, own.current, 280, 200);
+  const position = usePopupPosition({ isOpen: open && searching, triggerRef: own, popupWidth: 280, popupHeight: 200 });
   useOutsidePress(open, [own, list], () => setOpen(false));
 
   const commit = () => {
@@ -222,7 +223,7 @@ export function TextInput(props: TextInputProps) {
           <div
             ref={list}
             className="rounded-box border border-base-300 bg-base-100 p-1 shadow-lg"
-            style={{ ...position, minWidth: 200, maxWidth: 300, width: own.current?.offsetWidth }}
+            style={{ ...position.style, ...FLOATING_POPUP_STYLE, minWidth: 200, maxWidth: 300, width: own.current?.offsetWidth }}
             onMouseDown={(event) => event.preventDefault()}
           >
             <DropdownList

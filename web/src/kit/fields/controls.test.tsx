@@ -228,3 +228,26 @@ describe('three-state check box and option list', () => {
     expect(selected.map((o) => o.textContent)).toEqual(['Cinq']);
   });
 });
+
+describe('popups of the controls', () => {
+  // A field 10 px above the window's bottom edge: no room below, plenty above.
+  it.each([
+    ['colour', () => <ColorPicker value="#123456" onColorChange={() => undefined} />],
+    ['calendar', () => <DatePicker value="2026-01-05" onChange={() => undefined} />],
+  ])('the %s popup of a field at the bottom of the window opens upwards, held by its bottom edge', (_name, render) => {
+    const height = window.innerHeight;
+    const rect = vi
+      .spyOn(HTMLElement.prototype, 'getBoundingClientRect')
+      .mockReturnValue({ top: height - 40, bottom: height - 10, left: 20, right: 220, width: 200, height: 30, x: 20, y: height - 40, toJSON: () => ({}) });
+    try {
+      const view = mount(render());
+      act(() => view.querySelector<HTMLButtonElement>('button')!.click());
+      const popup = [...document.body.querySelectorAll<HTMLElement>('div')].find((d) => d.style.position === 'fixed')!;
+      expect(popup.style.bottom).toBe('44px');
+      expect(popup.style.top).toBe('');
+      expect(popup.style.left).toBe('20px');
+    } finally {
+      rect.mockRestore();
+    }
+  });
+});

@@ -10,7 +10,8 @@ import { inputSizeClass } from '../fields/inputSizeClass';
 import { useFieldPresentation } from '../fields/useFieldPresentation';
 import { DropdownList } from '../options/DropdownList';
 import { useOutsidePress } from '../popup/useOutsidePress';
-import { usePopupPosition } from '../popup/usePopupPosition';
+import { FLOATING_POPUP_STYLE } from '../hooks/FLOATING_POPUP_STYLE';
+import { usePopupPosition } from '../hooks/usePopupPosition';
 import { PHONE_COUNTRIES } from './PHONE_COUNTRIES';
 import { PHONE_COUNTRY_FLAGS } from './PHONE_COUNTRY_FLAGS';
 import { countryOf } from './countryOf';
@@ -73,7 +74,7 @@ export function PhoneInput(props: PhoneInputProps) {
   const group = useRef<HTMLDivElement>(null);
   const list = useRef<HTMLDivElement>(null);
   const input = useRef<HTMLInputElement>(null);
-  const position = usePopupPosition(open, group.current, 260, 300);
+  const position = usePopupPosition({ isOpen: open, triggerRef: group, popupWidth: 260, popupHeight: 300 });
   useOutsidePress(open, [group, list], () => {
     setOpen(false);
     setSearch('');
@@ -179,7 +180,7 @@ export function PhoneInput(props: PhoneInputProps) {
       {open &&
         position &&
         createPortal(
-          <div ref={list} className="rounded-box border border-base-300 bg-base-100 p-1 shadow-lg" style={{ ...position, minWidth: 220, maxWidth: 300, width: 260 }}>
+          <div ref={list} className="rounded-box border border-base-300 bg-base-100 p-1 shadow-lg" style={{ ...position.style, ...FLOATING_POPUP_STYLE, minWidth: 220, maxWidth: 300, width: 260 }}>
             <DropdownList
               options={options}
               searchQuery={search}
