@@ -1,6 +1,9 @@
-// Label lookups: entity and field labels in the session's language (or the one named), and
-// the readable form of a name.
+// Label lookups: entity and field labels in the session's language (or the one named), the
+// readable form of a name, and the display names of clients, sites and devices read from the
+// session's stores.
+#include "core_runtime_access.hpp"
 #include "vorlane/api/ops.hpp"
+#include "vorlane/labels/display_names.hpp"
 #include "vorlane/labels/labels.hpp"
 
 namespace vorlane::api {
@@ -10,6 +13,12 @@ namespace {
 std::string languageArg(const Session& s, const Json& args, std::size_t index) {
   const Json& language = optionalArg(args, index);
   return language.is_null() ? s.language : stringArg(args, index);
+}
+
+// An id argument that may be absent, null or empty (no record chosen).
+std::string optionalIdArg(const Json& args, std::size_t index) {
+  const Json& id = optionalArg(args, index);
+  return id.is_null() ? std::string() : stringArg(args, index);
 }
 
 const OpRegistrar registrar{
@@ -23,6 +32,23 @@ const OpRegistrar registrar{
      }},
     {"humanizeFieldName",
      [](Session&, const Json& args) -> Result<Json> { return Json(labels::humanizeFieldName(stringArg(args, 0))); }},
+    {"clientDisplayName",
+     [](Session& s, const Json& args) -> Result<Json> {
+       return Json(labels::clientDisplayName(coreRuntime(s).stores(), optionalArg(args, 0)));
+     }},
+    {"clientLabelById",
+     [](Session& s, const Json& args) -> Result<Json> {
+       return Json(labels::clientLabelById(coreRuntime(s).stores(), optionalIdArg(args, 0)));
+     }},
+    {"siteLabelById",
+     [](Session& s, const Json& args) -> Result<Json> {
+       return Json(labels::siteLabelById(coreRuntime(s).stores(), optionalIdArg(args, 0)));
+     }},
+    {"deviceLabel",
+     [](Session& s, const Json& args) -> Result<Json> {
+       const labels::DeviceLabel label = labels::deviceLabel(coreRuntime(s).stores(), optionalArg(args, 0));
+       return Json{{"head", label.head}, {"details", label.details}};
+     }},
 };
 
 }  // namespace
