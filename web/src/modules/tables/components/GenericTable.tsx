@@ -1,0 +1,522 @@
+// The one editable, virtualised grid of the page. It shows the caller's records (the page's
+// keys, with locally created rows placed where they were inserted), keeps its mode and
+// selection, and reports every change through the callbacks it is given: it holds no
+// records of its own.
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import type { MouseEvent } from 'react';
+import type { EntityRecord } from '../../../core/coreTypes';
+import { columnWidthPixels } from '../columns/columnWidthPixels';
+import type { TableColumn } from '../columns/TableColumn';
+import { useIsTabActive } from '../hooks/useIsTabActive';
+import { useTableVirtualWindow } from '../hooks/useTableVirtualWindow';
+import { AccessLevel } from '../../../kit/form/AccessLevel';
+import { useSheetContext } from '../../../kit/form/useSheetContext';
+import { selectionCopyText } from '../selection/selectionCopyText';
+import { TableKeyboardHandler } from '../selection/TableKeyboardHandler';
+import type { TableKeyboardHandlers } from '../selection/TableKeyboardHandlers';
+import { NO_EDIT_BRIDGE } from '../selection/NO_EDIT_BRIDGE';
+import { initialTableMode } from '../selection/initialTableMode';
+import { selectionActions } from '../selection/selectionActions';
+import type { TableEditBridge } from '../selection/TableEditBridge';
+import type { TableMode } from '../selection/TableMode';
+import type { TableSelection } from '../selection/TableSelection';
+import { computeDisplayedRows } from '../utils/computeDisplayedRows';
+import type { DisplayedRow } from '../utils/DisplayedRow';
+import { parseCellKey } from '../utils/parseCellKey';
+import { tableDataKeys } from '../utils/tableDataKeys';
+import { tableDataRecord } from '../utils/tableDataRecord';
+import { GenericTableBody } from './GenericTableBody';
+import type { GenericTableBodyProps, TableBodyHandlers } from './GenericTableBodyProps';
+import type { GenericTableProps } from './GenericTableProps';
+import { renderDefaultCellContent } from './renderDefaultCellContent';
+import './GenericTable.css';
+
+const NO_KEYS: ReadonlySet<string> = new Set();
+/** What is not a place to start a drag from: controls, links, the header and its handles. */
+const NOT_A_DRAG_START = 'button, input, select, textarea, a, th, thead, [data-resize-handle], [data-dnd-handle]';
+
+interface CellTarget {
+  rowIndex: number;
+  columnIndex: number;
+}
+
+function cellTargetOf(target: EventTarget | null): CellTarget | null {
+  if (!(target instanceof Element)) return null;
+  const cell = target.closest('td[data-row-index][data-column-index]');
+  if (!cell) return null;
+  return { rowIndex: Number(cell.getAttribute('data-row-index')), columnIndex: Number(cell.getAttribute('data-column-index')) };
+}
+
+function reserveFor(banner: boolean, statusBar: boolean): string {
+  if (banner && statusBar) return '100px';
+  if (banner) return '60px';
+  if (statusBar) return '40px';
+  return '0px';
+}
+
+/** Swallows the next click on the element (after a drag), and forgets it on the next frame. */
+function swallowNextClick(element: HTMLElement): void {
+  const swallow = (event: Event) => {
+    event.stopPropagation();
+    event.preventDefault();
+  };
+  element.addEventListener('click', swallow, { capture: true, once: true });
+  requestAnimationFrame(() => element.removeEventListener('click', swallow, { capture: true }));
+}
+
+export function GenericTable(props: GenericTableProps) {
+  const {
+    data,
+    columns,
+    pagination,
+    getCachedItem,
+    insertionPositions,
+    createdItemIds,
+    isCreatedItem,
+    isCellModified,
+    dirtyIds,
+    entityName,
+    isMarkedForDeletion,
+    availableModes,
+    compact = false,
+    showLocks = false,
+    autoHeight = false,
+    showBanner = true,
+    bodyComponent: Body = GenericTableBody,
+    leadingColumnWidth,
+  } = props;
+
+  // ---- Rows.
+  const listedKeys = useMemo(() => pagination?.displayedItemIds ?? tableDataKeys(data), [pagination?.displayedItemIds, data]);
+  const rows = useMemo(
+    () => computeDisplayedRows(listedKeys, insertionPositions, createdItemIds, (key) => tableDataRecord(data, key) ?? getCachedItem?.(key)),
+    [listedKeys, insertionPositions, createdItemIds, data, getCachedItem],
+  );
+  const rowKeys = useMemo(() => rows.map((r) => r.key), [rows]);
+  const rowsRef = useRef(rows);
+  rowsRef.current = rows;
+  const columnsRef = useRef(columns);
+  columnsRef.current = columns;
+  const propsRef = useRef(props);
+  propsRef.current = props;
+
+  // ---- Cross-out marks: the caller's when it keeps them, else the table's own.
+  const [ownCrossedOut, setOwnCrossedOut] = useState<ReadonlySet<string>>(NO_KEYS);
+  const isCrossedOut = useCallback(
+    (key: string) => (isMarkedForDeletion ? isMarkedForDeletion(key) : ownCrossedOut.has(key)),
+    [isMarkedForDeletion, ownCrossedOut],
+  );
+  const isCrossedOutRef = useRef(isCrossedOut);
+  isCrossedOutRef.current = isCrossedOut;
+
+  // ---- Mode and selection.
+  const [selection, setSelectionState] = useState<TableSelection>(() => selectionActions.initial(initialTableMode(props.defaultMode, availableModes)));
+  const selectionRef = useRef(selection);
+  const setSelection = useCallback((next: TableSelection | ((current: TableSelection) => TableSelection)) => {
+    const value = typeof next === 'function' ? next(selectionRef.current) : next;
+    if (value === selectionRef.current) return;
+    selectionRef.current = value;
+    setSelectionState(value);
+  }, []);
+  const editRef = useRef<TableEditBridge>(NO_EDIT_BRIDGE);
+
+  const changeMode = useCallback(
+    (mode: TableMode) => {
+      if (mode === selectionRef.current.mode) return;
+      if (propsRef.current.availableModes && !propsRef.current.availableModes.includes(mode)) return;
+      editRef.current.cancel();
+      setSelection((s) => selectionActions.setMode(s, mode));
+    },
+    [setSelection],
+  );
+
+  // Rows that went away leave the selection; an edit over dropped cells is cancelled.
+  useEffect(() => {
+    const displayed = new Set(rowKeys);
+    const before = selectionRef.current;
+    const after = selectionActions.prune(before, displayed);
+    if (after === before) return;
+    if (after.selectedCells.size < before.selectedCells.size && editRef.current.isOpen) editRef.current.cancel();
+    setSelection(after);
+  }, [rowKeys, setSelection]);
+
+  const onSelectionChange = props.onSelectionChange;
+  useEffect(() => {
+    onSelectionChange?.({ selectedRows: selectionActions.actedRows(selection), mode: selection.mode });
+    // Told after a change of the selected rows, cells or mode only.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [selection.selectedRows, selection.selectedCells, selection.mode]);
+
+  const selectedColumnsByRow = useMemo(() => {
+    const out = new Map<string, string>();
+    for (const cell of selection.selectedCells) {
+      const parsed = parseCellKey(cell);
+      if (!parsed) continue;
+      const before = out.get(parsed.rowKey);
+      out.set(parsed.rowKey, before === undefined ? parsed.columnKey : `${before}\n${parsed.columnKey}`);
+    }
+    return out;
+  }, [selection.selectedCells]);
+
+  // ---- The table's element (the keyboard's container) and whether its sheet is read-only.
+  const [rootElement, setRootElement] = useState<HTMLDivElement | null>(null);
+  const rootRef = useCallback((element: HTMLDivElement | null) => setRootElement(element), []);
+  const sheetAccess = useSheetContext()?.access;
+  const sheetReadOnlyRef = useRef(false);
+  sheetReadOnlyRef.current = sheetAccess !== undefined && sheetAccess.level !== AccessLevel.Modify;
+
+  // ---- Tab activity and the grid's last scroll.
+  const tabActive = useIsTabActive();
+  const gridRef = useRef<HTMLDivElement | null>(null);
+  const lastScroll = useRef<{ top: number; left: number; height: number } | null>(null);
+  const onGridScroll = useCallback(() => {
+    const grid = gridRef.current;
+    if (grid) lastScroll.current = { top: grid.scrollTop, left: grid.scrollLeft, height: grid.clientHeight };
+  }, []);
+  useLayoutEffect(() => {
+    const grid = gridRef.current;
+    const last = lastScroll.current;
+    if (!tabActive || !grid || !last) return;
+    grid.scrollTop = last.top;
+    grid.scrollLeft = last.left;
+  }, [tabActive]);
+
+  const { virtualizer, paddingTop, paddingBottom } = useTableVirtualWindow(gridRef, rowKeys, compact, lastScroll.current?.top ?? 0);
+  const virtualItems = virtualizer.getVirtualItems();
+
+  // ---- Cells.
+  const isCreated = useCallback((key: string) => (isCreatedItem ? isCreatedItem(key) : false), [isCreatedItem]);
+  const dirtyKeys = useMemo(() => (dirtyIds ? new Set(dirtyIds) : NO_KEYS), [dirtyIds]);
+  const isCellReadOnly = useCallback((row: DisplayedRow, column: TableColumn) => {
+    const editable = column.editable;
+    if (editable === false) return true;
+    if (typeof editable === 'function') return !editable(row.record);
+    return false;
+  }, []);
+  const rowClassName = useCallback(
+    (row: DisplayedRow, index: number) => {
+      const classes = ['select-none'];
+      const crossed = isCrossedOut(row.key);
+      const selected = selection.mode === 'rows' && selection.selectedRows.has(row.key);
+      if (crossed) classes.push('opacity-50 line-through bg-error/10 cursor-pointer');
+      else if (selected) classes.push('row-selected');
+      if (index % 2 === 1 && !showLocks && !crossed && !selected) classes.push('bg-base-200');
+      return classes.join(' ');
+    },
+    [isCrossedOut, selection.mode, selection.selectedRows, showLocks],
+  );
+
+  // ---- Delegated mouse handling.
+  const dragStart = useRef<CellTarget | null>(null);
+  const dragging = useRef(false);
+  const handlers = useMemo<TableBodyHandlers>(() => {
+    const rowAt = (target: CellTarget | null) => (target ? rowsRef.current[target.rowIndex] : undefined);
+    return {
+      onClick(event: MouseEvent<HTMLElement>) {
+        const target = cellTargetOf(event.target);
+        const row = rowAt(target);
+        if (!target || !row || isCrossedOutRef.current(row.key)) return;
+        const modifiers = { shift: event.shiftKey, toggle: event.ctrlKey || event.metaKey };
+        if (selectionRef.current.mode === 'rows') {
+          if (modifiers.shift && selectionRef.current.rowAnchor !== null) window.getSelection()?.removeAllRanges();
+          setSelection((s) => selectionActions.clickRow(s, rowsRef.current, target.rowIndex, modifiers));
+          return;
+        }
+        const column = columnsRef.current[target.columnIndex];
+        if (!column) return;
+        if (editRef.current.isOpen) editRef.current.apply();
+        if (modifiers.shift) window.getSelection()?.removeAllRanges();
+        setSelection((s) => selectionActions.clickCell(s, rowsRef.current, target.rowIndex, column.key, modifiers));
+      },
+      onDoubleClick(event: MouseEvent<HTMLElement>) {
+        const target = cellTargetOf(event.target);
+        const row = rowAt(target);
+        if (!target || !row) return;
+        if (selectionRef.current.mode === 'rows') propsRef.current.onRowDoubleClick?.(row.record);
+        else {
+          const column = columnsRef.current[target.columnIndex];
+          if (column) propsRef.current.onCellDoubleClick?.(row.record, column.key);
+        }
+      },
+      onAuxClick(event: MouseEvent<HTMLElement>) {
+        if (event.button !== 1) return;
+        const row = rowAt(cellTargetOf(event.target));
+        if (!row) return;
+        event.preventDefault();
+        if (selectionRef.current.mode === 'rows') propsRef.current.onRowMiddleClick?.(row.record);
+      },
+      onMouseDown(event: MouseEvent<HTMLElement>) {
+        if (event.button === 1) {
+          // No auto-scroll: the middle button opens the row elsewhere.
+          event.preventDefault();
+          return;
+        }
+        if (event.button !== 0 || selectionRef.current.mode !== 'cells') return;
+        if (event.target instanceof Element && event.target.closest(NOT_A_DRAG_START)) return;
+        dragStart.current = cellTargetOf(event.target);
+        dragging.current = false;
+      },
+      onMouseOver(event: MouseEvent<HTMLElement>) {
+        const start = dragStart.current;
+        if (!start || selectionRef.current.mode !== 'cells') return;
+        const target = cellTargetOf(event.target);
+        if (!target) return;
+        if (!dragging.current) {
+          if (target.rowIndex === start.rowIndex && target.columnIndex === start.columnIndex) return;
+          dragging.current = true;
+          gridRef.current?.classList.add('select-none-all');
+          window.getSelection()?.removeAllRanges();
+        }
+        const columnKeys = columnsRef.current.map((c) => c.key);
+        const next = selectionActions.dragRectangle(selectionRef.current, rowsRef.current, columnKeys, start, target, isCrossedOutRef.current);
+        if (start.columnIndex !== target.columnIndex && editRef.current.isOpen) editRef.current.cancel();
+        setSelection(next);
+      },
+    };
+  }, [setSelection]);
+
+  // The end of a cell drag: wherever the button is released.
+  useEffect(() => {
+    const onUp = () => {
+      if (!dragStart.current) return;
+      const dragged = dragging.current;
+      dragStart.current = null;
+      dragging.current = false;
+      const grid = gridRef.current;
+      if (!grid) return;
+      grid.classList.remove('select-none-all');
+      if (dragged) swallowNextClick(grid);
+    };
+    document.addEventListener('mouseup', onUp);
+    return () => document.removeEventListener('mouseup', onUp);
+  }, []);
+
+  // ---- Keys.
+  const scrollToCell = useCallback(
+    (rowIndex: number, columnIndex: number) => {
+      virtualizer.scrollToIndex(rowIndex, { align: 'auto' });
+      requestAnimationFrame(() => {
+        gridRef.current
+          ?.querySelector(`td[data-row-index="${rowIndex}"][data-column-index="${columnIndex}"]`)
+          ?.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+      });
+    },
+    [virtualizer],
+  );
+
+  /** Commits and moves the anchor cell one row down or up (or, with several cells, fills them). */
+  const commitAndMoveRow = useCallback(
+    (step: 1 | -1) => {
+      const edit = editRef.current;
+      const current = selectionRef.current;
+      if (current.selectedCells.size > 1) {
+        edit.fill();
+        setSelection((s) => selectionActions.clear(s));
+        return;
+      }
+      const anchor = current.cellAnchor;
+      if (!anchor) return;
+      const target = anchor.rowIndex + step;
+      edit.apply();
+      if (target < 0 || target >= rowsRef.current.length) {
+        setSelection((s) => selectionActions.selectCell(s, rowsRef.current, anchor.rowIndex, anchor.columnKey));
+        return;
+      }
+      setSelection((s) => selectionActions.selectCell(s, rowsRef.current, target, anchor.columnKey));
+      scrollToCell(target, columnsRef.current.findIndex((c) => c.key === anchor.columnKey));
+    },
+    [setSelection, scrollToCell],
+  );
+
+  /** Commits and moves to the next column whose `editable` allows the anchor's row. */
+  const commitAndMoveColumn = useCallback(
+    (step: 1 | -1) => {
+      const edit = editRef.current;
+      const current = selectionRef.current;
+      if (current.selectedCells.size > 1) {
+        edit.fill();
+        setSelection((s) => selectionActions.clear(s));
+        return;
+      }
+      const anchor = current.cellAnchor;
+      const row = anchor ? rowsRef.current[anchor.rowIndex] : undefined;
+      if (!anchor || !row) return;
+      const cols = columnsRef.current;
+      let index = cols.findIndex((c) => c.key === anchor.columnKey) + step;
+      for (; index >= 0 && index < cols.length; index += step) {
+        const editable = cols[index]!.editable;
+        if (editable === false) continue;
+        if (typeof editable === 'function' && !editable(row.record)) continue;
+        break;
+      }
+      edit.apply();
+      if (index < 0 || index >= cols.length) {
+        setSelection((s) => selectionActions.selectCell(s, rowsRef.current, anchor.rowIndex, anchor.columnKey));
+        return;
+      }
+      setSelection((s) => selectionActions.selectCell(s, rowsRef.current, anchor.rowIndex, cols[index]!.key));
+      scrollToCell(anchor.rowIndex, index);
+    },
+    [setSelection, scrollToCell],
+  );
+
+  const copySelection = useCallback(() => {
+    const text = selectionCopyText(selectionRef.current, rowsRef.current, columnsRef.current);
+    if (text === null) return;
+    void navigator.clipboard.writeText(text).catch((error: unknown) => console.error('Failed to copy to clipboard:', error));
+  }, []);
+
+  /** Adds rows after the anchor row (the row of the selection), each after the one before. */
+  const addRows = useCallback(
+    (count: number) => {
+      const { onCreateItem, registerInsertion } = propsRef.current;
+      if (!onCreateItem || sheetReadOnlyRef.current) return;
+      const current = selectionRef.current;
+      let anchor: string | null = null;
+      if (current.mode === 'cells') {
+        const acted = selectionActions.actedRows(current);
+        anchor = acted.size === 1 ? [...acted][0]! : null;
+      } else {
+        anchor = [...current.selectedRows].at(-1) ?? null;
+      }
+      let last: string | null = null;
+      for (let i = 0; i < count; i++) {
+        const key = onCreateItem({}, count > 1 ? { openSheet: false } : {});
+        if (key === null) break;
+        registerInsertion?.(key, anchor);
+        anchor = key;
+        last = key;
+      }
+      if (current.mode === 'cells') setSelection((s) => selectionActions.clear(s));
+      else if (last !== null) setSelection((s) => ({ ...s, selectedRows: new Set([last]) }));
+    },
+    [setSelection],
+  );
+
+  /** Crosses out the selected rows (the caller's marks, or the table's own). */
+  const crossOutSelection = useCallback(() => {
+    const keys = selectionActions.actedRows(selectionRef.current);
+    if (keys.size === 0) return;
+    const { isMarkedForDeletion: delegated, onMarkForDeletion } = propsRef.current;
+    if (delegated) for (const key of keys) onMarkForDeletion?.(key);
+    else setOwnCrossedOut((before) => new Set([...before, ...keys]));
+    setSelection((s) => selectionActions.clear(s));
+  }, [setSelection]);
+
+  const save = useCallback(() => {
+    if (!propsRef.current.isMarkedForDeletion) setOwnCrossedOut(NO_KEYS);
+    const onSave = propsRef.current.onSave;
+    if (!onSave) return;
+    void onSave().catch((error: unknown) => console.error('[Table] Save failed:', error));
+  }, []);
+
+  const keyboardHandlers: TableKeyboardHandlers = {
+    onToggleMode: () => {
+      editRef.current.apply();
+      changeMode(selectionRef.current.mode === 'rows' ? 'cells' : 'rows');
+    },
+    onClearSelection: () => setSelection((s) => selectionActions.clear(s)),
+    onApplyEdit: () => commitAndMoveRow(1),
+    onApplyEditUp: () => commitAndMoveRow(-1),
+    onApplyEditRight: () => commitAndMoveColumn(1),
+    onApplyEditLeft: () => commitAndMoveColumn(-1),
+    onCancelEdit: () => {
+      editRef.current.cancel();
+      setSelection((s) => selectionActions.clear(s));
+    },
+    onSave: save,
+    onDelete: crossOutSelection,
+    onAdd: props.onCreateItem ? () => addRows(1) : undefined,
+    onAddMany: props.onCreateItem ? addRows : undefined,
+    onOpenSelected: props.onOpenMultiple ? () => props.onOpenMultiple?.(selectionActions.actedRows(selectionRef.current)) : undefined,
+    onCopy: copySelection,
+  };
+
+  const renderCellContent = useCallback((column: TableColumn, record: EntityRecord) => renderDefaultCellContent(column, record), []);
+
+  // ---- Layout.
+  const widths = columns.map((c) => columnWidthPixels(undefined, c.width));
+  const columnsWidth = widths.reduce((a, b) => a + b, 0);
+  const tableWidth = leadingColumnWidth ? `calc(${columnsWidth}px + ${leadingColumnWidth})` : `${columnsWidth}px`;
+  const statusBar = pagination !== undefined || props.onOpenConfig !== undefined;
+  const gridHeight = autoHeight ? undefined : `calc(100% - ${reserveFor(showBanner, statusBar)})`;
+
+  const bodyProps: GenericTableBodyProps = {
+    rows,
+    columns,
+    keyExtractor: props.keyExtractor,
+    virtualItems,
+    paddingTop,
+    paddingBottom,
+    measureRow: virtualizer.measureElement,
+    mode: selection.mode,
+    selectedRows: selection.selectedRows,
+    selectedCells: selection.selectedCells,
+    selectedColumnsByRow,
+    isCrossedOut,
+    rowClassName,
+    handlers,
+    renderCellContent,
+    isCreated,
+    isCellModified,
+    isCellReadOnly,
+    dirtyKeys,
+    entityName,
+    showLocks,
+    spanCount: columns.length + (leadingColumnWidth ? 1 : 0),
+  };
+
+  return (
+    <div ref={rootRef} className="generic-table flex h-full min-h-0 flex-col outline-none" tabIndex={-1} data-table-mode={selection.mode}>
+      <TableKeyboardHandler
+        mode={selection.mode}
+        editOpen={editRef.current.isOpen}
+        container={rootElement}
+        scoped={props.sectionTitle !== undefined || !showBanner}
+        tabActive={tabActive}
+        handlers={keyboardHandlers}
+      />
+      {showBanner && (
+        <div className="generic-table-banner flex min-h-10 items-center gap-2 px-1" data-table-banner={selection.mode}>
+          {props.sectionIcon}
+          {props.sectionTitle && <span className="font-semibold">{props.sectionTitle}</span>}
+        </div>
+      )}
+      {tabActive ? (
+        <div
+          ref={gridRef}
+          className={`generic-table-grid relative overflow-auto rounded-box border border-base-300${statusBar ? ' mb-1' : ''}`}
+          style={{ height: gridHeight }}
+          onScroll={onGridScroll}
+          data-table-grid=""
+        >
+          <table className={`table${compact ? ' table-xs' : ''}`} style={{ tableLayout: 'fixed', width: tableWidth }}>
+            <colgroup>
+              {leadingColumnWidth && <col style={{ width: leadingColumnWidth }} />}
+              {widths.map((w, i) => (
+                <col key={columns[i]!.key} style={{ width: w }} />
+              ))}
+            </colgroup>
+            <thead className="sticky top-0 z-10 bg-base-100">
+              <tr>
+                {leadingColumnWidth && <th style={{ width: leadingColumnWidth }} />}
+                {columns.map((column) => (
+                  <th key={column.key} className="truncate border-r border-base-300" title={column.header}>
+                    {column.header}
+                  </th>
+                ))}
+              </tr>
+            </thead>
+            <Body {...bodyProps} />
+          </table>
+        </div>
+      ) : (
+        <div
+          className="generic-table-placeholder rounded-box border border-base-300"
+          style={{ height: lastScroll.current ? lastScroll.current.height : autoHeight ? undefined : 'calc(100% - 100px)' }}
+          data-table-placeholder=""
+        />
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,68 @@
+import { memo } from 'react';
+import type { ReactNode } from 'react';
+import type { EntityRecord } from '../../../core/coreTypes';
+import type { TableColumn } from '../columns/TableColumn';
+
+export interface GenericTableCellProps {
+  column: TableColumn;
+  columnIndex: number;
+  rowIndex: number;
+  rowKey: string;
+  record: EntityRecord;
+  /** The row's value of the column's `fkSource`, else of its key: what re-renders the cell. */
+  watchedValue: unknown;
+  selected: boolean;
+  rowSelected: boolean;
+  crossedOut: boolean;
+  modified: boolean;
+  readOnly: boolean;
+  /** The first validation error's message; null: valid. */
+  invalidMessage: string | null;
+  renderContent: (column: TableColumn, record: EntityRecord) => ReactNode;
+}
+
+const ALIGN: Record<string, string> = { left: 'text-left', center: 'text-center', right: 'text-right' };
+
+function same(a: GenericTableCellProps, b: GenericTableCellProps): boolean {
+  return (
+    a.column.render === b.column.render &&
+    a.column.key === b.column.key &&
+    a.column.align === b.column.align &&
+    a.column.type === b.column.type &&
+    a.column.fkSource === b.column.fkSource &&
+    Object.is(a.watchedValue, b.watchedValue) &&
+    a.rowIndex === b.rowIndex &&
+    a.columnIndex === b.columnIndex &&
+    a.rowKey === b.rowKey &&
+    a.selected === b.selected &&
+    a.rowSelected === b.rowSelected &&
+    a.crossedOut === b.crossedOut &&
+    a.modified === b.modified &&
+    a.readOnly === b.readOnly &&
+    a.invalidMessage === b.invalidMessage &&
+    a.renderContent === b.renderContent
+  );
+}
+
+/** One cell with the data attributes the selection, stripes, flashes and live changes rely on. */
+export const GenericTableCell = memo(function GenericTableCell(props: GenericTableCellProps) {
+  const { column, columnIndex, rowIndex, rowKey, record, selected, rowSelected, crossedOut, modified, readOnly, invalidMessage } = props;
+  const classes = [ALIGN[column.align ?? 'left'], 'border-r border-base-300 truncate'];
+  if (selected || (rowSelected && !crossedOut)) classes.push('cell-selected');
+  return (
+    <td
+      className={classes.join(' ')}
+      data-row-index={rowIndex}
+      data-column-index={columnIndex}
+      data-item-id={rowKey}
+      data-field={column.key}
+      data-field-source={column.fkSource}
+      data-modified={modified ? 'true' : undefined}
+      data-validation-error={invalidMessage !== null ? 'true' : undefined}
+      data-readonly={readOnly ? 'true' : undefined}
+      title={invalidMessage ?? undefined}
+    >
+      {props.renderContent(column, record)}
+    </td>
+  );
+}, same);

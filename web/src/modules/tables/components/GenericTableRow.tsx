@@ -1,0 +1,97 @@
+import { memo, useMemo } from 'react';
+import type { ReactNode } from 'react';
+import type { EntityRecord, FieldValidation } from '../../../core/coreTypes';
+import type { TableColumn } from '../columns/TableColumn';
+import { rowRenderProbe } from '../hooks/rowRenderProbe';
+import { useRowValidation } from '../hooks/useRowValidation';
+import type { DisplayedRow } from '../utils/DisplayedRow';
+import { GenericTableCell } from './GenericTableCell';
+
+export interface GenericTableRowProps {
+  row: DisplayedRow;
+  index: number;
+  columns: readonly TableColumn[];
+  selected: boolean;
+  crossedOut: boolean;
+  created: boolean;
+  dirty: boolean;
+  /** Column keys of the row's selected cells joined by "\n"; "" for none. */
+  selectedColumns: string;
+  /** Column keys of the row's modified cells joined by "\n"; "" for none. */
+  modifiedColumns: string;
+  entityName?: string;
+  showLocks: boolean;
+  className: string;
+  isCellReadOnly: (row: DisplayedRow, column: TableColumn) => boolean;
+  measureRow: (element: Element | null) => void;
+  renderContent: (column: TableColumn, record: EntityRecord) => ReactNode;
+  /** Cells drawn before the first column (the hierarchy column of line tables). */
+  leading?: ReactNode;
+}
+
+function firstErrorMessage(validation: FieldValidation | undefined): string | null {
+  if (!validation || validation.isValid) return null;
+  const first = validation.errors[0] as { message?: unknown } | string | undefined;
+  if (typeof first === 'string') return first;
+  return typeof first?.message === 'string' ? first.message : '';
+}
+
+function sameColumns(a: readonly TableColumn[], b: readonly TableColumn[]): boolean {
+  if (a === b) return true;
+  if (a.length !== b.length) return false;
+  for (let i = 0; i < a.length; i++) if (a[i]!.key !== b[i]!.key || a[i]!.render !== b[i]!.render) return false;
+  return true;
+}
+
+function same(a: GenericTableRowProps, b: GenericTableRowProps): boolean {
+  return (
+    a.row.key === b.row.key &&
+    a.row.record === b.row.record &&
+    a.index === b.index &&
+    a.selected === b.selected &&
+    a.crossedOut === b.crossedOut &&
+    a.created === b.created &&
+    a.dirty === b.dirty &&
+    a.selectedColumns === b.selectedColumns &&
+    a.modifiedColumns === b.modifiedColumns &&
+    a.entityName === b.entityName &&
+    a.showLocks === b.showLocks &&
+    a.className === b.className &&
+    a.isCellReadOnly === b.isCellReadOnly &&
+    a.renderContent === b.renderContent &&
+    a.leading === b.leading &&
+    sameColumns(a.columns, b.columns)
+  );
+}
+
+/** One displayed row; it re-renders only when what it shows changed. */
+export const GenericTableRow = memo(function GenericTableRow(props: GenericTableRowProps) {
+  const { row, index, columns, selected, crossedOut, created, selectedColumns, modifiedColumns, showLocks } = props;
+  const validation = useRowValidation(props.entityName, row.key);
+  rowRenderProbe.onRender?.(row.key);
+  const selectedSet = useMemo(() => new Set(selectedColumns === '' ? [] : selectedColumns.split('\n')), [selectedColumns]);
+  const modifiedSet = useMemo(() => new Set(modifiedColumns === '' ? [] : modifiedColumns.split('\n')), [modifiedColumns]);
+  return (
+    <tr ref={props.measureRow} data-index={index} className={props.className}>
+      {props.leading}
+      {columns.map((column, columnIndex) => (
+        <GenericTableCell
+          key={column.key}
+          column={column}
+          columnIndex={columnIndex}
+          rowIndex={index}
+          rowKey={row.key}
+          record={row.record}
+          watchedValue={row.record[column.fkSource ?? column.key]}
+          selected={selectedSet.has(column.key)}
+          rowSelected={selected}
+          crossedOut={crossedOut}
+          modified={created || modifiedSet.has(column.key)}
+          readOnly={showLocks && !crossedOut && props.isCellReadOnly(row, column)}
+          invalidMessage={firstErrorMessage(validation?.[column.key])}
+          renderContent={props.renderContent}
+        />
+      ))}
+    </tr>
+  );
+}, same);

@@ -1,0 +1,44 @@
+import { useVirtualizer } from '@tanstack/react-virtual';
+import type { Virtualizer } from '@tanstack/react-virtual';
+import { useEffect } from 'react';
+import type { RefObject } from 'react';
+
+const ROW_HEIGHT = 36;
+const COMPACT_ROW_HEIGHT = 29;
+const ROW_OVERSCAN = 12;
+
+export interface TableVirtualWindow {
+  virtualizer: Virtualizer<HTMLDivElement, Element>;
+  paddingTop: number;
+  paddingBottom: number;
+}
+
+/**
+ * The rows of the scroll window of the grid, 12 more above and below, with the heights the
+ * spacers stand for. Rows are measured through their `data-index`, so real heights replace
+ * the estimate (36 pixels, 29 when compact).
+ */
+export function useTableVirtualWindow(
+  gridRef: RefObject<HTMLDivElement | null>,
+  rowKeys: readonly string[],
+  compact: boolean,
+  initialOffset: number,
+): TableVirtualWindow {
+  const estimate = compact ? COMPACT_ROW_HEIGHT : ROW_HEIGHT;
+  const virtualizer = useVirtualizer<HTMLDivElement, Element>({
+    count: rowKeys.length,
+    getScrollElement: () => gridRef.current,
+    estimateSize: () => estimate,
+    overscan: ROW_OVERSCAN,
+    getItemKey: (index) => rowKeys[index] ?? index,
+    initialOffset,
+  });
+  useEffect(() => {
+    virtualizer.measure();
+  }, [virtualizer, estimate]);
+  const items = virtualizer.getVirtualItems();
+  const total = virtualizer.getTotalSize();
+  const paddingTop = items.length > 0 ? items[0]!.start : 0;
+  const paddingBottom = items.length > 0 ? total - items[items.length - 1]!.end : 0;
+  return { virtualizer, paddingTop, paddingBottom };
+}
