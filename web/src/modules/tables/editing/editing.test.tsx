@@ -17,7 +17,9 @@ import type { CellUpdate } from './CellUpdate';
 import { colorEditorHex } from './colorEditorHex';
 import { convertCellValue } from './convertCellValue';
 import { isInstantCommit } from './isInstantCommit';
+import { flushPendingEdits } from '../../../kit/form/flushPendingEdits';
 import { useArticleChoice } from './useArticleChoice';
+import { usePendingEditTriggers } from './usePendingEditTriggers';
 import { type CellEdit, useCellEditState } from './useCellEditState';
 import { type RowEditing, type RowEditingInputs, useRowEditing } from './useRowEditing';
 
@@ -363,5 +365,52 @@ describe('article editors', () => {
     await settle();
     expect(onChange).toHaveBeenCalledTimes(1);
     expect(getStoreByName('quotationLine')!.getById('l1')!.ArticleId).toBe('p1');
+  });
+});
+
+describe('leaving an edit', () => {
+  function Triggers({ editing, userEdited, applyEdit }: { editing: boolean; userEdited: boolean; applyEdit: () => void }) {
+    const container = useRef<HTMLDivElement>(null);
+    usePendingEditTriggers(container, 't1', true, { currentColumn: 'Qty', barValue: '4', editing, userEdited }, applyEdit);
+    return <div ref={container} data-table="" />;
+  }
+  function mountInApp(node: ReactNode) {
+    const app = document.createElement('div');
+    app.id = 'root';
+    document.body.appendChild(app);
+    const outside = document.createElement('button');
+    app.appendChild(outside);
+    const popup = document.createElement('div');
+    document.body.appendChild(popup);
+    root = createRoot(app.appendChild(document.createElement('div')));
+    act(() => root!.render(node));
+    return { outside, popup };
+  }
+
+  it('writes the typed value on the flush of its own tab\'s save only', () => {
+    const applyEdit = vi.fn();
+    mountInApp(<Triggers editing userEdited applyEdit={applyEdit} />);
+    flushPendingEdits('t2');
+    expect(applyEdit).not.toHaveBeenCalled();
+    flushPendingEdits('t1');
+    expect(applyEdit).toHaveBeenCalledTimes(1);
+  });
+
+  it('does not write on a flush when the user typed nothing', () => {
+    const applyEdit = vi.fn();
+    mountInApp(<Triggers editing userEdited={false} applyEdit={applyEdit} />);
+    flushPendingEdits('t1');
+    expect(applyEdit).not.toHaveBeenCalled();
+  });
+
+  it('applies on a press elsewhere in the application, not in a pop-up outside it nor in the table', () => {
+    const applyEdit = vi.fn();
+    const { outside, popup } = mountInApp(<Triggers editing userEdited applyEdit={applyEdit} />);
+    const press = (target: Element) => act(() => target.dispatchEvent(new PointerEvent('pointerdown', { bubbles: true })));
+    press(popup);
+    press(document.querySelector('[data-table]')!);
+    expect(applyEdit).not.toHaveBeenCalled();
+    press(outside);
+    expect(applyEdit).toHaveBeenCalledTimes(1);
   });
 });

@@ -1,0 +1,121 @@
+// The banners as rendered: folded actions in the overflow menu, and the cell-edit bar's
+// editor area, read-only badge, multi-column count and column buttons.
+import '../../../kit/testing/withDom';
+import { act, type ReactNode } from 'react';
+import { createRoot, type Root } from 'react-dom/client';
+import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
+import { useNodeCore } from '../../../../tests/support/useNodeCore';
+import { initKitTexts } from '../../../kit/testing/initKitTexts';
+import type { BannerButtonContext } from '../columns/BannerButton';
+import type { TableColumn } from '../columns/TableColumn';
+import { BulkEditBar, type BulkEditBarProps } from './BulkEditBar';
+import { TableActionButtons } from './TableActionButtons';
+
+useNodeCore([]);
+beforeAll(() => initKitTexts());
+
+let root: Root | undefined;
+afterEach(() => {
+  act(() => root?.unmount());
+  document.body.innerHTML = '';
+  root = undefined;
+});
+function mount(node: ReactNode, parentWidth?: number): HTMLElement {
+  const host = document.createElement('div');
+  if (parentWidth !== undefined) Object.defineProperty(host, 'clientWidth', { value: parentWidth });
+  document.body.appendChild(host);
+  root = createRoot(host);
+  act(() => root!.render(node));
+  return host;
+}
+
+describe('the overflow menu', () => {
+  it('lists the folded actions, disabled like them, and runs the chosen one', () => {
+    const onCopy = vi.fn();
+    // 100 px hold add (36) and save (36) beside the overflow button (36).
+    const view = mount(<TableActionButtons onCopy={onCopy} copyTitle="Copier la ligne" onPreview={() => undefined} isPreviewDisabled onAdd={() => undefined} onSave={() => undefined} />, 110);
+    const shown = [...view.querySelectorAll('[data-action-id]')].map((e) => e.getAttribute('data-action-id'));
+    expect(shown).toEqual(['add', 'save', '__overflow_menu__']);
+    const more = view.querySelector<HTMLButtonElement>('[data-action-id="__overflow_menu__"] button')!;
+    expect(more.title).toBe('2 action(s) supplémentaire(s)');
+    act(() => more.click());
+    const entries = [...view.querySelectorAll<HTMLButtonElement>('[data-menu-action-id]')];
+    expect(entries.map((e) => [e.getAttribute('data-menu-action-id'), e.textContent, e.disabled])).toEqual([
+      ['copy', 'Copier la ligne', false],
+      ['preview', 'Aperçu live', true],
+    ]);
+    act(() => entries[0]!.click());
+    expect(onCopy).toHaveBeenCalledTimes(1);
+    expect(view.querySelector('[data-menu-action-id]')).toBeNull();
+  });
+
+  it('draws a divider between neighbours of different groups', () => {
+    const view = mount(
+      <TableActionButtons onCopy={() => undefined} extraActions={[{ id: 'x', icon: 'X', tooltip: 'Extra', onClick: () => undefined }]} onAdd={() => undefined} />,
+      1000,
+    );
+    const strip = view.querySelector('[data-table-actions]')!;
+    expect([...strip.children].map((c) => c.getAttribute('data-action-id') ?? 'divider')).toEqual(['copy', 'divider', 'x', 'divider', 'add']);
+  });
+});
+
+describe('the cell-edit bar', () => {
+  const column: TableColumn = { key: 'Qty', header: 'Quantité', type: 'number', sortable: true };
+  const base: BulkEditBarProps = {
+    mode: 'cells',
+    onModeChange: () => undefined,
+    selectedCellCount: 2,
+    multiColumn: false,
+    column,
+    barValue: '5',
+    setBarValue: () => undefined,
+    barInputRef: { current: null },
+    commit: () => undefined,
+    firstRowKey: 'a',
+    actions: {},
+  };
+
+  it('shows the editor under the column header, with the formula preview', () => {
+    const view = mount(<BulkEditBar {...base} formulaPreview="5 → 15.00 (appliqué à chaque cellule)" />, 1000);
+    expect(view.querySelector('[data-editor-area]')!.textContent).toContain('Quantité');
+    const input = view.querySelector<HTMLInputElement>('[data-bar-input]')!;
+    expect(input.placeholder).toBe('Ex: *2, +10, 123.45');
+    expect(input.readOnly).toBe(false);
+    expect(view.querySelector('[data-formula-preview]')!.textContent).toBe('5 → 15.00 (appliqué à chaque cellule)');
+  });
+
+  it.each([
+    [{ columnReadOnly: {} }, 'Lecture seule'],
+    [{ columnReadOnly: { reason: 'Échéance facturée' } }, 'Échéance facturée'],
+  ])('marks a read-only column with its reason: %j', (extra, badge) => {
+    const view = mount(<BulkEditBar {...base} {...extra} />, 1000);
+    expect(view.querySelector('[data-read-only-badge]')!.textContent).toBe(badge);
+    expect(view.querySelector<HTMLInputElement>('[data-bar-input]')!.readOnly).toBe(true);
+  });
+
+  it('counts the cells of a selection over several columns and offers no editor then', () => {
+    const view = mount(<BulkEditBar {...base} multiColumn selectedCellCount={6} />, 1000);
+    expect(view.querySelector('[data-multi-column]')!.textContent).toBe('6 cellules');
+    expect(view.querySelector('[data-editor-area]')).toBeNull();
+  });
+
+  it('offers the column\'s visible buttons, greyed out while their test refuses', () => {
+    const onClick = vi.fn();
+    const context = { selectedCells: new Set<string>() } as unknown as BannerButtonContext;
+    const withButtons: TableColumn = {
+      ...column,
+      bannerButtons: [
+        { id: 'round', icon: '≈', tooltip: 'Arrondir', variant: 'info', onClick, isEnabled: (c) => c.selectedCells.size > 0 },
+        { id: 'hidden', icon: 'H', tooltip: 'Caché', variant: 'info', onClick, isVisible: () => false },
+      ],
+    };
+    // The banner is the strip's parent: wide enough for every action.
+    vi.spyOn(HTMLElement.prototype, 'clientWidth', 'get').mockReturnValue(1000);
+    const view = mount(<BulkEditBar {...base} column={withButtons} bannerContext={context} />);
+    const round = view.querySelector<HTMLButtonElement>('[data-action-id="round"] button')!;
+    expect(round.title).toBe('Arrondir');
+    expect(round.className).toContain('btn-info');
+    expect(round.disabled).toBe(true);
+    expect(view.querySelector('[data-action-id="hidden"]')).toBeNull();
+  });
+});
