@@ -84,3 +84,159 @@ describe('rows and cells', () => {
     expect(marks.every((m) => m === 'true')).toBe(true);
   });
 });
+
+describe('stripes and flashes', () => {
+  let t: TablePage;
+  beforeAll(async () => {
+    t = await openTablePage(server);
+  });
+  afterAll(async () => {
+    expect(t.errors).toEqual([]);
+    await t.close();
+  });
+
+  const bands = (page: Page, id: string, field: string) => cell(page, id, field).evaluate((el) => (el as HTMLElement).style.backgroundImage);
+
+  it('modified cells get a dashed outline around their block, each cell only on its outer edges', async () => {
+    const { page } = t;
+    await harness(page, (h) => {
+      h.edit('d5', { Name: 'A', City: 'B' });
+      h.edit('d6', { Name: 'C' });
+    });
+    await expect.poll(() => bands(page, 'd5', 'Name')).toContain('var(--color-primary)');
+    // d5.Name borders d5.City on its right and d6.Name below: top and left only.
+    expect((await bands(page, 'd5', 'Name')).match(/gradient/g)).toHaveLength(2);
+    expect((await bands(page, 'd6', 'Name')).match(/gradient/g)).toHaveLength(3);
+    expect(await bands(page, 'd6', 'City')).toBe('');
+  });
+
+  it('a cell another user changed flashes for about half a second and keeps its modified stripe', async () => {
+    const { page } = t;
+    await harness(page, (h) => h.edit('d8', { Name: 'Local' }));
+    await expect.poll(() => bands(page, 'd8', 'Name')).toContain('var(--color-primary)');
+    const started = Date.now();
+    await harness(page, (h) => h.flash('d8', ['Name']));
+    await expect.poll(() => bands(page, 'd8', 'Name'), { interval: 20 }).toContain('var(--color-info)');
+    await expect.poll(() => cell(page, 'd8', 'Name').getAttribute('data-ws-flash'), { interval: 20, timeout: 3000 }).toBeNull();
+    const took = Date.now() - started;
+    expect(took).toBeGreaterThanOrEqual(450);
+    expect(took).toBeLessThan(2000);
+    await expect.poll(() => bands(page, 'd8', 'Name')).toContain('var(--color-primary)');
+    expect(await cell(page, 'd8', 'Name').getAttribute('data-modified')).toBe('true');
+  });
+});
+
+describe('selection and keys', () => {
+  let t: TablePage;
+  beforeAll(async () => {
+    t = await openTablePage(server, '?columns=3');
+  });
+  afterAll(async () => {
+    expect(t.errors).toEqual([]);
+    await t.close();
+  });
+
+  const mode = (page: Page) => page.locator('tbody[data-mode]').getAttribute('data-mode');
+  const selectedRows = (page: Page) => page.locator('tbody tr.row-selected td[data-column-index="0"]').evaluateAll((c) => c.map((e) => e.getAttribute('data-item-id')));
+  const selectedCells = (page: Page) =>
+    page.locator('tbody td.cell-selected').evaluateAll((c) => c.map((e) => `${e.getAttribute('data-item-id')}.${e.getAttribute('data-field')}`));
+
+  it('in row mode Shift+click adds the range to the rows selected before', async () => {
+    const { page } = t;
+    await cell(page, 'd1', 'Name').click();
+    await cell(page, 'd4', 'Name').click({ modifiers: ['Control'] });
+    await cell(page, 'd6', 'Name').click({ modifiers: ['Shift'] });
+    expect(await selectedRows(page)).toEqual(['d1', 'd4', 'd5', 'd6']);
+    expect(await page.locator('[data-selection-outline]').count()).toBe(2);
+  });
+
+  it('copying two rows of three columns gives three lines of three fields', async () => {
+    const { page } = t;
+    await cell(page, 'd2', 'Code').click();
+    await cell(page, 'd3', 'Code').click({ modifiers: ['Control'] });
+    await page.keyboard.press('Control+c');
+    const copied = await harness(page, (h) => h.log.copies.at(-1));
+    expect(copied!.split('\n')).toEqual(['Code\tNom\tVille', 'DEP-000002\tDépôt 2\tParis', 'DEP-000003\tDépôt 3\tLille']);
+  });
+
+  it('Tab toggles the mode; in cell mode Ctrl+click in another column starts a new selection', async () => {
+    const { page } = t;
+    await page.keyboard.press('Tab');
+    expect(await mode(page)).toBe('cells');
+    expect(await selectedRows(page)).toEqual([]);
+    await cell(page, 'd1', 'Code').click();
+    await cell(page, 'd2', 'Code').click({ modifiers: ['Control'] });
+    expect(await selectedCells(page)).toEqual(['d1.Code', 'd2.Code']);
+    await cell(page, 'd3', 'Name').click({ modifiers: ['Control'] });
+    expect(await selectedCells(page)).toEqual(['d3.Name']);
+    await page.keyboard.press('Tab');
+    expect(await mode(page)).toBe('rows');
+  });
+
+  it('dragging over cells in cell mode selects the rectangle, and the release selects nothing more', async () => {
+    const { page } = t;
+    await page.keyboard.press('Tab');
+    const from = (await cell(page, 'd2', 'Code').boundingBox())!;
+    const to = (await cell(page, 'd4', 'Name').boundingBox())!;
+    await page.mouse.move(from.x + 10, from.y + 10);
+    await page.mouse.down();
+    await page.mouse.move(to.x + 10, to.y + 10, { steps: 6 });
+    await page.mouse.up();
+    expect((await selectedCells(page)).sort()).toEqual(['d2.Code', 'd2.Name', 'd3.Code', 'd3.Name', 'd4.Code', 'd4.Name']);
+    expect(await page.locator('[data-selection-outline]').count()).toBe(1);
+    await page.keyboard.press('Tab');
+  });
+
+  it('Ctrl with the physical 1 key, typed "&" on a French keyboard, adds one row', async () => {
+    const { page } = t;
+    const before = await page.locator('td[data-item-id][data-column-index="0"]').evaluateAll((c) => c.filter((e) => e.textContent === 'NOUVEAU').length);
+    await page.keyboard.down('Control');
+    await page.evaluate(() => {
+      document.dispatchEvent(new KeyboardEvent('keydown', { key: '&', code: 'Digit1', ctrlKey: true, bubbles: true, cancelable: true }));
+    });
+    await page.keyboard.up('Control');
+    await expect
+      .poll(() => page.locator('td[data-item-id][data-column-index="0"]').evaluateAll((c) => c.filter((e) => e.textContent === 'NOUVEAU').length))
+      .toBe(before + 1);
+  });
+
+  it('under a full-window modal layer the keys of the table do nothing', async () => {
+    const { page } = t;
+    await harness(page, (h) => h.openModal());
+    await page.keyboard.press('Tab');
+    expect(await mode(page)).toBe('rows');
+    await harness(page, (h) => h.closeModal());
+    await page.keyboard.press('Tab');
+    expect(await mode(page)).toBe('cells');
+    await page.keyboard.press('Tab');
+  });
+});
+
+describe('tabs', () => {
+  let t: TablePage;
+  beforeAll(async () => {
+    t = await openTablePage(server);
+  });
+  afterAll(async () => {
+    expect(t.errors).toEqual([]);
+    await t.close();
+  });
+
+  it('an inactive tab renders no rows, and coming back restores the scroll position', async () => {
+    const { page } = t;
+    await grid(page).evaluate((el) => {
+      el.scrollTop = 123_456;
+    });
+    await page.waitForTimeout(100);
+    const top = await grid(page).evaluate((el) => el.scrollTop);
+    expect(top).toBeGreaterThan(100_000);
+    await page.locator('[data-tab=t2]').click();
+    await page.locator('[data-testid=other-tab]').waitFor();
+    expect(await page.locator('td[data-item-id]').count()).toBe(0);
+    expect(await page.locator('[data-table-placeholder]').count()).toBe(1);
+    await page.locator('[data-tab=t1]').click();
+    await expect.poll(() => grid(page).evaluate((el) => el.scrollTop)).toBe(top);
+    const first = Number(await page.locator('tbody tr[data-index]').first().getAttribute('data-index'));
+    expect(Math.abs(first - (Math.floor(top / 36) - 12))).toBeLessThanOrEqual(2);
+  });
+});

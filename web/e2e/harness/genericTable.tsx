@@ -25,6 +25,7 @@ import { useTabsStore } from '../../src/modules/tabs/state/useTabsStore';
 const params = new URLSearchParams(location.search);
 const ROWS = Number(params.get('rows') ?? 10_000);
 const COMPACT = params.get('compact') === '1';
+const COLUMN_COUNT = Number(params.get('columns') ?? 6);
 const STORE = 'depot';
 
 const log = {
@@ -43,6 +44,8 @@ const COLUMNS: TableColumn[] = [
   { key: 'InventoryDate', header: 'Date inventaire', type: 'date', sortable: true, width: '140px' },
   { key: 'Locked', header: 'Verrouillé', type: 'boolean', align: 'center', sortable: false, editable: false },
 ];
+
+const SHOWN_COLUMNS = COLUMNS.slice(0, COLUMN_COUNT);
 
 const CITIES = ['Lyon', 'Marseille', 'Paris', 'Lille', 'Nantes', 'Brest', 'Fort-de-France'];
 
@@ -87,7 +90,7 @@ function DepotTable() {
   return (
     <GenericTable
       data={data}
-      columns={COLUMNS}
+      columns={SHOWN_COLUMNS}
       keyExtractor={(r) => String(r.Id)}
       entityName={STORE}
       getCachedItem={getCachedItem}

@@ -7,7 +7,13 @@ import type { MouseEvent } from 'react';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { columnWidthPixels } from '../columns/columnWidthPixels';
 import type { TableColumn } from '../columns/TableColumn';
+import { useCellStateStripes } from '../hooks/useCellStateStripes';
+import { useCtrlWheelHorizontalScroll } from '../hooks/useCtrlWheelHorizontalScroll';
+import { useDragToScroll } from '../hooks/useDragToScroll';
+import { useFocusRowRequest } from '../hooks/useFocusRowRequest';
 import { useIsTabActive } from '../hooks/useIsTabActive';
+import { useRemoteChangeFlash } from '../hooks/useRemoteChangeFlash';
+import { SelectionOverlay } from '../selection/SelectionOverlay';
 import { useTableVirtualWindow } from '../hooks/useTableVirtualWindow';
 import { AccessLevel } from '../../../kit/form/AccessLevel';
 import { useSheetContext } from '../../../kit/form/useSheetContext';
@@ -168,6 +174,11 @@ export function GenericTable(props: GenericTableProps) {
   // ---- Tab activity and the grid's last scroll.
   const tabActive = useIsTabActive();
   const gridRef = useRef<HTMLDivElement | null>(null);
+  const [gridElement, setGridElement] = useState<HTMLDivElement | null>(null);
+  const attachGrid = useCallback((element: HTMLDivElement | null) => {
+    gridRef.current = element;
+    setGridElement(element);
+  }, []);
   const lastScroll = useRef<{ top: number; left: number; height: number } | null>(null);
   const onGridScroll = useCallback(() => {
     const grid = gridRef.current;
@@ -183,6 +194,13 @@ export function GenericTable(props: GenericTableProps) {
 
   const { virtualizer, paddingTop, paddingBottom } = useTableVirtualWindow(gridRef, rowKeys, compact, lastScroll.current?.top ?? 0);
   const virtualItems = virtualizer.getVirtualItems();
+  // What the cell markings are recomputed for: the rows and the rendered range.
+  const dataVersion = `${virtualItems[0]?.index ?? -1}:${virtualItems.at(-1)?.index ?? -1}`;
+  const markingsVersion = useMemo(() => ({ rows, dataVersion }), [rows, dataVersion]);
+  useCellStateStripes(gridElement, markingsVersion);
+  useRemoteChangeFlash(gridElement);
+  useDragToScroll(gridElement, selection.mode === 'rows');
+  useCtrlWheelHorizontalScroll(gridElement);
 
   // ---- Cells.
   const isCreated = useCallback((key: string) => (isCreatedItem ? isCreatedItem(key) : false), [isCreatedItem]);
@@ -432,6 +450,21 @@ export function GenericTable(props: GenericTableProps) {
     onCopy: copySelection,
   };
 
+  useFocusRowRequest(
+    props.focusRowRequest,
+    rows,
+    gridElement,
+    (rowIndex) =>
+      setSelection((s) =>
+        s.mode === 'cells' && columnsRef.current[0]
+          ? selectionActions.selectCell(s, rowsRef.current, rowIndex, columnsRef.current[0].key)
+          : s.mode === 'rows'
+            ? selectionActions.selectRow(s, rowsRef.current, rowIndex)
+            : s,
+      ),
+    (rowIndex) => virtualizer.scrollToIndex(rowIndex, { align: 'center' }),
+  );
+
   const renderCellContent = useCallback((column: TableColumn, record: EntityRecord) => renderDefaultCellContent(column, record), []);
 
   // ---- Layout.
@@ -484,12 +517,13 @@ export function GenericTable(props: GenericTableProps) {
       )}
       {tabActive ? (
         <div
-          ref={gridRef}
+          ref={attachGrid}
           className={`generic-table-grid relative overflow-auto rounded-box border border-base-300${statusBar ? ' mb-1' : ''}`}
           style={{ height: gridHeight }}
           onScroll={onGridScroll}
           data-table-grid=""
         >
+          <SelectionOverlay grid={gridElement} mode={selection.mode} selectionVersion={selection} dataVersion={`${rowKeys.length}:${dataVersion}`} />
           <table className={`table${compact ? ' table-xs' : ''}`} style={{ tableLayout: 'fixed', width: tableWidth }}>
             <colgroup>
               {leadingColumnWidth && <col style={{ width: leadingColumnWidth }} />}

@@ -1,0 +1,53 @@
+import { useEffect, useLayoutEffect, useRef } from 'react';
+import { cellEdges } from '../utils/cellEdges';
+import { clearBands } from '../utils/clearBands';
+import { dashedBands } from '../utils/dashedBands';
+import { paintBands } from '../utils/paintBands';
+
+const MARKED = 'td[data-modified="true"], td[data-validation-error="true"]';
+
+/**
+ * Dashed outlines around blocks of modified cells (primary colour) and invalid ones (error
+ * colour), repainted once per frame after the rows shown change or a mark moves anywhere in
+ * the grid. A cell that is flashing keeps its flash until the flash repaints it.
+ */
+export function useCellStateStripes(grid: HTMLElement | null, dataVersion: unknown): void {
+  const painted = useRef(new Set<HTMLElement>());
+  const frame = useRef<number | null>(null);
+  const paintRef = useRef<() => void>(() => undefined);
+
+  paintRef.current = () => {
+    frame.current = null;
+    if (!grid) return;
+    for (const cell of painted.current) if (!cell.hasAttribute('data-flashing')) clearBands(cell);
+    painted.current.clear();
+    const cells = [...grid.querySelectorAll<HTMLElement>(MARKED)];
+    for (const [cell, edges] of cellEdges(cells)) {
+      const element = cell as HTMLElement;
+      if (element.hasAttribute('data-flashing')) continue;
+      const color = element.getAttribute('data-validation-error') === 'true' ? 'var(--color-error)' : 'var(--color-primary)';
+      const bands = dashedBands(edges, color, false);
+      if (!bands) continue;
+      paintBands(element, bands);
+      painted.current.add(element);
+    }
+  };
+
+  useEffect(() => {
+    if (!grid) return;
+    const schedule = () => {
+      if (frame.current === null) frame.current = requestAnimationFrame(() => paintRef.current());
+    };
+    const observer = new MutationObserver(schedule);
+    observer.observe(grid, { subtree: true, attributes: true, attributeFilter: ['data-modified', 'data-validation-error'] });
+    return () => {
+      observer.disconnect();
+      if (frame.current !== null) cancelAnimationFrame(frame.current);
+      frame.current = null;
+    };
+  }, [grid]);
+
+  useLayoutEffect(() => {
+    paintRef.current();
+  }, [grid, dataVersion]);
+}

@@ -1,0 +1,51 @@
+import { useLayoutEffect, useState } from 'react';
+import type { TableMode } from './TableMode';
+import { selectionGroups, type OutlineBox } from './selectionGroups';
+
+export interface SelectionOverlayProps {
+  grid: HTMLElement | null;
+  mode: TableMode;
+  /** Changes whenever the selection changes. */
+  selectionVersion: unknown;
+  /** Changes whenever the rows shown change. */
+  dataVersion: unknown;
+}
+
+/** Outlines drawn around each group of selected cells or each run of selected rows. */
+export function SelectionOverlay({ grid, mode, selectionVersion, dataVersion }: SelectionOverlayProps) {
+  const [boxes, setBoxes] = useState<OutlineBox[]>([]);
+  const [shownMode, setShownMode] = useState(mode);
+  useLayoutEffect(() => {
+    if (!grid) return;
+    const measure = () => setBoxes(selectionGroups(grid, mode));
+    measure();
+    setShownMode(mode);
+    const observer = new ResizeObserver(measure);
+    observer.observe(grid);
+    const table = grid.querySelector('table');
+    if (table) observer.observe(table);
+    return () => observer.disconnect();
+  }, [grid, mode, selectionVersion, dataVersion]);
+  if (shownMode !== mode) return null;
+  return (
+    <>
+      {boxes.map((box, i) => (
+        <div
+          key={i}
+          aria-hidden="true"
+          data-selection-outline=""
+          className="pointer-events-none absolute z-[5]"
+          style={{
+            top: box.top - 1,
+            left: box.left,
+            width: box.width - 1,
+            height: box.height - 1,
+            border: '2px solid var(--color-primary)',
+            borderRadius: 2,
+            boxShadow: '0 0 8px color-mix(in oklab, var(--color-primary) 40%, transparent)',
+          }}
+        />
+      ))}
+    </>
+  );
+}
