@@ -47,7 +47,7 @@ export interface ListTableProps {
   isCreatedItem?: (id: string) => boolean;
   isMarkedForDeletion?: (id: string) => boolean;
   createdItemIds?: ReadonlySet<string>;
-  insertionPositions?: ReadonlyMap<string, { afterId: string | null }>;
+  insertionPositions?: Readonly<Record<string, { afterId: string | null }>>;
   registerInsertion?: (id: string, afterId: string | null) => void;
 }
 
@@ -236,10 +236,10 @@ export function useListPage(options: ListPageOptions) {
   );
   const createdItemIds = enableLocalEditing ? new Set([...store.createdItemIds].filter((id) => data.has(id))) : undefined;
   const insertionPositions = enableLocalEditing
-    ? new Map(
+    ? Object.fromEntries(
         Object.entries(store.getInsertionPositions())
           .filter(([id]) => data.has(id))
-          .map(([id, p]) => [id, { afterId: p.afterId }] as [string, { afterId: string | null }]),
+          .map(([id, p]) => [id, { afterId: p.afterId === '' ? null : p.afterId }]),
       )
     : undefined;
   const registerInsertion = useCallback((id: string, afterId: string | null) => store.registerInsertion(id, afterId ?? ''), [store]);

@@ -9,5 +9,4 @@ export type ListColumn = (CatalogueColumn | ColumnDefinition) & {
   visible?: boolean;
   sortDirection?: 'ASC' | 'DESC';
   fkSource?: string;
-  [member: string]: unknown;
 };

@@ -9,6 +9,7 @@ import { upperFirst } from '../../../utils/upperFirst';
 import type { CellResolver } from '../../tables/cells/CellResolver';
 import type { CellTemplate } from '../../tables/cells/CellTemplate';
 import { resolveCellTemplate } from '../../tables/cells/cellTemplateRegistry';
+import { resolveCellEditor } from '../../tables/editing/cellEditorRegistry';
 import type { TableColumn } from '../../tables/columns/TableColumn';
 import { columnWidthPixels } from '../../tables/columns/columnWidthPixels';
 import type { RelationEditConfig } from '../../tables/columns/RelationEditConfig';
@@ -108,9 +109,14 @@ export function buildTableColumns(source: ColumnSource, visibleColumns: readonly
       align: column.align,
       width: `${columnWidthPixels(undefined, column.width as number | undefined)}px`,
       sortable: column.sortable !== false,
-      sortField: column.sortField as string | undefined,
+      sortField: 'sortField' in column ? column.sortField : undefined,
       relation,
-      cellEditor: typeof column.cellEditor === 'function' ? (column.cellEditor as TableColumn['cellEditor']) : undefined,
+      cellEditor:
+        typeof column.cellEditor === 'function'
+          ? (column.cellEditor as TableColumn['cellEditor'])
+          : column.cellEditor && typeof column.cellEditor === 'object'
+            ? resolveCellEditor((column.cellEditor as BehaviourRef<string>).name)
+            : undefined,
       instantCommit: column.instantCommit,
       suggestionsProvider:
         typeof column.suggestionsProvider === 'function' ? (column.suggestionsProvider as TableColumn['suggestionsProvider']) : undefined,

@@ -1,0 +1,99 @@
+// The workspace with the entity lists over the real data layer and the WebAssembly core, for
+// end-to-end tests against the devserver: `listsHarness.signIn` opens a session, loads the
+// user's stores and shows the tab bar and tab contents; tabs are opened by id as the shell
+// opens them.
+import i18next from 'i18next';
+import { createRoot } from 'react-dom/client';
+import '../../src/index.css';
+import { loadCore } from '../../src/core/loadCore';
+import { preloadAllStores } from '../../src/data/preload/preloadAllStores';
+import { getStoreByName } from '../../src/data/stores/storeRegistry';
+import { sessionLink } from '../../src/data/transport/sessionLink';
+import { initI18n } from '../../src/modules/i18n/i18n';
+import { ENTITY_LIST_CONFIGS } from '../../src/modules/lists/config/ENTITY_LIST_CONFIGS';
+import { listActionHandlers } from '../../src/modules/lists/state/listActionHandlers';
+import { type FilterSidebarProps, listPageSlots } from '../../src/modules/lists/state/listPageSlots';
+import { LOCAL_MODIFIED_ROWS_FILTER } from '../../src/modules/tables/filters/LOCAL_MODIFIED_ROWS_FILTER';
+import { useAuthStore } from '../../src/modules/session/state/useAuthStore';
+import { ARTICLE_HISTORY_TABLES } from '../../src/modules/tables/server/articleHistory/ARTICLE_HISTORY_TABLES';
+import { buildSwitchTab } from '../../src/modules/tables/server/buildSwitchTab';
+import { SwitchTableTabs } from '../../src/modules/tables/server/SwitchTableTabs';
+import { useTabsStore } from '../../src/modules/tabs/state/useTabsStore';
+import { openTabById } from '../../src/modules/tabs/utils/openTabById';
+import { registerTabScreen } from '../../src/modules/tabs/utils/tabScreens';
+import { setConfigValue } from '../../src/modules/userConfig/state/setConfigValue';
+import { Workspace } from '../../src/shell/components/Workspace';
+import { registerShellScreens } from '../../src/shell/utils/registerShellScreens';
+
+/**
+ * A stand-in for the filter side panel (its real one comes with the filter screens): a text
+ * filter on the list's first text field, and the modified-rows filter, applied through the
+ * list page's own filter change.
+ */
+function TestFilterSidebar({ filterSpecs, onFilterChange }: FilterSidebarProps) {
+  const text = filterSpecs.find((s) => s.type === 'text' && !s.isLocalFilter);
+  return (
+    <aside className="flex w-48 flex-col gap-2" data-testid="test-filter-sidebar">
+      {text && (
+        <input
+          data-testid="test-text-filter"
+          className="input input-sm"
+          onKeyDown={(e) => {
+            if (e.key === 'Enter') onFilterChange([{ id: 'text', spec: text, operator: 'Contains', value: e.currentTarget.value }]);
+          }}
+        />
+      )}
+      <button type="button" className="btn btn-sm" data-testid="test-modified-filter" onClick={() => onFilterChange([{ id: 'mod', spec: LOCAL_MODIFIED_ROWS_FILTER, value: true }])}>
+        Brouillon
+      </button>
+    </aside>
+  );
+}
+
+/** An article's history tabs, as its sheet shows them. */
+function ArticleHistory({ articleId }: { articleId: string }) {
+  const tabs = ARTICLE_HISTORY_TABLES.map((config) => buildSwitchTab(config, i18next.t(`articleSheet:${config.labelKey}`)));
+  return (
+    <div className="h-full p-2" data-testid="article-history">
+      <SwitchTableTabs tabs={tabs} scope={articleId} defaultTabId="factures" />
+    </div>
+  );
+}
+
+async function signIn(userId: string, token: string): Promise<void> {
+  sessionLink.setAccessTokenProvider(() => token);
+  useAuthStore.setState({
+    token,
+    isAuthenticated: true,
+    isSessionReady: true,
+    user: { id: userId, username: 'admin', email: '', role: 'admin', customerId: 'demo', customerName: 'Démo', lastLogin: new Date().toISOString() },
+  });
+  await preloadAllStores({ id: userId });
+  registerShellScreens();
+  listPageSlots.FilterSidebar = TestFilterSidebar;
+  registerTabScreen('ArticleHistoryHarness', ArticleHistory);
+  createRoot(document.getElementById('root')!).render(<Workspace />);
+}
+
+const listsHarness = {
+  signIn,
+  getStoreByName,
+  openTabById,
+  openArticleHistory: (articleId: string) =>
+    useTabsStore.getState().openTab({ id: `article-history-${articleId}`, title: 'Historique', component: ArticleHistory, props: { articleId } }),
+  tabs: () => useTabsStore.getState().tabs.map((t) => ({ id: t.id, title: t.title })),
+  activeTabId: () => useTabsStore.getState().activeTabId,
+  configs: ENTITY_LIST_CONFIGS,
+  listActionHandlers,
+  setConfigValue,
+};
+
+declare global {
+  interface Window {
+    listsHarness: typeof listsHarness;
+    listsHarnessReady: Promise<unknown>;
+  }
+}
+
+window.listsHarness = listsHarness;
+window.listsHarnessReady = Promise.all([loadCore(), initI18n(i18next, { lng: 'fr' })]);

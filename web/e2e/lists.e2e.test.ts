@@ -1,0 +1,148 @@
+// The entity lists in Chromium against the devserver: the first page a list asks for, a filter
+// change, the modified-rows view, opening records' sheets by double click and by Enter on a
+// selection, and the article history tabs sharing their page cache.
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { type Harness, startHarness } from './devserverPage';
+
+const ADMIN = '0b5e3f1a-6c1d-4e2a-9f00-000000000001';
+
+/** The harness page's globals (e2e/harness/lists.tsx). */
+interface ListsWindow {
+  listsHarness: {
+    signIn(userId: string, token: string): Promise<void>;
+    getStoreByName: typeof import('../src/data/stores/storeRegistry').getStoreByName;
+    openTabById(id: string): boolean;
+    openArticleHistory(articleId: string): void;
+    tabs(): { id: string; title: string }[];
+    activeTabId(): string | null;
+    setConfigValue: typeof import('../src/modules/userConfig/state/setConfigValue').setConfigValue;
+    listActionHandlers: typeof import('../src/modules/lists/state/listActionHandlers').listActionHandlers;
+  };
+  listsHarnessReady: Promise<unknown>;
+}
+
+let h: Harness;
+beforeAll(async () => {
+  h = await startHarness('small');
+  await h.page.setViewportSize({ width: 1400, height: 2000 });
+  await h.page.goto(new URL('/e2e/harness/lists.html', h.page.url()).href);
+  await h.page.waitForFunction(() => 'listsHarnessReady' in globalThis, undefined, { timeout: 150_000 });
+  await h.page.evaluate(
+    async ([userId, token]) => {
+      const w = globalThis as unknown as ListsWindow;
+      await w.listsHarnessReady;
+      await w.listsHarness.signIn(userId!, token!);
+      w.listsHarness.setConfigValue('tableSidebarFiltersMode', 'forceOn');
+    },
+    [ADMIN, h.token],
+  );
+  // A busy machine transforms the harness's modules slowly on the first visit.
+}, 180_000);
+afterAll(async () => {
+  await h?.close();
+});
+
+const bodies = async (entity: string) =>
+  (await h.requestLog()).filter((e) => e.path === `/api/${entity.toLowerCase()}/fetch`).map((e) => JSON.parse(e.body) as Record<string, unknown>);
+
+const list = (endpoint: string) => h.page.locator(`[data-testid="generic-list-page"][data-endpoint="${endpoint}"]`);
+const rowIds = (endpoint: string) =>
+  list(endpoint).evaluate((el) => [...new Set([...el.querySelectorAll('td[data-item-id]')].map((td) => td.getAttribute('data-item-id')!))]);
+const cellOf = (endpoint: string, id: string) => list(endpoint).locator(`td[data-item-id="${id}"]`).first();
+const tabs = () => h.page.evaluate(() => (globalThis as unknown as ListsWindow).listsHarness.tabs());
+const activeTab = () => h.page.evaluate(() => (globalThis as unknown as ListsWindow).listsHarness.activeTabId());
+const openTab = (id: string) => h.page.evaluate((tabId) => (globalThis as unknown as ListsWindow).listsHarness.openTabById(tabId), id);
+
+describe('the clients list', () => {
+  it('asks page 1 of 50 with empty conditions and no sort, then page 1 again when a filter changes', async () => {
+    await h.clearRequestLog();
+    await openTab('clients');
+    await list('client').locator('td[data-item-id]').first().waitFor();
+    const [first, ...others] = await bodies('client');
+    expect(others).toHaveLength(0);
+    expect(first).toMatchObject({ Filters: { Operator: 'AND', Conditions: [] }, Page: 1, PageSize: 50, OrderBy: null });
+    expect((await rowIds('client')).length).toBe(40);
+
+    await h.clearRequestLog();
+    await h.page.getByTestId('test-text-filter').fill('C00');
+    await h.page.getByTestId('test-text-filter').press('Enter');
+    await expect.poll(async () => (await bodies('client')).length).toBe(1);
+    const [filtered] = await bodies('client');
+    expect(filtered).toMatchObject({ Page: 1, PageSize: 50 });
+    expect((filtered!.Filters as { Conditions: unknown[] }).Conditions.length).toBeGreaterThan(0);
+  });
+
+  it('shows only the changed, created and deleted rows, on one page, under "Brouillon"', async () => {
+    await h.page.getByTestId('test-text-filter').fill('');
+    await h.page.getByTestId('test-text-filter').press('Enter');
+    await expect.poll(async () => (await rowIds('client')).length).toBe(40);
+    const [changed, deleted] = (await rowIds('client')).slice(3, 5);
+    const created = await h.page.evaluate(
+      ([a, b]) => {
+        const store = (globalThis as unknown as ListsWindow).listsHarness.getStoreByName('client')!;
+        store.updateItemLocally(a!, { Information: 'modifié' });
+        store.markForDeletion(b!);
+        return store.createItemLocally({});
+      },
+      [changed!, deleted!],
+    );
+    await h.page.getByTestId('test-modified-filter').click();
+    await expect.poll(async () => (await rowIds('client')).sort()).toEqual([changed, deleted, created].sort());
+    await h.page.evaluate(() => (globalThis as unknown as ListsWindow).listsHarness.getStoreByName('client')!.revertAllItems());
+    await h.page.getByTestId('test-text-filter').press('Enter');
+    await expect.poll(async () => (await rowIds('client')).length).toBe(40);
+  });
+
+  it('opens a record\'s sheet "client-<id>" titled with its reference on double click', async () => {
+    const [id] = await rowIds('client');
+    const reference = await h.page.evaluate(
+      (rowId) => String((globalThis as unknown as ListsWindow).listsHarness.getStoreByName('client')!.getById(rowId!)!.Reference),
+      id,
+    );
+    await cellOf('client', id!).dblclick();
+    await expect.poll(activeTab).toBe(`client-${id}`);
+    expect((await tabs()).find((t) => t.id === `client-${id}`)?.title).toBe(reference);
+    await openTab('clients');
+  });
+
+  it('opens the sheets of three selected rows behind the list, in selection order, on Enter', async () => {
+    await openTab('clients');
+    const ids = (await rowIds('client')).slice(10, 13);
+    const order = [ids[2]!, ids[0]!, ids[1]!];
+    await cellOf('client', order[0]!).click();
+    await cellOf('client', order[1]!).click({ modifiers: ['Control'] });
+    await cellOf('client', order[2]!).click({ modifiers: ['Control'] });
+    await h.page.keyboard.press('Enter');
+    await expect.poll(async () => (await tabs()).filter((t) => order.some((id) => t.id === `client-${id}`)).length).toBe(3);
+    expect(await activeTab()).toBe('clients');
+    const strip = (await tabs()).map((t) => t.id);
+    const at = strip.indexOf('clients');
+    expect(strip.slice(at + 1, at + 4)).toEqual(order.map((id) => `client-${id}`));
+  });
+});
+
+describe('article history tabs', () => {
+  it('reuse the pages already fetched when switching back to a tab', async () => {
+    const articleId = await h.page.evaluate(async () => {
+      const store = (globalThis as unknown as ListsWindow).listsHarness.getStoreByName('quotationLine')!;
+      const page = await store.getAll(1, 1);
+      return String(store.getById(page.itemIds[0]!)!.ArticleId);
+    });
+    await h.clearRequestLog();
+    await h.page.evaluate((id) => (globalThis as unknown as ListsWindow).listsHarness.openArticleHistory(id), articleId);
+    const history = h.page.getByTestId('article-history');
+    await history.locator('[data-table-id="factures"]').waitFor();
+    await expect.poll(async () => (await bodies('invoiceLine')).length).toBe(1);
+    const [invoiceQuery] = await bodies('invoiceLine');
+    expect(JSON.stringify(invoiceQuery!.Filters)).toContain(articleId);
+    await history.locator('[data-tab-id="devis"]').click();
+    await history.locator('[data-table-id="devis"] td[data-item-id]').first().waitFor();
+    expect(await bodies('quotationLine')).toHaveLength(1);
+    await history.locator('[data-tab-id="factures"]').click();
+    await history.locator('[data-table-id="factures"]').waitFor();
+    await history.locator('[data-tab-id="devis"]').click();
+    await history.locator('[data-table-id="devis"] td[data-item-id]').first().waitFor();
+    expect(await bodies('invoiceLine')).toHaveLength(1);
+    expect(await bodies('quotationLine')).toHaveLength(1);
+  });
+});

@@ -1,0 +1,310 @@
+// Every entity with a list module, in the order every list consumer walks them: the store it
+// shows, the sheet of one record with its tab title, the extra toolbar actions and whether the
+// list may save, delete or create rows. The tab ids and module tiles are derived from it.
+import i18next from 'i18next';
+import {
+  Archive, ArrowLeftRight, ArrowRightLeft, Ban, Banknote, Bell, BookOpen, Boxes, Briefcase, Building, Building2,
+  CalendarCheck, CalendarClock, CalendarDays, CalendarPlus, CalendarRange, CalendarX, CheckCircle, ClipboardList, Clock,
+  Contact, Copy, Cpu, Download, Droplets, FileCheck, FileCog, FileInput, FileMinus, FilePlus, FileSignature,
+  FileSpreadsheet, FileText, Flame, FolderOpen, FolderTree, Gauge, Hammer, HardHat, Home, Landmark, ListChecks, Mail,
+  Map, MapPin, MapPinned, MessageSquare, Package, PackageCheck, PackagePlus, Phone, PhoneCall, PiggyBank, PlusCircle,
+  Receipt, ReceiptEuro, RefreshCw, Repeat, Route, Ruler, ScanSearch, Search, Send, ShieldCheck, ShoppingCart,
+  Smartphone, Store, Tag, Trash2, TriangleAlert, Truck, Upload, UserCog, UserPlus, Users, Wrench, XCircle,
+} from 'lucide-react';
+import { createElement } from 'react';
+import type { EntityRecord } from '../../../core/coreTypes';
+import { getStoreByName } from '../../../data/stores/storeRegistry';
+import { notify } from '../../../kit/dialogs/notify';
+import type { TabIcon } from '../../tabs/state/TabDescriptor';
+import { listActionHandlers } from '../state/listActionHandlers';
+import type { EntityListConfig } from './EntityListConfig';
+import { sheetScreen } from './sheetScreen';
+import type { ToolbarActionDef } from './ToolbarActionDef';
+
+type Icon = typeof Copy;
+
+interface ActionSpec {
+  id: string;
+  /** The text key, in the "genericTable" namespace unless it names its own. */
+  key: string;
+  fr: string;
+  icon: Icon;
+  lockAction?: string;
+  requiresSelection?: boolean;
+  disabled?: ToolbarActionDef['disabled'];
+}
+
+function text(value: unknown): string {
+  return value === null || value === undefined ? '' : String(value);
+}
+
+/** The field's text, or the fallback when it is empty. */
+const fieldOr = (field: string, fallback: string) => (r: EntityRecord) => text(r[field]) || fallback;
+
+function localDate(value: unknown): string {
+  if (value === null || value === undefined || value === '') return '';
+  const date = new Date(String(value));
+  return Number.isNaN(date.getTime()) ? '' : date.toLocaleDateString();
+}
+
+function actions(endpoint: string, specs: ActionSpec[]): () => ToolbarActionDef[] {
+  return () =>
+    specs.map((s) => ({
+      id: s.id,
+      lockAction: s.lockAction,
+      tooltip: i18next.t(s.key.includes(':') ? s.key : `genericTable:listActions.${s.key}`, { defaultValue: s.fr }),
+      icon: createElement(s.icon, { size: 16 }),
+      requiresSelection: s.requiresSelection ?? true,
+      disabled: s.disabled,
+      onClick: (records, context) => {
+        const handler = listActionHandlers.get(endpoint, s.id);
+        if (handler) return handler(records, context);
+        notify.info(i18next.t('genericTable:listActions.unavailable', { defaultValue: "Cette action n'est pas encore disponible." }));
+      },
+    }));
+}
+
+const one = (test?: (r: EntityRecord) => boolean) => (records: EntityRecord[]) => records.length !== 1 || (test ? !test(records[0]!) : false);
+const always = () => true;
+
+const a = (id: string, fr: string, icon: Icon, more: Partial<ActionSpec> = {}): ActionSpec => ({ id, key: id, fr, icon, ...more });
+const duplicate = a('duplicate', 'Dupliquer', Copy);
+const createPaymentReceipt = a('createPaymentReceipt', 'Créer un encaissement', Banknote);
+const sendByEmail = a('sendByEmail', 'Envoyer par e-mail', Mail);
+const createAppointment = a('createAppointment', 'Créer un rendez-vous', CalendarPlus);
+const clientAction = (id: string, key: string, fr: string, icon: Icon, lockAction: string, test?: (r: EntityRecord) => boolean) =>
+  a(id, fr, icon, { key: `clientSheet:actions.${key}`, lockAction, disabled: one(test) });
+
+interface Entry {
+  icon: TabIcon;
+  sheet?: string | null;
+  title: (r: EntityRecord) => string;
+  actions?: ActionSpec[];
+  allowSave?: false;
+  allowDelete?: false;
+  allowCreate?: false;
+}
+
+const entries: [string, Entry][] = [
+  ['constructionSite', { icon: HardHat, title: fieldOr('ConstructionSiteNumber', 'Nouveau chantier') }],
+  ['geographicalArea', { icon: Map, title: fieldOr('Label', 'Nouvelle zone géographique'), actions: [a('assignClients', 'Affecter des clients', UserPlus)] }],
+  ['comment', { icon: MessageSquare, title: fieldOr('Label', 'Nouveau modèle de commentaire') }],
+  ['typicalEmailContent', { icon: Mail, title: fieldOr('Label', "Nouveau modèle d'e-mail") }],
+  ['technicianUnavailability', { icon: CalendarX, title: (r) => text(r.StartDatetime).slice(0, 10) || 'Nouvelle indisponibilité' }],
+  ['tariff', { icon: ReceiptEuro, title: fieldOr('Label', 'Nouveau tarif contrat') }],
+  ['residence', { icon: Building, title: fieldOr('Name', 'Nouvelle résidence'), actions: [a('addDevice', 'Ajouter un appareil', PlusCircle)] }],
+  ['anomaly', { icon: TriangleAlert, sheet: null, title: fieldOr('Description', 'Anomalie'), actions: [a('openClient', 'Ouvrir le client', Users)] }],
+  ['installer', { icon: Hammer, title: fieldOr('Name', 'Nouvel installateur') }],
+  [
+    'guarantee',
+    { icon: ShieldCheck, title: (r) => (r.DocketNumber !== null && r.DocketNumber !== undefined ? `Bordereau ${text(r.DocketNumber)}` : 'Nouvelle garantie') },
+  ],
+  ['measurementDevice', { icon: Gauge, title: fieldOr('Reference', 'Nouvel appareil de mesure') }],
+  ['measurementType', { icon: Ruler, title: fieldOr('Label', 'Nouveau type de mesure') }],
+  ['bottle', { icon: Droplets, title: fieldOr('Code', 'Nouvelle bouteille') }],
+  ['detector', { icon: ScanSearch, title: fieldOr('Label', 'Nouveau détecteur de fuites') }],
+  ['wasteReceiver', { icon: Trash2, title: fieldOr('Name', 'Nouveau destinataire de déchets') }],
+  ['bank', { icon: Landmark, title: fieldOr('Name', 'Nouvelle banque') }],
+  ['accountingEntry', { icon: BookOpen, sheet: null, title: fieldOr('EntryLabel', 'Écriture comptable'), allowSave: false, allowDelete: false, allowCreate: false }],
+  ['anomalyModel', { icon: Bell, title: fieldOr('Label', "Nouveau modèle d'anomalie") }],
+  ['bankDeposit', { icon: PiggyBank, title: fieldOr('Date', 'Nouvelle remise') }],
+  ['workDay', { icon: CalendarDays, title: fieldOr('Date', 'Nouvelle journée') }],
+  ['timeSlot', { icon: Clock, title: fieldOr('Label', 'Nouvelle tranche horaire') }],
+  ['vehicle', { icon: Truck, title: fieldOr('Designation', 'Nouveau véhicule') }],
+  ['articleSupplier', { icon: Store, title: fieldOr('Name', 'Nouveau fournisseur') }],
+  [
+    'article',
+    {
+      icon: Package,
+      title: (r) => `${text(r.Reference) || 'Nouvel article'}${text(r.Label) ? ` - ${text(r.Label)}` : ''}`,
+      actions: [{ ...duplicate, disabled: one() }],
+    },
+  ],
+  [
+    'client',
+    {
+      icon: Users,
+      title: fieldOr('Reference', 'Nouveau client'),
+      actions: [
+        clientAction('create-call', 'createCall', 'Créer un appel', PhoneCall, 'createCall', (r) => text(r.Id) !== ''),
+        clientAction('create-appointment', 'createAppointment', 'Créer un rendez-vous', CalendarPlus, 'createAppointment'),
+        clientAction('bill-contracts', 'billContracts', 'Facturer les contrats', Receipt, 'billContracts'),
+        clientAction(
+          'plan-periodic-maintenance',
+          'planPeriodicMaintenance',
+          'Planifier entretien périodique',
+          Repeat,
+          'planPeriodicMaintenance',
+          (r) => r.UnderContract === true,
+        ),
+        clientAction('geolocate', 'geolocate', 'Compléter coordonnées', MapPinned, 'geolocate'),
+        clientAction(
+          'reassign-client-data',
+          'reassignClientData',
+          "Associer les contrats, le parc et l'historique à un autre client",
+          UserCog,
+          'reassignData',
+        ),
+        clientAction('change-occupant', 'changeOccupant', "Changer d'occupant", ArrowLeftRight, 'changeOccupant'),
+      ],
+    },
+  ],
+  [
+    'quotation',
+    {
+      icon: FileText,
+      title: fieldOr('QuotationNumber', 'Nouveau devis'),
+      actions: [
+        sendByEmail,
+        createPaymentReceipt,
+        a('createAdvanceInvoice', "Créer une facture d'acompte", FilePlus),
+        createAppointment,
+        duplicate,
+        a('generatePurchases', 'Générer les achats', ShoppingCart),
+        a('createFinalInvoice', 'Créer la facture finale', FileCheck),
+        a('setWorkCompletion', 'Déclarer la fin des travaux', CheckCircle),
+        a('createDeliveryNote', 'Créer un bon de livraison', Truck),
+        a('createConstructionSite', 'Créer un chantier', HardHat),
+      ],
+    },
+  ],
+  [
+    'appointment',
+    {
+      icon: CalendarCheck,
+      title: (r) => text(r.AppointmentNumber) || i18next.t('appointmentSheet:banner.newAppointment', { defaultValue: 'Nouveau RDV' }),
+      actions: [
+        a('assignToApp', "Envoyer sur l'application", Smartphone),
+        a('validate', 'Valider', CheckCircle),
+        a('unvalidate', 'Dévalider', XCircle),
+        createPaymentReceipt,
+        a('invoiceAndArchive', 'Facturer et archiver', Archive),
+        duplicate,
+        a('searchSlot', 'Rechercher un créneau', Search),
+        a('createBulkUnavailabilities', 'Créer des indisponibilités', CalendarX),
+        a('routeOptimization', 'Optimiser la tournée', Route, { disabled: always }),
+        a('createQuotation', 'Créer un devis', FileText),
+      ],
+    },
+  ],
+  [
+    'movement',
+    {
+      icon: ArrowLeftRight,
+      title: (r) => (localDate(r.Date) ? `Mvt ${localDate(r.Date)}` : 'Nouveau mouvement'),
+      actions: [a('markReservationsPrepared', 'Marquer les réservations préparées', PackageCheck, { requiresSelection: false })],
+    },
+  ],
+  [
+    'planning',
+    {
+      icon: CalendarRange,
+      title: (r) => localDate(r.StartDateSelection) || i18next.t('planningSheet:title.new', { defaultValue: 'Nouvelle planification' }),
+      actions: [
+        a('generatePeriodic', 'Générer les entretiens périodiques', Repeat, { requiresSelection: false }),
+        a('generateCollectiveCampaign', 'Générer une campagne collective', Users, { requiresSelection: false }),
+        a('generateCollectivePeriodic', 'Générer les entretiens collectifs', Building2, { requiresSelection: false }),
+        a('postponeAppointments', 'Reporter les rendez-vous', CalendarClock),
+        a('cancel', 'Annuler la planification', Ban, { key: 'cancelPlanning' }),
+      ],
+      allowSave: false,
+      allowDelete: false,
+    },
+  ],
+  ['siteClient', { icon: Contact, sheet: null, title: (r) => `Site-Client ${text(r.Id)}` }],
+  ['site', { icon: MapPin, title: fieldOr('Name', 'Nouveau site') }],
+  [
+    'collectiveContract',
+    {
+      icon: Building2,
+      title: fieldOr('CollectiveContractNumber', 'Nouveau contrat collectif'),
+      actions: [a('addParcDevice', 'Ajouter un appareil au parc', PlusCircle), duplicate, a('invoice', 'Facturer', Receipt), a('renew', 'Renouveler', RefreshCw)],
+    },
+  ],
+  [
+    'contract',
+    {
+      icon: FileSignature,
+      title: fieldOr('ContractNumber', 'Nouveau contrat'),
+      actions: [a('bill', 'Facturer', Receipt), a('cancel', 'Résilier', Ban, { key: 'cancelContract' }), a('openInvoice', 'Ouvrir la facture', FileText)],
+    },
+  ],
+  ['contractType', { icon: FileCog, title: fieldOr('Label', 'Nouveau type de contrat') }],
+  ['device', { icon: Flame, title: (r) => text(r.SerialNumber) || `Appareil ${text(r.Id)}`, allowCreate: false, allowDelete: false }],
+  ['salesperson', { icon: Briefcase, title: fieldOr('Name', 'Nouveau commercial') }],
+  [
+    'technician',
+    {
+      icon: Wrench,
+      title: fieldOr('Name', 'Nouveau technicien'),
+      actions: [a('createUnavailabilities', 'Créer des indisponibilités', CalendarX), a('sendAppParameters', "Envoyer les paramètres de l'application", Send)],
+    },
+  ],
+  ['saleType', { icon: Tag, title: fieldOr('Label', 'Nouveau type de vente') }],
+  ['call', { icon: Phone, title: fieldOr('Object', 'Nouvel appel'), actions: [createAppointment] }],
+  ['interventionType', { icon: ListChecks, title: fieldOr('Label', "Nouveau type d'intervention") }],
+  ['deviceType', { icon: Cpu, title: fieldOr('Label', "Nouveau type d'appareil") }],
+  ['deviceCategory', { icon: FolderTree, title: fieldOr('Label', "Nouvelle catégorie d'appareil") }],
+  [
+    'invoice',
+    {
+      icon: FileSpreadsheet,
+      title: fieldOr('InvoiceNumber', 'Nouvelle facture'),
+      actions: [
+        a('createCreditNote', 'Créer un avoir', FileMinus),
+        a('allocateCreditNote', 'Imputer un avoir', ArrowRightLeft),
+        sendByEmail,
+        createPaymentReceipt,
+        a('publishChorus', 'Publier sur Chorus', Upload),
+        a('queryChorus', 'Interroger Chorus', Download),
+      ],
+    },
+  ],
+  ['deliveryNote', { icon: FileCheck, title: fieldOr('DeliveryNoteNumber', 'Nouveau bon de livraison'), actions: [a('invoice', 'Facturer', Receipt)] }],
+  [
+    'paymentReceipt',
+    { icon: Banknote, title: fieldOr('Label', 'Nouvel encaissement'), actions: [a('cancelReceipt', "Annuler l'encaissement", Ban, { disabled: true })] },
+  ],
+  [
+    'purchase',
+    {
+      icon: ShoppingCart,
+      title: (r) => text(getStoreByName('article')?.getById(text(r.ArticleId))?.Reference) || 'Nouvel achat',
+      actions: [
+        a('requestPriceQuote', 'Demander un prix', MessageSquare),
+        a('generateSupplierOrders', 'Générer les commandes fournisseur', ClipboardList),
+        a('replenishStock', 'Réapprovisionner le stock', PackagePlus),
+      ],
+    },
+  ],
+  [
+    'supplierOrder',
+    {
+      icon: ClipboardList,
+      title: fieldOr('SupplierOrderNumber', 'Nouvelle commande'),
+      actions: [a('openDocuments', 'Ouvrir les documents', FolderOpen), duplicate, a('receive', 'Réceptionner', PackageCheck)],
+    },
+  ],
+  ['supplierInvoice', { icon: FileInput, title: fieldOr('InvoiceNumber', 'Nouvelle facture fournisseur') }],
+  ['agency', { icon: Home, title: fieldOr('Name', 'Nouvelle agence'), actions: [duplicate] }],
+  ['company', { icon: Boxes, title: fieldOr('Name', 'Nouvelle société') }],
+];
+
+function configOf(endpoint: string, entry: Entry): EntityListConfig {
+  const build = entry.actions ? actions(endpoint, entry.actions) : undefined;
+  const config: EntityListConfig = {
+    endpoint,
+    icon: entry.icon,
+    sheet: entry.sheet === null ? null : sheetScreen(entry.sheet ?? `${endpoint[0]!.toUpperCase()}${endpoint.slice(1)}Sheet`),
+    getSheetTitle: entry.title,
+    ...(entry.allowSave === false ? { allowSave: false } : {}),
+    ...(entry.allowDelete === false ? { allowDelete: false } : {}),
+    ...(entry.allowCreate === false ? { allowCreate: false } : {}),
+  };
+  if (build) Object.defineProperty(config, 'toolbarActions', { get: build, enumerable: true });
+  return Object.freeze(config);
+}
+
+export const ENTITY_LIST_CONFIGS: Readonly<Record<string, EntityListConfig>> = Object.freeze(
+  Object.fromEntries(entries.map(([endpoint, entry]) => [endpoint, configOf(endpoint, entry)])),
+);

@@ -1,0 +1,43 @@
+// A list's toolbar action as a button over the selected records: the lock engine judges the
+// action on the selection (allowed as soon as one record allows it); a refused action is
+// disabled and tells the first refusal's reason.
+import { callCore } from '../../../core/callCore';
+import type { EntityRecord } from '../../../core/coreTypes';
+import { AccessLevel } from '../../../kit/form/AccessLevel';
+import type { ToolbarActionContext } from '../config/ToolbarActionContext';
+import type { ToolbarActionDef } from '../config/ToolbarActionDef';
+import type { TableExtraAction } from '../../tables/components/GenericTableProps';
+
+interface BulkVerdict {
+  level: AccessLevel;
+  refused: { index: number; id: string | null; reasonKey?: string; text?: string }[];
+}
+
+function verdictOf(endpoint: string, action: string, records: readonly EntityRecord[]): BulkVerdict {
+  try {
+    return callCore<BulkVerdict>('resolveBulkActionAccess', endpoint, records.map((r) => r.Id), action, null);
+  } catch {
+    // An entity without a lock machine (or a record the core does not hold) refuses nothing.
+    return { level: AccessLevel.Modify, refused: [] };
+  }
+}
+
+export function toolbarActionToExtraButton(
+  definition: ToolbarActionDef,
+  endpoint: string,
+  records: EntityRecord[],
+  context: ToolbarActionContext,
+): TableExtraAction {
+  const verdict = verdictOf(endpoint, definition.lockAction ?? definition.id, records);
+  const refused = verdict.level !== AccessLevel.Modify;
+  const own = typeof definition.disabled === 'function' ? definition.disabled(records) : definition.disabled === true;
+  const needsSelection = definition.requiresSelection === true && records.length === 0;
+  return {
+    id: definition.id,
+    icon: definition.icon,
+    tooltip: refused ? verdict.refused[0]?.text || definition.tooltip : definition.tooltip,
+    variant: definition.variant ?? 'btn-ghost',
+    disabled: refused || own || needsSelection,
+    onClick: () => void definition.onClick(records, context),
+  };
+}
