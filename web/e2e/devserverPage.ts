@@ -37,7 +37,8 @@ export interface Harness {
   clearRequestLog(): Promise<void>;
 }
 
-export async function startHarness(demo: 'small' | 'none' = 'small'): Promise<Harness> {
+/** `pagePath`: the harness page, one that sets `window.dataLayer.sessionLink` and `window.dataLayerReady`. */
+export async function startHarness(demo: 'small' | 'none' = 'small', pagePath = '/e2e/harness/dataLayer.html'): Promise<Harness> {
   if (!existsSync(devserverBin)) throw new Error(`no devserver at ${devserverBin}: build the native tree first`);
   const token = randomBytes(24).toString('hex');
   const vitePort = await freeLoopbackPort();
@@ -67,7 +68,7 @@ export async function startHarness(demo: 'small' | 'none' = 'small'): Promise<Ha
   await page.addInitScript((roots) => {
     (globalThis as unknown as HarnessGlobals).__VORLANE_SERVICE_ROOTS__ = roots;
   }, { businessApiUrl: businessRoot, authApiUrl: `http://127.0.0.1:${port}/auth/` });
-  await page.goto(`${origin}/e2e/harness/dataLayer.html`);
+  await page.goto(`${origin}${pagePath}`);
   await page.evaluate(async (t) => {
     const w = globalThis as unknown as HarnessGlobals;
     await w.dataLayerReady;

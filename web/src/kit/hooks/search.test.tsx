@@ -238,12 +238,15 @@ describe('useEntityAutocomplete', () => {
     );
   });
 
-  it('a chosen record missing from the cache is fetched once, 500 ms later', async () => {
+  it('a chosen record missing from the cache is asked for once, 500 ms later, through the batcher', async () => {
     ctx.server.table('article', [article(7)]);
     const view = auto({ storeName: 'article', activated: false, value: 'a7' });
     await wait(499);
     expect(fetches('article')).toHaveLength(0);
+    // Half a second, then the batcher's own gathering delay.
     await wait(1);
+    expect(fetches('article')).toHaveLength(0);
+    await wait(200);
     expect(fetches('article')).toEqual([expect.objectContaining({ PageSize: 1, Filters: { Operator: 'AND', Conditions: [{ Rule: { Id: 'a7' } }] } })]);
     expect(view.current().selectedItem?.Label).toBe('Circulateur 7');
 
@@ -254,6 +257,16 @@ describe('useEntityAutocomplete', () => {
     view.rerender({ storeName: 'article', activated: false, value: 'missing', labelField: 'Label' });
     await wait(2000);
     expect(fetches('article')).toHaveLength(1);
+  });
+
+  it('the missing records of two fields of one store cost one query', async () => {
+    ctx.server.table('article', [article(7), article(8)]);
+    const first = auto({ storeName: 'article', activated: false, value: 'a7' });
+    const second = auto({ storeName: 'article', activated: false, value: 'a8' });
+    await wait(700);
+    expect(fetches('article')).toHaveLength(1);
+    expect(first.current().selectedItem?.Label).toBe('Circulateur 7');
+    expect(second.current().selectedItem?.Label).toBe('Circulateur 8');
   });
 
   it('null conditions disable the field, and a name without a store answers empty', async () => {

@@ -1,6 +1,7 @@
 import { type UIEvent, useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
+import { entityRequestBatcher } from '../../data/batching/entityRequestBatcher';
 import { useStoreCache } from '../../data/hooks/useStoreCache';
 import { useStoreSelector } from '../../data/hooks/useStoreSelector';
 import { useStoreStatus } from '../../data/hooks/useStoreStatus';
@@ -160,10 +161,12 @@ export function useEntityAutocomplete(options: EntityAutocompleteOptions): Entit
     const timer = setTimeout(() => {
       if (store.getById(value) || tried.current.has(value)) return;
       tried.current.add(value);
-      void store.getAll(1, 1, callCore('flatAnd', [callCore('rule', 'Id', value)]), relationsRef.current);
+      // Through the batcher: a sheet of fields whose records are missing costs one query per
+      // store, and a record the label batch is already bringing is not asked for again.
+      entityRequestBatcher.requestEntityById(storeName, value, relationsRef.current);
     }, MISSING_VALUE_DELAY_MS);
     return () => clearTimeout(timer);
-  }, [missing, store, value]);
+  }, [missing, store, storeName, value]);
 
   const [typed, setTyped] = useState('');
   const { setSearchQuery, clearSearch: clearServerSearch, loadMore, hasMore } = search;
