@@ -1,10 +1,10 @@
 // The whole page, signed in against the devserver, with two sheets built on the entity sheet
 // frame until their dedicated screens exist: a client and a quotation, each a grid of plain
-// bound fields. The tests open and create records through `window.entitySheet`.
+// bound fields; tab titles come from the lists' registry. The tests open and create records
+// through `window.entitySheet`.
 import '../../src/index.css';
 import '../../src/modules/theme/styles/fonts';
 import { ChevronDown, ChevronUp, Stamp } from 'lucide-react';
-import type { EntityRecord } from '../../src/core/coreTypes';
 import { getStoreByName } from '../../src/data/stores/storeRegistry';
 import { installStoreMessageBoxes } from '../../src/kit/dialogs/installStoreMessageBoxes';
 import { EntitySheet } from '../../src/kit/entitySheet/EntitySheet';
@@ -23,14 +23,6 @@ import { sheetTabId } from '../../src/modules/tabs/utils/sheetTabId';
 import { registerTabScreen } from '../../src/modules/tabs/utils/tabScreens';
 import { resolveTabComponent } from '../../src/modules/tabs/utils/tabRegistry';
 import { startPage } from '../../src/shell/utils/startPage';
-import { registerEntityListConfigs } from '../../src/utils/getEntityListConfig';
-
-const quotationTitle = (record: EntityRecord) => (record.QuotationNumber as string | undefined) || 'Nouveau devis';
-
-registerEntityListConfigs(async () => [
-  { endpoint: 'client', getSheetTitle: (record: EntityRecord) => String(record.Reference ?? '') },
-  { endpoint: 'quotation', getSheetTitle: quotationTitle },
-]);
 
 const commands: string[] = [];
 
