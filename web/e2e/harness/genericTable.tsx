@@ -111,6 +111,43 @@ function DepotTable() {
   );
 }
 
+const frame = () => new Promise<number>((resolve) => requestAnimationFrame(resolve));
+
+function percentile(values: number[], p: number): number {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))] ?? 0;
+}
+
+/**
+ * Scrolls the grid from top to bottom, `stepPx` per frame. For each frame: the work of the
+ * scroll (the virtual window's update, React's commit, style and layout, forced at once) and
+ * the time between animation frames.
+ */
+async function scrollBench(stepPx: number) {
+  const grid = document.querySelector<HTMLElement>('[data-table-grid]')!;
+  grid.scrollTop = 0;
+  await frame();
+  await frame();
+  const work: number[] = [];
+  const intervals: number[] = [];
+  let last = await frame();
+  const bottom = grid.scrollHeight - grid.clientHeight;
+  while (grid.scrollTop < bottom) {
+    const t0 = performance.now();
+    grid.scrollTop = Math.min(bottom, grid.scrollTop + stepPx);
+    grid.dispatchEvent(new Event('scroll'));
+    grid.querySelector('tbody')!.getBoundingClientRect();
+    work.push(performance.now() - t0);
+    const now = await frame();
+    intervals.push(now - last);
+    last = now;
+  }
+  const rendered = grid.querySelectorAll('tbody tr[data-index]').length;
+  const lastIndex = Number(grid.querySelector('tbody tr[data-index]:last-of-type')?.getAttribute('data-index'));
+  const stats = (v: number[]) => ({ p50: percentile(v, 50), p95: percentile(v, 95), max: Math.max(...v) });
+  return { frames: work.length, work: stats(work), intervals: stats(intervals), rendered, lastIndex };
+}
+
 function Harness() {
   const activeTabId = useTabsStore((s) => s.activeTabId);
   const [shown, setShown] = useState(true);
@@ -165,6 +202,7 @@ async function start() {
         rowRenderProbe.onRender = (key) => log.renders.set(key, (log.renders.get(key) ?? 0) + 1);
       },
       renders: () => Object.fromEntries(log.renders),
+      scrollBench,
       openModal: () => {
         const layer = document.createElement('div');
         layer.className = MODAL_LAYER_CLASS;

@@ -7,6 +7,7 @@ import type { MouseEvent } from 'react';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { columnWidthPixels } from '../columns/columnWidthPixels';
 import type { TableColumn } from '../columns/TableColumn';
+import { useCellAccess } from '../hooks/useCellAccess';
 import { useCellStateStripes } from '../hooks/useCellStateStripes';
 import { useCtrlWheelHorizontalScroll } from '../hooks/useCtrlWheelHorizontalScroll';
 import { useDragToScroll } from '../hooks/useDragToScroll';
@@ -205,12 +206,17 @@ export function GenericTable(props: GenericTableProps) {
   // ---- Cells.
   const isCreated = useCallback((key: string) => (isCreatedItem ? isCreatedItem(key) : false), [isCreatedItem]);
   const dirtyKeys = useMemo(() => (dirtyIds ? new Set(dirtyIds) : NO_KEYS), [dirtyIds]);
-  const isCellReadOnly = useCallback((row: DisplayedRow, column: TableColumn) => {
-    const editable = column.editable;
-    if (editable === false) return true;
-    if (typeof editable === 'function') return !editable(row.record);
-    return false;
-  }, []);
+  const cellAccess = useCellAccess(entityName, columns, sheetAccess !== undefined && sheetAccess.level !== AccessLevel.Modify, sheetAccess?.reasonKey);
+  /** Shown read-only under lock display: refused by the locks, or by the column's `editable`. */
+  const isCellReadOnly = useCallback(
+    (row: DisplayedRow, column: TableColumn) => {
+      const editable = column.editable;
+      if (editable === false) return true;
+      if (typeof editable === 'function' && !editable(row.record)) return true;
+      return entityName !== undefined && cellAccess(row, column.key).level !== AccessLevel.Modify;
+    },
+    [entityName, cellAccess],
+  );
   const rowClassName = useCallback(
     (row: DisplayedRow, index: number) => {
       const classes = ['select-none'];

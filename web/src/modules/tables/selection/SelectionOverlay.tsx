@@ -17,7 +17,11 @@ export function SelectionOverlay({ grid, mode, selectionVersion, dataVersion }: 
   const [shownMode, setShownMode] = useState(mode);
   useLayoutEffect(() => {
     if (!grid) return;
-    const measure = () => setBoxes(selectionGroups(grid, mode));
+    // Nothing selected: nothing to measure while the grid scrolls.
+    const measure = () => {
+      const next = selectionGroups(grid, mode);
+      setBoxes((before) => (before.length === 0 && next.length === 0 ? before : next));
+    };
     measure();
     setShownMode(mode);
     const observer = new ResizeObserver(measure);

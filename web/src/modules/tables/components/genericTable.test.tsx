@@ -1,0 +1,191 @@
+// GenericTable over the core's stores in a DOM: cell attributes, lock display, which rows a
+// change re-renders, the replaceable body and leading column, handlers and focus requests.
+import '../../../kit/testing/withDom';
+import { act, type ReactNode } from 'react';
+import { createRoot, type Root } from 'react-dom/client';
+import { afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { useNodeCore } from '../../../../tests/support/useNodeCore';
+import type { EntityRecord } from '../../../core/coreTypes';
+import { getStoreByName } from '../../../data/stores/storeRegistry';
+import { initKitTexts } from '../../../kit/testing/initKitTexts';
+import type { TableColumn } from '../columns/TableColumn';
+import { rowRenderProbe } from '../hooks/rowRenderProbe';
+import { GenericTable } from './GenericTable';
+import type { GenericTableBodyProps } from './GenericTableBodyProps';
+import type { GenericTableProps } from './GenericTableProps';
+
+useNodeCore(['client']);
+beforeAll(() => initKitTexts());
+
+// The DOM here does no layout: the grid is given 600 pixels and each row 36, as Chromium lays them out.
+beforeAll(() => {
+  const own = HTMLElement.prototype.getBoundingClientRect;
+  HTMLElement.prototype.getBoundingClientRect = function (this: HTMLElement) {
+    if (this.hasAttribute('data-table-grid')) return new DOMRect(0, 0, 800, 600);
+    if (this.tagName === 'TR' && this.hasAttribute('data-index')) return new DOMRect(0, 0, 800, 36);
+    return own.call(this);
+  };
+  for (const [name, size] of [['clientHeight', 600], ['clientWidth', 800]] as const) {
+    const base = Object.getOwnPropertyDescriptor(HTMLElement.prototype, name) ?? Object.getOwnPropertyDescriptor(Element.prototype, name);
+    Object.defineProperty(HTMLElement.prototype, name, {
+      configurable: true,
+      get(this: HTMLElement) {
+        return this.hasAttribute('data-table-grid') ? size : (base?.get?.call(this) ?? 0);
+      },
+    });
+  }
+});
+
+let root: Root | undefined;
+let host: HTMLElement | undefined;
+afterEach(() => {
+  act(() => root?.unmount());
+  host?.remove();
+  root = undefined;
+  rowRenderProbe.onRender = null;
+});
+
+function mount(node: ReactNode): HTMLElement {
+  host = document.createElement('div');
+  host.style.height = '600px';
+  document.body.appendChild(host);
+  root = createRoot(host);
+  act(() => root!.render(node));
+  return host;
+}
+const rerender = (node: ReactNode) => act(() => root!.render(node));
+
+const columns: TableColumn[] = [
+  { key: 'Reference', header: 'Référence', sortable: true },
+  { key: 'Balance', header: 'Solde', type: 'currency', sortable: true },
+  { key: 'Information', header: 'Informations', sortable: false, fkSource: 'InfoSource' },
+];
+const rows = (n: number) => new Map<string, EntityRecord>(Array.from({ length: n }, (_, i) => [`r${i}`, { Id: `r${i}`, Reference: `REF-${i}`, Balance: i * 10 }]));
+const key = (r: EntityRecord) => String(r.Id);
+const cell = (view: HTMLElement, id: string, field: string) => view.querySelector<HTMLElement>(`td[data-item-id="${id}"][data-field="${field}"]`);
+const table = (props: Partial<GenericTableProps>) => <GenericTable data={rows(5)} columns={columns} keyExtractor={key} {...props} />;
+
+describe('cells', () => {
+  it('carry their row, column, record, field and source; a missing value shows "-"', () => {
+    const view = mount(table({ data: new Map([['a', { Id: 'a', Reference: 'X' }]]) }));
+    const info = cell(view, 'a', 'Information')!;
+    expect([info.dataset.rowIndex, info.dataset.columnIndex, info.dataset.fieldSource, info.textContent]).toEqual(['0', '2', 'InfoSource', '-']);
+    expect(cell(view, 'a', 'Reference')!.dataset.fieldSource).toBeUndefined();
+  });
+
+  it('compact rows have the small table style; a leading column adds a header cell and counts in the width', () => {
+    const view = mount(table({ compact: true, leadingColumnWidth: '40px' }));
+    const element = view.querySelector('table')!;
+    expect(element.className).toBe('table table-xs');
+    expect(element.style.width).toBe('calc(384px + 40px)');
+    expect(view.querySelectorAll('thead th')).toHaveLength(4);
+  });
+
+  it('under lock display the cells the locks refuse are marked read-only, never on crossed-out rows', () => {
+    const store = getStoreByName('client')!;
+    store.addItemsToCache([...rows(3).values()].map((r) => ({ ...r })));
+    const data = new Map([...store.itemsCache]);
+    const view = mount(table({ data, entityName: 'client', showLocks: true, isMarkedForDeletion: (id) => id === 'r2' }));
+    expect(view.querySelector('tbody')!.dataset.showLocks).toBe('true');
+    expect(cell(view, 'r0', 'Balance')!.dataset.readonly).toBe('true');
+    expect(cell(view, 'r0', 'Reference')!.dataset.readonly).toBeUndefined();
+    expect(cell(view, 'r2', 'Balance')!.dataset.readonly).toBeUndefined();
+    rerender(table({ data, entityName: 'client', showLocks: false }));
+    expect(cell(view, 'r0', 'Balance')!.dataset.readonly).toBeUndefined();
+  });
+
+  it('a column that is not editable, or not for that row, is read-only under lock display', () => {
+    const cols: TableColumn[] = [
+      { key: 'Reference', header: 'R', sortable: true, editable: false },
+      { key: 'Balance', header: 'B', sortable: true, editable: (r) => Number(r.Balance) > 10 },
+    ];
+    const view = mount(table({ columns: cols, showLocks: true }));
+    expect(['r0', 'r3'].map((id) => [cell(view, id, 'Reference')!.dataset.readonly, cell(view, id, 'Balance')!.dataset.readonly])).toEqual([
+      ['true', 'true'],
+      ['true', undefined],
+    ]);
+  });
+
+  it('zebra stripes on odd rows, not under lock display nor on selected or crossed-out rows', () => {
+    const view = mount(table({ isMarkedForDeletion: (id) => id === 'r3' }));
+    const classes = () => [...view.querySelectorAll('tbody tr[data-index]')].map((r) => r.className.includes('bg-base-200'));
+    expect(classes()).toEqual([false, true, false, false, false]);
+    act(() => cell(view, 'r1', 'Reference')!.click());
+    expect(classes()).toEqual([false, false, false, false, false]);
+    expect(view.querySelector('tr[data-index="3"]')!.className).toContain('line-through');
+  });
+});
+
+describe('what re-renders', () => {
+  it('one changed record re-renders its row only; a click re-renders only the rows whose selection moved', () => {
+    let data = rows(8);
+    const view = mount(table({ data }));
+    const renders: string[] = [];
+    rowRenderProbe.onRender = (k) => renders.push(k);
+    data = new Map(data);
+    data.set('r4', { ...data.get('r4')!, Reference: 'CHANGED' });
+    rerender(table({ data }));
+    expect(renders).toEqual(['r4']);
+    expect(cell(view, 'r4', 'Reference')!.textContent).toBe('CHANGED');
+    renders.length = 0;
+    act(() => cell(view, 'r2', 'Reference')!.click());
+    expect(renders).toEqual(['r2']);
+    renders.length = 0;
+    act(() => cell(view, 'r6', 'Reference')!.click());
+    expect(renders.sort()).toEqual(['r2', 'r6']);
+  });
+});
+
+describe('body, handlers and requests', () => {
+  it('a body component gets the displayed rows, the window and the handlers', () => {
+    let seen: GenericTableBodyProps | undefined;
+    function Body(props: GenericTableBodyProps) {
+      seen = props;
+      return (
+        <tbody onClick={props.handlers.onClick}>
+          {props.virtualItems.map((v) => (
+            <tr key={v.key} data-index={v.index}>
+              <td data-row-index={v.index} data-column-index={0} data-custom="">
+                {props.rows[v.index]!.key}
+              </td>
+            </tr>
+          ))}
+        </tbody>
+      );
+    }
+    const view = mount(table({ bodyComponent: Body, createdItemIds: new Set(['r9']), getCachedItem: (k) => (k === 'r9' ? { Id: 'r9' } : undefined) }));
+    expect(seen!.rows.map((r) => r.key)).toEqual(['r9', 'r0', 'r1', 'r2', 'r3', 'r4']);
+    expect(view.querySelectorAll('td[data-custom]')).toHaveLength(6);
+    act(() => view.querySelector<HTMLElement>('td[data-row-index="2"]')!.click());
+    expect([...seen!.selectedRows]).toEqual(['r1']);
+  });
+
+  it('double and middle clicks reach their handlers with the record; a middle press is cancelled', () => {
+    const calls: string[] = [];
+    const view = mount(table({ onRowDoubleClick: (r) => calls.push(`double ${r.Id}`), onRowMiddleClick: (r) => calls.push(`middle ${r.Id}`) }));
+    const target = cell(view, 'r1', 'Balance')!;
+    act(() => {
+      target.dispatchEvent(new MouseEvent('dblclick', { bubbles: true }));
+      target.dispatchEvent(new MouseEvent('auxclick', { bubbles: true, button: 1 }));
+    });
+    const press = new MouseEvent('mousedown', { bubbles: true, cancelable: true, button: 1 });
+    act(() => {
+      target.dispatchEvent(press);
+    });
+    expect(calls).toEqual(['double r1', 'middle r1']);
+    expect(press.defaultPrevented).toBe(true);
+  });
+
+  it('a focus request for a row not displayed yet is served once the row shows, while the tick is the same', () => {
+    const changes: string[][] = [];
+    const props = { onSelectionChange: (c: { selectedRows: ReadonlySet<string> }) => changes.push([...c.selectedRows]) };
+    const view = mount(table({ ...props, focusRowRequest: { rowId: 'r7', tick: 1 } }));
+    expect(view.querySelectorAll('tr.row-selected')).toHaveLength(0);
+    rerender(table({ ...props, data: rows(8), focusRowRequest: { rowId: 'r7', tick: 1 } }));
+    expect(changes.at(-1)).toEqual(['r7']);
+    // The same tick again is not served twice.
+    act(() => cell(view, 'r0', 'Reference')!.click());
+    rerender(table({ ...props, data: rows(9), focusRowRequest: { rowId: 'r7', tick: 1 } }));
+    expect(changes.at(-1)).toEqual(['r0']);
+  });
+});
