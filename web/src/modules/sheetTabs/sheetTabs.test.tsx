@@ -5,6 +5,7 @@ import '../../kit/testing/withDom';
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useNodeCore } from '../../../tests/support/useNodeCore';
+import { entityRequestBatcher } from '../../data/batching/entityRequestBatcher';
 import { useStoreItem } from '../../data/hooks/useStoreItem';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { notify } from '../../kit/dialogs/notify';
@@ -18,6 +19,7 @@ import { setTabsRegistry, useTabsStore } from '../tabs/state/useTabsStore';
 import { useEntityTabAutoClose } from './hooks/useEntityTabAutoClose';
 import { useSheetTabTitleSync } from './hooks/useSheetTabTitleSync';
 import { parseSheetTabId } from './utils/parseSheetTabId';
+import { prefetchSheetRelations } from './utils/prefetchSheetRelations';
 
 const ctx = useNodeCore(['depot', 'client', 'quotation']);
 const { mount } = mountForTest();
@@ -171,5 +173,32 @@ describe('the sheet tab title', () => {
     await settle();
     expect(title(tabId)).toBe('D2026042');
     expect(title('host')).toBe('Hôte');
+  });
+});
+
+describe('prefetching a sheet\'s parents', () => {
+  const SC = '0190a000-0000-7000-8000-0000000000a1';
+  const S = '0190a000-0000-7000-8000-0000000000a2';
+  const C = '0190a000-0000-7000-8000-0000000000a3';
+  const LE = '0190a000-0000-7000-8000-0000000000a4';
+  const payer = {
+    path: 'payingClient',
+    fkField: 'PayingClientId',
+    store: 'client',
+    expand: [{ path: 'legalEntity', fkField: 'LegalEntityId', store: 'legalEntity', expand: [] }],
+  };
+  it.each([
+    { how: 'a path whose first record is missing asks for it with the rest of the path', cached: {}, expand: ['siteClient.site'], asked: [['siteClient', SC, ['site']]] },
+    { how: 'a path walked through a cached record asks for the next one', cached: { siteClient: [{ Id: SC, SiteId: S }] }, expand: ['siteClient.site'], asked: [['site', S, undefined]] },
+    { how: 'a path whose records are all cached asks nothing', cached: { siteClient: [{ Id: SC, SiteId: S }], site: [{ Id: S }] }, expand: ['siteClient.site'], asked: [] },
+    { how: 'a link whose record is missing asks for it with its nested paths', cached: {}, expand: [payer], asked: [['client', C, ['legalEntity']]] },
+    { how: 'a link whose record is cached applies its nested links to it', cached: { client: [{ Id: C, LegalEntityId: LE }] }, expand: [payer], asked: [['legalEntity', LE, undefined]] },
+    { how: 'an empty foreign key stops there', cached: {}, expand: [{ ...payer, fkField: 'NoSuchId' }, 'contract'], asked: [] },
+  ])('$how', ({ cached, expand, asked }) => {
+    for (const store of ['siteClient', 'site', 'legalEntity']) getStoreByName(store)!.reset();
+    for (const [store, records] of Object.entries(cached)) getStoreByName(store)!.addItemsToCache(records);
+    const request = vi.spyOn(entityRequestBatcher, 'requestEntityById').mockImplementation(() => undefined);
+    prefetchSheetRelations({ Id: 'q1', SiteClientId: SC, PayingClientId: C }, expand as never);
+    expect(request.mock.calls).toEqual(asked);
   });
 });
