@@ -3,6 +3,7 @@ import { getStoreByName } from '../../data/stores/storeRegistry';
 import type { EntityStore } from '../../data/stores/EntityStore';
 import { controlsText } from '../dialogs/controlsText';
 import { AccessLevel } from '../form/AccessLevel';
+import type { AccessResult } from '../form/AccessResult';
 import { translateAccessReason } from '../form/translateAccessReason';
 import { useActionAccess } from '../form/useActionAccess';
 import { ActionSlot } from './ActionSlot';
@@ -55,16 +56,16 @@ function StandardAction({
   props,
   t,
   marked,
+  deletion,
 }: {
   action: StandardSheetAction;
   store: EntityStore;
   props: SheetBannerActionsProps;
   t: string;
   marked: boolean;
+  deletion: AccessResult;
 }) {
   const { endpoint, itemId, title = '', onPrint, onSave, onRefresh, isReadOnly = false, isSaving = false, isRefreshing = false } = props;
-  // Resolved for every standard action so the hooks keep their order; only delete reads it.
-  const deletion = useActionAccess(endpoint, 'delete', itemId, isReadOnly);
   const text = (key: string, values?: Record<string, unknown>) => controlsText(`sheet.${key}`, { entity: t, ...values });
   switch (action) {
     case 'preview': {
@@ -139,6 +140,8 @@ export function SheetBannerActions(props: SheetBannerActionsProps) {
   const store = getStoreByName(endpoint);
   if (!store) throw new Error(`SheetBannerActions: store introuvable pour "${endpoint}"`);
   const marked = useMarkedForDeletion(store, itemId);
+  // The delete lock, read with the banner's read-only state as surface.
+  const deletion = useActionAccess(endpoint, 'delete', itemId, props.isReadOnly ?? false);
   if (standardActions.length === 0 && customActions.length === 0) return null;
   const t = entityType.toLowerCase();
   return (
@@ -148,7 +151,7 @@ export function SheetBannerActions(props: SheetBannerActionsProps) {
       ))}
       {customActions.length > 0 && standardActions.length > 0 && <div className="divider divider-horizontal mx-0.5 w-px" />}
       {standardActions.map((action) => (
-        <StandardAction key={action} action={action} store={store} props={props} t={t} marked={marked} />
+        <StandardAction key={action} action={action} store={store} props={props} t={t} marked={marked} deletion={deletion} />
       ))}
     </div>
   );

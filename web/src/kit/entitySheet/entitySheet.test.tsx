@@ -229,6 +229,48 @@ describe('EntitySheet', () => {
     expect(save).toHaveBeenCalledTimes(shortcut ? 1 : 0);
   });
 
+  it.each([
+    { underContract: false, marked: false, disabled: true, title: 'Client hors contrat' },
+    { underContract: true, marked: false, disabled: false, title: "Planifier l'entretien" },
+    { underContract: true, marked: true, disabled: false, title: "Planifier l'entretien" },
+  ])('a command under its own lock: under contract $underContract, marked for deletion $marked → disabled $disabled, "$title"', async ({ underContract, marked, disabled, title }) => {
+    const clients = getStoreByName('client')!;
+    clients.addItemToCache({ Id: C1, Reference: 'CL-1', UnderContract: underContract });
+    if (marked) clients.markForDeletion(C1);
+    const plan: BannerActionButton = { id: 'planPeriodicMaintenance', icon: () => null, title: "Planifier l'entretien", onClick: vi.fn() };
+    const view = mount(<Sheet endpoint="client" entityId={C1} field="Reference" save={vi.fn()} customActions={[plan]} />);
+    await settle();
+    expect(button(view, 'planPeriodicMaintenance')!.disabled).toBe(disabled);
+    expect(action(view, 'planPeriodicMaintenance')!.title).toBe(title);
+    // The commands come first, then a divider, then the standard actions.
+    expect([...view.querySelectorAll<HTMLElement>('[data-sheet-action]')].map((e) => e.dataset.sheetAction)).toEqual([
+      'planPeriodicMaintenance', 'preview', 'save', 'revert', 'delete',
+    ]);
+  });
+
+  it('badges and a middle header content: a three-column banner, one dot per badge in its variant colour', async () => {
+    depot().addItemToCache({ Id: D1, Name: 'Central' });
+    const view = mount(
+      <Sheet
+        endpoint="depot"
+        entityId={D1}
+        field="Name"
+        subtitle="Dépôt principal"
+        badges={[{ variant: 'success', text: 'Actif' }, { text: 'Neutre' }]}
+        headerContent={<span data-testid="middle">Milieu</span>}
+      />,
+    );
+    await settle();
+    const banner = view.querySelector<HTMLElement>('[data-sheet-banner]')!;
+    expect(banner.style.gridTemplateColumns).toBe('1fr auto 1fr');
+    expect(banner.querySelector('[data-testid="middle"]')).not.toBeNull();
+    const badges = [...banner.querySelectorAll<HTMLElement>('[data-sheet-badge]')];
+    expect(badges.map((b) => [b.dataset.sheetBadge, b.textContent])).toEqual([['success', 'Actif'], ['neutral', 'Neutre']]);
+    expect(badges[0]!.querySelector('.bg-success')).not.toBeNull();
+    // Without save handed over, no save button and no shortcut.
+    expect(action(view, 'save')).toBeNull();
+  });
+
   it('tabs: only the active panel is drawn, a keepMounted panel stays mounted once visited, each tab binds its own fields', async () => {
     depot().addItemToCache({ Id: D1, Name: 'Central' });
     const onTabChange = vi.fn();
