@@ -5,7 +5,11 @@
 import i18next from 'i18next';
 import { createRoot } from 'react-dom/client';
 import '../../src/index.css';
+import { callCore } from '../../src/core/callCore';
+import type { QueryStart } from '../../src/core/coreTypes';
 import { loadCore } from '../../src/core/loadCore';
+import { applyCoreChanges } from '../../src/data/stores/applyCoreChanges';
+import { performRequest } from '../../src/data/transport/performRequest';
 import { preloadAllStores } from '../../src/data/preload/preloadAllStores';
 import { getStoreByName } from '../../src/data/stores/storeRegistry';
 import { sessionLink } from '../../src/data/transport/sessionLink';
@@ -83,6 +87,40 @@ const listsHarness = {
     useTabsStore.getState().openTab({ id: `article-history-${articleId}`, title: 'Historique', component: ArticleHistory, props: { articleId } }),
   tabs: () => useTabsStore.getState().tabs.map((t) => ({ id: t.id, title: t.title })),
   activeTabId: () => useTabsStore.getState().activeTabId,
+  closeTab: (id: string) => useTabsStore.getState().closeTab(id),
+  /**
+   * Milliseconds from opening a list tab to its first `rows` rows rendered: the page fetched
+   * with its relations, applied to the stores and drawn. The list's store is emptied first.
+   */
+  /** Milliseconds of the page query alone (request, answer applied to the stores), for comparison. */
+  async timePageQuery(endpoint: string, relations: string[]): Promise<{ ms: number; request: number; core: number; copy: number }> {
+    const store = getStoreByName(endpoint)!;
+    store.reset();
+    const started = performance.now();
+    const start = callCore<QueryStart>('getAll', endpoint, { pageSize: 50, page: 1, relations, filterTree: null, orderBy: null });
+    applyCoreChanges();
+    const answer = await performRequest(start.request!, `GET ${endpoint}`);
+    const received = performance.now();
+    callCore('finishGetAll', endpoint, start.ticket, answer);
+    const finished = performance.now();
+    applyCoreChanges();
+    const copied = performance.now();
+    return { ms: copied - started, request: received - started, core: finished - received, copy: copied - finished };
+  },
+  async timeListOpen(tabId: string, endpoint: string, rows: number): Promise<{ ms: number; rows: number }> {
+    useTabsStore.getState().closeTab(tabId);
+    getStoreByName(endpoint)!.reset();
+    await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 50)));
+    const started = performance.now();
+    openTabById(tabId);
+    for (;;) {
+      await new Promise((resolve) => requestAnimationFrame(resolve));
+      const page = document.querySelector(`[data-testid="generic-list-page"][data-endpoint="${endpoint}"]`);
+      const shown = page ? new Set([...page.querySelectorAll('td[data-item-id]')].map((td) => td.getAttribute('data-item-id'))).size : 0;
+      if (shown >= rows) return { ms: performance.now() - started, rows: shown };
+      if (performance.now() - started > 30_000) throw new Error(`only ${shown} rows after 30 s`);
+    }
+  },
   configs: ENTITY_LIST_CONFIGS,
   listActionHandlers,
   setConfigValue,

@@ -1,0 +1,99 @@
+// A list page against the devserver in headless Chromium: from opening the list's tab to its
+// first page of 50 rows drawn, with the relations its columns need fetched in the same query,
+// the records applied to the stores and the rows rendered (the list's store emptied before
+// each run; the configuration and React's production build warm). Demo data "large".
+// Run from the repository after building both trees: `node bench/list_page_bench.mjs`
+// (BENCH_LIST=appointments|clients|..., BENCH_RUNS).
+import { spawn } from 'node:child_process';
+import { randomBytes } from 'node:crypto';
+import { createRequire } from 'node:module';
+import os from 'node:os';
+import path from 'node:path';
+import { createInterface } from 'node:readline';
+import { fileURLToPath } from 'node:url';
+
+const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+const webDir = path.join(repo, 'web');
+const require = createRequire(path.join(webDir, 'package.json'));
+const { createServer } = await import(require.resolve('vite'));
+const { chromium } = require('playwright-core');
+
+const LIST = process.env.BENCH_LIST ?? 'appointments';
+const ENDPOINT = LIST.slice(0, -1);
+const RUNS = Number(process.env.BENCH_RUNS ?? 15);
+const ADMIN = '0b5e3f1a-6c1d-4e2a-9f00-000000000001';
+const token = randomBytes(24).toString('hex');
+
+const vite = await createServer({
+  mode: 'production',
+  define: { 'process.env.NODE_ENV': '"production"' },
+  cacheDir: path.join(os.tmpdir(), 'vorlane-list-bench-vite'),
+  root: webDir,
+  configFile: path.join(webDir, 'vite.config.ts'),
+  logLevel: 'warn',
+  server: { host: '127.0.0.1', port: 0, hmr: false },
+});
+await vite.listen();
+const origin = `http://127.0.0.1:${vite.httpServer.address().port}`;
+const server = spawn(
+  process.env.VORLANE_DEVSERVER_BIN ?? path.join(repo, 'build/bin/vorlane-devserver'),
+  ['--port', '0', '--db', ':memory:', '--demo', 'large', '--threads', '2', '--test-hooks', '--origin', origin],
+  { stdio: ['ignore', 'pipe', 'ignore'], env: { ...process.env, VORLANE_DEV_TOKEN: token, VORLANE_DEV_DEMO_PASSWORD: randomBytes(12).toString('hex') } },
+);
+const port = await new Promise((resolve, reject) => {
+  server.once('exit', (code) => reject(new Error(`devserver exited with ${code}`)));
+  createInterface({ input: server.stdout }).on('line', (line) => {
+    const m = /^listening on http:\/\/127\.0\.0\.1:(\d+)$/.exec(line);
+    if (m) resolve(m[1]);
+  });
+});
+const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--headless', '--no-sandbox', '--disable-gpu'] });
+try {
+  const page = await browser.newPage({ viewport: { width: 1600, height: 2400 } });
+  await page.addInitScript((roots) => {
+    globalThis.__VORLANE_SERVICE_ROOTS__ = roots;
+  }, { businessApiUrl: `http://127.0.0.1:${port}/api/`, authApiUrl: `http://127.0.0.1:${port}/auth/` });
+  await page.goto(`${origin}/e2e/harness/lists.html`);
+  await page.waitForFunction(() => 'listsHarnessReady' in globalThis, undefined, { timeout: 180_000 });
+  await page.evaluate(async ([userId, t]) => {
+    await window.listsHarnessReady;
+    await window.listsHarness.signIn(userId, t);
+  }, [ADMIN, token]);
+  const runs = [];
+  let rows = 0;
+  for (let i = 0; i < RUNS + 2; i++) {
+    const run = await page.evaluate(([tab, endpoint]) => window.listsHarness.timeListOpen(tab, endpoint, 50), [LIST, ENDPOINT]);
+    rows = run.rows;
+    if (i >= 2) runs.push(run.ms);
+  }
+  const log = await (await fetch(`http://127.0.0.1:${port}/api/_devserver/requests`, { headers: { Authorization: `Bearer ${token}` } })).json();
+  const last = log.filter((e) => e.path === `/api/${ENDPOINT.toLowerCase()}/fetch`).at(-1);
+  const query = last ? JSON.parse(last.body) : {};
+  const perOpen = {};
+  for (const e of log) perOpen[e.path] = (perOpen[e.path] ?? 0) + 1;
+  console.log('requests during the runs:', JSON.stringify(perOpen));
+  const queries = [];
+  for (let i = 0; i < RUNS; i++)
+    queries.push(await page.evaluate(([endpoint, relations]) => window.listsHarness.timePageQuery(endpoint, relations), [ENDPOINT, query.Relations ?? []]));
+  const mid = (key) => queries.map((q) => q[key]).sort((a, b) => a - b)[Math.floor(queries.length / 2)];
+  const raw = [];
+  for (let i = 0; i < RUNS; i++) {
+    const started = performance.now();
+    const answer = await fetch(`http://127.0.0.1:${port}/api/${ENDPOINT.toLowerCase()}/fetch`, { method: 'POST', headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' }, body: last.body });
+    const text = await answer.text();
+    raw.push([performance.now() - started, text.length]);
+  }
+  raw.sort((a, b) => a[0] - b[0]);
+  runs.sort((a, b) => a - b);
+  const median = runs[Math.floor(runs.length / 2)];
+  console.log(`${LIST}: ${rows} rows of a 50-row page fetched with its relations (${(query.Relations ?? []).join(', ') || 'none'}), applied and rendered`);
+  console.log(`median ${median.toFixed(1)} ms, best ${runs[0].toFixed(1)} ms, worst ${runs.at(-1).toFixed(1)} ms (${RUNS} runs after 2 warm-ups)`);
+  console.log(`the devserver's answer alone (from Node): median ${raw[Math.floor(raw.length / 2)][0].toFixed(1)} ms, ${raw[0][1]} bytes`);
+  console.log(
+    `the page query alone: median ${mid('ms').toFixed(1)} ms = request ${mid('request').toFixed(1)} + core reading the answer ${mid('core').toFixed(1)} + page copy of the changes ${mid('copy').toFixed(1)}`,
+  );
+} finally {
+  await browser.close();
+  await vite.close();
+  if (server.exitCode === null) server.kill('SIGTERM');
+}
