@@ -121,6 +121,47 @@ describe('the clients list', () => {
   });
 });
 
+describe('creating rows from a list', () => {
+  const created = (endpoint: string) =>
+    h.page.evaluate((e) => [...(globalThis as unknown as ListsWindow).listsHarness.getStoreByName(e)!.createdItemIds], endpoint);
+
+  it('opens the new client\'s sheet in front, or leaves it in the list when the user said so', async () => {
+    await openTab('clients');
+    const [first] = await rowIds('client');
+    await cellOf('client', first!).click();
+    await h.page.keyboard.press('Control+Space');
+    await expect.poll(async () => (await created('client')).length).toBe(1);
+    const [id] = await created('client');
+    await expect.poll(activeTab).toBe(`client-${id}`);
+    expect((await tabs()).find((t) => t.id === `client-${id}`)?.title).toBe('Nouveau client');
+
+    await h.page.evaluate(() => (globalThis as unknown as ListsWindow).listsHarness.setConfigValue('openSheetOnCreate', false));
+    await openTab('clients');
+    await cellOf('client', first!).click();
+    await h.page.keyboard.press('Control+Space');
+    await expect.poll(async () => (await created('client')).length).toBe(2);
+    const second = (await created('client')).find((c) => c !== id)!;
+    expect(await activeTab()).toBe('clients');
+    expect((await tabs()).some((t) => t.id === `client-${second}`)).toBe(false);
+    expect(await rowIds('client')).toContain(second);
+    await h.page.evaluate(() => {
+      const w = (globalThis as unknown as ListsWindow).listsHarness;
+      w.getStoreByName('client')!.revertAllItems();
+      w.setConfigValue('openSheetOnCreate', true);
+    });
+  });
+
+  it('creates nothing on the device list', async () => {
+    await openTab('devices');
+    await list('device').locator('td[data-item-id]').first().waitFor();
+    const [first] = await rowIds('device');
+    await cellOf('device', first!).click();
+    await h.page.keyboard.press('Control+Space');
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    expect(await created('device')).toEqual([]);
+  });
+});
+
 describe('article history tabs', () => {
   it('reuse the pages already fetched when switching back to a tab', async () => {
     const articleId = await h.page.evaluate(async () => {
