@@ -4,6 +4,7 @@
 // Options: surfaceReadOnly, surfaceReasonKey, right (0 None, 1 ReadOnly, 2 Modify),
 // collectionsLoaded, root {endpoint, id}, isNew (by default: the record is in the store's
 // created set).
+#include <algorithm>
 #include "core_runtime_access.hpp"
 #include "vorlane/locks/messages.hpp"
 #include "vorlane/locks/resolve.hpp"
@@ -182,6 +183,14 @@ const OpRegistrar registrar{
        for (auto d : dependencies) out["dependsOn"].push_back(std::string(d));
        out["params"] = Json::array();
        for (auto p : params) out["params"].push_back(std::string(p));
+       // The other stores its locks read (a composite's components, say): a change there can
+       // move the lock without any field of the record moving.
+       const auto& fieldLocks = field ? registry.getFieldLocks(entity, name) : registry.getActionLocks(entity, name);
+       std::vector<std::string> reads;
+       for (const locks::MaeLock* lock : fieldLocks)
+         for (const locks::MaeRead& read : lock->reads)
+           if (std::find(reads.begin(), reads.end(), read.entity) == reads.end()) reads.emplace_back(read.entity);
+       out["reads"] = reads;
        return out;
      }},
     {"maeStartupLine", [](Session&, const Json&) -> Result<Json> { return Json(locks::maeStartupLine(locks::maeRegistry())); }},

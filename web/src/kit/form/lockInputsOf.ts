@@ -7,10 +7,12 @@ export interface LockInputs {
   dependsOn: readonly string[];
   /** The company parameters they read. */
   params: readonly string[];
+  /** The other stores they read (an article's components): their changes can move the lock too. */
+  reads: readonly string[];
 }
 
 const cache = new Map<string, LockInputs>();
-const NONE: LockInputs = Object.freeze({ governed: false, dependsOn: Object.freeze([]), params: Object.freeze([]) });
+const NONE: LockInputs = Object.freeze({ governed: false, dependsOn: Object.freeze([]), params: Object.freeze([]), reads: Object.freeze([]) });
 
 /** What the locks of a field or an action of an entity read (asked of the core once, then kept). */
 export function lockInputsOf(entity: string | undefined, kind: 'field' | 'action', name: string | undefined): LockInputs {

@@ -23,7 +23,7 @@ export function useAccess(
   // Child collections are loaded only in the record's own sheet; elsewhere locks that need
   // them answer "unknown".
   const collectionsLoaded = sheet !== null && sheet.endpoint === entity;
-  const { maeContext, signature, present } = useLockInputs(
+  const { maeContext, signature, present, readsVersion } = useLockInputs(
     inputs.governed ? entity : undefined,
     recordId,
     inputs.dependsOn,
@@ -31,13 +31,15 @@ export function useAccess(
     collectionsLoaded,
     sheet?.endpoint,
     sheet?.entityId,
+    inputs.reads,
   );
   const hasRecord = inputs.governed && present;
   return useMemo(
     () =>
       resolveAccess({ kind, entity, name, recordId, governed: inputs.governed, hasRecord, surfaceReadOnly, surfaceReasonKey, maeContext }),
-    // `signature` stands for the record fields the locks read.
+    // `signature` stands for the record fields the locks read, `readsVersion` for the other
+    // stores they read.
     // eslint-disable-next-line react-hooks/exhaustive-deps
-    [kind, entity, name, recordId, inputs, hasRecord, surfaceReadOnly, surfaceReasonKey, maeContext, signature],
+    [kind, entity, name, recordId, inputs, hasRecord, surfaceReadOnly, surfaceReasonKey, maeContext, signature, readsVersion],
   );
 }

@@ -6,6 +6,7 @@ import { useMaeContext } from './useMaeContext';
 
 const noSubscription = () => () => undefined;
 const EMPTY: readonly unknown[] = Object.freeze([]);
+const EMPTY_NAMES: readonly string[] = Object.freeze([]);
 
 export interface LockInputsState {
   maeContext: MaeContext;
@@ -15,12 +16,15 @@ export interface LockInputsState {
   readItem: () => EntityRecord | undefined;
   /** The record is in the cache (subscribed). */
   present: boolean;
+  /** The change counters of the other stores the locks read; moves when one of them changes. */
+  readsVersion: string;
 }
 
 /**
  * What a lock evaluation of one record needs, subscribed narrowly: the caller re-renders when
  * one of `dependencyFields` of the record changes, when the record's created mark changes,
- * or when one of `paramKeys` changes, never on other edits of the record. Without a store
+ * when one of `paramKeys` changes, or when a store of `readStores` changes (a composite's
+ * components), never on other edits of the record. Without a store
  * for the endpoint (or without an id) it answers an empty signature and a new-less context.
  */
 export function useLockInputs(
@@ -31,6 +35,7 @@ export function useLockInputs(
   collectionsLoaded = false,
   rootEndpoint?: string,
   rootId?: string,
+  readStores: readonly string[] = EMPTY_NAMES,
 ): LockInputsState {
   const store = endpoint ? getStoreByName(endpoint) : undefined;
   const fieldsKey = dependencyFields.join('\u0000');
@@ -65,7 +70,19 @@ export function useLockInputs(
   const isNew = (status & 1) === 1;
   const present = (status & 2) === 2;
 
+  const readsKey = store && recordId ? readStores.join('\u0000') : '';
+  const subscribeReads = useMemo(() => {
+    if (!readsKey) return noSubscription;
+    const read = readsKey.split('\u0000').map((name) => getStoreByName(name));
+    return (wake: () => void) => {
+      const offs = read.map((s) => (s ? s.mirror.subscribe(wake) : () => undefined));
+      return () => offs.forEach((off) => off());
+    };
+  }, [readsKey]);
+  const readReads = () => (readsKey ? readsKey.split('\u0000').map((name) => getStoreByName(name)?.mirror.version ?? 0).join(',') : '');
+  const readsVersion = useSyncExternalStore(subscribeReads, readReads, readReads);
+
   const maeContext = useMaeContext(isNew, paramKeys, collectionsLoaded, rootEndpoint, rootId);
   const readItem = useCallback(() => (store && recordId ? store.getById(recordId) : undefined), [store, recordId]);
-  return { maeContext, signature, readItem, present };
+  return { maeContext, signature, readItem, present, readsVersion };
 }

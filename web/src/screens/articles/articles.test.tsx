@@ -6,10 +6,12 @@ import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vite
 import { useNodeCore } from '../../../tests/support/useNodeCore';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { FormProvider } from '../../kit/form/FormProvider';
+import { SheetContextProvider } from '../../kit/form/SheetContextProvider';
 import { advanceAndSettle } from '../../kit/search/testing/advanceAndSettle';
 import { mountForTest } from '../../kit/search/testing/mountForTest';
 import { settle } from '../../kit/search/testing/settle';
 import { initKitTexts } from '../../kit/testing/initKitTexts';
+import { loadEntityRelations } from '../../data/relations/loadEntityRelations';
 import { useTabsStore } from '../../modules/tabs/state/useTabsStore';
 import { ArticleMainSection } from './ArticleMainSection';
 import { duplicateArticle } from './duplicateArticle';
@@ -19,6 +21,7 @@ beforeAll(() => initKitTexts());
 const { mount } = mountForTest();
 const articles = () => getStoreByName('article')!;
 const A1 = '0190a000-0000-7000-8000-0000000000a1';
+const TYPE_LOCK_REASON = "Supprimez d'abord les composants pour changer le type de cet ouvrage";
 const FAMILY = '0190a000-0000-7000-8000-0000000000f1';
 // What an article must hold to pass validation.
 const VALID = { ProcessedInStock: false, ConsideredForRestocking: false, VisibleWorkOrderHistory: false, IsStockUpdated: false, FixedPrice: false };
@@ -42,9 +45,11 @@ describe('ArticleMainSection', () => {
   const section = (article: Record<string, unknown>) => {
     articles().addItemsToCache([{ Id: A1, Type: 'P', Reference: 'ART1', Label: 'Circulateur', ...article }]);
     return mount(
-      <FormProvider storeName="article" itemId={A1}>
-        <ArticleMainSection />
-      </FormProvider>,
+      <SheetContextProvider endpoint="article" entityId={A1}>
+        <FormProvider storeName="article" itemId={A1}>
+          <ArticleMainSection />
+        </FormProvider>
+      </SheetContextProvider>,
     );
   };
   const openField = async (view: HTMLElement, field: string) => {
@@ -79,6 +84,24 @@ describe('ArticleMainSection', () => {
     const view = section({ ArticleFamilyId: family });
     await openField(view, 'ArticleSubFamilyId');
     expect(listed()).toEqual(offered);
+  });
+
+  it('the type of a composite article locks once it has a component, and frees when the component goes', async () => {
+    // The sheet has loaded the article's collections, so its component rows are known.
+    ctx.server.table('article', [{ Id: A1, Type: 'O', Reference: 'OUV1', Label: 'Ouvrage' }]);
+    answerEmptyPages();
+    await loadEntityRelations('article', A1);
+    const view = section({ Type: 'O' });
+    const typeLocked = () => view.querySelector('[data-field=Type] [data-combobox]') === null;
+    expect(typeLocked()).toBe(false);
+    let component = '';
+    act(() => {
+      component = getStoreByName('componentArticle')!.createItemLocally({ MainArticleId: A1, Label: 'Circulateur', Quantity: 1 });
+    });
+    expect(typeLocked()).toBe(true);
+    expect(view.querySelector('[data-field=Type]')!.getAttribute('title')).toBe(TYPE_LOCK_REASON);
+    act(() => getStoreByName('componentArticle')!.revertCreate(component));
+    expect(typeLocked()).toBe(false);
   });
 
   it('without a family the sub-family waits for one', () => {
