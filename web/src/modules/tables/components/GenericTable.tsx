@@ -32,6 +32,21 @@ import type { DisplayedRow } from '../utils/DisplayedRow';
 import { parseCellKey } from '../utils/parseCellKey';
 import { tableDataKeys } from '../utils/tableDataKeys';
 import { tableDataRecord } from '../utils/tableDataRecord';
+import { addAnchorOf } from '../editing/addAnchorOf';
+import { isColumnEditableFor } from '../editing/isColumnEditableFor';
+import { selectionColumn } from '../editing/selectionColumn';
+import { useCellEditState } from '../editing/useCellEditState';
+import { useEditFollowsSelection } from '../editing/useEditFollowsSelection';
+import { usePendingEditTriggers } from '../editing/usePendingEditTriggers';
+import { useRowEditing } from '../editing/useRowEditing';
+import { TableHeader } from '../header/TableHeader';
+import { useColumnWidths } from '../header/useColumnWidths';
+import { BulkEditBar } from '../toolbar/BulkEditBar';
+import type { TableActionInputs } from '../toolbar/TableActionInputs';
+import { TableStatusBar } from '../toolbar/TableStatusBar';
+import { TableToolbar } from '../toolbar/TableToolbar';
+import { useCheckedExtraActions } from '../toolbar/useCheckedExtraActions';
+import { useCurrentTabId } from '../../../kit/sheet/useCurrentTabId';
 import { GenericTableBody } from './GenericTableBody';
 import type { GenericTableBodyProps, TableBodyHandlers } from './GenericTableBodyProps';
 import type { GenericTableProps } from './GenericTableProps';
@@ -107,15 +122,6 @@ export function GenericTable(props: GenericTableProps) {
   const propsRef = useRef(props);
   propsRef.current = props;
 
-  // ---- Cross-out marks: the caller's when it keeps them, else the table's own.
-  const [ownCrossedOut, setOwnCrossedOut] = useState<ReadonlySet<string>>(NO_KEYS);
-  const isCrossedOut = useCallback(
-    (key: string) => (isMarkedForDeletion ? isMarkedForDeletion(key) : ownCrossedOut.has(key)),
-    [isMarkedForDeletion, ownCrossedOut],
-  );
-  const isCrossedOutRef = useRef(isCrossedOut);
-  isCrossedOutRef.current = isCrossedOut;
-
   // ---- Mode and selection.
   const [selection, setSelectionState] = useState<TableSelection>(() => selectionActions.initial(initialTableMode(props.defaultMode, availableModes)));
   const selectionRef = useRef(selection);
@@ -167,13 +173,73 @@ export function GenericTable(props: GenericTableProps) {
 
   // ---- The table's element (the keyboard's container) and whether its sheet is read-only.
   const [rootElement, setRootElement] = useState<HTMLDivElement | null>(null);
-  const rootRef = useCallback((element: HTMLDivElement | null) => setRootElement(element), []);
-  const sheetAccess = useSheetContext()?.access;
-  const sheetReadOnlyRef = useRef(false);
-  sheetReadOnlyRef.current = sheetAccess !== undefined && sheetAccess.level !== AccessLevel.Modify;
+  const rootNode = useRef<HTMLDivElement | null>(null);
+  const rootRef = useCallback((element: HTMLDivElement | null) => {
+    rootNode.current = element;
+    setRootElement(element);
+  }, []);
+  const sheet = useSheetContext();
+  const sheetAccess = sheet?.access;
+  const sheetReadOnly = sheetAccess !== undefined && sheetAccess.level !== AccessLevel.Modify;
+  const surface = useMemo(
+    () => ({
+      readOnly: sheetReadOnly,
+      reasonKey: sheetReadOnly ? sheetAccess?.reasonKey : undefined,
+      root: sheet ? { endpoint: sheet.endpoint, id: sheet.entityId } : undefined,
+    }),
+    [sheetReadOnly, sheetAccess?.reasonKey, sheet],
+  );
+
+  // ---- Adding, crossing out, saving and reverting rows.
+  const actedRows = useMemo(() => [...selectionActions.actedRows(selection)], [selection]);
+  const rowEditing = useRowEditing({
+    entityName,
+    surface,
+    mode: selection.mode,
+    displayedRowKeys: rowKeys,
+    selectedRowKeys: actedRows,
+    addAnchor: () => addAnchorOf(selectionRef.current.mode, selectionRef.current.selectedCells, [...selectionRef.current.selectedRows]),
+    clearSelection: () => setSelection((s) => selectionActions.clear(s)),
+    selectRow: (key) => setSelection((s) => ({ ...s, selectedRows: new Set([key]) })),
+    isMarkedForDeletion,
+    onMarkForDeletion: props.onMarkForDeletion,
+    onUnmarkForDeletion: props.onUnmarkForDeletion,
+    onCreateItem: props.onCreateItem,
+    registerInsertion: props.registerInsertion,
+    onSave: props.onSave,
+    onSaveItem: props.onSaveItem,
+    onRevertAll: props.onRevertAll,
+  });
+  const isCrossedOut = rowEditing.isCrossedOut;
+  const isCrossedOutRef = useRef(isCrossedOut);
+  isCrossedOutRef.current = isCrossedOut;
+
+  // ---- The cell edit of the selected cells, written through the caller's callbacks.
+  const rowByKey = useMemo(() => new Map(rows.map((r) => [r.key, r.record])), [rows]);
+  const barInputRef = useRef<HTMLElement | null>(null);
+  const cellEdit = useCellEditState({
+    columns,
+    rowByKey: (key) => rowByKey.get(key),
+    firstRowKey: () => rowsRef.current[0]?.key,
+    selectedCells: () => [...selectionRef.current.selectedCells],
+    onUpdateItemsBatch: props.onUpdateItemsBatch,
+    onUpdateItem: props.onUpdateItem,
+    barInputRef,
+  });
+  editRef.current = {
+    isOpen: cellEdit.state.editing,
+    apply: () => cellEdit.applyEdit(),
+    cancel: cellEdit.cancelEdit,
+    fill: cellEdit.fill,
+    startColumn: (key) => cellEdit.startEditing(key, [...selectionRef.current.selectedCells]),
+  };
+  const orderedCells = useMemo(() => [...selection.selectedCells], [selection.selectedCells]);
+  useEditFollowsSelection(selection.mode, orderedCells, cellEdit, (key) => rowByKey.has(key));
 
   // ---- Tab activity and the grid's last scroll.
   const tabActive = useIsTabActive();
+  const tabId = useCurrentTabId();
+  usePendingEditTriggers(rootNode, tabId, tabActive, cellEdit.state, cellEdit.applyEdit);
   const gridRef = useRef<HTMLDivElement | null>(null);
   const [gridElement, setGridElement] = useState<HTMLDivElement | null>(null);
   const attachGrid = useCallback((element: HTMLDivElement | null) => {
@@ -390,50 +456,6 @@ export function GenericTable(props: GenericTableProps) {
     void navigator.clipboard.writeText(text).catch((error: unknown) => console.error('Failed to copy to clipboard:', error));
   }, []);
 
-  /** Adds rows after the anchor row (the row of the selection), each after the one before. */
-  const addRows = useCallback(
-    (count: number) => {
-      const { onCreateItem, registerInsertion } = propsRef.current;
-      if (!onCreateItem || sheetReadOnlyRef.current) return;
-      const current = selectionRef.current;
-      let anchor: string | null = null;
-      if (current.mode === 'cells') {
-        const acted = selectionActions.actedRows(current);
-        anchor = acted.size === 1 ? [...acted][0]! : null;
-      } else {
-        anchor = [...current.selectedRows].at(-1) ?? null;
-      }
-      let last: string | null = null;
-      for (let i = 0; i < count; i++) {
-        const key = onCreateItem({}, count > 1 ? { openSheet: false } : {});
-        if (key === null) break;
-        registerInsertion?.(key, anchor);
-        anchor = key;
-        last = key;
-      }
-      if (current.mode === 'cells') setSelection((s) => selectionActions.clear(s));
-      else if (last !== null) setSelection((s) => ({ ...s, selectedRows: new Set([last]) }));
-    },
-    [setSelection],
-  );
-
-  /** Crosses out the selected rows (the caller's marks, or the table's own). */
-  const crossOutSelection = useCallback(() => {
-    const keys = selectionActions.actedRows(selectionRef.current);
-    if (keys.size === 0) return;
-    const { isMarkedForDeletion: delegated, onMarkForDeletion } = propsRef.current;
-    if (delegated) for (const key of keys) onMarkForDeletion?.(key);
-    else setOwnCrossedOut((before) => new Set([...before, ...keys]));
-    setSelection((s) => selectionActions.clear(s));
-  }, [setSelection]);
-
-  const save = useCallback(() => {
-    if (!propsRef.current.isMarkedForDeletion) setOwnCrossedOut(NO_KEYS);
-    const onSave = propsRef.current.onSave;
-    if (!onSave) return;
-    void onSave().catch((error: unknown) => console.error('[Table] Save failed:', error));
-  }, []);
-
   const keyboardHandlers: TableKeyboardHandlers = {
     onToggleMode: () => {
       editRef.current.apply();
@@ -448,10 +470,10 @@ export function GenericTable(props: GenericTableProps) {
       editRef.current.cancel();
       setSelection((s) => selectionActions.clear(s));
     },
-    onSave: save,
-    onDelete: crossOutSelection,
-    onAdd: props.onCreateItem ? () => addRows(1) : undefined,
-    onAddMany: props.onCreateItem ? addRows : undefined,
+    onSave: () => void rowEditing.save?.(),
+    onDelete: rowEditing.crossOut,
+    onAdd: rowEditing.addRows ? () => rowEditing.addRows!(1) : undefined,
+    onAddMany: rowEditing.addRows,
     onOpenSelected: props.onOpenMultiple ? () => props.onOpenMultiple?.(selectionActions.actedRows(selectionRef.current)) : undefined,
     onCopy: copySelection,
   };
@@ -473,8 +495,84 @@ export function GenericTable(props: GenericTableProps) {
 
   const renderCellContent = useCallback((column: TableColumn, record: EntityRecord) => renderDefaultCellContent(column, record), []);
 
+  // ---- Banners.
+  const checkedExtras = useCheckedExtraActions(props.extraActions, selectionActions.actedRows(selection), selection.mode);
+  const copyDisabled = selection.mode === 'rows' ? selection.selectedRows.size === 0 : selection.selectedCells.size === 0;
+  const { addRows, save, revertAll, crossOutSelected, crossedOutCount, isCrossOutDisabled, crossOutDisabledReason } = rowEditing;
+  const actionInputs = useMemo<TableActionInputs>(
+    () => ({
+      onRefresh: props.onRefresh,
+      isRefreshing: props.isRefreshing,
+      onCopy: copySelection,
+      isCopyDisabled: copyDisabled,
+      onPreview: props.onPreview,
+      isPreviewDisabled: props.isPreviewDisabled,
+      extraActions: checkedExtras,
+      onAdd: addRows ? () => addRows(1) : undefined,
+      onSave: save ? () => void save() : undefined,
+      crossedOutCount,
+      onRevertAll: revertAll,
+      onCrossOutSelected: crossOutSelected,
+      isCrossOutDisabled,
+      crossOutDisabledReason,
+      selectedRowCount: actedRows.length,
+    }),
+    [props.onRefresh, props.isRefreshing, copySelection, copyDisabled, props.onPreview, props.isPreviewDisabled, checkedExtras, addRows, save, crossedOutCount, revertAll, crossOutSelected, isCrossOutDisabled, crossOutDisabledReason, actedRows.length],
+  );
+  const editColumn = cellEdit.state.currentColumn === null ? undefined : columns.find((c) => c.key === cellEdit.state.currentColumn);
+  const firstCell = orderedCells.length > 0 ? parseCellKey(orderedCells[0]!) : null;
+  const firstRecord = firstCell ? rowByKey.get(firstCell.rowKey) : undefined;
+  const multiColumn = orderedCells.length > 0 && selectionColumn(orderedCells) === null;
+  const columnReadOnly = editColumn && firstRecord && !isColumnEditableFor(editColumn, firstRecord) ? {} : null;
+  const bannerContext = useMemo(
+    () =>
+      editColumn
+        ? {
+            selectedCells: selection.selectedCells,
+            column: editColumn as unknown as { key: string; [member: string]: unknown },
+            currentValue: cellEdit.state.barValue,
+            setEditorValue: cellEdit.setBarValue,
+            onUpdateItem: props.onUpdateItem ?? (() => undefined),
+            onSaveItem: async (key: string) => {
+              await props.onSaveItem?.(key);
+            },
+            data: rowByKey,
+          }
+        : null,
+    [editColumn, selection.selectedCells, cellEdit.state.barValue, cellEdit.setBarValue, props.onUpdateItem, props.onSaveItem, rowByKey],
+  );
+  const onModeChange = useCallback(
+    (mode: TableMode) => {
+      editRef.current.apply();
+      changeMode(mode);
+    },
+    [changeMode],
+  );
+  const filter = useMemo(
+    () => ({
+      filterSpecs: props.filterSpecs,
+      activeFilters: props.activeFilters,
+      onFilterChange: props.onFilterChange,
+      data: rows.map((r) => r.record),
+      filterPresets: props.filterPresets,
+      onApplyFilterPreset: props.onApplyFilterPreset,
+      currentFilterPresetId: props.currentFilterPresetId,
+    }),
+    [props.filterSpecs, props.activeFilters, props.onFilterChange, rows, props.filterPresets, props.onApplyFilterPreset, props.currentFilterPresetId],
+  );
+
+  // ---- Header: widths chosen by the user, sort, and the click that selects a column.
+  const columnWidths = useColumnWidths(gridRef);
+  const onHeaderClick = useCallback(
+    (columnKey: string) => {
+      if (editRef.current.isOpen) editRef.current.apply();
+      setSelection((s) => selectionActions.selectColumn(s, rowsRef.current, columnKey, isCrossedOutRef.current));
+    },
+    [setSelection],
+  );
+
   // ---- Layout.
-  const widths = columns.map((c) => columnWidthPixels(undefined, c.width));
+  const widths = columns.map((c) => columnWidthPixels(columnWidths.currentWidth(c.key, c.width), c.width));
   const columnsWidth = widths.reduce((a, b) => a + b, 0);
   const tableWidth = leadingColumnWidth ? `calc(${columnsWidth}px + ${leadingColumnWidth})` : `${columnsWidth}px`;
   const statusBar = pagination !== undefined || props.onOpenConfig !== undefined;
@@ -516,9 +614,39 @@ export function GenericTable(props: GenericTableProps) {
         handlers={keyboardHandlers}
       />
       {showBanner && (
-        <div className="generic-table-banner flex min-h-10 items-center gap-2 px-1" data-table-banner={selection.mode}>
-          {props.sectionIcon}
-          {props.sectionTitle && <span className="font-semibold">{props.sectionTitle}</span>}
+        <div className="generic-table-banner" data-table-banner={selection.mode}>
+          {selection.mode === 'cells' ? (
+            <BulkEditBar
+              mode={selection.mode}
+              onModeChange={onModeChange}
+              availableModes={availableModes}
+              sectionTitle={props.sectionTitle}
+              sectionIcon={props.sectionIcon}
+              selectedCellCount={orderedCells.length}
+              multiColumn={multiColumn}
+              column={multiColumn ? undefined : editColumn}
+              columnReadOnly={columnReadOnly}
+              barValue={cellEdit.state.barValue}
+              setBarValue={cellEdit.setBarValue}
+              barInputRef={barInputRef}
+              formulaPreview={cellEdit.formulaPreview}
+              commit={cellEdit.commit}
+              firstRow={firstRecord}
+              firstRowKey={firstCell?.rowKey}
+              bannerContext={bannerContext}
+              actions={actionInputs}
+            />
+          ) : (
+            <TableToolbar
+              mode={selection.mode}
+              onModeChange={onModeChange}
+              availableModes={availableModes}
+              sectionTitle={props.sectionTitle}
+              sectionIcon={props.sectionIcon}
+              filter={filter}
+              actions={actionInputs}
+            />
+          )}
         </div>
       )}
       {tabActive ? (
@@ -537,16 +665,15 @@ export function GenericTable(props: GenericTableProps) {
                 <col key={columns[i]!.key} style={{ width: w }} />
               ))}
             </colgroup>
-            <thead className="sticky top-0 z-10 bg-base-100">
-              <tr>
-                {leadingColumnWidth && <th style={{ width: leadingColumnWidth }} />}
-                {columns.map((column) => (
-                  <th key={column.key} className="truncate border-r border-base-300" title={column.header}>
-                    {column.header}
-                  </th>
-                ))}
-              </tr>
-            </thead>
+            <TableHeader
+              columns={columns}
+              mode={selection.mode}
+              onHeaderClick={onHeaderClick}
+              sortState={props.sortState}
+              onSortChange={props.onSortChange}
+              widths={columnWidths}
+              leadingColumnWidth={leadingColumnWidth}
+            />
             <Body {...bodyProps} />
           </table>
         </div>
@@ -555,6 +682,16 @@ export function GenericTable(props: GenericTableProps) {
           className="generic-table-placeholder rounded-box border border-base-300"
           style={{ height: lastScroll.current ? lastScroll.current.height : autoHeight ? undefined : 'calc(100% - 100px)' }}
           data-table-placeholder=""
+        />
+      )}
+      {statusBar && (
+        <TableStatusBar
+          mode={selection.mode}
+          hasActiveFilters={(props.activeFilters?.length ?? 0) > 0}
+          filteredCount={rows.length}
+          totalCount={rows.length}
+          pagination={pagination}
+          onOpenConfig={props.onOpenConfig}
         />
       )}
     </div>

@@ -1,4 +1,4 @@
-import type { TableMode } from '../toolbar/TableMode';
+import type { TableMode } from '../selection/TableMode';
 import { parseCellKey } from '../utils/parseCellKey';
 
 /**

@@ -234,6 +234,8 @@ describe('adding rows', () => {
     expect(created).toEqual([[{}, { openSheet: false }], [{}, { openSheet: false }], [{}, { openSheet: false }]]);
     expect(inserted).toEqual([['new1', 'r7'], ['new2', 'new1'], ['new3', 'new2']]);
     expect(selectRow).toHaveBeenCalledWith('new3');
+    act(() => rows().addRows!(1));
+    expect(created[3]).toEqual([{}, {}]);
   });
 
   it('stops at the first refused creation and is not offered in a read-only sheet', () => {

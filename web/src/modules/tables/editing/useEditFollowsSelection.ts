@@ -1,5 +1,5 @@
 import { useEffect } from 'react';
-import type { TableMode } from '../toolbar/TableMode';
+import type { TableMode } from '../selection/TableMode';
 import { parseCellKey } from '../utils/parseCellKey';
 import { selectionColumn } from './selectionColumn';
 import type { CellEdit } from './useCellEditState';

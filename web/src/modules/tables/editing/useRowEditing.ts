@@ -1,7 +1,7 @@
 import { useCallback, useMemo, useRef, useState } from 'react';
 import { AccessLevel } from '../../../kit/form/AccessLevel';
 import { notify } from '../../../kit/dialogs/notify';
-import type { TableMode } from '../toolbar/TableMode';
+import type { TableMode } from '../selection/TableMode';
 import type { CreateItemOptions } from './CreateItemOptions';
 import { crossOutDisabledReason } from './crossOutDisabledReason';
 import { deletionRefusalMessage } from './deletionRefusalMessage';
@@ -24,7 +24,7 @@ export interface RowEditingInputs {
   isMarkedForDeletion?: (rowKey: string) => boolean;
   onMarkForDeletion?: (rowKey: string) => void;
   onUnmarkForDeletion?: (rowKey: string) => void;
-  onCreateItem?: (initialValues: Record<string, unknown>, options?: CreateItemOptions) => string | null;
+  onCreateItem?: (initialValues: Record<string, unknown>, options: CreateItemOptions) => string | null;
   registerInsertion?: (newRowKey: string, afterRowKey: string | null) => void;
   onSave?: () => Promise<unknown>;
   onSaveItem?: (rowKey: string) => Promise<unknown>;
@@ -34,7 +34,9 @@ export interface RowEditingInputs {
 export interface RowEditing {
   isCrossedOut: (rowKey: string) => boolean;
   crossedOutCount: number;
-  /** Present when rows may be crossed out. */
+  /** The Delete key: crosses out the selection (with the table's own marks when the caller keeps none). */
+  crossOut: () => void;
+  /** The cross-out action: present when the caller takes deletion marks. */
   crossOutSelected?: () => void;
   isCrossOutDisabled: boolean;
   crossOutDisabledReason?: string;
@@ -95,7 +97,7 @@ export function useRowEditing(inputs: RowEditingInputs): RowEditing {
     let anchor = addAnchor();
     let last: string | null = null;
     for (let i = 0; i < count; i++) {
-      const id = onCreateItem({}, count > 1 ? { openSheet: false } : undefined);
+      const id = onCreateItem({}, count > 1 ? { openSheet: false } : {});
       if (id === null || id === undefined) break;
       registerInsertion?.(id, anchor);
       anchor = id;
@@ -128,6 +130,7 @@ export function useRowEditing(inputs: RowEditingInputs): RowEditing {
   return {
     isCrossedOut,
     crossedOutCount,
+    crossOut: crossOutSelected,
     crossOutSelected: inputs.onMarkForDeletion ? crossOutSelected : undefined,
     isCrossOutDisabled: noneDeletable,
     crossOutDisabledReason: noneDeletable && deleteAccess ? crossOutDisabledReason(deleteAccess) : undefined,

@@ -3,7 +3,7 @@ import { createPortal } from 'react-dom';
 import type { TableColumn } from '../columns/TableColumn';
 import { tableText } from '../editing/tableText';
 import { COLUMN_MENU_WIDTH, menuPosition } from './menuPosition';
-import type { SortState } from './SortState';
+import type { SortState } from '../components/GenericTableProps';
 import { sortFieldOf } from './sortFieldOf';
 import { sortLabelKeys } from './sortLabelKeys';
 

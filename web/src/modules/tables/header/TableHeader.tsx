@@ -2,10 +2,10 @@ import { ArrowDown, ArrowUp, EllipsisVertical, Lock } from 'lucide-react';
 import { memo, type MouseEvent, useState } from 'react';
 import type { TableColumn } from '../columns/TableColumn';
 import { tableText } from '../editing/tableText';
-import type { TableMode } from '../toolbar/TableMode';
+import type { TableMode } from '../selection/TableMode';
 import { ColumnMenu } from './ColumnMenu';
 import type { ColumnWidths } from './ColumnWidths';
-import type { SortState } from './SortState';
+import type { SortState } from '../components/GenericTableProps';
 import { sortFieldOf } from './sortFieldOf';
 
 export interface TableHeaderProps {

@@ -7,7 +7,7 @@ import { initKitTexts } from '../../../kit/testing/initKitTexts';
 import type { TableColumn } from '../columns/TableColumn';
 import { clampColumnWidth } from './clampColumnWidth';
 import { menuPosition } from './menuPosition';
-import type { SortState } from './SortState';
+import type { SortState } from '../components/GenericTableProps';
 import { sortLabelKeys } from './sortLabelKeys';
 import { tableText } from '../editing/tableText';
 import { TableHeader } from './TableHeader';

@@ -11,7 +11,7 @@ import { ModeSwitch } from './ModeSwitch';
 import { SectionTitle } from './SectionTitle';
 import type { TableActionInputs } from './TableActionInputs';
 import { TableActionButtons } from './TableActionButtons';
-import type { TableMode } from './TableMode';
+import type { TableMode } from '../selection/TableMode';
 
 /** What the editor area reserves beside the action strip. */
 const EDITOR_RESERVE = 200;

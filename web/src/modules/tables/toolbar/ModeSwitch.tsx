@@ -1,7 +1,7 @@
 import { Grid3x3, Rows3 } from 'lucide-react';
 import type { ReactNode } from 'react';
 import { tableText } from '../editing/tableText';
-import type { TableMode } from './TableMode';
+import type { TableMode } from '../selection/TableMode';
 
 export interface ModeSwitchProps {
   mode: TableMode;

@@ -1,4 +1,4 @@
-import type { ExtraAction } from './ExtraAction';
+import type { TableExtraAction as ExtraAction } from '../components/GenericTableProps';
 import type { TableAction } from './TableAction';
 
 /** What a banner hands its action strip; each callback present makes its action appear. */

@@ -1,8 +1,8 @@
 import { ChevronLeft, ChevronRight, Settings } from 'lucide-react';
 import { type KeyboardEvent, useState } from 'react';
 import { tableText } from '../editing/tableText';
-import type { TablePagination } from './TablePagination';
-import type { TableMode } from './TableMode';
+import type { TablePagination } from '../components/GenericTableProps';
+import type { TableMode } from '../selection/TableMode';
 import { readGoToPage } from './readGoToPage';
 
 export interface TableStatusBarProps {

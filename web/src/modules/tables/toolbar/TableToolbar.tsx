@@ -7,7 +7,7 @@ import { ModeSwitch } from './ModeSwitch';
 import { SectionTitle } from './SectionTitle';
 import type { TableActionInputs } from './TableActionInputs';
 import { TableActionButtons } from './TableActionButtons';
-import type { TableMode } from './TableMode';
+import type { TableMode } from '../selection/TableMode';
 
 /** What the filter area reserves beside the action strip. */
 const FILTER_RESERVE = 220;

@@ -8,7 +8,7 @@ import { buildTableActions } from './buildTableActions';
 import { computeHiddenActions } from './computeHiddenActions';
 import { readGoToPage } from './readGoToPage';
 import { RefreshButton } from './RefreshButton';
-import type { TablePagination } from './TablePagination';
+import type { TablePagination } from '../components/GenericTableProps';
 import { TableStatusBar } from './TableStatusBar';
 
 beforeAll(() => initKitTexts());

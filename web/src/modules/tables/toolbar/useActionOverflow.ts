@@ -10,8 +10,9 @@ const sameList = (a: readonly string[], b: readonly string[]) => a.length === b.
  * first time it is rendered and kept, so folding needs no second layout pass; the fold is
  * recomputed after every layout and whenever the strip's parent is resized.
  */
-export function useActionOverflow(stripRef: RefObject<HTMLElement | null>, actions: readonly FoldableAction[]): string[] {
+export function useActionOverflow(stripRef: RefObject<HTMLElement | null>, actions: readonly (FoldableAction & { group: string })[]): string[] {
   const widths = useRef(new Map<string, number>());
+  const dividerWidth = useRef(5);
   const [hidden, setHidden] = useState<string[]>([]);
   const latest = useRef(actions);
   latest.current = actions;
@@ -24,7 +25,18 @@ export function useActionOverflow(stripRef: RefObject<HTMLElement | null>, actio
       if (width > 0) widths.current.set(wrapper.getAttribute('data-action-id')!, width);
     }
     const overflowCost = (widths.current.get(OVERFLOW_MENU_ID) ?? 32) + ACTION_SPACING;
-    const next = computeHiddenActions(latest.current, (id) => widths.current.get(id), stripAvailableWidth(strip), overflowCost);
+    // The dividers between groups take room too. They are counted over all the actions, not
+    // the ones shown, so that folding cannot change its own answer.
+    const divider = strip.querySelector<HTMLElement>('[data-action-divider]');
+    if (divider) {
+      const style = getComputedStyle(divider);
+      dividerWidth.current = divider.getBoundingClientRect().width + (parseFloat(style.marginLeft) || 0) + (parseFloat(style.marginRight) || 0);
+    }
+    const all = latest.current;
+    let boundaries = 0;
+    for (let i = 1; i < all.length; i++) if (all[i]!.group !== all[i - 1]!.group) boundaries++;
+    const dividers = boundaries * (dividerWidth.current + ACTION_SPACING);
+    const next = computeHiddenActions(all, (id) => widths.current.get(id), stripAvailableWidth(strip) - dividers, overflowCost);
     setHidden((current) => (sameList(current, next) ? current : next));
   };
   useLayoutEffect(() => recompute.current());

@@ -6,8 +6,8 @@ import { parameterValue } from '../../../kit/form/parameterValue';
 import { resolveAccess } from '../../../kit/form/resolveAccess';
 import { translateAccessReason } from '../../../kit/form/translateAccessReason';
 import { useSheetContext } from '../../../kit/form/useSheetContext';
-import type { ExtraAction } from './ExtraAction';
-import type { TableMode } from './TableMode';
+import type { TableExtraAction as ExtraAction } from '../components/GenericTableProps';
+import type { TableMode } from '../selection/TableMode';
 
 export type ExtraActionsInput = readonly ExtraAction[] | ((selection: { selectedRows: ReadonlySet<string>; mode: TableMode }) => readonly ExtraAction[]);
 
