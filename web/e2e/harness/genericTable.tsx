@@ -129,6 +129,8 @@ async function scrollBench(stepPx: number) {
   await frame();
   await frame();
   const work: number[] = [];
+  const script: number[] = [];
+  const layout: number[] = [];
   const intervals: number[] = [];
   let last = await frame();
   const bottom = grid.scrollHeight - grid.clientHeight;
@@ -136,8 +138,12 @@ async function scrollBench(stepPx: number) {
     const t0 = performance.now();
     grid.scrollTop = Math.min(bottom, grid.scrollTop + stepPx);
     grid.dispatchEvent(new Event('scroll'));
+    const t1 = performance.now();
     grid.querySelector('tbody')!.getBoundingClientRect();
-    work.push(performance.now() - t0);
+    const t2 = performance.now();
+    work.push(t2 - t0);
+    script.push(t1 - t0);
+    layout.push(t2 - t1);
     const now = await frame();
     intervals.push(now - last);
     last = now;
@@ -145,7 +151,7 @@ async function scrollBench(stepPx: number) {
   const rendered = grid.querySelectorAll('tbody tr[data-index]').length;
   const lastIndex = Number(grid.querySelector('tbody tr[data-index]:last-of-type')?.getAttribute('data-index'));
   const stats = (v: number[]) => ({ p50: percentile(v, 50), p95: percentile(v, 95), max: Math.max(...v) });
-  return { frames: work.length, work: stats(work), intervals: stats(intervals), rendered, lastIndex };
+  return { frames: work.length, work: stats(work), script: stats(script), layout: stats(layout), intervals: stats(intervals), rendered, lastIndex };
 }
 
 function Harness() {

@@ -34,7 +34,7 @@ const LEGAL = '0190a1b2-0000-7000-8000-0000000000e1';
 const LINK = '0190a1b2-0000-7000-8000-0000000000b1';
 
 beforeEach(() => {
-  for (const name of ['client', 'legalEntity', 'physicalEntity', 'siteClient']) getStoreByName(name)!.reset();
+  for (const name of ['client', 'legalEntity', 'physicalEntity', 'siteClient', 'invoicePayingClient']) getStoreByName(name)!.reset();
 });
 
 describe('the filter constants', () => {
@@ -179,6 +179,24 @@ describe('cells over the stores', () => {
     const missing = names
       .filter((n) => !resolveCellTemplate({ name: n.name, argument: n.argument === 'field' ? 'SiteClientId' : undefined }))
       .map((n) => n.name);
-    expect(missing).toEqual(['payersCellTemplate']);
+    expect(missing).toEqual([]);
+  });
+
+  it('show the payers of an appointment line from its paying-client links, deleted links left out', () => {
+    cache();
+    const links = getStoreByName('invoicePayingClient')!;
+    links.reset();
+    links.addItemsToCache([
+      { Id: 'l1', AppointmentLineId: 'line-1', PayingClientId: CLIENT },
+      { Id: 'l2', AppointmentLineId: 'line-1', PayingClientId: '0190a1b2-0000-7000-8000-0000000000c2' },
+      { Id: 'l3', AppointmentLineId: 'line-2', PayingClientId: CLIENT },
+    ]);
+    links.markForDeletion('l2');
+    const payers = resolveCellTemplate({ name: 'payersCellTemplate' })!;
+    expect(renderToStaticMarkup(<>{payers(undefined, { Id: 'line-1' })}</>)).toBe(
+      '<div class="flex flex-col leading-tight"><span class="truncate">SARL Dupont</span></div>',
+    );
+    expect(renderToStaticMarkup(<>{payers(undefined, { Id: 'line-9' })}</>)).toBe('<span class="text-base-content/50">—</span>');
+    links.reset();
   });
 });

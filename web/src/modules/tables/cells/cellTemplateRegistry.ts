@@ -28,6 +28,7 @@ import { makeSiteClientNameCellTemplate } from './makeSiteClientNameCellTemplate
 import { makeSiteClientReferenceCellTemplate } from './makeSiteClientReferenceCellTemplate';
 import { maximumStockCellTemplate } from './maximumStockCellTemplate';
 import { minimumQuantityCellTemplate } from './minimumQuantityCellTemplate';
+import { payersCellTemplate } from './payersCellTemplate';
 import { paymentReceiptClientReferenceCellTemplate } from './paymentReceiptClientReferenceCellTemplate';
 import { paymentReceiptGapCellTemplate } from './paymentReceiptGapCellTemplate';
 import { paymentReceiptTipModeCellTemplate } from './paymentReceiptTipModeCellTemplate';
@@ -80,6 +81,7 @@ const plain: Partial<Record<Plain, CellTemplate>> = {
   lineAmountCellTemplate,
   lineTypeCellTemplate,
   quoteMarginRateCellTemplate,
+  payersCellTemplate,
   articleCellTemplate,
   articleReferenceCellTemplate,
   saleMarginCellTemplate,

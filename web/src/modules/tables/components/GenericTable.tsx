@@ -657,7 +657,11 @@ export function GenericTable(props: GenericTableProps) {
           onScroll={onGridScroll}
           data-table-grid=""
         >
-          <SelectionOverlay grid={gridElement} mode={selection.mode} selectionVersion={selection} dataVersion={`${rowKeys.length}:${dataVersion}`} />
+          <SelectionOverlay
+            grid={gridElement}
+            mode={selection.mode}
+            active={selection.mode === 'rows' ? selection.selectedRows.size > 0 : selection.selectedCells.size > 0}
+            selectionVersion={selection} dataVersion={`${rowKeys.length}:${dataVersion}`} />
           <table className={`table${compact ? ' table-xs' : ''}`} style={{ tableLayout: 'fixed', width: tableWidth }}>
             <colgroup>
               {leadingColumnWidth && <col style={{ width: leadingColumnWidth }} />}

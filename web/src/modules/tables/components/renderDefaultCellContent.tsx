@@ -34,7 +34,8 @@ export function renderDefaultCellContent(column: TableColumn, record: EntityReco
     case 'number':
       return <span className="font-mono">{String(value)}</span>;
     case 'boolean':
-      return <input type="checkbox" className="checkbox checkbox-xs" checked={Boolean(value)} readOnly tabIndex={-1} />;
+      // Drawn rather than a form control: a grid shows hundreds of them while it scrolls.
+      return <span role="checkbox" aria-checked={Boolean(value)} aria-readonly="true" className="generic-table-check" />;
     default:
       return typeof value === 'object' ? JSON.stringify(value) : String(value);
   }

@@ -5,6 +5,8 @@ import { selectionGroups, type OutlineBox } from './selectionGroups';
 export interface SelectionOverlayProps {
   grid: HTMLElement | null;
   mode: TableMode;
+  /** Something is selected in the current mode. */
+  active: boolean;
   /** Changes whenever the selection changes. */
   selectionVersion: unknown;
   /** Changes whenever the rows shown change. */
@@ -12,24 +14,27 @@ export interface SelectionOverlayProps {
 }
 
 /** Outlines drawn around each group of selected cells or each run of selected rows. */
-export function SelectionOverlay({ grid, mode, selectionVersion, dataVersion }: SelectionOverlayProps) {
+export function SelectionOverlay({ grid, mode, active, selectionVersion, dataVersion }: SelectionOverlayProps) {
   const [boxes, setBoxes] = useState<OutlineBox[]>([]);
   const [shownMode, setShownMode] = useState(mode);
   useLayoutEffect(() => {
-    if (!grid) return;
-    // Nothing selected: nothing to measure while the grid scrolls.
+    setShownMode(mode);
+    // Nothing selected: nothing to measure (and no layout forced) while the grid scrolls.
+    if (!grid || !active) {
+      setBoxes((before) => (before.length === 0 ? before : []));
+      return;
+    }
     const measure = () => {
       const next = selectionGroups(grid, mode);
       setBoxes((before) => (before.length === 0 && next.length === 0 ? before : next));
     };
     measure();
-    setShownMode(mode);
     const observer = new ResizeObserver(measure);
     observer.observe(grid);
     const table = grid.querySelector('table');
     if (table) observer.observe(table);
     return () => observer.disconnect();
-  }, [grid, mode, selectionVersion, dataVersion]);
+  }, [grid, mode, active, selectionVersion, dataVersion]);
   if (shownMode !== mode) return null;
   return (
     <>
