@@ -10,7 +10,7 @@ import { useCurrentTabId } from '../sheet/useCurrentTabId';
 import type { BannerActionButton } from './BannerActionButton';
 import type { SheetBadge } from './SheetBadge';
 import { SheetBanner } from './SheetBanner';
-import { SheetBannerActions } from './SheetBannerActions';
+import { SheetBannerActions, type SheetBannerActionsProps } from './SheetBannerActions';
 import { DRAWER_CLOSED_HEIGHT, SheetBottomDrawer } from './SheetBottomDrawer';
 import type { SheetBottomDrawerConfig } from './SheetBottomDrawerConfig';
 import type { SheetTabDef } from './SheetTabDef';
@@ -112,22 +112,21 @@ function SheetFrame({
   const shortcut = standardActions === undefined || standardActions.includes('save');
   const hasTabs = tabs.length > 0;
 
-  const bannerActions = (
-    <SheetBannerActions
-      entityType={entityType}
-      endpoint={endpoint}
-      itemId={entityId}
-      title={title}
-      standardActions={standardActions}
-      customActions={customActions}
-      onPrint={onPrint}
-      onSave={onSave}
-      onRefresh={onRefresh}
-      isReadOnly={isReadOnly}
-      isSaving={isSaving}
-      isRefreshing={isRefreshing}
-    />
-  );
+  // The banner's actions, also handed to the drawer's handle while it covers the banner.
+  const actionProps: SheetBannerActionsProps = {
+    entityType,
+    endpoint,
+    itemId: entityId,
+    title,
+    standardActions,
+    customActions,
+    onPrint,
+    onSave,
+    onRefresh,
+    isReadOnly,
+    isSaving,
+    isRefreshing,
+  };
 
   return (
     <SheetContextProvider endpoint={endpoint} entityId={entityId} access={access}>
@@ -136,24 +135,13 @@ function SheetFrame({
           banner={
             <div ref={banner} className="mb-3 shrink-0">
               <SheetBanner
-                title={title}
+                {...actionProps}
                 subtitle={subtitle}
                 badges={badges}
-                entityType={entityType}
-                endpoint={endpoint}
-                itemId={entityId}
                 headerContent={headerContent}
                 tabs={hasTabs ? bannerTabProps.tabs : undefined}
                 activeTab={bannerTabProps.activeTab}
                 onTabChange={bannerTabProps.onTabChange}
-                standardActions={standardActions}
-                customActions={customActions}
-                onPrint={onPrint}
-                onSave={onSave}
-                onRefresh={onRefresh}
-                isReadOnly={isReadOnly}
-                isSaving={isSaving}
-                isRefreshing={isRefreshing}
               />
             </div>
           }
@@ -172,7 +160,7 @@ function SheetFrame({
           )}
         </BaseSheet>
         {bottomDrawer && (
-          <SheetBottomDrawer config={bottomDrawer} container={container} banner={banner} markedForDeletion={marked} bannerActions={bannerActions} />
+          <SheetBottomDrawer config={bottomDrawer} container={container} banner={banner} markedForDeletion={marked} bannerActions={<SheetBannerActions {...actionProps} />} />
         )}
       </div>
     </SheetContextProvider>

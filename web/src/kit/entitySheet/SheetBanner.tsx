@@ -3,34 +3,22 @@ import { getStoreByName } from '../../data/stores/storeRegistry';
 import { CARD_CLASS } from '../sheet/CARD_CLASS';
 import type { BannerActionButton } from './BannerActionButton';
 import type { SheetBadge, SheetBadgeVariant } from './SheetBadge';
-import { SheetBannerActions } from './SheetBannerActions';
+import { SheetBannerActions, type SheetBannerActionsProps } from './SheetBannerActions';
 import type { SheetTabDef } from './SheetTabDef';
 import { SheetTabButtons } from './SheetTabButtons';
-import { DEFAULT_STANDARD_ACTIONS, type StandardSheetAction } from './StandardSheetAction';
+import { DEFAULT_STANDARD_ACTIONS } from './StandardSheetAction';
 import { useMarkedForDeletion } from './useMarkedForDeletion';
 
-export interface SheetBannerProps {
-  title?: string;
+export interface SheetBannerProps extends SheetBannerActionsProps {
   /** Drawn instead of the title text. */
   titleContent?: ReactNode;
   subtitle?: ReactNode;
   badges?: readonly SheetBadge[];
-  entityType: string;
-  endpoint: string;
-  itemId?: string;
   /** Drawn in the middle of the banner, which becomes a three-column grid. */
   headerContent?: ReactNode;
   tabs?: readonly SheetTabDef[];
   activeTab?: string;
   onTabChange?: (id: string) => void;
-  standardActions?: readonly StandardSheetAction[];
-  customActions?: readonly BannerActionButton[];
-  onPrint?: () => void;
-  onSave?: () => void;
-  onRefresh?: () => void;
-  isReadOnly?: boolean;
-  isSaving?: boolean;
-  isRefreshing?: boolean;
 }
 
 // Full class names, so the style sheet generator finds them.
@@ -46,27 +34,8 @@ const NO_BADGES: readonly SheetBadge[] = Object.freeze([]);
 const NO_ACTIONS: readonly BannerActionButton[] = Object.freeze([]);
 
 /** The banner of a sheet: title, subtitle and badges on the left; tab buttons and actions on the right. */
-export function SheetBanner({
-  title,
-  titleContent,
-  subtitle,
-  badges = NO_BADGES,
-  entityType,
-  endpoint,
-  itemId,
-  headerContent,
-  tabs,
-  activeTab,
-  onTabChange,
-  standardActions = DEFAULT_STANDARD_ACTIONS,
-  customActions = NO_ACTIONS,
-  onPrint,
-  onSave,
-  onRefresh,
-  isReadOnly = false,
-  isSaving = false,
-  isRefreshing = false,
-}: SheetBannerProps) {
+export function SheetBanner({ titleContent, subtitle, badges = NO_BADGES, headerContent, tabs, activeTab, onTabChange, ...actions }: SheetBannerProps) {
+  const { title, endpoint, itemId, standardActions = DEFAULT_STANDARD_ACTIONS, customActions = NO_ACTIONS } = actions;
   const store = getStoreByName(endpoint);
   if (!store) throw new Error(`SheetBanner: store introuvable pour "${endpoint}"`);
   const marked = useMarkedForDeletion(store, itemId);
@@ -104,20 +73,7 @@ export function SheetBanner({
     <div className="flex shrink-0 items-center gap-2">
       {hasTabs && <SheetTabButtons tabs={tabs} activeTab={activeTab} onTabChange={(id) => onTabChange?.(id)} />}
       {hasTabs && hasActions && <div className="divider divider-horizontal mx-0 w-px" />}
-      <SheetBannerActions
-        entityType={entityType}
-        endpoint={endpoint}
-        itemId={itemId}
-        title={title}
-        standardActions={standardActions}
-        customActions={customActions}
-        onPrint={onPrint}
-        onSave={onSave}
-        onRefresh={onRefresh}
-        isReadOnly={isReadOnly}
-        isSaving={isSaving}
-        isRefreshing={isRefreshing}
-      />
+      <SheetBannerActions {...actions} />
     </div>
   );
 
