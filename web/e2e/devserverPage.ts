@@ -69,6 +69,9 @@ export async function startHarness(demo: 'small' | 'none' = 'small', pagePath = 
     (globalThis as unknown as HarnessGlobals).__VORLANE_SERVICE_ROOTS__ = roots;
   }, { businessApiUrl: businessRoot, authApiUrl: `http://127.0.0.1:${port}/auth/` });
   await page.goto(`${origin}${pagePath}`);
+  // A page with many modules may still be running them (or be reloaded once by Vite as it
+  // bundles a dependency it has just met) when the load event fires.
+  await page.waitForFunction(() => 'dataLayerReady' in globalThis, undefined, { timeout: 30_000 });
   await page.evaluate(async (t) => {
     const w = globalThis as unknown as HarnessGlobals;
     await w.dataLayerReady;
