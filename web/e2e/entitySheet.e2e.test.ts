@@ -186,6 +186,8 @@ describe('the entity sheet frame', () => {
     const { id } = await openClient(page);
     const sheet = sheetOf(page, 'client', id);
     expect(await tooltipOf(page, actionOf(page, 'client', id, 'save'))).toBe('Sauvegarder client');
+    expect(await tooltipOf(page, actionOf(page, 'client', id, 'revert'))).toBe('Annuler les modifications client');
+    expect(await tooltipOf(page, actionOf(page, 'client', id, 'delete'))).toBe('Supprimer client');
     await actionOf(page, 'client', id, 'delete').locator('button').click();
     const title = sheet.locator('[data-sheet-title]');
     await expect.poll(() => title.getAttribute('class')).toContain('line-through');
@@ -288,6 +290,17 @@ describe('the entity sheet frame', () => {
     await sheet.getByTestId('drawer-toggle').click();
     await expect.poll(() => drawer.getAttribute('data-sheet-drawer')).toBe('closed');
     await expect.poll(() => handle.locator('[data-sheet-action]').count()).toBe(0);
+    // Dragged up by its handle: the height follows the pointer, from the closed 60 px.
+    const box = (await handle.boundingBox())!;
+    await page.mouse.move(box.x + 40, box.y + box.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(box.x + 40, box.y + box.height / 2 - 100, { steps: 5 });
+    await page.mouse.move(box.x + 40, box.y + box.height / 2 - 200, { steps: 5 });
+    await page.mouse.up();
+    await expect.poll(async () => Math.round((await drawer.boundingBox())!.height)).toBe(260);
+    expect(await drawer.getAttribute('data-sheet-drawer')).toBe('open');
+    await sheet.getByTestId('drawer-toggle').click();
+    await expect.poll(async () => Math.round((await drawer.boundingBox())!.height)).toBe(60);
 
     await actionOf(page, 'quotation', id, 'delete').locator('button').click();
     await actionOf(page, 'quotation', id, 'save').locator('button').click();
