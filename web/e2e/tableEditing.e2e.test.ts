@@ -133,6 +133,20 @@ describe('cell editing', () => {
     await expect.poll(() => cell(page, 'dl2', 'Quantity').textContent()).toBe('12');
   });
 
+  it('skips a cell the locks refuse and names the lock on the bar when it comes first', async () => {
+    const page = await openHarness();
+    await toCells(page);
+    await cell(page, 'dl2', 'Quantity').click();
+    await cell(page, 'dl4', 'Quantity').click({ modifiers: ['Shift'] });
+    const input = barInput(page);
+    await input.fill('7');
+    await input.press('Enter');
+    expect(await Promise.all(['dl2', 'dl3', 'dl4'].map((id) => quantity(page, id)))).toEqual([7, 3, 7]);
+    await cell(page, 'dl3', 'Quantity').click();
+    expect(await page.locator('[data-read-only-badge]').textContent()).toBe("Échéance facturée : elle n'est plus modifiable");
+    expect(await input.getAttribute('readonly')).not.toBeNull();
+  });
+
   it('writes 0 for an emptied numeric cell and nothing for a text that is not a number', async () => {
     const page = await openHarness();
     await toCells(page);

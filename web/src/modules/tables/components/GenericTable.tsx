@@ -46,6 +46,8 @@ import type { TableActionInputs } from '../toolbar/TableActionInputs';
 import { TableStatusBar } from '../toolbar/TableStatusBar';
 import { TableToolbar } from '../toolbar/TableToolbar';
 import { useCheckedExtraActions } from '../toolbar/useCheckedExtraActions';
+import type { AccessResult } from '../../../kit/form/AccessResult';
+import { translateAccessReason } from '../../../kit/form/translateAccessReason';
 import { useCurrentTabId } from '../../../kit/sheet/useCurrentTabId';
 import { GenericTableBody } from './GenericTableBody';
 import type { GenericTableBodyProps, TableBodyHandlers } from './GenericTableBodyProps';
@@ -217,6 +219,8 @@ export function GenericTable(props: GenericTableProps) {
   // ---- The cell edit of the selected cells, written through the caller's callbacks.
   const rowByKey = useMemo(() => new Map(rows.map((r) => [r.key, r.record])), [rows]);
   const barInputRef = useRef<HTMLElement | null>(null);
+  // Set once the cells' lock access is known, below; read when values are written.
+  const cellAccessRef = useRef<((row: DisplayedRow, columnKey: string) => AccessResult) | null>(null);
   const cellEdit = useCellEditState({
     columns,
     rowByKey: (key) => rowByKey.get(key),
@@ -224,6 +228,8 @@ export function GenericTable(props: GenericTableProps) {
     selectedCells: () => [...selectionRef.current.selectedCells],
     onUpdateItemsBatch: props.onUpdateItemsBatch,
     onUpdateItem: props.onUpdateItem,
+    isCellAllowed: (key, columnKey, record) =>
+      !cellAccessRef.current || cellAccessRef.current({ key, record }, columnKey).level === AccessLevel.Modify,
     barInputRef,
   });
   editRef.current = {
@@ -273,6 +279,7 @@ export function GenericTable(props: GenericTableProps) {
   const isCreated = useCallback((key: string) => (isCreatedItem ? isCreatedItem(key) : false), [isCreatedItem]);
   const dirtyKeys = useMemo(() => (dirtyIds ? new Set(dirtyIds) : NO_KEYS), [dirtyIds]);
   const cellAccess = useCellAccess(entityName, columns, sheetAccess !== undefined && sheetAccess.level !== AccessLevel.Modify, sheetAccess?.reasonKey);
+  cellAccessRef.current = entityName ? cellAccess : null;
   /** Shown read-only under lock display: refused by the locks, or by the column's `editable`. */
   const isCellReadOnly = useCallback(
     (row: DisplayedRow, column: TableColumn) => {
@@ -523,7 +530,18 @@ export function GenericTable(props: GenericTableProps) {
   const firstCell = orderedCells.length > 0 ? parseCellKey(orderedCells[0]!) : null;
   const firstRecord = firstCell ? rowByKey.get(firstCell.rowKey) : undefined;
   const multiColumn = orderedCells.length > 0 && selectionColumn(orderedCells) === null;
-  const columnReadOnly = editColumn && firstRecord && !isColumnEditableFor(editColumn, firstRecord) ? {} : null;
+  const firstAccess = editColumn && firstCell && firstRecord && entityName ? cellAccess({ key: firstCell.rowKey, record: firstRecord }, editColumn.key) : null;
+  const readOnlyBy =
+    editColumn && firstRecord && !isColumnEditableFor(editColumn, firstRecord)
+      ? 'column'
+      : firstAccess && firstAccess.level !== AccessLevel.Modify
+        ? 'lock'
+        : null;
+  const readOnlyReasonKey = readOnlyBy === 'lock' ? firstAccess?.reasonKey : undefined;
+  const columnReadOnly = useMemo(
+    () => (readOnlyBy === null ? null : readOnlyBy === 'column' ? {} : { reason: translateAccessReason(readOnlyReasonKey) }),
+    [readOnlyBy, readOnlyReasonKey],
+  );
   const bannerContext = useMemo(
     () =>
       editColumn
