@@ -6,5 +6,8 @@ import type { EntityRecord } from '../../core/coreTypes';
  * last and first names, else its reference, else "—" (the person records as the core holds them).
  */
 export function clientDisplayName(client: EntityRecord | null | undefined): string {
-  return callCore<string>('clientDisplayName', client ?? null);
+  // Only what the name is made of crosses the binding: lists call this for every option.
+  if (!client) return callCore<string>('clientDisplayName', null);
+  const { LegalEntityId, PhysicalEntityId, Reference } = client;
+  return callCore<string>('clientDisplayName', { LegalEntityId, PhysicalEntityId, Reference });
 }
