@@ -233,8 +233,7 @@ describe('tab bar', () => {
     await page.getByTestId('tab-sites').hover();
     await page.getByTestId('close-sites').click();
     await expect.poll(() => page.evaluate(() => window.shell.activeTabId())).toBe('clients');
-    // The list screens are not built yet: their tab says so instead of failing.
-    await page.locator('[data-tab-content="clients"]').getByTestId('screen-not-available').waitFor();
+    await page.locator('[data-tab-content="clients"]').getByTestId('generic-list-page').waitFor();
     await page.evaluate(() => window.shell.openBrokenTab('broken'));
     await page.getByText('Impossible de charger le composant').waitFor();
     // The pinned board cannot be closed.

@@ -1,7 +1,7 @@
 // The home tab until the navigation board itself is built: how many modules it will offer.
 import { LayoutGrid } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
-import { MODULE_TITLE_KEYS } from '../../modules/tabs/utils/moduleTabs';
+import { moduleTitleKeys } from '../../modules/tabs/utils/moduleTabs';
 import { CoreStatus } from './CoreStatus';
 
 export function NavigationBoardPlaceholder() {
@@ -11,7 +11,7 @@ export function NavigationBoardPlaceholder() {
       <LayoutGrid className="h-12 w-12 text-primary" />
       <h2 className="text-xl font-semibold">{t('navigationBoard.title')}</h2>
       <p className="text-base-content/70" data-testid="module-count">
-        {t('navigationBoard.placeholder', { count: MODULE_TITLE_KEYS.size })}
+        {t('navigationBoard.placeholder', { count: moduleTitleKeys().size })}
       </p>
       <CoreStatus core={{ status: 'ready' }} />
     </div>

@@ -2,8 +2,8 @@ import { beforeAll, describe, expect, it } from 'vitest';
 import fr from '../../../../../core/data/labels/interface.fr.json';
 import { loadNodeCore } from '../../../../tools/nodeCore.ts';
 import { attachCore } from '../../../core/callCore';
-import { ENTITY_TAB_TARGETS } from '../../tabs/utils/entityTabTargets';
-import { MODULE_TITLE_KEYS, getModuleTextColor as tabTextColor } from '../../tabs/utils/moduleTabs';
+import { entityTabTargets } from '../../tabs/utils/entityTabTargets';
+import { moduleTitleKeys } from '../../tabs/utils/moduleTabs';
 import type { NavigationBoardLayout } from '../../userConfig/state/NavigationBoardLayout';
 import { boardLayoutOps } from './boardLayoutOps';
 import { boardTables } from './boardTables';
@@ -31,12 +31,11 @@ describe('board tables from the core', () => {
     expect(boardTables.dashboardReferenceDate()).toBe('2026-01-31T12:00:00');
   });
 
-  // The tab strip keeps its own copies of the key order, titles and colours (with the icons,
-  // which the core cannot hold): they must say what the core says.
-  it('agrees with the tab resolution on list keys, module titles and colours', () => {
-    expect(ENTITY_TAB_TARGETS.map((t) => t.endpoint)).toEqual(boardTables.entityListKeys());
-    expect([...MODULE_TITLE_KEYS]).toEqual(boardTables.moduleRegistry().map((m) => [m.tabId, m.titleKey]));
-    for (const { tabId } of boardTables.moduleRegistry()) expect(tabTextColor(tabId), tabId).toBe(getModuleTextColor(tabId));
+  // The tab strip reads the list order from the list registry (which holds the icons the core
+  // cannot) and the module titles from the core.
+  it('agrees with the tab resolution on list keys and module titles', () => {
+    expect(entityTabTargets.all().map((t) => t.endpoint)).toEqual(boardTables.entityListKeys());
+    expect([...moduleTitleKeys()]).toEqual(boardTables.moduleRegistry().map((m) => [m.tabId, m.titleKey]));
   });
 
   it('has a French title for every module and section', () => {

@@ -7,7 +7,7 @@ import { getStoreByName, hasStore } from '../../../data/stores/storeRegistry';
 import { getEntityListConfig } from '../../../utils/getEntityListConfig';
 import { useTabsStore } from '../state/useTabsStore';
 import { windowTabRegistry } from '../state/windowTabRegistry';
-import { ENTITY_TAB_TARGETS } from '../utils/entityTabTargets';
+import { entityTabTargets } from '../utils/entityTabTargets';
 import { sheetTabId } from '../utils/sheetTabId';
 import { resolveTabComponent } from '../utils/tabRegistry';
 import { tabTitleFor } from '../utils/tabTitleFor';
@@ -46,7 +46,7 @@ function openParameterPlace(entity: string): void {
 }
 
 export function openList(entity: string): void {
-  const target = ENTITY_TAB_TARGETS.find((t) => t.endpoint === entity);
+  const target = entityTabTargets.byEndpoint(entity);
   if (!target) {
     if (referenceTables.has(entity)) openParameterPlace(entity);
     return;
@@ -64,7 +64,7 @@ export function openList(entity: string): void {
 
 export async function openSheet(endpoint: string, id: string | number | null | undefined, props?: Record<string, unknown>): Promise<void> {
   if (id === null || id === undefined || id === '') return;
-  const target = ENTITY_TAB_TARGETS.find((t) => t.endpoint === endpoint);
+  const target = entityTabTargets.byEndpoint(endpoint);
   if (!target?.sheet) return;
   let storeKnown = false;
   try {

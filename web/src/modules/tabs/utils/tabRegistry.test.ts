@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { ENTITY_TAB_TARGETS } from './entityTabTargets';
+import { entityTabTargets } from './entityTabTargets';
 import { sheetTabId } from './sheetTabId';
 import { TAB_ID_PATTERN } from './TAB_ID_PATTERN';
 import { reconstructTabProps, resolveTabComponent } from './tabRegistry';
@@ -7,8 +7,8 @@ import { registerTabScreen } from './tabScreens';
 
 describe('tab resolution', () => {
   it('holds the fifty entity targets, three of them without a sheet', () => {
-    expect(ENTITY_TAB_TARGETS).toHaveLength(50);
-    expect(ENTITY_TAB_TARGETS.filter((t) => t.sheet === null).map((t) => t.endpoint)).toEqual(['anomaly', 'accountingEntry', 'siteClient']);
+    expect(entityTabTargets.all()).toHaveLength(50);
+    expect(entityTabTargets.all().filter((t) => t.sheet === null).map((t) => t.endpoint)).toEqual(['anomaly', 'accountingEntry', 'siteClient']);
   });
 
   it.each([

@@ -2,7 +2,7 @@
 // between windows, be reopened from a favourite or a link, and be rebuilt on arrival.
 import { screenNotAvailable } from '../components/ScreenNotAvailable';
 import type { TabIcon, TabScreen } from '../state/TabDescriptor';
-import { ENTITY_TAB_TARGETS_BY_LIST_ID, ENTITY_TAB_TARGETS_BY_LOWER_ENDPOINT } from './entityTabTargets';
+import { entityTabTargets } from './entityTabTargets';
 import { LIVE_PREVIEW_TAB_ID, NAVIGATION_BOARD_PAGE, NAVIGATION_BOARD_TAB_ID, SPECIAL_PAGES } from './specialPages';
 import { TAB_ID_PATTERN } from './TAB_ID_PATTERN';
 import { getRegisteredListScreen, getRegisteredScreen } from './tabScreens';
@@ -20,11 +20,11 @@ export function resolveTabComponent(tabId: string): ResolvedTab | null {
   if (tabId === NAVIGATION_BOARD_TAB_ID) return { component: named(NAVIGATION_BOARD_PAGE.screen), icon: NAVIGATION_BOARD_PAGE.icon };
   const sheet = TAB_ID_PATTERN.exec(tabId);
   if (sheet) {
-    const target = ENTITY_TAB_TARGETS_BY_LOWER_ENDPOINT.get(sheet[1]!.toLowerCase());
-    if (target?.sheet) return { component: named(target.sheet), icon: target.icon };
+    const target = entityTabTargets.byLowerEndpoint(sheet[1]!);
+    if (target?.sheetName) return { component: named(target.sheetName), icon: target.icon };
   }
   // List ids are compared exactly: "ClientS" is no list.
-  const list = ENTITY_TAB_TARGETS_BY_LIST_ID.get(tabId);
+  const list = entityTabTargets.byListId(tabId);
   if (list)
     return { component: getRegisteredListScreen(list.endpoint) ?? screenNotAvailable(`GenericListPage (${list.endpoint})`), icon: list.icon };
   const special = Object.hasOwn(SPECIAL_PAGES, tabId) ? SPECIAL_PAGES[tabId] : undefined;
@@ -36,6 +36,6 @@ export function reconstructTabProps(tabId: string): Record<string, unknown> | un
   if (tabId === NAVIGATION_BOARD_TAB_ID) return { navigationBoardTabId: NAVIGATION_BOARD_TAB_ID };
   if (tabId === LIVE_PREVIEW_TAB_ID) return undefined;
   const sheet = TAB_ID_PATTERN.exec(tabId);
-  if (sheet && ENTITY_TAB_TARGETS_BY_LOWER_ENDPOINT.has(sheet[1]!.toLowerCase())) return { entityId: sheet[2] };
+  if (sheet && entityTabTargets.byLowerEndpoint(sheet[1]!)) return { entityId: sheet[2] };
   return undefined;
 }
