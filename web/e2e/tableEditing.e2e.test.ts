@@ -98,6 +98,23 @@ describe('the header and the pager', () => {
     expect(await page.locator('[data-table-grid] table').evaluate((el) => el.getBoundingClientRect().width)).toBe(tableBefore);
   });
 
+  it('a double click on a resize handle fits the column to its header and its visible cells', async () => {
+    const page = await openHarness();
+    const header = page.locator('th[data-column-key="Deadline"]');
+    expect(await header.evaluate((el) => el.getBoundingClientRect().width)).toBe(140);
+    await header.locator('[data-column-resize-handle]').dblclick();
+    const fitted = await header.evaluate((el) => el.getBoundingClientRect().width);
+    const label = await header.locator('[data-header-label]').evaluate((el) => {
+      const range = document.createRange();
+      range.selectNodeContents(el);
+      return range.getBoundingClientRect().width;
+    });
+    expect(fitted).toBeLessThan(140);
+    expect(fitted).toBeGreaterThanOrEqual(Math.max(85, Math.floor(label + 48)));
+    // The body cells follow the header's width.
+    expect(await cell(page, 'dl0', 'Deadline').evaluate((el) => el.getBoundingClientRect().width)).toBe(fitted);
+  });
+
   it('"Aller à:" ignores 0 and a page past the end, and goes to a page in range', async () => {
     const page = await openHarness();
     const label = page.locator('[data-page-label]');

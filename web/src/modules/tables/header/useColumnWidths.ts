@@ -28,6 +28,7 @@ export function useColumnWidths(tableRef: RefObject<HTMLElement | null>): Column
   const stored = useRef(new Map<string, number>());
   const [version, setVersion] = useState(0);
   const [resizingKey, setResizingKey] = useState<string | null>(null);
+  const endDrag = useRef<(() => void) | null>(null);
   const drag = useRef<{ key: string; x: number; start: number; tableStart: number; cell: HTMLElement | null; table: HTMLTableElement | null; last: number } | null>(null);
 
   const tableOf = useCallback((): HTMLTableElement | null => {
@@ -100,25 +101,36 @@ export function useColumnWidths(tableRef: RefObject<HTMLElement | null>): Column
         if (d.cell) writeWidth(d.cell, d.last);
         if (d.table) d.table.style.width = `${d.tableStart + d.last - d.start}px`;
       };
-      const onUp = () => {
+      const release = () => {
         document.removeEventListener('mousemove', onMove);
         document.removeEventListener('mouseup', onUp);
         body.cursor = saved.cursor;
         body.userSelect = saved.userSelect;
+        endDrag.current = null;
+      };
+      const onUp = () => {
+        release();
         const d = drag.current;
         drag.current = null;
         setResizingKey(null);
         if (d) store(d.key, d.last);
       };
+      endDrag.current?.();
+      endDrag.current = release;
       document.addEventListener('mousemove', onMove);
       document.addEventListener('mouseup', onUp);
     },
     [tableOf, headerCell, store],
   );
 
-  useEffect(() => () => {
-    drag.current = null;
-  }, []);
+  // A table closed in the middle of a drag gives the page its cursor and text selection back.
+  useEffect(
+    () => () => {
+      drag.current = null;
+      endDrag.current?.();
+    },
+    [],
+  );
 
   const currentWidth = useCallback((key: string, columnWidth?: string) => {
     const width = stored.current.get(key);
