@@ -23,7 +23,7 @@ import { usePendingEditTriggers } from './usePendingEditTriggers';
 import { type CellEdit, useCellEditState } from './useCellEditState';
 import { type RowEditing, type RowEditingInputs, useRowEditing } from './useRowEditing';
 
-useNodeCore(['collectiveContractDeadline', 'quotationLine', 'article', 'componentArticle']);
+useNodeCore(['collectiveContractDeadline', 'quotationLine', 'article', 'componentArticle', 'deviceType']);
 beforeAll(() => initKitTexts());
 
 let root: Root | undefined;
@@ -179,6 +179,33 @@ describe('the bar value and instant commits', () => {
     act(() => edit().setBarValue('9'));
     act(() => edit().fill());
     expect(onBatch).toHaveBeenCalledWith([{ id: 'b', updates: { Qty: 9 } }]);
+  });
+});
+
+describe('relation cells', () => {
+  it('write a device type only to the rows of its brand', () => {
+    getStoreByName('deviceType')!.addItemsToCache([
+      { Id: 't1', BrandId: 'b1', Label: 'Chaudière murale' },
+      { Id: 't0', BrandId: null, Label: 'Sans marque' },
+    ]);
+    const rows = { r1: { Id: 'r1', BrandId: 'b1' }, r2: { Id: 'r2', BrandId: 'b2' }, r3: { Id: 'r3', BrandId: null } };
+    const cells = Object.keys(rows).map((r) => makeCellKey(r, 'DeviceTypeId'));
+    const column = col('DeviceTypeId', 'text', {
+      relation: { targetStore: 'deviceType', dependsOn: { parentField: 'BrandId', targetField: 'BrandId', requireParent: true, includeUnassigned: false } },
+    });
+    const onBatch = vi.fn();
+    const { edit } = editOver(rows, [column], cells, onBatch);
+    act(() => edit().startEditing('DeviceTypeId', cells));
+    act(() => edit().setBarValue('t1'));
+    expect(onBatch.mock.calls).toEqual([[[{ id: 'r1', updates: { DeviceTypeId: 't1' } }]]]);
+    // A type without a brand goes to no row that has one.
+    act(() => edit().setBarValue('t0'));
+    const brandless = onBatch.mock.calls.slice(1).flatMap(([updates]) => updates.map((u: CellUpdate) => u.id));
+    expect(brandless).not.toContain('r1');
+    expect(brandless).not.toContain('r2');
+    onBatch.mockClear();
+    act(() => edit().setBarValue(''));
+    expect(onBatch.mock.calls[0]![0]).toEqual(['r1', 'r2', 'r3'].map((id) => ({ id, updates: { DeviceTypeId: null } })));
   });
 });
 
