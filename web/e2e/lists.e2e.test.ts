@@ -24,7 +24,8 @@ interface ListsWindow {
 let h: Harness;
 beforeAll(async () => {
   h = await startHarness('small');
-  await h.page.setViewportSize({ width: 1400, height: 2000 });
+  // Wide enough for every action of the banners to stay in the strip.
+  await h.page.setViewportSize({ width: 2400, height: 2000 });
   await h.page.goto(new URL('/e2e/harness/lists.html', h.page.url()).href);
   await h.page.waitForFunction(() => 'listsHarnessReady' in globalThis, undefined, { timeout: 150_000 });
   await h.page.evaluate(
@@ -121,6 +122,38 @@ describe('the clients list', () => {
   });
 });
 
+describe('list toolbars', () => {
+  const actionIds = async (endpoint: string) => {
+    await list(endpoint).locator('[data-table-actions]').waitFor();
+    return list(endpoint).evaluate((el) => [...el.querySelectorAll('[data-table-actions] [data-action-id]')].map((a) => a.getAttribute('data-action-id')!));
+  };
+
+  it.each([
+    ['clients', ['add', 'save', 'crossOut'], 'client'],
+    ['devices', ['save'], 'device'],
+    ['accountingEntrys', [], 'accountingEntry'],
+  ])('the %s list offers %j of adding, saving and crossing out rows', async (tabId, offered, endpoint) => {
+    await openTab(tabId);
+    const ids = await actionIds(endpoint);
+    expect(['add', 'save', 'crossOut'].filter((id) => ids.includes(id))).toEqual(offered);
+  });
+
+  it('disables a toolbar action the lock machine refuses, with its reason as tooltip', async () => {
+    await openTab('clients');
+    const id = await h.page.evaluate(() => {
+      const store = (globalThis as unknown as ListsWindow).listsHarness.getStoreByName('client')!;
+      return String(store.getItems().find((c) => c.UnderContract !== true)!.Id);
+    });
+    await cellOf('client', id).click();
+    const button = list('client').locator('[data-action-id="plan-periodic-maintenance"] button');
+    await expect.poll(() => button.getAttribute('title')).toBe('Client hors contrat');
+    expect(await button.isDisabled()).toBe(true);
+    const geolocate = list('client').locator('[data-action-id="geolocate"] button');
+    expect(await geolocate.isDisabled()).toBe(false);
+    expect(await geolocate.getAttribute('title')).toBe('Compléter coordonnées');
+  });
+});
+
 describe('creating rows from a list', () => {
   const created = (endpoint: string) =>
     h.page.evaluate((e) => [...(globalThis as unknown as ListsWindow).listsHarness.getStoreByName(e)!.createdItemIds], endpoint);
@@ -185,5 +218,17 @@ describe('article history tabs', () => {
     await history.locator('[data-table-id="devis"] td[data-item-id]').first().waitFor();
     expect(await bodies('invoiceLine')).toHaveLength(1);
     expect(await bodies('quotationLine')).toHaveLength(1);
+
+    // Refreshing the invoice lines forgets their cached pages only.
+    await history.locator('[data-tab-id="factures"]').click();
+    await history.locator('[data-table-id="factures"] [data-action-id="refresh"] button').click();
+    await expect.poll(async () => (await bodies('invoiceLine')).length).toBe(2);
+    await history.locator('[data-tab-id="devis"]').click();
+    await history.locator('[data-table-id="devis"] td[data-item-id]').first().waitFor();
+    await history.locator('[data-tab-id="factures"]').click();
+    await history.locator('[data-table-id="factures"]').waitFor();
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    expect(await bodies('quotationLine')).toHaveLength(1);
+    expect(await bodies('invoiceLine')).toHaveLength(2);
   });
 });
