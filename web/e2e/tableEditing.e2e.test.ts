@@ -196,6 +196,32 @@ describe('cell editing', () => {
   });
 });
 
+describe('keys of the bar and of rows', () => {
+  it('Tab in the bar writes the typed value, then switches to row mode', async () => {
+    const page = await openHarness();
+    await toCells(page);
+    await cell(page, 'dl6', 'Quantity').click();
+    const input = barInput(page);
+    await input.fill('*3');
+    await input.press('Tab');
+    expect(await quantity(page, 'dl6')).toBe(18);
+    await expect.poll(() => page.locator('[data-table-mode]').getAttribute('data-table-mode')).toBe('rows');
+    expect(await page.locator('[data-table-toolbar]').count()).toBe(1);
+  });
+
+  it('Ctrl+3 with one row selected adds three rows right after it, each after the one before, and selects the third', async () => {
+    const page = await openHarness();
+    await cell(page, 'dl1', 'Deadline').click();
+    await page.keyboard.press('Control+Digit3');
+    await expect.poll(() => page.locator('tr[data-index]').nth(5).locator('td').first().getAttribute('data-item-id')).toBe('dl2');
+    const keys = await page.locator('tr[data-index]').evaluateAll((rows) => rows.slice(0, 6).map((r) => r.querySelector('td')!.getAttribute('data-item-id')));
+    expect(keys.slice(0, 2)).toEqual(['dl0', 'dl1']);
+    const created = keys.slice(2, 5);
+    expect(created.every((k) => k !== null && !k.startsWith('dl'))).toBe(true);
+    expect(await page.locator('tr.row-selected td').first().getAttribute('data-item-id')).toBe(created[2]);
+  });
+});
+
 describe('crossing out, save and revert all', () => {
   it('crossing out two rows of which one is invoiced strikes the other and names the refusal', async () => {
     const page = await openHarness();
