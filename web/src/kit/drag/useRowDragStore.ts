@@ -70,6 +70,7 @@ export const useRowDragStore = createStore<RowDragState>(({ getState: get, setSt
     if (s.mouseX !== x || s.mouseY !== y) set({ mouseX: x, mouseY: y });
   },
   endDrag() {
-    if (get().kind !== null) set({ ...IDLE });
+    const s = get() as unknown as Record<string, unknown>;
+    if (Object.entries(IDLE).some(([key, value]) => !Object.is(s[key], value))) set({ ...IDLE });
   },
 }));

@@ -1,0 +1,262 @@
+// The line table and the drags of the kit in Debian's Chromium, on the line-table harness:
+// quotation lines under the document-line policy, an empty line table, an article card of
+// the side panel and the tab bar. Levels come from where the pointer is across the table.
+import type { Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { type KitServer, startKitServer } from './kitPage';
+
+type Update = { id: string; updates: Record<string, unknown> };
+interface LineHarness {
+  lines: Record<string, unknown>[];
+  writes: Update[][];
+  drops: { kind: string; payload: unknown; target: Record<string, unknown> }[];
+  setSort(sort: { field: string; direction: 'ASC' | 'DESC' } | null): void;
+  tabIds(): string[];
+}
+
+let server: KitServer;
+beforeAll(async () => {
+  server = await startKitServer();
+  // The first page makes the development server transform every module: once, before the tests.
+  const warm = await openHarness(120_000);
+  await warm.close();
+}, 180_000);
+afterAll(async () => {
+  await server?.close();
+});
+
+async function openHarness(timeout = 30_000): Promise<{ page: Page; close(): Promise<void> }> {
+  const context = await server.browser.newContext({ locale: 'fr-FR', viewport: { width: 1700, height: 900 } });
+  const page = await context.newPage();
+  const errors: string[] = [];
+  page.on('pageerror', (error) => errors.push(String(error)));
+  await page.goto(`${server.origin}/e2e/harness/lineTable.html`, { timeout });
+  await page.evaluate(() => (window as unknown as { lineHarnessReady: Promise<void> }).lineHarnessReady);
+  await page.locator('[data-testid=lines-table] tr[data-row-id]').first().waitFor({ timeout });
+  if (errors.length > 0) throw new Error(errors.join('\n'));
+  return { page, close: () => context.close() };
+}
+
+const LINES = '[data-testid=lines-table]';
+const rowIds = (page: Page, table = LINES) =>
+  page.locator(`${table} tr[data-row-id]`).evaluateAll((rows) => rows.map((r) => (r as HTMLElement).dataset.rowId));
+const writes = (page: Page) => page.evaluate(() => JSON.parse(JSON.stringify((window as unknown as { lineHarness: LineHarness }).lineHarness.writes)) as Update[][]);
+
+async function box(page: Page, selector: string) {
+  const b = await page.locator(selector).first().boundingBox();
+  if (b === null) throw new Error(`${selector} is not shown`);
+  return b;
+}
+
+/** Opens every parent through its own expander. */
+async function expandAll(page: Page) {
+  for (const id of ['l2', 'l2b', 'l2b2']) await page.locator(`${LINES} tr[data-row-id="${id}"] [data-expander=collapsed]`).click();
+  await expect.poll(() => rowIds(page)).toHaveLength(10);
+}
+
+/** Presses the handle of `dragged` and moves over the middle of `hovered` at `offset` px from the table's left edge. */
+async function dragOver(page: Page, dragged: string, hovered: string, offset: number) {
+  const handle = await box(page, `${LINES} tr[data-row-id="${dragged}"] [data-dnd-handle]`);
+  const table = await box(page, `${LINES} table`);
+  const row = await box(page, `${LINES} tr[data-row-id="${hovered}"]`);
+  await page.mouse.move(handle.x + handle.width / 2, handle.y + handle.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(table.x + offset, row.y + row.height / 2, { steps: 6 });
+}
+const indicatorType = (page: Page) =>
+  page.locator('[data-testid=tree-drop-indicator]').evaluateAll((els) => els.map((e) => (e as HTMLElement).dataset.dropType));
+
+describe('the tree of lines', () => {
+  it('shows only the root lines at first, every line after "Tout déplier", and the roots again after "Tout replier"', async () => {
+    const { page, close } = await openHarness();
+    expect(await rowIds(page)).toEqual(['l1', 'l2', 'l3', 'l4', 'l5']);
+    await page.locator(`${LINES} button[title="Tout déplier"]`).click();
+    await expect.poll(() => rowIds(page)).toEqual(['l1', 'l2', 'l2a', 'l2b', 'l2b1', 'l2b2', 'l2b2x', 'l3', 'l4', 'l5']);
+    await page.locator(`${LINES} button[title="Tout replier"]`).click();
+    await expect.poll(() => rowIds(page)).toHaveLength(5);
+    await close();
+  });
+
+  // After "Tout déplier": l2 (composite) > l2a (piece), l2b (composite) > l2b1 (piece), l2b2 > l2b2x.
+  it.each([
+    { offset: 100, hovered: 'l3', level: 0, parent: null, why: 'after a level-3 row, the root' },
+    { offset: 170, hovered: 'l2b', level: 1, parent: 'l2', why: 'between two level-1 siblings' },
+    { offset: 250, hovered: 'l2b2', level: 2, parent: 'l2b', why: 'after a level-2 piece, beside it' },
+    { offset: 320, hovered: 'l3', level: 3, parent: 'l2b2', why: 'after a level-3 row, beside it' },
+  ])('a handle dragged to $offset px over $hovered lands at level $level ($why)', async ({ offset, hovered, level, parent }) => {
+    const { page, close } = await openHarness();
+    await expandAll(page);
+    await dragOver(page, 'l1', hovered, offset);
+    expect(await indicatorType(page)).toEqual([`level-${level}`]);
+    await page.mouse.up();
+    const all = await writes(page);
+    expect(all).toHaveLength(1);
+    expect(all[0]).toHaveLength(1);
+    expect(all[0]![0]).toMatchObject({ id: 'l1', updates: { ParentId: parent, Level: level } });
+    expect(Object.keys(all[0]![0]!.updates).sort()).toEqual(['Level', 'ParentId', 'Position']);
+    await close();
+  });
+
+  it('the child level after a piece line is clamped to an allowed one: nothing goes under a piece', async () => {
+    const { page, close } = await openHarness();
+    await expandAll(page);
+    // Over l5, right after the top-level piece l4: level 1 would put it under l4.
+    await dragOver(page, 'l1', 'l5', 170);
+    expect(await indicatorType(page)).toEqual(['level-0']);
+    await page.mouse.up();
+    expect((await writes(page))[0]![0]).toMatchObject({ id: 'l1', updates: { ParentId: null, Level: 0 } });
+    await close();
+  });
+
+  it('moving a composite with its subtree shifts only the levels below it', async () => {
+    const { page, close } = await openHarness();
+    await expandAll(page);
+    await dragOver(page, 'l2b', 'l3', 100);
+    await page.mouse.up();
+    const [batch] = await writes(page);
+    const byId = Object.fromEntries(batch!.map((u) => [u.id, u.updates]));
+    expect(byId).toMatchObject({ l2b: { ParentId: null, Level: 0 }, l2b1: { Level: 1 }, l2b2: { Level: 1 }, l2b2x: { Level: 2 } });
+    // Inside the subtree only the levels change.
+    expect(byId.l2b1).toMatchObject({ ParentId: 'l2b', Position: 'a0' });
+    await close();
+  });
+
+  it('a row over its own descendant shows no drop line and dropping there changes nothing', async () => {
+    const { page, close } = await openHarness();
+    await expandAll(page);
+    await dragOver(page, 'l2', 'l2b1', 250);
+    expect(await indicatorType(page)).toEqual([]);
+    await page.mouse.up();
+    expect(await writes(page)).toEqual([]);
+    await close();
+  });
+
+  it.each([
+    ['released within 4 px of the press', async (page: Page) => void (await page.mouse.up())],
+    [
+      'cancelled by the system',
+      async (page: Page) => {
+        await page.evaluate(() => window.dispatchEvent(new PointerEvent('pointercancel', { pointerId: 1 })));
+        await page.mouse.up();
+      },
+    ],
+    ['cancelled by Escape', async (page: Page) => (await page.keyboard.press('Escape'), await page.mouse.up())],
+  ])('a drag %s writes nothing', async (name, end) => {
+    const { page, close } = await openHarness();
+    await expandAll(page);
+    const handle = await box(page, `${LINES} tr[data-row-id="l4"] [data-dnd-handle]`);
+    await page.mouse.move(handle.x + 5, handle.y + 5);
+    await page.mouse.down();
+    if (name.startsWith('released')) await page.mouse.move(handle.x + 8, handle.y + 8);
+    else {
+      const target = await box(page, `${LINES} tr[data-row-id="l2"]`);
+      await page.mouse.move(handle.x, target.y + target.height / 2, { steps: 4 });
+    }
+    await end(page);
+    expect(await writes(page)).toEqual([]);
+    expect(await page.locator('[data-testid=hierarchy-drag-ghost], [data-testid=tree-drop-indicator]').count()).toBe(0);
+    await close();
+  });
+
+  it('a drop under a collapsed parent expands it', async () => {
+    const { page, close } = await openHarness();
+    // l2 is collapsed; over l3 at the child level the parent is l2, and with none of its
+    // children shown the line goes first among them.
+    await dragOver(page, 'l5', 'l3', 170);
+    expect(await indicatorType(page)).toEqual(['level-1']);
+    await page.mouse.up();
+    expect((await writes(page))[0]![0]).toMatchObject({ id: 'l5', updates: { ParentId: 'l2', Level: 1 } });
+    await expect.poll(() => rowIds(page)).toEqual(['l1', 'l2', 'l5', 'l2a', 'l2b', 'l3', 'l4']);
+    await close();
+  });
+});
+
+describe('cards dropped from the side panel', () => {
+  async function dragCardTo(page: Page, x: number, y: number) {
+    const card = await box(page, '#article-card');
+    await page.mouse.move(card.x + 40, card.y + 20);
+    await page.mouse.down();
+    await page.mouse.move(x, y, { steps: 8 });
+  }
+
+  it('an article below the last row becomes the last root line; on an empty table the first', async () => {
+    const { page, close } = await openHarness();
+    const last = await box(page, `${LINES} tr[data-row-id="l5"]`);
+    await dragCardTo(page, last.x + 300, last.y + last.height + 60);
+    expect(await page.getByTestId('hierarchy-drag-ghost').textContent()).toContain('VASE-12');
+    await page.mouse.up();
+    const drops = () => page.evaluate(() => JSON.parse(JSON.stringify((window as unknown as { lineHarness: LineHarness }).lineHarness.drops)));
+    expect((await drops())[0]).toMatchObject({ kind: 'sidebar-article', target: { rowId: 'l5', level: 0, parentId: null, insertIndex: 5 } });
+    await expect.poll(() => rowIds(page)).toEqual(['l1', 'l2', 'l3', 'l4', 'l5', 'new-1']);
+
+    const empty = await box(page, '[data-testid=empty-table] [data-table-grid]');
+    await dragCardTo(page, empty.x + 200, empty.y + 120);
+    await page.mouse.up();
+    expect((await drops())[1]).toMatchObject({ target: { rowId: null, level: 0, parentId: null, insertIndex: 0 } });
+    await expect.poll(() => rowIds(page, '[data-testid=empty-table]')).toEqual(['new-2']);
+    await close();
+  });
+
+  it('an article over the row after a piece line cannot go under it, under a composite it can', async () => {
+    const { page, close } = await openHarness();
+    await expandAll(page);
+    const table = await box(page, `${LINES} table`);
+    const afterPiece = await box(page, `${LINES} tr[data-row-id="l5"]`);
+    await dragCardTo(page, table.x + 170, afterPiece.y + afterPiece.height / 2);
+    expect(await indicatorType(page)).toEqual(['level-0']);
+    const afterComposite = await box(page, `${LINES} tr[data-row-id="l2a"]`);
+    await page.mouse.move(table.x + 170, afterComposite.y + afterComposite.height / 2, { steps: 4 });
+    expect(await indicatorType(page)).toEqual(['level-1']);
+    await page.mouse.up();
+    const drops = await page.evaluate(() => JSON.parse(JSON.stringify((window as unknown as { lineHarness: LineHarness }).lineHarness.drops)));
+    expect(drops[0]).toMatchObject({ target: { rowId: 'l2a', level: 1, parentId: 'l2', insertIndex: 0 } });
+    await close();
+  });
+});
+
+describe('flat mode', () => {
+  it('sorting shows every line flat, in the sort order, with disabled handles and no drag; removing the sort restores the tree', async () => {
+    const { page, close } = await openHarness();
+    await page.evaluate(() => (window as unknown as { lineHarness: LineHarness }).lineHarness.setSort({ field: 'Label', direction: 'ASC' }));
+    await expect.poll(() => rowIds(page)).toHaveLength(10);
+    const labels = await page.locator(`${LINES} tr[data-row-id] td[data-field=Label]`).allTextContents();
+    expect(labels).toEqual([...labels].sort((a, b) => a.localeCompare(b)));
+    expect(await page.locator(`${LINES} [data-dnd-handle]`).count()).toBe(0);
+    expect(await page.locator(`${LINES} [data-dnd-handle-disabled]`).count()).toBe(10);
+    expect(await page.locator(`${LINES} [data-connector], ${LINES} [data-expander]`).count()).toBe(0);
+    expect(await page.locator(`${LINES} button[title="Tout déplier"]`).isDisabled()).toBe(true);
+    const handle = await box(page, `${LINES} tr[data-row-id="l4"] [data-dnd-handle-disabled]`);
+    await page.mouse.move(handle.x + 5, handle.y + 5);
+    await page.mouse.down();
+    await page.mouse.move(handle.x + 5, handle.y - 60, { steps: 4 });
+    expect(await page.locator('[data-testid=hierarchy-drag-ghost]').count()).toBe(0);
+    await page.mouse.up();
+    expect(await writes(page)).toEqual([]);
+    await page.evaluate(() => (window as unknown as { lineHarness: LineHarness }).lineHarness.setSort(null));
+    await expect.poll(() => rowIds(page)).toEqual(['l1', 'l2', 'l3', 'l4', 'l5']);
+    await close();
+  });
+});
+
+describe('the tab bar', () => {
+  it('the third tab dragged past the centre of the fifth takes its place; dragged back to its place nothing moves', async () => {
+    const { page, close } = await openHarness();
+    const ids = () => page.evaluate(() => (window as unknown as { lineHarness: LineHarness }).lineHarness.tabIds());
+    const third = await box(page, '[data-testid=tab-tab-3]');
+    const fifth = await box(page, '[data-testid=tab-tab-5]');
+    const y = third.y + third.height / 2;
+    await page.mouse.move(third.x + third.width / 2, y);
+    await page.mouse.down();
+    await page.mouse.move(third.x + third.width / 2 + 40, y, { steps: 4 });
+    await page.mouse.move(third.x + third.width / 2, y, { steps: 4 });
+    await page.mouse.up();
+    expect(await ids()).toEqual(['tab-1', 'tab-2', 'tab-3', 'tab-4', 'tab-5']);
+
+    await page.mouse.move(third.x + third.width / 2, y);
+    await page.mouse.down();
+    await page.mouse.move(fifth.x + fifth.width / 2 + 10, y, { steps: 10 });
+    await page.mouse.up();
+    expect(await ids()).toEqual(['tab-1', 'tab-2', 'tab-4', 'tab-5', 'tab-3']);
+    await close();
+  });
+});

@@ -1,0 +1,253 @@
+// The pointer side of a line table's drags: a press on a row's handle starts a row drag; while
+// a drag runs (a row, or a card from a side panel) every pointer move or scroll resolves the
+// place under the pointer into the shared row-drag store, and the release drops. Only the
+// pointer is written on a move whose target is unchanged: the target is resolved again only
+// when the hovered row, the level zone or the edge changes. A pointer the system cancels, and
+// Escape, drop nothing; the drag is always cleaned up, even when the drop fails.
+import { useEffect, useRef } from 'react';
+import type { EntityRecord } from '../../../core/coreTypes';
+import { suppressNextClick } from '../../../kit/drag/suppressNextClick';
+import { ROW_DRAG_KIND } from '../../../kit/drag/dragConstants';
+import { type RowDropFields, useRowDragStore } from '../../../kit/drag/useRowDragStore';
+import type { HierarchyPolicy } from '../utils/HierarchyPolicy';
+import { lineTree } from '../utils/lineTree';
+import type { DragSource, DropTarget, PolicyRef, ResolvedDrop, VisibleRow } from '../utils/lineTreeTypes';
+
+/** A release back on the dragged row this close to the press is a click on the handle. */
+export const CLICK_TOLERANCE_PX = 4;
+const GRID_SELECTOR = '[data-table-grid], .overflow-x-auto';
+
+export interface ExternalDrop {
+  kind: string;
+  payload: unknown;
+  target: DropTarget;
+}
+
+export interface HierarchicalDragControllerProps {
+  rootEl: HTMLElement | null;
+  /** The display list (every line of the tree) and its visible rows. */
+  lines: readonly EntityRecord[];
+  rows: readonly VisibleRow[];
+  isFlatMode: boolean;
+  policy?: HierarchyPolicy;
+  expandedItems: ReadonlySet<string>;
+  expand(id: string): void;
+  onRowDrop(draggedId: string, parentId: string | null, insertIndex: number): void;
+  onExternalDrop?(drop: ExternalDrop): void;
+}
+
+const CLEARED: RowDropFields = {
+  hoveredRowId: null,
+  targetLevel: 0,
+  targetParentId: null,
+  insertIndex: 0,
+  dropType: null,
+  isClamped: false,
+  isForbidden: false,
+  dropEdge: 'none',
+};
+
+// Several line tables may be mounted; the one whose rows last gave the target owns it.
+let targetOwner: symbol | null = null;
+
+function fieldsOf(drop: ResolvedDrop): RowDropFields {
+  return {
+    hoveredRowId: drop.rowId,
+    targetLevel: drop.level,
+    targetParentId: drop.parentId,
+    insertIndex: drop.insertIndex,
+    dropType: drop.dropType,
+    isClamped: drop.isClamped,
+    isForbidden: drop.isForbidden,
+    dropEdge: drop.dropEdge,
+  };
+}
+
+export function HierarchicalDragController(props: HierarchicalDragControllerProps) {
+  const latest = useRef(props);
+  latest.current = props;
+  const { rootEl } = props;
+  const kind = useRowDragStore((s) => s.kind);
+
+  // The display list's ids, and the cache of the last resolution (dropped when the rows change).
+  const ids = useRef<{ lines: readonly EntityRecord[]; set: Set<string> } | null>(null);
+  const lastResolution = useRef<{ key: string; rows: readonly VisibleRow[] } | null>(null);
+  const idsOf = (lines: readonly EntityRecord[]) => {
+    if (ids.current?.lines !== lines) ids.current = { lines, set: new Set(lines.map((l) => String(l.Id))) };
+    return ids.current.set;
+  };
+
+  // A press on a row's handle.
+  useEffect(() => {
+    if (rootEl === null) return;
+    const press = (event: PointerEvent) => {
+      const p = latest.current;
+      if (event.button !== 0 || p.isFlatMode || useRowDragStore.getState().kind !== null) return;
+      const target = event.target instanceof Element ? event.target : null;
+      const grid = rootEl.querySelector(GRID_SELECTOR);
+      if (target === null || grid === null || !grid.contains(target) || target.closest('[data-dnd-handle]') === null) return;
+      const id = target.closest<HTMLElement>('[data-row-id]')?.dataset.rowId ?? '';
+      if (id === '') return;
+      if (p.policy?.canDragRow) {
+        const line = p.lines.find((l) => String(l.Id) === id);
+        if (line === undefined || !p.policy.canDragRow(line)) return;
+      }
+      event.preventDefault();
+      useRowDragStore.getState().startRowDrag(id, event.clientX, event.clientY);
+    };
+    rootEl.addEventListener('pointerdown', press, true);
+    return () => rootEl.removeEventListener('pointerdown', press, true);
+  }, [rootEl]);
+
+  // The running drag.
+  useEffect(() => {
+    if (kind === null || rootEl === null) return;
+    const me = Symbol('line table');
+    const store = useRowDragStore;
+    const start = store.getState();
+    const origin = { x: start.mouseX, y: start.mouseY };
+    const isRowDrag = kind === ROW_DRAG_KIND;
+    const draggedRowEl = () =>
+      isRowDrag ? [...rootEl.querySelectorAll<HTMLElement>('[data-row-id]')].find((el) => el.dataset.rowId === start.activeRowId) : undefined;
+    let marked = draggedRowEl();
+    marked?.classList.add('dnd-active');
+    lastResolution.current = null;
+
+    const write = (fields: Partial<RowDropFields>) => {
+      targetOwner = me;
+      store.getState().updateDropTarget(fields);
+    };
+    const clear = () => {
+      lastResolution.current = null;
+      if (targetOwner === me) store.getState().updateDropTarget(CLEARED);
+    };
+    const source = (): DragSource =>
+      isRowDrag ? { kind: ROW_DRAG_KIND, draggedId: store.getState().activeRowId ?? '' } : { kind, payload: store.getState().payload };
+    const policyRef = (): PolicyRef | undefined => {
+      const policy = latest.current.policy;
+      if (!policy?.drop && policy?.maxDepth === undefined) return undefined;
+      return { ...policy.drop, ...(policy.maxDepth !== undefined ? { maxDepth: policy.maxDepth } : {}) };
+    };
+    // Resolves once per change of what decides the target; the same key writes nothing.
+    const resolveOnce = (key: string, resolve: () => ResolvedDrop | null) => {
+      const rows = latest.current.rows;
+      if (lastResolution.current?.key === key && lastResolution.current.rows === rows) return;
+      lastResolution.current = { key, rows };
+      const drop = resolve();
+      if (drop !== null) write(fieldsOf(drop));
+    };
+
+    const resolve = () => {
+      if (store.getState().kind === null) return;
+      const p = latest.current;
+      const { mouseX: x, mouseY: y } = store.getState();
+      if (p.isFlatMode) return clear();
+      const grid = rootEl.querySelector<HTMLElement>(GRID_SELECTOR);
+      if (grid === null) return clear();
+      const rowEl = document.elementFromPoint(x, y)?.closest<HTMLElement>('[data-row-id]');
+      if (rowEl && grid.contains(rowEl)) {
+        const hoveredId = rowEl.dataset.rowId ?? '';
+        if (!idsOf(p.lines).has(hoveredId)) return;
+        const table = grid.querySelector('table') ?? grid;
+        const left = table.getBoundingClientRect().left;
+        const level = lineTree.requestedLevelFromMouseX(x, left);
+        resolveOnce(`row|${hoveredId}|${level}`, () => lineTree.resolveRowDrop(p.lines, p.rows, hoveredId, x, left, source(), policyRef()));
+        return;
+      }
+      const rect = grid.getBoundingClientRect();
+      if (x < rect.left || x > rect.right || y < rect.top || y > rect.bottom) return clear();
+      const rendered = [...grid.querySelectorAll<HTMLElement>('tbody tr[data-row-id]')];
+      let edge: 'start' | 'end' | 'empty';
+      let anchor: string | null = null;
+      if (rendered.length === 0) edge = 'empty';
+      else if (y < rendered[0]!.getBoundingClientRect().top) {
+        edge = 'start';
+        anchor = rendered[0]!.dataset.rowId ?? null;
+      } else if (y > rendered[rendered.length - 1]!.getBoundingClientRect().bottom) {
+        edge = 'end';
+        anchor = rendered[rendered.length - 1]!.dataset.rowId ?? null;
+      } else return clear();
+      resolveOnce(`edge|${edge}|${anchor ?? ''}`, () => lineTree.resolveEdgeDrop(p.lines, edge, anchor, source(), policyRef()));
+    };
+
+    const move = (event: PointerEvent) => {
+      store.getState().updatePointer(event.clientX, event.clientY);
+      resolve();
+    };
+
+    const dropRow = (event: PointerEvent) => {
+      const p = latest.current;
+      const s = store.getState();
+      const draggedId = s.activeRowId;
+      if (draggedId === null || s.hoveredRowId === null || s.isForbidden || s.dropType === 'forbidden') return;
+      const dragged = p.lines.find((l) => String(l.Id) === draggedId);
+      if (dragged === undefined) return;
+      const backOnItself =
+        s.hoveredRowId === draggedId && Math.abs(event.clientX - origin.x) <= CLICK_TOLERANCE_PX && Math.abs(event.clientY - origin.y) <= CLICK_TOLERANCE_PX;
+      if (backOnItself) return;
+      const parentOf = (line: EntityRecord) => (typeof line.ParentId === 'string' && line.ParentId !== '' ? line.ParentId : null);
+      const storedLevel = typeof dragged.Level === 'number' ? dragged.Level : 0;
+      if (s.hoveredRowId === draggedId && s.targetLevel === storedLevel && s.targetParentId === parentOf(dragged)) return;
+      if (s.targetParentId !== null && !p.expandedItems.has(s.targetParentId)) p.expand(s.targetParentId);
+      p.onRowDrop(draggedId, s.targetParentId, s.insertIndex);
+    };
+    const dropExternal = () => {
+      const p = latest.current;
+      const s = store.getState();
+      if (s.kind === null || (s.hoveredRowId === null && s.dropEdge !== 'empty') || s.isForbidden || s.dropType === 'forbidden') return;
+      if (s.payload === null || s.payload === undefined) return;
+      if (s.targetParentId !== null && !p.expandedItems.has(s.targetParentId)) p.expand(s.targetParentId);
+      p.onExternalDrop?.({
+        kind: s.kind,
+        payload: s.payload,
+        target: { rowId: s.hoveredRowId, level: s.targetLevel, parentId: s.targetParentId, insertIndex: s.insertIndex },
+      });
+    };
+
+    const release = (event: PointerEvent) => {
+      // Another line table may have ended the drag already on this same release.
+      if (store.getState().kind === null) return;
+      store.getState().updatePointer(event.clientX, event.clientY);
+      resolve();
+      // The table under the pointer drops; released over none, any table ends the drag.
+      if (targetOwner !== null && targetOwner !== me) return;
+      try {
+        if (targetOwner !== me) return;
+        if (isRowDrag) {
+          if (idsOf(latest.current.lines).has(store.getState().activeRowId ?? '')) dropRow(event);
+        } else dropExternal();
+      } catch (error) {
+        console.warn('[lines] drop not applied:', error);
+      } finally {
+        suppressNextClick();
+        end();
+      }
+    };
+    const end = () => {
+      if (targetOwner === me) targetOwner = null;
+      store.getState().endDrag();
+    };
+    const key = (event: KeyboardEvent) => {
+      if (event.key === 'Escape') end();
+    };
+
+    window.addEventListener('pointermove', move, true);
+    window.addEventListener('pointerup', release, true);
+    window.addEventListener('pointercancel', end, true);
+    window.addEventListener('keydown', key, true);
+    rootEl.addEventListener('scroll', resolve, { capture: true, passive: true });
+    resolve();
+    return () => {
+      window.removeEventListener('pointermove', move, true);
+      window.removeEventListener('pointerup', release, true);
+      window.removeEventListener('pointercancel', end, true);
+      window.removeEventListener('keydown', key, true);
+      rootEl.removeEventListener('scroll', resolve, { capture: true });
+      marked?.classList.remove('dnd-active');
+      marked = undefined;
+      if (targetOwner === me) targetOwner = null;
+    };
+  }, [kind, rootEl]);
+
+  return null;
+}
