@@ -2,6 +2,7 @@
 // deletion marks on a line store, displayed numbers and the document-line policy.
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "core_runtime_access.hpp"
@@ -181,6 +182,56 @@ Result<Json> cascade(Session& s, const Json& args, bool mark) {
   return out;
 }
 
+// The tree a running drag resolves its pointer against. A pointer move then sends only the
+// hovered row and the pointer, not the whole tree: the page sets the tree when the drag starts
+// and again only when the lines or the expansion change. One drag at a time for the page.
+struct DragTree {
+  Json lines = Json::array();
+  LineRefs refs;
+  std::vector<VisibleRow> rows;
+  bool set = false;
+};
+
+DragTree& dragTree() {
+  static DragTree tree;
+  return tree;
+}
+
+const DragTree& setDragTree() {
+  const DragTree& tree = dragTree();
+  if (!tree.set) throw ArgumentError{"no line tree is set for the drag (setLineDragTree first)"};
+  return tree;
+}
+
+Result<Json> setLineDragTree(const Json& args) {
+  const Json& lines = arg(args, 0);
+  const Json& rows = arg(args, 1);
+  if (!lines.is_array()) throw ArgumentError{"argument 1 must be a list of lines"};
+  if (!rows.is_array()) throw ArgumentError{"argument 2 must be a list of rows [id, level]"};
+  DragTree next;
+  next.lines = lines;
+  std::unordered_map<std::string, const Value*> byId;
+  for (const auto& line : next.lines) {
+    if (!line.is_object()) throw ArgumentError{"argument 1 must hold line records"};
+    next.refs.push_back(&line);
+    if (auto id = lines::lineIdOf(member(line, "Id"))) byId.emplace(*id, &line);
+  }
+  for (const auto& entry : rows) {
+    if (!entry.is_array() || entry.size() < 2 || !entry[0].is_string())
+      throw ArgumentError{"argument 2 must hold rows [id, level]"};
+    const auto found = byId.find(entry[0].get<std::string>());
+    if (found == byId.end()) throw ArgumentError{"argument 2: row " + entry[0].get<std::string>() + " is not among the lines"};
+    VisibleRow row;
+    row.item = found->second;
+    row.level = static_cast<int>(numberOf(entry[1]).value_or(0));
+    next.rows.push_back(row);
+  }
+  next.set = true;
+  DragTree& tree = dragTree();
+  tree = std::move(next);
+  return Json(tree.rows.size());
+}
+
 const OpRegistrar registrar{
     {"collectDescendants",
      [](Session&, const Json& args) -> Result<Json> {
@@ -257,6 +308,27 @@ const OpRegistrar registrar{
          throw ArgumentError{"argument 2 must be \"start\", \"end\" or \"empty\""};
        return resolvedJson(
            lines::resolveEdgeDrop(linesArg(args, 0), edge, idArg(args, 2), dragArg(args, 3), policyArg(args, 4)));
+     }},
+    {"setLineDragTree", [](Session&, const Json& args) -> Result<Json> { return setLineDragTree(args); }},
+    {"clearLineDragTree",
+     [](Session&, const Json&) -> Result<Json> {
+       dragTree() = DragTree{};
+       return Json(nullptr);
+     }},
+    {"resolveRowDropOnTree",
+     [](Session&, const Json& args) -> Result<Json> {
+       const DragTree& tree = setDragTree();
+       auto drop = lines::resolveRowDrop(tree.refs, tree.rows, stringArg(args, 0), numberArg(args, 1), numberArg(args, 2),
+                                         dragArg(args, 3), policyArg(args, 4));
+       return drop ? resolvedJson(*drop) : Json(nullptr);
+     }},
+    {"resolveEdgeDropOnTree",
+     [](Session&, const Json& args) -> Result<Json> {
+       const DragTree& tree = setDragTree();
+       const std::string edge = stringArg(args, 0);
+       if (edge != "start" && edge != "end" && edge != "empty")
+         throw ArgumentError{"argument 1 must be \"start\", \"end\" or \"empty\""};
+       return resolvedJson(lines::resolveEdgeDrop(tree.refs, edge, idArg(args, 1), dragArg(args, 2), policyArg(args, 3)));
      }},
     {"dropItemAtTarget",
      [](Session&, const Json& args) -> Result<Json> {

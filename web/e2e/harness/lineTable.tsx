@@ -32,6 +32,17 @@ const harness = {
   drops: [] as ExternalDrop[],
   setSort: (_sort: SortState | null) => {},
   tabIds: () => useTabsStore.getState().tabs.map((t) => t.id),
+  /** From now on, the keys each change of the row-drag state changed; `stop` answers them. */
+  watchDrag() {
+    const changes: string[][] = [];
+    let before = useRowDragStore.getState() as unknown as Record<string, unknown>;
+    const unsubscribe = useRowDragStore.subscribe(() => {
+      const after = useRowDragStore.getState() as unknown as Record<string, unknown>;
+      changes.push(Object.keys(after).filter((key) => !Object.is(after[key], before[key])));
+      before = after;
+    });
+    return { stop: () => (unsubscribe(), changes) };
+  },
   /** The shared row-drag state without its operations. */
   dragState: () => JSON.parse(JSON.stringify(useRowDragStore.getState())) as Record<string, unknown>,
 };

@@ -49,6 +49,15 @@ const CLEARED: RowDropFields = {
 
 // Several line tables may be mounted; the one whose rows last gave the target owns it.
 let targetOwner: symbol | null = null;
+// The core holds one drag tree for the page: the table that set it last, with what it sent.
+let treeSent: { owner: symbol; lines: readonly EntityRecord[]; rows: readonly VisibleRow[] } | null = null;
+
+const TREE_FIELDS = ['Id', 'ParentId', 'Position', 'Level', 'Type'] as const;
+const treeFieldsOf = (line: EntityRecord): EntityRecord => {
+  const out: Record<string, unknown> = {};
+  for (const field of TREE_FIELDS) if (field in line) out[field] = line[field];
+  return out;
+};
 
 function fieldsOf(drop: ResolvedDrop): RowDropFields {
   return {
@@ -130,9 +139,13 @@ export function HierarchicalDragController(props: HierarchicalDragControllerProp
     };
     // Resolves once per change of what decides the target; the same key writes nothing.
     const resolveOnce = (key: string, resolve: () => ResolvedDrop | null) => {
-      const rows = latest.current.rows;
+      const { lines, rows } = latest.current;
       if (lastResolution.current?.key === key && lastResolution.current.rows === rows) return;
       lastResolution.current = { key, rows };
+      if (treeSent?.owner !== me || treeSent.lines !== lines || treeSent.rows !== rows) {
+        lineTree.setLineDragTree(lines.map(treeFieldsOf), rows.map((r) => [String(r.item.Id), r.level] as const));
+        treeSent = { owner: me, lines, rows };
+      }
       const drop = resolve();
       if (drop !== null) write(fieldsOf(drop));
     };
@@ -151,7 +164,7 @@ export function HierarchicalDragController(props: HierarchicalDragControllerProp
         const table = grid.querySelector('table') ?? grid;
         const left = table.getBoundingClientRect().left;
         const level = lineTree.requestedLevelFromMouseX(x, left);
-        resolveOnce(`row|${hoveredId}|${level}`, () => lineTree.resolveRowDrop(p.lines, p.rows, hoveredId, x, left, source(), policyRef()));
+        resolveOnce(`row|${hoveredId}|${level}`, () => lineTree.resolveRowDropOnTree(hoveredId, x, left, source(), policyRef()));
         return;
       }
       const rect = grid.getBoundingClientRect();
@@ -167,7 +180,7 @@ export function HierarchicalDragController(props: HierarchicalDragControllerProp
         edge = 'end';
         anchor = rendered[rendered.length - 1]!.dataset.rowId ?? null;
       } else return clear();
-      resolveOnce(`edge|${edge}|${anchor ?? ''}`, () => lineTree.resolveEdgeDrop(p.lines, edge, anchor, source(), policyRef()));
+      resolveOnce(`edge|${edge}|${anchor ?? ''}`, () => lineTree.resolveEdgeDropOnTree(edge, anchor, source(), policyRef()));
     };
 
     const move = (event: PointerEvent) => {
@@ -246,6 +259,10 @@ export function HierarchicalDragController(props: HierarchicalDragControllerProp
       marked?.classList.remove('dnd-active');
       marked = undefined;
       if (targetOwner === me) targetOwner = null;
+      if (treeSent?.owner === me) {
+        treeSent = null;
+        lineTree.clearLineDragTree();
+      }
     };
   }, [kind, rootEl]);
 

@@ -56,6 +56,16 @@ export const lineTree = {
     drag: DragSource,
     policy?: PolicyRef,
   ) => callCore<ResolvedDrop>('resolveEdgeDrop', lines, edge, anchorId, drag, policy ?? null),
+  /**
+   * The tree a drag resolves against from now on: the lines (their tree fields are enough) and
+   * the visible rows as [id, displayed level]. Each pointer move then sends only the hovered row.
+   */
+  setLineDragTree: (lines: readonly TreeLine[], rows: readonly (readonly [string, number])[]) => callCore<number>('setLineDragTree', lines, rows),
+  clearLineDragTree: () => callCore<null>('clearLineDragTree'),
+  resolveRowDropOnTree: (hoveredId: string, pointerX: number, tableLeft: number, drag: DragSource, policy?: PolicyRef) =>
+    callCore<ResolvedDrop | null>('resolveRowDropOnTree', hoveredId, pointerX, tableLeft, drag, policy ?? null),
+  resolveEdgeDropOnTree: (edge: 'start' | 'end' | 'empty', anchorId: string | null, drag: DragSource, policy?: PolicyRef) =>
+    callCore<ResolvedDrop>('resolveEdgeDropOnTree', edge, anchorId, drag, policy ?? null),
   dropItemAtTarget: (lines: readonly TreeLine[], fields: Record<string, unknown>, target: DropTarget) =>
     callCore<Insertion>('dropItemAtTarget', lines, fields, target),
   addLine: (lines: readonly TreeLine[], fields: Record<string, unknown>, selectedId: string | null) =>

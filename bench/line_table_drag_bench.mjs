@@ -1,0 +1,134 @@
+// A drag across the rows of a 500-line quotation in the line table, in headless Chromium with
+// React's production build: the frames while the pointer crosses every row (the grid scrolled
+// so each row is under the pointer in turn), the time the page spends in each pointer move,
+// and what a move over the same row and level zone writes into the shared drag state.
+// Run from web/: `node ../bench/line_table_drag_bench.mjs` (after building the WebAssembly core).
+import { createRequire } from 'node:module';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const webDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../web');
+const require = createRequire(path.join(webDir, 'package.json'));
+const { createServer } = await import(require.resolve('vite'));
+const { chromium } = require('playwright-core');
+
+const LINES = Number(process.env.BENCH_LINES ?? 500);
+const RUNS = Number(process.env.BENCH_RUNS ?? 3);
+
+const vite = await createServer({ mode: 'production', define: { 'process.env.NODE_ENV': '"production"' }, optimizeDeps: { force: true }, cacheDir: path.join(os.tmpdir(), 'vorlane-line-table-bench-vite'), root: webDir, configFile: path.join(webDir, 'vite.config.ts'), logLevel: 'warn', server: { host: '127.0.0.1', port: 0, hmr: false } });
+await vite.listen();
+const { port } = vite.httpServer.address();
+const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--headless', '--no-sandbox', '--disable-gpu'] });
+const pct = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * p))];
+try {
+  const page = await browser.newPage({ viewport: { width: 1700, height: 900 } });
+  await page.goto(`http://127.0.0.1:${port}/e2e/harness/lineTable.html?lines=${LINES}`);
+  await page.evaluate(() => window.lineHarnessReady);
+  await page.locator('[data-testid=lines-table] tr[data-row-id]').first().waitFor({ timeout: 120_000 });
+  // Every parent opened, through the expanders.
+  await page.evaluate(async () => {
+    for (;;) {
+      const closed = [...document.querySelectorAll('[data-testid=lines-table] [data-expander=collapsed]')];
+      if (closed.length === 0) break;
+      for (const button of closed) button.click();
+      await new Promise((r) => setTimeout(r, 0));
+      document.querySelector('[data-testid=lines-table] [data-table-grid]').scrollTop += 400;
+      await new Promise((r) => requestAnimationFrame(r));
+    }
+    document.querySelector('[data-testid=lines-table] [data-table-grid]').scrollTop = 0;
+  });
+  const visible = await page.evaluate(() => window.lineHarness.lines.length);
+
+  const handle = await page.locator('[data-testid=lines-table] tr[data-row-id="g0"] [data-dnd-handle]').boundingBox();
+  const table = await page.locator('[data-testid=lines-table] table').boundingBox();
+  const grid = await page.locator('[data-testid=lines-table] [data-table-grid]').boundingBox();
+  const pointerY = grid.y + 60;
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Performance.enable');
+
+  for (let run = 0; run < RUNS; run++) {
+    // Frames and pointer moves while the rows pass under the pointer, one row a frame: the grid
+    // scrolls under a still pointer, then at the end of the grid the pointer goes down the rest.
+    const cross = (dragging) =>
+      page.evaluate(
+        async ({ x, y, rowsToCross, dragging }) => {
+          const grid = document.querySelector('[data-testid=lines-table] [data-table-grid]');
+          grid.scrollTop = 0;
+          await new Promise((r) => requestAnimationFrame(r));
+          const frames = [];
+          const moves = [];
+          const offsets = [100, 170, 250, 320];
+          const bottom = grid.getBoundingClientRect().bottom - 4;
+          let pointerY = y;
+          let last = performance.now();
+          for (let crossed = 0; crossed < rowsToCross; crossed++) {
+            if (grid.scrollTop + grid.clientHeight < grid.scrollHeight - 1) grid.scrollTop += 26;
+            else if (pointerY + 26 < bottom) pointerY += 26;
+            else break;
+            const t0 = performance.now();
+            if (dragging) window.dispatchEvent(new PointerEvent('pointermove', { clientX: x + offsets[crossed % 4], clientY: pointerY, pointerId: 1, bubbles: true }));
+            moves.push(performance.now() - t0);
+            await new Promise((r) => requestAnimationFrame(r));
+            const now = performance.now();
+            frames.push(now - last);
+            last = now;
+          }
+          return { frames: frames.slice(1), moves, crossed: frames.length };
+        },
+        { x: table.x, y: pointerY, rowsToCross: visible, dragging },
+      );
+    const taskMs = async (work) => {
+      const metric = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value * 1000;
+      const before = await metric();
+      const result = await work();
+      return { ...result, taskMs: (await metric()) - before };
+    };
+    const scrollOnly = await taskMs(() => cross(false));
+    await page.evaluate(async () => {
+      document.querySelector('[data-testid=lines-table] [data-table-grid]').scrollTop = 0;
+      await new Promise((r) => requestAnimationFrame(r));
+    });
+    await page.mouse.move(handle.x + handle.width / 2, handle.y + handle.height / 2);
+    await page.mouse.down();
+    const result = await taskMs(() => cross(true));
+    // Moves over the same row and level zone: only the pointer may change.
+    const same = await page.evaluate(
+      async ({ x, y }) => {
+        const move = (i) => window.dispatchEvent(new PointerEvent('pointermove', { clientX: x + 100 + (i % 20), clientY: y + (i % 3), pointerId: 1, bubbles: true }));
+        // The first move lands on this row and zone.
+        move(0);
+        await new Promise((r) => requestAnimationFrame(r));
+        const watch = window.lineHarness.watchDrag();
+        const tbody = document.querySelector('[data-testid=lines-table] tbody');
+        const mutations = [];
+        const observer = new MutationObserver((records) => mutations.push(...records));
+        observer.observe(tbody, { subtree: true, childList: true, attributes: true, characterData: true });
+        for (let i = 1; i <= 40; i++) {
+          move(i);
+          await new Promise((r) => requestAnimationFrame(r));
+        }
+        observer.disconnect();
+        const changes = watch.stop();
+        const keys = new Set(changes.flat());
+        return { changes: changes.length, keys: [...keys].sort(), rowMutations: mutations.length };
+      },
+      { x: table.x, y: pointerY },
+    );
+    await page.keyboard.press('Escape');
+    await page.mouse.up();
+    const summary = (r) => {
+      const frames = [...r.frames].sort((a, b) => a - b);
+      const over = frames.filter((f) => f > 16.7).length;
+      return `frames median ${pct(frames, 0.5).toFixed(1)} ms, p95 ${pct(frames, 0.95).toFixed(1)} ms, max ${frames.at(-1).toFixed(1)} ms, ${over} of ${frames.length} over 16.7 ms; main-thread tasks ${(r.taskMs / r.crossed).toFixed(1)} ms a frame`;
+    };
+    const moves = [...result.moves].sort((a, b) => a - b);
+    console.log(`run ${run + 1}: ${result.crossed} rows crossed of ${visible} lines (all expanded)`);
+    console.log(`        scrolling alone (no drag): ${summary(scrollOnly)}`);
+    console.log(`        dragging a row:            ${summary(result)}; each pointer move handled in median ${pct(moves, 0.5).toFixed(2)} ms, p95 ${pct(moves, 0.95).toFixed(2)} ms`);
+    console.log(`        40 more moves over the same row and level zone: ${same.changes} drag-state changes, keys changed: ${same.keys.join(', ') || 'none'}; row DOM mutations over the 40: ${same.rowMutations}`);
+  }
+} finally {
+  await browser.close();
+  await vite.close();
+}
