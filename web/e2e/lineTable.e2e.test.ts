@@ -18,9 +18,9 @@ let server: KitServer;
 beforeAll(async () => {
   server = await startKitServer();
   // The first page makes the development server transform every module: once, before the tests.
-  const warm = await openHarness(120_000);
+  const warm = await openHarness(240_000);
   await warm.close();
-}, 180_000);
+}, 300_000);
 afterAll(async () => {
   await server?.close();
 });
