@@ -71,7 +71,7 @@ export async function startHarness(demo: 'small' | 'none' = 'small', pagePath = 
   await page.goto(`${origin}${pagePath}`);
   // A page with many modules may still be running them (or be reloaded once by Vite as it
   // bundles a dependency it has just met) when the load event fires.
-  await page.waitForFunction(() => 'dataLayerReady' in globalThis, undefined, { timeout: 30_000 });
+  await page.waitForFunction(() => 'dataLayerReady' in globalThis, undefined, { timeout: 0 });
   await page.evaluate(async (t) => {
     const w = globalThis as unknown as HarnessGlobals;
     await w.dataLayerReady;

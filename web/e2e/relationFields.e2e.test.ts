@@ -11,10 +11,11 @@ interface RelationGlobals {
     writes: { field: string; value: unknown }[];
     getStoreByName: typeof import('../src/data/stores/storeRegistry').getStoreByName;
     duplicateArticle: typeof import('../src/screens/articles/duplicateArticle').duplicateArticle;
-    tabs: () => { tabs: { id: string; props?: Record<string, unknown> }[]; activeTabId: string | null; openTab(t: unknown): void };
+    tabs: () => { tabs: { id: string; props?: Record<string, unknown> }[]; activeTabId: string | null; openTab(t: unknown): void; reset(): void };
     mountSheet(ids: Record<string, string | null>, maxPreloadItems?: number): void;
     mountClients(ids: string[]): void;
     mountBrands(values: string[]): void;
+    mountArticleSheet(id: string): void;
     unmount(): void;
   };
 }
@@ -234,11 +235,32 @@ describe('relation fields against the devserver', () => {
     expect(await field('article').textContent()).toContain(plain.reference);
   });
 
+  it('the article sheet shows its main section, and its duplicate command opens the copy beside it', async () => {
+    await call((g) => g.unmount());
+    const article = (await serverRecords('article', 1))[0]!;
+    const id = String(article.Id);
+    await call((g) => g.tabs().reset());
+    await call((g, a) => g.tabs().openTab({ id: `article-${a}`, title: 'Original', component: null, props: { entityId: a }, closable: true }), id);
+    await call((g, a) => g.mountArticleSheet(a as string), id);
+    const mainField = (name: string) => page.locator(`[data-field="${name}"]`);
+    await expect.poll(() => mainField('Reference').locator('input').inputValue()).toBe(String(article.Reference));
+    expect(await mainField('Label').locator('input').inputValue()).toBe(String(article.Label));
+    expect(await mainField('Type').textContent()).toContain(article.Type === 'M' ? "Main d'œuvre" : 'Pièce');
+    expect(await mainField('ArticleSubFamilyId').getAttribute('title')).toBe("Choisissez d'abord une famille d'articles");
+    await page.locator('[data-sheet-action=duplicate] button').click();
+    await expect.poll(() => call((g) => g.tabs().tabs.length)).toBe(2);
+    const tabs = await call((g) => ({ ids: g.tabs().tabs.map((t) => t.id), active: g.tabs().activeTabId }));
+    expect(tabs.ids[0]).toBe(`article-${id}`);
+    expect(tabs.active).toBe(tabs.ids[1]);
+    expect(tabs.active).toMatch(/^article-[0-9a-f-]{36}$/);
+  });
+
   it('duplicateArticle opens "article-<new id>" while the original stays open', async () => {
     await call((g) => g.unmount());
     const outcome = await call(async (g, id) => {
       const store = g.getStoreByName('article')!;
       await store.getAll(100);
+      g.tabs().reset();
       g.tabs().openTab({ id: `article-${id}`, title: 'Original', component: null, props: { entityId: id }, closable: true });
       const before = new Set(store.getItems().map((r) => String(r.Id)));
       await g.duplicateArticle(store.getById(id as string)!);

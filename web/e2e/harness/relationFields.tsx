@@ -1,14 +1,19 @@
 // Relation fields against the devserver, for end-to-end tests: a sheet of ten relation fields
 // with chosen ids, thirty client fields, a multi-select of brands, an article field that logs
-// what it writes, and the article duplication with the window's tabs. The test sets the
+// what it writes, and an article sheet (its main section, its duplicate command) with the
+// window's tabs. The test sets the
 // bearer through `window.dataLayer`, then mounts one scenario through `window.relationFields`.
 import i18next from 'i18next';
+import { Copy } from 'lucide-react';
 import { type ReactNode, useState } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import '../../src/index.css';
 import { loadCore } from '../../src/core/loadCore';
 import { getStoreByName } from '../../src/data/stores/storeRegistry';
 import { sessionLink } from '../../src/data/transport/sessionLink';
+import { EntitySheet } from '../../src/kit/entitySheet/EntitySheet';
+import { useSheet } from '../../src/kit/entitySheet/useSheet';
+import { FormProvider } from '../../src/kit/form/FormProvider';
 import type { DropdownOption } from '../../src/kit/options/DropdownOption';
 import { AddressCombobox } from '../../src/kit/search/AddressCombobox';
 import { AgencyCombobox } from '../../src/kit/search/AgencyCombobox';
@@ -21,6 +26,7 @@ import { SmartCombobox } from '../../src/kit/search/SmartCombobox';
 import { TechnicianCombobox } from '../../src/kit/search/TechnicianCombobox';
 import { initI18n } from '../../src/modules/i18n/i18n';
 import { useTabsStore } from '../../src/modules/tabs/state/useTabsStore';
+import { ArticleMainSection } from '../../src/screens/articles/ArticleMainSection';
 import { duplicateArticle } from '../../src/screens/articles/duplicateArticle';
 
 type Value = unknown;
@@ -73,6 +79,26 @@ function Brands({ values }: { values: string[] }) {
   );
 }
 
+/** An article in the sheet frame with its main section and the duplicate command in its banner. */
+function ArticleSheet({ id }: { id: string }) {
+  const sheet = useSheet({ endpoint: 'article', id });
+  return (
+    <EntitySheet
+      endpoint="article"
+      entityId={id}
+      entityType="article"
+      save={sheet.save}
+      isSaving={sheet.isSaving}
+      isMarkedForDeletion={sheet.isMarkedForDeletion}
+      customActions={[{ id: 'duplicate', icon: Copy, title: 'Dupliquer', onClick: () => void duplicateArticle(sheet.item) }]}
+    >
+      <FormProvider storeName="article" itemId={id}>
+        <ArticleMainSection />
+      </FormProvider>
+    </EntitySheet>
+  );
+}
+
 let root: Root | undefined;
 function show(node: ReactNode) {
   root ??= createRoot(document.getElementById('root')!);
@@ -92,6 +118,9 @@ const relationFields = {
   },
   mountBrands(values: string[]) {
     show(<Brands values={values} />);
+  },
+  mountArticleSheet(id: string) {
+    show(<ArticleSheet id={id} />);
   },
   unmount() {
     show(null);
