@@ -1,19 +1,26 @@
 // The page side of line tables: the flat mode's own filter and sort rules, the displayed tree
-// with its expansion, and the writes a move produces.
+// with its expansion, the writes a move produces, and the numbers beside the lines.
 import '../../kit/testing/withDom';
 import { act, useEffect } from 'react';
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
+import { useNodeCore } from '../../../tests/support/useNodeCore';
+import { callCore } from '../../core/callCore';
+import { applyCoreChanges } from '../../data/stores/applyCoreChanges';
+import { getStoreByName } from '../../data/stores/storeRegistry';
 import type { EntityRecord } from '../../core/coreTypes';
 import { mountForTest } from '../../kit/search/testing/mountForTest';
 import type { ActiveFilter } from '../tables/filters/ActiveFilter';
 import type { FilterOperator } from '../tables/filters/FILTER_OPERATORS';
+import { HierarchicalLineNumber } from './components/HierarchicalLineNumber';
 import { type HierarchyExpansion, useHierarchyExpansion } from './hooks/useHierarchyExpansion';
 import { buildLineHierarchy } from './utils/buildLineHierarchy';
 import { compareFieldValues } from './utils/compareFieldValues';
 import { flattenLineHierarchy } from './utils/flattenLineHierarchy';
 import { lineReorderUpdates } from './utils/lineReorderUpdates';
+import { lineTree } from './utils/lineTree';
 import { matchesLocalFilter } from './utils/matchesLocalFilter';
 
+useNodeCore(['quotationLine']);
 const { mount } = mountForTest();
 
 const filter = (operator: FilterOperator | undefined, value: unknown, { spec, ...extra }: Partial<ActiveFilter> = {}): ActiveFilter => ({
@@ -129,5 +136,39 @@ describe('writes of a move', () => {
       { id: 'key-m', updates: { Position: 'a9', ParentId: null, Level: 0 } },
       { id: 'key-d', updates: { Position: 'a0', ParentId: 'm', Level: 1 } },
     ]);
+  });
+});
+
+describe('line numbers', () => {
+  const store = () => getStoreByName('quotationLine')!;
+  const badges = (view: HTMLElement) => [...view.querySelectorAll('[data-line-number]')].map((el) => el.getAttribute('data-line-number'));
+
+  it('numbers the lines of one quotation, a line marked for deletion and its subtree "—", and all again when unmarked', () => {
+    callCore('loadRecords', 'quotationLine', [
+      { Id: 'n1', QuotationId: 'q1', ParentId: null, Position: 'a0', Level: 0 },
+      { Id: 'n2', QuotationId: 'q1', ParentId: null, Position: 'a1', Level: 0 },
+      { Id: 'n2a', QuotationId: 'q1', ParentId: 'n2', Position: 'a0', Level: 1 },
+      { Id: 'n3', QuotationId: 'q1', ParentId: null, Position: 'a2', Level: 0 },
+      { Id: 'other', QuotationId: 'q2', ParentId: null, Position: 'a0', Level: 0 },
+    ]);
+    act(() => applyCoreChanges());
+    const scope = { QuotationId: 'q1' };
+    const asked = vi.spyOn(lineTree, 'lineNumbers');
+    const view = mount(
+      <>
+        {['n1', 'n2', 'n2a', 'n3', 'other', 'missing'].map((id) => (
+          <HierarchicalLineNumber key={id} store={store()} lineId={id} scope={scope} />
+        ))}
+      </>,
+    );
+    expect(badges(view)).toEqual(['1', '2', '2.1', '3', '', '']);
+    // Six badges, one set of numbers per change of the store.
+    expect(asked).toHaveBeenCalledTimes(1);
+    act(() => store().markForDeletion('n2'));
+    expect(badges(view)).toEqual(['1', '—', '—', '2', '', '']);
+    expect(asked).toHaveBeenCalledTimes(2);
+    asked.mockRestore();
+    act(() => store().unmarkForDeletion('n2'));
+    expect(badges(view)).toEqual(['1', '2', '2.1', '3', '', '']);
   });
 });
