@@ -8,10 +8,13 @@ import { useNodeCore } from '../../../../tests/support/useNodeCore';
 import { initKitTexts } from '../../../kit/testing/initKitTexts';
 import type { BannerButtonContext } from '../columns/BannerButton';
 import type { TableColumn } from '../columns/TableColumn';
+import { getStoreByName } from '../../../data/stores/storeRegistry';
+import { SheetContextProvider } from '../../../kit/form/SheetContextProvider';
 import { BulkEditBar, type BulkEditBarProps } from './BulkEditBar';
+import { useCheckedExtraActions } from './useCheckedExtraActions';
 import { TableActionButtons } from './TableActionButtons';
 
-useNodeCore([]);
+useNodeCore(['client']);
 beforeAll(() => initKitTexts());
 
 let root: Root | undefined;
@@ -117,5 +120,46 @@ describe('the cell-edit bar', () => {
     expect(round.className).toContain('btn-info');
     expect(round.disabled).toBe(true);
     expect(view.querySelector('[data-action-id="hidden"]')).toBeNull();
+  });
+});
+
+describe('extra actions inside a sheet', () => {
+  const extras = [
+    { id: 'planPeriodicMaintenance', icon: null, tooltip: 'Planifier', onClick: () => undefined },
+    { id: 'print', icon: null, tooltip: 'Imprimer', onClick: () => undefined },
+  ];
+  function Probe({ out }: { out: { actions?: readonly { id: string; disabled?: boolean; tooltip: string }[] } }) {
+    out.actions = useCheckedExtraActions(extras, new Set(), 'rows');
+    return null;
+  }
+
+  it.each([
+    [false, true, 'Client hors contrat'],
+    [true, undefined, 'Planifier'],
+  ])('a client under contract %s: the lock disables the action (%s) and tells why', (underContract, disabled, tooltip) => {
+    getStoreByName('client')!.addItemsToCache([{ Id: 'c1', Reference: 'C1', UnderContract: underContract }]);
+    const out: { actions?: readonly { id: string; disabled?: boolean; tooltip: string }[] } = {};
+    mount(
+      <SheetContextProvider endpoint="client" entityId="c1">
+        <Probe out={out} />
+      </SheetContextProvider>,
+    );
+    expect(out.actions!.map((a) => [a.id, a.disabled, a.tooltip])).toEqual([
+      ['planPeriodicMaintenance', disabled, tooltip],
+      ['print', undefined, 'Imprimer'],
+    ]);
+  });
+
+  it('are given the selection and the mode when they are a function', () => {
+    const calls: unknown[] = [];
+    function FnProbe() {
+      useCheckedExtraActions((selection) => {
+        calls.push([[...selection.selectedRows], selection.mode]);
+        return [];
+      }, new Set(['r1']), 'cells');
+      return null;
+    }
+    mount(<FnProbe />);
+    expect(calls[0]).toEqual([['r1'], 'cells']);
   });
 });
