@@ -9,7 +9,9 @@ import { type KitServer, startKitServer } from './kitPage';
 let server: KitServer;
 beforeAll(async () => {
   server = await startKitServer();
-});
+  // A first page makes the dev server transform the modules (slow on a loaded machine).
+  await (await openTablePage(server)).close();
+}, 180_000);
 afterAll(async () => {
   await server?.close();
 });

@@ -18,7 +18,8 @@ export async function openTablePage(server: KitServer, query = ''): Promise<Tabl
   page.on('pageerror', (error) => errors.push(String(error)));
   await page.goto(`${server.origin}/e2e/harness/genericTable.html${query}`);
   await page.evaluate(() => (window as unknown as { genericTableHarnessReady: Promise<void> }).genericTableHarnessReady);
-  await page.locator('td[data-item-id]').first().waitFor();
+  // The first page of a fresh dev server waits for its modules to be transformed.
+  await page.locator('td[data-item-id]').first().waitFor({ timeout: 90_000 });
   return { context, page, errors, close: () => context.close() };
 }
 

@@ -8,14 +8,12 @@ import type { EntityRecord } from '../../../core/coreTypes';
 import { columnWidthPixels } from '../columns/columnWidthPixels';
 import type { TableColumn } from '../columns/TableColumn';
 import { useCellAccess } from '../hooks/useCellAccess';
-import { useCellStateStripes } from '../hooks/useCellStateStripes';
 import { useCtrlWheelHorizontalScroll } from '../hooks/useCtrlWheelHorizontalScroll';
 import { useDragToScroll } from '../hooks/useDragToScroll';
 import { useFocusRowRequest } from '../hooks/useFocusRowRequest';
 import { useIsTabActive } from '../hooks/useIsTabActive';
 import { useRemoteChangeFlash } from '../hooks/useRemoteChangeFlash';
 import { SelectionOverlay } from '../selection/SelectionOverlay';
-import { useTableVirtualWindow } from '../hooks/useTableVirtualWindow';
 import { AccessLevel } from '../../../kit/form/AccessLevel';
 import { useSheetContext } from '../../../kit/form/useSheetContext';
 import { selectionCopyText } from '../selection/selectionCopyText';
@@ -49,8 +47,10 @@ import { useCheckedExtraActions } from '../toolbar/useCheckedExtraActions';
 import type { AccessResult } from '../../../kit/form/AccessResult';
 import { translateAccessReason } from '../../../kit/form/translateAccessReason';
 import { useCurrentTabId } from '../../../kit/sheet/useCurrentTabId';
+import type { Virtualizer } from '@tanstack/react-virtual';
 import { GenericTableBody } from './GenericTableBody';
-import type { GenericTableBodyProps, TableBodyHandlers } from './GenericTableBodyProps';
+import { GenericTableWindow, type TableWindowInputs } from './GenericTableWindow';
+import type { TableBodyHandlers } from './GenericTableBodyProps';
 import type { GenericTableProps } from './GenericTableProps';
 import { renderDefaultCellContent } from './renderDefaultCellContent';
 import './GenericTable.css';
@@ -265,12 +265,7 @@ export function GenericTable(props: GenericTableProps) {
     grid.scrollLeft = last.left;
   }, [tabActive]);
 
-  const { virtualizer, paddingTop, paddingBottom } = useTableVirtualWindow(gridRef, rowKeys, compact, lastScroll.current?.top ?? 0);
-  const virtualItems = virtualizer.getVirtualItems();
-  // What the cell markings are recomputed for: the rows and the rendered range.
-  const dataVersion = `${virtualItems[0]?.index ?? -1}:${virtualItems.at(-1)?.index ?? -1}`;
-  const markingsVersion = useMemo(() => ({ rows, dataVersion }), [rows, dataVersion]);
-  useCellStateStripes(gridElement, markingsVersion);
+  const virtualizerRef = useRef<Virtualizer<HTMLDivElement, Element> | null>(null);
   useRemoteChangeFlash(gridElement);
   useDragToScroll(gridElement, selection.mode === 'rows');
   useCtrlWheelHorizontalScroll(gridElement);
@@ -391,14 +386,14 @@ export function GenericTable(props: GenericTableProps) {
   // ---- Keys.
   const scrollToCell = useCallback(
     (rowIndex: number, columnIndex: number) => {
-      virtualizer.scrollToIndex(rowIndex, { align: 'auto' });
+      virtualizerRef.current?.scrollToIndex(rowIndex, { align: 'auto' });
       requestAnimationFrame(() => {
         gridRef.current
           ?.querySelector(`td[data-row-index="${rowIndex}"][data-column-index="${columnIndex}"]`)
           ?.scrollIntoView({ block: 'nearest', inline: 'nearest' });
       });
     },
-    [virtualizer],
+    [],
   );
 
   /** Commits and moves the anchor cell one row down or up (or, with several cells, fills them). */
@@ -497,7 +492,7 @@ export function GenericTable(props: GenericTableProps) {
             ? selectionActions.selectRow(s, rowsRef.current, rowIndex)
             : s,
       ),
-    (rowIndex) => virtualizer.scrollToIndex(rowIndex, { align: 'center' }),
+    (rowIndex) => virtualizerRef.current?.scrollToIndex(rowIndex, { align: 'center' }),
   );
 
   const renderCellContent = useCallback((column: TableColumn, record: EntityRecord) => renderDefaultCellContent(column, record), []);
@@ -596,30 +591,31 @@ export function GenericTable(props: GenericTableProps) {
   const statusBar = pagination !== undefined || props.onOpenConfig !== undefined;
   const gridHeight = autoHeight ? undefined : `calc(100% - ${reserveFor(showBanner, statusBar)})`;
 
-  const bodyProps: GenericTableBodyProps = {
-    rows,
-    columns,
-    keyExtractor: props.keyExtractor,
-    virtualItems,
-    paddingTop,
-    paddingBottom,
-    measureRow: virtualizer.measureElement,
-    mode: selection.mode,
-    selectedRows: selection.selectedRows,
-    selectedCells: selection.selectedCells,
-    selectedColumnsByRow,
-    isCrossedOut,
-    rowClassName,
-    handlers,
-    renderCellContent,
-    isCreated,
-    isCellModified,
-    isCellReadOnly,
-    dirtyKeys,
-    entityName,
-    showLocks,
-    spanCount: columns.length + (leadingColumnWidth ? 1 : 0),
-  };
+  const spanCount = columns.length + (leadingColumnWidth ? 1 : 0);
+  const { keyExtractor } = props;
+  const windowInputs = useMemo<TableWindowInputs>(
+    () => ({
+      rows,
+      columns,
+      keyExtractor,
+      mode: selection.mode,
+      selectedRows: selection.selectedRows,
+      selectedCells: selection.selectedCells,
+      selectedColumnsByRow,
+      isCrossedOut,
+      rowClassName,
+      handlers,
+      renderCellContent,
+      isCreated,
+      isCellModified,
+      isCellReadOnly,
+      dirtyKeys,
+      entityName,
+      showLocks,
+      spanCount,
+    }),
+    [rows, columns, keyExtractor, selection.mode, selection.selectedRows, selection.selectedCells, selectedColumnsByRow, isCrossedOut, rowClassName, handlers, renderCellContent, isCreated, isCellModified, isCellReadOnly, dirtyKeys, entityName, showLocks, spanCount],
+  );
 
   return (
     <div ref={rootRef} className="generic-table flex h-full min-h-0 flex-col outline-none" tabIndex={-1} data-table-mode={selection.mode}>
@@ -679,7 +675,9 @@ export function GenericTable(props: GenericTableProps) {
             grid={gridElement}
             mode={selection.mode}
             active={selection.mode === 'rows' ? selection.selectedRows.size > 0 : selection.selectedCells.size > 0}
-            selectionVersion={selection} dataVersion={`${rowKeys.length}:${dataVersion}`} />
+            selectionVersion={selection}
+            dataVersion={rows}
+          />
           <table className={`table${compact ? ' table-xs' : ''}`} style={{ tableLayout: 'fixed', width: tableWidth }}>
             <colgroup>
               {leadingColumnWidth && <col style={{ width: leadingColumnWidth }} />}
@@ -696,7 +694,16 @@ export function GenericTable(props: GenericTableProps) {
               widths={columnWidths}
               leadingColumnWidth={leadingColumnWidth}
             />
-            <Body {...bodyProps} />
+            <GenericTableWindow
+              gridRef={gridRef}
+              grid={gridElement}
+              rowKeys={rowKeys}
+              compact={compact}
+              initialOffset={lastScroll.current?.top ?? 0}
+              Body={Body}
+              inputs={windowInputs}
+              virtualizerRef={virtualizerRef}
+            />
           </table>
         </div>
       ) : (

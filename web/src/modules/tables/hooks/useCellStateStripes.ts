@@ -11,7 +11,7 @@ const MARKED = 'td[data-modified="true"], td[data-validation-error="true"]';
  * colour), repainted once per frame after the rows shown change or a mark moves anywhere in
  * the grid. A cell that is flashing keeps its flash until the flash repaints it.
  */
-export function useCellStateStripes(grid: HTMLElement | null, dataVersion: unknown): void {
+export function useCellStateStripes(grid: HTMLElement | null, rows: unknown, firstRendered: number, lastRendered: number): void {
   const painted = useRef(new Set<HTMLElement>());
   const frame = useRef<number | null>(null);
   const paintRef = useRef<() => void>(() => undefined);
@@ -49,5 +49,5 @@ export function useCellStateStripes(grid: HTMLElement | null, dataVersion: unkno
 
   useLayoutEffect(() => {
     paintRef.current();
-  }, [grid, dataVersion]);
+  }, [grid, rows, firstRendered, lastRendered]);
 }

@@ -38,7 +38,9 @@ export function useTableVirtualWindow(
   }, [virtualizer, estimate]);
   const items = virtualizer.getVirtualItems();
   const total = virtualizer.getTotalSize();
-  const paddingTop = items.length > 0 ? items[0]!.start : 0;
-  const paddingBottom = items.length > 0 ? total - items[items.length - 1]!.end : 0;
+  // With no row rendered yet (no scroll element measured), the bottom spacer holds the whole
+  // height, so a scroll position restored at mount is not cut short.
+  const paddingTop = items[0]?.start ?? 0;
+  const paddingBottom = total - (items.at(-1)?.end ?? 0);
   return { virtualizer, paddingTop, paddingBottom };
 }

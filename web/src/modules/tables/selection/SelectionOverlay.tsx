@@ -9,7 +9,7 @@ export interface SelectionOverlayProps {
   active: boolean;
   /** Changes whenever the selection changes. */
   selectionVersion: unknown;
-  /** Changes whenever the rows shown change. */
+  /** Changes whenever the displayed rows change. */
   dataVersion: unknown;
 }
 
@@ -33,7 +33,22 @@ export function SelectionOverlay({ grid, mode, active, selectionVersion, dataVer
     observer.observe(grid);
     const table = grid.querySelector('table');
     if (table) observer.observe(table);
-    return () => observer.disconnect();
+    // Rows rendered or dropped as the grid scrolls change the groups too.
+    let frame: number | null = null;
+    const rendered = new MutationObserver(() => {
+      if (frame === null)
+        frame = requestAnimationFrame(() => {
+          frame = null;
+          measure();
+        });
+    });
+    const body = grid.querySelector('tbody');
+    if (body) rendered.observe(body, { childList: true });
+    return () => {
+      observer.disconnect();
+      rendered.disconnect();
+      if (frame !== null) cancelAnimationFrame(frame);
+    };
   }, [grid, mode, active, selectionVersion, dataVersion]);
   if (shownMode !== mode) return null;
   return (
