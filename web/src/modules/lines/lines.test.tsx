@@ -13,6 +13,8 @@ import type { ActiveFilter } from '../tables/filters/ActiveFilter';
 import type { FilterOperator } from '../tables/filters/FILTER_OPERATORS';
 import { HierarchicalLineNumber } from './components/HierarchicalLineNumber';
 import { type HierarchyExpansion, useHierarchyExpansion } from './hooks/useHierarchyExpansion';
+import { type LineInsertion, useHierarchicalLineInsertion } from './hooks/useHierarchicalLineInsertion';
+import { useSubtreeDeletion } from './hooks/useSubtreeDeletion';
 import { buildLineHierarchy } from './utils/buildLineHierarchy';
 import { compareFieldValues } from './utils/compareFieldValues';
 import { flattenLineHierarchy } from './utils/flattenLineHierarchy';
@@ -170,5 +172,64 @@ describe('line numbers', () => {
     asked.mockRestore();
     act(() => store().unmarkForDeletion('n2'));
     expect(badges(view)).toEqual(['1', '2', '2.1', '3', '', '']);
+  });
+});
+
+describe('inserting and crossing out lines', () => {
+  // p (a0) > k1 (a0), k2 (a1) > k2x; q (a1).
+  const LINES = [line('p', null, 'a0'), line('k1', 'p', 'a0', 1), line('k2', 'p', 'a1', 1), line('k2x', 'k2', 'a0', 2), line('q', null, 'a1')];
+
+  function insertion(selectedLineId: string | null) {
+    const created: Record<string, unknown>[] = [];
+    const registered: [string, string | null][] = [];
+    let api: LineInsertion | undefined;
+    function Probe() {
+      api = useHierarchicalLineInsertion({
+        data: LINES,
+        selectedLineId,
+        createLine: (fields) => (created.push(fields), `new${created.length}`),
+        registerInsertion: (id, anchor) => registered.push([id, anchor]),
+      });
+      return null;
+    }
+    mount(<Probe />);
+    return { api: api!, created, registered };
+  }
+
+  it('a line added with no selection is left to the creator (after the last root line); with a level-1 line selected it becomes its next sibling, one key between the two', () => {
+    const none = insertion(null);
+    none.api.addLine({ Label: 'x' });
+    expect(none.created).toEqual([{ Label: 'x' }]);
+    expect(none.registered).toEqual([['new1', null]]);
+
+    const after = insertion('k1');
+    after.api.addLine();
+    const fields = after.created[0]!;
+    expect(fields).toMatchObject({ ParentId: 'p', Level: 1 });
+    expect(String(fields.Position) > 'a0' && String(fields.Position) < 'a1').toBe(true);
+    expect(after.registered).toEqual([['new1', 'k1']]);
+  });
+
+  it('a card dropped at a target takes that parent, level and place; its tree fields win over the given ones', () => {
+    const { api, created, registered } = insertion(null);
+    api.dropItemAtTarget({ Label: 'card', ParentId: 'q', Level: 3 }, { rowId: 'q', level: 0, parentId: null, insertIndex: 2 });
+    expect(created[0]).toMatchObject({ Label: 'card', ParentId: null, Level: 0 });
+    expect(String(created[0]!.Position) > 'a1').toBe(true);
+    expect(registered).toEqual([['new1', 'q']]);
+  });
+
+  it('crossing out a line crosses out its subtree, breadth first, and un-crossing restores the same lines', () => {
+    const marked: string[] = [];
+    const unmarked: string[] = [];
+    let api: ReturnType<typeof useSubtreeDeletion> | undefined;
+    function Probe() {
+      api = useSubtreeDeletion({ data: LINES, markForDeletion: (id) => marked.push(id), unmarkForDeletion: (id) => unmarked.push(id) });
+      return null;
+    }
+    mount(<Probe />);
+    api!.markForDeletionCascade('p');
+    api!.unmarkForDeletionCascade('k2');
+    expect(marked).toEqual(['p', 'k1', 'k2', 'k2x']);
+    expect(unmarked).toEqual(['k2', 'k2x']);
   });
 });

@@ -70,6 +70,8 @@ export const lineTree = {
     callCore<Insertion>('dropItemAtTarget', lines, fields, target),
   addLine: (lines: readonly TreeLine[], fields: Record<string, unknown>, selectedId: string | null) =>
     callCore<Insertion>('addLine', lines, fields, selectedId),
+  /** The line and its descendants, breadth first: what a cascading deletion mark takes. */
+  subtreeIds: (lines: readonly TreeLine[], id: string) => callCore<string[]>('subtreeIds', lines, id),
   /** Marks the line and its subtree for deletion in the line store; answers the ids marked. */
   markForDeletionCascade: (endpoint: string, id: string) => callCore<string[]>('markForDeletionCascade', endpoint, id),
   unmarkForDeletionCascade: (endpoint: string, id: string) => callCore<string[]>('unmarkForDeletionCascade', endpoint, id),
