@@ -179,6 +179,20 @@ describe('cell editing', () => {
     expect(await quantity(page, 'dl5')).toBe(0);
   });
 
+  it('a date column writes as soon as a date is typed in the bar', async () => {
+    const page = await openHarness();
+    await toCells(page);
+    await cell(page, 'dl8', 'Deadline').click();
+    await cell(page, 'dl9', 'Deadline').click({ modifiers: ['Shift'] });
+    // The bar's date field has the focus, its day segment first.
+    const input = page.locator('[data-editor-area] input').first();
+    await expect.poll(() => input.evaluate((el) => el === document.activeElement)).toBe(true);
+    await page.keyboard.type('050326');
+    await expect
+      .poll(() => page.evaluate(() => ['dl8', 'dl9'].map((id) => (window as unknown as { tableEditingHarness: Harness }).tableEditingHarness.record(id)?.Deadline)))
+      .toEqual(['2026-03-05', '2026-03-05']);
+  });
+
   it('"Cocher" writes true to five selected boolean cells and keeps the edit open', async () => {
     const page = await openHarness();
     await toCells(page);
