@@ -2,8 +2,10 @@ import './index.css';
 import './modules/theme/styles/fonts';
 import { installStoreMessageBoxes } from './kit/dialogs/installStoreMessageBoxes';
 import { installRealtime } from './modules/realtime/state/installRealtime';
+import { installViewSlots } from './modules/views/state/installViewSlots';
 import { startPage } from './shell/utils/startPage';
 
 installRealtime();
 installStoreMessageBoxes();
+installViewSlots();
 void startPage();
