@@ -37,11 +37,12 @@ try {
   await page.goto(`http://127.0.0.1:${address.port}/e2e/harness/genericTable.html?rows=${ROWS}`);
   await page.evaluate(() => window.genericTableHarnessReady);
   await page.locator('td[data-item-id]').first().waitFor();
+  console.log(`load average at the start: ${os.loadavg().map((l) => l.toFixed(1)).join(' ')} on ${os.cpus().length} cores`);
   console.log(`${ROWS} rows cached and the table shown in ${Date.now() - loadStart} ms (page load included)`);
 
   for (const step of STEPS) {
     const r = await page.evaluate((px) => window.genericTableHarness.scrollBench(px), step);
-    console.log(`scroll top to bottom, ${step} px per frame: ${r.frames} frames; work per frame ${fmt(r.work)}; between frames ${fmt(r.intervals)}; ${r.rendered} rows in the DOM at the bottom (last index ${r.lastIndex})`);
+    console.log(`scroll top to bottom, ${step} px per frame: ${r.frames} frames; work per frame ${fmt(r.work)} (script ${fmt(r.script)}; style and layout ${fmt(r.layout)}); between frames ${fmt(r.intervals)}; ${r.rendered} rows in the DOM at the bottom (last index ${r.lastIndex})`);
   }
 
   // One cell change: which rows render again.

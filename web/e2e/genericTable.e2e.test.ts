@@ -242,3 +242,69 @@ describe('tabs', () => {
     expect(Math.abs(first - (Math.floor(top / 36) - 12))).toBeLessThanOrEqual(2);
   });
 });
+
+describe('panning', () => {
+  let t: TablePage;
+  beforeAll(async () => {
+    t = await openTablePage(server);
+  });
+  afterAll(async () => {
+    expect(t.errors).toEqual([]);
+    await t.close();
+  });
+
+  it('dragging the grid in row mode pans it and selects nothing; a fast release glides on', async () => {
+    const { page } = t;
+    const box = (await cell(page, 'd10', 'Name').boundingBox())!;
+    await page.mouse.move(box.x + 20, box.y + 10);
+    await page.mouse.down();
+    await page.mouse.move(box.x + 22, box.y + 7, { steps: 2 });
+    expect(await grid(page).getAttribute('data-dragging')).toBeNull();
+    await page.mouse.move(box.x + 20, box.y - 60, { steps: 3 });
+    expect(await grid(page).getAttribute('data-dragging')).toBe('true');
+    await page.evaluate(() => {
+      const el = document.querySelector('[data-table-grid]')!;
+      document.addEventListener('mouseup', () => ((window as unknown as { atRelease: number }).atRelease = el.scrollTop), { capture: true, once: true });
+    });
+    // A quick flick released at once, played inside the page so that a loaded machine does
+    // not leave more than 100 ms between the last move and the release.
+    await page.evaluate(async ([x, y]) => {
+      const at = (dy: number) => ({ clientX: x!, clientY: y! - dy, bubbles: true });
+      for (let i = 1; i <= 4; i++) {
+        document.dispatchEvent(new MouseEvent('mousemove', at(60 + 60 * i)));
+        await new Promise((r) => setTimeout(r, 10));
+      }
+      document.dispatchEvent(new MouseEvent('mouseup', at(300)));
+    }, [box.x + 20, box.y]);
+    await page.mouse.up();
+    await page.waitForTimeout(300);
+    const atRelease = await page.evaluate(() => (window as unknown as { atRelease: number }).atRelease);
+    expect(atRelease).toBeGreaterThan(250);
+    expect(await grid(page).evaluate((el) => el.scrollTop)).toBeGreaterThan(atRelease);
+    expect(await page.locator('tr.row-selected').count()).toBe(0);
+    expect(await grid(page).getAttribute('data-dragging')).toBeNull();
+  });
+
+  it('Ctrl + wheel scrolls the grid sideways', async () => {
+    const { page } = t;
+    await page.setViewportSize({ width: 700, height: 800 });
+    // Any glide of the drag before has come to rest.
+    let last = -1;
+    await expect
+      .poll(async () => {
+        const top = await grid(page).evaluate((el) => el.scrollTop);
+        const still = top === last;
+        last = top;
+        return still;
+      }, { interval: 200, timeout: 10_000 })
+      .toBe(true);
+    const box = (await grid(page).boundingBox())!;
+    await page.mouse.move(box.x + 100, box.y + 200);
+    const before = await grid(page).evaluate((el) => ({ left: el.scrollLeft, top: el.scrollTop }));
+    await page.keyboard.down('Control');
+    await page.mouse.wheel(0, 120);
+    await page.keyboard.up('Control');
+    await expect.poll(() => grid(page).evaluate((el) => el.scrollLeft)).toBe(before.left + 120);
+    expect(await grid(page).evaluate((el) => el.scrollTop)).toBe(before.top);
+  });
+});

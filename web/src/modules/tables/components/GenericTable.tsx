@@ -147,8 +147,10 @@ export function GenericTable(props: GenericTableProps) {
 
   // Rows that went away leave the selection; an edit over dropped cells is cancelled.
   useEffect(() => {
-    const displayed = new Set(rowKeys);
     const before = selectionRef.current;
+    // Nothing selected, nothing to drop: no set of every displayed key is built.
+    if (before.selectedRows.size === 0 && before.selectedCells.size === 0) return;
+    const displayed = new Set(rowKeys);
     const after = selectionActions.prune(before, displayed);
     if (after === before) return;
     if (after.selectedCells.size < before.selectedCells.size && editRef.current.isOpen) editRef.current.cancel();

@@ -14,19 +14,22 @@ export function computeDisplayedRows(
   createdItemIds: Iterable<string> | undefined,
   lookup: (key: string) => EntityRecord | undefined,
 ): DisplayedRow[] {
-  let keys = [...listedKeys];
   const positions = insertionPositions ? Object.entries(insertionPositions) : [];
+  let keys: readonly string[] | string[] = listedKeys;
+  if (positions.length > 0) keys = [...listedKeys];
   for (const [key, { afterId }] of positions) {
-    const at = keys.indexOf(key);
-    if (at >= 0) keys.splice(at, 1);
-    const after = afterId === null ? -1 : keys.indexOf(afterId);
-    if (after < 0) keys.unshift(key);
-    else keys.splice(after + 1, 0, key);
+    const list = keys as string[];
+    const at = list.indexOf(key);
+    if (at >= 0) list.splice(at, 1);
+    const after = afterId === null ? -1 : list.indexOf(afterId);
+    if (after < 0) list.unshift(key);
+    else list.splice(after + 1, 0, key);
   }
-  if (createdItemIds) {
+  const created = createdItemIds ? [...createdItemIds] : [];
+  if (created.length > 0) {
     const present = new Set(keys);
     const front: string[] = [];
-    for (const key of createdItemIds) {
+    for (const key of created) {
       if (present.has(key)) continue;
       present.add(key);
       front.unshift(key);
