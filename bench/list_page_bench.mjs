@@ -24,9 +24,12 @@ const RUNS = Number(process.env.BENCH_RUNS ?? 15);
 const ADMIN = '0b5e3f1a-6c1d-4e2a-9f00-000000000001';
 const token = randomBytes(24).toString('hex');
 
+// React's production build, as the shipped page runs it (the dev build checks every render).
+process.env.NODE_ENV = 'production';
 const vite = await createServer({
   mode: 'production',
   define: { 'process.env.NODE_ENV': '"production"' },
+  optimizeDeps: { force: true },
   cacheDir: path.join(os.tmpdir(), 'vorlane-list-bench-vite'),
   root: webDir,
   configFile: path.join(webDir, 'vite.config.ts'),
@@ -64,7 +67,24 @@ try {
   for (let i = 0; i < RUNS + 2; i++) {
     const run = await page.evaluate(([tab, endpoint]) => window.listsHarness.timeListOpen(tab, endpoint, 50), [LIST, ENDPOINT]);
     rows = run.rows;
-    if (i >= 2) runs.push(run.ms);
+    if (i >= 2) runs.push(run);
+  }
+  if (process.env.BENCH_PROFILE) {
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Profiler.enable');
+    await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
+    await cdp.send('Profiler.start');
+    await page.evaluate(([tab, endpoint]) => window.listsHarness.timeListOpen(tab, endpoint, 50), [LIST, ENDPOINT]);
+    const { profile } = await cdp.send('Profiler.stop');
+    const self = new Map();
+    const dt = profile.timeDeltas;
+    const byId = new Map(profile.nodes.map((n) => [n.id, n]));
+    profile.samples.forEach((id, i) => {
+      const n = byId.get(id);
+      const key = `${n.callFrame.functionName || '(anon)'} ${n.callFrame.url.split('/').pop()}:${n.callFrame.lineNumber}`;
+      self.set(key, (self.get(key) ?? 0) + (dt[i] ?? 0) / 1000);
+    });
+    console.log([...self].sort((a, b) => b[1] - a[1]).slice(0, 25).map(([k, v]) => `${v.toFixed(1)} ms  ${k}`).join('\n'));
   }
   const log = await (await fetch(`http://127.0.0.1:${port}/api/_devserver/requests`, { headers: { Authorization: `Bearer ${token}` } })).json();
   const last = log.filter((e) => e.path === `/api/${ENDPOINT.toLowerCase()}/fetch`).at(-1);
@@ -84,10 +104,12 @@ try {
     raw.push([performance.now() - started, text.length]);
   }
   raw.sort((a, b) => a[0] - b[0]);
-  runs.sort((a, b) => a - b);
-  const median = runs[Math.floor(runs.length / 2)];
+  const med = (key) => runs.map((r) => r[key]).sort((a, b) => a - b)[Math.floor(runs.length / 2)];
+  const totals = runs.map((r) => r.ms).sort((a, b) => a - b);
+  const median = med('ms');
   console.log(`${LIST}: ${rows} rows of a 50-row page fetched with its relations (${(query.Relations ?? []).join(', ') || 'none'}), applied and rendered`);
-  console.log(`median ${median.toFixed(1)} ms, best ${runs[0].toFixed(1)} ms, worst ${runs.at(-1).toFixed(1)} ms (${RUNS} runs after 2 warm-ups)`);
+  console.log(`median ${median.toFixed(1)} ms, best ${totals[0].toFixed(1)} ms, worst ${totals.at(-1).toFixed(1)} ms (${RUNS} runs after 2 warm-ups)`);
+  console.log(`of which the page request in the browser: median ${med('request').toFixed(1)} ms; from its answer to the rows drawn (core reading, page copy, React): median ${med('afterAnswer').toFixed(1)} ms`);
   console.log(`the devserver's answer alone (from Node): median ${raw[Math.floor(raw.length / 2)][0].toFixed(1)} ms, ${raw[0][1]} bytes`);
   console.log(
     `the page query alone: median ${mid('ms').toFixed(1)} ms = request ${mid('request').toFixed(1)} + core reading the answer ${mid('core').toFixed(1)} + page copy of the changes ${mid('copy').toFixed(1)}`,

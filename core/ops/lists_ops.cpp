@@ -44,6 +44,15 @@ const OpRegistrar registrar{
        for (const auto& record : items) out.push_back(*record);
        return out;
      }},
+    // The same records by id only: a table that holds its own copies of the records asks this
+    // on every store change, so the records themselves need not cross the binding again.
+    {"scopedStoreItemIds",
+     [](Session& s, const Json& args) -> Result<Json> {
+       const auto items = lists::scopedStoreItems(storeArg(s, args, 0).data(), scopeOf(objectArg(args, 1)));
+       Json out = Json::array();
+       for (const auto& record : items) out.push_back(member(*record, "Id"));
+       return out;
+     }},
     {"scopedDirtyIds",
      [](Session& s, const Json& args) -> Result<Json> {
        return idsJson(lists::scopedDirtyIds(storeArg(s, args, 0).data(), scopeOf(objectArg(args, 1))));

@@ -107,17 +107,30 @@ const listsHarness = {
     const copied = performance.now();
     return { ms: copied - started, request: received - started, core: finished - received, copy: copied - finished };
   },
-  async timeListOpen(tabId: string, endpoint: string, rows: number): Promise<{ ms: number; rows: number }> {
+  async timeListOpen(tabId: string, endpoint: string, rows: number): Promise<{ ms: number; rows: number; afterAnswer: number; request: number }> {
     useTabsStore.getState().closeTab(tabId);
     getStoreByName(endpoint)!.reset();
     await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 50)));
+    performance.clearResourceTimings();
     const started = performance.now();
     openTabById(tabId);
     for (;;) {
       await new Promise((resolve) => requestAnimationFrame(resolve));
       const page = document.querySelector(`[data-testid="generic-list-page"][data-endpoint="${endpoint}"]`);
       const shown = page ? new Set([...page.querySelectorAll('td[data-item-id]')].map((td) => td.getAttribute('data-item-id'))).size : 0;
-      if (shown >= rows) return { ms: performance.now() - started, rows: shown };
+      if (shown >= rows) {
+        const done = performance.now();
+        const fetch = performance
+          .getEntriesByType('resource')
+          .filter((e) => e.name.endsWith(`/${endpoint.toLowerCase()}/fetch`))
+          .at(-1) as PerformanceResourceTiming | undefined;
+        return {
+          ms: done - started,
+          rows: shown,
+          request: fetch ? fetch.responseEnd - fetch.startTime : NaN,
+          afterAnswer: fetch ? done - fetch.responseEnd : NaN,
+        };
+      }
       if (performance.now() - started > 30_000) throw new Error(`only ${shown} rows after 30 s`);
     }
   },

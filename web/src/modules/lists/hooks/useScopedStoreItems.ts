@@ -1,7 +1,8 @@
 // The records a table showing part of a store lists, and which of them carry local changes,
 // live. The core decides the scope (ids in order, then created and inserted records it
-// admits); the page hands out its own frozen copies of those records, so a row keeps its
-// identity until the record itself changes, and an empty result is always the same list.
+// admits) and answers their ids; the page hands out its own frozen copies of those records, so
+// the records do not cross the binding again, a row keeps its identity until the record itself
+// changes, and an empty result is always the same list.
 import { useMemo, useRef } from 'react';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { sameElements } from '../../../data/hooks/sameElements';
@@ -40,10 +41,9 @@ export function useScopedStoreItems({ enabled, storeHook, scopedIds, matchesScop
     (s) => {
       const last = memo.current;
       if (last && last.version === s.mirror.version && last.scope === scope) return last.value;
-      const records = listRows.scopedStoreItems(s.endpoint, scope);
       const own: EntityRecord[] = [];
-      for (const r of records) {
-        const mine = s.getById(typeof r.Id === 'string' ? r.Id : String(r.Id));
+      for (const id of listRows.scopedStoreItemIds(s.endpoint, scope)) {
+        const mine = s.getById(String(id));
         if (mine) own.push(mine);
       }
       const ids = listRows.scopedDirtyIds(s.endpoint, scope);

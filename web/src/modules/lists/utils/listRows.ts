@@ -21,6 +21,8 @@ export interface CachePage {
 
 export const listRows = {
   scopedStoreItems: (endpoint: string, scope: ListScope) => callCore<EntityRecord[]>('scopedStoreItems', endpoint, scope),
+  /** The ids of `scopedStoreItems`, for callers that read the records from the page's copy. */
+  scopedStoreItemIds: (endpoint: string, scope: ListScope) => callCore<string[]>('scopedStoreItemIds', endpoint, scope),
   scopedDirtyIds: (endpoint: string, scope: ListScope) => callCore<string[]>('scopedDirtyIds', endpoint, scope),
   queryCache: (
     endpoint: string,
