@@ -137,17 +137,17 @@ describe('cell editing', () => {
   it('adds 10 to three numeric cells with "+10" then Enter, previewing the first one', async () => {
     const page = await openHarness();
     await toCells(page);
-    await cell(page, 'dl1', 'Quantity').click();
-    await cell(page, 'dl3', 'Quantity').click({ modifiers: ['Shift'] });
+    await cell(page, 'dl4', 'Quantity').click();
+    await cell(page, 'dl6', 'Quantity').click({ modifiers: ['Shift'] });
     const input = barInput(page);
     await expect.poll(() => input.evaluate((el) => el === document.activeElement)).toBe(true);
-    expect(await input.inputValue()).toBe('1');
+    expect(await input.inputValue()).toBe('4');
     await input.fill('+10');
-    expect(await page.locator('[data-formula-preview]').textContent()).toBe('1 → 11.00 (appliqué à chaque cellule)');
+    expect(await page.locator('[data-formula-preview]').textContent()).toBe('4 → 14.00 (appliqué à chaque cellule)');
     await input.press('Enter');
-    expect(await Promise.all(['dl1', 'dl2', 'dl3'].map((id) => quantity(page, id)))).toEqual([11, 12, 13]);
-    expect(await quantity(page, 'dl4')).toBe(4);
-    await expect.poll(() => cell(page, 'dl2', 'Quantity').textContent()).toBe('12');
+    expect(await Promise.all(['dl4', 'dl5', 'dl6'].map((id) => quantity(page, id)))).toEqual([14, 15, 16]);
+    expect(await quantity(page, 'dl7')).toBe(7);
+    await expect.poll(() => cell(page, 'dl5', 'Quantity').textContent()).toBe('15');
   });
 
   it('skips a cell the locks refuse and names the lock on the bar when it comes first', async () => {
