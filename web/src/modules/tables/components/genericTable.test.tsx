@@ -3,9 +3,10 @@
 import '../../../kit/testing/withDom';
 import { act, type ReactNode } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
-import { afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { useNodeCore } from '../../../../tests/support/useNodeCore';
 import type { EntityRecord } from '../../../core/coreTypes';
+import { entityRequestBatcher } from '../../../data/batching/entityRequestBatcher';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { initKitTexts } from '../../../kit/testing/initKitTexts';
 import type { TableColumn } from '../columns/TableColumn';
@@ -14,7 +15,7 @@ import { GenericTable } from './GenericTable';
 import type { GenericTableBodyProps } from './GenericTableBodyProps';
 import type { GenericTableProps } from './GenericTableProps';
 
-useNodeCore(['client']);
+useNodeCore(['client', 'siteClient', 'site']);
 beforeAll(() => initKitTexts());
 
 // The DOM here does no layout: the grid is given 600 pixels and each row 36, as Chromium lays them out.
@@ -187,5 +188,28 @@ describe('body, handlers and requests', () => {
     act(() => cell(view, 'r0', 'Reference')!.click());
     rerender(table({ ...props, data: rows(9), focusRowRequest: { rowId: 'r7', tick: 1 } }));
     expect(changes.at(-1)).toEqual(['r0']);
+  });
+});
+
+describe('relation watch', () => {
+  it('a rendered cell over a chain asks for the missing record and shows it when it arrives', () => {
+    const ask = vi.spyOn(entityRequestBatcher, 'requestEntityById').mockImplementation(() => undefined);
+    const chain = [
+      { store: 'siteClient', fk: 'SiteClientId' },
+      { store: 'site', fk: 'SiteId' },
+    ];
+    const siteName = (record: EntityRecord) => {
+      const link = getStoreByName('siteClient')!.getById(String(record.SiteClientId));
+      return String(getStoreByName('site')!.getById(String(link?.SiteId))?.Name ?? '…');
+    };
+    const cols: TableColumn[] = [{ key: 'site.Name', header: 'Site', sortable: false, render: (_v, r) => siteName(r), relationWatch: { chain } }];
+    const view = mount(table({ columns: cols, data: new Map([['a', { Id: 'a', SiteClientId: 'sc1' }]]) }));
+    expect(cell(view, 'a', 'site.Name')!.textContent).toBe('…');
+    expect(ask).toHaveBeenLastCalledWith('siteClient', 'sc1', ['site']);
+    act(() => getStoreByName('siteClient')!.addItemsToCache([{ Id: 'sc1', SiteId: 's1' }]));
+    expect(ask).toHaveBeenLastCalledWith('site', 's1', []);
+    act(() => getStoreByName('site')!.addItemsToCache([{ Id: 's1', Name: 'Chaufferie nord' }]));
+    expect(cell(view, 'a', 'site.Name')!.textContent).toBe('Chaufferie nord');
+    ask.mockRestore();
   });
 });
