@@ -36,7 +36,11 @@ export async function loadTileData(query: DashboardTileQuery, maxItems = 10_000)
     query.references.map(async (r) => [r.store, (await storeOf(r.store).fetchRaw({ page: 1, pageSize: 500 })).data] as const),
   );
   const items: EntityRecord[] = [];
-  const first = await store.fetchRaw({ page: 1, pageSize: query.pageSize, filterTree: query.filter });
+  // Awaited together, so a failure of either is the caller's and neither is left unhandled.
+  const [first, references] = await Promise.all([
+    store.fetchRaw({ page: 1, pageSize: query.pageSize, filterTree: query.filter }),
+    referencePages,
+  ]);
   items.push(...first.data);
   const plan = dashboardTileOps.pagePlan(maxItems, Math.ceil(first.totalItems / query.pageSize));
   for (let page = 2; page <= plan.pagesToRead; page += 1) {
@@ -48,6 +52,6 @@ export async function loadTileData(query: DashboardTileQuery, maxItems = 10_000)
     kind: 'items',
     items: capped,
     truncated: capped.length < first.totalItems,
-    references: Object.fromEntries(await referencePages),
+    references: Object.fromEntries(references),
   };
 }
