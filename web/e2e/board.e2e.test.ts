@@ -83,6 +83,11 @@ beforeAll(async () => {
   vite = await createServer({
     root: webDir,
     configFile: path.join(webDir, 'vite.config.ts'),
+    // A cache of pre-bundled dependencies of its own: a cache that another page's server
+    // rebuilt without the board's chart library would make this page wait for a reload that
+    // never comes (the server runs without its reload channel).
+    cacheDir: path.join(webDir, 'node_modules/.vite-board-e2e'),
+    optimizeDeps: { entries: ['e2e/harness/board.html'] },
     logLevel: 'warn',
     server: { host: '127.0.0.1', port: vitePort, strictPort: true, hmr: false },
   });
