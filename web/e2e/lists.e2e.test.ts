@@ -106,6 +106,14 @@ describe('the clients list', () => {
     await openTab('clients');
   });
 
+  it('opens a sheet behind the list on middle click', async () => {
+    await openTab('clients');
+    const id = (await rowIds('client'))[7]!;
+    await cellOf('client', id).click({ button: 'middle' });
+    await expect.poll(async () => (await tabs()).some((t) => t.id === `client-${id}`)).toBe(true);
+    expect(await activeTab()).toBe('clients');
+  });
+
   it('opens the sheets of three selected rows behind the list, in selection order, on Enter', async () => {
     await openTab('clients');
     const ids = (await rowIds('client')).slice(10, 13);

@@ -191,6 +191,28 @@ describe('server-scoped tables', () => {
   });
 
   it.each([
+    ['factures', 'invoiceLine', 'invoice.Date invoice.InvoiceNumber invoice.Name Label Quantity UnitSalePrice Discount TotalAmount', 'date invoiceNumber name label quantity unitSalePrice discount totalAmount'],
+    ['interventions', 'appointmentLine', 'appointment.StartDatetime appointment.AppointmentNumber Label Quantity UnitNetPrice Invoice', 'date appointmentNumber label quantity unitNetPrice invoice'],
+    ['garantie', 'appointmentLine', 'appointment.StartDatetime appointment.AppointmentNumber Label Quantity UnitNetPrice UnderGuarantee', 'date appointmentNumber label quantity unitNetPrice invoice'],
+    ['devis', 'quotationLine', 'quotation.Date quotation.QuotationNumber quotation.Name Label Quantity SalePrice Discount Amount Ordered', 'date quotationNumber name label quantity salePrice discount amount'],
+    ['bl', 'deliveryNoteLine', 'deliveryNote.Date deliveryNote.DeliveryNoteNumber deliveryNote.Name Label Quantity UnitSalePrice Discount TotalAmount', 'date deliveryNoteNumber name label quantity unitSalePrice discount totalAmount'],
+    ['mouvements', 'movement', 'Date movementType.Label movementType.Direction Quantity Price Amount depot.Name', 'date movementTypeId quantity price amount depotId'],
+    ['achats', 'purchase', 'Date OrderReference Label Amount TotalPrice Delivered RemainingArticles', 'date orderReference label amount totalPrice delivered remainingArticles'],
+  ])('the %s history table lists %s with its columns and filters', async (id, entity, columns, filters) => {
+    let props: ReturnType<typeof useServerTableData> | undefined;
+    const config = ARTICLE_HISTORY_TABLES.find((t) => t.id === id)!;
+    function One() {
+      props = config.useTable(undefined);
+      return null;
+    }
+    await mount(<One />);
+    expect(config.entity).toBe(entity);
+    expect(props!.columns.map((c) => c.key).join(' ')).toBe(columns);
+    expect(props!.filterSpecs.filter((s) => !s.isLocalFilter).map((s) => s.key).join(' ')).toBe(filters);
+    expect(ctx.server.requests).toHaveLength(0);
+  });
+
+  it.each([
     [2, 'Échange'],
     [3, 'Remboursement'],
     [1, null],

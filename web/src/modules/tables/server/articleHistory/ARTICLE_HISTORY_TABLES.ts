@@ -1,6 +1,7 @@
 // The seven history tables of an article: the documents and movements that name it, each
 // scoped by the article id (the warranty table also by a replacement kind above 0).
 import { callCore } from '../../../../core/callCore';
+import { lowerFirst } from '../../../../utils/lowerFirst';
 import { col } from '../col';
 import { serverTableConfig } from '../serverTableConfig';
 import type { SwitchTableConfig } from '../SwitchTableConfig';
@@ -26,40 +27,50 @@ const appointmentLineFilters = f.forEntity('appointmentLine', [
   f.boolean('invoice', 'Invoice'),
 ]);
 
-const documentLineFilters = (entity: string, document: string, numberField: string, numberKey: string, amounts: [string, string][]) =>
-  f.forEntity(entity, [
-    f.date('date', `${document}.Date`),
-    f.text(numberKey, `${document}.${numberField}`, document),
-    f.text('name', `${document}.Name`, document),
-    f.text('label', 'Label', entity),
-    ...amounts.map(([key, field]) => f.number(key, field)),
-  ]);
-
-export const ARTICLE_HISTORY_TABLES: readonly SwitchTableConfig<string | undefined>[] = [
-  serverTableConfig({
-    id: 'factures',
-    labelKey: 'history.tabs.invoices',
-    entity: 'invoiceLine',
+/** The lines of one kind of sales document: the document's date, number and name, then the line's own figures. */
+function documentLineTable(
+  id: string,
+  labelKey: string,
+  entity: string,
+  document: string,
+  numberField: string,
+  figures: [key: string, field: string, width: number][],
+  extra: ReturnType<typeof col>[] = [],
+) {
+  return serverTableConfig({
+    id,
+    labelKey,
+    entity,
     table: {
       columns: [
-        col('invoice.Date', 'date', 100),
-        col('invoice.InvoiceNumber', 'text', 110),
-        col('invoice.Name', 'text', 160),
+        col(`${document}.Date`, 'date', 100),
+        col(`${document}.${numberField}`, 'text', 110),
+        col(`${document}.Name`, 'text', 160),
         col('Label', 'text', 220),
-        col('Quantity', 'number', 80),
-        col('UnitSalePrice', 'number', 100),
-        col('Discount', 'number', 80),
-        col('TotalAmount', 'number', 100),
+        ...figures.map(([, field, width]) => col(field, 'number', width)),
+        ...extra,
       ],
     },
     buildScope: byArticle,
-    filterSpecs: documentLineFilters('invoiceLine', 'invoice', 'InvoiceNumber', 'invoiceNumber', [
-      ['quantity', 'Quantity'],
-      ['unitSalePrice', 'UnitSalePrice'],
-      ['discount', 'Discount'],
-      ['totalAmount', 'TotalAmount'],
+    filterSpecs: f.forEntity(entity, [
+      f.date('date', `${document}.Date`),
+      f.text(lowerFirst(numberField), `${document}.${numberField}`, document),
+      f.text('name', `${document}.Name`, document),
+      f.text('label', 'Label', entity),
+      ...figures.map(([key, field]) => f.number(key, field)),
     ]),
-  }),
+  });
+}
+
+const SALE_FIGURES: [string, string, number][] = [
+  ['quantity', 'Quantity', 80],
+  ['unitSalePrice', 'UnitSalePrice', 100],
+  ['discount', 'Discount', 80],
+  ['totalAmount', 'TotalAmount', 100],
+];
+
+export const ARTICLE_HISTORY_TABLES: readonly SwitchTableConfig<string | undefined>[] = [
+  documentLineTable('factures', 'history.tabs.invoices', 'invoiceLine', 'invoice', 'InvoiceNumber', SALE_FIGURES),
   serverTableConfig({
     id: 'interventions',
     labelKey: 'history.tabs.appointments',
@@ -76,55 +87,21 @@ export const ARTICLE_HISTORY_TABLES: readonly SwitchTableConfig<string | undefin
     buildScope: (articleId) => (articleId ? [...byArticle(articleId)!, callCore('rule', 'UnderGuarantee', 0, { comparisonOp: '>' })] : undefined),
     filterSpecs: appointmentLineFilters,
   }),
-  serverTableConfig({
-    id: 'devis',
-    labelKey: 'history.tabs.quotations',
-    entity: 'quotationLine',
-    table: {
-      columns: [
-        col('quotation.Date', 'date', 100),
-        col('quotation.QuotationNumber', 'text', 110),
-        col('quotation.Name', 'text', 160),
-        col('Label', 'text', 220),
-        col('Quantity', 'number', 80),
-        col('SalePrice', 'number', 100),
-        col('Discount', 'number', 80),
-        col('Amount', 'number', 100),
-        col('Ordered', 'boolean', 90, { align: 'center' }),
-      ],
-    },
-    buildScope: byArticle,
-    filterSpecs: documentLineFilters('quotationLine', 'quotation', 'QuotationNumber', 'quotationNumber', [
-      ['quantity', 'Quantity'],
-      ['salePrice', 'SalePrice'],
-      ['discount', 'Discount'],
-      ['amount', 'Amount'],
-    ]),
-  }),
-  serverTableConfig({
-    id: 'bl',
-    labelKey: 'history.tabs.deliveryNotes',
-    entity: 'deliveryNoteLine',
-    table: {
-      columns: [
-        col('deliveryNote.Date', 'date', 100),
-        col('deliveryNote.DeliveryNoteNumber', 'text', 110),
-        col('deliveryNote.Name', 'text', 160),
-        col('Label', 'text', 220),
-        col('Quantity', 'number', 80),
-        col('UnitSalePrice', 'number', 100),
-        col('Discount', 'number', 80),
-        col('TotalAmount', 'number', 100),
-      ],
-    },
-    buildScope: byArticle,
-    filterSpecs: documentLineFilters('deliveryNoteLine', 'deliveryNote', 'DeliveryNoteNumber', 'deliveryNoteNumber', [
-      ['quantity', 'Quantity'],
-      ['unitSalePrice', 'UnitSalePrice'],
-      ['discount', 'Discount'],
-      ['totalAmount', 'TotalAmount'],
-    ]),
-  }),
+  documentLineTable(
+    'devis',
+    'history.tabs.quotations',
+    'quotationLine',
+    'quotation',
+    'QuotationNumber',
+    [
+      ['quantity', 'Quantity', 80],
+      ['salePrice', 'SalePrice', 100],
+      ['discount', 'Discount', 80],
+      ['amount', 'Amount', 100],
+    ],
+    [col('Ordered', 'boolean', 90, { align: 'center' })],
+  ),
+  documentLineTable('bl', 'history.tabs.deliveryNotes', 'deliveryNoteLine', 'deliveryNote', 'DeliveryNoteNumber', SALE_FIGURES),
   serverTableConfig({
     id: 'mouvements',
     labelKey: 'history.tabs.movements',
