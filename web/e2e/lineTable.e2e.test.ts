@@ -191,6 +191,9 @@ describe('cards dropped from the side panel', () => {
 
     const empty = await box(page, '[data-testid=empty-table] [data-table-grid]');
     await dragCardTo(page, empty.x + 200, empty.y + 120);
+    // One drop line, in the empty table under the pointer, and one ghost.
+    expect(await indicatorType(page)).toEqual(['level-0']);
+    expect(await page.getByTestId('hierarchy-drag-ghost').count()).toBe(1);
     await page.mouse.up();
     expect((await drops())[1]).toMatchObject({ target: { rowId: null, level: 0, parentId: null, insertIndex: 0 } });
     await expect.poll(() => rowIds(page, '[data-testid=empty-table]')).toEqual(['new-2']);

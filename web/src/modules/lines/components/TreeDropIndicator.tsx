@@ -21,12 +21,16 @@ export function TreeDropIndicator({ rootEl }: { rootEl: HTMLElement | null }) {
   const hoveredRowId = useRowDragStore((s) => s.hoveredRowId);
   const dropEdge = useRowDragStore((s) => s.dropEdge);
   // Placed again when the rows scroll under a still pointer.
-  useRowDragStore((s) => s.mouseY);
+  const mouseX = useRowDragStore((s) => s.mouseX);
+  const mouseY = useRowDragStore((s) => s.mouseY);
   if (rootEl === null || dropType === null || dropType === 'forbidden' || isForbidden) return null;
   const grid = rootEl.querySelector<HTMLElement>(GRID_SELECTOR);
   if (grid === null) return null;
   let y: number;
   if (dropEdge === 'empty') {
+    // Several empty tables may be mounted: the one under the pointer shows the line.
+    const r = grid.getBoundingClientRect();
+    if (mouseX < r.left || mouseX > r.right || mouseY < r.top || mouseY > r.bottom) return null;
     const head = grid.querySelector('thead');
     y = head ? head.getBoundingClientRect().bottom : grid.getBoundingClientRect().top;
   } else {
