@@ -1,5 +1,6 @@
 // Operations over document-line trees: drop resolution, moves, insertions, cascading
 // deletion marks on a line store, displayed numbers and the document-line policy.
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -100,6 +101,23 @@ lines::HierarchyPolicy policyArg(const Json& args, std::size_t index) {
     policy = lines::lineTreePolicy();
   }
   if (auto depth = numberOf(member(value, "maxDepth"))) policy.maxDepth = static_cast<int>(*depth);
+  // The levels the page's own rules kept among the candidates (rowDropCandidatesOnTree): any
+  // other level is refused, for a moved line and a card alike.
+  if (const Value* levels = findMember(value, "levels")) {
+    if (!levels->is_array()) throw ArgumentError{where(index) + ": levels must be a list of levels"};
+    std::vector<int> kept;
+    for (const auto& level : *levels) kept.push_back(static_cast<int>(numberOf(level).value_or(-1)));
+    auto listed = [kept](int level) { return std::find(kept.begin(), kept.end(), level) != kept.end(); };
+    auto canDrop = policy.canDrop;
+    auto canDropExternal = policy.canDropExternal;
+    policy.canDrop = [canDrop, listed](const Value& dragged, const Value* parent, int level) {
+      return listed(level) && (!canDrop || canDrop(dragged, parent, level));
+    };
+    policy.canDropExternal = [canDropExternal, listed](std::string_view kind, const Value& payload, const Value* parent,
+                                                       int level) {
+      return listed(level) && (!canDropExternal || canDropExternal(kind, payload, parent, level));
+    };
+  }
   return policy;
 }
 
@@ -321,6 +339,30 @@ const OpRegistrar registrar{
        auto drop = lines::resolveRowDrop(tree.refs, tree.rows, stringArg(args, 0), numberArg(args, 1), numberArg(args, 2),
                                          dragArg(args, 3), policyArg(args, 4));
        return drop ? resolvedJson(*drop) : Json(nullptr);
+     }},
+    {"rowDropCandidatesOnTree",
+     [](Session&, const Json& args) -> Result<Json> {
+       // The levels a drop over the hovered row may take, each with its parent, before the
+       // page's own rules choose among them.
+       const DragTree& tree = setDragTree();
+       const std::string hoveredId = stringArg(args, 0);
+       const lines::DragSource source = dragArg(args, 1);
+       const lines::HierarchyPolicy policy = policyArg(args, 2);
+       const Value* hovered = nullptr;
+       for (const Value* line : tree.refs)
+         if (lines::lineIdOf(member(*line, "Id")) == hoveredId) hovered = line;
+       if (!hovered) return Json(nullptr);
+       const std::string draggedId = source.kind == lines::ROW_DRAG_KIND ? source.draggedId : std::string();
+       const auto context = lines::getDropContext(tree.rows, hoveredId, draggedId);
+       const VisibleRow* prev = context.prevItem ? &*context.prevItem : nullptr;
+       std::optional<int> prevLevel, nextLevel;
+       if (context.prevItem) prevLevel = context.prevItem->level;
+       if (context.nextItem) nextLevel = context.nextItem->level;
+       Json out = Json::array();
+       for (int level : lines::policyAllowedLevels(tree.refs, lines::getAllowedLevels(prevLevel, nextLevel), prev, hovered,
+                                                   source, policy))
+         out.push_back(Json{{"level", level}, {"parentId", idJson(lines::findTargetParent(tree.refs, level, prev, hovered))}});
+       return out;
      }},
     {"resolveEdgeDropOnTree",
      [](Session&, const Json& args) -> Result<Json> {

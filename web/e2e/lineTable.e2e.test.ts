@@ -25,12 +25,12 @@ afterAll(async () => {
   await server?.close();
 });
 
-async function openHarness(timeout = 30_000): Promise<{ page: Page; close(): Promise<void> }> {
+async function openHarness(timeout = 30_000, query = ''): Promise<{ page: Page; close(): Promise<void> }> {
   const context = await server.browser.newContext({ locale: 'fr-FR', viewport: { width: 1700, height: 900 } });
   const page = await context.newPage();
   const errors: string[] = [];
   page.on('pageerror', (error) => errors.push(String(error)));
-  await page.goto(`${server.origin}/e2e/harness/lineTable.html`, { timeout });
+  await page.goto(`${server.origin}/e2e/harness/lineTable.html${query}`, { timeout });
   await page.evaluate(() => (window as unknown as { lineHarnessReady: Promise<void> }).lineHarnessReady);
   await page.locator('[data-testid=lines-table] tr[data-row-id]').first().waitFor({ timeout });
   if (errors.length > 0) throw new Error(errors.join('\n'));
@@ -167,6 +167,33 @@ describe('the tree of lines', () => {
     await page.mouse.up();
     expect((await writes(page))[0]![0]).toMatchObject({ id: 'l5', updates: { ParentId: 'l2', Level: 1 } });
     await expect.poll(() => rowIds(page)).toEqual(['l1', 'l2', 'l5', 'l2a', 'l2b', 'l3', 'l4']);
+    await close();
+  });
+});
+
+describe("a table's own placement rules", () => {
+  it('with lines allowed only at the top or under a composite, a level under another type is clamped away and no card drops', async () => {
+    const { page, close } = await openHarness(30_000, '?policy=composites');
+    await expandAll(page);
+    // Under l2b (a composite) at level 2: allowed.
+    await dragOver(page, 'l1', 'l2b2', 250);
+    expect(await indicatorType(page)).toEqual(['level-2']);
+    // After l2b2x at level 3 the parent would be l2b2 (labour): only the top is left.
+    const table = await box(page, `${LINES} table`);
+    const l3 = await box(page, `${LINES} tr[data-row-id="l3"]`);
+    await page.mouse.move(table.x + 320, l3.y + l3.height / 2, { steps: 4 });
+    expect(await indicatorType(page)).toEqual(['level-0']);
+    await page.mouse.up();
+    expect((await writes(page))[0]![0]).toMatchObject({ id: 'l1', updates: { ParentId: null, Level: 0 } });
+
+    const card = await box(page, '#article-card');
+    await page.mouse.move(card.x + 40, card.y + 20);
+    await page.mouse.down();
+    await page.mouse.move(table.x + 100, l3.y + l3.height / 2, { steps: 8 });
+    expect(await indicatorType(page)).toEqual([]);
+    await page.mouse.up();
+    const drops = await page.evaluate(() => (window as unknown as { lineHarness: LineHarness }).lineHarness.drops.length);
+    expect(drops).toBe(0);
     await close();
   });
 });

@@ -16,6 +16,7 @@ import { useRowDragStore } from '../../src/kit/drag/useRowDragStore';
 import { initI18n } from '../../src/modules/i18n/i18n';
 import type { ExternalDrop } from '../../src/modules/lines/components/HierarchicalDragController';
 import { HierarchicalGenericTable } from '../../src/modules/lines/components/HierarchicalGenericTable';
+import type { HierarchyPolicy } from '../../src/modules/lines/utils/HierarchyPolicy';
 import { lineTree } from '../../src/modules/lines/utils/lineTree';
 import type { SortState } from '../../src/modules/tables/components/GenericTableProps';
 import type { TableColumn } from '../../src/modules/tables/columns/TableColumn';
@@ -67,7 +68,16 @@ function apply(lines: EntityRecord[], updates: Update[]): EntityRecord[] {
   return lines.map((l) => (byId.has(keyOf(l)) ? { ...l, ...byId.get(keyOf(l)) } : l));
 }
 
-function LineTables({ initial }: { initial: EntityRecord[] }) {
+// `?policy=composites`: the page's own rules instead of the document-line ones: lines go only
+// to the top or under a composite line, and no card may be dropped.
+const COMPOSITES_ONLY: HierarchyPolicy = {
+  ...LINE_TREE_TABLE_OPTIONS,
+  drop: undefined,
+  canDrop: (_line, parent) => parent === null || parent.Type === 'O',
+  canDropExternal: () => false,
+};
+
+function LineTables({ initial, policy }: { initial: EntityRecord[]; policy: HierarchyPolicy }) {
   const [lines, setLines] = useState(initial);
   const [empty, setEmpty] = useState<EntityRecord[]>([]);
   const [sort, setSort] = useState<SortState | null>(null);
@@ -94,7 +104,7 @@ function LineTables({ initial }: { initial: EntityRecord[] }) {
           data={lines}
           columns={COLUMNS}
           keyExtractor={keyOf}
-          policy={LINE_TREE_TABLE_OPTIONS}
+          policy={policy}
           sortState={sort}
           onSortChange={setSort}
           onUpdateItemsBatch={(updates) => {
@@ -123,14 +133,18 @@ function LineTables({ initial }: { initial: EntityRecord[] }) {
 async function start() {
   await loadCore();
   await initI18n(i18next, { lng: 'fr' });
-  const count = Number(new URLSearchParams(location.search).get('lines') ?? 0);
+  const params = new URLSearchParams(location.search);
+  const count = Number(params.get('lines') ?? 0);
   for (const n of [1, 2, 3, 4, 5]) useTabsStore.getState().openTab({ id: `tab-${n}`, title: `Onglet ${n}`, component: null });
   createRoot(document.getElementById('root')!).render(
     <div className="flex h-screen flex-col">
       <div style={{ width: 1000 }}>
         <TabBar />
       </div>
-      <LineTables initial={count > 0 ? manyQuotationLines(count) : QUOTATION_LINES} />
+      <LineTables
+        initial={count > 0 ? manyQuotationLines(count) : QUOTATION_LINES}
+        policy={params.get('policy') === 'composites' ? COMPOSITES_ONLY : LINE_TREE_TABLE_OPTIONS}
+      />
     </div>,
   );
 }

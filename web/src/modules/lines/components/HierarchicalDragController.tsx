@@ -137,6 +137,27 @@ export function HierarchicalDragController(props: HierarchicalDragControllerProp
       if (!policy?.drop && policy?.maxDepth === undefined) return undefined;
       return { ...policy.drop, ...(policy.maxDepth !== undefined ? { maxDepth: policy.maxDepth } : {}) };
     };
+    // The page's own rules (canDrop, canDropExternal), asked for each level the core offers.
+    const hasPageRules = () => latest.current.policy?.canDrop !== undefined || latest.current.policy?.canDropExternal !== undefined;
+    const lineById = (id: string | null) => (id === null ? null : (latest.current.lines.find((l) => String(l.Id) === id) ?? null));
+    const pageAccepts = (parentId: string | null, level: number) => {
+      const policy = latest.current.policy;
+      const parent = lineById(parentId);
+      if (isRowDrag) {
+        const dragged = lineById(store.getState().activeRowId);
+        return !policy?.canDrop || dragged === null || policy.canDrop(dragged, parent, level);
+      }
+      return !policy?.canDropExternal || policy.canDropExternal(kind, store.getState().payload, parent, level);
+    };
+    const withLevels = (levels: readonly number[] | undefined): PolicyRef | undefined => {
+      const base = policyRef();
+      return levels === undefined ? base : { ...base, levels };
+    };
+    const rowPolicy = (hoveredId: string): PolicyRef | undefined => {
+      if (!hasPageRules()) return policyRef();
+      const candidates = lineTree.rowDropCandidatesOnTree(hoveredId, source(), policyRef()) ?? [];
+      return withLevels(candidates.filter((c) => pageAccepts(c.parentId, c.level)).map((c) => c.level));
+    };
     // Resolves once per change of what decides the target; the same key writes nothing.
     const resolveOnce = (key: string, resolve: () => ResolvedDrop | null) => {
       const { lines, rows } = latest.current;
@@ -164,7 +185,7 @@ export function HierarchicalDragController(props: HierarchicalDragControllerProp
         const table = grid.querySelector('table') ?? grid;
         const left = table.getBoundingClientRect().left;
         const level = lineTree.requestedLevelFromMouseX(x, left);
-        resolveOnce(`row|${hoveredId}|${level}`, () => lineTree.resolveRowDropOnTree(hoveredId, x, left, source(), policyRef()));
+        resolveOnce(`row|${hoveredId}|${level}`, () => lineTree.resolveRowDropOnTree(hoveredId, x, left, source(), rowPolicy(hoveredId)));
         return;
       }
       const rect = grid.getBoundingClientRect();
@@ -180,7 +201,9 @@ export function HierarchicalDragController(props: HierarchicalDragControllerProp
         edge = 'end';
         anchor = rendered[rendered.length - 1]!.dataset.rowId ?? null;
       } else return clear();
-      resolveOnce(`edge|${edge}|${anchor ?? ''}`, () => lineTree.resolveEdgeDropOnTree(edge, anchor, source(), policyRef()));
+      resolveOnce(`edge|${edge}|${anchor ?? ''}`, () =>
+        lineTree.resolveEdgeDropOnTree(edge, anchor, source(), withLevels(pageAccepts(null, 0) ? undefined : [])),
+      );
     };
 
     const move = (event: PointerEvent) => {

@@ -18,6 +18,10 @@ export interface HierarchyPolicy {
   /** The extra classes of every line at once, by id (the core's, for document lines). */
   getRowClassNames?: (lines: readonly EntityRecord[]) => Readonly<Record<string, string>>;
   canDragRow?: (line: EntityRecord) => boolean;
+  /** Whether a dragged line may land under that parent (null: the top) at that level. */
+  canDrop?: (line: EntityRecord, parent: EntityRecord | null, level: number) => boolean;
+  /** The same for a card dragged from outside the table. */
+  canDropExternal?: (kind: string, payload: unknown, parent: EntityRecord | null, level: number) => boolean;
   /** The placement rules the core applies when it resolves a drop (nothing under a piece line). */
   drop?: PolicyRef;
   /** Every target level at or above it is refused (4 by default). */

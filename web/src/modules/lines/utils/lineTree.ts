@@ -4,6 +4,7 @@
 import { callCore } from '../../../core/callCore';
 import type {
   DragSource,
+  DropCandidate,
   DropOutcome,
   DropTarget,
   Insertion,
@@ -64,6 +65,9 @@ export const lineTree = {
   clearLineDragTree: () => callCore<null>('clearLineDragTree'),
   resolveRowDropOnTree: (hoveredId: string, pointerX: number, tableLeft: number, drag: DragSource, policy?: PolicyRef) =>
     callCore<ResolvedDrop | null>('resolveRowDropOnTree', hoveredId, pointerX, tableLeft, drag, policy ?? null),
+  /** The levels (with their parents) a drop over the row may take, before the page's own rules choose. */
+  rowDropCandidatesOnTree: (hoveredId: string, drag: DragSource, policy?: PolicyRef) =>
+    callCore<DropCandidate[] | null>('rowDropCandidatesOnTree', hoveredId, drag, policy ?? null),
   resolveEdgeDropOnTree: (edge: 'start' | 'end' | 'empty', anchorId: string | null, drag: DragSource, policy?: PolicyRef) =>
     callCore<ResolvedDrop>('resolveEdgeDropOnTree', edge, anchorId, drag, policy ?? null),
   dropItemAtTarget: (lines: readonly TreeLine[], fields: Record<string, unknown>, target: DropTarget) =>

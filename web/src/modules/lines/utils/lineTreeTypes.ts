@@ -33,6 +33,14 @@ export type DragSource = { kind: 'row'; draggedId: string } | { kind: string; pa
 export interface PolicyRef {
   name?: 'lineTree';
   maxDepth?: number;
+  /** The only levels allowed (those the page's own rules kept among the candidates). */
+  levels?: readonly number[];
+}
+
+/** A level a drop over a row may take, with the parent it would have there. */
+export interface DropCandidate {
+  level: number;
+  parentId: string | null;
 }
 
 /** The fields to write on one line. */
