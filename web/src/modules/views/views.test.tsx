@@ -112,6 +112,12 @@ async function settle() {
     await new Promise((resolve) => setTimeout(resolve, 0));
   });
 }
+async function changeSelect(select: HTMLSelectElement, value: string) {
+  await act(async () => {
+    select.value = value;
+    select.dispatchEvent(new Event('change', { bubbles: true }));
+  });
+}
 async function typeInto(input: HTMLInputElement, value: string) {
   await act(async () => {
     const setter = Object.getOwnPropertyDescriptor(Object.getPrototypeOf(input), 'value')!.set!;
@@ -253,6 +259,37 @@ describe('configuration modal', () => {
     expect(activeKeys(tab)).toEqual(['Reference', 'Name']);
     await click(row(tab, VIEW_A));
     expect(views().getById(id(3))!.Content).toBe('not json');
+  });
+
+  const EDITOR_SPECS: FilterSpec[] = [
+    { key: 'Name', type: 'text', fieldName: 'Name', label: 'Nom' },
+    { key: 'Balance', type: 'number', fieldName: 'Balance', label: 'Solde' },
+    { key: 'IsActive', type: 'boolean', fieldName: 'IsActive', label: 'Actif' },
+    { key: 'Kind', type: 'select', fieldName: 'Kind', label: 'Genre', options: [{ value: 1, label: 'Particulier' }, { value: 2, label: 'Société' }] },
+  ];
+  it.each<[string, string, (tab: HTMLElement) => Promise<void>, Record<string, unknown>]>([
+    ['a text', 'Name', (tab) => typeInto(tab.querySelector<HTMLInputElement>('[data-item-key="Name"] input[aria-label="Nom"]')!, 'Dupont'), { key: 'Name', value: 'Dupont' }],
+    [
+      'a number and its operator',
+      'Balance',
+      async (tab) => {
+        await changeSelect(tab.querySelector<HTMLSelectElement>('select[aria-label="Solde : opérateur"]')!, '>=');
+        await typeInto(tab.querySelector<HTMLInputElement>('input[aria-label="Solde"]')!, '5');
+      },
+      { key: 'Balance', operator: '>=', value: 5 },
+    ],
+    ['a yes/no', 'IsActive', (tab) => click(tab.querySelector<HTMLInputElement>('input[aria-label="Actif"]')!), { key: 'IsActive', value: true }],
+    ['a fixed option', 'Kind', (tab) => changeSelect(tab.querySelector<HTMLSelectElement>('select[aria-label="Genre"]')!, '1'), { key: 'Kind', value: 2 }],
+  ])('stores the default value of %s in the edited preset', async (_name, key, edit, entry) => {
+    await mount(<TableConfigModal {...modalProps({ initialTab: 'filters', filterSpecs: EDITOR_SPECS })} />);
+    const tab = tabOf('filters');
+    await click(row(tab, FILTER_A));
+    if (key !== 'Name') await click(button(tab.querySelector(`[data-item-key="${key}"]`)!, 'Ajouter'));
+    await edit(tab);
+    await click(footer('Appliquer'));
+    await settle();
+    const stored = JSON.parse(String(filters().getById(FILTER_A)!.Content)) as { filters: Record<string, unknown>[] };
+    expect(stored.filters.find((f) => f.key === key)).toMatchObject(entry);
   });
 
   it('has no filters tab for a list without filter fields', async () => {

@@ -1,7 +1,18 @@
 // The default value editor of an active filter field in an editable preset: the registered
-// editor of the filter screens when there is one, else a text field or a check box.
+// editor of the filter screens when there is one, else plain controls: a text field, a check
+// box, a number with its operator, or a choice among fixed options.
+import { callCore } from '../../../core/callCore';
+import type { FilterOperator } from '../../tables/filters/FILTER_OPERATORS';
+import { filterContent } from '../../tables/filters/filterContent';
 import type { FilterDefaultValueEditorProps } from '../state/viewSlots';
 import { viewSlots } from '../state/viewSlots';
+
+let numberOperators: FilterOperator[] | undefined;
+/** The operators a number filter offers when its field names none. */
+function defaultNumberOperators(): FilterOperator[] {
+  numberOperators ??= callCore<{ DEFAULT_NUMBER_OPERATORS: FilterOperator[] }>('filterConstants').DEFAULT_NUMBER_OPERATORS;
+  return numberOperators;
+}
 
 export function FilterDefaultValue({ item, onChange }: FilterDefaultValueEditorProps) {
   const Registered = viewSlots.FilterDefaultValueEditor;
@@ -19,5 +30,56 @@ export function FilterDefaultValue({ item, onChange }: FilterDefaultValueEditorP
         onChange={(e) => onChange(e.target.value === '' ? undefined : e.target.value)}
       />
     );
+  if (spec.type === 'number') {
+    const operators = spec.operators && spec.operators.length > 0 ? spec.operators : defaultNumberOperators();
+    const operator = item.defaultOperator ?? '=';
+    const value = typeof item.defaultValue === 'number' ? item.defaultValue : '';
+    return (
+      <span className="flex gap-1">
+        <select
+          className="select select-xs select-bordered w-24"
+          aria-label={`${item.label} : opérateur`}
+          value={operator}
+          onChange={(e) => onChange(item.defaultValue, e.target.value as FilterOperator)}
+        >
+          {operators.map((op) => (
+            <option key={op} value={op}>
+              {filterContent.operatorLabel(op)}
+            </option>
+          ))}
+        </select>
+        <input
+          type="number"
+          className="input input-xs input-bordered min-w-0 flex-1"
+          aria-label={item.label}
+          placeholder={spec.placeholder ?? '0'}
+          value={value}
+          onChange={(e) => {
+            const n = e.target.value === '' ? undefined : Number(e.target.value);
+            onChange(n !== undefined && Number.isFinite(n) ? n : undefined, operator);
+          }}
+        />
+      </span>
+    );
+  }
+  if ((spec.type === 'select' || spec.type === 'predefined') && spec.options && !spec.storeName) {
+    const options = spec.options;
+    const index = options.findIndex((o) => o.value === item.defaultValue);
+    return (
+      <select
+        className="select select-xs select-bordered w-full"
+        aria-label={item.label}
+        value={index < 0 ? '' : String(index)}
+        onChange={(e) => onChange(e.target.value === '' ? undefined : options[Number(e.target.value)]!.value)}
+      >
+        <option value="">—</option>
+        {options.map((o, i) => (
+          <option key={String(o.value)} value={String(i)}>
+            {filterContent.optionLabel(o)}
+          </option>
+        ))}
+      </select>
+    );
+  }
   return null;
 }
