@@ -26,18 +26,9 @@ try {
   await page.goto(`http://127.0.0.1:${port}/e2e/harness/lineTable.html?lines=${LINES}`);
   await page.evaluate(() => window.lineHarnessReady);
   await page.locator('[data-testid=lines-table] tr[data-row-id]').first().waitFor({ timeout: 120_000 });
-  // Every parent opened, through the expanders.
-  await page.evaluate(async () => {
-    for (;;) {
-      const closed = [...document.querySelectorAll('[data-testid=lines-table] [data-expander=collapsed]')];
-      if (closed.length === 0) break;
-      for (const button of closed) button.click();
-      await new Promise((r) => setTimeout(r, 0));
-      document.querySelector('[data-testid=lines-table] [data-table-grid]').scrollTop += 400;
-      await new Promise((r) => requestAnimationFrame(r));
-    }
-    document.querySelector('[data-testid=lines-table] [data-table-grid]').scrollTop = 0;
-  });
+  // Every parent opened ("Tout déplier").
+  await page.locator('[data-testid=lines-table] button[title="Tout déplier"]').click();
+  await page.waitForFunction((n) => document.querySelector('[data-testid=lines-table] [data-table-grid]').scrollHeight > n * 20, LINES);
   const visible = await page.evaluate(() => window.lineHarness.lines.length);
 
   const handle = await page.locator('[data-testid=lines-table] tr[data-row-id="g0"] [data-dnd-handle]').boundingBox();
@@ -62,9 +53,10 @@ try {
           const bottom = grid.getBoundingClientRect().bottom - 4;
           let pointerY = y;
           let last = performance.now();
+          const rowHeight = grid.querySelector('tbody tr[data-row-id]').getBoundingClientRect().height;
           for (let crossed = 0; crossed < rowsToCross; crossed++) {
-            if (grid.scrollTop + grid.clientHeight < grid.scrollHeight - 1) grid.scrollTop += 26;
-            else if (pointerY + 26 < bottom) pointerY += 26;
+            if (grid.scrollTop + grid.clientHeight < grid.scrollHeight - 1) grid.scrollTop += rowHeight;
+            else if (pointerY + rowHeight < bottom) pointerY += rowHeight;
             else break;
             const t0 = performance.now();
             if (dragging) window.dispatchEvent(new PointerEvent('pointermove', { clientX: x + offsets[crossed % 4], clientY: pointerY, pointerId: 1, bubbles: true }));
