@@ -12,6 +12,7 @@ import { getStoreByName } from '../../data/stores/storeRegistry';
 import { useAuthStore } from '../session/state/useAuthStore';
 import type { FilterSpec } from '../tables/filters/FilterSpec';
 import { DualListEditor } from './components/DualListEditor';
+import { MultiselectDefaultEditor } from './components/MultiselectDefaultEditor';
 import { SelectionPrintChooser } from './components/SelectionPrintChooser';
 import { TableConfigModal, type TableConfigModalProps } from './components/TableConfigModal';
 import { useDualListItems } from './hooks/useDualListItems';
@@ -400,6 +401,41 @@ describe('dual-list editor', () => {
     expect([...host.querySelectorAll('[data-group]')].map((g) => g.getAttribute('data-group'))).toEqual(['legalEntity']);
     await typeInto(search, 'zzz');
     expect(host.textContent).toContain('Aucune colonne trouvee');
+  });
+});
+
+describe('multiselect default value', () => {
+  const spec: FilterSpec = {
+    key: 'Kind',
+    type: 'multiselect',
+    fieldName: 'Kind',
+    label: 'Genre',
+    options: [1, 2, 3, 4].map((value) => ({ value, label: ['Particulier', 'Société', 'Syndic', 'Bailleur'][value - 1] })),
+  };
+  it.each<[unknown, string]>([
+    [undefined, 'Tous'],
+    [[2], 'Société'],
+    [[1, 3], 'Particulier, Syndic'],
+    [[1, 2, 4], '3 sélectionnés'],
+  ])('reads %j as "%s"', async (value, text) => {
+    await mount(<MultiselectDefaultEditor item={{ key: 'Kind', label: 'Genre', spec, defaultValue: value }} onChange={() => undefined} />);
+    expect(host.querySelector('button')!.textContent).toBe(text);
+  });
+  it('confirms the working selection, and a press outside changes nothing', async () => {
+    const onChange = vi.fn();
+    await mount(<MultiselectDefaultEditor item={{ key: 'Kind', label: 'Genre', spec, defaultValue: [1] }} onChange={onChange} />);
+    await click(host.querySelector<HTMLButtonElement>('button[aria-label="Genre"]')!);
+    const boxes = () => [...host.querySelectorAll<HTMLInputElement>('[data-testid="multiselect-default-dropdown"] input[type="checkbox"]')];
+    await click(boxes()[2]!);
+    await act(async () => {
+      document.body.dispatchEvent(new MouseEvent('mousedown', { bubbles: true }));
+    });
+    expect(host.querySelector('[data-testid="multiselect-default-dropdown"]')).toBeNull();
+    expect(onChange).not.toHaveBeenCalled();
+    await click(host.querySelector<HTMLButtonElement>('button[aria-label="Genre"]')!);
+    await click(boxes()[2]!);
+    await click(byText(host, 'Appliquer'));
+    expect(onChange).toHaveBeenCalledWith([1, 3]);
   });
 });
 

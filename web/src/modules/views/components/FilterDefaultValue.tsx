@@ -1,11 +1,12 @@
 // The default value editor of an active filter field in an editable preset: the registered
 // editor of the filter screens when there is one, else plain controls: a text field, a check
-// box, a number with its operator, or a choice among fixed options.
+// box, a number with its operator, or one or several choices among fixed options.
 import { callCore } from '../../../core/callCore';
 import type { FilterOperator } from '../../tables/filters/FILTER_OPERATORS';
 import { filterContent } from '../../tables/filters/filterContent';
 import type { FilterDefaultValueEditorProps } from '../state/viewSlots';
 import { viewSlots } from '../state/viewSlots';
+import { MultiselectDefaultEditor } from './MultiselectDefaultEditor';
 
 let numberOperators: FilterOperator[] | undefined;
 /** The operators a number filter offers when its field names none. */
@@ -62,6 +63,7 @@ export function FilterDefaultValue({ item, onChange }: FilterDefaultValueEditorP
       </span>
     );
   }
+  if (spec.type === 'multiselect' && spec.options && !spec.storeName) return <MultiselectDefaultEditor item={item} onChange={onChange} />;
   if ((spec.type === 'select' || spec.type === 'predefined') && spec.options && !spec.storeName) {
     const options = spec.options;
     const index = options.findIndex((o) => o.value === item.defaultValue);
