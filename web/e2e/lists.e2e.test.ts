@@ -15,6 +15,7 @@ interface ListsWindow {
     openArticleHistory(articleId: string): void;
     tabs(): { id: string; title: string }[];
     activeTabId(): string | null;
+    closeTab(id: string): void;
     setConfigValue: typeof import('../src/modules/userConfig/state/setConfigValue').setConfigValue;
     listActionHandlers: typeof import('../src/modules/lists/state/listActionHandlers').listActionHandlers;
   };
@@ -238,5 +239,28 @@ describe('article history tabs', () => {
     await new Promise((resolve) => setTimeout(resolve, 300));
     expect(await bodies('quotationLine')).toHaveLength(1);
     expect(await bodies('invoiceLine')).toHaveLength(2);
+  });
+});
+
+describe('a saved view', () => {
+  it("sends its sort with the list's first page", async () => {
+    await h.page.evaluate((userId) => {
+      const w = (globalThis as unknown as ListsWindow).listsHarness;
+      w.closeTab('clients');
+      w.getStoreByName('userListPreferences')!.addItemToCache({
+        Id: '0b5e3f1a-6c1d-4e2a-9f00-00000000beef',
+        UserId: userId,
+        ListType: 'client',
+        Name: 'Par référence',
+        IsDefault: true,
+        Content: JSON.stringify({ v: 2, columns: [{ key: 'Reference', sort: 'DESC' }, { key: 'Email' }] }),
+      });
+    }, ADMIN);
+    await h.clearRequestLog();
+    await openTab('clients');
+    await list('client').locator('td[data-item-id]').first().waitFor();
+    const [first, ...others] = await bodies('client');
+    expect(others).toHaveLength(0);
+    expect(first).toMatchObject({ Page: 1, PageSize: 50, OrderBy: 'Reference-DESC' });
   });
 });
