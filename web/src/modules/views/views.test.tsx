@@ -293,6 +293,31 @@ describe('configuration modal', () => {
     expect(stored.filters.find((f) => f.key === key)).toMatchObject(entry);
   });
 
+  it('names a new view after the stored ones, marked ones too, and selects it editable with the default columns', async () => {
+    await mount(<TableConfigModal {...modalProps()} />);
+    const tab = tabOf('views');
+    await click(button(row(tab, VIEW_B), 'Supprimer'));
+    await click(byText(tab, 'Nouvelle vue'));
+    expect(presetNames(tab)).toEqual(['Vue par defaut', 'Vue A', 'Vue B', 'Nouveau (3)']);
+    expect(tab.querySelector<HTMLInputElement>('input[aria-label="Nom"]')!.value).toBe('Nouveau (3)');
+    expect(activeKeys(tab)).toEqual(['Reference', 'Name']);
+    expect(tab.querySelector('[data-testid="preset-detail"]')!.textContent).not.toContain('(lecture seule)');
+  });
+
+  it('applies nothing and keeps the changes pending when the save fails', async () => {
+    ctx.server.on((r) => (r.method === 'PATCH' ? { status: 500, body: { Message: 'boom', ExceptionType: 'X' } } : undefined));
+    const props = modalProps();
+    await mount(<TableConfigModal {...props} />);
+    const tab = tabOf('views');
+    await click(row(tab, VIEW_A));
+    await typeInto(tab.querySelector<HTMLInputElement>('input[aria-label="Nom"]')!, 'Vue A bis');
+    await click(footer('Appliquer'));
+    await settle();
+    expect(props.onApplyView).not.toHaveBeenCalled();
+    expect(console.error).toHaveBeenCalledWith('Error applying view:', expect.anything());
+    expect(views().isDirty(VIEW_A)).toBe(true);
+  });
+
   it('has no filters tab for a list without filter fields', async () => {
     await mount(<TableConfigModal {...modalProps({ filterSpecs: [] })} />);
     expect([...document.querySelectorAll('[role="tab"]')].map((t) => t.textContent)).toEqual(['Vues']);
