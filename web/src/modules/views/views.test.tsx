@@ -12,6 +12,7 @@ import { getStoreByName } from '../../data/stores/storeRegistry';
 import { useAuthStore } from '../session/state/useAuthStore';
 import type { FilterSpec } from '../tables/filters/FilterSpec';
 import { DualListEditor } from './components/DualListEditor';
+import { FilterDefaultValue } from './components/FilterDefaultValue';
 import { MultiselectDefaultEditor } from './components/MultiselectDefaultEditor';
 import { SelectionPrintChooser } from './components/SelectionPrintChooser';
 import { TableConfigModal, type TableConfigModalProps } from './components/TableConfigModal';
@@ -461,6 +462,18 @@ describe('multiselect default value', () => {
     await click(boxes()[2]!);
     await click(byText(host, 'Appliquer'));
     expect(onChange).toHaveBeenCalledWith([1, 3]);
+  });
+});
+
+describe('date default value', () => {
+  const spec: FilterSpec = { key: 'Date', type: 'date', fieldName: 'Date', label: 'Date' };
+  it.each<[string | undefined, number]>([
+    ['Period', 2],
+    ['>=', 1],
+    [undefined, 1],
+  ])('offers %s as %i date field(s)', async (operator, count) => {
+    await mount(<FilterDefaultValue item={{ key: 'Date', label: 'Date', spec, defaultOperator: operator as never }} onChange={() => undefined} />);
+    expect(host.querySelectorAll('input').length).toBe(count);
   });
 });
 

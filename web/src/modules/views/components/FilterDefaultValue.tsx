@@ -1,7 +1,10 @@
 // The default value editor of an active filter field in an editable preset: the registered
 // editor of the filter screens when there is one, else plain controls: a text field, a check
-// box, a number with its operator, or one or several choices among fixed options.
+// box, a date or a period, a number with its operator, or one or several choices among fixed
+// options.
 import { callCore } from '../../../core/callCore';
+import { DatePicker } from '../../../kit/dates/DatePicker';
+import { RangeFilterInput } from '../../../kit/dates/RangeFilterInput';
 import type { FilterOperator } from '../../tables/filters/FILTER_OPERATORS';
 import { filterContent } from '../../tables/filters/filterContent';
 import type { FilterDefaultValueEditorProps } from '../state/viewSlots';
@@ -31,6 +34,12 @@ export function FilterDefaultValue({ item, onChange }: FilterDefaultValueEditorP
         onChange={(e) => onChange(e.target.value === '' ? undefined : e.target.value)}
       />
     );
+  if (spec.type === 'date') {
+    const text = (v: unknown) => (typeof v === 'string' ? v : undefined);
+    if (item.defaultOperator === 'Period')
+      return <RangeFilterInput minValue={text(item.defaultMinValue)} maxValue={text(item.defaultMaxValue)} popupPosition="right" onChange={(min, max) => onChange(undefined, undefined, min, max)} />;
+    return <DatePicker value={text(item.defaultValue) ?? null} inputSize="xs" popupPosition="right" label={undefined} onDateChange={(date) => onChange(date === '' ? undefined : date)} />;
+  }
   if (spec.type === 'number') {
     const operators = spec.operators && spec.operators.length > 0 ? spec.operators : defaultNumberOperators();
     const operator = item.defaultOperator ?? '=';
