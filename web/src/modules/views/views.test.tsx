@@ -465,6 +465,27 @@ describe('multiselect default value', () => {
   });
 });
 
+describe('text default value', () => {
+  it('offers the first five suggestions of the typed text', async () => {
+    const asked: string[] = [];
+    const spec: FilterSpec = {
+      key: 'City',
+      type: 'text',
+      fieldName: 'City',
+      label: 'Ville',
+      getSuggestions: async (_field, search) => {
+        asked.push(search);
+        return ['Lyon', 'Lille', 'Laval', 'Lens', 'Lorient', 'Limoges'];
+      },
+    };
+    await mount(<FilterDefaultValue item={{ key: 'City', label: 'Ville', spec, defaultValue: 'L' }} onChange={() => undefined} />);
+    await settle();
+    expect(asked).toEqual(['L']);
+    expect([...host.querySelectorAll('datalist option')].map((o) => o.getAttribute('value'))).toEqual(['Lyon', 'Lille', 'Laval', 'Lens', 'Lorient']);
+    expect(host.querySelector('input')!.getAttribute('placeholder')).toBe('Ville...');
+  });
+});
+
 describe('date default value', () => {
   const spec: FilterSpec = { key: 'Date', type: 'date', fieldName: 'Date', label: 'Date' };
   it.each<[string | undefined, number]>([

@@ -10,6 +10,7 @@ import { filterContent } from '../../tables/filters/filterContent';
 import type { FilterDefaultValueEditorProps } from '../state/viewSlots';
 import { viewSlots } from '../state/viewSlots';
 import { MultiselectDefaultEditor } from './MultiselectDefaultEditor';
+import { TextDefaultEditor } from './TextDefaultEditor';
 
 let numberOperators: FilterOperator[] | undefined;
 /** The operators a number filter offers when its field names none. */
@@ -24,16 +25,7 @@ export function FilterDefaultValue({ item, onChange }: FilterDefaultValueEditorP
   const { spec } = item;
   if (spec.type === 'boolean')
     return <input type="checkbox" className="checkbox checkbox-sm" aria-label={item.label} checked={item.defaultValue === true} onChange={(e) => onChange(e.target.checked ? true : undefined)} />;
-  if (spec.type === 'text')
-    return (
-      <input
-        className="input input-xs input-bordered w-full"
-        aria-label={item.label}
-        placeholder={spec.placeholder ?? `${item.label}...`}
-        value={typeof item.defaultValue === 'string' ? item.defaultValue : ''}
-        onChange={(e) => onChange(e.target.value === '' ? undefined : e.target.value)}
-      />
-    );
+  if (spec.type === 'text') return <TextDefaultEditor item={item} onChange={onChange} />;
   if (spec.type === 'date') {
     const text = (v: unknown) => (typeof v === 'string' ? v : undefined);
     if (item.defaultOperator === 'Period')
