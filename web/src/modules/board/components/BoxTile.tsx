@@ -35,11 +35,11 @@ export function BoxTile({
       {...rest}
     >
       <span
-        className="grid shrink-0 place-content-center gap-0.5 rounded-lg bg-base-200 p-0.5"
-        style={{ gridTemplateColumns: `repeat(3, ${cell}px)`, gridAutoRows: `${cell}px`, minWidth: m.chip, minHeight: m.chip }}
+        className="grid shrink-0 content-start gap-0.5 rounded-lg border border-base-300 bg-base-100 p-1 shadow-sm"
+        style={{ gridTemplateColumns: `repeat(3, ${cell}px)`, gridAutoRows: `${cell}px`, height: 3 * cell + 2 * 2 + 10 }}
       >
         {modules.length === 0 ? (
-          <span className="col-span-3 row-span-3 rounded border border-dashed border-base-content/30" style={{ width: cell * 3 + 4, height: cell * 3 + 4 }} />
+          <span className="col-span-3 row-span-3 rounded border border-dashed border-base-content/30" />
         ) : (
           modules.slice(0, 9).map((id) => <ModuleChip key={id} tabId={id} iconSize={iconSize} mini />)
         )}

@@ -12,12 +12,11 @@ export function SumTile({ tileId, field, variant, badge }: { tileId: string; fie
   const sum = data?.kind === 'items' ? dashboardTileOps.sum(data.items, field) : 0;
   const badgeText = badge === 'year' ? String(new Date().getFullYear()) : t(`tiles.${tileId}.badge`);
   return (
-    <DashboardCard tileId={tileId} title={t(`tiles.${tileId}.label`)} variant={variant}>
-      <div className="flex flex-1 items-end justify-between gap-2">
-        <span className="truncate text-xl font-bold tabular-nums" data-testid="tile-value">
+    <DashboardCard tileId={tileId} title={t(`tiles.${tileId}.label`)} variant={variant} aside={<TileBadge tone="hero" text={badgeText} />}>
+      <div className="flex flex-1 items-end">
+        <span className="truncate text-lg font-bold tabular-nums" data-testid="tile-value" title={isLoading ? undefined : formatMoneyRounded(sum)}>
           {isLoading ? '…' : formatMoneyRounded(sum)}
         </span>
-        <TileBadge tone="hero" text={badgeText} />
       </div>
     </DashboardCard>
   );
