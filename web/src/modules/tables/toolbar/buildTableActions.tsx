@@ -8,6 +8,11 @@ import type { TableActionInputs } from './TableActionInputs';
 const ICON = 14;
 const BUTTONS = 'rowSelection.buttons.';
 
+/** A button of the standard group. */
+function standard(id: string, icon: TableAction['icon'], label: string, onClick: () => void, variant: string, priority: number, disabled?: boolean): TableAction {
+  return { id, icon, label, onClick, variant, priority, disabled, group: 'standard' };
+}
+
 /** The actions of the strip in their fixed order, each present when its input is. */
 export function buildTableActions(inputs: TableActionInputs): TableAction[] {
   const actions: TableAction[] = [];
@@ -27,27 +32,9 @@ export function buildTableActions(inputs: TableActionInputs): TableAction[] {
     });
   }
   if (inputs.onCopy)
-    actions.push({
-      id: 'copy',
-      icon: <Copy size={ICON} />,
-      label: inputs.copyTitle ?? tableText(`${BUTTONS}copy`),
-      onClick: inputs.onCopy,
-      disabled: inputs.isCopyDisabled,
-      variant: 'btn-info',
-      priority: ACTION_PRIORITY.COPY,
-      group: 'standard',
-    });
+    actions.push(standard('copy', <Copy size={ICON} />, inputs.copyTitle ?? tableText(`${BUTTONS}copy`), inputs.onCopy, 'btn-info', ACTION_PRIORITY.COPY, inputs.isCopyDisabled));
   if (inputs.onPreview)
-    actions.push({
-      id: 'preview',
-      icon: <Eye size={ICON} />,
-      label: tableText(`${BUTTONS}preview`),
-      onClick: inputs.onPreview,
-      disabled: inputs.isPreviewDisabled,
-      variant: 'btn-error',
-      priority: ACTION_PRIORITY.PREVIEW,
-      group: 'standard',
-    });
+    actions.push(standard('preview', <Eye size={ICON} />, tableText(`${BUTTONS}preview`), inputs.onPreview, 'btn-error', ACTION_PRIORITY.PREVIEW, inputs.isPreviewDisabled));
   (inputs.extraActions ?? []).forEach((extra, index) =>
     actions.push({
       id: extra.id,
@@ -61,38 +48,14 @@ export function buildTableActions(inputs: TableActionInputs): TableAction[] {
     }),
   );
   actions.push(...(inputs.columnActions ?? []));
-  if (inputs.onAdd)
-    actions.push({
-      id: 'add',
-      icon: <Plus size={ICON} />,
-      label: tableText(`${BUTTONS}add`),
-      onClick: inputs.onAdd,
-      variant: 'btn-primary',
-      priority: ACTION_PRIORITY.ADD,
-      group: 'standard',
-    });
+  if (inputs.onAdd) actions.push(standard('add', <Plus size={ICON} />, tableText(`${BUTTONS}add`), inputs.onAdd, 'btn-primary', ACTION_PRIORITY.ADD));
   if (inputs.onSave) {
     const crossed = inputs.crossedOutCount ?? 0;
-    actions.push({
-      id: 'save',
-      icon: <Save size={ICON} />,
-      label: crossed > 0 ? tableText(`${BUTTONS}saveWithCrossedOut`, { count: crossed }) : tableText(`${BUTTONS}save`),
-      onClick: inputs.onSave,
-      variant: 'btn-success',
-      priority: ACTION_PRIORITY.SAVE,
-      group: 'standard',
-    });
+    const label = crossed > 0 ? tableText(`${BUTTONS}saveWithCrossedOut`, { count: crossed }) : tableText(`${BUTTONS}save`);
+    actions.push(standard('save', <Save size={ICON} />, label, inputs.onSave, 'btn-success', ACTION_PRIORITY.SAVE));
   }
   if (inputs.onRevertAll)
-    actions.push({
-      id: 'revert',
-      icon: <RotateCcw size={ICON} />,
-      label: tableText(`${BUTTONS}revertAll`),
-      onClick: inputs.onRevertAll,
-      variant: 'btn-warning',
-      priority: ACTION_PRIORITY.REVERT,
-      group: 'standard',
-    });
+    actions.push(standard('revert', <RotateCcw size={ICON} />, tableText(`${BUTTONS}revertAll`), inputs.onRevertAll, 'btn-warning', ACTION_PRIORITY.REVERT));
   if (inputs.onCrossOutSelected) {
     const selected = inputs.selectedRowCount ?? 0;
     const disabled = selected === 0 || inputs.isCrossOutDisabled === true;
