@@ -1,7 +1,7 @@
 // The table configuration modal in Debian's Chromium on the views harness: the built-in
 // presets, the one favourite, an undone deletion, "Appliquer" saving both preference stores
 // before applying, "Annuler" reverting both, a filter preset whose content does not read left
-// alone, and a column dragged one place down.
+// alone, a column dragged one place down and a selection of two dragged to the top.
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { type KitServer, startKitServer } from './kitPage';
@@ -148,6 +148,26 @@ describe('table configuration modal', () => {
       await page.mouse.move(over.x + 30, over.y + over.height * 0.8, { steps: 8 });
       await page.mouse.up();
       await expect.poll(() => activeKeys(page)).toEqual(['Email', 'Reference', 'Name']);
+    } finally {
+      await close();
+    }
+  });
+
+  it('drags a selection of two columns to the top in their order', async () => {
+    const { page, close } = await openHarness();
+    try {
+      await page.locator(row('views', id(2))).click();
+      await page.locator(`${tab('views')} [data-item-key="Email"] span.truncate`).click();
+      await page.locator(`${tab('views')} [data-item-key="Name"] span.truncate`).click({ modifiers: ['Shift'] });
+      const from = (await page.locator(`${tab('views')} [data-item-key="Name"]`).boundingBox())!;
+      const top = (await page.locator(`${tab('views')} [data-item-key="Reference"]`).boundingBox())!;
+      await page.mouse.move(from.x + 30, from.y + from.height / 2);
+      await page.mouse.down();
+      await page.mouse.move(from.x + 30, from.y + from.height / 2 - 6, { steps: 3 });
+      await page.mouse.move(top.x + 30, top.y + 2, { steps: 8 });
+      await expect.poll(() => page.locator('[data-testid=dnd-overlay-count]').textContent()).toBe('2');
+      await page.mouse.up();
+      await expect.poll(() => activeKeys(page)).toEqual(['Email', 'Name', 'Reference']);
     } finally {
       await close();
     }
