@@ -16,20 +16,26 @@ afterAll(async () => {
   await server?.close();
 });
 
+/** A harness page opened for the tests of a block (and checked for page errors after them). */
+function pageFor(query = ''): TablePage {
+  const holder = {} as { current: TablePage };
+  beforeAll(async () => {
+    holder.current = await openTablePage(server, query);
+  });
+  afterAll(async () => {
+    expect(holder.current.errors).toEqual([]);
+    await holder.current.close();
+  });
+  return new Proxy({} as TablePage, { get: (_target, name) => holder.current[name as keyof TablePage] });
+}
+
 const grid = (page: Page) => page.locator('[data-table-grid]');
 const cell = (page: Page, id: string, field: string) => page.locator(`td[data-item-id="${id}"][data-field="${field}"]`);
 const harness = <T>(page: Page, fn: (h: TableGlobals['genericTableHarness']) => T) =>
   page.evaluate(`(${fn.toString()})(window.genericTableHarness)`) as Promise<T>;
 
 describe('virtual window', () => {
-  let t: TablePage;
-  beforeAll(async () => {
-    t = await openTablePage(server);
-  });
-  afterAll(async () => {
-    expect(t.errors).toEqual([]);
-    await t.close();
-  });
+  const t = pageFor();
 
   it('the DOM holds at most the visible rows plus 12 above and 12 below, wherever the grid is scrolled', async () => {
     const { page } = t;
@@ -55,14 +61,7 @@ describe('virtual window', () => {
 });
 
 describe('rows and cells', () => {
-  let t: TablePage;
-  beforeAll(async () => {
-    t = await openTablePage(server);
-  });
-  afterAll(async () => {
-    expect(t.errors).toEqual([]);
-    await t.close();
-  });
+  const t = pageFor();
 
   it('cells carry their row, column, record and field; an edit shows in its cell, marked modified', async () => {
     const { page } = t;
@@ -88,14 +87,7 @@ describe('rows and cells', () => {
 });
 
 describe('stripes and flashes', () => {
-  let t: TablePage;
-  beforeAll(async () => {
-    t = await openTablePage(server);
-  });
-  afterAll(async () => {
-    expect(t.errors).toEqual([]);
-    await t.close();
-  });
+  const t = pageFor();
 
   const bands = (page: Page, id: string, field: string) => cell(page, id, field).evaluate((el) => (el as HTMLElement).style.backgroundImage);
 
@@ -129,14 +121,7 @@ describe('stripes and flashes', () => {
 });
 
 describe('selection and keys', () => {
-  let t: TablePage;
-  beforeAll(async () => {
-    t = await openTablePage(server, '?columns=3');
-  });
-  afterAll(async () => {
-    expect(t.errors).toEqual([]);
-    await t.close();
-  });
+  const t = pageFor('?columns=3');
 
   const mode = (page: Page) => page.locator('tbody[data-mode]').getAttribute('data-mode');
   const selectedRows = (page: Page) => page.locator('tbody tr.row-selected td[data-column-index="0"]').evaluateAll((c) => c.map((e) => e.getAttribute('data-item-id')));
@@ -215,14 +200,7 @@ describe('selection and keys', () => {
 });
 
 describe('tabs', () => {
-  let t: TablePage;
-  beforeAll(async () => {
-    t = await openTablePage(server);
-  });
-  afterAll(async () => {
-    expect(t.errors).toEqual([]);
-    await t.close();
-  });
+  const t = pageFor();
 
   it('an inactive tab renders no rows, and coming back restores the scroll position', async () => {
     const { page } = t;
@@ -244,14 +222,7 @@ describe('tabs', () => {
 });
 
 describe('panning', () => {
-  let t: TablePage;
-  beforeAll(async () => {
-    t = await openTablePage(server);
-  });
-  afterAll(async () => {
-    expect(t.errors).toEqual([]);
-    await t.close();
-  });
+  const t = pageFor();
 
   it('dragging the grid in row mode pans it and selects nothing; a fast release glides on', async () => {
     const { page } = t;

@@ -1,6 +1,6 @@
 import { useVirtualizer } from '@tanstack/react-virtual';
 import type { Virtualizer } from '@tanstack/react-virtual';
-import { useEffect } from 'react';
+import { useCallback, useEffect } from 'react';
 import type { RefObject } from 'react';
 
 const ROW_HEIGHT = 36;
@@ -25,12 +25,16 @@ export function useTableVirtualWindow(
   initialOffset: number,
 ): TableVirtualWindow {
   const estimate = compact ? COMPACT_ROW_HEIGHT : ROW_HEIGHT;
+  // Stable callbacks: a new item-key function makes the virtualizer lay out every row again.
+  const getItemKey = useCallback((index: number) => rowKeys[index] ?? index, [rowKeys]);
+  const estimateSize = useCallback(() => estimate, [estimate]);
+  const getScrollElement = useCallback(() => gridRef.current, [gridRef]);
   const virtualizer = useVirtualizer<HTMLDivElement, Element>({
     count: rowKeys.length,
-    getScrollElement: () => gridRef.current,
-    estimateSize: () => estimate,
+    getScrollElement,
+    estimateSize,
     overscan: ROW_OVERSCAN,
-    getItemKey: (index) => rowKeys[index] ?? index,
+    getItemKey,
     initialOffset,
   });
   useEffect(() => {
