@@ -40,6 +40,9 @@ bool accepted(const Rule& rule, const Record& row, const Value& newValue, const 
   if (chosen == nullptr) return true;
   const Value& target = member(*chosen, rule.targetField);
   if (!hasValue(target) && rule.includeUnassigned) return true;
+  // Past the checks above a missing side means the rule asked for it: the row is skipped
+  // rather than two absent values counting as the same parent.
+  if (!hasValue(parent) || !hasValue(target)) return false;
   return strictEquals(parent, target);
 }
 

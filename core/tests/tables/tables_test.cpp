@@ -154,6 +154,9 @@ TEST(RelationWrites, AcceptOnlyARecordOfTheRowsParent) {
       {"chosen record unassigned, unassigned excluded", &strict, &rowWithBrand, "t3", &noBrand, false},
       {"same parent", &strict, &rowWithBrand, "t1", &sameBrand, true},
       {"another parent", &brand, &rowWithBrand, "t2", &otherBrand, false},
+      // Two missing brands are not one brand: the strict rule skips such a row.
+      {"neither has a parent, strict", &strict, &rowWithout, "t3", &noBrand, false},
+      {"neither has a parent, lenient", &brand, &rowWithout, "t3", &noBrand, true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(relationWriteAccepted(*c.dependsOn, *c.row, c.value, c.chosen), c.accepted) << c.name;
