@@ -2,6 +2,7 @@ import { Filter } from 'lucide-react';
 import type { ComponentType, ReactNode } from 'react';
 import { tableText } from '../editing/tableText';
 import { BANNER_CLASS } from './BANNER_CLASS';
+import { FilterBuilder } from '../../filters/components/FilterBuilder';
 import type { FilterBuilderSlotProps } from './FilterBuilderSlotProps';
 import { ModeSwitch } from './ModeSwitch';
 import { SectionTitle } from './SectionTitle';
@@ -25,7 +26,7 @@ export interface TableToolbarProps {
 }
 
 /** The banner of row mode: mode switch, section title, filter builder and action strip. */
-export function TableToolbar({ mode, onModeChange, availableModes, sectionTitle, sectionIcon, filterBuilder: Builder, filter, actions }: TableToolbarProps) {
+export function TableToolbar({ mode, onModeChange, availableModes, sectionTitle, sectionIcon, filterBuilder: Builder = FilterBuilder, filter, actions }: TableToolbarProps) {
   const showFilters = !!filter?.filterSpecs?.length && !!filter.onFilterChange;
   return (
     <div className={BANNER_CLASS} data-table-toolbar="">

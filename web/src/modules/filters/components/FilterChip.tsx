@@ -1,0 +1,55 @@
+// One active filter in the builder's bar: a badge that opens it for editing.
+import { X } from 'lucide-react';
+import { useTranslation } from 'react-i18next';
+import type { ActiveFilter } from '../../tables/filters/ActiveFilter';
+import { FILTER_OPERATORS } from '../../tables/filters/FILTER_OPERATORS';
+import { FILTER_TYPES } from '../../tables/filters/FILTER_TYPES';
+import { filterContent } from '../../tables/filters/filterContent';
+import { filterValueText } from '../utils/filterValueText';
+
+interface FilterChipProps {
+  filter: ActiveFilter;
+  onEdit: (filter: ActiveFilter) => void;
+  onRemove: (id: string) => void;
+}
+
+export function FilterChip({ filter, onEdit, onRemove }: FilterChipProps) {
+  const { t } = useTranslation('genericTable');
+  const field = filterContent.specLabel(filter.spec);
+  const value = filterValueText(filter);
+  const showOperator =
+    !!filter.operator && filter.spec.type !== FILTER_TYPES.TEXT && filter.operator !== FILTER_OPERATORS.PERIOD && filter.operator !== FILTER_OPERATORS.IS_NULL;
+  const operatorCaption = filter.operator ? filterContent.operatorLabel(filter.operator) : '';
+  return (
+    <span
+      role="button"
+      tabIndex={0}
+      className="badge badge-primary gap-1 whitespace-nowrap"
+      title={t('filter.clickToEdit', { field, operator: operatorCaption, value })}
+      data-filter-chip={filter.spec.key}
+      onClick={() => onEdit(filter)}
+      onKeyDown={(event) => {
+        if (event.key === 'Enter' || event.key === ' ') {
+          event.preventDefault();
+          onEdit(filter);
+        }
+      }}
+    >
+      <b>{field}</b>
+      {showOperator && <span>{filter.operator}</span>}
+      <span data-filter-chip-value="">{value}</span>
+      <button
+        type="button"
+        className="ml-0.5"
+        title={t('filter.remove')}
+        aria-label={t('filter.remove')}
+        onClick={(event) => {
+          event.stopPropagation();
+          onRemove(filter.id);
+        }}
+      >
+        <X size={12} />
+      </button>
+    </span>
+  );
+}
