@@ -3,7 +3,7 @@
 import '../../kit/testing/withDom';
 import { act, useState } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
-import { afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { initKitTexts } from '../../kit/testing/initKitTexts';
 import type { ActiveFilter } from '../tables/filters/ActiveFilter';
 import type { FilterSpec } from '../tables/filters/FilterSpec';
@@ -42,7 +42,7 @@ afterEach(() => {
   root = undefined;
 });
 
-function mountBuilder(initial: ActiveFilter[] = []) {
+function mountBuilder(initial: ActiveFilter[] = [], data: Record<string, unknown>[] = []) {
   const changes: ActiveFilter[][] = [];
   function Host() {
     const [filters, setFilters] = useState<ActiveFilter[]>(initial);
@@ -50,7 +50,7 @@ function mountBuilder(initial: ActiveFilter[] = []) {
       <FilterBuilder
         filterSpecs={SPECS}
         activeFilters={filters}
-        data={[]}
+        data={data as never}
         onFilterChange={(next) => {
           changes.push(next);
           setFilters(next);
@@ -134,6 +134,40 @@ describe('the filter builder', () => {
       ['n', 25.5],
       ['t', 'Dup'],
     ]);
+  });
+
+  it('suggests the distinct values of the rows that contain the text once typing rests, and adds the one chosen as Contains', async () => {
+    vi.useFakeTimers();
+    try {
+      const b = mountBuilder([], [{ Name: 'Dupont' }, { Name: 'dupuis' }, { Name: 'Dupont' }, { Name: 'Martin' }, { Name: null }]);
+      b.press(b.input());
+      b.press(b.row('Nom'));
+      act(() => {
+        Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!.call(b.input(), 'dup');
+        b.input().dispatchEvent(new Event('input', { bubbles: true }));
+      });
+      expect(b.host.querySelectorAll('[data-filter-step="value"] button')).toHaveLength(0);
+      await act(async () => {
+        await vi.advanceTimersByTimeAsync(300);
+      });
+      const shown = [...b.host.querySelectorAll('[data-filter-step="value"] button')].map((e) => e.textContent);
+      expect(shown).toEqual(['Dupont', 'dupuis']);
+      b.press(b.row('dupuis'));
+      expect(b.last()[0]).toMatchObject({ operator: 'Contains', value: 'dupuis' });
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
+  it('drops the filter being composed and reopens the field list on Backspace in an empty value input', () => {
+    const b = mountBuilder();
+    b.press(b.input());
+    b.press(b.row('Nom'));
+    expect(b.host.querySelector('[data-filter-composing]')).not.toBeNull();
+    b.key('Backspace');
+    expect(b.host.querySelector('[data-filter-composing]')).toBeNull();
+    expect(b.host.querySelector('[data-filter-step]')?.getAttribute('data-filter-step')).toBe('field');
+    expect(b.changes).toHaveLength(0);
   });
 
   it('disables the other fields while the local filter is applied', () => {

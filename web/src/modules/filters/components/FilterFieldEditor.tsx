@@ -2,6 +2,8 @@
 // hands each change to the sidebar as a patch, or nothing to remove the filter.
 import { useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
+import { DatePicker } from '../../../kit/dates/DatePicker';
+import { RangeFilterInput } from '../../../kit/dates/RangeFilterInput';
 import { CheckboxTriState } from '../../../kit/fields/CheckboxTriState';
 import type { ActiveFilter } from '../../tables/filters/ActiveFilter';
 import { FILTER_OPERATORS, type FilterOperator } from '../../tables/filters/FILTER_OPERATORS';
@@ -120,21 +122,15 @@ export function FilterFieldEditor({ spec, filter, onCommit }: FilterFieldEditorP
               ? undefined
               : { value: null, operator: FILTER_OPERATORS.PERIOD, ...(from ? { minValue: localMidnight(from) } : {}), ...(to ? { maxValue: localMidnight(to) } : {}) },
           );
-        control = (
-          <div className="flex gap-1">
-            <input type="date" className={INPUT} aria-label={t('filter.startDate')} value={start} max={end || undefined} onChange={(e) => send(e.target.value, end)} />
-            <input type="date" className={INPUT} aria-label={t('filter.endDate')} value={end} min={start || undefined} onChange={(e) => send(start, e.target.value)} />
-          </div>
-        );
+        control = <RangeFilterInput minValue={start || undefined} maxValue={end || undefined} popupPosition="left" onChange={(from, to) => send(from ?? '', to ?? '')} />;
       } else {
         control = (
-          <input
-            type="date"
-            className={INPUT}
-            aria-label={label}
-            value={dayOf(filter?.value as Date | string | undefined)}
-            onChange={(e) => {
-              const day = localMidnight(e.target.value);
+          <DatePicker
+            value={dayOf(filter?.value as Date | string | undefined) || null}
+            inputSize="xs"
+            popupPosition="left"
+            onDateChange={(text) => {
+              const day = localMidnight(text);
               onCommit(spec, day ? { value: day, operator } : undefined);
             }}
           />
