@@ -247,7 +247,7 @@ describe('tab bar', () => {
     await page.evaluate(() => window.shell.openTabById('clients'));
     await page.keyboard.press('F5');
     await page.getByText('fermer les fenêtres détachées', { exact: false }).waitFor();
-    await page.getByRole('button', { name: 'Annuler' }).click();
+    await page.getByRole('button', { name: 'Annuler', exact: true }).click();
     expect(await page.evaluate(() => window.shell.tabIds())).toEqual(['navigation-board', 'clients']);
   });
 });
