@@ -13,6 +13,13 @@ import { FilterSidebar } from './components/FilterSidebar';
 import { commitSidebarFilter } from './utils/commitSidebarFilter';
 import { filterValueText } from './utils/filterValueText';
 
+vi.mock('../../data/stores/storeRegistry', () => ({
+  getStoreByName: (name: string) =>
+    name === 'agency'
+      ? { getItems: () => [{ Id: 'ag-1' }, { Id: 'ag-2' }], getById: (id: string) => (id.startsWith('ag-') ? { Id: id } : undefined) }
+      : undefined,
+}));
+
 beforeAll(() => initKitTexts());
 
 const SPECS: FilterSpec[] = [
@@ -31,6 +38,8 @@ const SPECS: FilterSpec[] = [
     ],
   },
   { key: 'Active', type: 'boolean', fieldName: 'Active', label: 'Actif' },
+  { key: 'Agency', type: 'multiselect', fieldName: 'AgencyId', label: 'Agence', storeName: 'agency' },
+  { key: 'Residence', type: 'multiselect', fieldName: 'ResidenceId', label: 'Résidence', storeName: 'residence', options: [{ value: 'r', label: 'Fixe' }] },
   LOCAL_MODIFIED_ROWS_FILTER,
 ];
 const spec = (key: string) => SPECS.find((s) => s.key === key)!;
@@ -168,6 +177,18 @@ describe('the filter builder', () => {
     expect(b.host.querySelector('[data-filter-composing]')).toBeNull();
     expect(b.host.querySelector('[data-filter-step]')?.getAttribute('data-filter-step')).toBe('field');
     expect(b.changes).toHaveLength(0);
+  });
+
+  it('offers the records of a registered store as choices and keeps them on the added filter; an unregistered store falls back to the options', () => {
+    const b = mountBuilder();
+    b.press(b.input());
+    b.press(b.row('Agence'));
+    b.press(b.row('Tous'));
+    b.press(b.row('Appliquer'));
+    expect(b.last()[0]).toMatchObject({ value: ['ag-1', 'ag-2'], spec: { key: 'Agency', options: [{ value: 'ag-1' }, { value: 'ag-2' }] } });
+    b.press(b.input());
+    b.press(b.row('Résidence'));
+    expect([...b.host.querySelectorAll('[data-filter-step="value"] label')].map((l) => l.textContent)).toEqual(['Fixe']);
   });
 
   it('disables the other fields while the local filter is applied', () => {

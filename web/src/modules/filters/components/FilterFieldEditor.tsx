@@ -1,6 +1,6 @@
 // The sidebar editor of one filter field: it edits the field's active filter in place and
 // hands each change to the sidebar as a patch, or nothing to remove the filter.
-import { useEffect, useState } from 'react';
+import { useEffect, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { DatePicker } from '../../../kit/dates/DatePicker';
 import { RangeFilterInput } from '../../../kit/dates/RangeFilterInput';
@@ -13,6 +13,7 @@ import { filterContent } from '../../tables/filters/filterContent';
 import type { FilterPatch } from '../utils/commitSidebarFilter';
 import { dayOf } from '../utils/dayOf';
 import { localMidnight } from '../utils/localMidnight';
+import { withStoreOptions } from '../utils/withStoreOptions';
 
 const NUMBER_OPERATORS: FilterOperator[] = ['=', '>', '<', '>=', '<=', '!='];
 
@@ -26,6 +27,7 @@ const INPUT = 'input input-xs input-bordered w-full';
 
 export function FilterFieldEditor({ spec, filter, onCommit }: FilterFieldEditorProps) {
   const { t } = useTranslation('genericTable');
+  const choices = useMemo(() => withStoreOptions(spec).options ?? [], [spec]);
   const label = filterContent.specLabel(spec);
   const [numberOperator, setNumberOperator] = useState<FilterOperator>(filter?.operator ?? spec.defaultOperator ?? FILTER_OPERATORS.EQUALS);
   const [text, setText] = useState(filter?.value === undefined || filter?.value === null ? '' : String(filter.value));
@@ -149,11 +151,11 @@ export function FilterFieldEditor({ spec, filter, onCommit }: FilterFieldEditorP
           onChange={(e) => {
             const texts = [...e.target.selectedOptions].map((o) => o.value);
             // The option's own value goes back, so a boolean option stays a boolean.
-            const values = texts.map((v) => spec.options?.find((o) => String(o.value) === v)?.value ?? v);
+            const values = texts.map((v) => choices.find((o) => String(o.value) === v)?.value ?? v);
             onCommit(spec, values.length === 0 ? undefined : { value: values });
           }}
         >
-          {(spec.options ?? []).map((o) => (
+          {choices.map((o) => (
             <option key={String(o.value)} value={String(o.value)}>
               {filterContent.optionLabel(o)}
             </option>
@@ -170,12 +172,12 @@ export function FilterFieldEditor({ spec, filter, onCommit }: FilterFieldEditorP
           aria-label={label}
           value={current}
           onChange={(e) => {
-            const option = spec.options?.find((o) => String(o.value) === e.target.value);
+            const option = choices.find((o) => String(o.value) === e.target.value);
             onCommit(spec, e.target.value === '' ? undefined : { value: option ? option.value : e.target.value });
           }}
         >
           <option value="">{spec.placeholder ?? ''}</option>
-          {(spec.options ?? []).map((o) => (
+          {choices.map((o) => (
             <option key={String(o.value)} value={String(o.value)}>
               {filterContent.optionLabel(o)}
             </option>

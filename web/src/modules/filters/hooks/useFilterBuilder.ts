@@ -9,6 +9,7 @@ import { FILTER_TYPES } from '../../tables/filters/FILTER_TYPES';
 import type { FilterSpec } from '../../tables/filters/FilterSpec';
 import { dayOf } from '../utils/dayOf';
 import { localMidnight } from '../utils/localMidnight';
+import { withStoreOptions } from '../utils/withStoreOptions';
 import { optionText } from '../utils/filterValueText';
 
 export type FilterStep = 'field' | 'operator' | 'value';
@@ -96,7 +97,7 @@ export function useFilterBuilder({ activeFilters, onFilterChange, data }: UseFil
         resetFilter();
         return;
       }
-      setSelectedSpec(spec);
+      setSelectedSpec(withStoreOptions(spec));
       setIsOpen(true);
       if (spec.type === FILTER_TYPES.NUMBER || spec.type === FILTER_TYPES.DATE) {
         setSelectedOperator(spec.defaultOperator ?? FILTER_OPERATORS.EQUALS);
@@ -183,7 +184,7 @@ export function useFilterBuilder({ activeFilters, onFilterChange, data }: UseFil
   const editFilter = useCallback((filter: ActiveFilter) => {
     const operator = filter.operator ?? FILTER_OPERATORS.EQUALS;
     setEditingFilterId(filter.id);
-    setSelectedSpec(filter.spec);
+    setSelectedSpec(withStoreOptions(filter.spec));
     setSelectedOperator(operator);
     setSuggestions([]);
     setIsOpen(true);

@@ -4,7 +4,9 @@ import type { ActiveFilter, FilterDate } from '../../tables/filters/ActiveFilter
 import { FILTER_OPERATORS } from '../../tables/filters/FILTER_OPERATORS';
 import { FILTER_TYPES } from '../../tables/filters/FILTER_TYPES';
 import { filterContent } from '../../tables/filters/filterContent';
+import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { localMidnight } from './localMidnight';
+import { storeRecordLabel } from './storeRecordLabel';
 
 const t = (key: string, options?: Record<string, unknown>) => i18next.t(`genericTable:filter.${key}`, options);
 
@@ -17,7 +19,10 @@ function shortDate(value: FilterDate | null | undefined): string {
 /** The label of one select-like value: its option's label, else the value as text. */
 export function optionText(filter: Pick<ActiveFilter, 'spec'>, value: unknown): string {
   const option = filter.spec.options?.find((o) => String(o.value) === String(value));
-  return option ? filterContent.optionLabel(option) : String(value ?? '');
+  if (option) return filterContent.optionLabel(option);
+  const storeName = filter.spec.storeName;
+  const record = storeName && value !== null && value !== undefined ? getStoreByName(storeName)?.getById(String(value)) : undefined;
+  return record ? storeRecordLabel(storeName!, record) : String(value ?? '');
 }
 
 export function filterValueText(filter: ActiveFilter): string {
