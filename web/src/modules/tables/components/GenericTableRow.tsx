@@ -27,6 +27,8 @@ export interface GenericTableRowProps {
   renderContent: (column: TableColumn, record: EntityRecord) => ReactNode;
   /** Cells drawn before the first column (the hierarchy column of line tables). */
   leading?: ReactNode;
+  /** Puts the row key on the row element as `data-row-id` (line drags find rows by it). */
+  markRowId?: boolean;
 }
 
 function firstErrorMessage(validation: FieldValidation | undefined): string | null {
@@ -43,7 +45,8 @@ function sameColumns(a: readonly TableColumn[], b: readonly TableColumn[]): bool
   return true;
 }
 
-function same(a: GenericTableRowProps, b: GenericTableRowProps): boolean {
+/** Whether a row would draw the same; `leading` is compared by identity. */
+export function sameRowProps(a: GenericTableRowProps, b: GenericTableRowProps): boolean {
   return (
     a.row.key === b.row.key &&
     a.row.record === b.row.record &&
@@ -60,6 +63,7 @@ function same(a: GenericTableRowProps, b: GenericTableRowProps): boolean {
     a.isCellReadOnly === b.isCellReadOnly &&
     a.renderContent === b.renderContent &&
     a.leading === b.leading &&
+    a.markRowId === b.markRowId &&
     sameColumns(a.columns, b.columns)
   );
 }
@@ -72,7 +76,7 @@ export const GenericTableRow = memo(function GenericTableRow(props: GenericTable
   const selectedSet = useMemo(() => new Set(selectedColumns === '' ? [] : selectedColumns.split('\n')), [selectedColumns]);
   const modifiedSet = useMemo(() => new Set(modifiedColumns === '' ? [] : modifiedColumns.split('\n')), [modifiedColumns]);
   return (
-    <tr ref={props.measureRow} data-index={index} className={props.className}>
+    <tr ref={props.measureRow} data-index={index} data-row-id={props.markRowId ? row.key : undefined} className={props.className}>
       {props.leading}
       {columns.map((column, columnIndex) => (
         <GenericTableCell
@@ -94,4 +98,4 @@ export const GenericTableRow = memo(function GenericTableRow(props: GenericTable
       ))}
     </tr>
   );
-}, same);
+}, sameRowProps);
