@@ -60,4 +60,19 @@ describe('the clients list filters', () => {
     expect((await bodies()).at(-1)!.Page).toBe(1);
     await expect.poll(() => list().locator('[data-filter-chip]').count()).toBe(0);
   });
+
+  it('applies "Non renseigné" on a date field from the builder without a value step, reloading page 1 with its condition', async () => {
+    await h.clearRequestLog();
+    const builder = list().locator('[data-filter-builder]');
+    await builder.locator('> input').click();
+    await builder.locator('[data-filter-step="field"] button:not([disabled])', { hasText: 'date' }).first().click();
+    await builder.locator('[data-filter-step="operator"] button', { hasText: 'IsNull' }).click();
+    await expect.poll(async () => (await bodies()).at(-1)?.Filters.Conditions.length ?? 0).toBeGreaterThan(0);
+    expect((await bodies()).at(-1)!.Page).toBe(1);
+    // The first date field of the list, asked to be empty.
+    const [condition] = (await bodies()).at(-1)!.Filters.Conditions as { Rule: Record<string, unknown> }[];
+    expect(Object.values(condition!.Rule)).toEqual(['null']);
+    expect(await builder.locator('[data-filter-chip] [data-filter-chip-value]').allTextContents()).toEqual(['Non renseigné']);
+    await expect.poll(() => builder.locator('[data-filter-dropdown]').count()).toBe(0);
+  });
 });
