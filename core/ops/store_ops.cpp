@@ -136,7 +136,7 @@ Json storeStateValue(const store::EntityStore& store) {
 
 Json validationStateValue(const store::EntityStore& store) {
   Json out = Json::object();
-  for (const auto& [id, entry] : store.data().validationState) out[id] = entry;
+  for (const auto& [id, entry] : store.data().validationState) out[id] = *entry;
   return out;
 }
 

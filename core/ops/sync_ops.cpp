@@ -1,6 +1,7 @@
 // Operations of the session's synchronisation: the live-data hub's change events and the
 // snapshots that a starting detached window takes over from the main window.
 #include "core_runtime_access.hpp"
+#include "vorlane/api/window_snapshot_bytes.hpp"
 #include "vorlane/sync/model_changed.hpp"
 #include "vorlane/sync/window_snapshot.hpp"
 
@@ -29,4 +30,15 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+
+std::string buildWindowSnapshotBytes(Session& session) {
+  return sync::buildWindowSnapshotBytes(coreRuntime(session).stores());
+}
+
+Result<Json> applyWindowSnapshotBytes(Session& session, std::string_view bytes) {
+  auto applied = sync::applyWindowSnapshotBytes(coreRuntime(session).stores(), bytes);
+  if (!applied) return applied.error();
+  return Json(nullptr);
+}
+
 }  // namespace vorlane::api

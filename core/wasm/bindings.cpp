@@ -2,10 +2,14 @@
 // {"ok":true,"value":...} or {"ok":false,"error":{"code":...,"message":...}}, and
 // `corectlLine` speaks corectl's own line protocol for the golden scripts.
 #include <emscripten/bind.h>
+#include <emscripten/val.h>
 
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "vorlane/api/ops.hpp"
+#include "vorlane/api/window_snapshot_bytes.hpp"
 #include "vorlane/model/value.hpp"
 #include "vorlane/store/runtime.hpp"
 
@@ -16,16 +20,9 @@ vorlane::api::Session& session() {
   return s;
 }
 
-std::string call(const std::string& op, const std::string& argsJson) {
+std::string answerText(vorlane::Result<vorlane::api::Json> result) {
   using vorlane::api::Json;
   Json answer = Json::object();
-  Json args = Json::parse(argsJson, nullptr, /*allow_exceptions=*/false);
-  if (args.is_discarded()) {
-    answer["ok"] = false;
-    answer["error"] = {{"code", "INVALID_ARGUMENT"}, {"message", "args are not JSON"}};
-    return answer.dump();
-  }
-  auto result = vorlane::api::callOp(session(), op, args);
   if (result) {
     answer["ok"] = true;
     answer["value"] = std::move(result).value();
@@ -37,13 +34,51 @@ std::string call(const std::string& op, const std::string& argsJson) {
   return vorlane::toJsonText(answer);
 }
 
+std::string call(const std::string& op, const std::string& argsJson) {
+  using vorlane::api::Json;
+  Json args = Json::parse(argsJson, nullptr, /*allow_exceptions=*/false);
+  if (args.is_discarded()) {
+    Json answer = Json::object();
+    answer["ok"] = false;
+    answer["error"] = {{"code", "INVALID_ARGUMENT"}, {"message", "args are not JSON"}};
+    return answer.dump();
+  }
+  return answerText(vorlane::api::callOp(session(), op, args));
+}
+
+// The window snapshot as a Uint8Array: the page hands it to a starting detached window as it
+// is, and that window's core reads it in one call (answered as `call` answers).
+emscripten::val buildWindowSnapshotBytes() {
+  const std::string bytes = vorlane::api::buildWindowSnapshotBytes(session());
+  return emscripten::val::global("Uint8Array")
+      .new_(emscripten::typed_memory_view(bytes.size(), reinterpret_cast<const unsigned char*>(bytes.data())));
+}
+
+// The bytes are copied once into the core's memory (a fresh window's memory is slow to touch
+// the first time, and the snapshot is its largest input).
+std::string applyWindowSnapshotBytes(const emscripten::val& bytes) {
+  try {
+    const auto size = bytes["length"].as<std::size_t>();
+    std::unique_ptr<char[]> copy(new char[size]);
+    emscripten::val(emscripten::typed_memory_view(size, reinterpret_cast<unsigned char*>(copy.get())))
+        .call<void>("set", bytes);
+    return answerText(vorlane::api::applyWindowSnapshotBytes(session(), std::string_view(copy.get(), size)));
+  } catch (const std::exception& e) {
+    return answerText(vorlane::internalError(e.what()));
+  }
+}
+
 std::string corectlLine(const std::string& line) { return vorlane::api::handleLine(session(), line); }
 
 // What the stores changed since the last call, as JSON text written straight from the
-// stores ({stores: [deltas], messages, events}): the page reads it after each call.
-std::string takeChanges() {
+// stores ({stores: [deltas], messages, events}): the page reads it after each call. The
+// text is decoded from the core's memory as it lies (it can be megabytes after a bulk load).
+emscripten::val takeChanges() {
   auto& core = session().core;
-  return core ? core->takeChangesText() : std::string(R"({"stores":[],"messages":[],"events":[]})");
+  const std::string text = core ? core->takeChangesText() : std::string(R"({"stores":[],"messages":[],"events":[]})");
+  static const emscripten::val decoder = emscripten::val::global("TextDecoder").new_();
+  return decoder.call<emscripten::val>(
+      "decode", emscripten::typed_memory_view(text.size(), reinterpret_cast<const unsigned char*>(text.data())));
 }
 
 // A fresh session, so that golden scripts start from the same state in both runtimes.
@@ -56,4 +91,6 @@ EMSCRIPTEN_BINDINGS(vorlane_core) {
   emscripten::function("corectlLine", &corectlLine);
   emscripten::function("resetSession", &resetSession);
   emscripten::function("takeChanges", &takeChanges);
+  emscripten::function("buildWindowSnapshotBytes", &buildWindowSnapshotBytes);
+  emscripten::function("applyWindowSnapshotBytes", &applyWindowSnapshotBytes);
 }

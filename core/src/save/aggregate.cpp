@@ -41,7 +41,7 @@ std::vector<std::string> recordMessages(const EntityStore& store, std::string_vi
   std::vector<std::string> out;
   auto it = store.data().validationState.find(id);
   if (it == store.data().validationState.end()) return out;
-  for (auto field = it->second.begin(); field != it->second.end(); ++field) {
+  for (auto field = it->second->begin(); field != it->second->end(); ++field) {
     const Value& valid = member(field.value(), "isValid");
     if (!(valid.is_boolean() && !valid.get<bool>())) continue;
     const Value& errors = member(field.value(), "errors");

@@ -41,14 +41,18 @@ const Record* RecordMap::get(std::string_view id) const {
   return it == index_.end() ? nullptr : entries_[it->second].record.get();
 }
 
+void RecordMap::reserve(std::size_t count) {
+  entries_.reserve(count);
+  index_.reserve(count);
+}
+
 void RecordMap::set(std::string_view id, RecordPtr record) {
-  auto it = index_.find(id);
-  if (it != index_.end()) {
+  auto [it, added] = index_.emplace(std::string(id), entries_.size());
+  if (!added) {
     entries_[it->second].record = std::move(record);
     return;
   }
-  index_.emplace(std::string(id), entries_.size());
-  entries_.push_back({std::string(id), std::move(record)});
+  entries_.push_back({it->first, std::move(record)});
 }
 
 bool RecordMap::erase(std::string_view id) {
@@ -146,9 +150,26 @@ void EntityStore::noteStore() {
 
 void EntityStore::noteRecord(std::string_view id) {
   noteStore();
+  if (delta_.wholeStore) return;
   if (delta_.touchedSet.find(id) != delta_.touchedSet.end()) return;
   delta_.touchedSet.emplace(id);
   delta_.touched.emplace_back(id);
+}
+
+void EntityStore::noteValidation(std::string_view id) {
+  noteStore();
+  if (delta_.wholeStore) return;
+  if (delta_.validationSet.emplace(id).second) delta_.validation.emplace_back(id);
+}
+
+void EntityStore::noteWholeStore() {
+  noteStore();
+  delta_.wholeStore = true;
+  delta_.touched.clear();
+  delta_.touchedSet.clear();
+  delta_.erased.clear();
+  delta_.validation.clear();
+  delta_.validationSet.clear();
 }
 
 void EntityStore::noteInsertions() {
@@ -218,34 +239,35 @@ void EntityStore::setClear(StoreData& data, SetKind kind) {
   set.clear();
 }
 
-void EntityStore::validationSet(StoreData& data, std::string_view id, Value entry) {
-  auto it = data.validationState.find(id);
-  if (it != data.validationState.end()) {
-    if (sameJsonText(it->second, entry)) return;
+void EntityStore::validationSet(StoreData& data, std::string_view id, ValidationPtr entry) {
+  auto it = data.validationState.lower_bound(id);
+  if (it != data.validationState.end() && it->first == id) {
+    if (it->second == entry || sameJsonText(*it->second, *entry)) return;
     it->second = std::move(entry);
   } else {
-    data.validationState.emplace(std::string(id), std::move(entry));
+    data.validationState.emplace_hint(it, std::string(id), std::move(entry));
   }
-  noteStore();
-  if (delta_.validationSet.emplace(id).second) delta_.validation.emplace_back(id);
+  noteValidation(id);
 }
 
 void EntityStore::validationErase(StoreData& data, std::string_view id) {
   auto it = data.validationState.find(id);
   if (it == data.validationState.end()) return;
   data.validationState.erase(it);
-  noteStore();
-  if (delta_.validationSet.emplace(id).second) delta_.validation.emplace_back(id);
+  noteValidation(id);
 }
 
 void EntityStore::validateInto(StoreData& data, std::string_view id, const Record& record) {
   const auto& validate = registry_.hooks().validate;
   if (!validate) return;
   Value entry = validate(endpoint_, record);
-  if (entry.is_object() && !entry.empty())
-    validationSet(data, id, std::move(entry));
-  else
+  if (!entry.is_object() || entry.empty()) {
     validationErase(data, id);
+    return;
+  }
+  // Records loaded together mostly share their findings (the same required fields unset).
+  if (!lastValidation_ || *lastValidation_ != entry) lastValidation_ = std::make_shared<const Value>(std::move(entry));
+  validationSet(data, id, lastValidation_);
 }
 
 void EntityStore::putRecord(std::string_view id, Record record) {
@@ -723,7 +745,7 @@ void EntityStore::revalidateAll() {
 const Value* EntityStore::getFieldValidation(std::string_view id, std::string_view field) const {
   auto it = data_->validationState.find(id);
   if (it == data_->validationState.end()) return nullptr;
-  return findMember(it->second, field);
+  return findMember(*it->second, field);
 }
 
 namespace {
@@ -743,7 +765,7 @@ bool EntityStore::hasFieldValidationError(std::string_view id, std::string_view 
 bool EntityStore::hasValidationErrors(std::string_view id) const {
   auto it = data_->validationState.find(id);
   if (it == data_->validationState.end()) return false;
-  for (auto field = it->second.begin(); field != it->second.end(); ++field)
+  for (auto field = it->second->begin(); field != it->second->end(); ++field)
     if (entryInvalid(field.value())) return true;
   return false;
 }
@@ -798,6 +820,10 @@ StoreDelta EntityStore::takeDelta() {
   if (!delta_.any) return out;
   const StoreData& data = *data_;
   out.cleared = delta_.cleared;
+  if (delta_.wholeStore) {
+    out.upserted.reserve(data.itemsCache.size());
+    for (const auto& entry : data.itemsCache) out.upserted.emplace_back(entry.id, entry.record);
+  }
   for (const auto& id : delta_.touched)
     if (delta_.erased.find(id) != delta_.erased.end()) out.removed.push_back(id);
   std::vector<std::pair<std::size_t, const std::string*>> present;
@@ -806,7 +832,8 @@ StoreDelta EntityStore::takeDelta() {
     if (position < data.itemsCache.size()) present.emplace_back(position, &id);
   }
   std::sort(present.begin(), present.end());
-  for (const auto& [position, id] : present) out.upserted.emplace_back(*id, data.itemsCache.find(*id));
+  out.upserted.reserve(present.size());
+  for (const auto& [position, id] : present) out.upserted.emplace_back(*id, (data.itemsCache.begin() + static_cast<std::ptrdiff_t>(position))->record);
   const IdSet* sets[3] = {&data.createdItemIds, &data.modifiedItemIds, &data.deletedItemIds};
   std::optional<StoreDelta::SetMoves>* moves[3] = {&out.createdItemIds, &out.modifiedItemIds, &out.deletedItemIds};
   for (int kind = 0; kind < 3; ++kind) {
@@ -823,9 +850,11 @@ StoreDelta EntityStore::takeDelta() {
     if (!m.removed.empty() || !m.added.empty()) *moves[kind] = std::move(m);
   }
   if (delta_.insertions) out.insertionPositions = data.insertionPositions.entries();
+  if (delta_.wholeStore)
+    for (const auto& [id, entry] : data.validationState) out.validation.emplace_back(id, entry);
   for (const auto& id : delta_.validation) {
     auto it = data.validationState.find(id);
-    out.validation.emplace_back(id, it == data.validationState.end() ? undefinedValue() : it->second);
+    out.validation.emplace_back(id, it == data.validationState.end() ? nullptr : it->second);
   }
   out.stateChanged = delta_.state;
   out.isLoading = data.isLoading;

@@ -117,9 +117,16 @@ Value CoreRuntime::takeChanges() {
 }
 
 std::string CoreRuntime::takeChangesText() {
-  std::string out = R"({"stores":[)";
+  std::vector<StoreDelta> deltas = stores_.takeDeltas();
+  // Room for the records up front: after a bulk load the text runs to megabytes, and each
+  // regrowth copies all of it.
+  std::size_t estimate = 256;
+  for (const StoreDelta& delta : deltas) estimate += 512 * delta.upserted.size() + 96 * delta.validation.size();
+  std::string out;
+  out.reserve(estimate);
+  out += R"({"stores":[)";
   bool first = true;
-  for (const StoreDelta& delta : stores_.takeDeltas()) {
+  for (const StoreDelta& delta : deltas) {
     if (!first) out.push_back(',');
     first = false;
     appendJsonText(out, delta);

@@ -135,6 +135,31 @@ void EntityStore::syncFromWindow(const std::vector<std::pair<std::string, Record
   changed();
 }
 
+void EntityStore::restoreFromWindow(const WindowState& state) {
+  StoreData& data = mutableData();
+  // A store that is empty here, and whose emptiness the page already holds (the starting
+  // window's case), is filled without noting every id.
+  if (data.itemsCache.empty() && data.validationState.empty() && delta_.touched.empty() && delta_.validation.empty())
+    noteWholeStore();
+  data.itemsCache.reserve(data.itemsCache.size() + state.records.size());
+  for (const auto& [id, record] : state.records) cacheSet(data, id, record);
+  for (const auto& id : state.modifiedIds) setInsert(data, SetKind::Modified, id);
+  for (const auto& id : state.createdIds) setInsert(data, SetKind::Created, id);
+  for (const auto& id : state.deletedIds) setInsert(data, SetKind::Deleted, id);
+  for (const auto& [id, original] : state.originals)
+    if (!data.originalItems.contains(id)) data.originalItems.set(id, original);
+  // The sender's findings: a record it holds without any has none here either.
+  if (!data.validationState.empty()) {
+    engine::StringSet withFindings;
+    for (const auto& [id, entry] : state.validation) withFindings.emplace(id);
+    for (const auto& [id, record] : state.records)
+      if (withFindings.find(id) == withFindings.end()) validationErase(data, id);
+  }
+  for (const auto& [id, entry] : state.validation)
+    if (entry && data.itemsCache.contains(id)) validationSet(data, id, entry);
+  changed();
+}
+
 void EntityStore::deleteFromWindow(const std::vector<std::string>& ids, const SyncTracking* tracking) {
   StoreData& data = mutableData();
   for (const auto& id : ids) {

@@ -2,6 +2,8 @@
 // the tracking part of "store-sync" messages.
 #include "vorlane/store/entity_store.hpp"
 
+#include <unordered_map>
+
 namespace vorlane::store {
 namespace {
 
@@ -117,7 +119,7 @@ Value deltaHead(const StoreDelta& delta) {
   return out;
 }
 
-// The members after the records: set moves, insertion positions, validation, state.
+// The set moves and insertion positions, after the records.
 Value deltaTail(const StoreDelta& delta) {
   Value out = Value::object();
   auto moves = [](const StoreDelta::SetMoves& m) {
@@ -134,18 +136,28 @@ Value deltaTail(const StoreDelta& delta) {
     for (const auto& [id, after] : *delta.insertionPositions) positions.push_back(Value::array({id, after}));
     out["insertionPositions"] = std::move(positions);
   }
-  if (!delta.validation.empty()) {
-    Value validation = Value::array();
-    for (const auto& [id, entry] : delta.validation)
-      validation.push_back(Value::array({id, isUndefined(entry) ? Value(nullptr) : entry}));
-    out["validation"] = std::move(validation);
-  }
-  if (delta.stateChanged) {
-    Value state = Value::object();
-    state["isLoading"] = delta.isLoading;
-    state["error"] = delta.error ? Value(*delta.error) : Value(nullptr);
-    state["lastKnownTotalItems"] = delta.lastKnownTotalItems ? Value(*delta.lastKnownTotalItems) : Value(nullptr);
-    out["state"] = std::move(state);
+  return out;
+}
+
+// The state, last.
+Value deltaState(const StoreDelta& delta) {
+  Value state = Value::object();
+  state["isLoading"] = delta.isLoading;
+  state["error"] = delta.error ? Value(*delta.error) : Value(nullptr);
+  state["lastKnownTotalItems"] = delta.lastKnownTotalItems ? Value(*delta.lastKnownTotalItems) : Value(nullptr);
+  return state;
+}
+
+// For each validation pair, the position of the earlier pair holding the same entry (records
+// loaded together share one, and the page is handed it once), or npos.
+std::vector<std::size_t> sharedEntries(const StoreDelta& delta) {
+  std::vector<std::size_t> out(delta.validation.size(), std::string::npos);
+  std::unordered_map<const Value*, std::size_t> first;
+  for (std::size_t i = 0; i < delta.validation.size(); ++i) {
+    const Value* entry = delta.validation[i].second.get();
+    if (!entry) continue;
+    auto [it, added] = first.emplace(entry, i);
+    if (!added) out[i] = it->second;
   }
   return out;
 }
@@ -161,6 +173,18 @@ Value toValue(const StoreDelta& delta) {
     out["upserted"] = std::move(upserted);
   }
   overlay(out, deltaTail(delta));
+  if (!delta.validation.empty()) {
+    const std::vector<std::size_t> shared = sharedEntries(delta);
+    Value validation = Value::array();
+    for (std::size_t i = 0; i < delta.validation.size(); ++i) {
+      const auto& [id, entry] = delta.validation[i];
+      validation.push_back(Value::array({id, !entry                          ? Value(nullptr)
+                                             : shared[i] != std::string::npos ? Value(static_cast<double>(shared[i]))
+                                                                              : *entry}));
+    }
+    out["validation"] = std::move(validation);
+  }
+  if (delta.stateChanged) out["state"] = deltaState(delta);
   return out;
 }
 
@@ -188,6 +212,29 @@ void appendJsonText(std::string& out, const StoreDelta& delta) {
     vorlane::appendJsonText(out, Value(it.key()));
     out.push_back(':');
     vorlane::appendJsonText(out, it.value());
+  }
+  if (!delta.validation.empty()) {
+    const std::vector<std::size_t> shared = sharedEntries(delta);
+    out += R"(,"validation":[)";
+    for (std::size_t i = 0; i < delta.validation.size(); ++i) {
+      const auto& [id, entry] = delta.validation[i];
+      if (i > 0) out.push_back(',');
+      out.push_back('[');
+      vorlane::appendJsonText(out, Value(id));
+      out.push_back(',');
+      if (!entry)
+        out += "null";
+      else if (shared[i] != std::string::npos)
+        out += std::to_string(shared[i]);
+      else
+        vorlane::appendJsonText(out, *entry);
+      out.push_back(']');
+    }
+    out.push_back(']');
+  }
+  if (delta.stateChanged) {
+    out += R"(,"state":)";
+    vorlane::appendJsonText(out, deltaState(delta));
   }
   out.push_back('}');
 }

@@ -28,6 +28,19 @@ export function takeCoreChangesText(): string {
   return current.takeChanges();
 }
 
+/** This window's stores as a starting detached window takes them over (bytes, read by its core). */
+export function buildCoreWindowSnapshot(): Uint8Array {
+  if (current?.buildWindowSnapshotBytes === undefined) throw new CoreError('FAILED_PRECONDITION', 'core not loaded (building a window snapshot)');
+  return current.buildWindowSnapshotBytes();
+}
+
+/** Applies the bytes of another window's snapshot to this window's stores. */
+export function applyCoreWindowSnapshot(bytes: Uint8Array): void {
+  if (current?.applyWindowSnapshotBytes === undefined) throw new CoreError('FAILED_PRECONDITION', 'core not loaded (applying a window snapshot)');
+  const answer = JSON.parse(current.applyWindowSnapshotBytes(bytes)) as Answer<null>;
+  if (!answer.ok) throw new CoreError(answer.error.code, answer.error.message);
+}
+
 /** Whether a core module is attached. */
 export function isCoreAttached(): boolean {
   return current !== undefined;

@@ -8,6 +8,10 @@ export interface CoreModule {
   resetSession(): void;
   /** What the stores changed since the last call: {stores: [deltas], messages, events}. */
   takeChanges(): string;
+  /** The window snapshot in its byte form (the page passes it on untouched). */
+  buildWindowSnapshotBytes?(): Uint8Array;
+  /** Applies a window snapshot's bytes; answers as `call` does. */
+  applyWindowSnapshotBytes?(bytes: Uint8Array): string;
 }
 
 export type CoreFactory = (options: { wasmBinary: ArrayBuffer | Uint8Array }) => Promise<CoreModule>;

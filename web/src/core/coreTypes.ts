@@ -79,7 +79,8 @@ export interface StoreDelta {
   modifiedItemIds?: SetMoves;
   deletedItemIds?: SetMoves;
   insertionPositions?: [string, string][];
-  validation?: [string, ValidationEntry | null][];
+  /** An entry already given for an earlier id of the delta comes as that pair's position. */
+  validation?: [string, ValidationEntry | number | null][];
   state?: { isLoading: boolean; error: string | null; lastKnownTotalItems: number | null };
 }
 

@@ -30,6 +30,9 @@
 namespace vorlane::store {
 
 using RecordPtr = std::shared_ptr<const Record>;
+// A record's validation entry ({field: {isValid, errors}}). Records with the same findings
+// share one entry, so a store of many alike records holds (and hands out) it once.
+using ValidationPtr = std::shared_ptr<const Value>;
 using engine::StringHash;
 using engine::TransactionContext;
 
@@ -46,6 +49,7 @@ class RecordMap {
   // The position of the id in iteration order, size() when absent.
   std::size_t positionOf(std::string_view id) const;
   void set(std::string_view id, RecordPtr record);
+  void reserve(std::size_t count);
   bool erase(std::string_view id);
   void clear();
   std::size_t size() const { return entries_.size(); }
@@ -102,7 +106,7 @@ struct StoreData {
   // The server's total of the last unfiltered query.
   std::optional<double> lastKnownTotalItems;
   // id → {field: {isValid, errors}}; filled by the validation service.
-  std::map<std::string, Value, std::less<>> validationState;
+  std::map<std::string, ValidationPtr, std::less<>> validationState;
 };
 
 struct LocalOptions {
@@ -194,7 +198,9 @@ struct StoreDelta {
   };
   std::optional<SetMoves> createdItemIds, modifiedItemIds, deletedItemIds;
   std::optional<std::vector<std::pair<std::string, std::string>>> insertionPositions;     // when changed
-  std::vector<std::pair<std::string, Value>> validation;  // id → entry, undefined when gone
+  // id → entry, nullptr when gone. Written for the page, an entry already written for an
+  // earlier id of the same delta is given as that earlier pair's position.
+  std::vector<std::pair<std::string, ValidationPtr>> validation;
   bool stateChanged = false;  // isLoading, error, lastKnownTotalItems
   bool isLoading = false;
   std::optional<std::string> error;
@@ -203,6 +209,17 @@ struct StoreDelta {
 Value toValue(const StoreDelta& delta);
 // The same as JSON text, written straight from the cached records (no copy of them).
 void appendJsonText(std::string& out, const StoreDelta& delta);
+
+// The stores of a window as another window hands them over (a starting detached window's
+// snapshot): the records, the change sets, the pre-change copies and the validation state
+// of those records, taken as they are.
+struct WindowState {
+  std::vector<std::pair<std::string, RecordPtr>> records;  // in cache order
+  std::vector<std::string> modifiedIds, createdIds, deletedIds;
+  std::vector<std::pair<std::string, RecordPtr>> originals;
+  // The entries of the records that have findings; the others have none.
+  std::vector<std::pair<std::string, ValidationPtr>> validation;
+};
 
 struct ItemUpdate {
   std::string id;
@@ -320,6 +337,10 @@ class EntityStore {
   // ---- Changes from other windows (their "store-sync" messages and snapshots).
   void setKnownTotalItems(std::optional<double> count);
   void syncFromWindow(const std::vector<std::pair<std::string, Record>>& items, const SyncTracking& tracking);
+  // Records replace their cached copies (or join the cache), the ids join their sets, a
+  // pre-change copy is taken where none is held, and the records' validation state is the
+  // sender's: nothing is validated again.
+  void restoreFromWindow(const WindowState& state);
   void deleteFromWindow(const std::vector<std::string>& ids, const SyncTracking* tracking);
 
   // ---- Saving: what the answers of save batches do to the store (the batches and their
@@ -384,6 +405,9 @@ class EntityStore {
     bool cleared = false;
     std::vector<std::string> validation;
     engine::StringSet validationSet;
+    // Every record and validation entry of the store goes out with the delta: the page held
+    // none of them when it was set, so it is told of no single id (nor of any removal).
+    bool wholeStore = false;
   };
   enum class SetKind { Created, Modified, Deleted };
 
@@ -404,12 +428,15 @@ class EntityStore {
   bool setInsert(StoreData& data, SetKind kind, std::string_view id);
   bool setErase(StoreData& data, SetKind kind, std::string_view id);
   void setClear(StoreData& data, SetKind kind);
-  void validationSet(StoreData& data, std::string_view id, Value entry);
+  void validationSet(StoreData& data, std::string_view id, ValidationPtr entry);
   void validationErase(StoreData& data, std::string_view id);
   void noteInsertions();
   void noteState();
   void noteStore();
   void noteRecord(std::string_view id);
+  void noteValidation(std::string_view id);
+  // For a bulk fill of a store the page holds nothing of: no per-id bookkeeping.
+  void noteWholeStore();
   // The validator's entry for a record (empty object when it finds nothing).
   void validateInto(StoreData& data, std::string_view id, const Record& record);
 
@@ -435,6 +462,8 @@ class EntityStore {
   std::uint64_t snapshotCopies_ = 0;
   std::map<std::uint64_t, PendingQuery> pending_;
   DeltaLog delta_;
+  // The entry of the last record validated with findings: alike records share it.
+  ValidationPtr lastValidation_;
 };
 
 // What getStore("auth") answers: the signed-in user (no id when nobody is signed in).

@@ -120,8 +120,11 @@ export class StoreMirror {
       this.insertionPositions = new Map(delta.insertionPositions);
       tracking = true;
     }
-    for (const [id, entry] of delta.validation ?? []) {
-      if (entry === null) this.validationState.delete(id);
+    const validation = delta.validation ?? [];
+    for (const [id, given] of validation) {
+      // Records with the same findings share one entry, given once.
+      const entry = typeof given === 'number' ? validation[given]?.[1] : given;
+      if (entry === null || typeof entry !== 'object') this.validationState.delete(id);
       else this.validationState.set(id, deepFreeze(entry));
       this.touch(id);
       this.pendingValidation.add(id);

@@ -1,10 +1,13 @@
 // What the window sync channel needs of this window's entity stores.
 import type { EntityRecord, StoreSyncMessage } from '../../../core/coreTypes';
 
+/**
+ * The stores of a window as its core writes them for another window's core: records, change
+ * sets with their pre-change copies, validation state and totals, in one byte string that
+ * the page never reads (tens of thousands of records go through it).
+ */
 export interface CoreSnapshot {
-  stores: Record<string, Record<string, EntityRecord>>;
-  tracking?: Record<string, { modifiedIds: string[]; createdIds: string[]; deletedIds: string[]; originals: Record<string, EntityRecord> }>;
-  totals?: Record<string, number>;
+  core: Uint8Array;
 }
 
 export interface WindowStores {

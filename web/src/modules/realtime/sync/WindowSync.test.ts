@@ -12,7 +12,7 @@ class FakeStores implements WindowStores {
   readonly calls: unknown[][] = [];
   readonly known = new Set(['client', 'site']);
   private local: ((m: StoreSyncMessage) => void) | null = null;
-  snapshot: CoreSnapshot = { stores: {} };
+  snapshot: CoreSnapshot = { core: new Uint8Array() };
   hasStore = (entity: string) => this.known.has(entity);
   cached = (entity: string, id: string) => this.records.get(entity)?.get(id);
   syncFromWindow(entity: string, items: Record<string, EntityRecord>, tracking?: Record<string, unknown>) {
@@ -152,7 +152,7 @@ describe('window sync channel', () => {
     const main = window(browser, null);
     const one = window(browser, 1);
     const two = window(browser, 2);
-    main.stores.snapshot = { stores: { client: { c1: { Id: 'c1' } } }, tracking: { client: { modifiedIds: ['c1'], createdIds: [], deletedIds: [], originals: { c1: { Id: 'c1', Name: 'old' } } } } };
+    main.stores.snapshot = { core: new Uint8Array([86, 87, 83, 49, 0, 0]) };
     main.log.store.getState().push({ action: 'update' });
     main.sync.setSnapshotAuthProvider(() => ({ user: { id: 'u' } as SessionUser, token: 'tok', tokenExpires: null }));
     const got: Record<string, unknown[]> = { one: [], two: [] };
@@ -162,7 +162,8 @@ describe('window sync channel', () => {
     await settle();
     expect(got.one).toEqual([]);
     expect(got.two).toHaveLength(1);
-    const snapshot = got.two![0] as { log: unknown[]; auth: unknown; tracking: unknown };
+    const snapshot = got.two![0] as { log: unknown[]; auth: unknown; core: Uint8Array };
+    expect([...snapshot.core]).toEqual([86, 87, 83, 49, 0, 0]);
     expect(snapshot.auth).toEqual({ user: { id: 'u' }, token: 'tok', tokenExpires: null });
     expect(snapshot.log).toHaveLength(1);
     // Only the main window answers.
@@ -172,9 +173,18 @@ describe('window sync channel', () => {
   it('applies a snapshot: the log is hydrated, then the stores', () => {
     const f = window(new FakeBrowser(), 1);
     const log = [{ Id: 5, ParentId: null, Position: -1, timestamp: '2026-01-01T00:00:00Z', timeLabel: '00:00:00' }];
-    f.sync.applyWindowSnapshot({ stores: { client: {} }, totals: { client: 4 }, log, auth: { user: { id: 'u' } as SessionUser, token: 't', tokenExpires: null } });
+    const core = new Uint8Array([86, 87, 83, 49, 0, 0]);
+    f.sync.applyWindowSnapshot({ core, log, auth: { user: { id: 'u' } as SessionUser, token: 't', tokenExpires: null } });
     expect(f.log.store.getState().entries.map((e) => e.Id)).toEqual([5]);
-    expect(f.stores.calls.at(-1)).toEqual(['applySnapshot', { stores: { client: {} }, totals: { client: 4 } }]);
+    expect(f.stores.calls.at(-1)).toEqual(['applySnapshot', { core }]);
+  });
+
+  it('applies the log of a snapshot that carries no store bytes, and leaves the stores alone', () => {
+    const f = window(new FakeBrowser(), 1);
+    const log = [{ Id: 5, ParentId: null, Position: -1, timestamp: '2026-01-01T00:00:00Z', timeLabel: '00:00:00' }];
+    f.sync.applyWindowSnapshot({ log } as never);
+    expect(f.log.store.getState().entries.map((e) => e.Id)).toEqual([5]);
+    expect(f.stores.calls.some((c) => c[0] === 'applySnapshot')).toBe(false);
   });
 
   it('repeats theme, appearance and language choices', async () => {

@@ -122,10 +122,8 @@ export class WindowSync {
   /** The log first, then the stores (the auth part is the detached window's start). */
   applyWindowSnapshot(snapshot: WindowSnapshot): void {
     if (Array.isArray(snapshot.log) && snapshot.log.length > 0) this.options.log.store.getState().hydrate(snapshot.log);
-    const stores: CoreSnapshot = { stores: snapshot.stores ?? {} };
-    if (snapshot.tracking) stores.tracking = snapshot.tracking;
-    if (snapshot.totals) stores.totals = snapshot.totals;
-    this.options.stores.applySnapshot(stores);
+    // The bytes arrive as the channel recreated them, possibly from another realm's class.
+    if (ArrayBuffer.isView(snapshot.core)) this.options.stores.applySnapshot({ core: snapshot.core as Uint8Array });
   }
 
   /** At most one receiver at a time; the answer removes it. */

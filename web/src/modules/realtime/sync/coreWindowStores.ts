@@ -1,5 +1,5 @@
 // This window's entity stores, in the core, as the window sync channel uses them.
-import { callCore } from '../../../core/callCore';
+import { applyCoreWindowSnapshot, buildCoreWindowSnapshot, callCore } from '../../../core/callCore';
 import { applyCoreChanges } from '../../../data/stores/applyCoreChanges';
 import { storeSyncOutbox } from '../../../data/events/storeSyncOutbox';
 import { getStoreByName, hasStore } from '../../../data/stores/storeRegistry';
@@ -12,10 +12,10 @@ export const coreWindowStores: WindowStores = {
   deleteFromWindow: (entity, ids, tracking) => getStoreByName(entity)?.deleteFromWindow(ids, tracking),
   onLocalSync: (listener) => storeSyncOutbox.subscribe(listener),
   setWindowLabel: (label) => callCore('setWindowLabel', label),
-  buildSnapshot: () => callCore<CoreSnapshot>('buildWindowSnapshot'),
+  buildSnapshot: (): CoreSnapshot => ({ core: buildCoreWindowSnapshot() }),
   applySnapshot(snapshot) {
     try {
-      callCore('applyWindowSnapshot', snapshot);
+      applyCoreWindowSnapshot(snapshot.core);
     } finally {
       applyCoreChanges();
     }
