@@ -2,18 +2,15 @@
 // modules, drag and drop in configuration mode, the search, the one debounced save, a second
 // window redrawn from the synchronised record, the count tiles, and bad stored layouts. Set
 // VORLANE_SCREENS_DIR to also save screenshots of the board in three languages and two themes.
-import { type ChildProcess, spawn } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
-import { existsSync, mkdirSync } from 'node:fs';
+import { mkdirSync } from 'node:fs';
 import path from 'node:path';
-import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
-import { type Browser, type BrowserContext, chromium, type Locator, type Page } from 'playwright-core';
-import { createServer, type ViteDevServer } from 'vite';
+import { type Browser, type BrowserContext, type Locator, type Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import type { FilterGroup } from '../src/core/coreTypes';
 import type { NavigationBoardLayout } from '../src/modules/userConfig/state/NavigationBoardLayout';
-import { devserverBin, freeLoopbackPort } from './devserverPage';
+import { startWorkspaceServers, type WorkspaceServers } from './support/workspaceServers';
 
 declare global {
   interface Window {
@@ -38,10 +35,8 @@ vi.setConfig({ testTimeout: 150_000 });
 const webDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const password = randomBytes(12).toString('hex');
 const adminToken = randomBytes(24).toString('hex');
-const CHROMIUM_ARGS = ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'];
 
-let server: ChildProcess;
-let vite: ViteDevServer;
+let servers: WorkspaceServers;
 let browser: Browser;
 let origin: string;
 let roots: { businessApiUrl: string; authApiUrl: string };
@@ -65,34 +60,9 @@ async function clearRequestLog(): Promise<void> {
 }
 
 beforeAll(async () => {
-  if (!existsSync(devserverBin)) throw new Error(`no devserver at ${devserverBin}: build the native tree first`);
-  const vitePort = await freeLoopbackPort();
-  origin = `http://127.0.0.1:${vitePort}`;
-  server = spawn(devserverBin, ['--port', '0', '--db', ':memory:', '--demo', 'small', '--test-hooks', '--threads', '2', '--origin', origin], {
-    stdio: ['ignore', 'pipe', 'ignore'],
-    env: { ...process.env, VORLANE_DEV_TOKEN: adminToken, VORLANE_DEV_DEMO_PASSWORD: password },
-  });
-  const port = await new Promise<string>((resolve, reject) => {
-    server.once('exit', (code) => reject(new Error(`devserver exited with ${code}`)));
-    createInterface({ input: server.stdout! }).on('line', (line) => {
-      const m = /^listening on http:\/\/127\.0\.0\.1:(\d+)$/.exec(line);
-      if (m) resolve(m[1]!);
-    });
-  });
-  roots = { businessApiUrl: `http://127.0.0.1:${port}/api/`, authApiUrl: `http://127.0.0.1:${port}/auth/` };
-  vite = await createServer({
-    root: webDir,
-    configFile: path.join(webDir, 'vite.config.ts'),
-    // A cache of pre-bundled dependencies of its own: a cache that another page's server
-    // rebuilt without the board's chart library would make this page wait for a reload that
-    // never comes (the server runs without its reload channel).
-    cacheDir: path.join(webDir, 'node_modules/.vite-board-e2e'),
-    optimizeDeps: { entries: ['e2e/harness/board.html'] },
-    logLevel: 'warn',
-    server: { host: '127.0.0.1', port: vitePort, strictPort: true, hmr: false },
-  });
-  await vite.listen();
-  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: CHROMIUM_ARGS });
+  servers = await startWorkspaceServers({ password, adminToken, vite: { cacheDir: path.join(webDir, 'node_modules/.vite-board-e2e'), optimizeDeps: { entries: ['e2e/harness/board.html'] } } });
+  ({ origin, browser } = servers);
+  roots = { businessApiUrl: servers.businessRoot, authApiUrl: servers.authRoot };
   // The first load makes Vite transform the whole page; on a busy machine that alone can take
   // longer than a test's wait, so it is done once here.
   const warm = await browser.newPage();
@@ -105,13 +75,7 @@ beforeAll(async () => {
 }, 180_000);
 
 afterAll(async () => {
-  await browser?.close();
-  await vite?.close();
-  if (server && server.exitCode === null) {
-    const exited = new Promise((resolve) => server.once('exit', resolve));
-    server.kill('SIGTERM');
-    await exited;
-  }
+  await servers?.close();
 });
 
 afterEach(async () => {

@@ -3,21 +3,13 @@
 // screens exist). The update lock, the deletion mark, one PATCH of the changed fields with the
 // hub connection's id, a new quotation's tab title, and a deletion pushed by the hub.
 // Build the native devserver first.
-import { type ChildProcess, spawn } from 'node:child_process';
 import { randomBytes, randomUUID } from 'node:crypto';
-import { existsSync } from 'node:fs';
-import path from 'node:path';
-import { createInterface } from 'node:readline';
-import { fileURLToPath } from 'node:url';
-import { type Browser, type BrowserContext, chromium, type Locator, type Page } from 'playwright-core';
-import { createServer, type ViteDevServer } from 'vite';
+import { type Browser, type BrowserContext, type Locator, type Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { devserverBin, freeLoopbackPort } from './devserverPage';
+import { startWorkspaceServers, type WorkspaceServers } from './support/workspaceServers';
 
-const webDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const password = randomBytes(12).toString('hex');
 const adminToken = randomBytes(24).toString('hex');
-const CHROMIUM_ARGS = ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'];
 const DELETION_PENDING = 'Fiche marquée pour suppression : enregistrez pour supprimer, ou annulez';
 
 interface EntitySheetGlobals {
@@ -44,8 +36,7 @@ interface LoggedRequest {
   body: string;
 }
 
-let server: ChildProcess;
-let vite: ViteDevServer;
+let servers: WorkspaceServers;
 let browser: Browser;
 let origin: string;
 let businessRoot: string;
@@ -83,42 +74,14 @@ async function clearRequestLog(): Promise<void> {
 const changes = async () => (await requestLog()).filter((r) => r.method !== 'GET' && !r.path.endsWith('/fetch') && !r.path.includes('/hubs/'));
 
 beforeAll(async () => {
-  if (!existsSync(devserverBin)) throw new Error(`no devserver at ${devserverBin}: build the native tree first`);
-  const vitePort = await freeLoopbackPort();
-  origin = `http://127.0.0.1:${vitePort}`;
-  server = spawn(devserverBin, ['--port', '0', '--db', ':memory:', '--demo', 'small', '--test-hooks', '--threads', '2', '--origin', origin], {
-    stdio: ['ignore', 'pipe', 'ignore'],
-    env: { ...process.env, VORLANE_DEV_TOKEN: adminToken, VORLANE_DEV_DEMO_PASSWORD: password },
-  });
-  const port = await new Promise<string>((resolve, reject) => {
-    server.once('exit', (code) => reject(new Error(`devserver exited with ${code}`)));
-    createInterface({ input: server.stdout! }).on('line', (line) => {
-      const m = /^listening on http:\/\/127\.0\.0\.1:(\d+)$/.exec(line);
-      if (m) resolve(m[1]!);
-    });
-  });
-  businessRoot = `http://127.0.0.1:${port}/api/`;
-  authRoot = `http://127.0.0.1:${port}/auth/`;
-  vite = await createServer({
-    root: webDir,
-    configFile: path.join(webDir, 'vite.config.ts'),
-    logLevel: 'warn',
-    server: { host: '127.0.0.1', port: vitePort, strictPort: true, hmr: false },
-  });
-  await vite.listen();
-  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: CHROMIUM_ARGS });
+  servers = await startWorkspaceServers({ password, adminToken });
+  ({ origin, browser, businessRoot, authRoot } = servers);
   claire = await signIn('claire.martin');
   admin = await signIn('admin');
 });
 
 afterAll(async () => {
-  await browser?.close();
-  await vite?.close();
-  if (server && server.exitCode === null) {
-    const exited = new Promise((resolve) => server.once('exit', resolve));
-    server.kill('SIGTERM');
-    await exited;
-  }
+  await servers?.close();
 });
 
 /** The signed-in workspace of a fresh browser profile: the session restored from storage, the hubs connected. */
@@ -290,7 +253,9 @@ describe('the entity sheet frame', () => {
     await sheet.getByTestId('drawer-toggle').click();
     await expect.poll(() => drawer.getAttribute('data-sheet-drawer')).toBe('closed');
     await expect.poll(() => handle.locator('[data-sheet-action]').count()).toBe(0);
-    // Dragged up by its handle: the height follows the pointer, from the closed 60 px.
+    // Dragged up by its handle: the height follows the pointer, from the closed 60 px (once
+    // the closing transition has ended, so the handle is where the pointer is put).
+    await expect.poll(async () => Math.round((await drawer.boundingBox())!.height)).toBe(60);
     const box = (await handle.boundingBox())!;
     await page.mouse.move(box.x + 40, box.y + box.height / 2);
     await page.mouse.down();

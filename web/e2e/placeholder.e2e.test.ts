@@ -1,5 +1,5 @@
 // The built page, served by `vite preview`, in Debian's Chromium: it loads the WebAssembly
-// core and shows what the core answers.
+// core and opens the signed-in workspace on the board the core describes.
 import { existsSync } from 'node:fs';
 import { createServer } from 'node:net';
 import path from 'node:path';
@@ -77,17 +77,19 @@ afterEach(async () => {
 });
 
 describe('placeholder screen', () => {
-  it('shows the number of entity types that the core returns', async () => {
+  it('opens the signed-in board, whose modules the core lists', async () => {
     const core = await loadNodeCore();
-    const answer = JSON.parse(core.call('entityCount', '[]')) as { ok: boolean; value: unknown };
+    const answer = JSON.parse(core.call('MODULE_REGISTRY', '[]')) as { ok: boolean; value: { tabId: string }[] };
     expect(answer.ok).toBe(true);
-    expect(typeof answer.value).toBe('number');
+    expect(answer.value.map((m) => m.tabId)).toContain('clients');
 
     await page.goto(baseUrl);
-    const count = page.getByTestId('entity-count');
-    await count.waitFor();
-    expect(await count.textContent()).toBe(String(answer.value));
-    expect(await page.locator('main').textContent()).toContain('Le cœur connaît');
+    const board = page.getByTestId('navigation-board');
+    await board.waitFor();
+    // Without the core the workspace would stay on its starting screen: the board's module
+    // icons are read from the core's registry.
+    await page.getByTestId('board-grid').getByText('Clients', { exact: true }).waitFor();
+    expect(await page.getByTestId('workspace-starting').count()).toBe(0);
     expect(pageErrors).toEqual([]);
   });
 

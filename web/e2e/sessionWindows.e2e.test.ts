@@ -2,24 +2,15 @@
 // leader holds the hubs, hub changes flash and reach every window, a detached window takes over
 // unsaved edits, the window limit, tab moves to a window that is still starting, the preload
 // with a failing table, and a server ForceDisconnect. Build the native devserver first.
-import { type ChildProcess, spawn } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
-import { existsSync } from 'node:fs';
-import path from 'node:path';
-import { createInterface } from 'node:readline';
-import { fileURLToPath } from 'node:url';
-import { type Browser, type BrowserContext, chromium, type Page } from 'playwright-core';
-import { createServer, type ViteDevServer } from 'vite';
+import { type Browser, type BrowserContext, type Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { devserverBin, freeLoopbackPort } from './devserverPage.ts';
+import { startWorkspaceServers, type WorkspaceServers } from './support/workspaceServers';
 
-const webDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const password = randomBytes(12).toString('hex');
 const adminToken = randomBytes(24).toString('hex');
-const CHROMIUM_ARGS = ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'];
 
-let server: ChildProcess;
-let vite: ViteDevServer;
+let servers: WorkspaceServers;
 let browser: Browser;
 let origin: string;
 let businessRoot: string;
@@ -62,42 +53,14 @@ async function hook(name: string, body: unknown): Promise<unknown> {
 }
 
 beforeAll(async () => {
-  if (!existsSync(devserverBin)) throw new Error(`no devserver at ${devserverBin}: build the native tree first`);
-  const vitePort = await freeLoopbackPort();
-  origin = `http://127.0.0.1:${vitePort}`;
-  server = spawn(devserverBin, ['--port', '0', '--db', ':memory:', '--demo', 'small', '--test-hooks', '--threads', '2', '--origin', origin], {
-    stdio: ['ignore', 'pipe', 'ignore'],
-    env: { ...process.env, VORLANE_DEV_TOKEN: adminToken, VORLANE_DEV_DEMO_PASSWORD: password },
-  });
-  const port = await new Promise<string>((resolve, reject) => {
-    server.once('exit', (code) => reject(new Error(`devserver exited with ${code}`)));
-    createInterface({ input: server.stdout! }).on('line', (line) => {
-      const m = /^listening on http:\/\/127\.0\.0\.1:(\d+)$/.exec(line);
-      if (m) resolve(m[1]!);
-    });
-  });
-  businessRoot = `http://127.0.0.1:${port}/api/`;
-  authRoot = `http://127.0.0.1:${port}/auth/`;
-  vite = await createServer({
-    root: webDir,
-    configFile: path.join(webDir, 'vite.config.ts'),
-    logLevel: 'warn',
-    server: { host: '127.0.0.1', port: vitePort, strictPort: true, hmr: false },
-  });
-  await vite.listen();
-  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: CHROMIUM_ARGS });
+  servers = await startWorkspaceServers({ password, adminToken });
+  ({ origin, browser, businessRoot, authRoot } = servers);
   claire = await signIn('claire.martin');
   admin = await signIn('admin');
 });
 
 afterAll(async () => {
-  await browser?.close();
-  await vite?.close();
-  if (server && server.exitCode === null) {
-    const exited = new Promise((resolve) => server.once('exit', resolve));
-    server.kill('SIGTERM');
-    await exited;
-  }
+  await servers?.close();
 });
 
 beforeEach(async () => {

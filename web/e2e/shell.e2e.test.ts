@@ -2,17 +2,13 @@
 // page (served by Vite) with the tabs store handed to the test. Start language, the theme
 // across windows, the tab bar with more tabs than fit, the theme builder's files, a tab with
 // no screen. Set VORLANE_SCREENS_DIR to also save screenshots of the signed-in workspace.
-import { type ChildProcess, spawn } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
-import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { createInterface } from 'node:readline';
-import { fileURLToPath } from 'node:url';
-import { type Browser, type BrowserContext, chromium, type Page } from 'playwright-core';
-import { createServer, type ViteDevServer } from 'vite';
+import { type Browser, type BrowserContext, type Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { devserverBin, freeLoopbackPort } from './devserverPage';
+import { startWorkspaceServers, type WorkspaceServers } from './support/workspaceServers';
 
 /** What the harness page hands to the test (e2e/harness/shell.tsx). */
 declare global {
@@ -31,12 +27,9 @@ declare global {
   }
 }
 
-const webDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const password = randomBytes(12).toString('hex');
-const CHROMIUM_ARGS = ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'];
 
-let server: ChildProcess;
-let vite: ViteDevServer;
+let servers: WorkspaceServers;
 let browser: Browser;
 let origin: string;
 let roots: { businessApiUrl: string; authApiUrl: string };
@@ -44,39 +37,13 @@ const contexts: BrowserContext[] = [];
 const pageErrors: string[] = [];
 
 beforeAll(async () => {
-  if (!existsSync(devserverBin)) throw new Error(`no devserver at ${devserverBin}: build the native tree first`);
-  const vitePort = await freeLoopbackPort();
-  origin = `http://127.0.0.1:${vitePort}`;
-  server = spawn(devserverBin, ['--port', '0', '--db', ':memory:', '--demo', 'small', '--threads', '2', '--origin', origin], {
-    stdio: ['ignore', 'pipe', 'ignore'],
-    env: { ...process.env, VORLANE_DEV_TOKEN: randomBytes(24).toString('hex'), VORLANE_DEV_DEMO_PASSWORD: password },
-  });
-  const port = await new Promise<string>((resolve, reject) => {
-    server.once('exit', (code) => reject(new Error(`devserver exited with ${code}`)));
-    createInterface({ input: server.stdout! }).on('line', (line) => {
-      const m = /^listening on http:\/\/127\.0\.0\.1:(\d+)$/.exec(line);
-      if (m) resolve(m[1]!);
-    });
-  });
-  roots = { businessApiUrl: `http://127.0.0.1:${port}/api/`, authApiUrl: `http://127.0.0.1:${port}/auth/` };
-  vite = await createServer({
-    root: webDir,
-    configFile: path.join(webDir, 'vite.config.ts'),
-    logLevel: 'warn',
-    server: { host: '127.0.0.1', port: vitePort, strictPort: true, hmr: false },
-  });
-  await vite.listen();
-  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: CHROMIUM_ARGS });
+  servers = await startWorkspaceServers({ password });
+  ({ origin, browser } = servers);
+  roots = { businessApiUrl: servers.businessRoot, authApiUrl: servers.authRoot };
 });
 
 afterAll(async () => {
-  await browser?.close();
-  await vite?.close();
-  if (server && server.exitCode === null) {
-    const exited = new Promise((resolve) => server.once('exit', resolve));
-    server.kill('SIGTERM');
-    await exited;
-  }
+  await servers?.close();
 });
 
 afterEach(async () => {

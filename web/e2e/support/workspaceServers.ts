@@ -1,0 +1,76 @@
+// The servers a signed-in page needs in an end-to-end test: the devserver on an in-memory
+// database with the small demo (its test hooks on when an admin token is given), Vite serving
+// the page on a loopback port the devserver accepts as origin, and Debian's Chromium.
+import { type ChildProcess, spawn } from 'node:child_process';
+import { randomBytes } from 'node:crypto';
+import { existsSync } from 'node:fs';
+import path from 'node:path';
+import { createInterface } from 'node:readline';
+import { fileURLToPath } from 'node:url';
+import { type Browser, chromium } from 'playwright-core';
+import { createServer, type InlineConfig, type ViteDevServer } from 'vite';
+import { devserverBin, freeLoopbackPort } from '../devserverPage';
+
+const webDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const CHROMIUM_ARGS = ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+
+export interface WorkspaceServers {
+  /** The page's origin, served by Vite. */
+  origin: string;
+  /** The devserver's business and authentication roots, each ending in "/". */
+  businessRoot: string;
+  authRoot: string;
+  browser: Browser;
+  close(): Promise<void>;
+}
+
+export interface WorkspaceServerOptions {
+  /** The demo users' password. */
+  password: string;
+  /** Turns the devserver's test hooks on, behind this bearer token. */
+  adminToken?: string;
+  /** Vite options of the test's own (a dependency cache of its own, for one). */
+  vite?: Pick<InlineConfig, 'cacheDir' | 'optimizeDeps'>;
+}
+
+export async function startWorkspaceServers(options: WorkspaceServerOptions): Promise<WorkspaceServers> {
+  if (!existsSync(devserverBin)) throw new Error(`no devserver at ${devserverBin}: build the native tree first`);
+  const vitePort = await freeLoopbackPort();
+  const origin = `http://127.0.0.1:${vitePort}`;
+  const args = ['--port', '0', '--db', ':memory:', '--demo', 'small', ...(options.adminToken ? ['--test-hooks'] : []), '--threads', '2', '--origin', origin];
+  const server: ChildProcess = spawn(devserverBin, args, {
+    stdio: ['ignore', 'pipe', 'ignore'],
+    env: { ...process.env, VORLANE_DEV_TOKEN: options.adminToken ?? randomBytes(24).toString('hex'), VORLANE_DEV_DEMO_PASSWORD: options.password },
+  });
+  const port = await new Promise<string>((resolve, reject) => {
+    server.once('exit', (code) => reject(new Error(`devserver exited with ${code}`)));
+    createInterface({ input: server.stdout! }).on('line', (line) => {
+      const m = /^listening on http:\/\/127\.0\.0\.1:(\d+)$/.exec(line);
+      if (m) resolve(m[1]!);
+    });
+  });
+  const vite: ViteDevServer = await createServer({
+    root: webDir,
+    configFile: path.join(webDir, 'vite.config.ts'),
+    ...options.vite,
+    logLevel: 'warn',
+    server: { host: '127.0.0.1', port: vitePort, strictPort: true, hmr: false },
+  });
+  await vite.listen();
+  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: CHROMIUM_ARGS });
+  return {
+    origin,
+    businessRoot: `http://127.0.0.1:${port}/api/`,
+    authRoot: `http://127.0.0.1:${port}/auth/`,
+    browser,
+    async close() {
+      await browser.close();
+      await vite.close();
+      if (server.exitCode === null) {
+        const exited = new Promise((resolve) => server.once('exit', resolve));
+        server.kill('SIGTERM');
+        await exited;
+      }
+    },
+  };
+}
