@@ -1,8 +1,8 @@
 import { AlertTriangle } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import { useEntityResolution } from '../../modules/tables/cells/useEntityResolution';
+import { storeRecordLabel } from './storeRecordLabel';
 
 export interface EntityLabelProps {
   storeName: string;
@@ -15,13 +15,7 @@ export interface EntityLabelProps {
 function labelOf(storeName: string, record: EntityRecord, labelField: string | undefined): string {
   const own = labelField ? record[labelField] : undefined;
   if (own !== null && own !== undefined && own !== '') return String(own);
-  try {
-    const text = callCore<string>('describeItem', storeName, record);
-    if (text) return text;
-  } catch {
-    // An entity without a display description shows its id.
-  }
-  return String(record.Id ?? '');
+  return storeRecordLabel(storeName, record);
 }
 
 /** The label of one record by store and id; uncached records come through the request batcher. */

@@ -6,7 +6,7 @@ import { FILTER_TYPES } from '../../tables/filters/FILTER_TYPES';
 import { filterContent } from '../../tables/filters/filterContent';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { localMidnight } from './localMidnight';
-import { storeRecordLabel } from './storeRecordLabel';
+import { storeRecordLabel } from '../../../kit/search/storeRecordLabel';
 
 const t = (key: string, options?: Record<string, unknown>) => i18next.t(`genericTable:filter.${key}`, options);
 

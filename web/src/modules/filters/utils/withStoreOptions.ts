@@ -3,7 +3,7 @@
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { FILTER_TYPES } from '../../tables/filters/FILTER_TYPES';
 import type { FilterSpec } from '../../tables/filters/FilterSpec';
-import { storeRecordLabel } from './storeRecordLabel';
+import { storeRecordLabel } from '../../../kit/search/storeRecordLabel';
 
 const PRELOADED = 200;
 const SELECT_LIKE: readonly string[] = [FILTER_TYPES.SELECT, FILTER_TYPES.MULTISELECT, FILTER_TYPES.PREDEFINED];

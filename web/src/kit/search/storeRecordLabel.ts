@@ -1,5 +1,5 @@
-import { callCore } from '../../../core/callCore';
-import type { EntityRecord } from '../../../core/coreTypes';
+import { callCore } from '../../core/callCore';
+import type { EntityRecord } from '../../core/coreTypes';
 
 /** A record's display text in its store, else its id. */
 export function storeRecordLabel(storeName: string, record: EntityRecord): string {
