@@ -3,6 +3,7 @@
 // so each row is under the pointer in turn), the time the page spends in each pointer move,
 // and what a move over the same row and level zone writes into the shared drag state.
 // Run from web/: `node ../bench/line_table_drag_bench.mjs` (after building the WebAssembly core).
+import { writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
@@ -15,11 +16,55 @@ const { chromium } = require('playwright-core');
 
 const LINES = Number(process.env.BENCH_LINES ?? 500);
 const RUNS = Number(process.env.BENCH_RUNS ?? 3);
+// BENCH_PROFILE=1: where each frame's main-thread time goes (trace events by self time, and the
+// page's own functions by self time), for the scroll alone and for the drag.
+const PROFILE = Boolean(process.env.BENCH_PROFILE);
 
+// React's production build, as the shipped page runs it: without this the dependency bundles and
+// the JSX transform take React's development build, which checks and logs every render.
+process.env.NODE_ENV = 'production';
 const vite = await createServer({ mode: 'production', define: { 'process.env.NODE_ENV': '"production"' }, optimizeDeps: { force: true }, cacheDir: path.join(os.tmpdir(), 'vorlane-line-table-bench-vite'), root: webDir, configFile: path.join(webDir, 'vite.config.ts'), logLevel: 'warn', server: { host: '127.0.0.1', port: 0, hmr: false } });
 await vite.listen();
 const { port } = vite.httpServer.address();
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--headless', '--no-sandbox', '--disable-gpu'] });
+let traces = 0;
+const TRACE_CATEGORIES = ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'v8.execute', 'blink', 'cc'];
+/** Self time of the renderer main thread's trace events, and of the page's functions, over `work`. */
+async function profiled(page, cdp, work) {
+  if (!PROFILE) return { result: await work(), report: '' };
+  await cdp.send('Profiler.enable');
+  await cdp.send('Profiler.setSamplingInterval', { interval: 100 });
+  await browser.startTracing(page, { categories: TRACE_CATEGORIES });
+  await cdp.send('Profiler.start');
+  const result = await work();
+  const { profile } = await cdp.send('Profiler.stop');
+  const raw = await browser.stopTracing();
+  if (process.env.BENCH_TRACE_DIR) writeFileSync(path.join(process.env.BENCH_TRACE_DIR, `trace-${++traces}.json`), raw);
+  const trace = JSON.parse(raw.toString());
+  const events = trace.traceEvents ?? trace;
+  const main = events.find((e) => e.ph === 'M' && e.name === 'thread_name' && e.args?.name === 'CrRendererMain');
+  const spans = events.filter((e) => main && e.pid === main.pid && e.tid === main.tid && e.ph === 'X' && e.dur > 0).sort((a, b) => a.ts - b.ts || b.dur - a.dur);
+  const self = new Map();
+  const stack = [];
+  for (const e of spans) {
+    while (stack.length > 0 && stack.at(-1).ts + stack.at(-1).dur <= e.ts) stack.pop();
+    const parent = stack.at(-1);
+    if (parent) self.set(parent.name, (self.get(parent.name) ?? 0) - e.dur);
+    self.set(e.name, (self.get(e.name) ?? 0) + e.dur);
+    stack.push(e);
+  }
+  const frames = result.crossed;
+  const traceTop = [...self].sort((a, b) => b[1] - a[1]).slice(0, 14).map(([k, v]) => `${(v / 1000 / frames).toFixed(2)} ms  ${k}`);
+  const fn = new Map();
+  const byId = new Map(profile.nodes.map((n) => [n.id, n]));
+  profile.samples.forEach((id, i) => {
+    const n = byId.get(id);
+    const key = `${n.callFrame.functionName || '(anon)'} ${n.callFrame.url.split('/').pop().split('?')[0]}:${n.callFrame.lineNumber + 1}`;
+    fn.set(key, (fn.get(key) ?? 0) + (profile.timeDeltas[i] ?? 0) / 1000);
+  });
+  const fnTop = [...fn].sort((a, b) => b[1] - a[1]).slice(0, 22).map(([k, v]) => `${(v / frames).toFixed(2)} ms  ${k}`);
+  return { result, report: `          trace events, self time a frame:\n            ${traceTop.join('\n            ')}\n          functions, self time a frame:\n            ${fnTop.join('\n            ')}` };
+}
 const pct = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * p))];
 try {
   const page = await browser.newPage({ viewport: { width: 1700, height: 900 } });
@@ -37,6 +82,7 @@ try {
   const pointerY = grid.y + 60;
   const cdp = await page.context().newCDPSession(page);
   await cdp.send('Performance.enable');
+  console.log(`load average at the start: ${os.loadavg().map((l) => l.toFixed(1)).join(' ')} on ${os.cpus().length} cores`);
 
   for (let run = 0; run < RUNS; run++) {
     // Frames and pointer moves while the rows pass under the pointer, one row a frame: the grid
@@ -76,14 +122,14 @@ try {
       const result = await work();
       return { ...result, taskMs: (await metric()) - before };
     };
-    const scrollOnly = await taskMs(() => cross(false));
+    const { result: scrollOnly, report: scrollReport } = await profiled(page, cdp, () => taskMs(() => cross(false)));
     await page.evaluate(async () => {
       document.querySelector('[data-testid=lines-table] [data-table-grid]').scrollTop = 0;
       await new Promise((r) => requestAnimationFrame(r));
     });
     await page.mouse.move(handle.x + handle.width / 2, handle.y + handle.height / 2);
     await page.mouse.down();
-    const result = await taskMs(() => cross(true));
+    const { result, report: dragReport } = await profiled(page, cdp, () => taskMs(() => cross(true)));
     // Moves over the same row and level zone: only the pointer may change.
     const same = await page.evaluate(
       async ({ x, y }) => {
@@ -118,6 +164,7 @@ try {
     console.log(`run ${run + 1}: ${result.crossed} rows crossed of ${visible} lines (all expanded)`);
     console.log(`        scrolling alone (no drag): ${summary(scrollOnly)}`);
     console.log(`        dragging a row:            ${summary(result)}; each pointer move handled in median ${pct(moves, 0.5).toFixed(2)} ms, p95 ${pct(moves, 0.95).toFixed(2)} ms`);
+    if (PROFILE) console.log(`        scrolling alone:\n${scrollReport}\n        dragging:\n${dragReport}`);
     console.log(`        40 more moves over the same row and level zone: ${same.changes} drag-state changes, keys changed: ${same.keys.join(', ') || 'none'}; row DOM mutations over the 40: ${same.rowMutations}`);
   }
 } finally {
