@@ -60,6 +60,39 @@ describe('virtual window', () => {
   });
 });
 
+describe('a grid narrower than its columns', () => {
+  const t = pageFor();
+
+  it('rows draw the columns in view and a margin, the others under one empty cell each side; scrolling sideways draws them', async () => {
+    const { page } = t;
+    await page.setViewportSize({ width: 420, height: 800 });
+    const row = (id: string) =>
+      page.locator(`tbody tr:has(td[data-item-id="${id}"])`).evaluate((tr) => ({
+        fields: [...tr.querySelectorAll('td[data-field]')].map((td) => td.getAttribute('data-field')),
+        gaps: [...tr.querySelectorAll('td.generic-table-gap')].map((td) => (td as HTMLTableCellElement).colSpan),
+        width: Math.round(tr.getBoundingClientRect().width),
+      }));
+    const tableWidth = await page.locator('table').evaluate((el) => Math.round(el.getBoundingClientRect().width));
+    await expect.poll(async () => (await row('d1')).fields.includes('Locked')).toBe(false);
+    const start = await row('d1');
+    expect(start.fields[0]).toBe('Code');
+    expect(start.gaps).toEqual([6 - start.fields.length]);
+    expect(start.width).toBe(tableWidth);
+    expect(await page.locator('thead th').count()).toBe(6);
+
+    await grid(page).evaluate((el) => {
+      el.scrollLeft = el.scrollWidth;
+    });
+    await expect.poll(async () => (await row('d1')).fields.at(-1)).toBe('Locked');
+    const end = await row('d1');
+    expect(end.fields).not.toContain('Code');
+    expect(end.gaps).toEqual([6 - end.fields.length]);
+    expect(end.width).toBe(tableWidth);
+    await page.setViewportSize({ width: 1200, height: 800 });
+    await expect.poll(async () => (await row('d1')).fields.length).toBe(6);
+  });
+});
+
 describe('rows and cells', () => {
   const t = pageFor();
 

@@ -9,6 +9,7 @@ import { columnWidthPixels } from '../columns/columnWidthPixels';
 import type { TableColumn } from '../columns/TableColumn';
 import { useCellAccess } from '../hooks/useCellAccess';
 import { useCtrlWheelHorizontalScroll } from '../hooks/useCtrlWheelHorizontalScroll';
+import { useColumnWindow } from '../hooks/useColumnWindow';
 import { useDragToScroll } from '../hooks/useDragToScroll';
 import { useFocusRowRequest } from '../hooks/useFocusRowRequest';
 import { useIsTabActive } from '../hooks/useIsTabActive';
@@ -386,16 +387,29 @@ export function GenericTable(props: GenericTableProps) {
   }, []);
 
   // ---- Keys.
+  const widthsRef = useRef<readonly number[]>([]);
   const scrollToCell = useCallback(
     (rowIndex: number, columnIndex: number) => {
       virtualizerRef.current?.scrollToIndex(rowIndex, { align: 'auto' });
+      const grid = gridRef.current;
+      // A column outside the drawn ones has no cell yet: bring it into view from the widths
+      // first, the cell is drawn as the grid scrolls.
+      if (grid && !grid.querySelector(`td[data-column-index="${columnIndex}"]`)) {
+        const widths = widthsRef.current;
+        const leading = props.leadingColumnWidth ? parseFloat(props.leadingColumnWidth) || 0 : 0;
+        let left = leading;
+        for (let i = 0; i < columnIndex && i < widths.length; i++) left += widths[i]!;
+        const right = left + (widths[columnIndex] ?? 0);
+        if (left < grid.scrollLeft + leading) grid.scrollLeft = left - leading;
+        else if (right > grid.scrollLeft + grid.clientWidth) grid.scrollLeft = right - grid.clientWidth;
+      }
       requestAnimationFrame(() => {
         gridRef.current
           ?.querySelector(`td[data-row-index="${rowIndex}"][data-column-index="${columnIndex}"]`)
           ?.scrollIntoView({ block: 'nearest', inline: 'nearest' });
       });
     },
-    [],
+    [props.leadingColumnWidth],
   );
 
   /** Commits and moves the anchor cell one row down or up (or, with several cells, fills them). */
@@ -594,6 +608,9 @@ export function GenericTable(props: GenericTableProps) {
   const gridHeight = autoHeight ? undefined : `calc(100% - ${reserveFor(showBanner, statusBar)})`;
 
   const spanCount = columns.length + (leadingColumnWidth ? 1 : 0);
+  const columnWindow = useColumnWindow(gridElement, widths, leadingColumnWidth ? parseFloat(leadingColumnWidth) || 0 : 0);
+  widthsRef.current = widths;
+  const overlayVersion = useMemo(() => ({ rows, columnWindow }), [rows, columnWindow]);
   const { keyExtractor } = props;
   const windowInputs = useMemo<TableWindowInputs>(
     () => ({
@@ -615,8 +632,9 @@ export function GenericTable(props: GenericTableProps) {
       entityName,
       showLocks,
       spanCount,
+      columnWindow,
     }),
-    [rows, columns, keyExtractor, selection.mode, selection.selectedRows, selection.selectedCells, selectedColumnsByRow, isCrossedOut, rowClassName, handlers, renderCellContent, isCreated, isCellModified, isCellReadOnly, dirtyKeys, entityName, showLocks, spanCount],
+    [rows, columns, keyExtractor, selection.mode, selection.selectedRows, selection.selectedCells, selectedColumnsByRow, isCrossedOut, rowClassName, handlers, renderCellContent, isCreated, isCellModified, isCellReadOnly, dirtyKeys, entityName, showLocks, spanCount, columnWindow],
   );
 
   return (
@@ -678,7 +696,7 @@ export function GenericTable(props: GenericTableProps) {
             mode={selection.mode}
             active={selection.mode === 'rows' ? selection.selectedRows.size > 0 : selection.selectedCells.size > 0}
             selectionVersion={selection}
-            dataVersion={rows}
+            dataVersion={overlayVersion}
           />
           <table className={`table${compact ? ' table-xs' : ''}`} style={{ tableLayout: 'fixed', width: tableWidth }}>
             <colgroup>

@@ -5,6 +5,7 @@ import type { MouseEvent, ReactNode } from 'react';
 import type { EntityRecord } from '../../../core/coreTypes';
 import type { TableColumn } from '../columns/TableColumn';
 import type { TableMode } from '../selection/TableMode';
+import type { ColumnWindow } from '../utils/columnWindowOf';
 import type { DisplayedRow } from '../utils/DisplayedRow';
 
 /** The body's delegated mouse handlers: they find the cell under the pointer themselves. */
@@ -45,4 +46,6 @@ export interface GenericTableBodyProps {
   showLocks: boolean;
   /** Cells of a spacer row: the columns plus the leading column when there is one. */
   spanCount: number;
+  /** The columns the rows draw when the grid is too narrow for all of them; null: all. */
+  columnWindow: ColumnWindow | null;
 }

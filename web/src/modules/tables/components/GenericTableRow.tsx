@@ -2,6 +2,7 @@ import { memo, useMemo } from 'react';
 import type { ReactNode } from 'react';
 import type { EntityRecord, FieldValidation } from '../../../core/coreTypes';
 import type { TableColumn } from '../columns/TableColumn';
+import { type ColumnWindow, sameColumnWindow } from '../utils/columnWindowOf';
 import { rowRenderProbe } from '../hooks/rowRenderProbe';
 import { useRowValidation } from '../hooks/useRowValidation';
 import type { DisplayedRow } from '../utils/DisplayedRow';
@@ -29,6 +30,11 @@ export interface GenericTableRowProps {
   leading?: ReactNode;
   /** Puts the row key on the row element as `data-row-id` (line drags find rows by it). */
   markRowId?: boolean;
+  /**
+   * The columns drawn when the grid shows only part of them; the others are covered by one
+   * empty cell on each side that keeps their width. Absent or null: every column.
+   */
+  columnWindow?: ColumnWindow | null;
 }
 
 function firstErrorMessage(validation: FieldValidation | undefined): string | null {
@@ -64,6 +70,7 @@ export function sameRowProps(a: GenericTableRowProps, b: GenericTableRowProps): 
     a.renderContent === b.renderContent &&
     a.leading === b.leading &&
     a.markRowId === b.markRowId &&
+    sameColumnWindow(a.columnWindow, b.columnWindow) &&
     sameColumns(a.columns, b.columns)
   );
 }
@@ -75,10 +82,15 @@ export const GenericTableRow = memo(function GenericTableRow(props: GenericTable
   rowRenderProbe.onRender?.(row.key);
   const selectedSet = useMemo(() => new Set(selectedColumns === '' ? [] : selectedColumns.split('\n')), [selectedColumns]);
   const modifiedSet = useMemo(() => new Set(modifiedColumns === '' ? [] : modifiedColumns.split('\n')), [modifiedColumns]);
+  const last = Math.min(props.columnWindow?.last ?? columns.length - 1, columns.length - 1);
+  const first = Math.max(0, Math.min(props.columnWindow?.first ?? 0, last));
   return (
     <tr ref={props.measureRow} data-index={index} data-row-id={props.markRowId ? row.key : undefined} className={props.className}>
       {props.leading}
-      {columns.map((column, columnIndex) => (
+      {first > 0 && <td className="generic-table-gap" colSpan={first} aria-hidden="true" />}
+      {columns.slice(first, last + 1).map((column, offset) => {
+        const columnIndex = first + offset;
+        return (
         <GenericTableCell
           key={column.key}
           column={column}
@@ -95,7 +107,9 @@ export const GenericTableRow = memo(function GenericTableRow(props: GenericTable
           invalidMessage={firstErrorMessage(validation?.[column.key])}
           renderContent={props.renderContent}
         />
-      ))}
+        );
+      })}
+      {last < columns.length - 1 && <td className="generic-table-gap" colSpan={columns.length - 1 - last} aria-hidden="true" />}
     </tr>
   );
 }, sameRowProps);

@@ -29,6 +29,6 @@ export const GenericTableWindow = memo(function GenericTableWindow(props: Generi
   const { virtualizer, paddingTop, paddingBottom } = useTableVirtualWindow(props.gridRef, props.rowKeys, props.compact, props.initialOffset);
   props.virtualizerRef.current = virtualizer;
   const virtualItems = virtualizer.getVirtualItems();
-  useCellStateStripes(props.grid, inputs.rows, virtualItems[0]?.index ?? -1, virtualItems.at(-1)?.index ?? -1);
+  useCellStateStripes(props.grid, inputs.rows, virtualItems[0]?.index ?? -1, virtualItems.at(-1)?.index ?? -1, inputs.columnWindow);
   return <Body {...inputs} virtualItems={virtualItems} paddingTop={paddingTop} paddingBottom={paddingBottom} measureRow={virtualizer.measureElement} />;
 });

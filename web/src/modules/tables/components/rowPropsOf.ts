@@ -26,5 +26,6 @@ export function rowPropsOf(body: GenericTableBodyProps, row: DisplayedRow, index
     isCellReadOnly: body.isCellReadOnly,
     measureRow: body.measureRow,
     renderContent: body.renderCellContent,
+    columnWindow: body.columnWindow,
   };
 }

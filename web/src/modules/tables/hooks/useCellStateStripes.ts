@@ -8,10 +8,10 @@ const MARKED = 'td[data-modified="true"], td[data-validation-error="true"]';
 
 /**
  * Dashed outlines around blocks of modified cells (primary colour) and invalid ones (error
- * colour), repainted once per frame after the rows shown change or a mark moves anywhere in
+ * colour), repainted once per frame after the rows or columns shown change or a mark moves anywhere in
  * the grid. A cell that is flashing keeps its flash until the flash repaints it.
  */
-export function useCellStateStripes(grid: HTMLElement | null, rows: unknown, firstRendered: number, lastRendered: number): void {
+export function useCellStateStripes(grid: HTMLElement | null, rows: unknown, firstRendered: number, lastRendered: number, columnsShown?: unknown): void {
   const painted = useRef(new Set<HTMLElement>());
   const frame = useRef<number | null>(null);
   const paintRef = useRef<() => void>(() => undefined);
@@ -49,5 +49,5 @@ export function useCellStateStripes(grid: HTMLElement | null, rows: unknown, fir
 
   useLayoutEffect(() => {
     paintRef.current();
-  }, [grid, rows, firstRendered, lastRendered]);
+  }, [grid, rows, firstRendered, lastRendered, columnsShown]);
 }

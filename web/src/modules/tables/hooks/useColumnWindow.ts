@@ -1,0 +1,34 @@
+import { useLayoutEffect, useRef, useState } from 'react';
+import { type ColumnWindow, columnWindowOf, sameColumnWindow } from '../utils/columnWindowOf';
+
+/** Pixels drawn on each side of the visible part, so that a short scroll shows drawn cells. */
+const OVERSCAN_PX = 240;
+
+/**
+ * The columns the rows of a wide grid draw: those in view and a margin on each side,
+ * followed as the grid scrolls sideways or changes width. Rows are drawn again only when the
+ * window gains or loses a column.
+ */
+export function useColumnWindow(grid: HTMLElement | null, widths: readonly number[], leading: number): ColumnWindow | null {
+  const [shown, setShown] = useState<ColumnWindow | null>(null);
+  const latest = useRef({ widths, leading });
+  latest.current = { widths, leading };
+  const key = `${leading}|${widths.join(',')}`;
+  useLayoutEffect(() => {
+    if (!grid) return undefined;
+    const update = () => {
+      const { widths: w, leading: l } = latest.current;
+      const next = columnWindowOf(w, l, grid.scrollLeft, grid.clientWidth, OVERSCAN_PX);
+      setShown((current) => (sameColumnWindow(current, next) ? current : next));
+    };
+    update();
+    grid.addEventListener('scroll', update, { passive: true });
+    const observer = typeof ResizeObserver === 'undefined' ? null : new ResizeObserver(update);
+    observer?.observe(grid);
+    return () => {
+      grid.removeEventListener('scroll', update);
+      observer?.disconnect();
+    };
+  }, [grid, key]);
+  return shown;
+}
