@@ -107,7 +107,7 @@ const listsHarness = {
     const copied = performance.now();
     return { ms: copied - started, request: received - started, core: finished - received, copy: copied - finished };
   },
-  async timeListOpen(tabId: string, endpoint: string, rows: number): Promise<{ ms: number; rows: number; afterAnswer: number; request: number }> {
+  async timeListOpen(tabId: string, endpoint: string, rows: number): Promise<{ ms: number; rows: number; afterAnswer: number; request: number; }> {
     useTabsStore.getState().closeTab(tabId);
     getStoreByName(endpoint)!.reset();
     await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 50)));
@@ -118,7 +118,19 @@ const listsHarness = {
       await new Promise((resolve) => requestAnimationFrame(resolve));
       const page = document.querySelector(`[data-testid="generic-list-page"][data-endpoint="${endpoint}"]`);
       const shown = page ? new Set([...page.querySelectorAll('td[data-item-id]')].map((td) => td.getAttribute('data-item-id'))).size : 0;
-      if (shown >= rows) {
+      // A screen shorter than the page shows the rows its grid has room for (the virtual
+      // window); the page is there once the grid is as tall as all its rows.
+      const grid = page?.querySelector<HTMLElement>('[data-table-grid]');
+      const row = page?.querySelector('tbody tr[data-index]');
+      const whole = grid && row ? grid.scrollHeight >= rows * row.getBoundingClientRect().height : false;
+      if (shown >= rows || (shown > 0 && whole && shown >= Math.min(rows, Math.floor(grid!.clientHeight / row!.getBoundingClientRect().height)))) {
+        // The rows count as drawn once this frame's style, layout and paint are done: a message
+        // posted from the frame's callback is handled after them.
+        await new Promise<void>((resolve) => {
+          const channel = new MessageChannel();
+          channel.port1.onmessage = () => resolve();
+          channel.port2.postMessage(null);
+        });
         const done = performance.now();
         const fetch = performance
           .getEntriesByType('resource')
