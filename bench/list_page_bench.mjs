@@ -3,7 +3,8 @@
 // the records applied to the stores and the rows rendered (the list's store emptied before
 // each run; the configuration and React's production build warm). Demo data "large".
 // Run from the repository after building both trees: `node bench/list_page_bench.mjs`
-// (BENCH_LIST=appointments|clients|..., BENCH_RUNS).
+// (BENCH_LIST=appointments|clients|..., BENCH_RUNS, BENCH_VIEWPORT=1600x2400: the window's size;
+// a screen shorter than the page shows the rows its grid has room for).
 import { spawn } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
 import { createRequire } from 'node:module';
@@ -52,7 +53,8 @@ const port = await new Promise((resolve, reject) => {
 });
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--headless', '--no-sandbox', '--disable-gpu'] });
 try {
-  const page = await browser.newPage({ viewport: { width: 1600, height: 2400 } });
+  const [viewWidth, viewHeight] = (process.env.BENCH_VIEWPORT ?? '1600x2400').split('x').map(Number);
+  const page = await browser.newPage({ viewport: { width: viewWidth, height: viewHeight } });
   await page.addInitScript((roots) => {
     globalThis.__VORLANE_SERVICE_ROOTS__ = roots;
   }, { businessApiUrl: `http://127.0.0.1:${port}/api/`, authApiUrl: `http://127.0.0.1:${port}/auth/` });
@@ -68,6 +70,25 @@ try {
     const run = await page.evaluate(([tab, endpoint]) => window.listsHarness.timeListOpen(tab, endpoint, 50), [LIST, ENDPOINT]);
     rows = run.rows;
     if (i >= 2) runs.push(run);
+  }
+  // The main thread's own working time (CPU, not wall) from opening the list to the rows
+  // painted: steadier than the wall time on a busy machine, for comparing two builds.
+  if (process.env.BENCH_CPU) {
+    const cdp = await page.context().newCDPSession(page);
+    const events = [];
+    cdp.on('Tracing.dataCollected', (d) => events.push(...d.value));
+    const done = new Promise((r) => cdp.once('Tracing.tracingComplete', r));
+    await cdp.send('Tracing.start', { categories: 'toplevel,blink.user_timing', transferMode: 'ReportEvents' });
+    for (let i = 0; i < RUNS; i++) await page.evaluate(([tab, endpoint]) => window.listsHarness.timeListOpen(tab, endpoint, 50), [LIST, ENDPOINT]);
+    await cdp.send('Tracing.end');
+    await done;
+    const marks = (name) => events.filter((e) => e.name === name).map((e) => e.ts).sort((a, b) => a - b);
+    const starts = marks('list-open-start');
+    const ends = marks('list-open-end');
+    const main = events.find((e) => e.name === 'thread_name' && e.args?.name === 'CrRendererMain')?.tid;
+    const tasks = events.filter((e) => e.tid === main && e.ph === 'X' && e.name === 'ThreadControllerImpl::RunTask');
+    const cpu = starts.map((s, i) => tasks.filter((t) => t.ts >= s && t.ts < ends[i]).reduce((sum, t) => sum + (t.tdur ?? t.dur), 0) / 1000).sort((a, b) => a - b);
+    console.log(`main-thread working time per open: median ${cpu[Math.floor(cpu.length / 2)].toFixed(1)} ms, best ${cpu[0].toFixed(1)} ms (${cpu.length} opens)`);
   }
   if (process.env.BENCH_PROFILE) {
     const cdp = await page.context().newCDPSession(page);
@@ -107,7 +128,7 @@ try {
   const med = (key) => runs.map((r) => r[key]).sort((a, b) => a - b)[Math.floor(runs.length / 2)];
   const totals = runs.map((r) => r.ms).sort((a, b) => a - b);
   const median = med('ms');
-  console.log(`${LIST}: ${rows} rows of a 50-row page fetched with its relations (${(query.Relations ?? []).join(', ') || 'none'}), applied and rendered`);
+  console.log(`${viewWidth}x${viewHeight} window; ${LIST}: ${rows} rows of a 50-row page fetched with its relations (${(query.Relations ?? []).join(', ') || 'none'}), applied and rendered`);
   console.log(`median ${median.toFixed(1)} ms, best ${totals[0].toFixed(1)} ms, worst ${totals.at(-1).toFixed(1)} ms (${RUNS} runs after 2 warm-ups)`);
   console.log(`of which the page request in the browser: median ${med('request').toFixed(1)} ms; from its answer to the rows drawn (core reading, page copy, React): median ${med('afterAnswer').toFixed(1)} ms`);
   console.log(`the devserver's answer alone (from Node): median ${raw[Math.floor(raw.length / 2)][0].toFixed(1)} ms, ${raw[0][1]} bytes`);

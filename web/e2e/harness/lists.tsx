@@ -112,6 +112,7 @@ const listsHarness = {
     getStoreByName(endpoint)!.reset();
     await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 50)));
     performance.clearResourceTimings();
+    performance.mark('list-open-start');
     const started = performance.now();
     openTabById(tabId);
     for (;;) {
@@ -132,6 +133,7 @@ const listsHarness = {
           channel.port2.postMessage(null);
         });
         const done = performance.now();
+        performance.mark('list-open-end');
         const fetch = performance
           .getEntriesByType('resource')
           .filter((e) => e.name.endsWith(`/${endpoint.toLowerCase()}/fetch`))
