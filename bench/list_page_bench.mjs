@@ -73,12 +73,17 @@ try {
   }
   // The main thread's own working time (CPU, not wall) from opening the list to the rows
   // painted: steadier than the wall time on a busy machine, for comparing two builds.
+  if (process.env.BENCH_DUMP_ROW)
+    console.log(await page.evaluate(() => {
+      const row = document.querySelector('[data-testid="generic-list-page"] tbody tr[data-index="3"]');
+      return `${row.querySelectorAll('*').length} elements in a row; all ${document.querySelectorAll('*').length}\n${row.outerHTML}`;
+    }));
   if (process.env.BENCH_CPU) {
     const cdp = await page.context().newCDPSession(page);
     const events = [];
     cdp.on('Tracing.dataCollected', (d) => events.push(...d.value));
     const done = new Promise((r) => cdp.once('Tracing.tracingComplete', r));
-    await cdp.send('Tracing.start', { categories: 'toplevel,blink.user_timing', transferMode: 'ReportEvents' });
+    await cdp.send('Tracing.start', { categories: process.env.BENCH_TIMELINE ? 'toplevel,blink.user_timing,devtools.timeline' : 'toplevel,blink.user_timing', transferMode: 'ReportEvents' });
     for (let i = 0; i < RUNS; i++) await page.evaluate(([tab, endpoint]) => window.listsHarness.timeListOpen(tab, endpoint, 50), [LIST, ENDPOINT]);
     await cdp.send('Tracing.end');
     await done;
@@ -88,6 +93,22 @@ try {
     const main = events.find((e) => e.name === 'thread_name' && e.args?.name === 'CrRendererMain')?.tid;
     const tasks = events.filter((e) => e.tid === main && e.ph === 'X' && e.name === 'ThreadControllerImpl::RunTask');
     const cpu = starts.map((s, i) => tasks.filter((t) => t.ts >= s && t.ts < ends[i]).reduce((sum, t) => sum + (t.tdur ?? t.dur), 0) / 1000).sort((a, b) => a - b);
+    if (process.env.BENCH_TIMELINE) {
+      const sends = events.filter((e) => e.name === 'ResourceSendRequest').map((e) => e.ts);
+      const finishes = events.filter((e) => e.name === 'ResourceFinish').map((e) => e.ts);
+      starts.forEach((s, i) => {
+        const inside = tasks.filter((t) => t.ts >= s && t.ts < ends[i] && t.dur > 1000);
+        const at = (ts) => ((ts - s) / 1000).toFixed(1);
+        const send = sends.find((x) => x >= s && x < ends[i]);
+        const finish = finishes.find((x) => x >= s && x < ends[i]);
+        const phases = (t) => {
+          const sum = (name) => events.filter((e) => e.tid === main && e.ph === 'X' && e.name === name && e.ts >= t.ts && e.ts < t.ts + t.dur).reduce((a, e) => a + e.dur, 0) / 1000;
+          return `[style ${sum('UpdateLayoutTree').toFixed(1)} layout ${sum('Layout').toFixed(1)} paint ${sum('Paint').toFixed(1)} prepaint ${sum('PrePaint').toFixed(1)} layerize ${sum('Layerize').toFixed(1)}]`;
+        };
+        for (const t of inside.filter((t) => t.dur > 8000)) console.log(`  task at ${at(t.ts)} +${(t.dur / 1000).toFixed(1)} ${phases(t)}`);
+        console.log(`open ${i}: request sent ${send ? at(send) : '?'} finished ${finish ? at(finish) : '?'}, end ${at(ends[i])}; tasks ` + inside.map((t) => `${at(t.ts)}+${(t.dur / 1000).toFixed(1)}`).join(' '));
+      });
+    }
     console.log(`main-thread working time per open: median ${cpu[Math.floor(cpu.length / 2)].toFixed(1)} ms, best ${cpu[0].toFixed(1)} ms (${cpu.length} opens)`);
   }
   if (process.env.BENCH_PROFILE) {
@@ -97,6 +118,7 @@ try {
     await cdp.send('Profiler.start');
     await page.evaluate(([tab, endpoint]) => window.listsHarness.timeListOpen(tab, endpoint, 50), [LIST, ENDPOINT]);
     const { profile } = await cdp.send('Profiler.stop');
+    if (process.env.BENCH_PROFILE_FILE) (await import('node:fs')).writeFileSync(process.env.BENCH_PROFILE_FILE, JSON.stringify(profile));
     const self = new Map();
     const dt = profile.timeDeltas;
     const byId = new Map(profile.nodes.map((n) => [n.id, n]));

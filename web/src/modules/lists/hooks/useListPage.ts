@@ -105,12 +105,15 @@ export function useListPage(options: ListPageOptions) {
 
   // ---- Sort: set once when the configuration is ready, during that same render, so the
   // first page already carries it.
-  const [sortState, setSortState] = useState<SortState | null>(null);
+  const [storedSort, setSortState] = useState<SortState | null>(null);
   const sortInitialised = useRef(false);
+  // This render already reads the initial sort: the first page is asked for during it.
+  let sortState = storedSort;
   if (config.isReady && !sortInitialised.current) {
     sortInitialised.current = true;
     const initial = 'initialSort' in options ? (options.initialSort ?? null) : viewSort(config);
-    if (JSON.stringify(initial) !== JSON.stringify(sortState)) setSortState(initial);
+    if (JSON.stringify(initial) !== JSON.stringify(storedSort)) setSortState(initial);
+    sortState = initial;
   }
   const onSortChange = useCallback(
     (sort: SortState | null) => {

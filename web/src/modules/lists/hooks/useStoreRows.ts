@@ -87,11 +87,13 @@ export function useStoreRows(o: StoreRowsOptions): RowsResult {
     // eslint-disable-next-line react-hooks/exhaustive-deps -- only a change of the relations reloads
   }, [live, o.relations]);
 
-  useEffect(() => {
-    if (!live || loaded.current) return;
+  // The first page is asked for in the first render that has the configuration, before the
+  // table under it renders and lays out: the request travels while the page's frame is drawn.
+  // Asking for a page changes nothing but this list's own state and the store's cache.
+  if (live && !loaded.current) {
     loaded.current = true;
     void loadPage(1).catch(() => undefined);
-  }, [live, loadPage]);
+  }
 
   const { items, scopedDirtyIds } = useScopedStoreItems({
     enabled: o.enabled,
