@@ -84,7 +84,20 @@ try {
     cdp.on('Tracing.dataCollected', (d) => events.push(...d.value));
     const done = new Promise((r) => cdp.once('Tracing.tracingComplete', r));
     await cdp.send('Tracing.start', { categories: process.env.BENCH_TIMELINE ? 'toplevel,blink.user_timing,devtools.timeline' : 'toplevel,blink.user_timing', transferMode: 'ReportEvents' });
-    for (let i = 0; i < RUNS; i++) await page.evaluate(([tab, endpoint]) => window.listsHarness.timeListOpen(tab, endpoint, 50), [LIST, ENDPOINT]);
+    // BENCH_AB_CSS: a style sheet laid on every other open, to compare the two.
+    const setAb = (on) =>
+      page.evaluate(([css, on]) => {
+        let el = document.getElementById('bench-ab');
+        if (!el) document.head.append((el = Object.assign(document.createElement('style'), { id: 'bench-ab' })));
+        el.textContent = on ? css : '';
+      }, [process.env.BENCH_AB_CSS ?? '', on]);
+    for (let i = 0; i < RUNS; i++) {
+      if (process.env.BENCH_AB_CSS) await setAb(i % 2 === 1);
+      // BENCH_AB_JS: a script run before every open with \`on\` true every other time.
+      if (process.env.BENCH_AB_JS) await page.evaluate(([code, on]) => new Function('on', code)(on), [process.env.BENCH_AB_JS, i % 2 === 1]);
+      await page.evaluate(([tab, endpoint]) => window.listsHarness.timeListOpen(tab, endpoint, 50), [LIST, ENDPOINT]);
+    }
+    await setAb(false);
     await cdp.send('Tracing.end');
     await done;
     const marks = (name) => events.filter((e) => e.name === name).map((e) => e.ts).sort((a, b) => a - b);
@@ -108,6 +121,14 @@ try {
         for (const t of inside.filter((t) => t.dur > 8000)) console.log(`  task at ${at(t.ts)} +${(t.dur / 1000).toFixed(1)} ${phases(t)}`);
         console.log(`open ${i}: request sent ${send ? at(send) : '?'} finished ${finish ? at(finish) : '?'}, end ${at(ends[i])}; tasks ` + inside.map((t) => `${at(t.ts)}+${(t.dur / 1000).toFixed(1)}`).join(' '));
       });
+    }
+    if (process.env.BENCH_AB_CSS || process.env.BENCH_AB_JS) {
+      const cpuOf = (i) => tasks.filter((t) => t.ts >= starts[i] && t.ts < ends[i]).reduce((sum, t) => sum + (t.tdur ?? t.dur), 0) / 1000;
+      for (const [name, parity] of [['A (off)', 0], ['B (on)', 1]]) {
+        const v = starts.map((_, i) => i).filter((i) => i % 2 === parity).map(cpuOf).sort((a, b) => a - b);
+        const wall = starts.map((_, i) => i).filter((i) => i % 2 === parity).map((i) => (ends[i] - starts[i]) / 1000).sort((a, b) => a - b);
+        console.log(`${name}: working time median ${v[Math.floor(v.length / 2)].toFixed(1)} ms, wall median ${wall[Math.floor(wall.length / 2)].toFixed(1)} ms (${v.length} opens)`);
+      }
     }
     console.log(`main-thread working time per open: median ${cpu[Math.floor(cpu.length / 2)].toFixed(1)} ms, best ${cpu[0].toFixed(1)} ms (${cpu.length} opens)`);
   }
