@@ -400,7 +400,7 @@ export function GenericTable(props: GenericTableProps) {
         let left = leading;
         for (let i = 0; i < columnIndex && i < widths.length; i++) left += widths[i]!;
         const right = left + (widths[columnIndex] ?? 0);
-        if (left < grid.scrollLeft + leading) grid.scrollLeft = left - leading;
+        if (left < grid.scrollLeft) grid.scrollLeft = left;
         else if (right > grid.scrollLeft + grid.clientWidth) grid.scrollLeft = right - grid.clientWidth;
       }
       requestAnimationFrame(() => {
