@@ -91,6 +91,30 @@ describe('a grid narrower than its columns', () => {
     await page.setViewportSize({ width: 1200, height: 800 });
     await expect.poll(async () => (await row('d1')).fields.length).toBe(6);
   });
+
+  it('moving the edit down from a column scrolled out of the drawn ones brings that column back into view', async () => {
+    const { page } = t;
+    await page.setViewportSize({ width: 300, height: 800 });
+    await grid(page).evaluate((el) => {
+      el.scrollLeft = 0;
+    });
+    await page.keyboard.press('Tab');
+    await cell(page, 'd1', 'Code').click();
+    await page.locator('[data-table-banner] input').first().fill('DEP-X');
+    await grid(page).evaluate((el) => {
+      el.scrollLeft = el.scrollWidth;
+    });
+    await expect.poll(() => cell(page, 'd1', 'Code').count()).toBe(0);
+    await page.locator('[data-table-banner] input').first().press('Enter');
+    await expect.poll(() => cell(page, 'd2', 'Code').getAttribute('class')).toContain('cell-selected');
+    const box = await cell(page, 'd2', 'Code').boundingBox();
+    const view = await grid(page).boundingBox();
+    expect(box!.x).toBeGreaterThanOrEqual(view!.x - 1);
+    expect(box!.x + box!.width).toBeLessThanOrEqual(view!.x + view!.width + 1);
+    await page.keyboard.press('Escape');
+    await page.keyboard.press('Tab');
+    await page.setViewportSize({ width: 1200, height: 800 });
+  });
 });
 
 describe('rows and cells', () => {
