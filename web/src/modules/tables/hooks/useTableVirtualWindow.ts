@@ -1,11 +1,14 @@
 import { useVirtualizer } from '@tanstack/react-virtual';
 import type { Virtualizer } from '@tanstack/react-virtual';
-import { useCallback, useEffect } from 'react';
+import { useCallback, useEffect, useState } from 'react';
 import type { RefObject } from 'react';
+import { createStickyRange } from '../utils/createStickyRange';
 
 const ROW_HEIGHT = 36;
 const COMPACT_ROW_HEIGHT = 29;
 const ROW_OVERSCAN = 12;
+/** Rows kept beyond the visible ones before the window renders ROW_OVERSCAN again. */
+const ROW_OVERSCAN_KEPT = 4;
 
 export interface TableVirtualWindow {
   virtualizer: Virtualizer<HTMLDivElement, Element>;
@@ -14,9 +17,10 @@ export interface TableVirtualWindow {
 }
 
 /**
- * The rows of the scroll window of the grid, 12 more above and below, with the heights the
- * spacers stand for. Rows are measured through their `data-index`, so real heights replace
- * the estimate (36 pixels, 29 when compact).
+ * The rows of the scroll window of the grid, 12 more above and below (kept while the grid
+ * scrolls until only 4 are left beyond the visible ones), with the heights the spacers stand
+ * for. Rows are measured through their `data-index`, so real heights replace the estimate
+ * (36 pixels, 29 when compact).
  */
 export function useTableVirtualWindow(
   gridRef: RefObject<HTMLDivElement | null>,
@@ -29,6 +33,7 @@ export function useTableVirtualWindow(
   const getItemKey = useCallback((index: number) => rowKeys[index] ?? index, [rowKeys]);
   const estimateSize = useCallback(() => estimate, [estimate]);
   const getScrollElement = useCallback(() => gridRef.current, [gridRef]);
+  const [rangeExtractor] = useState(() => createStickyRange(ROW_OVERSCAN_KEPT, ROW_OVERSCAN));
   const virtualizer = useVirtualizer<HTMLDivElement, Element>({
     count: rowKeys.length,
     getScrollElement,
@@ -36,6 +41,7 @@ export function useTableVirtualWindow(
     overscan: ROW_OVERSCAN,
     getItemKey,
     initialOffset,
+    rangeExtractor,
   });
   useEffect(() => {
     virtualizer.measure();
