@@ -118,7 +118,15 @@ try {
           const sum = (name) => events.filter((e) => e.tid === main && e.ph === 'X' && e.name === name && e.ts >= t.ts && e.ts < t.ts + t.dur).reduce((a, e) => a + e.dur, 0) / 1000;
           return `[style ${sum('UpdateLayoutTree').toFixed(1)} layout ${sum('Layout').toFixed(1)} paint ${sum('Paint').toFixed(1)} prepaint ${sum('PrePaint').toFixed(1)} layerize ${sum('Layerize').toFixed(1)}]`;
         };
-        for (const t of inside.filter((t) => t.dur > 8000)) console.log(`  task at ${at(t.ts)} +${(t.dur / 1000).toFixed(1)} ${phases(t)}`);
+        for (const t of inside.filter((t) => t.dur > 8000)) {
+          const styled = events.filter((e) => e.tid === main && e.name === 'UpdateLayoutTree' && e.ts >= t.ts && e.ts < t.ts + t.dur).map((e) => e.args?.elementCount ?? e.args?.endData?.elementCount ?? '?');
+          console.log(`  task at ${at(t.ts)} +${(t.dur / 1000).toFixed(1)} ${phases(t)} elements styled: ${styled.join(', ')}`);
+        }
+        if (process.env.BENCH_TIMELINE === 'all' && finish) {
+          const big = inside.find((t) => t.ts > finish && t.dur > 8000);
+          for (const t of tasks.filter((t) => t.ts >= finish - 3000 && (!big || t.ts <= big.ts)))
+            console.log(`    ${at(t.ts)} +${(t.dur / 1000).toFixed(2)} cpu ${((t.tdur ?? 0) / 1000).toFixed(2)} ${events.filter((e) => e.tid === main && e.ph === 'X' && e.ts >= t.ts && e.ts < t.ts + t.dur && e !== t && e.dur > 200).map((e) => e.name).slice(0, 6).join(' > ')}`);
+        }
         console.log(`open ${i}: request sent ${send ? at(send) : '?'} finished ${finish ? at(finish) : '?'}, end ${at(ends[i])}; tasks ` + inside.map((t) => `${at(t.ts)}+${(t.dur / 1000).toFixed(1)}`).join(' '));
       });
     }

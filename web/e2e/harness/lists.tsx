@@ -114,39 +114,57 @@ const listsHarness = {
     performance.clearResourceTimings();
     performance.mark('list-open-start');
     const started = performance.now();
-    openTabById(tabId);
-    for (;;) {
-      await new Promise((resolve) => requestAnimationFrame(resolve));
+    // The rows are watched from DOM changes rather than by polling every frame, which would
+    // keep the page drawing frames while the answer comes in.
+    const drawn = () => {
       const page = document.querySelector(`[data-testid="generic-list-page"][data-endpoint="${endpoint}"]`);
       const shown = page ? new Set([...page.querySelectorAll('td[data-item-id]')].map((td) => td.getAttribute('data-item-id'))).size : 0;
+      if (shown >= rows) return shown;
       // A screen shorter than the page shows the rows its grid has room for (the virtual
       // window); the page is there once the grid is as tall as all its rows.
       const grid = page?.querySelector<HTMLElement>('[data-table-grid]');
       const row = page?.querySelector('tbody tr[data-index]');
-      const whole = grid && row ? grid.scrollHeight >= rows * row.getBoundingClientRect().height : false;
-      if (shown >= rows || (shown > 0 && whole && shown >= Math.min(rows, Math.floor(grid!.clientHeight / row!.getBoundingClientRect().height)))) {
-        // The rows count as drawn once this frame's style, layout and paint are done: a message
-        // posted from the frame's callback is handled after them.
-        await new Promise<void>((resolve) => {
-          const channel = new MessageChannel();
-          channel.port1.onmessage = () => resolve();
-          channel.port2.postMessage(null);
-        });
-        const done = performance.now();
-        performance.mark('list-open-end');
-        const fetch = performance
-          .getEntriesByType('resource')
-          .filter((e) => e.name.endsWith(`/${endpoint.toLowerCase()}/fetch`))
-          .at(-1) as PerformanceResourceTiming | undefined;
-        return {
-          ms: done - started,
-          rows: shown,
-          request: fetch ? fetch.responseEnd - fetch.startTime : NaN,
-          afterAnswer: fetch ? done - fetch.responseEnd : NaN,
-        };
-      }
-      if (performance.now() - started > 30_000) throw new Error(`only ${shown} rows after 30 s`);
-    }
+      if (!grid || !row || shown === 0) return 0;
+      const height = row.getBoundingClientRect().height;
+      return grid.scrollHeight >= rows * height && shown >= Math.min(rows, Math.floor(grid.clientHeight / height)) ? shown : 0;
+    };
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    const shown = await new Promise<number>((resolve, reject) => {
+      const observer = new MutationObserver(() => {
+        const count = drawn();
+        if (count === 0) return;
+        observer.disconnect();
+        clearTimeout(timer);
+        resolve(count);
+      });
+      observer.observe(document.body, { childList: true, subtree: true });
+      timer = setTimeout(() => {
+        observer.disconnect();
+        reject(new Error(`the rows were not drawn after 30 s`));
+      }, 30_000);
+      openTabById(tabId);
+    });
+    // The rows count as drawn once the next frame's style, layout and paint are done: a message
+    // posted from the frame's callback is handled after them.
+    await new Promise<void>((resolve) =>
+      requestAnimationFrame(() => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => resolve();
+        channel.port2.postMessage(null);
+      }),
+    );
+    const done = performance.now();
+    performance.mark('list-open-end');
+    const fetch = performance
+      .getEntriesByType('resource')
+      .filter((e) => e.name.endsWith(`/${endpoint.toLowerCase()}/fetch`))
+      .at(-1) as PerformanceResourceTiming | undefined;
+    return {
+      ms: done - started,
+      rows: shown,
+      request: fetch ? fetch.responseEnd - fetch.startTime : NaN,
+      afterAnswer: fetch ? done - fetch.responseEnd : NaN,
+    };
   },
   configs: ENTITY_LIST_CONFIGS,
   listActionHandlers,
