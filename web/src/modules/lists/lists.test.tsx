@@ -15,6 +15,9 @@ import { LOCAL_MODIFIED_ROWS_FILTER } from '../tables/filters/LOCAL_MODIFIED_ROW
 import { type ListPage, type ListPageOptions, useListPage } from './hooks/useListPage';
 import { type ServerPageSource, type ServerPaging, useServerPaging } from './hooks/useServerPaging';
 import { PageCache } from './state/PageCache';
+import { CellResolver } from '../tables/cells/CellResolver';
+import { buildTableColumns } from './utils/buildTableColumns';
+import type { ListColumn } from './utils/ListColumn';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 
@@ -244,3 +247,29 @@ describe('list state over cached records', () => {
   });
 });
 
+
+describe('foreign-key columns', () => {
+  const relationChains = {
+    salesperson: [{ store: 'salesperson', fk: 'SalespersonId' }],
+    sponsoringClient: [{ store: 'client', fk: 'SponsoringClientId' }],
+  };
+  const build = (column: ListColumn) =>
+    buildTableColumns({ entity: 'client', relationChains }, [column], new CellResolver({ relationChains }))[0]!;
+
+  it.each([
+    ['a key whose chain names a store shows and edits that store, without relation options', { key: 'SalespersonId', type: 'number' }, 'salesperson'],
+    ['relation options without a store take the chain\'s', { key: 'SponsoringClientId', type: 'number', relation: { labelField: 'Reference' } }, 'client'],
+    ['a key no chain names stays a plain value', { key: 'UnknownThingId', type: 'number' }, undefined],
+  ] as [string, ListColumn, string | undefined][])('%s', (_name, column, store) => {
+    const built = build(column);
+    expect(built.relation?.targetStore).toBe(store);
+    if (store === undefined) {
+      expect(built.render).toBeUndefined();
+      return;
+    }
+    expect(built.relationWatch).toEqual({ chain: [{ store, fk: column.key }] });
+    const shown = built.render!(uuid(7), { Id: uuid(1), [column.key]: uuid(7) }) as { props: { storeName: string; id: string } };
+    expect(shown.props).toMatchObject({ storeName: store, id: uuid(7) });
+    expect(built.render!(null, { Id: uuid(1), [column.key]: null })).toBe('-');
+  });
+});

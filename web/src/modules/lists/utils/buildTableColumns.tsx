@@ -56,9 +56,14 @@ export function buildTableColumns(source: ColumnSource, visibleColumns: readonly
     const chain = path ? source.relationChains[path] : undefined;
     const ownFkChain = fkChain(source, key);
     const relationDef = column.relation as RelationEditConfig | undefined;
+    // A foreign key is a relation whether or not its column gives relation options: its store
+    // is then the one of the key's own chain ("TechnicianId" → technician).
+    const chainStore = ownFkChain?.[0]?.store;
     const relation: RelationEditConfig | undefined = relationDef
-      ? { ...relationDef, targetStore: relationDef.targetStore ?? ownFkChain?.[0]?.store }
-      : undefined;
+      ? { ...relationDef, targetStore: relationDef.targetStore ?? chainStore }
+      : chainStore
+        ? { targetStore: chainStore }
+        : undefined;
     const template = templateOf(column.cellTemplate);
     const resolvable = { key, type: column.type, cellTemplate: template };
 
