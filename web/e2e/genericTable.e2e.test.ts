@@ -37,7 +37,7 @@ const harness = <T>(page: Page, fn: (h: TableGlobals['genericTableHarness']) => 
 describe('virtual window', () => {
   const t = pageFor();
 
-  it('the DOM holds at most the visible rows plus 24 around them, at least 4 above them, wherever the grid is scrolled', async () => {
+  it('the DOM holds at most the visible rows plus 12 above and 12 below, wherever the grid is scrolled', async () => {
     const { page } = t;
     const height = await grid(page).evaluate((el) => el.clientHeight);
     const visible = Math.ceil(height / 36) + 1;
@@ -53,12 +53,8 @@ describe('virtual window', () => {
       }));
       expect(state.rows).toBeGreaterThan(0);
       expect(state.rows).toBeLessThanOrEqual(visible + 24);
-      // The rows rendered are those around the scroll position: 12 beyond each end of the
-      // visible ones, kept as the grid scrolls on while at least 4 are left on either side
-      // (so up to 24 above the visible ones once the last row is reached).
-      const firstVisible = Math.floor(state.top / 36);
-      expect(state.first).toBeGreaterThanOrEqual(Math.max(0, firstVisible - 24) - 2);
-      expect(state.first).toBeLessThanOrEqual(Math.max(0, firstVisible - 4) + 2);
+      // The rows rendered are those around the scroll position.
+      expect(Math.abs(state.first - Math.max(0, Math.floor(state.top / 36) - 12))).toBeLessThanOrEqual(2);
     }
     expect(await grid(page).evaluate((el) => el.scrollHeight)).toBeGreaterThanOrEqual(10_000 * 36);
   });

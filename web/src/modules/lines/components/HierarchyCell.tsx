@@ -1,6 +1,6 @@
 // The leading cell of a line row: connector slots around the type icon, the drag handle and
 // the expander; a slot draws the connector only at the row's own displayed level.
-import { ChevronDown, ChevronRight, GripVertical } from 'lucide-react';
+import { ChevronDown, ChevronRight } from 'lucide-react';
 import type { EntityRecord } from '../../../core/coreTypes';
 import type { SiblingPosition } from '../utils/buildLineHierarchy';
 import type { HierarchyContextValue } from './HierarchyContext';
@@ -44,7 +44,7 @@ export function HierarchyCell({ line, level, isExpanded, hasChildren, siblingPos
         {!context.disableDnD &&
           (isDraggable && !dragDisabled ? (
             <span className="inline-flex size-5 shrink-0 cursor-grab items-center justify-center" data-dnd-handle="true" title={context.labels.dragToReorder}>
-              <GripVertical className="size-3.5" aria-hidden />
+              <span className="line-grip size-3.5" aria-hidden />
             </span>
           ) : (
             <span
@@ -52,7 +52,7 @@ export function HierarchyCell({ line, level, isExpanded, hasChildren, siblingPos
               title={isDraggable ? context.labels.dragDisabled : undefined}
               data-dnd-handle-disabled={isDraggable ? 'true' : undefined}
             >
-              <GripVertical className="size-3.5" aria-hidden />
+              <span className="line-grip size-3.5" aria-hidden />
             </span>
           ))}
         {slot(2)}

@@ -41,7 +41,18 @@ export function HierarchyDragGhost({ lines, renderDragGhost = defaultGhost, rend
     <div
       className="rounded-md border-2 border-primary bg-base-100 px-3 py-1.5 text-sm shadow-lg"
       data-testid="hierarchy-drag-ghost"
-      style={{ position: 'fixed', left: x + PREVIEW_OFFSET, top: y + PREVIEW_OFFSET, maxWidth: PREVIEW_MAX_WIDTH, opacity: 0.92, zIndex: 9999, pointerEvents: 'none' }}
+      // Moved by a transform on its own layer: following the pointer needs no layout or repaint.
+      style={{
+        position: 'fixed',
+        left: 0,
+        top: 0,
+        transform: `translate(${x + PREVIEW_OFFSET}px, ${y + PREVIEW_OFFSET}px)`,
+        willChange: 'transform',
+        maxWidth: PREVIEW_MAX_WIDTH,
+        opacity: 0.92,
+        zIndex: 9999,
+        pointerEvents: 'none',
+      }}
     >
       {content}
     </div>,

@@ -19,10 +19,29 @@ function pathFor(position: SiblingPosition, h: number): string {
   }
 }
 
+const masks = new Map<string, string>();
+/** The connector's path as a mask image, built once per position and height. */
+function maskFor(position: SiblingPosition, h: number): string {
+  const key = `${position}|${h}`;
+  let mask = masks.get(key);
+  if (mask === undefined) {
+    const svg = `<svg xmlns='http://www.w3.org/2000/svg' width='${WIDTH}' height='${h}' fill='none' stroke='black' stroke-width='2'><path d='${pathFor(position, h)}'/></svg>`;
+    mask = `url("data:image/svg+xml,${encodeURIComponent(svg)}")`;
+    masks.set(key, mask);
+  }
+  return mask;
+}
+
+// Drawn as a mask over the text colour rather than as an inline SVG: every visible row has one,
+// and an inline SVG is a separate piece of the grid's painting that each frame lays out again.
 export function TreeConnector({ position, height, colorClass }: { position: SiblingPosition; height: number; colorClass: string }) {
+  const mask = maskFor(position, height);
   return (
-    <svg width={WIDTH} height={height} className={`shrink-0 ${colorClass}`} fill="none" stroke="currentColor" strokeWidth={2} aria-hidden data-connector={position}>
-      <path d={pathFor(position, height)} />
-    </svg>
+    <span
+      className={`inline-block shrink-0 bg-current ${colorClass}`}
+      style={{ width: WIDTH, height, maskImage: mask, WebkitMaskImage: mask }}
+      aria-hidden
+      data-connector={position}
+    />
   );
 }

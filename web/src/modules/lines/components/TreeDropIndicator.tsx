@@ -47,16 +47,20 @@ export function TreeDropIndicator({ rootEl }: { rootEl: HTMLElement | null }) {
       data-drop-type={dropType}
       style={{
         position: 'absolute',
-        left: style.indent,
+        left: 0,
+        top: 0,
+        // Moved by a transform on its own layer: following the rows as they pass under the
+        // pointer then needs no layout and no repaint of the grid, only the compositor.
+        transform: `translate(${style.indent}px, ${top - style.thickness / 2}px)`,
+        willChange: 'transform',
         width: HIERARCHY_COLUMN_WIDTH - style.indent,
-        top: top - style.thickness / 2,
         height: style.thickness,
         borderRadius: style.thickness,
         background: style.color,
         boxShadow: `0 0 8px color-mix(in oklab, ${style.color} 50%, transparent)`,
         zIndex: 20,
         pointerEvents: 'none',
-        transition: 'top 100ms, left 100ms, width 100ms',
+        transition: 'transform 100ms, width 100ms',
       }}
     />,
     grid,

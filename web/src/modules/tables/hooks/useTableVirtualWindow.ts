@@ -7,8 +7,8 @@ import { createStickyRange } from '../utils/createStickyRange';
 const ROW_HEIGHT = 36;
 const COMPACT_ROW_HEIGHT = 29;
 const ROW_OVERSCAN = 12;
-/** Rows kept beyond the visible ones before the window renders ROW_OVERSCAN again. */
-const ROW_OVERSCAN_KEPT = 4;
+/** Rows rendered ahead, in the direction of a short scroll, beyond the overscan. */
+const ROW_LEAD = 2;
 
 export interface TableVirtualWindow {
   virtualizer: Virtualizer<HTMLDivElement, Element>;
@@ -17,10 +17,10 @@ export interface TableVirtualWindow {
 }
 
 /**
- * The rows of the scroll window of the grid, 12 more above and below (kept while the grid
- * scrolls until only 4 are left beyond the visible ones), with the heights the spacers stand
- * for. Rows are measured through their `data-index`, so real heights replace the estimate
- * (36 pixels, 29 when compact).
+ * The rows of the scroll window of the grid, 12 more above and below (2 more ahead on a short
+ * scroll, so rows change every third step), with the heights the spacers stand for. Rows are
+ * measured through their `data-index`, so real heights replace the estimate (36 pixels, 29
+ * when compact).
  */
 export function useTableVirtualWindow(
   gridRef: RefObject<HTMLDivElement | null>,
@@ -33,7 +33,7 @@ export function useTableVirtualWindow(
   const getItemKey = useCallback((index: number) => rowKeys[index] ?? index, [rowKeys]);
   const estimateSize = useCallback(() => estimate, [estimate]);
   const getScrollElement = useCallback(() => gridRef.current, [gridRef]);
-  const [rangeExtractor] = useState(() => createStickyRange(ROW_OVERSCAN_KEPT, ROW_OVERSCAN));
+  const [rangeExtractor] = useState(() => createStickyRange(ROW_OVERSCAN, ROW_LEAD));
   const virtualizer = useVirtualizer<HTMLDivElement, Element>({
     count: rowKeys.length,
     getScrollElement,
