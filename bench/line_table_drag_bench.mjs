@@ -65,6 +65,32 @@ async function profiled(page, cdp, work) {
   const fnTop = [...fn].sort((a, b) => b[1] - a[1]).slice(0, 22).map(([k, v]) => `${(v / frames).toFixed(2)} ms  ${k}`);
   return { result, report: `          trace events, self time a frame:\n            ${traceTop.join('\n            ')}\n          functions, self time a frame:\n            ${fnTop.join('\n            ')}` };
 }
+/**
+ * The renderer main thread's busy time in each frame of `work` (from one frame's animation
+ * callbacks to the next's), read from a light trace: what a frame costs the page, apart from
+ * the jitter of the frame clock on a loaded machine.
+ */
+async function frameWork(page, work) {
+  await browser.startTracing(page, { categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline'] });
+  const result = await work();
+  const events = JSON.parse((await browser.stopTracing()).toString()).traceEvents;
+  const main = events.find((e) => e.ph === 'M' && e.name === 'thread_name' && e.args?.name === 'CrRendererMain');
+  const mine = events.filter((e) => main && e.pid === main.pid && e.tid === main.tid && e.ph === 'X').sort((a, b) => a.ts - b.ts);
+  // One start a frame: a frame runs every animation callback asked for it, one after the other.
+  const starts = [];
+  for (const e of mine) if (e.name === 'FireAnimationFrame' && (starts.length === 0 || e.ts - starts.at(-1) > 4000)) starts.push(e.ts);
+  const busy = new Array(Math.max(0, starts.length - 1)).fill(0);
+  let f = 0;
+  let end = 0;
+  for (const e of mine) {
+    // Top-level tasks only: a task run inside another is already in its time.
+    if (e.name !== 'RunTask' || e.ts < starts[0] || e.ts < end) continue;
+    end = e.ts + e.dur;
+    while (f < starts.length - 1 && e.ts >= starts[f + 1]) f++;
+    if (f < busy.length) busy[f] += e.dur / 1000;
+  }
+  return { result, busy: busy.sort((a, b) => a - b) };
+}
 const pct = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * p))];
 try {
   const page = await browser.newPage({ viewport: { width: 1700, height: 900 } });
@@ -84,7 +110,10 @@ try {
   await cdp.send('Performance.enable');
   console.log(`load average at the start: ${os.loadavg().map((l) => l.toFixed(1)).join(' ')} on ${os.cpus().length} cores`);
 
-  for (let run = 0; run < RUNS; run++) {
+  // The runs, then one more under a light trace for the main thread's work in each frame.
+  for (let run = 0; run <= RUNS; run++) {
+    const tracedPass = run === RUNS;
+    if (tracedPass && PROFILE) break;
     // Frames and pointer moves while the rows pass under the pointer, one row a frame: the grid
     // scrolls under a still pointer, then at the end of the grid the pointer goes down the rest.
     const cross = (dragging) =>
@@ -122,6 +151,24 @@ try {
       const result = await work();
       return { ...result, taskMs: (await metric()) - before };
     };
+    if (tracedPass) {
+      const work = (busy) =>
+        `median ${pct(busy, 0.5).toFixed(1)} ms, p90 ${pct(busy, 0.9).toFixed(1)} ms, p95 ${pct(busy, 0.95).toFixed(1)} ms, max ${busy.at(-1).toFixed(1)} ms, ${busy.filter((b) => b > 16.7).length} of ${busy.length} over 16.7 ms`;
+      const scrolled = await frameWork(page, () => cross(false));
+      await page.evaluate(async () => {
+        document.querySelector('[data-testid=lines-table] [data-table-grid]').scrollTop = 0;
+        await new Promise((r) => requestAnimationFrame(r));
+      });
+      await page.mouse.move(handle.x + handle.width / 2, handle.y + handle.height / 2);
+      await page.mouse.down();
+      const dragged = await frameWork(page, () => cross(true));
+      await page.keyboard.press('Escape');
+      await page.mouse.up();
+      console.log('main-thread work in each frame (one more crossing of each, traced):');
+      console.log(`        scrolling alone: ${work(scrolled.busy)}`);
+      console.log(`        dragging a row:  ${work(dragged.busy)}`);
+      break;
+    }
     const { result: scrollOnly, report: scrollReport } = await profiled(page, cdp, () => taskMs(() => cross(false)));
     await page.evaluate(async () => {
       document.querySelector('[data-testid=lines-table] [data-table-grid]').scrollTop = 0;

@@ -171,6 +171,42 @@ describe('the tree of lines', () => {
   });
 });
 
+describe('scrolling during a drag', () => {
+  it('rows scrolled under a still pointer become the target in turn, and the drop line moves to the top of each', async () => {
+    const { page, close } = await openHarness(30_000, '?lines=60');
+    await page.locator(`${LINES} button[title="Tout déplier"]`).click();
+    // All 60 lines shown: more than the grid holds.
+    await expect.poll(() => page.locator(`${LINES} [data-table-grid]`).evaluate((el) => el.scrollHeight)).toBeGreaterThan(60 * 30);
+    // A leaf line: the rows passing under the pointer are never inside the dragged subtree.
+    const handle = await box(page, `${LINES} tr[data-row-id="g0c0"] [data-dnd-handle]`);
+    const grid = await box(page, `${LINES} [data-table-grid]`);
+    const table = await box(page, `${LINES} table`);
+    const x = table.x + 100;
+    const y = grid.y + 250;
+    await page.mouse.move(handle.x + handle.width / 2, handle.y + handle.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(x, y, { steps: 6 });
+    const under = () =>
+      page.evaluate(([px, py]) => (document.elementFromPoint(px!, py!)?.closest('tr[data-row-id]') as HTMLElement | null)?.dataset.rowId ?? null, [x, y]);
+    const target = () => page.evaluate(() => (window as unknown as { lineHarness: { dragState(): { hoveredRowId: string | null } } }).lineHarness.dragState().hoveredRowId);
+    const seen = [await target()];
+    expect(seen[0]).toBe(await under());
+    for (const rows of [1, 1, 6]) {
+      await page.evaluate(([selector, n]) => {
+        document.querySelector<HTMLElement>(`${selector} [data-table-grid]`)!.scrollTop += Number(n) * 36;
+      }, [LINES, rows] as const);
+      await expect.poll(async () => (await target()) === (await under()) && (await target()) !== seen.at(-1)).toBe(true);
+      seen.push(await target());
+      const row = await box(page, `${LINES} tr[data-row-id="${seen.at(-1)}"]`);
+      await expect.poll(async () => Math.abs((await box(page, '[data-testid=tree-drop-indicator]')).y + 1.5 - row.y)).toBeLessThan(2);
+    }
+    expect(new Set(seen).size).toBe(4);
+    await page.keyboard.press('Escape');
+    await page.mouse.up();
+    await close();
+  });
+});
+
 describe("a table's own placement rules", () => {
   it('with lines allowed only at the top or under a composite, a level under another type is clamped away and no card drops', async () => {
     const { page, close } = await openHarness(30_000, '?policy=composites');

@@ -1,9 +1,10 @@
 // The pointer side of a line table's drags: a press on a row's handle starts a row drag; while
-// a drag runs (a row, or a card from a side panel) every pointer move or scroll resolves the
-// place under the pointer into the shared row-drag store, and the release drops. Only the
-// pointer is written on a move whose target is unchanged: the target is resolved again only
-// when the hovered row, the level zone or the edge changes. A pointer the system cancels, and
-// Escape, drop nothing; the drag is always cleaned up, even when the drop fails.
+// a drag runs (a row, or a card from a side panel) every pointer move, and once a frame a
+// scroll, resolves the place under the pointer into the shared row-drag store, and the release
+// drops. Only the pointer is written on a move whose target is unchanged: the target is
+// resolved again only when the hovered row, the level zone or the edge changes. A pointer the
+// system cancels, and Escape, drop nothing; the drag is always cleaned up, even when the drop
+// fails.
 import { useEffect, useRef } from 'react';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { suppressNextClick } from '../../../kit/drag/suppressNextClick';
@@ -206,8 +207,25 @@ export function HierarchicalDragController(props: HierarchicalDragControllerProp
       );
     };
 
+    // Rows scrolled under the pointer are resolved once, in the frame's animation callbacks, and
+    // not at all when a pointer move of the same frame resolved after the scroll: each
+    // resolution looks up the element under the pointer, which lays out the scrolled rows.
+    let scrolled = false;
+    let scrollFrame: number | null = null;
+    const resolveScrolled = () => {
+      scrollFrame = null;
+      if (!scrolled) return;
+      scrolled = false;
+      resolve();
+    };
+    const scroll = () => {
+      scrolled = true;
+      if (scrollFrame === null) scrollFrame = requestAnimationFrame(resolveScrolled);
+    };
+
     const move = (event: PointerEvent) => {
       store.getState().updatePointer(event.clientX, event.clientY);
+      scrolled = false;
       resolve();
     };
 
@@ -244,6 +262,7 @@ export function HierarchicalDragController(props: HierarchicalDragControllerProp
       // Another line table may have ended the drag already on this same release.
       if (store.getState().kind === null) return;
       store.getState().updatePointer(event.clientX, event.clientY);
+      scrolled = false;
       resolve();
       // The table under the pointer drops; released over none, any table ends the drag.
       if (targetOwner !== null && targetOwner !== me) return;
@@ -271,14 +290,15 @@ export function HierarchicalDragController(props: HierarchicalDragControllerProp
     window.addEventListener('pointerup', release, true);
     window.addEventListener('pointercancel', end, true);
     window.addEventListener('keydown', key, true);
-    rootEl.addEventListener('scroll', resolve, { capture: true, passive: true });
+    rootEl.addEventListener('scroll', scroll, { capture: true, passive: true });
     resolve();
     return () => {
       window.removeEventListener('pointermove', move, true);
       window.removeEventListener('pointerup', release, true);
       window.removeEventListener('pointercancel', end, true);
       window.removeEventListener('keydown', key, true);
-      rootEl.removeEventListener('scroll', resolve, { capture: true });
+      rootEl.removeEventListener('scroll', scroll, { capture: true });
+      if (scrollFrame !== null) cancelAnimationFrame(scrollFrame);
       marked?.classList.remove('dnd-active');
       marked = undefined;
       if (targetOwner === me) targetOwner = null;
