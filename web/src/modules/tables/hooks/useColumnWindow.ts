@@ -22,11 +22,22 @@ export function useColumnWindow(grid: HTMLElement | null, widths: readonly numbe
       setShown((current) => (sameColumnWindow(current, next) ? current : next));
     };
     update();
-    grid.addEventListener('scroll', update, { passive: true });
+    // Read once a frame, in its animation callbacks: a scroll event may come right after rows
+    // were changed, and reading the scroll offset there would lay the table out a second time.
+    let frame: number | null = null;
+    const onScroll = () => {
+      if (frame === null)
+        frame = requestAnimationFrame(() => {
+          frame = null;
+          update();
+        });
+    };
+    grid.addEventListener('scroll', onScroll, { passive: true });
     const observer = typeof ResizeObserver === 'undefined' ? null : new ResizeObserver(update);
     observer?.observe(grid);
     return () => {
-      grid.removeEventListener('scroll', update);
+      grid.removeEventListener('scroll', onScroll);
+      if (frame !== null) cancelAnimationFrame(frame);
       observer?.disconnect();
     };
   }, [grid, key]);
