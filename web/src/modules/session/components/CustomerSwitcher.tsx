@@ -64,8 +64,8 @@ export function CustomerSwitcher({ token }: { token: string }) {
       </li>
       {/* Outside the menu, which closes (and hides its content) once the focus leaves it. */}
       {open && createPortal(
-        <div className="modal modal-open" role="dialog" aria-modal="true" aria-labelledby="switch-customer-title">
-          <div className="modal-box" data-testid="switch-customer-dialog">
+        <div className="fixed inset-0 z-[999] flex items-center justify-center" role="dialog" aria-modal="true" aria-labelledby="switch-customer-title">
+          <div className="relative z-10 w-11/12 max-w-lg rounded-box bg-base-100 p-6 shadow-2xl" data-testid="switch-customer-dialog">
             <h3 id="switch-customer-title" className="font-bold text-lg mb-4">{t('switchCustomer.title')}</h3>
             {loading ? (
               <span className="loading loading-spinner loading-md" aria-hidden="true" />
@@ -83,14 +83,14 @@ export function CustomerSwitcher({ token }: { token: string }) {
                 )}
               </>
             )}
-            <div className="modal-action">
+            <div className="mt-6 flex justify-end gap-2">
               <button type="button" className="btn btn-ghost" onClick={close} disabled={switching}>{t('switchCustomer.cancel')}</button>
               <button type="button" className="btn btn-primary" onClick={() => void confirm()} disabled={confirmDisabled}>
                 {switching ? (<><span className="loading loading-spinner loading-sm" aria-hidden="true" />{t('switchCustomer.switching')}</>) : t('switchCustomer.confirm')}
               </button>
             </div>
           </div>
-          <div className="modal-backdrop bg-black/40" onClick={close} />
+          <div className="absolute inset-0 bg-black/40" onClick={close} />
         </div>,
         document.body,
       )}
