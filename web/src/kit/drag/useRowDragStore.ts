@@ -19,6 +19,18 @@ export interface RowDropFields {
   dropEdge: RowDropEdge;
 }
 
+/** No drop target: what a drag starts with and what a row that loses the target writes. */
+export const NO_ROW_DROP: Readonly<RowDropFields> = {
+  hoveredRowId: null,
+  targetLevel: 0,
+  targetParentId: null,
+  insertIndex: 0,
+  dropType: null,
+  isClamped: false,
+  isForbidden: false,
+  dropEdge: 'none',
+};
+
 export interface RowDragState extends RowDropFields {
   kind: string | null;
   activeRowId: string | null;
@@ -36,14 +48,7 @@ const IDLE = {
   kind: null,
   activeRowId: null,
   payload: null,
-  hoveredRowId: null,
-  targetLevel: 0,
-  targetParentId: null,
-  insertIndex: 0,
-  dropType: null,
-  isClamped: false,
-  isForbidden: false,
-  dropEdge: 'none',
+  ...NO_ROW_DROP,
   mouseX: 0,
   mouseY: 0,
 } as const satisfies Omit<RowDragState, keyof RowDragOps>;

@@ -9,7 +9,7 @@ import { useEffect, useRef } from 'react';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { suppressNextClick } from '../../../kit/drag/suppressNextClick';
 import { ROW_DRAG_KIND } from '../../../kit/drag/dragConstants';
-import { type RowDropFields, useRowDragStore } from '../../../kit/drag/useRowDragStore';
+import { NO_ROW_DROP, type RowDropFields, useRowDragStore } from '../../../kit/drag/useRowDragStore';
 import type { HierarchyPolicy } from '../utils/HierarchyPolicy';
 import { lineTree } from '../utils/lineTree';
 import type { DragSource, DropTarget, PolicyRef, ResolvedDrop, VisibleRow } from '../utils/lineTreeTypes';
@@ -36,17 +36,6 @@ export interface HierarchicalDragControllerProps {
   onRowDrop(draggedId: string, parentId: string | null, insertIndex: number): void;
   onExternalDrop?(drop: ExternalDrop): void;
 }
-
-const CLEARED: RowDropFields = {
-  hoveredRowId: null,
-  targetLevel: 0,
-  targetParentId: null,
-  insertIndex: 0,
-  dropType: null,
-  isClamped: false,
-  isForbidden: false,
-  dropEdge: 'none',
-};
 
 // Several line tables may be mounted; the one whose rows last gave the target owns it.
 let targetOwner: symbol | null = null;
@@ -129,7 +118,7 @@ export function HierarchicalDragController(props: HierarchicalDragControllerProp
     };
     const clear = () => {
       lastResolution.current = null;
-      if (targetOwner === me) store.getState().updateDropTarget(CLEARED);
+      if (targetOwner === me) store.getState().updateDropTarget(NO_ROW_DROP);
     };
     const source = (): DragSource =>
       isRowDrag ? { kind: ROW_DRAG_KIND, draggedId: store.getState().activeRowId ?? '' } : { kind, payload: store.getState().payload };
