@@ -110,6 +110,8 @@ export function GenericTable(props: GenericTableProps) {
     bodyComponent: Body = GenericTableBody,
     leadingColumnWidth,
   } = props;
+  // The leading column's width in pixels, for the column window and for scrolling to a column.
+  const leadingPixels = leadingColumnWidth ? parseFloat(leadingColumnWidth) || 0 : 0;
 
   // ---- Rows.
   const listedKeys = useMemo(() => pagination?.displayedItemIds ?? tableDataKeys(data), [pagination?.displayedItemIds, data]);
@@ -396,8 +398,7 @@ export function GenericTable(props: GenericTableProps) {
       // first, the cell is drawn as the grid scrolls.
       if (grid && !grid.querySelector(`td[data-column-index="${columnIndex}"]`)) {
         const widths = widthsRef.current;
-        const leading = props.leadingColumnWidth ? parseFloat(props.leadingColumnWidth) || 0 : 0;
-        let left = leading;
+        let left = leadingPixels;
         for (let i = 0; i < columnIndex && i < widths.length; i++) left += widths[i]!;
         const right = left + (widths[columnIndex] ?? 0);
         if (left < grid.scrollLeft) grid.scrollLeft = left;
@@ -409,7 +410,7 @@ export function GenericTable(props: GenericTableProps) {
           ?.scrollIntoView({ block: 'nearest', inline: 'nearest' });
       });
     },
-    [props.leadingColumnWidth],
+    [leadingPixels],
   );
 
   /** Commits and moves the anchor cell one row down or up (or, with several cells, fills them). */
@@ -608,7 +609,7 @@ export function GenericTable(props: GenericTableProps) {
   const gridHeight = autoHeight ? undefined : `calc(100% - ${reserveFor(showBanner, statusBar)})`;
 
   const spanCount = columns.length + (leadingColumnWidth ? 1 : 0);
-  const columnWindow = useColumnWindow(gridElement, widths, leadingColumnWidth ? parseFloat(leadingColumnWidth) || 0 : 0);
+  const columnWindow = useColumnWindow(gridElement, widths, leadingPixels);
   widthsRef.current = widths;
   const overlayVersion = useMemo(() => ({ rows, columnWindow }), [rows, columnWindow]);
   const { keyExtractor } = props;
