@@ -4,15 +4,27 @@
 import { type ChildProcess, spawn } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
 import { existsSync } from 'node:fs';
+import { createServer as netServer } from 'node:net';
 import path from 'node:path';
 import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
 import { type Browser, chromium } from 'playwright-core';
 import { createServer, type InlineConfig, type ViteDevServer } from 'vite';
-import { devserverBin, freeLoopbackPort } from '../devserverPage';
 
 const webDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const devserverBin = process.env.VORLANE_DEVSERVER_BIN ?? path.join(webDir, '..', 'build/bin/vorlane-devserver');
 export const CHROMIUM_ARGS = ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+
+export function freeLoopbackPort(): Promise<number> {
+  return new Promise((resolve, reject) => {
+    const probe = netServer();
+    probe.once('error', reject);
+    probe.listen(0, '127.0.0.1', () => {
+      const address = probe.address();
+      probe.close(() => (typeof address === 'object' && address !== null ? resolve(address.port) : reject(new Error('no port'))));
+    });
+  });
+}
 
 export interface WorkspaceServers {
   /** The page's origin, served by Vite. */
@@ -25,8 +37,10 @@ export interface WorkspaceServers {
 }
 
 export interface WorkspaceServerOptions {
-  /** The demo users' password. */
-  password: string;
+  /** The demo users' password (a random one when absent). */
+  password?: string;
+  /** The demo data loaded: the small demo unless told otherwise. */
+  demo?: 'small' | 'none';
   /** Turns the devserver's test hooks on, behind this bearer token. */
   adminToken?: string;
   /** Vite options of the test's own (a dependency cache of its own, for one). */
@@ -37,10 +51,10 @@ export async function startWorkspaceServers(options: WorkspaceServerOptions): Pr
   if (!existsSync(devserverBin)) throw new Error(`no devserver at ${devserverBin}: build the native tree first`);
   const vitePort = await freeLoopbackPort();
   const origin = `http://127.0.0.1:${vitePort}`;
-  const args = ['--port', '0', '--db', ':memory:', '--demo', 'small', ...(options.adminToken ? ['--test-hooks'] : []), '--threads', '2', '--origin', origin];
+  const args = ['--port', '0', '--db', ':memory:', '--demo', options.demo ?? 'small', ...(options.adminToken ? ['--test-hooks'] : []), '--threads', '2', '--origin', origin];
   const server: ChildProcess = spawn(devserverBin, args, {
     stdio: ['ignore', 'pipe', 'ignore'],
-    env: { ...process.env, VORLANE_DEV_TOKEN: options.adminToken ?? randomBytes(24).toString('hex'), VORLANE_DEV_DEMO_PASSWORD: options.password },
+    env: { ...process.env, VORLANE_DEV_TOKEN: options.adminToken ?? randomBytes(24).toString('hex'), VORLANE_DEV_DEMO_PASSWORD: options.password ?? randomBytes(12).toString('hex') },
   });
   const port = await new Promise<string>((resolve, reject) => {
     server.once('exit', (code) => reject(new Error(`devserver exited with ${code}`)));
