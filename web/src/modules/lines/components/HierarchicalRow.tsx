@@ -3,19 +3,11 @@
 import { memo } from 'react';
 import { GenericTableRow, sameRowProps } from '../../tables/components/GenericTableRow';
 import type { GenericTableRowProps } from '../../tables/components/GenericTableRow';
-import type { SiblingPosition } from '../utils/buildLineHierarchy';
-import { HierarchyCell } from './HierarchyCell';
+import { HierarchyCell, type HierarchyCellProps } from './HierarchyCell';
 import type { HierarchyContextValue } from './HierarchyContext';
 
-export interface HierarchicalRowProps extends GenericTableRowProps {
-  level: number;
-  isExpanded: boolean;
-  hasChildren: boolean;
-  siblingPosition: SiblingPosition;
-  isDraggable: boolean;
-  dragDisabled: boolean;
-  context: HierarchyContextValue;
-}
+/** The generic row's props and what the hierarchy cell draws (its line is the row's record). */
+export interface HierarchicalRowProps extends GenericTableRowProps, Omit<HierarchyCellProps, 'line'> {}
 
 // The context object changes with the expansion and the maps; a row compares only what it reads.
 function sameContext(a: HierarchyContextValue, b: HierarchyContextValue): boolean {
