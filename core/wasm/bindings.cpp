@@ -46,6 +46,30 @@ std::string call(const std::string& op, const std::string& argsJson) {
   return answerText(vorlane::api::callOp(session(), op, args));
 }
 
+// `call` for an operation whose last argument is a server answer ({status}), with the answer's
+// body handed over as the bytes that came over the wire: the page neither parses nor writes
+// it again (a page of records is hundreds of kilobytes). A body that is not JSON is left out,
+// as the page leaves out a body it cannot read.
+std::string callWithAnswerBody(const std::string& op, const std::string& argsJson, const emscripten::val& bodyBytes) {
+  using vorlane::api::Json;
+  Json args = Json::parse(argsJson, nullptr, /*allow_exceptions=*/false);
+  if (args.is_discarded() || !args.is_array() || args.empty() || !args.back().is_object()) {
+    Json answer = Json::object();
+    answer["ok"] = false;
+    answer["error"] = {{"code", "INVALID_ARGUMENT"}, {"message", "args are not JSON ending with an answer"}};
+    return answer.dump();
+  }
+  const auto size = bodyBytes["length"].as<std::size_t>();
+  if (size > 0) {
+    std::unique_ptr<char[]> copy(new char[size]);
+    emscripten::val(emscripten::typed_memory_view(size, reinterpret_cast<unsigned char*>(copy.get())))
+        .call<void>("set", bodyBytes);
+    Json body = Json::parse(copy.get(), copy.get() + size, nullptr, /*allow_exceptions=*/false);
+    if (!body.is_discarded()) args.back()["body"] = std::move(body);
+  }
+  return answerText(vorlane::api::callOp(session(), op, args));
+}
+
 // The window snapshot as a Uint8Array: the page hands it to a starting detached window as it
 // is, and that window's core reads it in one call (answered as `call` answers).
 emscripten::val buildWindowSnapshotBytes() {
@@ -88,6 +112,7 @@ void resetSession() { session() = vorlane::api::Session{}; }
 
 EMSCRIPTEN_BINDINGS(vorlane_core) {
   emscripten::function("call", &call);
+  emscripten::function("callWithAnswerBody", &callWithAnswerBody);
   emscripten::function("corectlLine", &corectlLine);
   emscripten::function("resetSession", &resetSession);
   emscripten::function("takeChanges", &takeChanges);

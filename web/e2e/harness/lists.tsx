@@ -5,7 +5,7 @@
 import i18next from 'i18next';
 import { createRoot } from 'react-dom/client';
 import '../../src/index.css';
-import { callCore } from '../../src/core/callCore';
+import { callCore, callCoreWithAnswer } from '../../src/core/callCore';
 import type { QueryStart } from '../../src/core/coreTypes';
 import { loadCore } from '../../src/core/loadCore';
 import { applyCoreChanges } from '../../src/data/stores/applyCoreChanges';
@@ -101,7 +101,7 @@ const listsHarness = {
     applyCoreChanges();
     const answer = await performRequest(start.request!, `GET ${endpoint}`);
     const received = performance.now();
-    callCore('finishGetAll', endpoint, start.ticket, answer);
+    callCoreWithAnswer('finishGetAll', [endpoint, start.ticket], answer);
     const finished = performance.now();
     applyCoreChanges();
     const copied = performance.now();

@@ -1,6 +1,8 @@
 // The single place that calls the core's operations and reads their answers.
 import { CoreError, type CoreErrorCode } from './CoreError';
 import type { CoreModule } from './coreModule';
+import type { ReceivedAnswer } from './coreTypes';
+import { parseReceivedAnswer } from './parseReceivedAnswer';
 
 type Answer<T> = { ok: true; value: T } | { ok: false; error: { code: CoreErrorCode; message: string } };
 
@@ -20,6 +22,19 @@ export function callCore<T>(op: string, ...args: unknown[]): T {
   const answer = JSON.parse(current.call(op, JSON.stringify(args))) as Answer<T>;
   if (!answer.ok) throw new CoreError(answer.error.code, answer.error.message);
   return answer.value;
+}
+
+/**
+ * Calls an operation whose last argument is a server's answer. A page of records is hundreds
+ * of kilobytes: its body goes to the core as the bytes received, never parsed and written
+ * again here (a core without that entry point gets the parsed answer).
+ */
+export function callCoreWithAnswer<T>(op: string, args: unknown[], answer: ReceivedAnswer): T {
+  if (current === undefined) throw new CoreError('FAILED_PRECONDITION', `core not loaded (calling ${op})`);
+  if ('error' in answer || current.callWithAnswerBody === undefined) return callCore<T>(op, ...args, parseReceivedAnswer(answer));
+  const result = JSON.parse(current.callWithAnswerBody(op, JSON.stringify([...args, { status: answer.status }]), answer.bytes)) as Answer<T>;
+  if (!result.ok) throw new CoreError(result.error.code, result.error.message);
+  return result.value;
 }
 
 /** The stores' changes since the last call, as the binding writes them (JSON text). */

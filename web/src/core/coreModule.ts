@@ -3,6 +3,11 @@
 export interface CoreModule {
   /** Answers {"ok":true,"value":...} or {"ok":false,"error":{"code","message"}}. */
   call(op: string, argsJson: string): string;
+  /**
+   * `call` for an operation whose last argument is a server answer ({status}), the answer's
+   * body given as the bytes received: the core parses them itself (left out when not JSON).
+   */
+  callWithAnswerBody?(op: string, argsJson: string, body: Uint8Array): string;
   /** corectl's line protocol, used by the golden scripts. */
   corectlLine(line: string): string;
   resetSession(): void;

@@ -27,6 +27,9 @@ export interface RequestDescriptor {
 /** What the page hands back to the core for a request. */
 export type HttpAnswer = { status: number; body?: unknown } | { error: string | null };
 
+/** A server's answer as it came: the body's bytes unread, for the core to read itself. */
+export type ReceivedAnswer = { status: number; bytes: Uint8Array } | { error: string | null };
+
 export interface PageAnswer {
   itemIds: string[];
   currentPage: number;

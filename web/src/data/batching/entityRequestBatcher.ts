@@ -2,7 +2,7 @@
 // cuts them into queries; the page runs the flush timer, sends the queries and hands their
 // answers back. Each query's own answer decides which ids failed, never the store's shared
 // error, which a concurrent query may have set.
-import { callCore } from '../../core/callCore';
+import { callCore, callCoreWithAnswer } from '../../core/callCore';
 import type { RequestDescriptor } from '../../core/coreTypes';
 import { applyCoreChanges } from '../stores/applyCoreChanges';
 import { performRequest } from '../transport/performRequest';
@@ -36,7 +36,7 @@ async function flush(): Promise<void> {
   await Promise.all(
     started.chunks.map(async (chunk) => {
       const answer = await performRequest(chunk.request, `GET ${chunk.store}`);
-      const end = callCore<{ batchDone: boolean; startTimer?: number }>('finishEntityRequest', chunk.ticket, answer);
+      const end = callCoreWithAnswer<{ batchDone: boolean; startTimer?: number }>('finishEntityRequest', [chunk.ticket], answer);
       applyCoreChanges();
       arm(end.startTimer);
       if (end.batchDone) batchDone();

@@ -2,7 +2,7 @@
 // descriptors under tickets, the page sends them and hands each answer back, which may hand
 // out further requests, until the plan is done with its outcome. Requests handed out
 // together are sent together; the stores are brought up to date after every step.
-import { callCore } from '../../core/callCore';
+import { callCore, callCoreWithAnswer } from '../../core/callCore';
 import type { RequestDescriptor } from '../../core/coreTypes';
 import { applyCoreChanges } from '../stores/applyCoreChanges';
 import { performRequest } from '../transport/performRequest';
@@ -38,7 +38,7 @@ export async function drivePlan(op: string, ...args: unknown[]): Promise<unknown
     const run = performRequest(request, label).then((answer) => {
       let next: PlanStep;
       try {
-        next = callCore<PlanStep>('answerPlan', plan, request.ticket, answer);
+        next = callCoreWithAnswer<PlanStep>('answerPlan', [plan, request.ticket], answer);
       } finally {
         applyCoreChanges();
       }

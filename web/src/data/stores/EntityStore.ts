@@ -2,7 +2,7 @@
 // (StoreMirror) without crossing the binding; edits call the core, which runs the business
 // rules and validation, and then bring every changed store up to date. Queries are begun by
 // the core, performed here, and finished by the core with the answer.
-import { callCore } from '../../core/callCore';
+import { callCore, callCoreWithAnswer } from '../../core/callCore';
 import type {
   EntityRecord,
   FieldValidation,
@@ -11,6 +11,7 @@ import type {
   PageAnswer,
   QueryEnd,
   QueryStart,
+  ReceivedAnswer,
   SendOutcome,
   RequestDescriptor,
 } from '../../core/coreTypes';
@@ -289,7 +290,7 @@ export class EntityStore {
     if (sessionLink.accessToken() === null) throw missingTokenError();
     const request = this.run<RequestDescriptor>('fetchRaw', query);
     const answer = await performRequest(request, `FETCH_RAW ${this.endpoint}`);
-    const outcome = callCore<SendOutcome>('readFetchRaw', answer);
+    const outcome = callCoreWithAnswer<SendOutcome>('readFetchRaw', [], answer);
     if (outcome.ok) return outcome.value as { data: EntityRecord[]; totalItems: number };
     if (outcome.exceptionType) throw new ServerError(outcome.message, outcome.exceptionType);
     throw new Error(outcome.message);
@@ -383,7 +384,7 @@ export class EntityStore {
         if (q.toast) toastSink.show(q.toast);
         if (q.request === undefined || q.ticket === undefined) return;
         const answer = await performRequest(q.request, `GET ${q.store}`);
-        const end = callCore<QueryEnd>('finishGetAll', q.store, q.ticket, answer);
+        const end = callCoreWithAnswer<QueryEnd>('finishGetAll', [q.store, q.ticket], answer);
         applyCoreChanges();
         if (end.toast) toastSink.show(end.toast);
       }),
@@ -407,6 +408,16 @@ export class EntityStore {
     }
   }
 
+  /** `run` for an operation whose last argument is a server's answer. */
+  private runWithAnswer<T>(op: string, args: unknown[], answer: ReceivedAnswer): T {
+    syncCoreClock();
+    try {
+      return callCoreWithAnswer<T>(op, [this.endpoint, ...args], answer);
+    } finally {
+      applyCoreChanges();
+    }
+  }
+
   /**
    * `getAll` with the query's own outcome: `error` is set when this query failed (the toast
    * has been shown). Concurrent queries share the store's `error`, so callers that must know
@@ -423,7 +434,7 @@ export class EntityStore {
       if (start.answer) return { answer: start.answer, error: start.toast?.message };
       if (start.request === undefined || start.ticket === undefined) return { answer: { ...EMPTY_PAGE, itemIds: [] } };
       const answer = await performRequest(start.request, `GET ${this.endpoint}`);
-      const end = this.run<QueryEnd>('finishGetAll', start.ticket, answer);
+      const end = this.runWithAnswer<QueryEnd>('finishGetAll', [start.ticket], answer);
       if (end.toast) toastSink.show(end.toast);
       return { answer: end.answer, error: end.toast?.message };
     } catch (error) {

@@ -1,8 +1,9 @@
 // A request on one entity resource of the business server, set up by its builder operations
 // and sent once. The core builds the request and reads its answer; this class holds the
 // settings and performs the request.
-import { callCore } from '../../core/callCore';
-import type { FilterGroup, HttpAnswer, RequestDescriptor, SendOutcome } from '../../core/coreTypes';
+import { callCore, callCoreWithAnswer } from '../../core/callCore';
+import { parseReceivedAnswer } from '../../core/parseReceivedAnswer';
+import type { FilterGroup, ReceivedAnswer, RequestDescriptor, SendOutcome } from '../../core/coreTypes';
 import { performRequest } from './performRequest';
 import { ServerError } from './ServerError';
 
@@ -26,7 +27,8 @@ function without(list: string[], value: string): string[] {
   return list.filter((v) => v !== value);
 }
 
-function readJson(answer: HttpAnswer): unknown {
+function readJson(received: ReceivedAnswer): unknown {
+  const answer = parseReceivedAnswer(received);
   if ('error' in answer) throw new Error(answer.error ?? 'An error occurred');
   return answer.body ?? null;
 }
@@ -148,8 +150,8 @@ export class EntityRestClient {
     }
     const label = `${this.method} ${this.entity ?? this.store}`;
     if (this.method !== 'GET') console.log(`[API] ${label}`);
-    const answer: HttpAnswer = await performRequest(request, label);
-    const outcome = callCore<SendOutcome>('readAnswer', this.method, answer);
+    const answer = await performRequest(request, label);
+    const outcome = callCoreWithAnswer<SendOutcome>('readAnswer', [this.method], answer);
     if (outcome.ok) return outcome.value;
     if (outcome.exceptionType) throw new ServerError(outcome.message, outcome.exceptionType);
     throw new Error(outcome.message);

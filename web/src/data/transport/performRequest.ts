@@ -1,12 +1,38 @@
 // Sends a request the core described and hands back what came of it, in the form the core
-// reads ({status, body} or {error}). The bearer token and the live-data hub's connection id
+// reads ({status, the body's bytes} or {error}). The bearer token and the live-data hub's connection id
 // are added here, at send time, from the session; without a token nothing is sent.
 import { BUSINESS_API_URL } from '../../config/serviceRoots';
-import type { HttpAnswer, RequestDescriptor } from '../../core/coreTypes';
+import type { ReceivedAnswer, RequestDescriptor } from '../../core/coreTypes';
 import { MISSING_TOKEN_MESSAGE } from './missingTokenError';
 import { sessionLink } from './sessionLink';
 
 const CONNECTION_HEADER = 'X-SignalR-ConnectionId';
+
+/**
+ * The body's bytes. Read from the stream: Chromium hands a body of a few hundred kilobytes to
+ * the page several milliseconds sooner this way than through `arrayBuffer()` or `text()`.
+ */
+async function readBody(response: Response): Promise<Uint8Array> {
+  const reader = response.body?.getReader();
+  if (reader === undefined) return new Uint8Array(await response.arrayBuffer());
+  const chunks: Uint8Array[] = [];
+  let size = 0;
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) break;
+    chunks.push(value);
+    size += value.length;
+  }
+  const [first] = chunks;
+  if (chunks.length === 1 && first !== undefined) return first;
+  const bytes = new Uint8Array(size);
+  let at = 0;
+  for (const chunk of chunks) {
+    bytes.set(chunk, at);
+    at += chunk.length;
+  }
+  return bytes;
+}
 
 function elapsed(since: number): string {
   return `${(performance.now() - since).toFixed(2)}ms`;
@@ -16,7 +42,7 @@ function elapsed(since: number): string {
  * Performs the request. `label` names it in the "[API PERF]" console line
  * ("GET client", "PATCH quotation", "FETCH_RAW article").
  */
-export async function performRequest(request: RequestDescriptor, label: string): Promise<HttpAnswer> {
+export async function performRequest(request: RequestDescriptor, label: string): Promise<ReceivedAnswer> {
   const token = sessionLink.accessToken();
   if (token === null) return { error: MISSING_TOKEN_MESSAGE };
   const headers: Record<string, string> = { ...request.headers, Authorization: `Bearer ${token}` };
@@ -31,14 +57,7 @@ export async function performRequest(request: RequestDescriptor, label: string):
       headers,
       body: request.body === undefined ? undefined : JSON.stringify(request.body),
     });
-    const text = await response.text();
-    let body: unknown;
-    try {
-      body = text === '' ? undefined : JSON.parse(text);
-    } catch {
-      body = undefined;
-    }
-    return body === undefined ? { status: response.status } : { status: response.status, body };
+    return { status: response.status, bytes: await readBody(response) };
   } catch (error) {
     return { error: error instanceof Error ? error.message : null };
   } finally {
