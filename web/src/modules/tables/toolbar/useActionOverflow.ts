@@ -7,8 +7,7 @@ const sameList = (a: readonly string[], b: readonly string[]) => a.length === b.
 
 /**
  * The ids of the actions folded into the overflow menu. Each action's width is measured the
- * first time it is rendered and kept, so folding needs no second layout pass; the fold is
- * recomputed after every layout and whenever the strip's parent is resized.
+ * first time it is rendered and kept, so folding needs no second layout pass.
  */
 export function useActionOverflow(stripRef: RefObject<HTMLElement | null>, actions: readonly (FoldableAction & { group: string })[]): string[] {
   const widths = useRef(new Map<string, number>());
@@ -39,13 +38,26 @@ export function useActionOverflow(stripRef: RefObject<HTMLElement | null>, actio
     const next = computeHiddenActions(all, (id) => widths.current.get(id), stripAvailableWidth(strip) - dividers, overflowCost);
     setHidden((current) => (sameList(current, next) ? current : next));
   };
-  useLayoutEffect(() => recompute.current());
+  // Measured before the first paint and whenever the set of actions changes. Not after every
+  // render: measuring forces a layout of the whole page, and a list's first rows land in the
+  // same task as the toolbar's render.
+  const shape = actions.map((a) => a.id).join('\n');
+  useLayoutEffect(() => recompute.current(), [shape]);
+  // Everything else that changes the room (the banner's size, its other children, an action
+  // drawn wider) is read when the frame's layout is done, where measuring costs nothing.
+  const observer = useRef<ResizeObserver | null>(null);
+  useLayoutEffect(() => {
+    if (typeof ResizeObserver === 'undefined') return undefined;
+    observer.current = new ResizeObserver(() => recompute.current());
+    return () => observer.current?.disconnect();
+  }, []);
   useLayoutEffect(() => {
     const parent = stripRef.current?.parentElement;
-    if (!parent || typeof ResizeObserver === 'undefined') return undefined;
-    const observer = new ResizeObserver(() => recompute.current());
-    observer.observe(parent);
-    return () => observer.disconnect();
-  }, [stripRef]);
+    const watch = observer.current;
+    if (!parent || !watch) return;
+    watch.observe(parent);
+    for (const child of Array.from(parent.children)) if (child !== stripRef.current) watch.observe(child);
+    for (const wrapper of Array.from(stripRef.current!.querySelectorAll('[data-action-id]'))) watch.observe(wrapper);
+  });
   return hidden;
 }
