@@ -573,7 +573,7 @@ HttpResponse App::entityRoute(const HttpRequest& request, const Principal& who, 
     if (!b) return errorResponse(400, b.error().message, "JsonException");
     auto answer = store_->fetch(*e, *b, who);
     if (!answer) return errorResponse(400, answer.error().message, "BadRequestException");
-    return json(200, *answer);
+    return jsonResponse(200, std::move(answer).value());
   }
   if (segs.size() == 2 && iequals(segs[1], "props") && m == "GET") return json(200, store_->props(*e));
   if (segs.size() == 3 && iequals(segs[1], "countfield") && m == "GET") {

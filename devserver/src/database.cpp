@@ -34,6 +34,13 @@ Statement& Statement::bindAll(const std::vector<DbValue>& values) {
   return *this;
 }
 
+Statement& Statement::bindText(int index, std::string_view text) {
+  if (sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) != SQLITE_OK) {
+    throw DbError(std::string("bind failed: ") + sqlite3_errmsg(db_));
+  }
+  return *this;
+}
+
 Statement& Statement::bindBlob(int index, const std::string& bytes) {
   if (sqlite3_bind_blob64(stmt_, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT) != SQLITE_OK) {
     throw DbError(std::string("bind failed: ") + sqlite3_errmsg(db_));
@@ -61,6 +68,13 @@ void Statement::reset() {
 
 int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
 bool Statement::isNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
+int Statement::type(int col) const { return sqlite3_column_type(stmt_, col); }
+
+std::string_view Statement::textView(int col) const {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
+  if (!p) return {};
+  return std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(stmt_, col)));
+}
 int64_t Statement::getInt(int col) const { return sqlite3_column_int64(stmt_, col); }
 double Statement::getDouble(int col) const { return sqlite3_column_double(stmt_, col); }
 
@@ -80,7 +94,8 @@ DbValue Statement::get(int col) const {
 }
 
 Database::Database(const std::string& path) {
-  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+  // No lock of SQLite's own around every call: one thread at a time uses a connection.
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
     std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
     sqlite3_close(db_);
@@ -93,7 +108,10 @@ Database::Database(const std::string& path) {
   exec("PRAGMA synchronous = NORMAL");
 }
 
-Database::~Database() { sqlite3_close(db_); }
+Database::~Database() {
+  cache_.clear();  // statements are finalized before their connection closes
+  sqlite3_close(db_);
+}
 
 void Database::exec(const std::string& sql) {
   char* err = nullptr;
@@ -104,7 +122,48 @@ void Database::exec(const std::string& sql) {
   }
 }
 
-std::unique_ptr<Statement> Database::prepare(const std::string& sql) { return std::make_unique<Statement>(db_, sql); }
+namespace {
+constexpr size_t kCachedStatements = 512;
+}
+
+PreparedStatement Database::prepare(const std::string& sql) {
+  if (lent_ == 0 && cache_.size() >= kCachedStatements && cache_.find(sql) == cache_.end()) cache_.clear();
+  auto it = cache_.try_emplace(sql).first;
+  std::unique_ptr<Statement> statement = std::move(it->second);
+  if (!statement) statement = std::make_unique<Statement>(db_, sql);
+  ++lent_;
+  // Element addresses of an unordered_map survive rehashing: the slot stays valid.
+  return PreparedStatement(this, &it->second, std::move(statement));
+}
+
+void Database::giveBack(std::unique_ptr<Statement>* slot, std::unique_ptr<Statement> statement) {
+  --lent_;
+  statement->reset();
+  if (!*slot) *slot = std::move(statement);
+}
+
+PreparedStatement::~PreparedStatement() { release(); }
+
+PreparedStatement::PreparedStatement(PreparedStatement&& other) noexcept
+    : db_(other.db_), slot_(other.slot_), statement_(std::move(other.statement_)) {
+  other.db_ = nullptr;
+}
+
+PreparedStatement& PreparedStatement::operator=(PreparedStatement&& other) noexcept {
+  if (this != &other) {
+    release();
+    db_ = other.db_;
+    slot_ = other.slot_;
+    statement_ = std::move(other.statement_);
+    other.db_ = nullptr;
+  }
+  return *this;
+}
+
+void PreparedStatement::release() {
+  if (db_ && statement_) db_->giveBack(slot_, std::move(statement_));
+  db_ = nullptr;
+}
 
 int64_t Database::changes() const { return sqlite3_changes64(db_); }
 

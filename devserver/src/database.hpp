@@ -1,5 +1,6 @@
 // A thin SQLite layer: one connection, prepared statements with bound parameters only.
 // SQL text is always written by the devserver itself; values from outside are bound.
+// A connection is used by one thread at a time (the application serializes its requests).
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -31,6 +34,7 @@ class Statement {
 
   Statement& bind(int index, const DbValue& value);  // 1-based
   Statement& bindAll(const std::vector<DbValue>& values);
+  Statement& bindText(int index, std::string_view text);
   Statement& bindBlob(int index, const std::string& bytes);
   std::string getBlob(int col) const;
   bool step();  // true while a row is available
@@ -38,6 +42,9 @@ class Statement {
 
   int columnCount() const;
   bool isNull(int col) const;
+  int type(int col) const;  // SQLITE_NULL, SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT or SQLITE_BLOB
+  // The column's text in place, valid until the next step, reset or read of the column.
+  std::string_view textView(int col) const;
   int64_t getInt(int col) const;
   double getDouble(int col) const;
   std::string getText(int col) const;
@@ -46,6 +53,28 @@ class Statement {
  private:
   sqlite3* db_;
   sqlite3_stmt* stmt_ = nullptr;
+};
+
+class Database;
+
+// A statement taken from the connection's cache for one use: reset, its bindings cleared and
+// handed back when the handle ends, so that the same SQL text is compiled once.
+class PreparedStatement {
+ public:
+  PreparedStatement() = default;
+  PreparedStatement(Database* db, std::unique_ptr<Statement>* slot, std::unique_ptr<Statement> statement)
+      : db_(db), slot_(slot), statement_(std::move(statement)) {}
+  ~PreparedStatement();
+  PreparedStatement(PreparedStatement&& other) noexcept;
+  PreparedStatement& operator=(PreparedStatement&& other) noexcept;
+  Statement* operator->() const { return statement_.get(); }
+  Statement& operator*() const { return *statement_; }
+
+ private:
+  void release();
+  Database* db_ = nullptr;
+  std::unique_ptr<Statement>* slot_ = nullptr;
+  std::unique_ptr<Statement> statement_;
 };
 
 class Database {
@@ -57,12 +86,21 @@ class Database {
   Database& operator=(const Database&) = delete;
 
   void exec(const std::string& sql);  // trusted, parameterless SQL (schema, pragmas)
-  std::unique_ptr<Statement> prepare(const std::string& sql);
+  // The statement of `sql`, compiled on its first use and kept for the next ones; a statement
+  // still in use when the same text is asked again is joined by a fresh one for the while.
+  PreparedStatement prepare(const std::string& sql);
   int64_t changes() const;
   sqlite3* handle() { return db_; }
 
  private:
+  friend class PreparedStatement;
+  void giveBack(std::unique_ptr<Statement>* slot, std::unique_ptr<Statement> statement);
+
   sqlite3* db_ = nullptr;
+  // Idle statements by SQL text; a slot is empty while its statement is lent out. Cleared
+  // whole when it grows past its bound and nothing is lent (texts vary with IN lists).
+  std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
+  size_t lent_ = 0;
 };
 
 // Begins on construction; rolls back on destruction unless commit() was called.

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "http.hpp"
+#include "page_writer.hpp"
 #include "vorlane/entities/id.hpp"
 #include "vorlane/filters/filter.hpp"
 #include "vorlane/params/catalogue.hpp"
@@ -338,83 +339,6 @@ int64_t optInt(const Value& body, const char* key, int64_t dflt) {
   return static_cast<int64_t>(d);
 }
 
-std::vector<Value> selectByKey(Database& db, const EntityInfo& e, const std::string& key,
-                               const std::vector<std::string>& values, const Principal& who) {
-  std::vector<Value> out;
-  const size_t chunk = 500;
-  std::string order = e.column("Position") ? " ORDER BY t.\"Position\", t.rowid" : " ORDER BY t.rowid";
-  for (size_t start = 0; start < values.size(); start += chunk) {
-    size_t n = std::min(chunk, values.size() - start);
-    std::string sql = "SELECT " + columnList(e, "t") + " FROM " + quoteIdent(e.table) + " t WHERE t." + quoteIdent(key) + " IN (";
-    for (size_t i = 0; i < n; ++i) sql += i ? ",?" : "?";
-    sql += ")" + order;
-    auto st = db.prepare(sql);
-    for (size_t i = 0; i < n; ++i) st->bind(static_cast<int>(i + 1), values[start + i]);
-    while (st->step()) {
-      Value r = readRecord(e, *st);
-      if (!who.admin) maskSecrets(e, r);
-      out.push_back(std::move(r));
-    }
-  }
-  return out;
-}
-
-// Embeds one relation path ("siteClient.site.address") into the records.
-void embed(Database& db, const Catalog& cat, const EntityInfo& e, const std::vector<Value*>& records,
-           const std::vector<std::string>& segments, size_t index, const Principal& who) {
-  if (index >= segments.size() || records.empty()) return;
-  const std::string& name = segments[index];
-  auto rel = cat.relation(e, name);
-  if (!rel) throw Error(bad("Relation inconnue : " + name));
-  std::vector<Value*> next;
-  // Records already holding this relation (from an earlier path sharing the prefix) keep it.
-  std::vector<Value*> todo;
-  for (Value* r : records) {
-    if (r->contains(name)) {
-      Value& existing = (*r)[name];
-      if (existing.is_object()) next.push_back(&existing);
-      else if (existing.is_array()) for (auto& x : existing) next.push_back(&x);
-    } else {
-      todo.push_back(r);
-    }
-  }
-  if (!todo.empty()) {
-    std::vector<std::string> keys;
-    std::set<std::string> seen;
-    for (Value* r : todo) {
-      auto it = r->find(rel->localKey);
-      if (it != r->end() && it->is_string() && seen.insert(it->get<std::string>()).second) keys.push_back(it->get<std::string>());
-    }
-    std::vector<Value> found = selectByKey(db, *rel->target, rel->remoteKey, keys, who);
-    std::map<std::string, std::vector<size_t>> byKey;
-    for (size_t i = 0; i < found.size(); ++i) {
-      const Value& k = found[i][rel->remoteKey];
-      if (k.is_string()) byKey[k.get<std::string>()].push_back(i);
-    }
-    for (Value* r : todo) {
-      auto it = r->find(rel->localKey);
-      const std::vector<size_t>* hits = nullptr;
-      if (it != r->end() && it->is_string()) {
-        auto h = byKey.find(it->get<std::string>());
-        if (h != byKey.end()) hits = &h->second;
-      }
-      if (rel->collection) {
-        Value list = Value::array();
-        if (hits) for (size_t i : *hits) list.push_back(found[i]);
-        (*r)[name] = std::move(list);
-      } else {
-        (*r)[name] = hits ? found[hits->front()] : Value(nullptr);
-      }
-    }
-    for (Value* r : todo) {
-      Value& v = (*r)[name];
-      if (v.is_object()) next.push_back(&v);
-      else if (v.is_array()) for (auto& x : v) next.push_back(&x);
-    }
-  }
-  embed(db, cat, *rel->target, next, segments, index + 1, who);
-}
-
 std::vector<std::string> splitPath(const std::string& path) {
   std::vector<std::string> out;
   size_t start = 0;
@@ -734,7 +658,8 @@ Value batch(Database& db, const Catalog& cat, const EntityInfo& e, const Value& 
 
 // ---------------------------------------------------------------- store
 
-EntityStore::EntityStore(Database& db) : db_(db) {}
+EntityStore::EntityStore(Database& db) : db_(db), shapes_(std::make_unique<PageShapes>()) {}
+EntityStore::~EntityStore() = default;
 
 void EntityStore::createTables() {
   Transaction tx(db_);
@@ -756,7 +681,7 @@ void EntityStore::createTables() {
   tx.commit();
 }
 
-Result<Value> EntityStore::fetch(const EntityInfo& e, const Value& body, const Principal& who) {
+Result<std::string> EntityStore::fetch(const EntityInfo& e, const Value& body, const Principal& who) {
   if (!body.is_object()) return bad("Le corps de la requête doit être un objet");
   try {
     QueryBuilder qb(catalog(), who);
@@ -842,44 +767,48 @@ Result<Value> EntityStore::fetch(const EntityInfo& e, const Value& body, const P
       }
     } else {
       {
-        auto st = db_.prepare("SELECT COUNT(*) FROM " + quoteIdent(e.table) + " t0 WHERE " + where);
+        // Without a filter SQLite counts the pages of the smallest index instead of stepping rows.
+        std::string filter = where == "1" ? std::string() : " WHERE " + where;
+        auto st = db_.prepare("SELECT COUNT(*) FROM " + quoteIdent(e.table) + " t0" + filter);
         st->bindAll(params);
         st->step();
         total = st->getInt(0);
       }
-      auto st = db_.prepare("SELECT " + columnList(e, "t0") + " FROM " + quoteIdent(e.table) + " t0 WHERE " + where +
+      auto st = db_.prepare("SELECT " + shapes_->of(e).columnsOfT0 + " FROM " + quoteIdent(e.table) + " t0 WHERE " + where +
                             " ORDER BY " + order + "t0.rowid LIMIT ? OFFSET ?");
       std::vector<DbValue> p = params;
       p.emplace_back(pageSize);
       p.emplace_back((page - 1) * pageSize);
       st->bindAll(p);
-      while (st->step()) {
-        Value r = readRecord(e, *st);
-        if (!who.admin) maskSecrets(e, r);
-        data.push_back(std::move(r));
+      PageWriter pages(db_, *shapes_, who);
+      std::vector<uint32_t> rows = pages.readRows(e, *st);
+      for (const auto& r : relations) pages.embed(e, rows, splitPath(r));
+      // Projection after embedding: the keys that relations need are read first.
+      std::vector<std::string> heads;
+      for (const auto& r : relations) heads.push_back(splitPath(r)[0]);
+      std::string text = "{\"Page\":";
+      appendJsonText(text, Value(page));
+      text += ",\"PageSize\":";
+      appendJsonText(text, Value(pageSize));
+      text += ",\"TotalItems\":";
+      appendJsonText(text, Value(total));
+      text += ",\"TotalPages\":";
+      appendJsonText(text, Value((total + pageSize - 1) / pageSize));
+      text += ",\"Data\":[";
+      for (size_t i = 0; i < rows.size(); ++i) {
+        if (i) text += ',';
+        if (only.empty()) pages.write(text, rows[i]);
+        else pages.writeProjected(text, rows[i], only, heads);
       }
-      std::vector<Value*> ptrs;
-      for (auto& r : data) ptrs.push_back(&r);
-      for (const auto& r : relations) embed(db_, catalog(), e, ptrs, splitPath(r), 0, who);
-      if (!only.empty()) {
-        // Projection after embedding: the keys that relations need are read first.
-        for (auto& r : data) {
-          Value p2 = Value::object();
-          for (const Column* c : only) p2[c->name] = r[c->name];
-          for (const auto& rel : relations) {
-            std::string head = splitPath(rel)[0];
-            if (r.contains(head)) p2[head] = r[head];
-          }
-          r = std::move(p2);
-        }
-      }
+      text += "]}";
+      return text;
     }
     out["Page"] = page;
     out["PageSize"] = pageSize;
     out["TotalItems"] = total;
     out["TotalPages"] = (total + pageSize - 1) / pageSize;
     out["Data"] = std::move(data);
-    return out;
+    return toJsonText(out);
   } catch (const Error& e2) {
     return e2;
   }

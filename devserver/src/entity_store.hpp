@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,13 +49,17 @@ class ChangeLog {
   std::map<std::string, Lists> byType_;
 };
 
+class PageShapes;
+
 class EntityStore {
  public:
   explicit EntityStore(Database& db);
+  ~EntityStore();
   void createTables();
 
-  // POST <entity>/fetch. InvalidArgument for a body that names what the schema lacks.
-  Result<Value> fetch(const EntityInfo& entity, const Value& body, const Principal& who);
+  // POST <entity>/fetch: the answer's JSON text. InvalidArgument for a body that names what
+  // the schema lacks.
+  Result<std::string> fetch(const EntityInfo& entity, const Value& body, const Principal& who);
   // POST, PATCH and DELETE batches; the body must be an array (checked by the caller).
   Value create(const EntityInfo& entity, const Value& body, const Principal& who, ChangeLog& changes);
   Value change(const EntityInfo& entity, const Value& body, const Principal& who, ChangeLog& changes);
@@ -70,6 +75,7 @@ class EntityStore {
 
  private:
   Database& db_;
+  std::unique_ptr<PageShapes> shapes_;  // what fetch answers need of each entity, made once
 };
 
 // The secret fields of a record, as this server keeps them from non-administrators.

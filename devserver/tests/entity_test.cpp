@@ -153,6 +153,51 @@ TEST_F(EntityApi, RelationsAreEmbeddedByNameThroughKeysRolesAndCollections) {
   }
 }
 
+TEST_F(EntityApi, AnswersAreTheTextTheirRecordsPrintAs) {
+  seed();
+  // Values whose text is easy to get wrong: escapes, non-ASCII, decimals, integral reals,
+  // large and tiny numbers, booleans and nulls.
+  create("client", parse(R"([{"Id":"c7","Reference":"Q\"uote\\ \n\t\u0001 é 😀","PaymentDay":2.5,"PieceDiscount":3,
+      "LabourDiscount":1e21,"TravelDiscount":-0.000001,"UnderContract":true,"ClientTypeId":"ct-a"}])"));
+  const char* bodies[] = {
+      R"({"Relations":["clientType","SiteClients","SiteClients.site.address"],"PageSize":50})",
+      R"({"Fields":["Reference","PaymentDay","reference"],"Relations":["clientType","clientType","SiteClients"],"OrderBy":"Reference-DESC"})",
+      R"({"Filters":{"Operator":"OR","Conditions":[{"Rule":{"Reference":"%Q"}},{"Rule":{"PaymentDay":">9"}}]},"Page":2,"PageSize":1})",
+      R"({"GroupBy":"ClientTypeId","PageSize":10})",
+      R"({"Page":9,"PageSize":3,"Relations":["clientType"]})",
+  };
+  for (const char* body : bodies) {
+    HttpResponse r = call("POST", "/api/client/fetch", parse(body));
+    ASSERT_EQ(r.status, 200) << body << ": " << r.body;
+    EXPECT_EQ(r.body, toJsonText(parse(r.body))) << body;
+  }
+  Value c7 = fetch("client", Value{{"Filters", rule("Id", "c7")}, {"Relations", Value::array({"clientType"})}})["Data"][0];
+  EXPECT_EQ(c7["Reference"], "Q\"uote\\ \n\t\u0001 é 😀");
+  EXPECT_EQ(c7["PaymentDay"], 2.5);
+  EXPECT_EQ(c7["UnderContract"], true);
+  EXPECT_EQ(c7["clientType"]["Label"], "Entreprise");
+  HttpResponse raw = call("POST", "/api/client/fetch", Value{{"Filters", rule("Id", "c7")}});
+  EXPECT_NE(raw.body.find(R"("PieceDiscount":3,)"), std::string::npos) << raw.body;
+  EXPECT_NE(raw.body.find(R"("LabourDiscount":1e+21,)"), std::string::npos) << raw.body;
+}
+
+TEST_F(EntityApi, AnEmbeddedRecordSharedByRowsHoldsWhatItsOwnPathAsked) {
+  seed();
+  // q2 is paid by c3, which is also the client of its site (sc-2); both quotations' sites are si-1.
+  Value page = fetch("quotation", parse(R"({"OrderBy":"QuotationNumber-ASC","Relations":["payingClient",
+      "siteClient.client","siteClient.client.clientType","siteClient.site","siteClient.site.address"]})"));
+  ASSERT_EQ(page["Data"].size(), 2u);
+  const Value& q2 = page["Data"][1];
+  EXPECT_EQ(q2["payingClient"]["Id"], "c3");
+  EXPECT_EQ(q2["siteClient"]["client"]["Id"], "c3");
+  EXPECT_EQ(q2["siteClient"]["client"]["clientType"]["Label"], "Particulier");
+  EXPECT_FALSE(q2["payingClient"].contains("clientType")) << toJsonText(q2["payingClient"]);
+  for (const auto& q : page["Data"]) {
+    EXPECT_EQ(q["siteClient"]["site"]["address"]["City"], "Lyon") << toJsonText(q);
+    EXPECT_EQ(q.size(), page["Data"][0].size());
+  }
+}
+
 TEST_F(EntityApi, OrderGroupAndPaging) {
   seed();
   Value byType = fetch("client", parse(R"({"OrderBy":"ClientType.Label-ASC","Filters":{"Operator":"AND","Conditions":[{"Rule":{"ClientTypeId":"!null"}}]},"PageSize":10})"));
@@ -298,6 +343,12 @@ TEST_F(EntityApi, SecretsReachOnlyAdministratorsAndNeverTheLog) {
   EXPECT_TRUE(params["Data"][0]["Value"].is_null());
   EXPECT_EQ(params["Data"][1]["Value"], "X");
   EXPECT_EQ(asReader("agency", Value{{"Filters", rule("BatigestPassword", "%s")}}).status, 400);
+  // Embedded under another record, the secret is masked all the same.
+  create("client", parse(R"([{"Id":"c1","Reference":"DUP001","AgencyId":"ag1"}])"));
+  Value clients = parse(asReader("client", Value{{"Relations", Value::array({"Agency"})}}).body);
+  EXPECT_EQ(clients["Data"][0]["Agency"]["Name"], "Lyon");
+  EXPECT_TRUE(clients["Data"][0]["Agency"]["BatigestPassword"].is_null());
+  EXPECT_EQ(fetch("client", Value{{"Relations", Value::array({"Agency"})}})["Data"][0]["Agency"]["BatigestPassword"], "s3cret!");
   for (const auto& e : server_.app().requestLog()) {
     EXPECT_EQ(e.body.find("s3cret"), std::string::npos);
     EXPECT_EQ(e.body.find("mailpass"), std::string::npos);

@@ -1,0 +1,114 @@
+// The devserver's "/fetch" answer as a list page asks for it, timed from Node over a kept-alive
+// connection: a first page of 50 rows with the relations its columns show, on the "large"
+// demo data. Each query runs a few times to warm up, then BENCH_RUNS times; the median and
+// the best of the whole answer (headers and body read) are printed with the server's processor
+// time per request (steadier than the times on a busy machine) and the answer's size.
+// Run from the repository after building: `node bench/devserver_fetch_bench.mjs`
+// (VORLANE_DEVSERVER_BIN: another server binary; BENCH_RUNS: 200 by default;
+// BENCH_PERF=<file>: `perf record -g` the server while the timed requests run).
+import { spawn } from 'node:child_process';
+import { randomBytes } from 'node:crypto';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { createInterface } from 'node:readline';
+import { fileURLToPath } from 'node:url';
+
+const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+const RUNS = Number(process.env.BENCH_RUNS ?? 200);
+const token = randomBytes(20).toString('hex');
+
+const page = (relations) => ({
+  Filters: { Operator: 'AND', Conditions: [] },
+  Fields: [],
+  Virtuals: [],
+  OrderBy: null,
+  GroupBy: null,
+  PageSize: 50,
+  Page: 1,
+  Relations: relations,
+});
+
+const queries = [
+  {
+    name: 'appointments',
+    endpoint: 'appointment',
+    body: page([
+      'TimeSlot', 'SiteClient', 'SiteClient.Client', 'InterventionType', 'Technician', 'SiteClient.Client.PhysicalEntity',
+      'SiteClient.Client.LegalEntity', 'Analytic', 'PayingClient', 'Quotation', 'AppointmentState', 'WorkOrderInvoice', 'Agency',
+    ]),
+  },
+  {
+    name: 'clients',
+    endpoint: 'client',
+    body: page(['PhysicalEntity', 'LegalEntity', 'ClientType', 'Agency', 'Analytic', 'PaymentMethod', 'Vat', 'Salesperson']),
+  },
+];
+
+const bin = process.env.VORLANE_DEVSERVER_BIN ?? path.join(repo, 'build/bin/vorlane-devserver');
+const server = spawn(bin, ['--port', '0', '--db', ':memory:', '--demo', 'large', '--threads', '2', '--test-hooks'], {
+  stdio: ['ignore', 'pipe', 'ignore'],
+  env: { ...process.env, VORLANE_DEV_TOKEN: token, VORLANE_DEV_DEMO_PASSWORD: randomBytes(12).toString('hex') },
+});
+const port = await new Promise((resolve, reject) => {
+  server.once('exit', (code) => reject(new Error(`devserver exited with ${code}`)));
+  createInterface({ input: server.stdout }).on('line', (line) => {
+    const m = /^listening on http:\/\/127\.0\.0\.1:(\d+)$/.exec(line);
+    if (m) resolve(m[1]);
+  });
+});
+
+// The server's processor time so far (user and system, all threads), in milliseconds.
+function serverCpuMs() {
+  const fields = readFileSync(`/proc/${server.pid}/stat`, 'utf8').split(') ')[1].split(' ');
+  return ((Number(fields[11]) + Number(fields[12])) * 1000) / 100;
+}
+
+async function ask(q, stamps) {
+  const answer = await fetch(`http://127.0.0.1:${port}/api/${q.endpoint}/fetch`, {
+    method: 'POST',
+    headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
+    body: JSON.stringify(q.body),
+  });
+  if (stamps) stamps.headers = performance.now();
+  const text = await answer.text();
+  if (answer.status !== 200) throw new Error(`${q.endpoint}/fetch answered ${answer.status}: ${text.slice(0, 200)}`);
+  return text;
+}
+
+let perf = null;
+try {
+  for (const q of queries) for (let i = 0; i < 10; i++) await ask(q);
+  if (process.env.BENCH_PERF) {
+    perf = spawn('perf', ['record', '--call-graph', process.env.BENCH_PERF_GRAPH ?? 'fp', '-o', process.env.BENCH_PERF, '-p', String(server.pid)], { stdio: 'ignore' });
+    await new Promise((r) => setTimeout(r, 300));
+  }
+  for (const q of queries) {
+    const times = [];
+    const headers = [];
+    let size = 0;
+    const cpuBefore = serverCpuMs();
+    for (let i = 0; i < RUNS; i++) {
+      const started = performance.now();
+      const stamps = {};
+      size = (await ask(q, stamps)).length;
+      times.push(performance.now() - started);
+      headers.push(stamps.headers - started);
+    }
+    const cpu = (serverCpuMs() - cpuBefore) / RUNS;
+    times.sort((a, b) => a - b);
+    headers.sort((a, b) => a - b);
+    const median = times[Math.floor(times.length / 2)];
+    console.log(
+      `${q.name}: median ${median.toFixed(2)} ms, best ${times[0].toFixed(2)} ms over ${RUNS} requests ` +
+        `(headers received: median ${headers[Math.floor(headers.length / 2)].toFixed(2)} ms); ` +
+        `server processor time ${cpu.toFixed(2)} ms a request; ${size} characters, ${q.body.Relations.length} relations`,
+    );
+  }
+} finally {
+  if (perf) {
+    perf.kill('SIGINT');
+    await new Promise((r) => perf.on('exit', r));
+  }
+  server.kill('SIGINT');
+  await new Promise((r) => (server.exitCode === null ? server.on('exit', r) : r()));
+}

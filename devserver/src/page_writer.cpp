@@ -1,0 +1,360 @@
+// Fetch answers written from their rows.
+#include "page_writer.hpp"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+
+#include "vorlane/params/catalogue.hpp"
+
+namespace vorlane::devserver {
+
+using entities::FieldKind;
+
+namespace {
+
+// Texts to numbers, open addressing: the keys of one relation step (a few hundred at most)
+// without one allocation per key.
+class KeyTable {
+ public:
+  explicit KeyTable(size_t expected) {
+    size_t n = 16;
+    while (n < expected * 2) n *= 2;
+    slots_.assign(n, 0);
+    entries_.reserve(expected);
+  }
+  // The value stored for `key`, after storing `value` when there was none.
+  uint32_t& insert(std::string_view key, uint32_t value, bool& inserted) {
+    size_t i = slot(key);
+    inserted = slots_[i] == 0;
+    if (inserted) {
+      entries_.push_back(Entry{key, value});
+      slots_[i] = static_cast<uint32_t>(entries_.size());
+      if (entries_.size() * 2 > slots_.size()) grow();
+      return entries_.back().value;
+    }
+    return entries_[slots_[i] - 1].value;
+  }
+  const uint32_t* find(std::string_view key) const {
+    uint32_t at = slots_[slot(key)];
+    return at ? &entries_[at - 1].value : nullptr;
+  }
+
+ private:
+  struct Entry {
+    std::string_view key;
+    uint32_t value;
+  };
+  size_t slot(std::string_view key) const {
+    size_t mask = slots_.size() - 1;
+    size_t i = std::hash<std::string_view>{}(key)&mask;
+    while (slots_[i] != 0 && entries_[slots_[i] - 1].key != key) i = (i + 1) & mask;
+    return i;
+  }
+  void grow() {
+    std::vector<uint32_t> old(slots_.size() * 2, 0);
+    slots_.swap(old);
+    for (uint32_t n = 1; n <= entries_.size(); ++n) slots_[slot(entries_[n - 1].key)] = n;
+  }
+  std::vector<uint32_t> slots_;
+  std::vector<Entry> entries_;
+};
+
+constexpr uint32_t kNone = 0xFFFFFFFFu;
+
+}  // namespace
+
+const PageShape& PageShapes::of(const EntityInfo& e) {
+  auto it = shapes_.find(&e);
+  if (it != shapes_.end()) return it->second;
+  PageShape s;
+  for (size_t i = 0; i < e.columns.size(); ++i) {
+    const Column& c = e.columns[i];
+    std::string prefix;
+    appendJsonText(prefix, Value(c.name));
+    prefix += ':';
+    s.prefixes.push_back(std::move(prefix));
+    // Relations link records through ids and foreign keys only.
+    bool key = c.name == "Id" || !c.target.empty();
+    s.slots.push_back(key ? static_cast<int>(s.keyCount++) : -1);
+    s.secret.push_back(e.registryName != "parameter" && isSecretField(e, c.name));
+    if (e.registryName == "parameter" && c.name == "Name") s.parameterName = static_cast<int>(i);
+    if (e.registryName == "parameter" && c.name == "Value") s.parameterValue = static_cast<int>(i);
+    s.columnsOfT += (i ? ", t." : "t.") + quoteIdent(c.name);
+    s.columnsOfT0 += (i ? ", t0." : "t0.") + quoteIdent(c.name);
+  }
+  return shapes_.emplace(&e, std::move(s)).first->second;
+}
+
+PageWriter::PageWriter(Database& db, PageShapes& shapes, const Principal& who)
+    : db_(db), shapes_(shapes), who_(who), scratch_(Value("")) {
+  text_.reserve(256 * 1024);
+  raw_.reserve(16 * 1024);
+}
+
+std::vector<uint32_t> PageWriter::readRows(const EntityInfo& e, Statement& st) {
+  const PageShape& shape = shapes_.of(e);
+  std::vector<uint32_t> out;
+  while (st.step()) out.push_back(readRow(e, shape, st));
+  return out;
+}
+
+void PageWriter::embed(const EntityInfo& e, const std::vector<uint32_t>& records, const std::vector<std::string>& segments,
+                       size_t index) {
+  if (index >= segments.size() || records.empty()) return;
+  const std::string& name = segments[index];
+  auto rel = catalog().relation(e, name);
+  if (!rel) throw Error(invalidArgument("Relation inconnue : " + name));
+  const EntityInfo& target = *rel->target;
+  // A member of that name that is a column stays the column and nothing goes under it: no
+  // column holding JSON is named as a relation.
+  bool isColumn = false;
+  for (const auto& c : e.columns) isColumn = isColumn || c.name == name;
+  std::vector<uint32_t> next;
+  std::vector<uint32_t> todo;
+  for (uint32_t r : records) {
+    if (isColumn) continue;
+    // Records already holding this relation (from an earlier path sharing the prefix) keep it.
+    if (const Link* existing = linkOf(r, name)) {
+      next.insert(next.end(), linked_.begin() + existing->begin, linked_.begin() + existing->begin + existing->count);
+    } else {
+      todo.push_back(r);
+    }
+  }
+  if (!todo.empty()) {
+    const int localSlot = slotOf(e, rel->localKey);
+    const int remoteSlot = slotOf(target, rel->remoteKey);
+    std::vector<Text> keys;
+    {
+      KeyTable seen(todo.size());
+      for (uint32_t r : todo) {
+        bool inserted = false;
+        if (auto k = keyOf(r, localSlot)) {
+          seen.insert(view(*k), 0, inserted);
+          if (inserted) keys.push_back(*k);
+        }
+      }
+    }
+    // Only a collection shows the order of what is found: a many-to-one record is picked by its id.
+    std::vector<uint32_t> found = selectByKey(target, rel->remoteKey, rel->collection, keys);
+    // The texts of the keys stay put from here on: nothing more is read in this step.
+    KeyTable first(found.size());
+    std::vector<uint32_t> after(found.size(), kNone);  // the next found record of the same key
+    std::vector<uint32_t> last(found.size(), kNone);
+    for (uint32_t i = 0; i < found.size(); ++i) {
+      auto k = keyOf(found[i], remoteSlot);
+      if (!k) continue;
+      bool inserted = false;
+      uint32_t& head = first.insert(view(*k), i, inserted);
+      if (!inserted) {
+        after[last[head]] = i;
+        last[head] = i;
+      } else {
+        last[i] = i;
+      }
+    }
+    names_.push_back(Name{name, {}});
+    appendJsonText(names_.back().prefix, Value(name));
+    names_.back().prefix += ':';
+    const uint32_t nameIndex = static_cast<uint32_t>(names_.size() - 1);
+    for (uint32_t r : todo) {
+      Link link;
+      link.name = nameIndex;
+      link.many = rel->collection;
+      link.begin = static_cast<uint32_t>(linked_.size());
+      const uint32_t* head = nullptr;
+      if (auto k = keyOf(r, localSlot)) head = first.find(view(*k));
+      if (head) {
+        for (uint32_t i = *head; i != kNone; i = rel->collection ? after[i] : kNone) linked_.push_back(found[i]);
+      }
+      link.count = static_cast<uint32_t>(linked_.size() - link.begin);
+      next.insert(next.end(), linked_.begin() + link.begin, linked_.end());
+      links_.push_back(link);
+      const int32_t at = static_cast<int32_t>(links_.size() - 1);
+      Record& rec = records_[r];
+      if (rec.lastLink < 0) rec.firstLink = at;
+      else links_[static_cast<size_t>(rec.lastLink)].next = at;
+      rec.lastLink = at;
+    }
+  }
+  // A record linked from several rows is visited once.
+  visited_.resize(records_.size());
+  std::vector<uint32_t> unique;
+  unique.reserve(next.size());
+  for (uint32_t r : next) {
+    if (!visited_[r]) {
+      visited_[r] = true;
+      unique.push_back(r);
+    }
+  }
+  for (uint32_t r : unique) visited_[r] = false;
+  embed(target, unique, segments, index + 1);
+}
+
+void PageWriter::write(std::string& out, uint32_t r) const {
+  const Record& rec = records_[r];
+  out += '{';
+  out.append(text_, rec.textBegin, ends_[rec.endsBegin + rec.entity->columns.size() - 1] - rec.textBegin);
+  for (int32_t l = rec.firstLink; l >= 0; l = links_[static_cast<size_t>(l)].next) {
+    out += ',';
+    writeLink(out, links_[static_cast<size_t>(l)]);
+  }
+  out += '}';
+}
+
+void PageWriter::writeProjected(std::string& out, uint32_t r, const std::vector<const Column*>& only,
+                                const std::vector<std::string>& heads) const {
+  const Record& rec = records_[r];
+  const auto& columns = rec.entity->columns;
+  std::vector<std::string_view> written;
+  auto once = [&](std::string_view key) {
+    if (std::find(written.begin(), written.end(), key) != written.end()) return false;
+    if (!written.empty()) out += ',';
+    written.push_back(key);
+    return true;
+  };
+  auto writeColumn = [&](size_t i) {
+    uint32_t begin = i == 0 ? rec.textBegin : ends_[rec.endsBegin + i - 1] + 1;
+    out.append(text_, begin, ends_[rec.endsBegin + i] - begin);
+  };
+  out += '{';
+  for (const Column* c : only) {
+    if (once(c->name)) writeColumn(static_cast<size_t>(c - columns.data()));
+  }
+  for (const auto& head : heads) {
+    auto column = std::find_if(columns.begin(), columns.end(), [&](const Column& c) { return c.name == head; });
+    if (column != columns.end()) {
+      if (once(head)) writeColumn(static_cast<size_t>(column - columns.begin()));
+    } else if (const Link* link = linkOf(r, head); link && once(head)) {
+      writeLink(out, *link);
+    }
+  }
+  out += '}';
+}
+
+uint32_t PageWriter::readRow(const EntityInfo& e, const PageShape& shape, const Statement& st) {
+  Record rec;
+  rec.entity = &e;
+  rec.textBegin = static_cast<uint32_t>(text_.size());
+  rec.endsBegin = static_cast<uint32_t>(ends_.size());
+  rec.keysBegin = static_cast<uint32_t>(keys_.size());
+  keys_.resize(keys_.size() + shape.keyCount);
+  bool maskValue = false;
+  if (!who_.admin && shape.parameterName >= 0 && shape.parameterValue >= 0 && !st.isNull(shape.parameterName)) {
+    const auto* p = params::findParameter(std::string(st.textView(shape.parameterName)));
+    maskValue = p && p->masked;
+  }
+  for (size_t i = 0; i < e.columns.size(); ++i) {
+    const int col = static_cast<int>(i);
+    if (i) text_ += ',';
+    text_ += shape.prefixes[i];
+    std::optional<std::string_view> text;
+    if (!who_.admin && (shape.secret[i] || (maskValue && col == shape.parameterValue))) text_ += "null";
+    else text = appendValue(e.columns[i], st, col);
+    if (shape.slots[i] >= 0 && text) {
+      keys_[rec.keysBegin + static_cast<size_t>(shape.slots[i])] = Text{static_cast<uint32_t>(raw_.size()), static_cast<uint32_t>(text->size())};
+      raw_.append(text->data(), text->size());
+    }
+    ends_.push_back(static_cast<uint32_t>(text_.size()));
+  }
+  records_.push_back(rec);
+  return static_cast<uint32_t>(records_.size() - 1);
+}
+
+// Writes the column's value as the record's member prints (a number column holding a text
+// gives a text, a JSON column its parsed value or else its text); returns the member's text
+// when it is one, valid until the statement's next read.
+std::optional<std::string_view> PageWriter::appendValue(const Column& c, const Statement& st, int col) {
+  const int type = st.type(col);
+  if (type == SQLITE_NULL) {
+    text_ += "null";
+    return std::nullopt;
+  }
+  switch (c.kind) {
+    case FieldKind::Boolean:
+      text_ += st.getInt(col) != 0 ? "true" : "false";
+      return std::nullopt;
+    case FieldKind::Number:
+      if (type == SQLITE_INTEGER) {
+        appendJsonText(text_, Value(st.getInt(col)));
+        return std::nullopt;
+      }
+      if (type == SQLITE_FLOAT) {
+        appendJsonText(text_, Value(st.getDouble(col)));
+        return std::nullopt;
+      }
+      break;
+    case FieldKind::Any: {
+      auto parsed = parseJson(st.textView(col));
+      if (!parsed) break;
+      appendJsonText(text_, *parsed);
+      if (!parsed->is_string()) return std::nullopt;
+      scratchKey_ = parsed->get<std::string>();
+      return std::string_view(scratchKey_);
+    }
+    default: break;
+  }
+  std::string_view raw = st.textView(col);
+  scratch_.get_ref<std::string&>().assign(raw.data(), raw.size());
+  appendJsonText(text_, scratch_);
+  return raw;
+}
+
+std::vector<uint32_t> PageWriter::selectByKey(const EntityInfo& e, const std::string& key, bool ordered,
+                                              const std::vector<Text>& values) {
+  std::vector<uint32_t> out;
+  const PageShape& shape = shapes_.of(e);
+  const size_t chunk = 500;
+  std::string order;
+  if (ordered) order = e.column("Position") ? " ORDER BY t.\"Position\", t.rowid" : " ORDER BY t.rowid";
+  for (size_t start = 0; start < values.size(); start += chunk) {
+    size_t n = std::min(chunk, values.size() - start);
+    std::string sql = "SELECT " + shape.columnsOfT + " FROM " + quoteIdent(e.table) + " t WHERE t." + quoteIdent(key) + " IN (";
+    for (size_t i = 0; i < n; ++i) sql += i ? ",?" : "?";
+    sql += ")" + order;
+    auto st = db_.prepare(sql);
+    // Bound before the first row is read: the texts in raw_ move as rows are added.
+    for (size_t i = 0; i < n; ++i) st->bindText(static_cast<int>(i + 1), view(values[start + i]));
+    while (st->step()) out.push_back(readRow(e, shape, *st));
+  }
+  return out;
+}
+
+int PageWriter::slotOf(const EntityInfo& e, const std::string& column) {
+  const PageShape& shape = shapes_.of(e);
+  for (size_t i = 0; i < e.columns.size(); ++i) {
+    if (e.columns[i].name == column && shape.slots[i] >= 0) return shape.slots[i];
+  }
+  throw std::logic_error("relation key without a key slot: " + e.modelName + "." + column);
+}
+
+std::optional<PageWriter::Text> PageWriter::keyOf(uint32_t r, int slot) const {
+  return keys_[records_[r].keysBegin + static_cast<size_t>(slot)];
+}
+
+const PageWriter::Link* PageWriter::linkOf(uint32_t r, std::string_view name) const {
+  for (int32_t l = records_[r].firstLink; l >= 0; l = links_[static_cast<size_t>(l)].next) {
+    if (names_[links_[static_cast<size_t>(l)].name].name == name) return &links_[static_cast<size_t>(l)];
+  }
+  return nullptr;
+}
+
+void PageWriter::writeLink(std::string& out, const Link& link) const {
+  out += names_[link.name].prefix;
+  if (link.many) {
+    out += '[';
+    for (uint32_t i = 0; i < link.count; ++i) {
+      if (i) out += ',';
+      write(out, linked_[link.begin + i]);
+    }
+    out += ']';
+  } else if (link.count == 0) {
+    out += "null";
+  } else {
+    write(out, linked_[link.begin]);
+  }
+}
+
+}  // namespace vorlane::devserver
