@@ -47,7 +47,9 @@ function same(a: GenericTableCellProps, b: GenericTableCellProps): boolean {
 /** One cell with the data attributes the selection, stripes, flashes and live changes rely on. */
 export const GenericTableCell = memo(function GenericTableCell(props: GenericTableCellProps) {
   const { column, columnIndex, rowIndex, rowKey, record, selected, rowSelected, crossedOut, modified, readOnly, invalidMessage } = props;
-  const classes = [ALIGN[column.align ?? 'left'], 'border-r border-base-300 truncate'];
+  // Clipped, not hidden: a hidden overflow makes every cell a scroll container, which costs its
+  // own layer and a share of every layout and paint of the table; the ellipsis is the same.
+  const classes = [ALIGN[column.align ?? 'left'], 'border-r border-base-300 overflow-clip text-ellipsis whitespace-nowrap'];
   if (selected || (rowSelected && !crossedOut)) classes.push('cell-selected');
   return (
     <td
