@@ -84,7 +84,11 @@ try {
     const events = [];
     cdp.on('Tracing.dataCollected', (d) => events.push(...d.value));
     const done = new Promise((r) => cdp.once('Tracing.tracingComplete', r));
-    await cdp.send('Tracing.start', { categories: process.env.BENCH_TIMELINE ? 'toplevel,blink.user_timing,devtools.timeline' : 'toplevel,blink.user_timing', transferMode: 'ReportEvents' });
+    const categories = ['toplevel', 'blink.user_timing'];
+    if (process.env.BENCH_TIMELINE) categories.push('devtools.timeline');
+    // BENCH_SELECTORS: the style sheet's selectors that cost the most matching time.
+    if (process.env.BENCH_SELECTORS) categories.push('disabled-by-default-blink.debug');
+    await cdp.send('Tracing.start', { categories: categories.join(','), transferMode: 'ReportEvents' });
     // BENCH_AB_CSS: a style sheet laid on every other open, to compare the two.
     const setAb = (on) =>
       page.evaluate(([css, on]) => {
@@ -136,8 +140,29 @@ try {
       for (const [name, parity] of [['A (off)', 0], ['B (on)', 1]]) {
         const v = starts.map((_, i) => i).filter((i) => i % 2 === parity).map(cpuOf).sort((a, b) => a - b);
         const wall = starts.map((_, i) => i).filter((i) => i % 2 === parity).map((i) => (ends[i] - starts[i]) / 1000).sort((a, b) => a - b);
-        console.log(`${name}: working time median ${v[Math.floor(v.length / 2)].toFixed(1)} ms, wall median ${wall[Math.floor(wall.length / 2)].toFixed(1)} ms (${v.length} opens)`);
+        // The rendering phases, summed over the open: where a change of style moves the work.
+        const phase = (kind) => {
+          const sums = starts.map((_, i) => i).filter((i) => i % 2 === parity).map((i) =>
+            events.filter((e) => e.tid === main && e.ph === 'X' && e.name === kind && e.ts >= starts[i] && e.ts < ends[i]).reduce((a, e) => a + e.dur, 0) / 1000).sort((a, b) => a - b);
+          return `${kind} ${sums[Math.floor(sums.length / 2)].toFixed(1)}`;
+        };
+        const phases = process.env.BENCH_TIMELINE ? ` [${['UpdateLayoutTree', 'Layout', 'PrePaint', 'Paint', 'Layerize'].map(phase).join(', ')}]` : '';
+        console.log(`${name}: working time median ${v[Math.floor(v.length / 2)].toFixed(1)} ms, wall median ${wall[Math.floor(wall.length / 2)].toFixed(1)} ms (${v.length} opens)${phases}`);
       }
+    }
+    if (process.env.BENCH_SELECTORS) {
+      const bySelector = new Map();
+      for (const e of events.filter((e) => e.name === 'SelectorStats'))
+        for (const x of e.args?.selector_stats?.selector_timings ?? []) {
+          const t = bySelector.get(x.selector) ?? { us: 0, attempts: 0, matches: 0 };
+          t.us += x.elapsed__us_ ?? x['elapsed (us)'] ?? 0;
+          t.attempts += x.match_attempts ?? 0;
+          t.matches += x.match_count ?? 0;
+          bySelector.set(x.selector, t);
+        }
+      const top = [...bySelector].sort((a, b) => b[1].us - a[1].us).slice(0, 30);
+      console.log(`selectors (${bySelector.size}), matching time over all opens:`);
+      for (const [sel, t] of top) console.log(`  ${(t.us / 1000).toFixed(1)} ms  ${t.attempts} attempts ${t.matches} matches  ${sel.slice(0, 140)}`);
     }
     console.log(`main-thread working time per open: median ${cpu[Math.floor(cpu.length / 2)].toFixed(1)} ms, best ${cpu[0].toFixed(1)} ms (${cpu.length} opens)`);
   }
