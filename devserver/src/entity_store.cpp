@@ -795,6 +795,11 @@ Result<std::string> EntityStore::fetch(const EntityInfo& e, const Value& body, c
       text += ",\"TotalPages\":";
       appendJsonText(text, Value((total + pageSize - 1) / pageSize));
       text += ",\"Data\":[";
+      if (only.empty()) {
+        size_t size = text.size() + rows.size() + 2;
+        for (uint32_t r : rows) size += pages.writtenSize(r);
+        text.reserve(size);
+      }
       for (size_t i = 0; i < rows.size(); ++i) {
         if (i) text += ',';
         if (only.empty()) pages.write(text, rows[i]);

@@ -204,6 +204,22 @@ void PageWriter::write(std::string& out, uint32_t r) const {
   out += '}';
 }
 
+size_t PageWriter::writtenSize(uint32_t r) const {
+  sizes_.resize(records_.size());
+  if (sizes_[r]) return sizes_[r];
+  const Record& rec = records_[r];
+  size_t n = 2 + ends_[rec.endsBegin + rec.entity->columns.size() - 1] - rec.textBegin;
+  for (int32_t l = rec.firstLink; l >= 0; l = links_[static_cast<size_t>(l)].next) {
+    const Link& link = links_[static_cast<size_t>(l)];
+    n += 1 + names_[link.name].prefix.size();
+    if (link.many) n += 2 + (link.count ? link.count - 1 : 0);
+    else if (link.count == 0) n += 4;
+    for (uint32_t i = 0; i < link.count; ++i) n += writtenSize(linked_[link.begin + i]);
+  }
+  sizes_[r] = n;
+  return n;
+}
+
 void PageWriter::writeProjected(std::string& out, uint32_t r, const std::vector<const Column*>& only,
                                 const std::vector<std::string>& heads) const {
   const Record& rec = records_[r];

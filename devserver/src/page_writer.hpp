@@ -52,6 +52,8 @@ class PageWriter {
   void embed(const EntityInfo& e, const std::vector<uint32_t>& records, const std::vector<std::string>& segments,
              size_t index = 0);
   void write(std::string& out, uint32_t record) const;
+  // The length of what write() gives, so that a page's text is made without regrowing.
+  size_t writtenSize(uint32_t record) const;
   // The record with `only`'s columns, then the members named `heads` that it holds, each once,
   // in that order.
   void writeProjected(std::string& out, uint32_t record, const std::vector<const Column*>& only,
@@ -104,6 +106,7 @@ class PageWriter {
   std::vector<uint32_t> linked_;
   std::vector<Name> names_;
   std::vector<bool> visited_;
+  mutable std::vector<size_t> sizes_;  // writtenSize of each record, 0 until measured
   Value scratch_;
   std::string scratchKey_;
 };
