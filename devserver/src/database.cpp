@@ -166,6 +166,7 @@ void PreparedStatement::release() {
 }
 
 int64_t Database::changes() const { return sqlite3_changes64(db_); }
+int64_t Database::totalChanges() const { return sqlite3_total_changes64(db_); }
 
 Transaction::Transaction(Database& db) : db_(db) { db_.exec("BEGIN IMMEDIATE"); }
 

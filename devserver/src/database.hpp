@@ -90,6 +90,7 @@ class Database {
   // still in use when the same text is asked again is joined by a fresh one for the while.
   PreparedStatement prepare(const std::string& sql);
   int64_t changes() const;
+  int64_t totalChanges() const;  // rows changed through this connection since it opened
   sqlite3* handle() { return db_; }
 
  private:

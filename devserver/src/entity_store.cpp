@@ -658,7 +658,7 @@ Value batch(Database& db, const Catalog& cat, const EntityInfo& e, const Value& 
 
 // ---------------------------------------------------------------- store
 
-EntityStore::EntityStore(Database& db) : db_(db), shapes_(std::make_unique<PageShapes>()) {}
+EntityStore::EntityStore(Database& db) : db_(db), pages_(std::make_unique<PageCache>()) {}
 EntityStore::~EntityStore() = default;
 
 void EntityStore::createTables() {
@@ -774,13 +774,14 @@ Result<std::string> EntityStore::fetch(const EntityInfo& e, const Value& body, c
         st->step();
         total = st->getInt(0);
       }
-      auto st = db_.prepare("SELECT " + shapes_->of(e).columnsOfT0 + " FROM " + quoteIdent(e.table) + " t0 WHERE " + where +
+      pages_->refresh(db_);
+      auto st = db_.prepare("SELECT t0.rowid FROM " + quoteIdent(e.table) + " t0 WHERE " + where +
                             " ORDER BY " + order + "t0.rowid LIMIT ? OFFSET ?");
       std::vector<DbValue> p = params;
       p.emplace_back(pageSize);
       p.emplace_back((page - 1) * pageSize);
       st->bindAll(p);
-      PageWriter pages(db_, *shapes_, who);
+      PageWriter pages(db_, *pages_, who);
       std::vector<uint32_t> rows = pages.readRows(e, *st);
       for (const auto& r : relations) pages.embed(e, rows, splitPath(r));
       // Projection after embedding: the keys that relations need are read first.

@@ -49,7 +49,7 @@ class ChangeLog {
   std::map<std::string, Lists> byType_;
 };
 
-class PageShapes;
+class PageCache;
 
 class EntityStore {
  public:
@@ -75,7 +75,7 @@ class EntityStore {
 
  private:
   Database& db_;
-  std::unique_ptr<PageShapes> shapes_;  // what fetch answers need of each entity, made once
+  std::unique_ptr<PageCache> pages_;  // what fetch answers are written from
 };
 
 // The secret fields of a record, as this server keeps them from non-administrators.

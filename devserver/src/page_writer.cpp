@@ -66,10 +66,13 @@ constexpr uint32_t kNone = 0xFFFFFFFFu;
 
 }  // namespace
 
-const PageShape& PageShapes::of(const EntityInfo& e) {
+constexpr size_t kCachedRowBytes = 256u * 1024 * 1024;
+
+const PageShape& PageCache::shape(const EntityInfo& e) {
   auto it = shapes_.find(&e);
   if (it != shapes_.end()) return it->second;
   PageShape s;
+  s.columnsOfT = "t.rowid";
   for (size_t i = 0; i < e.columns.size(); ++i) {
     const Column& c = e.columns[i];
     std::string prefix;
@@ -82,22 +85,60 @@ const PageShape& PageShapes::of(const EntityInfo& e) {
     s.secret.push_back(e.registryName != "parameter" && isSecretField(e, c.name));
     if (e.registryName == "parameter" && c.name == "Name") s.parameterName = static_cast<int>(i);
     if (e.registryName == "parameter" && c.name == "Value") s.parameterValue = static_cast<int>(i);
-    s.columnsOfT += (i ? ", t." : "t.") + quoteIdent(c.name);
-    s.columnsOfT0 += (i ? ", t0." : "t0.") + quoteIdent(c.name);
+    s.columnsOfT += ", t." + quoteIdent(c.name);
   }
   return shapes_.emplace(&e, std::move(s)).first->second;
 }
 
-PageWriter::PageWriter(Database& db, PageShapes& shapes, const Principal& who)
-    : db_(db), shapes_(shapes), who_(who), scratch_(Value("")) {
-  text_.reserve(256 * 1024);
-  raw_.reserve(16 * 1024);
+void PageCache::refresh(Database& db) {
+  auto st = db.prepare("PRAGMA data_version");
+  st->step();
+  std::pair<int64_t, int64_t> now{db.totalChanges(), st->getInt(0)};
+  if (version_ != now || bytes_ > kCachedRowBytes) {
+    rows_.clear();
+    bytes_ = 0;
+  }
+  version_ = now;
 }
 
+PageWriter::PageWriter(Database& db, PageCache& cache, const Principal& who)
+    : db_(db), cache_(cache), who_(who), scratch_(Value("")) {}
+
 std::vector<uint32_t> PageWriter::readRows(const EntityInfo& e, Statement& st) {
-  const PageShape& shape = shapes_.of(e);
+  std::vector<int64_t> rowids;
+  while (st.step()) rowids.push_back(st.getInt(0));
+  return recordsOf(e, rowids);
+}
+
+std::vector<uint32_t> PageWriter::recordsOf(const EntityInfo& e, const std::vector<int64_t>& rowids) {
+  auto& rows = cache_.rows(e, !who_.admin);
+  std::vector<int64_t> missing;
+  for (int64_t id : rowids) {
+    if (!rows.count(id) && std::find(missing.begin(), missing.end(), id) == missing.end()) missing.push_back(id);
+  }
+  const PageShape& shape = cache_.shape(e);
+  const size_t chunk = 500;
+  for (size_t start = 0; start < missing.size(); start += chunk) {
+    size_t n = std::min(chunk, missing.size() - start);
+    std::string sql = "SELECT " + shape.columnsOfT + " FROM " + quoteIdent(e.table) + " t WHERE t.rowid IN (";
+    for (size_t i = 0; i < n; ++i) sql += i ? ",?" : "?";
+    sql += ")";
+    auto st = db_.prepare(sql);
+    for (size_t i = 0; i < n; ++i) st->bind(static_cast<int>(i + 1), missing[start + i]);
+    while (st->step()) {
+      PageRow& row = rows[st->getInt(0)];
+      readRow(e, shape, *st, row);
+      cache_.counted(row.text.size() + row.raw.size() + row.ends.size() * 4 + row.keys.size() * 12 + 64);
+    }
+  }
   std::vector<uint32_t> out;
-  while (st.step()) out.push_back(readRow(e, shape, st));
+  out.reserve(rowids.size());
+  for (int64_t id : rowids) {
+    auto it = rows.find(id);
+    if (it == rows.end()) continue;  // gone between the two reads: cannot happen under the lock
+    records_.push_back(Record{&e, &it->second, -1, -1});
+    out.push_back(static_cast<uint32_t>(records_.size() - 1));
+  }
   return out;
 }
 
@@ -126,20 +167,33 @@ void PageWriter::embed(const EntityInfo& e, const std::vector<uint32_t>& records
   if (!todo.empty()) {
     const int localSlot = slotOf(e, rel->localKey);
     const int remoteSlot = slotOf(target, rel->remoteKey);
-    std::vector<Text> keys;
+    // The keys' texts stay in place: rows are kept until the request ends.
+    std::vector<std::string_view> keys;
     {
       KeyTable seen(todo.size());
       for (uint32_t r : todo) {
         bool inserted = false;
         if (auto k = keyOf(r, localSlot)) {
-          seen.insert(view(*k), 0, inserted);
+          seen.insert(*k, 0, inserted);
           if (inserted) keys.push_back(*k);
         }
       }
     }
+    std::vector<int64_t> rowids;
+    const size_t chunk = 500;
     // Only a collection shows the order of what is found: a many-to-one record is picked by its id.
-    std::vector<uint32_t> found = selectByKey(target, rel->remoteKey, rel->collection, keys);
-    // The texts of the keys stay put from here on: nothing more is read in this step.
+    std::string order;
+    if (rel->collection) order = target.column("Position") ? " ORDER BY t.\"Position\", t.rowid" : " ORDER BY t.rowid";
+    for (size_t start = 0; start < keys.size(); start += chunk) {
+      size_t n = std::min(chunk, keys.size() - start);
+      std::string sql = "SELECT t.rowid FROM " + quoteIdent(target.table) + " t WHERE t." + quoteIdent(rel->remoteKey) + " IN (";
+      for (size_t i = 0; i < n; ++i) sql += i ? ",?" : "?";
+      sql += ")" + order;
+      auto st = db_.prepare(sql);
+      for (size_t i = 0; i < n; ++i) st->bindText(static_cast<int>(i + 1), keys[start + i]);
+      while (st->step()) rowids.push_back(st->getInt(0));
+    }
+    std::vector<uint32_t> found = recordsOf(target, rowids);
     KeyTable first(found.size());
     std::vector<uint32_t> after(found.size(), kNone);  // the next found record of the same key
     std::vector<uint32_t> last(found.size(), kNone);
@@ -147,7 +201,7 @@ void PageWriter::embed(const EntityInfo& e, const std::vector<uint32_t>& records
       auto k = keyOf(found[i], remoteSlot);
       if (!k) continue;
       bool inserted = false;
-      uint32_t& head = first.insert(view(*k), i, inserted);
+      uint32_t& head = first.insert(*k, i, inserted);
       if (!inserted) {
         after[last[head]] = i;
         last[head] = i;
@@ -165,7 +219,7 @@ void PageWriter::embed(const EntityInfo& e, const std::vector<uint32_t>& records
       link.many = rel->collection;
       link.begin = static_cast<uint32_t>(linked_.size());
       const uint32_t* head = nullptr;
-      if (auto k = keyOf(r, localSlot)) head = first.find(view(*k));
+      if (auto k = keyOf(r, localSlot)) head = first.find(*k);
       if (head) {
         for (uint32_t i = *head; i != kNone; i = rel->collection ? after[i] : kNone) linked_.push_back(found[i]);
       }
@@ -196,7 +250,7 @@ void PageWriter::embed(const EntityInfo& e, const std::vector<uint32_t>& records
 void PageWriter::write(std::string& out, uint32_t r) const {
   const Record& rec = records_[r];
   out += '{';
-  out.append(text_, rec.textBegin, ends_[rec.endsBegin + rec.entity->columns.size() - 1] - rec.textBegin);
+  out += rec.row->text;
   for (int32_t l = rec.firstLink; l >= 0; l = links_[static_cast<size_t>(l)].next) {
     out += ',';
     writeLink(out, links_[static_cast<size_t>(l)]);
@@ -208,7 +262,7 @@ size_t PageWriter::writtenSize(uint32_t r) const {
   sizes_.resize(records_.size());
   if (sizes_[r]) return sizes_[r];
   const Record& rec = records_[r];
-  size_t n = 2 + ends_[rec.endsBegin + rec.entity->columns.size() - 1] - rec.textBegin;
+  size_t n = 2 + rec.row->text.size();
   for (int32_t l = rec.firstLink; l >= 0; l = links_[static_cast<size_t>(l)].next) {
     const Link& link = links_[static_cast<size_t>(l)];
     n += 1 + names_[link.name].prefix.size();
@@ -231,10 +285,7 @@ void PageWriter::writeProjected(std::string& out, uint32_t r, const std::vector<
     written.push_back(key);
     return true;
   };
-  auto writeColumn = [&](size_t i) {
-    uint32_t begin = i == 0 ? rec.textBegin : ends_[rec.endsBegin + i - 1] + 1;
-    out.append(text_, begin, ends_[rec.endsBegin + i] - begin);
-  };
+  auto writeColumn = [&](size_t i) { out += column(rec, i); };
   out += '{';
   for (const Column* c : only) {
     if (once(c->name)) writeColumn(static_cast<size_t>(c - columns.data()));
@@ -250,62 +301,64 @@ void PageWriter::writeProjected(std::string& out, uint32_t r, const std::vector<
   out += '}';
 }
 
-uint32_t PageWriter::readRow(const EntityInfo& e, const PageShape& shape, const Statement& st) {
-  Record rec;
-  rec.entity = &e;
-  rec.textBegin = static_cast<uint32_t>(text_.size());
-  rec.endsBegin = static_cast<uint32_t>(ends_.size());
-  rec.keysBegin = static_cast<uint32_t>(keys_.size());
-  keys_.resize(keys_.size() + shape.keyCount);
+std::string_view PageWriter::column(const Record& rec, size_t i) const {
+  const auto& ends = rec.row->ends;
+  uint32_t begin = i == 0 ? 0 : ends[i - 1] + 1;
+  return std::string_view(rec.row->text).substr(begin, ends[i] - begin);
+}
+
+// The row's columns follow its rowid in `st`.
+void PageWriter::readRow(const EntityInfo& e, const PageShape& shape, const Statement& st, PageRow& row) {
+  row.text.clear();
+  row.ends.clear();
+  row.raw.clear();
+  row.keys.assign(shape.keyCount, std::nullopt);
   bool maskValue = false;
-  if (!who_.admin && shape.parameterName >= 0 && shape.parameterValue >= 0 && !st.isNull(shape.parameterName)) {
-    const auto* p = params::findParameter(std::string(st.textView(shape.parameterName)));
+  if (!who_.admin && shape.parameterName >= 0 && shape.parameterValue >= 0 && !st.isNull(shape.parameterName + 1)) {
+    const auto* p = params::findParameter(std::string(st.textView(shape.parameterName + 1)));
     maskValue = p && p->masked;
   }
   for (size_t i = 0; i < e.columns.size(); ++i) {
-    const int col = static_cast<int>(i);
-    if (i) text_ += ',';
-    text_ += shape.prefixes[i];
+    if (i) row.text += ',';
+    row.text += shape.prefixes[i];
     std::optional<std::string_view> text;
-    if (!who_.admin && (shape.secret[i] || (maskValue && col == shape.parameterValue))) text_ += "null";
-    else text = appendValue(e.columns[i], st, col);
+    if (!who_.admin && (shape.secret[i] || (maskValue && static_cast<int>(i) == shape.parameterValue))) row.text += "null";
+    else text = appendValue(row.text, e.columns[i], st, static_cast<int>(i) + 1);
     if (shape.slots[i] >= 0 && text) {
-      keys_[rec.keysBegin + static_cast<size_t>(shape.slots[i])] = Text{static_cast<uint32_t>(raw_.size()), static_cast<uint32_t>(text->size())};
-      raw_.append(text->data(), text->size());
+      row.keys[static_cast<size_t>(shape.slots[i])] = PageRow::Text{static_cast<uint32_t>(row.raw.size()), static_cast<uint32_t>(text->size())};
+      row.raw.append(text->data(), text->size());
     }
-    ends_.push_back(static_cast<uint32_t>(text_.size()));
+    row.ends.push_back(static_cast<uint32_t>(row.text.size()));
   }
-  records_.push_back(rec);
-  return static_cast<uint32_t>(records_.size() - 1);
 }
 
 // Writes the column's value as the record's member prints (a number column holding a text
 // gives a text, a JSON column its parsed value or else its text); returns the member's text
 // when it is one, valid until the statement's next read.
-std::optional<std::string_view> PageWriter::appendValue(const Column& c, const Statement& st, int col) {
+std::optional<std::string_view> PageWriter::appendValue(std::string& text, const Column& c, const Statement& st, int col) {
   const int type = st.type(col);
   if (type == SQLITE_NULL) {
-    text_ += "null";
+    text += "null";
     return std::nullopt;
   }
   switch (c.kind) {
     case FieldKind::Boolean:
-      text_ += st.getInt(col) != 0 ? "true" : "false";
+      text += st.getInt(col) != 0 ? "true" : "false";
       return std::nullopt;
     case FieldKind::Number:
       if (type == SQLITE_INTEGER) {
-        appendJsonText(text_, Value(st.getInt(col)));
+        appendJsonText(text, Value(st.getInt(col)));
         return std::nullopt;
       }
       if (type == SQLITE_FLOAT) {
-        appendJsonText(text_, Value(st.getDouble(col)));
+        appendJsonText(text, Value(st.getDouble(col)));
         return std::nullopt;
       }
       break;
     case FieldKind::Any: {
       auto parsed = parseJson(st.textView(col));
       if (!parsed) break;
-      appendJsonText(text_, *parsed);
+      appendJsonText(text, *parsed);
       if (!parsed->is_string()) return std::nullopt;
       scratchKey_ = parsed->get<std::string>();
       return std::string_view(scratchKey_);
@@ -314,40 +367,22 @@ std::optional<std::string_view> PageWriter::appendValue(const Column& c, const S
   }
   std::string_view raw = st.textView(col);
   scratch_.get_ref<std::string&>().assign(raw.data(), raw.size());
-  appendJsonText(text_, scratch_);
+  appendJsonText(text, scratch_);
   return raw;
 }
 
-std::vector<uint32_t> PageWriter::selectByKey(const EntityInfo& e, const std::string& key, bool ordered,
-                                              const std::vector<Text>& values) {
-  std::vector<uint32_t> out;
-  const PageShape& shape = shapes_.of(e);
-  const size_t chunk = 500;
-  std::string order;
-  if (ordered) order = e.column("Position") ? " ORDER BY t.\"Position\", t.rowid" : " ORDER BY t.rowid";
-  for (size_t start = 0; start < values.size(); start += chunk) {
-    size_t n = std::min(chunk, values.size() - start);
-    std::string sql = "SELECT " + shape.columnsOfT + " FROM " + quoteIdent(e.table) + " t WHERE t." + quoteIdent(key) + " IN (";
-    for (size_t i = 0; i < n; ++i) sql += i ? ",?" : "?";
-    sql += ")" + order;
-    auto st = db_.prepare(sql);
-    // Bound before the first row is read: the texts in raw_ move as rows are added.
-    for (size_t i = 0; i < n; ++i) st->bindText(static_cast<int>(i + 1), view(values[start + i]));
-    while (st->step()) out.push_back(readRow(e, shape, *st));
-  }
-  return out;
-}
-
 int PageWriter::slotOf(const EntityInfo& e, const std::string& column) {
-  const PageShape& shape = shapes_.of(e);
+  const PageShape& shape = cache_.shape(e);
   for (size_t i = 0; i < e.columns.size(); ++i) {
     if (e.columns[i].name == column && shape.slots[i] >= 0) return shape.slots[i];
   }
   throw std::logic_error("relation key without a key slot: " + e.modelName + "." + column);
 }
 
-std::optional<PageWriter::Text> PageWriter::keyOf(uint32_t r, int slot) const {
-  return keys_[records_[r].keysBegin + static_cast<size_t>(slot)];
+std::optional<std::string_view> PageWriter::keyOf(uint32_t r, int slot) const {
+  const PageRow& row = *records_[r].row;
+  if (!row.keys[static_cast<size_t>(slot)]) return std::nullopt;
+  return row.key(static_cast<size_t>(slot));
 }
 
 const PageWriter::Link* PageWriter::linkOf(uint32_t r, std::string_view name) const {

@@ -1,9 +1,9 @@
-// The answer of a fetch written straight from its rows. Each record is read once into the
-// JSON text of its members; a record embedded under many rows (their agency, their state) is
-// linked from each of them rather than copied, and the page is printed from those texts in
-// one pass. The text is what the records would print as values (toJsonText): members in
-// schema order, embedded relations after them in the order first asked, secrets masked for
-// non-administrators.
+// The answer of a fetch written straight from its rows. Each row is turned once into the JSON
+// text of its members and kept until the database changes; a record embedded under many rows
+// (their agency, their state) is linked from each of them rather than copied, and the page is
+// printed from those texts in one pass. The text is what the records would print as values
+// (toJsonText): members in schema order, embedded relations after them in the order first
+// asked, secrets masked for non-administrators.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "catalog.hpp"
@@ -27,25 +28,47 @@ struct PageShape {
   std::vector<bool> secret;  // written null for non-administrators
   int parameterName = -1;    // parameters: Value is masked when Name's parameter is
   int parameterValue = -1;
-  std::string columnsOfT;  // t."Id", t."Name", …
-  std::string columnsOfT0;  // t0."Id", …
+  std::string columnsOfT;  // t.rowid, t."Id", t."Name", …
 };
 
-// Shapes by entity, kept for the server's life (the catalogue does not change). Used under
-// the lock that serializes the database's users.
-class PageShapes {
+// One row as a record's text: its members "Id":"…","Name":… and the texts of its key columns.
+struct PageRow {
+  struct Text {
+    uint32_t begin = 0;
+    uint32_t size = 0;
+  };
+  std::string text;
+  std::vector<uint32_t> ends;  // where each column's member ends in text
+  std::string raw;             // the key columns' texts
+  std::vector<std::optional<Text>> keys;
+  std::string_view key(size_t slot) const { return std::string_view(raw).substr(keys[slot]->begin, keys[slot]->size); }
+};
+
+// Shapes by entity, kept for the server's life (the catalogue does not change), and rows by
+// entity and rowid, kept while the database is unchanged: any change made through the
+// connection or committed by another one empties them. Used under the lock that serializes
+// the database's users; rows stay in place while a request writes its page.
+class PageCache {
  public:
-  const PageShape& of(const EntityInfo& e);
+  const PageShape& shape(const EntityInfo& e);
+  // Forgets the rows when the database changed since the last call, or when they grew past
+  // their bound; called before a page is read.
+  void refresh(Database& db);
+  std::unordered_map<int64_t, PageRow>& rows(const EntityInfo& e, bool masked) { return rows_[{&e, masked}]; }
+  void counted(size_t bytes) { bytes_ += bytes; }
 
  private:
   std::map<const EntityInfo*, PageShape> shapes_;
+  std::map<std::pair<const EntityInfo*, bool>, std::unordered_map<int64_t, PageRow>> rows_;
+  size_t bytes_ = 0;
+  std::optional<std::pair<int64_t, int64_t>> version_;  // changes made here, changes committed elsewhere
 };
 
 class PageWriter {
  public:
-  PageWriter(Database& db, PageShapes& shapes, const Principal& who);
+  PageWriter(Database& db, PageCache& cache, const Principal& who);
 
-  // Reads every row of `st` (all the columns of `e`, in schema order) as records.
+  // Reads the records whose rowids `st` gives (its first column), in that order.
   std::vector<uint32_t> readRows(const EntityInfo& e, Statement& st);
   // Embeds one relation path ("siteClient.site.address", split) into the records; throws
   // Error for a name that is no relation.
@@ -62,9 +85,7 @@ class PageWriter {
  private:
   struct Record {
     const EntityInfo* entity = nullptr;
-    uint32_t textBegin = 0;  // its members' text in text_: "Id":"…","Name":…
-    uint32_t endsBegin = 0;  // in ends_: where each column's member ends in text_
-    uint32_t keysBegin = 0;  // in keys_: its key columns' texts
+    const PageRow* row = nullptr;
     int32_t firstLink = -1;  // in links_, chained in the order embedded
     int32_t lastLink = -1;
   };
@@ -75,32 +96,23 @@ class PageWriter {
     uint32_t count = 0;
     int32_t next = -1;
   };
-  struct Text {
-    uint32_t begin = 0;
-    uint32_t size = 0;
-  };
   struct Name {
     std::string name;
     std::string prefix;  // "\"name\":"
   };
 
-  uint32_t readRow(const EntityInfo& e, const PageShape& shape, const Statement& st);
-  std::optional<std::string_view> appendValue(const Column& c, const Statement& st, int col);
-  std::vector<uint32_t> selectByKey(const EntityInfo& e, const std::string& key, bool ordered,
-                                    const std::vector<Text>& values);
+  std::vector<uint32_t> recordsOf(const EntityInfo& e, const std::vector<int64_t>& rowids);
+  void readRow(const EntityInfo& e, const PageShape& shape, const Statement& st, PageRow& row);
+  std::optional<std::string_view> appendValue(std::string& text, const Column& c, const Statement& st, int col);
   int slotOf(const EntityInfo& e, const std::string& column);
-  std::optional<Text> keyOf(uint32_t record, int slot) const;
-  std::string_view view(Text t) const { return std::string_view(raw_).substr(t.begin, t.size); }
+  std::optional<std::string_view> keyOf(uint32_t record, int slot) const;
   const Link* linkOf(uint32_t record, std::string_view name) const;
   void writeLink(std::string& out, const Link& link) const;
+  std::string_view column(const Record& rec, size_t i) const;
 
   Database& db_;
-  PageShapes& shapes_;
+  PageCache& cache_;
   const Principal& who_;
-  std::string text_;
-  std::vector<uint32_t> ends_;
-  std::string raw_;  // the texts of the key columns
-  std::vector<std::optional<Text>> keys_;
   std::vector<Record> records_;
   std::vector<Link> links_;
   std::vector<uint32_t> linked_;

@@ -2,6 +2,7 @@
 // order and grouping, batches (flat and nested), freezes, stamps, secrets, auth and CORS.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 
 #include "server_fixture.hpp"
@@ -196,6 +197,47 @@ TEST_F(EntityApi, AnEmbeddedRecordSharedByRowsHoldsWhatItsOwnPathAsked) {
     EXPECT_EQ(q["siteClient"]["site"]["address"]["City"], "Lyon") << toJsonText(q);
     EXPECT_EQ(q.size(), page["Data"][0].size());
   }
+}
+
+TEST_F(EntityApi, AnswersFollowEveryChangeMadeBetweenThem) {
+  seed();
+  const Value body = parse(R"({"Filters":{"Operator":"AND","Conditions":[{"Rule":{"Id":"q1"}}]},
+      "Relations":["payingClient","QuotationLines"]})");
+  auto q1 = [&] { return fetch("quotation", body)["Data"][0]; };
+  EXPECT_EQ(q1()["payingClient"]["Reference"], "dupont");
+  EXPECT_EQ(ok("PATCH", "/api/client", parse(R"([{"Id":"c2","Reference":"DUPONT2"}])"))["IsSuccess"], true);
+  EXPECT_EQ(q1()["payingClient"]["Reference"], "DUPONT2");
+  // The last line's row number goes to the next line created: its own text must show.
+  EXPECT_EQ(ok("DELETE", "/api/quotationline", parse(R"([{"id":"l3","relations":[]}])"))["IsSuccess"], true);
+  EXPECT_EQ(q1()["QuotationLines"].size(), 2u);
+  create("quotationline", parse(R"([{"Id":"l4","QuotationId":"q1","Label":"Mise en service","Quantity":1,"Position":"a3"}])"));
+  Value lines = q1()["QuotationLines"];
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[2]["Id"], "l4");
+  EXPECT_EQ(lines[2]["Label"], "Mise en service");
+}
+
+TEST(PageAnswers, FollowChangesCommittedByAnotherConnection) {
+  const std::string path = ::testing::TempDir() + "/vorlane-page-answers.db";
+  for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
+  Options o = testOptions();
+  o.token = kToken;
+  o.dbPath = path;
+  RunningServer server(o);
+  auto fetchClient = [&] {
+    HttpResponse r = server.request("POST", "/api/client/fetch", "{}", {{"Authorization", "Bearer " + kToken}});
+    EXPECT_EQ(r.status, 200) << r.body;
+    return parse(r.body)["Data"][0]["Reference"];
+  };
+  HttpResponse created = server.request("POST", "/api/client", R"([{"Id":"c1","Reference":"DUP001"}])",
+                                        {{"Authorization", "Bearer " + kToken}});
+  ASSERT_EQ(created.status, 200) << created.body;
+  EXPECT_EQ(fetchClient(), "DUP001");
+  {
+    Database other(path);
+    other.exec("UPDATE \"e_client\" SET \"Reference\" = 'DUP002' WHERE \"Id\" = 'c1'");
+  }
+  EXPECT_EQ(fetchClient(), "DUP002");
 }
 
 TEST_F(EntityApi, OrderGroupAndPaging) {
