@@ -1,8 +1,9 @@
 // The devserver's "/fetch" answer as a list page asks for it, timed from Node over a kept-alive
 // connection: a first page of 50 rows with the relations its columns show, on the "large"
-// demo data. Each query runs a few times to warm up, then BENCH_RUNS times; the median and
-// the best of the whole answer (headers and body read) are printed with the server's processor
-// time per request (steadier than the times on a busy machine) and the answer's size.
+// demo data. Each query runs a few times to warm up, then BENCH_RUNS times read as text and
+// BENCH_RUNS times read as bytes; the median and the best of the whole answer (headers and
+// body read) are printed with the server's processor time per request (steadier than the
+// times on a busy machine) and the answer's size.
 // Run from the repository after building: `node bench/devserver_fetch_bench.mjs`
 // (VORLANE_DEVSERVER_BIN: another server binary; BENCH_RUNS: 200 by default;
 // BENCH_PERF=<file>: `perf record -g` the server while the timed requests run).
@@ -63,46 +64,58 @@ function serverCpuMs() {
   return ((Number(fields[11]) + Number(fields[12])) * 1000) / 100;
 }
 
-async function ask(q, stamps) {
+// One request; `read` is 'text' (the body decoded, as a page reads it) or 'arrayBuffer' (the
+// bytes only: Node's UTF-8 decoding of a large text with a few accented letters takes
+// milliseconds of its own).
+async function ask(q, read, stamps) {
   const answer = await fetch(`http://127.0.0.1:${port}/api/${q.endpoint}/fetch`, {
     method: 'POST',
     headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
     body: JSON.stringify(q.body),
   });
   if (stamps) stamps.headers = performance.now();
-  const text = await answer.text();
-  if (answer.status !== 200) throw new Error(`${q.endpoint}/fetch answered ${answer.status}: ${text.slice(0, 200)}`);
-  return text;
+  if (answer.status !== 200) throw new Error(`${q.endpoint}/fetch answered ${answer.status}: ${(await answer.text()).slice(0, 200)}`);
+  const body = await answer[read]();
+  return read === 'text' ? body.length : body.byteLength;
 }
+
+const median = (list) => list[Math.floor(list.length / 2)];
 
 let perf = null;
 try {
-  for (const q of queries) for (let i = 0; i < 10; i++) await ask(q);
+  // The first answer reads every row; the next ones reuse the rows' texts.
+  for (const q of queries) {
+    const started = performance.now();
+    await ask(q, 'text');
+    console.log(`${q.name}: first answer after the start ${(performance.now() - started).toFixed(2)} ms`);
+    for (let i = 0; i < 10; i++) await ask(q, 'text');
+  }
   if (process.env.BENCH_PERF) {
     perf = spawn('perf', ['record', '--call-graph', process.env.BENCH_PERF_GRAPH ?? 'fp', '-o', process.env.BENCH_PERF, '-p', String(server.pid)], { stdio: 'ignore' });
     await new Promise((r) => setTimeout(r, 300));
   }
   for (const q of queries) {
-    const times = [];
-    const headers = [];
-    let size = 0;
-    const cpuBefore = serverCpuMs();
-    for (let i = 0; i < RUNS; i++) {
-      const started = performance.now();
-      const stamps = {};
-      size = (await ask(q, stamps)).length;
-      times.push(performance.now() - started);
-      headers.push(stamps.headers - started);
+    for (const read of ['text', 'arrayBuffer']) {
+      const times = [];
+      const headers = [];
+      let size = 0;
+      const cpuBefore = serverCpuMs();
+      for (let i = 0; i < RUNS; i++) {
+        const started = performance.now();
+        const stamps = {};
+        size = await ask(q, read, stamps);
+        times.push(performance.now() - started);
+        headers.push(stamps.headers - started);
+      }
+      const cpu = (serverCpuMs() - cpuBefore) / RUNS;
+      times.sort((a, b) => a - b);
+      headers.sort((a, b) => a - b);
+      console.log(
+        `${q.name}, read as ${read}: median ${median(times).toFixed(2)} ms, best ${times[0].toFixed(2)} ms over ${RUNS} requests ` +
+          `(headers received: median ${median(headers).toFixed(2)} ms); server processor time ${cpu.toFixed(2)} ms a request; ` +
+          `${size} ${read === 'text' ? 'characters' : 'bytes'}, ${q.body.Relations.length} relations`,
+      );
     }
-    const cpu = (serverCpuMs() - cpuBefore) / RUNS;
-    times.sort((a, b) => a - b);
-    headers.sort((a, b) => a - b);
-    const median = times[Math.floor(times.length / 2)];
-    console.log(
-      `${q.name}: median ${median.toFixed(2)} ms, best ${times[0].toFixed(2)} ms over ${RUNS} requests ` +
-        `(headers received: median ${headers[Math.floor(headers.length / 2)].toFixed(2)} ms); ` +
-        `server processor time ${cpu.toFixed(2)} ms a request; ${size} characters, ${q.body.Relations.length} relations`,
-    );
   }
 } finally {
   if (perf) {

@@ -81,6 +81,7 @@ const PageShape& PageCache::shape(const EntityInfo& e) {
     s.prefixes.push_back(std::move(prefix));
     // Relations link records through ids and foreign keys only.
     bool key = c.name == "Id" || !c.target.empty();
+    if (c.name == "Id") s.idSlot = static_cast<int>(s.keyCount);
     s.slots.push_back(key ? static_cast<int>(s.keyCount++) : -1);
     s.secret.push_back(e.registryName != "parameter" && isSecretField(e, c.name));
     if (e.registryName == "parameter" && c.name == "Name") s.parameterName = static_cast<int>(i);
@@ -96,6 +97,7 @@ void PageCache::refresh(Database& db) {
   std::pair<int64_t, int64_t> now{db.totalChanges(), st->getInt(0)};
   if (version_ != now || bytes_ > kCachedRowBytes) {
     rows_.clear();
+    rowids_.clear();
     bytes_ = 0;
   }
   version_ = now;
@@ -125,9 +127,12 @@ std::vector<uint32_t> PageWriter::recordsOf(const EntityInfo& e, const std::vect
     sql += ")";
     auto st = db_.prepare(sql);
     for (size_t i = 0; i < n; ++i) st->bind(static_cast<int>(i + 1), missing[start + i]);
+    auto& byId = cache_.rowids(e);
     while (st->step()) {
-      PageRow& row = rows[st->getInt(0)];
+      const int64_t rowid = st->getInt(0);
+      PageRow& row = rows[rowid];
       readRow(e, shape, *st, row);
+      if (shape.idSlot >= 0 && row.keys[static_cast<size_t>(shape.idSlot)]) byId.emplace(row.key(static_cast<size_t>(shape.idSlot)), rowid);
       cache_.counted(row.text.size() + row.raw.size() + row.ends.size() * 4 + row.keys.size() * 12 + 64);
     }
   }
@@ -180,6 +185,17 @@ void PageWriter::embed(const EntityInfo& e, const std::vector<uint32_t>& records
       }
     }
     std::vector<int64_t> rowids;
+    if (!rel->collection && rel->remoteKey == "Id") {
+      // Ids of rows already kept are known: only the others are looked up.
+      auto& byId = cache_.rowids(target);
+      std::vector<std::string_view> unknown;
+      for (std::string_view k : keys) {
+        auto it = byId.find(std::string(k));
+        if (it != byId.end()) rowids.push_back(it->second);
+        else unknown.push_back(k);
+      }
+      keys.swap(unknown);
+    }
     const size_t chunk = 500;
     // Only a collection shows the order of what is found: a many-to-one record is picked by its id.
     std::string order;

@@ -28,6 +28,7 @@ struct PageShape {
   std::vector<bool> secret;  // written null for non-administrators
   int parameterName = -1;    // parameters: Value is masked when Name's parameter is
   int parameterValue = -1;
+  int idSlot = -1;
   std::string columnsOfT;  // t.rowid, t."Id", t."Name", …
 };
 
@@ -55,11 +56,14 @@ class PageCache {
   // their bound; called before a page is read.
   void refresh(Database& db);
   std::unordered_map<int64_t, PageRow>& rows(const EntityInfo& e, bool masked) { return rows_[{&e, masked}]; }
+  // The rowids of the kept rows by their Id, so that a many-to-one relation needs no query.
+  std::unordered_map<std::string, int64_t>& rowids(const EntityInfo& e) { return rowids_[&e]; }
   void counted(size_t bytes) { bytes_ += bytes; }
 
  private:
   std::map<const EntityInfo*, PageShape> shapes_;
   std::map<std::pair<const EntityInfo*, bool>, std::unordered_map<int64_t, PageRow>> rows_;
+  std::map<const EntityInfo*, std::unordered_map<std::string, int64_t>> rowids_;
   size_t bytes_ = 0;
   std::optional<std::pair<int64_t, int64_t>> version_;  // changes made here, changes committed elsewhere
 };
