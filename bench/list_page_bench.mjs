@@ -4,7 +4,7 @@
 // each run; the configuration and React's production build warm). Demo data "large".
 // Run from the repository after building both trees: `node bench/list_page_bench.mjs`
 // (BENCH_LIST=appointments|clients|..., BENCH_RUNS, BENCH_VIEWPORT=1600x2400: the window's size;
-// a screen shorter than the page shows the rows its grid has room for; BENCH_EACH prints every run).
+// a screen shorter than the page shows the rows its grid has room for; BENCH_EACH prints every run with its frames of over 50 ms).
 import { spawn } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
 import { createRequire } from 'node:module';
@@ -70,14 +70,14 @@ try {
     const run = await page.evaluate(([tab, endpoint]) => window.listsHarness.timeListOpen(tab, endpoint, 50), [LIST, ENDPOINT]);
     rows = run.rows;
     if (i >= 2) runs.push(run);
-    if (process.env.BENCH_EACH) console.log(`run ${i}: ${run.ms.toFixed(1)} ms (request ${run.request.toFixed(1)}, after ${run.afterAnswer.toFixed(1)})`);
+    if (process.env.BENCH_EACH) console.log(`run ${i}: ${run.ms.toFixed(1)} ms (request ${run.request.toFixed(1)}, after ${run.afterAnswer.toFixed(1)})${run.frames.map((f) => `\n    ${f}`).join('')}`);
   }
   // The main thread's own working time (CPU, not wall) from opening the list to the rows
   // painted: steadier than the wall time on a busy machine, for comparing two builds.
   if (process.env.BENCH_DUMP_ROW)
     console.log(await page.evaluate(() => {
       const row = document.querySelector('[data-testid="generic-list-page"] tbody tr[data-index="3"]');
-      return `${row.querySelectorAll('*').length} elements in a row; all ${document.querySelectorAll('*').length}\n${row.outerHTML}`;
+      return `${row.querySelectorAll('*').length} elements in a row, ${row.getBoundingClientRect().height} px high; all ${document.querySelectorAll('*').length}\n${row.outerHTML}`;
     }));
   if (process.env.BENCH_CPU) {
     const cdp = await page.context().newCDPSession(page);

@@ -107,11 +107,15 @@ const listsHarness = {
     const copied = performance.now();
     return { ms: copied - started, request: received - started, core: finished - received, copy: copied - finished };
   },
-  async timeListOpen(tabId: string, endpoint: string, rows: number): Promise<{ ms: number; rows: number; afterAnswer: number; request: number; }> {
+  async timeListOpen(tabId: string, endpoint: string, rows: number): Promise<{ ms: number; rows: number; afterAnswer: number; request: number; frames: string[] }> {
     useTabsStore.getState().closeTab(tabId);
     getStoreByName(endpoint)!.reset();
     await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 50)));
     performance.clearResourceTimings();
+    // The frames of the open (long animation frames: over 50 ms), for BENCH_EACH.
+    const frames: PerformanceEntry[] = [];
+    const frameObserver = typeof PerformanceObserver !== 'undefined' && PerformanceObserver.supportedEntryTypes.includes('long-animation-frame') ? new PerformanceObserver((list) => frames.push(...list.getEntries())) : null;
+    frameObserver?.observe({ type: 'long-animation-frame' });
     performance.mark('list-open-start');
     const started = performance.now();
     // The rows are watched from DOM changes rather than by polling every frame, which would
@@ -155,6 +159,8 @@ const listsHarness = {
     );
     const done = performance.now();
     performance.mark('list-open-end');
+    frameObserver?.takeRecords().forEach((e) => frames.push(e));
+    frameObserver?.disconnect();
     const fetch = performance
       .getEntriesByType('resource')
       .filter((e) => e.name.endsWith(`/${endpoint.toLowerCase()}/fetch`))
@@ -164,6 +170,12 @@ const listsHarness = {
       rows: shown,
       request: fetch ? fetch.responseEnd - fetch.startTime : NaN,
       afterAnswer: fetch ? done - fetch.responseEnd : NaN,
+      frames: frames.map((f) => {
+        const loaf = f as PerformanceEntry & { renderStart: number; styleAndLayoutStart: number; scripts: { invoker: string; duration: number; startTime: number }[] };
+        const at = (t: number) => (t - started).toFixed(1);
+        const scripts = loaf.scripts.map((x) => `${x.invoker.slice(0, 40)}@${at(x.startTime)}+${x.duration.toFixed(0)}`).join(', ');
+        return `frame ${at(f.startTime)}+${f.duration.toFixed(0)} render@${at(loaf.renderStart)} style@${at(loaf.styleAndLayoutStart)} [${scripts}]`;
+      }),
     };
   },
   configs: ENTITY_LIST_CONFIGS,
