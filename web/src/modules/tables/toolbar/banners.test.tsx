@@ -3,7 +3,7 @@
 import '../../../kit/testing/withDom';
 import { act, type ReactNode } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
-import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
+import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { useNodeCore } from '../../../../tests/support/useNodeCore';
 import { initKitTexts } from '../../../kit/testing/initKitTexts';
 import type { BannerButtonContext } from '../columns/BannerButton';
@@ -17,6 +17,32 @@ import { TableActionButtons } from './TableActionButtons';
 useNodeCore(['client']);
 beforeAll(() => initKitTexts());
 
+// The toolbar measures its actions when told of their layout: here, once each mount is drawn.
+const observers = new Set<FakeResizeObserver>();
+class FakeResizeObserver {
+  readonly targets = new Set<Element>();
+  constructor(readonly callback: ResizeObserverCallback) {
+    observers.add(this);
+  }
+  observe(target: Element) {
+    this.targets.add(target);
+  }
+  unobserve(target: Element) {
+    this.targets.delete(target);
+  }
+  disconnect() {
+    this.targets.clear();
+    observers.delete(this);
+  }
+}
+beforeAll(() => vi.stubGlobal('ResizeObserver', FakeResizeObserver));
+afterAll(() => vi.unstubAllGlobals());
+function layOut() {
+  act(() => {
+    for (const o of [...observers]) if (o.targets.size > 0) o.callback([], o as unknown as ResizeObserver);
+  });
+}
+
 let root: Root | undefined;
 afterEach(() => {
   act(() => root?.unmount());
@@ -29,6 +55,7 @@ function mount(node: ReactNode, parentWidth?: number): HTMLElement {
   document.body.appendChild(host);
   root = createRoot(host);
   act(() => root!.render(node));
+  layOut();
   return host;
 }
 

@@ -1,4 +1,5 @@
 import { type RefObject, useLayoutEffect, useRef, useState } from 'react';
+import { flushSync } from 'react-dom';
 import { ACTION_SPACING, computeHiddenActions, type FoldableAction } from './computeHiddenActions';
 import { OVERFLOW_MENU_ID } from './OVERFLOW_MENU_ID';
 import { stripAvailableWidth } from './stripAvailableWidth';
@@ -38,17 +39,15 @@ export function useActionOverflow(stripRef: RefObject<HTMLElement | null>, actio
     const next = computeHiddenActions(all, (id) => widths.current.get(id), stripAvailableWidth(strip) - dividers, overflowCost);
     setHidden((current) => (sameList(current, next) ? current : next));
   };
-  // Measured before the first paint and whenever the set of actions changes. Not after every
-  // render: measuring forces a layout of the whole page, and a list's first rows land in the
-  // same task as the toolbar's render.
-  const shape = actions.map((a) => a.id).join('\n');
-  useLayoutEffect(() => recompute.current(), [shape]);
-  // Everything else that changes the room (the banner's size, its other children, an action
-  // drawn wider) is read when the frame's layout is done, where measuring costs nothing.
+  // Measured when a frame's layout is done, where reading sizes costs nothing: the observer
+  // tells of the banner, its other children and every action as they are first laid out and
+  // whenever their size changes. Measured in React's commit, each render forced a layout of the
+  // whole page (a list's first rows land in the same task as the toolbar's render). The fold is
+  // drawn before that frame is painted.
   const observer = useRef<ResizeObserver | null>(null);
   useLayoutEffect(() => {
     if (typeof ResizeObserver === 'undefined') return undefined;
-    observer.current = new ResizeObserver(() => recompute.current());
+    observer.current = new ResizeObserver(() => flushSync(() => recompute.current()));
     return () => observer.current?.disconnect();
   }, []);
   useLayoutEffect(() => {
@@ -59,5 +58,10 @@ export function useActionOverflow(stripRef: RefObject<HTMLElement | null>, actio
     for (const child of Array.from(parent.children)) if (child !== stripRef.current) watch.observe(child);
     for (const wrapper of Array.from(stripRef.current!.querySelectorAll('[data-action-id]'))) watch.observe(wrapper);
   });
+  // Without an observer (a test's document), whenever the set of actions changes.
+  const shape = actions.map((a) => a.id).join('\n');
+  useLayoutEffect(() => {
+    if (typeof ResizeObserver === 'undefined') recompute.current();
+  }, [shape]);
   return hidden;
 }
