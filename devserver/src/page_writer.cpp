@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "vorlane/params/catalogue.hpp"
 
@@ -63,10 +64,9 @@ class KeyTable {
 };
 
 constexpr uint32_t kNone = 0xFFFFFFFFu;
+constexpr size_t kCachedRowBytes = 256u * 1024 * 1024;
 
 }  // namespace
-
-constexpr size_t kCachedRowBytes = 256u * 1024 * 1024;
 
 const PageShape& PageCache::shape(const EntityInfo& e) {
   auto it = shapes_.find(&e);
@@ -115,8 +115,9 @@ std::vector<uint32_t> PageWriter::readRows(const EntityInfo& e, Statement& st) {
 std::vector<uint32_t> PageWriter::recordsOf(const EntityInfo& e, const std::vector<int64_t>& rowids) {
   auto& rows = cache_.rows(e, !who_.admin);
   std::vector<int64_t> missing;
+  std::unordered_set<int64_t> asked;
   for (int64_t id : rowids) {
-    if (!rows.count(id) && std::find(missing.begin(), missing.end(), id) == missing.end()) missing.push_back(id);
+    if (!rows.count(id) && asked.insert(id).second) missing.push_back(id);
   }
   const PageShape& shape = cache_.shape(e);
   const size_t chunk = 500;
