@@ -5,6 +5,7 @@
 #include <exception>
 #include <map>
 
+#include "vorlane/model/json_reader.hpp"
 #include "vorlane/model/value.hpp"
 
 namespace vorlane::api {
@@ -49,8 +50,8 @@ std::vector<std::string> opNames() {
 
 std::string handleLine(Session& session, std::string_view line) {
   Json answer = Json::object();
-  Json command = Json::parse(line.begin(), line.end(), nullptr, /*allow_exceptions=*/false);
-  if (command.is_discarded()) {
+  Json command;
+  if (!internal::readJson(line, command)) {
     answer["ok"] = false;
     answer["error"] = "not JSON";
     return answer.dump();
@@ -60,7 +61,7 @@ std::string handleLine(Session& session, std::string_view line) {
     answer["error"] = "a command is {\"op\":\"<name>\",\"args\":[...]}";
     return answer.dump();
   }
-  const Json args = command.contains("args") ? command["args"] : Json::array();
+  const Json args = command.contains("args") ? std::move(command["args"]) : Json::array();
   auto result = callOp(session, command["op"].get<std::string>(), args);
   if (result) {
     answer["ok"] = true;

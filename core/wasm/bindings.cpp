@@ -10,6 +10,7 @@
 
 #include "vorlane/api/ops.hpp"
 #include "vorlane/api/window_snapshot_bytes.hpp"
+#include "vorlane/model/json_reader.hpp"
 #include "vorlane/model/value.hpp"
 #include "vorlane/store/runtime.hpp"
 
@@ -36,8 +37,8 @@ std::string answerText(vorlane::Result<vorlane::api::Json> result) {
 
 std::string call(const std::string& op, const std::string& argsJson) {
   using vorlane::api::Json;
-  Json args = Json::parse(argsJson, nullptr, /*allow_exceptions=*/false);
-  if (args.is_discarded()) {
+  Json args;
+  if (!vorlane::internal::readJson(argsJson, args)) {
     Json answer = Json::object();
     answer["ok"] = false;
     answer["error"] = {{"code", "INVALID_ARGUMENT"}, {"message", "args are not JSON"}};
@@ -52,8 +53,8 @@ std::string call(const std::string& op, const std::string& argsJson) {
 // as the page leaves out a body it cannot read.
 std::string callWithAnswerBody(const std::string& op, const std::string& argsJson, const emscripten::val& bodyBytes) {
   using vorlane::api::Json;
-  Json args = Json::parse(argsJson, nullptr, /*allow_exceptions=*/false);
-  if (args.is_discarded() || !args.is_array() || args.empty() || !args.back().is_object()) {
+  Json args;
+  if (!vorlane::internal::readJson(argsJson, args) || !args.is_array() || args.empty() || !args.back().is_object()) {
     Json answer = Json::object();
     answer["ok"] = false;
     answer["error"] = {{"code", "INVALID_ARGUMENT"}, {"message", "args are not JSON ending with an answer"}};
@@ -64,8 +65,8 @@ std::string callWithAnswerBody(const std::string& op, const std::string& argsJso
     std::unique_ptr<char[]> copy(new char[size]);
     emscripten::val(emscripten::typed_memory_view(size, reinterpret_cast<unsigned char*>(copy.get())))
         .call<void>("set", bodyBytes);
-    Json body = Json::parse(copy.get(), copy.get() + size, nullptr, /*allow_exceptions=*/false);
-    if (!body.is_discarded()) args.back()["body"] = std::move(body);
+    Json body;
+    if (vorlane::internal::readJson(std::string_view(copy.get(), size), body)) args.back()["body"] = std::move(body);
   }
   return answerText(vorlane::api::callOp(session(), op, args));
 }

@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "vorlane/model/json_reader.hpp"
 #include "vorlane/rules/text.hpp"
 
 namespace vorlane::board {
@@ -477,8 +478,8 @@ std::optional<Value> checkBoardLayout(const Value& raw) {
 }
 
 Value parseBoardLayout(std::string_view text) {
-  Value raw = Value::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  if (raw.is_discarded()) return defaultBoardLayout();
+  Value raw;
+  if (!internal::readJson(text, raw)) return defaultBoardLayout();
   auto checked = checkBoardLayout(raw);
   return checked ? std::move(*checked) : defaultBoardLayout();
 }

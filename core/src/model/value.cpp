@@ -1,6 +1,8 @@
 // Record access, the page's text forms of values, and its two equalities.
 #include "vorlane/model/value.hpp"
 
+#include "vorlane/model/json_reader.hpp"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -381,8 +383,8 @@ std::string toText(const Value& v) {
 }
 
 Result<Value> parseJson(std::string_view text) {
-  Value parsed = Value::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  if (parsed.is_discarded()) return invalidArgument("not JSON");
+  Value parsed;
+  if (!internal::readJson(text, parsed)) return invalidArgument("not JSON");
   return parsed;
 }
 

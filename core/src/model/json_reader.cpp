@@ -1,0 +1,348 @@
+// The JSON reader behind parseJson. Every value from the page and from the servers comes
+// through it (a page of records is hundreds of kilobytes), and nlohmann's own parser spends
+// most of its time per character and in re-checking each object's keys as they come. This one
+// reads a pointer range and builds the same values nlohmann does:
+// - a number without fraction or exponent is unsigned when not negative, signed when
+//   negative, and a double when it does not fit; a number that overflows a double is refused;
+// - strings are checked as UTF-8 (RFC 3629) and control characters are refused; \u escapes
+//   combine surrogate pairs and refuse lone surrogates;
+// - a key given twice keeps its first place and its last value;
+// - only the four JSON whitespace characters are skipped, and nothing may follow the value.
+// Nesting deeper than kMaxDepth is refused rather than exhausting the stack.
+#include "vorlane/model/json_reader.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <clocale>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vorlane::internal {
+namespace {
+
+constexpr int kMaxDepth = 1000;
+
+class Reader {
+ public:
+  Reader(const char* begin, const char* end) : p_(begin), end_(end) {}
+
+  bool readDocument(Value& out) {
+    skipSpace();
+    if (!readValue(out, 0)) return false;
+    skipSpace();
+    return p_ == end_;
+  }
+
+ private:
+  const char* p_;
+  const char* end_;
+  std::string number_;
+
+  void skipSpace() {
+    while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+  }
+
+  bool literal(const char* word, std::size_t size) {
+    if (static_cast<std::size_t>(end_ - p_) < size || !std::equal(word, word + size, p_)) return false;
+    p_ += size;
+    return true;
+  }
+
+  bool readValue(Value& out, int depth) {
+    if (p_ == end_) return false;
+    switch (*p_) {
+      case '{': return readObject(out, depth + 1);
+      case '[': return readArray(out, depth + 1);
+      case '"': {
+        std::string text;
+        if (!readString(text)) return false;
+        out = std::move(text);
+        return true;
+      }
+      case 't':
+        if (!literal("true", 4)) return false;
+        out = true;
+        return true;
+      case 'f':
+        if (!literal("false", 5)) return false;
+        out = false;
+        return true;
+      case 'n':
+        if (!literal("null", 4)) return false;
+        out = nullptr;
+        return true;
+      default: return readNumber(out);
+    }
+  }
+
+  bool readArray(Value& out, int depth) {
+    if (depth > kMaxDepth) return false;
+    ++p_;
+    out = Value::array();
+    auto& items = out.get_ref<Value::array_t&>();
+    skipSpace();
+    if (p_ != end_ && *p_ == ']') {
+      ++p_;
+      return true;
+    }
+    for (;;) {
+      skipSpace();
+      items.emplace_back();
+      if (!readValue(items.back(), depth)) return false;
+      skipSpace();
+      if (p_ == end_) return false;
+      if (*p_ == ',') {
+        ++p_;
+        continue;
+      }
+      if (*p_ != ']') return false;
+      ++p_;
+      return true;
+    }
+  }
+
+  bool readObject(Value& out, int depth) {
+    if (depth > kMaxDepth) return false;
+    ++p_;
+    out = Value::object();
+    // The members are appended as read; a repeated key is looked for once the object is whole.
+    auto& members = static_cast<Value::object_t::Container&>(out.get_ref<Value::object_t&>());
+    skipSpace();
+    if (p_ != end_ && *p_ == '}') {
+      ++p_;
+      return true;
+    }
+    for (;;) {
+      skipSpace();
+      if (p_ == end_ || *p_ != '"') return false;
+      std::string key;
+      if (!readString(key)) return false;
+      skipSpace();
+      if (p_ == end_ || *p_ != ':') return false;
+      ++p_;
+      skipSpace();
+      members.emplace_back(std::move(key), Value());
+      if (!readValue(members.back().second, depth)) return false;
+      skipSpace();
+      if (p_ == end_) return false;
+      if (*p_ == ',') {
+        ++p_;
+        continue;
+      }
+      if (*p_ != '}') return false;
+      ++p_;
+      if (members.size() > 1 && hasRepeatedKey(members)) mergeRepeatedKeys(out);
+      return true;
+    }
+  }
+
+  static bool hasRepeatedKey(const Value::object_t::Container& members) {
+    std::vector<const std::string*> keys;
+    keys.reserve(members.size());
+    for (const auto& m : members) keys.push_back(&m.first);
+    std::sort(keys.begin(), keys.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
+    return std::adjacent_find(keys.begin(), keys.end(), [](const std::string* a, const std::string* b) { return *a == *b; }) != keys.end();
+  }
+
+  // First place, last value, as nlohmann's parser keeps them.
+  static void mergeRepeatedKeys(Value& out) {
+    auto read = std::move(static_cast<Value::object_t::Container&>(out.get_ref<Value::object_t&>()));
+    out = Value::object();
+    for (auto& m : read) out[m.first] = std::move(m.second);
+  }
+
+  static int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  }
+
+  bool readHex4(std::uint32_t& code) {
+    if (end_ - p_ < 4) return false;
+    code = 0;
+    for (int i = 0; i < 4; ++i) {
+      const int d = hexDigit(p_[i]);
+      if (d < 0) return false;
+      code = (code << 4) | static_cast<std::uint32_t>(d);
+    }
+    p_ += 4;
+    return true;
+  }
+
+  static void appendUtf8(std::string& out, std::uint32_t code) {
+    if (code < 0x80) {
+      out += static_cast<char>(code);
+    } else if (code < 0x800) {
+      out += static_cast<char>(0xC0 | (code >> 6));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      out += static_cast<char>(0xE0 | (code >> 12));
+      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (code >> 18));
+      out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
+
+  bool readEscape(std::string& out) {
+    if (p_ == end_) return false;
+    const char c = *p_++;
+    switch (c) {
+      case '"': out += '"'; return true;
+      case '\\': out += '\\'; return true;
+      case '/': out += '/'; return true;
+      case 'b': out += '\b'; return true;
+      case 'f': out += '\f'; return true;
+      case 'n': out += '\n'; return true;
+      case 'r': out += '\r'; return true;
+      case 't': out += '\t'; return true;
+      case 'u': {
+        std::uint32_t code = 0;
+        if (!readHex4(code)) return false;
+        if (code >= 0xDC00 && code <= 0xDFFF) return false;
+        if (code >= 0xD800 && code <= 0xDBFF) {
+          std::uint32_t low = 0;
+          if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return false;
+          p_ += 2;
+          if (!readHex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
+          code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+        }
+        appendUtf8(out, code);
+        return true;
+      }
+      default: return false;
+    }
+  }
+
+  // One multi-byte UTF-8 sequence starting at p_ (its lead byte at least 0x80), copied whole.
+  bool readUtf8Sequence(std::string& out) {
+    const auto byte = [&](std::ptrdiff_t i) { return static_cast<unsigned char>(p_[i]); };
+    const unsigned char lead = byte(0);
+    const auto left = end_ - p_;
+    const auto tail = [&](std::ptrdiff_t i) { return i < left && byte(i) >= 0x80 && byte(i) <= 0xBF; };
+    std::ptrdiff_t size = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      size = tail(1) ? 2 : 0;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      if (left >= 2) {
+        const unsigned char second = byte(1);
+        const bool ok = lead == 0xE0 ? second >= 0xA0 && second <= 0xBF
+                        : lead == 0xED ? second >= 0x80 && second <= 0x9F
+                                       : second >= 0x80 && second <= 0xBF;
+        size = ok && tail(2) ? 3 : 0;
+      }
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      if (left >= 2) {
+        const unsigned char second = byte(1);
+        const bool ok = lead == 0xF0 ? second >= 0x90 && second <= 0xBF
+                        : lead == 0xF4 ? second >= 0x80 && second <= 0x8F
+                                       : second >= 0x80 && second <= 0xBF;
+        size = ok && tail(2) && tail(3) ? 4 : 0;
+      }
+    }
+    if (size == 0) return false;
+    out.append(p_, static_cast<std::size_t>(size));
+    p_ += size;
+    return true;
+  }
+
+  bool readString(std::string& out) {
+    ++p_;  // the opening quote
+    for (;;) {
+      // The plain run up to the next quote, escape, control or non-ASCII byte, copied at once.
+      const char* run = p_;
+      while (p_ != end_) {
+        const auto c = static_cast<unsigned char>(*p_);
+        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
+        ++p_;
+      }
+      out.append(run, static_cast<std::size_t>(p_ - run));
+      if (p_ == end_) return false;
+      const auto c = static_cast<unsigned char>(*p_);
+      if (c == '"') {
+        ++p_;
+        return true;
+      }
+      if (c == '\\') {
+        ++p_;
+        if (!readEscape(out)) return false;
+      } else if (c < 0x20) {
+        return false;
+      } else if (!readUtf8Sequence(out)) {
+        return false;
+      }
+    }
+  }
+
+  bool readNumber(Value& out) {
+    const char* start = p_;
+    const bool negative = *p_ == '-';
+    if (negative) ++p_;
+    if (p_ == end_) return false;
+    if (*p_ == '0') {
+      ++p_;
+    } else if (*p_ >= '1' && *p_ <= '9') {
+      while (p_ != end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+    } else {
+      return false;
+    }
+    bool integral = true;
+    if (p_ != end_ && *p_ == '.') {
+      integral = false;
+      ++p_;
+      if (p_ == end_ || *p_ < '0' || *p_ > '9') return false;
+      while (p_ != end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+    }
+    if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+      integral = false;
+      ++p_;
+      if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+      if (p_ == end_ || *p_ < '0' || *p_ > '9') return false;
+      while (p_ != end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+    }
+    number_.assign(start, p_);
+    if (integral) {
+      char* stop = nullptr;
+      errno = 0;
+      if (negative) {
+        const long long v = std::strtoll(number_.c_str(), &stop, 10);
+        if (errno == 0 && stop == number_.c_str() + number_.size()) {
+          out = static_cast<std::int64_t>(v);
+          return true;
+        }
+      } else {
+        const unsigned long long v = std::strtoull(number_.c_str(), &stop, 10);
+        if (errno == 0 && stop == number_.c_str() + number_.size()) {
+          out = static_cast<std::uint64_t>(v);
+          return true;
+        }
+      }
+    }
+    // A double, read in the current locale as strtod does (a desktop host may have set one whose
+    // decimal separator is not the point).
+    const char point = *std::localeconv()->decimal_point;
+    if (point != '.') std::replace(number_.begin(), number_.end(), '.', point);
+    char* stop = nullptr;
+    const double v = std::strtod(number_.c_str(), &stop);
+    if (stop != number_.c_str() + number_.size() || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+  }
+};
+
+}  // namespace
+
+bool readJson(std::string_view text, Value& out) {
+  Reader reader(text.data(), text.data() + text.size());
+  return reader.readDocument(out);
+}
+
+}  // namespace vorlane::internal
