@@ -3,7 +3,7 @@
 // demo data. Each query runs a few times to warm up, then BENCH_RUNS times read as text and
 // BENCH_RUNS times read as bytes; the median and the best of the whole answer (headers and
 // body read) are printed with the server's processor time per request (steadier than the
-// times on a busy machine) and the answer's size.
+// times on a busy machine) and the answer's size; then sixty pages not asked before, once each.
 // Run from the repository after building: `node bench/devserver_fetch_bench.mjs`
 // (VORLANE_DEVSERVER_BIN: another server binary; BENCH_RUNS: 200 by default;
 // BENCH_PERF=<file>: `perf record -g` the server while the timed requests run).
@@ -41,7 +41,7 @@ const queries = [
   {
     name: 'clients',
     endpoint: 'client',
-    body: page(['PhysicalEntity', 'LegalEntity', 'ClientType', 'Agency', 'Analytic', 'PaymentMethod', 'Vat', 'Salesperson']),
+    body: page(['PhysicalEntity', 'LegalEntity', 'Site', 'Site.Address', 'Site.Address.GeographicalArea']),
   },
 ];
 
@@ -83,13 +83,8 @@ const median = (list) => list[Math.floor(list.length / 2)];
 
 let perf = null;
 try {
-  // The first answer reads every row; the next ones reuse the rows' texts.
-  for (const q of queries) {
-    const started = performance.now();
-    await ask(q, 'text');
-    console.log(`${q.name}: first answer after the start ${(performance.now() - started).toFixed(2)} ms`);
-    for (let i = 0; i < 10; i++) await ask(q, 'text');
-  }
+  // Node's client and the server's kept rows warm up first.
+  for (const q of queries) for (let i = 0; i < 30; i++) await ask(q, 'text');
   if (process.env.BENCH_PERF) {
     perf = spawn('perf', ['record', '--call-graph', process.env.BENCH_PERF_GRAPH ?? 'fp', '-o', process.env.BENCH_PERF, '-p', String(server.pid)], { stdio: 'ignore' });
     await new Promise((r) => setTimeout(r, 300));
@@ -116,6 +111,15 @@ try {
           `${size} ${read === 'text' ? 'characters' : 'bytes'}, ${q.body.Relations.length} relations`,
       );
     }
+    // Pages not asked before: their rows are read from the database, none is kept yet.
+    const fresh = [];
+    for (let p = 2; p < 62; p++) {
+      const started = performance.now();
+      await ask({ ...q, body: { ...q.body, Page: p } }, 'arrayBuffer');
+      fresh.push(performance.now() - started);
+    }
+    fresh.sort((a, b) => a - b);
+    console.log(`${q.name}, pages 2 to 61 once each, read as arrayBuffer: median ${median(fresh).toFixed(2)} ms, best ${fresh[0].toFixed(2)} ms`);
   }
 } finally {
   if (perf) {
