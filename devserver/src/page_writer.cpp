@@ -128,14 +128,7 @@ std::vector<uint32_t> PageWriter::recordsOf(const EntityInfo& e, const std::vect
     sql += ")";
     auto st = db_.prepare(sql);
     for (size_t i = 0; i < n; ++i) st->bind(static_cast<int>(i + 1), missing[start + i]);
-    auto& byId = cache_.rowids(e);
-    while (st->step()) {
-      const int64_t rowid = st->getInt(0);
-      PageRow& row = rows[rowid];
-      readRow(e, shape, *st, row);
-      if (shape.idSlot >= 0 && row.keys[static_cast<size_t>(shape.idSlot)]) byId.emplace(row.key(static_cast<size_t>(shape.idSlot)), rowid);
-      cache_.counted(row.text.size() + row.raw.size() + row.ends.size() * 4 + row.keys.size() * 12 + 64);
-    }
+    while (st->step()) keep(e, shape, *st, st->getInt(0));
   }
   std::vector<uint32_t> out;
   out.reserve(rowids.size());
@@ -146,6 +139,15 @@ std::vector<uint32_t> PageWriter::recordsOf(const EntityInfo& e, const std::vect
     out.push_back(static_cast<uint32_t>(records_.size() - 1));
   }
   return out;
+}
+
+void PageWriter::keep(const EntityInfo& e, const PageShape& shape, const Statement& st, int64_t rowid) {
+  PageRow& row = cache_.rows(e, !who_.admin)[rowid];
+  readRow(e, shape, st, row);
+  if (shape.idSlot >= 0 && row.keys[static_cast<size_t>(shape.idSlot)]) {
+    cache_.rowids(e).emplace(row.key(static_cast<size_t>(shape.idSlot)), rowid);
+  }
+  cache_.counted(row.text.size() + row.raw.size() + row.ends.size() * 4 + row.keys.size() * 12 + 64);
 }
 
 void PageWriter::embed(const EntityInfo& e, const std::vector<uint32_t>& records, const std::vector<std::string>& segments,
@@ -198,17 +200,26 @@ void PageWriter::embed(const EntityInfo& e, const std::vector<uint32_t>& records
       keys.swap(unknown);
     }
     const size_t chunk = 500;
-    // Only a collection shows the order of what is found: a many-to-one record is picked by its id.
+    // Only a collection shows the order of what is found: a many-to-one record is picked by its
+    // id, and its row is read at once (a collection's rows would be sorted whole).
     std::string order;
     if (rel->collection) order = target.column("Position") ? " ORDER BY t.\"Position\", t.rowid" : " ORDER BY t.rowid";
+    const bool whole = !rel->collection;
+    const PageShape& shape = cache_.shape(target);
+    auto& kept = cache_.rows(target, !who_.admin);
     for (size_t start = 0; start < keys.size(); start += chunk) {
       size_t n = std::min(chunk, keys.size() - start);
-      std::string sql = "SELECT t.rowid FROM " + quoteIdent(target.table) + " t WHERE t." + quoteIdent(rel->remoteKey) + " IN (";
+      std::string sql = "SELECT " + (whole ? shape.columnsOfT : std::string("t.rowid")) + " FROM " + quoteIdent(target.table) +
+                        " t WHERE t." + quoteIdent(rel->remoteKey) + " IN (";
       for (size_t i = 0; i < n; ++i) sql += i ? ",?" : "?";
       sql += ")" + order;
       auto st = db_.prepare(sql);
       for (size_t i = 0; i < n; ++i) st->bindText(static_cast<int>(i + 1), keys[start + i]);
-      while (st->step()) rowids.push_back(st->getInt(0));
+      while (st->step()) {
+        const int64_t rowid = st->getInt(0);
+        if (whole && !kept.count(rowid)) keep(target, shape, *st, rowid);
+        rowids.push_back(rowid);
+      }
     }
     std::vector<uint32_t> found = recordsOf(target, rowids);
     KeyTable first(found.size());

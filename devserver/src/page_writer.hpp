@@ -106,6 +106,8 @@ class PageWriter {
   };
 
   std::vector<uint32_t> recordsOf(const EntityInfo& e, const std::vector<int64_t>& rowids);
+  // Reads the row `st` is on (its rowid, then every column) into the kept rows.
+  void keep(const EntityInfo& e, const PageShape& shape, const Statement& st, int64_t rowid);
   void readRow(const EntityInfo& e, const PageShape& shape, const Statement& st, PageRow& row);
   std::optional<std::string_view> appendValue(std::string& text, const Column& c, const Statement& st, int col);
   int slotOf(const EntityInfo& e, const std::string& column);
