@@ -1,5 +1,5 @@
+import i18next from 'i18next';
 import { AlertTriangle } from 'lucide-react';
-import { useTranslation } from 'react-i18next';
 import type { EntityRecord } from '../../core/coreTypes';
 import { useEntityResolution } from '../../modules/tables/cells/useEntityResolution';
 import { storeRecordLabel } from './storeRecordLabel';
@@ -20,7 +20,9 @@ function labelOf(storeName: string, record: EntityRecord, labelField: string | u
 
 /** The label of one record by store and id; uncached records come through the request batcher. */
 export function EntityLabel({ storeName, id, labelField, emptyText = '—', className = '' }: EntityLabelProps) {
-  const { t } = useTranslation('controls');
+  // The titles are read when drawn, not through a hook: a page of rows draws hundreds of labels,
+  // and each hook subscribed to the language on its own.
+  const t = (key: string, options?: Record<string, unknown>) => i18next.t(`controls:${key}`, options);
   const resolution = useEntityResolution(storeName, id);
   if (resolution.status === 'empty') return <span className={className}>{emptyText}</span>;
   if (resolution.status === 'loading')
