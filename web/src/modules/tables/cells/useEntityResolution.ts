@@ -5,6 +5,8 @@ import { getStoreByName } from '../../../data/stores/storeRegistry';
 import type { EntityResolution } from './EntityResolution';
 
 const noIds: string[] = [];
+const subscribeToNothing = () => () => undefined;
+const noVersion = () => 0;
 
 /**
  * The record of that id in that store: a cached record answers at once; otherwise it is asked
@@ -18,8 +20,14 @@ export function useEntityResolution(
   const store = getStoreByName(storeName);
   const validId = typeof id === 'string' && id !== '' ? id : null;
   const record = useStoreItem(store, validId);
-  // Re-read the "known missing" state after each batch.
-  useSyncExternalStore(entityRequestBatcher.subscribe, entityRequestBatcher.getVersion, entityRequestBatcher.getVersion);
+  // Re-read the "known missing" state after each batch, while the record is not there: a page
+  // of rows holds hundreds of resolved labels, which need not hear of every batch.
+  const waiting = validId !== null && record === null;
+  useSyncExternalStore(
+    waiting ? entityRequestBatcher.subscribe : subscribeToNothing,
+    waiting ? entityRequestBatcher.getVersion : noVersion,
+    waiting ? entityRequestBatcher.getVersion : noVersion,
+  );
   const expandKey = expandPaths.join('|');
   useEffect(() => {
     if (validId && store && !store.getById(validId)) entityRequestBatcher.requestEntityById(storeName, validId, expandPaths);
