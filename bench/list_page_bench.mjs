@@ -3,7 +3,7 @@
 // the records applied to the stores and the rows rendered (the list's store emptied before
 // each run; the configuration and React's production build warm). Demo data "large".
 // Run from the repository after building both trees: `node bench/list_page_bench.mjs`
-// (BENCH_LIST=appointments|clients|..., BENCH_RUNS, BENCH_VIEWPORT=1600x2400: the window's size;
+// (BENCH_LIST=appointments|clients|..., BENCH_RUNS, BENCH_WARMUPS, BENCH_VIEWPORT=1600x2400: the window's size;
 // a screen shorter than the page shows the rows its grid has room for; BENCH_EACH prints every run with its frames of over 50 ms).
 import { spawn } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
@@ -22,6 +22,9 @@ const { chromium } = require('playwright-core');
 const LIST = process.env.BENCH_LIST ?? 'appointments';
 const ENDPOINT = LIST.slice(0, -1);
 const RUNS = Number(process.env.BENCH_RUNS ?? 15);
+// Opens before the timed ones: the page's code is compiled by the engine's optimizing tier over
+// the first ten or so opens (the first opens take half as long again).
+const WARMUPS = Number(process.env.BENCH_WARMUPS ?? 10);
 const ADMIN = '0b5e3f1a-6c1d-4e2a-9f00-000000000001';
 const token = randomBytes(24).toString('hex');
 
@@ -66,10 +69,10 @@ try {
   }, [ADMIN, token]);
   const runs = [];
   let rows = 0;
-  for (let i = 0; i < RUNS + 2; i++) {
+  for (let i = 0; i < RUNS + WARMUPS; i++) {
     const run = await page.evaluate(([tab, endpoint]) => window.listsHarness.timeListOpen(tab, endpoint, 50), [LIST, ENDPOINT]);
     rows = run.rows;
-    if (i >= 2) runs.push(run);
+    if (i >= WARMUPS) runs.push(run);
     if (process.env.BENCH_EACH) console.log(`run ${i}: ${run.ms.toFixed(1)} ms (request ${run.request.toFixed(1)}, after ${run.afterAnswer.toFixed(1)})${run.frames.map((f) => `\n    ${f}`).join('')}`);
   }
   // The main thread's own working time (CPU, not wall) from opening the list to the rows
@@ -206,7 +209,7 @@ try {
   const totals = runs.map((r) => r.ms).sort((a, b) => a - b);
   const median = med('ms');
   console.log(`${viewWidth}x${viewHeight} window; ${LIST}: ${rows} rows of a 50-row page fetched with its relations (${(query.Relations ?? []).join(', ') || 'none'}), applied and rendered`);
-  console.log(`median ${median.toFixed(1)} ms, best ${totals[0].toFixed(1)} ms, worst ${totals.at(-1).toFixed(1)} ms (${RUNS} runs after 2 warm-ups)`);
+  console.log(`median ${median.toFixed(1)} ms, best ${totals[0].toFixed(1)} ms, worst ${totals.at(-1).toFixed(1)} ms (${RUNS} runs after ${WARMUPS} warm-ups)`);
   console.log(`of which the page request in the browser: median ${med('request').toFixed(1)} ms; from its answer to the rows drawn (core reading, page copy, React): median ${med('afterAnswer').toFixed(1)} ms`);
   console.log(`the devserver's answer alone (from Node): median ${raw[Math.floor(raw.length / 2)][0].toFixed(1)} ms, ${raw[0][1]} bytes`);
   console.log(

@@ -25,6 +25,13 @@ class Gen {
     std::snprintf(buf, sizeof buf, "%08x-0000-4000-8000-%012llx", kind, static_cast<unsigned long long>(++counter_));
     return buf;
   }
+  // An id outside the running sequence (kinds from 0x40 on), so that records added to the demo
+  // later leave every other record's id and every random draw as they were.
+  static std::string fixedId(unsigned kind, unsigned n) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%08x-0000-4000-8000-%012x", kind, n);
+    return buf;
+  }
   size_t pick(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng_); }
   double amount(double lo, double hi) {
     double x = std::uniform_real_distribution<double>(lo, hi)(rng_);
@@ -201,6 +208,25 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size) {
     clients.push_back(client);
     siteClients.push_back(siteClient);
   }
+  // Every appointment has a slot and a type, as the appointment's own rules require: the morning
+  // slot for the 08:30 visits, the types in turn.
+  std::vector<std::string> slots;
+  const struct { const char* label; int dayTime; const char* start; const char* end; } kSlots[] = {
+      {"Matin", 0, "08:00", "12:00"}, {"Après-midi", 1, "13:30", "18:00"}};
+  for (const auto& slot : kSlots) {
+    slots.push_back(Gen::fixedId(0x40, static_cast<unsigned>(slots.size() + 1)));
+    g.put("timeslot", Value{{"Id", slots.back()}, {"Label", slot.label}, {"DayTime", slot.dayTime}, {"StartHour", slot.start},
+                            {"EndHour", slot.end}});
+  }
+  std::vector<std::string> interventionTypes;
+  const struct { const char* label; int color; bool maintenance; } kTypes[] = {
+      {"Entretien", 0x2E7D32, true}, {"Dépannage", 0xC62828, false}, {"Installation", 0x1565C0, false},
+      {"Mise en service", 0xEF6C00, false}};
+  for (const auto& type : kTypes) {
+    interventionTypes.push_back(Gen::fixedId(0x41, static_cast<unsigned>(interventionTypes.size() + 1)));
+    g.put("interventiontype", Value{{"Id", interventionTypes.back()}, {"Label", type.label}, {"Color", type.color},
+                                    {"Maintenance", type.maintenance}});
+  }
   for (size_t i = 0; i < n.appointments && !clients.empty(); ++i) {
     size_t k = g.pick(clients.size());
     std::string day = g.date(2025, 2);
@@ -208,7 +234,8 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size) {
                                {"StartDatetime", day + "T08:30:00"}, {"EndDatetime", day + "T10:00:00"},
                                {"SiteClientId", siteClients[k]}, {"TechnicianId", technicians[g.pick(technicians.size())]},
                                {"AppointmentStateId", apptStates[g.pick(apptStates.size())]},
-                               {"AgencyId", agencies[k % agencies.size()]}, {"InterventionReason", "Entretien annuel"}});
+                               {"AgencyId", agencies[k % agencies.size()]}, {"InterventionReason", "Entretien annuel"},
+                               {"TimeSlotId", slots[0]}, {"InterventionTypeId", interventionTypes[i % interventionTypes.size()]}});
   }
   for (size_t i = 0; i < n.quotations && !clients.empty(); ++i) {
     size_t k = g.pick(clients.size());
