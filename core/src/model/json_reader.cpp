@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "vorlane/model/utf8.hpp"
+
 namespace vorlane::internal {
 namespace {
 
@@ -174,23 +176,7 @@ class Reader {
     return true;
   }
 
-  static void appendUtf8(std::string& out, std::uint32_t code) {
-    if (code < 0x80) {
-      out += static_cast<char>(code);
-    } else if (code < 0x800) {
-      out += static_cast<char>(0xC0 | (code >> 6));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-      out += static_cast<char>(0xE0 | (code >> 12));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (code >> 18));
-      out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-  }
+
 
   bool readEscape(std::string& out) {
     if (p_ == end_) return false;
@@ -215,7 +201,7 @@ class Reader {
           if (!readHex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
           code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
         }
-        appendUtf8(out, code);
+        appendUtf8(out, static_cast<char32_t>(code));
         return true;
       }
       default: return false;

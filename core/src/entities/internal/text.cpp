@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "vorlane/model/utf8.hpp"
+
 namespace vorlane::entities::internal {
 namespace {
 
@@ -25,23 +27,7 @@ char32_t decode(std::string_view s, std::size_t& i) {
   return b0;
 }
 
-void encode(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
+
 
 bool isJsSpace(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
@@ -108,7 +94,7 @@ std::string jsLowerCase(std::string_view text) {
     const char32_t c = decode(text, i);
     const char32_t l = lower(c);
     if (l == c) out.append(text.substr(start, i - start));
-    else encode(out, l);
+    else appendUtf8(out, l);
   }
   return out;
 }
