@@ -35,15 +35,21 @@ std::string answerText(vorlane::Result<vorlane::api::Json> result) {
   return vorlane::toJsonText(answer);
 }
 
+std::string invalidArgsText(const char* message) {
+  return answerText(vorlane::Result<vorlane::api::Json>(vorlane::invalidArgument(message)));
+}
+
+// A Uint8Array's bytes, copied once into the core's memory.
+std::unique_ptr<char[]> copyBytes(const emscripten::val& bytes, std::size_t size) {
+  std::unique_ptr<char[]> copy(new char[size]);
+  emscripten::val(emscripten::typed_memory_view(size, reinterpret_cast<unsigned char*>(copy.get())))
+      .call<void>("set", bytes);
+  return copy;
+}
+
 std::string call(const std::string& op, const std::string& argsJson) {
-  using vorlane::api::Json;
-  Json args;
-  if (!vorlane::internal::readJson(argsJson, args)) {
-    Json answer = Json::object();
-    answer["ok"] = false;
-    answer["error"] = {{"code", "INVALID_ARGUMENT"}, {"message", "args are not JSON"}};
-    return answer.dump();
-  }
+  vorlane::api::Json args;
+  if (!vorlane::internal::readJson(argsJson, args)) return invalidArgsText("args are not JSON");
   return answerText(vorlane::api::callOp(session(), op, args));
 }
 
@@ -54,17 +60,11 @@ std::string call(const std::string& op, const std::string& argsJson) {
 std::string callWithAnswerBody(const std::string& op, const std::string& argsJson, const emscripten::val& bodyBytes) {
   using vorlane::api::Json;
   Json args;
-  if (!vorlane::internal::readJson(argsJson, args) || !args.is_array() || args.empty() || !args.back().is_object()) {
-    Json answer = Json::object();
-    answer["ok"] = false;
-    answer["error"] = {{"code", "INVALID_ARGUMENT"}, {"message", "args are not JSON ending with an answer"}};
-    return answer.dump();
-  }
+  if (!vorlane::internal::readJson(argsJson, args) || !args.is_array() || args.empty() || !args.back().is_object())
+    return invalidArgsText("args are not JSON ending with an answer");
   const auto size = bodyBytes["length"].as<std::size_t>();
   if (size > 0) {
-    std::unique_ptr<char[]> copy(new char[size]);
-    emscripten::val(emscripten::typed_memory_view(size, reinterpret_cast<unsigned char*>(copy.get())))
-        .call<void>("set", bodyBytes);
+    const auto copy = copyBytes(bodyBytes, size);
     Json body;
     if (vorlane::internal::readJson(std::string_view(copy.get(), size), body)) args.back()["body"] = std::move(body);
   }
@@ -84,9 +84,7 @@ emscripten::val buildWindowSnapshotBytes() {
 std::string applyWindowSnapshotBytes(const emscripten::val& bytes) {
   try {
     const auto size = bytes["length"].as<std::size_t>();
-    std::unique_ptr<char[]> copy(new char[size]);
-    emscripten::val(emscripten::typed_memory_view(size, reinterpret_cast<unsigned char*>(copy.get())))
-        .call<void>("set", bytes);
+    const auto copy = copyBytes(bytes, size);
     return answerText(vorlane::api::applyWindowSnapshotBytes(session(), std::string_view(copy.get(), size)));
   } catch (const std::exception& e) {
     return answerText(vorlane::internalError(e.what()));

@@ -19,7 +19,12 @@ export function attachCore(module: CoreModule): void {
  */
 export function callCore<T>(op: string, ...args: unknown[]): T {
   if (current === undefined) throw new CoreError('FAILED_PRECONDITION', `core not loaded (calling ${op})`);
-  const answer = JSON.parse(current.call(op, JSON.stringify(args))) as Answer<T>;
+  return valueOf<T>(current.call(op, JSON.stringify(args)));
+}
+
+/** The value of an operation's answer text; its error thrown as a CoreError. */
+function valueOf<T>(text: string): T {
+  const answer = JSON.parse(text) as Answer<T>;
   if (!answer.ok) throw new CoreError(answer.error.code, answer.error.message);
   return answer.value;
 }
@@ -32,9 +37,7 @@ export function callCore<T>(op: string, ...args: unknown[]): T {
 export function callCoreWithAnswer<T>(op: string, args: unknown[], answer: ReceivedAnswer): T {
   if (current === undefined) throw new CoreError('FAILED_PRECONDITION', `core not loaded (calling ${op})`);
   if ('error' in answer || current.callWithAnswerBody === undefined) return callCore<T>(op, ...args, parseReceivedAnswer(answer));
-  const result = JSON.parse(current.callWithAnswerBody(op, JSON.stringify([...args, { status: answer.status }]), answer.bytes)) as Answer<T>;
-  if (!result.ok) throw new CoreError(result.error.code, result.error.message);
-  return result.value;
+  return valueOf<T>(current.callWithAnswerBody(op, JSON.stringify([...args, { status: answer.status }]), answer.bytes));
 }
 
 /** The stores' changes since the last call, as the binding writes them (JSON text). */
@@ -52,8 +55,7 @@ export function buildCoreWindowSnapshot(): Uint8Array {
 /** Applies the bytes of another window's snapshot to this window's stores. */
 export function applyCoreWindowSnapshot(bytes: Uint8Array): void {
   if (current?.applyWindowSnapshotBytes === undefined) throw new CoreError('FAILED_PRECONDITION', 'core not loaded (applying a window snapshot)');
-  const answer = JSON.parse(current.applyWindowSnapshotBytes(bytes)) as Answer<null>;
-  if (!answer.ok) throw new CoreError(answer.error.code, answer.error.message);
+  valueOf<null>(current.applyWindowSnapshotBytes(bytes));
 }
 
 /** Whether a core module is attached. */

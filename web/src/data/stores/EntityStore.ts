@@ -54,6 +54,16 @@ export interface RawQuery {
 const EMPTY_PAGE: PageAnswer = Object.freeze({ itemIds: [], currentPage: 1, totalPages: 0, totalItems: 0 }) as PageAnswer;
 const LOAD_ERROR_TITLE = 'Erreur de chargement';
 
+/** A call on the core's clock of now, then every store brought up to date, failed or not. */
+function withCoreChanges<T>(call: () => T): T {
+  syncCoreClock();
+  try {
+    return call();
+  } finally {
+    applyCoreChanges();
+  }
+}
+
 export class EntityStore {
   readonly endpoint: string;
   readonly mirror: StoreMirror;
@@ -400,22 +410,12 @@ export class EntityStore {
 
   /** Calls a store operation of the core with this store's endpoint, then applies its changes. */
   run<T = null>(op: string, ...args: unknown[]): T {
-    syncCoreClock();
-    try {
-      return callCore<T>(op, this.endpoint, ...args);
-    } finally {
-      applyCoreChanges();
-    }
+    return withCoreChanges(() => callCore<T>(op, this.endpoint, ...args));
   }
 
   /** `run` for an operation whose last argument is a server's answer. */
   private runWithAnswer<T>(op: string, args: unknown[], answer: ReceivedAnswer): T {
-    syncCoreClock();
-    try {
-      return callCoreWithAnswer<T>(op, [this.endpoint, ...args], answer);
-    } finally {
-      applyCoreChanges();
-    }
+    return withCoreChanges(() => callCoreWithAnswer<T>(op, [this.endpoint, ...args], answer));
   }
 
   /**
