@@ -1,39 +1,19 @@
 // The built page, served by `vite preview`, in Debian's Chromium: it loads the WebAssembly
 // core and opens the signed-in workspace on the board the core describes.
 import { existsSync } from 'node:fs';
-import { createServer } from 'node:net';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium, type Browser, type Page } from 'playwright-core';
 import { preview, type PreviewServer } from 'vite';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { loadNodeCore } from '../tools/nodeCore.ts';
+import { CHROMIUM_ARGS as WORKSPACE_CHROMIUM_ARGS, freeLoopbackPort } from './support/workspaceServers';
 
 const webDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 
 // Playwright gives every launch a fresh, empty profile folder of its own (it refuses
 // --user-data-dir among the arguments of launch()).
-const CHROMIUM_ARGS = [
-  '--headless',
-  '--no-sandbox',
-  '--disable-gpu',
-  '--no-first-run',
-  '--disable-background-networking',
-  '--disable-component-update',
-  '--disable-sync',
-  '--disable-quic',
-];
-
-function freeLoopbackPort(): Promise<number> {
-  return new Promise((resolve, reject) => {
-    const probe = createServer();
-    probe.once('error', reject);
-    probe.listen(0, '127.0.0.1', () => {
-      const address = probe.address();
-      probe.close(() => (typeof address === 'object' && address !== null ? resolve(address.port) : reject(new Error('no port'))));
-    });
-  });
-}
+const CHROMIUM_ARGS = [...WORKSPACE_CHROMIUM_ARGS, '--disable-quic'];
 
 let server: PreviewServer;
 let baseUrl: string;
