@@ -4,12 +4,25 @@
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-jobs=$(nproc)
+# Parallel jobs: VORLANE_JOBS, else one per core, lowered so that each has 2 GB of memory.
+jobs=${VORLANE_JOBS:-$(nproc)}
+available_kb=$(awk '/^MemAvailable:/ {print $2}' /proc/meminfo 2>/dev/null)
+if [ -n "$available_kb" ]; then
+  fit=$((available_kb / (2 * 1024 * 1024)))
+  ((fit < 1)) && fit=1
+  if ((fit < jobs)); then
+    echo "only $((available_kb / 1024)) MB of memory free: $fit parallel job(s) instead of $jobs"
+    jobs=$fit
+  fi
+fi
 export NODE_PATH=/usr/share/nodejs
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/vorlane-ccache}
 # Paths relative to the checkout, so a fresh clone in another folder reuses the cache.
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 export VORLANE_WASM_DIR="$root/build-wasm/wasm"
+# Emscripten's wrappers run "python3" from PATH; a version manager's shim in front of
+# Debian's interpreter costs a fraction of a second per compiled file.
+[ -z "${EMSDK_PYTHON:-}" ] && [ -x /usr/bin/python3 ] && export EMSDK_PYTHON=/usr/bin/python3
 # Warnings as errors on demand (VORLANE_WERROR=ON): GCC 12's optimiser reports false
 # truncation and null-argument warnings in Release builds, which must not fail a run.
 werror=${VORLANE_WERROR:-OFF}

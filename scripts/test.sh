@@ -5,7 +5,7 @@ set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/build.sh || exit 1
-jobs=$(nproc)
+jobs=${VORLANE_JOBS:-$(nproc)}
 export NODE_PATH=/usr/share/nodejs
 export VORLANE_WASM_DIR="$root/build-wasm/wasm"
 step() { printf '\n=== %s\n' "$*"; }

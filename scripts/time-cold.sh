@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# Times the test command as a new developer meets it: a clean clone of the committed HEAD, an
+# empty compiler cache of its own, two cores (taskset -c 0,1) and two parallel jobs. Packages
+# (Debian's and npm's) are installed first and timed apart, as a one-time cost; then
+# `bash scripts/test.sh` runs and the wall time of each of its steps is printed, with the
+# run's CPU time, the native tree's size and the test counts. A second run of the same
+# command in the same clone (nothing changed) is timed as the warm run.
+#   bash scripts/time-cold.sh [--cores LIST] [--keep] [--no-warm] [work dir]
+# Uncommitted changes are not part of the clone. The work dir (default: a new one under
+# /tmp) keeps the clone and the logs; --keep leaves it in place after the run.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cores=0,1
+keep=0
+warm=1
+work=""
+while (($#)); do
+  case $1 in
+    --cores) cores=$2; shift 2 ;;
+    --keep) keep=1; shift ;;
+    --no-warm) warm=0; shift ;;
+    -h|--help) sed -n '2,10p' "$0"; exit 0 ;;
+    *) work=$1; shift ;;
+  esac
+done
+[ -n "$work" ] || work=$(mktemp -d /tmp/vorlane-cold.XXXXXX)
+mkdir -p "$work"
+work=$(cd "$work" && pwd)
+clone=$work/vorlane
+[ -e "$clone" ] && { echo "$clone exists already: give another work dir" >&2; exit 2; }
+((keep)) || trap 'rm -rf "$clone" "$work/ccache"' EXIT
+
+ncores=$(awk -F, '{n=0; for (i=1;i<=NF;i++) { if (split($i,r,"-")==2) n+=r[2]-r[1]+1; else n++ } print n}' <<<"$cores")
+jobs=$ncores
+# Each compile job of this tree may take up to 2 GB (the devserver's and the tests' largest
+# files); with less free memory the run uses fewer jobs rather than swap or be killed.
+available_kb=$(awk '/^MemAvailable:/ {print $2}' /proc/meminfo)
+fit=$((available_kb / (2 * 1024 * 1024)))
+((fit < 1)) && fit=1
+if ((fit < jobs)); then
+  echo "only $((available_kb / 1024)) MB of memory free: $fit parallel job(s) instead of $jobs"
+  jobs=$fit
+fi
+
+now() { date +%s.%N; }
+seconds() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.0f", b - a }'; }
+clock() { awk -v s="$1" 'BEGIN { s = int(s + 0.5); printf "%d min %02d s", s / 60, s % 60 }'; }
+
+echo "commit:  $(git -C "$root" rev-parse --short HEAD) ($(git -C "$root" log -1 --format=%s | cut -c1-70))"
+echo "cores:   $cores ($jobs parallel jobs)"
+echo "load:    $(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 min) on $(nproc --all) cores"
+echo "work:    $work"
+
+git clone --quiet --no-hardlinks "$root" "$clone" || { echo "cloning failed" >&2; exit 1; }
+export CCACHE_DIR=$work/ccache
+rm -rf "$CCACHE_DIR"
+mkdir -p "$CCACHE_DIR"
+export VORLANE_JOBS=$jobs
+
+start=$(now)
+(cd "$clone" && taskset -c "$cores" bash scripts/install-deps.sh) >"$work/packages.log" 2>&1 \
+  || { echo "installing packages failed (see $work/packages.log)" >&2; exit 1; }
+echo "packages: $(clock "$(seconds "$start" "$(now)")") (excluded below)"
+
+# Runs the test command once, stamping each "=== step" line of its output; prints the steps'
+# wall times and leaves the status in $run_status.
+timed_run() {
+  local name=$1 log=$work/$1.log stamps=$work/$1.steps
+  : >"$stamps"
+  local t0 t1
+  t0=$(now)
+  # `times` gives the CPU time of every process the run waited for.
+  (cd "$clone" && taskset -c "$cores" bash -c 'bash scripts/test.sh; s=$?; echo "CPU $(times | tail -n1)"; exit $s') 2>&1 |
+    while IFS= read -r line; do
+      [[ $line == "=== "* ]] && printf '%s\t%s\n' "$(now)" "${line#=== }" >>"$stamps"
+      printf '%s\n' "$line"
+    done >"$log"
+  t1=$(now)
+  run_status=$(grep -q '^All suites passed\.$' "$log" && echo 0 || echo 1)
+  echo
+  if ((run_status == 0)); then echo "$name run (every suite passed):"
+  else echo "$name run (FAILED: $(grep '^FAILED' "$log" | tail -n1)):"; fi
+  local prev_t="" prev_name="" t step
+  while IFS=$'\t' read -r t step; do
+    [ -n "$prev_name" ] && printf '  %-28s %s\n' "$prev_name" "$(clock "$(seconds "$prev_t" "$t")")"
+    prev_t=$t prev_name=$step
+  done <"$stamps"
+  [ -n "$prev_name" ] && printf '  %-28s %s\n' "$prev_name" "$(clock "$(seconds "$prev_t" "$t1")")"
+  printf '  %-28s %s (CPU: user %s, system %s)\n' "total" "$(clock "$(seconds "$t0" "$t1")")" \
+    $(grep '^CPU ' "$log" | tail -n1 | cut -d' ' -f2-3)
+}
+
+counts() {
+  local log=$work/$1.log
+  local ctest vitest e2e
+  ctest=$(grep -Eo 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n1)
+  # Vitest prints the unit run first, then the end-to-end run.
+  vitest=$(grep -E '^ +Tests +' "$log" | sed -n 1p | sed 's/\x1b\[[0-9;]*m//g; s/^ *//')
+  e2e=$(grep -E '^ +Tests +' "$log" | sed -n 2p | sed 's/\x1b\[[0-9;]*m//g; s/^ *//')
+  echo "  CTest: ${ctest:-?}"
+  echo "  Vitest: ${vitest:-?}"
+  echo "  end to end: ${e2e:-?}"
+}
+
+timed_run cold
+cold_status=$run_status
+counts cold
+[ -d "$clone/build" ] && echo "  native tree: $(du -sh "$clone/build" | cut -f1)"
+[ -d "$clone/build-wasm" ] && echo "  WebAssembly tree: $(du -sh "$clone/build-wasm" | cut -f1)"
+echo "  compiler cache: $(du -sh "$CCACHE_DIR" | cut -f1)"
+
+warm_status=0
+if ((warm)); then
+  timed_run warm
+  warm_status=$run_status
+  counts warm
+  rebuilt=$(grep -cE '^\[[0-9]+/[0-9]+\] ' "$work/warm.log")
+  echo "  build steps run: $rebuilt"
+fi
+echo
+echo "logs: $work/{packages,cold,warm}.log"
+((cold_status == 0 && warm_status == 0))
