@@ -36,6 +36,30 @@ std::string upperFirst(std::string_view s) {
   return out;
 }
 
+// The schema of an entity by its model name ("ArticleSupplier"), nullptr when none.
+const entities::Schema* schemaOfModel(std::string_view model) {
+  for (const entities::Schema& schema : entities::schemas())
+    if (schema.name == model) return &schema;
+  return nullptr;
+}
+
+// A step can be asked of the server only when the record reached so far holds its key as a
+// foreign key of its schema: a store of the segment's name alone (an "address" store for a
+// supplier, which has no address of its own) would make the server refuse the whole page.
+// A catalogue whose entity has no schema has nothing to check against.
+bool holdsForeignKey(const TableCatalog& catalogue, std::string_view fk) {
+  const entities::Schema* schema = schemaOfModel(catalogue.entity);
+  if (schema == nullptr) return true;
+  const entities::FieldDef* field = schema->field(fk);
+  return field != nullptr && !field->target.empty();
+}
+
+std::optional<RelationStep> resolveSchemaSegment(const TableCatalog& catalogue, std::string_view segment) {
+  std::optional<RelationStep> step = resolveSegment(catalogue, segment);
+  if (step && !holdsForeignKey(catalogue, step->fk)) return std::nullopt;
+  return step;
+}
+
 // The chain of a path resolved segment by segment, continuing after each segment but the
 // last in the catalogue of the step's store; nothing when a segment or a catalogue fails.
 std::optional<RelationChain> resolvePath(const TableCatalog& start, std::string_view path) {
@@ -44,7 +68,7 @@ std::optional<RelationChain> resolvePath(const TableCatalog& start, std::string_
   const TableCatalog* current = &start;
   for (std::size_t i = 0; i < segments.size(); ++i) {
     if (segments[i].empty()) return std::nullopt;
-    std::optional<RelationStep> step = resolveSegment(*current, segments[i]);
+    std::optional<RelationStep> step = resolveSchemaSegment(*current, segments[i]);
     if (!step) return std::nullopt;
     if (i + 1 < segments.size()) {
       current = findCatalogue(step->store);
@@ -69,7 +93,7 @@ RelationChains computeRelationChains(const TableCatalog& catalogue, std::string_
   for (const ColumnDefinition& column : catalogue.columns) addKey(column.key);
   for (const std::string& fk : foreignKeys) {
     const std::string segment = store::relationSegment(fk);
-    if (std::optional<RelationStep> step = resolveSegment(catalogue, segment)) chains.set(segment, {*step});
+    if (std::optional<RelationStep> step = resolveSchemaSegment(catalogue, segment)) chains.set(segment, {*step});
   }
 
   std::vector<std::string> paths;
@@ -82,6 +106,14 @@ RelationChains computeRelationChains(const TableCatalog& catalogue, std::string_
   }
   for (const std::string& path : paths)
     if (std::optional<RelationChain> chain = resolvePath(catalogue, path)) chains.set(path, std::move(*chain));
+  // A column whose relation path has no chain shows empty cells and asks nothing of the server.
+  for (const ColumnDefinition& column : catalogue.columns) {
+    const std::size_t last = column.key.rfind('.');
+    if (last != std::string_view::npos && !chains.contains(column.key.substr(0, last)))
+      chains.addUnresolved(std::string(column.key), std::string(column.key.substr(0, last)));
+    for (std::string_view path : column.needsRelations)
+      if (!chains.contains(path)) chains.addUnresolved(std::string(column.key), std::string(path));
+  }
   return chains;
 }
 

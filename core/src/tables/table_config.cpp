@@ -54,7 +54,14 @@ Result<std::shared_ptr<const TableConfiguration>> loadConfig(std::string_view en
   std::lock_guard lock(c.mutex);
   // Two first calls may both get here; the first one kept is the one every later call sees.
   auto [it, inserted] = c.configs.emplace(key, std::move(config));
-  if (inserted) ++c.made;
+  if (inserted) {
+    ++c.made;
+    // Said once per catalogue: the configuration is made once and shared afterwards.
+    if (console != nullptr)
+      for (const auto& [column, path] : it->second->relationChains->unresolved())
+        console->warn("Column " + column + " of catalogue " + key + ": the relation " + path +
+                      " is not in the entity schemas; its cells stay empty");
+  }
   return it->second;
 }
 

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <thread>
 #include <vector>
 
 #include "engine/engine_fixture.hpp"
 #include "vorlane/catalogues/configurator.hpp"
 #include "vorlane/catalogues/relations.hpp"
+#include "vorlane/entities/registry.hpp"
 #include "vorlane/labels/labels.hpp"
 
 namespace {
@@ -106,6 +108,59 @@ TEST(RelationChains, DropAPathWhoseCatalogueOrSegmentCannotBeResolved) {
   EXPECT_FALSE(chains->contains("nothing.here"));
   EXPECT_FALSE(chains->contains("ghost"));
   EXPECT_EQ(chains->size(), 1u);
+}
+
+TEST(RelationChains, LeaveOutAStoreNameTheRecordHoldsNoKeyFor) {
+  // A supplier has no address of its own: its address is its site's.
+  static const ColumnDefinition columns[] = {column("Name"), column("address.City"), column("site.address.City")};
+  static TableCatalog supplier = catalogue("supplierLike", columns);
+  supplier.entity = "ArticleSupplier";
+  const RelationChains chains = computeRelationChains(supplier, "supplierLike");
+  EXPECT_FALSE(chains.contains("address"));
+  EXPECT_EQ(*chains.find("site.address"), (RelationChain{{"site", "SiteId"}, {"address", "AddressId"}}));
+  EXPECT_EQ(chains.unresolved(), (std::vector<std::pair<std::string, std::string>>{{"address.City", "address"}}));
+  const std::vector<std::string> keys = {"Name", "address.City", "site.address.City"};
+  EXPECT_EQ(relationsToLoad(supplier, chains, keys).relations, (std::vector<std::string>{"Site", "Site.Address"}));
+}
+
+// The schema of a model name, walked independently of the catalogues: every segment must be a
+// foreign key with a target on the record reached so far, as the server resolves it.
+const vorlane::entities::Schema* schemaNamed(std::string_view model) {
+  for (const auto& schema : vorlane::entities::schemas())
+    if (schema.name == model) return &schema;
+  return nullptr;
+}
+std::string walkInSchemas(std::string_view model, std::string_view path) {
+  const vorlane::entities::Schema* schema = schemaNamed(model);
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t dot = std::min(path.find('.', start), path.size());
+    std::string fk(path.substr(start, dot - start));
+    if (!fk.empty()) fk[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(fk[0])));
+    fk += "Id";
+    if (schema == nullptr) return "no schema before " + fk;
+    const vorlane::entities::FieldDef* field = schema->field(fk);
+    if (field == nullptr || field->target.empty()) return std::string(schema->name) + " has no foreign key " + fk;
+    schema = schemaNamed(field->target);
+    start = dot + 1;
+  }
+  return {};
+}
+
+TEST(RelationChains, EveryListColumnReachesItsRecordsThroughTheEntitySchemas) {
+  std::size_t catalogues = 0;
+  for (const TableCatalog& list : allCatalogues()) {
+    ++catalogues;
+    ASSERT_NE(schemaNamed(list.entity), nullptr) << list.name;
+    const RelationChains chains = computeRelationChains(list, list.name);
+    for (const auto& [key, path] : chains.unresolved()) ADD_FAILURE() << list.name << ": " << key << " needs " << path;
+    std::vector<std::string> keys;
+    for (const ColumnDefinition& c : list.columns) keys.emplace_back(c.key);
+    // What a page with every column shown asks of the server.
+    for (const std::string& relation : relationsToLoad(list, chains, keys).relations)
+      EXPECT_EQ(walkInSchemas(list.entity, relation), "") << list.name << ": " << relation;
+  }
+  EXPECT_GE(catalogues, 110u);  // the loop saw them all
 }
 
 TEST(RelationChains, AreComputedOncePerCatalogueEvenUnderConcurrentCalls) {

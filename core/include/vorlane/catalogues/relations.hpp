@@ -40,9 +40,13 @@ class RelationChains {
   void set(const std::string& path, RelationChain chain);
   const std::vector<std::pair<std::string, RelationChain>>& entries() const { return entries_; }
   std::size_t size() const { return entries_.size(); }
+  // The columns whose relation path did not resolve: (column key, path), in catalogue order.
+  void addUnresolved(std::string key, std::string path) { unresolved_.emplace_back(std::move(key), std::move(path)); }
+  const std::vector<std::pair<std::string, std::string>>& unresolved() const { return unresolved_; }
 
  private:
   std::vector<std::pair<std::string, RelationChain>> entries_;
+  std::vector<std::pair<std::string, std::string>> unresolved_;
   std::unordered_map<std::string, std::size_t> index_;
 };
 
@@ -57,7 +61,9 @@ std::optional<RelationStep> resolveSegment(const TableCatalog& catalogue, std::s
 // The chains of a catalogue shown for an entity: one-step chains for every foreign key of
 // the entity's schema and every foreign-key column, then the deep relations, every column's
 // needsRelations and the parent path of every relational key, resolved segment by segment
-// across catalogues. Paths that cannot be resolved are left out. Computed once per catalogue
+// across catalogues. Every step must be a foreign key (with a target) of the schema of the
+// record it is read on. Paths that cannot be resolved are left out, and the columns that
+// needed them are listed as unresolved. Computed once per catalogue
 // and entity (also under concurrent calls); later calls share the result.
 std::shared_ptr<const RelationChains> buildRelationChains(const TableCatalog& catalogue, std::string_view entity);
 // How many chain computations have run (each catalogue and entity once).
