@@ -1,10 +1,14 @@
 // Deterministic demo data generator.
 #include "demo_data.hpp"
 
+#include <ctime>
+
 #include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "demo_parts.hpp"
 
 namespace vorlane::devserver {
 
@@ -84,9 +88,18 @@ const char* const kArticleWords[] = {"Chaudière gaz condensation", "Pompe à ch
 const char* const kBrands[] = {"Atlantic", "Saunier Duval", "De Dietrich", "Viessmann", "Frisquet", "Daikin",
                                "Chaffoteaux", "Elm Leblanc"};
 
+// The day the demo's work is placed around: the given one, else today on this machine.
+demo::Day demoDay(const std::optional<std::string>& day) {
+  if (day) return demo::Day::parse(*day);
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return demo::Day{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
 }  // namespace
 
-size_t generateDemoData(Database& db, EntityStore& store, DemoSize size) {
+size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const std::optional<std::string>& day) {
   if (size == DemoSize::None) return 0;
   if (const EntityInfo* agency = catalog().byRoute("agency")) {
     auto st = db.prepare("SELECT COUNT(*) FROM " + quoteIdent(agency->table));
@@ -96,6 +109,7 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size) {
   DemoCounts n = demoCounts(size);
   Gen g(db, store);
   Transaction tx(db);
+  demo::Base base;
 
   std::string company = g.id(1);
   g.put("company", Value{{"Id", company}, {"Name", "Vorlane Services Thermiques"}, {"Siret", "81234567800021"},
@@ -105,7 +119,8 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size) {
   for (auto& a : agencyNames) {
     agencies.push_back(g.id(2));
     g.put("agency", Value{{"Id", agencies.back()}, {"Code", a[0]}, {"Name", a[1]}, {"QuotationPrefix", std::string("D") + a[0]},
-                          {"InvoicePrefix", std::string("F") + a[0]}, {"SiretNumber", "81234567800021"}});
+                          {"InvoicePrefix", std::string("F") + a[0]}, {"SiretNumber", "81234567800021"},
+                          {"CompanyId", company}});
   }
   std::vector<std::string> vats;
   for (auto& v : {std::pair<double, const char*>{20, "TN"}, {10, "TI"}, {5.5, "TR"}}) {
@@ -201,12 +216,20 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size) {
                           {"SerialNumber", "SN" + std::to_string(100000 + i)}, {"CommissioningDate", g.date(2012, 12)},
                           {"Power", std::to_string(12 + g.pick(24)) + " kW"}, {"Location", i % 2 ? "Cave" : "Cuisine"}});
     if (i % 3 == 0) {
-      g.put("contract", Value{{"Id", g.id(19)}, {"ContractNumber", "CT" + std::to_string(10000 + i)}, {"SiteClientId", siteClient},
-                              {"ClientId", client}, {"AgencyId", c["AgencyId"]}, {"SubscriptionDate", g.date(2018, 7)},
+      // Created the day it was subscribed.
+      std::string contract = g.id(19), subscribed = g.date(2018, 7);
+      // A year's term from the subscription, whose end is also the next visit.
+      const std::string deadline = std::to_string(std::stoi(subscribed.substr(0, 4)) + 1) + subscribed.substr(4);
+      g.put("contract", Value{{"Id", contract}, {"ContractNumber", "CT" + std::to_string(10000 + i)}, {"SiteClientId", siteClient},
+                              {"ClientId", client}, {"AgencyId", c["AgencyId"]}, {"SubscriptionDate", subscribed},
+                              {"CreationDate", subscribed}, {"Deadline", deadline}, {"NextMaintenance", deadline},
                               {"AmountWithoutTax", 150}, {"AmountVat", 15}, {"AmountIncludingTax", 165}});
+      base.contracts.push_back(contract);
     }
     clients.push_back(client);
     siteClients.push_back(siteClient);
+    base.sites.push_back(site);
+    base.devices.push_back(device);
   }
   // Every appointment has a slot and a type, as the appointment's own rules require: the morning
   // slot for the 08:30 visits, the types in turn.
@@ -230,7 +253,8 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size) {
   for (size_t i = 0; i < n.appointments && !clients.empty(); ++i) {
     size_t k = g.pick(clients.size());
     std::string day = g.date(2025, 2);
-    g.put("appointment", Value{{"Id", g.id(20)}, {"AppointmentNumber", "RDV" + std::to_string(100000 + i)},
+    base.appointments.push_back(g.id(20));
+    g.put("appointment", Value{{"Id", base.appointments.back()}, {"AppointmentNumber", "RDV" + std::to_string(100000 + i)},
                                {"StartDatetime", day + "T08:30:00"}, {"EndDatetime", day + "T10:00:00"},
                                {"SiteClientId", siteClients[k]}, {"TechnicianId", technicians[g.pick(technicians.size())]},
                                {"AppointmentStateId", apptStates[g.pick(apptStates.size())]},
@@ -240,6 +264,7 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size) {
   for (size_t i = 0; i < n.quotations && !clients.empty(); ++i) {
     size_t k = g.pick(clients.size());
     std::string q = g.id(21);
+    base.quotations.push_back(q);
     double total = 0;
     for (size_t l = 0; l < n.linesPerQuotation; ++l) {
       size_t a = g.pick(articles.size());
@@ -247,7 +272,8 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size) {
       total += qty * prices[a];
       g.put("quotationline", Value{{"Id", g.id(22)}, {"QuotationId", q}, {"ArticleId", articles[a]}, {"Type", "P"},
                                    {"Label", "Fourniture"}, {"Quantity", qty}, {"SalePrice", prices[a]}, {"NetPrice", prices[a]},
-                                   {"Amount", qty * prices[a]}, {"VatId", vats[0]}, {"Position", "a" + std::to_string(l)}});
+                                   {"Amount", qty * prices[a]}, {"VatId", vats[0]}, {"Position", "a" + std::to_string(l)},
+                                   {"Level", 0}});
     }
     total = static_cast<double>(static_cast<long long>(total * 100 + 0.5)) / 100;
     g.put("quotation", Value{{"Id", q}, {"QuotationNumber", "D" + std::to_string(2026000 + i)}, {"Date", g.date(2025, 2)},
@@ -259,23 +285,51 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size) {
     size_t k = g.pick(clients.size());
     std::string inv = g.id(23);
     double amount = g.amount(80, 3000);
+    base.invoices.push_back(inv);
+    base.invoiceAmounts.push_back(amount);
     bool paid = i % 3 == 0;
-    g.put("invoice", Value{{"Id", inv}, {"InvoiceNumber", "F" + std::to_string(2026000 + i)}, {"Date", g.date(2025, 2)},
+    // Due thirty days after its date.
+    const std::string date = g.date(2025, 2);
+    const demo::Day issued = demo::Day::parse(date);
+    g.put("invoice", Value{{"Id", inv}, {"InvoiceNumber", "F" + std::to_string(2026000 + i)}, {"Date", date},
+                           {"Deadline", issued.plus(30).text()},
                            {"SiteClientId", siteClients[k]}, {"PayingClientId", clients[k]}, {"AgencyId", agencies[k % agencies.size()]},
                            {"PaymentMethodId", payments[g.pick(payments.size())]}, {"TotalAmountWithoutTax", amount},
                            {"TotalVatAmount", amount * 0.2}, {"TotalAmountIncludingTax", amount * 1.2},
                            {"PaidAmount", paid ? amount * 1.2 : 0.0}, {"NetToPay", paid ? 0.0 : amount * 1.2},
                            {"TransferredToAccounting", i % 4 == 0}});
     g.put("invoiceline", Value{{"Id", g.id(24)}, {"InvoiceId", inv}, {"Type", "M"}, {"Label", "Main d'œuvre"}, {"Quantity", 1},
-                               {"UnitSalePrice", amount}, {"UnitNetPrice", amount}, {"TotalAmount", amount}, {"Position", "a0"}});
+                               {"UnitSalePrice", amount}, {"UnitNetPrice", amount}, {"TotalAmount", amount}, {"Position", "a0"},
+                               {"Level", 0}});
     if (paid) {
-      g.put("paymentreceipt", Value{{"Id", g.id(25)}, {"Date", g.date(2025, 2)}, {"Type", "CHQ"}, {"Amount", amount * 1.2},
+      // "C": a cheque, as a new cheque deposit looks receipts up.
+      base.receipts.push_back(g.id(25));
+      g.put("paymentreceipt", Value{{"Id", base.receipts.back()}, {"Date", g.date(2025, 2)}, {"Type", "C"}, {"Amount", amount * 1.2},
                                     {"DispatchedAmount", amount * 1.2}, {"RemainingAmount", 0}, {"ClientId", clients[k]},
-                                    {"AgencyId", agencies[k % agencies.size()]}, {"ChequeNumber", std::to_string(1000000 + i)}});
+                                    {"AgencyId", agencies[k % agencies.size()]}, {"ChequeNumber", std::to_string(1000000 + i)},
+                                    {"VatId", vats[0]}});
     }
   }
+  base.company = company;
+  base.agencies = agencies;
+  base.vats = vats;
+  base.payments = payments;
+  base.clientTypes = clientTypes;
+  base.appointmentStates = apptStates;
+  base.technicians = technicians;
+  base.suppliers = suppliers;
+  base.brands = brands;
+  base.articles = articles;
+  base.articlePrices = prices;
+  base.clients = clients;
+  base.siteClients = siteClients;
+  base.slots = slots;
+  base.interventionTypes = interventionTypes;
+  demo::References refs;
+  size_t written = g.written() + demo::addCompany(db, store, base, size, refs);
+  written += demo::addWeeks(store, base, refs, size, demoDay(day));
   tx.commit();
-  return g.written();
+  return written;
 }
 
 }  // namespace vorlane::devserver

@@ -64,7 +64,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (parsed.error) {
-    std::cerr << "vorlane-devserver: " << *parsed.error << "\n" << usageText();
+    // One line, before anything is opened or written: the database is left as it was.
+    std::cerr << "vorlane-devserver: " << *parsed.error << " (--help lists the options)\n";
     return 2;
   }
   try {
@@ -73,7 +74,7 @@ int main(int argc, char** argv) {
       std::cerr << "vorlane-devserver: no --token (or VORLANE_DEV_TOKEN) given: only the tokens of signed-in"
                    " accounts are accepted, and no test hook\n";
     }
-    size_t demo = generateDemoData(app.database(), app.store(), parsed.options.demo);
+    size_t demo = generateDemoData(app.database(), app.store(), parsed.options.demo, parsed.options.demoDay);
     if (demo) std::cerr << "vorlane-devserver: " << demo << " demo records written\n";
     announceDemoAccounts(app.seedDemoAccounts(parsed.options.demoPassword), parsed.options);
     if (parsed.options.testHooks) std::cerr << "vorlane-devserver: test hooks on under /api/_devserver/\n";

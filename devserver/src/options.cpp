@@ -25,9 +25,12 @@ std::string defaultDbPath() {
 
 const char* usageText() {
   return "usage: vorlane-devserver [--port N] [--db PATH|:memory:] [--static DIR]\n"
-         "                         [--demo small|large|none] [--token T] [--origin ORIGIN]...\n"
+         "                         [--demo small|large|none] [--demo-day YYYY-MM-DD]\n"
+         "                         [--token T] [--origin ORIGIN]...\n"
          "                         [--threads N] [--demo-password P] [--test-hooks]\n"
          "                         [--updates DIR] [--tls-cert PEM --tls-key PEM]\n"
+         "  --demo-day places the demo's appointments from two weeks before that day to\n"
+         "  four weeks after it (default: today); the same day gives the same records.\n"
          "  --updates serves the files of DIR under /vorlane2/ (the update manifest\n"
          "  /vorlane2/update.json and the files it names), as the update host does.\n"
          "  --tls-cert and --tls-key make every connection TLS (https://, wss://).\n"
@@ -69,6 +72,17 @@ std::vector<std::string> splitComma(const std::string& s) {
 }
 
 }  // namespace
+
+bool isCalendarDate(const std::string& text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  for (char c : text.substr(0, 4) + text.substr(5, 2) + text.substr(8, 2))
+    if (c < '0' || c > '9') return false;
+  const int year = std::stoi(text.substr(0, 4)), month = std::stoi(text.substr(5, 2)), day = std::stoi(text.substr(8, 2));
+  if (year < 1900 || year > 2999 || month < 1 || month > 12 || day < 1) return false;
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
 
 ParsedOptions parseOptions(int argc, const char* const* argv) {
   ParsedOptions parsed;
@@ -132,9 +146,15 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
       else if (*v == "small") o.demo = DemoSize::Small;
       else if (*v == "large") o.demo = DemoSize::Large;
       else {
-        parsed.error = "--demo takes small, large or none";
+        parsed.error = "--demo takes small, large or none, not '" + *v + "'";
         return parsed;
       }
+    } else if (arg == "--demo-day") {
+      if (!isCalendarDate(*v)) {
+        parsed.error = "--demo-day takes a date written YYYY-MM-DD, not '" + *v + "'";
+        return parsed;
+      }
+      o.demoDay = *v;
     } else if (arg == "--token") {
       o.token = *v;
     } else if (arg == "--origin") {

@@ -16,6 +16,7 @@ struct Options {
   std::string dbPath;  // ":memory:" for a private in-memory database
   std::optional<std::string> staticDir;
   DemoSize demo = DemoSize::None;
+  std::optional<std::string> demoDay;  // "YYYY-MM-DD", the day the demo's work is placed around; today when absent
   std::optional<std::string> token;
   std::vector<std::string> origins;
   int threads = 4;
@@ -47,5 +48,8 @@ struct ParsedOptions {
 ParsedOptions parseOptions(int argc, const char* const* argv);
 
 const char* usageText();
+
+// Whether a text is a calendar date written "YYYY-MM-DD" (years 1900 to 2999).
+bool isCalendarDate(const std::string& text);
 
 }  // namespace vorlane::devserver

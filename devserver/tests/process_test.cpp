@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -108,6 +109,33 @@ TEST_P(DevserverProcess, PrintsFreePortAnswersHealthAndStopsOnSignal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, DevserverProcess, ::testing::Values(SIGTERM, SIGINT));
+
+TEST(DevserverProcess, ABadDemoOptionStopsAtStartWithOneLineAndWritesNothing) {
+  const auto dir = std::filesystem::temp_directory_path() / ("vorlane-demo-options-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string db = (dir / "demo.sqlite").string();
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--demo-day", "2026-02-30"}, "--demo-day"},
+      {{"--demo-day", "demain"}, "--demo-day"},
+      {{"--demo-day=2026-1-31"}, "--demo-day"},
+      {{"--demo", "huge"}, "--demo"},
+  };
+  for (const auto& [flags, option] : cases) {
+    std::vector<std::string> args{"--port", "0", "--db", db, "--demo", "small"};
+    args.insert(args.end(), flags.begin(), flags.end());
+    Child c = spawnDevserver(args, true);
+    const std::string err = readAll(c.err);
+    EXPECT_EQ(waitExit(c.pid), 2) << flags[0];
+    EXPECT_EQ(readAll(c.out), "");
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(err.rfind("vorlane-devserver: " + option + " ", 0), 0u) << err;
+    close(c.out);
+    close(c.err);
+  }
+  EXPECT_FALSE(std::filesystem::exists(db));
+  std::filesystem::remove_all(dir);
+}
 
 TEST(DevserverProcess, GeneratedDemoPasswordsGoToAnOwnerOnlyFileNotToTheLog) {
   const auto dir = std::filesystem::temp_directory_path() / ("vorlane-devserver-test-" + std::to_string(getpid()));

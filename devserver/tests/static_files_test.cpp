@@ -78,7 +78,10 @@ TEST(OptionsTest, ParsesFlagsAndRejectsBadValues) {
   EXPECT_EQ(p.options.origins, (std::vector<std::string>{"http://a", "http://b"}));
 
   const std::vector<std::vector<const char*>> bad = {
-      {"x", "--port", "70000"}, {"x", "--port"}, {"x", "--demo", "huge"}, {"x", "--nosuch", "1"}, {"x", "stray"}};
+      {"x", "--port", "70000"}, {"x", "--port"}, {"x", "--demo", "huge"}, {"x", "--nosuch", "1"}, {"x", "stray"},
+      {"x", "--demo-day", "2025-02-29"}, {"x", "--demo-day", "31/01/2026"}, {"x", "--demo-day", "2026-13-01"}};
+  const char* day[] = {"x", "--demo-day", "2024-02-29"};
+  EXPECT_EQ(*parseOptions(3, day).options.demoDay, "2024-02-29");
   for (const auto& args : bad) {
     EXPECT_TRUE(parseOptions(static_cast<int>(args.size()), args.data()).error) << args[1];
   }

@@ -63,7 +63,8 @@ describe('the clients list', () => {
     const [first, ...others] = await bodies('client');
     expect(others).toHaveLength(0);
     expect(first).toMatchObject({ Filters: { Operator: 'AND', Conditions: [] }, Page: 1, PageSize: 50, OrderBy: null });
-    expect((await rowIds('client')).length).toBe(40);
+    // Every client of the small demo: forty private and business clients and the landlord.
+    expect((await rowIds('client')).length).toBe(41);
 
     await h.clearRequestLog();
     await h.page.getByTestId('test-text-filter').fill('C00');
@@ -77,7 +78,7 @@ describe('the clients list', () => {
   it('shows only the changed, created and deleted rows, on one page, under "Brouillon"', async () => {
     await h.page.getByTestId('test-text-filter').fill('');
     await h.page.getByTestId('test-text-filter').press('Enter');
-    await expect.poll(async () => (await rowIds('client')).length).toBe(40);
+    await expect.poll(async () => (await rowIds('client')).length).toBe(41);
     const [changed, deleted] = (await rowIds('client')).slice(3, 5);
     const created = await h.page.evaluate(
       ([a, b]) => {
@@ -92,7 +93,7 @@ describe('the clients list', () => {
     await expect.poll(async () => (await rowIds('client')).sort()).toEqual([changed, deleted, created].sort());
     await h.page.evaluate(() => (globalThis as unknown as ListsWindow).listsHarness.getStoreByName('client')!.revertAllItems());
     await h.page.getByTestId('test-text-filter').press('Enter');
-    await expect.poll(async () => (await rowIds('client')).length).toBe(40);
+    await expect.poll(async () => (await rowIds('client')).length).toBe(41);
   });
 
   it('opens a record\'s sheet "client-<id>" titled with its reference on double click', async () => {

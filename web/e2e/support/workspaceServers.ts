@@ -47,11 +47,14 @@ export interface WorkspaceServerOptions {
   vite?: Pick<InlineConfig, 'cacheDir' | 'optimizeDeps'>;
 }
 
+/** The day the demo's appointments lie around: fixed, so every run sees the same records. */
+export const DEMO_DAY = '2026-01-31';
+
 export async function startWorkspaceServers(options: WorkspaceServerOptions): Promise<WorkspaceServers> {
   if (!existsSync(devserverBin)) throw new Error(`no devserver at ${devserverBin}: build the native tree first`);
   const vitePort = await freeLoopbackPort();
   const origin = `http://127.0.0.1:${vitePort}`;
-  const args = ['--port', '0', '--db', ':memory:', '--demo', options.demo ?? 'small', ...(options.adminToken ? ['--test-hooks'] : []), '--threads', '2', '--origin', origin];
+  const args = ['--port', '0', '--db', ':memory:', '--demo', options.demo ?? 'small', '--demo-day', DEMO_DAY, ...(options.adminToken ? ['--test-hooks'] : []), '--threads', '2', '--origin', origin];
   const server: ChildProcess = spawn(devserverBin, args, {
     stdio: ['ignore', 'pipe', 'ignore'],
     env: { ...process.env, VORLANE_DEV_TOKEN: options.adminToken ?? randomBytes(24).toString('hex'), VORLANE_DEV_DEMO_PASSWORD: options.password ?? randomBytes(12).toString('hex') },

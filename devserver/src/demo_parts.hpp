@@ -1,0 +1,90 @@
+// The pieces of the demo company written after its first records (agencies, clients, articles,
+// quotations, invoices...): the reference tables, contracts, stock and purchasing, banking and
+// the work around the demo's day. Each piece draws from its own seeded generator and gives its
+// records ids of their own kinds, so adding one changes no record written before it.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "entity_store.hpp"
+#include "options.hpp"
+
+namespace vorlane::devserver::demo {
+
+// The records of the first part that the other pieces link to.
+struct Base {
+  std::string company;
+  std::vector<std::string> agencies, vats, payments, clientTypes, appointmentStates, technicians, suppliers, brands;
+  std::vector<std::string> articles;
+  std::vector<double> articlePrices;
+  std::vector<std::string> clients, siteClients, sites, devices, contracts;
+  std::vector<std::string> slots, interventionTypes, appointments, quotations, invoices, receipts;
+  std::vector<double> invoiceAmounts;  // excluding tax, by invoice
+};
+
+// What the reference tables give the pieces after them.
+struct References {
+  std::vector<std::string> analytics, saleTypes, salespeople, interventionReasons, callTypes, callStates, cancellations,
+      unavailabilityReasons, contractGroups, contractTypes, units, movementTypes, anomalyTypes, areas, depots, vehicles,
+      banks, articleFamilies, deviceTypes, deviceCategories;
+  std::vector<std::string> reasonLabels;  // the intervention reasons' labels, as appointments hold them
+  // The movement types by direction.
+  std::string entry, exit, reservation, purchase;
+};
+
+// A day of the civil calendar.
+struct Day {
+  int year = 1970, month = 1, day = 1;
+  static Day fromDays(long long days);  // days since 1970-01-01
+  static Day parse(const std::string& text);  // "YYYY-MM-DD", already checked
+  long long days() const;
+  int isoWeekday() const;  // 1 Monday ... 7 Sunday
+  Day plus(long long n) const { return fromDays(days() + n); }
+  std::string text() const;  // "YYYY-MM-DD"
+};
+
+// Puts records through the entity store and counts them. A record the store refuses is a
+// fault of the generator, so it throws rather than leaving the demo silently short.
+class Writer {
+ public:
+  Writer(EntityStore& store, std::uint64_t seed) : store_(store), rng_(seed) {}
+
+  // "kkkkkkkk-0000-4000-8000-nnnnnnnnnnnn": one kind per entity of a piece.
+  static std::string id(unsigned kind, unsigned long long n);
+  std::string next(unsigned kind) { return id(kind, ++counters_[kind & 0xff]); }
+
+  std::size_t pick(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_); }
+  bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
+  double amount(double lo, double hi);
+  template <typename T>
+  const T& of(const std::vector<T>& list) { return list[pick(list.size())]; }
+
+  void put(const char* route, const Value& record);
+  std::size_t written() const { return written_; }
+
+ private:
+  EntityStore& store_;
+  std::mt19937_64 rng_;
+  unsigned long long counters_[256] = {};
+  std::size_t written_ = 0;
+};
+
+double round2(double x);
+
+// The French public holidays of a year: eight fixed days and Easter Monday, Ascension
+// Thursday and Whit Monday (Easter by the anonymous Gregorian algorithm).
+std::vector<Day> publicHolidays(int year);
+
+// The reference tables, the company's organisation (depots, vehicles, banks, salespeople),
+// and the records of the lists that hang on the first part: contracts, the landlord's
+// collective contract, stock, movements, purchases, supplier orders and invoices, calls,
+// delivery notes, bank deposits, anomalies, guarantees, appointment lines.
+std::size_t addCompany(Database& db, EntityStore& store, const Base& base, DemoSize size, References& refs);
+// Appointments from two weeks before the day to four weeks after, the technicians'
+// unavailabilities and work days of those weeks, the calls of the days before; seeded by the day.
+std::size_t addWeeks(EntityStore& store, const Base& base, const References& refs, DemoSize size, Day day);
+
+}  // namespace vorlane::devserver::demo
