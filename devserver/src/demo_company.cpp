@@ -6,40 +6,21 @@
 #include <stdexcept>
 
 #include "demo_parts.hpp"
+#include "vorlane/dates/dates.hpp"
 
 namespace vorlane::devserver::demo {
 
 // ---- Shared helpers.
 
-Day Day::fromDays(long long z) {
-  // Civil date from days since 1970-01-01 (proleptic Gregorian).
-  z += 719468;
-  const long long era = (z >= 0 ? z : z - 146096) / 146097;
-  const long long doe = z - era * 146097;
-  const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const long long mp = (5 * doy + 2) / 153;
-  const long long d = doy - (153 * mp + 2) / 5 + 1;
-  const long long m = mp < 10 ? mp + 3 : mp - 9;
-  return Day{static_cast<int>(yoe + era * 400 + (m <= 2 ? 1 : 0)), static_cast<int>(m), static_cast<int>(d)};
-}
-
 Day Day::parse(const std::string& text) {
   return Day{std::stoi(text.substr(0, 4)), std::stoi(text.substr(5, 2)), std::stoi(text.substr(8, 2))};
 }
 
-long long Day::days() const {
-  const long long y = year - (month <= 2 ? 1 : 0);
-  const long long era = (y >= 0 ? y : y - 399) / 400;
-  const long long yoe = y - era * 400;
-  const long long doy = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-  const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
+Day Day::plus(long long days) const { return parse(dates::addDaysIso(text(), days).value_or(text())); }
 
 int Day::isoWeekday() const {
-  const long long d = days();  // 1970-01-01 was a Thursday
-  return static_cast<int>(((d % 7) + 7 + 3) % 7) + 1;
+  const int weekday = dates::weekdayOfIso(text()).value_or(1);  // 0 Sunday ... 6 Saturday
+  return weekday == 0 ? 7 : weekday;
 }
 
 std::string Day::text() const {

@@ -38,11 +38,10 @@ struct References {
 // A day of the civil calendar.
 struct Day {
   int year = 1970, month = 1, day = 1;
-  static Day fromDays(long long days);  // days since 1970-01-01
   static Day parse(const std::string& text);  // "YYYY-MM-DD", already checked
-  long long days() const;
+  Day plus(long long days) const;
   int isoWeekday() const;  // 1 Monday ... 7 Sunday
-  Day plus(long long n) const { return fromDays(days() + n); }
+  int number() const { return year * 10000 + month * 100 + day; }  // 20260131
   std::string text() const;  // "YYYY-MM-DD"
 };
 

@@ -13,7 +13,7 @@ enum Kind : unsigned { kAppointment = 0xc0, kSupport, kUnavailability, kWorkDay,
 
 bool isHoliday(const Day& d) {
   for (const Day& x : publicHolidays(d.year))
-    if (x.days() == d.days()) return true;
+    if (x.number() == d.number()) return true;
   return false;
 }
 
@@ -33,16 +33,15 @@ std::string at(const Day& d, int minutes) {
 
 std::size_t addWeeks(EntityStore& store, const Base& b, const References& r, DemoSize size, Day today) {
   if (b.siteClients.empty() || b.technicians.empty()) return 0;
-  Writer w(store, 0x5eed0000ULL + static_cast<std::uint64_t>(today.days()));
+  Writer w(store, 0x5eed00000000ULL + static_cast<std::uint64_t>(today.number()));
   const size_t perDay = size == DemoSize::Large ? 40 : 4;
   // The appointment states in the first part's order: planned, confirmed, done, cancelled.
   const auto state = [&](size_t i) { return b.appointmentStates[std::min(i, b.appointmentStates.size() - 1)]; };
   const int kStarts[] = {8 * 60, 8 * 60 + 30, 9 * 60 + 30, 10 * 60 + 30, 13 * 60 + 30, 14 * 60, 15 * 60 + 30, 16 * 60 + 30};
   const int kLengths[] = {60, 90, 120, 45, 180};
   unsigned long long number = 0;
-  const long long first = today.days() - 14, last = today.days() + 28;
-  for (long long n = first; n <= last; ++n) {
-    const Day day = Day::fromDays(n);
+  for (long long n = -14; n <= 28; ++n) {
+    const Day day = today.plus(n);
     if (day.isoWeekday() >= 6 || isHoliday(day)) continue;
     const size_t count = perDay - 1 + w.pick(3);
     for (size_t j = 0; j < count; ++j) {
@@ -51,8 +50,8 @@ std::size_t addWeeks(EntityStore& store, const Base& b, const References& r, Dem
       const bool afternoon = start >= 13 * 60;
       const size_t type = w.pick(b.interventionTypes.size());
       // Past work is done (now and then cancelled), today's is confirmed, what comes is planned or confirmed.
-      const size_t st = n < today.days() ? (w.chance(0.1) ? 3 : 2) : n == today.days() ? 1 : (w.chance(0.4) ? 1 : 0);
-      const bool unassigned = n >= today.days() && w.chance(0.12);
+      const size_t st = n < 0 ? (w.chance(0.1) ? 3 : 2) : n == 0 ? 1 : (w.chance(0.4) ? 1 : 0);
+      const bool unassigned = n >= 0 && w.chance(0.12);
       const size_t reason = type == 0 ? 0 : 1 + w.pick(r.reasonLabels.size() - 1);
       char ref[24];
       std::snprintf(ref, sizeof ref, "RDV%s%03llu", day.text().substr(2).c_str(), ++number);
