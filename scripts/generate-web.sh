@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Writes the page's generated TypeScript (entity constants, text tables, catalogues) from the
-# committed data: every generator in core/tools/gen/ is run with --ts <dir>.
+# Writes the page's generated TypeScript (entity constants, text tables, catalogues, the desktop
+# bridge's commands) from the committed data: every generator in core/tools/gen/ is run with
+# --ts <dir>, then the bridge's from the host's command manifest.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out="$root/web/src/generated"
@@ -9,3 +10,4 @@ shopt -s nullglob
 for gen in "$root"/core/tools/gen/*.mjs; do
   node "$gen" --ts "$out"
 done
+node "$root/desktop/tools/bridge_types.mjs" --ts "$out"

@@ -8,7 +8,9 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "vorlane/desktop/manifest.hpp"
 #include "vorlane/desktop/shell.hpp"
 #include "vorlane/desktop/updater.hpp"
 #include "vorlane/desktop/vault.hpp"
@@ -63,7 +65,17 @@ int runApplication() {
   job.context->documentStartScript = *roots;
   // The set-up step registers the vault, then the updater, with the settings of the context.
   setVaultHook([](Shell& shell, const std::string& saltPath) { return registerVault(shell, saltPath, desktopSecretService()); });
-  setUpdaterHook([](Shell& shell, const std::string&) { return registerUpdater(shell, updaterOptionsFromContext(shell.context())); });
+  setUpdaterHook([](Shell& shell, const std::string&) -> Status {
+    if (Status s = registerUpdater(shell, updaterOptionsFromContext(shell.context())); !s) return s;
+#ifndef NDEBUG
+    // Every command is registered by now: a registry or a grant that left the manifest stops a
+    // debug build here rather than answering the page something it does not expect.
+    const std::vector<std::string> problems = manifestProblems(shell.router());
+    for (const std::string& problem : problems) std::fprintf(stderr, "command manifest: %s\n", problem.c_str());
+    if (!problems.empty()) return internalError("the command registry does not match desktop/commands.json");
+#endif
+    return okStatus();
+  });
   return runPlatformShell(std::move(*job.context));
 }
 

@@ -173,6 +173,14 @@ bool dispatchAppCommand(CommandCall&& call, const AppCommandServices& services) 
   return true;
 }
 
+std::vector<std::string> appCommandNames() { return {"list_printers", "print_silent"}; }
+
+std::vector<std::string> CommandRouter::registeredCommands() const {
+  std::vector<std::string> names = appCommandNames();
+  for (const auto& [key, handler] : handlers_) names.push_back(key);
+  return names;
+}
+
 void CommandRouter::add(const std::string& key, Handler handler) { handlers_[key] = std::move(handler); }
 
 void CommandRouter::handle(CommandCall call) const {

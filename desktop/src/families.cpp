@@ -29,10 +29,13 @@ json monitorJson(const MonitorInfo& m) {
 
 json optionalMonitor(const std::optional<MonitorInfo>& m) { return m ? monitorJson(*m) : json(nullptr); }
 
-// The window a window command acts on: `label` when given, else the calling window.
-std::string targetLabel(const CommandCall& call) {
-  if (auto it = call.args.find("label"); it != call.args.end() && it->is_string()) return it->get<std::string>();
-  return call.windowLabel;
+// The window a window command acts on: `label` when given, else the calling window. A label
+// of another kind is refused: acting on the caller instead would close or move the wrong window.
+Result<std::string> targetLabel(const CommandCall& call) {
+  auto it = call.args.find("label");
+  if (it == call.args.end() || it->is_null()) return call.windowLabel;
+  if (!it->is_string()) return invalidArgs(call, "label", "invalid type: " + std::string(it->type_name()) + ", expected a string");
+  return it->get<std::string>();
 }
 
 Result<std::string> baseDirectory(const std::string& name, const ApplicationContext& ctx) {
@@ -105,9 +108,10 @@ void Shell::registerFamilies() {
   // window
   auto withWindow = [&p](std::function<json(NativeWindow&, CommandCall&)> body) {
     return [&p, body](CommandCall& c) {
-      const std::string label = targetLabel(c);
-      NativeWindow* w = p.window(label);
-      if (!w) return c.responder.reject("Fenêtre '" + label + "' introuvable");
+      auto label = targetLabel(c);
+      if (!label) return c.responder.answer(label.error());
+      NativeWindow* w = p.window(*label);
+      if (!w) return c.responder.reject("Fenêtre '" + *label + "' introuvable");
       c.responder.resolve(body(*w, c));
     };
   };
@@ -174,7 +178,11 @@ void Shell::registerFamilies() {
     for (const MonitorInfo& m : p.monitors()) list.push_back(monitorJson(m));
     c.responder.resolve(list);
   });
-  r.add("window|current_monitor", [&p](CommandCall& c) { c.responder.resolve(optionalMonitor(p.monitorOfWindow(targetLabel(c)))); });
+  r.add("window|current_monitor", [&p](CommandCall& c) {
+    auto label = targetLabel(c);
+    if (!label) return c.responder.answer(label.error());
+    c.responder.resolve(optionalMonitor(p.monitorOfWindow(*label)));
+  });
   r.add("window|primary_monitor", [&p](CommandCall& c) {
     auto all = p.monitors();
     c.responder.resolve(all.empty() ? json(nullptr) : monitorJson(all.front()));

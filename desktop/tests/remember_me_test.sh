@@ -13,31 +13,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 [ -x "$3" ] || { echo "FAILED: no devserver at $3"; exit 1; }
 command -v od >/dev/null || { echo "SKIPPED: od not found"; exit 77; }
 work=$(mktemp -d)
-server=
-cleanup() {
-  if [ -n "$server" ]; then
-    kill "$server" 2>/dev/null
-    wait "$server" 2>/dev/null
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-password=$(od -An -N12 -tx1 /dev/urandom | tr -d ' \n')
-VORLANE_DEV_DEMO_PASSWORD="$password" "$3" --port 0 --db :memory: --demo none --threads 2 \
-  --origin vorlane://localhost >"$work/server.out" 2>"$work/server.err" &
-server=$!
-port=
-for _ in $(seq 1 200); do
-  port=$(sed -n 's|^listening on http://127\.0\.0\.1:\([0-9]*\)$|\1|p' "$work/server.out")
-  [ -n "$port" ] && break
-  kill -0 "$server" 2>/dev/null || break
-  sleep 0.05
-done
-[ -n "$port" ] || { echo "FAILED: the devserver did not start"; cat "$work/server.err"; exit 1; }
-
-export VORLANE_TEST_SERVICE_ROOTS="{\"businessApiUrl\": \"http://127.0.0.1:$port/api/\", \"authApiUrl\": \"http://127.0.0.1:$port/auth/\"}"
-export VORLANE_TEST_SIGN_IN_USER=claire.martin VORLANE_TEST_SIGN_IN_PASSWORD="$password"
+source "$here/start_devserver.sh" "$3"
 export VORLANE_TEST_DATA_HOME="$work/data" VORLANE_TEST_CONFIG_HOME="$work/config"
 # The page's console in the output: the third start must be the remembered password's sign-in.
 export VORLANE_CONSOLE_TO_STDOUT=1

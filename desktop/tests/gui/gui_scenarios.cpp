@@ -575,20 +575,26 @@ void checkNoSecretInClear(Shell& shell, const std::string& password) {
   }
 }
 
-// First start: the sign-in page, typed into with "remember me" ticked.
-void rememberSignIn(Shell& shell) {
-  Platform& p = shell.platform();
+// Types the test's user and password into the sign-in page, sets "remember me", and submits.
+void submitSignIn(Platform& p, bool remember) {
   const std::string user = env("VORLANE_TEST_SIGN_IN_USER"), password = env("VORLANE_TEST_SIGN_IN_PASSWORD");
-  waitForPage(p, "main");
   waitForSelector(p, "[data-testid=credentials] input[name=username]", "the sign-in page never appeared");
   check(signedInUser(p).empty(), "signed in before any sign-in");
   const json typed = person(p,
       "type(q('input[name=username]'), " + json(user).dump() + "); type(q('input[name=password]'), " + json(password).dump() + ");"
-      "const box = q('input[name=rememberMe]'); if (!box.checked) box.click();"
+      "const box = q('input[name=rememberMe]'); if (box.checked !== " + json(remember).dump() + ") box.click();"
       "await new Promise((r) => setTimeout(r, 50));"
       "const checked = box.checked; q('[data-testid=credentials] button[type=submit]').click(); return checked;");
-  check(typed == true, "the remember-me box could not be ticked");
+  check(typed == remember, "the remember-me box could not be set");
   waitForSignedIn(p, user, "the sign-in did not complete");
+}
+
+// First start: the sign-in page, typed into with "remember me" ticked.
+void rememberSignIn(Shell& shell) {
+  Platform& p = shell.platform();
+  const std::string password = env("VORLANE_TEST_SIGN_IN_PASSWORD");
+  waitForPage(p, "main");
+  submitSignIn(p, true);
   settle(0.5);
   checkNoSecretInClear(shell, password);
 }

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "vorlane/desktop/printing.hpp"
 #include "vorlane/model/result.hpp"
@@ -67,6 +68,9 @@ struct AppCommandServices {
 // nothing, for every other name.
 bool dispatchAppCommand(CommandCall&& call, const AppCommandServices& services);
 
+// The names dispatchAppCommand takes.
+std::vector<std::string> appCommandNames();
+
 // The bodies of those commands (printing.cpp), run on a worker.
 void listPrintersBody(CommandCall call, const AppCommandServices& services);
 void printSilentBody(CommandCall call, const AppCommandServices& services);
@@ -80,6 +84,8 @@ class CommandRouter {
   // refused with "Command <name> not found" when it does not take them.
   void handle(CommandCall call) const;
   void setAppServices(AppCommandServices services) { appServices_ = services; }
+  // Every command with a body: the family handlers added so far and the program's own.
+  std::vector<std::string> registeredCommands() const;
 
  private:
   std::map<std::string, Handler, std::less<>> handlers_;

@@ -96,10 +96,11 @@ export function fakeShell(options: { password?: string; failLoadClient?: boolean
       emit: async () => null,
       emitTo: async () => null,
       listen: async () => async () => null,
-      async invoke<T>(cmd: string, args: Record<string, unknown> = {}): Promise<T> {
+      // Answers as the host does; the manifest's types are checked against the host itself.
+      async invoke(cmd: string, args: Record<string, unknown> = {}): Promise<never> {
         calls.push({ cmd, args });
         const path = args.snapshotPath as string;
-        const answer = (v: unknown) => v as T;
+        const answer = (v: unknown) => v as never;
         switch (cmd) {
           case 'path|resolve_directory':
             return answer('/home/u/.local/share/fr.vorlane.app');

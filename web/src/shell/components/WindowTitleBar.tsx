@@ -24,20 +24,20 @@ function DesktopTitleBar() {
     let live = true;
     let unlisten: (() => Promise<unknown>) | null = null;
     const readMaximized = () =>
-      bridge.invoke<boolean>('window|is_maximized').then(
+      bridge.invoke('window|is_maximized').then(
         (value) => live && setMaximized(value === true),
         (error: unknown) => console.warn('Title bar: maximised state not read', error),
       );
     (async () => {
       unlisten = await bridge.listen(RESIZED_EVENT, () => void readMaximized());
       try {
-        const v = await bridge.invoke<string>('app|version');
-        if (live) setVersion(typeof v === 'string' ? v : '');
+        const v = await bridge.invoke('app|version');
+        if (live) setVersion(v);
       } catch (error) {
         console.warn('Title bar: version not read', error);
       }
       try {
-        const m = await bridge.invoke<boolean>('window|is_maximized');
+        const m = await bridge.invoke('window|is_maximized');
         if (live) setMaximized(m === true);
       } catch (error) {
         console.warn('Title bar: maximised state not read', error);
@@ -50,7 +50,7 @@ function DesktopTitleBar() {
     };
   }, []);
 
-  const run = (cmd: string) => () =>
+  const run = (cmd: 'window|minimize' | 'window|maximize' | 'window|unmaximize' | 'window|close') => () =>
     void window.__VORLANE__!.invoke(cmd).catch((error: unknown) => console.error(`Title bar: ${cmd} failed`, error));
   const startDrag = (event: React.MouseEvent) => {
     if (event.button !== 0 || (event.target as HTMLElement).closest('button')) return;

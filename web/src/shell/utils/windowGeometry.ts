@@ -1,5 +1,7 @@
 // The main window's position, size and maximised state, saved when it closes and restored
 // before it is shown, so it opens where the user left it (or centred when that monitor is gone).
+import type { BridgeMonitor } from '../../generated/bridgeCommands';
+import type { BridgeInvoke } from '../../utils/desktopBridge';
 import { isDesktopApp } from '../../utils/isDesktopApp';
 
 export const MAIN_WINDOW_STATE_KEY = 'vorlane2-main-window-state';
@@ -18,13 +20,8 @@ export interface MainWindowState {
   geometry?: Rect;
 }
 
-interface MonitorAnswer {
-  position: { x: number; y: number };
-  size: { width: number; height: number };
-  scaleFactor?: number;
-}
-
-export type Invoke = <T>(cmd: string, args?: Record<string, unknown>) => Promise<T>;
+/** The bridge's calls, as the window's place needs them. */
+export type Invoke = BridgeInvoke;
 
 export interface GeometryEnvironment {
   invoke: Invoke | null;
@@ -48,7 +45,7 @@ function pageEnvironment(): GeometryEnvironment {
   } catch {
     storage = null;
   }
-  return { invoke: bridge ? (cmd, args) => bridge.invoke(cmd, args ?? {}) : null, storage, reloaded };
+  return { invoke: bridge ? (cmd, ...args) => bridge.invoke(cmd, ...args) : null, storage, reloaded };
 }
 
 const isRect = (v: unknown): v is Rect =>
@@ -65,25 +62,25 @@ function readStored(storage: GeometryEnvironment['storage']): MainWindowState | 
   }
 }
 
-const monitorRect = (m: MonitorAnswer): Rect => ({ x: m.position.x, y: m.position.y, width: m.size.width, height: m.size.height });
+const monitorRect = (m: BridgeMonitor): Rect => ({ x: m.position.x, y: m.position.y, width: m.size.width, height: m.size.height });
 const contains = (r: Rect, x: number, y: number) => x >= r.x && y >= r.y && x < r.x + r.width && y < r.y + r.height;
 
 export async function saveMainWindowState(env: GeometryEnvironment = pageEnvironment()): Promise<void> {
   const { invoke, storage } = env;
   if (!invoke) return;
   try {
-    if (await invoke<boolean>('window|is_minimized')) return;
-    const monitor = await invoke<MonitorAnswer | null>('window|current_monitor');
+    if (await invoke('window|is_minimized')) return;
+    const monitor = await invoke('window|current_monitor');
     if (!monitor) return;
-    const maximized = await invoke<boolean>('window|is_maximized');
+    const maximized = await invoke('window|is_maximized');
     const state: MainWindowState = { maximized, monitor: monitorRect(monitor) };
     // A window closed maximised keeps the normal place saved at an earlier close.
     const previous = readStored(storage)?.geometry;
     if (previous) state.geometry = previous;
     if (!maximized) {
-      const size = await invoke<{ width: number; height: number }>('window|inner_size');
+      const size = await invoke('window|inner_size');
       if (size.width > 0 && size.height > 0) {
-        const position = await invoke<{ x: number; y: number }>('window|outer_position');
+        const position = await invoke('window|outer_position');
         state.geometry = { x: position.x, y: position.y, width: size.width, height: size.height };
       }
     }
@@ -99,7 +96,7 @@ export async function restoreMainWindowState(env: GeometryEnvironment = pageEnvi
   const stored = readStored(storage);
   if (!stored) return;
   try {
-    const monitors = await invoke<MonitorAnswer[]>('window|available_monitors');
+    const monitors = await invoke('window|available_monitors');
     const target = monitors.find((m) => contains(monitorRect(m), stored.monitor.x + PROBE, stored.monitor.y + PROBE));
     if (!target) return;
     const rect = monitorRect(target);

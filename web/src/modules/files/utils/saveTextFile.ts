@@ -33,7 +33,7 @@ export async function saveTextFile(suggestedName: string, text: string, options:
     download(suggestedName, text, mimeType);
     return true;
   }
-  const chosen = await window.__VORLANE__!.invoke<string | null>('dialog|save', {
+  const chosen = await window.__VORLANE__!.invoke('dialog|save', {
     options: { defaultPath: suggestedName, filters: [{ name: filterName, extensions: [extension] }] },
   });
   if (typeof chosen !== 'string' || chosen === '') return false;

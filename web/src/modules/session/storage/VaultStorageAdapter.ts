@@ -1,4 +1,4 @@
-import type { DesktopBridge } from '../../../utils/desktopBridge';
+import type { BridgeAnswer, BridgeCommand, BridgeInvokeArgs, DesktopBridge } from '../../../utils/desktopBridge';
 import type { StorageAdapter } from './StorageAdapter';
 import { VAULT_PASSWORD } from './vaultPassword';
 
@@ -23,10 +23,16 @@ export class VaultStorageAdapter implements StorageAdapter {
     private readonly password: string = VAULT_PASSWORD,
   ) {}
 
-  private invoke<T>(cmd: string, args: Record<string, unknown>): Promise<T> {
+  private invoke<C extends BridgeCommand>(cmd: C, ...args: BridgeInvokeArgs<C>): Promise<BridgeAnswer<C>> {
     const bridge = this.bridge();
     if (!bridge) return Promise.reject(new Error('the desktop bridge is missing'));
-    return bridge.invoke<T>(cmd, args);
+    return bridge.invoke(cmd, ...args);
+  }
+
+  /** The snapshot's path, once initialize() has opened it. */
+  private get openSnapshot(): string {
+    if (this.snapshotPath === null) throw new Error('the vault is not open');
+    return this.snapshotPath;
   }
 
   initialize(): Promise<void> {
@@ -40,8 +46,8 @@ export class VaultStorageAdapter implements StorageAdapter {
 
   private async open(): Promise<void> {
     try {
-      const dir = await this.invoke<string>('path|resolve_directory', { directory: 'appLocalData' });
-      const snapshotPath = await this.invoke<string>('path|join', { paths: [dir, VAULT_SNAPSHOT_FILE] });
+      const dir = await this.invoke('path|resolve_directory', { directory: 'appLocalData' });
+      const snapshotPath = await this.invoke('path|join', { paths: [dir, VAULT_SNAPSHOT_FILE] });
       await this.invoke('vault|initialize', { snapshotPath, password: this.password });
       try {
         await this.invoke('vault|load_client', { snapshotPath, client: VAULT_CLIENT });
@@ -60,15 +66,15 @@ export class VaultStorageAdapter implements StorageAdapter {
   async set(key: string, value: unknown): Promise<void> {
     await this.initialize();
     const bytes = Array.from(encoder.encode(JSON.stringify(value ?? null)));
-    await this.invoke('vault|save_store_record', { snapshotPath: this.snapshotPath, client: VAULT_CLIENT, key, value: bytes });
+    await this.invoke('vault|save_store_record', { snapshotPath: this.openSnapshot, client: VAULT_CLIENT, key, value: bytes });
   }
 
   async get(key: string): Promise<unknown> {
     // A vault that does not open fails the caller; only an unreadable record reads as nothing.
     await this.initialize();
     try {
-      const bytes = await this.invoke<number[] | null>('vault|get_store_record', {
-        snapshotPath: this.snapshotPath,
+      const bytes = await this.invoke('vault|get_store_record', {
+        snapshotPath: this.openSnapshot,
         client: VAULT_CLIENT,
         key,
       });
@@ -82,7 +88,7 @@ export class VaultStorageAdapter implements StorageAdapter {
 
   async save(): Promise<void> {
     await this.initialize();
-    await this.invoke('vault|save', { snapshotPath: this.snapshotPath });
+    await this.invoke('vault|save', { snapshotPath: this.openSnapshot });
     console.log('Vault saved');
   }
 }

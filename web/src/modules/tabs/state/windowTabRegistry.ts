@@ -19,8 +19,9 @@ export const windowTabRegistry = new TabRegistry({
   focusNative: isDesktopApp()
     ? async (label) => {
         const bridge = window.__VORLANE__!;
-        const windows = await bridge.invoke<{ label: string }[]>('window|get_all_windows');
-        if (!windows.some((w) => w.label === label)) return false;
+        // The host answers the windows' labels.
+        const labels = await bridge.invoke('window|get_all_windows');
+        if (!labels.includes(label)) return false;
         await bridge.invoke('window|unminimize', { label });
         await bridge.invoke('window|set_focus', { label });
         return true;

@@ -1,3 +1,4 @@
+import type { BridgeUpdateOffer } from '../../../generated/bridgeCommands';
 import { createStore } from '../../../utils/createStore';
 import { isDesktopApp } from '../../../utils/isDesktopApp';
 import { destroyDetachedWindows } from '../../windows/state/currentWindow';
@@ -5,14 +6,7 @@ import { destroyDetachedWindows } from '../../windows/state/currentWindow';
 export type UpdateStatus = 'idle' | 'checking' | 'available' | 'up-to-date' | 'downloading' | 'ready' | 'error';
 
 /** What the shell's updater answers for a published update. */
-interface UpdateOffer {
-  rid: number;
-  currentVersion: string;
-  version: string;
-  date?: string;
-  body?: string;
-  rawJson?: unknown;
-}
+type UpdateOffer = BridgeUpdateOffer;
 
 type DownloadEvent =
   | { event: 'Started'; data?: { contentLength?: number } }
@@ -48,7 +42,7 @@ export const useUpdaterStore = createStore<UpdaterState>(({ getState: get, setSt
     if (!bridge || get().status !== 'idle') return;
     set({ status: 'checking' });
     try {
-      const offer = await bridge.invoke<UpdateOffer | null>('updater|check', {});
+      const offer = await bridge.invoke('updater|check', {});
       if (!offer) set({ status: 'up-to-date' });
       else set({ status: 'available', offer, updateInfo: { version: offer.version, notes: offer.body ?? '' } });
     } catch (e) {

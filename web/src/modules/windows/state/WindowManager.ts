@@ -3,6 +3,7 @@
 // life; the limit of windows is the number of slots. Tabs travel over the detach channel; a
 // tab meant for a window that is still starting waits here until that window says it is
 // ready, since only the window that opened it knows it is coming.
+import type { BridgeMonitor } from '../../../generated/bridgeCommands';
 import type { DesktopBridge } from '../../../utils/desktopBridge';
 import { MAX_DETACHED_WINDOWS } from '../utils/MAX_DETACHED_WINDOWS';
 import type { MoveTarget, ScreenPoint } from '../utils/MoveTarget';
@@ -32,11 +33,6 @@ export interface WindowSlots {
 export interface ResolvedTarget {
   index: number;
   create: boolean;
-}
-
-interface MonitorAnswer {
-  position: { x: number; y: number };
-  scaleFactor?: number;
 }
 
 interface PendingTabs {
@@ -235,9 +231,9 @@ export class WindowManager {
   private async candidateOnMonitorOf(candidates: readonly number[], cursor: ScreenPoint): Promise<number | null> {
     const bridge = this.platform.desktop();
     if (!bridge) return null;
-    let cursorMonitor: MonitorAnswer | null = null;
+    let cursorMonitor: BridgeMonitor | null = null;
     try {
-      cursorMonitor = await bridge.invoke<MonitorAnswer | null>('window|monitor_from_point', { x: cursor.x, y: cursor.y });
+      cursorMonitor = await bridge.invoke('window|monitor_from_point', { x: cursor.x, y: cursor.y });
     } catch {
       return null;
     }
@@ -245,9 +241,9 @@ export class WindowManager {
     for (const slot of candidates) {
       try {
         const label = slotWindowLabel(slot);
-        const position = await bridge.invoke<{ x: number; y: number }>('window|outer_position', { label });
-        const size = await bridge.invoke<{ width: number; height: number }>('window|inner_size', { label });
-        const monitor = await bridge.invoke<MonitorAnswer | null>('window|monitor_from_point', {
+        const position = await bridge.invoke('window|outer_position', { label });
+        const size = await bridge.invoke('window|inner_size', { label });
+        const monitor = await bridge.invoke('window|monitor_from_point', {
           x: position.x + size.width / 2,
           y: position.y + size.height / 2,
         });
@@ -332,11 +328,11 @@ export class WindowManager {
   }
 
   private async createShellWindow(bridge: DesktopBridge, slot: number, url: string, cursor: ScreenPoint | null) {
-    let monitor: MonitorAnswer | null = null;
+    let monitor: BridgeMonitor | null = null;
     try {
       monitor = cursor
-        ? await bridge.invoke<MonitorAnswer | null>('window|monitor_from_point', { x: cursor.x, y: cursor.y })
-        : await bridge.invoke<MonitorAnswer | null>('window|current_monitor', {});
+        ? await bridge.invoke('window|monitor_from_point', { x: cursor.x, y: cursor.y })
+        : await bridge.invoke('window|current_monitor', {});
     } catch {
       monitor = null;
     }
@@ -432,9 +428,9 @@ export class WindowManager {
     if (bridge) {
       for (let slot = 1; slot <= MAX_DETACHED_WINDOWS; slot++) {
         try {
-          const labels = await bridge.invoke<unknown>('window|get_all_windows', {});
+          const labels = await bridge.invoke('window|get_all_windows');
           const label = slotWindowLabel(slot);
-          if (Array.isArray(labels) && labels.includes(label)) await bridge.invoke('window|destroy', { label });
+          if (labels.includes(label)) await bridge.invoke('window|destroy', { label });
         } catch {
           // A window that is already gone needs no closing.
         }
@@ -474,7 +470,7 @@ export class WindowManager {
     const bridge = this.platform.desktop();
     if (!bridge) return null;
     try {
-      const point = await bridge.invoke<{ x?: unknown; y?: unknown } | null>('window|cursor_position', {});
+      const point = await bridge.invoke('window|cursor_position');
       return point && typeof point.x === 'number' && typeof point.y === 'number' ? { x: point.x, y: point.y } : null;
     } catch {
       return null;
