@@ -35,6 +35,9 @@ std::string Writer::id(unsigned kind, unsigned long long n) {
   return buf;
 }
 
+std::string supplierSiteId(std::size_t i) { return Writer::id(0xb0, i + 1); }
+std::string supplierAddressId(std::size_t i) { return Writer::id(0xb1, i + 1); }
+
 double round2(double x) { return std::round(x * 100) / 100; }
 
 std::vector<Day> publicHolidays(int y) {
@@ -295,6 +298,17 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
   for (const auto& t : {std::pair<const char*, double>{"Forfait entretien chaudière", 125}, {"Forfait déplacement", 45}})
     w.put("tariff", Value{{"Id", w.next(kTariff)}, {"Label", t.first}, {"AmoutWithoutTax", t.second},
                           {"AmountIncludingTax", round2(t.second * 1.1)}, {"VatId", vat10}, {"Reference", "TAR" + std::to_string(++tariff)}});
+
+  // ---- The suppliers' premises, where their address is read.
+  const char* const kSupplierPlaces[][3] = {{"18 rue de l'Industrie", "69800", "Saint-Priest"},
+                                            {"2 avenue des Frères Lumière", "69680", "Chassieu"},
+                                            {"45 rue du Dauphiné", "38100", "Grenoble"},
+                                            {"9 boulevard de l'Europe", "69310", "Pierre-Bénite"}};
+  for (size_t i = 0; i < b.suppliers.size(); ++i) {
+    const auto& p = kSupplierPlaces[i % 4];
+    w.put("address", Value{{"Id", supplierAddressId(i)}, {"Address1", p[0]}, {"Zip", p[1]}, {"City", p[2]}, {"Country", "France"}});
+    w.put("site", Value{{"Id", supplierSiteId(i)}, {"Name", "Agence " + std::string(p[2])}, {"AddressId", supplierAddressId(i)}});
+  }
 
   // ---- Organisation: depots, vehicles, banks.
   for (const char* name : {"Dépôt central Lyon", "Dépôt Grenoble"}) {

@@ -157,7 +157,8 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
   std::vector<std::string> suppliers;
   for (const char* s : {"Cedeo", "Richardson", "Brossette", "Dispart"}) {
     suppliers.push_back(g.id(9));
-    g.put("articlesupplier", Value{{"Id", suppliers.back()}, {"Name", s}, {"Email", std::string("commandes@") + s + ".fr"}});
+    g.put("articlesupplier", Value{{"Id", suppliers.back()}, {"Name", s}, {"Email", std::string("commandes@") + s + ".fr"},
+                                   {"SiteId", demo::supplierSiteId(suppliers.size() - 1)}});
   }
   std::vector<std::string> brands;
   for (const char* b : kBrands) {

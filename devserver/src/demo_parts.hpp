@@ -25,6 +25,11 @@ struct Base {
   std::vector<double> invoiceAmounts;  // excluding tax, by invoice
 };
 
+// The site of the first part's i-th supplier (its premises and address), written with the
+// reference tables: ids of kinds of their own, so the supplier can name it when it is written.
+std::string supplierSiteId(std::size_t i);
+std::string supplierAddressId(std::size_t i);
+
 // What the reference tables give the pieces after them.
 struct References {
   std::vector<std::string> analytics, saleTypes, salespeople, interventionReasons, callTypes, callStates, cancellations,

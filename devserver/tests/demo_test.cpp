@@ -99,6 +99,17 @@ TEST_F(SmallDemo, EveryListAnswersItsRelationPlanWithRecords) {
   EXPECT_TRUE(filled.empty()) << "lists said to be empty that hold records: " << toJsonText(Value(filled));
 }
 
+TEST_F(SmallDemo, TheSupplierListsReadTheirAddressThroughTheirSite) {
+  for (const std::string endpoint : {"articleSupplier", "supplierOrder"}) {
+    HttpResponse r = fetch(endpoint, Value{{"Relations", Value::array({"Site", "Site.Address"})}, {"PageSize", 50}});
+    ASSERT_EQ(r.status, 200) << endpoint << ": " << r.body;
+    const Value page = parseJson(r.body).value();
+    ASSERT_FALSE(page["Data"].empty()) << endpoint;
+    for (const Value& row : page["Data"])
+      EXPECT_TRUE(row["Site"]["Address"]["City"].is_string()) << endpoint << " " << toJsonText(row["Site"]);
+  }
+}
+
 TEST_F(SmallDemo, EveryRecordPassesItsEntitysValidators) {
   ASSERT_GT(written_, 0u);
   const Principal admin("demo-test", "demo-test", true);
