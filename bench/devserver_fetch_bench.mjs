@@ -46,7 +46,7 @@ const queries = [
 ];
 
 const bin = process.env.VORLANE_DEVSERVER_BIN ?? path.join(repo, 'build/bin/vorlane-devserver');
-const server = spawn(bin, ['--port', '0', '--db', ':memory:', '--demo', 'large', '--threads', '2', '--test-hooks'], {
+const server = spawn(bin, ['--port', '0', '--db', ':memory:', '--demo', 'large', '--demo-day', '2026-01-31', '--threads', '2', '--test-hooks'], {
   stdio: ['ignore', 'pipe', 'ignore'],
   env: { ...process.env, VORLANE_DEV_TOKEN: token, VORLANE_DEV_DEMO_PASSWORD: randomBytes(12).toString('hex') },
 });

@@ -44,7 +44,7 @@ await vite.listen();
 const origin = `http://127.0.0.1:${vite.httpServer.address().port}`;
 const server = spawn(
   process.env.VORLANE_DEVSERVER_BIN ?? path.join(repo, 'build/bin/vorlane-devserver'),
-  ['--port', '0', '--db', ':memory:', '--demo', 'large', '--threads', '2', '--test-hooks', '--origin', origin],
+  ['--port', '0', '--db', ':memory:', '--demo', 'large', '--demo-day', '2026-01-31', '--threads', '2', '--test-hooks', '--origin', origin],
   { stdio: ['ignore', 'pipe', 'ignore'], env: { ...process.env, VORLANE_DEV_TOKEN: token, VORLANE_DEV_DEMO_PASSWORD: randomBytes(12).toString('hex') } },
 );
 const port = await new Promise((resolve, reject) => {
