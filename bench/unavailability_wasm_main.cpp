@@ -19,24 +19,31 @@ using vorlane::bench::wallMs;
 
 int main() {
   using vorlane::bench::UnavailabilityScenario;
-  constexpr int kTechnicians = 50, kDays = 365, kRuns = 3;
-  for (bool withHour : {false, true}) {
-    const vorlane::Value params = UnavailabilityScenario::params(kTechnicians, kDays, withHour);
+  constexpr int kDays = 365, kRuns = 3;
+  // Half the technicians first, two passes: twice the records should cost at most 2.2 times.
+  struct Run {
+    int technicians;
+    bool withHour;
+  };
+  for (const Run run : {Run{25, false}, Run{50, false}, Run{50, true}}) {
+    const int technicians = run.technicians;
+    const bool withHour = run.withHour;
+    const vorlane::Value params = UnavailabilityScenario::params(technicians, kDays, withHour);
     double bestWall = 1e300, bestCpu = 1e300;
     for (int i = 0; i < kRuns; ++i) {
       auto scenario = std::make_unique<UnavailabilityScenario>();
       const double wall0 = wallMs(), cpu0 = cpuMs();
       const int created = scenario->createBulk(params);
       const double wall = wallMs() - wall0, cpu = cpuMs() - cpu0;
-      if (created != kTechnicians * kDays) {
-        std::printf("created %d records instead of %d\n", created, kTechnicians * kDays);
+      if (created != technicians * kDays) {
+        std::printf("created %d records instead of %d\n", created, technicians * kDays);
         return 1;
       }
       if (wall < bestWall) bestWall = wall;
       if (cpu < bestCpu) bestCpu = cpu;
     }
-    std::printf("bulk %d technicians x %d days = %d records, %s: best %.0f ms wall, %.0f ms CPU\n", kTechnicians,
-                kDays, kTechnicians * kDays, withHour ? "three passes (hour given)" : "two passes", bestWall,
+    std::printf("bulk %d technicians x %d days = %d records, %s: best %.0f ms wall, %.0f ms CPU\n", technicians,
+                kDays, technicians * kDays, withHour ? "three passes (hour given)" : "two passes", bestWall,
                 bestCpu);
   }
   return 0;

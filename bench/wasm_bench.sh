@@ -1,14 +1,14 @@
 #!/bin/sh
 # Times one scenario in WebAssembly (Node) and natively with the same loop:
 #   sh bench/wasm_bench.sh <scenario: engine, locks, store, unavailability, contracts, quotation, save, line_copy, board, lines, list_cache> [wasm build dir] [native build dir]
+# or every scenario, printed as one table of figures with the WebAssembly / native ratio:
+#   sh bench/wasm_bench.sh all [wasm build dir] [native build dir]
 # It builds bench/<scenario>_wasm_main.cpp against a Release vorlane_core of each build dir
 # (defaults: build-wasm, build).
 set -eu
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}  # Emscripten finds acorn there
 root=$(cd "$(dirname "$0")/.." && pwd)
-scenario=${1:?usage: sh bench/wasm_bench.sh <scenario> [wasm build dir] [native build dir]}
-main=$root/bench/${scenario}_wasm_main.cpp
-[ -f "$main" ] || { echo "no scenario $main" >&2; exit 2; }
+scenario=${1:?usage: sh bench/wasm_bench.sh <scenario|all> [wasm build dir] [native build dir]}
 wasm=${2:-$root/build-wasm}
 native=${3:-$root/build}
 out=$(mktemp -d)
@@ -16,12 +16,68 @@ trap 'rm -rf "$out"' EXIT
 includes() {
   echo "-I$root/core/include -I$1/third_party/include -I$1/core/generated -I$1/core/generated/params/include"
 }
-em++ -std=c++20 -O3 -fwasm-exceptions $(includes "$wasm") \
-  "$main" "$wasm/core/libvorlane_core.a" -o "$out/$scenario.js" \
-  -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1048576 -sENVIRONMENT=node
-echo "WebAssembly:"
-node --no-experimental-fetch "$out/$scenario.js"
-g++ -std=c++20 -O2 $(includes "$native") \
-  "$main" "$native/core/libvorlane_core.a" -licuuc -o "$out/$scenario-native"
-echo "native:"
-"$out/$scenario-native"
+
+# Builds and runs one scenario in both runtimes: their outputs in $out/<scenario>.wasm-out and .native-out.
+run() {
+  main=$root/bench/$1_wasm_main.cpp
+  [ -f "$main" ] || { echo "no scenario $main" >&2; exit 2; }
+  em++ -std=c++20 -O3 -fwasm-exceptions $(includes "$wasm") \
+    "$main" "$wasm/core/libvorlane_core.a" -o "$out/$1.js" \
+    -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1048576 -sENVIRONMENT=node
+  node --no-experimental-fetch "$out/$1.js" > "$out/$1.wasm-out"
+  g++ -std=c++20 -O2 $(includes "$native") \
+    "$main" "$native/core/libvorlane_core.a" -licuuc -o "$out/$1-native"
+  "$out/$1-native" > "$out/$1.native-out"
+}
+
+if [ "$scenario" != all ]; then
+  run "$scenario"
+  echo "WebAssembly:"
+  cat "$out/$scenario.wasm-out"
+  echo "native:"
+  cat "$out/$scenario.native-out"
+  exit 0
+fi
+
+# Every figure of every scenario: the outputs of the two runtimes are read line by line
+# side by side (the same loop prints the same lines); a line "<what>: <figures>" gives one
+# row per figure ("<number> ms" or "<number> us") of its comma-, semicolon- or
+# slash-separated parts.
+for main in "$root"/bench/*_wasm_main.cpp; do
+  name=$(basename "$main" _wasm_main.cpp)
+  echo "running $name" >&2
+  run "$name"
+done
+printf '%-14s %-92s %12s %12s %7s\n' scenario figure WebAssembly native ratio
+for main in "$root"/bench/*_wasm_main.cpp; do
+  name=$(basename "$main" _wasm_main.cpp)
+  paste -d "\t" "$out/$name.wasm-out" "$out/$name.native-out" | awk -F '\t' -v scenario="$name" '
+    function figures(line, values, labels,   head, tail, parts, n, i, count, part) {
+      count = 0
+      i = index(line, ": ")
+      if (i == 0) return 0
+      head = substr(line, 1, i - 1)
+      tail = substr(line, i + 2)
+      n = split(tail, parts, /(, |; | \/ )/)
+      for (i = 1; i <= n; ++i) {
+        part = parts[i]
+        if (!match(part, /[0-9]+(\.[0-9]+)? (ms|us)/)) continue
+        values[++count] = substr(part, RSTART, RLENGTH)
+        labels[count] = head " · " substr(part, 1, RSTART - 1) "…" substr(part, RSTART + RLENGTH)
+      }
+      return count
+    }
+    function inMs(text,   parts) {
+      split(text, parts, " ")
+      return parts[2] == "us" ? parts[1] / 1000 : parts[1] + 0
+    }
+    {
+      nw = figures($1, wv, wl)
+      nn = figures($2, nv, nl)
+      if (nw != nn) { printf "%-14s lines differ: %s | %s\n", scenario, $1, $2; next }
+      for (k = 1; k <= nw; ++k) {
+        ratio = inMs(nv[k]) > 0 ? sprintf("%.2f", inMs(wv[k]) / inMs(nv[k])) : "-"
+        printf "%-14s %-92s %12s %12s %7s\n", scenario, substr(wl[k], 1, 92), wv[k], nv[k], ratio
+      }
+    }'
+done

@@ -386,8 +386,29 @@ std::vector<int> parentIndexes(const LineRefs& lines) {
   return parents;
 }
 
+// In the order of byPosition. Each line's two keys are read once: read in every comparison,
+// they had the line's members searched by name some 2 n log n times.
 void sortGroup(std::vector<int>& group, const LineRefs& lines) {
-  std::stable_sort(group.begin(), group.end(), [&](int x, int y) { return byPosition(*lines[x], *lines[y]) < 0; });
+  struct Keys {
+    std::string_view position, id;
+    std::string positionText, idText;  // for keys that are not texts
+  };
+  std::vector<Keys> keys(group.size());
+  for (std::size_t i = 0; i < group.size(); ++i) {
+    const Value& line = *lines[static_cast<std::size_t>(group[i])];
+    keys[i].position = textForOrder(member(line, "Position"), keys[i].positionText);
+    keys[i].id = textForOrder(member(line, "Id"), keys[i].idText);
+  }
+  std::vector<std::size_t> order(group.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+    const int byKey = comparePosition(keys[x].position, keys[y].position);
+    return (byKey != 0 ? byKey : comparePosition(keys[x].id, keys[y].id)) < 0;
+  });
+  std::vector<int> sorted;
+  sorted.reserve(group.size());
+  for (std::size_t i : order) sorted.push_back(group[i]);
+  group = std::move(sorted);
 }
 
 }  // namespace

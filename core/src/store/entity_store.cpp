@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "store/records_by_id.hpp"
 #include "vorlane/params/parameters.hpp"
 
 namespace vorlane::store {
@@ -300,10 +301,11 @@ void EntityStore::postSync(const char* action, const std::vector<std::pair<std::
   Value message = Value::object();
   message["entity"] = endpoint_;
   message["action"] = action;
-  Value records = Value::object();
+  std::vector<std::pair<std::string, Value>> records;
+  records.reserve(items.size());
   for (const auto& [id, record] : items)
-    if (record) records[id] = *record;
-  message["items"] = std::move(records);
+    if (record) records.emplace_back(id, *record);
+  message["items"] = recordsById(std::move(records));
   Value deleted = Value::array();
   for (const auto& id : deletedIds) deleted.push_back(id);
   message["deletedIds"] = std::move(deleted);

@@ -4,6 +4,8 @@
 
 #include <unordered_map>
 
+#include "store/records_by_id.hpp"
+
 namespace vorlane::store {
 namespace {
 
@@ -41,9 +43,7 @@ Value toValue(const SyncTracking& tracking) {
   put("addCreated", tracking.addCreated);
   put("addDeleted", tracking.addDeleted);
   if (!tracking.originals.empty()) {
-    Value originals = Value::object();
-    for (const auto& [id, record] : tracking.originals) originals[id] = record;
-    out["originals"] = std::move(originals);
+    out["originals"] = recordsById({tracking.originals.begin(), tracking.originals.end()});
   }
   put("removeDeleted", tracking.removeDeleted);
   put("removeFromCache", tracking.removeFromCache);
