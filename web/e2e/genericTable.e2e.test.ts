@@ -246,10 +246,14 @@ describe('selection and keys', () => {
 
   it('under a full-window modal layer the keys of the table do nothing', async () => {
     const { page } = t;
+    // Each press starts from the page body: on a button of the table, Tab is the button's.
+    const fromBody = () => page.evaluate(() => (document.activeElement as HTMLElement | null)?.blur());
     await harness(page, (h) => h.openModal());
+    await fromBody();
     await page.keyboard.press('Tab');
     expect(await mode(page)).toBe('rows');
     await harness(page, (h) => h.closeModal());
+    await fromBody();
     await page.keyboard.press('Tab');
     expect(await mode(page)).toBe('cells');
     await page.keyboard.press('Tab');

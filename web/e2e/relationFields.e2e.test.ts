@@ -180,10 +180,10 @@ describe('relation fields against the devserver', () => {
     await field('brands').locator('[data-combobox]').click();
     const opening = [b!.label, d!.label, a!.label, c!.label];
     expect((await listed()).slice(0, 4)).toEqual(opening);
-    await list().locator('[data-option-index]').nth(0).locator('input').click();
-    await list().locator('[data-option-index]').nth(2).locator('input').click();
+    await list().getByRole('option').nth(0).click();
+    await list().getByRole('option').nth(2).click();
     expect((await listed()).slice(0, 4)).toEqual(opening);
-    expect(await list().locator('[data-option-index] input:checked').count()).toBe(2);
+    expect(await list().locator('[data-option-index][aria-selected="true"]').count()).toBe(2);
     await page.keyboard.press('Escape');
     await field('brands').locator('[data-combobox]').click();
     // Reopened, the chosen ones (now A and D) come first, in list order.

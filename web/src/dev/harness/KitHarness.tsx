@@ -1,6 +1,6 @@
 // Every piece of the screen kit over records of the core's stores, as the end-to-end tests
 // drive them: two workspace tabs with a sheet each, a sheet locked for update, a hidden one,
-// fields bound outside their own sheet, dialogs and an option list.
+// fields bound outside their own sheet, fields in error, dialogs and an option list.
 import { useState } from 'react';
 import { CheckboxTriState } from '../../kit/fields/CheckboxTriState';
 import { Checkbox } from '../../kit/fields/Checkbox';
@@ -27,6 +27,7 @@ import { CARD_CLASS } from '../../kit/sheet/CARD_CLASS';
 import { FormSection } from '../../kit/sheet/FormSection';
 import { SectionGrid } from '../../kit/sheet/SectionGrid';
 import { setActiveTabIdReader } from '../../kit/sheet/activeTabIdReader';
+import { SmartCombobox } from '../../kit/search/SmartCombobox';
 import { TabIdProvider } from '../../kit/sheet/TabIdProvider';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { harnessLog } from './harnessLog';
@@ -74,12 +75,38 @@ function OptionListProbe() {
   );
 }
 
+const EMAIL_TYPES = [
+  { value: 0, label: 'Aucun' },
+  { value: 1, label: 'Facture en PDF' },
+  { value: 2, label: 'Lien de téléchargement' },
+];
+const DAYS = ['Lundi', 'Mardi', 'Mercredi', 'Jeudi', 'Vendredi'].map((d) => ({ value: d, label: d }));
+
+/** One field of each kind showing an error, as a rule or a check would give it. */
+function ErrorProbes() {
+  return (
+    <FormSection title="Champs en erreur">
+      <div data-testid="errors">
+        <AutoFormGrid maxColumns={3}>
+          <TextInput label="Nom" value="" onChange={() => undefined} error="Le nom est obligatoire" />
+          <NumberInput label="Quantité" value={-2} onChange={() => undefined} error="La quantité doit être positive" />
+          <MailInput label="Courriel" value="a@" onChange={() => undefined} error="Adresse e-mail invalide" />
+          <DatePicker label="Échéance" value={null} onChange={() => undefined} error="L'échéance est obligatoire" />
+          <SmartCombobox label="Mode d'envoi" options={EMAIL_TYPES} value={null} onChange={() => undefined} error="Choisissez un mode d'envoi" />
+          <Checkbox label="Conditions acceptées" checked={false} onChange={() => undefined} error="Les conditions doivent être acceptées" />
+        </AutoFormGrid>
+      </div>
+    </FormSection>
+  );
+}
+
 function UnboundProbes() {
   const [time, setTime] = useState<string | null>('09:15');
   const [color, setColor] = useState<string | null>('#123456');
   const [tri, setTri] = useState<boolean | null>(null);
   const [range, setRange] = useState<[string | undefined, string | undefined]>([undefined, undefined]);
   const [filter, setFilter] = useState<string>('');
+  const [days, setDays] = useState<(string | number)[]>(['Lundi']);
   return (
     <FormSection title="Champs libres">
       <AutoFormGrid maxColumns={3}>
@@ -98,6 +125,10 @@ function UnboundProbes() {
         <div data-testid="range-probe">
           <RangeFilterInput minValue={range[0]} maxValue={range[1]} onChange={(a, b) => setRange([a, b])} />
           <span data-testid="range-value">{`${range[0] ?? ''}|${range[1] ?? ''}`}</span>
+        </div>
+        <div data-testid="days-probe">
+          <SmartCombobox label="Jours d'intervention" multiSelect options={DAYS} values={days} onValuesChange={(v) => setDays(v as (string | number)[])} />
+          <span data-testid="days-value">{days.join(',')}</span>
         </div>
         <div data-testid="number-filter-probe">
           <NumberFilterInput onChange={(v, op) => setFilter(`${op}${v ?? ''}`)} />
@@ -120,6 +151,7 @@ function ClientFields() {
       <DatePicker field="UmrDate" />
       <Checkbox field="UseChorusPortal" label="Portail Chorus" />
       <TextArea field="Information" span={2} />
+      <SmartCombobox field="ReceptionEmailType" options={EMAIL_TYPES} />
     </AutoFormGrid>
   );
 }
@@ -129,17 +161,19 @@ export function KitHarness() {
   activeTab = tab;
   return (
     <div className="flex h-screen flex-col">
-      <div className="tabs tabs-box" role="tablist">
-        {['t1', 't2'].map((id) => (
-          <button key={id} type="button" role="tab" data-tab={id} className={`tab ${tab === id ? 'tab-active' : ''}`} onClick={() => setTab(id)}>
-            {id === 't1' ? 'Client CL-001' : 'Client CL-002'}
-          </button>
-        ))}
+      <div className="tabs tabs-box">
+        <div role="tablist" className="contents">
+          {['t1', 't2'].map((id) => (
+            <button key={id} type="button" role="tab" aria-selected={tab === id} data-tab={id} className={`tab ${tab === id ? 'tab-active' : ''}`} onClick={() => setTab(id)}>
+              {id === 't1' ? 'Client CL-001' : 'Client CL-002'}
+            </button>
+          ))}
+        </div>
         <button type="button" className="btn btn-xs ml-4" data-testid="open-confirm" onClick={() => void notify.confirm('Supprimer la fiche ?\nCette action est définitive.').then((r) => harnessLog.confirms.push(r))}>
           Confirmer…
         </button>
       </div>
-      <div className={`min-h-0 flex-1 ${tab === 't1' ? '' : 'hidden'}`} data-testid="tab-t1">
+      <div className={`min-h-0 flex-1 ${tab === 't1' ? '' : 'hidden'}`} role="tabpanel" aria-label="Client CL-001" data-testid="tab-t1">
         <TabIdProvider tabId="t1">
           <FlushCounter tab="t1" />
           <BaseSheet banner={<div className={CARD_CLASS}>Client CL-001</div>} onSave={() => save('t1', 'c1')}>
@@ -193,11 +227,12 @@ export function KitHarness() {
               </FormProvider>
             </SheetContextProvider>
             <UnboundProbes />
+            <ErrorProbes />
             <OptionListProbe />
           </BaseSheet>
         </TabIdProvider>
       </div>
-      <div className={`min-h-0 flex-1 ${tab === 't2' ? '' : 'hidden'}`} data-testid="tab-t2">
+      <div className={`min-h-0 flex-1 ${tab === 't2' ? '' : 'hidden'}`} role="tabpanel" aria-label="Client CL-002" data-testid="tab-t2">
         <TabIdProvider tabId="t2">
           <BaseSheet banner={<div className={CARD_CLASS}>Client CL-002</div>} onSave={() => save('t2', 'c2')}>
             <SheetContextProvider endpoint="client" entityId="c2">

@@ -2,6 +2,8 @@ import { type PointerEvent, type Ref, useRef, useState } from 'react';
 import { createPortal } from 'react-dom';
 import { useTranslation } from 'react-i18next';
 import { FieldFrame } from '../fields/FieldFrame';
+import { fieldControlAria } from '../fields/fieldControlAria';
+import { useFieldIds } from '../fields/FieldIds';
 import { inputSizeClass } from '../fields/inputSizeClass';
 import { useOutsidePress } from '../popup/useOutsidePress';
 import { FLOATING_POPUP_STYLE } from '../hooks/FLOATING_POPUP_STYLE';
@@ -49,6 +51,7 @@ export function ColorPicker({
   inputRef,
 }: ColorPickerProps) {
   const { t } = useTranslation('controls');
+  const ids = useFieldIds();
   const stored = readColor(value ?? null);
   const [current, setCurrent] = useState<string | null>(stored);
   const [hsv, setHsv] = useState<Hsv>(() => hexToHsv(stored) ?? { h: 0, s: 0, v: 100 });
@@ -118,7 +121,7 @@ export function ColorPicker({
   };
 
   return (
-    <FieldFrame label={label} error={error} isModified={isModified} span={span} className={className}>
+    <FieldFrame label={label} error={error} isModified={isModified} span={span} className={className} ids={ids}>
       <div ref={frame} className="relative">
         <button
           type="button"
@@ -132,6 +135,7 @@ export function ColorPicker({
         <input
           ref={inputRef}
           type="text"
+          {...fieldControlAria(ids, { label, error, readOnly })}
           className={`input ${inputSizeClass(inputSize)} w-full pl-8 font-mono uppercase`}
           value={text}
           placeholder="#rrggbb"

@@ -3,6 +3,7 @@ import { type ClipboardEvent, type KeyboardEvent, type Ref, useLayoutEffect, use
 import { createPortal } from 'react-dom';
 import { useTranslation } from 'react-i18next';
 import { FieldFrame } from '../fields/FieldFrame';
+import { fieldControlAria } from '../fields/fieldControlAria';
 import { inputSizeClass } from '../fields/inputSizeClass';
 import { TextInput } from '../fields/TextInput';
 import { useFieldPresentation } from '../fields/useFieldPresentation';
@@ -35,6 +36,8 @@ export interface DateChangeEvent {
 
 export interface DatePickerProps {
   field?: string;
+  /** The input's name where no label is shown (a filter's bounds). */
+  ariaLabel?: string;
   /** yyyy-mm-dd when unbound. */
   value?: string | null;
   className?: string;
@@ -290,10 +293,12 @@ export function DatePicker(props: DatePickerProps) {
   const error = localError ?? (editing ? undefined : view.error);
   const modified = props.isModified ?? (!error && state.isModified);
   const width = WIDTH_CLASS.test(className) ? className : `w-full ${className}`;
+  const aria = { ...fieldControlAria(view.ids, { label: view.label, error, tooltip: view.tooltip, readOnly: view.readOnly }), 'aria-label': view.label ? undefined : props.ariaLabel };
   const dateInput = view.readOnly ? (
     <input
       ref={setRef}
       type="text"
+      {...aria}
       className={`input ${inputSizeClass(inputSize)} w-full`}
       value={formatDateShortYear(localDateOf(editedDate))}
       readOnly
@@ -305,6 +310,7 @@ export function DatePicker(props: DatePickerProps) {
         ref={setRef}
         type="text"
         inputMode="numeric"
+        {...aria}
         autoComplete="off"
         spellCheck={false}
         className={`input ${inputSizeClass(inputSize)} w-full pr-8`}
@@ -381,6 +387,7 @@ export function DatePicker(props: DatePickerProps) {
       tooltip={view.tooltip}
       span={span}
       className={width}
+      ids={view.ids}
     >
       {withTime ? (
         <div className={`flex gap-1 ${view.readOnly ? 'opacity-90' : ''}`}>
@@ -390,6 +397,7 @@ export function DatePicker(props: DatePickerProps) {
             className="w-[6rem] shrink-0"
             inputSize={inputSize}
             value={shownTime}
+            ariaLabel={view.label ? `${view.label}, ${t('datePicker.time')}` : t('datePicker.time')}
             readOnly={view.readOnly}
             isModified={modified}
             onChange={(time) => commitTime(time ?? '')}

@@ -1,3 +1,4 @@
+import { useTranslation } from 'react-i18next';
 import { DatePicker } from './DatePicker';
 
 interface Props {
@@ -8,18 +9,23 @@ interface Props {
   inputSize?: 'xs' | 'sm' | 'md' | 'lg';
   className?: string;
   popupPosition?: 'left' | 'right';
+  /** What is filtered: names the two fields for assistive technology. */
+  label?: string;
 }
 
 const stop = (event: { stopPropagation: () => void }) => event.stopPropagation();
 
 /** The date range of the list filters: two date fields, each bounding the other's calendar. Events stay inside it. */
-export function RangeFilterInput({ minValue, maxValue, onChange, inputSize = 'xs', className = '', popupPosition = 'right' }: Props) {
+export function RangeFilterInput({ minValue, maxValue, onChange, inputSize = 'xs', className = '', popupPosition = 'right', label }: Props) {
+  const { t } = useTranslation('controls');
+  const name = (bound: string) => (label ? `${label} : ${bound}` : bound);
   return (
     <div className={`flex items-center gap-1 ${className}`} onClick={stop} onKeyDown={stop} onMouseDown={stop}>
       <DatePicker
         className="w-[128px]"
         inputSize={inputSize}
         value={minValue ?? ''}
+        ariaLabel={name(t('range.from'))}
         maxDate={maxValue || undefined}
         popupPosition={popupPosition}
         onDateChange={(d) => onChange(d || undefined, maxValue || undefined)}
@@ -29,6 +35,7 @@ export function RangeFilterInput({ minValue, maxValue, onChange, inputSize = 'xs
         className="w-[128px]"
         inputSize={inputSize}
         value={maxValue ?? ''}
+        ariaLabel={name(t('range.to'))}
         minDate={minValue || undefined}
         popupPosition={popupPosition}
         onDateChange={(d) => onChange(minValue || undefined, d || undefined)}

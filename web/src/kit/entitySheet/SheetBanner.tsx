@@ -53,7 +53,7 @@ export function SheetBanner({ titleContent, subtitle, badges = NO_BADGES, header
           {titleContent ?? title}
         </div>
         {subtitle !== undefined && subtitle !== null && subtitle !== '' && (
-          <div className={`truncate text-xs ${marked ? 'text-error' : 'text-base-content/60'}`}>{subtitle}</div>
+          <div className={`truncate text-xs ${marked ? 'text-error' : 'text-base-content/75'}`}>{subtitle}</div>
         )}
       </div>
       {badges.length > 0 && (

@@ -36,12 +36,12 @@ function CustomAction({ action, endpoint, itemId }: { action: BannerActionButton
   const access = useActionAccess(endpoint, action.id, itemId);
   if (access.level === AccessLevel.None) return null;
   const locked = access.level !== AccessLevel.Modify;
-  const title = (locked ? translateAccessReason(access.reasonKey) : undefined) ?? action.title;
   return (
     <ActionSlot
       name={action.id}
       icon={action.icon}
-      title={title}
+      title={action.title}
+      reason={locked ? translateAccessReason(access.reasonKey) : undefined}
       tone="btn-ghost"
       label={action.label}
       disabled={locked || action.disabled === true}
@@ -117,7 +117,8 @@ function StandardAction({
         <ActionSlot
           name="delete"
           icon={Trash2}
-          title={(locked ? translateAccessReason(deletion.reasonKey) : undefined) ?? text('delete')}
+          title={text('delete')}
+          reason={locked ? translateAccessReason(deletion.reasonKey) : undefined}
           tone="btn-error btn-outline"
           disabled={isReadOnly || marked || locked}
           onClick={() => itemId && store.markForDeletion(itemId)}

@@ -17,7 +17,7 @@ export function SheetTabPanels({ tabs, activeTab, visitedTabs }: { tabs: readonl
         const active = tab.id === activeTab;
         if (!active && !(tab.keepMounted && visitedTabs.has(tab.id))) return null;
         return (
-          <div key={tab.id} className={LAYOUT_CLASS[tab.layout ?? 'none']} hidden={!active} data-sheet-tab-panel={tab.id}>
+          <div key={tab.id} className={LAYOUT_CLASS[tab.layout ?? 'none']} hidden={!active} role="tabpanel" aria-label={tab.label} data-sheet-tab-panel={tab.id}>
             {tab.render()}
           </div>
         );

@@ -1,5 +1,6 @@
 import type { Ref } from 'react';
 import { FieldFrame } from './FieldFrame';
+import { fieldControlAria } from './fieldControlAria';
 import { useFieldPresentation } from './useFieldPresentation';
 
 export interface CheckboxProps {
@@ -33,6 +34,7 @@ export function Checkbox(props: CheckboxProps) {
     <input
       ref={inputRef}
       type="checkbox"
+      {...(view.label ? fieldControlAria(view.ids, view) : {})}
       className={`checkbox ${BOX[inputSize] ?? ''} ${view.readOnly ? 'pointer-events-none' : ''}`}
       checked={value}
       aria-readonly={view.readOnly || undefined}
@@ -53,7 +55,7 @@ export function Checkbox(props: CheckboxProps) {
     );
   }
   return (
-    <FieldFrame field={field} error={view.error} isModified={view.isModified} tooltip={view.tooltip} span={span} className={className}>
+    <FieldFrame field={field} error={view.error} isModified={view.isModified} tooltip={view.tooltip} span={span} className={className} ids={view.ids}>
       <label className={`flex cursor-pointer items-center gap-2 ${LINE[inputSize] ?? ''} ${labelPosition === 'left' ? 'flex-row-reverse justify-end' : ''}`}>
         {box}
         <span className="text-sm">{view.label}</span>

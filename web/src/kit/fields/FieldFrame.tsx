@@ -1,4 +1,5 @@
-import type { CSSProperties, ReactNode } from 'react';
+import type { CSSProperties, MouseEvent, ReactNode } from 'react';
+import type { FieldIds } from './FieldIds';
 import '../kit.css';
 
 interface Props {
@@ -12,15 +13,25 @@ interface Props {
   fill?: boolean;
   className?: string;
   style?: CSSProperties;
+  /** Ties the label, the error and the lock reason to the control (see `fieldControlAria`). */
+  ids?: FieldIds;
   children?: ReactNode;
+}
+
+/** A click on the label focuses the control, whatever its kind (a native input, a button, an editor). */
+function focusControl(event: MouseEvent<HTMLLabelElement>, id: string) {
+  event.preventDefault();
+  const control = document.getElementById(id);
+  if (control && !control.contains(document.activeElement)) control.focus();
 }
 
 /**
  * The block every bound field is drawn in: `data-field`, the lock reason as tooltip, the
  * "field-error" / "field-modified" classes, the grid span, the error tooltip of the inner
- * block, and the floating label cutting the input's top border.
+ * block, and the floating label cutting the input's top border. With `ids`, the label names
+ * the control and the error and lock reason are kept, unseen, as its description.
  */
-export function FieldFrame({ field, label, error, isModified, tooltip, span, fill, className = '', style, children }: Props) {
+export function FieldFrame({ field, label, error, isModified, tooltip, span, fill, className = '', style, ids, children }: Props) {
   const mark = error ? 'field-error' : isModified ? 'field-modified' : '';
   return (
     <div
@@ -30,8 +41,25 @@ export function FieldFrame({ field, label, error, isModified, tooltip, span, fil
       style={span && span > 1 ? { gridColumn: `span ${span} / span ${span}`, ...style } : style}
     >
       <div className={`relative w-full ${fill ? 'h-full' : ''} ${error ? 'tooltip tooltip-error tooltip-bottom' : ''}`} data-tip={error}>
-        {label && <span className="field-floating-label">{label}</span>}
+        {label &&
+          (ids ? (
+            <label id={ids.label} htmlFor={ids.control} className="field-floating-label" onClick={(event) => focusControl(event, ids.control)}>
+              {label}
+            </label>
+          ) : (
+            <span className="field-floating-label">{label}</span>
+          ))}
         {children}
+        {ids && error && (
+          <span id={ids.error} hidden>
+            {error}
+          </span>
+        )}
+        {ids && tooltip && (
+          <span id={ids.reason} hidden>
+            {tooltip}
+          </span>
+        )}
       </div>
     </div>
   );

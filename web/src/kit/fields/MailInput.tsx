@@ -7,6 +7,7 @@ import { useOutsidePress } from '../popup/useOutsidePress';
 import { FLOATING_POPUP_STYLE } from '../hooks/FLOATING_POPUP_STYLE';
 import { usePopupPosition } from '../hooks/usePopupPosition';
 import { FieldFrame } from './FieldFrame';
+import { fieldControlAria } from './fieldControlAria';
 import { frameProps } from './frameProps';
 import { useEditBuffer } from './useEditBuffer';
 import { inputSizeClass } from './inputSizeClass';
@@ -68,6 +69,7 @@ export function MailInput(props: MailInputProps) {
         <div className="join-item relative min-w-0 flex-1">
           <input
             type="email"
+            {...fieldControlAria(view.ids, view)}
             className={`input ${inputSizeClass(inputSize)} w-full ${warn ? 'pr-7' : ''}`}
             value={buffer}
             placeholder={placeholder}
@@ -90,6 +92,7 @@ export function MailInput(props: MailInputProps) {
             className={`btn join-item ${inputSize === 'xs' ? 'btn-xs' : inputSize === 'md' ? '' : inputSize === 'lg' ? 'btn-lg' : 'btn-sm'}`}
             disabled={!usable}
             title={usable ? t('mail.actions') : t('mail.invalid')}
+            aria-label={t('mail.actions')}
             onClick={() => setOpen((o) => !o)}
           >
             <MoreHorizontal className="h-4 w-4" aria-hidden="true" />

@@ -1,4 +1,5 @@
 import { useState } from 'react';
+import { useTranslation } from 'react-i18next';
 import { readDecimal } from './readDecimal';
 
 const OPERATORS = ['=', '>', '<', '>=', '<=', '!='];
@@ -13,10 +14,14 @@ interface Props {
   onChange: (value: number | undefined, operator: string) => void;
   inputSize?: 'xs' | 'sm' | 'md' | 'lg';
   className?: string;
+  /** What is filtered: names the operator and the number for assistive technology. */
+  label?: string;
 }
 
 /** The compact number filter of the lists: an operator and a number. Events stay inside it. */
-export function NumberFilterInput({ value, operator = '=', operators = OPERATORS, placeholder = '0', onChange, inputSize = 'xs', className = 'w-[272px]' }: Props) {
+export function NumberFilterInput({ value, operator = '=', operators = OPERATORS, placeholder = '0', onChange, inputSize = 'xs', className = 'w-[272px]', label }: Props) {
+  const { t } = useTranslation('controls');
+  const name = (part: string) => (label ? `${label} : ${part}` : part);
   const [text, setText] = useState(value === undefined ? '' : String(value));
   const [lastValue, setLastValue] = useState(value);
   if (value !== lastValue) {
@@ -28,6 +33,7 @@ export function NumberFilterInput({ value, operator = '=', operators = OPERATORS
     <div className={`join ${className}`} onClick={stop} onKeyDown={stop} onMouseDown={stop}>
       <select
         className={`select join-item ${size ? `select-${size}` : ''} w-16`}
+        aria-label={name(t('numberFilter.operator'))}
         value={operator}
         onChange={(event) => onChange(readDecimal(text), event.target.value)}
       >
@@ -40,6 +46,7 @@ export function NumberFilterInput({ value, operator = '=', operators = OPERATORS
       <input
         type="text"
         inputMode="decimal"
+        aria-label={name(t('numberFilter.value'))}
         className={`input join-item no-spin ${size ? `input-${size}` : ''} min-w-0 flex-1`}
         value={text}
         placeholder={placeholder}

@@ -1,5 +1,6 @@
 import type { FieldControlProps } from '../form/FieldControlProps';
 import { FieldFrame } from './FieldFrame';
+import { fieldControlAria } from './fieldControlAria';
 import { frameProps } from './frameProps';
 import { useEditBuffer } from './useEditBuffer';
 import { formatNumberEntry } from './formatNumberEntry';
@@ -55,6 +56,7 @@ export function NumberInput(props: NumberInputProps) {
       <input
         type="text"
         inputMode="decimal"
+        {...fieldControlAria(view.ids, view)}
         className={`input no-spin ${inputSizeClass(inputSize)} w-full ${prefix ? 'pl-7' : ''} ${suffix ? 'pr-10' : ''}`}
         value={buffer}
         placeholder={placeholder}

@@ -6,6 +6,7 @@ import type { FieldControlProps } from '../form/FieldControlProps';
 import { ExpandButton } from './ExpandButton';
 import { ExpandTextEditor } from './ExpandTextEditor';
 import { FieldFrame } from './FieldFrame';
+import { fieldControlAria } from './fieldControlAria';
 import { inputSizeClass } from './inputSizeClass';
 import { selectAllOnFocus } from './selectAllOnFocus';
 import { useFieldPresentation } from './useFieldPresentation';
@@ -38,6 +39,7 @@ export function TextArea(props: TextAreaProps) {
   return (
     <FieldFrame {...frameProps(view, field, span, className)} fill={fill}>
       <textarea
+        {...fieldControlAria(view.ids, view)}
         className={`textarea ${inputSizeClass(inputSize, 'textarea')} w-full ${fill ? 'h-full' : ''} ${view.label ? 'pt-2' : ''}`}
         rows={rows}
         value={buffer}

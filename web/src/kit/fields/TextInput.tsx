@@ -12,6 +12,7 @@ import { usePopupPosition } from '../hooks/usePopupPosition';
 import { ExpandButton } from './ExpandButton';
 import { ExpandTextEditor } from './ExpandTextEditor';
 import { FieldFrame } from './FieldFrame';
+import { fieldControlAria } from './fieldControlAria';
 import { frameProps } from './frameProps';
 import { inputSizeClass } from './inputSizeClass';
 import { selectAllOnFocus } from './selectAllOnFocus';
@@ -38,6 +39,8 @@ export interface TextInputProps extends FieldControlProps<string | null> {
   uppercase?: boolean;
   /** 0: no limit. */
   maxLength?: number;
+  /** The input's name where no label is shown (the time beside a date). */
+  ariaLabel?: string;
 }
 
 /**
@@ -68,6 +71,7 @@ export function TextInput(props: TextInputProps) {
     onSuggestionSelect,
     uppercase = false,
     maxLength = 0,
+    ariaLabel,
   } = props;
   const { t } = useTranslation('controls');
   const view = useFieldPresentation(props);
@@ -193,6 +197,8 @@ export function TextInput(props: TextInputProps) {
     <input
       ref={setRef}
       type="text"
+      {...(variant === 'bare' ? {} : fieldControlAria(view.ids, view))}
+      aria-label={ariaLabel}
       className={variant === 'bare' ? className : `input ${inputSizeClass(inputSize)} w-full ${view.label ? 'pt-1' : ''}`}
       value={buffer}
       placeholder={placeholder ?? (time ? 'HH:MM' : undefined)}

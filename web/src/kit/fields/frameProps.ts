@@ -2,5 +2,5 @@ import type { FieldPresentation } from './useFieldPresentation';
 
 /** The props of a bound field's `FieldFrame`, from its presentation. */
 export function frameProps(view: FieldPresentation, field: string | undefined, span: number | undefined, className?: string) {
-  return { field, label: view.label, error: view.error, isModified: view.isModified, tooltip: view.tooltip, span, className };
+  return { field, label: view.label, error: view.error, isModified: view.isModified, tooltip: view.tooltip, span, className, ids: view.ids };
 }

@@ -1,5 +1,6 @@
 import { useFormField } from '../form/useFormField';
 import type { FieldState } from '../form/FieldState';
+import { type FieldIds, useFieldIds } from './FieldIds';
 
 export interface FieldPresentation {
   state: FieldState;
@@ -10,6 +11,8 @@ export interface FieldPresentation {
   /** The tooltip of the field block: the lock reason, else the `readOnlyReason` prop. */
   tooltip?: string;
   hidden: boolean;
+  /** The ids tying the frame's label, error and reason to the control. */
+  ids: FieldIds;
 }
 
 /**
@@ -26,6 +29,7 @@ export function useFieldPresentation(props: {
   isModified?: boolean;
 }): FieldPresentation {
   const state = useFormField(props.field);
+  const ids = useFieldIds();
   const error = props.error ?? state.error;
   return {
     state,
@@ -35,5 +39,6 @@ export function useFieldPresentation(props: {
     isModified: props.isModified ?? (!error && state.isModified),
     tooltip: state.readOnlyReason ?? props.readOnlyReason,
     hidden: state.hidden,
+    ids,
   };
 }

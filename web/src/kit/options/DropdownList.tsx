@@ -1,5 +1,5 @@
 import { Check } from 'lucide-react';
-import { type KeyboardEvent, type ReactNode, type UIEvent, useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { type KeyboardEvent, type ReactNode, type UIEvent, useEffect, useId, useLayoutEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { DropdownOption } from './DropdownOption';
 import { type DropdownEffect, type DropdownKeyEvent, INITIAL_DROPDOWN_KEYS, reduceDropdownKeys } from './dropdownKeys';
@@ -35,6 +35,10 @@ export interface DropdownListProps {
   header?: ReactNode;
   emptyMessage?: string;
   loadingMessage?: string;
+  /** The list's element id (the field that opens it points at it). */
+  listId?: string;
+  /** The list's name: the field's label. */
+  listLabel?: string;
 }
 
 const SIZE: Record<string, string> = { xs: 'input-xs', sm: 'input-sm', md: '', lg: 'input-lg' };
@@ -151,6 +155,10 @@ export function DropdownList(props: DropdownListProps) {
   };
 
   const selectedCount = selectedValues.length;
+  const ownId = useId();
+  const listElementId = props.listId ?? `${ownId}list`;
+  const optionId = (index: number) => `${listElementId}-${index}`;
+  const active = keys.highlight !== null && keys.highlight < options.length ? optionId(keys.highlight) : undefined;
   return (
     <div className="flex flex-col gap-1" onKeyDown={onKeyDown} data-dropdown-list="">
       {header && <div className="px-2 pt-1 text-xs opacity-60">{header}</div>}
@@ -160,6 +168,8 @@ export function DropdownList(props: DropdownListProps) {
             ref={search}
             type="text"
             className="grow"
+            aria-controls={listElementId}
+            aria-activedescendant={active}
             value={searchQuery}
             placeholder={searchPlaceholder ?? t('dropdown.searchPlaceholder')}
             onChange={(event) => {
@@ -180,7 +190,7 @@ export function DropdownList(props: DropdownListProps) {
           </button>
         </div>
       )}
-      <div ref={list} className="max-h-[250px] overflow-y-auto outline-none" tabIndex={-1} role="listbox" onScroll={onScroll}>
+      <div ref={list} className="max-h-[250px] overflow-y-auto outline-none" tabIndex={-1} role="listbox" id={listElementId} aria-label={props.listLabel ?? searchPlaceholder ?? t('dropdown.choices')} aria-multiselectable={multiSelect || undefined} aria-activedescendant={hasSearch ? undefined : active} onScroll={onScroll}>
         {isLoading ? (
           <div className="flex items-center justify-center gap-2 p-3 text-sm opacity-70">
             <span className="loading loading-spinner loading-sm" />
@@ -195,28 +205,30 @@ export function DropdownList(props: DropdownListProps) {
             const highlighted = keys.highlight === index;
             const selected = multiSelect ? selectedValues.some((v) => same(v, option.value)) : same(selectedValue, option.value);
             const common = {
+              id: optionId(index),
               'data-option-index': index,
               'data-highlighted': highlighted || undefined,
               onMouseEnter: () => run({ type: 'point', index }),
             };
             if (multiSelect) {
+              // The option carries the choice (a click toggles it); the box is only its picture,
+              // so the option holds no control of its own.
               return (
-                <label
+                <div
                   key={`${String(option.value)}-${index}`}
                   {...common}
+                  role="option"
+                  aria-selected={selected}
+                  aria-disabled={option.disabled || undefined}
                   className={`flex cursor-pointer items-center gap-2 rounded px-2 py-1 text-sm ${highlighted ? 'bg-base-200' : ''} ${
                     option.disabled ? 'pointer-events-none opacity-50' : ''
                   }`}
+                  onMouseDown={(event) => event.preventDefault()}
+                  onClick={() => !option.disabled && onToggle?.(option.value)}
                 >
-                  <input
-                    type="checkbox"
-                    className="checkbox checkbox-xs"
-                    checked={selected}
-                    disabled={option.disabled}
-                    onChange={() => onToggle?.(option.value)}
-                  />
+                  <span className="checkbox checkbox-xs" aria-hidden="true" aria-checked={selected} />
                   {renderOption ? renderOption(option, { selected, highlighted }) : <span className="truncate">{option.label}</span>}
-                </label>
+                </div>
               );
             }
             return (

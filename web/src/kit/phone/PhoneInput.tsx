@@ -5,6 +5,7 @@ import { createPortal } from 'react-dom';
 import { useTranslation } from 'react-i18next';
 import type { FieldControlProps } from '../form/FieldControlProps';
 import { FieldFrame } from '../fields/FieldFrame';
+import { fieldControlAria } from '../fields/fieldControlAria';
 import { frameProps } from '../fields/frameProps';
 import { inputSizeClass } from '../fields/inputSizeClass';
 import { useFieldPresentation } from '../fields/useFieldPresentation';
@@ -143,6 +144,7 @@ export function PhoneInput(props: PhoneInputProps) {
           type="button"
           className={`join-item field-box flex items-center gap-1 border border-base-300 bg-base-200 px-2 ${BUTTON[inputSize] ?? BUTTON.sm}`}
           disabled={view.readOnly}
+          aria-label={`${t('phone.country')} : +${getCountryCallingCode(country)}`}
           data-phone-country={country}
           onClick={() => setOpen((o) => !o)}
         >
@@ -154,6 +156,7 @@ export function PhoneInput(props: PhoneInputProps) {
           <input
             ref={input}
             type="tel"
+            {...fieldControlAria(view.ids, view)}
             className={`input ${inputSizeClass(inputSize)} w-full ${warn ? 'pr-7' : ''}`}
             value={buffer}
             placeholder={placeholder}
@@ -172,6 +175,7 @@ export function PhoneInput(props: PhoneInputProps) {
             className={`btn join-item ${inputSize === 'xs' ? 'btn-xs' : inputSize === 'md' ? '' : inputSize === 'lg' ? 'btn-lg' : 'btn-sm'}`}
             disabled={!callable}
             title={callable ? t('phone.call') : t('phone.invalid')}
+            aria-label={t('phone.call')}
           >
             <Phone className="h-4 w-4" aria-hidden="true" />
           </button>

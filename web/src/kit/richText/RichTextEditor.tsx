@@ -4,6 +4,7 @@ import { useTranslation } from 'react-i18next';
 import { ExpandButton } from '../fields/ExpandButton';
 import { ExpandEditorDialog } from '../fields/ExpandEditorDialog';
 import { FieldFrame } from '../fields/FieldFrame';
+import { fieldControlAria } from '../fields/fieldControlAria';
 import { frameProps } from '../fields/frameProps';
 import { useFieldPresentation } from '../fields/useFieldPresentation';
 import { normalizeRichText } from './normalizeRichText';
@@ -45,7 +46,11 @@ export function RichTextEditor(props: RichTextEditorProps) {
       onChange?.(html);
     }
   };
-  const inline = useRichEditor(stored, view.readOnly, write);
+  // The editable element is the control the label names and describes.
+  const aria = Object.fromEntries(
+    Object.entries(fieldControlAria(view.ids, view, true)).filter((entry): entry is [string, string | true] => entry[1] !== undefined).map(([k, v]) => [k, String(v)]),
+  );
+  const inline = useRichEditor(stored, view.readOnly, write, aria);
   const [expanded, setExpanded] = useState(false);
   const [draft, setDraft] = useState<string | null>(null);
   if (view.hidden) return null;
@@ -85,7 +90,7 @@ export function RichTextEditor(props: RichTextEditorProps) {
             if (draft !== null) write(draft);
           }}
         >
-          <EnlargedRichText initial={stored} onHtml={setDraft} />
+          <EnlargedRichText initial={stored} onHtml={setDraft} name={view.label ?? t('expand.richTextTitle')} />
         </ExpandEditorDialog>
       )}
     </FieldFrame>
@@ -93,8 +98,8 @@ export function RichTextEditor(props: RichTextEditorProps) {
 }
 
 /** The second editor of the enlarged dialog; its HTML is held by the dialog until "Valider". */
-function EnlargedRichText({ initial, onHtml }: { initial: string; onHtml: (html: string) => void }) {
-  const editor = useRichEditor(initial, false, onHtml);
+function EnlargedRichText({ initial, onHtml, name }: { initial: string; onHtml: (html: string) => void; name: string }) {
+  const editor = useRichEditor(initial, false, onHtml, { 'aria-label': name });
   if (!editor) return null;
   return (
     <div className="flex h-full flex-col rounded border border-base-300 bg-white text-black">

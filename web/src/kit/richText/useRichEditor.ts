@@ -7,7 +7,7 @@ import { richTextExtensions } from './richTextExtensions';
  * from the HTML it last knew; content changed from outside (a rule, another window) replaces
  * the text only while the editor is not focused; the editable state follows `readOnly`.
  */
-export function useRichEditor(content: string, readOnly: boolean, onBlurHtml: (html: string) => void) {
+export function useRichEditor(content: string, readOnly: boolean, onBlurHtml: (html: string) => void, attributes?: Record<string, string>) {
   const known = useRef(content);
   const latest = useRef(onBlurHtml);
   latest.current = onBlurHtml;
@@ -17,6 +17,7 @@ export function useRichEditor(content: string, readOnly: boolean, onBlurHtml: (h
     editable: !readOnly,
     immediatelyRender: true,
     shouldRerenderOnTransaction: true,
+    editorProps: { attributes: { role: 'textbox', 'aria-multiline': 'true', ...attributes } },
     onBlur: ({ editor: e }) => {
       const html = e.getHTML();
       if (html === known.current) return;

@@ -16,6 +16,7 @@ import { entityRequestBatcher } from '../../data/batching/entityRequestBatcher';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { useTabNavigation } from '../../modules/tabs/hooks/useTabNavigation';
 import { FieldFrame } from '../fields/FieldFrame';
+import { fieldControlAria } from '../fields/fieldControlAria';
 import { frameProps } from '../fields/frameProps';
 import { selectAllOnFocus } from '../fields/selectAllOnFocus';
 import { useFieldPresentation } from '../fields/useFieldPresentation';
@@ -117,6 +118,7 @@ export function SmartCombobox(props: SmartComboboxProps) {
   useEffect(() => setDraft(valueText), [valueText]);
   const panelRef = useRef<HTMLDivElement>(null);
   const rootRef = useRef<HTMLDivElement>(null);
+  const listId = `${view.ids.control}list`;
 
   const auto = useEntityAutocomplete({
     storeName: storeName ?? '',
@@ -281,7 +283,7 @@ export function SmartCombobox(props: SmartComboboxProps) {
     return fixed.find((o) => same(o.value, v))?.label ?? String(v);
   };
   const unavailable = (id: string) => t('entityLabel.unavailable', { id });
-  const muted = (text: string) => <span className="opacity-50 truncate">{text}</span>;
+  const muted = (text: string) => <span className="opacity-75 truncate">{text}</span>;
 
   let shown: ReactNode;
   let readOnlyText = '';
@@ -350,6 +352,8 @@ export function SmartCombobox(props: SmartComboboxProps) {
           </div>
         ) : (
             <input
+              {...fieldControlAria(view.ids, view)}
+              aria-label={view.label ? undefined : props.placeholder ?? t('select.placeholder')}
               className={`input ${INPUT_SIZE[inputSize]} w-full`}
               readOnly
               value={readOnlyText}
@@ -372,6 +376,11 @@ export function SmartCombobox(props: SmartComboboxProps) {
           <div className="join w-full">
             <input
               ref={textRef}
+              {...fieldControlAria(view.ids, view)}
+              role="combobox"
+              aria-expanded={open}
+              aria-controls={open ? listId : undefined}
+              aria-autocomplete="list"
               className={`input ${INPUT_SIZE[inputSize]} join-item w-full`}
               value={draft}
               placeholder={props.placeholder}
@@ -387,6 +396,7 @@ export function SmartCombobox(props: SmartComboboxProps) {
               type="button"
               className={`btn ${BUTTON_SIZE[inputSize]} join-item`}
               tabIndex={-1}
+              aria-label={t('select.open')}
               onClick={() => (open ? close(false) : openList())}
               data-combobox-toggle
             >
@@ -397,9 +407,13 @@ export function SmartCombobox(props: SmartComboboxProps) {
           <button
             ref={fieldRef}
             type="button"
+            {...fieldControlAria(view.ids, view, true)}
+            // A combobox takes its name from a label only: an unlabelled one stays a button named by what it shows.
+            role={view.label ? 'combobox' : undefined}
             className={`btn ${BUTTON_SIZE[inputSize]} w-full justify-between font-normal`}
             aria-haspopup="listbox"
             aria-expanded={open}
+            aria-controls={open ? listId : undefined}
             onClick={onFieldClick}
             onDoubleClick={onFieldDoubleClick}
             onKeyDown={onFieldKeyDown}
@@ -417,6 +431,8 @@ export function SmartCombobox(props: SmartComboboxProps) {
             data-combobox-list
           >
             <DropdownList
+              listId={listId}
+              listLabel={view.label}
               options={listed}
               renderOption={
                 props.renderOption

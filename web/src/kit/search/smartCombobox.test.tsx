@@ -142,7 +142,7 @@ describe('multi-select', () => {
     expect(field(view).textContent).toBe('2D, B');
     click(field(view));
     expect(optionLabels()).toEqual(['B', 'D', 'A', 'C', 'E']);
-    const box = (label: string) => [...document.querySelectorAll('[data-combobox-list] label')].find((l) => l.textContent === label)!.querySelector('input')!;
+    const box = (label: string) => [...document.querySelectorAll<HTMLElement>('[data-combobox-list] [role=option]')].find((l) => l.textContent === label)!;
     click(box('B'));
     click(box('A'));
     expect(optionLabels()).toEqual(['B', 'D', 'A', 'C', 'E']);

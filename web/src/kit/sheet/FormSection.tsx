@@ -88,6 +88,7 @@ export function FormSection({
             type="button"
             className={`btn btn-ghost btn-xs transition-transform hover:scale-105 hover:shadow ${SWEEP[action.variant ?? variant] ?? ''}`}
             title={action.title}
+            aria-label={action.label ? undefined : action.title}
             disabled={action.disabled === true}
             onClick={(event) => {
               event.stopPropagation();

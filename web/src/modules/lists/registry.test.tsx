@@ -93,7 +93,7 @@ describe('list registry', () => {
 describe('toolbar actions', () => {
   const action = (id: string) => ENTITY_LIST_CONFIGS.client!.toolbarActions!.find((a) => a.id === id)!;
 
-  it('disables an action the lock machine refuses and shows the refusal as tooltip', () => {
+  it('disables an action the lock machine refuses and gives the refusal as its reason, keeping its name', () => {
     getStoreByName('client')!.addItemsToCache([
       { Id: uuid(1), Reference: 'C1', UnderContract: false },
       { Id: uuid(2), Reference: 'C2', UnderContract: true },
@@ -101,9 +101,9 @@ describe('toolbar actions', () => {
     const store = getStoreByName('client')!;
     const plan = action('plan-periodic-maintenance');
     const refused = toolbarActionToExtraButton(plan, 'client', [store.getById(uuid(1))!], { filterTree: null });
-    expect(refused).toMatchObject({ disabled: true, tooltip: 'Client hors contrat' });
+    expect(refused).toMatchObject({ disabled: true, tooltip: 'Planifier entretien périodique', reason: 'Client hors contrat' });
     const allowed = toolbarActionToExtraButton(plan, 'client', [store.getById(uuid(2))!], { filterTree: null });
-    expect(allowed).toMatchObject({ disabled: false, tooltip: 'Planifier entretien périodique' });
+    expect(allowed).toMatchObject({ disabled: false, tooltip: 'Planifier entretien périodique', reason: undefined });
   });
 
   it.each([

@@ -196,7 +196,7 @@ describe('cells over the stores', () => {
     expect(renderToStaticMarkup(<>{payers(undefined, { Id: 'line-1' })}</>)).toBe(
       '<div class="flex flex-col leading-tight"><span class="truncate">SARL Dupont</span></div>',
     );
-    expect(renderToStaticMarkup(<>{payers(undefined, { Id: 'line-9' })}</>)).toBe('<span class="text-base-content/50">—</span>');
+    expect(renderToStaticMarkup(<>{payers(undefined, { Id: 'line-9' })}</>)).toBe('<span class="text-base-content/70">—</span>');
     links.reset();
   });
 });

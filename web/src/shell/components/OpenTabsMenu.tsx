@@ -43,6 +43,7 @@ export function OpenTabsMenu({ tabs, hiddenIds, activeTabId, onSelect, onClose }
         type="button"
         className="btn btn-ghost btn-sm gap-1 px-2"
         title={openTabsTooltip(t, tabs.length, hidden)}
+        aria-label={openTabsTooltip(t, tabs.length, hidden)}
         onClick={() => setOpen((v) => !v)}
         data-testid="open-tabs-button"
       >
@@ -95,6 +96,7 @@ export function OpenTabsMenu({ tabs, hiddenIds, activeTabId, onSelect, onClose }
                       type="button"
                       className="btn btn-ghost btn-xs btn-square"
                       title={t('item.close')}
+                      aria-label={t('item.close')}
                       onClick={(e) => {
                         e.stopPropagation();
                         onClose(tab.id);

@@ -17,6 +17,8 @@ import { NameDialog } from './NameDialog';
 import { OpenTabsMenu } from './OpenTabsMenu';
 import { TabContextMenu } from './TabContextMenu';
 import { TabIconView } from './TabIconView';
+import { tabElementId } from './tabElementId';
+import { tabPanelId } from './tabPanelId';
 
 export function TabBar({ leftActions }: { leftActions?: ReactNode }) {
   const { t } = useTranslation('tabs');
@@ -57,7 +59,7 @@ export function TabBar({ leftActions }: { leftActions?: ReactNode }) {
   const menuTab = handlers.contextMenu.tabId ? tabs.find((tab) => tab.id === handlers.contextMenu.tabId) : undefined;
 
   return (
-    <div className="shrink-0" data-testid="tab-bar">
+    <header className="shrink-0" data-testid="tab-bar">
       <div className="flex h-10 items-center gap-1 border-b border-base-300 bg-base-100 px-2">
         {leftActions}
         {pinned.map((tab) => (
@@ -68,6 +70,7 @@ export function TabBar({ leftActions }: { leftActions?: ReactNode }) {
             data-testid={`tab-${tab.id}`}
             className={`relative flex h-8 w-8 shrink-0 items-center justify-center rounded-btn hover:bg-base-200 ${tab.id === activeTabId ? 'bg-base-200' : ''}`}
             title={tab.title}
+            aria-label={tab.title}
             aria-pressed={tab.id === activeTabId}
             onClick={() => handlers.onClick(tab.id)}
             onKeyDown={(e) => handlers.onKeyDown(tab.id, e)}
@@ -77,7 +80,7 @@ export function TabBar({ leftActions }: { leftActions?: ReactNode }) {
             {tab.id === activeTabId && <span className="absolute bottom-0 left-2 right-2 h-0.5 rounded-full bg-primary" />}
           </button>
         ))}
-        <div ref={stripRef} className="flex min-w-0 flex-1 items-center gap-1 overflow-hidden" data-tab-strip data-testid="tab-strip">
+        <div ref={stripRef} className="flex min-w-0 flex-1 items-center gap-1 overflow-hidden" role="tablist" aria-label={t('item.strip')} data-tab-strip data-testid="tab-strip">
           {layout.visible.map((tab) => {
             const active = tab.id === activeTabId;
             const isNew = !seen.current.has(tab.id);
@@ -88,13 +91,20 @@ export function TabBar({ leftActions }: { leftActions?: ReactNode }) {
                 role="tab"
                 tabIndex={0}
                 aria-selected={active}
+                id={tabElementId(tab.id)}
+                aria-controls={active ? tabPanelId(tab.id) : undefined}
                 data-tab-id={tab.id}
                 data-dnd-item={tab.id}
                 data-testid={`tab-${tab.id}`}
                 className={`group relative flex h-8 shrink-0 cursor-pointer items-center gap-2 rounded-btn px-2 text-sm ${isNew ? 'tab-enter' : ''} ${active ? 'bg-primary/10 text-primary' : 'hover:bg-base-200'}`}
                 style={{ width: layout.tabWidth, minWidth: 120, ['--tab-width' as string]: `${layout.tabWidth}px` }}
                 onClick={() => handlers.onClick(tab.id)}
-                onKeyDown={(e) => handlers.onKeyDown(tab.id, e)}
+                onKeyDown={(e) => {
+                  if (e.key === 'Delete' && tab.closable) {
+                    e.preventDefault();
+                    handlers.close(tab.id);
+                  } else handlers.onKeyDown(tab.id, e);
+                }}
                 onMouseDown={(e) => handlers.onMouseDown(tab.id, tab.closable, e)}
                 onAuxClick={handlers.onAuxClick}
                 onContextMenu={(e) => handlers.onContextMenu(tab.id, e)}
@@ -106,8 +116,10 @@ export function TabBar({ leftActions }: { leftActions?: ReactNode }) {
                 </span>
                 {tab.isDirty && <span className="text-warning">•</span>}
                 {tab.closable && (
-                  <button
-                    type="button"
+                  // The pointer's close mark: a tab holds no control of its own (the keyboard
+                  // closes the focused tab with Delete, as its context menu does).
+                  <span
+                    aria-hidden="true"
                     className={`btn btn-ghost btn-xs btn-square h-5 min-h-0 w-5 ${active ? 'opacity-60' : 'opacity-0'} group-hover:opacity-100`}
                     title={t('item.close')}
                     onClick={(e) => {
@@ -117,7 +129,7 @@ export function TabBar({ leftActions }: { leftActions?: ReactNode }) {
                     data-testid={`close-${tab.id}`}
                   >
                     <X size={12} />
-                  </button>
+                  </span>
                 )}
                 {active && <span className="absolute bottom-0 left-1/2 h-0.5 w-8 -translate-x-1/2 rounded-full bg-primary" />}
               </div>
@@ -153,6 +165,6 @@ export function TabBar({ leftActions }: { leftActions?: ReactNode }) {
           }}
         />
       )}
-    </div>
+    </header>
   );
 }

@@ -7,6 +7,7 @@ import { TabIdProvider } from '../../kit/sheet/TabIdProvider';
 import { useEntityTabAutoClose } from '../../modules/sheetTabs/hooks/useEntityTabAutoClose';
 import type { TabDescriptor } from '../../modules/tabs/state/TabDescriptor';
 import { useTabsStore } from '../../modules/tabs/state/useTabsStore';
+import { tabPanelId } from './tabPanelId';
 
 function TabContentHost({ tab, active }: { tab: TabDescriptor; active: boolean }) {
   const { t } = useTranslation('tabs');
@@ -16,7 +17,14 @@ function TabContentHost({ tab, active }: { tab: TabDescriptor; active: boolean }
   if (!created.current) return null;
   const Screen = tab.component;
   return (
-    <div className="absolute inset-0 overflow-auto" style={{ display: active ? undefined : 'none', contentVisibility: active ? undefined : 'hidden' }} data-tab-content={tab.id}>
+    <div
+      className="absolute inset-0 overflow-auto"
+      style={{ display: active ? undefined : 'none', contentVisibility: active ? undefined : 'hidden' }}
+      role="tabpanel"
+      id={tabPanelId(tab.id)}
+      aria-label={tab.title || tab.id}
+      data-tab-content={tab.id}
+    >
       <TabIdProvider tabId={tab.id}>
         {Screen ? (
           <Screen {...tab.props} />

@@ -40,6 +40,7 @@ export function UserMenu() {
         type="button"
         className="btn btn-primary btn-sm btn-square h-8 w-8 text-sm font-bold"
         title={t('userMenu.profileOf', { name })}
+        aria-label={t('userMenu.profileOf', { name })}
         onClick={() => {
           setOpen((v) => !v);
           setPanel('none');

@@ -222,7 +222,7 @@ export function NavigationBoard({ navigationBoardTabId }: { navigationBoardTabId
   const spans = boardTables.tileSpans();
 
   return (
-    <div className="flex h-full min-h-0 flex-col bg-base-200/40" data-testid="navigation-board" data-mode={mode}>
+    <nav className="flex h-full min-h-0 flex-col bg-base-200/40" aria-label={t('navigationBoard.title')} data-testid="navigation-board" data-mode={mode}>
       <BoardToolbar
         mode={mode}
         onMode={setMode}
@@ -428,6 +428,6 @@ export function NavigationBoard({ navigationBoardTabId }: { navigationBoardTabId
           </li>
         </ul>
       )}
-    </div>
+    </nav>
   );
 }

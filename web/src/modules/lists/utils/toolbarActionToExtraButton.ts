@@ -35,7 +35,8 @@ export function toolbarActionToExtraButton(
   return {
     id: definition.id,
     icon: definition.icon,
-    tooltip: refused ? verdict.refused[0]?.text || definition.tooltip : definition.tooltip,
+    tooltip: definition.tooltip,
+    reason: refused ? verdict.refused[0]?.text || undefined : undefined,
     variant: definition.variant ?? 'btn-ghost',
     disabled: refused || own || needsSelection,
     onClick: () => void definition.onClick(records, context),

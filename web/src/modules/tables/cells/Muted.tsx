@@ -1,6 +1,6 @@
 import type { ReactNode } from 'react';
 
-/** Text in the base colour at half strength. */
+/** Text in the base colour, faded as far as a readable contrast allows. */
 export function Muted({ children, className = '' }: { children: ReactNode; className?: string }) {
-  return <span className={`text-base-content/50 ${className}`.trim()}>{children}</span>;
+  return <span className={`text-base-content/70 ${className}`.trim()}>{children}</span>;
 }

@@ -33,6 +33,8 @@ export interface TableExtraAction {
   id: string;
   icon: ReactNode;
   tooltip: string;
+  /** Why the action is locked: shown as its tooltip in place of `tooltip`, which stays its name. */
+  reason?: string;
   onClick: () => void;
   disabled?: boolean;
   variant?: string;

@@ -35,7 +35,15 @@ export function renderDefaultCellContent(column: TableColumn, record: EntityReco
       return <span className="font-mono">{String(value)}</span>;
     case 'boolean':
       // Drawn rather than a form control: a grid shows hundreds of them while it scrolls.
-      return <span role="checkbox" aria-checked={Boolean(value)} aria-readonly="true" className="generic-table-check" />;
+      return (
+        <span
+          role="checkbox"
+          aria-checked={Boolean(value)}
+          aria-readonly="true"
+          aria-label={column.header}
+          className="generic-table-check"
+        />
+      );
     default:
       return typeof value === 'object' ? JSON.stringify(value) : String(value);
   }

@@ -34,7 +34,7 @@ function HeaderRow({ columns, mode, onHeaderClick, headerClassName, sortState, o
   const [menu, setMenu] = useState<OpenMenu | null>(null);
   const cellMode = mode === 'cells';
   return (
-    <thead className="sticky top-0 z-10 bg-base-200 shadow-sm" data-table-header="">
+    <thead className="sticky top-0 z-10 bg-base-200 text-base-content/80 shadow-sm" data-table-header="">
       <tr>
         {leadingColumnWidth !== undefined && <th data-leading-column="true" style={{ width: leadingColumnWidth, minWidth: leadingColumnWidth, maxWidth: leadingColumnWidth }} />}
         {columns.map((column) => {

@@ -16,8 +16,8 @@ function isTextEntry(element: Element | null): boolean {
 /**
  * Whether a table considers a key press: its tab is active; no modal layer is open unless the
  * table lies inside it; a scoped table only with the focus inside it, another one unless the
- * focus is elsewhere than the page body; and from a text entry only Ctrl+S, or a cell edit's
- * own keys when its editor lies inside the table.
+ * focus is elsewhere than the page body; never Tab, Enter or Space on a button or a link; and from a text
+ * entry only Ctrl+S, or a cell edit's own keys when its editor lies inside the table.
  */
 export function acceptsTableKey(event: KeyboardEvent, scope: TableKeyScope): boolean {
   if (!scope.tabActive) return false;
@@ -32,6 +32,9 @@ export function acceptsTableKey(event: KeyboardEvent, scope: TableKeyScope): boo
     if (!scope.scoped && !inside && focused !== null && focused !== document.body) return false;
   }
   const source = event.target instanceof Element ? event.target : null;
+  // On a button or a link (the banner's actions, the pager) Tab moves the focus on and Enter or
+  // Space presses it, as everywhere else: the table's own Tab and Enter are for its surface.
+  if ((event.key === 'Tab' || event.key === 'Enter' || event.key === ' ') && source?.closest('button, a[href]')) return false;
   if (isTextEntry(source)) {
     const save = (event.ctrlKey || event.metaKey) && (event.key === 's' || event.key === 'S');
     const editInside = scope.mode === 'cells' && scope.editOpen && container !== null && source !== null && container.contains(source);

@@ -33,11 +33,13 @@ export function RefreshButton({ onRefresh, isRefreshing = false, title, classNam
       type="button"
       className={`btn btn-sm ${className}`}
       title={title}
+      aria-label={title}
       aria-busy={loading || undefined}
       data-refresh-state={state}
       disabled={loading}
       onClick={(event) => {
-        event.currentTarget.blur();
+        // A pointer click leaves no focus behind; a key press keeps it on the button.
+        if (event.detail > 0) event.currentTarget.blur();
         if (!loading) onRefresh();
       }}
     >

@@ -5,9 +5,9 @@ export interface TableAction {
   /** Unique in the strip; the strip measures each action through it. */
   id: string;
   icon: ReactNode;
-  /** The tooltip and the overflow menu entry. */
+  /** The tooltip, the accessible name and the overflow menu entry. */
   label: string;
-  /** Tooltip used instead of the label. */
+  /** Tooltip used instead of the label (a lock reason): the button's description. */
   title?: string;
   onClick: () => void;
   disabled?: boolean;

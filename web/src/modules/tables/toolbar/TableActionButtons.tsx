@@ -8,8 +8,10 @@ import type { TableAction } from './TableAction';
 import type { TableActionInputs } from './TableActionInputs';
 import { useActionOverflow } from './useActionOverflow';
 
+// A pointer click leaves no focus on the button (the table keeps its keys); a key press keeps
+// it there, so the keyboard goes on from where it was and a dialog gives it back.
 const blurThen = (action: () => void) => (event: MouseEvent<HTMLElement>) => {
-  event.currentTarget.blur();
+  if (event.detail > 0) event.currentTarget.blur();
   action();
 };
 
@@ -20,7 +22,7 @@ function ActionButton({ action }: { action: TableAction }) {
       type="button"
       className={`btn btn-sm btn-square ${action.variant ?? 'btn-ghost'}`}
       title={action.title ?? action.label}
-      aria-label={action.title ?? action.label}
+      aria-label={action.label}
       disabled={action.disabled}
       onClick={blurThen(action.onClick)}
     >
@@ -55,7 +57,7 @@ function OverflowMenu({ hidden }: { hidden: readonly TableAction[] }) {
                 }}
               >
                 <span className="shrink-0">{action.icon}</span>
-                <span className="truncate">{action.title ?? action.label}</span>
+                <span className="truncate">{action.label}</span>
               </button>
             </li>
           ))}

@@ -46,12 +46,14 @@ export function TableStatusBar({ mode, hasActiveFilters, filteredCount, totalCou
       )}
       {pagination && (
         <div className="ml-auto flex items-center gap-2" data-pager="">
-          <span className="text-xs text-base-content/60" data-page-label="">
+          <span className="text-xs text-base-content/75" data-page-label="">
             {tableText('statusBar.page', { current: pagination.currentPage, total: pagination.totalPages })}
           </span>
           <button
             type="button"
             className="btn btn-ghost btn-xs btn-square"
+            title={tableText('statusBar.previousPage')}
+            aria-label={tableText('statusBar.previousPage')}
             data-page-previous=""
             disabled={pagination.isLoading || pagination.currentPage <= 1}
             onClick={pagination.previousPage}
@@ -61,6 +63,8 @@ export function TableStatusBar({ mode, hasActiveFilters, filteredCount, totalCou
           <button
             type="button"
             className="btn btn-ghost btn-xs btn-square"
+            title={tableText('statusBar.nextPage')}
+            aria-label={tableText('statusBar.nextPage')}
             data-page-next=""
             disabled={pagination.isLoading || pagination.currentPage >= pagination.totalPages}
             onClick={pagination.nextPage}

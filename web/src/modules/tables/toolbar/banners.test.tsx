@@ -155,7 +155,8 @@ describe('extra actions inside a sheet', () => {
     { id: 'planPeriodicMaintenance', icon: null, tooltip: 'Planifier', onClick: () => undefined },
     { id: 'print', icon: null, tooltip: 'Imprimer', onClick: () => undefined },
   ];
-  function Probe({ out }: { out: { actions?: readonly { id: string; disabled?: boolean; tooltip: string }[] } }) {
+  type Checked = { id: string; disabled?: boolean; tooltip: string; reason?: string };
+  function Probe({ out }: { out: { actions?: readonly Checked[] } }) {
     out.actions = useCheckedExtraActions(extras, new Set(), 'rows');
     return null;
   }
@@ -163,17 +164,17 @@ describe('extra actions inside a sheet', () => {
   it.each([
     [false, true, 'Client hors contrat'],
     [true, undefined, 'Planifier'],
-  ])('a client under contract %s: the lock disables the action (%s) and tells why', (underContract, disabled, tooltip) => {
+  ])('a client under contract %s: the lock disables the action (%s) and tells why, keeping its name', (underContract, disabled, shown) => {
     getStoreByName('client')!.addItemsToCache([{ Id: 'c1', Reference: 'C1', UnderContract: underContract }]);
-    const out: { actions?: readonly { id: string; disabled?: boolean; tooltip: string }[] } = {};
+    const out: { actions?: readonly Checked[] } = {};
     mount(
       <SheetContextProvider endpoint="client" entityId="c1">
         <Probe out={out} />
       </SheetContextProvider>,
     );
-    expect(out.actions!.map((a) => [a.id, a.disabled, a.tooltip])).toEqual([
-      ['planPeriodicMaintenance', disabled, tooltip],
-      ['print', undefined, 'Imprimer'],
+    expect(out.actions!.map((a) => [a.id, a.disabled, a.reason ?? a.tooltip, a.tooltip])).toEqual([
+      ['planPeriodicMaintenance', disabled, shown, 'Planifier'],
+      ['print', undefined, 'Imprimer', 'Imprimer'],
     ]);
   });
 

@@ -40,6 +40,7 @@ export function buildTableActions(inputs: TableActionInputs): TableAction[] {
       id: extra.id,
       icon: extra.icon,
       label: extra.tooltip,
+      title: extra.reason,
       onClick: extra.onClick,
       disabled: extra.disabled,
       variant: extra.variant,

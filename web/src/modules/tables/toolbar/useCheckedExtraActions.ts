@@ -48,7 +48,7 @@ export function useCheckedExtraActions(extraActions: ExtraActionsInput | undefin
         },
       });
       if (access.level === AccessLevel.Modify) return action;
-      return { ...action, disabled: true, tooltip: translateAccessReason(access.reasonKey) ?? action.tooltip };
+      return { ...action, disabled: true, reason: translateAccessReason(access.reasonKey) };
     });
   }, [sheet, record, listed, store]);
 }

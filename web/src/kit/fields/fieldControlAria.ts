@@ -1,0 +1,25 @@
+import type { FieldIds } from './FieldIds';
+
+export interface FieldAriaState {
+  label?: string;
+  error?: string;
+  /** The lock reason. */
+  tooltip?: string;
+  readOnly?: boolean;
+}
+
+/**
+ * What the control of a framed field carries for assistive technology: its id (the frame's
+ * label points at it), its name from the label where it is not a native input
+ * (`labelledBy`), its error and lock reason as description, and its invalid and locked states.
+ */
+export function fieldControlAria(ids: FieldIds, view: FieldAriaState, labelledBy = false) {
+  const described = [view.error ? ids.error : '', view.tooltip ? ids.reason : ''].filter(Boolean).join(' ');
+  return {
+    id: ids.control,
+    'aria-labelledby': labelledBy && view.label ? ids.label : undefined,
+    'aria-invalid': view.error ? (true as const) : undefined,
+    'aria-describedby': described || undefined,
+    'aria-disabled': view.readOnly ? (true as const) : undefined,
+  };
+}
