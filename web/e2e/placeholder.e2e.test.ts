@@ -73,6 +73,20 @@ describe('placeholder screen', () => {
     expect(pageErrors).toEqual([]);
   });
 
+  it('fetches a list page\'s code the first time a list tab opens, and shows the list', async () => {
+    const scripts: string[] = [];
+    page.on('request', (request) => {
+      if (request.resourceType() === 'script') scripts.push(new URL(request.url()).pathname);
+    });
+    await page.goto(baseUrl);
+    await page.getByTestId('board-grid').getByText('Clients', { exact: true }).waitFor();
+    const listCode = (name: string) => /\/assets\/GenericListPage-[^/]+\.js$/.test(name);
+    expect(scripts.filter(listCode)).toEqual([]);
+    await page.getByTestId('board-grid').getByText('Clients', { exact: true }).click();
+    await page.locator('[data-tab-content="clients"] [data-testid="generic-list-page"][data-endpoint="client"]').waitFor();
+    expect(scripts.filter(listCode)).toHaveLength(1);
+  });
+
   it('says so when the core cannot be loaded', async () => {
     await page.route('**/*.wasm', (route) => route.fulfill({ status: 404, body: '' }));
     await page.goto(baseUrl);

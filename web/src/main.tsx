@@ -1,13 +1,14 @@
 import './index.css';
 import './modules/theme/styles/fonts';
-import { installStoreMessageBoxes } from './kit/dialogs/installStoreMessageBoxes';
-import { installRealtime } from './modules/realtime/state/installRealtime';
-import { installFilterSlots } from './modules/filters/state/installFilterSlots';
-import { installViewSlots } from './modules/views/state/installViewSlots';
+import { loadCore } from './core/loadCore';
+import { isPrintHostWindow } from './shell/utils/isPrintHostWindow';
 import { startPage } from './shell/utils/startPage';
 
-installRealtime();
-installStoreMessageBoxes();
-installViewSlots();
-installFilterSlots();
-void startPage();
+// The print host loads only what printing needs. Every other window starts fetching and
+// compiling the core at once, while its code arrives and the sign-in page draws; whoever
+// needs the core waits for that same load (a failure here is reported, and retried, there).
+if (isPrintHostWindow()) void startPage();
+else {
+  loadCore().catch(() => undefined);
+  void startPage(import('./shell/utils/installAppServices').then(({ installAppServices }) => installAppServices()));
+}

@@ -4,37 +4,15 @@
 // the fallback language: a key missing in English or Spanish shows in French.
 import i18next, { type i18n } from 'i18next';
 import { initReactI18next } from 'react-i18next';
-import { ACCESS_MESSAGES } from '../../generated/access';
-import { LABEL_LANGUAGES, LABEL_TABLES } from '../../generated/labels';
 import { INTERFACE_NAMESPACES } from './interfaceNamespaces';
-import { registerInterfaceTexts } from './interfaceTexts';
+import { languageTablesBackend } from './languageTables';
 import { DEFAULT_LANGUAGE, LANGUAGE_STORAGE_KEY, SUPPORTED_LANGUAGES, type SupportedLanguage } from './languages';
 import { pickStartLanguage } from './pickStartLanguage';
 
 export { DEFAULT_LANGUAGE, LANGUAGE_STORAGE_KEY, SUPPORTED_LANGUAGES, type SupportedLanguage };
 
-/** Adds every entity label table and both enumeration tables, one registration each, merged deeply. */
-export function registerEntityLabels(instance: i18n = i18next): void {
-  for (const language of LABEL_LANGUAGES) {
-    const { entities, enums } = LABEL_TABLES[language];
-    for (const [endpoint, table] of Object.entries(entities))
-      instance.addResourceBundle(language, 'entities', { [endpoint]: table }, true, true);
-    for (const [name, table] of Object.entries(enums))
-      instance.addResourceBundle(language, 'enums', { [name]: table }, true, true);
-  }
-}
-
-/** Adds the validation message tables. */
-export function registerValidationMessages(instance: i18n = i18next): void {
-  for (const language of LABEL_LANGUAGES)
-    instance.addResourceBundle(language, 'validation', LABEL_TABLES[language].validation, true, true);
-}
-
-/** Adds the lock reason texts the core names by key. */
-export function registerAccessMessages(instance: i18n = i18next): void {
-  for (const [language, table] of Object.entries(ACCESS_MESSAGES))
-    instance.addResourceBundle(language, 'access', table, true, true);
-}
+/** The namespaces of the tables the core embeds, beside the interface's own. */
+const LABEL_NAMESPACES = ['entities', 'enums', 'validation', 'access'] as const;
 
 export interface InitOptions {
   /** A language to start in instead of the stored or browser one. */
@@ -63,8 +41,9 @@ function readStored(storage: Pick<Storage, 'getItem'> | null): string | null {
 
 /**
  * Initialises the translation service in the start language (the stored choice, then the
- * browser's languages, else French), remembers that choice and every later change, and
- * registers the tables. Texts are inserted without escaping: React escapes.
+ * browser's languages, else French) once its tables and French's have been fetched, and
+ * remembers that choice and every later change; a change of language fetches the new
+ * language's tables before it takes effect. Texts are inserted without escaping: React escapes.
  */
 export async function initI18n(instance: i18n = i18next, options: InitOptions = {}): Promise<i18n> {
   const storage = options.storage === undefined ? pageStorage() : options.storage;
@@ -78,21 +57,16 @@ export async function initI18n(instance: i18n = i18next, options: InitOptions = 
     }
   };
   instance.on('languageChanged', remember);
-  await instance.use(initReactI18next).init({
+  await instance.use(languageTablesBackend).use(initReactI18next).init({
     lng,
     fallbackLng: DEFAULT_LANGUAGE,
     supportedLngs: [...SUPPORTED_LANGUAGES],
     nonExplicitSupportedLngs: false,
     load: 'languageOnly',
-    ns: [...INTERFACE_NAMESPACES],
+    ns: [...INTERFACE_NAMESPACES, ...LABEL_NAMESPACES],
     defaultNS: 'auth',
-    resources: {},
     interpolation: { escapeValue: false },
     returnNull: false,
   });
-  registerEntityLabels(instance);
-  registerValidationMessages(instance);
-  registerAccessMessages(instance);
-  registerInterfaceTexts(instance);
   return instance;
 }

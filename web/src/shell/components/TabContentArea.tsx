@@ -1,16 +1,16 @@
 // Below the bar: every tab's screen, created the first time its tab is active and then kept
 // alive (hidden while inactive), so switching back is instant and loses nothing.
-import { FolderOpen, TriangleAlert } from 'lucide-react';
+import { FolderOpen } from 'lucide-react';
 import { useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { TabIdProvider } from '../../kit/sheet/TabIdProvider';
+import { TabLoadError } from '../../modules/tabs/components/TabLoadError';
 import { useEntityTabAutoClose } from '../../modules/sheetTabs/hooks/useEntityTabAutoClose';
 import type { TabDescriptor } from '../../modules/tabs/state/TabDescriptor';
 import { useTabsStore } from '../../modules/tabs/state/useTabsStore';
 import { tabPanelId } from './tabPanelId';
 
 function TabContentHost({ tab, active }: { tab: TabDescriptor; active: boolean }) {
-  const { t } = useTranslation('tabs');
   const created = useRef(false);
   useEntityTabAutoClose(tab.id);
   if (active) created.current = true;
@@ -26,15 +26,7 @@ function TabContentHost({ tab, active }: { tab: TabDescriptor; active: boolean }
       data-tab-content={tab.id}
     >
       <TabIdProvider tabId={tab.id}>
-        {Screen ? (
-          <Screen {...tab.props} />
-        ) : (
-          <div className="flex h-full flex-col items-center justify-center gap-2 text-center" data-testid="tab-load-error">
-            <TriangleAlert className="h-10 w-10 text-warning" />
-            <p className="font-semibold">{t('content.loadErrorTitle')}</p>
-            <p className="text-base-content/70">{t('content.loadErrorMessage')}</p>
-          </div>
-        )}
+        {Screen ? <Screen {...tab.props} /> : <TabLoadError />}
       </TabIdProvider>
     </div>
   );

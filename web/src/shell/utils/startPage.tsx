@@ -1,7 +1,9 @@
 // The work done once before the root view is mounted (a detached window's theme and language,
-// the languages, the appearance), then the root view of this window.
+// the languages, the appearance), then the root view of this window. The root view's code is
+// fetched while the languages are set up: the print host's alone for the print host, the
+// shell's (with the screens it serves) for every other window.
 import i18next from 'i18next';
-import { StrictMode } from 'react';
+import { type ComponentType, StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { initI18n } from '../../modules/i18n/i18n';
 import { syncCoreLanguage } from '../../modules/i18n/syncCoreLanguage';
@@ -9,10 +11,8 @@ import { followOtherWindowsLanguage } from '../../modules/i18n/utils/followOther
 import { applyAppearance, readAppearance } from '../../modules/theme/utils/appearance';
 import { followOtherWindowsAppearance } from '../../modules/theme/utils/themeChoice';
 import { isDesktopApp } from '../../utils/isDesktopApp';
-import { AppRoot } from '../components/AppRoot';
-import { PrintHostRoot } from '../components/PrintHostRoot';
 import { applyViewportFixes } from './applyViewportFixes';
-import { registerShellScreens } from './registerShellScreens';
+import { isPrintHostWindow } from './isPrintHostWindow';
 
 function takeDetachedWindowChoices(params: URLSearchParams): void {
   if (!params.has('detached')) return;
@@ -30,7 +30,18 @@ function takeDetachedWindowChoices(params: URLSearchParams): void {
   }
 }
 
-export async function startPage(): Promise<void> {
+async function appRoot(): Promise<ComponentType> {
+  const [{ AppRoot }, { registerShellScreens }] = await Promise.all([import('../components/AppRoot'), import('./registerShellScreens')]);
+  registerShellScreens();
+  return AppRoot;
+}
+
+async function printHostRoot(): Promise<ComponentType> {
+  return (await import('../components/PrintHostRoot')).PrintHostRoot;
+}
+
+/** Starts the window; `services`, when given, is awaited before the root view mounts. */
+export async function startPage(services?: Promise<unknown>): Promise<void> {
   const params = new URLSearchParams(window.location.search);
   takeDetachedWindowChoices(params);
   applyAppearance(readAppearance());
@@ -39,12 +50,14 @@ export async function startPage(): Promise<void> {
     if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', applyViewportFixes, { once: true });
     else applyViewportFixes();
   }
-  registerShellScreens();
   const root = document.getElementById('root');
   if (root === null) throw new Error('#root missing in index.html');
-  await initI18n(i18next);
+  const [Root] = await Promise.all([isPrintHostWindow() ? printHostRoot() : appRoot(), initI18n(i18next), services]);
   syncCoreLanguage(i18next);
   followOtherWindowsLanguage(i18next);
-  const printHost = isDesktopApp() && params.has('printhost');
-  createRoot(root).render(<StrictMode>{printHost ? <PrintHostRoot /> : <AppRoot />}</StrictMode>);
+  createRoot(root).render(
+    <StrictMode>
+      <Root />
+    </StrictMode>,
+  );
 }

@@ -1,10 +1,13 @@
 // The list tabs of the workspace: the tab "<endpoint>s" shows the generic list page of that
-// entry, and the sheet openers reach the registry through its lazy lookup.
+// entry, whose code is fetched the first time a list is shown, and the sheet openers reach
+// the registry through its lazy lookup.
 import { registerEntityListConfigs } from '../../../utils/getEntityListConfig';
 import type { TabScreen } from '../../tabs/state/TabDescriptor';
+import { lazyTabScreen } from '../../tabs/utils/lazyTabScreen';
 import { registerListScreen } from '../../tabs/utils/tabScreens';
-import { GenericListPage } from '../components/GenericListPage';
 import { ENTITY_LIST_CONFIGS } from '../config/ENTITY_LIST_CONFIGS';
+
+const GenericListPage = lazyTabScreen('GenericListPage', async () => (await import('../components/GenericListPage')).GenericListPage);
 
 export function registerListScreens(): void {
   registerListScreen((endpoint): TabScreen => {

@@ -1,9 +1,12 @@
-// Gives the list pages their configuration modal and the chooser of a selection's print.
+// Gives the list pages their configuration modal and the chooser of a selection's print, whose
+// code comes with the first list page that draws them.
+import { lazyPart } from '../../../utils/lazyPart';
 import { listPageSlots } from '../../lists/state/listPageSlots';
 import type { TableConfigModalProps as SlotProps } from '../../lists/state/listPageSlots';
-import { SelectionPrintChooser } from '../components/SelectionPrintChooser';
-import { TableConfigModal } from '../components/TableConfigModal';
 import type { ViewColumnDefinition } from './ViewColumnItem';
+
+const TableConfigModal = lazyPart(async () => (await import('../components/TableConfigModal')).TableConfigModal, { name: 'TableConfigModal' });
+const SelectionPrintChooser = lazyPart(async () => (await import('../components/SelectionPrintChooser')).SelectionPrintChooser, { name: 'SelectionPrintChooser' });
 
 function ListTableConfigModal(props: SlotProps) {
   return (

@@ -20,7 +20,12 @@ class FakeResizeObserver {
   disconnect() {}
 }
 
-beforeAll(() => initKitTexts());
+beforeAll(async () => {
+  await initKitTexts();
+  // The chart tiles' code is fetched on first draw: it is loaded once here, so a draw waits
+  // for the data only.
+  await Promise.all([import('./DayLineTile'), import('./RingTile')]);
+}, 60_000);
 
 beforeEach(() => {
   const dom = new Window();
