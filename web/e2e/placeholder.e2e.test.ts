@@ -87,6 +87,16 @@ describe('placeholder screen', () => {
     expect(scripts.filter(listCode)).toHaveLength(1);
   });
 
+  it('loads the core from a server that does not label it application/wasm', async () => {
+    await page.route('**/*.wasm', async (route) => {
+      const response = await route.fetch();
+      await route.fulfill({ response, headers: { ...response.headers(), 'content-type': 'application/octet-stream' } });
+    });
+    await page.goto(baseUrl);
+    await page.getByTestId('board-grid').getByText('Clients', { exact: true }).waitFor();
+    expect(pageErrors).toEqual([]);
+  });
+
   it('says so when the core cannot be loaded', async () => {
     await page.route('**/*.wasm', (route) => route.fulfill({ status: 404, body: '' }));
     await page.goto(baseUrl);

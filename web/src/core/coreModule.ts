@@ -19,4 +19,12 @@ export interface CoreModule {
   applyWindowSnapshotBytes?(bytes: Uint8Array): string;
 }
 
-export type CoreFactory = (options: { wasmBinary: ArrayBuffer | Uint8Array }) => Promise<CoreModule>;
+/**
+ * The generated loader: given the .wasm bytes (Node, tests), or a hook that instantiates the
+ * module itself with the loader's imports (the page, over a module compiled while it downloaded).
+ */
+export type CoreFactory = (
+  options:
+    | { wasmBinary: ArrayBuffer | Uint8Array }
+    | { instantiateWasm: (imports: WebAssembly.Imports, done: (instance: WebAssembly.Instance, module: WebAssembly.Module) => void) => object },
+) => Promise<CoreModule>;
