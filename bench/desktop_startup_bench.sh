@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# Start-up of the desktop host beside Debian's Chromium in app mode, on the same built page:
-# time from process start to the page's first contentful paint, and the resident memory of
-# all the processes of each with its one window, once that window has painted and settled.
+# Start-up of the desktop host beside its floor, a bare WebKitGTK window, and Debian's
+# Chromium in app mode, on the same built page: time from process start to the page's first
+# contentful paint, and the resident memory of all the processes of each with its one window,
+# once that window has painted and settled.
 #
 #   bench/desktop_startup_bench.sh [--runs N] [--vorlane PATH] [--dist DIR] [--settle S]
 #
 # The host (VORLANE_SMOKE_TEST=first-paint) serves the page embedded at its build and prints
-# when the page painted; Chromium (`chromium --app=...`, a fresh profile each run) is given
-# the same build output (web/dist) from a loopback HTTP server and its paint is read over the
-# DevTools protocol. Both run under one Xvfb display and one D-Bus session, with software
-# rendering, one fresh profile / data folder per run, turn about, after one warm-up run each.
-# Prints each run, then the medians. Memory: RSS summed over the process tree (shared pages
+# when the page painted. The bare window (desktop_startup_bare.c, compiled here against the
+# same GTK and WebKitGTK packages) is one WebKitWebView opening the same build output
+# (web/dist) through the host's scheme, and prints its paint the same way. Chromium
+# (`chromium --app=...`, a fresh profile each run) is given that build output from a loopback
+# HTTP server and its paint is read over the DevTools protocol. All run under one Xvfb
+# display and one D-Bus session, with software rendering, one fresh profile / data folder per
+# run, turn about, after one warm-up run each. Prints each run, then the medians and the
+# host's ratios to the bare window. Memory: RSS summed over the process tree (shared pages
 # count once per process) and PSS summed (shared pages divided among the processes).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -30,6 +34,7 @@ done
 [ -x "$vorlane" ] || { echo "no desktop host at $vorlane (build it, or pass --vorlane)" >&2; exit 1; }
 [ -f "$dist/index.html" ] || { echo "no built page in $dist (run scripts/build.sh)" >&2; exit 1; }
 command -v chromium >/dev/null || { echo "chromium is not installed" >&2; exit 1; }
+pkg-config --exists gtk+-3.0 webkit2gtk-4.1 || { echo "the GTK and WebKitGTK development packages are not installed" >&2; exit 1; }
 
 # One display and one session bus for the whole comparison.
 if [ -z "${VORLANE_BENCH_INNER:-}" ]; then
@@ -51,6 +56,10 @@ cleanup() {
   rm -rf "$scratch"
 }
 trap cleanup EXIT
+
+bare="$scratch/desktop_startup_bare"
+# shellcheck disable=SC2046  # pkg-config's flags are separate words
+cc -O2 -o "$bare" "$root/bench/desktop_startup_bare.c" $(pkg-config --cflags --libs gtk+-3.0 webkit2gtk-4.1)
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
@@ -120,18 +129,20 @@ chromium_flags=(--no-first-run --no-default-browser-check --password-store=basic
                 --remote-debugging-port=0)
 [ "$(id -u)" -eq 0 ] && chromium_flags+=(--no-sandbox)  # Chromium refuses to run as root otherwise
 
-# One run: prints "<ms to first paint> <rss kB> <pss kB> <processes>".
-run_vorlane() {
-  local dir="$scratch/v$1"
+# One run of a program that prints its own paint, in fresh data folders:
+# prints "<ms to first paint> <rss kB> <pss kB> <processes>".
+run_probed() {
+  local dir=$1 name=$2
+  shift 2
   mkdir -p "$dir/run" && chmod 700 "$dir/run"
   local start pid paint
   start=$(now_ms)
   XDG_DATA_HOME="$dir/data" XDG_CONFIG_HOME="$dir/config" XDG_CACHE_HOME="$dir/cache" XDG_RUNTIME_DIR="$dir/run" \
-    VORLANE_SMOKE_TEST=first-paint "$vorlane" >"$dir/out" 2>"$dir/err" &
+    VORLANE_SMOKE_TEST=first-paint "$@" >"$dir/out" 2>"$dir/err" &
   pid=$!
   if ! paint=$(await_paint "$dir/out" "$pid"); then
     stop_tree "$pid"
-    echo "the desktop host never painted:" >&2
+    echo "$name never painted:" >&2
     tail -n 20 "$dir/err" >&2
     return 1
   fi
@@ -141,6 +152,9 @@ run_vorlane() {
   stop_tree "$pid"
   awk -v p="$paint" -v s="$start" -v m="$mem" 'BEGIN { printf "%.0f %s\n", p - s, m }'
 }
+
+run_vorlane() { run_probed "$scratch/v$1" "the desktop host" "$vorlane"; }
+run_bare() { run_probed "$scratch/b$1" "the bare WebKitGTK window" "$bare" "$dist"; }
 
 run_chromium() {
   local dir="$scratch/c$1"
@@ -169,15 +183,17 @@ median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]
 
 echo "desktop host: $vorlane"
 echo "chromium:     $(chromium --version 2>/dev/null)"
-echo "page:         $dist"
+echo "bare window:  bench/desktop_startup_bare.c on $(pkg-config --modversion webkit2gtk-4.1) (WebKitGTK), $(pkg-config --modversion gtk+-3.0) (GTK)"
+echo "page:         $dist (the host serves the page embedded at its build: build it from the same folder)"
 echo "runs: $runs each (after one warm-up), settle ${settle}s before reading memory, load $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) CPUs"
-run_vorlane warm >/dev/null
-run_chromium warm >/dev/null
-: >"$scratch/vorlane.txt"
-: >"$scratch/chromium.txt"
+candidates=(vorlane bare chromium)
+for who in "${candidates[@]}"; do
+  "run_$who" warm >/dev/null
+  : >"$scratch/$who.txt"
+done
 printf '%-10s %4s %10s %10s %10s %6s\n' "" run "paint ms" "RSS MiB" "PSS MiB" procs
 for i in $(seq 1 "$runs"); do
-  for who in vorlane chromium; do
+  for who in "${candidates[@]}"; do
     line=$("run_$who" "$i")
     echo "$line" >>"$scratch/$who.txt"
     read -r ms rss pss n <<<"$line"
@@ -187,9 +203,16 @@ for i in $(seq 1 "$runs"); do
 done
 echo
 printf '%-10s %14s %12s %12s\n' median "first paint ms" "RSS MiB" "PSS MiB"
-for who in vorlane chromium; do
+for who in "${candidates[@]}"; do
   ms=$(cut -d' ' -f1 "$scratch/$who.txt" | median)
   rss=$(cut -d' ' -f2 "$scratch/$who.txt" | median)
   pss=$(cut -d' ' -f3 "$scratch/$who.txt" | median)
   awk -v w="$who" -v ms="$ms" -v r="$rss" -v p="$pss" 'BEGIN { printf "%-10s %14d %12.1f %12.1f\n", w, ms, r / 1024, p / 1024 }'
 done
+echo
+# The host against its floor, from the medians above.
+paste <(cut -d' ' -f1 "$scratch/vorlane.txt" | median) <(cut -d' ' -f1 "$scratch/bare.txt" | median) \
+      <(cut -d' ' -f3 "$scratch/vorlane.txt" | median) <(cut -d' ' -f3 "$scratch/bare.txt" | median) \
+      <(cut -d' ' -f1 "$scratch/chromium.txt" | median) |
+  awk '{ printf "host / bare window: first paint %.2fx, PSS %.2fx; host / chromium: first paint %.2fx\n", $1 / $2, $3 / $4, $1 / $5 }'
+echo "load at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
