@@ -12,7 +12,6 @@
 #include "vorlane/model/json_reader.hpp"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <clocale>
@@ -142,12 +141,46 @@ class Reader {
     }
   }
 
+  // Whether two members share a name. Every object of an answer is checked, so not by sorting
+  // the names: each name goes into a small open-addressed table of name hashes, and only
+  // names of equal hash are compared.
   static bool hasRepeatedKey(const Value::object_t::Container& members) {
-    std::vector<const std::string*> keys;
-    keys.reserve(members.size());
-    for (const auto& m : members) keys.push_back(&m.first);
-    std::sort(keys.begin(), keys.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
-    return std::adjacent_find(keys.begin(), keys.end(), [](const std::string* a, const std::string* b) { return *a == *b; }) != keys.end();
+    const std::size_t n = members.size();
+    if (n <= 8) {
+      for (std::size_t i = 1; i < n; ++i)
+        for (std::size_t j = 0; j < i; ++j)
+          if (members[i].first == members[j].first) return true;
+      return false;
+    }
+    std::size_t size = 16;
+    while (size < 2 * n) size *= 2;
+    constexpr std::size_t kOnStack = 256;
+    std::uint32_t stackHashes[kOnStack];
+    std::uint32_t stackSlots[kOnStack];  // member index + 1, 0 when free
+    std::vector<std::uint32_t> heapHashes, heapSlots;
+    std::uint32_t* hashes = stackHashes;
+    std::uint32_t* slots = stackSlots;
+    if (size > kOnStack) {
+      heapHashes.resize(size);
+      heapSlots.resize(size);
+      hashes = heapHashes.data();
+      slots = heapSlots.data();
+    }
+    std::fill(slots, slots + size, 0u);
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::string& name = members[i].first;
+      std::uint32_t hash = 2166136261u;
+      for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+      for (std::size_t slot = hash & (size - 1);; slot = (slot + 1) & (size - 1)) {
+        if (slots[slot] == 0) {
+          slots[slot] = static_cast<std::uint32_t>(i + 1);
+          hashes[slot] = hash;
+          break;
+        }
+        if (hashes[slot] == hash && members[slots[slot] - 1].first == name) return true;
+      }
+    }
+    return false;
   }
 
   // First place, last value, as nlohmann's parser keeps them.
@@ -273,45 +306,94 @@ class Reader {
     const bool negative = *p_ == '-';
     if (negative) ++p_;
     if (p_ == end_) return false;
+    // The digits as one integer while it fits: most numbers are read without strtod.
+    std::uint64_t digits = 0;
+    int digitCount = 0;  // significant digits in `digits`, up to 19
+    bool exact = true;   // every digit is in `digits`
+    const auto take = [&](char c) {
+      if (digitCount == 0 && c == '0') return;
+      if (digitCount < 19) {
+        digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+        ++digitCount;
+      } else {
+        exact = false;
+      }
+    };
+    const char* intStart = p_;
     if (*p_ == '0') {
       ++p_;
     } else if (*p_ >= '1' && *p_ <= '9') {
-      while (p_ != end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+      while (p_ != end_ && *p_ >= '0' && *p_ <= '9') take(*p_++);
     } else {
       return false;
     }
+    const char* intEnd = p_;
     bool integral = true;
+    int fraction = 0;  // digits after the point
     if (p_ != end_ && *p_ == '.') {
       integral = false;
       ++p_;
       if (p_ == end_ || *p_ < '0' || *p_ > '9') return false;
-      while (p_ != end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+      while (p_ != end_ && *p_ >= '0' && *p_ <= '9') {
+        take(*p_++);
+        ++fraction;
+      }
     }
+    int exponent = 0;
+    bool exponentFits = true;
     if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
       integral = false;
       ++p_;
-      if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+      bool minus = false;
+      if (p_ != end_ && (*p_ == '+' || *p_ == '-')) minus = *p_++ == '-';
       if (p_ == end_ || *p_ < '0' || *p_ > '9') return false;
-      while (p_ != end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+      while (p_ != end_ && *p_ >= '0' && *p_ <= '9') {
+        if (exponent < 100000) exponent = exponent * 10 + (*p_ - '0');
+        else exponentFits = false;
+        ++p_;
+      }
+      if (minus) exponent = -exponent;
     }
-    number_.assign(start, p_);
     if (integral) {
-      char* stop = nullptr;
-      errno = 0;
-      if (negative) {
-        const long long v = std::strtoll(number_.c_str(), &stop, 10);
-        if (errno == 0 && stop == number_.c_str() + number_.size()) {
-          out = static_cast<std::int64_t>(v);
+      // Up to 19 digits fit; 20 digits fit an unsigned one below 18446744073709551616.
+      std::uint64_t value = digits;
+      bool fits = exact;
+      if (!fits && intEnd - intStart == 20) {
+        fits = true;
+        value = 0;
+        for (const char* d = intStart; d != intEnd && fits; ++d) {
+          const auto digit = static_cast<std::uint64_t>(*d - '0');
+          if (value > (UINT64_MAX - digit) / 10) fits = false;
+          else value = value * 10 + digit;
+        }
+      }
+      if (fits) {
+        if (!negative) {
+          out = value;
           return true;
         }
-      } else {
-        const unsigned long long v = std::strtoull(number_.c_str(), &stop, 10);
-        if (errno == 0 && stop == number_.c_str() + number_.size()) {
-          out = static_cast<std::uint64_t>(v);
+        if (value <= static_cast<std::uint64_t>(INT64_MAX)) {
+          out = -static_cast<std::int64_t>(value);
+          return true;
+        }
+        if (value == static_cast<std::uint64_t>(INT64_MAX) + 1) {
+          out = INT64_MIN;
           return true;
         }
       }
     }
+    // A decimal of at most 15 significant digits scaled by at most 10^22: both are exact
+    // doubles, so one multiplication or division rounds once, to what strtod reads.
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const int scale = exponent - fraction;
+    if (exact && exponentFits && digitCount <= 15 && scale >= -22 && scale <= 22) {
+      double v = static_cast<double>(digits);
+      v = scale < 0 ? v / kPowers[-scale] : v * kPowers[scale];
+      out = negative ? -v : v;
+      return true;
+    }
+    number_.assign(start, p_);
     // A double, read in the current locale as strtod does (a desktop host may have set one whose
     // decimal separator is not the point).
     const char point = *std::localeconv()->decimal_point;

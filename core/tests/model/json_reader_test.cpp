@@ -31,6 +31,16 @@ std::string shapeOf(const Value& v) {
   }
 }
 
+// An object of `count` members k0..k{count-1}; with `repeat` >= 0 the last member repeats k{repeat}.
+std::string manyMembers(int count, int repeat) {
+  std::string out = "{";
+  for (int i = 0; i < count; ++i) {
+    const int key = i == count - 1 && repeat >= 0 ? repeat : i;
+    out += (i ? ",\"k" : "\"k") + std::to_string(key) + "\":" + std::to_string(i);
+  }
+  return out + "}";
+}
+
 void expectSameAsNlohmann(const std::string& text) {
   const Value expected = Value::parse(text, nullptr, /*allow_exceptions=*/false);
   Value read;
@@ -48,6 +58,10 @@ TEST(JsonReader, ReadsAndRefusesAsNlohmannDoes) {
       "0", "-0", "-0.0", "1", "-1", "18446744073709551615", "18446744073709551616", "9223372036854775807",
       "-9223372036854775808", "-9223372036854775809", "1.5", "-1.5e3", "1E+2", "1e-2", "2.5E-3", "1e308", "1e309",
       "-1e400", "0.1", "123456789012345678901234567890",
+      // numbers at the edges of the exact decimal reading (15 digits, powers of ten up to 22)
+      "123.456", "-0.000001", "999999999999999", "9999999999999999", "123456789012345.6", "0.1234567890123456",
+      "1e22", "1e23", "4.35e-22", "1e-23", "9007199254740993", "12345678901234567890", "99999999999999999999",
+      "1.7976931348623157e308", "4.9e-324", "2.2250738585072014e-308", "1e-00000000000000000001", "0.30000000000000004",
       // malformed numbers
       "01", "-", "1.", ".5", "1e", "1e+", "+1", "0x10", "NaN", "Infinity", "1..2", "--1",
       // strings: escapes, surrogates, UTF-8
@@ -58,6 +72,8 @@ TEST(JsonReader, ReadsAndRefusesAsNlohmannDoes) {
       // objects: order, repeated keys, malformed
       "{\"b\":1,\"a\":2}", "{\"a\":1,\"b\":2,\"a\":3}", "{\"a\":1,\"a\":{\"x\":1},\"c\":0,\"a\":[2]}", "{\"a\" 1}", "{\"a\":}",
       "{a:1}", "{\"a\":1,}", "[1,]", "[,1]", "{,}", "{\"a\":1", "[1", "",
+      // repeated keys in objects of more members than are compared pairwise, and than fit the stack table
+      manyMembers(12, 3), manyMembers(12, -1), manyMembers(300, 250), manyMembers(300, -1),
       // literals and trailing text
       "nul", "tru", "falsey", "true false", "{} {}", "[] x", "null\x01",
   };
