@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -623,6 +624,45 @@ void rememberAfterSignOut(Shell& shell) {
   waitForSignedIn(p, env("VORLANE_TEST_SIGN_IN_USER"), "the start after a sign-out did not sign in with the remembered password");
 }
 
+// ---- a tab held by a detached window, brought forward from the main window (the built page
+// signed in to a devserver; tab_focus_test.sh starts it)
+
+void tabBroughtForward(Shell& shell) {
+  Platform& p = shell.platform();
+  waitForPage(p, "main");
+  submitSignIn(p, false);
+  const std::string clients = "[data-tab-content=navigation-board] [data-module=clients]";
+  waitForSelector(p, clients, "the navigation board never showed the clients module", 60);
+  // The list of clients lives in a detached window, opened as the page opens one for a tab.
+  const json created = invoke(p, "main", "webview|create_webview_window",
+                              {{"options", {{"label", "detached-1"}, {"url", "/?detached=1&tab=clients&title=Clients"}, {"title", "Vorlane2"},
+                                            {"width", 1000}, {"height", 700}, {"decorations", false}, {"visible", false}}}});
+  check(created.contains("ok"), "create detached-1: " + created.dump());
+  waitForPage(p, "detached-1");
+  check(waitFor([&] { return js(p, "detached-1", "return !!document.querySelector('[data-tab-content=clients]');") == true; }, 30),
+        "the detached window never opened the clients tab");
+  check(waitFor([&] { return p.window("detached-1")->state().visible; }), "the detached window never showed itself");
+  // Whoever asks the shell for the focus, and for which window, from here on.
+  std::vector<std::string> focusCalls;
+  shell.router().add("window|set_focus", [&p, &focusCalls](CommandCall& c) {
+    const std::string target = c.args.contains("label") ? c.args["label"].get<std::string>() : c.windowLabel;
+    focusCalls.push_back(c.windowLabel + " -> " + target);
+    if (NativeWindow* w = p.window(target)) w->setFocus();
+    c.responder.resolve(nullptr);
+  });
+  p.window("main")->setFocus();
+  check(waitFor([&] { return p.window("main")->state().focused && !p.window("detached-1")->state().focused; }), "main never took the focus");
+  focusCalls.clear();
+  // A second "Clients" from the main window brings the window that holds it forward.
+  person(p, "q(" + json(clients).dump() + ").click(); return null;");
+  check(waitFor([&] { return p.window("detached-1")->state().focused; }, 10), "the detached window did not get the focus");
+  check(std::find(focusCalls.begin(), focusCalls.end(), "main -> detached-1") != focusCalls.end(),
+        "the main window did not bring detached-1 forward through the shell; focus calls: " + json(focusCalls).dump());
+  settle(0.5);
+  check(!p.window("main")->state().focused, "the main window kept the focus");
+  check(js(p, "main", "return !!document.querySelector('[data-tab-content=clients]');") == false, "the main window opened the tab a second time");
+}
+
 // ---- the page's own title bar and the main window's place across two starts
 // (title_bar_test.sh runs both on one data folder)
 
@@ -685,7 +725,7 @@ int main(int argc, char** argv) {
       {"second_launch_focuses", secondLaunchFocuses}, {"page_policy", pagePolicy}, {"silent_printing", silentPrinting},
       {"vault_first", vaultFirst}, {"vault_second", vaultSecond}, {"updater", updaterScenario},
       {"remember_sign_in", rememberSignIn}, {"remember_restart", rememberRestart}, {"remember_after_sign_out", rememberAfterSignOut},
-      {"title_bar_first", titleBarFirst}, {"title_bar_second", titleBarSecond}};
+      {"title_bar_first", titleBarFirst}, {"title_bar_second", titleBarSecond}, {"tab_brought_forward", tabBroughtForward}};
   auto it = scenarios.find(scenario);
   if (it == scenarios.end()) return 2;
   // Two runs of the vault share one data folder: run_gui_test.sh gives each run fresh ones.
