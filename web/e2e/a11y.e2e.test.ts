@@ -276,7 +276,7 @@ describe('the field harness by its labels', () => {
     ['legal-le1', 'Date TVA réduite', 'Ouvrez la fiche pour modifier ce champ'],
   ])('in %s, the locked %s gives its reason', async (scope, label, reason) => {
     const node = await accessibleNode(page.getByTestId(scope).getByLabel(label, { exact: true }));
-    expect(node).toMatchObject({ name: label, description: reason, disabled: true, invalid: false });
+    expect(node).toMatchObject({ name: label, description: reason, readonly: true, invalid: false });
   });
 
   it('a confirmation keeps the focus inside while open, closes on Escape and gives the focus back', async () => {

@@ -72,6 +72,7 @@ export interface AccessibleNode {
   description: string;
   invalid: boolean;
   disabled: boolean;
+  readonly: boolean;
 }
 
 /** What Chromium's accessibility tree says of the element: its role, name, description and states. */
@@ -92,6 +93,7 @@ export async function accessibleNode(locator: Locator): Promise<AccessibleNode> 
       description: String(node.description?.value ?? ''),
       invalid: property('invalid') !== undefined && property('invalid') !== 'false',
       disabled: property('disabled') === true,
+      readonly: property('readonly') === true,
     };
   } finally {
     await cdp.detach();

@@ -11,7 +11,9 @@ export interface FieldAriaState {
 /**
  * What the control of a framed field carries for assistive technology: its id (the frame's
  * label points at it), its name from the label where it is not a native input
- * (`labelledBy`), its error and lock reason as description, and its invalid and locked states.
+ * (`labelledBy`), its error and lock reason as description, and its invalid state. A locked
+ * native input is read-only by its own attribute; another control says so with aria-readonly.
+ * Neither is aria-disabled: a locked value stays focusable, selectable and copyable.
  */
 export function fieldControlAria(ids: FieldIds, view: FieldAriaState, labelledBy = false) {
   const described = [view.error ? ids.error : '', view.tooltip ? ids.reason : ''].filter(Boolean).join(' ');
@@ -20,6 +22,6 @@ export function fieldControlAria(ids: FieldIds, view: FieldAriaState, labelledBy
     'aria-labelledby': labelledBy && view.label ? ids.label : undefined,
     'aria-invalid': view.error ? (true as const) : undefined,
     'aria-describedby': described || undefined,
-    'aria-disabled': view.readOnly ? (true as const) : undefined,
+    'aria-readonly': view.readOnly && labelledBy ? (true as const) : undefined,
   };
 }
