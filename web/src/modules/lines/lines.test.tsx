@@ -46,7 +46,7 @@ describe('local filter of a line table', () => {
     ['like reads an absent value as empty text', {}, filter('Like', 'a'), false],
     ['starts with is a prefix test', { V: 'Raccord laiton' }, filter('StartWith', 'RACC'), true],
     ['starts with is not a substring test', { V: 'Raccord laiton' }, filter('StartWith', 'laiton'), false],
-    ['the default operator of the specification applies', { V: 'abc' }, filter(undefined, 'B', { spec: { defaultOperator: 'Contains' } as never }), true],
+    ['the default operator of the filter spec applies', { V: 'abc' }, filter(undefined, 'B', { spec: { defaultOperator: 'Contains' } as never }), true],
     ['no operator at all means equality', { V: 'abc' }, filter(undefined, 'abc'), true],
     ['a period keeps a date inside it', { V: '2026-03-10' }, filter('Period', null, { minValue: '2026-03-01', maxValue: '2026-03-31' }), true],
     ['a period rejects a date after it', { V: '2026-04-02' }, filter('Period', null, { maxValue: '2026-03-31' }), false],

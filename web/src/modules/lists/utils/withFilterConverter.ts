@@ -1,6 +1,6 @@
 // The filter configuration of a list with its converter: the core turns the active filters
 // into the conditions of the query, through the entity's own catalogue (its custom
-// conversions included) or, for a screen's own specifications, by filter type alone.
+// conversions included) or, for a screen's own filter specs, by filter type alone.
 import { callCore } from '../../../core/callCore';
 import type { FilterConfiguration } from '../../tables/config/FilterConfiguration';
 import type { ListFilterConfig } from './ListFilterConfig';
