@@ -1,0 +1,149 @@
+// The print preview in Chromium on a few documents: rows cut at paragraph borders or by words,
+// a row that cannot be cut, a block taller than a page, nine forced pages and an invoice-like
+// document with a page footer. `window.printHarness.show(name)` switches the document.
+import '../../src/index.css';
+import { type ReactNode, useEffect, useState } from 'react';
+import { createRoot } from 'react-dom/client';
+import { ArticleLineRow } from '../../src/modules/print/components/blocks/ArticleLineRow';
+import { ArticleLinesTableHead } from '../../src/modules/print/components/blocks/ArticleLinesTableHead';
+import { DocumentHeader } from '../../src/modules/print/components/blocks/DocumentHeader';
+import { FrameBlock } from '../../src/modules/print/components/blocks/FrameBlock';
+import { KeyValueBlock } from '../../src/modules/print/components/blocks/KeyValueBlock';
+import { RowBlock } from '../../src/modules/print/components/blocks/RowBlock';
+import { SignaturesBlock } from '../../src/modules/print/components/blocks/SignaturesBlock';
+import { TotalsBlock } from '../../src/modules/print/components/blocks/TotalsBlock';
+import { PrintPreview } from '../../src/modules/print/components/PrintPreview';
+import { usePageFooter } from '../../src/modules/print/hooks/usePageFooter';
+import { usePreviewZoomStore } from '../../src/modules/print/state/usePreviewZoomStore';
+import type { ArticleLineRowData } from '../../src/modules/print/utils/ArticleLineRowData';
+import { DEFAULT_REPORT_STYLE } from '../../src/modules/print/utils/DEFAULT_REPORT_STYLE';
+import type { PreviewItem, PreviewRow } from '../../src/modules/print/utils/PreviewItem';
+
+const COLUMNS = ['Reference', 'Designation', 'Quantity', 'PriceNet', 'Amount', 'Vat'];
+
+function lineRow(row: ArticleLineRowData): PreviewRow {
+  return {
+    id: row.id,
+    node: <ArticleLineRow row={row} visibleColumns={COLUMNS} />,
+    renderChunk: (chunk, isFirst) => (
+      <ArticleLineRow row={{ ...row, designationHtml: chunk.designationHtml }} visibleColumns={COLUMNS} isContinuation={!isFirst} />
+    ),
+  };
+}
+
+const line = (id: string, designationHtml: string, i = 1): ArticleLineRowData => ({
+  id,
+  referenceDisplay: `R-${100 + i}`,
+  designationHtml,
+  quantityDisplay: '1,00',
+  priceNetDisplay: '12,50',
+  amountDisplay: '12,50',
+  vatDisplay: '20 %',
+});
+
+function linesGroup(id: string, rows: ArticleLineRowData[]): PreviewItem {
+  return {
+    kind: 'row-group',
+    id,
+    header: <ArticleLinesTableHead visibleColumns={COLUMNS} moneyInHeader />,
+    rows: rows.map(lineRow),
+    wrap: (head: ReactNode, body: ReactNode) => (
+      <table className="lines">
+        {head}
+        <tbody>{body}</tbody>
+      </table>
+    ),
+  };
+}
+
+const WORDS = Array.from({ length: 1800 }, (_, i) => ['chaudière', 'entretien', 'brûleur', 'réglage', 'vanne', 'circulateur'][i % 6]).join(' ');
+
+const DOCUMENTS: Record<string, () => PreviewItem[]> = {
+  paragraphs: () => [
+    linesGroup('g', [
+      line('l1', '<p>Première ligne</p>'),
+      line('l2', ['A', 'B', 'C'].map((p) => `<p style="height:100mm">Paragraphe ${p}</p>`).join(''), 2),
+      line('l3', '<p>Dernière ligne</p>', 3),
+    ]),
+  ],
+  words: () => [linesGroup('g', [line('l1', `<p>${WORDS}</p>`)])],
+  threeWords: () => [linesGroup('g', [line('l1', '<p style="height:300mm">un deux trois</p>')])],
+  oversized: () => [{ kind: 'atomic', id: 'tall', node: <div style={{ height: '350mm', background: '#e2e8f0' }}>Bloc trop haut</div> }],
+  nine: () => Array.from({ length: 9 }, (_, i) => ({ kind: 'atomic', id: `b${i}`, node: <div>Page {i + 1}</div>, forcePageBreak: true })),
+  invoice: () => [
+    {
+      kind: 'atomic',
+      id: 'head',
+      node: (
+        <DocumentHeader
+          name="ACME Chauffage"
+          address="12 rue des Forges"
+          postalCode="69003"
+          city="Lyon"
+          phone="04 72 00 00 00"
+          email="contact@acme.fr"
+          documentLabel="Facture"
+          documentNumber="F-2026-0042"
+          documentDate="2026-03-05"
+        />
+      ),
+    },
+    {
+      kind: 'atomic',
+      id: 'parties',
+      node: (
+        <RowBlock>
+          <FrameBlock title="Client">
+            <KeyValueBlock pairs={[{ label: 'Nom', value: 'Mme Durand' }, { label: 'Adresse', value: '4 allée des Tilleuls, 69100 Villeurbanne' }]} />
+          </FrameBlock>
+          <FrameBlock title="Intervention" variant="filled">
+            <KeyValueBlock pairs={[{ label: 'Date', value: '04/03/2026' }, { label: 'Technicien', value: 'Paul Martin' }]} />
+          </FrameBlock>
+        </RowBlock>
+      ),
+    },
+    linesGroup(
+      'lines',
+      Array.from({ length: 45 }, (_, i) => line(`l${i}`, `<p><b>Pièce ${i + 1}</b></p><p>Remplacement et réglage, contrôle de combustion</p>`, i)),
+    ),
+    {
+      kind: 'atomic',
+      id: 'totals',
+      node: (
+        <TotalsBlock
+          rows={[
+            { label: 'Total HT', value: '562,50 €' },
+            { label: 'TVA 20 %', value: '112,50 €' },
+            { label: 'Total TTC', value: '675,00 €', emphasized: true },
+          ]}
+        />
+      ),
+    },
+    { kind: 'atomic', id: 'signatures', node: <SignaturesBlock leftLabel="Le technicien" rightLabel="Le client" /> },
+  ],
+};
+
+const harness = {
+  show: (_name: string) => {},
+  zoom: (z: number) => usePreviewZoomStore.setState({ zoom: z }),
+  logs: [] as string[],
+};
+(window as unknown as { printHarness: typeof harness }).printHarness = harness;
+const warn = console.warn.bind(console);
+console.warn = (...args: unknown[]) => {
+  harness.logs.push(args.map(String).join(' '));
+  warn(...args);
+};
+
+function Harness() {
+  const [name, setName] = useState(new URLSearchParams(location.search).get('doc') ?? 'invoice');
+  const [items, setItems] = useState<PreviewItem[]>(() => DOCUMENTS[name]!());
+  useEffect(() => {
+    harness.show = (next) => setName(next);
+  }, []);
+  useEffect(() => setItems(DOCUMENTS[name]!()), [name]);
+  const footer = usePageFooter({ footerHtml: name === 'invoice' ? '<p>ACME Chauffage — SAS au capital de 10 000 € — SIRET 000 000 000 00000</p>' : '' }, false);
+  return <PrintPreview items={items} settings={DEFAULT_REPORT_STYLE} pageFooter={footer} />;
+}
+
+createRoot(document.getElementById('root')!).render(<Harness />);

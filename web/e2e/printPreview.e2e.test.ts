@@ -1,0 +1,129 @@
+// The print preview in Debian's Chromium on its harness: rows cut across pages at paragraph
+// borders or by words into continuation rows, a row that cannot be cut, a block taller than a
+// page reported in the console, placeholders for far pages and the full render. Set
+// VORLANE_SCREENS_DIR to also save the invoice-like document at zoom 1 and 0.5.
+import path from 'node:path';
+import type { Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { type KitServer, startKitServer } from './kitPage';
+
+const screensDir = process.env.VORLANE_SCREENS_DIR;
+let server: KitServer;
+beforeAll(async () => {
+  server = await startKitServer();
+  const warm = await openPreview('invoice', 240_000);
+  await warm.close();
+}, 300_000);
+afterAll(async () => {
+  await server?.close();
+});
+
+async function openPreview(doc: string, timeout = 30_000): Promise<{ page: Page; close(): Promise<void> }> {
+  const context = await server.browser.newContext({ locale: 'fr-FR', viewport: { width: 1400, height: 1000 } });
+  const page = await context.newPage();
+  const errors: string[] = [];
+  page.on('pageerror', (error) => errors.push(String(error)));
+  await page.goto(`${server.origin}/e2e/harness/printPreview.html?doc=${doc}`, { timeout });
+  await page.locator('.preview-page').first().waitFor({ timeout });
+  // Let the measuring cycles settle: pages stop changing.
+  let last = '';
+  for (let i = 0; i < 40; i++) {
+    const now = await page.locator('.preview-pages-wrapper').innerHTML();
+    if (now === last) break;
+    last = now;
+    await page.waitForTimeout(100);
+  }
+  if (errors.length > 0) throw new Error(errors.join('\n'));
+  return { page, close: () => context.close() };
+}
+
+interface RowView {
+  page: number;
+  lineId: string;
+  designation: string;
+  others: string[];
+}
+
+/** Every line row on the real pages, with the page it is on. */
+const rows = (page: Page) =>
+  page.locator('.preview-pages-wrapper .preview-page').evaluateAll((pages) =>
+    pages.flatMap((p, index) =>
+      [...p.querySelectorAll('tr[data-line-id]')].map((tr) => ({
+        page: index + 1,
+        lineId: tr.getAttribute('data-line-id')!,
+        designation: (tr.querySelector('.designation')?.textContent ?? '').trim(),
+        others: [...tr.querySelectorAll('td:not(.col-Designation)')].map((td) => (td.textContent ?? '').trim()),
+      })),
+    ),
+  ) as Promise<RowView[]>;
+
+describe('print preview in Chromium', () => {
+  it('cuts a 300 mm row of three paragraphs at their borders into continuation rows', async () => {
+    const { page, close } = await openPreview('paragraphs');
+    const found = await rows(page);
+    const l2 = found.filter((r) => r.lineId === 'l2');
+    expect(l2.map((r) => r.designation)).toEqual(['Paragraphe AParagraphe B', 'Paragraphe C']);
+    expect(l2.map((r) => r.page)).toEqual([1, 2]);
+    expect(l2[0]!.others).toEqual(['R-102', '1,00', '12,50', '12,50', '20 %']);
+    expect(l2[1]!.others).toEqual(['', '', '', '', '']);
+    // The head is repeated over the continuation.
+    expect(await page.locator('.preview-page').nth(1).locator('thead').count()).toBe(1);
+    expect(await page.locator('.page-number').allTextContents()).toEqual(['Page 1/2', 'Page 2/2']);
+    await close();
+  });
+
+  it('cuts one long paragraph by words and never a row of three words', async () => {
+    const words = await openPreview('words');
+    await words.page.evaluate(() => document.querySelector('.preview-container')!.dispatchEvent(new Event('vorlane2-preview-render-all')));
+    await expect.poll(() => words.page.locator('.preview-page-virtual').count()).toBe(0);
+    const parts = (await rows(words.page)).filter((r) => r.lineId === 'l1');
+    expect(parts.length).toBeGreaterThan(1);
+    expect(parts.slice(1).every((r) => r.others.every((o) => o === ''))).toBe(true);
+    const all = parts.map((r) => r.designation).join(' ').split(/\s+/);
+    expect(all).toHaveLength(1800);
+    expect(all.slice(0, 3)).toEqual(['chaudière', 'entretien', 'brûleur']);
+    await words.close();
+
+    const three = await openPreview('threeWords');
+    const whole = await rows(three.page);
+    expect(whole.map((r) => r.designation)).toEqual(['un deux trois']);
+    await three.close();
+  });
+
+  it('reports a block taller than its page in the console', async () => {
+    const { page, close } = await openPreview('oversized');
+    const logs = await page.evaluate(() => (window as unknown as { printHarness: { logs: string[] } }).printHarness.logs);
+    expect(logs.some((l) => /^\[PrintPreview\] page 1 déborde : scrollHeight=\d+px, clientHeight=\d+px \(Δ=\d+px\)$/.test(l))).toBe(true);
+    await close();
+  });
+
+  it('keeps far pages as placeholders until a full render', async () => {
+    const { page, close } = await openPreview('nine');
+    const real = () => page.locator('.preview-page:not(.preview-page-virtual) .page-number').allTextContents();
+    expect(await page.locator('.preview-page').count()).toBe(9);
+    expect(await real()).toEqual(['Page 1/9', 'Page 2/9', 'Page 3/9']);
+    await page.evaluate(() => document.querySelector('.preview-container')!.dispatchEvent(new Event('vorlane2-preview-render-all')));
+    await expect.poll(real).toHaveLength(9);
+    await page.evaluate(() => document.querySelector('.preview-container')!.dispatchEvent(new Event('vorlane2-preview-render-release')));
+    await expect.poll(real).toHaveLength(3);
+    await close();
+  });
+
+  it('shows one column at zoom 1 and two at 0.5 in a 1400 px window', async () => {
+    const { page, close } = await openPreview('invoice');
+    const lefts = () =>
+      page.locator('.preview-page').evaluateAll((pages) => [...new Set(pages.slice(0, 2).map((p) => Math.round(p.getBoundingClientRect().left)))].length);
+    expect(await lefts()).toBe(1);
+    await page.evaluate(() => (window as unknown as { printHarness: { zoom(z: number): void } }).printHarness.zoom(0.5));
+    await expect.poll(lefts).toBe(2);
+    if (screensDir) {
+      await page.evaluate(() => (window as unknown as { printHarness: { zoom(z: number): void } }).printHarness.zoom(1));
+      await page.waitForTimeout(300);
+      await page.screenshot({ path: path.join(screensDir, 'print-preview-zoom-1.png') });
+      await page.evaluate(() => (window as unknown as { printHarness: { zoom(z: number): void } }).printHarness.zoom(0.5));
+      await page.waitForTimeout(300);
+      await page.screenshot({ path: path.join(screensDir, 'print-preview-zoom-0.5.png') });
+    }
+    await close();
+  });
+});

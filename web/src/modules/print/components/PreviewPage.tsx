@@ -1,0 +1,36 @@
+import { Fragment } from 'react';
+import type { ReactNode } from 'react';
+import type { PageEntry } from '../utils/PreviewItem';
+
+export interface PreviewPageProps {
+  entries: PageEntry[];
+  index: number;
+  count: number;
+  footer?: ReactNode;
+}
+
+function entryNode(entry: PageEntry): ReactNode {
+  if (entry.kind === 'atomic') return entry.node;
+  const rows = entry.rows.map((r) => <Fragment key={r.id}>{r.node}</Fragment>);
+  return entry.wrap ? (
+    entry.wrap(entry.header, rows)
+  ) : (
+    <>
+      {entry.header}
+      {rows}
+    </>
+  );
+}
+
+/** One A4 page: its number, its entries and the page footer at its foot. */
+export function PreviewPage({ entries, index, count, footer }: PreviewPageProps) {
+  return (
+    <div className="preview-page" data-page-index={index}>
+      <div className="page-number">{`Page ${index + 1}/${count}`}</div>
+      {entries.map((entry) => (
+        <Fragment key={entry.id}>{entryNode(entry)}</Fragment>
+      ))}
+      {footer ? <div className="page-footer">{footer}</div> : null}
+    </div>
+  );
+}

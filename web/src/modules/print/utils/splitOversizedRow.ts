@@ -1,0 +1,86 @@
+import { escapeHtml } from './escapeHtml';
+import { pxToMm } from './measurePxPerMm';
+import type { DesignationChunk } from './PreviewItem';
+
+/** Rendered height of an element with its vertical margins, in millimetres. */
+export function outerHeightMm(element: Element): number {
+  const style = getComputedStyle(element);
+  const margins = (Number.parseFloat(style.marginTop) || 0) + (Number.parseFloat(style.marginBottom) || 0);
+  return pxToMm(element.getBoundingClientRect().height + margins);
+}
+
+/** The designation's child blocks gathered into chunks of at most `targetMm`, none empty. */
+export function splitDesignationByBlocks(designation: Element, targetMm: number, overheadMm: number): DesignationChunk[] {
+  const chunks: DesignationChunk[] = [];
+  let html = '';
+  let height = 0;
+  for (const child of Array.from(designation.children)) {
+    const h = outerHeightMm(child);
+    if (html !== '' && height + h > targetMm) {
+      chunks.push({ designationHtml: html, heightMm: height + overheadMm });
+      html = '';
+      height = 0;
+    }
+    html += child.outerHTML;
+    height += h;
+  }
+  if (html !== '') chunks.push({ designationHtml: html, heightMm: height + overheadMm });
+  return chunks;
+}
+
+/** The designation's words laid out in a copy of its box, cut where the text passes `targetMm`. */
+export function splitDesignationByWords(designation: HTMLElement, targetMm: number, overheadMm: number): DesignationChunk[] {
+  // The text as laid out; the measuring page is invisible, so innerText would give nothing.
+  const text = (designation.textContent ?? '').trim();
+  if (text === '') return [];
+  const words = text.split(/\s+/);
+  if (words.length < 4) return [];
+  const style = getComputedStyle(designation);
+  const probe = document.createElement('div');
+  probe.style.cssText = 'position:absolute;left:-9999px;top:0;visibility:hidden;margin:0;padding:0;border:0';
+  probe.style.width = `${designation.getBoundingClientRect().width}px`;
+  for (const prop of ['fontFamily', 'fontSize', 'fontWeight', 'lineHeight', 'whiteSpace', 'wordBreak', 'overflowWrap'] as const)
+    probe.style[prop] = style[prop];
+  document.body.appendChild(probe);
+  try {
+    const chunks: DesignationChunk[] = [];
+    const close = (part: string[]) => {
+      probe.textContent = part.join(' ');
+      chunks.push({ designationHtml: escapeHtml(part.join(' ')), heightMm: pxToMm(probe.getBoundingClientRect().height) + overheadMm });
+    };
+    let current: string[] = [];
+    for (const word of words) {
+      current.push(word);
+      probe.textContent = current.join(' ');
+      if (current.length > 1 && pxToMm(probe.getBoundingClientRect().height) > targetMm) {
+        current.pop();
+        close(current);
+        current = [word];
+      }
+    }
+    if (current.length > 0) close(current);
+    return chunks;
+  } finally {
+    probe.remove();
+  }
+}
+
+/**
+ * The parts of a rendered row too tall for `limitMm`: its designation cut at paragraph borders,
+ * else by words; nothing when it fits or cannot be cut.
+ */
+export function splitOversizedRow(row: HTMLElement, limitMm: number): DesignationChunk[] | null {
+  const designation = row.querySelector<HTMLElement>('td .designation, th .designation');
+  if (!designation) return null;
+  const rowHeight = pxToMm(row.getBoundingClientRect().height);
+  if (rowHeight <= limitMm) return null;
+  const overhead = Math.max(0, rowHeight - pxToMm(designation.getBoundingClientRect().height));
+  const target = limitMm - overhead - 3;
+  if (target <= 10) return null;
+  if (designation.children.length >= 2) {
+    const byBlocks = splitDesignationByBlocks(designation, target, overhead);
+    if (byBlocks.length > 1) return byBlocks;
+  }
+  const byWords = splitDesignationByWords(designation, target, overhead);
+  return byWords.length > 1 ? byWords : null;
+}
