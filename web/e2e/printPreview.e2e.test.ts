@@ -18,8 +18,8 @@ afterAll(async () => {
   await server?.close();
 });
 
-async function openPreview(doc: string, timeout = 30_000): Promise<{ page: Page; close(): Promise<void> }> {
-  const context = await server.browser.newContext({ locale: 'fr-FR', viewport: { width: 1400, height: 1000 } });
+async function openPreview(doc: string, timeout = 30_000, width = 1400): Promise<{ page: Page; close(): Promise<void> }> {
+  const context = await server.browser.newContext({ locale: 'fr-FR', viewport: { width, height: 1000 } });
   const page = await context.newPage();
   const errors: string[] = [];
   page.on('pageerror', (error) => errors.push(String(error)));
@@ -124,6 +124,36 @@ describe('print preview in Chromium', () => {
       await page.waitForTimeout(300);
       await page.screenshot({ path: path.join(screensDir, 'print-preview-zoom-0.5.png') });
     }
+    await close();
+  });
+
+  it('prints a snapshot at zoom 1.25 on two columns as A4 pages one after another, fonts ready', async () => {
+    const { page, close } = await openPreview('invoice', 30_000, 2600);
+    await page.evaluate(() => (window as unknown as { printHarness: { zoom(z: number): void } }).printHarness.zoom(1.25));
+    await expect.poll(() => page.locator('.preview-pages-wrapper').getAttribute('style')).toMatch(/^(?=.*zoom: 1.25)(?=.*grid-template-columns: repeat\(2, 210mm\))/);
+    const out = await page.evaluate(() =>
+      (window as unknown as { printHarness: { renderAsHost(): Promise<{ snapshot: { fontFamily: string; wrapperHtml: string }; messages: unknown[]; interAtRendered: boolean | null; document: string }> } }).printHarness.renderAsHost(),
+    );
+    expect(out.messages).toEqual([{ type: 'print-job-rendered', jobId: 'job-1' }]);
+    expect(out.snapshot.fontFamily).toBe('Manrope');
+    expect(out.interAtRendered).toBe(true);
+    expect(out.snapshot.wrapperHtml).not.toContain('measure-area');
+    const printed = await page.context().newPage();
+    await printed.setContent(out.document);
+    await printed.emulateMedia({ media: 'print' });
+    const layout = await printed.evaluate(() => {
+      const wrapper = document.querySelector('.preview-pages-wrapper')!;
+      const pages = [...document.querySelectorAll<HTMLElement>('.preview-page')];
+      return {
+        display: getComputedStyle(wrapper).display,
+        zoom: getComputedStyle(wrapper).zoom,
+        sizes: [...new Set(pages.map((p) => `${Math.round(p.getBoundingClientRect().width)}x${Math.round(p.getBoundingClientRect().height)}`))],
+        breaks: pages.map((p) => getComputedStyle(p).breakAfter),
+      };
+    });
+    expect(layout).toEqual({ display: 'block', zoom: '1', sizes: ['794x1123'], breaks: ['page', 'page', 'auto'] });
+    const pdf = (await printed.pdf({ preferCSSPageSize: true, printBackground: true })).toString('latin1');
+    expect(pdf.match(/\/Type\s*\/Page(?!s)/g)?.length).toBe(3);
     await close();
   });
 });

@@ -18,6 +18,11 @@ import { usePreviewZoomStore } from '../../src/modules/print/state/usePreviewZoo
 import type { ArticleLineRowData } from '../../src/modules/print/utils/ArticleLineRowData';
 import { DEFAULT_REPORT_STYLE } from '../../src/modules/print/utils/DEFAULT_REPORT_STYLE';
 import type { PreviewItem, PreviewRow } from '../../src/modules/print/utils/PreviewItem';
+import { buildPrintDocument } from '../../src/modules/print/utils/buildPrintDocument';
+import type { PrintSnapshot } from '../../src/modules/print/utils/PrintSnapshot';
+import { renderPrintJob } from '../../src/modules/print/utils/renderPrintJob';
+import { snapshotPreview } from '../../src/modules/print/utils/snapshotPreview';
+import { withFullRender } from '../../src/modules/print/utils/withFullRender';
 
 const COLUMNS = ['Reference', 'Designation', 'Quantity', 'PriceNet', 'Amount', 'Vat'];
 
@@ -127,6 +132,27 @@ const harness = {
   show: (_name: string) => {},
   zoom: (z: number) => usePreviewZoomStore.setState({ zoom: z }),
   logs: [] as string[],
+  /** The preview snapshotted and rendered by the print host's code into a frame, as the host does. */
+  async renderAsHost(): Promise<{ snapshot: PrintSnapshot; messages: unknown[]; interAtRendered: boolean | null; document: string }> {
+    const container = document.querySelector<HTMLElement>('.preview-container')!;
+    const snapshot = await withFullRender(container, () => snapshotPreview(container));
+    const frame = document.createElement('iframe');
+    frame.style.cssText = 'position:fixed;left:0;top:0;width:900px;height:700px;border:0';
+    document.body.appendChild(frame);
+    const messages: unknown[] = [];
+    let interAtRendered: boolean | null = null;
+    const channel = {
+      post(message: unknown) {
+        if ((message as { type: string }).type === 'print-job-rendered') interAtRendered = frame.contentDocument!.fonts.check('400 10pt "Inter"');
+        messages.push(message);
+      },
+      listen: () => () => {},
+    };
+    await renderPrintJob(channel, 'job-1', snapshot, frame.contentDocument!);
+    const html = buildPrintDocument(snapshot, '');
+    frame.remove();
+    return { snapshot, messages, interAtRendered, document: html };
+  },
 };
 (window as unknown as { printHarness: typeof harness }).printHarness = harness;
 const warn = console.warn.bind(console);

@@ -37,7 +37,9 @@ async function appRoot(): Promise<ComponentType> {
 }
 
 async function printHostRoot(): Promise<ComponentType> {
-  return (await import('../components/PrintHostRoot')).PrintHostRoot;
+  const [root, { startPrintHost }] = await Promise.all([import('../components/PrintHostRoot'), import('../../modules/print/utils/startPrintHost')]);
+  root.registerPrintHostStart(() => startPrintHost());
+  return root.PrintHostRoot;
 }
 
 /** Starts the window; `services`, when given, is awaited before the root view mounts. */

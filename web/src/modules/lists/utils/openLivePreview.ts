@@ -1,9 +1,6 @@
+import type { LivePreviewTarget } from '../../print/state/LivePreviewTarget';
 import { useTabsStore } from '../../tabs/state/useTabsStore';
 import { LIVE_PREVIEW_TAB_ID, resolveTabComponent } from '../../tabs/utils/tabRegistry';
-
-export type LivePreviewTarget =
-  | { kind: 'entity'; entityType: string; entityId: string }
-  | { kind: 'report'; templateId: string; entityType: string; entityIds: string[] };
 
 /** Shows a live preview in the one preview tab, titled "Aperçu — <what>". */
 export function openLivePreview(target: LivePreviewTarget, what: string): void {

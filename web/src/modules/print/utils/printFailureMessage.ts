@@ -1,0 +1,15 @@
+import type { TFunction } from 'i18next';
+
+/** The native text of a print whose outcome the printer never gave. */
+export const NO_PRINTER_ANSWER = "Aucune réponse de l'imprimante après 120 secondes";
+
+/**
+ * The toast text of a failed print: an error's own message (time-outs, the host's failure, the
+ * desktop-only refusal); a native failure, which arrives as plain text, the generic text, with a
+ * warning when the printer never answered, since the document may still come out.
+ */
+export function printFailureMessage(failure: unknown, t: TFunction): string {
+  if (failure instanceof Error) return failure.message;
+  const failed = t('print.failed');
+  return failure === NO_PRINTER_ANSWER ? `${failed} ${t('print.noAnswerHint')}` : failed;
+}
