@@ -74,3 +74,28 @@ export function installFakeDesktopBridge(options: FakeShellOptions): void {
     }),
   });
 }
+
+/**
+ * A bridge whose every command goes to one shell played by the test (the binding
+ * `__fakeShell`, shared by every page of the browser context), so that several windows see the
+ * same windows, printers and print jobs. The shell answers { ok } or { error }; an error
+ * reaches the page as a plain text, as the real shell's refusals do.
+ */
+export function installRelayDesktopBridge(label: string | null): void {
+  type Relay = (cmd: string, args: Record<string, unknown>) => Promise<{ ok?: unknown; error?: string }>;
+  const relay = () => (window as unknown as { __fakeShell: Relay }).__fakeShell;
+  Object.defineProperty(window, '__VORLANE__', {
+    value: Object.freeze({
+      // Without a label given, the window's own comes from its address ("?label=…").
+      label: label ?? new URLSearchParams(location.search).get('label') ?? 'main',
+      invoke: async (cmd: string, args: Record<string, unknown> = {}) => {
+        const answer = await relay()(cmd, args);
+        if (answer.error !== undefined) throw answer.error;
+        return answer.ok;
+      },
+      listen: async () => async () => null,
+      emit: async () => null,
+      emitTo: async () => null,
+    }),
+  });
+}
