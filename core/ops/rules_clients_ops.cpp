@@ -55,6 +55,8 @@ const OpRegistrar registrar{
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::canCreateAgencyFromSource(recordArg(args, 0)));
      }},
+    {"agencyCopyName",
+     [](Session&, const Json& args) -> Result<Json> { return Json(rules::agencyCopyName(recordArg(args, 0))); }},
     {"canCreateAppointmentFromCall",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::canCreateAppointmentFromCall(recordArg(args, 0)));

@@ -235,6 +235,15 @@ const OpRegistrar registrar{
      }},
     {"getContractStatusTone",
      [](Session&, const Json& args) -> Result<Json> { return Json(getContractStatusTone(objectArg(args, 0))); }},
+    {"getArticleStockSummary",
+     [](Session&, const Json& args) -> Result<Json> {
+       const StockSummary summary = getArticleStockSummary(objectArg(args, 0));
+       return Json{{"status", stockStatusName(summary.status)},
+                   {"tone", stockStatusTone(summary.status)},
+                   {"available", summary.available},
+                   {"minimum", summary.minimum},
+                   {"value", summary.value}};
+     }},
     {"CONTRACT_STATUS_TONES",
      [](Session&, const Json&) -> Result<Json> {
        Json out = Json::object();

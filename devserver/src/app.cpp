@@ -5,6 +5,7 @@
 #include <iostream>
 #include <set>
 
+#include "address_search.hpp"
 #include "catalog.hpp"
 #include "files.hpp"
 #include "vorlane/entities/id.hpp"
@@ -358,6 +359,13 @@ HttpResponse App::handle(const HttpRequest& request) {
     return withCors(std::move(response));
   }
   if (updates_ && path.rfind(std::string(kUpdatesPrefix) + "/", 0) == 0) return updates_->serve(request);
+  // The address search stands for an outside service: no session is asked for. Its requests
+  // are logged with their query, which is what tests read of them.
+  if (path.rfind(kAddressSearchPrefix, 0) == 0) {
+    HttpResponse response = answerAddressSearch(request);
+    log(request, request.target, response.status);
+    return withCors(std::move(response));
+  }
   bool api = path.rfind("/api/", 0) == 0 || path == "/api";
   if (!api) {
     if (static_) return static_->serve(request);

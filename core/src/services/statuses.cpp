@@ -45,4 +45,42 @@ std::string_view contractStatusTone(ContractStatus status) {
 
 std::string_view getContractStatusTone(const Record& contract) { return contractStatusTone(getContractStatus(contract)); }
 
+StockStatus getArticleStockStatus(const Record& article) {
+  if (!truthy(member(article, "ProcessedInStock"))) return StockStatus::NotStocked;
+  const double available = numberOf(member(article, "Available")).value_or(0);
+  const double minimum = numberOf(member(article, "MinimumQuantity")).value_or(0);
+  if (available == 0) return StockStatus::OutOfStock;
+  if (available <= minimum) return StockStatus::Low;
+  return StockStatus::Ok;
+}
+
+StockSummary getArticleStockSummary(const Record& article) {
+  StockSummary summary;
+  summary.status = getArticleStockStatus(article);
+  summary.available = numberOf(member(article, "Available")).value_or(0);
+  summary.minimum = numberOf(member(article, "MinimumQuantity")).value_or(0);
+  summary.value = summary.available * numberOf(member(article, "PurchaseUnitPrice")).value_or(0);
+  return summary;
+}
+
+std::string_view stockStatusName(StockStatus status) {
+  switch (status) {
+    case StockStatus::NotStocked: return "notStocked";
+    case StockStatus::OutOfStock: return "outOfStock";
+    case StockStatus::Low: return "low";
+    case StockStatus::Ok: return "ok";
+  }
+  return "notStocked";
+}
+
+std::string_view stockStatusTone(StockStatus status) {
+  switch (status) {
+    case StockStatus::OutOfStock: return "error";
+    case StockStatus::Low: return "warning";
+    case StockStatus::Ok: return "success";
+    case StockStatus::NotStocked: return "neutral";
+  }
+  return "neutral";
+}
+
 }  // namespace vorlane::services

@@ -30,6 +30,40 @@ TEST(ContractStatus, FromActivityCancellationAndProposal) {
   }
 }
 
+TEST(ArticleStockStatus, FromStockFlagAvailableAndMinimum) {
+  struct Case {
+    const char* article;
+    const char* status;
+    const char* tone;
+  } cases[] = {
+      {R"({"ProcessedInStock":false,"Available":0})", "notStocked", "neutral"},
+      {R"({"Available":5})", "notStocked", "neutral"},
+      {R"({"ProcessedInStock":true,"Available":0,"MinimumQuantity":-1})", "outOfStock", "error"},
+      {R"({"ProcessedInStock":true})", "outOfStock", "error"},
+      {R"({"ProcessedInStock":true,"Available":3,"MinimumQuantity":3})", "low", "warning"},
+      {R"({"ProcessedInStock":true,"Available":-2})", "low", "warning"},
+      {R"({"ProcessedInStock":true,"Available":0.5,"MinimumQuantity":null})", "ok", "success"},
+      {R"({"ProcessedInStock":true,"Available":12,"MinimumQuantity":3})", "ok", "success"},
+  };
+  for (const auto& c : cases) {
+    const StockStatus status = getArticleStockStatus(Value::parse(c.article));
+    EXPECT_EQ(stockStatusName(status), c.status) << c.article;
+    EXPECT_EQ(stockStatusTone(status), c.tone) << c.article;
+  }
+}
+
+TEST(ArticleStockStatus, SummaryCountsMissingQuantitiesAsZero) {
+  const StockSummary full = getArticleStockSummary(
+      Value::parse(R"({"ProcessedInStock":true,"Available":12,"MinimumQuantity":2,"PurchaseUnitPrice":2.5})"));
+  EXPECT_EQ(full.status, StockStatus::Ok);
+  EXPECT_EQ(full.available, 12);
+  EXPECT_EQ(full.minimum, 2);
+  EXPECT_EQ(full.value, 30);
+  const StockSummary bare = getArticleStockSummary(Value::parse(R"({"ProcessedInStock":true,"PurchaseUnitPrice":4})"));
+  EXPECT_EQ(bare.status, StockStatus::OutOfStock);
+  EXPECT_EQ(bare.value, 0);
+}
+
 TEST(AccountingSoftware, TagsAreUniqueAndResolveToTheirFields) {
   std::set<std::string_view> tags;
   for (const auto& row : ACCOUNTING_SOFTWARE_DEFINITIONS) tags.insert(row.tag);

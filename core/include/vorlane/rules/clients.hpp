@@ -50,6 +50,10 @@ std::vector<std::string> findAddressOccupants(const Record& address, const engin
 bool canCreateCallFromClient(const Record& client);
 // The agency has an Id ("create-agency-from-source").
 bool canCreateAgencyFromSource(const Record& agency);
+// The name "create-agency-from-source" is given for a copy: "Copie de " and the agency's Name
+// (none when it is not a text), trimmed, then cut to its first 30 characters (a cut that ends
+// on a blank keeps it; the command trims the name it stores).
+std::string agencyCopyName(const Record& agency);
 // The call has an Id ("create-appointment-from-call").
 bool canCreateAppointmentFromCall(const Record& call);
 

@@ -1,4 +1,5 @@
-// A contract's status and the colour tone its badges and cards show for it.
+// A contract's status and the colour tone its badges and cards show for it; an article's
+// stock status and its tone.
 #pragma once
 
 #include <string_view>
@@ -19,5 +20,25 @@ std::string_view contractStatusName(ContractStatus status);
 // cancelled and inactive error.
 std::string_view contractStatusTone(ContractStatus status);
 std::string_view getContractStatusTone(const Record& contract);
+
+// ProcessedInStock false: NotStocked (no stock badge at all). Otherwise, missing quantities
+// counting as 0: OutOfStock when Available is exactly 0, Low when it is at most
+// MinimumQuantity, else Ok.
+enum class StockStatus { NotStocked, OutOfStock, Low, Ok };
+StockStatus getArticleStockStatus(const Record& article);
+// "notStocked", "outOfStock", "low", "ok": the keys of the sheet's texts.
+std::string_view stockStatusName(StockStatus status);
+// outOfStock error, low warning, ok success, notStocked neutral.
+std::string_view stockStatusTone(StockStatus status);
+
+// What the article sheet's stock badges show: the status, Available and MinimumQuantity
+// (missing as 0) and the stock's value, Available times PurchaseUnitPrice (missing as 0).
+struct StockSummary {
+  StockStatus status = StockStatus::NotStocked;
+  double available = 0;
+  double minimum = 0;
+  double value = 0;
+};
+StockSummary getArticleStockSummary(const Record& article);
 
 }  // namespace vorlane::services

@@ -9,6 +9,12 @@ using namespace internal;
 
 bool canCreateAgencyFromSource(const Record& agency) { return idText(member(agency, fields::Agency::Id)).has_value(); }
 
+std::string agencyCopyName(const Record& agency) {
+  const Value& name = member(agency, fields::Agency::Name);
+  const auto text = textOf(name);
+  return utf16Prefix(trimText("Copie de " + (text ? std::string(*text) : std::string())), 30);
+}
+
 BusinessRule& UCL_SOCIETE_001_AgencyCreateDefaults() {
   static BusinessRule rule = commandRecord(
       ENTITIES::AGENCY.endpoint, "create-agency-from-source",

@@ -168,6 +168,30 @@ TEST(SiteVat, OnlyTheSitesDevicesOfTheOldVatMoveToTheNewOne) {
   EXPECT_EQ(f.field("device", "d4", "VatId"), "A");
 }
 
+TEST(AgencyCopy, NameIsCopieDeAndTheNameTrimmedThenCutAtThirtyCharacters) {
+  struct Case {
+    const char* agency;
+    const char* name;
+  } cases[] = {
+      {R"({"Name":"Lyon"})", "Copie de Lyon"},
+      {R"({"Name":"  Lyon  "})", "Copie de   Lyon"},
+      {R"({})", "Copie de"},
+      {R"({"Name":12})", "Copie de"},
+      // 40 characters whose 21st is not a blank: the copy takes the first 21.
+      {R"({"Name":"Agence Rhone Alpes NordEst Villeurbannes"})", "Copie de Agence Rhone Alpes No"},
+      // The 21st character is a blank: the cut keeps it, and the command trims it later.
+      {R"({"Name":"Agence Rhone Alpes N ordEst Villeurbannn"})", "Copie de Agence Rhone Alpes N "},
+      {R"({"Name":"Agence Rhône-Alpes Écully Sud et Ouest!!"})", "Copie de Agence Rhône-Alpes Éc"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(rules::agencyCopyName(Value::parse(c.agency)), c.name) << c.agency;
+  ClientRulesFixture f;
+  f.load("agency", R"([{"Id":"a1","Name":"Agence Rhone Alpes N ordEst Villeurbannn"}])");
+  const std::string name = rules::agencyCopyName(f.record("agency", "a1"));
+  const std::string params = R"({"name":")" + name + R"("})";
+  Value result = f.command("agency", "a1", "create-agency-from-source", params.c_str());
+  EXPECT_EQ(f.record("agency", result["_createdId"].get<std::string>())["Name"], "Copie de Agence Rhone Alpes N");
+}
+
 TEST(AgencyCopy, CopiesTheAgencyAndItsHeadersWithoutCreationRules) {
   ClientRulesFixture f;
   f.load("agency", R"([{"Id":"a1","Code":"LY","Name":"Lyon","InvoicePrefix":"FL"}])");

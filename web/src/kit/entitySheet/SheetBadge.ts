@@ -1,6 +1,6 @@
 import type { ReactNode } from 'react';
 
-export type SheetBadgeVariant = 'info' | 'warning' | 'success' | 'error' | 'neutral';
+export type SheetBadgeVariant = 'info' | 'warning' | 'success' | 'error' | 'neutral' | 'secondary';
 
 /** A badge of the sheet banner: a coloured dot and its content (or text). */
 export interface SheetBadge {

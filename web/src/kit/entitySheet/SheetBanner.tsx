@@ -28,6 +28,7 @@ const DOT: Record<SheetBadgeVariant, string> = {
   success: 'bg-success',
   error: 'bg-error',
   neutral: 'bg-neutral',
+  secondary: 'bg-secondary',
 };
 
 const NO_BADGES: readonly SheetBadge[] = Object.freeze([]);

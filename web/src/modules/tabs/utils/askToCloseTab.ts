@@ -4,11 +4,11 @@
 import i18next from 'i18next';
 import type { EntityStore } from '../../../data/stores/EntityStore';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
-import { describeRecord } from '../../../kit/entitySheet/describeRecord';
 import { notify } from '../../../kit/dialogs/notify';
 import { getConfigValue } from '../../userConfig/state/getConfigValue';
 import type { TabDescriptor } from '../state/TabDescriptor';
 import { parseSheetTabId } from '../../sheetTabs/utils/parseSheetTabId';
+import { changeSummaryLabel } from './changeSummaryLabel';
 
 /** The store and record id of a sheet tab (store names matched exactly, else without case). */
 export function sheetRecordOf(tabId: string): { store: EntityStore; id: string } | null {
@@ -16,7 +16,7 @@ export function sheetRecordOf(tabId: string): { store: EntityStore; id: string }
   return sheet ? { store: sheet.store, id: sheet.entityId } : null;
 }
 
-const describe = (storeName: string, id: string) => describeRecord(storeName, id, getStoreByName(storeName)?.getById(id));
+const describe = (storeName: string, id: string) => changeSummaryLabel(storeName, getStoreByName(storeName)?.getById(id));
 
 async function saved(store: EntityStore, id: string): Promise<boolean> {
   try {

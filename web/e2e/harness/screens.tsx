@@ -1,0 +1,49 @@
+// The whole page, signed in against the devserver, with the entity sheets the shell
+// registers: the tests open sheets, write records and set preferences through `window.screens`.
+import '../../src/index.css';
+import '../../src/modules/theme/styles/fonts';
+import { getStoreByName } from '../../src/data/stores/storeRegistry';
+import { installStoreMessageBoxes } from '../../src/kit/dialogs/installStoreMessageBoxes';
+import { installRealtime } from '../../src/modules/realtime/state/installRealtime';
+import { useAuthStore } from '../../src/modules/session/state/useAuthStore';
+import { openSheet } from '../../src/modules/tabs/hooks/useTabNavigation';
+import { useTabsStore } from '../../src/modules/tabs/state/useTabsStore';
+import { setConfigValue } from '../../src/modules/userConfig/state/setConfigValue';
+import { startPage } from '../../src/shell/utils/startPage';
+
+const store = (endpoint: string) => getStoreByName(endpoint)!;
+
+const screens = {
+  openSheet,
+  sessionReady: () => useAuthStore.getState().isSessionReady,
+  tabs: () => useTabsStore.getState().tabs.map((t) => ({ id: t.id, title: t.title, isPinned: t.isPinned })),
+  activeTabId: () => useTabsStore.getState().activeTabId,
+  record: (endpoint: string, id: string) => store(endpoint).getById(id) ?? null,
+  isChanged: (endpoint: string, id: string) => store(endpoint).collectTreeChanges(id).length > 0,
+  /**
+   * A record created and saved here, holding the given values over the defaults its creation
+   * rules set; answers its id.
+   */
+  async create(endpoint: string, values: Record<string, unknown>): Promise<string> {
+    const id = store(endpoint).createItemLocally(values);
+    // Only what a rule changed is written again: writing a field runs its rules once more.
+    const made = store(endpoint).getById(id)!;
+    const changed = Object.fromEntries(Object.entries(values).filter(([k, v]) => made[k] !== v));
+    if (Object.keys(changed).length > 0) store(endpoint).updateItemLocally(id, changed);
+    await store(endpoint).save(id);
+    return id;
+  },
+  update: (endpoint: string, id: string, values: Record<string, unknown>) => store(endpoint).updateItemLocally(id, values),
+  setAskSaveOnTabClose: (mode: 'never' | 'always' | 'onError') => setConfigValue('askSaveOnTabClose', mode),
+};
+
+declare global {
+  interface Window {
+    screens: typeof screens;
+  }
+}
+
+window.screens = screens;
+installRealtime();
+installStoreMessageBoxes();
+void startPage();

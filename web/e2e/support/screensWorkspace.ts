@@ -1,0 +1,89 @@
+// A signed-in workspace on the screens harness page (the shell's own sheets registered), for
+// the end-to-end tests of the sheets: the devserver with its test hooks, the request log, and
+// `window.screens` to create records and open sheets.
+import { randomBytes } from 'node:crypto';
+import type { BrowserContext, Page } from 'playwright-core';
+import { startWorkspaceServers, type WorkspaceServers } from './workspaceServers';
+
+export interface Screens {
+  openSheet(endpoint: string, id: string): Promise<void>;
+  sessionReady(): boolean;
+  tabs(): { id: string; title: string; isPinned: boolean }[];
+  activeTabId(): string | null;
+  record(endpoint: string, id: string): Record<string, unknown> | null;
+  isChanged(endpoint: string, id: string): boolean;
+  create(endpoint: string, values: Record<string, unknown>): Promise<string>;
+  update(endpoint: string, id: string, values: Record<string, unknown>): void;
+  setAskSaveOnTabClose(mode: 'never' | 'always' | 'onError'): void;
+}
+export type ScreensWindow = typeof globalThis & { screens: Screens };
+
+export interface LoggedRequest {
+  method: string;
+  path: string;
+  body: string;
+}
+
+export interface ScreensWorkspace {
+  servers: WorkspaceServers;
+  page: Page;
+  pageErrors: string[];
+  requestLog(): Promise<LoggedRequest[]>;
+  clearRequestLog(): Promise<void>;
+  create(endpoint: string, values: Record<string, unknown>): Promise<string>;
+  close(): Promise<void>;
+}
+
+export async function openScreensWorkspace(): Promise<ScreensWorkspace> {
+  const password = randomBytes(12).toString('hex');
+  const adminToken = randomBytes(24).toString('hex');
+  const servers = await startWorkspaceServers({ password, adminToken });
+  const login = await fetch(`${servers.authRoot}api/auth/login`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json' },
+    body: JSON.stringify({ Email: 'claire.martin', Password: password, RememberMachine: false }),
+  });
+  const claire = (await login.json()) as { token: string; user: { id: string; userName: string; email?: string; customerId: string; customerName: string } };
+  const context: BrowserContext = await servers.browser.newContext({ locale: 'fr-FR', viewport: { width: 1500, height: 900 } });
+  context.setDefaultTimeout(30_000);
+  await context.addInitScript(
+    (roots) => {
+      (globalThis as unknown as { __VORLANE_SERVICE_ROOTS__: unknown }).__VORLANE_SERVICE_ROOTS__ = roots;
+    },
+    { businessApiUrl: servers.businessRoot, authApiUrl: servers.authRoot, addressSearchUrl: servers.businessRoot.replace(/api\/$/, 'address/') },
+  );
+  const first = await context.newPage();
+  await first.goto(`${servers.origin}/e2e/harness/dataLayer.html`);
+  const u = claire.user;
+  await first.evaluate((stored) => localStorage.setItem('vorlane_auth', JSON.stringify(stored)), {
+    user: { id: u.id, username: u.userName, email: u.email ?? '', role: 'User', customerId: u.customerId, customerName: u.customerName, lastLogin: null },
+    token: claire.token,
+    tokenExpires: new Date(Date.now() + 3_600_000).toISOString(),
+    rememberMe: false,
+    savedUsername: null,
+    savedPassword: null,
+    trustedDeviceToken: null,
+  });
+  await first.close();
+  const page = await context.newPage();
+  const pageErrors: string[] = [];
+  page.on('pageerror', (e) => pageErrors.push(e.message));
+  await page.goto(`${servers.origin}/e2e/harness/screens.html`);
+  // A loaded machine can take long over the first start (the core, the preload of the reference tables).
+  await page.getByTestId('workspace').waitFor({ timeout: 90_000 });
+  await page.waitForFunction(() => (globalThis as ScreensWindow).screens.sessionReady(), undefined, { timeout: 90_000 });
+  const hook = (method: string) => fetch(`${servers.businessRoot}_devserver/requests`, { method, headers: { Authorization: `Bearer ${adminToken}` } });
+  return {
+    servers,
+    page,
+    pageErrors,
+    requestLog: async () => (await (await hook('GET')).json()) as LoggedRequest[],
+    clearRequestLog: async () => void (await hook('DELETE')),
+    create: (endpoint, values) =>
+      page.evaluate(([e, v]) => (globalThis as ScreensWindow).screens.create(e as string, v as Record<string, unknown>), [endpoint, values] as const),
+    async close() {
+      await context.close();
+      await servers.close();
+    },
+  };
+}

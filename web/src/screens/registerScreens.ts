@@ -1,0 +1,25 @@
+// Every entity sheet the tabs can show, and the list toolbar actions those screens own. Each
+// sheet comes in its own chunk the first time a tab shows it; a list action fetches its code
+// when clicked.
+import type { EntityRecord } from '../core/coreTypes';
+import { listActionHandlers } from '../modules/lists/state/listActionHandlers';
+import type { TabScreen } from '../modules/tabs/state/TabDescriptor';
+import { lazyTabScreen } from '../modules/tabs/utils/lazyTabScreen';
+import { registerTabScreen } from '../modules/tabs/utils/tabScreens';
+
+const sheet = (name: string, load: () => Promise<TabScreen>) => registerTabScreen(name, lazyTabScreen(name, load));
+
+/** The one record of a selection, when exactly one is selected and it has an id. */
+const single = (records: EntityRecord[]): EntityRecord | null =>
+  records.length === 1 && typeof records[0]!.Id === 'string' && records[0]!.Id !== '' ? records[0]! : null;
+
+export function registerScreens(): void {
+  sheet('ArticleSheet', async () => (await import('./articles/ArticleSheet')).ArticleSheet as TabScreen);
+  sheet('TariffSheet', async () => (await import('./tariffs/TariffSheet')).TariffSheet as TabScreen);
+  sheet('WasteReceiverSheet', async () => (await import('./equipment/WasteReceiverSheet')).WasteReceiverSheet as TabScreen);
+
+  listActionHandlers.register('article', 'duplicate', async (records) => {
+    const article = single(records);
+    if (article) await (await import('./articles/duplicateArticle')).duplicateArticle(article);
+  });
+}
