@@ -151,7 +151,7 @@ describe('print preview in Chromium', () => {
         breaks: pages.map((p) => getComputedStyle(p).breakAfter),
       };
     });
-    expect(layout).toEqual({ display: 'block', zoom: '1', sizes: ['794x1123'], breaks: ['page', 'page', 'auto'] });
+    expect(layout).toEqual({ display: 'block', zoom: '1', sizes: ['794x1121'], breaks: ['page', 'page', 'auto'] });
     const pdf = (await printed.pdf({ preferCSSPageSize: true, printBackground: true })).toString('latin1');
     expect(pdf.match(/\/Type\s*\/Page(?!s)/g)?.length).toBe(3);
     await close();

@@ -260,6 +260,43 @@ std::string output(std::vector<std::string> argv) {
   return g_spawn_check_wait_status(status, nullptr) ? text : std::string();
 }
 
+struct PrintedPdf {
+  std::string path, info, words;
+  /** A line of pdfinfo's answer ("Pages", "Page size"). */
+  std::string field(const std::string& key) const {
+    const std::size_t at = info.find("\n" + key + ":");
+    if (at == std::string::npos) return std::string();
+    const std::size_t start = info.find_first_not_of(' ', at + key.size() + 2);
+    return info.substr(start, info.find('\n', start) - start);
+  }
+};
+
+// cups-pdf writes the file once the scheduler ran the job: waits for one new, complete PDF and
+// reads it back (its words whatever the line breaks).
+PrintedPdf newPdf(const std::vector<std::string>& dirs, const std::map<std::string, std::filesystem::file_time_type>& before) {
+  PrintedPdf pdf;
+  const bool appeared = waitFor([&] {
+    for (const auto& [f, written] : pdfFiles(dirs)) {
+      if (auto old = before.find(f); old != before.end() && old->second == written) continue;
+      pdf.info = output({"pdfinfo", f});
+      if (!pdf.info.empty()) {
+        pdf.path = f;
+        return true;
+      }
+    }
+    settle(0.2);
+    return false;
+  }, 90);
+  check(appeared, "no PDF appeared in " + env("VORLANE_TEST_PDF_DIRS"));
+  std::printf("printed to %s\n%s", pdf.path.c_str(), pdf.info.c_str());
+  for (char c : output({"pdftotext", pdf.path, "-"})) {
+    const bool blank = c == ' ' || c == '\n' || c == '\t' || c == '\f';
+    if (!blank) pdf.words += c;
+    else if (!pdf.words.empty() && pdf.words.back() != ' ') pdf.words += ' ';
+  }
+  return pdf;
+}
+
 void silentPrinting(Shell& shell) {
   Platform& p = shell.platform();
   const std::vector<std::string> queues = split(env("VORLANE_TEST_PRINTERS"), ' ');
@@ -297,41 +334,12 @@ void silentPrinting(Shell& shell) {
   const auto before = pdfFiles(dirs);
   const json printed = invoke(p, "main", "print_silent", {{"windowLabel", "print-host"}, {"printerName", queues[0]}, {"copies", 1}}, 130);
   check(printed.contains("ok") && printed["ok"].is_null(), "print_silent: " + printed.dump());
-
-  // cups-pdf writes the file once the scheduler ran the job: wait for a new, complete PDF.
-  std::string pdf, info;
-  const bool appeared = waitFor([&] {
-    for (const auto& [f, written] : pdfFiles(dirs)) {
-      if (auto old = before.find(f); old != before.end() && old->second == written) continue;
-      info = output({"pdfinfo", f});
-      if (!info.empty()) {
-        pdf = f;
-        return true;
-      }
-    }
-    settle(0.2);
-    return false;
-  }, 90);
-  check(appeared, "no PDF appeared in " + env("VORLANE_TEST_PDF_DIRS"));
-  std::printf("printed to %s\n%s", pdf.c_str(), info.c_str());
-  auto field = [&info](const std::string& key) {
-    const std::size_t at = info.find("\n" + key + ":");
-    if (at == std::string::npos) return std::string();
-    const std::size_t start = info.find_first_not_of(' ', at + key.size() + 2);
-    return info.substr(start, info.find('\n', start) - start);
-  };
-  check(field("Pages") == "2", "not two pages:\n" + info);
-  check(field("Page size").find("(A4)") != std::string::npos, "not A4:\n" + info);
-  // The words as read back, whatever the line breaks.
-  std::string content;
-  for (char c : output({"pdftotext", pdf, "-"})) {
-    const bool blank = c == ' ' || c == '\n' || c == '\t' || c == '\f';
-    if (!blank) content += c;
-    else if (!content.empty() && content.back() != ' ') content += ' ';
-  }
-  check(content.find("VORLANE-PRINT-TEST page une") != std::string::npos &&
-            content.find("VORLANE-PRINT-TEST page deux") != std::string::npos,
-        "the test text is not in the PDF:\n" + content);
+  const PrintedPdf pdf = newPdf(dirs, before);
+  check(pdf.field("Pages") == "2", "not two pages:\n" + pdf.info);
+  check(pdf.field("Page size").find("(A4)") != std::string::npos, "not A4:\n" + pdf.info);
+  check(pdf.words.find("VORLANE-PRINT-TEST page une") != std::string::npos &&
+            pdf.words.find("VORLANE-PRINT-TEST page deux") != std::string::npos,
+        "the test text is not in the PDF:\n" + pdf.words);
 
   const json unknownPrinter = invoke(p, "main", "print_silent",
                                      {{"windowLabel", "print-host"}, {"printerName", "vorlane-no-such-printer"}, {"copies", 1}}, 130);
@@ -340,6 +348,88 @@ void silentPrinting(Shell& shell) {
   check(unknownWindow["error"] == "Fenêtre d'impression 'nope' introuvable", "unknown window: " + unknownWindow.dump());
   const json otherWindow = invoke(p, "main", "print_silent", {{"windowLabel", "main"}, {"printerName", queues[0]}, {"copies", 1}});
   check(otherWindow["error"] == "Fenêtre d'impression 'main' introuvable", "main printed: " + otherWindow.dump());
+}
+
+// ---- the print road of the built page: its print host, locks and channels across windows,
+// and a three-page document printed twice as one CUPS job (page_print_test.sh)
+
+const char* const PRINT_JOB_SCRIPT = R"JS(
+const channel = new BroadcastChannel('vorlane2-print');
+const wait = (accept, ms, what) => new Promise((resolve, reject) => {
+  const timer = setTimeout(() => reject(what), ms);
+  channel.addEventListener('message', function seen(e) {
+    if (!accept(e.data)) return;
+    clearTimeout(timer);
+    channel.removeEventListener('message', seen);
+    resolve(e.data);
+  });
+});
+const ready = wait((d) => d && d.type === 'print-host-ready', 15000, 'no print-host-ready');
+await window.__VORLANE__.invoke('webview|create_webview_window', { options: { label: 'print-host', url: '/?printhost=true',
+  title: 'Vorlane2 - Impression', width: 900, height: 700, visible: false, skipTaskbar: true } });
+await ready;
+const pages = [1, 2, 3].map((n) => `<div class="preview-page"><div class="page-number">Page ${n}/3</div><p>Intervention VORLANE-ROAD page ${n}</p></div>`).join('');
+const answered = wait((d) => d && d.jobId === 'job-1' && (d.type === 'print-job-rendered' || d.type === 'print-job-error'), 20000, 'no answer');
+channel.postMessage({ type: 'print-job', jobId: 'job-1', parts: {
+  wrapperHtml: `<div class="preview-pages-wrapper" style="zoom: 1.25; display: grid; grid-template-columns: repeat(2, 210mm)">${pages}</div>`,
+  inlineStyle: '--preview-font-family: "Manrope", "Inter", sans-serif; --preview-font-size: 10pt',
+  fontFamily: 'Manrope', title: 'Bon <b>1</b>' } });
+const answer = await answered;
+channel.close();
+return answer;
+)JS";
+
+void pagePrinting(Shell& shell) {
+  Platform& p = shell.platform();
+  const std::vector<std::string> queues = split(env("VORLANE_TEST_PRINTERS"), ' ');
+  const std::vector<std::string> dirs = split(env("VORLANE_TEST_PDF_DIRS"), ':');
+  waitForPage(p, "main");
+  const json created = invoke(p, "main", "webview|create_webview_window",
+                              {{"options", {{"label", "detached-1"}, {"url", "/?detached=1"}, {"title", "Vorlane2"},
+                                            {"width", 900}, {"height", 700}, {"decorations", false}, {"visible", false}}}});
+  check(created.contains("ok"), "create detached-1: " + created.dump());
+  waitForPage(p, "detached-1");
+
+  // The print lock held in one window is seen, and refused, in the other.
+  js(p, "main", "window.__held = new Promise((held) => navigator.locks.request('vorlane2-print-host', () => { held(); return new Promise((r) => { window.__release = r; }); })); await window.__held; return null;");
+  check(js(p, "detached-1", "return (await navigator.locks.query()).held.map((l) => l.name);").dump().find("vorlane2-print-host") != std::string::npos,
+        "the other window does not see the print lock");
+  check(js(p, "detached-1", "return await navigator.locks.request('vorlane2-print-host', { ifAvailable: true }, (l) => l === null);") == true,
+        "the other window took the held print lock");
+  js(p, "main", "window.__release(); return null;");
+  check(js(p, "detached-1", "return await navigator.locks.request('vorlane2-print-host', { ifAvailable: true }, (l) => l !== null);") == true,
+        "the print lock was not freed");
+  // A message on the print channel reaches the other window.
+  js(p, "detached-1", "window.__got = []; window.__ch = new BroadcastChannel('vorlane2-print'); window.__ch.onmessage = (e) => window.__got.push(e.data); return null;");
+  js(p, "main", "const c = new BroadcastChannel('vorlane2-print'); c.postMessage({ type: 'probe' }); c.close(); return null;");
+  check(waitFor([&] { return js(p, "detached-1", "return window.__got.length;") == 1; }), "the channel did not reach the other window");
+  check(js(p, "detached-1", "return window.__got[0].type;") == "probe", "the other window got another message");
+
+  // The job as the page's print road hands it to the application's own print host.
+  const json answer = js(p, "main", PRINT_JOB_SCRIPT, 60);
+  check(answer == json({{"type", "print-job-rendered"}, {"jobId", "job-1"}}), "the print host answered " + answer.dump());
+  check(js(p, "detached-1", "return window.__got.some((m) => m.type === 'print-job-rendered' && m.jobId === 'job-1');") == true,
+        "the other window did not see the job's answer");
+  check(js(p, "print-host", "return document.fonts.check('400 10pt \"Inter\"');") == true, "the embedded Inter is not ready in the print host");
+  check(js(p, "print-host", "return [document.title, [...document.querySelectorAll('style')].map((s) => s.id).join(' '), !!window.__VORLANE__];") ==
+            json({"Bon <b>1</b>", "preview-fonts preview-base-styles preview-print-overrides", true}),
+        "the print document: " + js(p, "print-host", "return document.head.outerHTML.slice(0, 300);").dump());
+
+  const auto before = pdfFiles(dirs);
+  const json printed = invoke(p, "main", "print_silent", {{"windowLabel", "print-host"}, {"printerName", queues[0]}, {"copies", 2}}, 130);
+  check(printed.contains("ok"), "print_silent: " + printed.dump());
+  check(invoke(p, "main", "window|destroy", {{"label", "print-host"}}).contains("ok"), "destroy print-host");
+  const PrintedPdf pdf = newPdf(dirs, before);
+  check(pdf.field("Pages") == "6", "not two copies of three pages:\n" + pdf.info);
+  check(pdf.field("Page size").find("(A4)") != std::string::npos, "not A4:\n" + pdf.info);
+  check(pdf.words.find("Page 3/3") != std::string::npos && pdf.words.find("VORLANE-ROAD page 3") != std::string::npos,
+        "the document's text is not in the PDF:\n" + pdf.words);
+  // Both copies came in that one job: nothing else was written.
+  settle(3);
+  int written = 0;
+  for (const auto& [f, time] : pdfFiles(dirs))
+    if (auto old = before.find(f); old == before.end() || old->second != time) ++written;
+  check(written == 1, "more than one PDF was written: " + std::to_string(written));
 }
 
 // ---- the vault through the bridge, over two runs (vault_test.sh runs them on one data folder)
@@ -725,14 +815,14 @@ int main(int argc, char** argv) {
       {"second_launch_focuses", secondLaunchFocuses}, {"page_policy", pagePolicy}, {"silent_printing", silentPrinting},
       {"vault_first", vaultFirst}, {"vault_second", vaultSecond}, {"updater", updaterScenario},
       {"remember_sign_in", rememberSignIn}, {"remember_restart", rememberRestart}, {"remember_after_sign_out", rememberAfterSignOut},
-      {"title_bar_first", titleBarFirst}, {"title_bar_second", titleBarSecond}, {"tab_brought_forward", tabBroughtForward}};
+      {"title_bar_first", titleBarFirst}, {"title_bar_second", titleBarSecond}, {"tab_brought_forward", tabBroughtForward}, {"page_printing", pagePrinting}};
   auto it = scenarios.find(scenario);
   if (it == scenarios.end()) return 2;
   // Two runs of the vault share one data folder: run_gui_test.sh gives each run fresh ones.
   for (const auto& [from, to] : {std::pair{"VORLANE_TEST_DATA_HOME", "XDG_DATA_HOME"}, {"VORLANE_TEST_CONFIG_HOME", "XDG_CONFIG_HOME"}})
     if (const char* v = std::getenv(from)) setenv(to, v, 1);
   setVaultHook([](Shell& shell, const std::string& saltPath) { return registerVault(shell, saltPath, desktopSecretService()); });
-  g_timeout_add_seconds(scenario == "silent_printing" ? 400 : 90, [](gpointer) -> gboolean { fail("scenario timed out"); }, nullptr);
+  g_timeout_add_seconds(scenario == "silent_printing" || scenario == "page_printing" ? 400 : 90, [](gpointer) -> gboolean { fail("scenario timed out"); }, nullptr);
   ApplicationContext context = applicationContext(embeddedAssetTable());
   // The page of an end-to-end run talks to the test's own server.
   if (const char* roots = std::getenv("VORLANE_TEST_SERVICE_ROOTS"))
