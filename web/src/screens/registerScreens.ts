@@ -16,10 +16,15 @@ const single = (records: EntityRecord[]): EntityRecord | null =>
 export function registerScreens(): void {
   sheet('ArticleSheet', async () => (await import('./articles/ArticleSheet')).ArticleSheet as TabScreen);
   sheet('TariffSheet', async () => (await import('./tariffs/TariffSheet')).TariffSheet as TabScreen);
+  sheet('TypicalEmailContentSheet', async () => (await import('./emailTemplates/TypicalEmailContentSheet')).TypicalEmailContentSheet as TabScreen);
   sheet('WasteReceiverSheet', async () => (await import('./equipment/WasteReceiverSheet')).WasteReceiverSheet as TabScreen);
 
   listActionHandlers.register('article', 'duplicate', async (records) => {
     const article = single(records);
     if (article) await (await import('./articles/duplicateArticle')).duplicateArticle(article);
+  });
+  listActionHandlers.register('agency', 'duplicate', async (records) => {
+    const agency = single(records);
+    if (agency) await (await import('./agencies/duplicateAgency')).duplicateAgency(agency);
   });
 }
