@@ -119,6 +119,29 @@ describe('useGenericSearch', () => {
     expect(fetches('article')).toHaveLength(1);
   });
 
+  it('after a first page of 200 without text the next page is of the same size, and a failed search keeps the records listed', async () => {
+    bigTable('article', 230, article);
+    const view = search({ searchFieldNames: ['Label'], initialLimit: 200 });
+    await settle();
+    expect(view.current().items).toHaveLength(200);
+    ctx.server.requests.length = 0;
+    act(() => view.current().loadMore());
+    await settle();
+    expect(fetches('article')).toEqual([expect.objectContaining({ Page: 2, PageSize: 200 })]);
+    expect(new Set(view.current().items.map((r) => r.Id)).size).toBe(230);
+    expect(view.current().hasMore).toBe(false);
+
+    ctx.server.on((request) => (request.path === 'article/fetch' ? { status: 500, body: { message: 'down' } } : undefined));
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    act(() => view.current().setSearchQuery('zz'));
+    await wait(300);
+    await settle();
+    errors.mockRestore();
+    expect(view.current().items).toHaveLength(230);
+    expect(view.current().isSearching).toBe(false);
+    expect(view.current().isSearchPending).toBe(false);
+  });
+
   it('without text, pinned records come first in the order given, each once', async () => {
     ctx.server.table('article', [1, 2, 3, 4, 5].map(article));
     const view = search({ searchFieldNames: ['Label'], pinnedIds: ['a4', 'a2', 'gone'], pinnedIdField: 'Id' });

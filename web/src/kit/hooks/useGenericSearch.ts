@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
 import { callCore } from '../../core/callCore';
-import type { EntityRecord, FilterGroup } from '../../core/coreTypes';
+import type { EntityRecord, FilterGroup, PageAnswer } from '../../core/coreTypes';
 import { useDebouncedValue } from '../popup/useDebouncedValue';
 import type { SearchSource } from './SearchSource';
 
@@ -38,9 +38,11 @@ interface Results {
   searched: string | null;
   total: number | null;
   page: number;
+  /** The size of the pages asked for: later pages follow the first one's size. */
+  pageSize: number;
 }
 
-const NO_RESULTS: Results = { ids: [], pinned: [], searched: null, total: null, page: 1 };
+const NO_RESULTS: Results = { ids: [], pinned: [], searched: null, total: null, page: 1, pageSize: 0 };
 const NO_CONDITIONS: readonly unknown[] = [];
 const NO_FIELDS: readonly string[] = [];
 const NO_IDS: readonly string[] = [];
@@ -58,6 +60,15 @@ function textCondition(text: string, fields: readonly string[]): unknown | null 
 
 function andOf(conditions: readonly unknown[]): FilterGroup | null {
   return conditions.length === 0 ? null : callCore<FilterGroup>('flatAnd', conditions);
+}
+
+/** One page of a search; a failed query throws, so the records already listed can stay. */
+function searchPage(source: SearchSource, pageSize: number, page: number, filterTree: FilterGroup | null, relations: string[] | undefined): Promise<PageAnswer> {
+  if (!source.loadPage) return source.getAll!(pageSize, page, filterTree, relations);
+  return source.loadPage({ pageSize, page, filterTree, relations }).then(({ answer, error }) => {
+    if (error !== undefined) throw new Error(error);
+    return answer;
+  });
 }
 
 /**
@@ -105,7 +116,7 @@ export function useGenericSearch(source: SearchSource | undefined, options: Gene
 
   useEffect(() => {
     if (!enabled || !source?.getAll) return;
-    const getAll = source.getAll.bind(source);
+    const getAll = (size: number, page: number, filter: FilterGroup | null, rels: string[] | undefined) => searchPage(source, size, page, filter, rels);
     const text = debounced.trim();
     const conditions = JSON.parse(conditionsKey) as unknown[];
     const fields = JSON.parse(fieldsKey) as string[];
@@ -129,10 +140,12 @@ export function useGenericSearch(source: SearchSource | undefined, options: Gene
     Promise.all([main, pinnedQuery])
       .then(([answer, pinnedFound]) => {
         if (run !== sequence.current) return;
-        setResults({ ids: answer.itemIds, pinned: pinnedFound, searched: text, total: answer.totalItems, page: 1 });
+        setResults({ ids: answer.itemIds, pinned: pinnedFound, searched: text, total: answer.totalItems, page: 1, pageSize: limit });
       })
       .catch((error: unknown) => {
         console.error('Error searching items:', error);
+        // The choices already found stay; the failed text is no longer awaited.
+        if (run === sequence.current) setResults((r) => ({ ...r, searched: text }));
       })
       .finally(() => {
         if (run === sequence.current) setSearching(false);
@@ -149,8 +162,9 @@ export function useGenericSearch(source: SearchSource | undefined, options: Gene
     setLoadingMore(true);
     const run = sequence.current;
     const page = current.page + 1;
-    source
-      .getAll(searchLimit, page, lastFilter.current, relationsRef.current)
+    // The next page of the same size: a first page of 200 followed by pages of 15 would ask
+    // again for records already listed.
+    searchPage(source, current.pageSize || searchLimit, page, lastFilter.current, relationsRef.current)
       .then((answer) => {
         if (run !== sequence.current) return;
         setResults((r) => {

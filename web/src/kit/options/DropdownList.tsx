@@ -108,6 +108,7 @@ export function DropdownList(props: DropdownListProps) {
     const p = latest.current;
     if (!effect) return;
     if (effect.type === 'choose') p.onSelect?.(p.options[effect.index]!.value);
+    else if (effect.type === 'toggle') p.onToggle?.(p.options[effect.index]!.value);
     else if (effect.type === 'confirm') p.onConfirm?.();
     else if (effect.type === 'close') p.onRequestClose?.();
   };

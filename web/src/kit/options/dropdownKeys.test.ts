@@ -67,9 +67,11 @@ describe('the option list keys', () => {
     expect(play(options, ['options', 'options'], { initial }).highlight).toBeNull();
   });
 
-  it('Enter confirms in multi-select mode; Escape closes and drops a pending Enter', () => {
-    const ctx = { options: opts('a'), multiSelect: true, canSelect: false, waiting: false };
+  it('Enter confirms in multi-select mode, or ticks the highlighted option; Escape closes and drops a pending Enter', () => {
+    const ctx = { options: opts('a', ['b', true]), multiSelect: true, canSelect: false, waiting: false };
     expect(reduceDropdownKeys(INITIAL_DROPDOWN_KEYS, { type: 'enter' }, ctx).effect).toEqual({ type: 'confirm' });
+    expect(reduceDropdownKeys({ ...INITIAL_DROPDOWN_KEYS, highlight: 0 }, { type: 'enter' }, ctx).effect).toEqual({ type: 'toggle', index: 0 });
+    expect(reduceDropdownKeys({ ...INITIAL_DROPDOWN_KEYS, highlight: 1 }, { type: 'enter' }, ctx).effect).toBeNull();
     const escaped = reduceDropdownKeys({ ...INITIAL_DROPDOWN_KEYS, pendingEnter: true }, { type: 'escape' }, ctx);
     expect(escaped).toEqual({ state: { ...INITIAL_DROPDOWN_KEYS, pendingEnter: false }, effect: { type: 'close' } });
   });

@@ -34,6 +34,7 @@ export type DropdownKeyEvent =
 
 export type DropdownEffect =
   | { type: 'choose'; index: number }
+  | { type: 'toggle'; index: number }
   | { type: 'confirm' }
   | { type: 'close' }
   | null;
@@ -83,7 +84,13 @@ export function reduceDropdownKeys(
     case 'typed':
       return { state: { ...state, pendingEnter: false, pendingInitial: null }, effect: null };
     case 'enter': {
-      if (ctx.multiSelect) return { state, effect: { type: 'confirm' } };
+      // With check boxes, Enter ticks or unticks the highlighted option (so the keyboard alone
+      // can choose), and confirms when none is highlighted.
+      if (ctx.multiSelect) {
+        const option = state.highlight === null ? undefined : options[state.highlight];
+        if (option) return { state, effect: option.disabled ? null : { type: 'toggle', index: state.highlight! } };
+        return { state, effect: { type: 'confirm' } };
+      }
       if (!ctx.canSelect) return { state, effect: null };
       if (state.highlight !== null) {
         const option = options[state.highlight];

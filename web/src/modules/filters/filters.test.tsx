@@ -13,12 +13,8 @@ import { FilterSidebar } from './components/FilterSidebar';
 import { commitSidebarFilter } from './utils/commitSidebarFilter';
 import { filterValueText } from './utils/filterValueText';
 
-vi.mock('../../data/stores/storeRegistry', () => ({
-  getStoreByName: (name: string) =>
-    name === 'agency'
-      ? { getItems: () => [{ Id: 'ag-1' }, { Id: 'ag-2' }], getById: (id: string) => (id.startsWith('ag-') ? { Id: id } : undefined) }
-      : undefined,
-}));
+// No store is registered here: the choices of a field over a store are tested with the stores.
+vi.mock('../../data/stores/storeRegistry', () => ({ getStoreByName: () => undefined, hasStore: () => false }));
 
 beforeAll(() => initKitTexts());
 
@@ -38,7 +34,6 @@ const SPECS: FilterSpec[] = [
     ],
   },
   { key: 'Active', type: 'boolean', fieldName: 'Active', label: 'Actif' },
-  { key: 'Agency', type: 'multiselect', fieldName: 'AgencyId', label: 'Agence', storeName: 'agency' },
   { key: 'Residence', type: 'multiselect', fieldName: 'ResidenceId', label: 'Résidence', storeName: 'residence', options: [{ value: 'r', label: 'Fixe' }] },
   LOCAL_MODIFIED_ROWS_FILTER,
 ];
@@ -73,7 +68,7 @@ function mountBuilder(initial: ActiveFilter[] = [], data: Record<string, unknown
   act(() => root!.render(<Host />));
   const input = () => host.querySelector<HTMLInputElement>('[data-filter-builder] > input')!;
   const press = (el: Element) => act(() => (el as HTMLElement).click());
-  const row = (text: string) => [...host.querySelectorAll('[data-filter-dropdown] button, [data-filter-dropdown] label')].find((b) => b.textContent?.includes(text))!;
+  const row = (text: string) => [...host.querySelectorAll('[data-filter-dropdown] button, [data-filter-dropdown] label, [data-filter-dropdown] [role="option"]')].find((b) => b.textContent?.includes(text))!;
   const key = (k: string) => act(() => void input().dispatchEvent(new KeyboardEvent('keydown', { key: k, bubbles: true })));
   return { host, changes, input, press, row, key, last: () => changes[changes.length - 1] };
 }
@@ -179,16 +174,11 @@ describe('the filter builder', () => {
     expect(b.changes).toHaveLength(0);
   });
 
-  it('offers the records of a registered store as choices and keeps them on the added filter; an unregistered store falls back to the options', () => {
+  it('a field whose store is not registered offers its own options', () => {
     const b = mountBuilder();
     b.press(b.input());
-    b.press(b.row('Agence'));
-    b.press(b.row('Tous'));
-    b.press(b.row('Appliquer'));
-    expect(b.last()[0]).toMatchObject({ value: ['ag-1', 'ag-2'], spec: { key: 'Agency', options: [{ value: 'ag-1' }, { value: 'ag-2' }] } });
-    b.press(b.input());
     b.press(b.row('Résidence'));
-    expect([...b.host.querySelectorAll('[data-filter-step="value"] label')].map((l) => l.textContent)).toEqual(['Fixe']);
+    expect([...b.host.querySelectorAll('[data-filter-step="value"] [role="option"]')].map((l) => l.textContent)).toEqual(['Fixe']);
   });
 
   it('disables the other fields while the local filter is applied', () => {
@@ -243,11 +233,9 @@ describe('sidebar commits', () => {
     document.body.appendChild(host);
     root = createRoot(host);
     act(() => root!.render(<Host />));
-    const select = host.querySelector('select')!;
-    act(() => {
-      select.value = '>';
-      select.dispatchEvent(new Event('change', { bubbles: true }));
-    });
+    act(() => host.querySelector<HTMLButtonElement>('[data-combobox]')!.click());
+    const greater = [...document.querySelectorAll<HTMLElement>('[data-combobox-list] [role="option"]')].find((o) => o.textContent === '>')!;
+    act(() => greater.click());
     expect(changes).toHaveLength(0);
     const input = host.querySelector<HTMLInputElement>('input[aria-label="Montant"]')!;
     const type = (text: string) =>

@@ -6,6 +6,21 @@ import { FILTER_OPERATORS } from '../../tables/filters/FILTER_OPERATORS';
 import { FILTER_TYPES } from '../../tables/filters/FILTER_TYPES';
 import { filterContent } from '../../tables/filters/filterContent';
 import { filterValueText } from '../utils/filterValueText';
+import { isStoreBacked } from '../utils/isStoreBacked';
+import { FilterValueLabel } from './FilterValueLabel';
+
+/** The records whose live labels the chip shows, or nothing when its text says it all. */
+function liveRecordIds(filter: ActiveFilter): string[] | null {
+  const { spec, value } = filter;
+  if (!isStoreBacked(spec) || filter.operator === FILTER_OPERATORS.IS_NULL) return null;
+  if (spec.type === FILTER_TYPES.MULTISELECT) {
+    const values = Array.isArray(value) ? value : value === null || value === undefined ? [] : [value];
+    return values.length >= 1 && values.length <= 2 ? values.map(String) : null;
+  }
+  if (value === null || value === undefined || value === '') return null;
+  const isOption = spec.options?.some((o) => String(o.value) === String(value));
+  return isOption ? null : [String(value)];
+}
 
 interface FilterChipProps {
   filter: ActiveFilter;
@@ -17,6 +32,7 @@ export function FilterChip({ filter, onEdit, onRemove }: FilterChipProps) {
   const { t } = useTranslation('genericTable');
   const field = filterContent.specLabel(filter.spec);
   const value = filterValueText(filter);
+  const live = liveRecordIds(filter);
   const showOperator =
     !!filter.operator && filter.spec.type !== FILTER_TYPES.TEXT && filter.operator !== FILTER_OPERATORS.PERIOD && filter.operator !== FILTER_OPERATORS.IS_NULL;
   const operatorCaption = filter.operator ? filterContent.operatorLabel(filter.operator) : '';
@@ -37,7 +53,16 @@ export function FilterChip({ filter, onEdit, onRemove }: FilterChipProps) {
     >
       <b>{field}</b>
       {showOperator && <span>{filter.operator}</span>}
-      <span data-filter-chip-value="">{value}</span>
+      <span data-filter-chip-value="">
+        {live
+          ? live.map((id, i) => (
+              <span key={id}>
+                {i > 0 && ', '}
+                <FilterValueLabel storeName={filter.spec.storeName!} id={id} />
+              </span>
+            ))
+          : value}
+      </span>
       <button
         type="button"
         className="ml-0.5"

@@ -13,7 +13,9 @@ import { filterContent } from '../../tables/filters/filterContent';
 import type { FilterPatch } from '../utils/commitSidebarFilter';
 import { dayOf } from '../utils/dayOf';
 import { localMidnight } from '../utils/localMidnight';
-import { withStoreOptions } from '../utils/withStoreOptions';
+import { SmartCombobox } from '../../../kit/search/SmartCombobox';
+import { isStoreBacked } from '../utils/isStoreBacked';
+import { PRELOADED_CHOICES } from './FilterChoiceList';
 
 const NUMBER_OPERATORS: FilterOperator[] = ['=', '>', '<', '>=', '<=', '!='];
 
@@ -27,7 +29,13 @@ const INPUT = 'input input-xs input-bordered w-full';
 
 export function FilterFieldEditor({ spec, filter, onCommit }: FilterFieldEditorProps) {
   const { t } = useTranslation('genericTable');
-  const choices = useMemo(() => withStoreOptions(spec).options ?? [], [spec]);
+  const storeBacked = isStoreBacked(spec);
+  const choices = useMemo(() => spec.options ?? [], [spec]);
+  // A field over a store offers the store's records, searched on the server; another its own options (as text, mapped back below).
+  const choiceOptions = useMemo(() => choices.map((o) => ({ value: String(o.value), label: filterContent.optionLabel(o) })), [choices]);
+  const choiceSource = storeBacked ? { storeName: spec.storeName, maxPreloadItems: PRELOADED_CHOICES } : { options: choiceOptions };
+  // The option's own value goes back, so a boolean option stays a boolean.
+  const toOptionValue = (text: string) => choices.find((o) => String(o.value) === text)?.value ?? text;
   const label = filterContent.specLabel(spec);
   const [numberOperator, setNumberOperator] = useState<FilterOperator>(filter?.operator ?? spec.defaultOperator ?? FILTER_OPERATORS.EQUALS);
   const [text, setText] = useState(filter?.value === undefined || filter?.value === null ? '' : String(filter.value));
@@ -69,22 +77,19 @@ export function FilterFieldEditor({ spec, filter, onCommit }: FilterFieldEditorP
       };
       control = (
         <div className="flex gap-1">
-          <select
-            className="select select-xs select-bordered"
-            aria-label={`${label} ?`}
-            value={numberOperator}
-            onChange={(e) => {
-              const operator = e.target.value as FilterOperator;
-              setNumberOperator(operator);
-              if (text.trim() !== '') send(operator, text);
-            }}
-          >
-            {(spec.operators ?? NUMBER_OPERATORS).map((op) => (
-              <option key={op} value={op}>
-                {op}
-              </option>
-            ))}
-          </select>
+          <div className="w-20 shrink-0">
+            <SmartCombobox
+              inputSize="xs"
+              allowClear={false}
+              options={(spec.operators ?? NUMBER_OPERATORS).map((op) => ({ value: op, label: op }))}
+              value={numberOperator}
+              onChange={(next) => {
+                const operator = String(next) as FilterOperator;
+                setNumberOperator(operator);
+                if (text.trim() !== '') send(operator, text);
+              }}
+            />
+          </div>
           <input
             className={INPUT}
             inputMode="decimal"
@@ -143,46 +148,32 @@ export function FilterFieldEditor({ spec, filter, onCommit }: FilterFieldEditorP
     case FILTER_TYPES.MULTISELECT: {
       const chosen = Array.isArray(filter?.value) ? (filter.value as unknown[]).map(String) : [];
       control = (
-        <select
-          multiple
-          className="select select-xs select-bordered h-auto w-full"
-          aria-label={label}
-          value={chosen}
-          onChange={(e) => {
-            const texts = [...e.target.selectedOptions].map((o) => o.value);
-            // The option's own value goes back, so a boolean option stays a boolean.
-            const values = texts.map((v) => choices.find((o) => String(o.value) === v)?.value ?? v);
+        <SmartCombobox
+          {...choiceSource}
+          multiSelect
+          inputSize="xs"
+          allowClear={false}
+          placeholder={spec.placeholder}
+          values={chosen}
+          onValuesChange={(texts) => {
+            const values = texts.map((v) => toOptionValue(String(v)));
             onCommit(spec, values.length === 0 ? undefined : { value: values });
           }}
-        >
-          {choices.map((o) => (
-            <option key={String(o.value)} value={String(o.value)}>
-              {filterContent.optionLabel(o)}
-            </option>
-          ))}
-        </select>
+        />
       );
       break;
     }
     default: {
       const current = filter?.value === undefined || filter?.value === null ? '' : String(filter.value);
       control = (
-        <select
-          className="select select-xs select-bordered w-full"
-          aria-label={label}
-          value={current}
-          onChange={(e) => {
-            const option = choices.find((o) => String(o.value) === e.target.value);
-            onCommit(spec, e.target.value === '' ? undefined : { value: option ? option.value : e.target.value });
-          }}
-        >
-          <option value="">{spec.placeholder ?? ''}</option>
-          {choices.map((o) => (
-            <option key={String(o.value)} value={String(o.value)}>
-              {filterContent.optionLabel(o)}
-            </option>
-          ))}
-        </select>
+        <SmartCombobox
+          {...choiceSource}
+          inputSize="xs"
+          allowClear
+          placeholder={spec.placeholder}
+          value={current === '' ? null : current}
+          onChange={(next) => onCommit(spec, next === null || next === undefined || next === '' ? undefined : { value: toOptionValue(String(next)) })}
+        />
       );
     }
   }

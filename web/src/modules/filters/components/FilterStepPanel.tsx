@@ -1,5 +1,5 @@
 // The builder's drop-down: the field list, the operator list or the value entry of the step.
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { FILTER_OPERATORS } from '../../tables/filters/FILTER_OPERATORS';
 import { FILTER_TYPES } from '../../tables/filters/FILTER_TYPES';
@@ -7,6 +7,7 @@ import type { FilterSpec } from '../../tables/filters/FilterSpec';
 import type { ActiveFilter } from '../../tables/filters/ActiveFilter';
 import { filterContent } from '../../tables/filters/filterContent';
 import type { FilterBuilderState } from '../hooks/useFilterBuilder';
+import { FilterChoiceList } from './FilterChoiceList';
 
 interface FilterStepPanelProps {
   builder: FilterBuilderState;
@@ -19,13 +20,11 @@ const ROW = 'flex w-full items-center justify-between gap-2 rounded px-2 py-1 te
 export function FilterStepPanel({ builder, filterSpecs, activeFilters }: FilterStepPanelProps) {
   const { t } = useTranslation('genericTable');
   const editing = builder.editingFilterId !== null;
-  const [search, setSearch] = useState('');
   const firstInput = useRef<HTMLInputElement>(null);
   const spec = builder.selectedSpec;
   const step = builder.currentStep;
 
   useEffect(() => {
-    setSearch('');
     if (step === 'value') firstInput.current?.focus();
   }, [step, spec]);
 
@@ -136,44 +135,24 @@ export function FilterStepPanel({ builder, filterSpecs, activeFilters }: FilterS
     }
     default: {
       const multi = spec.type === FILTER_TYPES.MULTISELECT;
-      const text = search.trim().toLowerCase();
-      const options = (spec.options ?? []).filter((o) => text === '' || filterContent.optionLabel(o).toLowerCase().includes(text));
       const header = multi ? (editing ? 'filter.editSelection' : 'filter.select') : editing ? 'filter.editValue' : 'filter.chooseValue';
+      const edited = activeFilters.find((f) => f.id === builder.editingFilterId);
       return (
-        <div data-filter-step="value" className="flex flex-col gap-1 p-1" style={multi ? { minWidth: 220, maxWidth: 320 } : undefined}>
-          <div className="px-1 text-xs font-semibold">{t(header)}</div>
-          <input ref={firstInput} className="input input-xs input-bordered" placeholder={t('filter.searchPlaceholder')} value={search} onChange={(e) => setSearch(e.target.value)} />
-          {multi && (
-            <div className="flex gap-1">
-              <button type="button" className="btn btn-ghost btn-xs" onClick={builder.selectAllMultiSelect}>
-                {t('filter.selectAll')}
-              </button>
-              <button type="button" className="btn btn-ghost btn-xs" onClick={builder.selectNoneMultiSelect}>
-                {t('filter.selectNone')}
-              </button>
-            </div>
-          )}
-          <div className="overflow-y-auto" style={{ maxHeight: 300 }}>
-            {options.length === 0 && <div className="px-2 py-1 text-xs text-base-content/60">{t('filter.noResult')}</div>}
-            {options.map((o) =>
-              multi ? (
-                <label key={String(o.value)} className="flex items-center gap-2 px-2 py-0.5 text-sm">
-                  <input type="checkbox" className="checkbox checkbox-xs" checked={builder.multiSelectValues.some((v) => String(v) === String(o.value))} onChange={() => builder.toggleMultiSelectValue(o.value)} />
-                  {filterContent.optionLabel(o)}
-                </label>
-              ) : (
-                <button key={String(o.value)} type="button" className={ROW} onClick={() => builder.addOrUpdateFilter(o.value)}>
-                  {filterContent.optionLabel(o)}
-                </button>
-              ),
-            )}
-          </div>
-          {multi && (
-            <button type="button" className="btn btn-primary btn-xs" onClick={() => builder.addOrUpdateFilter()}>
-              {t('filter.apply')}
-            </button>
-          )}
-        </div>
+        <FilterChoiceList
+          key={spec.key}
+          spec={spec}
+          header={t(header)}
+          multiSelect={multi}
+          selectedValue={multi ? undefined : edited?.value}
+          selectedValues={builder.multiSelectValues}
+          onSelect={(value) => builder.addOrUpdateFilter(value)}
+          onToggle={builder.toggleMultiSelectValue}
+          onSelectAll={builder.selectAllMultiSelect}
+          onDeselectAll={builder.selectNoneMultiSelect}
+          onConfirm={() => builder.addOrUpdateFilter()}
+          onRequestClose={builder.resetFilter}
+          onChoicesLoaded={builder.setDynamicOptions}
+        />
       );
     }
   }

@@ -6,10 +6,10 @@ import type { EntityRecord } from '../../../core/coreTypes';
 import type { ActiveFilter } from '../../tables/filters/ActiveFilter';
 import { FILTER_OPERATORS, type FilterOperator } from '../../tables/filters/FILTER_OPERATORS';
 import { FILTER_TYPES } from '../../tables/filters/FILTER_TYPES';
-import type { FilterSpec } from '../../tables/filters/FilterSpec';
+import type { FilterOption, FilterSpec } from '../../tables/filters/FilterSpec';
+import { isStoreBacked } from '../utils/isStoreBacked';
 import { dayOf } from '../utils/dayOf';
 import { localMidnight } from '../utils/localMidnight';
-import { withStoreOptions } from '../utils/withStoreOptions';
 import { optionText } from '../utils/filterValueText';
 
 export type FilterStep = 'field' | 'operator' | 'value';
@@ -53,6 +53,7 @@ export function useFilterBuilder({ activeFilters, onFilterChange, data }: UseFil
   const [hasMoreSuggestions, setHasMoreSuggestions] = useState(false);
   const [isLoadingSuggestions, setIsLoadingSuggestions] = useState(false);
   const [multiSelectValues, setMultiSelectValues] = useState<Choice[]>([]);
+  const [dynamicOptions, setDynamicOptions] = useState<FilterOption[]>([]);
   const [dateDraft, setDateDraft] = useState('');
   const [minDateValue, setMinDateValue] = useState('');
   const [maxDateValue, setMaxDateValue] = useState('');
@@ -65,6 +66,7 @@ export function useFilterBuilder({ activeFilters, onFilterChange, data }: UseFil
     setInputValue('');
     setSuggestions([]);
     setMultiSelectValues([]);
+    setDynamicOptions([]);
     setDateDraft('');
     setMinDateValue('');
     setMaxDateValue('');
@@ -73,7 +75,9 @@ export function useFilterBuilder({ activeFilters, onFilterChange, data }: UseFil
   }, []);
 
   const commit = useCallback(
-    (filter: Omit<ActiveFilter, 'id'>) => {
+    (given: Omit<ActiveFilter, 'id'>) => {
+      // Choices that came from a store go with the filter, so that its chip can show their labels.
+      const filter = isStoreBacked(given.spec) && dynamicOptions.length > 0 ? { ...given, spec: { ...given.spec, options: dynamicOptions } } : given;
       if (editingFilterId !== null && activeFilters.some((f) => f.id === editingFilterId)) {
         onFilterChange(activeFilters.map((f) => (f.id === editingFilterId ? { ...filter, id: editingFilterId } : f)));
       } else {
@@ -81,7 +85,7 @@ export function useFilterBuilder({ activeFilters, onFilterChange, data }: UseFil
       }
       resetFilter();
     },
-    [activeFilters, editingFilterId, onFilterChange, resetFilter],
+    [activeFilters, dynamicOptions, editingFilterId, onFilterChange, resetFilter],
   );
 
   const selectSpec = useCallback(
@@ -92,12 +96,13 @@ export function useFilterBuilder({ activeFilters, onFilterChange, data }: UseFil
       setMinDateValue('');
       setMaxDateValue('');
       setMultiSelectValues([]);
+      setDynamicOptions([]);
       if (spec.isLocalFilter) {
         onFilterChange([...activeFilters, { id: crypto.randomUUID(), spec, value: true }]);
         resetFilter();
         return;
       }
-      setSelectedSpec(withStoreOptions(spec));
+      setSelectedSpec(spec);
       setIsOpen(true);
       if (spec.type === FILTER_TYPES.NUMBER || spec.type === FILTER_TYPES.DATE) {
         setSelectedOperator(spec.defaultOperator ?? FILTER_OPERATORS.EQUALS);
@@ -184,7 +189,8 @@ export function useFilterBuilder({ activeFilters, onFilterChange, data }: UseFil
   const editFilter = useCallback((filter: ActiveFilter) => {
     const operator = filter.operator ?? FILTER_OPERATORS.EQUALS;
     setEditingFilterId(filter.id);
-    setSelectedSpec(withStoreOptions(filter.spec));
+    setSelectedSpec(filter.spec);
+    setDynamicOptions([]);
     setSelectedOperator(operator);
     setSuggestions([]);
     setIsOpen(true);
@@ -246,7 +252,11 @@ export function useFilterBuilder({ activeFilters, onFilterChange, data }: UseFil
   const toggleMultiSelectValue = useCallback((value: Choice) => {
     setMultiSelectValues((values) => (values.some((v) => String(v) === String(value)) ? values.filter((v) => String(v) !== String(value)) : [...values, value]));
   }, []);
-  const selectAllMultiSelect = useCallback(() => setMultiSelectValues((selectedSpec?.options ?? []).map((o) => o.value)), [selectedSpec]);
+  // Every loaded store choice, or every option when none are loaded.
+  const selectAllMultiSelect = useCallback(
+    () => setMultiSelectValues((dynamicOptions.length > 0 ? dynamicOptions : (selectedSpec?.options ?? [])).map((o) => o.value)),
+    [dynamicOptions, selectedSpec],
+  );
   const selectNoneMultiSelect = useCallback(() => setMultiSelectValues([]), []);
 
   const getPlaceholder = useCallback((): string => {
@@ -341,6 +351,8 @@ export function useFilterBuilder({ activeFilters, onFilterChange, data }: UseFil
     hasMoreSuggestions,
     isLoadingSuggestions,
     multiSelectValues,
+    dynamicOptions,
+    setDynamicOptions,
     dateDraft,
     minDateValue,
     maxDateValue,
