@@ -9,6 +9,7 @@ import { useAuthStore } from '../../src/modules/session/state/useAuthStore';
 import { openSheet } from '../../src/modules/tabs/hooks/useTabNavigation';
 import { useTabsStore } from '../../src/modules/tabs/state/useTabsStore';
 import { setConfigValue } from '../../src/modules/userConfig/state/setConfigValue';
+import { saveSupplierContact } from '../../src/screens/suppliers/SupplierContactsTab';
 import { startPage } from '../../src/shell/utils/startPage';
 
 const store = (endpoint: string) => getStoreByName(endpoint)!;
@@ -34,6 +35,9 @@ const screens = {
     return id;
   },
   update: (endpoint: string, id: string, values: Record<string, unknown>) => store(endpoint).updateItemLocally(id, values),
+  /** How many cached records have that value in that field. */
+  rows: (endpoint: string, field: string, value: unknown) => store(endpoint).getItems().filter((r) => r[field] === value).length,
+  saveSupplierContact,
   setAskSaveOnTabClose: (mode: 'never' | 'always' | 'onError') => setConfigValue('askSaveOnTabClose', mode),
 };
 

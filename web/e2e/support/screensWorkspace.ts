@@ -14,6 +14,8 @@ export interface Screens {
   isChanged(endpoint: string, id: string): boolean;
   create(endpoint: string, values: Record<string, unknown>): Promise<string>;
   update(endpoint: string, id: string, values: Record<string, unknown>): void;
+  rows(endpoint: string, field: string, value: unknown): number;
+  saveSupplierContact(contactId: string): Promise<void>;
   setAskSaveOnTabClose(mode: 'never' | 'always' | 'onError'): void;
 }
 export type ScreensWindow = typeof globalThis & { screens: Screens };

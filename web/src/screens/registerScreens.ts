@@ -15,6 +15,7 @@ const single = (records: EntityRecord[]): EntityRecord | null =>
 
 export function registerScreens(): void {
   sheet('ArticleSheet', async () => (await import('./articles/ArticleSheet')).ArticleSheet as TabScreen);
+  sheet('ArticleSupplierSheet', async () => (await import('./suppliers/ArticleSupplierSheet')).ArticleSupplierSheet as TabScreen);
   sheet('TariffSheet', async () => (await import('./tariffs/TariffSheet')).TariffSheet as TabScreen);
   sheet('TypicalEmailContentSheet', async () => (await import('./emailTemplates/TypicalEmailContentSheet')).TypicalEmailContentSheet as TabScreen);
   sheet('WasteReceiverSheet', async () => (await import('./equipment/WasteReceiverSheet')).WasteReceiverSheet as TabScreen);
