@@ -63,7 +63,25 @@ function linesGroup(id: string, rows: ArticleLineRowData[]): PreviewItem {
 
 const WORDS = Array.from({ length: 1800 }, (_, i) => ['chaudière', 'entretien', 'brûleur', 'réglage', 'vanne', 'circulateur'][i % 6]).join(' ');
 
+const query = new URLSearchParams(location.search);
+
 const DOCUMENTS: Record<string, () => PreviewItem[]> = {
+  // For the benchmark: a long line table, and a document of many pages.
+  rows: () => [
+    linesGroup(
+      'g',
+      Array.from({ length: Number(query.get('rows') ?? 5000) }, (_, i) =>
+        line(`l${i}`, i % 7 === 0 ? `<p><b>Ouvrage ${i}</b></p><p>Pose et raccordement, essais et mise en service</p>` : `<p>Article ${i}</p>`, i),
+      ),
+    ),
+  ],
+  pages: () =>
+    Array.from({ length: Number(query.get('pages') ?? 200) }, (_, i) => ({
+      kind: 'atomic' as const,
+      id: `p${i}`,
+      node: <InfoBlock n={i + 1} />,
+      forcePageBreak: true,
+    })),
   paragraphs: () => [
     linesGroup('g', [
       line('l1', '<p>Première ligne</p>'),
@@ -128,7 +146,55 @@ const DOCUMENTS: Record<string, () => PreviewItem[]> = {
   ],
 };
 
+function InfoBlock({ n }: { n: number }) {
+  return (
+    <FrameBlock title={`Section ${n}`}>
+      <KeyValueBlock pairs={Array.from({ length: 12 }, (_, k) => ({ label: `Champ ${k + 1}`, value: `Valeur ${n}.${k + 1}` }))} />
+    </FrameBlock>
+  );
+}
+
+const startedAt = performance.now();
+
 const harness = {
+  /** Milliseconds from the start of the page to the last change of the pages, once they stop changing for `quietMs`. */
+  settled(quietMs = 1000): Promise<{ ms: number; pages: number }> {
+    return new Promise((resolve) => {
+      const wrapper = document.querySelector('.preview-pages-wrapper')!;
+      let last = performance.now();
+      const observer = new MutationObserver(() => (last = performance.now()));
+      observer.observe(wrapper, { childList: true, subtree: true, characterData: true, attributes: true });
+      const check = () => {
+        if (performance.now() - last < quietMs) return void setTimeout(check, 100);
+        observer.disconnect();
+        resolve({ ms: last - startedAt, pages: wrapper.querySelectorAll('.preview-page').length });
+      };
+      setTimeout(check, quietMs);
+    });
+  },
+  /** Scrolls the preview from top to bottom `px` per frame: time between frames, and the real pages seen at most. */
+  scrollBench(px: number): Promise<{ frames: number; intervals: number[]; realMax: number; total: number }> {
+    const container = document.querySelector<HTMLElement>('.preview-container')!;
+    container.scrollTop = 0;
+    return new Promise((resolve) => {
+      const intervals: number[] = [];
+      let realMax = 0;
+      let previous = performance.now();
+      const step = () => {
+        const now = performance.now();
+        intervals.push(now - previous);
+        previous = now;
+        realMax = Math.max(realMax, container.querySelectorAll('.preview-page:not(.preview-page-virtual)').length);
+        if (container.scrollTop + container.clientHeight >= container.scrollHeight - 1) {
+          resolve({ frames: intervals.length, intervals: intervals.slice(1), realMax, total: container.querySelectorAll('.preview-page').length });
+          return;
+        }
+        container.scrollTop += px;
+        requestAnimationFrame(step);
+      };
+      requestAnimationFrame(step);
+    });
+  },
   show: (_name: string) => {},
   zoom: (z: number) => usePreviewZoomStore.setState({ zoom: z }),
   logs: [] as string[],

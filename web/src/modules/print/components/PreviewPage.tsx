@@ -1,4 +1,4 @@
-import { Fragment } from 'react';
+import { Fragment, memo } from 'react';
 import type { ReactNode } from 'react';
 import type { PageEntry } from '../utils/PreviewItem';
 
@@ -22,8 +22,8 @@ function entryNode(entry: PageEntry): ReactNode {
   );
 }
 
-/** One A4 page: its number, its entries and the page footer at its foot. */
-export function PreviewPage({ entries, index, count, footer }: PreviewPageProps) {
+/** One A4 page: its number, its entries and the page footer at its foot; drawn again only when they change. */
+export const PreviewPage = memo(function PreviewPage({ entries, index, count, footer }: PreviewPageProps) {
   return (
     <div className="preview-page" data-page-index={index}>
       <div className="page-number">{`Page ${index + 1}/${count}`}</div>
@@ -33,4 +33,4 @@ export function PreviewPage({ entries, index, count, footer }: PreviewPageProps)
       {footer ? <div className="page-footer">{footer}</div> : null}
     </div>
   );
-}
+});

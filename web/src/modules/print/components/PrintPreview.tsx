@@ -236,22 +236,30 @@ export function PrintPreview({ items, settings, pageFooter, ref }: PrintPreviewP
     wrapperStyle.columnGap = `${PAGE_GAP_MM}mm`;
   }
 
+  // The measuring page renders again only when what it measures changes, not on every scroll.
+  const measurePage = useMemo(
+    () => (
+      <div className="measure-page">
+        {hasFooter ? markNode(<div className="page-footer">{pageFooter}</div>, 'data-pp-block', PAGE_FOOTER_BLOCK_ID) : null}
+        {expanded.map((item) => {
+          if (item.kind === 'atomic') return markNode(item.node, 'data-pp-block', item.id, item.id);
+          const head = markNode(item.header, 'data-pp-group-header', item.id, 'head');
+          const body = item.rows.map((r) => markNode(r.node, 'data-pp-group-row', `${item.id}|${r.id}`, r.id));
+          return <Fragment key={item.id}>{item.wrap ? item.wrap(head, body) : [head, ...body]}</Fragment>;
+        })}
+        {sourceRows.map(({ item, rows: source }) => {
+          const body = source.map((r) => markNode(r.node, 'data-pp-source-row', `${item.id}|${r.id}`, r.id));
+          return <Fragment key={`source-${item.id}`}>{item.wrap ? item.wrap(item.header, body) : body}</Fragment>;
+        })}
+      </div>
+    ),
+    [expanded, pageFooter, hasFooter, sourceRows],
+  );
+
   return (
     <div ref={attach} className="preview-container" style={containerStyle} data-testid="print-preview">
       <div ref={measureRef} className="measure-area" aria-hidden="true">
-        <div className="measure-page">
-          {hasFooter ? markNode(<div className="page-footer">{pageFooter}</div>, 'data-pp-block', PAGE_FOOTER_BLOCK_ID) : null}
-          {expanded.map((item) => {
-            if (item.kind === 'atomic') return markNode(item.node, 'data-pp-block', item.id, item.id);
-            const head = markNode(item.header, 'data-pp-group-header', item.id, 'head');
-            const body = item.rows.map((r) => markNode(r.node, 'data-pp-group-row', `${item.id}|${r.id}`, r.id));
-            return <Fragment key={item.id}>{item.wrap ? item.wrap(head, body) : [head, ...body]}</Fragment>;
-          })}
-          {sourceRows.map(({ item, rows: source }) => {
-            const body = source.map((r) => markNode(r.node, 'data-pp-source-row', `${item.id}|${r.id}`, r.id));
-            return <Fragment key={`source-${item.id}`}>{item.wrap ? item.wrap(item.header, body) : body}</Fragment>;
-          })}
-        </div>
+        {measurePage}
       </div>
       <div ref={wrapperRef} className={`preview-pages-wrapper${columns > 1 ? ' preview-grid' : ''}`} style={wrapperStyle}>
         {pages.map((entries, p) =>

@@ -2,8 +2,12 @@ import { escapeHtml } from './escapeHtml';
 import { pxToMm } from './measurePxPerMm';
 import type { DesignationChunk } from './PreviewItem';
 
+const TABLE_PARTS = new Set(['TR', 'THEAD', 'TBODY', 'TFOOT']);
+
 /** Rendered height of an element with its vertical margins, in millimetres. */
 export function outerHeightMm(element: Element): number {
+  // Table rows and sections take no margins: their style is not read, which a long table would pay for every row.
+  if (TABLE_PARTS.has(element.tagName)) return pxToMm(element.getBoundingClientRect().height);
   const style = getComputedStyle(element);
   const margins = (Number.parseFloat(style.marginTop) || 0) + (Number.parseFloat(style.marginBottom) || 0);
   return pxToMm(element.getBoundingClientRect().height + margins);
