@@ -1,22 +1,11 @@
 #!/usr/bin/env bash
 # The built page's print road in the shell on real CUPS queues: its print host, the print lock
-# and channel across two windows, and a three-page document printed twice as one job. Sets up
-# the queues (cups_setup.sh) first. Exits 77 (skipped) when the page was not built, or CUPS,
-# poppler's tools or a display cannot be had.
+# and channel across two windows, and a three-page document printed twice as one job. Exits 77
+# (skipped) when the page was not built, or CUPS, poppler's tools or a display cannot be had.
 #
 #   page_print_test.sh <desktop_gui_page_tests> <vorlane> <web/dist>
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 [ $# -eq 3 ] || { echo "usage: page_print_test.sh <desktop_gui_page_tests> <vorlane> <web/dist>"; exit 2; }
 [ -f "$3/index.html" ] || { echo "SKIPPED: the page is not built ($3/index.html): build it before the native tree"; exit 77; }
-for tool in pdfinfo pdftotext; do
-  command -v "$tool" >/dev/null || { echo "SKIPPED: $tool not found (install poppler-utils)"; exit 77; }
-done
-setup=$(bash "$here/cups_setup.sh")
-rc=$?
-echo "$setup"
-[ $rc -eq 0 ] || exit $rc
-while IFS='=' read -r key value; do
-  case "$key" in VORLANE_TEST_*) export "$key=$value" ;; esac
-done <<<"$setup"
-exec bash "$here/run_gui_test.sh" --expect "PASS page_printing" -- "$1" page_printing "$2"
+exec bash "$here/print_test.sh" "$1" "$2" page_printing

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# The silent printing scenario against real CUPS queues: sets up the scheduler and two PDF
-# queues (cups_setup.sh), then runs the GUI scenario under a display. Exits 77 (skipped) when
-# CUPS, poppler's tools or a display cannot be had.
+# A printing scenario against real CUPS queues (silent_printing unless named): sets up the
+# scheduler and two PDF queues (cups_setup.sh), then runs the GUI scenario under a display.
+# Exits 77 (skipped) when CUPS, poppler's tools or a display cannot be had.
 #
-#   print_test.sh <desktop_gui_tests> <vorlane>
+#   print_test.sh <desktop_gui_tests> <vorlane> [scenario]
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 for tool in pdfinfo pdftotext; do
@@ -16,4 +16,5 @@ echo "$setup"
 while IFS='=' read -r key value; do
   case "$key" in VORLANE_TEST_*) export "$key=$value" ;; esac
 done <<<"$setup"
-exec bash "$here/run_gui_test.sh" --expect "PASS silent_printing" -- "$1" silent_printing "$2"
+scenario=${3:-silent_printing}
+exec bash "$here/run_gui_test.sh" --expect "PASS $scenario" -- "$1" "$scenario" "$2"
