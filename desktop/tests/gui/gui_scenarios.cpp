@@ -368,7 +368,8 @@ const ready = wait((d) => d && d.type === 'print-host-ready', 15000, 'no print-h
 await window.__VORLANE__.invoke('webview|create_webview_window', { options: { label: 'print-host', url: '/?printhost=true',
   title: 'Vorlane2 - Impression', width: 900, height: 700, visible: false, skipTaskbar: true } });
 await ready;
-const pages = [1, 2, 3].map((n) => `<div class="preview-page"><div class="page-number">Page ${n}/3</div><p>Intervention VORLANE-ROAD page ${n}</p></div>`).join('');
+const logo = 'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAADwAAAAeCAIAAAD/+uoYAAAANElEQVR42u3OQQkAAAgEsCtjMuNbwhQ+hMECLNXzTqSlpaWlpaWlpaWlpaWlpaWlpaWlryxWHDEvmcp7ngAAAABJRU5ErkJggg==';
+const pages = [1, 2, 3].map((n) => `<div class="preview-page"><div class="page-number">Page ${n}/3</div>${n === 1 ? `<img class="banner" alt="" src="${logo}">` : ''}<p>Intervention VORLANE-ROAD page ${n}</p></div>`).join('');
 const answered = wait((d) => d && d.jobId === 'job-1' && (d.type === 'print-job-rendered' || d.type === 'print-job-error'), 20000, 'no answer');
 channel.postMessage({ type: 'print-job', jobId: 'job-1', parts: {
   wrapperHtml: `<div class="preview-pages-wrapper" style="zoom: 1.25; display: grid; grid-template-columns: repeat(2, 210mm)">${pages}</div>`,
@@ -424,6 +425,9 @@ void pagePrinting(Shell& shell) {
   check(pdf.field("Page size").find("(A4)") != std::string::npos, "not A4:\n" + pdf.info);
   check(pdf.words.find("Page 3/3") != std::string::npos && pdf.words.find("VORLANE-ROAD page 3") != std::string::npos,
         "the document's text is not in the PDF:\n" + pdf.words);
+  // The logo of the first page, in each copy.
+  const std::string images = output({"pdfimages", "-list", pdf.path});
+  check(std::count(images.begin(), images.end(), '\n') - 2 >= 2, "the logo is missing from the PDF:\n" + images);
   // Both copies came in that one job: nothing else was written.
   settle(3);
   int written = 0;
