@@ -38,6 +38,8 @@ const screens = {
   /** How many cached records have that value in that field. */
   rows: (endpoint: string, field: string, value: unknown) => store(endpoint).getItems().filter((r) => r[field] === value).length,
   saveSupplierContact,
+  /** The stock lines of a vehicle, as the page holds them. */
+  stockOf: (vehicleId: string) => store('vehicleStock').getItems().filter((r) => r.VehicleId === vehicleId),
   setAskSaveOnTabClose: (mode: 'never' | 'always' | 'onError') => setConfigValue('askSaveOnTabClose', mode),
 };
 

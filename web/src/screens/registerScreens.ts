@@ -18,6 +18,11 @@ export function registerScreens(): void {
   sheet('ArticleSupplierSheet', async () => (await import('./suppliers/ArticleSupplierSheet')).ArticleSupplierSheet as TabScreen);
   sheet('TariffSheet', async () => (await import('./tariffs/TariffSheet')).TariffSheet as TabScreen);
   sheet('TypicalEmailContentSheet', async () => (await import('./emailTemplates/TypicalEmailContentSheet')).TypicalEmailContentSheet as TabScreen);
+  sheet('VehicleSheet', async () => (await import('./equipment/VehicleSheet')).VehicleSheet as TabScreen);
+  sheet('BottleSheet', async () => (await import('./equipment/BottleSheet')).BottleSheet as TabScreen);
+  sheet('MeasurementDeviceSheet', async () => (await import('./equipment/MeasurementDeviceSheet')).MeasurementDeviceSheet as TabScreen);
+  sheet('MeasurementTypeSheet', async () => (await import('./equipment/MeasurementTypeSheet')).MeasurementTypeSheet as TabScreen);
+  sheet('DetectorSheet', async () => (await import('./equipment/DetectorSheet')).DetectorSheet as TabScreen);
   sheet('WasteReceiverSheet', async () => (await import('./equipment/WasteReceiverSheet')).WasteReceiverSheet as TabScreen);
 
   listActionHandlers.register('article', 'duplicate', async (records) => {
