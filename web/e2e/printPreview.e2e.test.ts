@@ -156,4 +156,19 @@ describe('print preview in Chromium', () => {
     expect(pdf.match(/\/Type\s*\/Page(?!s)/g)?.length).toBe(3);
     await close();
   });
+
+  it("prints through the browser's dialog from a hidden frame holding every page, removed a second later", async () => {
+    const { page, close } = await openPreview('nine');
+    const out = await page.evaluate(() =>
+      (window as unknown as { printHarness: { iframePrint(): Promise<{ printed: string[]; left: number; errors: string[] }> } }).printHarness.iframePrint(),
+    );
+    expect(out.errors).toEqual([]);
+    expect(out.printed).toHaveLength(1);
+    const html = out.printed[0]!;
+    expect(html).toContain('id="preview-print-overrides"');
+    expect(html.match(/class="preview-page"/g)).toHaveLength(9);
+    expect(html).not.toContain('preview-page-virtual');
+    expect(out.left).toBe(0);
+    await close();
+  });
 });

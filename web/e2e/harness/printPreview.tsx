@@ -19,6 +19,7 @@ import type { ArticleLineRowData } from '../../src/modules/print/utils/ArticleLi
 import { DEFAULT_REPORT_STYLE } from '../../src/modules/print/utils/DEFAULT_REPORT_STYLE';
 import type { PreviewItem, PreviewRow } from '../../src/modules/print/utils/PreviewItem';
 import { buildPrintDocument } from '../../src/modules/print/utils/buildPrintDocument';
+import { createIframePrintHandler } from '../../src/modules/print/utils/createIframePrintHandler';
 import type { PrintSnapshot } from '../../src/modules/print/utils/PrintSnapshot';
 import { renderPrintJob } from '../../src/modules/print/utils/renderPrintJob';
 import { snapshotPreview } from '../../src/modules/print/utils/snapshotPreview';
@@ -157,6 +158,29 @@ function InfoBlock({ n }: { n: number }) {
 const startedAt = performance.now();
 
 const harness = {
+  /** The browser's print of the preview; what its frame held when it printed, and whether the frame is gone a second later. */
+  async iframePrint(): Promise<{ printed: string[]; left: number; errors: string[] }> {
+    const printed: string[] = [];
+    const errors: string[] = [];
+    const observer = new MutationObserver((records) => {
+      for (const r of records)
+        for (const node of r.addedNodes)
+          if (node instanceof HTMLIFrameElement)
+            // The frame's window prints what its document holds at that moment.
+            Object.defineProperty(node.contentWindow!, 'print', { value: () => printed.push(node.contentDocument!.documentElement.outerHTML) });
+    });
+    observer.observe(document.body, { childList: true });
+    const error = console.error;
+    console.error = (...args: unknown[]) => errors.push(args.map(String).join(' '));
+    try {
+      await createIframePrintHandler({ current: document.querySelector<HTMLElement>('#root') })();
+    } finally {
+      console.error = error;
+      observer.disconnect();
+    }
+    await new Promise((resolve) => setTimeout(resolve, 1200));
+    return { printed, left: document.querySelectorAll('iframe').length, errors };
+  },
   /** Milliseconds from the start of the page to the last change of the pages, once they stop changing for `quietMs`. */
   settled(quietMs = 1000): Promise<{ ms: number; pages: number }> {
     return new Promise((resolve) => {
