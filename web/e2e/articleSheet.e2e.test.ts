@@ -103,4 +103,21 @@ describe('the article sheet', () => {
     expect(await page.evaluate((i) => (globalThis as W).screens.isChanged('article', i), id)).toBe(false);
     expect(workspace.pageErrors).toEqual([]);
   });
+
+  it('"Dupliquer" in the article list opens the copy of the selected article', async () => {
+    await page.evaluate(() => (globalThis as W).screens.openTabById('articles'));
+    const list = page.locator('[data-testid="generic-list-page"][data-endpoint="article"]');
+    const first = list.locator('td[data-item-id]').first();
+    await first.waitFor();
+    const id = await first.getAttribute('data-item-id');
+    await first.click();
+    const before = await page.evaluate(() => (globalThis as W).screens.tabs().map((t) => t.id));
+    await list.locator('[data-action-id="duplicate"] button').click();
+    await page.waitForFunction((n) => (globalThis as W).screens.tabs().length > n, before.length);
+    const opened = (await page.evaluate(() => (globalThis as W).screens.tabs().map((t) => t.id))).filter((t) => !before.includes(t));
+    expect(opened).toHaveLength(1);
+    expect(opened[0]).toMatch(/^article-[0-9a-f-]{36}$/);
+    expect(opened[0]).not.toBe(`article-${id}`);
+    await sheet(opened[0]!.slice('article-'.length)).locator('[data-sheet-title]').waitFor();
+  });
 });

@@ -7,6 +7,7 @@ import { installStoreMessageBoxes } from '../../src/kit/dialogs/installStoreMess
 import { installRealtime } from '../../src/modules/realtime/state/installRealtime';
 import { useAuthStore } from '../../src/modules/session/state/useAuthStore';
 import { openSheet } from '../../src/modules/tabs/hooks/useTabNavigation';
+import { openTabById } from '../../src/modules/tabs/utils/openTabById';
 import { useTabsStore } from '../../src/modules/tabs/state/useTabsStore';
 import { setConfigValue } from '../../src/modules/userConfig/state/setConfigValue';
 import { saveSupplierContact } from '../../src/screens/suppliers/SupplierContactsTab';
@@ -16,6 +17,7 @@ const store = (endpoint: string) => getStoreByName(endpoint)!;
 
 const screens = {
   openSheet,
+  openTabById,
   sessionReady: () => useAuthStore.getState().isSessionReady,
   tabs: () => useTabsStore.getState().tabs.map((t) => ({ id: t.id, title: t.title, isPinned: t.isPinned })),
   activeTabId: () => useTabsStore.getState().activeTabId,

@@ -7,6 +7,7 @@ import { startWorkspaceServers, type WorkspaceServers } from './workspaceServers
 
 export interface Screens {
   openSheet(endpoint: string, id: string): Promise<void>;
+  openTabById(tabId: string): unknown;
   sessionReady(): boolean;
   tabs(): { id: string; title: string; isPinned: boolean }[];
   activeTabId(): string | null;
