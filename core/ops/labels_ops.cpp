@@ -32,6 +32,10 @@ const OpRegistrar registrar{
      }},
     {"humanizeFieldName",
      [](Session&, const Json& args) -> Result<Json> { return Json(labels::humanizeFieldName(stringArg(args, 0))); }},
+    {"entityPersonName",
+     [](Session&, const Json& args) -> Result<Json> {
+       return Json(labels::entityPersonName(optionalArg(args, 0), optionalArg(args, 1)));
+     }},
     {"clientDisplayName",
      [](Session& s, const Json& args) -> Result<Json> {
        return Json(labels::clientDisplayName(coreRuntime(s).stores(), optionalArg(args, 0)));

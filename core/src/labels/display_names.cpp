@@ -49,22 +49,39 @@ store::RecordPtr cached(store::StoreRegistry& stores, std::string_view endpoint,
 
 }  // namespace
 
+std::string entityPersonName(const Value& legalEntity, const Value& physicalEntity) {
+  const std::string legal = legalEntity.is_object() ? trimmed(member(legalEntity, "Name")) : std::string();
+  if (!legal.empty()) return legal;
+  if (!physicalEntity.is_object()) return {};
+  return joined({trimmed(member(physicalEntity, "LastName")), trimmed(member(physicalEntity, "FirstName"))}, " ");
+}
+
+namespace {
+
+// The person name of a client from the legal and physical entities the stores hold.
+std::string cachedPersonName(store::StoreRegistry& stores, const Value& client) {
+  static const Value kNone;
+  const store::RecordPtr legal = related(stores, client, "LegalEntityId", "legalEntity");
+  const store::RecordPtr person = related(stores, client, "PhysicalEntityId", "physicalEntity");
+  return entityPersonName(legal ? *legal : kNone, person ? *person : kNone);
+}
+
+}  // namespace
+
 std::string clientDisplayName(store::StoreRegistry& stores, const Value& client) {
   if (!client.is_object()) return std::string(kDash);
-  const std::string legal = fieldOf(related(stores, client, "LegalEntityId", "legalEntity"), "Name");
-  if (!legal.empty()) return legal;
-  const store::RecordPtr person = related(stores, client, "PhysicalEntityId", "physicalEntity");
-  const std::string personName = joined({fieldOf(person, "LastName"), fieldOf(person, "FirstName")}, " ");
-  if (!personName.empty()) return personName;
-  const std::string reference = trimmed(member(client, "Reference"));
-  return reference.empty() ? std::string(kDash) : reference;
+  const std::string name = cachedPersonName(stores, client);
+  return name.empty() ? std::string(kDash) : name;
 }
 
 std::string clientLabelById(store::StoreRegistry& stores, std::string_view clientId) {
   if (clientId.empty()) return std::string(kDash);
   const store::RecordPtr client = cached(stores, "client", clientId);
   if (!client) return "Client #" + std::string(clientId);
-  return clientDisplayName(stores, *client);
+  const std::string name = cachedPersonName(stores, *client);
+  if (!name.empty()) return name;
+  const std::string reference = trimmed(member(*client, "Reference"));
+  return reference.empty() ? std::string(kDash) : reference;
 }
 
 std::string siteLabelById(store::StoreRegistry& stores, std::string_view siteId) {

@@ -12,11 +12,15 @@
 
 namespace vorlane::labels {
 
-// The cached legal entity's Name when the client has one; else the cached physical entity's
-// LastName and FirstName, non-empty parts joined by a space; else the client's Reference;
-// else "—".
+// A person's name, the one rule of every client name: the legal entity's Name when not
+// blank; else the physical entity's LastName and FirstName, non-empty parts joined by a
+// space; else the empty text. Either record may be absent (null).
+std::string entityPersonName(const Value& legalEntity, const Value& physicalEntity);
+// The client's display name, as the list cells and the client selects show it: the person
+// name of its cached legal and physical entities, else "—".
 std::string clientDisplayName(store::StoreRegistry& stores, const Value& client);
-// "—" for no id; the client's display name when it is cached; else "Client #<id>".
+// The name of a client in the reports: "—" for no id; "Client #<id>" when the client is not
+// cached; else its person name, else its Reference, else "—".
 std::string clientLabelById(store::StoreRegistry& stores, std::string_view clientId);
 // The site's Name, its address's Address1, and Zip and City joined by a space, non-empty
 // parts joined by " - "; "Site #<id>" when the site is not cached or every part is empty;

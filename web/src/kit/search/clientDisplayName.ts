@@ -2,12 +2,12 @@ import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 
 /**
- * A client's name as the screens show it: its legal entity's name, else its physical entity's
- * last and first names, else its reference, else "—" (the person records as the core holds them).
+ * A client's name as the list cells and the selects show it: its legal entity's name, else its
+ * physical entity's last and first names, else "—" (the person records as the core holds them).
  */
 export function clientDisplayName(client: EntityRecord | null | undefined): string {
   // Only what the name is made of crosses the binding: lists call this for every option.
   if (!client) return callCore<string>('clientDisplayName', null);
-  const { LegalEntityId, PhysicalEntityId, Reference } = client;
-  return callCore<string>('clientDisplayName', { LegalEntityId, PhysicalEntityId, Reference });
+  const { LegalEntityId, PhysicalEntityId } = client;
+  return callCore<string>('clientDisplayName', { LegalEntityId, PhysicalEntityId });
 }

@@ -7,6 +7,9 @@ import { useTranslation } from 'react-i18next';
 import { useEntityAutocomplete } from '../../../kit/hooks/useEntityAutocomplete';
 import { DropdownList } from '../../../kit/options/DropdownList';
 import type { DropdownOption } from '../../../kit/options/DropdownOption';
+import type { EntityRecord } from '../../../core/coreTypes';
+import { getStoreByName } from '../../../data/stores/storeRegistry';
+import { clientDisplayName } from '../../../kit/search/clientDisplayName';
 import { isStoreBacked } from '../utils/isStoreBacked';
 import type { FilterOption } from '../../tables/filters/FilterSpec';
 import type { FilterSpec } from '../../tables/filters/FilterSpec';
@@ -92,9 +95,29 @@ function OptionChoices(props: FilterChoiceListProps) {
   return <ChoiceList {...props} options={options} searchQuery={search} onSearchChange={setSearch} isLoading={false} />;
 }
 
+/**
+ * Clients, and the client-at-site links, are offered by the client display name (their person
+ * records loaded with them) and searched by reference and names, as the client selects do.
+ */
+export const CLIENT_CHOICES: Record<string, { relations: string[]; searchFields: string[]; label: (record: EntityRecord) => string }> = {
+  client: {
+    relations: ['legalEntity', 'physicalEntity'],
+    searchFields: ['Reference', 'legalEntity.Name', 'physicalEntity.LastName', 'physicalEntity.FirstName'],
+    label: (record) => clientDisplayName(record),
+  },
+  siteClient: {
+    relations: ['client', 'client.legalEntity', 'client.physicalEntity'],
+    searchFields: ['client.Reference', 'client.legalEntity.Name', 'client.physicalEntity.LastName', 'client.physicalEntity.FirstName'],
+    label: (record) => clientDisplayName(typeof record.ClientId === 'string' ? getStoreByName('client')?.getById(record.ClientId) : null),
+  },
+};
+
 function StoreChoices(props: FilterChoiceListProps) {
-  const auto = useEntityAutocomplete({ storeName: props.spec.storeName!, maxPreloadItems: PRELOADED_CHOICES });
-  const listed = auto.displayItems.map((r) => ({ value: String(r.Id), label: auto.getItemLabel(r) }));
+  const storeName = props.spec.storeName!;
+  const clients = CLIENT_CHOICES[storeName];
+  const auto = useEntityAutocomplete({ storeName, maxPreloadItems: PRELOADED_CHOICES, relations: clients?.relations, searchFields: clients?.searchFields });
+  const labelOf = clients ? clients.label : auto.getItemLabel;
+  const listed = auto.displayItems.map((r) => ({ value: String(r.Id), label: labelOf(r) }));
   // The autocomplete hands a new array on each render: the options change only with their content.
   const key = listed.map((o) => `${o.value}\u0001${o.label}`).join('\u0002');
   const options = useMemo(() => listed, [key]); // eslint-disable-line react-hooks/exhaustive-deps

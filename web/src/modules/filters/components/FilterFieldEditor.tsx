@@ -15,7 +15,9 @@ import { dayOf } from '../utils/dayOf';
 import { localMidnight } from '../utils/localMidnight';
 import { SmartCombobox } from '../../../kit/search/SmartCombobox';
 import { isStoreBacked } from '../utils/isStoreBacked';
-import { PRELOADED_CHOICES } from './FilterChoiceList';
+import type { EntityRecord } from '../../../core/coreTypes';
+import { CLIENT_CHOICES, PRELOADED_CHOICES } from './FilterChoiceList';
+import { FilterValueLabel } from './FilterValueLabel';
 
 const NUMBER_OPERATORS: FilterOperator[] = ['=', '>', '<', '>=', '<=', '!='];
 
@@ -33,7 +35,29 @@ export function FilterFieldEditor({ spec, filter, onCommit }: FilterFieldEditorP
   const choices = useMemo(() => spec.options ?? [], [spec]);
   // A field over a store offers the store's records, searched on the server; another its own options (as text, mapped back below).
   const choiceOptions = useMemo(() => choices.map((o) => ({ value: String(o.value), label: filterContent.optionLabel(o) })), [choices]);
-  const choiceSource = storeBacked ? { storeName: spec.storeName, maxPreloadItems: PRELOADED_CHOICES } : { options: choiceOptions };
+  const clients = storeBacked ? CLIENT_CHOICES[spec.storeName!] : undefined;
+  const choiceSource = storeBacked
+    ? {
+        storeName: spec.storeName,
+        maxPreloadItems: PRELOADED_CHOICES,
+        ...(clients && {
+          relations: clients.relations,
+          searchFields: clients.searchFields,
+          renderOption: (item: unknown) => clients.label(item as EntityRecord),
+          renderSelected: (record: EntityRecord) => <span className="truncate">{clients.label(record)}</span>,
+          renderSelectedValues: (values: readonly unknown[]) => (
+            <span className="truncate">
+              {values.map((v, i) => (
+                <span key={String(v)}>
+                  {i > 0 && ', '}
+                  <FilterValueLabel storeName={spec.storeName!} id={String(v)} />
+                </span>
+              ))}
+            </span>
+          ),
+        }),
+      }
+    : { options: choiceOptions };
   // The option's own value goes back, so a boolean option stays a boolean.
   const toOptionValue = (text: string) => choices.find((o) => String(o.value) === text)?.value ?? text;
   const label = filterContent.specLabel(spec);
