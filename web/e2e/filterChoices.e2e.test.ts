@@ -55,7 +55,7 @@ beforeAll(async () => {
   h = await startHarness('small');
   expect(await post('technician', technicians)).toBe(200);
   // The user's default filter preset of the list shows the technician and state fields.
-  const content = { v: 2, filters: [{ key: 'technicianId' }, { key: 'appointmentStateId' }, { key: 'appointmentNumber' }] };
+  const content = { v: 2, filters: [{ key: 'technicianId' }, { key: 'appointmentStateId' }, { key: 'appointmentNumber' }, { key: 'clientId' }] };
   expect(await post('userFilterPreferences', [{ Id: randomUUID(), UserId: ADMIN, ListType: 'appointment', Name: 'Par technicien', Content: JSON.stringify(content), DefaultFilter: true }])).toBe(200);
   const roots = await h.page.evaluate(() => (globalThis as unknown as { __VORLANE_SERVICE_ROOTS__: unknown }).__VORLANE_SERVICE_ROOTS__);
   const context = await h.page.context().browser()!.newContext();
@@ -75,7 +75,7 @@ afterAll(async () => {
 
 const list = () => main.locator('[data-testid="generic-list-page"][data-endpoint="appointment"]');
 const builder = () => list().locator('[data-filter-builder]');
-const choices = () => builder().locator('[data-filter-choices="technician"]');
+const choices = (store = 'technician') => builder().locator(`[data-filter-choices="${store}"]`);
 const options = () => choices().locator('[role="option"]');
 const technicianQueries = async () => (await h.requestLog()).filter((e) => e.path === '/api/technician/fetch').map((e) => JSON.parse(e.body) as { Page: number; PageSize: number; Filters: unknown });
 const appointmentQueries = async () => (await h.requestLog()).filter((e) => e.path === '/api/appointment/fetch').map((e) => JSON.parse(e.body) as { Filters: { Conditions: unknown[] } });
@@ -150,6 +150,74 @@ describe('the appointments list filtered by technician', () => {
     expect(saved).not.toContain('error');
     await expect.poll(() => chip.textContent(), { timeout: 15_000 }).toBe(renamed);
     await shot('filter-chip-renamed');
+  });
+});
+
+describe('a client name', () => {
+  // A company, a person with only last and first names, and a client with neither.
+  const people = [
+    { reference: 'CFIX1', legal: { Name: 'SARL Fixture Chauffage' }, physical: { LastName: 'Ignoré', FirstName: 'Pas' }, shown: 'SARL Fixture Chauffage' },
+    { reference: 'CFIX2', legal: null, physical: { LastName: 'Fixturenom', FirstName: 'Jeanne' }, shown: 'Fixturenom Jeanne' },
+    { reference: 'CFIX3', legal: null, physical: null, shown: '—' },
+  ];
+
+  it('is the same in the clients list cell, the appointment list client column and the client select of a filter', async () => {
+    const appointments: string[] = [];
+    for (const p of people) {
+      const legalId = p.legal ? randomUUID() : null;
+      const physicalId = p.physical ? randomUUID() : null;
+      if (p.legal) expect(await post('legalEntity', [{ Id: legalId, ...p.legal }])).toBe(200);
+      if (p.physical) expect(await post('physicalEntity', [{ Id: physicalId, ...p.physical }])).toBe(200);
+      const clientId = randomUUID();
+      const siteClientId = randomUUID();
+      expect(await post('client', [{ Id: clientId, Reference: p.reference, LegalEntityId: legalId, PhysicalEntityId: physicalId }])).toBe(200);
+      expect(await post('siteClient', [{ Id: siteClientId, ClientId: clientId }])).toBe(200);
+      appointments.push(`RDV-${p.reference}`);
+      expect(await post('appointment', [{ Id: randomUUID(), SiteClientId: siteClientId, AppointmentNumber: `RDV-${p.reference}`, StartDatetime: '2026-01-31T10:00:00' }])).toBe(200);
+    }
+    const table: Record<string, Record<string, string>> = {};
+    for (const p of people) table[p.reference] = {};
+
+    // The clients list, narrowed to the three by their reference.
+    await main.evaluate(() => (globalThis as unknown as FiltersWindow).listsHarness.openTabById('clients'));
+    const clients = main.locator('[data-testid="generic-list-page"][data-endpoint="client"]');
+    await clients.locator('td[data-item-id]').first().waitFor({ timeout: 30_000 });
+    await clients.locator('[data-filter-sidebar] [data-filter-editor="reference"] input').fill('CFIX');
+    await expect.poll(() => clients.locator('tbody tr:has(td[data-item-id])').count(), { timeout: 15_000 }).toBe(3);
+    for (const row of await clients.locator('tbody tr:has(td[data-item-id])').all()) {
+      const reference = (await row.locator('td[data-field="Reference"]').textContent())!.trim();
+      await expect.poll(async () => (await row.locator('td[data-field="DisplayName"]').textContent())!.trim()).not.toBe('');
+      table[reference]!.clientsCell = (await row.locator('td[data-field="DisplayName"]').textContent())!.trim();
+    }
+    await shot('client-names-clients-list');
+
+    // The appointments list, narrowed to their appointments.
+    await main.evaluate(() => (globalThis as unknown as FiltersWindow).listsHarness.openTabById('appointments'));
+    await list().locator('[data-filter-sidebar]').waitFor();
+    await builder().locator('button[title="Effacer tous les filtres"]').click();
+    await list().locator('[data-filter-sidebar] [data-filter-editor="appointmentNumber"] input').fill('RDV-CFIX');
+    await expect.poll(() => list().locator('tbody tr:has(td[data-item-id])').count(), { timeout: 15_000 }).toBe(3);
+    for (const row of await list().locator('tbody tr:has(td[data-item-id])').all()) {
+      const number = (await row.locator('td[data-field="AppointmentNumber"]').textContent())!.trim();
+      const cell = row.locator('td[data-field="SiteClientDisplayName"]');
+      await expect.poll(async () => (await cell.locator('[data-entity-label="loading"], .skeleton').count())).toBe(0);
+      table[number.replace('RDV-', '')]!.appointmentColumn = (await cell.textContent())!.trim();
+    }
+    await shot('client-names-appointments-list');
+
+    // The client select of the appointments' filters, searched by reference.
+    await builder().locator('> input').click();
+    await builder().locator('[data-filter-step="field"] button', { hasText: /^Client/ }).first().click();
+    await choices('siteClient').locator('input[type="text"]').fill('CFIX');
+    await expect.poll(() => choices('siteClient').locator('[role="option"]').count(), { timeout: 15_000 }).toBe(3);
+    const shown = await choices('siteClient').locator('[role="option"]').allTextContents();
+    await shot('client-names-filter-select');
+    await main.keyboard.press('Escape');
+
+    const expected: Record<string, Record<string, string>> = {};
+    for (const p of people) expected[p.reference] = { clientsCell: p.shown, appointmentColumn: p.shown };
+    expect(table).toEqual(expected);
+    expect([...shown].sort()).toEqual(people.map((p) => p.shown).sort());
   });
 });
 

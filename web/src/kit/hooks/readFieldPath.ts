@@ -2,10 +2,12 @@ import type { EntityRecord } from '../../core/coreTypes';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 
 const lowerFirst = (s: string) => s.charAt(0).toLowerCase() + s.slice(1);
+const upperFirst = (s: string) => s.charAt(0).toUpperCase() + s.slice(1);
 
 /**
- * A record's value at a field path: "Label", or "Client.Name", where each relation step
- * follows its foreign key ("ClientId") into that relation's store; a record already holding
+ * A record's value at a field path: "Label", or "Client.Name" (or "client.Name", as relation
+ * paths are written), where each relation step follows its foreign key ("ClientId") into that
+ * relation's store; a record already holding
  * the related record under the step's name is read directly.
  */
 export function readFieldPath(record: EntityRecord | undefined, path: string): unknown {
@@ -18,7 +20,7 @@ export function readFieldPath(record: EntityRecord | undefined, path: string): u
       current = nested as EntityRecord;
       continue;
     }
-    const key = current[`${step}Id`];
+    const key = current[`${upperFirst(step)}Id`] ?? current[`${step}Id`];
     current = typeof key === 'string' && key ? getStoreByName(lowerFirst(step))?.getById(key) : undefined;
   }
   return current ? current[steps[steps.length - 1]!] : undefined;

@@ -214,6 +214,24 @@ describe('useEntityAutocomplete', () => {
     expect(view.current().displayItems.map((r) => r.Vat1)).toEqual([10, 2.1, 13, 19.6]);
   });
 
+  it('a small table searched in the page follows a relation path written in lower camel case into the related store', async () => {
+    ctx.server.table('siteClient', [
+      { Id: 'sc1', ClientId: 'c1' },
+      { Id: 'sc2', ClientId: 'c2' },
+    ]);
+    getStoreByName('client')!.reset();
+    ctx.server.table('client', [
+      { Id: 'c1', Reference: 'C-ALPHA' },
+      { Id: 'c2', Reference: 'C-BETA' },
+    ]);
+    await getStoreByName('client')!.getAll(10, 1);
+    const view = auto({ storeName: 'siteClient', activated: true, searchFields: ['client.Reference'] });
+    await settle();
+    act(() => view.current().handleSearchChange('beta'));
+    await wait(300);
+    expect(view.current().displayItems.map((r) => r.Id)).toEqual(['sc2']);
+  });
+
   it('a large table is searched on the server, 15 records, and scrolling near the end loads the next page', async () => {
     bigTable('article', 12000, article);
     const view = auto({ storeName: 'article', activated: true });
