@@ -73,7 +73,7 @@ describe('placeholder screen', () => {
     expect(pageErrors).toEqual([]);
   });
 
-  it('fetches a list page\'s code the first time a list tab opens, and shows the list', async () => {
+  it('fetches a list page\'s code the first time a list tab opens, and shows the list; never the sign-in page\'s', async () => {
     const scripts: string[] = [];
     page.on('request', (request) => {
       if (request.resourceType() === 'script') scripts.push(new URL(request.url()).pathname);
@@ -82,6 +82,8 @@ describe('placeholder screen', () => {
     await page.getByTestId('board-grid').getByText('Clients', { exact: true }).waitFor();
     const listCode = (name: string) => /\/assets\/GenericListPage-[^/]+\.js$/.test(name);
     expect(scripts.filter(listCode)).toEqual([]);
+    // A window that opens signed in does not fetch the sign-in page.
+    expect(scripts.filter((name) => /\/assets\/LoginPage-[^/]+\.js$/.test(name))).toEqual([]);
     await page.getByTestId('board-grid').getByText('Clients', { exact: true }).click();
     await page.locator('[data-tab-content="clients"] [data-testid="generic-list-page"][data-endpoint="client"]').waitFor();
     expect(scripts.filter(listCode)).toHaveLength(1);

@@ -4,7 +4,6 @@ import { beforeAll, describe, expect, it } from 'vitest';
 import { attachCore, callCore } from '../src/core/callCore';
 import { CoreError } from '../src/core/CoreError';
 import type { CoreModule } from '../src/core/coreModule';
-import { entityCount } from '../src/core/entityCount';
 import { loadNodeCore } from '../tools/nodeCore.ts';
 
 function rawValue(core: CoreModule, op: string, args: unknown[]): unknown {
@@ -24,8 +23,8 @@ describe('callCore', () => {
     });
 
     it('returns the value the core answers', () => {
-      expect(entityCount()).toBe(rawValue(core, 'entityCount', []));
-      expect(typeof entityCount()).toBe('number');
+      expect(callCore<number>('entityCount')).toBe(rawValue(core, 'entityCount', []));
+      expect(typeof callCore('entityCount')).toBe('number');
       expect(callCore<{ product: string }>('version').product).toBe('Vorlane2');
     });
 

@@ -3,7 +3,10 @@
 // field, enumeration and validation texts, in the core and in the page.
 //   --cpp <dir>  writes <dir>/src/label_tables.cpp: one compact JSON text per language, parsed
 //                by the core on first use
-//   --ts <dir>   writes <dir>/labels.ts: the same tables as the page's i18next resources
+//   --ts <dir>   writes <dir>/labels.ts, every table of every language for the page's checks, and
+//                <dir>/pageLabels.<language>.json, what the page's i18next loads: the entity
+//                names, enumeration labels and validation messages (field labels are read from
+//                the core, which holds them already, so the page's first load does not carry them)
 // The tables are checked first (same keys in every language, every leaf a non-empty text), so a
 // key added to one language only stops the build instead of shipping.
 import fs from 'node:fs';
@@ -125,6 +128,17 @@ ${entries.join('\n')}
   );
 }
 
+// The entity names without their field labels, with the other namespaces whole.
+function pageTable(table) {
+  const entities = {};
+  for (const [entity, labels] of Object.entries(table.entities)) if (typeof labels._label === 'string') entities[entity] = { _label: labels._label };
+  return { ...table, entities };
+}
+
+function writePageTables(tables, dir) {
+  for (const language of LANGUAGES) writeIfChanged(path.join(dir, `pageLabels.${language}.json`), `${JSON.stringify(pageTable(tables[language]))}\n`);
+}
+
 const args = process.argv.slice(2);
 const tables = load();
 let wrote = false;
@@ -132,7 +146,10 @@ for (let i = 0; i < args.length; i += 2) {
   const dir = args[i + 1];
   if (!dir) fail(`${args[i]} needs a directory`);
   if (args[i] === '--cpp') writeCpp(tables, dir);
-  else if (args[i] === '--ts') writeTs(tables, dir);
+  else if (args[i] === '--ts') {
+    writeTs(tables, dir);
+    writePageTables(tables, dir);
+  }
   else fail(`unknown option ${args[i]}`);
   wrote = true;
 }

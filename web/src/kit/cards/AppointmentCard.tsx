@@ -5,6 +5,7 @@ import { useStoreItem } from '../../data/hooks/useStoreItem';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { entityPersonName } from '../../modules/tables/cells/entityPersonName';
 import { hexToRgba } from '../colors/hexToRgba';
+import { useFieldLabeler } from '../form/useFieldLabeler';
 import { appointmentCardColor } from './appointmentCardColor';
 import type { CardDragProps } from './CardDragProps';
 import { formatCardDuration } from './formatCardDuration';
@@ -30,7 +31,7 @@ export function AppointmentCard({ appointment, isDraggable = true, onAdd, onDoub
 
   const color = appointmentCardColor(type?.Color);
   const title = entityPersonName(legal, physical) || text(appointment.InterventionReason) || text(appointment.AppointmentNumber);
-  const label = (field: string) => t(`entities:appointment.${field}`, { defaultValue: field });
+  const label = useFieldLabeler('appointment');
   const duration = formatCardDuration(typeof appointment.Duration === 'string' ? appointment.Duration : null);
 
   return (

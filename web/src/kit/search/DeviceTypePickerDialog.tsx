@@ -1,7 +1,7 @@
 import { Cpu, X } from 'lucide-react';
 import { useState } from 'react';
-import { useTranslation } from 'react-i18next';
 import { getStoreByName } from '../../data/stores/storeRegistry';
+import { useFieldLabeler } from '../form/useFieldLabeler';
 import type { DeviceTypeSelection } from './DeviceTypeSelection';
 import { SmartCombobox } from './SmartCombobox';
 
@@ -27,10 +27,9 @@ const idOf = (v: unknown) => (typeof v === 'string' && v !== '' ? v : null);
  * full-window layer (`openDeviceTypePicker`).
  */
 export function DeviceTypePickerDialog(props: DeviceTypePickerDialogProps) {
-  const { t } = useTranslation();
   const [selection, setSelection] = useState<DeviceTypeSelection>(NOTHING);
   const acceptable = props.validate(selection);
-  const label = (field: string) => t(`entities:device.${field}`, { defaultValue: field });
+  const label = useFieldLabeler('device');
   const set = (patch: Partial<DeviceTypeSelection>) => setSelection((s) => ({ ...s, ...patch }));
   const chooseType = (value: unknown) => {
     const id = idOf(value);

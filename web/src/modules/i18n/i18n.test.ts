@@ -11,11 +11,12 @@ function leafKeys(node: LabelTree, prefix = ''): string[] {
 }
 
 describe('label tables in i18next', () => {
-  it('answers entity, enumeration and validation keys in the chosen language', async () => {
+  it('answers entity names, enumeration and validation keys in the chosen language', async () => {
     const i18n = await initI18n(i18next.createInstance(), { lng: 'fr' });
-    expect(i18n.t('entities:client.ClientTypeId')).toBe('Type client');
+    expect(i18n.t('entities:client._label')).toBe('Client');
     expect(i18n.t('enums:lineType.O')).toBe('Ouvrage');
-    expect(i18n.t('entities:collectiveContractPriceReviewFormula.Formula')).toBe('Texte');
+    // Field labels are the core's to give: the page's tables do not carry them.
+    expect(i18n.exists('entities:client.ClientTypeId')).toBe(false);
     // Values go in unescaped.
     expect(i18n.t('validation:REQUIRED', { fieldLabel: "Main d'œuvre" })).toBe("Le champ Main d'œuvre est obligatoire");
     expect(i18n.t('validation:custom.client.entityRequired')).toBe(
@@ -24,7 +25,6 @@ describe('label tables in i18next', () => {
 
     await i18n.changeLanguage('es');
     expect(i18n.t('entities:paymentReceipt._label')).toBe('Cobro');
-    expect(i18n.t('entities:appointment.Duration')).toBe('Duración');
     expect(i18n.t('validation:MIN_VALUE', { fieldLabel: 'Tasa', min: 0 })).toBe(
       'El campo Tasa debe ser mayor o igual a 0',
     );
@@ -41,7 +41,7 @@ describe('label tables in i18next', () => {
   it('falls back to French for a language it does not have', async () => {
     const i18n = await initI18n(i18next.createInstance(), { lng: 'fr' });
     await i18n.changeLanguage('de');
-    expect(i18n.t('entities:client.ClientTypeId')).toBe('Type client');
+    expect(i18n.t('entities:paymentReceipt._label')).toBe('Encaissement');
   });
 
   it('holds the same keys in every language', () => {

@@ -1,6 +1,7 @@
-// Every text table of one language (the interface texts, the entity, enumeration and
+// Every text table of one language (the interface texts, the entity names, enumeration and
 // validation labels the core embeds, the lock reasons), fetched the first time the language is
 // needed: the page's first load carries the start language and French, the fallback, only.
+// Field labels are not among them: the page reads them from the core (`getFieldLabel`).
 import type { BackendModule, ReadCallback } from 'i18next';
 import { SUPPORTED_LANGUAGES, type SupportedLanguage } from './languages';
 
@@ -8,9 +9,9 @@ type Tables = Readonly<Record<string, object>>;
 type Json = Promise<{ default: object }>;
 
 const SOURCES: Record<SupportedLanguage, () => [labels: Json, access: Json, texts: Json]> = {
-  fr: () => [import('../../../../core/data/labels/fr.json'), import('../../../../core/data/labels/access.fr.json'), import('../../../../core/data/labels/interface.fr.json')],
-  en: () => [import('../../../../core/data/labels/en.json'), import('../../../../core/data/labels/access.en.json'), import('../../../../core/data/labels/interface.en.json')],
-  es: () => [import('../../../../core/data/labels/es.json'), import('../../../../core/data/labels/access.es.json'), import('../../../../core/data/labels/interface.es.json')],
+  fr: () => [import('../../generated/pageLabels.fr.json'), import('../../../../core/data/labels/access.fr.json'), import('../../../../core/data/labels/interface.fr.json')],
+  en: () => [import('../../generated/pageLabels.en.json'), import('../../../../core/data/labels/access.en.json'), import('../../../../core/data/labels/interface.en.json')],
+  es: () => [import('../../generated/pageLabels.es.json'), import('../../../../core/data/labels/access.es.json'), import('../../../../core/data/labels/interface.es.json')],
 };
 
 const loaded = new Map<SupportedLanguage, Promise<Tables>>();

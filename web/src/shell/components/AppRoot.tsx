@@ -9,22 +9,47 @@ import { startTabRegistry, windowTabRegistry } from '../../modules/tabs/state/wi
 import { UpdateNotice } from '../../modules/updater/components/UpdateNotice';
 import { claimWindowRole, destroyDetachedWindows, listenTabTransfers } from '../../modules/windows/state/currentWindow';
 import type { WindowRole } from '../../modules/windows/state/WindowManager';
-import { LoginPage } from '../../screens/LoginPage';
 import { isDesktopApp } from '../../utils/isDesktopApp';
+import { lazyPart } from '../../utils/lazyPart';
+import { TabLoadError } from '../../modules/tabs/components/TabLoadError';
 import { useCloseInterception } from '../hooks/useCloseInterception';
 import { hasPendingChanges } from '../../modules/realtime/state/hasPendingChanges';
 import { receiveHandedBackTab } from '../utils/openTransferredTab';
 import { removeSplash } from '../utils/removeSplash';
 import { snapshotLink } from '../utils/snapshotLink';
 import { restoreMainWindowState, saveMainWindowState } from '../utils/windowGeometry';
-import { DetachedWorkspace } from './DetachedWorkspace';
 import { ErrorBoundary } from './ErrorBoundary';
-import { MainWorkspace } from './MainWorkspace';
 import { TooltipLayer } from './TooltipLayer';
 import { WindowLimitScreen } from './WindowLimitScreen';
 import { WindowTitleBar } from './WindowTitleBar';
 
 const quietly = (work: Promise<unknown>) => work.catch(() => {});
+
+// The sign-in page and the workspaces are fetched when first shown: a window that opens
+// signed in does not carry the sign-in page, and the sign-in page carries neither the
+// workspace nor the screens it serves (the board first), which are registered before a
+// workspace draws its tabs.
+let shellScreens: Promise<void> | undefined;
+function registerScreensOnce(): Promise<void> {
+  shellScreens ??= import('../utils/registerShellScreens').then(
+    ({ registerShellScreens }) => registerShellScreens(),
+    (error: unknown) => {
+      shellScreens = undefined;
+      throw error;
+    },
+  );
+  return shellScreens;
+}
+async function withScreens<T>(load: Promise<T>): Promise<T> {
+  const [part] = await Promise.all([load, registerScreensOnce()]);
+  return part;
+}
+const LoginPage = lazyPart(async () => (await import('../../screens/LoginPage')).LoginPage, { name: 'LoginPage', failed: TabLoadError });
+const MainWorkspace = lazyPart(async () => (await withScreens(import('./MainWorkspace'))).MainWorkspace, { name: 'MainWorkspace', failed: TabLoadError });
+const DetachedWorkspace = lazyPart(async () => (await withScreens(import('./DetachedWorkspace'))).DetachedWorkspace, {
+  name: 'DetachedWorkspace',
+  failed: TabLoadError,
+});
 
 async function showWindow(role: WindowRole, params: URLSearchParams): Promise<void> {
   if (!isDesktopApp()) return;

@@ -1,7 +1,6 @@
-// Whether the WebAssembly core has loaded, and what it knows: shown on the home tab until the
-// navigation board is built, and in place of the workspace when the core cannot load.
-import { Trans, useTranslation } from 'react-i18next';
-import { entityCount } from '../../core/entityCount';
+// The WebAssembly core while it loads, or why it could not: shown in place of the workspace
+// until the core is ready.
+import { useTranslation } from 'react-i18next';
 import type { CoreLoadState } from '../../core/useCoreLoad';
 
 export function CoreStatus({ core }: { core: CoreLoadState }) {
@@ -19,10 +18,5 @@ export function CoreStatus({ core }: { core: CoreLoadState }) {
         {t('content.coreFailed', { message: core.message })}
       </div>
     );
-  const count = entityCount();
-  return (
-    <p>
-      <Trans t={t} i18nKey="content.coreCount" count={count} components={[<span key="count" className="badge badge-primary font-mono" data-testid="entity-count" />]} />
-    </p>
-  );
+  return null;
 }

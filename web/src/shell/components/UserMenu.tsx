@@ -3,13 +3,16 @@
 import { Languages, LogOut, Palette, RefreshCw } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { LanguagePanel } from '../../modules/i18n/components/LanguagePanel';
 import { requestLogout } from '../../modules/realtime/state/requestLogout';
 import { CustomerSwitcher } from '../../modules/session/components/CustomerSwitcher';
 import { useAuthStore } from '../../modules/session/state/useAuthStore';
-import { AppearancePanel } from '../../modules/theme/components/AppearancePanel';
 import { confirmClearCache } from '../utils/confirmClearCache';
 import { MenuButton } from './MenuButton';
+import { lazyPart } from '../../utils/lazyPart';
+
+// The side panels come when first opened: the workspace's first load does not carry them.
+const AppearancePanel = lazyPart(async () => (await import('../../modules/theme/components/AppearancePanel')).AppearancePanel, { name: 'AppearancePanel' });
+const LanguagePanel = lazyPart(async () => (await import('../../modules/i18n/components/LanguagePanel')).LanguagePanel, { name: 'LanguagePanel' });
 
 type SidePanel = 'none' | 'theme' | 'language';
 
@@ -19,6 +22,9 @@ export function UserMenu() {
   const token = useAuthStore((s) => s.token);
   const [open, setOpen] = useState(false);
   const [panel, setPanel] = useState<SidePanel>('none');
+  // Once opened, the appearance panel stays mounted (hidden) and keeps its state.
+  const themeOpened = useRef(false);
+  if (panel === 'theme') themeOpened.current = true;
   const root = useRef<HTMLDivElement>(null);
   useEffect(() => {
     const away = (e: MouseEvent) => {
@@ -95,9 +101,11 @@ export function UserMenu() {
           )}
           <MenuButton label={t('userMenu.logout')} icon={<LogOut size={16} />} tone="error" onClick={() => void requestLogout()} testId="logout" />
         </div>
-        <div className={`absolute left-[16.5rem] top-full z-[800] mt-1 ${panel === 'theme' ? '' : 'hidden'}`}>
-          <AppearancePanel />
-        </div>
+        {themeOpened.current && (
+          <div className={`absolute left-[16.5rem] top-full z-[800] mt-1 ${panel === 'theme' ? '' : 'hidden'}`}>
+            <AppearancePanel />
+          </div>
+        )}
         {panel === 'language' && (
           <div className="absolute left-[16.5rem] top-full z-[800] mt-1">
             <LanguagePanel />

@@ -1,7 +1,7 @@
 // The work done once before the root view is mounted (a detached window's theme and language,
 // the languages, the appearance), then the root view of this window. The root view's code is
 // fetched while the languages are set up: the print host's alone for the print host, the
-// shell's (with the screens it serves) for every other window.
+// shell's for every other window (which fetches the sign-in page or the workspace it shows).
 import i18next from 'i18next';
 import { type ComponentType, StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
@@ -31,9 +31,7 @@ function takeDetachedWindowChoices(params: URLSearchParams): void {
 }
 
 async function appRoot(): Promise<ComponentType> {
-  const [{ AppRoot }, { registerShellScreens }] = await Promise.all([import('../components/AppRoot'), import('./registerShellScreens')]);
-  registerShellScreens();
-  return AppRoot;
+  return (await import('../components/AppRoot')).AppRoot;
 }
 
 async function printHostRoot(): Promise<ComponentType> {
