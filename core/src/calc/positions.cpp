@@ -386,25 +386,31 @@ std::vector<int> parentIndexes(const LineRefs& lines) {
   return parents;
 }
 
+// A line's two keys as byPosition orders them: its position, then its id. Views into the
+// line or into the texts here: keys are read where they stay.
+struct OrderKeys {
+  std::string_view position, id;
+  std::string positionText, idText;  // for keys that are not texts
+  void read(const Value& line) {
+    position = textForOrder(member(line, "Position"), positionText);
+    id = textForOrder(member(line, "Id"), idText);
+  }
+};
+
+int compareKeys(const OrderKeys& x, const OrderKeys& y) {
+  const int order = comparePosition(x.position, y.position);
+  return order != 0 ? order : comparePosition(x.id, y.id);
+}
+
 // In the order of byPosition. Each line's two keys are read once: read in every comparison,
 // they had the line's members searched by name some 2 n log n times.
 void sortGroup(std::vector<int>& group, const LineRefs& lines) {
-  struct Keys {
-    std::string_view position, id;
-    std::string positionText, idText;  // for keys that are not texts
-  };
-  std::vector<Keys> keys(group.size());
-  for (std::size_t i = 0; i < group.size(); ++i) {
-    const Value& line = *lines[static_cast<std::size_t>(group[i])];
-    keys[i].position = textForOrder(member(line, "Position"), keys[i].positionText);
-    keys[i].id = textForOrder(member(line, "Id"), keys[i].idText);
-  }
+  std::vector<OrderKeys> keys(group.size());
+  for (std::size_t i = 0; i < group.size(); ++i) keys[i].read(*lines[static_cast<std::size_t>(group[i])]);
   std::vector<std::size_t> order(group.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
-    const int byKey = comparePosition(keys[x].position, keys[y].position);
-    return (byKey != 0 ? byKey : comparePosition(keys[x].id, keys[y].id)) < 0;
-  });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t x, std::size_t y) { return compareKeys(keys[x], keys[y]) < 0; });
   std::vector<int> sorted;
   sorted.reserve(group.size());
   for (std::size_t i : order) sorted.push_back(group[i]);
@@ -431,10 +437,10 @@ int comparePosition(std::string_view a, std::string_view b) {
 }
 
 int byPosition(const Value& x, const Value& y) {
-  std::string scratchX, scratchY;
-  const int order = comparePosition(textForOrder(member(x, "Position"), scratchX), textForOrder(member(y, "Position"), scratchY));
-  if (order != 0) return order;
-  return comparePosition(textForOrder(member(x, "Id"), scratchX), textForOrder(member(y, "Id"), scratchY));
+  OrderKeys keysX, keysY;
+  keysX.read(x);
+  keysY.read(y);
+  return compareKeys(keysX, keysY);
 }
 
 std::optional<std::string> lastPositionInGroup(const LineRefs& lines, const Value& parentId) {

@@ -67,9 +67,9 @@ Answer isOuvrageComponent(const Record& line, const store::EntityStore* lineStor
       key = numericKey;
     }
     if (std::find(visited.begin(), visited.end(), key) != visited.end()) return Answer::No;
-    const std::size_t at = cache.positionOf(key);
-    if (at == cache.size()) return Answer::Unknown;
-    const store::RecordMap::Entry& parent = *(cache.begin() + static_cast<std::ptrdiff_t>(at));
+    const store::RecordMap::Entry* found = cache.entry(key);
+    if (!found) return Answer::Unknown;
+    const store::RecordMap::Entry& parent = *found;
     if (textOrEmpty(*parent.record, "Type") == LINE_TYPE::COMPOSITE) return Answer::Yes;
     if (mode == OuvrageMode::DirectParent) return Answer::No;
     visited.push_back(parent.id);

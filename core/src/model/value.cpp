@@ -2,6 +2,7 @@
 #include "vorlane/model/value.hpp"
 
 #include "vorlane/model/json_reader.hpp"
+#include "model/json_text.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -185,6 +186,30 @@ std::size_t utf8Length(std::string_view s, std::size_t i) {
   return len;
 }
 
+
+
+void appendText(std::string& out, const Value& v) {
+  switch (v.type()) {
+    case Value::value_t::discarded: out += "undefined"; break;
+    case Value::value_t::null: out += "null"; break;
+    case Value::value_t::boolean: out += v.get<bool>() ? "true" : "false"; break;
+    case Value::value_t::string: out += v.get_ref<const std::string&>(); break;
+    case Value::value_t::array: {
+      bool first = true;
+      for (const Value& element : v) {
+        if (!first) out += ',';
+        first = false;
+        if (!isMissing(element)) appendText(out, element);
+      }
+      break;
+    }
+    case Value::value_t::object: out += "[object Object]"; break;
+    default: appendNumber(out, numberOf(v).value_or(std::nan(""))); break;
+  }
+}
+
+}  // namespace
+
 // JSON.stringify's string form. Bytes that are not UTF-8 (never produced by the parser,
 // possible from C++ code) become U+FFFD, as a text decoder would show them.
 void appendJsonString(std::string& out, std::string_view s) {
@@ -237,28 +262,6 @@ void appendJsonString(std::string& out, std::string_view s) {
   }
   out += '"';
 }
-
-void appendText(std::string& out, const Value& v) {
-  switch (v.type()) {
-    case Value::value_t::discarded: out += "undefined"; break;
-    case Value::value_t::null: out += "null"; break;
-    case Value::value_t::boolean: out += v.get<bool>() ? "true" : "false"; break;
-    case Value::value_t::string: out += v.get_ref<const std::string&>(); break;
-    case Value::value_t::array: {
-      bool first = true;
-      for (const Value& element : v) {
-        if (!first) out += ',';
-        first = false;
-        if (!isMissing(element)) appendText(out, element);
-      }
-      break;
-    }
-    case Value::value_t::object: out += "[object Object]"; break;
-    default: appendNumber(out, numberOf(v).value_or(std::nan(""))); break;
-  }
-}
-
-}  // namespace
 
 const Value* findMember(const Value& record, std::string_view name) {
   if (!record.is_object()) return nullptr;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <exception>
 
-#include "store/records_by_id.hpp"
 #include "vorlane/params/parameters.hpp"
 
 namespace vorlane::store {
@@ -32,6 +31,26 @@ std::string describeFailure(std::exception_ptr failure) {
 
 // ---- RecordMap and IdSet.
 
+namespace {
+
+// Drops the erased slots once they are half of them (and more than a few), giving the index
+// the new places: each erase pays for the slot it left.
+template <typename Slot, typename Index, typename Live>
+void packSlots(std::vector<Slot>& slots, Index& index, Live live) {
+  const std::size_t erased = slots.size() - index.size();
+  if (erased < 16 || erased * 2 < slots.size()) return;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    if (!live(slots[i])) continue;
+    if (kept != i) slots[kept] = std::move(slots[i]);
+    ++kept;
+  }
+  slots.resize(kept);
+  for (std::size_t i = 0; i < slots.size(); ++i) index.find(slots[i].id)->second = i;
+}
+
+}  // namespace
+
 RecordPtr RecordMap::find(std::string_view id) const {
   auto it = index_.find(id);
   return it == index_.end() ? nullptr : entries_[it->second].record;
@@ -42,12 +61,21 @@ const Record* RecordMap::get(std::string_view id) const {
   return it == index_.end() ? nullptr : entries_[it->second].record.get();
 }
 
+const RecordMap::Entry* RecordMap::entry(std::string_view id) const {
+  auto it = index_.find(id);
+  return it == index_.end() ? nullptr : &entries_[it->second];
+}
+
 void RecordMap::reserve(std::size_t count) {
   entries_.reserve(count);
   index_.reserve(count);
 }
 
 void RecordMap::set(std::string_view id, RecordPtr record) {
+  if (!record) {
+    erase(id);
+    return;
+  }
   auto [it, added] = index_.emplace(std::string(id), entries_.size());
   if (!added) {
     entries_[it->second].record = std::move(record);
@@ -59,10 +87,11 @@ void RecordMap::set(std::string_view id, RecordPtr record) {
 bool RecordMap::erase(std::string_view id) {
   auto it = index_.find(id);
   if (it == index_.end()) return false;
-  const std::size_t position = it->second;
+  Entry& slot = entries_[it->second];
   index_.erase(it);
-  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(position));
-  for (std::size_t i = position; i < entries_.size(); ++i) index_.find(entries_[i].id)->second = i;
+  slot.record = nullptr;
+  slot.id = std::string();
+  packSlots(entries_, index_, &RecordMap::live);
   return true;
 }
 
@@ -71,18 +100,26 @@ void RecordMap::clear() {
   index_.clear();
 }
 
+std::size_t RecordMap::positionOf(std::string_view id) const {
+  auto it = index_.find(id);
+  return it == index_.end() ? std::string::npos : it->second;
+}
+
 bool IdSet::insert(std::string_view id) {
-  if (contains(id)) return false;
-  members_.emplace(id);
-  order_.emplace_back(id);
+  auto [it, added] = members_.emplace(std::string(id), order_.size());
+  if (!added) return false;
+  order_.push_back({it->first});
   return true;
 }
 
 bool IdSet::erase(std::string_view id) {
   auto it = members_.find(id);
   if (it == members_.end()) return false;
+  Slot& slot = order_[it->second];
   members_.erase(it);
-  order_.erase(std::find(order_.begin(), order_.end(), id));
+  slot.live = false;
+  slot.id = std::string();
+  packSlots(order_, members_, &IdSet::live);
   return true;
 }
 
@@ -91,10 +128,7 @@ void IdSet::clear() {
   members_.clear();
 }
 
-std::size_t RecordMap::positionOf(std::string_view id) const {
-  auto it = index_.find(id);
-  return it == index_.end() ? entries_.size() : it->second;
-}
+std::vector<std::string> IdSet::ids() const { return {begin(), end()}; }
 
 const std::string* InsertionPositions::find(std::string_view id) const {
   for (const auto& entry : entries_)
@@ -296,21 +330,16 @@ void EntityStore::dropCreated(StoreData& data, std::string_view id) {
   validationErase(data, id);
 }
 
-void EntityStore::postSync(const char* action, const std::vector<std::pair<std::string, RecordPtr>>& items,
-                           const std::vector<std::string>& deletedIds, const SyncTracking& tracking) const {
-  Value message = Value::object();
-  message["entity"] = endpoint_;
-  message["action"] = action;
-  std::vector<std::pair<std::string, Value>> records;
-  records.reserve(items.size());
-  for (const auto& [id, record] : items)
-    if (record) records.emplace_back(id, *record);
-  message["items"] = recordsById(std::move(records));
-  Value deleted = Value::array();
-  for (const auto& id : deletedIds) deleted.push_back(id);
-  message["deletedIds"] = std::move(deleted);
-  message["source"] = registry_.windowLabel();
-  message["tracking"] = toValue(tracking);
+void EntityStore::postSync(const char* action, std::vector<std::pair<std::string, RecordPtr>> items,
+                           std::vector<std::string> deletedIds, SyncTracking tracking) const {
+  SyncMessage message;
+  message.entity = endpoint_;
+  message.action = action;
+  std::erase_if(items, [](const auto& item) { return !item.second; });
+  message.items = std::move(items);
+  message.deletedIds = std::move(deletedIds);
+  message.source = registry_.windowLabel();
+  message.tracking = std::move(tracking);
   registry_.postSyncMessage(std::move(message));
 }
 
@@ -459,7 +488,7 @@ Result<std::vector<std::string>> EntityStore::createItemsLocally(std::vector<Rec
       items.emplace_back(id, std::move(record));
       tracking.addCreated.push_back(id);
     }
-  if (!items.empty()) postSync("create", items, {}, tracking);
+  if (!items.empty()) postSync("create", std::move(items), {}, std::move(tracking));
   return ids;
 }
 
@@ -534,7 +563,7 @@ Status EntityStore::updateItemsLocally(const std::vector<ItemUpdate>& items, Tra
         cacheSet(data, item.id, stored);
         if (!hadOriginal) {
           data.originalItems.set(item.id, before);
-          tracking.originals.emplace_back(item.id, *before);
+          tracking.originals.emplace_back(item.id, before);
         }
         setInsert(data, SetKind::Modified, item.id);
         validateInto(data, item.id, *stored);
@@ -548,7 +577,7 @@ Status EntityStore::updateItemsLocally(const std::vector<ItemUpdate>& items, Tra
         tracking.addModified.push_back(record.id);
         records.emplace_back(record.id, getById(record.id));
       }
-      postSync("update", records, {}, tracking);
+      postSync("update", std::move(records), {}, std::move(tracking));
     }
     // A root change (no transaction given) ends with the post-cascade pass of each record.
     if (!txn && !options.skipRules && t)
@@ -831,11 +860,11 @@ StoreDelta EntityStore::takeDelta() {
   std::vector<std::pair<std::size_t, const std::string*>> present;
   for (const auto& id : delta_.touched) {
     const std::size_t position = data.itemsCache.positionOf(id);
-    if (position < data.itemsCache.size()) present.emplace_back(position, &id);
+    if (position != std::string::npos) present.emplace_back(position, &id);
   }
   std::sort(present.begin(), present.end());
   out.upserted.reserve(present.size());
-  for (const auto& [position, id] : present) out.upserted.emplace_back(*id, (data.itemsCache.begin() + static_cast<std::ptrdiff_t>(position))->record);
+  for (const auto& [position, id] : present) out.upserted.emplace_back(*id, data.itemsCache.find(*id));
   const IdSet* sets[3] = {&data.createdItemIds, &data.modifiedItemIds, &data.deletedItemIds};
   std::optional<StoreDelta::SetMoves>* moves[3] = {&out.createdItemIds, &out.modifiedItemIds, &out.deletedItemIds};
   for (int kind = 0; kind < 3; ++kind) {
@@ -883,6 +912,18 @@ void StoreRegistry::declareEndpoints(const std::vector<std::string>& endpoints) 
 
 std::vector<Value> StoreRegistry::takeSyncMessages() {
   std::vector<Value> out;
+  out.reserve(outbox_.size());
+  for (auto& posted : takePostedSyncMessages()) {
+    if (Value* value = std::get_if<Value>(&posted))
+      out.push_back(std::move(*value));
+    else
+      out.push_back(toValue(std::get<SyncMessage>(posted)));
+  }
+  return out;
+}
+
+std::vector<PostedSyncMessage> StoreRegistry::takePostedSyncMessages() {
+  std::vector<PostedSyncMessage> out;
   out.swap(outbox_);
   return out;
 }

@@ -133,10 +133,13 @@ std::string CoreRuntime::takeChangesText() {
   }
   out += R"(],"messages":[)";
   first = true;
-  for (const auto& message : stores_.takeSyncMessages()) {
+  for (const auto& message : stores_.takePostedSyncMessages()) {
     if (!first) out.push_back(',');
     first = false;
-    vorlane::appendJsonText(out, message);
+    if (const Value* value = std::get_if<Value>(&message))
+      vorlane::appendJsonText(out, *value);
+    else
+      appendJsonText(out, std::get<SyncMessage>(message));
   }
   out += R"(],"events":[)";
   first = true;

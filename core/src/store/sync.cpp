@@ -115,7 +115,7 @@ void EntityStore::syncFromWindow(const std::vector<std::pair<std::string, Record
   for (const auto& id : tracking.addCreated) setInsert(data, SetKind::Created, id);
   for (const auto& id : tracking.addDeleted) setInsert(data, SetKind::Deleted, id);
   for (const auto& [id, original] : tracking.originals)
-    if (!data.originalItems.contains(id)) data.originalItems.set(id, std::make_shared<const Record>(original));
+    if (!data.originalItems.contains(id)) data.originalItems.set(id, original);
   for (const auto& id : tracking.removeDeleted) setErase(data, SetKind::Deleted, id);
   for (const auto& id : tracking.removeFromCache) {
     cacheErase(data, id);

@@ -1,9 +1,10 @@
 // The store's values as the page reads them: page answers, toasts, query starts, deltas and
-// the tracking part of "store-sync" messages.
+// the "store-sync" messages.
 #include "vorlane/store/entity_store.hpp"
 
 #include <unordered_map>
 
+#include "model/json_text.hpp"
 #include "store/records_by_id.hpp"
 
 namespace vorlane::store {
@@ -13,6 +14,56 @@ Value idArray(const std::vector<std::string>& ids) {
   Value out = Value::array();
   for (const auto& id : ids) out.push_back(id);
   return out;
+}
+
+// The {id: record} object of shared records, copied.
+Value copiesById(const std::vector<std::pair<std::string, RecordPtr>>& records) {
+  std::vector<std::pair<std::string, Value>> copies;
+  copies.reserve(records.size());
+  for (const auto& [id, record] : records) copies.emplace_back(id, *record);
+  return recordsById(std::move(copies));
+}
+
+// The same object as text. Ids repeat only where a record went out twice: the first place
+// and the last record, as recordsById keeps them.
+void appendRecordsById(std::string& out, const std::vector<std::pair<std::string, RecordPtr>>& records) {
+  std::unordered_map<std::string_view, std::size_t> last;
+  last.reserve(records.size());
+  bool repeats = false;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    auto [it, added] = last.emplace(records[i].first, i);
+    if (!added) {
+      it->second = i;
+      repeats = true;
+    }
+  }
+  out.push_back('{');
+  bool first = true;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const auto& [id, record] = records[i];
+    std::size_t from = i;
+    if (repeats) {
+      auto it = last.find(id);
+      if (it->second == records.size()) continue;  // written at its first place already
+      from = it->second;
+      it->second = records.size();
+    }
+    if (!first) out.push_back(',');
+    first = false;
+    appendJsonString(out, id);
+    out.push_back(':');
+    vorlane::appendJsonText(out, *records[from].second);
+  }
+  out.push_back('}');
+}
+
+void appendIds(std::string& out, const std::vector<std::string>& ids) {
+  out.push_back('[');
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (i > 0) out.push_back(',');
+    appendJsonString(out, ids[i]);
+  }
+  out.push_back(']');
 }
 
 Result<std::vector<std::string>> readIds(const Value& value, const char* key) {
@@ -43,7 +94,7 @@ Value toValue(const SyncTracking& tracking) {
   put("addCreated", tracking.addCreated);
   put("addDeleted", tracking.addDeleted);
   if (!tracking.originals.empty()) {
-    out["originals"] = recordsById({tracking.originals.begin(), tracking.originals.end()});
+    out["originals"] = copiesById(tracking.originals);
   }
   put("removeDeleted", tracking.removeDeleted);
   put("removeFromCache", tracking.removeFromCache);
@@ -70,10 +121,59 @@ Result<SyncTracking> syncTrackingFromValue(const Value& value) {
     if (!originals->is_object()) return invalidArgument("tracking.originals must map ids to records");
     for (auto it = originals->begin(); it != originals->end(); ++it) {
       if (!it.value().is_object()) return invalidArgument("tracking.originals must map ids to records");
-      tracking.originals.emplace_back(it.key(), it.value());
+      tracking.originals.emplace_back(it.key(), std::make_shared<const Record>(it.value()));
     }
   }
   return tracking;
+}
+
+Value toValue(const SyncMessage& message) {
+  Value out = Value::object();
+  out["entity"] = message.entity;
+  out["action"] = message.action;
+  out["items"] = copiesById(message.items);
+  out["deletedIds"] = idArray(message.deletedIds);
+  out["source"] = message.source;
+  out["tracking"] = toValue(message.tracking);
+  return out;
+}
+
+void appendJsonText(std::string& out, const SyncMessage& message) {
+  out += R"({"entity":)";
+  appendJsonString(out, message.entity);
+  out += R"(,"action":)";
+  appendJsonString(out, message.action);
+  out += R"(,"items":)";
+  appendRecordsById(out, message.items);
+  out += R"(,"deletedIds":)";
+  appendIds(out, message.deletedIds);
+  out += R"(,"source":)";
+  appendJsonString(out, message.source);
+  out += R"(,"tracking":{)";
+  const SyncTracking& tracking = message.tracking;
+  bool first = true;
+  auto name = [&](const char* key) {
+    if (!first) out.push_back(',');
+    first = false;
+    appendJsonString(out, key);
+    out.push_back(':');
+  };
+  auto ids = [&](const char* key, const std::vector<std::string>& list) {
+    if (list.empty()) return;
+    name(key);
+    appendIds(out, list);
+  };
+  ids("addModified", tracking.addModified);
+  ids("addCreated", tracking.addCreated);
+  ids("addDeleted", tracking.addDeleted);
+  if (!tracking.originals.empty()) {
+    name("originals");
+    appendRecordsById(out, tracking.originals);
+  }
+  ids("removeDeleted", tracking.removeDeleted);
+  ids("removeFromCache", tracking.removeFromCache);
+  ids("clearTracking", tracking.clearTracking);
+  out += "}}";
 }
 
 Value toValue(const PageAnswer& answer) {

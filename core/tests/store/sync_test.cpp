@@ -13,7 +13,18 @@ using Ids = std::vector<std::string>;
 struct SyncTest : ::testing::Test, testing::StoreFixture {
   std::string messages() {
     Value out = Value::array();
-    for (auto& m : stores.takeSyncMessages()) out.push_back(std::move(m));
+    for (auto& posted : stores.takePostedSyncMessages()) {
+      if (const SyncMessage* message = std::get_if<SyncMessage>(&posted)) {
+        // The text the page's binding hands over says the same as the value.
+        Value v = toValue(*message);
+        std::string text;
+        appendJsonText(text, *message);
+        EXPECT_EQ(text, toJsonText(v));
+        out.push_back(std::move(v));
+      } else {
+        out.push_back(std::get<Value>(posted));
+      }
+    }
     return toJsonText(out);
   }
   std::string deltas() {
@@ -49,6 +60,30 @@ TEST_F(SyncTest, LocalEditsTellTheOtherWindowsWhatMoved) {
             R"({"entity":"client","action":"delete","items":{},"deletedIds":["n1"],"source":"main","tracking":{}},)"
             R"({"entity":"client","action":"update","items":{},"deletedIds":[],"source":"main","tracking":{"addDeleted":["c2"]}},)"
             R"({"entity":"client","action":"update","items":{},"deletedIds":[],"source":"main","tracking":{"removeDeleted":["c2"]}}])");
+}
+
+TEST(SyncMessageTest, TextOfSharedRecordsIsTheValuesText) {
+  auto shared = [](const char* text) { return std::make_shared<const Record>(json(text)); };
+  Record withUndefined = json(R"({"Id":"b","Gone":1})");
+  withUndefined["Gone"] = undefinedValue();
+  SyncMessage message;
+  message.entity = "client";
+  message.action = "update";
+  // An id given twice keeps its first place and its last record.
+  message.items = {{"a", shared(R"({"Id":"a","N":1})")},
+                   {"b \"quoted\"", std::make_shared<const Record>(withUndefined)},
+                   {"a", shared(R"({"Id":"a","N":2})")}};
+  message.deletedIds = {"d1", "dé"};
+  message.source = "tab-2";
+  message.tracking.addModified = {"a"};
+  message.tracking.originals = {{"a", shared(R"({"Id":"a","N":0})")}};
+  message.tracking.clearTracking = {"c"};
+  std::string text;
+  appendJsonText(text, message);
+  EXPECT_EQ(text, toJsonText(toValue(message)));
+  EXPECT_EQ(text, R"({"entity":"client","action":"update","items":{"a":{"Id":"a","N":2},"b \"quoted\"":{"Id":"b"}},)"
+                  R"("deletedIds":["d1","dé"],"source":"tab-2",)"
+                  R"("tracking":{"addModified":["a"],"originals":{"a":{"Id":"a","N":0}},"clearTracking":["c"]}})");
 }
 
 TEST_F(SyncTest, DeltasCarryOnlyWhatChangedInCacheOrder) {

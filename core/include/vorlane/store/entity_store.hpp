@@ -14,12 +14,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 #include "vorlane/engine/engine.hpp"
@@ -36,26 +38,67 @@ using ValidationPtr = std::shared_ptr<const Value>;
 using engine::StringHash;
 using engine::TransactionContext;
 
+// The slots of an insertion-ordered container, iterated without the erased ones. Erasing
+// leaves a hole that a later erase packs away once holes are half the slots, so that erasing
+// every member one by one costs in proportion to their number (shifting the tail at each
+// erase made clearing 18,000 created ids cost 160 million moves).
+template <typename Slot, typename Shown, bool (*live)(const Slot&), const Shown& (*show)(const Slot&)>
+class LiveSlots {
+ public:
+  using iterator_category = std::forward_iterator_tag;
+  using value_type = Shown;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const Shown*;
+  using reference = const Shown&;
+  LiveSlots() = default;
+  LiveSlots(const Slot* at, const Slot* end) : at_(at), end_(end) { skip(); }
+  reference operator*() const { return show(*at_); }
+  pointer operator->() const { return &show(*at_); }
+  LiveSlots& operator++() {
+    ++at_;
+    skip();
+    return *this;
+  }
+  LiveSlots operator++(int) {
+    LiveSlots before = *this;
+    ++*this;
+    return before;
+  }
+  bool operator==(const LiveSlots& other) const { return at_ == other.at_; }
+
+ private:
+  void skip() {
+    while (at_ != end_ && !live(*at_)) ++at_;
+  }
+  const Slot* at_ = nullptr;
+  const Slot* end_ = nullptr;
+};
+
 // Records by id, iterated in insertion order; replacing a record keeps its position.
 class RecordMap {
  public:
   struct Entry {
     std::string id;
-    RecordPtr record;
+    RecordPtr record;  // nullptr in an erased slot
   };
   RecordPtr find(std::string_view id) const;
   const Record* get(std::string_view id) const;
+  const Entry* entry(std::string_view id) const;
   bool contains(std::string_view id) const { return index_.find(id) != index_.end(); }
-  // The position of the id in iteration order, size() when absent.
+  // A rank of the id that grows along iteration order, npos when absent.
   std::size_t positionOf(std::string_view id) const;
+  // Setting a null record erases.
   void set(std::string_view id, RecordPtr record);
   void reserve(std::size_t count);
   bool erase(std::string_view id);
   void clear();
-  std::size_t size() const { return entries_.size(); }
-  bool empty() const { return entries_.empty(); }
-  std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
-  std::vector<Entry>::const_iterator end() const { return entries_.end(); }
+  std::size_t size() const { return index_.size(); }
+  bool empty() const { return index_.empty(); }
+  static bool live(const Entry& entry) { return entry.record != nullptr; }
+  static const Entry& show(const Entry& entry) { return entry; }
+  using const_iterator = LiveSlots<Entry, Entry, &RecordMap::live, &RecordMap::show>;
+  const_iterator begin() const { return {entries_.data(), entries_.data() + entries_.size()}; }
+  const_iterator end() const { return {entries_.data() + entries_.size(), entries_.data() + entries_.size()}; }
 
  private:
   std::vector<Entry> entries_;
@@ -65,19 +108,26 @@ class RecordMap {
 // A set of ids iterated in insertion order, as the page's Set is.
 class IdSet {
  public:
+  struct Slot {
+    std::string id;
+    bool live = true;
+  };
   bool contains(std::string_view id) const { return members_.find(id) != members_.end(); }
   bool insert(std::string_view id);
   bool erase(std::string_view id);
   void clear();
-  std::size_t size() const { return order_.size(); }
-  bool empty() const { return order_.empty(); }
-  const std::vector<std::string>& ids() const { return order_; }
-  std::vector<std::string>::const_iterator begin() const { return order_.begin(); }
-  std::vector<std::string>::const_iterator end() const { return order_.end(); }
+  std::size_t size() const { return members_.size(); }
+  bool empty() const { return members_.empty(); }
+  std::vector<std::string> ids() const;
+  static bool live(const Slot& slot) { return slot.live; }
+  static const std::string& show(const Slot& slot) { return slot.id; }
+  using const_iterator = LiveSlots<Slot, std::string, &IdSet::live, &IdSet::show>;
+  const_iterator begin() const { return {order_.data(), order_.data() + order_.size()}; }
+  const_iterator end() const { return {order_.data() + order_.size(), order_.data() + order_.size()}; }
 
  private:
-  std::vector<std::string> order_;
-  engine::StringSet members_;
+  std::vector<Slot> order_;
+  std::unordered_map<std::string, std::size_t, StringHash, std::equal_to<>> members_;  // id → slot
 };
 
 // Where a table shows a new row: after the row of afterId. Few entries, kept in order.
@@ -116,13 +166,31 @@ struct LocalOptions {
 // The tracking part of a "store-sync" message: how the other windows move their change sets.
 struct SyncTracking {
   std::vector<std::string> addModified, addCreated, addDeleted;
-  std::vector<std::pair<std::string, Record>> originals;  // id → pre-change copy
+  std::vector<std::pair<std::string, RecordPtr>> originals;  // id → pre-change copy
   std::vector<std::string> removeDeleted, removeFromCache, clearTracking;
   bool empty() const;
 };
 Value toValue(const SyncTracking& tracking);
 // Reads {addModified?, addCreated?, ...}; InvalidArgument for members of the wrong shape.
 Result<SyncTracking> syncTrackingFromValue(const Value& value);
+
+// A "store-sync" message as a store posts it: {entity, action, items: {id: record},
+// deletedIds, source, tracking}. Its records are the store's own, shared (a cached record
+// is never changed in place), so a message about 18,000 created records copies none of
+// them; they are written out when the page takes the messages.
+struct SyncMessage {
+  std::string entity;
+  std::string action;
+  std::vector<std::pair<std::string, RecordPtr>> items;  // an id given twice keeps its first place and its last record
+  std::vector<std::string> deletedIds;
+  std::string source;
+  SyncTracking tracking;
+};
+Value toValue(const SyncMessage& message);
+// The same text as toJsonText(toValue(message)), written straight from the shared records.
+void appendJsonText(std::string& out, const SyncMessage& message);
+// A message posted for the other windows: one a store made, or one built as a value.
+using PostedSyncMessage = std::variant<Value, SyncMessage>;
 
 // ---- Loading.
 
@@ -441,8 +509,8 @@ class EntityStore {
   void validateInto(StoreData& data, std::string_view id, const Record& record);
 
   // Posts a "store-sync" message for the other windows.
-  void postSync(const char* action, const std::vector<std::pair<std::string, RecordPtr>>& items,
-                const std::vector<std::string>& deletedIds, const SyncTracking& tracking) const;
+  void postSync(const char* action, std::vector<std::pair<std::string, RecordPtr>> items,
+                std::vector<std::string> deletedIds, SyncTracking tracking) const;
   // Marks (or unmarks) the children declared for cascade delete of the given records.
   void cascadeDeleteMarks(const std::vector<std::string>& ids, bool mark);
 
@@ -574,8 +642,11 @@ class StoreRegistry {
   const std::string& windowLabel() const { return windowLabel_; }
 
   // The "store-sync" messages posted since the last take, in order.
-  void postSyncMessage(Value message) { outbox_.push_back(std::move(message)); }
+  void postSyncMessage(Value message) { outbox_.emplace_back(std::move(message)); }
+  void postSyncMessage(SyncMessage message) { outbox_.emplace_back(std::move(message)); }
   std::vector<Value> takeSyncMessages();
+  // The same messages as they were posted, for writing them out without building values.
+  std::vector<PostedSyncMessage> takePostedSyncMessages();
   // Every store changed since the last take, with its delta, in order of first change.
   std::vector<StoreDelta> takeDeltas();
   void noteDirty(EntityStore* store) { dirty_.push_back(store); }
@@ -604,7 +675,7 @@ class StoreRegistry {
   std::map<std::string, std::unique_ptr<EntityStore>, std::less<>> stores_;
   Transport transport_;
   std::string windowLabel_ = "main";
-  std::vector<Value> outbox_;
+  std::vector<PostedSyncMessage> outbox_;
   std::vector<EntityStore*> dirty_;
   std::uint64_t lastTicket_ = 0;
   engine::StringSet reportedMissing_;
