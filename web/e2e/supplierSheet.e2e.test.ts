@@ -69,6 +69,33 @@ describe('the supplier sheet', () => {
     expect(rows).toBe(1);
   });
 
+  it('picks a site for the supplier from the selector, and "Changer de site" gives it back without dropping it', async () => {
+    const id = await supplier({});
+    const sheet = await openSupplier(id);
+    const choice = sheet.locator('[data-site-choice]');
+    const siteOf = async () => (await page.evaluate((i) => (globalThis as W).screens.record('articleSupplier', i), id))!.SiteId;
+    const site = (s: unknown) => page.evaluate((x) => (globalThis as W).screens.record('site', x as string), s);
+    await choice.locator('[data-combobox]').click();
+    // The first option clears the field.
+    const option = page.locator('[data-combobox-list] [role=option]').nth(1);
+    await option.waitFor();
+    await option.click();
+    const picked = await siteOf();
+    await sheet.locator(`[data-site-card="${String(picked)}"]`).waitFor();
+    await sheet.getByRole('button', { name: 'Changer de site' }).click();
+    await choice.waitFor();
+    expect(await siteOf()).toBeNull();
+    expect(await site(picked)).not.toBeNull();
+
+    await sheet.getByRole('button', { name: 'Créer un nouveau site' }).click();
+    const created = await siteOf();
+    expect((await site(created))!.Name).toBe('Distrisanit');
+    await sheet.getByRole('button', { name: 'Changer de site' }).click();
+    await choice.waitFor();
+    expect(await site(created)).toBeNull();
+    expect(workspace.pageErrors).toEqual([]);
+  });
+
   it('saves a contact\'s typed address before the contact', async () => {
     const id = await supplier({});
     const contact = await workspace.create('supplierContact', { ArticleSupplierId: id, Name: 'Martine Roux' });

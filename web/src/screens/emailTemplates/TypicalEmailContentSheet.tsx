@@ -1,7 +1,5 @@
 import { Mail, Type } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
-import { EntitySheet } from '../../kit/entitySheet/EntitySheet';
-import { useSheet } from '../../kit/entitySheet/useSheet';
 import { TextInput } from '../../kit/fields/TextInput';
 import { useFormField } from '../../kit/form/useFormField';
 import { normalizeRichText } from '../../kit/richText/normalizeRichText';
@@ -10,23 +8,14 @@ import { AgencyCombobox } from '../../kit/search/AgencyCombobox';
 import { AutoFormGrid } from '../../kit/sheet/AutoFormGrid';
 import { FormSection } from '../../kit/sheet/FormSection';
 import { sanitizeHtml } from '../../modules/tables/cells/sanitizeHtml';
+import { RecordSheet } from '../RecordSheet';
 
 /** The sheet of an e-mail template: its name, agency and subject, and its formatted body. */
 export function TypicalEmailContentSheet({ entityId }: { entityId: string }) {
   const { t } = useTranslation('typicalEmailContentSheet');
-  const sheet = useSheet({ endpoint: 'typicalEmailContent', id: entityId });
-  const label = typeof sheet.item.Label === 'string' && sheet.item.Label !== '' ? sheet.item.Label : t('banner.new');
   return (
-    <EntitySheet
-      endpoint="typicalEmailContent"
-      entityId={entityId}
-      entityType={t('banner.entityType')}
-      title={label}
-      save={sheet.save}
-      isSaving={sheet.isSaving}
-      isMarkedForDeletion={sheet.isMarkedForDeletion}
-    >
-      <div className="mx-auto flex w-full max-w-5xl flex-col gap-4">
+    <RecordSheet endpoint="typicalEmailContent" entityId={entityId} namespace="typicalEmailContentSheet" titleField="Label">
+      <div className="flex flex-col gap-4">
         <FormSection title={t('sections.main')} icon={<Mail className="size-4" aria-hidden />} variant="primary">
           <AutoFormGrid minItemWidth={180} maxColumns={2} gap={12}>
             <TextInput field="Label" />
@@ -38,7 +27,7 @@ export function TypicalEmailContentSheet({ entityId }: { entityId: string }) {
           <MailBodyField />
         </FormSection>
       </div>
-    </EntitySheet>
+    </RecordSheet>
   );
 }
 

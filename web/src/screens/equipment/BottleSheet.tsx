@@ -18,7 +18,7 @@ import { FormSection } from '../../kit/sheet/FormSection';
 import { SectionGrid } from '../../kit/sheet/SectionGrid';
 import { GenericTable } from '../../modules/tables/components/GenericTable';
 import type { TableColumn } from '../../modules/tables/columns/TableColumn';
-import { EquipmentSheet } from './EquipmentSheet';
+import { RecordSheet } from '../RecordSheet';
 
 const TYPES = [
   ['C', 'charge'],
@@ -57,7 +57,7 @@ export function BottleSheet({ entityId }: { entityId: string }) {
     ],
     [entityId, t],
   );
-  return <EquipmentSheet endpoint="bottle" entityId={entityId} namespace="bottleSheet" titleField="Code" tabs={tabs} />;
+  return <RecordSheet endpoint="bottle" entityId={entityId} namespace="bottleSheet" titleField="Code" tabs={tabs} />;
 }
 
 function BottleCards() {

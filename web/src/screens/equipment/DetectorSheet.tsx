@@ -8,13 +8,13 @@ import { AutoFormGrid } from '../../kit/sheet/AutoFormGrid';
 import { FormSection } from '../../kit/sheet/FormSection';
 import { SectionGrid } from '../../kit/sheet/SectionGrid';
 import { BrandDeviceTypeFields } from './BrandDeviceTypeFields';
-import { EquipmentSheet } from './EquipmentSheet';
+import { RecordSheet } from '../RecordSheet';
 
 /** The sheet of a leak detector: the device, its material and reviews, notes. */
 export function DetectorSheet({ entityId }: { entityId: string }) {
   const { t } = useTranslation('detectorSheet');
   return (
-    <EquipmentSheet endpoint="detector" entityId={entityId} namespace="detectorSheet" titleField="Label">
+    <RecordSheet endpoint="detector" entityId={entityId} namespace="detectorSheet" titleField="Label">
       <SectionGrid columns={6} spans={[3, 3, 6]} gap={16}>
         <FormSection title={t('sections.main')} icon={<ScanSearch className="size-4" aria-hidden />} variant="primary">
           <AutoFormGrid minItemWidth={180} maxColumns={2} gap={12}>
@@ -36,6 +36,6 @@ export function DetectorSheet({ entityId }: { entityId: string }) {
           </AutoFormGrid>
         </FormSection>
       </SectionGrid>
-    </EquipmentSheet>
+    </RecordSheet>
   );
 }

@@ -8,14 +8,14 @@ import { AutoFormGrid } from '../../kit/sheet/AutoFormGrid';
 import { FormSection } from '../../kit/sheet/FormSection';
 import { SectionGrid } from '../../kit/sheet/SectionGrid';
 import { BrandDeviceTypeFields } from './BrandDeviceTypeFields';
-import { EquipmentSheet } from './EquipmentSheet';
+import { RecordSheet } from '../RecordSheet';
 import { MEASUREMENT_DEVICE_BRAND_OPTIONS } from './MEASUREMENT_DEVICE_BRAND_OPTIONS';
 
 /** The sheet of a measuring instrument: the device, its revisions and connection, notes. */
 export function MeasurementDeviceSheet({ entityId }: { entityId: string }) {
   const { t } = useTranslation('measurementDeviceSheet');
   return (
-    <EquipmentSheet endpoint="measurementDevice" entityId={entityId} namespace="measurementDeviceSheet" titleField="Reference">
+    <RecordSheet endpoint="measurementDevice" entityId={entityId} namespace="measurementDeviceSheet" titleField="Reference">
       <SectionGrid columns={6} spans={[3, 3, 6]} gap={16}>
         <FormSection title={t('sections.main')} icon={<Gauge className="size-4" aria-hidden />} variant="primary">
           <AutoFormGrid minItemWidth={180} maxColumns={2} gap={12}>
@@ -38,6 +38,6 @@ export function MeasurementDeviceSheet({ entityId }: { entityId: string }) {
           </AutoFormGrid>
         </FormSection>
       </SectionGrid>
-    </EquipmentSheet>
+    </RecordSheet>
   );
 }

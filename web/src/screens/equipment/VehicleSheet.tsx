@@ -6,14 +6,14 @@ import { TextInput } from '../../kit/fields/TextInput';
 import { AutoFormGrid } from '../../kit/sheet/AutoFormGrid';
 import { FormSection } from '../../kit/sheet/FormSection';
 import { SectionGrid } from '../../kit/sheet/SectionGrid';
-import { EquipmentSheet } from './EquipmentSheet';
+import { RecordSheet } from '../RecordSheet';
 import { VehicleStockTable } from './VehicleStockTable';
 
 /** The sheet of a technician's vehicle: identification, maintenance and inspections, the stock on board. */
 export function VehicleSheet({ entityId }: { entityId: string }) {
   const { t } = useTranslation('vehicleSheet');
   return (
-    <EquipmentSheet endpoint="vehicle" entityId={entityId} namespace="vehicleSheet" titleField="Designation" subtitleField="Registration">
+    <RecordSheet endpoint="vehicle" entityId={entityId} namespace="vehicleSheet" titleField="Designation" subtitleField="Registration">
       <SectionGrid columns={6} spans={[3, 3, 6]} gap={16}>
         <FormSection title={t('sections.identification')} icon={<Truck className="size-4" aria-hidden />} variant="primary">
           <AutoFormGrid minItemWidth={180} maxColumns={2} gap={12}>
@@ -35,6 +35,6 @@ export function VehicleSheet({ entityId }: { entityId: string }) {
         </FormSection>
         <VehicleStockTable vehicleId={entityId} />
       </SectionGrid>
-    </EquipmentSheet>
+    </RecordSheet>
   );
 }

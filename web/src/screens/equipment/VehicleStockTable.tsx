@@ -1,4 +1,4 @@
-import { Copy, PackageOpen, Plus, Trash2, Undo2 } from 'lucide-react';
+import { Copy, PackageOpen, Plus } from 'lucide-react';
 import { useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useDeletedIds } from '../../data/hooks/useDeletedIds';
@@ -12,6 +12,7 @@ import { useActionAccess } from '../../kit/form/useActionAccess';
 import { useSheetReadOnly } from '../../kit/form/useSheetReadOnly';
 import { ArticleCombobox } from '../../kit/search/ArticleCombobox';
 import { FormSection } from '../../kit/sheet/FormSection';
+import { RowDeleteButton } from '../RowDeleteButton';
 import { chooseSourceVehicle } from './VehicleStockCopyDialog';
 import { copyVehicleStock } from './copyVehicleStock';
 
@@ -79,20 +80,14 @@ function StockRow({ id, isDeleted, readOnly }: { id: string; isDeleted: boolean;
       </td>
       <td>
         {!readOnly && (
-          <button
-            type="button"
-            className="btn btn-ghost btn-xs"
-            disabled={!isDeleted && refused}
-            title={isDeleted ? t('stock.restoreRow') : refused ? (translateAccessReason(deletion.reasonKey) ?? t('stock.deleteRow')) : t('stock.deleteRow')}
-            data-delete-row
-            onClick={() => {
-              if (isDeleted) store.unmarkForDeletion(id);
-              else if (store.isItemCreated(id)) store.revertCreate(id);
-              else store.markForDeletion(id);
-            }}
-          >
-            {isDeleted ? <Undo2 className="size-3" aria-hidden /> : <Trash2 className="size-3" aria-hidden />}
-          </button>
+          <RowDeleteButton
+            store={store}
+            id={id}
+            isDeleted={isDeleted}
+            deleteTitle={t('stock.deleteRow')}
+            restoreTitle={t('stock.restoreRow')}
+            refusal={refused ? (translateAccessReason(deletion.reasonKey) ?? t('stock.deleteRow')) : undefined}
+          />
         )}
       </td>
     </tr>

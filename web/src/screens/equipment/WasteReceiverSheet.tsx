@@ -8,13 +8,13 @@ import { AutoFormGrid } from '../../kit/sheet/AutoFormGrid';
 import { FormSection } from '../../kit/sheet/FormSection';
 import { SectionGrid } from '../../kit/sheet/SectionGrid';
 import { SiteAddressAccessSection } from '../../modules/sites/components/SiteAddressAccessSection';
-import { EquipmentSheet } from './EquipmentSheet';
+import { RecordSheet } from '../RecordSheet';
 
 /** The sheet of a receiver of refrigerant waste: who it is, its regulatory numbers and its address. */
 export function WasteReceiverSheet({ entityId }: { entityId: string }) {
   const { t } = useTranslation('wasteReceiverSheet');
   return (
-    <EquipmentSheet endpoint="wasteReceiver" entityId={entityId} namespace="wasteReceiverSheet" titleField="Name">
+    <RecordSheet endpoint="wasteReceiver" entityId={entityId} namespace="wasteReceiverSheet" titleField="Name">
       <SectionGrid columns={6} spans={[3, 3, 6]} gap={16}>
         <FormSection title={t('sections.main')} icon={<Trash2 className="size-4" aria-hidden />} variant="primary">
           <AutoFormGrid minItemWidth={180} maxColumns={2} gap={12}>
@@ -33,7 +33,7 @@ export function WasteReceiverSheet({ entityId }: { entityId: string }) {
         </FormSection>
         <ReceiverAddress />
       </SectionGrid>
-    </EquipmentSheet>
+    </RecordSheet>
   );
 }
 

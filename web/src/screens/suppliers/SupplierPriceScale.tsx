@@ -1,4 +1,4 @@
-import { Layers, Plus, Trash2, Undo2 } from 'lucide-react';
+import { Layers, Plus } from 'lucide-react';
 import { useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useDeletedIds } from '../../data/hooks/useDeletedIds';
@@ -8,6 +8,7 @@ import { NumberInput } from '../../kit/fields/NumberInput';
 import { FormProvider } from '../../kit/form/FormProvider';
 import { useSheetReadOnly } from '../../kit/form/useSheetReadOnly';
 import { FormSection } from '../../kit/sheet/FormSection';
+import { RowDeleteButton } from '../RowDeleteButton';
 
 const FIELDS = ['MinimumPrice', 'MaximumPrice', 'Rate'] as const;
 
@@ -60,18 +61,7 @@ export function SupplierPriceScale({ supplierId }: { supplierId: string }) {
                   </FormProvider>
                   <td>
                     {!readOnly && (
-                      <button
-                        type="button"
-                        className="btn btn-ghost btn-xs"
-                        title={isDeleted ? t('scale.restoreRow') : t('scale.deleteRow')}
-                        onClick={() => {
-                          if (isDeleted) store.unmarkForDeletion(id);
-                          else if (store.isItemCreated(id)) store.revertCreate(id);
-                          else store.markForDeletion(id);
-                        }}
-                      >
-                        {isDeleted ? <Undo2 className="size-3" aria-hidden /> : <Trash2 className="size-3" aria-hidden />}
-                      </button>
+                      <RowDeleteButton store={store} id={id} isDeleted={isDeleted} deleteTitle={t('scale.deleteRow')} restoreTitle={t('scale.restoreRow')} />
                     )}
                   </td>
                 </tr>

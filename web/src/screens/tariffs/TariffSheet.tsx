@@ -1,35 +1,25 @@
-import { useTranslation } from 'react-i18next';
-import { EntitySheet } from '../../kit/entitySheet/EntitySheet';
-import { useSheet } from '../../kit/entitySheet/useSheet';
+import { useFormField } from '../../kit/form/useFormField';
 import { useSheetReadOnly } from '../../kit/form/useSheetReadOnly';
 import { SectionGrid } from '../../kit/sheet/SectionGrid';
 import { TariffAmountsSection } from './TariffAmountsSection';
 import { TariffConditionsSection } from './TariffConditionsSection';
 import { TariffMainSection } from './TariffMainSection';
 import { TariffProductAccountsSection } from './TariffProductAccountsSection';
+import { RecordSheet } from '../RecordSheet';
 
 /** The sheet of a contract tariff: its names and links, amounts, product accounts and, for an option, its conditions. */
 export function TariffSheet({ entityId }: { entityId: string }) {
-  const { t } = useTranslation('tariffSheet');
-  const sheet = useSheet({ endpoint: 'tariff', id: entityId });
-  const label = typeof sheet.item.Label === 'string' && sheet.item.Label !== '' ? sheet.item.Label : t('banner.new');
   return (
-    <EntitySheet
-      endpoint="tariff"
-      entityId={entityId}
-      entityType={t('banner.entityType')}
-      title={label}
-      save={sheet.save}
-      isSaving={sheet.isSaving}
-      isMarkedForDeletion={sheet.isMarkedForDeletion}
-    >
-      <TariffSections tariffId={entityId} isOption={sheet.item.ContractOption === true} hasId={typeof sheet.item.Id === 'string'} />
-    </EntitySheet>
+    <RecordSheet endpoint="tariff" entityId={entityId} namespace="tariffSheet" titleField="Label">
+      <TariffSections tariffId={entityId} />
+    </RecordSheet>
   );
 }
 
-function TariffSections({ tariffId, isOption, hasId }: { tariffId: string; isOption: boolean; hasId: boolean }) {
+function TariffSections({ tariffId }: { tariffId: string }) {
   const readOnly = useSheetReadOnly();
+  const isOption = useFormField('ContractOption').value === true;
+  const hasId = typeof useFormField('Id').value === 'string';
   const sections = [
     <TariffMainSection key="main" tariffId={tariffId} readOnly={readOnly} />,
     <TariffAmountsSection key="amounts" />,

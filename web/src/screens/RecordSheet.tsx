@@ -1,10 +1,10 @@
 import type { ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
-import { EntitySheet } from '../../kit/entitySheet/EntitySheet';
-import type { SheetTabDef } from '../../kit/entitySheet/SheetTabDef';
-import { useSheet } from '../../kit/entitySheet/useSheet';
+import { EntitySheet } from '../kit/entitySheet/EntitySheet';
+import type { SheetTabDef } from '../kit/entitySheet/SheetTabDef';
+import { useSheet } from '../kit/entitySheet/useSheet';
 
-export interface EquipmentSheetProps {
+export interface RecordSheetProps {
   endpoint: string;
   entityId: string;
   /** The sheet's text namespace, whose `banner.entityType` and `banner.new` head the banner. */
@@ -17,8 +17,11 @@ export interface EquipmentSheetProps {
 
 const text = (v: unknown) => (typeof v === 'string' ? v : typeof v === 'number' ? String(v) : '');
 
-/** The frame the equipment sheets share: the banner named by one field, the standard actions, their cards or tabs. */
-export function EquipmentSheet({ endpoint, entityId, namespace, titleField, subtitleField, tabs, children }: EquipmentSheetProps) {
+/**
+ * The frame of a sheet whose banner is named by one field of its record (else the namespace's
+ * text for a new one), with the standard actions and its cards or tabs.
+ */
+export function RecordSheet({ endpoint, entityId, namespace, titleField, subtitleField, tabs, children }: RecordSheetProps) {
   const { t } = useTranslation(namespace);
   const sheet = useSheet({ endpoint, id: entityId });
   return (
