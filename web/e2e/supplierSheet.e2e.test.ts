@@ -63,6 +63,7 @@ describe('the supplier sheet', () => {
     await scale.waitFor();
     await sheet.getByRole('button', { name: 'Ajouter une tranche' }).click();
     await sheet.locator('[data-scale-row]').waitFor();
+    expect(await sheet.locator('[data-price-scale] th').allTextContents()).toEqual(['Début de tranche', 'Fin de tranche', 'Taux (%)', '']);
     await page.evaluate((i) => (globalThis as W).screens.update('articleSupplier', i, { UpdateArticleSalePriceWithPublicPrice: false }), id);
     await scale.waitFor({ state: 'detached' });
     const rows = await page.evaluate((i) => (globalThis as W).screens.rows('importSupplierPrice', 'ArticleSupplierId', i), id);

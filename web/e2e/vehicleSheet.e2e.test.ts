@@ -32,6 +32,7 @@ describe('the vehicle stock', () => {
     const sheet = page.locator(`[data-entity-sheet="vehicle-${own}"]`);
     const rows = sheet.locator('[data-stock-row]');
     await expect.poll(() => rows.count()).toBe(2);
+    expect(await sheet.locator('[data-vehicle-stock] th').allTextContents()).toEqual(['Article', 'Qté mini', 'Disponible', '']);
     const deleteOf = async (available: string) => {
       for (const row of await rows.all()) if ((await row.locator('[data-available]').textContent()) === available) return row.locator('[data-delete-row]');
       throw new Error(`no row at ${available}`);

@@ -11,6 +11,7 @@ import { NumberInput } from '../../kit/fields/NumberInput';
 import { TextArea } from '../../kit/fields/TextArea';
 import { TextInput } from '../../kit/fields/TextInput';
 import { FormProvider } from '../../kit/form/FormProvider';
+import { useFieldLabeler } from '../../kit/form/useFieldLabeler';
 import type { DropdownOption } from '../../kit/options/DropdownOption';
 import { SmartCombobox } from '../../kit/search/SmartCombobox';
 import { AutoFormGrid } from '../../kit/sheet/AutoFormGrid';
@@ -102,21 +103,21 @@ function BottleCards() {
 
 function BottleHistory({ bottleId }: { bottleId: string }) {
   const { t } = useTranslation('bottleSheet');
-  const { t: tEntities } = useTranslation('entities');
+  const fieldLabel = useFieldLabeler('fluidManipulation');
   const cache = useStoreCache(getStoreByName('fluidManipulation'));
   const data = useMemo(() => new Map(cache.filter((m) => m.BottleId === bottleId).map((m) => [String(m.Id), m])), [cache, bottleId]);
   const columns = useMemo<TableColumn[]>(
     () =>
       HISTORY_COLUMNS.map(([key, type, width]) => ({
         key,
-        header: tEntities(`fluidManipulation.${key}`),
+        header: fieldLabel(key),
         type,
         editable: false,
         width: `${width}px`,
         sortable: false,
         align: type === 'number' ? 'right' : 'left',
       })),
-    [tEntities],
+    [fieldLabel],
   );
   return (
     <div className="h-full min-h-0" data-bottle-history>

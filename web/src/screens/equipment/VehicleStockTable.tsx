@@ -7,6 +7,7 @@ import { getStoreByName } from '../../data/stores/storeRegistry';
 import { NumberInput } from '../../kit/fields/NumberInput';
 import { AccessLevel } from '../../kit/form/AccessLevel';
 import { FormProvider } from '../../kit/form/FormProvider';
+import { useFieldLabeler } from '../../kit/form/useFieldLabeler';
 import { translateAccessReason } from '../../kit/form/translateAccessReason';
 import { useActionAccess } from '../../kit/form/useActionAccess';
 import { useSheetReadOnly } from '../../kit/form/useSheetReadOnly';
@@ -19,7 +20,7 @@ import { copyVehicleStock } from './copyVehicleStock';
 /** The stock a vehicle carries, one line an article, edited locally; another vehicle's stock can be copied in. */
 export function VehicleStockTable({ vehicleId }: { vehicleId: string }) {
   const { t } = useTranslation('vehicleSheet');
-  const { t: tEntities } = useTranslation('entities');
+  const fieldLabel = useFieldLabeler('vehicleStock');
   const store = getStoreByName('vehicleStock')!;
   const cache = useStoreCache(store);
   const deleted = useDeletedIds(store);
@@ -43,9 +44,9 @@ export function VehicleStockTable({ vehicleId }: { vehicleId: string }) {
       <table className="table table-xs" data-vehicle-stock>
         <thead>
           <tr>
-            <th style={{ width: 320 }}>{tEntities('vehicleStock.ArticleId')}</th>
-            <th style={{ width: 110 }}>{tEntities('vehicleStock.Minimum')}</th>
-            <th style={{ width: 110 }}>{tEntities('vehicleStock.Available')}</th>
+            <th style={{ width: 320 }}>{fieldLabel('ArticleId')}</th>
+            <th style={{ width: 110 }}>{fieldLabel('Minimum')}</th>
+            <th style={{ width: 110 }}>{fieldLabel('Available')}</th>
             <th />
           </tr>
         </thead>

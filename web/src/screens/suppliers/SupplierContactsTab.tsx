@@ -1,9 +1,9 @@
 import { UserRound } from 'lucide-react';
 import { useCallback, useMemo } from 'react';
-import { useTranslation } from 'react-i18next';
 import type { EntityRecord } from '../../core/coreTypes';
 import { useStoreCache } from '../../data/hooks/useStoreCache';
 import { getStoreByName } from '../../data/stores/storeRegistry';
+import { useFieldLabeler } from '../../kit/form/useFieldLabeler';
 import { useSheetReadOnly } from '../../kit/form/useSheetReadOnly';
 import { GenericTable } from '../../modules/tables/components/GenericTable';
 import type { TableColumn } from '../../modules/tables/columns/TableColumn';
@@ -31,7 +31,7 @@ export async function saveSupplierContact(contactId: string): Promise<void> {
 
 /** The supplier's contacts, read in a table and edited one at a time in the side panel. */
 export function SupplierContactsTab({ supplierId }: { supplierId: string }) {
-  const { t } = useTranslation('entities');
+  const fieldLabel = useFieldLabeler('supplierContact');
   const contacts = getStoreByName('supplierContact')!;
   const cache = useStoreCache(contacts);
   const readOnly = useSheetReadOnly();
@@ -41,8 +41,8 @@ export function SupplierContactsTab({ supplierId }: { supplierId: string }) {
     return new Map(rows.map((r) => [String(r.Id), r]));
   }, [cache, supplierId]);
   const columns = useMemo<TableColumn[]>(
-    () => COLUMNS.map(([key, width]) => ({ key, header: t(`supplierContact.${key}`), type: 'text', editable: false, width: `${width}px`, sortable: false })),
-    [t],
+    () => COLUMNS.map(([key, width]) => ({ key, header: fieldLabel(key), type: 'text', editable: false, width: `${width}px`, sortable: false })),
+    [fieldLabel],
   );
   const select = panel.handleSelectionChange;
   const onSelectionChange = useCallback((change: { selectedRows: ReadonlySet<string> }) => select([...change.selectedRows]), [select]);

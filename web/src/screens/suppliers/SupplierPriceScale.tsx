@@ -6,6 +6,7 @@ import { useStoreCache } from '../../data/hooks/useStoreCache';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { NumberInput } from '../../kit/fields/NumberInput';
 import { FormProvider } from '../../kit/form/FormProvider';
+import { useFieldLabeler } from '../../kit/form/useFieldLabeler';
 import { useSheetReadOnly } from '../../kit/form/useSheetReadOnly';
 import { FormSection } from '../../kit/sheet/FormSection';
 import { RowDeleteButton } from '../RowDeleteButton';
@@ -15,7 +16,7 @@ const FIELDS = ['MinimumPrice', 'MaximumPrice', 'Rate'] as const;
 /** The sale-price brackets of the supplier's price import, edited locally row by row. */
 export function SupplierPriceScale({ supplierId }: { supplierId: string }) {
   const { t } = useTranslation('articleSupplierSheet');
-  const { t: tEntities } = useTranslation('entities');
+  const fieldLabel = useFieldLabeler('importSupplierPrice');
   const store = getStoreByName('importSupplierPrice')!;
   const cache = useStoreCache(store);
   const deleted = useDeletedIds(store);
@@ -40,7 +41,7 @@ export function SupplierPriceScale({ supplierId }: { supplierId: string }) {
           <thead>
             <tr>
               {FIELDS.map((f) => (
-                <th key={f}>{tEntities(`importSupplierPrice.${f}`)}</th>
+                <th key={f}>{fieldLabel(f)}</th>
               ))}
               <th />
             </tr>

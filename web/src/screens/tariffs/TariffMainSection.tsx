@@ -1,5 +1,6 @@
 import { ReceiptEuro } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
+import { useFieldLabeler } from '../../kit/form/useFieldLabeler';
 import { TextArea } from '../../kit/fields/TextArea';
 import { TextInput } from '../../kit/fields/TextInput';
 import { SmartCombobox } from '../../kit/search/SmartCombobox';
@@ -31,11 +32,11 @@ export function TariffMainSection({ tariffId, readOnly }: { tariffId: string; re
 }
 
 function LinkSetField({ tariffId, readOnly, linkStore, targetKey, targetStore }: { tariffId: string; readOnly: boolean; linkStore: string; targetKey: string; targetStore: string }) {
-  const { t } = useTranslation('entities');
+  const label = useFieldLabeler(linkStore);
   const { values, setValues } = useLinkSetEditor({ linkStore, parentKey: 'TariffId', targetKey, parentId: tariffId });
   return (
     <SmartCombobox
-      label={t(`${linkStore}.${targetKey}`)}
+      label={label(targetKey)}
       storeName={targetStore}
       multiSelect
       values={values}

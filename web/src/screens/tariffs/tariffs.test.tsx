@@ -80,6 +80,8 @@ describe('the tariff sheet', () => {
     expect(fields.map((f) => f.textContent)).toEqual(['TVA 20%', 'TVA 10%', 'TVA 5.5%', 'TVA 0%']);
     expect((fields[1]!.querySelector('input') as HTMLInputElement).value).toBe('706100');
     expect(view.querySelector('[data-condition-group]')).toBeNull();
+    // The link choices are named by the link entities' field labels.
+    for (const label of ['Type de contrat', "Catégorie d'appareil", 'Zone géographique']) expect(view.textContent).toContain(label);
   });
 
   it('shows the conditions of a contract option, and applying them twice replaces them', async () => {
