@@ -238,6 +238,8 @@ describe('the filter side panel', () => {
     await main.keyboard.press('ArrowDown');
     const highlighted = (await panel.locator('[role="option"][data-highlighted]').textContent())!.trim();
     await main.keyboard.press('Enter');
+    // The chosen option shows its tick.
+    await expect.poll(() => panel.locator('[role="option"][aria-selected="true"] [data-checked]').count()).toBe(1);
     await shot('sidebar-select-keyboard');
     await main.keyboard.press('Escape');
     await expect.poll(() => panel.count()).toBe(0);

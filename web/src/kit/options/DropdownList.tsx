@@ -227,7 +227,14 @@ export function DropdownList(props: DropdownListProps) {
                   onMouseDown={(event) => event.preventDefault()}
                   onClick={() => !option.disabled && onToggle?.(option.value)}
                 >
-                  <span className="checkbox checkbox-xs" aria-hidden="true" aria-checked={selected} />
+                  {/* The theme's check box draws its tick only for a checked input: this one draws its own. */}
+                  <span
+                    className={`flex size-4 shrink-0 items-center justify-center rounded border ${selected ? 'border-primary bg-primary text-primary-content' : 'border-base-content/30'}`}
+                    aria-hidden="true"
+                    data-checked={selected || undefined}
+                  >
+                    {selected && <Check className="size-3" />}
+                  </span>
                   {renderOption ? renderOption(option, { selected, highlighted }) : <span className="truncate">{option.label}</span>}
                 </div>
               );
