@@ -37,6 +37,10 @@ const screens = {
     return id;
   },
   update: (endpoint: string, id: string, values: Record<string, unknown>) => store(endpoint).updateItemLocally(id, values),
+  isDeleted: (endpoint: string, id: string) => store(endpoint).isItemDeleted(id),
+  /** How many cached records not marked for deletion have that value in that field. */
+  liveRows: (endpoint: string, field: string, value: unknown) =>
+    store(endpoint).getItems().filter((r) => r[field] === value && !store(endpoint).isItemDeleted(String(r.Id))).length,
   /** How many cached records have that value in that field. */
   rows: (endpoint: string, field: string, value: unknown) => store(endpoint).getItems().filter((r) => r[field] === value).length,
   saveSupplierContact,

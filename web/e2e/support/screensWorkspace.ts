@@ -16,6 +16,8 @@ export interface Screens {
   create(endpoint: string, values: Record<string, unknown>): Promise<string>;
   update(endpoint: string, id: string, values: Record<string, unknown>): void;
   rows(endpoint: string, field: string, value: unknown): number;
+  liveRows(endpoint: string, field: string, value: unknown): number;
+  isDeleted(endpoint: string, id: string): boolean;
   saveSupplierContact(contactId: string): Promise<void>;
   setAskSaveOnTabClose(mode: 'never' | 'always' | 'onError'): void;
 }

@@ -35,14 +35,15 @@ function LinkSetField({ tariffId, readOnly, linkStore, targetKey, targetStore }:
   const label = useFieldLabeler(linkStore);
   const { values, setValues } = useLinkSetEditor({ linkStore, parentKey: 'TariffId', targetKey, parentId: tariffId });
   return (
-    <SmartCombobox
-      label={label(targetKey)}
-      storeName={targetStore}
-      multiSelect
-      values={values}
-      onValuesChange={(ids) => setValues(ids.map(String))}
-      readOnly={readOnly}
-      span={2}
-    />
+    <div className="col-span-full" data-link-set={linkStore}>
+      <SmartCombobox
+        label={label(targetKey)}
+        storeName={targetStore}
+        multiSelect
+        values={values}
+        onValuesChange={(ids) => setValues(ids.map(String))}
+        readOnly={readOnly}
+      />
+    </div>
   );
 }
