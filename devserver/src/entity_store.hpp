@@ -5,27 +5,17 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "catalog.hpp"
 #include "database.hpp"
+#include "principal.hpp"
 #include "vorlane/model/result.hpp"
 #include "vorlane/model/value.hpp"
 
 namespace vorlane::devserver {
-
-// Who makes a request: the user of the bearer token.
-struct Principal {
-  Principal() = default;
-  Principal(std::string id, std::string name, bool isAdmin, std::string customer = {}, std::string roleText = {})
-      : userId(std::move(id)), username(std::move(name)), admin(isAdmin), customerId(std::move(customer)), role(std::move(roleText)) {}
-  std::string userId;
-  std::string username;
-  bool admin = false;
-  std::string customerId;  // the customer the token was issued for; empty for the command-line token
-  std::string role;        // the authentication service's role text ("Admin", "SuperAdmin", ...)
-};
 
 // What one batch changed, per model type, in the order first touched: the content of the
 // ModelChanged events.
@@ -77,9 +67,5 @@ class EntityStore {
   Database& db_;
   std::unique_ptr<PageCache> pages_;  // what fetch answers are written from
 };
-
-// The secret fields of a record, as this server keeps them from non-administrators.
-bool isSecretField(const EntityInfo& entity, std::string_view field);
-void maskSecrets(const EntityInfo& entity, Value& record);
 
 }  // namespace vorlane::devserver

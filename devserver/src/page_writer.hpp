@@ -16,7 +16,7 @@
 
 #include "catalog.hpp"
 #include "database.hpp"
-#include "entity_store.hpp"
+#include "principal.hpp"
 
 namespace vorlane::devserver {
 
