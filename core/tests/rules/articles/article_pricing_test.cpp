@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rules/articles/article_fixture.hpp"
+#include "rules/registration_table.hpp"
 
 namespace vorlane::testing {
 namespace {
@@ -14,16 +15,9 @@ namespace {
 using ArticleRules = ArticleFixture;
 
 TEST_F(ArticleRules, AreRegisteredWithTheirEntityTriggersPriorityAndCommand) {
-  struct Case {
-    const char* name;
-    const char* entity;
-    std::vector<std::string> triggers;
-    int priority;
-    const char* command;
-  };
   const std::string creation(engine::TRIGGERS::CREATION), deletion(engine::TRIGGERS::DELETION),
       command(engine::TRIGGERS::COMMAND);
-  const std::vector<Case> cases = {
+  const std::vector<RegisteredRule> cases = {
       {"UCL_ARTICLE_006_ArticleDefaults", "article", {creation}, 0, ""},
       {"UCL_ARTICLE_010_ArticleFromSupplier", "article", {"ArticleSupplierId"}, 0, ""},
       {"UCL_ARTICLE_021_ArticleFamilySubFamilyReset", "article", {"ArticleFamilyId"}, 0, ""},
@@ -62,19 +56,8 @@ TEST_F(ArticleRules, AreRegisteredWithTheirEntityTriggersPriorityAndCommand) {
        10,
        ""},
   };
-  std::size_t registered = 0;
-  for (const auto& entity : registry.entities()) registered += registry.getBusinessRules(entity).size();
-  EXPECT_EQ(registered, cases.size());
+  expectRegisteredExactly(registry, cases);
   EXPECT_EQ(catalogue.size(), cases.size());
-  for (const Case& c : cases) {
-    const engine::BusinessRule* found = nullptr;
-    for (const auto* rule : registry.getBusinessRules(c.entity))
-      if (rule->name == c.name) found = rule;
-    ASSERT_NE(found, nullptr) << c.name;
-    EXPECT_EQ(found->triggers, c.triggers) << c.name;
-    EXPECT_EQ(found->priority, c.priority) << c.name;
-    EXPECT_EQ(found->commandName, c.command) << c.name;
-  }
 }
 
 // A saved article edited through the store: the chain pushes from the entered field and the

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "rules/area_fixture.hpp"
+#include "rules/registration_table.hpp"
 #include "vorlane/rules/delivery_note.hpp"
 
 namespace vorlane::testing {
@@ -15,17 +16,10 @@ struct DeliveryNoteRegistration : ::testing::Test, AreaFixture {
 };
 
 TEST_F(DeliveryNoteRegistration, EveryRuleHasItsEntityTriggersPriorityAndCommand) {
-  struct Case {
-    const char* name;
-    const char* entity;
-    std::vector<std::string> triggers;
-    int priority;
-    const char* command;
-  };
   const std::string creation(engine::TRIGGERS::CREATION), deletion(engine::TRIGGERS::DELETION),
       command(engine::TRIGGERS::COMMAND);
   const std::vector<std::string> prices = {"CostPrice", "UnitSalePrice", "Discount", "UnitNetPrice", "Quantity"};
-  const std::vector<Case> cases = {
+  const std::vector<RegisteredRule> cases = {
       {"UCL_BL_003_DeliveryNoteDefaults", "deliveryNote", {creation}, 0, ""},
       {"UCL_BL_004_DeliveryNoteClientChangeInjection", "deliveryNote", {"SiteClientId"}, 1, ""},
       {"UCL_BL_005_DeliveryNoteAgencyToDepot", "deliveryNote", {"AgencyId"}, 1, ""},
@@ -44,18 +38,7 @@ TEST_F(DeliveryNoteRegistration, EveryRuleHasItsEntityTriggersPriorityAndCommand
         "Quantity", creation, deletion},
        engine::POST_CASCADE_PRIORITY, ""},
   };
-  std::size_t registered = 0;
-  for (const auto& entity : registry.entities()) registered += registry.getBusinessRules(entity).size();
-  EXPECT_EQ(registered, cases.size());
-  for (const Case& c : cases) {
-    const engine::BusinessRule* found = nullptr;
-    for (const auto* rule : registry.getBusinessRules(c.entity))
-      if (rule->name == c.name) found = rule;
-    ASSERT_NE(found, nullptr) << c.name;
-    EXPECT_EQ(found->triggers, c.triggers) << c.name;
-    EXPECT_EQ(found->priority, c.priority) << c.name;
-    EXPECT_EQ(found->commandName, c.command) << c.name;
-  }
+  expectRegisteredExactly(registry, cases);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/registration_table.hpp"
 #include "sales_documents_fixture.hpp"
 
 namespace vorlane::testing {
@@ -74,32 +75,20 @@ struct LineFilling : SalesDocumentsFixture {
 };
 
 TEST_F(LineFilling, EveryCommandIsRegisteredOnItsDocument) {
-  struct Case {
-    const char* name;
-    const char* entity;
-    const char* command;
-  };
-  const std::vector<Case> cases = {
-      {"UCL_DEVIS_068_QuotationAddContractLinesCommand", "quotation", "quotation-add-contract-lines"},
-      {"UCL_DEVIS_069_QuotationAddDeviceParcCommand", "quotation", "quotation-add-device-parc"},
-      {"UCL_DEVIS_084_CMD_FillCommercialLines", "quotation", "quotation-fill-commercial-lines"},
-      {"UCL_DEVIS_084_CMD_FillTechnicianLines", "quotation", "quotation-fill-technician-lines"},
-      {"UCL_FACTURE_009_CMD_FillCommercialLines", "invoice", "fill-commercial-lines"},
-      {"UCL_FACTURE_024_InvoiceAddContractLinesCommand", "invoice", "invoice-add-contract-lines"},
-      {"UCL_FACTURE_026_InvoiceAddDeviceParcCommand", "invoice", "invoice-add-device-parc"},
+  const std::string command(engine::TRIGGERS::COMMAND);
+  const std::vector<RegisteredRule> cases = {
+      {"UCL_DEVIS_068_QuotationAddContractLinesCommand", "quotation", {command}, 0, "quotation-add-contract-lines"},
+      {"UCL_DEVIS_069_QuotationAddDeviceParcCommand", "quotation", {command}, 0, "quotation-add-device-parc"},
+      {"UCL_DEVIS_084_CMD_FillCommercialLines", "quotation", {command}, 0, "quotation-fill-commercial-lines"},
+      {"UCL_DEVIS_084_CMD_FillTechnicianLines", "quotation", {command}, 0, "quotation-fill-technician-lines"},
+      {"UCL_FACTURE_009_CMD_FillCommercialLines", "invoice", {command}, 0, "fill-commercial-lines"},
+      {"UCL_FACTURE_024_InvoiceAddContractLinesCommand", "invoice", {command}, 0, "invoice-add-contract-lines"},
+      {"UCL_FACTURE_026_InvoiceAddDeviceParcCommand", "invoice", {command}, 0, "invoice-add-device-parc"},
   };
   engine::RuleCatalogue own;
   rules::registerLineFillingRules(own);
   EXPECT_EQ(own.size(), cases.size());
-  for (const Case& c : cases) {
-    const engine::BusinessRule* found = nullptr;
-    for (const auto* rule : registry.getBusinessRules(c.entity))
-      if (rule->name == c.name) found = rule;
-    ASSERT_NE(found, nullptr) << c.name;
-    EXPECT_EQ(found->triggers, std::vector<std::string>{std::string(engine::TRIGGERS::COMMAND)}) << c.name;
-    EXPECT_EQ(found->priority, 0) << c.name;
-    EXPECT_EQ(found->commandName, c.command) << c.name;
-  }
+  expectRegistered(registry, cases);
 }
 
 TEST_F(LineFilling, QuotationContractLines) {

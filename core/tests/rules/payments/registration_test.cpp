@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "rules/area_fixture.hpp"
+#include "rules/registration_table.hpp"
 #include "vorlane/rules/banks.hpp"
 
 namespace vorlane::testing {
@@ -15,15 +16,8 @@ struct PaymentRegistration : ::testing::Test, AreaFixture {
 };
 
 TEST_F(PaymentRegistration, EveryRuleHasItsEntityTriggersPriorityAndCommand) {
-  struct Case {
-    const char* name;
-    const char* entity;
-    std::vector<std::string> triggers;
-    int priority;
-    const char* command;
-  };
   const std::string creation(engine::TRIGGERS::CREATION), command(engine::TRIGGERS::COMMAND);
-  const std::vector<Case> cases = {
+  const std::vector<RegisteredRule> cases = {
       {"UCL_BANQUE_001_BankDefaults", "bank", {creation}, 0, ""},
       {"UCL_REMISE_001_BankDepositDefaults", "bankDeposit", {creation}, 0, ""},
       {"UCL_REMISE_002_BankDepositInputSignature", "bankDeposit", {command}, 0, "stamp-bank-deposit-input"},
@@ -46,18 +40,7 @@ TEST_F(PaymentRegistration, EveryRuleHasItsEntityTriggersPriorityAndCommand) {
       {"UCL_ENCAISSEMENT_009_AddGapCharge", "paymentReceipt", {command}, 0, "add-gap-charge"},
       {"UCL_ENCAISSEMENT_010_UndoDispatchDetail", "paymentReceipt", {command}, 0, "undo-dispatch-detail"},
   };
-  std::size_t registered = 0;
-  for (const auto& entity : registry.entities()) registered += registry.getBusinessRules(entity).size();
-  EXPECT_EQ(registered, cases.size());
-  for (const Case& c : cases) {
-    const engine::BusinessRule* found = nullptr;
-    for (const auto* rule : registry.getBusinessRules(c.entity))
-      if (rule->name == c.name) found = rule;
-    ASSERT_NE(found, nullptr) << c.name;
-    EXPECT_EQ(found->triggers, c.triggers) << c.name;
-    EXPECT_EQ(found->priority, c.priority) << c.name;
-    EXPECT_EQ(found->commandName, c.command) << c.name;
-  }
+  expectRegisteredExactly(registry, cases);
 }
 
 }  // namespace

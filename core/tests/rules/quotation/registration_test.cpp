@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "rules/quotation/quotation_fixture.hpp"
+#include "rules/registration_table.hpp"
 
 namespace vorlane::testing {
 namespace {
@@ -13,16 +14,9 @@ namespace {
 using QuotationRegistration = QuotationFixture;
 
 TEST_F(QuotationRegistration, EveryRuleHasItsEntityTriggersPriorityAndCommand) {
-  struct Case {
-    const char* name;
-    const char* entity;
-    std::vector<std::string> triggers;
-    int priority;
-    const char* command;
-  };
   const std::string creation(engine::TRIGGERS::CREATION), deletion(engine::TRIGGERS::DELETION),
       command(engine::TRIGGERS::COMMAND);
-  const std::vector<Case> cases = {
+  const std::vector<RegisteredRule> cases = {
       {"UCL_DEVIS_001_QuotationDefaults", "quotation", {creation}, 0, ""},
       {"UCL_DEVIS_003_QuotationOnSaleTypeChange", "quotation", {"SaleTypeId"}, 1, ""},
       {"UCL_DEVIS_004_QuotationDepositAndRetentionCalc", "quotation",
@@ -71,19 +65,8 @@ TEST_F(QuotationRegistration, EveryRuleHasItsEntityTriggersPriorityAndCommand) {
         "CostPrice", "SalePrice", "Discount", "Quantity", "LabourTime", creation, deletion},
        engine::POST_CASCADE_PRIORITY, ""},
   };
-  std::size_t registered = 0;
-  for (const auto& entity : registry.entities()) registered += registry.getBusinessRules(entity).size();
-  EXPECT_EQ(registered, cases.size());
+  expectRegisteredExactly(registry, cases);
   EXPECT_EQ(catalogue.size(), cases.size());
-  for (const Case& c : cases) {
-    const engine::BusinessRule* found = nullptr;
-    for (const auto* rule : registry.getBusinessRules(c.entity))
-      if (rule->name == c.name) found = rule;
-    ASSERT_NE(found, nullptr) << c.name;
-    EXPECT_EQ(found->triggers, c.triggers) << c.name;
-    EXPECT_EQ(found->priority, c.priority) << c.name;
-    EXPECT_EQ(found->commandName, c.command) << c.name;
-  }
   // The blocked-client guard runs before the client rule; the sale type's analytic is set
   // before the lines read it.
   std::vector<std::string> onClient, onSaleType;
