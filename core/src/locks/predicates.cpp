@@ -3,38 +3,24 @@
 #include <algorithm>
 #include <string>
 #include <vector>
-#include <unordered_set>
 
+#include "vorlane/rules/agencies.hpp"
 #include "vorlane/store/entity_store.hpp"
 
 namespace vorlane::locks {
 
+namespace {
+
+rules::StoreRows rowsOf(const store::EntityStore* s) {
+  return s ? rules::StoreRows{&s->data().itemsCache, &s->data().deletedItemIds} : rules::StoreRows{};
+}
+
+}  // namespace
+
 bool isMultiAgency(const MaeContext& ctx) {
-  std::unordered_set<std::string> agencies;
-  // The user's own rows decide as soon as there is one; only a user without any falls back to
-  // every agency.
-  bool userHasRows = false;
-  if (ctx.userId) {
-    if (const store::EntityStore* userAgencies = ctx.store(ENTITIES::USER_AGENCY.endpoint)) {
-      const store::StoreData& data = userAgencies->data();
-      for (const auto& entry : data.itemsCache) {
-        if (data.deletedItemIds.contains(entry.id)) continue;
-        const auto user = textOf(member(*entry.record, fields::UserAgency::UserId));
-        if (!user || *user != *ctx.userId) continue;
-        userHasRows = true;
-        const auto agency = textOf(member(*entry.record, fields::UserAgency::AgencyId));
-        if (agency && !agency->empty()) agencies.emplace(*agency);
-      }
-    }
-  }
-  if (!userHasRows) {
-    if (const store::EntityStore* all = ctx.store(ENTITIES::AGENCY.endpoint)) {
-      const store::StoreData& data = all->data();
-      for (const auto& entry : data.itemsCache)
-        if (!data.deletedItemIds.contains(entry.id)) agencies.insert(entry.id);
-    }
-  }
-  return agencies.size() > 1;
+  return rules::allowedAgencyIds(ctx.userId, rowsOf(ctx.store(ENTITIES::USER_AGENCY.endpoint)),
+                                 rowsOf(ctx.store(ENTITIES::AGENCY.endpoint)))
+             .size() > 1;
 }
 
 MaeLock agencyLock(std::string_view reasonKey) {

@@ -10,11 +10,27 @@
 #include "vorlane/engine/engine.hpp"
 #include "vorlane/model/value.hpp"
 
+namespace vorlane::store {
+class IdSet;
+class RecordMap;
+}  // namespace vorlane::store
+
 namespace vorlane::rules {
+
+// A store's records and those of them marked for deletion, from a rule's snapshot or a live
+// store alike; both null when there is no such store.
+struct StoreRows {
+  const store::RecordMap* items = nullptr;
+  const store::IdSet* deleted = nullptr;
+};
 
 // The AgencyId of the signed-in user's UserAgency rows not marked for deletion, each once in
 // store order; with no such row (or nobody signed in), every Agency not marked for deletion.
 std::vector<std::string> allowedAgencyIds(const engine::RuleContext& context);
+// The same from the UserAgency and Agency stores' rows, for readers that hold no rule context
+// (the locks).
+std::vector<std::string> allowedAgencyIds(const std::optional<std::string>& userId, StoreRows userAgencyRows,
+                                          StoreRows agencyRows);
 // More than one allowed agency.
 bool isMultiAgency(const engine::RuleContext& context);
 // No agency in use: none. One: it. Otherwise the agency of the user's only user agency, else

@@ -10,6 +10,7 @@
 #include "vorlane/rules/appointments.hpp"
 #include "vorlane/rules/payments.hpp"
 #include "vorlane/rules/quotation.hpp"
+#include "vorlane/rules/vat_rates.hpp"
 
 namespace vorlane::rules {
 
@@ -40,11 +41,6 @@ std::vector<std::string> payersOfLine(const RuleContext& ctx, std::string_view l
   return out;
 }
 
-double vatRateOf(const RuleContext& ctx, const Record& line) {
-  store::RecordPtr vat = lookup(ctx, "vat", line, "VatId");
-  return vat ? num(member(*vat, "Vat1")) : 0;
-}
-
 // What the payer owes on the appointment, VAT included: its lines' amounts summed per VAT
 // rate, each rate's VAT rounded once on its sum.
 double amountBilledTo(const RuleContext& ctx, const std::vector<Record>& lines, std::string_view payerClientId) {
@@ -53,7 +49,7 @@ double amountBilledTo(const RuleContext& ctx, const std::vector<Record>& lines, 
     if (text(member(line, "Type")) == "C" || num(member(line, "TotalAmount")) == 0) continue;
     bool linked = false;
     for (const std::string& payer : payersOfLine(ctx, idOf(line))) linked = linked || payer == payerClientId;
-    if (linked) byRate[vatRateOf(ctx, line)].push_back(num(member(line, "TotalAmount")));
+    if (linked) byRate[vatRateOfId(ctx, refOf(line, "VatId"))].push_back(num(member(line, "TotalAmount")));
   }
   double total = 0;
   for (const auto& group : byRate) {

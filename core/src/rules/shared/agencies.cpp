@@ -22,23 +22,25 @@ std::optional<std::string> idText(const Value& v) {
   return std::string(*text);
 }
 
+StoreRows rowsOf(const store::StoreState& s) {
+  return s ? StoreRows{&s.itemsCache(), &s.deletedItemIds()} : StoreRows{};
+}
+
 // The agencies of the store not marked for deletion.
-std::vector<std::string> agenciesInUse(const engine::RuleContext& context) {
+std::vector<std::string> agenciesInUse(StoreRows agencies) {
   std::vector<std::string> out;
-  store::StoreState agencies = context.getStore(ENTITIES::AGENCY.endpoint);
-  if (!agencies) return out;
-  for (const auto& entry : agencies.itemsCache())
-    if (!agencies.deletedItemIds().contains(entry.id)) out.push_back(entry.id);
+  if (!agencies.items) return out;
+  for (const auto& entry : *agencies.items)
+    if (!agencies.deleted->contains(entry.id)) out.push_back(entry.id);
   return out;
 }
 
 // The signed-in user's UserAgency rows not marked for deletion.
-std::vector<const Record*> userAgencies(const engine::RuleContext& context, const store::StoreState& rows) {
+std::vector<const Record*> userAgencies(const std::optional<std::string>& userId, StoreRows rows) {
   std::vector<const Record*> out;
-  const std::optional<std::string>& userId = context.auth().userId;
-  if (!userId || !rows) return out;
-  for (const auto& entry : rows.itemsCache()) {
-    if (rows.deletedItemIds().contains(entry.id)) continue;
+  if (!userId || !rows.items) return out;
+  for (const auto& entry : *rows.items) {
+    if (rows.deleted->contains(entry.id)) continue;
     auto user = textOf(member(*entry.record, UA::UserId));
     if (user && *user == *userId) out.push_back(entry.record.get());
   }
@@ -47,10 +49,10 @@ std::vector<const Record*> userAgencies(const engine::RuleContext& context, cons
 
 }  // namespace
 
-std::vector<std::string> allowedAgencyIds(const engine::RuleContext& context) {
-  store::StoreState rows = context.getStore(ENTITIES::USER_AGENCY.endpoint);
-  const std::vector<const Record*> mine = userAgencies(context, rows);
-  if (mine.empty()) return agenciesInUse(context);
+std::vector<std::string> allowedAgencyIds(const std::optional<std::string>& userId, StoreRows userAgencyRows,
+                                          StoreRows agencyRows) {
+  const std::vector<const Record*> mine = userAgencies(userId, userAgencyRows);
+  if (mine.empty()) return agenciesInUse(agencyRows);
   std::vector<std::string> out;
   for (const Record* row : mine) {
     auto agency = idText(member(*row, UA::AgencyId));
@@ -59,14 +61,21 @@ std::vector<std::string> allowedAgencyIds(const engine::RuleContext& context) {
   return out;
 }
 
+std::vector<std::string> allowedAgencyIds(const engine::RuleContext& context) {
+  const store::StoreState rows = context.getStore(ENTITIES::USER_AGENCY.endpoint);
+  const store::StoreState agencies = context.getStore(ENTITIES::AGENCY.endpoint);
+  return allowedAgencyIds(context.auth().userId, rowsOf(rows), rowsOf(agencies));
+}
+
 bool isMultiAgency(const engine::RuleContext& context) { return allowedAgencyIds(context).size() > 1; }
 
 std::optional<std::string> resolveDefaultAgencyId(const engine::RuleContext& context) {
-  const std::vector<std::string> inUse = agenciesInUse(context);
+  const store::StoreState agencies = context.getStore(ENTITIES::AGENCY.endpoint);
+  const std::vector<std::string> inUse = agenciesInUse(rowsOf(agencies));
   if (inUse.empty()) return std::nullopt;
   if (inUse.size() == 1) return inUse.front();
-  store::StoreState rows = context.getStore(ENTITIES::USER_AGENCY.endpoint);
-  const std::vector<const Record*> mine = userAgencies(context, rows);
+  const store::StoreState rows = context.getStore(ENTITIES::USER_AGENCY.endpoint);
+  const std::vector<const Record*> mine = userAgencies(context.auth().userId, rowsOf(rows));
   if (mine.size() == 1) return idText(member(*mine.front(), UA::AgencyId));
   for (const Record* row : mine)
     if (isTrue(member(*row, UA::IsPrimary))) return idText(member(*row, UA::AgencyId));
