@@ -85,7 +85,7 @@ std::vector<ActiveFilter> activeFiltersFromItems(std::span<const FilterPresetIte
 Value resolveStoredFilterSpecs(std::string_view text, const Value& specs);
 // The filters a stored content applies: the entries that apply and whose key has a spec,
 // with ids "<key>_<random>", the stored operator else the spec's default, the value
-// normalised for the spec and the bounds as stored.
+// normalised for its key's filter spec and the bounds as stored.
 std::vector<ActiveFilter> restoreActiveFilters(std::string_view text, const Value& specs, const FilterIdMaker& newId);
 
 // The spec of that key in a list of specs, nullptr when none.

@@ -1,10 +1,10 @@
 import { useCallback, useMemo, useSyncExternalStore } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import { AccessLevel } from './AccessLevel';
 import type { FieldState } from './FieldState';
 import { translateAccessReason } from './translateAccessReason';
 import { useFieldAccess } from './useFieldAccess';
+import { useFieldLabeler } from './useFieldLabeler';
 import { useFormContext } from './useFormContext';
 import { useSheetAccess } from './useSheetAccess';
 
@@ -44,14 +44,12 @@ export function useFormField(field?: string): FieldState {
   };
   const error = useSyncExternalStore(subscribeValidation, readError, readError);
 
-  // Labels follow the interface language.
+  // Labels and lock reasons follow the interface language.
   const { i18n } = useTranslation('entities');
   const language = i18n.language;
   const storeName = form?.storeName;
-  const label = useMemo(
-    () => (bound && storeName ? callCore<string>('getFieldLabel', storeName, field, language) : ''),
-    [bound, storeName, field, language],
-  );
+  const labelOf = useFieldLabeler(storeName ?? '');
+  const label = useMemo(() => (bound && storeName ? labelOf(field!) : ''), [bound, storeName, field, labelOf]);
 
   // The most restrictive altitude wins: a sheet shown with access None hides its fields.
   const sheetHidden = useSheetAccess()?.level === AccessLevel.None;
