@@ -8,6 +8,7 @@
 #include "address_search.hpp"
 #include "catalog.hpp"
 #include "files.hpp"
+#include "tools.hpp"
 #include "vorlane/entities/id.hpp"
 #include "vorlane/params/catalogue.hpp"
 
@@ -33,6 +34,12 @@ std::vector<std::string> splitSegments(const std::string& path) {
     if (slash > start) out.push_back(path.substr(start, slash - start));
     start = slash + 1;
   }
+  return out;
+}
+
+std::string joinSegments(const std::vector<std::string>& segs) {
+  std::string out;
+  for (const auto& s : segs) out += (out.empty() ? "" : "/") + s;
   return out;
 }
 
@@ -418,6 +425,8 @@ HttpResponse App::handle(const HttpRequest& request) {
             }
             response = json(200, list);
           }
+        } else if (auto tool = toolOfRoute(joinSegments(decoded))) {
+          response = toolRoute(request, *who, *tool);
         } else {
           response = entityRoute(request, *who, decoded);
         }
@@ -565,6 +574,8 @@ HttpResponse App::entityRoute(const HttpRequest& request, const Principal& who, 
   };
   if (segs.size() == 1) {
     if (m != "POST" && m != "PATCH" && m != "DELETE") return errorResponse(405, "Méthode non autorisée", "MethodNotAllowed");
+    if (!who.admin && isAdminOnlyWrite(e->registryName))
+      return errorResponse(403, "Réservé aux administrateurs", "ForbiddenException");
     auto b = body();
     if (!b) return errorResponse(400, b.error().message, "JsonException");
     if (!b->is_array()) return errorResponse(400, "Le corps doit être une liste", "BadRequestException");
@@ -592,6 +603,18 @@ HttpResponse App::entityRoute(const HttpRequest& request, const Principal& who, 
   }
   if (m == "POST") return notImplemented();
   return errorResponse(404, "Ressource introuvable", "NotFound");
+}
+
+// A tool of the tools page: administrators only, whatever the tool; the tools this server
+// implements answer their report, the others that the server does not provide them.
+HttpResponse App::toolRoute(const HttpRequest& request, const Principal& who, const std::string& tool) {
+  if (request.method != "POST") return errorResponse(405, "Méthode non autorisée", "MethodNotAllowed");
+  if (!who.admin) return errorResponse(403, "Réservé aux administrateurs", "ForbiddenException");
+  ChangeLog changes;
+  auto report = runTool(tool, *db_, *store_, who, changes);
+  if (!report) return errorResponse(501, "Opération non disponible sur ce serveur", "NotImplementedException");
+  publish(changes, who, request);
+  return json(200, *report);
 }
 
 HttpResponse App::filesRoute(const HttpRequest& request, const Principal& who, const std::vector<std::string>& segs) {

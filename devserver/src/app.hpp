@@ -69,6 +69,7 @@ class App {
   HttpResponse route(const HttpRequest& request, const std::string& path);
   HttpResponse entityRoute(const HttpRequest& request, const Principal& who, const std::vector<std::string>& segs);
   HttpResponse filesRoute(const HttpRequest& request, const Principal& who, const std::vector<std::string>& segs);
+  HttpResponse toolRoute(const HttpRequest& request, const Principal& who, const std::string& tool);
   std::optional<Principal> authenticate(const HttpRequest& request, std::string& why) const;
   std::optional<Principal> principalOfToken(const std::string& token, std::string& why) const;
   HttpResponse negotiate(const HttpRequest& request, Hub& hub);
