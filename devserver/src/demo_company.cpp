@@ -72,7 +72,7 @@ enum Kind : unsigned {
   kSiteClient, kArticleDepot, kVehicleStock, kMovement, kPurchase, kSupplierOrder, kSupplierInvoice, kSupplierArticle,
   kArticleTariff, kComponent, kDevicePiece, kBottle, kFluidManipulation, kCall, kDeliveryNote, kDeliveryLine,
   kBankDeposit, kReceipt, kReceiptDetail, kAnomaly, kGuarantee, kAppointmentLine, kConstructionSite, kAccounting,
-  kClientDiscount, kPlanning, kCollectivePrice, kUserAgency,
+  kClientDiscount, kPlanning, kCollectivePrice, kUserAgency, kContractDevice,
 };
 
 Value labelled(const std::string& id, const char* label) { return Value{{"Id", id}, {"Label", label}}; }
@@ -156,13 +156,16 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
     w.put("unavailabilityreason", Value{{"Id", r.unavailabilityReasons.back()}, {"Label", label}, {"OutsideWork", false}});
   }
   r.contractGroups = labels(w, "contractgroup", kContractGroup, {"Particuliers", "Professionnels", "Bailleurs sociaux"});
-  const struct { const char* label; const char* ref; int visits; double monthly; int group; int type; } kContractTypes[] = {
-      {"Entretien chaudière gaz", "ECG", 1, 12.5, 0, 0},       {"Entretien pompe à chaleur", "EPAC", 1, 18, 0, 0},
-      {"Entretien climatisation", "ECLIM", 2, 15, 1, 0},       {"Confort pièces et main d'œuvre", "CONF", 1, 24, 0, 0},
-      {"Maintenance chaufferie collective", "MCC", 4, 95, 2, 0}};
+  // The maintenance types price a contract from the devices it covers; the all-in and the
+  // collective boiler-room ones set its amount by hand.
+  const struct { const char* label; const char* ref; int visits; double monthly; int group; int type; bool byHand; } kContractTypes[] = {
+      {"Entretien chaudière gaz", "ECG", 1, 12.5, 0, 0, false},       {"Entretien pompe à chaleur", "EPAC", 1, 18, 0, 0, false},
+      {"Entretien climatisation", "ECLIM", 2, 15, 1, 0, false},       {"Confort pièces et main d'œuvre", "CONF", 1, 24, 0, 0, true},
+      {"Maintenance chaufferie collective", "MCC", 4, 95, 2, 0, true}};
   for (const auto& t : kContractTypes) {
     r.contractTypes.push_back(w.next(kContractType));
     w.put("contracttype", Value{{"Id", r.contractTypes.back()}, {"Label", t.label}, {"Reference", t.ref}, {"VisitNumber", t.visits},
+                                {"SetContractAmount", t.byHand},
                                 {"ContractDuration", 12}, {"MaintenanceDuration", "01:00"}, {"MonthlyRate", t.monthly},
                                 {"QuaterlyRate", t.monthly * 3}, {"HalfYearlyRate", t.monthly * 6}, {"Invoicing", 1},
                                 {"InterventionTypeId", b.interventionTypes[static_cast<size_t>(t.type)]},
@@ -333,11 +336,10 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
   }
 
   // ---- The demo users' agencies (the primary one is the user's default): claire.martin works
-  // for both agencies from Lyon, julien.bernard from Grenoble, admin everywhere.
+  // for both agencies from Lyon, julien.bernard from Grenoble, admin and superadmin everywhere.
   const struct { const char* user; size_t agency; bool primary; } kUserAgencies[] = {
-      {"0b5e3f1a-6c1d-4e2a-9f00-0000000000a1", 0, true},  {"0b5e3f1a-6c1d-4e2a-9f00-0000000000a1", 1, false},
-      {"0b5e3f1a-6c1d-4e2a-9f00-0000000000a2", 1, true},  {"0b5e3f1a-6c1d-4e2a-9f00-0000000000a3", 0, true},
-      {"0b5e3f1a-6c1d-4e2a-9f00-0000000000a3", 1, false}};
+      {kClaireMartin, 0, true}, {kClaireMartin, 1, false}, {kJulienBernard, 1, true}, {kAdmin, 0, true},
+      {kAdmin, 1, false},       {kSuperadmin, 0, true},    {kSuperadmin, 1, false}};
   for (const auto& link : kUserAgencies)
     w.put("useragency", Value{{"Id", w.next(kUserAgency)}, {"UserId", link.user},
                               {"AgencyId", b.agencies[link.agency % b.agencies.size()]}, {"IsPrimary", link.primary}});
@@ -372,6 +374,17 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
       c["CancellationReasonId"] = r.cancellations[i % r.cancellations.size()];
     }
     w.put("contract", c);
+    // A maintenance contract covers a device of the site, whose price is the contract's amount.
+    if (type < 3) {
+      const char* const kPlace[] = {"Cuisine", "Jardin", "Séjour"};
+      const size_t deviceType = type == 0 ? 0 : type + 1;  // boiler, heat pump, split unit
+      w.put("device", Value{{"Id", w.next(kContractDevice)}, {"SiteId", b.sites[k]},
+                            {"DeviceBrandId", b.brands[(i + type) % b.brands.size()]}, {"DeviceTypeId", r.deviceTypes[deviceType]},
+                            {"DeviceCategoryId", r.deviceCategories[type]}, {"Location", kPlace[type]},
+                            {"SerialNumber", "SN" + std::to_string(300000 + i)},
+                            {"CommissioningDate", Day{year - 1, subscribed.month, subscribed.day}.text()},
+                            {"ContractId", c["Id"]}, {"NetPrice", amount}, {"VatId", vat10}, {"UnderActiveContract", state < 2}});
+    }
   }
 
   // ---- A landlord's collective contract: the landlord, residences, lodgings, services, prices.
@@ -599,7 +612,7 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
     const size_t invoice = i * 3;  // every third invoice is paid, in order
     if (invoice >= b.invoices.size()) break;
     w.put("paymentreceiptdetail", Value{{"Id", w.next(kReceiptDetail)}, {"PaymentReceiptId", b.receipts[i]},
-                                        {"InvoiceId", b.invoices[invoice]}, {"Amount", b.invoiceAmounts[invoice] * 1.2},
+                                        {"InvoiceId", b.invoices[invoice]}, {"Amount", b.invoiceTotals[invoice]},
                                         {"DispatchingDate", "2026-01-15"}});
   }
   for (size_t d = 0; d < 2 * scale; ++d) {

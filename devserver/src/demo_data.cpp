@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "demo_parts.hpp"
+#include "vorlane/calc/money.hpp"
 
 namespace vorlane::devserver {
 
@@ -151,13 +152,22 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
   for (int i = 0; i < 6; ++i) {
     technicians.push_back(g.id(8));
     std::string name = std::string(g.of(kFirstNames)) + " " + g.of(kLastNames);
-    g.put("technician", Value{{"Id", technicians.back()}, {"Name", name}, {"MobilePhone", "06 12 34 56 " + std::to_string(10 + i)},
-                              {"AgencyId", agencies[static_cast<size_t>(i) % agencies.size()]}, {"HourlyCost", 45}});
+    Value t{{"Id", technicians.back()}, {"Name", name}, {"MobilePhone", "06 12 34 56 " + std::to_string(10 + i)},
+            {"AgencyId", agencies[static_cast<size_t>(i) % agencies.size()]}, {"HourlyCost", 45}};
+    // julien.bernard, of the Grenoble agency, is also its second technician: his account
+    // signs in to the technicians' application.
+    if (i == 1) {
+      t["UserId"] = demo::kJulienBernard;
+      t["AppUsername"] = "julien.bernard";
+    }
+    g.put("technician", t);
   }
   std::vector<std::string> suppliers;
+  const char* const kSupplierPhones[] = {"04 72 23 18 40", "04 78 90 12 55", "04 76 33 21 08", "04 72 39 64 17"};
   for (const char* s : {"Cedeo", "Richardson", "Brossette", "Dispart"}) {
     suppliers.push_back(g.id(9));
     g.put("articlesupplier", Value{{"Id", suppliers.back()}, {"Name", s}, {"Email", std::string("commandes@") + s + ".fr"},
+                                   {"Phone", kSupplierPhones[suppliers.size() - 1]},
                                    {"SiteId", demo::supplierSiteId(suppliers.size() - 1)}});
   }
   std::vector<std::string> brands;
@@ -213,12 +223,21 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
     g.put("siteclient", Value{{"Id", siteClient}, {"SiteId", site}, {"ClientId", client}, {"ClientTypeId", c["ClientTypeId"]},
                               {"EntryDate", c["CreationDate"]}});
     std::string device = g.id(18);
-    g.put("device", Value{{"Id", device}, {"SiteId", site}, {"SiteClientId", siteClient}, {"DeviceBrandId", brands[g.pick(brands.size())]},
-                          {"SerialNumber", "SN" + std::to_string(100000 + i)}, {"CommissioningDate", g.date(2012, 12)},
-                          {"Power", std::to_string(12 + g.pick(24)) + " kW"}, {"Location", i % 2 ? "Cave" : "Cuisine"}});
-    if (i % 3 == 0) {
+    const std::string contract = i % 3 == 0 ? g.id(19) : std::string();
+    Value d{{"Id", device}, {"SiteId", site}, {"SiteClientId", siteClient}, {"DeviceBrandId", brands[g.pick(brands.size())]},
+            {"SerialNumber", "SN" + std::to_string(100000 + i)}, {"CommissioningDate", g.date(2012, 12)},
+            {"Power", std::to_string(12 + g.pick(24)) + " kW"}, {"Location", i % 2 ? "Cave" : "Cuisine"}};
+    // The contract's amount is its device's price with the intermediate VAT rate, as the
+    // contract rules sum it.
+    if (!contract.empty()) {
+      d["ContractId"] = contract;
+      d["NetPrice"] = 150;
+      d["VatId"] = vats[1];
+    }
+    g.put("device", d);
+    if (!contract.empty()) {
       // Created the day it was subscribed.
-      std::string contract = g.id(19), subscribed = g.date(2018, 7);
+      const std::string subscribed = g.date(2018, 7);
       // A year's term from the subscription, whose end is also the next visit.
       const std::string deadline = std::to_string(std::stoi(subscribed.substr(0, 4)) + 1) + subscribed.substr(4);
       g.put("contract", Value{{"Id", contract}, {"ContractNumber", "CT" + std::to_string(10000 + i)}, {"SiteClientId", siteClient},
@@ -266,47 +285,56 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
     size_t k = g.pick(clients.size());
     std::string q = g.id(21);
     base.quotations.push_back(q);
-    double total = 0;
+    // The header's totals as the quotation's own rules compute them: the lines' amounts and
+    // their VAT each summed unrounded and rounded once, the total with tax from the two.
+    std::vector<calc::Amount> amounts, vatAmounts;
     for (size_t l = 0; l < n.linesPerQuotation; ++l) {
       size_t a = g.pick(articles.size());
       double qty = static_cast<double>(1 + g.pick(3));
-      total += qty * prices[a];
+      const double amount = calc::multiplyQuantity(prices[a], qty);
+      amounts.emplace_back(amount);
+      vatAmounts.emplace_back(amount * 20 / 100);
       g.put("quotationline", Value{{"Id", g.id(22)}, {"QuotationId", q}, {"ArticleId", articles[a]}, {"Type", "P"},
                                    {"Label", "Fourniture"}, {"Quantity", qty}, {"SalePrice", prices[a]}, {"NetPrice", prices[a]},
-                                   {"Amount", qty * prices[a]}, {"VatId", vats[0]}, {"Position", "a" + std::to_string(l)},
+                                   {"Amount", amount}, {"VatId", vats[0]}, {"Position", "a" + std::to_string(l)},
                                    {"Level", 0}});
     }
-    total = static_cast<double>(static_cast<long long>(total * 100 + 0.5)) / 100;
+    const double total = calc::sumMoney(amounts), vat = calc::sumMoney(vatAmounts);
     g.put("quotation", Value{{"Id", q}, {"QuotationNumber", "D" + std::to_string(2026000 + i)}, {"Date", g.date(2025, 2)},
                              {"SiteClientId", siteClients[k]}, {"PayingClientId", clients[k]},
                              {"AgencyId", agencies[k % agencies.size()]}, {"QuotationStateId", states[g.pick(states.size())]},
-                             {"TotalAmountExcludingTax", total}, {"TotalAmountIncludingTax", total * 1.2}});
+                             {"TotalAmountExcludingTax", total}, {"TotalVatAmount", vat},
+                             {"TotalAmountIncludingTax", calc::sumMoney({total, vat})}, {"AmountToInvoice", total},
+                             {"Invoiced", false}});
   }
   for (size_t i = 0; i < n.invoices && !clients.empty(); ++i) {
     size_t k = g.pick(clients.size());
     std::string inv = g.id(23);
     double amount = g.amount(80, 3000);
     base.invoices.push_back(inv);
-    base.invoiceAmounts.push_back(amount);
     bool paid = i % 3 == 0;
     // Due thirty days after its date.
     const std::string date = g.date(2025, 2);
     const demo::Day issued = demo::Day::parse(date);
+    // One labour line at the standard rate: its VAT rounded to cents, the total with tax the
+    // sum of the two, as the invoice's rules compute them.
+    const double vat = calc::roundMoney(amount * 20 / 100), withTax = calc::sumMoney({amount, vat});
+    base.invoiceTotals.push_back(withTax);
     g.put("invoice", Value{{"Id", inv}, {"InvoiceNumber", "F" + std::to_string(2026000 + i)}, {"Date", date},
                            {"Deadline", issued.plus(30).text()},
                            {"SiteClientId", siteClients[k]}, {"PayingClientId", clients[k]}, {"AgencyId", agencies[k % agencies.size()]},
                            {"PaymentMethodId", payments[g.pick(payments.size())]}, {"TotalAmountWithoutTax", amount},
-                           {"TotalVatAmount", amount * 0.2}, {"TotalAmountIncludingTax", amount * 1.2},
-                           {"PaidAmount", paid ? amount * 1.2 : 0.0}, {"NetToPay", paid ? 0.0 : amount * 1.2},
+                           {"TotalVatAmount", vat}, {"TotalAmountIncludingTax", withTax},
+                           {"PaidAmount", paid ? withTax : 0.0}, {"NetToPay", paid ? 0.0 : withTax},
                            {"TransferredToAccounting", i % 4 == 0}});
     g.put("invoiceline", Value{{"Id", g.id(24)}, {"InvoiceId", inv}, {"Type", "M"}, {"Label", "Main d'œuvre"}, {"Quantity", 1},
-                               {"UnitSalePrice", amount}, {"UnitNetPrice", amount}, {"TotalAmount", amount}, {"Position", "a0"},
-                               {"Level", 0}});
+                               {"UnitSalePrice", amount}, {"UnitNetPrice", amount}, {"TotalAmount", amount}, {"VatId", vats[0]},
+                               {"Position", "a0"}, {"Level", 0}});
     if (paid) {
       // "C": a cheque, as a new cheque deposit looks receipts up.
       base.receipts.push_back(g.id(25));
-      g.put("paymentreceipt", Value{{"Id", base.receipts.back()}, {"Date", g.date(2025, 2)}, {"Type", "C"}, {"Amount", amount * 1.2},
-                                    {"DispatchedAmount", amount * 1.2}, {"RemainingAmount", 0}, {"ClientId", clients[k]},
+      g.put("paymentreceipt", Value{{"Id", base.receipts.back()}, {"Date", g.date(2025, 2)}, {"Type", "C"}, {"Amount", withTax},
+                                    {"DispatchedAmount", withTax}, {"RemainingAmount", 0}, {"ClientId", clients[k]},
                                     {"AgencyId", agencies[k % agencies.size()]}, {"ChequeNumber", std::to_string(1000000 + i)},
                                     {"VatId", vats[0]}});
     }

@@ -14,6 +14,13 @@
 
 namespace vorlane::devserver::demo {
 
+// The demo users, by the ids the authentication service gives their accounts
+// (AuthService::seedDemoAccounts): the agencies they work for, the technician one of them is.
+inline constexpr const char* kClaireMartin = "0b5e3f1a-6c1d-4e2a-9f00-0000000000a1";
+inline constexpr const char* kJulienBernard = "0b5e3f1a-6c1d-4e2a-9f00-0000000000a2";
+inline constexpr const char* kAdmin = "0b5e3f1a-6c1d-4e2a-9f00-0000000000a3";
+inline constexpr const char* kSuperadmin = "0b5e3f1a-6c1d-4e2a-9f00-0000000000a4";
+
 // The records of the first part that the other pieces link to.
 struct Base {
   std::string company;
@@ -22,7 +29,7 @@ struct Base {
   std::vector<double> articlePrices;
   std::vector<std::string> clients, siteClients, sites, devices, contracts;
   std::vector<std::string> slots, interventionTypes, appointments, quotations, invoices, receipts;
-  std::vector<double> invoiceAmounts;  // excluding tax, by invoice
+  std::vector<double> invoiceTotals;  // with tax, by invoice
 };
 
 // The site of the first part's i-th supplier (its premises and address), written with the

@@ -1,18 +1,30 @@
-// The small demo company against the lists and the core's validators: every list catalogue's
-// page, asked with the relations its columns need, answers and holds records, and every demo
-// record passes its entity's schema and validators.
+// The small demo company against the lists and the core: every list catalogue's page, asked
+// with the relations its columns need, answers and holds records; every demo record passes its
+// entity's schema and validators; the stored totals are what the core's rules compute; the demo
+// users have their agencies, their technician and the rights their roles give.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "demo_data.hpp"
+#include "demo_parts.hpp"
 #include "server_fixture.hpp"
 #include "vorlane/catalogues/catalogue.hpp"
 #include "vorlane/catalogues/relations.hpp"
+#include "vorlane/engine/engine.hpp"
+#include "vorlane/engine/registry.hpp"
+#include "vorlane/entities/catalogue.hpp"
+#include "vorlane/model/providers.hpp"
+#include "vorlane/params/parameters.hpp"
+#include "vorlane/rules/contracts.hpp"
+#include "vorlane/rules/invoice.hpp"
+#include "vorlane/rules/quotation.hpp"
+#include "vorlane/store/entity_store.hpp"
 #include "vorlane/validation/validation_service.hpp"
 
 namespace vorlane::devserver::testing {
@@ -39,6 +51,7 @@ class SmallDemo : public ::testing::Test {
     Options o = testOptions();
     o.token = kToken;
     server_ = new RunningServer(std::move(o));
+    accounts_ = server_->app().seedDemoAccounts(kPassword);
     before_ = rows();
     written_ = generateDemoData(server_->app().database(), server_->app().store(), DemoSize::Small, kDay);
   }
@@ -63,10 +76,25 @@ class SmallDemo : public ::testing::Test {
     return n;
   }
 
+  // Every stored record of an entity, as the record routes give it to an administrator.
+  static std::vector<Value> records(const EntityInfo& entity) {
+    const Principal admin("demo-test", "demo-test", true);
+    std::vector<Value> out;
+    auto ids = server_->app().database().prepare("SELECT Id FROM " + quoteIdent(entity.table) + " ORDER BY Id");
+    while (ids->step()) {
+      std::optional<Value> record = server_->app().store().get(entity, ids->getText(0), admin);
+      if (record) out.push_back(std::move(*record));
+    }
+    return out;
+  }
+
+  static inline const std::string kPassword = "demo-test-password";
   static RunningServer* server_;
+  static std::vector<DemoAccount> accounts_;
   static size_t before_, written_;
 };
 RunningServer* SmallDemo::server_ = nullptr;
+std::vector<DemoAccount> SmallDemo::accounts_;
 size_t SmallDemo::before_ = 0;
 size_t SmallDemo::written_ = 0;
 
@@ -112,23 +140,168 @@ TEST_F(SmallDemo, TheSupplierListsReadTheirAddressThroughTheirSite) {
 
 TEST_F(SmallDemo, EveryRecordPassesItsEntitysValidators) {
   ASSERT_GT(written_, 0u);
-  const Principal admin("demo-test", "demo-test", true);
   size_t checked = 0;
   for (const EntityInfo& entity : catalog().entities()) {
-    auto ids = server_->app().database().prepare("SELECT Id FROM " + quoteIdent(entity.table));
-    while (ids->step()) {
-      const std::string id = ids->getText(0);
-      std::optional<Value> record = server_->app().store().get(entity, id, admin);
-      ASSERT_TRUE(record.has_value()) << entity.route << " " << id;
+    for (const Value& record : records(entity)) {
       const validation::ValidationResults results =
-          validation::validateItem(entity.registryName, *record, &entities::emptyValidatorContext(), "fr");
+          validation::validateItem(entity.registryName, record, &entities::emptyValidatorContext(), "fr");
       for (const validation::ValidationError& e : validation::getAllErrors(results))
         if (e.severity == "error")
-          ADD_FAILURE() << entity.route << " " << id << ": " << e.field << " " << e.code << " " << e.message;
+          ADD_FAILURE() << entity.route << " " << record["Id"] << ": " << e.field << " " << e.code << " " << e.message;
       ++checked;
     }
   }
   EXPECT_EQ(checked, before_ + written_);
+}
+
+// The core's rules on the demo's records, as the page holds them after loading every store.
+struct CoreRules {
+  FixedClock clock{1769817600000.0};  // 2026-01-31T00:00:00Z
+  SeededRandom random{7};
+  engine::RuleRegistry registry;
+  engine::StoreEventBus bus;
+  engine::ConsoleSink console;
+  engine::RuleEngine engine{registry, bus, console, clock, random};
+  store::StoreRegistry stores{engine};
+  params::ParameterSet parameters;
+
+  CoreRules() {
+    std::vector<std::string> endpoints;
+    for (const auto& entry : entities::catalogue()) endpoints.emplace_back(entry.endpoint);
+    stores.declareEndpoints(endpoints);
+    stores.setParameters(&parameters);
+    for (const engine::RuleModule* module : engine::applicationRuleCatalogue().modules()) registry.registerAll(*module);
+  }
+  store::EntityStore* store(std::string_view endpoint) { return stores.getStoreByName(endpoint); }
+  Value record(std::string_view endpoint, std::string_view id) {
+    store::EntityStore* s = store(endpoint);
+    auto r = s ? s->getById(id) : nullptr;
+    return r ? *r : Value(nullptr);
+  }
+};
+
+// Each stored figure of the record against the one the rules gave; a failure names the record.
+void expectSameFigures(const char* what, const Value& stored, const Value& computed, const std::vector<const char*>& fields) {
+  for (const char* field : fields)
+    EXPECT_EQ(computed.value(field, Value(nullptr)), stored.value(field, Value(nullptr)))
+        << what << " " << stored["Id"] << " " << stored.value("QuotationNumber", stored.value("InvoiceNumber", stored.value("ContractNumber", Value("")))) << ": " << field;
+}
+
+TEST_F(SmallDemo, TheStoredTotalsAreWhatTheCoreRulesCompute) {
+  // The figures under test are blanked in the core's copy, so that each one compared is one
+  // the rules wrote.
+  const std::map<std::string, std::vector<const char*>> figures = {
+      {"quotation", {"TotalAmountExcludingTax", "TotalVatAmount", "TotalAmountIncludingTax", "AmountToInvoice", "Invoiced"}},
+      {"invoice", {"TotalAmountWithoutTax", "TotalVatAmount", "TotalAmountIncludingTax", "NetToPay"}},
+      {"contract", {"AmountVat", "AmountIncludingTax"}}};
+  auto blanked = [&](const std::string& endpoint, Value record) {
+    if (auto it = figures.find(endpoint); it != figures.end())
+      for (const char* field : it->second) record[field] = nullptr;
+    return record;
+  };
+  CoreRules core;
+  std::map<std::string, std::vector<Value>> byEndpoint;
+  for (const EntityInfo& entity : catalog().entities()) {
+    store::EntityStore* s = core.store(entity.registryName);
+    if (!s) continue;
+    std::vector<Value> all = records(entity), loaded;
+    for (const Value& record : all) loaded.push_back(blanked(entity.registryName, record));
+    ASSERT_TRUE(s->loadRecords(loaded).ok()) << entity.registryName;
+    byEndpoint[entity.registryName] = std::move(all);
+  }
+  ASSERT_FALSE(byEndpoint["quotation"].empty());
+  ASSERT_FALSE(byEndpoint["invoice"].empty());
+  ASSERT_FALSE(byEndpoint["contract"].empty());
+
+  // Quotations: the totals engine, as the page runs it after a line changes.
+  for (const Value& quotation : byEndpoint["quotation"]) {
+    core.engine.executeCommandRule("quotation", blanked("quotation", quotation), rules::QUOTATION_RECALC_COMMAND);
+    expectSameFigures("quotation", quotation, core.record("quotation", quotation["Id"].get<std::string>()),
+                      figures.at("quotation"));
+  }
+  // Invoices: the totals from the lines, with the net to pay after what was paid.
+  for (const Value& invoice : byEndpoint["invoice"]) {
+    {
+      engine::RuleContext context(core.engine);
+      auto txn = core.engine.openTransaction();
+      ASSERT_TRUE(txn);
+      rules::invoiceTotalsRecalc(context, *txn, blanked("invoice", invoice));
+    }
+    expectSameFigures("invoice", invoice, core.record("invoice", invoice["Id"].get<std::string>()), figures.at("invoice"));
+  }
+  // Contracts: a type that sets the amount by hand takes its VAT on it; the others sum the
+  // devices they cover.
+  size_t byHand = 0, fromDevices = 0;
+  for (const Value& contract : byEndpoint["contract"]) {
+    const Value type = contract["ContractTypeId"].is_string()
+                           ? core.record("contractType", contract["ContractTypeId"].get<std::string>())
+                           : Value(nullptr);
+    Value computed = Value::object();
+    if (type.is_object() && type.value("SetContractAmount", false)) {
+      ++byHand;
+      computed = core.engine
+                     .applyBusinessRules("contract", blanked("contract", contract),
+                                         Value{{"AmountWithoutTax", contract["AmountWithoutTax"]}})
+                     .mergedUpdates;
+    } else {
+      ++fromDevices;
+      const rules::ContractAmounts sums = rules::sumContractDeviceAmounts(
+          contract["Id"].get<std::string>(), store::StoreState(core.store("device")), store::StoreState(core.store("vat")));
+      computed = Value{{"AmountWithoutTax", sums.withoutTax}, {"AmountVat", sums.vat}, {"AmountIncludingTax", sums.includingTax}};
+    }
+    expectSameFigures("contract", contract, computed, {"AmountWithoutTax", "AmountVat", "AmountIncludingTax"});
+  }
+  EXPECT_GT(byHand, 0u);
+  EXPECT_GT(fromDevices, 0u);
+}
+
+// The demo users: what the screens read of a user (the agencies and the default one, the
+// technician a user is) and the rights of their roles on the record routes.
+TEST_F(SmallDemo, TheDemoUsersHaveTheirAgenciesTheirTechnicianAndTheRightsOfTheirRoles) {
+  const std::map<std::string, bool> administrators = {
+      {demo::kClaireMartin, false}, {demo::kJulienBernard, false}, {demo::kAdmin, true}, {demo::kSuperadmin, true}};
+  ASSERT_EQ(accounts_.size(), administrators.size());
+  std::map<std::string, std::pair<int, int>> agencies;  // user: links, primary ones
+  for (const Value& link : records(*catalog().byRoute("useragency"))) {
+    auto& [links, primary] = agencies[link["UserId"].get<std::string>()];
+    ++links;
+    if (link["IsPrimary"].get<bool>()) ++primary;
+  }
+  for (const DemoAccount& account : accounts_) {
+    SCOPED_TRACE(account.userName);
+    ASSERT_TRUE(administrators.count(account.userId));
+    const std::optional<Principal> who = server_->app().auth().principalOf(account.userId);
+    ASSERT_TRUE(who.has_value());
+    EXPECT_EQ(who->admin, administrators.at(account.userId));
+    // A default agency: one link marked primary among them.
+    EXPECT_GE(agencies[account.userId].first, 1);
+    EXPECT_EQ(agencies[account.userId].second, 1);
+  }
+  EXPECT_EQ(agencies.size(), accounts_.size()) << "agency links of a user who is not a demo account";
+  EXPECT_EQ(agencies[demo::kClaireMartin].first, 2);
+
+  // julien.bernard is a technician of his own agency.
+  std::vector<Value> his;
+  for (const Value& technician : records(*catalog().byRoute("technician")))
+    if (technician.value("UserId", Value(nullptr)) == demo::kJulienBernard) his.push_back(technician);
+  ASSERT_EQ(his.size(), 1u);
+  for (const Value& link : records(*catalog().byRoute("useragency")))
+    if (link["UserId"] == demo::kJulienBernard && link["IsPrimary"].get<bool>()) {
+      EXPECT_EQ(his[0]["AgencyId"], link["AgencyId"]);
+    }
+
+  // Signed in, claire.martin may not read what only administrators read; admin and superadmin may.
+  auto filterOnSecret = [&](const std::string& userName) {
+    HttpResponse login = server_->request("POST", "/auth/api/auth/login",
+                                          toJsonText(Value{{"Email", userName}, {"Password", kPassword}}));
+    EXPECT_EQ(login.status, 200) << userName << ": " << login.body;
+    const std::string token = parseJson(login.body).value().value("token", std::string());
+    const Value filters{{"Operator", "AND"}, {"Conditions", Value::array({Value{{"Rule", Value{{"BatigestPassword", "%s"}}}}})}};
+    return server_->request("POST", "/api/agency/fetch", toJsonText(Value{{"Filters", filters}}),
+                            {{"Authorization", "Bearer " + token}}).status;
+  };
+  EXPECT_EQ(filterOnSecret("claire.martin"), 400);
+  for (const char* administrator : {"admin", "superadmin"}) EXPECT_EQ(filterOnSecret(administrator), 200) << administrator;
 }
 
 TEST_F(SmallDemo, TheWeeksAroundTheDayHoldWorkAndTheSameDayGivesTheSameRecords) {
