@@ -290,18 +290,24 @@ TEST_F(SmallDemo, TheDemoUsersHaveTheirAgenciesTheirTechnicianAndTheRightsOfThei
       EXPECT_EQ(his[0]["AgencyId"], link["AgencyId"]);
     }
 
-  // Signed in, claire.martin may not read what only administrators read; admin and superadmin may.
-  auto filterOnSecret = [&](const std::string& userName) {
+  // Signed in, claire.martin may neither write what only administrators write (the agencies,
+  // as the parameter page does) nor read their secrets; admin and superadmin may do both.
+  const Value agency = records(*catalog().byRoute("agency")).front();
+  auto asUser = [&](const std::string& userName) {
     HttpResponse login = server_->request("POST", "/auth/api/auth/login",
                                           toJsonText(Value{{"Email", userName}, {"Password", kPassword}}));
     EXPECT_EQ(login.status, 200) << userName << ": " << login.body;
-    const std::string token = parseJson(login.body).value().value("token", std::string());
-    const Value filters{{"Operator", "AND"}, {"Conditions", Value::array({Value{{"Rule", Value{{"BatigestPassword", "%s"}}}}})}};
-    return server_->request("POST", "/api/agency/fetch", toJsonText(Value{{"Filters", filters}}),
-                            {{"Authorization", "Bearer " + token}}).status;
+    const std::vector<std::pair<std::string, std::string>> bearer = {
+        {"Authorization", "Bearer " + parseJson(login.body).value().value("token", std::string())}};
+    const Value secret{{"Operator", "AND"}, {"Conditions", Value::array({Value{{"Rule", Value{{"BatigestPassword", "%s"}}}}})}};
+    const int read = server_->request("POST", "/api/agency/fetch", toJsonText(Value{{"Filters", secret}}), bearer).status;
+    const int write = server_->request("PATCH", "/api/agency",
+                                       toJsonText(Value::array({Value{{"Id", agency["Id"]}, {"Phone", agency["Phone"]}}})), bearer)
+                          .status;
+    return std::pair{write, read};
   };
-  EXPECT_EQ(filterOnSecret("claire.martin"), 400);
-  for (const char* administrator : {"admin", "superadmin"}) EXPECT_EQ(filterOnSecret(administrator), 200) << administrator;
+  EXPECT_EQ(asUser("claire.martin"), (std::pair{403, 400}));
+  for (const char* administrator : {"admin", "superadmin"}) EXPECT_EQ(asUser(administrator), (std::pair{200, 200})) << administrator;
 }
 
 TEST_F(SmallDemo, TheWeeksAroundTheDayHoldWorkAndTheSameDayGivesTheSameRecords) {
