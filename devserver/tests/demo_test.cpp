@@ -182,9 +182,12 @@ struct CoreRules {
 
 // Each stored figure of the record against the one the rules gave; a failure names the record.
 void expectSameFigures(const char* what, const Value& stored, const Value& computed, const std::vector<const char*>& fields) {
+  std::string number;
+  for (const char* key : {"QuotationNumber", "InvoiceNumber", "DeliveryNoteNumber", "ContractNumber"})
+    if (stored.value(key, Value(nullptr)).is_string()) number = stored[key].get<std::string>();
   for (const char* field : fields)
     EXPECT_EQ(computed.value(field, Value(nullptr)), stored.value(field, Value(nullptr)))
-        << what << " " << stored["Id"] << " " << stored.value("QuotationNumber", stored.value("InvoiceNumber", stored.value("ContractNumber", Value("")))) << ": " << field;
+        << what << " " << number << " (" << stored["Id"] << "): " << field;
 }
 
 TEST_F(SmallDemo, TheStoredTotalsAreWhatTheCoreRulesCompute) {
@@ -193,6 +196,7 @@ TEST_F(SmallDemo, TheStoredTotalsAreWhatTheCoreRulesCompute) {
   const std::map<std::string, std::vector<const char*>> figures = {
       {"quotation", {"TotalAmountExcludingTax", "TotalVatAmount", "TotalAmountIncludingTax", "AmountToInvoice", "Invoiced"}},
       {"invoice", {"TotalAmountWithoutTax", "TotalVatAmount", "TotalAmountIncludingTax", "NetToPay"}},
+      {"deliveryNote", {"TotalAmountExcludingTax", "TotalAmountVat", "TotalAmountIncludingTax"}},
       {"contract", {"AmountVat", "AmountIncludingTax"}}};
   auto blanked = [&](const std::string& endpoint, Value record) {
     if (auto it = figures.find(endpoint); it != figures.end())
@@ -228,6 +232,17 @@ TEST_F(SmallDemo, TheStoredTotalsAreWhatTheCoreRulesCompute) {
       rules::invoiceTotalsRecalc(context, *txn, blanked("invoice", invoice));
     }
     expectSameFigures("invoice", invoice, core.record("invoice", invoice["Id"].get<std::string>()), figures.at("invoice"));
+  }
+  // Delivery notes: their totals, recomputed when one of their lines is edited.
+  std::map<std::string, Value> firstLines;
+  for (const Value& line : byEndpoint["deliveryNoteLine"]) firstLines.try_emplace(line["DeliveryNoteId"].get<std::string>(), line);
+  ASSERT_FALSE(byEndpoint["deliveryNote"].empty());
+  for (const Value& note : byEndpoint["deliveryNote"]) {
+    const std::string id = note["Id"].get<std::string>();
+    ASSERT_TRUE(firstLines.count(id)) << id;
+    const Value& line = firstLines.at(id);
+    core.engine.applyBusinessRules("deliveryNoteLine", line, Value{{"TotalAmount", line["TotalAmount"]}});
+    expectSameFigures("delivery note", note, core.record("deliveryNote", id), figures.at("deliveryNote"));
   }
   // Contracts: a type that sets the amount by hand takes its VAT on it; the others sum the
   // devices they cover.
