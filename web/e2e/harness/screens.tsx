@@ -47,6 +47,8 @@ const screens = {
   /** The stock lines of a vehicle, as the page holds them. */
   stockOf: (vehicleId: string) => store('vehicleStock').getItems().filter((r) => r.VehicleId === vehicleId),
   setAskSaveOnTabClose: (mode: 'never' | 'always' | 'onError') => setConfigValue('askSaveOnTabClose', mode),
+  /** A navigation request to the parameter page, as a link would make it. */
+  navigateParameters: (navigateTo: Record<string, unknown>) => useTabsStore.getState().updateTab('parameters', { props: { navigateTo } }),
 };
 
 declare global {

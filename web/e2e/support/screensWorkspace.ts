@@ -20,17 +20,21 @@ export interface Screens {
   isDeleted(endpoint: string, id: string): boolean;
   saveSupplierContact(contactId: string): Promise<void>;
   setAskSaveOnTabClose(mode: 'never' | 'always' | 'onError'): void;
+  navigateParameters(navigateTo: Record<string, unknown>): void;
 }
 export type ScreensWindow = typeof globalThis & { screens: Screens };
 
 export interface LoggedRequest {
   method: string;
   path: string;
+  status?: number;
   body: string;
 }
 
 export interface ScreensWorkspace {
   servers: WorkspaceServers;
+  /** The devserver's command-line token (an administrator's, for the test's own set-up). */
+  adminToken: string;
   page: Page;
   pageErrors: string[];
   requestLog(): Promise<LoggedRequest[]>;
@@ -39,14 +43,15 @@ export interface ScreensWorkspace {
   close(): Promise<void>;
 }
 
-export async function openScreensWorkspace(): Promise<ScreensWorkspace> {
+/** Signed in as claire.martin unless another demo user is named. */
+export async function openScreensWorkspace(options: { user?: string } = {}): Promise<ScreensWorkspace> {
   const password = randomBytes(12).toString('hex');
   const adminToken = randomBytes(24).toString('hex');
   const servers = await startWorkspaceServers({ password, adminToken });
   const login = await fetch(`${servers.authRoot}api/auth/login`, {
     method: 'POST',
     headers: { 'Content-Type': 'application/json' },
-    body: JSON.stringify({ Email: 'claire.martin', Password: password, RememberMachine: false }),
+    body: JSON.stringify({ Email: options.user ?? 'claire.martin', Password: password, RememberMachine: false }),
   });
   const claire = (await login.json()) as { token: string; user: { id: string; userName: string; email?: string; customerId: string; customerName: string } };
   const context: BrowserContext = await servers.browser.newContext({ locale: 'fr-FR', viewport: { width: 1500, height: 900 } });
@@ -80,6 +85,7 @@ export async function openScreensWorkspace(): Promise<ScreensWorkspace> {
   const hook = (method: string) => fetch(`${servers.businessRoot}_devserver/requests`, { method, headers: { Authorization: `Bearer ${adminToken}` } });
   return {
     servers,
+    adminToken,
     page,
     pageErrors,
     requestLog: async () => (await (await hook('GET')).json()) as LoggedRequest[],

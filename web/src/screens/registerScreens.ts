@@ -24,6 +24,7 @@ export function registerScreens(): void {
   sheet('MeasurementTypeSheet', async () => (await import('./equipment/MeasurementTypeSheet')).MeasurementTypeSheet as TabScreen);
   sheet('DetectorSheet', async () => (await import('./equipment/DetectorSheet')).DetectorSheet as TabScreen);
   sheet('WasteReceiverSheet', async () => (await import('./equipment/WasteReceiverSheet')).WasteReceiverSheet as TabScreen);
+  sheet('ParameterPage', async () => (await import('./admin/parameters/ParameterPage')).ParameterPage as TabScreen);
 
   listActionHandlers.register('article', 'duplicate', async (records) => {
     const article = single(records);

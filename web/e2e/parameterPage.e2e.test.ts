@@ -1,0 +1,185 @@
+// The parameter page in Debian's Chromium against the devserver, signed in as the demo
+// administrator: a rich text writes its HTML and its plain text, a parameter shown twice is one
+// value, a free-field label typed and cleared sends nothing, Save sends the parameters then
+// the reference tables, the free-field labels and the user configuration, Revert restores
+// them, a navigation request selects again with a new stamp, a row without record is
+// read-only, and a browser shows no "Parcourir…". A user who is not an administrator is refused.
+import { mkdirSync } from 'node:fs';
+import type { Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { openScreensWorkspace, type ScreensWindow as W, type ScreensWorkspace } from './support/screensWorkspace';
+
+const SHOTS = '/tmp/shots-admin';
+let workspace: ScreensWorkspace;
+let page: Page;
+const ids: Record<string, string> = {};
+
+const PARAMETERS = [
+  { Name: 'contractTextRtf', Value: '<p>Ancien</p>', Type: 'nvarchar', Length: 4000 },
+  { Name: 'contractText', Value: 'Ancien', Type: 'nvarchar', Length: 4000 },
+  { Name: 'quoteTopMargin', Value: '10', Type: 'int', Length: 4 },
+  { Name: 'quoteBottomMargin', Value: '8', Type: 'int', Length: 4 },
+  { Name: 'workOrderFormat', Value: '0', Type: 'int', Length: 4 },
+  { Name: 'stock', Value: 'false', Type: 'bit', Length: 1 },
+  { Name: 'rootFolder', Value: 'C:\\Vorlane', Type: 'nvarchar', Length: 4000 },
+];
+
+async function seed(ws: ScreensWorkspace, entity: string, records: Record<string, unknown>[]): Promise<{ Id: string }[]> {
+  const answer = await fetch(`${ws.servers.businessRoot}${entity}`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${ws.adminToken}` },
+    body: JSON.stringify(records),
+  });
+  expect(answer.status).toBe(200);
+  return ((await answer.json()) as { CreatedModels: { Id: string }[] }).CreatedModels;
+}
+
+const valueOf = (name: string) => page.evaluate((id) => (globalThis as W).screens.record('parameter', id)?.Value ?? null, ids[name]!);
+const changed = (name: string) => page.evaluate((id) => (globalThis as W).screens.isChanged('parameter', id), ids[name]!);
+const tree = (key: string) => page.locator(`[data-testid=parameter-tree] [data-section=${key}] > button`);
+const writes = async () =>
+  (await workspace.requestLog()).filter((r) => r.method !== 'GET' && !r.path.endsWith('/fetch') && !r.path.includes('/_devserver/'));
+
+beforeAll(async () => {
+  mkdirSync(SHOTS, { recursive: true });
+  workspace = await openScreensWorkspace({ user: 'admin' });
+  page = workspace.page;
+  const created = await seed(workspace, 'parameter', PARAMETERS);
+  PARAMETERS.forEach((p, i) => (ids[p.Name] = created[i]!.Id));
+  await page.evaluate(() => (globalThis as W).screens.openTabById('parameters'));
+  await page.getByTestId('parameter-page').waitFor({ timeout: 60_000 });
+  await page.locator('[data-row="contractTextRtf"] .ProseMirror').waitFor({ timeout: 60_000 });
+}, 240_000);
+afterAll(async () => {
+  await workspace?.close();
+});
+
+describe('the parameter page', () => {
+  it('shows its sections, no "Parcourir…" in a browser, and a row without record read-only', async () => {
+    await tree('planning').click();
+    await page.locator('[data-section-card=planning]').waitFor();
+    await page.screenshot({ path: `${SHOTS}/parameters-planning.png` });
+    await tree('ventes').click();
+    await page.locator('[data-section-card=ventes]').waitFor();
+    await page.screenshot({ path: `${SHOTS}/parameters-ventes.png` });
+    await tree('general').click();
+    await page.locator('[data-row=rootFolder] input').waitFor();
+    await page.screenshot({ path: `${SHOTS}/parameters-general.png` });
+    expect(await page.getByText('Parcourir…').count()).toBe(0);
+    expect(await page.locator('[data-row=rootFolder] input').inputValue()).toBe('C:\\Vorlane');
+    // centeredHeader has no record: its box stays disabled.
+    expect(await page.locator('[data-row=centeredHeader] input[type=checkbox]').getAttribute('aria-readonly')).toBe('true');
+  });
+
+  it('writes a rich text as HTML and plain text, and one margin shown twice as one value', async () => {
+    await tree('clients').click();
+    const editor = page.locator('[data-row="contractTextRtf"] .ProseMirror');
+    await editor.click();
+    await page.keyboard.press('End');
+    await page.keyboard.type(' et nouveau');
+    await page.locator('[data-testid=parameter-page] input[type=search]').click();
+    await expect.poll(() => valueOf('contractText')).toBe('Ancien et nouveau');
+    expect(await valueOf('contractTextRtf')).toContain('Ancien et nouveau</p>');
+    expect(await changed('contractTextRtf')).toBe(true);
+    expect(await changed('contractText')).toBe(true);
+
+    await page.getByRole('button', { name: 'Afficher tout' }).click();
+    const margins = page.locator('[data-row=quoteTopMargin] input');
+    await expect.poll(() => margins.count()).toBe(2);
+    await margins.first().fill('15');
+    await margins.first().press('Tab');
+    await expect.poll(() => margins.nth(1).inputValue()).toBe('15');
+    expect(await valueOf('quoteTopMargin')).toBe('15');
+  });
+
+  it('drops a free-field label typed and cleared without a call, then saves everything in order and reverts', async () => {
+    await workspace.clearRequestLog();
+    await tree('clients').click();
+    await page.locator('[data-testid=parameter-tree] [data-entry=infosSuppLabels] > button').click();
+    const slot = page.getByLabel('Clients 1', { exact: true });
+    await slot.fill('Code porte');
+    await slot.press('Tab');
+    await slot.fill('');
+    await slot.press('Tab');
+    expect(await writes()).toEqual([]);
+
+    // One of each kind: a parameter (already edited above), a reference table, a free-field label, a preference.
+    await slot.fill('Digicode');
+    await slot.press('Tab');
+    await page.evaluate(() => (globalThis as W).screens.setAskSaveOnTabClose('always'));
+    const vat = await page.evaluate(() => (globalThis as W).screens.create('vat', { Vat1: 7.5, Code: 'E2E' }));
+    await page.evaluate((id) => (globalThis as W).screens.update('vat', id, { Code: 'E2E-B' }), vat);
+    await workspace.clearRequestLog();
+    const save = page.getByRole('button', { name: 'Sauvegarder' });
+    await expect.poll(() => save.isEnabled()).toBe(true);
+    await save.click();
+    try {
+      await expect.poll(async () => (await writes()).some((r) => r.path.toLowerCase().startsWith('/api/userconfig')), { timeout: 30_000 }).toBe(true);
+      await expect.poll(() => save.isDisabled()).toBe(true);
+    } catch (e) {
+      await page.screenshot({ path: `${SHOTS}/debug-after-save.png` });
+      console.log(JSON.stringify(await workspace.requestLog()));
+      throw e;
+    }
+    const order = (await writes()).map((r) => r.path.replace(/^\/api\//, '').split('/')[0]!.toLowerCase());
+    const first = (name: string) => order.indexOf(name);
+    expect(order.filter((p) => p === 'parameter').length).toBeGreaterThanOrEqual(1);
+    expect(first('parameter')).toBe(0);
+    expect(first('parameter')).toBeLessThan(first('vat'));
+    expect(first('vat')).toBeLessThan(first('additionalinformation'));
+    expect(first('additionalinformation')).toBeLessThan(first('userconfig'));
+    expect(await valueOf('quoteTopMargin')).toBe('15');
+
+    // Revert: an edit of each kind comes back.
+    await page.locator('[data-testid=parameter-tree] [data-entry=infosSuppLabels] > button').click();
+    await tree('planning').click();
+    const margin = page.locator('[data-row=quoteTopMargin] input');
+    await margin.fill('22');
+    await margin.press('Tab');
+    await tree('clients').click();
+    await page.locator('[data-testid=parameter-tree] [data-entry=infosSuppLabels] > button').click();
+    await slot.fill('Badge');
+    await slot.press('Tab');
+    await page.getByRole('button', { name: 'Annuler les modifications' }).click();
+    await expect.poll(() => valueOf('quoteTopMargin')).toBe('15');
+    await expect.poll(() => slot.inputValue()).toBe('Digicode');
+  });
+
+  it('selects again the same place for a request with a new stamp', async () => {
+    const navigate = (ts: number) =>
+      page.evaluate((stamp) => (globalThis as W).screens.navigateParameters({ section: 'ventes', subsection: 'devis', _ts: stamp }), ts);
+    const shownPlaces = () =>
+      page.locator('[data-testid=parameter-content] [data-subsection]').evaluateAll((nodes) => nodes.map((n) => n.getAttribute('data-subsection')));
+    await navigate(1);
+    await expect.poll(shownPlaces).toEqual(['ventes/devis']);
+    await tree('articles').click();
+    await expect.poll(shownPlaces).toContain('articles/edi');
+    await navigate(2);
+    await expect.poll(shownPlaces).toEqual(['ventes/devis']);
+    expect(workspace.pageErrors).toEqual([]);
+  });
+});
+
+describe('a user who is not an administrator', () => {
+  it('is refused a parameter save and a tool', async () => {
+    const clerk = await openScreensWorkspace();
+    try {
+      const [record] = await seed(clerk, 'parameter', [{ Name: 'stock', Value: 'false', Type: 'bit', Length: 1 }]);
+      await clerk.page.evaluate(() => (globalThis as W).screens.openTabById('parameters'));
+      await clerk.page.getByTestId('parameter-page').waitFor({ timeout: 60_000 });
+      await clerk.page.locator('[data-testid=parameter-tree] [data-section=articles] > button').click();
+      await clerk.page.locator('[data-row=stock] input[type=checkbox]').check();
+      await clerk.clearRequestLog();
+      await clerk.page.getByRole('button', { name: 'Sauvegarder' }).click();
+      await expect.poll(async () => (await clerk.requestLog()).find((r) => r.path.startsWith('/api/parameter') && r.method === 'PATCH')?.status).toBe(403);
+      expect(await clerk.page.evaluate((id) => (globalThis as W).screens.isChanged('parameter', id), record!.Id)).toBe(true);
+      const tool = await clerk.page.evaluate(async (root) => {
+        const token = JSON.parse(localStorage.getItem('vorlane_auth')!).token as string;
+        return (await fetch(`${root}tools/phone-book/rebuild`, { method: 'POST', headers: { Authorization: `Bearer ${token}` } })).status;
+      }, clerk.servers.businessRoot);
+      expect(tool).toBe(403);
+    } finally {
+      await clerk.close();
+    }
+  }, 240_000);
+});

@@ -1,0 +1,262 @@
+// The company parameter page: the section tree, the search, the save and revert bar, and the
+// rows of the chosen section (or of the search) laid out by their declared lines.
+import {
+  Building2, CalendarDays, Loader2, Mail, Package, Plug, Receipt, RotateCcw, Save, Search, Settings, Table, User, Users,
+} from 'lucide-react';
+import { type ComponentType, Fragment, useCallback, useEffect, useMemo, useState } from 'react';
+import { useTranslation } from 'react-i18next';
+import { callCore } from '../../../core/callCore';
+import type { EntityRecord } from '../../../core/coreTypes';
+import { useStoreSelector } from '../../../data/hooks/useStoreSelector';
+import { useStoreVersion } from '../../../data/hooks/useStoreVersion';
+import { useFieldLabeler } from '../../../kit/form/useFieldLabeler';
+import { userConfigStore } from '../../../modules/userConfig/state/userConfigStore';
+import { type ParameterDescriptor, type ParameterPageView, parameterPageCatalog } from '../adminCatalogues';
+import { SectionTree, type SectionTreeSection } from '../SectionTree';
+import { parameterStore, recordsByName } from './parameterEdits';
+import { ParameterRow, type ParameterRowContext } from './ParameterRow';
+import { hasParameterPageChanges, revertParameterPage, saveParameterPage } from './saveParameterPage';
+import { useAnyStoreVersion } from './useAnyStoreVersion';
+
+const ICONS: Record<string, ComponentType<{ className?: string }>> = {
+  Building2, Settings, CalendarDays, Users, Package, Receipt, Plug, Mail, User, Table,
+};
+
+export interface ParameterNavigation {
+  section?: string;
+  subsection?: string;
+  entity?: string;
+  _ts?: number;
+}
+
+const NO_RECORDS: readonly EntityRecord[] = [];
+const NO_IDS: ReadonlySet<string> = new Set();
+
+export function ParameterPage({ navigateTo }: { navigateTo?: ParameterNavigation }) {
+  const { t, i18n } = useTranslation('parameterPage');
+  const catalog = parameterPageCatalog();
+  const store = parameterStore();
+  const version = useStoreVersion(store);
+  const records = useMemo(() => store?.getItems() ?? NO_RECORDS, [store, version]); // eslint-disable-line react-hooks/exhaustive-deps
+  const modifiedIds = store?.modifiedItemIds ?? NO_IDS;
+  const isLoading = useStoreSelector(store, (s) => s.isLoading, Object.is, false);
+  useStoreVersion(userConfigStore());
+  const pendingVersion = useAnyStoreVersion();
+  const [search, setSearch] = useState('');
+  const [selected, setSelected] = useState<{ section: string | null; subsection: string | null }>({ section: null, subsection: null });
+  const [open, setOpen] = useState<ReadonlySet<string>>(new Set());
+  const [saving, setSaving] = useState(false);
+  const [preselected, setPreselected] = useState<{ entity: string; ts: number } | undefined>();
+
+  useEffect(() => {
+    if (store && store.itemsCache.size === 0 && !store.isLoading) void store.getAll(500, 1);
+  }, [store]);
+
+  useEffect(() => {
+    if (!navigateTo?.section) return;
+    setSearch('');
+    setSelected({ section: navigateTo.section, subsection: navigateTo.subsection ?? null });
+    if (navigateTo.entity) setPreselected({ entity: navigateTo.entity, ts: navigateTo._ts ?? Date.now() });
+  }, [navigateTo?.section, navigateTo?.subsection, navigateTo?.entity, navigateTo?._ts]);
+
+  const byName = useMemo(() => recordsByName(records), [records]);
+  const parameterLabel = useFieldLabeler('parameter');
+  const rowLabel = useCallback(
+    (row: ParameterDescriptor) =>
+      row.labelText ? t(row.labelText) : row.scope === 'user' ? t(`userConfigs.${row.name}.label`) : parameterLabel(row.name),
+    [t, parameterLabel],
+  );
+  const labels = useMemo(() => {
+    const rows: Record<string, string> = {};
+    for (const row of catalog.registry) rows[row.name] = rowLabel(row);
+    const sections: Record<string, string> = {};
+    const subsections: Record<string, string> = {};
+    for (const s of catalog.sections) {
+      sections[s.key] = t(`categories.${s.key}`);
+      for (const sub of [...s.subsections, ...(s.key === 'utilisateur' ? ['libraryFavorites'] : [])])
+        subsections[`${s.key}/${sub}`] = t(`sections.${s.key}.${sub}`);
+    }
+    return { rows, sections, subsections };
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- the language changes the labels
+  }, [catalog, rowLabel, i18n.language]);
+
+  const typed = useMemo(() => {
+    const values: Record<string, unknown> = {};
+    for (const key of catalog.visibilityParamKeys) values[key] = store ? callCore<unknown>('parameterTypedValue', 'parameter', key) : null;
+    return values;
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- re-read on every change of the records
+  }, [catalog, store, records]);
+  const view = useMemo(() => callCore<ParameterPageView>('parameterPageView', typed, search, labels), [typed, search, labels]);
+  const searching = search.trim() !== '';
+
+  const shown = useMemo(() => {
+    const rows = view.rows.map((i) => catalog.registry[i]!);
+    if (searching || selected.section === null) return rows;
+    return rows.filter((r) => r.section === selected.section && (selected.subsection === null || r.subsection === selected.subsection));
+  }, [view, catalog, searching, selected]);
+
+  const tree = useMemo<SectionTreeSection[]>(
+    () =>
+      catalog.sections
+        .filter((s) => !searching || (view.sections[s.key] ?? 0) > 0)
+        .map((s) => ({
+          key: s.key,
+          label: labels.sections[s.key] ?? s.key,
+          icon: ICONS[s.icon],
+          count: view.sections[s.key] ?? 0,
+          entries: s.subsections
+            .filter((sub) => !searching || (view.subsections[`${s.key}/${sub}`] ?? 0) > 0)
+            .map((sub) => ({ key: sub, label: labels.subsections[`${s.key}/${sub}`] ?? sub, count: view.subsections[`${s.key}/${sub}`] ?? 0 })),
+        })),
+    [catalog, labels, view, searching],
+  );
+
+  void pendingVersion;
+  const dirty = hasParameterPageChanges();
+  const ctx: ParameterRowContext = { records: byName, modifiedIds, label: rowLabel, preselectedEntity: preselected, version };
+
+  const onSave = async () => {
+    setSaving(true);
+    try {
+      await saveParameterPage();
+    } finally {
+      setSaving(false);
+    }
+  };
+
+  if (isLoading && records.length === 0) {
+    return (
+      <div className="flex h-full items-center justify-center gap-2" data-testid="parameter-page-loading">
+        <Loader2 className="size-5 animate-spin" aria-hidden />
+        {t('loading')}
+      </div>
+    );
+  }
+
+  return (
+    <div className="flex h-full min-h-0 flex-col gap-3 p-3" data-testid="parameter-page">
+      <div className="flex items-center gap-2">
+        <label className="input input-sm flex w-96 items-center gap-2">
+          <Search className="size-4 opacity-60" aria-hidden />
+          <input
+            type="search"
+            className="grow"
+            placeholder={t('searchPlaceholder')}
+            value={search}
+            onChange={(e) => {
+              setSearch(e.target.value);
+              setSelected({ section: null, subsection: null });
+            }}
+          />
+        </label>
+        <button type="button" className="btn btn-primary btn-sm" disabled={!dirty || saving} onClick={() => void onSave()}>
+          {saving ? <Loader2 className="size-4 animate-spin" aria-hidden /> : <Save className="size-4" aria-hidden />}
+          {t('save')}
+        </button>
+        <button type="button" className="btn btn-ghost btn-sm" disabled={!dirty || saving} onClick={revertParameterPage}>
+          <RotateCcw className="size-4" aria-hidden />
+          {t('revert')}
+        </button>
+      </div>
+      <div className="flex min-h-0 flex-1 gap-3">
+        <SectionTree
+          testId="parameter-tree"
+          sections={tree}
+          selectedSection={selected.section}
+          selectedEntry={selected.subsection}
+          openSections={open}
+          showCounts={searching}
+          onSectionClick={(key) => {
+            setSelected({ section: key, subsection: null });
+            setOpen((o) => {
+              const next = new Set(o);
+              if (next.has(key)) next.delete(key);
+              else next.add(key);
+              return next;
+            });
+          }}
+          onEntryClick={(section, sub) =>
+            setSelected((s) => (s.section === section && s.subsection === sub ? { section, subsection: null } : { section, subsection: sub }))
+          }
+          toolbar={
+            <div className="flex flex-wrap gap-1">
+              <button type="button" className="btn btn-xs" disabled={selected.section === null} onClick={() => setSelected({ section: null, subsection: null })}>
+                {t('showAll')}
+              </button>
+              <button type="button" className="btn btn-xs" onClick={() => setOpen(new Set(catalog.sections.map((s) => s.key)))}>
+                {t('expandAll')}
+              </button>
+              <button type="button" className="btn btn-xs" onClick={() => setOpen(new Set())}>
+                {t('collapseAll')}
+              </button>
+            </div>
+          }
+        />
+        <div className="min-h-0 flex-1 overflow-y-auto pr-1" data-testid="parameter-content">
+          {shown.length === 0 ? <p className="p-6 text-center opacity-70">{t('noResult')}</p> : <ParameterCards rows={shown} ctx={ctx} />}
+        </div>
+      </div>
+    </div>
+  );
+}
+
+/** The rows grouped by section (a card each) and subsection, consecutive rows of a line side by side. */
+function ParameterCards({ rows, ctx }: { rows: ParameterDescriptor[]; ctx: ParameterRowContext }) {
+  const { t } = useTranslation('parameterPage');
+  const catalog = parameterPageCatalog();
+  const sections: { key: string; subsections: { key: string; lines: ParameterDescriptor[][] }[] }[] = [];
+  for (const row of rows) {
+    let section = sections.find((s) => s.key === row.section);
+    if (!section) sections.push((section = { key: row.section, subsections: [] }));
+    let sub = section.subsections.find((s) => s.key === row.subsection);
+    if (!sub) section.subsections.push((sub = { key: row.subsection, lines: [] }));
+    const last = sub.lines[sub.lines.length - 1];
+    if (row.row && last && last[0]!.row === row.row) last.push(row);
+    else sub.lines.push([row]);
+  }
+  return (
+    <div className="flex flex-col gap-4">
+      {sections.map((section) => {
+        const Icon = ICONS[catalog.sections.find((s) => s.key === section.key)?.icon ?? ''] ?? Settings;
+        const title = t(`categories.${section.key}`);
+        return (
+          <section key={section.key} className="card border border-base-300 bg-base-100" data-section-card={section.key}>
+            <div className="card-body gap-3 p-4">
+              <h3 className="card-title text-base">
+                <Icon className="size-5" />
+                {title}
+              </h3>
+              {section.subsections.map((sub) => {
+                const subTitle = t(`sections.${section.key}.${sub.key}`);
+                return (
+                  <div key={sub.key} className="flex flex-col gap-2" data-subsection={`${section.key}/${sub.key}`}>
+                    {subTitle !== title && <h4 className="text-sm font-semibold text-primary">{subTitle}</h4>}
+                    <div className="grid gap-3" style={{ gridTemplateColumns: 'repeat(auto-fill, minmax(280px, 1fr))' }}>
+                      {sub.lines.map((line, i) => {
+                        const full = line.some((r) => r.fullWidth) || line.length > 1;
+                        return (
+                          <Fragment key={`${line[0]!.name}-${i}`}>
+                            <div
+                              className={full ? 'col-span-full grid gap-3' : ''}
+                              style={line.length > 1 ? { gridTemplateColumns: `repeat(${line.length}, minmax(0, 1fr))` } : undefined}
+                            >
+                              {line.map((row, j) => (
+                                <div key={`${row.name}-${j}`} data-row={row.name}>
+                                  <ParameterRow row={row} ctx={ctx} />
+                                </div>
+                              ))}
+                            </div>
+                          </Fragment>
+                        );
+                      })}
+                    </div>
+                  </div>
+                );
+              })}
+            </div>
+          </section>
+        );
+      })}
+    </div>
+  );
+}
