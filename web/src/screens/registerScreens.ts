@@ -25,6 +25,7 @@ export function registerScreens(): void {
   sheet('DetectorSheet', async () => (await import('./equipment/DetectorSheet')).DetectorSheet as TabScreen);
   sheet('WasteReceiverSheet', async () => (await import('./equipment/WasteReceiverSheet')).WasteReceiverSheet as TabScreen);
   sheet('ParameterPage', async () => (await import('./admin/parameters/ParameterPage')).ParameterPage as TabScreen);
+  sheet('ToolsPage', async () => (await import('./admin/tools/ToolsPage')).ToolsPage as TabScreen);
 
   listActionHandlers.register('article', 'duplicate', async (records) => {
     const article = single(records);

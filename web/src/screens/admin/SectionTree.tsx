@@ -61,7 +61,9 @@ export function SectionTree({
                         aria-current={(selectedSection === section.key && selectedEntry === entry.key) || undefined}
                         onClick={() => onEntryClick(section.key, entry.key)}
                       >
-                        <span className="flex-1 text-left">{entry.label}</span>
+                        <span className="flex-1 truncate text-left" title={entry.label}>
+                          {entry.label}
+                        </span>
                         {showCounts && entry.count !== undefined && <span className="badge badge-sm badge-ghost">{entry.count}</span>}
                       </button>
                     </li>
