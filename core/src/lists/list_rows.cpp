@@ -10,7 +10,7 @@
 #include "entities/internal/text.hpp"
 #include "vorlane/filters/filter_specs.hpp"
 #include "vorlane/lines/numbering.hpp"
-#include "vorlane/rules/text.hpp"
+#include "vorlane/text/collation.hpp"
 
 namespace vorlane::lists {
 namespace {
@@ -84,27 +84,9 @@ RowPredicate passAll() {
   return [](const Value&) { return true; };
 }
 
-// A text's sort key: letters first (accents and case set aside), then accents, then case
-// with lower case first, as the page's collation orders French text.
-struct TextKey {
-  std::string base, accented, raw;
-};
-
-TextKey textKey(std::string_view text) {
-  const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  TextKey key;
-  key.raw = std::string(text);
-  key.accented = lower(text);
-  key.base = ascii ? key.accented : lower(rules::removeCombiningMarks(rules::toNfd(text)));
-  return key;
-}
-
-int compareTextKeys(const TextKey& a, const TextKey& b) {
-  if (int c = a.base.compare(b.base)) return c < 0 ? -1 : 1;
-  if (int c = a.accented.compare(b.accented)) return c < 0 ? -1 : 1;
-  if (int c = a.raw.compare(b.raw)) return c < 0 ? 1 : -1;  // lower case ("a") before upper ("A")
-  return 0;
-}
+using text::TextKey;
+using text::textKey;
+using text::compareTextKeys;
 
 int compareValues(const Value& a, const Value& b, int direction, const TextKey* ka, const TextKey* kb) {
   const bool emptyA = isEmptyValue(a), emptyB = isEmptyValue(b);

@@ -6,6 +6,7 @@ import { listActionHandlers } from '../modules/lists/state/listActionHandlers';
 import type { TabScreen } from '../modules/tabs/state/TabDescriptor';
 import { lazyTabScreen } from '../modules/tabs/utils/lazyTabScreen';
 import { registerTabScreen } from '../modules/tabs/utils/tabScreens';
+import { installReports } from '../modules/reports/utils/installReports';
 
 const sheet = (name: string, load: () => Promise<TabScreen>) => registerTabScreen(name, lazyTabScreen(name, load));
 
@@ -14,6 +15,9 @@ const single = (records: EntityRecord[]): EntityRecord | null =>
   records.length === 1 && typeof records[0]!.Id === 'string' && records[0]!.Id !== '' ? records[0]! : null;
 
 export function registerScreens(): void {
+  sheet('LivePreviewPage', async () => (await import('../modules/reports/components/LivePreviewPage')).LivePreviewPage as TabScreen);
+  sheet('TemplateCustomizerPage', async () => (await import('../modules/reports/components/TemplateCustomizerPage')).TemplateCustomizerPage as TabScreen);
+  installReports();
   sheet('ArticleSheet', async () => (await import('./articles/ArticleSheet')).ArticleSheet as TabScreen);
   sheet('ArticleSupplierSheet', async () => (await import('./suppliers/ArticleSupplierSheet')).ArticleSupplierSheet as TabScreen);
   sheet('TariffSheet', async () => (await import('./tariffs/TariffSheet')).TariffSheet as TabScreen);

@@ -1,0 +1,24 @@
+import type { ReportColumn } from '../../print/utils/ReportColumn';
+
+/** A cell as the core's report builder types it. */
+export type ReportCellData =
+  | { t: 'text' | 'date'; v: string }
+  | { t: 'money' | 'quantity' | 'rate' | 'vat' | 'minutes'; v: number }
+  | { t: 'entries'; v: { label?: string; value: ReportCellData }[] };
+
+export interface ReportTableRowData {
+  id: string;
+  kind: 'header' | 'row' | 'totals' | 'grandTotals';
+  label?: string;
+  cells: Record<string, ReportCellData>;
+}
+
+export type ReportItemData =
+  | { kind: 'header'; id: string; agencyName: string; title: string; subtitle: string; printedDate: string }
+  | { kind: 'title'; id: string; text: string }
+  | { kind: 'table'; id: string; columns: ReportColumn[]; rows: ReportTableRowData[] };
+
+/** A built report: its items in print order. */
+export interface ReportDocumentData {
+  items: ReportItemData[];
+}

@@ -1,0 +1,17 @@
+// Wires the report catalogue into the sheets' preview button and the list pages' preview and
+// report chooser. Light on purpose: the preview page and the report templates come in their
+// own chunks when first shown.
+import { installLivePreviewLink } from '../../../kit/entitySheet/livePreviewLink';
+import { listPageSlots } from '../../lists/state/listPageSlots';
+import { entityTemplateData, selectionTemplateData } from '../state/reportCatalogue';
+import { openEntityLivePreview } from './openEntityLivePreview';
+
+const label = ({ id, label }: { id: string; label: string }) => ({ id, label });
+
+export function installReports(): void {
+  installLivePreviewLink({ getEntityTemplates: entityTemplateData, openEntityLivePreview });
+  listPageSlots.templatesOf = (endpoint) => ({
+    entity: entityTemplateData(endpoint).map(label),
+    selection: selectionTemplateData(endpoint).map(label),
+  });
+}

@@ -1,0 +1,20 @@
+import { callCore } from '../../../core/callCore';
+import type { FilterGroup } from '../../../core/coreTypes';
+import type { EntityStore } from '../../../data/stores/EntityStore';
+
+export const WHERE_FIELD_IN_CHUNK = 200;
+
+/**
+ * Loads the records whose field equals one of the values into the store's cache: the
+ * distinct values in chunks of 200, one chunk after the other, one page the chunk's size with
+ * one equality rule per value (by Id the store asks only for the records it does not hold).
+ * Never fails: a failed query shows its toast and answers an empty page.
+ */
+export async function loadWhereFieldIn(store: EntityStore, field: string, values: readonly unknown[]): Promise<void> {
+  const distinct = [...new Set(values.filter((v) => v !== null && v !== undefined && v !== ''))];
+  for (let at = 0; at < distinct.length; at += WHERE_FIELD_IN_CHUNK) {
+    const chunk = distinct.slice(at, at + WHERE_FIELD_IN_CHUNK);
+    const filter = callCore<FilterGroup>('flatAnd', chunk.map((value) => callCore('rule', field, value)));
+    await store.getAll(chunk.length, 1, filter);
+  }
+}
