@@ -8,10 +8,14 @@ import { EntitySheet } from '../../kit/entitySheet/EntitySheet';
 import type { SheetTabDef } from '../../kit/entitySheet/SheetTabDef';
 import { useSheet } from '../../kit/entitySheet/useSheet';
 import { FormProvider } from '../../kit/form/FormProvider';
+import { ArticleHistoryView } from './ArticleHistoryView';
 import { ArticleMainSection } from './ArticleMainSection';
+import { ArticleDevicesView, ComponentsSection, OtherSuppliersSection, OtherTariffsSection } from './ArticleTables';
 import { articleStockBadges } from './articleStockBadges';
 import { duplicateArticle } from './duplicateArticle';
 import { loadArticleStock } from './loadArticleStock';
+import { StockInventorySection } from './StockInventorySection';
+import { TariffsSection } from './TariffsSection';
 
 // Loaded with the article; its depot and vehicle stock come each time the stock tab is shown.
 const RELATIONS = ['supplierArticle', 'articleTariff', 'componentArticle', 'devicePiece', 'rateAccount'] as const;
@@ -58,6 +62,10 @@ export function ArticleSheet({ entityId, onSaved }: ArticleSheetProps) {
           <FormProvider storeName="article" itemId={entityId}>
             <div className="flex flex-col gap-6">
               <ArticleMainSection />
+              <TariffsSection articleId={entityId} />
+              <ComponentsSection articleId={entityId} />
+              <OtherSuppliersSection articleId={entityId} />
+              <OtherTariffsSection articleId={entityId} />
             </div>
           </FormProvider>
         ),
@@ -66,14 +74,18 @@ export function ArticleSheet({ entityId, onSaved }: ArticleSheetProps) {
         id: 'stock',
         label: t('actions.stock'),
         icon: Package,
-        // The depot and vehicle tables fill this tab; their stock is reloaded on each showing.
-        render: () => null,
+        // Its depot and vehicle stock is reloaded on each showing.
+        render: () => (
+          <FormProvider storeName="article" itemId={entityId}>
+            <StockInventorySection articleId={entityId} />
+          </FormProvider>
+        ),
       },
     ];
     if (hasId)
       all.push(
-        { id: 'devices', label: t('actions.devices'), icon: Wrench, keepMounted: true, render: () => null },
-        { id: 'history', label: t('actions.history'), icon: History, keepMounted: true, render: () => null },
+        { id: 'devices', label: t('actions.devices'), icon: Wrench, keepMounted: true, render: () => <ArticleDevicesView articleId={entityId} /> },
+        { id: 'history', label: t('actions.history'), icon: History, keepMounted: true, render: () => <ArticleHistoryView articleId={entityId} /> },
       );
     return all;
   }, [entityId, hasId, t]);

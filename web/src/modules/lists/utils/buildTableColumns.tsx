@@ -10,6 +10,7 @@ import type { CellResolver } from '../../tables/cells/CellResolver';
 import type { CellTemplate } from '../../tables/cells/CellTemplate';
 import { resolveCellTemplate } from '../../tables/cells/cellTemplateRegistry';
 import { resolveCellEditor } from '../../tables/editing/cellEditorRegistry';
+import { resolveEditablePredicate, resolveSuggestionsProvider } from '../../tables/editing/columnBehaviours';
 import type { TableColumn } from '../../tables/columns/TableColumn';
 import { columnWidthPixels } from '../../tables/columns/columnWidthPixels';
 import type { RelationEditConfig } from '../../tables/columns/RelationEditConfig';
@@ -27,6 +28,16 @@ function templateOf(ref: unknown): CellTemplate | undefined {
   if (typeof ref === 'function') return ref as CellTemplate;
   if (ref && typeof ref === 'object' && typeof (ref as BehaviourRef<string>).name === 'string')
     return resolveCellTemplate(ref as BehaviourRef<string>);
+  return undefined;
+}
+
+/** The behaviour a catalogue names ("name", {name} or {predicate}), resolved; undefined for anything else. */
+function behaviourOf<T>(ref: unknown, resolve: (name: string) => T | undefined): T | undefined {
+  if (typeof ref === 'string') return resolve(ref);
+  if (!ref || typeof ref !== 'object') return undefined;
+  const { name, predicate } = ref as { name?: unknown; predicate?: unknown };
+  if (typeof name === 'string') return resolve(name);
+  if (typeof predicate === 'string') return resolve(predicate);
   return undefined;
 }
 
@@ -103,7 +114,7 @@ export function buildTableColumns(source: ColumnSource, visibleColumns: readonly
         ? (column.editable as TableColumn['editable'])
         : column.editable === undefined
           ? undefined
-          : false;
+          : (behaviourOf(column.editable, resolveEditablePredicate) ?? false);
 
     return {
       key,
@@ -124,7 +135,9 @@ export function buildTableColumns(source: ColumnSource, visibleColumns: readonly
             : undefined,
       instantCommit: column.instantCommit,
       suggestionsProvider:
-        typeof column.suggestionsProvider === 'function' ? (column.suggestionsProvider as TableColumn['suggestionsProvider']) : undefined,
+        typeof column.suggestionsProvider === 'function'
+          ? (column.suggestionsProvider as TableColumn['suggestionsProvider'])
+          : behaviourOf(column.suggestionsProvider, resolveSuggestionsProvider),
       bannerButtons: Array.isArray(column.bannerButtons) && typeof column.bannerButtons[0] === 'object' ? (column.bannerButtons as TableColumn['bannerButtons']) : undefined,
       fkSource,
       relationWatch,
