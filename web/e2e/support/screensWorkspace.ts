@@ -44,7 +44,7 @@ export interface ScreensWorkspace {
 }
 
 /** Signed in as claire.martin unless another demo user is named. */
-export async function openScreensWorkspace(options: { user?: string } = {}): Promise<ScreensWorkspace> {
+export async function openScreensWorkspace(options: { user?: string; /** A harness page of its own, over the sheets harness. */ harness?: string } = {}): Promise<ScreensWorkspace> {
   const password = randomBytes(12).toString('hex');
   const adminToken = randomBytes(24).toString('hex');
   const servers = await startWorkspaceServers({ password, adminToken });
@@ -78,7 +78,7 @@ export async function openScreensWorkspace(options: { user?: string } = {}): Pro
   const page = await context.newPage();
   const pageErrors: string[] = [];
   page.on('pageerror', (e) => pageErrors.push(e.message));
-  await page.goto(`${servers.origin}/e2e/harness/screens.html`);
+  await page.goto(`${servers.origin}/e2e/harness/${options.harness ?? 'screens'}.html`);
   // A loaded machine can take long over the first start (the core, the preload of the reference tables).
   await page.getByTestId('workspace').waitFor({ timeout: 90_000 });
   await page.waitForFunction(() => (globalThis as ScreensWindow).screens.sessionReady(), undefined, { timeout: 90_000 });

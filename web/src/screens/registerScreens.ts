@@ -35,6 +35,7 @@ export function registerScreens(): void {
     const article = single(records);
     if (article) await (await import('./articles/duplicateArticle')).duplicateArticle(article);
   });
+  listActionHandlers.register('invoice', 'sendByEmail', async () => (await import('./invoices/sendInvoiceEmail')).sendInvoiceEmail());
   listActionHandlers.register('agency', 'duplicate', async (records) => {
     const agency = single(records);
     if (agency) await (await import('./agencies/duplicateAgency')).duplicateAgency(agency);

@@ -71,6 +71,8 @@ const a = (id: string, fr: string, icon: Icon, more: Partial<ActionSpec> = {}): 
 const duplicate = a('duplicate', 'Dupliquer', Copy);
 const createPaymentReceipt = a('createPaymentReceipt', 'Créer un encaissement', Banknote);
 const sendByEmail = a('sendByEmail', 'Envoyer par e-mail', Mail);
+// The invoices' e-mail action needs the invoices to send.
+const sendInvoicesByEmail = a('sendByEmail', 'Envoyer par e-mail', Mail, { disabled: (records: EntityRecord[]) => records.length === 0 });
 const createAppointment = a('createAppointment', 'Créer un rendez-vous', CalendarPlus);
 const clientAction = (id: string, key: string, fr: string, icon: Icon, lockAction: string, test?: (r: EntityRecord) => boolean) =>
   a(id, fr, icon, { key: `clientSheet:actions.${key}`, lockAction, disabled: one(test) });
@@ -253,7 +255,7 @@ const entries: [string, Entry][] = [
       actions: [
         a('createCreditNote', 'Créer un avoir', FileMinus),
         a('allocateCreditNote', 'Imputer un avoir', ArrowRightLeft),
-        sendByEmail,
+        sendInvoicesByEmail,
         createPaymentReceipt,
         a('publishChorus', 'Publier sur Chorus', Upload),
         a('queryChorus', 'Interroger Chorus', Download),

@@ -1,0 +1,74 @@
+// The signed-in page of the sheets harness, with three pieces shown over devserver records until
+// the sheets that hold them exist: the bank deposit's main section with "Envoyer par email",
+// the intervention type's identity section, and the planning views.
+import { getStoreByName } from '../../src/data/stores/storeRegistry';
+import { useSheet } from '../../src/kit/entitySheet/useSheet';
+import { FormProvider } from '../../src/kit/form/FormProvider';
+import { usePlanningViewPresets } from '../../src/modules/planning/usePlanningViewPresets';
+import { useTabsStore } from '../../src/modules/tabs/state/useTabsStore';
+import { registerTabScreen } from '../../src/modules/tabs/utils/tabScreens';
+import { BankDepositMainSection } from '../../src/screens/bankDeposits/BankDepositMainSection';
+import { InterventionTypeIdentitySection } from '../../src/screens/interventionTypes/InterventionTypeIdentitySection';
+import { sendInvoiceEmail } from '../../src/screens/invoices/sendInvoiceEmail';
+import './screens';
+
+function BankDepositPiece({ entityId }: { entityId: string }) {
+  useSheet({ endpoint: 'bankDeposit', id: entityId });
+  return (
+    <div className="flex flex-col gap-4 p-4" data-piece="bankDeposit">
+      <div className="w-[36rem]">
+        <BankDepositMainSection bankDepositId={entityId} />
+      </div>
+      <div>
+        <button type="button" className="btn btn-sm" data-piece-action="sendEmail" onClick={sendInvoiceEmail}>
+          sendInvoiceEmail
+        </button>
+      </div>
+    </div>
+  );
+}
+
+function InterventionTypePiece({ entityId }: { entityId: string }) {
+  useSheet({ endpoint: 'interventionType', id: entityId });
+  return (
+    <div className="w-[40rem] p-4" data-piece="interventionType">
+      <FormProvider storeName="interventionType" itemId={entityId}>
+        <InterventionTypeIdentitySection />
+      </FormProvider>
+    </div>
+  );
+}
+
+let presets: ReturnType<typeof usePlanningViewPresets> | null = null;
+function PlanningPresetsPiece() {
+  presets = usePlanningViewPresets();
+  return (
+    <div className="p-4" data-piece="planningViews">
+      <ul>
+        {presets.views.map((v) => (
+          <li key={v.id} data-view-id={v.id} data-in-force={v.id === presets!.viewInForceId ? 'true' : undefined}>
+            {v.name}
+          </li>
+        ))}
+      </ul>
+      <pre data-view-in-force>{JSON.stringify(presets.viewContent.general)}</pre>
+    </div>
+  );
+}
+
+registerTabScreen('BankDepositSheet', BankDepositPiece);
+registerTabScreen('InterventionTypeSheet', InterventionTypePiece);
+
+const pieces = {
+  /** The server's records of an entity, first page. */
+  fetch: async (endpoint: string) => (await getStoreByName(endpoint)!.fetchRaw({ pageSize: 50 })).data,
+  openPlanningViews: () => useTabsStore.getState().openTab({ id: 'planningViews', title: 'planningViews', component: PlanningPresetsPiece, closable: true }),
+  planning: () => presets!,
+};
+
+declare global {
+  interface Window {
+    pieces: typeof pieces;
+  }
+}
+window.pieces = pieces;
