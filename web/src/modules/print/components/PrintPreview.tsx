@@ -4,6 +4,7 @@
 import '../styles/preview.css';
 import { type CSSProperties, Fragment, type ReactNode, type Ref, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { usePreviewZoomStore } from '../state/usePreviewZoomStore';
+import { DesignationBatchContext, flushDesignations } from '../utils/designationBatch';
 import { expandPreviewItems, type RememberedSplit } from '../utils/expandPreviewItems';
 import { markNode } from '../utils/markNode';
 import { measurePxPerMm } from '../utils/measurePxPerMm';
@@ -100,6 +101,8 @@ export function PrintPreview({ items, settings, pageFooter, ref }: PrintPreviewP
   }, [items]);
 
   useLayoutEffect(() => {
+    // The designations of this commit, cleaned together before anything is measured.
+    flushDesignations();
     const area = measureRef.current;
     if (!area || area.getBoundingClientRect().width === 0) return;
     const next: Record<string, number> = {};
@@ -257,21 +260,23 @@ export function PrintPreview({ items, settings, pageFooter, ref }: PrintPreviewP
   );
 
   return (
-    <div ref={attach} className="preview-container" style={containerStyle} data-testid="print-preview">
-      <div ref={measureRef} className="measure-area" aria-hidden="true">
-        {measurePage}
+    <DesignationBatchContext value={true}>
+      <div ref={attach} className="preview-container" style={containerStyle} data-testid="print-preview">
+        <div ref={measureRef} className="measure-area" aria-hidden="true">
+          {measurePage}
+        </div>
+        <div ref={wrapperRef} className={`preview-pages-wrapper${columns > 1 ? ' preview-grid' : ''}`} style={wrapperStyle}>
+          {pages.map((entries, p) =>
+            isReal(p) ? (
+              <PreviewPage key={p} entries={entries} index={p} count={pages.length} footer={hasFooter ? pageFooter : undefined} />
+            ) : (
+              <div key={p} className="preview-page preview-page-virtual" aria-hidden="true">
+                <div className="page-number">{`Page ${p + 1}/${pages.length}`}</div>
+              </div>
+            ),
+          )}
+        </div>
       </div>
-      <div ref={wrapperRef} className={`preview-pages-wrapper${columns > 1 ? ' preview-grid' : ''}`} style={wrapperStyle}>
-        {pages.map((entries, p) =>
-          isReal(p) ? (
-            <PreviewPage key={p} entries={entries} index={p} count={pages.length} footer={hasFooter ? pageFooter : undefined} />
-          ) : (
-            <div key={p} className="preview-page preview-page-virtual" aria-hidden="true">
-              <div className="page-number">{`Page ${p + 1}/${pages.length}`}</div>
-            </div>
-          ),
-        )}
-      </div>
-    </div>
+    </DesignationBatchContext>
   );
 }

@@ -1,12 +1,11 @@
 // @vitest-environment jsdom
 // What the rich-text cleaner keeps of other users' HTML.
 import { describe, expect, it } from 'vitest';
-import { sanitizeHtml } from './sanitizeHtml';
+import { sanitizeHtml, sanitizeHtmlFragments } from './sanitizeHtml';
 
 const PIXEL = 'data:image/png;base64,iVBORw0KGgo=';
 
-describe('sanitizeHtml', () => {
-  it.each([
+const CASES: [string, string | null, string][] = [
     ['empty input', '', ''],
     ['no input', null, ''],
     ['a script and its content', '<p>a<script>alert(1)</script>b</p>', '<p>ab</p>'],
@@ -26,8 +25,26 @@ describe('sanitizeHtml', () => {
     ['an embedded image with its size', `<p><img src="${PIXEL}" width="20" height="10"></p>`, `<p><img src="${PIXEL}" width="20" height="10"></p>`],
     ['an image from elsewhere', '<p><img src="https://tracker.test/p.gif" width="1">x</p>', '<p>x</p>'],
     ['an image with an error handler', `<img src="${PIXEL}" onerror="x()">`, `<img src="${PIXEL}">`],
-    ['a size on anything but an image', '<td width="5">1</td>', '1'],
-  ])('removes or keeps: %s', (_name, html, clean) => {
+  ['a size on anything but an image', '<td width="5">1</td>', '1'],
+  ['plain text', 'Tom & Jerry', 'Tom & Jerry'],
+];
+
+describe('sanitizeHtml', () => {
+  it.each(CASES)('removes or keeps: %s', (_name, html, clean) => {
     expect(sanitizeHtml(html)).toBe(clean);
+  });
+
+  it('cleans a list of texts in one pass as it cleans each, none reaching into the next', () => {
+    const serialised = (fragment: DocumentFragment | string) => {
+      const box = document.createElement('div');
+      if (typeof fragment === 'string') box.innerHTML = fragment;
+      else box.append(fragment);
+      return box.innerHTML;
+    };
+    const escaping = ['</div></div><img src="https://tracker.test/p.gif" onerror="x()"><p>', '<p>a', 'x</p>b<table><td>c'];
+    const htmls = [...CASES.map((c) => c[1]), ...escaping];
+    expect(sanitizeHtmlFragments(htmls).map(serialised)).toEqual(htmls.map((h) => serialised(sanitizeHtml(h))));
+    expect(sanitizeHtmlFragments(escaping).map(serialised)).toEqual(['<p></p>', '<p>a</p>', 'x<p></p>b<table><tbody><tr><td>c</td></tr></tbody></table>']);
+    expect(sanitizeHtmlFragments([])).toEqual([]);
   });
 });

@@ -76,11 +76,42 @@ function instance(): DOMPurify {
  */
 export function sanitizeHtml(html: string | null | undefined): string {
   if (!html) return '';
-  return instance().sanitize(html, {
-    ALLOWED_TAGS,
-    ALLOWED_ATTR: ['style', 'class', 'src', 'width', 'height'],
-    FORBID_ATTR: ['onerror', 'onload', 'onclick', 'onmouseover'],
-    ALLOW_DATA_ATTR: false,
-    ALLOW_ARIA_ATTR: false,
+  return instance().sanitize(html, OPTIONS);
+}
+
+const OPTIONS = {
+  ALLOWED_TAGS,
+  ALLOWED_ATTR: ['style', 'class', 'src', 'width', 'height'],
+  FORBID_ATTR: ['onerror', 'onload', 'onclick', 'onmouseover'],
+  ALLOW_DATA_ATTR: false,
+  ALLOW_ARIA_ATTR: false,
+};
+
+let inertDocument: Document | undefined;
+
+/**
+ * Many texts cleaned as `sanitizeHtml` cleans each, in one pass of the cleaner, as nodes ready to
+ * be inserted: a long document of lines pays for one scratch document instead of one per line,
+ * and no text is serialised and parsed again. Every text is parsed on its own, in a box of a
+ * document that runs and loads nothing, so no text can close its box or reach into another's.
+ * Parsed as the inside of a box, a closing tag at the very start of a text gives an empty
+ * element where the whole-document parse of `sanitizeHtml` drops it.
+ */
+export function sanitizeHtmlFragments(htmls: readonly (string | null | undefined)[]): DocumentFragment[] {
+  inertDocument ??= document.createElement('template').content.ownerDocument;
+  const root = inertDocument.createElement('div');
+  for (const html of htmls) {
+    const box = inertDocument.createElement('div');
+    if (html) box.innerHTML = html;
+    root.appendChild(box);
+  }
+  const body = htmls.length > 0 ? instance().sanitize(root, { ...OPTIONS, RETURN_DOM: true }) : null;
+  const boxes = body?.lastElementChild?.children;
+  return htmls.map((html, i) => {
+    const fragment = document.createDocumentFragment();
+    // The boxes are plain divs, which the cleaner keeps; should one go, each text is cleaned alone.
+    if (boxes && boxes.length === htmls.length) fragment.append(...Array.from(boxes[i]!.childNodes));
+    else fragment.append(document.createRange().createContextualFragment(sanitizeHtml(html)));
+    return fragment;
   });
 }

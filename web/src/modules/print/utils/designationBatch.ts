@@ -1,0 +1,60 @@
+import { createContext } from 'react';
+import { sanitizeHtml, sanitizeHtmlFragments } from '../../tables/cells/sanitizeHtml';
+
+// A document of thousands of lines would clean each designation on its own, and the cleaner's
+// cost is mostly its scratch document: inside a preview the designations of one commit are
+// cleaned together just before they are measured, and a cleaned text is kept, as nodes, for
+// the pages that show it again.
+
+/** True under a preview, which cleans its designations in one pass before it measures them. */
+export const DesignationBatchContext = createContext(false);
+
+const CACHE_LIMIT = 20_000;
+const texts = new Map<string, string>();
+const nodes = new Map<string, DocumentFragment>();
+const pending: { element: HTMLElement; html: string }[] = [];
+let scheduled = false;
+
+function remember<T>(cache: Map<string, T>, html: string, clean: T): void {
+  if (cache.size >= CACHE_LIMIT) cache.clear();
+  cache.set(html, clean);
+}
+
+/** The designation cleaned of anything but rich-text markup, from the cache when it was cleaned before. */
+export function cleanDesignation(html: string): string {
+  let clean = texts.get(html);
+  if (clean === undefined) {
+    clean = sanitizeHtml(html);
+    remember(texts, html, clean);
+  }
+  return clean;
+}
+
+/** Fills the element with the cleaned designation: now when it is known, else with the next batch. */
+export function fillDesignation(element: HTMLElement, html: string): void {
+  const clean = nodes.get(html);
+  if (clean !== undefined) {
+    element.replaceChildren(clean.cloneNode(true));
+    return;
+  }
+  pending.push({ element, html });
+  if (!scheduled) {
+    scheduled = true;
+    // A commit that no preview measures is filled before the browser paints.
+    queueMicrotask(flushDesignations);
+  }
+}
+
+/** Cleans every designation waiting for its batch in one pass and fills their elements. */
+export function flushDesignations(): void {
+  scheduled = false;
+  if (pending.length === 0) return;
+  const batch = pending.splice(0);
+  const unknown = [...new Set(batch.map((p) => p.html))].filter((html) => !nodes.has(html));
+  const fresh = new Map(sanitizeHtmlFragments(unknown).map((clean, i) => [unknown[i]!, clean]));
+  for (const [html, clean] of fresh) remember(nodes, html, clean);
+  for (const { element, html } of batch) {
+    const clean = fresh.get(html) ?? nodes.get(html);
+    if (clean) element.replaceChildren(clean.cloneNode(true));
+  }
+}
