@@ -1,7 +1,8 @@
 // The print preview in headless Chromium on its harness page (web/e2e/harness/printPreview.html):
 // a line table of 5,000 rows measured and paginated until it is stable (time from the page's
 // start to the last change of its pages), and a preview of 200 pages scrolled from top to
-// bottom (the time between frames, and how many pages are real at most). Run from the
+// bottom (the time between frames, and how many pages are real at most), next to an empty
+// scroller as tall scrolled the same way, the floor of the machine at that moment. Run from the
 // repository: `node bench/print_preview_bench.mjs`. BENCH_ROWS, BENCH_PAGES and BENCH_STEP_PX
 // change the run; BENCH_OUT_DIR keeps the build in that folder and BENCH_SKIP_BUILD=1 serves
 // what is there, so that two builds can be measured in turn under the same load.
@@ -77,6 +78,36 @@ try {
     const perFrame = Object.fromEntries(Object.keys(after).map((k) => [k, (after[k] - before[k]) / r.frames]));
     console.log(`  main thread per frame: ${split(perFrame)}`);
   }
+
+  // The floor of the machine at that moment: an empty scroller as tall, scrolled the same way.
+  const height = await doc.evaluate(() => document.querySelector('.preview-container').scrollHeight);
+  const empty = await context.newPage();
+  await empty.setContent(`<div id="s" style="height:100vh;overflow:auto"><div style="height:${height}px"></div></div>`);
+  for (const px of STEPS) {
+    const intervals = await empty.evaluate(
+      (step) =>
+        new Promise((resolve) => {
+          const s = document.getElementById('s');
+          s.scrollTop = 0;
+          const out = [];
+          let previous = performance.now();
+          const tick = () => {
+            const now = performance.now();
+            out.push(now - previous);
+            previous = now;
+            if (s.scrollTop + s.clientHeight >= s.scrollHeight - 1) return resolve(out.slice(1));
+            s.scrollTop += step;
+            requestAnimationFrame(tick);
+          };
+          requestAnimationFrame(tick);
+        }),
+      px,
+    );
+    console.log(
+      `empty scroller as tall, ${px} px per frame: between frames p50 ${quantile(intervals, 0.5).toFixed(2)} ms, p95 ${quantile(intervals, 0.95).toFixed(2)} ms, max ${Math.max(...intervals).toFixed(2)} ms`,
+    );
+  }
+  console.log(`load average at the end: ${os.loadavg().map((l) => l.toFixed(1)).join(' ')}`);
 } finally {
   await browser.close();
   await server.close();

@@ -7,6 +7,8 @@ export interface PreviewPageProps {
   index: number;
   count: number;
   footer?: ReactNode;
+  /** A placeholder: the page's box and number only, for a page far from the viewport. */
+  virtual?: boolean;
 }
 
 function entryNode(entry: PageEntry): ReactNode {
@@ -22,11 +24,22 @@ function entryNode(entry: PageEntry): ReactNode {
   );
 }
 
-/** One A4 page: its number, its entries and the page footer at its foot; drawn again only when they change. */
-export const PreviewPage = memo(function PreviewPage({ entries, index, count, footer }: PreviewPageProps) {
+/**
+ * One A4 page: its number, its entries and the page footer at its foot; drawn again only when
+ * they change. A placeholder keeps the same box, so a page that becomes real or goes back to a
+ * placeholder changes only what is inside it.
+ */
+export const PreviewPage = memo(function PreviewPage({ entries, index, count, footer, virtual = false }: PreviewPageProps) {
+  const number = <div className="page-number">{`Page ${index + 1}/${count}`}</div>;
+  if (virtual)
+    return (
+      <div className="preview-page preview-page-virtual" aria-hidden="true">
+        {number}
+      </div>
+    );
   return (
     <div className="preview-page" data-page-index={index}>
-      <div className="page-number">{`Page ${index + 1}/${count}`}</div>
+      {number}
       {entries.map((entry) => (
         <Fragment key={entry.id}>{entryNode(entry)}</Fragment>
       ))}

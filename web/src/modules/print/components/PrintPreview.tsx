@@ -155,7 +155,11 @@ export function PrintPreview({ items, settings, pageFooter, ref }: PrintPreviewP
     }
   }, [expanded, pageFooter, settings.fontFamily, settings.fontSize, splits, remeasure]);
 
-  // Scroll position and size, one update per frame; an update that changes nothing is dropped.
+  // Scroll position and size, one update per frame. An update that leaves the same rows of pages
+  // real is dropped: scrolling through a page draws nothing again, only reaching the next one.
+  const zoomRef = useRef(zoom);
+  zoomRef.current = zoom;
+  const rereadRef = useRef<() => void>(() => {});
   useEffect(() => {
     const container = containerRef.current;
     if (!container) return;
@@ -167,15 +171,21 @@ export function PrintPreview({ items, settings, pageFooter, ref }: PrintPreviewP
       const hidden = width === 0;
       if (wasHidden && !hidden) setRemeasure((n) => n + 1);
       wasHidden = hidden;
-      setViewport((v) =>
-        v.top === container.scrollTop && v.height === container.clientHeight && v.width === width
-          ? v
-          : { top: container.scrollTop, height: container.clientHeight, width },
-      );
+      const top = container.scrollTop;
+      const height = container.clientHeight;
+      setViewport((v) => {
+        if (v.width !== width || v.height !== height) return { top, height, width };
+        if (v.top === top) return v;
+        const pxPerMm = measurePxPerMm();
+        const was = visiblePageRows(v.top, v.height, zoomRef.current, pxPerMm);
+        const now = visiblePageRows(top, height, zoomRef.current, pxPerMm);
+        return was.first === now.first && was.last === now.last ? v : { top, height, width };
+      });
     };
     const schedule = () => {
       if (frame === 0) frame = requestAnimationFrame(read);
     };
+    rereadRef.current = schedule;
     read();
     container.addEventListener('scroll', schedule, { passive: true });
     const observer = typeof ResizeObserver === 'undefined' ? null : new ResizeObserver(schedule);
@@ -192,6 +202,9 @@ export function PrintPreview({ items, settings, pageFooter, ref }: PrintPreviewP
       container.removeEventListener(PREVIEW_RENDER_RELEASE_EVENT, release);
     };
   }, []);
+
+  // The rows kept were those of the former zoom.
+  useEffect(() => rereadRef.current(), [zoom]);
 
   // Once the fonts are in, every text has its final size: cut the rows again from scratch.
   useEffect(() => {
@@ -266,15 +279,9 @@ export function PrintPreview({ items, settings, pageFooter, ref }: PrintPreviewP
           {measurePage}
         </div>
         <div ref={wrapperRef} className={`preview-pages-wrapper${columns > 1 ? ' preview-grid' : ''}`} style={wrapperStyle}>
-          {pages.map((entries, p) =>
-            isReal(p) ? (
-              <PreviewPage key={p} entries={entries} index={p} count={pages.length} footer={hasFooter ? pageFooter : undefined} />
-            ) : (
-              <div key={p} className="preview-page preview-page-virtual" aria-hidden="true">
-                <div className="page-number">{`Page ${p + 1}/${pages.length}`}</div>
-              </div>
-            ),
-          )}
+          {pages.map((entries, p) => (
+            <PreviewPage key={p} entries={entries} index={p} count={pages.length} footer={hasFooter ? pageFooter : undefined} virtual={!isReal(p)} />
+          ))}
         </div>
       </div>
     </DesignationBatchContext>
