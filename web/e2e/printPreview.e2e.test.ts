@@ -2,8 +2,10 @@
 // borders or by words into continuation rows, a row that cannot be cut, a block taller than a
 // page reported in the console, placeholders for far pages and the full render. Set
 // VORLANE_SCREENS_DIR to also save the invoice-like document at zoom 1 and 0.5.
+import { readFileSync } from 'node:fs';
 import path from 'node:path';
-import type { Page } from 'playwright-core';
+import { fileURLToPath } from 'node:url';
+import type { BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { type KitServer, startKitServer } from './kitPage';
 
@@ -18,13 +20,19 @@ afterAll(async () => {
   await server?.close();
 });
 
-async function openPreview(doc: string, timeout = 30_000, width = 1400): Promise<{ page: Page; close(): Promise<void> }> {
+async function openPreview(
+  doc: string,
+  timeout = 30_000,
+  width = 1400,
+  prepare?: (context: BrowserContext) => Promise<void>,
+): Promise<{ page: Page; close(): Promise<void> }> {
   const context = await server.browser.newContext({ locale: 'fr-FR', viewport: { width, height: 1000 } });
+  await prepare?.(context);
   const page = await context.newPage();
   const errors: string[] = [];
   page.on('pageerror', (error) => errors.push(String(error)));
   await page.goto(`${server.origin}/e2e/harness/printPreview.html?doc=${doc}`, { timeout });
-  await page.locator('.preview-page').first().waitFor({ timeout });
+  await page.locator('.preview-page').first().waitFor({ timeout, state: 'attached' });
   // Let the measuring cycles settle: pages stop changing.
   let last = '';
   for (let i = 0; i < 40; i++) {
@@ -36,6 +44,21 @@ async function openPreview(doc: string, timeout = 30_000, width = 1400): Promise
   if (errors.length > 0) throw new Error(errors.join('\n'));
   return { page, close: () => context.close() };
 }
+
+type Harness = {
+  show(name: string): void;
+  reveal(): void;
+  settled(quietMs: number): Promise<unknown>;
+  lineRows(): Promise<{ page: number; lineId: string; designation: string }[]>;
+};
+const harness = <T,>(page: Page, run: (h: Harness) => T | Promise<T>) =>
+  page.evaluate(`(${run.toString()})(window.printHarness)`) as Promise<T>;
+const lineRows = (page: Page) => harness(page, (h) => h.lineRows());
+const words = (rows: { designation: string }[]) => rows.map((r) => r.designation).join(' ').split(/\s+/);
+
+const LATE_FONT = readFileSync(
+  path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../node_modules/@fontsource/merriweather/files/merriweather-latin-400-normal.woff2'),
+);
 
 interface RowView {
   page: number;
@@ -155,6 +178,60 @@ describe('print preview in Chromium', () => {
     const pdf = (await printed.pdf({ preferCSSPageSize: true, printBackground: true })).toString('latin1');
     expect(pdf.match(/\/Type\s*\/Page(?!s)/g)?.length).toBe(3);
     await close();
+  });
+
+  it('measures a preview opened hidden once it is shown', async () => {
+    const { page, close } = await openPreview('paragraphs&hidden=1');
+    // Never measured: every row at its default height, all on one page, the tall line whole.
+    expect(await page.locator('.page-number').allTextContents()).toEqual(['Page 1/1']);
+    await harness(page, (h) => h.reveal());
+    await expect.poll(() => page.locator('.page-number').allTextContents()).toEqual(['Page 1/2', 'Page 2/2']);
+    expect((await lineRows(page)).filter((r) => r.lineId === 'l2').map((r) => r.designation)).toEqual(['Paragraphe AParagraphe B', 'Paragraphe C']);
+    await close();
+  });
+
+  it('cuts a changed line again from its new text, and leaves whole a line that can no longer be cut', async () => {
+    const { page, close } = await openPreview('words');
+    expect(words(await lineRows(page)).slice(0, 2)).toEqual(['chaudière', 'entretien']);
+    await harness(page, (h) => h.show('otherWords'));
+    await expect.poll(async () => words(await lineRows(page)).length).toBe(1500);
+    const cut = await lineRows(page);
+    expect(cut.length).toBeGreaterThan(1);
+    expect(new Set(words(cut))).toEqual(new Set(['pompe', 'radiateur', 'thermostat', 'purge']));
+    await harness(page, (h) => h.show('threeWords'));
+    await expect.poll(async () => (await lineRows(page)).map((r) => r.designation)).toEqual(['un deux trois']);
+    await close();
+  });
+
+  it('cuts the rows again once a late font is in, as a preview that had the font from the start', async () => {
+    let release = () => {};
+    const held = new Promise<void>((resolve) => (release = resolve));
+    const late = await openPreview('words&font=late', 30_000, 1400, (context) =>
+      context.route('**/late-font.woff2', async (route) => {
+        await held;
+        await route.fulfill({ body: LATE_FONT, contentType: 'font/woff2' });
+      }),
+    );
+    const loaded = () => late.page.evaluate(() => document.fonts.check('10pt "Late Serif"'));
+    expect(await loaded()).toBe(false);
+    const early = await lineRows(late.page);
+    release();
+    await expect.poll(loaded).toBe(true);
+    await harness(late.page, (h) => h.settled(800));
+    const after = await lineRows(late.page);
+
+    const ready = await openPreview('words&font=late', 30_000, 1400, (context) =>
+      context.route('**/late-font.woff2', (route) => route.fulfill({ body: LATE_FONT, contentType: 'font/woff2' })),
+    );
+    await expect.poll(() => ready.page.evaluate(() => document.fonts.check('10pt "Late Serif"'))).toBe(true);
+    await harness(ready.page, (h) => h.settled(800));
+    const reference = await lineRows(ready.page);
+    expect(after).toEqual(reference);
+    // The fallback font cut the line elsewhere: the test sees the new cut.
+    expect(early).not.toEqual(reference);
+    expect(words(after)).toHaveLength(1800);
+    await late.close();
+    await ready.close();
   });
 
   it("prints through the browser's dialog from a hidden frame holding every page, removed a second later", async () => {

@@ -1,6 +1,8 @@
 // The print preview in Chromium on a few documents: rows cut at paragraph borders or by words,
 // a row that cannot be cut, a block taller than a page, nine forced pages and an invoice-like
-// document with a page footer. `window.printHarness.show(name)` switches the document.
+// document with a page footer. `window.printHarness.show(name)` switches the document;
+// "?hidden=1" opens the preview hidden until `reveal()`, "?font=late" sets it in a family whose
+// file the test serves at /late-font.woff2.
 import '../../src/index.css';
 import { type ReactNode, useEffect, useState } from 'react';
 import { createRoot } from 'react-dom/client';
@@ -64,7 +66,18 @@ function linesGroup(id: string, rows: ArticleLineRowData[]): PreviewItem {
 
 const WORDS = Array.from({ length: 1800 }, (_, i) => ['chaudière', 'entretien', 'brûleur', 'réglage', 'vanne', 'circulateur'][i % 6]).join(' ');
 
+const OTHER_WORDS = Array.from({ length: 1500 }, (_, i) => ['pompe', 'radiateur', 'thermostat', 'purge'][i % 4]).join(' ');
+
 const query = new URLSearchParams(location.search);
+
+// "?font=late": the document in a family whose file the test serves when it wants.
+const LATE_FAMILY = 'Late Serif';
+if (query.get('font') === 'late') {
+  const face = document.createElement('style');
+  face.textContent = `@font-face { font-family: "${LATE_FAMILY}"; src: url("/late-font.woff2") format("woff2"); }`;
+  document.head.appendChild(face);
+}
+const SETTINGS = query.get('font') === 'late' ? { ...DEFAULT_REPORT_STYLE, fontFamily: LATE_FAMILY } : DEFAULT_REPORT_STYLE;
 
 const DOCUMENTS: Record<string, () => PreviewItem[]> = {
   // For the benchmark: a long line table, and a document of many pages.
@@ -91,6 +104,8 @@ const DOCUMENTS: Record<string, () => PreviewItem[]> = {
     ]),
   ],
   words: () => [linesGroup('g', [line('l1', `<p>${WORDS}</p>`)])],
+  // The same line with another long text, to see its chunks cut again.
+  otherWords: () => [linesGroup('g', [line('l1', `<p>${OTHER_WORDS}</p>`)])],
   threeWords: () => [linesGroup('g', [line('l1', '<p style="height:300mm">un deux trois</p>')])],
   oversized: () => [{ kind: 'atomic', id: 'tall', node: <div style={{ height: '350mm', background: '#e2e8f0' }}>Bloc trop haut</div> }],
   nine: () => Array.from({ length: 9 }, (_, i) => ({ kind: 'atomic', id: `b${i}`, node: <div>Page {i + 1}</div>, forcePageBreak: true })),
@@ -220,6 +235,21 @@ const harness = {
     });
   },
   show: (_name: string) => {},
+  /** Shows a preview opened hidden ("?hidden=1"). */
+  reveal: () => {},
+  /** The line rows of every page, rendered for real: their page number and designation. */
+  async lineRows(): Promise<{ page: number; lineId: string; designation: string }[]> {
+    const container = document.querySelector<HTMLElement>('.preview-container')!;
+    return withFullRender(container, () =>
+      [...container.querySelectorAll('.preview-pages-wrapper .preview-page')].flatMap((p, index) =>
+        [...p.querySelectorAll('tr[data-line-id]')].map((tr) => ({
+          page: index + 1,
+          lineId: tr.getAttribute('data-line-id')!,
+          designation: (tr.querySelector('.designation')?.textContent ?? '').trim(),
+        })),
+      ),
+    );
+  },
   zoom: (z: number) => usePreviewZoomStore.setState({ zoom: z }),
   logs: [] as string[],
   /** The preview snapshotted and rendered by the print host's code into a frame, as the host does. */
@@ -254,12 +284,18 @@ console.warn = (...args: unknown[]) => {
 function Harness() {
   const [name, setName] = useState(new URLSearchParams(location.search).get('doc') ?? 'invoice');
   const [items, setItems] = useState<PreviewItem[]>(() => DOCUMENTS[name]!());
+  const [hidden, setHidden] = useState(query.get('hidden') === '1');
   useEffect(() => {
     harness.show = (next) => setName(next);
+    harness.reveal = () => setHidden(false);
   }, []);
   useEffect(() => setItems(DOCUMENTS[name]!()), [name]);
   const footer = usePageFooter({ footerHtml: name === 'invoice' ? '<p>ACME Chauffage — SAS au capital de 10 000 € — SIRET 000 000 000 00000</p>' : '' }, false);
-  return <PrintPreview items={items} settings={DEFAULT_REPORT_STYLE} pageFooter={footer} />;
+  return (
+    <div style={{ height: '100%', display: hidden ? 'none' : undefined }}>
+      <PrintPreview items={items} settings={SETTINGS} pageFooter={footer} />
+    </div>
+  );
 }
 
 createRoot(document.getElementById('root')!).render(<Harness />);

@@ -9,6 +9,7 @@ import { listPrinters } from './listPrinters';
 import type { PrintSnapshot } from './PrintSnapshot';
 import { printSilently } from './printSilently';
 import { startPrintHost } from './startPrintHost';
+import { waitForFonts } from './waitForFonts';
 
 const SNAPSHOT: PrintSnapshot = { wrapperHtml: '<div class="preview-pages-wrapper"></div>', inlineStyle: '', fontFamily: 'Inter', title: 'Facture' };
 
@@ -213,6 +214,33 @@ describe('print document', () => {
     ]);
     expect(await loadFontFaceCss('Manrope')).toBe(css);
     expect(fetched).toHaveBeenCalledTimes(4);
+  });
+
+  it('waits for every embedded weight of the family, a weight that fails to load included', async () => {
+    vi.useRealTimers();
+    const loaded: string[] = [];
+    let ready = false;
+    const fonts = {
+      load: async (font: string) => {
+        loaded.push(font);
+        if (font.startsWith('600')) throw new Error('no such weight');
+        return [];
+      },
+      ready: new Promise((resolve) => setTimeout(resolve, 5)).then(() => (ready = true)),
+    };
+    await waitForFonts({ fonts } as unknown as Document, 'Inter');
+    expect(loaded).toEqual(['400 10pt "Inter"', '500 10pt "Inter"', '600 10pt "Inter"', '700 10pt "Inter"']);
+    expect(ready).toBe(true);
+  });
+
+  it('without a font interface waits a moment instead, and fails nothing', async () => {
+    vi.useFakeTimers();
+    let done = false;
+    void waitForFonts({} as Document, 'Inter').then(() => (done = true));
+    await vi.advanceTimersByTimeAsync(299);
+    expect(done).toBe(false);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(done).toBe(true);
   });
 
   it('gives "" and says which family failed when a weight cannot be had', async () => {
