@@ -24,7 +24,7 @@ async function openPreview(
   doc: string,
   timeout = 30_000,
   width = 1400,
-  prepare?: (context: BrowserContext) => Promise<void>,
+  prepare?: (context: BrowserContext) => Promise<unknown>,
 ): Promise<{ page: Page; close(): Promise<void> }> {
   const context = await server.browser.newContext({ locale: 'fr-FR', viewport: { width, height: 1000 } });
   await prepare?.(context);
