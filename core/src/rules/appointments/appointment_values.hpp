@@ -7,27 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "../shared/record_values.hpp"
+#include "../shared/rule_names.hpp"
 
 namespace vorlane::rules::appointments {
 
-using engine::BusinessRule;
-using engine::RuleContext;
-using engine::TransactionContext;
-using shared::command;
-using shared::creation;
-using shared::idOf;
-using shared::isEmptyRef;
-using shared::isNewIn;
-using shared::isTrue;
-using shared::makeRule;
-using shared::num;
-using shared::orNull;
-using shared::paramIds;
-using shared::paramText;
-using shared::refOf;
-using shared::refOrNull;
-using shared::text;
+using namespace shared::rule_names;
 
 inline Record noChange() { return Value::object(); }
 

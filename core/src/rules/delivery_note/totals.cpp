@@ -4,7 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "../shared/record_values.hpp"
+#include "../shared/rule_names.hpp"
 #include "vorlane/calc/totals.hpp"
 #include "vorlane/calc/vat_breakdown.hpp"
 #include "vorlane/rules/delivery_note.hpp"
@@ -12,15 +12,7 @@
 
 namespace vorlane::rules {
 
-using engine::BusinessRule;
-using engine::RuleContext;
-using engine::TransactionContext;
-using shared::find;
-using shared::idOf;
-using shared::makeRule;
-using shared::num;
-using shared::refOf;
-using shared::text;
+using namespace shared::rule_names;
 
 namespace {
 
@@ -47,7 +39,7 @@ void deliveryNoteTotalsRecalc(const RuleContext& ctx, TransactionContext& txn, c
     std::vector<calc::BreakdownEntry> entries;
     for (const Record* line : lines)
       if (!excluded(*line))
-        entries.push_back({shared::refOrNull(member(*line, "VatId")), calc::amountOf(member(*line, "TotalAmount"))});
+        entries.push_back({refOrNull(member(*line, "VatId")), calc::amountOf(member(*line, "TotalAmount"))});
     (void)calc::syncRateAmounts("DeliveryNoteId", Value(id), entries, rateOf, rateAmounts.live(), txn);
   }
 }
@@ -58,7 +50,7 @@ BusinessRule& UCL_BL_017_AUTO_DeliveryNoteLinesTotals() {
   static BusinessRule rule = makeRule(
       "deliveryNoteLine",
       {"TotalAmount", "VatId", "Type", "Position", "ParentId", "Level", "CostPrice", "UnitSalePrice", "Discount",
-       "Quantity", shared::creation(), std::string(engine::TRIGGERS::DELETION)},
+       "Quantity", creation(), std::string(engine::TRIGGERS::DELETION)},
       engine::POST_CASCADE_PRIORITY,
       [](const Record& line, std::string_view, RuleContext& ctx, TransactionContext& txn, const Value&) -> Record {
         const std::string noteId = refOf(line, "DeliveryNoteId");

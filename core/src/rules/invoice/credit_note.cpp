@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "../shared/record_values.hpp"
+#include "../shared/rule_names.hpp"
 #include "vorlane/calc/positions.hpp"
 #include "vorlane/dates/dates.hpp"
 #include "vorlane/rules/invoice_commands.hpp"
@@ -15,13 +15,7 @@
 namespace vorlane::rules {
 namespace {
 
-using engine::BusinessRule;
-using engine::RuleContext;
-using engine::TransactionContext;
-using shared::isTrue;
-using shared::makeRule;
-using shared::num;
-using shared::refOf;
+using namespace shared::rule_names;
 
 // The fields a credit note does not take from the invoice it cancels.
 Record creditNoteHeader(const Record& invoice, const std::string& date, const std::string& today) {
@@ -72,7 +66,7 @@ bool canCreateCreditNoteFromInvoice(const Record& invoice) {
 }
 
 std::string formatCreditNoteDate(const Value& date) {
-  const std::string d = shared::text(date);
+  const std::string d = text(date);
   auto digits = [&](std::size_t from, std::size_t n) {
     for (std::size_t i = from; i < from + n; ++i)
       if (i >= d.size() || !std::isdigit(static_cast<unsigned char>(d[i]))) return false;
@@ -84,16 +78,16 @@ std::string formatCreditNoteDate(const Value& date) {
 
 BusinessRule& UCL_FACTURE_037_InvoiceCreateCreditNote() {
   static BusinessRule rule = makeRule(
-      "invoice", {shared::command()}, 0,
+      "invoice", {command()}, 0,
       [](const Record& invoice, std::string_view, RuleContext& ctx, TransactionContext& txn,
          const Value& params) -> Record {
         store::StoreState invoices = ctx.getStore("invoice");
         store::StoreState lines = ctx.getStore("invoiceLine");
-        const std::string invoiceId = shared::idOf(invoice);
+        const std::string invoiceId = idOf(invoice);
         if (!canCreateCreditNoteFromInvoice(invoice) || !invoices || !lines || invoiceId.empty())
           return Value::object();
         const std::string today = dates::todayIso(ctx.clock());
-        const std::string given = shared::paramText(params, "date");
+        const std::string given = paramText(params, "date");
         const bool updateStock = isTrue(member(params, "updateStock"));
         const double total = num(member(invoice, "TotalAmountIncludingTax"));
         const bool unpaid = num(member(invoice, "PaidAmount")) == 0;
@@ -106,7 +100,7 @@ BusinessRule& UCL_FACTURE_037_InvoiceCreateCreditNote() {
         Record comment{{"InvoiceId", *noteId},
                        {"ParentId", nullptr},
                        {"Type", "C"},
-                       {"Label", std::string(CREDIT_NOTE_LABEL_PREFIX) + shared::text(member(invoice, "InvoiceNumber")) +
+                       {"Label", std::string(CREDIT_NOTE_LABEL_PREFIX) + text(member(invoice, "InvoiceNumber")) +
                                      " du " + formatCreditNoteDate(member(invoice, "Date"))},
                        {"Quantity", 0},
                        {"Level", 0},
@@ -125,7 +119,7 @@ BusinessRule& UCL_FACTURE_037_InvoiceCreateCreditNote() {
           // The credit note's own stock movement is still to be made.
           if (updateStock) copy["UpdateStocK"] = false;
           auto id = lines.createItemLocally(std::move(copy), &txn);
-          if (id) copies.emplace(shared::idOf(source), *id);
+          if (id) copies.emplace(idOf(source), *id);
         }
 
         if (unpaid)

@@ -5,7 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "../shared/record_values.hpp"
+#include "../shared/rule_names.hpp"
 #include "vorlane/calc/money.hpp"
 #include "vorlane/calc/positions.hpp"
 #include "vorlane/calc/totals.hpp"
@@ -15,16 +15,7 @@
 
 namespace vorlane::rules {
 
-using engine::BusinessRule;
-using engine::RuleContext;
-using engine::TransactionContext;
-using shared::find;
-using shared::idOf;
-using shared::isTrue;
-using shared::makeRule;
-using shared::num;
-using shared::refOf;
-using shared::text;
+using namespace shared::rule_names;
 
 void invoiceTotalsRecalc(const engine::RuleContext& ctx, engine::TransactionContext& txn, const Record& invoice) {
   const std::string id = idOf(invoice);
@@ -92,7 +83,7 @@ void invoiceTotalsRecalc(const engine::RuleContext& ctx, engine::TransactionCont
     std::vector<calc::BreakdownEntry> entries;
     for (const Record* line : lines)
       if (!isComment(*line) && !isComponent(*line))
-        entries.push_back({shared::refOrNull(member(*line, "VatId")), calc::amountOf(member(*line, "TotalAmount"))});
+        entries.push_back({refOrNull(member(*line, "VatId")), calc::amountOf(member(*line, "TotalAmount"))});
     (void)calc::syncRateAmounts("InvoiceId", Value(id), entries, rateOf, rateAmounts.live(), txn);
   }
 }
@@ -101,7 +92,7 @@ BusinessRule& UCL_FACTURE_018_AUTO_InvoiceLinesTotals() {
   static BusinessRule rule = makeRule(
       "invoiceLine",
       {"TotalAmount", "VatId", "DisplaySubTotal", "DisplaySubTotalIncludingTax", "Type", "Position", "ParentId", "Level",
-       "CostPrice", "UnitSalePrice", "Discount", "Quantity", shared::creation(), std::string(engine::TRIGGERS::DELETION)},
+       "CostPrice", "UnitSalePrice", "Discount", "Quantity", creation(), std::string(engine::TRIGGERS::DELETION)},
       engine::POST_CASCADE_PRIORITY,
       [](const Record& line, std::string_view, RuleContext& ctx, TransactionContext& txn, const Value&) -> Record {
         const std::string invoiceId = refOf(line, "InvoiceId");

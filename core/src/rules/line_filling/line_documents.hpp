@@ -5,26 +5,13 @@
 
 #include <string_view>
 
-#include "../shared/record_values.hpp"
+#include "../shared/rule_names.hpp"
 #include "vorlane/engine/engine.hpp"
 #include "vorlane/model/value.hpp"
 
 namespace vorlane::rules::line_filling {
 
-using engine::BusinessRule;
-using engine::RuleContext;
-using engine::TransactionContext;
-using shared::command;
-using shared::find;
-using shared::idOf;
-using shared::isEmptyRef;
-using shared::isTrue;
-using shared::makeRule;
-using shared::num;
-using shared::paramText;
-using shared::refOf;
-using shared::refOrNull;
-using shared::text;
+using namespace shared::rule_names;
 
 struct LineDocument {
   std::string_view entity;         // the document's endpoint

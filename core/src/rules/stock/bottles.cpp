@@ -8,16 +8,13 @@
 #include "vorlane/rules/stock.hpp"
 
 namespace vorlane::rules {
+
+using namespace stock;
+
 namespace {
 
-using engine::BusinessRule;
-using engine::RuleContext;
-using engine::TransactionContext;
-using stock::makeRule;
-using stock::num;
-
 double remainingOf(const Record& bottle) {
-  return stock::text(member(bottle, "Type")) == BOTTLE_TYPE_CHARGE ? num(member(bottle, "Volume")) : 0;
+  return text(member(bottle, "Type")) == BOTTLE_TYPE_CHARGE ? num(member(bottle, "Volume")) : 0;
 }
 
 void sign(Record& out, const RuleContext& ctx) {
@@ -32,17 +29,17 @@ void sign(Record& out, const RuleContext& ctx) {
 // recorded as empty; the value set there is signed here as the signature rule would.
 BusinessRule& UCL_BOUTEILLE_001_BottleRemainingOnCreation() {
   static BusinessRule rule = makeRule(
-      "bottle", {"Type", "Volume", stock::creation()}, 0,
+      "bottle", {"Type", "Volume", creation()}, 0,
       [](const Record& r, std::string_view field, RuleContext& ctx, TransactionContext&, const Value&) -> Record {
         if (field == engine::TRIGGERS::CREATION) {
           // Without a type nothing is known yet: the value created with stands.
-          if (stock::isEmptyRef(member(r, "Type"))) return Value::object();
+          if (isEmptyRef(member(r, "Type"))) return Value::object();
           Record out{{"Remaining", remainingOf(r)}};
           sign(out, ctx);
           return out;
         }
         // A saved bottle's remaining volume follows its fluid movements.
-        if (!stock::isNewIn(ctx.getStore("bottle"), r)) return Value::object();
+        if (!isNewIn(ctx.getStore("bottle"), r)) return Value::object();
         return Record{{"Remaining", remainingOf(r)}};
       });
   return rule;

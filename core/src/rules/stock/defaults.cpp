@@ -9,13 +9,10 @@
 #include "vorlane/rules/stock.hpp"
 
 namespace vorlane::rules {
-namespace {
 
-using engine::BusinessRule;
-using engine::RuleContext;
-using engine::TransactionContext;
-using stock::isEmptyRef;
-using stock::makeRule;
+using namespace stock;
+
+namespace {
 
 void todayWhenEmpty(Record& out, const Record& r, const char* field, const RuleContext& ctx) {
   if (isEmptyRef(member(r, field))) out[field] = dates::todayIso(ctx.clock());
@@ -32,11 +29,11 @@ void defaultAgency(Record& out, const Record& r, const RuleContext& ctx, bool ev
 
 BusinessRule& UCL_MOUVEMENT_001_MovementDefaults() {
   static BusinessRule rule =
-      makeRule("movement", {stock::creation()}, 0,
+      makeRule("movement", {creation()}, 0,
                [](const Record& r, std::string_view, RuleContext& ctx, TransactionContext&, const Value&) -> Record {
                  Record out = Value::object();
                  todayWhenEmpty(out, r, "Date", ctx);
-                 if (stock::num(member(r, "Quantity")) == 0) out["Quantity"] = 1;
+                 if (num(member(r, "Quantity")) == 0) out["Quantity"] = 1;
                  defaultAgency(out, r, ctx, true);
                  return out;
                });
@@ -45,7 +42,7 @@ BusinessRule& UCL_MOUVEMENT_001_MovementDefaults() {
 
 BusinessRule& UCL_ACHAT_001_PurchaseDefaults() {
   static BusinessRule rule =
-      makeRule("purchase", {stock::creation()}, 0,
+      makeRule("purchase", {creation()}, 0,
                [](const Record& r, std::string_view, RuleContext& ctx, TransactionContext&, const Value&) -> Record {
                  Record out = Value::object();
                  todayWhenEmpty(out, r, "Date", ctx);
@@ -57,7 +54,7 @@ BusinessRule& UCL_ACHAT_001_PurchaseDefaults() {
 
 BusinessRule& UCL_COMMANDE_FOURNISSEUR_001_SupplierOrderDefaults() {
   static BusinessRule rule =
-      makeRule("supplierOrder", {stock::creation()}, 0,
+      makeRule("supplierOrder", {creation()}, 0,
                [](const Record& r, std::string_view, RuleContext& ctx, TransactionContext&, const Value&) -> Record {
                  Record out = Value::object();
                  todayWhenEmpty(out, r, "Date", ctx);
@@ -70,7 +67,7 @@ BusinessRule& UCL_COMMANDE_FOURNISSEUR_001_SupplierOrderDefaults() {
 
 BusinessRule& UCL_FACTURE_FOURNISSEUR_001_SupplierInvoiceDefaults() {
   static BusinessRule rule =
-      makeRule("supplierInvoice", {stock::creation()}, 0,
+      makeRule("supplierInvoice", {creation()}, 0,
                [](const Record& r, std::string_view, RuleContext& ctx, TransactionContext&, const Value&) -> Record {
                  Record out = Value::object();
                  todayWhenEmpty(out, r, "Date", ctx);

@@ -10,17 +10,10 @@
 #include "vorlane/rules/stock.hpp"
 
 namespace vorlane::rules {
-namespace {
 
-using engine::BusinessRule;
-using engine::RuleContext;
-using engine::TransactionContext;
-using stock::find;
-using stock::makeRule;
-using stock::num;
-using stock::orNull;
-using stock::refOf;
-using stock::refOrNull;
+using namespace stock;
+
+namespace {
 
 constexpr const char* kModelReferences[] = {
     "AgencyId",      "MovementTypeId", "TechnicianId", "VehicleId", "AnalyticId",  "DeliveryNoteId",
@@ -35,7 +28,7 @@ constexpr const char* kMirrorValues[] = {"Quantity", "Date", "Designation", "Amo
 
 bool hasDirection(const RuleContext& ctx, const Record& movement, std::string_view direction) {
   store::RecordPtr type = find(ctx.getStore("movementType"), refOf(movement, "MovementTypeId"));
-  return type && stock::text(member(*type, "Direction")) == direction;
+  return type && text(member(*type, "Direction")) == direction;
 }
 
 }  // namespace
@@ -50,7 +43,7 @@ bool canApplyPurchasePriceToArticle(const Record& movement, bool isNew, std::str
 
 BusinessRule& UCL_MOUVEMENT_012_MultiArticleMovementCreation() {
   static BusinessRule rule = makeRule(
-      "movement", {stock::command()}, 0,
+      "movement", {command()}, 0,
       [](const Record& model, std::string_view, RuleContext& ctx, TransactionContext& txn,
          const Value& params) -> Record {
         const Value& rows = params.is_object() ? member(params, "rows") : undefinedValue();
@@ -80,26 +73,26 @@ BusinessRule& UCL_MOUVEMENT_012_MultiArticleMovementCreation() {
 
 BusinessRule& UCL_MOUVEMENT_013_TransferMirrorCreation() {
   static BusinessRule rule = makeRule(
-      "movement", {stock::command()}, 0,
+      "movement", {command()}, 0,
       [](const Record& exit, std::string_view, RuleContext& ctx, TransactionContext& txn,
          const Value& params) -> Record {
-        const std::string mirrorTypeId = stock::paramText(params, "transferMovementTypeId");
+        const std::string mirrorTypeId = paramText(params, "transferMovementTypeId");
         store::StoreState movements = ctx.getStore("movement");
         store::StoreState types = ctx.getStore("movementType");
         if (mirrorTypeId.empty() || !movements || !types) return Value::object();
-        if (!stock::isNewIn(movements, exit) || !hasDirection(ctx, exit, MOVEMENT_DIRECTIONS::OUT))
+        if (!isNewIn(movements, exit) || !hasDirection(ctx, exit, MOVEMENT_DIRECTIONS::OUT))
           return Value::object();
         std::string group = refOf(exit, "TransferGroupId");
         if (group.empty()) group = ctx.newRecordId();
 
         store::RecordPtr mirrorType = find(types, mirrorTypeId);
         auto paramRef = [&](const char* name) {
-          const std::string id = stock::paramText(params, name);
+          const std::string id = paramText(params, name);
           return id.empty() ? Value(nullptr) : Value(id);
         };
         Record m = Value::object();
         m["MovementTypeId"] = mirrorTypeId;
-        m["Reserved"] = mirrorType && stock::isTrue(member(*mirrorType, "Reserved"));
+        m["Reserved"] = mirrorType && isTrue(member(*mirrorType, "Reserved"));
         m["TechnicianId"] = paramRef("transferTechnicianId");
         m["VehicleId"] = paramRef("transferVehicleId");
         m["DepotId"] = paramRef("transferDepotId");
@@ -116,7 +109,7 @@ BusinessRule& UCL_MOUVEMENT_013_TransferMirrorCreation() {
 
 BusinessRule& UCL_MOUVEMENT_014_UpdateArticlePurchasePrice() {
   static BusinessRule rule = makeRule(
-      "movement", {stock::command()}, 0,
+      "movement", {command()}, 0,
       [](const Record& r, std::string_view, RuleContext& ctx, TransactionContext& txn, const Value&) -> Record {
         const std::string articleId = refOf(r, "ArticleId");
         if (articleId.empty() || !hasDirection(ctx, r, MOVEMENT_DIRECTIONS::PURCHASE)) return Value::object();

@@ -10,76 +10,52 @@
 #include "vorlane/rules/stock.hpp"
 
 namespace vorlane::rules {
+
+using namespace stock;
+
 namespace {
 
-using engine::BusinessRule;
-using engine::RuleContext;
-using engine::TransactionContext;
-using stock::find;
-using stock::makeRule;
-using stock::num;
-using stock::orNull;
-using stock::refOf;
-using stock::refOrNull;
-
-Record clientChangeInjection(const Record& r, const RuleContext& ctx) {
-  store::RecordPtr sc = find(ctx.getStore("siteClient"), refOf(r, "SiteClientId"));
-  if (!sc) return Value::object();
-  const std::string clientId = refOf(*sc, "ClientId");
+Record clientChangeInjection(const Record& r, RuleContext& ctx) {
+  const std::string clientId = siteClientClientId(ctx, r);
   store::RecordPtr client = find(ctx.getStore("client"), clientId);
   if (!client) return Value::object();
-  Record out{{"AnalyticId", orNull(member(*client, "AnalyticId"))}};
-  store::RecordPtr site = find(ctx.getStore("constructionSite"), refOf(r, "ConstructionSiteId"));
-  if (site && refOf(*site, "PayingClientId") != clientId) out["ConstructionSiteId"] = nullptr;
+  Record out = clientAnalytic(*client);
+  if (constructionSitePaidByOther(ctx, r, clientId)) out["ConstructionSiteId"] = nullptr;
   return out;
 }
 
-Record constructionSiteChangeInjection(const Record& r, const RuleContext& ctx) {
+Record constructionSiteChangeInjection(const Record& r, RuleContext& ctx) {
   store::RecordPtr site = find(ctx.getStore("constructionSite"), refOf(r, "ConstructionSiteId"));
   if (!site) return Value::object();
   const std::string payer = refOf(*site, "PayingClientId");
   if (payer.empty()) return Value::object();
-  auto primary = resolvePrimarySiteClient(payer, ctx);
-  if (!primary) return Value::object();
-  return Record{{"SiteClientId", member(*primary, "Id")}};
-}
-
-Record agencyToDepot(const Record& r, const RuleContext& ctx) {
-  store::RecordPtr agency = find(ctx.getStore("agency"), refOf(r, "AgencyId"));
-  if (!agency) return Value::object();
-  return Record{{"DepotId", orNull(member(*agency, "DepotId"))}};
-}
-
-BusinessRule fieldRule(std::string entity, const char* trigger, Record (*fn)(const Record&, const RuleContext&)) {
-  return makeRule(std::move(entity), {trigger}, 1,
-                  [fn](const Record& r, std::string_view, RuleContext& ctx, TransactionContext&,
-                       const Value&) -> Record { return fn(r, ctx); });
+  return payerSiteClient(payer, ctx);
 }
 
 }  // namespace
 
 BusinessRule& UCL_ACHAT_005_ClientChangeInjection() {
-  static BusinessRule rule = fieldRule("purchase", "SiteClientId", &clientChangeInjection);
+  static BusinessRule rule = fieldRule("purchase", "SiteClientId", 1, &clientChangeInjection);
   return rule;
 }
 BusinessRule& UCL_COMMANDE_FOURNISSEUR_003_ClientChangeInjection() {
-  static BusinessRule rule = fieldRule("supplierOrder", "SiteClientId", &clientChangeInjection);
+  static BusinessRule rule = fieldRule("supplierOrder", "SiteClientId", 1, &clientChangeInjection);
   return rule;
 }
 BusinessRule& UCL_ACHAT_006_ConstructionSiteChangeInjection() {
-  static BusinessRule rule = fieldRule("purchase", "ConstructionSiteId", &constructionSiteChangeInjection);
+  static BusinessRule rule = fieldRule("purchase", "ConstructionSiteId", 1, &constructionSiteChangeInjection);
   return rule;
 }
 BusinessRule& UCL_COMMANDE_FOURNISSEUR_006_ConstructionSiteChangeInjection() {
-  static BusinessRule rule = fieldRule("supplierOrder", "ConstructionSiteId", &constructionSiteChangeInjection);
+  static BusinessRule rule = fieldRule("supplierOrder", "ConstructionSiteId", 1, &constructionSiteChangeInjection);
   return rule;
 }
 BusinessRule& UCL_ACHAT_007_AgencyToDepot() {
-  static BusinessRule rule = fieldRule("purchase", "AgencyId", &agencyToDepot);
+  static BusinessRule rule = fieldRule("purchase", "AgencyId", 1, &agencyDepot);
   return rule;
 }
 BusinessRule& UCL_COMMANDE_FOURNISSEUR_007_AgencyToDepot() {
-  static BusinessRule rule = fieldRule("supplierOrder", "AgencyId", &agencyToDepot);
+  static BusinessRule rule = fieldRule("supplierOrder", "AgencyId", 1, &agencyDepot);
   return rule;
 }
 

@@ -5,15 +5,17 @@
 
 namespace vorlane::rules {
 
+using namespace stock;
+
 std::optional<Record> resolvePrimarySiteClient(std::string_view clientId, const engine::RuleContext& ctx) {
-  store::RecordPtr client = stock::find(ctx.getStore("client"), clientId);
+  store::RecordPtr client = find(ctx.getStore("client"), clientId);
   if (!client) return std::nullopt;
-  const std::string siteId = stock::refOf(*client, "SiteId");
+  const std::string siteId = refOf(*client, "SiteId");
   store::StoreState siteClients = ctx.getStore("siteClient");
   if (siteId.empty() || !siteClients) return std::nullopt;
   for (const auto& entry : siteClients.itemsCache()) {
     const Record& sc = *entry.record;
-    if (stock::refOf(sc, "SiteId") == siteId && stock::refOf(sc, "ClientId") == clientId) return sc;
+    if (refOf(sc, "SiteId") == siteId && refOf(sc, "ClientId") == clientId) return sc;
   }
   return std::nullopt;
 }

@@ -9,19 +9,8 @@
 #include "vorlane/rules/stock.hpp"
 
 namespace vorlane::rules {
-namespace {
 
-using engine::BusinessRule;
-using engine::RuleContext;
-using engine::TransactionContext;
-using stock::find;
-using stock::idOf;
-using stock::makeRule;
-using stock::num;
-using stock::refOf;
-using stock::refOrNull;
-
-}  // namespace
+using namespace stock;
 
 bool canAttachMovements(const Record& invoice) {
   return !refOf(invoice, "ArticleSupplierId").empty() && !refOf(invoice, "InvoiceNumber").empty();
@@ -79,10 +68,10 @@ BusinessRule& UCL_FACTURE_FOURNISSEUR_002_MovementTotalsToSupplierInvoice() {
 
 BusinessRule& UCL_FACTURE_FOURNISSEUR_003_AttachDeliveryNoteMovements() {
   static BusinessRule rule = makeRule(
-      "supplierInvoice", {stock::command()}, 0,
+      "supplierInvoice", {command()}, 0,
       [](const Record& r, std::string_view, RuleContext& ctx, TransactionContext& txn, const Value& params) -> Record {
         int attached = 0;
-        const std::vector<std::string> ids = stock::paramIds(params, "movementIds");
+        const std::vector<std::string> ids = paramIds(params, "movementIds");
         store::StoreState movements = ctx.getStore("movement");
         const std::string invoiceId = idOf(r);
         if (!canAttachMovements(r) || invoiceId.empty() || ids.empty() || !movements)
@@ -101,11 +90,11 @@ BusinessRule& UCL_FACTURE_FOURNISSEUR_003_AttachDeliveryNoteMovements() {
 
 BusinessRule& UCL_FACTURE_FOURNISSEUR_004_DetachDeliveryNoteMovements() {
   static BusinessRule rule = makeRule(
-      "supplierInvoice", {stock::command()}, 0,
+      "supplierInvoice", {command()}, 0,
       [](const Record& r, std::string_view, RuleContext& ctx, TransactionContext& txn, const Value& params) -> Record {
         // An invoice transferred to accounting is read-only.
-        if (stock::isTrue(member(r, "TransferredToAccounting"))) return Value::object();
-        const std::vector<std::string> ids = stock::paramIds(params, "movementIds");
+        if (isTrue(member(r, "TransferredToAccounting"))) return Value::object();
+        const std::vector<std::string> ids = paramIds(params, "movementIds");
         store::StoreState movements = ctx.getStore("movement");
         const std::string invoiceId = idOf(r);
         if (ids.empty() || !movements) return Value::object();
@@ -122,7 +111,7 @@ BusinessRule& UCL_FACTURE_FOURNISSEUR_004_DetachDeliveryNoteMovements() {
 
 BusinessRule& UCL_FACTURE_FOURNISSEUR_005_AddMovementFromInvoice() {
   static BusinessRule rule = makeRule(
-      "supplierInvoice", {stock::command()}, 0,
+      "supplierInvoice", {command()}, 0,
       [](const Record& r, std::string_view, RuleContext& ctx, TransactionContext& txn, const Value&) -> Record {
         store::StoreState movements = ctx.getStore("movement");
         if (!canAttachMovements(r) || !movements) return Value::object();
@@ -130,15 +119,13 @@ BusinessRule& UCL_FACTURE_FOURNISSEUR_005_AddMovementFromInvoice() {
         // The purchase type is known by its label, the same in every interface language.
         if (store::StoreState types = ctx.getStore("movementType")) {
           for (const auto& entry : types.itemsCache()) {
-            if (stock::text(member(*entry.record, "Label")) == "Achat") {
+            if (text(member(*entry.record, "Label")) == "Achat") {
               m["MovementTypeId"] = member(*entry.record, "Id");
               break;
             }
           }
         }
-        auto created = movements.createItemLocally(std::move(m), &txn);
-        if (!created) return Value::object();
-        return Record{{"_createdEntity", "movement"}, {"_createdId", *created}};
+        return createdAnswer("movement", movements.createItemLocally(std::move(m), &txn));
       },
       "add-movement-from-invoice");
   return rule;
@@ -147,13 +134,13 @@ BusinessRule& UCL_FACTURE_FOURNISSEUR_005_AddMovementFromInvoice() {
 // The invoice's state is not checked, whether transferred to accounting or not.
 BusinessRule& UCL_FACTURE_FOURNISSEUR_006_ApplyAnalyticToBlMovements() {
   static BusinessRule rule = makeRule(
-      "supplierInvoice", {stock::command()}, 0,
+      "supplierInvoice", {command()}, 0,
       [](const Record&, std::string_view, RuleContext& ctx, TransactionContext& txn, const Value& params) -> Record {
         int updated = 0;
-        const std::vector<std::string> ids = stock::paramIds(params, "movementIds");
+        const std::vector<std::string> ids = paramIds(params, "movementIds");
         store::StoreState movements = ctx.getStore("movement");
         if (ids.empty() || !movements) return Record{{"_updatedCount", updated}};
-        const std::string analyticId = stock::paramText(params, "analyticId");
+        const std::string analyticId = paramText(params, "analyticId");
         const Record updates{{"AnalyticId", analyticId.empty() ? Value(nullptr) : Value(analyticId)}};
         for (const std::string& id : ids) {
           if (!movements.getById(id)) continue;

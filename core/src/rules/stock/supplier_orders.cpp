@@ -10,17 +10,10 @@
 #include "vorlane/rules/stock.hpp"
 
 namespace vorlane::rules {
-namespace {
 
-using engine::BusinessRule;
-using engine::RuleContext;
-using engine::TransactionContext;
-using stock::find;
-using stock::idOf;
-using stock::makeRule;
-using stock::num;
-using stock::refOf;
-using stock::refOrNull;
+using namespace stock;
+
+namespace {
 
 constexpr std::string_view kTotalKey = "__supplier-order-total-recalc__:";
 
@@ -57,7 +50,7 @@ void recomputeOrderTotal(const std::string& orderId, const Record& line, bool li
 BusinessRule& UCL_COMMANDE_FOURNISSEUR_010_OrderTotalFromLines() {
   static BusinessRule rule = makeRule(
       "purchase",
-      {"TotalPrice", "SupplierOrderId", stock::creation(), std::string(engine::TRIGGERS::DELETION)},
+      {"TotalPrice", "SupplierOrderId", creation(), std::string(engine::TRIGGERS::DELETION)},
       engine::POST_CASCADE_PRIORITY,
       [](const Record& r, std::string_view field, RuleContext& ctx, TransactionContext& txn, const Value&) -> Record {
         const bool creating = field == engine::TRIGGERS::CREATION;
@@ -73,7 +66,7 @@ BusinessRule& UCL_COMMANDE_FOURNISSEUR_010_OrderTotalFromLines() {
           const engine::RuleLogEntry* edit =
               txn.findLatest(engine::LogType::Update, "purchase", engine::itemIdOf(r), "SupplierOrderId");
           if (edit) {
-            const std::string former = stock::isEmptyRef(edit->oldValue) ? std::string() : stock::text(edit->oldValue);
+            const std::string former = isEmptyRef(edit->oldValue) ? std::string() : text(edit->oldValue);
             if (!former.empty() && former != orderId) recomputeOrderTotal(former, r, false, ctx, txn);
           }
         }
@@ -87,7 +80,7 @@ BusinessRule& UCL_COMMANDE_FOURNISSEUR_004_SupplierChangeInjection() {
       makeRule("supplierOrder", {"ArticleSupplierId"}, 1,
                [](const Record& r, std::string_view, RuleContext& ctx, TransactionContext&, const Value&) -> Record {
                  // A saved order keeps the reference it was sent with.
-                 if (!stock::isNewIn(ctx.getStore("supplierOrder"), r)) return Value::object();
+                 if (!isNewIn(ctx.getStore("supplierOrder"), r)) return Value::object();
                  store::RecordPtr supplier = find(ctx.getStore("articleSupplier"), refOf(r, "ArticleSupplierId"));
                  if (!supplier) return Value::object();
                  return Record{{"OrderReference", refOrNull(member(*supplier, "OrderReference"))}};
@@ -118,9 +111,9 @@ BusinessRule& UCL_COMMANDE_FOURNISSEUR_005_OrderLinesSupplierSync() {
 
 BusinessRule& UCL_COMMANDE_FOURNISSEUR_002_DeliveryAddressInjection() {
   static BusinessRule rule = makeRule(
-      "supplierOrder", {stock::command()}, 0,
+      "supplierOrder", {command()}, 0,
       [](const Record& r, std::string_view, RuleContext& ctx, TransactionContext&, const Value& params) -> Record {
-        const std::string mode = stock::paramText(params, "mode");
+        const std::string mode = paramText(params, "mode");
         if (mode == "none") return Record{{"SiteId", nullptr}};
         if (mode == "client") {
           store::RecordPtr sc = find(ctx.getStore("siteClient"), refOf(r, "SiteClientId"));
@@ -133,7 +126,7 @@ BusinessRule& UCL_COMMANDE_FOURNISSEUR_002_DeliveryAddressInjection() {
           return Record{{"SiteId", refOrNull(member(*supplier, "SiteId"))}};
         }
         if (mode == "agency") {
-          store::RecordPtr agency = find(ctx.getStore("agency"), stock::paramText(params, "agencyId"));
+          store::RecordPtr agency = find(ctx.getStore("agency"), paramText(params, "agencyId"));
           if (!agency) return Value::object();
           return Record{{"SiteId", refOrNull(member(*agency, "AgencyDeliverySiteId"))}};
         }
@@ -145,7 +138,7 @@ BusinessRule& UCL_COMMANDE_FOURNISSEUR_002_DeliveryAddressInjection() {
 
 BusinessRule& UCL_COMMANDE_FOURNISSEUR_011_OrderLineInheritance() {
   static BusinessRule rule = makeRule(
-      "supplierOrder", {stock::command()}, 0,
+      "supplierOrder", {command()}, 0,
       [](const Record& r, std::string_view, RuleContext& ctx, TransactionContext& txn, const Value&) -> Record {
         store::StoreState lines = ctx.getStore("purchase");
         if (!lines) return Value::object();
@@ -155,9 +148,7 @@ BusinessRule& UCL_COMMANDE_FOURNISSEUR_011_OrderLineInheritance() {
           line[f] = refOrNull(member(r, f));
         line["ArticleReferenceFromSupplier"] = nullptr;
         line["AgencyId"] = refOrNull(member(r, "AgencyId"));
-        auto created = lines.createItemLocally(std::move(line), &txn);
-        if (!created) return Value::object();
-        return Record{{"_createdEntity", "purchase"}, {"_createdId", *created}};
+        return createdAnswer("purchase", lines.createItemLocally(std::move(line), &txn));
       },
       "add-order-line");
   return rule;

@@ -8,20 +8,12 @@
 #include "vorlane/rules/stock.hpp"
 
 namespace vorlane::rules {
-namespace {
 
-using engine::BusinessRule;
-using engine::RuleContext;
-using engine::TransactionContext;
-using stock::makeRule;
-using stock::orNull;
-using stock::refOf;
-
-}  // namespace
+using namespace stock;
 
 BusinessRule& UCL_VEHICULE_001_VehicleStockDefaults() {
   static BusinessRule rule =
-      makeRule("vehicleStock", {stock::creation()}, 0,
+      makeRule("vehicleStock", {creation()}, 0,
                [](const Record& r, std::string_view, RuleContext&, TransactionContext&, const Value&) -> Record {
                  Record out = Value::object();
                  if (isMissing(member(r, "Minimum"))) out["Minimum"] = 1;
@@ -33,11 +25,11 @@ BusinessRule& UCL_VEHICULE_001_VehicleStockDefaults() {
 
 BusinessRule& UCL_VEHICULE_004_DuplicateVehicleStock() {
   static BusinessRule rule = makeRule(
-      "vehicle", {stock::command()}, 0,
+      "vehicle", {command()}, 0,
       [](const Record& target, std::string_view, RuleContext& ctx, TransactionContext& txn,
          const Value& params) -> Record {
-        const std::string sourceId = stock::paramText(params, "sourceVehicleId");
-        const std::string targetId = stock::idOf(target);
+        const std::string sourceId = paramText(params, "sourceVehicleId");
+        const std::string targetId = idOf(target);
         store::StoreState lines = ctx.getStore("vehicleStock");
         if (sourceId.empty() || targetId.empty() || sourceId == targetId || !lines) return Value::object();
         std::set<std::string> held;
