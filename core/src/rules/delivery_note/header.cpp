@@ -3,7 +3,7 @@
 #include <map>
 #include <vector>
 
-#include "../shared/record_values.hpp"
+#include "../shared/document_line_rules.hpp"
 #include "vorlane/calc/positions.hpp"
 #include "vorlane/dates/dates.hpp"
 #include "vorlane/rules/addresses.hpp"
@@ -13,19 +13,8 @@
 
 namespace vorlane::rules {
 
-using engine::BusinessRule;
-using engine::RuleContext;
-using engine::TransactionContext;
-using shared::creation;
-using shared::find;
-using shared::idOf;
-using shared::isEmptyRef;
-using shared::isTrue;
-using shared::makeRule;
-using shared::num;
-using shared::refOf;
-using shared::refOrNull;
-using shared::text;
+using namespace shared::rule_names;
+using shared::DELIVERY_NOTE_DOCUMENT;
 
 std::string getClientDisplayName(const Record& client, const engine::RuleContext& context) {
   if (store::RecordPtr legal = find(context.getStore("legalEntity"), refOf(client, "LegalEntityId"))) {
@@ -45,12 +34,6 @@ std::string getClientDisplayName(const Record& client, const engine::RuleContext
 }
 
 namespace {
-
-store::RecordPtr clientOfNote(const RuleContext& ctx, const Record& note, store::RecordPtr* linkOut = nullptr) {
-  store::RecordPtr link = find(ctx.getStore("siteClient"), refOf(note, "SiteClientId"));
-  if (linkOut) *linkOut = link;
-  return link ? find(ctx.getStore("client"), refOf(*link, "ClientId")) : nullptr;
-}
 
 // An import row's source number: empty, absent or 0 mean none; anything else as text.
 std::string sourceNumber(const Value& v) {
@@ -89,20 +72,19 @@ BusinessRule& UCL_BL_004_DeliveryNoteClientChangeInjection() {
   static BusinessRule rule = makeRule(
       "deliveryNote", {"SiteClientId"}, 1,
       [](const Record& note, std::string_view, RuleContext& ctx, TransactionContext&, const Value&) -> Record {
-        store::RecordPtr link;
-        store::RecordPtr client = clientOfNote(ctx, note, &link);
+        store::RecordPtr client = shared::clientOfDocument(ctx, DELIVERY_NOTE_DOCUMENT, note);
         if (!client) return Value::object();
         Record out = Value::object();
-        out["AnalyticId"] = isTrue(ctx.getTypedValue("analyticsInitialization")) && !isEmptyRef(member(*client, "AnalyticId"))
-                                ? member(*client, "AnalyticId")
-                                : Value(nullptr);
+        out["AnalyticId"] = shared::clientAnalyticOfDocument(ctx, *client);
         auto address = findClientAddressIdByType(ctx, idOf(*client), DELIVERY_ADDRESS_TYPE);
-        if (!address) address = siteAddressId(ctx, refOf(*link, "SiteId"));
+        if (!address)
+          if (store::RecordPtr link = find(ctx.getStore("siteClient"), refOf(note, "SiteClientId")))
+            address = siteAddressId(ctx, refOf(*link, "SiteId"));
         if (address) out["AddressId"] = *address;
         out["Name"] = getClientDisplayName(*client, ctx);
         out["PaymentMethodId"] = refOrNull(member(*client, "PaymentMethodId"));
         out["SalespersonId"] = refOrNull(member(*client, "SalespersonId"));
-        if (shared::isNewIn(ctx.getStore("deliveryNote"), note))
+        if (isNewIn(ctx.getStore("deliveryNote"), note))
           out["AgencyId"] = idValue(resolveAgencyForNewSalesDocument(*client, ctx));
         return out;
       });
@@ -122,7 +104,7 @@ BusinessRule& UCL_BL_023_DeliveryNoteDeliveryAddressInjection() {
                        if (!name.empty()) return Record{{"Name", name}};
                        break;
                      }
-                 store::RecordPtr client = clientOfNote(ctx, note);
+                 store::RecordPtr client = shared::clientOfDocument(ctx, DELIVERY_NOTE_DOCUMENT, note);
                  if (!client) return Value::object();
                  return Record{{"Name", getClientDisplayName(*client, ctx)}};
                });
@@ -131,7 +113,7 @@ BusinessRule& UCL_BL_023_DeliveryNoteDeliveryAddressInjection() {
 
 BusinessRule& UCL_BL_012_DeliveryNoteLineBulkImportCommand() {
   static BusinessRule rule = makeRule(
-      "deliveryNote", {shared::command()}, 0,
+      "deliveryNote", {command()}, 0,
       [](const Record& note, std::string_view, RuleContext& ctx, TransactionContext& txn, const Value& params) -> Record {
         const Value& rows = params.is_object() ? member(params, "rows") : Value(nullptr);
         store::StoreState lines = ctx.getStore("deliveryNoteLine");

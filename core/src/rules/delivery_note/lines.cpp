@@ -3,36 +3,25 @@
 // the client's discount for the article's discount type, composite components).
 #include <vector>
 
-#include "../shared/record_values.hpp"
+#include "../shared/document_line_rules.hpp"
 #include "vorlane/rules/delivery_note.hpp"
 #include "vorlane/rules/documents.hpp"
 
 namespace vorlane::rules {
 
-using engine::BusinessRule;
-using engine::RuleContext;
-using engine::TransactionContext;
-using shared::creation;
-using shared::find;
-using shared::idOf;
-using shared::isEmptyRef;
-using shared::isTrue;
-using shared::makeRule;
-using shared::num;
-using shared::refOf;
-using shared::text;
+using namespace shared::rule_names;
+using shared::DELIVERY_NOTE_DOCUMENT;
 
 namespace {
 
 constexpr const char* LINES = "deliveryNoteLine";
 
 store::RecordPtr noteOf(const RuleContext& ctx, const Record& line) {
-  return find(ctx.getStore("deliveryNote"), refOf(line, "DeliveryNoteId"));
+  return shared::documentOfLine(ctx, DELIVERY_NOTE_DOCUMENT, line);
 }
 
 store::RecordPtr clientOfNote(const RuleContext& ctx, const Record& note) {
-  store::RecordPtr link = find(ctx.getStore("siteClient"), refOf(note, "SiteClientId"));
-  return link ? find(ctx.getStore("client"), refOf(*link, "ClientId")) : nullptr;
+  return shared::clientOfDocument(ctx, DELIVERY_NOTE_DOCUMENT, note);
 }
 
 // The Discount of the client's first ClientDiscount row for that discount type; 0.
@@ -43,11 +32,6 @@ double findClientDiscountByType(const RuleContext& ctx, std::string_view clientI
     if (refOf(*entry.record, "ClientId") == clientId && refOf(*entry.record, "DiscountTypeId") == discountTypeId)
       return num(member(*entry.record, "Discount"));
   return 0;
-}
-
-const std::vector<std::string>& priceTriggers() {
-  static const std::vector<std::string> t = {"CostPrice", "UnitSalePrice", "Discount", "UnitNetPrice", "Quantity"};
-  return t;
 }
 
 }  // namespace
@@ -85,25 +69,17 @@ BusinessRule& UCL_BL_036_DeliveryNoteLineDefaultCommissionFromSalesperson() {
 }
 
 BusinessRule& UCL_BL_014_DeliveryNoteLinePriceChain() {
-  static BusinessRule rule = makeRule(
-      LINES, priceTriggers(), 1,
-      [](const Record& line, std::string_view field, RuleContext&, TransactionContext& txn, const Value&) -> Record {
-        Record out = documentLinePriceRule(line, field, txn, LINES, priceTriggers());
-        if ((field == "Quantity" || field == "UnitNetPrice") && isTrue(member(line, "UpdateStock")))
-          out["UpdateStock"] = false;
-        return out;
-      });
+  static BusinessRule rule = shared::documentLinePriceChainRule(DELIVERY_NOTE_DOCUMENT);
   return rule;
 }
 
 BusinessRule& UCL_BL_018_DeliveryNoteLineLabelRtfBidirectionalSync() {
-  static BusinessRule rule = makeRule(LINES, {"Label", "RtfLabel"}, 1, labelRtfSyncRuleCompute());
+  static BusinessRule rule = shared::lineLabelSyncRule(LINES);
   return rule;
 }
 
 BusinessRule& UCL_BL_035_DeliveryNoteLineCommentTemplateApply() {
-  static BusinessRule rule =
-      makeRule(LINES, {shared::command()}, 0, commentTemplateCommandCompute(), "apply-comment-template");
+  static BusinessRule rule = shared::lineCommentTemplateRule(LINES);
   return rule;
 }
 
@@ -115,7 +91,7 @@ BusinessRule& UCL_BL_016_DeliveryNoteLineEcoParticipation() {
                  store::RecordPtr eco =
                      article ? find(ctx.getStore("ecoParticipation"), refOf(*article, "EcoParticipationId")) : nullptr;
                  if (!eco) return Value::object();
-                 return Record{{"EcoParticipationAmount", shared::orNull(member(*eco, "Amount"))}};
+                 return Record{{"EcoParticipationAmount", orNull(member(*eco, "Amount"))}};
                });
   return rule;
 }
@@ -129,9 +105,7 @@ BusinessRule& UCL_BL_019_DeliveryNoteLineOnArticleSelected() {
         const Record& article = *found;
         Record out = articleLabelUpdates(article);
         if (text(member(line, "Type")) == "O") markChildLinesForDeletion(ctx, LINES, idOf(line));
-        out["Type"] = shared::orNull(member(article, "Type"));
-        out["CostPrice"] = num(member(article, "CostPrice"));
-        out["UnitSalePrice"] = num(member(article, "SaleUnitPrice"));
+        overlay(out, shared::articleTypeAndPrices(article));
         if (store::RecordPtr note = noteOf(ctx, line))
           if (store::RecordPtr client = clientOfNote(ctx, *note); client && !text(member(article, "Type")).empty())
             if (const double discount = findClientDiscountByType(ctx, idOf(*client), refOf(article, "DiscountTypeId"));

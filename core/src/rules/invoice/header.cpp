@@ -3,7 +3,7 @@
 // type changes.
 #include <vector>
 
-#include "../shared/record_values.hpp"
+#include "../shared/document_line_rules.hpp"
 #include "vorlane/calc/due_dates.hpp"
 #include "vorlane/calc/money.hpp"
 #include "vorlane/dates/dates.hpp"
@@ -14,19 +14,8 @@
 
 namespace vorlane::rules {
 
-using engine::BusinessRule;
-using engine::RuleContext;
-using engine::TransactionContext;
-using shared::creation;
-using shared::find;
-using shared::idOf;
-using shared::isEmptyRef;
-using shared::isTrue;
-using shared::makeRule;
-using shared::num;
-using shared::refOf;
-using shared::refOrNull;
-using shared::text;
+using namespace shared::rule_names;
+using shared::INVOICE_DOCUMENT;
 
 std::optional<std::string> resolveBillingAddressId(const engine::RuleContext& context, std::string_view clientId) {
   if (auto billing = findClientAddressIdByType(context, clientId, BILLING_ADDRESS_TYPE)) return billing;
@@ -60,21 +49,19 @@ BusinessRule& UCL_FACTURE_002_InvoiceClientChangeInjection() {
       "invoice", {"SiteClientId", "PayingClientId"}, 1,
       [](const Record& inv, std::string_view, RuleContext& ctx, TransactionContext&, const Value&) -> Record {
         Record out = Value::object();
-        auto clientId = resolveInvoiceEffectiveClientId(inv, ctx);
+        auto clientId = shared::clientIdOfDocument(ctx, INVOICE_DOCUMENT, inv);
         store::RecordPtr client = clientId ? find(ctx.getStore("client"), *clientId) : nullptr;
         if (!client) return out;
-        const bool isNew = shared::isNewIn(ctx.getStore("invoice"), inv);
-        out["AnalyticId"] = isTrue(ctx.getTypedValue("analyticsInitialization")) && !isEmptyRef(member(*client, "AnalyticId"))
-                                ? member(*client, "AnalyticId")
-                                : Value(nullptr);
+        const bool isNew = isNewIn(ctx.getStore("invoice"), inv);
+        out["AnalyticId"] = shared::clientAnalyticOfDocument(ctx, *client);
         if (auto address = resolveBillingAddressId(ctx, *clientId)) out["AddressId"] = *address;
         store::RecordPtr person = find(ctx.getStore("physicalEntity"), refOf(*client, "PhysicalEntityId"));
-        out["Civility"] = person ? shared::orNull(member(*person, "Civility")) : Value(nullptr);
+        out["Civility"] = person ? orNull(member(*person, "Civility")) : Value(nullptr);
         if (isNew) out["AgencyId"] = idValue(resolveAgencyForNewSalesDocument(*client, ctx));
         if (isTrue(member(*client, "UseChorusPortal"))) {
           out["ChorusState"] = "A";
-          out["ChorusCommitmentNumber"] = shared::orNull(member(*client, "ChorusCommitmentNumber"));
-          out["ChorusServiceNumber"] = shared::orNull(member(*client, "ChorusServiceNumber"));
+          out["ChorusCommitmentNumber"] = orNull(member(*client, "ChorusCommitmentNumber"));
+          out["ChorusServiceNumber"] = orNull(member(*client, "ChorusServiceNumber"));
         }
         out["PaymentMethodId"] = refOrNull(member(*client, "PaymentMethodId"));
         if (isNew) out["SalespersonId"] = refOrNull(member(*client, "SalespersonId"));
@@ -99,7 +86,7 @@ BusinessRule& UCL_FACTURE_005_InvoiceDueDateCalculation() {
       makeRule("invoice", {"PaymentMethodId", "Date"}, 2,
                [](const Record& inv, std::string_view, RuleContext& ctx, TransactionContext&, const Value&) -> Record {
                  const std::string date = text(member(inv, "Date"));
-                 auto clientId = resolveInvoiceEffectiveClientId(inv, ctx);
+                 auto clientId = shared::clientIdOfDocument(ctx, INVOICE_DOCUMENT, inv);
                  if (date.empty() || !clientId) return Value::object();
                  store::RecordPtr method = find(ctx.getStore("paymentMethod"), refOf(inv, "PaymentMethodId"));
                  store::RecordPtr client = find(ctx.getStore("client"), *clientId);

@@ -3,36 +3,21 @@
 // labels, eco-participation, client discount, analytic, composite components).
 #include <vector>
 
-#include "../shared/record_values.hpp"
+#include "../shared/document_line_rules.hpp"
 #include "vorlane/rules/documents.hpp"
 #include "vorlane/rules/invoice.hpp"
 
 namespace vorlane::rules {
 
-using engine::BusinessRule;
-using engine::RuleContext;
-using engine::TransactionContext;
-using shared::creation;
-using shared::find;
-using shared::idOf;
-using shared::isEmptyRef;
-using shared::isTrue;
-using shared::makeRule;
-using shared::num;
-using shared::refOf;
-using shared::text;
+using namespace shared::rule_names;
+using shared::INVOICE_DOCUMENT;
 
 namespace {
 
 constexpr const char* LINES = "invoiceLine";
 
 store::RecordPtr invoiceOf(const RuleContext& ctx, const Record& line) {
-  return find(ctx.getStore("invoice"), refOf(line, "InvoiceId"));
-}
-
-const std::vector<std::string>& priceTriggers() {
-  static const std::vector<std::string> t = {"CostPrice", "UnitSalePrice", "Discount", "UnitNetPrice", "Quantity"};
-  return t;
+  return shared::documentOfLine(ctx, INVOICE_DOCUMENT, line);
 }
 
 }  // namespace
@@ -51,9 +36,8 @@ BusinessRule& UCL_FACTURE_023_InvoiceLineDefaults() {
         } else {
           if (num(member(line, "Quantity")) == 0) out["Quantity"] = isTrue(member(*invoice, "CreditNote")) ? -1 : 1;
           if (isEmptyRef(member(line, "VatId")))
-            if (auto clientId = resolveInvoiceEffectiveClientId(*invoice, ctx))
-              if (store::RecordPtr client = find(ctx.getStore("client"), *clientId))
-                if (!isEmptyRef(member(*client, "VatId"))) out["VatId"] = member(*client, "VatId");
+            if (store::RecordPtr client = shared::clientOfDocument(ctx, INVOICE_DOCUMENT, *invoice))
+              if (!isEmptyRef(member(*client, "VatId"))) out["VatId"] = member(*client, "VatId");
         }
         if (isMissing(member(line, "InvoicedPercentage"))) out["InvoicedPercentage"] = 0;
         overlay(out, inheritedSalespersonDefaults(line, type, refOf(*invoice, "SalespersonId"), ctx));
@@ -82,26 +66,17 @@ BusinessRule& UCL_FACTURE_009_InvoiceLineCommission() {
 }
 
 BusinessRule& UCL_FACTURE_017_InvoiceLinePriceChain() {
-  static BusinessRule rule = makeRule(
-      LINES, priceTriggers(), 1,
-      [](const Record& line, std::string_view field, RuleContext&, TransactionContext& txn, const Value&) -> Record {
-        Record out = documentLinePriceRule(line, field, txn, LINES, priceTriggers());
-        // The line's stock movement no longer matches what it bills.
-        if ((field == "Quantity" || field == "UnitNetPrice") && isTrue(member(line, "UpdateStocK")))
-          out["UpdateStocK"] = false;
-        return out;
-      });
+  static BusinessRule rule = shared::documentLinePriceChainRule(INVOICE_DOCUMENT);
   return rule;
 }
 
 BusinessRule& UCL_FACTURE_042_InvoiceLineLabelRtfSync() {
-  static BusinessRule rule = makeRule(LINES, {"Label", "RtfLabel"}, 1, labelRtfSyncRuleCompute());
+  static BusinessRule rule = shared::lineLabelSyncRule(LINES);
   return rule;
 }
 
 BusinessRule& UCL_FACTURE_041_InvoiceLineCommentTemplateApply() {
-  static BusinessRule rule =
-      makeRule(LINES, {shared::command()}, 0, commentTemplateCommandCompute(), "apply-comment-template");
+  static BusinessRule rule = shared::lineCommentTemplateRule(LINES);
   return rule;
 }
 
@@ -114,14 +89,12 @@ BusinessRule& UCL_FACTURE_020_InvoiceLineArticleApplication() {
         const Record& article = *found;
         if (text(member(line, "Type")) == "O") markChildLinesForDeletion(ctx, LINES, idOf(line));
         const std::string type = text(member(article, "Type"));
-        Record out{{"Type", shared::orNull(member(article, "Type"))},
-                   {"CostPrice", num(member(article, "CostPrice"))},
-                   {"UnitSalePrice", num(member(article, "SaleUnitPrice"))}};
+        Record out = shared::articleTypeAndPrices(article);
         overlay(out, articleLabelUpdates(article));
         if (store::RecordPtr eco = find(ctx.getStore("ecoParticipation"), refOf(article, "EcoParticipationId")))
-          out["EcoParticipationAmount"] = shared::orNull(member(*eco, "Amount"));
+          out["EcoParticipationAmount"] = orNull(member(*eco, "Amount"));
         if (store::RecordPtr invoice = invoiceOf(ctx, line)) {
-          if (auto clientId = resolveInvoiceEffectiveClientId(*invoice, ctx); clientId && !type.empty())
+          if (auto clientId = shared::clientIdOfDocument(ctx, INVOICE_DOCUMENT, *invoice); clientId && !type.empty())
             if (const double discount = lookupClientDiscount(ctx, *clientId, type); discount > 0) out["Discount"] = discount;
           Record typed = line;
           typed["Type"] = type;
@@ -136,10 +109,8 @@ BusinessRule& UCL_FACTURE_020_InvoiceLineAddOuvrageComponents() {
   static BusinessRule rule = makeRule(
       LINES, {"ArticleId"}, 12,
       [](const Record& line, std::string_view, RuleContext& ctx, TransactionContext& txn, const Value&) -> Record {
-        const std::string articleId = refOf(line, "ArticleId");
-        store::RecordPtr article = find(ctx.getStore("article"), articleId);
-        if (!article || text(member(*article, "Type")) != "O") return Value::object();
-        createDocumentComponentLines(ctx, txn, LINES, "InvoiceId", line, articleId);
+        if (!shared::compositeArticleOf(ctx, line)) return Value::object();
+        createDocumentComponentLines(ctx, txn, LINES, "InvoiceId", line, refOf(line, "ArticleId"));
         return Value::object();
       });
   return rule;

@@ -4,6 +4,7 @@
 // comment template command.
 #include <vector>
 
+#include "../shared/document_line_rules.hpp"
 #include "quotation_helpers.hpp"
 #include "vorlane/calc/money.hpp"
 #include "vorlane/calc/positions.hpp"
@@ -79,7 +80,7 @@ BusinessRule& UCL_DEVIS_051_QuotationLineOnTypeChange() {
 }
 
 BusinessRule& UCL_DEVIS_058_QuotationLineLabelRtfBidirectionalSync() {
-  static BusinessRule rule = makeRule(LINES, {"Label", "RtfLabel"}, 1, labelRtfSyncRuleCompute());
+  static BusinessRule rule = shared::lineLabelSyncRule(LINES);
   return rule;
 }
 
@@ -180,14 +181,11 @@ BusinessRule& UCL_DEVIS_090_QuotationLineAddOuvrageComponents() {
   static BusinessRule rule = makeRule(
       LINES, {"ArticleId"}, 12,
       [](const Record& line, std::string_view, RuleContext& ctx, TransactionContext& txn, const Value&) -> Record {
-        const std::string articleId = refOf(line, "ArticleId");
-        store::RecordPtr article = find(ctx.getStore("article"), articleId);
         store::StoreState lines = ctx.getStore(LINES);
         const std::string lineId = idOf(line);
-        if (!article || text(member(*article, "Type")) != "O" || !ctx.getStore("componentArticle") || !lines ||
-            lineId.empty())
+        if (!shared::compositeArticleOf(ctx, line) || !ctx.getStore("componentArticle") || !lines || lineId.empty())
           return Value::object();
-        const std::vector<Record> components = componentArticlesOf(ctx, articleId);
+        const std::vector<Record> components = componentArticlesOf(ctx, refOf(line, "ArticleId"));
         if (components.empty()) return Value::object();
         calc::LineRefs siblings;
         for (const auto& entry : lines.itemsCache())
@@ -222,8 +220,7 @@ BusinessRule& UCL_DEVIS_090_QuotationLineAddOuvrageComponents() {
 }
 
 BusinessRule& UCL_DEVIS_091_QuotationLineCommentTemplateApply() {
-  static BusinessRule rule =
-      makeRule(LINES, {command()}, 0, commentTemplateCommandCompute(), "apply-comment-template");
+  static BusinessRule rule = shared::lineCommentTemplateRule(LINES);
   return rule;
 }
 

@@ -1,0 +1,67 @@
+#include "document_line_rules.hpp"
+
+#include <vector>
+
+#include "vorlane/rules/documents.hpp"
+
+namespace vorlane::rules::shared {
+
+using namespace rule_names;
+
+store::RecordPtr documentOfLine(const RuleContext& ctx, const SalesDocument& doc, const Record& line) {
+  return find(ctx.getStore(doc.entity), refOf(line, doc.documentField));
+}
+
+std::optional<std::string> clientIdOfDocument(const RuleContext& ctx, const SalesDocument& doc, const Record& document) {
+  if (doc.clientIsPayer) return resolveInvoiceEffectiveClientId(document, ctx);
+  store::RecordPtr link = find(ctx.getStore("siteClient"), refOf(document, "SiteClientId"));
+  if (!link) return std::nullopt;
+  std::string client = refOf(*link, "ClientId");
+  if (client.empty()) return std::nullopt;
+  return client;
+}
+
+store::RecordPtr clientOfDocument(const RuleContext& ctx, const SalesDocument& doc, const Record& document) {
+  auto clientId = clientIdOfDocument(ctx, doc, document);
+  return clientId ? find(ctx.getStore("client"), *clientId) : nullptr;
+}
+
+Value clientAnalyticOfDocument(const RuleContext& ctx, const Record& client) {
+  return isTrue(ctx.getTypedValue("analyticsInitialization")) && !isEmptyRef(member(client, "AnalyticId"))
+             ? member(client, "AnalyticId")
+             : Value(nullptr);
+}
+
+BusinessRule documentLinePriceChainRule(const SalesDocument& doc) {
+  static const std::vector<std::string> triggers = {"CostPrice", "UnitSalePrice", "Discount", "UnitNetPrice",
+                                                    "Quantity"};
+  return makeRule(std::string(doc.lineStore), triggers, 1,
+                  [doc](const Record& line, std::string_view field, RuleContext&, TransactionContext& txn,
+                        const Value&) -> Record {
+                    Record out = documentLinePriceRule(line, field, txn, doc.lineStore, triggers);
+                    if ((field == "Quantity" || field == "UnitNetPrice") && isTrue(member(line, doc.stockFlag)))
+                      out[std::string(doc.stockFlag)] = false;
+                    return out;
+                  });
+}
+
+BusinessRule lineLabelSyncRule(std::string_view lineStore) {
+  return makeRule(std::string(lineStore), {"Label", "RtfLabel"}, 1, labelRtfSyncRuleCompute());
+}
+
+BusinessRule lineCommentTemplateRule(std::string_view lineStore) {
+  return makeRule(std::string(lineStore), {command()}, 0, commentTemplateCommandCompute(), "apply-comment-template");
+}
+
+Record articleTypeAndPrices(const Record& article) {
+  return Record{{"Type", orNull(member(article, "Type"))},
+                {"CostPrice", num(member(article, "CostPrice"))},
+                {"UnitSalePrice", num(member(article, "SaleUnitPrice"))}};
+}
+
+store::RecordPtr compositeArticleOf(const RuleContext& ctx, const Record& line) {
+  store::RecordPtr article = find(ctx.getStore("article"), refOf(line, "ArticleId"));
+  return article && text(member(*article, "Type")) == "O" ? article : nullptr;
+}
+
+}  // namespace vorlane::rules::shared

@@ -1,0 +1,56 @@
+// The rules that the lines of sales documents hold alike, each built from the descriptor of
+// its document: where its lines are, how a line names its document, whom the document is
+// made for, and how the server spells the line's stock flag. Invoices and delivery notes
+// build their price chain, labels, comment template and header readings from here;
+// quotations their labels, comment template and composites.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "rule_names.hpp"
+
+namespace vorlane::rules::shared {
+
+struct SalesDocument {
+  std::string_view entity;         // the document's endpoint
+  std::string_view lineStore;      // its lines' endpoint
+  std::string_view documentField;  // the line's link to its document
+  // The line's "update the stock" flag, spelt as the server spells it on that line entity.
+  std::string_view stockFlag;
+  // The document is made for its payer first, else for its site-client's client; otherwise
+  // for the site-client's client alone.
+  bool clientIsPayer;
+};
+
+inline constexpr SalesDocument INVOICE_DOCUMENT{"invoice", "invoiceLine", "InvoiceId", "UpdateStocK", true};
+inline constexpr SalesDocument DELIVERY_NOTE_DOCUMENT{"deliveryNote", "deliveryNoteLine", "DeliveryNoteId",
+                                                      "UpdateStock", false};
+
+// The document of a line; none when its link is empty or the document is not loaded.
+store::RecordPtr documentOfLine(const engine::RuleContext& ctx, const SalesDocument& doc, const Record& line);
+// The id of the client the document is made for; none.
+std::optional<std::string> clientIdOfDocument(const engine::RuleContext& ctx, const SalesDocument& doc, const Record& document);
+// That client's record; none when it is not loaded.
+store::RecordPtr clientOfDocument(const engine::RuleContext& ctx, const SalesDocument& doc, const Record& document);
+
+// What a new client writes on the document's AnalyticId: its own analytic when analytics are
+// initialised from the client and it has one; else null.
+Value clientAnalyticOfDocument(const engine::RuleContext& ctx, const Record& client);
+
+// The price chain of the document's lines. A typed quantity or net price also clears the
+// line's stock flag: the stock movement the line made no longer matches what it bills.
+engine::BusinessRule documentLinePriceChainRule(const SalesDocument& doc);
+// The plain and rich labels of a line kept in step.
+engine::BusinessRule lineLabelSyncRule(std::string_view lineStore);
+// The "apply-comment-template" command of a line entity.
+engine::BusinessRule lineCommentTemplateRule(std::string_view lineStore);
+
+// What a chosen article gives an invoice or delivery-note line: its type, cost price and
+// sale price.
+Record articleTypeAndPrices(const Record& article);
+// The line's article when it is a composite ("O"); none otherwise.
+store::RecordPtr compositeArticleOf(const engine::RuleContext& ctx, const Record& line);
+
+}  // namespace vorlane::rules::shared
