@@ -4,6 +4,7 @@
 // cells under the dashboard's tiles, and every item stored on cell (0, 0) (each one then
 // searches for the nearest free cell: the worst case).
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "loop_clock.hpp"
@@ -12,8 +13,8 @@
 namespace {
 
 using vorlane::Value;
-using vorlane::bench::cpuMs;
-using vorlane::bench::wallMs;
+using vorlane::bench::Best;
+using vorlane::bench::timed;
 namespace board = vorlane::board;
 
 Value tilesOnly() {
@@ -52,22 +53,19 @@ int main() {
                           {"every item stored on (0, 0)", allOnOrigin()}};
   constexpr int kRuns = 200;
   for (auto& s : scenarios) {
-    double bestWall = 1e300, bestCpu = 1e300;
+    Best best;
     std::size_t placed = 0;
     for (int i = 0; i < kRuns; ++i) {
-      const double wall0 = wallMs(), cpu0 = cpuMs();
-      auto placement = board::placeBoardPage(s.page, 9);
-      const double wall = wallMs() - wall0, cpu = cpuMs() - cpu0;
-      placed = placement.modules.size() + placement.tiles.size();
-      if (wall < bestWall) bestWall = wall;
-      if (cpu < bestCpu) bestCpu = cpu;
+      std::optional<decltype(board::placeBoardPage(s.page, 9))> placement;
+      best.keep(timed([&] { placement.emplace(board::placeBoardPage(s.page, 9)); }));
+      placed = placement->modules.size() + placement->tiles.size();
     }
     if (placed != 85) {
       std::printf("%s: placed %zu items instead of 85\n", s.name, placed);
       return 1;
     }
-    std::printf("place 63 modules + 22 tiles at 9 columns, %s: best %.3f ms wall, %.3f ms CPU\n", s.name, bestWall,
-                bestCpu);
+    std::printf("place 63 modules + 22 tiles at 9 columns, %s: best %.3f ms wall, %.3f ms CPU\n", s.name, best.wall,
+                best.cpu);
   }
   return 0;
 }

@@ -8,43 +8,29 @@
 #include <string>
 #include <vector>
 
+#include "rule_stores.hpp"
 #include "vorlane/engine/engine.hpp"
-#include "vorlane/engine/registry.hpp"
-#include "vorlane/entities/catalogue.hpp"
-#include "vorlane/entities/id.hpp"
-#include "vorlane/model/providers.hpp"
 #include "vorlane/rules/contracts.hpp"
 #include "vorlane/rules/devices.hpp"
 #include "vorlane/store/entity_store.hpp"
 
 namespace vorlane::bench {
 
-struct ContractsScenario {
+struct ContractsScenario : RuleStores {
   static constexpr int kContracts = 50;
   static constexpr int kDevices = 2000;
 
-  FixedClock clock{1709251200000.0};
-  SeededRandom random{1};
-  engine::RuleRegistry registry;
-  engine::StoreEventBus bus;
-  engine::ConsoleSink console;
-  engine::RuleEngine engine{registry, bus, console, clock, random};
-  store::StoreRegistry stores{engine};
-  engine::RuleCatalogue catalogue;
   int edits = 0;
 
   static std::string contractId(int i) { return "0190a1b2-c3d4-7000-8000-" + std::to_string(100000000000 + i); }
   static std::string deviceId(int i) { return "0190a1b2-c3d4-7000-9000-" + std::to_string(100000000000 + i); }
 
-  ContractsScenario() {
-    std::vector<std::string> endpoints;
-    for (const auto& entry : entities::catalogue()) endpoints.emplace_back(entry.endpoint);
-    stores.declareEndpoints(endpoints);
-    stores.hooks().creationDefaults = [](std::string_view endpoint) { return entities::creationDefaults(endpoint); };
-    stores.hooks().newId = [this] { return entities::newId(clock, random); };
+  ContractsScenario() : RuleStores(1709251200000.0) {
+    declareCatalogueEndpoints();
+    createAsCatalogue();
     rules::registerDeviceRules(catalogue);
     rules::registerContractRules(catalogue);
-    for (const engine::RuleModule* module : catalogue.modules()) registry.registerAll(*module);
+    registerCatalogue();
     load("vat", {Value{{"Id", "V20"}, {"Vat1", 20}}, Value{{"Id", "V55"}, {"Vat1", 5.5}}});
     load("client", {Value{{"Id", "C1"}, {"ShowContractAmount", 0}}});
     load("siteClient", {Value{{"Id", "SC1"}, {"SiteId", "S1"}, {"ClientId", "C1"}}});

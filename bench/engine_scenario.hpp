@@ -7,8 +7,8 @@
 #include <deque>
 #include <string>
 
+#include "rule_stores.hpp"
 #include "vorlane/engine/engine.hpp"
-#include "vorlane/model/providers.hpp"
 #include "vorlane/store/entity_store.hpp"
 
 namespace vorlane::bench {
@@ -18,18 +18,11 @@ using engine::LogType;
 using engine::RuleContext;
 using engine::TransactionContext;
 
-struct EngineScenario {
-  FixedClock clock{1700000000000.0};
-  SeededRandom random{1};
-  engine::RuleRegistry registry;
-  engine::StoreEventBus bus;
-  engine::ConsoleSink console;
-  engine::RuleEngine engine{registry, bus, console, clock, random};
-  store::StoreRegistry stores{engine};
+struct EngineScenario : RuleStores {
   std::deque<BusinessRule> rules;
   int lines;
 
-  explicit EngineScenario(int lineCount) : lines(lineCount) {
+  explicit EngineScenario(int lineCount) : RuleStores(1700000000000.0), lines(lineCount) {
     stores.declareEndpoints({"doc", "line"});
     add("line", {"Quantity", "Price"}, 0, [](const Record& item, std::string_view field, RuleContext&,
                                              TransactionContext& txn, const Value&) {

@@ -9,37 +9,23 @@
 #include <string>
 #include <vector>
 
+#include "rule_stores.hpp"
 #include "vorlane/engine/engine.hpp"
-#include "vorlane/engine/registry.hpp"
-#include "vorlane/entities/catalogue.hpp"
-#include "vorlane/entities/id.hpp"
-#include "vorlane/model/providers.hpp"
 #include "vorlane/rules/delivery_note.hpp"
 #include "vorlane/rules/invoice.hpp"
 #include "vorlane/store/entity_store.hpp"
 
 namespace vorlane::bench {
 
-struct LineCopyScenario {
+struct LineCopyScenario : RuleStores {
   static constexpr int kLines = 300;
-  FixedClock clock{1768035600000.0};
-  SeededRandom random{1};
-  engine::RuleRegistry registry;
-  engine::StoreEventBus bus;
-  engine::ConsoleSink console;
-  engine::RuleEngine engine{registry, bus, console, clock, random};
-  store::StoreRegistry stores{engine};
-  engine::RuleCatalogue catalogue;
 
-  LineCopyScenario() {
-    std::vector<std::string> endpoints;
-    for (const auto& entry : entities::catalogue()) endpoints.emplace_back(entry.endpoint);
-    stores.declareEndpoints(endpoints);
-    stores.hooks().creationDefaults = [](std::string_view endpoint) { return entities::creationDefaults(endpoint); };
-    stores.hooks().newId = [this] { return entities::newId(clock, random); };
+  LineCopyScenario() : RuleStores(1768035600000.0) {
+    declareCatalogueEndpoints();
+    createAsCatalogue();
     rules::registerInvoiceRules(catalogue);
     rules::registerDeliveryNoteRules(catalogue);
-    for (const engine::RuleModule* module : catalogue.modules()) registry.registerAll(*module);
+    registerCatalogue();
     (void)stores.getStoreByName("vat")->loadRecords({Value{{"Id", "V20"}, {"Vat1", 20}}, Value{{"Id", "V55"}, {"Vat1", 5.5}}});
     (void)stores.getStoreByName("invoice")->loadRecords({Value{{"Id", "F"}}});
     (void)stores.getStoreByName("deliveryNote")->loadRecords({Value{{"Id", "BL"}}});

@@ -9,22 +9,21 @@
 
 namespace {
 
-using vorlane::bench::cpuMs;
 using vorlane::bench::LineCopyScenario;
-using vorlane::bench::wallMs;
+using vorlane::bench::timed;
 
 template <typename Copy, typename Totals>
 int run(const char* name, Copy copy, Totals totals) {
   constexpr int kRuns = 3;
   for (int r = 0; r < kRuns; ++r) {
     auto scenario = std::make_unique<LineCopyScenario>();
-    const double wall0 = wallMs(), cpu0 = cpuMs();
-    if (!copy(*scenario)) {
+    bool copied = false;
+    const auto t = timed([&] { copied = copy(*scenario); });
+    if (!copied) {
       std::printf("%s: copy failed\n", name);
       return 1;
     }
-    const double wall = wallMs() - wall0, cpu = cpuMs() - cpu0;
-    std::printf("%s, run %d: %.1f ms wall, %.1f ms CPU; totals %s\n", name, r + 1, wall, cpu,
+    std::printf("%s, run %d: %.1f ms wall, %.1f ms CPU; totals %s\n", name, r + 1, t.wall, t.cpu,
                 totals(*scenario).c_str());
   }
   return 0;

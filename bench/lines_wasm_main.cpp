@@ -16,7 +16,7 @@
 namespace {
 
 using namespace vorlane;
-using bench::cpuMs;
+using bench::timed;
 using bench::wallMs;
 
 // 100 top-level lines, each with three children, the first of which has one child of its own.
@@ -54,19 +54,16 @@ int main() {
   for (int run = 1; run <= 3; ++run) {
     if (!store.updateItemLocally("r5", Value{{"Label", "edit " + std::to_string(run)}}).ok()) return 1;
     const std::uint64_t before = cache.computations();
-    double wall0 = wallMs(), cpu0 = cpuMs();
-    (void)cache.numbers(store, scope);
-    const double firstWall = wallMs() - wall0, firstCpu = cpuMs() - cpu0;
-    wall0 = wallMs();
-    cpu0 = cpuMs();
+    const auto first = timed([&] { (void)cache.numbers(store, scope); });
     std::size_t shown = 0;
-    for (const auto& entry : store.data().itemsCache)
-      if (cache.numberOf(store, scope, entry.id)) ++shown;
-    const double badgesWall = wallMs() - wall0, badgesCpu = cpuMs() - cpu0;
+    const auto badges = timed([&] {
+      for (const auto& entry : store.data().itemsCache)
+        if (cache.numberOf(store, scope, entry.id)) ++shown;
+    });
     std::printf("numbering, run %d: computed %llu time(s) for the change, %.2f ms wall / %.2f ms CPU; %zu badges read "
                 "from the cache in %.2f ms wall / %.2f ms CPU\n",
-                run, static_cast<unsigned long long>(cache.computations() - before), firstWall, firstCpu, shown,
-                badgesWall, badgesCpu);
+                run, static_cast<unsigned long long>(cache.computations() - before), first.wall, first.cpu, shown,
+                badges.wall, badges.cpu);
   }
 
   calc::LineRefs refs;
@@ -76,16 +73,17 @@ int main() {
   const lines::DragSource drag{"row", "r3", Value()};
   for (int run = 1; run <= 3; ++run) {
     double worst = 0;
-    const double wall0 = wallMs(), cpu0 = cpuMs();
     int forbidden = 0;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      const double t = wallMs();
-      auto id = lines::lineIdOf(member(*rows[i].item, "Id"));
-      auto drop = lines::resolveRowDrop(refs, rows, *id, 100 + static_cast<double>(i % 4) * 80, 0, drag, policy);
-      if (drop && drop->isForbidden) ++forbidden;
-      worst = std::max(worst, wallMs() - t);
-    }
-    const double wall = wallMs() - wall0, cpu = cpuMs() - cpu0;
+    const auto across = timed([&] {
+      for (std::size_t i = 0; i < rows.size(); ++i) {
+        const double t = wallMs();
+        auto id = lines::lineIdOf(member(*rows[i].item, "Id"));
+        auto drop = lines::resolveRowDrop(refs, rows, *id, 100 + static_cast<double>(i % 4) * 80, 0, drag, policy);
+        if (drop && drop->isForbidden) ++forbidden;
+        worst = std::max(worst, wallMs() - t);
+      }
+    });
+    const double wall = across.wall, cpu = across.cpu;
     std::printf("drag across %zu rows, run %d: %.1f ms wall / %.1f ms CPU, %.3f ms a pointer move on average, %.3f ms "
                 "at worst; %d forbidden targets\n",
                 rows.size(), run, wall, cpu, wall / static_cast<double>(rows.size()), worst, forbidden);

@@ -7,21 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "rule_stores.hpp"
 #include "vorlane/engine/engine.hpp"
 #include "vorlane/locks/resolve.hpp"
-#include "vorlane/model/providers.hpp"
 #include "vorlane/store/entity_store.hpp"
 
 namespace vorlane::bench {
 
-struct LocksScenario {
-  FixedClock clock{1700000000000.0};
-  SeededRandom random{1};
-  engine::RuleRegistry registry;
-  engine::StoreEventBus bus;
-  engine::ConsoleSink console;
-  engine::RuleEngine engine{registry, bus, console, clock, random};
-  store::StoreRegistry stores{engine};
+struct LocksScenario : RuleStores {
   std::vector<Record> lines;
   std::vector<locks::AccessRow> rows;
   std::vector<std::string_view> columns{
@@ -30,7 +23,7 @@ struct LocksScenario {
       "SubTotal",      "LabourTime", "TotalMarginRate", "SalespersonId", "TechnicianId", "DeviceId"};
   locks::MaeContext ctx;
 
-  LocksScenario() {
+  LocksScenario() : RuleStores(1700000000000.0) {
     stores.declareEndpoints({"quotationLine", "quotation"});
     for (int i = 0; i < 50; ++i) {
       Record line = Record::object();

@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "rule_stores.hpp"
 #include "vorlane/calc/totals.hpp"
 #include "vorlane/calc/vat_breakdown.hpp"
 #include "vorlane/engine/engine.hpp"
-#include "vorlane/engine/registry.hpp"
-#include "vorlane/model/providers.hpp"
 #include "vorlane/store/entity_store.hpp"
 
 namespace {
 
 using namespace vorlane;
+using bench::RuleStores;
 
 constexpr int kLines = 1000;
 const char* const kVatIds[] = {"v20", "v10", "v55"};
@@ -53,13 +53,9 @@ BENCHMARK(BM_AggregateLines)->Unit(benchmark::kMicrosecond);
 // Aggregation and breakdown sync, one line's amount changed per round so that the rows of
 // its rate are rewritten each time.
 void BM_AggregateAndSyncRateAmounts(benchmark::State& state) {
-  FixedClock clock{1700000000000.0};
-  SeededRandom random{1};
-  engine::RuleRegistry registry;
-  engine::StoreEventBus bus;
-  engine::ConsoleSink console;
-  engine::RuleEngine engine{registry, bus, console, clock, random};
-  store::StoreRegistry stores{engine};
+  RuleStores wired(1700000000000.0);
+  engine::RuleEngine& engine = wired.engine;
+  store::StoreRegistry& stores = wired.stores;
   int nextId = 0;
   stores.hooks().newId = [&nextId] { return "ra-" + std::to_string(nextId++); };
   stores.declareEndpoints({"rateAmount"});

@@ -8,35 +8,21 @@
 #include <string>
 #include <vector>
 
+#include "rule_stores.hpp"
 #include "vorlane/engine/engine.hpp"
-#include "vorlane/engine/registry.hpp"
-#include "vorlane/entities/catalogue.hpp"
-#include "vorlane/entities/id.hpp"
-#include "vorlane/model/providers.hpp"
 #include "vorlane/rules/quotation.hpp"
 #include "vorlane/store/entity_store.hpp"
 
 namespace vorlane::bench {
 
-struct QuotationScenario {
-  FixedClock clock{1709251200000.0};
-  SeededRandom random{1};
-  engine::RuleRegistry registry;
-  engine::StoreEventBus bus;
-  engine::ConsoleSink console;
-  engine::RuleEngine engine{registry, bus, console, clock, random};
-  store::StoreRegistry stores{engine};
-  engine::RuleCatalogue catalogue;
+struct QuotationScenario : RuleStores {
   int edits = 0;
 
-  QuotationScenario() {
-    std::vector<std::string> endpoints;
-    for (const auto& entry : entities::catalogue()) endpoints.emplace_back(entry.endpoint);
-    stores.declareEndpoints(endpoints);
-    stores.hooks().creationDefaults = [](std::string_view endpoint) { return entities::creationDefaults(endpoint); };
-    stores.hooks().newId = [this] { return entities::newId(clock, random); };
+  QuotationScenario() : RuleStores(1709251200000.0) {
+    declareCatalogueEndpoints();
+    createAsCatalogue();
     rules::registerQuotationRules(catalogue);
-    for (const engine::RuleModule* module : catalogue.modules()) registry.registerAll(*module);
+    registerCatalogue();
     (void)stores.getStoreByName("vat")->loadRecords({Value{{"Id", "V20"}, {"Vat1", 20}}, Value{{"Id", "V10"}, {"Vat1", 10}}});
     (void)stores.getStoreByName("quotation")->loadRecords({Value{{"Id", "Q"}}});
     std::vector<Record> lines;

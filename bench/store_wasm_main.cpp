@@ -1,22 +1,12 @@
 // The store benchmark's scenario timed in a plain loop, for the WebAssembly build (Google
 // Benchmark is not built for it); bench/wasm_bench.sh store builds and runs it under Node.
 // Also builds natively, for a same-loop comparison.
-#include <chrono>
 #include <cstdio>
 
+#include "loop_clock.hpp"
 #include "store_scenario.hpp"
 
-namespace {
-
-template <typename Body>
-double microsecondsPerRun(int runs, Body&& body) {
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < runs; ++i) body(i);
-  const auto elapsed = std::chrono::steady_clock::now() - start;
-  return std::chrono::duration<double, std::micro>(elapsed).count() / runs;
-}
-
-}  // namespace
+using vorlane::bench::microsecondsPerRun;
 
 int main() {
   {

@@ -9,32 +9,20 @@
 #include <vector>
 
 #include "vorlane/dates/dates.hpp"
+#include "rule_stores.hpp"
 #include "vorlane/engine/engine.hpp"
-#include "vorlane/engine/registry.hpp"
-#include "vorlane/entities/catalogue.hpp"
-#include "vorlane/entities/id.hpp"
-#include "vorlane/model/providers.hpp"
 #include "vorlane/rules/technicians.hpp"
 #include "vorlane/store/entity_store.hpp"
 
 namespace vorlane::bench {
 
-struct UnavailabilityScenario {
-  FixedClock clock{1709251200000.0};
-  SeededRandom random{1};
-  engine::RuleRegistry registry;
-  engine::StoreEventBus bus;
-  engine::ConsoleSink console;
-  engine::RuleEngine engine{registry, bus, console, clock, random};
-  store::StoreRegistry stores{engine};
-  engine::RuleCatalogue catalogue;
+struct UnavailabilityScenario : RuleStores {
 
-  UnavailabilityScenario() {
+  UnavailabilityScenario() : RuleStores(1709251200000.0) {
     stores.declareEndpoints({"technician", "timeSlot", "technicianUnavailability"});
-    stores.hooks().creationDefaults = [](std::string_view endpoint) { return entities::creationDefaults(endpoint); };
-    stores.hooks().newId = [this] { return entities::newId(clock, random); };
+    createAsCatalogue();
     rules::registerTechniciansRules(catalogue);
-    for (const engine::RuleModule* module : catalogue.modules()) registry.registerAll(*module);
+    registerCatalogue();
     (void)stores.getStoreByName("timeSlot")
         ->loadRecords({Value{{"Id", "0190a1b2-c3d4-7000-8000-000000000001"},
                              {"Label", "Matin"},
