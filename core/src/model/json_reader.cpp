@@ -80,30 +80,39 @@ class Reader {
     }
   }
 
-  bool readArray(Value& out, int depth) {
-    if (depth > kMaxDepth) return false;
-    ++p_;
-    out = Value::array();
-    auto& items = out.get_ref<Value::array_t&>();
+  // The comma-separated items of an array or an object up to its closing character, each
+  // read by readItem (which starts on the item, past any blank); the opening one is read.
+  template <typename ReadItem>
+  bool readItems(char close, ReadItem&& readItem) {
     skipSpace();
-    if (p_ != end_ && *p_ == ']') {
+    if (p_ != end_ && *p_ == close) {
       ++p_;
       return true;
     }
     for (;;) {
       skipSpace();
-      items.emplace_back();
-      if (!readValue(items.back(), depth)) return false;
+      if (!readItem()) return false;
       skipSpace();
       if (p_ == end_) return false;
       if (*p_ == ',') {
         ++p_;
         continue;
       }
-      if (*p_ != ']') return false;
+      if (*p_ != close) return false;
       ++p_;
       return true;
     }
+  }
+
+  bool readArray(Value& out, int depth) {
+    if (depth > kMaxDepth) return false;
+    ++p_;
+    out = Value::array();
+    auto& items = out.get_ref<Value::array_t&>();
+    return readItems(']', [&] {
+      items.emplace_back();
+      return readValue(items.back(), depth);
+    });
   }
 
   bool readObject(Value& out, int depth) {
@@ -112,13 +121,7 @@ class Reader {
     out = Value::object();
     // The members are appended as read; a repeated key is looked for once the object is whole.
     auto& members = static_cast<Value::object_t::Container&>(out.get_ref<Value::object_t&>());
-    skipSpace();
-    if (p_ != end_ && *p_ == '}') {
-      ++p_;
-      return true;
-    }
-    for (;;) {
-      skipSpace();
+    const bool read = readItems('}', [&] {
       if (p_ == end_ || *p_ != '"') return false;
       std::string key;
       if (!readString(key)) return false;
@@ -127,18 +130,11 @@ class Reader {
       ++p_;
       skipSpace();
       members.emplace_back(std::move(key), Value());
-      if (!readValue(members.back().second, depth)) return false;
-      skipSpace();
-      if (p_ == end_) return false;
-      if (*p_ == ',') {
-        ++p_;
-        continue;
-      }
-      if (*p_ != '}') return false;
-      ++p_;
-      if (members.size() > 1 && hasRepeatedKey(members)) mergeRepeatedKeys(out);
-      return true;
-    }
+      return readValue(members.back().second, depth);
+    });
+    if (!read) return false;
+    if (members.size() > 1 && hasRepeatedKey(members)) mergeRepeatedKeys(out);
+    return true;
   }
 
   // Whether two members share a name. Every object of an answer is checked, so not by sorting
