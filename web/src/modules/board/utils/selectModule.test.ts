@@ -1,5 +1,7 @@
 import i18next from 'i18next';
 import { beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { loadNodeCore } from '../../../../tools/nodeCore.ts';
+import { attachCore } from '../../../core/callCore';
 import { initKitTexts } from '../../../kit/testing/initKitTexts';
 import { TabRegistry } from '../../tabs/state/TabRegistry';
 import { setTabsRegistry, useTabsStore } from '../../tabs/state/useTabsStore';
@@ -7,7 +9,10 @@ import { selectModule } from './selectModule';
 
 const state = () => useTabsStore.getState();
 
+// A module's tab resolves through the core's list keys, as in the window, where the tabs are
+// drawn once the core is loaded.
 beforeAll(async () => {
+  attachCore(await loadNodeCore());
   await initKitTexts();
 });
 

@@ -1,7 +1,10 @@
-// The 50 entity tab targets (list tab "<endpoint>s", sheet tab "<endpoint>-<id>"), taken from
-// the list registry, whose keys follow the core's list order: its sheet (null for the three
-// entities with a list only) and its icon.
+// The 50 entity tab targets (list tab "<endpoint>s", sheet tab "<endpoint>-<id>"): the
+// entities and their order are the core's list keys (ENTITY_LIST_KEYS); the page adds only
+// what it draws, each one's sheet (null for the three entities with a list only) and icon,
+// from the list registry. Before the core is loaded nothing is known (and nothing is kept):
+// the tabs are drawn once it is.
 import { Files } from 'lucide-react';
+import { boardTables } from '../../board/utils/boardTables';
 import { ENTITY_LIST_CONFIGS } from '../../lists/config/ENTITY_LIST_CONFIGS';
 import type { TabIcon, TabScreen } from '../state/TabDescriptor';
 
@@ -22,20 +25,25 @@ interface Index {
 
 let index: Index | undefined;
 
+const NOTHING_KNOWN: Index = { all: [], byLowerEndpoint: new Map(), byListId: new Map() };
+
 function built(): Index {
-  if (!index) {
-    const all = Object.values(ENTITY_LIST_CONFIGS).map((c) => ({
-      endpoint: c.endpoint,
-      sheet: c.sheet,
-      sheetName: c.sheet?.displayName ?? null,
-      icon: c.icon,
-    }));
-    index = {
-      all,
-      byLowerEndpoint: new Map(all.map((t) => [t.endpoint.toLowerCase(), t])),
-      byListId: new Map(all.map((t) => [`${t.endpoint}s`, t])),
-    };
+  if (index) return index;
+  let endpoints: readonly string[];
+  try {
+    endpoints = boardTables.entityListKeys();
+  } catch {
+    return NOTHING_KNOWN;
   }
+  const all = endpoints.flatMap((endpoint) => {
+    const c = ENTITY_LIST_CONFIGS[endpoint];
+    return c ? [{ endpoint, sheet: c.sheet, sheetName: c.sheet?.displayName ?? null, icon: c.icon }] : [];
+  });
+  index = {
+    all,
+    byLowerEndpoint: new Map(all.map((t) => [t.endpoint.toLowerCase(), t])),
+    byListId: new Map(all.map((t) => [`${t.endpoint}s`, t])),
+  };
   return index;
 }
 

@@ -1,9 +1,16 @@
-import { describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it } from 'vitest';
+import { loadNodeCore } from '../../../../tools/nodeCore.ts';
+import { attachCore } from '../../../core/callCore';
 import { entityTabTargets } from './entityTabTargets';
 import { sheetTabId } from './sheetTabId';
 import { TAB_ID_PATTERN } from './TAB_ID_PATTERN';
 import { reconstructTabProps, resolveTabComponent } from './tabRegistry';
 import { registerTabScreen } from './tabScreens';
+
+// The entity targets are the core's list keys.
+beforeAll(async () => {
+  attachCore(await loadNodeCore());
+});
 
 describe('tab resolution', () => {
   it('holds the fifty entity targets, three of them without a sheet', () => {
