@@ -106,12 +106,9 @@ BusinessRule& UCL_FACTURE_020_InvoiceLineArticleApplication() {
 }
 
 BusinessRule& UCL_FACTURE_020_InvoiceLineAddOuvrageComponents() {
-  static BusinessRule rule = makeRule(
-      LINES, {"ArticleId"}, 12,
-      [](const Record& line, std::string_view, RuleContext& ctx, TransactionContext& txn, const Value&) -> Record {
-        if (!shared::compositeArticleOf(ctx, line)) return Value::object();
+  static BusinessRule rule =
+      shared::compositeComponentsRule(LINES, [](RuleContext& ctx, TransactionContext& txn, const Record& line) {
         createDocumentComponentLines(ctx, txn, LINES, "InvoiceId", line, refOf(line, "ArticleId"));
-        return Value::object();
       });
   return rule;
 }

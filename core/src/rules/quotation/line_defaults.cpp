@@ -178,20 +178,18 @@ BusinessRule& UCL_DEVIS_060_QuotationLineOnArticleSelected() {
 }
 
 BusinessRule& UCL_DEVIS_090_QuotationLineAddOuvrageComponents() {
-  static BusinessRule rule = makeRule(
-      LINES, {"ArticleId"}, 12,
-      [](const Record& line, std::string_view, RuleContext& ctx, TransactionContext& txn, const Value&) -> Record {
+  static BusinessRule rule =
+      shared::compositeComponentsRule(LINES, [](RuleContext& ctx, TransactionContext& txn, const Record& line) {
         store::StoreState lines = ctx.getStore(LINES);
         const std::string lineId = idOf(line);
-        if (!shared::compositeArticleOf(ctx, line) || !ctx.getStore("componentArticle") || !lines || lineId.empty())
-          return Value::object();
+        if (!ctx.getStore("componentArticle") || !lines || lineId.empty()) return;
         const std::vector<Record> components = componentArticlesOf(ctx, refOf(line, "ArticleId"));
-        if (components.empty()) return Value::object();
+        if (components.empty()) return;
         calc::LineRefs siblings;
         for (const auto& entry : lines.itemsCache())
           if (refOf(*entry.record, "ParentId") == lineId) siblings.push_back(entry.record.get());
         auto keys = calc::positionsAfterLast(siblings, Value(lineId), static_cast<int>(components.size()));
-        if (!keys) return Value::object();
+        if (!keys) return;
         const double level = num(member(line, "Level")) + 1;
         for (std::size_t i = 0; i < components.size(); ++i) {
           const Record& c = components[i];
@@ -214,7 +212,6 @@ BusinessRule& UCL_DEVIS_090_QuotationLineAddOuvrageComponents() {
                          {"ToOrder", isTrue(member(c, "ToOrder"))}};
           (void)lines.createItemLocally(std::move(created), &txn);
         }
-        return Value::object();
       });
   return rule;
 }

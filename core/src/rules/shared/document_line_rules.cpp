@@ -64,4 +64,14 @@ store::RecordPtr compositeArticleOf(const RuleContext& ctx, const Record& line) 
   return article && text(member(*article, "Type")) == "O" ? article : nullptr;
 }
 
+BusinessRule compositeComponentsRule(std::string_view lineStore,
+                                     void (*addComponents)(RuleContext& ctx, TransactionContext& txn, const Record& line)) {
+  return makeRule(std::string(lineStore), {"ArticleId"}, 12,
+                  [addComponents](const Record& line, std::string_view, RuleContext& ctx, TransactionContext& txn,
+                                  const Value&) -> Record {
+                    if (compositeArticleOf(ctx, line)) addComponents(ctx, txn, line);
+                    return Value::object();
+                  });
+}
+
 }  // namespace vorlane::rules::shared

@@ -52,5 +52,11 @@ engine::BusinessRule lineCommentTemplateRule(std::string_view lineStore);
 Record articleTypeAndPrices(const Record& article);
 // The line's article when it is a composite ("O"); none otherwise.
 store::RecordPtr compositeArticleOf(const engine::RuleContext& ctx, const Record& line);
+// The rule that gives a line the component lines of its composite article, once the
+// article's own values are written (on ArticleId, priority 12): `addComponents` runs for a
+// line whose article is a composite.
+engine::BusinessRule compositeComponentsRule(std::string_view lineStore,
+                                             void (*addComponents)(engine::RuleContext& ctx,
+                                                                   engine::TransactionContext& txn, const Record& line));
 
 }  // namespace vorlane::rules::shared
