@@ -11,9 +11,10 @@ int main() {
   (void)scenario.build();  // warm-up
   const int runs = 5;
   std::size_t rows = 0;
-  const double wall = vorlane::bench::wallMs(), cpu = vorlane::bench::cpuMs();
-  for (int i = 0; i < runs; ++i) rows = scenario.build();
+  const auto t = vorlane::bench::timed([&] {
+    for (int i = 0; i < runs; ++i) rows = scenario.build();
+  });
   std::printf("client account of 1000 clients, 100000 invoices and 100000 details (%zu rows): %.1f ms wall, %.1f ms cpu\n", rows,
-              (vorlane::bench::wallMs() - wall) / runs, (vorlane::bench::cpuMs() - cpu) / runs);
+              t.wall / runs, t.cpu / runs);
   return 0;
 }
