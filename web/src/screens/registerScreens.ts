@@ -30,6 +30,8 @@ export function registerScreens(): void {
   sheet('WasteReceiverSheet', async () => (await import('./equipment/WasteReceiverSheet')).WasteReceiverSheet as TabScreen);
   sheet('ParameterPage', async () => (await import('./admin/parameters/ParameterPage')).ParameterPage as TabScreen);
   sheet('ToolsPage', async () => (await import('./admin/tools/ToolsPage')).ToolsPage as TabScreen);
+  sheet('AgencySheet', async () => (await import('./agencies/AgencySheet')).AgencySheet as TabScreen);
+  sheet('CompanySheet', async () => (await import('./companies/CompanySheet')).CompanySheet as TabScreen);
 
   listActionHandlers.register('article', 'duplicate', async (records) => {
     const article = single(records);

@@ -10,6 +10,7 @@ import type { EntityRecord } from '../../../core/coreTypes';
 import { useStoreSelector } from '../../../data/hooks/useStoreSelector';
 import { useStoreVersion } from '../../../data/hooks/useStoreVersion';
 import { useFieldLabeler } from '../../../kit/form/useFieldLabeler';
+import { registerReferenceTables } from '../../../modules/tabs/hooks/useTabNavigation';
 import { userConfigStore } from '../../../modules/userConfig/state/userConfigStore';
 import { type ParameterDescriptor, type ParameterPageView, parameterPageCatalog } from '../adminCatalogues';
 import { SectionTree, type SectionTreeSection } from '../SectionTree';
@@ -51,6 +52,7 @@ export function ParameterPage({ navigateTo }: { navigateTo?: ParameterNavigation
   useEffect(() => {
     if (store && store.itemsCache.size === 0 && !store.isLoading) void store.getAll(500, 1);
   }, [store]);
+  useEffect(() => registerReferenceTables(catalog.referenceTables.map((r) => r.entity)), [catalog]);
 
   useEffect(() => {
     if (!navigateTo?.section) return;
