@@ -10,6 +10,7 @@ import { allTemplates, getEntityTemplates, getSelectionTemplates } from './templ
 import { collectReportModules } from './templates/catalogue/collectReportModules';
 import { REPORT_MODULES } from './templates/catalogue/REPORT_MODULES';
 import { formatReportCell } from './utils/formatReportCell';
+import { hasVisibleRichText } from './utils/hasVisibleRichText';
 
 beforeAll(async () => {
   attachCore(await loadNodeCore());
@@ -105,5 +106,17 @@ describe('line focus', () => {
     expect(there.getState().request).toEqual({ entityType: 'quotation', entityId: 'q1', lineId: 'l1', tick: 42 });
     there.getState().clear();
     expect(here.getState().request).toBeNull();
+  });
+});
+
+describe('rich texts of the letterhead', () => {
+  it.each([
+    ['', false],
+    ['<p></p>', false],
+    ['<p>&nbsp;</p> &amp; ', false],
+    ['<p>Conditions générales</p>', true],
+    ['a', true],
+  ])('%j shows something: %s', (html, visible) => {
+    expect(hasVisibleRichText(html)).toBe(visible);
   });
 });

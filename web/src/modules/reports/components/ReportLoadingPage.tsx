@@ -1,3 +1,4 @@
+import '../../print/styles/preview.css';
 import type { Ref } from 'react';
 
 /** A single empty A4 page with a muted text, shown while a report loads. */
