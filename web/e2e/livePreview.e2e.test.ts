@@ -155,10 +155,34 @@ describe('the live preview', () => {
     expect(printed.seen).toHaveLength(1);
     expect(printed.seen[0]).toContain('Compte client');
     expect(printed.left).toBe(0);
+    // A parameter changed rebuilds the report from the caches, without a query.
+    await page.getByRole('tab', { name: 'Paramètres' }).click();
+    await workspace.clearRequestLog();
+    const stop = page.getByLabel("Arrêté au (vide = aujourd'hui)");
+    await stop.click();
+    await page.keyboard.type('31032026');
+    await page.keyboard.press('Enter');
+    await page.locator('.preview-pages-wrapper .report-header .subtitle').getByText('Arrêté au 31/03/2026, 8 clients').waitFor();
+    expect((await workspace.requestLog()).filter((r) => r.path.endsWith('/fetch') || r.method === 'GET').filter((r) => !r.path.includes('/hubs/'))).toEqual([]);
+    await page.getByRole('tab', { name: 'Template' }).click();
     // A double click off any line asks nothing.
     await page.locator('.preview-page').first().dblclick();
     expect(await page.evaluate(() => (globalThis as W).livePreview.lineFocus())).toBeNull();
     expect(await activeTab()).toBe('live-preview');
+  });
+
+  it('lists every template read-only in the overview, none of the sketches', async () => {
+    await page.evaluate(() => (globalThis as W).screens.openTabById('template-customizer'));
+    const cards = page.locator('[data-testid=template-cards] [data-template-card]');
+    await cards.first().waitFor();
+    expect(await cards.count()).toBe(133);
+    expect(await page.locator('[data-template-card^="_"]').count()).toBe(0);
+    const installers = page.locator('[data-template-card=installer-list]');
+    await installers.getByText('0 paramètre(s) iso Vorlane1').waitFor();
+    await installers.getByText('installer', { exact: true }).waitFor();
+    await page.locator('[data-template-card=quotation]').getByText('11 paramètre(s) iso Vorlane1').waitFor();
+    await page.getByText('Édition non activée').waitFor();
+    await page.screenshot({ path: `${SHOTS}/template-customizer.png` });
   });
 
   it('loads by value in chunks of 200 and children 100 parents at a time, in turn', async () => {
