@@ -8,7 +8,6 @@ import { useTranslation } from 'react-i18next';
 import { SidebarPanel, type SidebarTab } from '../../../kit/cards/SidebarPanel';
 import type { BannerActionButton } from '../../../kit/entitySheet/BannerActionButton';
 import { SheetBanner } from '../../../kit/entitySheet/SheetBanner';
-import { EntityLabel } from '../../../kit/search/EntityLabel';
 import { BaseSheet } from '../../../kit/sheet/BaseSheet';
 import { isDesktopApp } from '../../../utils/isDesktopApp';
 import { PreviewParametersPanel } from '../../print/components/PreviewParametersPanel';
@@ -22,6 +21,7 @@ import { openSheet } from '../../tabs/hooks/useTabNavigation';
 import { initialTemplateParameterValues } from '../state/reportCatalogue';
 import { useLineFocusStore } from '../state/useLineFocusStore';
 import { getEntityTemplates, getSelectionTemplates } from '../templates/catalogue/ALL_TEMPLATES';
+import { RecordLabel } from './RecordLabel';
 import { TemplateList } from './TemplateList';
 
 type SideTab = 'template' | 'parameters' | 'print';
@@ -141,7 +141,7 @@ export function LivePreviewPage({ entityType, entityId }: LivePreviewPageProps) 
           data-testid="live-preview-record"
           onClick={() => void openSheet(target.entityType, target.entityId)}
         >
-          {entityText} <EntityLabel storeName={target.entityType} id={target.entityId} emptyText="" />
+          {entityText} <RecordLabel storeName={target.entityType} id={target.entityId} />
         </button>
       </span>
     );
