@@ -47,6 +47,10 @@ const screens = {
   /** The stock lines of a vehicle, as the page holds them. */
   stockOf: (vehicleId: string) => store('vehicleStock').getItems().filter((r) => r.VehicleId === vehicleId),
   setAskSaveOnTabClose: (mode: 'never' | 'always' | 'onError') => setConfigValue('askSaveOnTabClose', mode),
+  /** Benchmarks: a tab closed, a store emptied, the size of a store's cache. */
+  closeTab: (id: string) => useTabsStore.getState().closeTab(id),
+  fetchCount: async (endpoint: string, pageSize: number) => (await store(endpoint).fetchRaw({ page: 1, pageSize })).data.length,
+  storeSize: (endpoint: string) => store(endpoint).itemsCache.size,
   /** A navigation request to the parameter page, as a link would make it. */
   navigateParameters: (navigateTo: Record<string, unknown>) => useTabsStore.getState().updateTab('parameters', { props: { navigateTo } }),
 };

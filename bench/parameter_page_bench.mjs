@@ -1,0 +1,137 @@
+// The parameter page in headless Chromium against the devserver, signed in as the demo
+// administrator: the page's request of 500 parameters answered and read, and the page opened on
+// them with every row drawn; then each keystroke of a search, from the key to the next
+// painted frame with the 350 rows filtered and redrawn. Run from the repository after building
+// both trees: `node bench/parameter_page_bench.mjs` (BENCH_RUNS, BENCH_WARMUPS, BENCH_QUERY).
+import { spawn } from 'node:child_process';
+import { randomBytes } from 'node:crypto';
+import { createRequire } from 'node:module';
+import os from 'node:os';
+import path from 'node:path';
+import { createInterface } from 'node:readline';
+import { fileURLToPath } from 'node:url';
+
+const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+const webDir = path.join(repo, 'web');
+const require = createRequire(path.join(webDir, 'package.json'));
+const { createServer } = await import(require.resolve('vite'));
+const { chromium } = require('playwright-core');
+
+const RUNS = Number(process.env.BENCH_RUNS ?? 10);
+const WARMUPS = Number(process.env.BENCH_WARMUPS ?? 3);
+const QUERY = process.env.BENCH_QUERY ?? 'facture';
+const token = randomBytes(24).toString('hex');
+const password = randomBytes(12).toString('hex');
+
+process.env.NODE_ENV = 'production';
+const vite = await createServer({
+  mode: 'production',
+  define: { 'process.env.NODE_ENV': '"production"' },
+  optimizeDeps: { force: true },
+  cacheDir: path.join(os.tmpdir(), 'vorlane-parameter-bench-vite'),
+  root: webDir,
+  configFile: path.join(webDir, 'vite.config.ts'),
+  logLevel: 'warn',
+  server: { host: '127.0.0.1', port: 0, hmr: false },
+});
+await vite.listen();
+const origin = `http://127.0.0.1:${vite.httpServer.address().port}`;
+const server = spawn(
+  process.env.VORLANE_DEVSERVER_BIN ?? path.join(repo, 'build/bin/vorlane-devserver'),
+  ['--port', '0', '--db', ':memory:', '--demo', 'small', '--demo-day', '2026-01-31', '--threads', '2', '--test-hooks', '--origin', origin],
+  { stdio: ['ignore', 'pipe', 'ignore'], env: { ...process.env, VORLANE_DEV_TOKEN: token, VORLANE_DEV_DEMO_PASSWORD: password } },
+);
+const port = await new Promise((resolve, reject) => {
+  server.once('exit', (code) => reject(new Error(`devserver exited with ${code}`)));
+  createInterface({ input: server.stdout }).on('line', (line) => {
+    const m = /^listening on http:\/\/127\.0\.0\.1:(\d+)$/.exec(line);
+    if (m) resolve(m[1]);
+  });
+});
+const api = `http://127.0.0.1:${port}/api/`;
+const auth = `http://127.0.0.1:${port}/auth/`;
+const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--headless', '--no-sandbox', '--disable-gpu'] });
+const quantile = (values, q) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(q * values.length))] ?? 0;
+try {
+  console.log(`load average at the start: ${os.loadavg().map((l) => l.toFixed(1)).join(' ')} on ${os.cpus().length} cores`);
+  // 500 parameters: the catalogue's settings first, then made-up names.
+  const names = JSON.parse((await import('node:fs')).readFileSync(path.join(repo, 'core/data/parameters.json'), 'utf8')).settings.map((s) => s.key);
+  const records = Array.from({ length: 500 }, (_, i) => ({ Name: names[i] ?? `benchParameter${i}`, Value: i % 3 === 0 ? 'true' : String(i), Type: i % 3 === 0 ? 'bit' : 'nvarchar', Length: 255 }));
+  const seeded = await fetch(`${api}parameter`, { method: 'POST', headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${token}` }, body: JSON.stringify(records) });
+  if (!seeded.ok) throw new Error(`seeding: ${seeded.status}`);
+  const login = await (await fetch(`${auth}api/auth/login`, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ Email: 'admin', Password: password, RememberMachine: false }) })).json();
+  const context = await browser.newContext({ viewport: { width: 1500, height: 900 } });
+  await context.addInitScript((roots) => (globalThis.__VORLANE_SERVICE_ROOTS__ = roots), { businessApiUrl: api, authApiUrl: auth });
+  const page = await context.newPage();
+  await page.goto(`${origin}/e2e/harness/dataLayer.html`);
+  const u = login.user;
+  await page.evaluate((stored) => localStorage.setItem('vorlane_auth', JSON.stringify(stored)), {
+    user: { id: u.id, username: u.userName, email: u.email ?? '', role: 'Admin', customerId: u.customerId, customerName: u.customerName, lastLogin: null },
+    token: login.token, tokenExpires: new Date(Date.now() + 3_600_000).toISOString(), rememberMe: false, savedUsername: null, savedPassword: null, trustedDeviceToken: null,
+  });
+  await page.goto(`${origin}/e2e/harness/screens.html`);
+  await page.waitForFunction(() => globalThis.screens?.sessionReady(), undefined, { timeout: 180_000 });
+  // The session's own preload of the parameters ends first: a reset during it would drop its answer.
+  await page.waitForFunction(() => globalThis.screens.storeSize('parameter') >= 500, undefined, { timeout: 180_000 });
+
+  // Loading: the page's request of 500 parameters, answered and read by the core (not cached).
+  const fetches = [];
+  for (let i = 0; i < WARMUPS + RUNS; i++) {
+    const ms = await page.evaluate(async () => {
+      const start = performance.now();
+      const n = await globalThis.screens.fetchCount('parameter', 500);
+      if (n !== 500) throw new Error(`${n} parameters`);
+      return performance.now() - start;
+    });
+    if (i >= WARMUPS) fetches.push(ms);
+  }
+  // Drawing: the tab closed before each run, then opened on the 500 records and drawn whole.
+  const draws = [];
+  for (let i = 0; i < WARMUPS + RUNS; i++) {
+    const ms = await page.evaluate(async () => {
+      const s = globalThis.screens;
+      s.closeTab('parameters');
+      await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
+      const start = performance.now();
+      s.openTabById('parameters');
+      await new Promise((resolve, reject) => {
+        const check = () => {
+          const rows = document.querySelectorAll('[data-testid=parameter-content] [data-row]').length;
+          if (rows > 250) requestAnimationFrame(() => resolve(undefined));
+          else if (performance.now() - start > 20_000) reject(new Error(`not drawn: ${rows} rows`));
+          else requestAnimationFrame(check);
+        };
+        check();
+      });
+      return performance.now() - start;
+    });
+    if (i >= WARMUPS) draws.push(ms);
+  }
+  const med = (v) => quantile(v, 0.5);
+  console.log(`500 parameters fetched and read: median ${med(fetches).toFixed(1)} ms, p90 ${quantile(fetches, 0.9).toFixed(1)} ms`);
+  console.log(`the page opened on them, every row drawn: median ${med(draws).toFixed(1)} ms, p90 ${quantile(draws, 0.9).toFixed(1)} ms`);
+  console.log(`load and draw: ${(med(fetches) + med(draws)).toFixed(1)} ms (sum of the medians, ${RUNS} runs each)`);
+
+  // Typing: each key of the query then each deletion, timed from the input event to the next frame.
+  const keys = [];
+  const search = page.locator('[data-testid=parameter-page] input[type=search]');
+  for (let round = 0; round < WARMUPS + RUNS; round++) {
+    for (const text of [...[...QUERY].map((_, i) => QUERY.slice(0, i + 1)), ...[...QUERY].map((_, i) => QUERY.slice(0, QUERY.length - i - 1))]) {
+      const ms = await search.evaluate(async (input, value) => {
+        const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
+        const start = performance.now();
+        setter.call(input, value);
+        input.dispatchEvent(new Event('input', { bubbles: true }));
+        await new Promise((r) => requestAnimationFrame(() => r(undefined)));
+        return performance.now() - start;
+      }, text);
+      if (round >= WARMUPS) keys.push(ms);
+    }
+  }
+  console.log(`a search keystroke to its frame: median ${quantile(keys, 0.5).toFixed(1)} ms, p90 ${quantile(keys, 0.9).toFixed(1)} ms, max ${Math.max(...keys).toFixed(1)} ms (${keys.length} keys)`);
+  console.log(`load average at the end: ${os.loadavg().map((l) => l.toFixed(1)).join(' ')}`);
+} finally {
+  await browser.close();
+  server.kill();
+  await vite.close();
+}
