@@ -48,7 +48,7 @@ beforeAll(async () => {
   PARAMETERS.forEach((p, i) => (ids[p.Name] = created[i]!.Id));
   await page.evaluate(() => (globalThis as W).screens.openTabById('parameters'));
   await page.getByTestId('parameter-page').waitFor({ timeout: 60_000 });
-  await page.locator('[data-row="contractTextRtf"] .ProseMirror').waitFor({ timeout: 60_000 });
+  await page.locator('[data-testid=parameter-content] [data-row=contractTextRtf]').waitFor({ timeout: 60_000 });
 }, 240_000);
 afterAll(async () => {
   await workspace?.close();
@@ -73,6 +73,7 @@ describe('the parameter page', () => {
 
   it('writes a rich text as HTML and plain text, and one margin shown twice as one value', async () => {
     await tree('clients').click();
+    await page.locator('[data-row="contractTextRtf"]').scrollIntoViewIfNeeded();
     const editor = page.locator('[data-row="contractTextRtf"] .ProseMirror');
     await editor.click();
     await page.keyboard.press('End');

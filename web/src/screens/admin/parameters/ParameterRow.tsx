@@ -18,6 +18,7 @@ import type { ParameterDescriptor } from '../adminCatalogues';
 import { DeviceDesignationField } from './DeviceDesignationField';
 import { InfoLabelsPanel } from './InfoLabelsPanel';
 import { LibraryFavoritesPanel } from './LibraryFavoritesPanel';
+import { MountWhenVisible } from './MountWhenVisible';
 import { isUserRowModified, rowValue, userRowValue, writeRow, writeUserRow } from './parameterEdits';
 import { ReferenceTablesPanel } from './ReferenceTablesPanel';
 
@@ -140,15 +141,17 @@ function SettingRow({ row, ctx, bare }: { row: ParameterDescriptor; ctx: Paramet
     case 'richtext': {
       const shown = sanitizeHtml(text(value));
       return (
-        <RichTextEditor
-          {...common}
-          value={shown}
-          minHeight="160px"
-          onChange={(html) => {
-            const next = normalizeRichText(html);
-            if (next !== normalizeRichText(shown)) write(next);
-          }}
-        />
+        <MountWhenVisible minHeight="200px">
+          <RichTextEditor
+            {...common}
+            value={shown}
+            minHeight="160px"
+            onChange={(html) => {
+              const next = normalizeRichText(html);
+              if (next !== normalizeRichText(shown)) write(next);
+            }}
+          />
+        </MountWhenVisible>
       );
     }
     case 'device-label-pattern':
