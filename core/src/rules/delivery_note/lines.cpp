@@ -85,24 +85,17 @@ BusinessRule& UCL_BL_035_DeliveryNoteLineCommentTemplateApply() {
 
 BusinessRule& UCL_BL_016_DeliveryNoteLineEcoParticipation() {
   static BusinessRule rule =
-      makeRule(LINES, {"ArticleId"}, 11,
-               [](const Record& line, std::string_view, RuleContext& ctx, TransactionContext&, const Value&) -> Record {
-                 store::RecordPtr article = find(ctx.getStore("article"), refOf(line, "ArticleId"));
-                 store::RecordPtr eco =
-                     article ? find(ctx.getStore("ecoParticipation"), refOf(*article, "EcoParticipationId")) : nullptr;
-                 if (!eco) return Value::object();
-                 return Record{{"EcoParticipationAmount", orNull(member(*eco, "Amount"))}};
-               });
+      shared::articleChosenRule(LINES, [](const Record&, const Record& article, RuleContext& ctx) -> Record {
+        store::RecordPtr eco = find(ctx.getStore("ecoParticipation"), refOf(article, "EcoParticipationId"));
+        if (!eco) return Value::object();
+        return Record{{"EcoParticipationAmount", orNull(member(*eco, "Amount"))}};
+      });
   return rule;
 }
 
 BusinessRule& UCL_BL_019_DeliveryNoteLineOnArticleSelected() {
-  static BusinessRule rule = makeRule(
-      LINES, {"ArticleId"}, 11,
-      [](const Record& line, std::string_view, RuleContext& ctx, TransactionContext&, const Value&) -> Record {
-        store::RecordPtr found = find(ctx.getStore("article"), refOf(line, "ArticleId"));
-        if (!found) return Value::object();
-        const Record& article = *found;
+  static BusinessRule rule = shared::articleChosenRule(
+      LINES, [](const Record& line, const Record& article, RuleContext& ctx) -> Record {
         Record out = articleLabelUpdates(article);
         if (text(member(line, "Type")) == "O") markChildLinesForDeletion(ctx, LINES, idOf(line));
         overlay(out, shared::articleTypeAndPrices(article));

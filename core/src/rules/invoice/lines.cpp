@@ -81,12 +81,8 @@ BusinessRule& UCL_FACTURE_041_InvoiceLineCommentTemplateApply() {
 }
 
 BusinessRule& UCL_FACTURE_020_InvoiceLineArticleApplication() {
-  static BusinessRule rule = makeRule(
-      LINES, {"ArticleId"}, 11,
-      [](const Record& line, std::string_view, RuleContext& ctx, TransactionContext&, const Value&) -> Record {
-        store::RecordPtr found = find(ctx.getStore("article"), refOf(line, "ArticleId"));
-        if (!found) return Value::object();
-        const Record& article = *found;
+  static BusinessRule rule = shared::articleChosenRule(
+      LINES, [](const Record& line, const Record& article, RuleContext& ctx) -> Record {
         if (text(member(line, "Type")) == "O") markChildLinesForDeletion(ctx, LINES, idOf(line));
         const std::string type = text(member(article, "Type"));
         Record out = shared::articleTypeAndPrices(article);

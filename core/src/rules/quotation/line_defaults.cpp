@@ -95,12 +95,8 @@ BusinessRule& UCL_DEVIS_061_QuotationLineDefaultLabelOnSubTotal() {
 }
 
 BusinessRule& UCL_DEVIS_060_QuotationLineOnArticleSelected() {
-  static BusinessRule rule = makeRule(
-      LINES, {"ArticleId"}, 11,
-      [](const Record& line, std::string_view, RuleContext& ctx, TransactionContext&, const Value&) -> Record {
-        store::RecordPtr found = find(ctx.getStore("article"), refOf(line, "ArticleId"));
-        if (!found) return Value::object();
-        const Record& article = *found;
+  static BusinessRule rule = shared::articleChosenRule(
+      LINES, [](const Record& line, const Record& article, RuleContext& ctx) -> Record {
         const std::string lineType = text(member(line, "Type"));
         // The old components of a composite go with its old article.
         if (lineType == "O") markChildLinesForDeletion(ctx, LINES, idOf(line));

@@ -53,6 +53,17 @@ BusinessRule lineCommentTemplateRule(std::string_view lineStore) {
   return makeRule(std::string(lineStore), {command()}, 0, commentTemplateCommandCompute(), "apply-comment-template");
 }
 
+BusinessRule articleChosenRule(std::string_view lineStore,
+                               Record (*apply)(const Record& line, const Record& article, RuleContext& ctx)) {
+  return makeRule(std::string(lineStore), {"ArticleId"}, 11,
+                  [apply](const Record& line, std::string_view, RuleContext& ctx, TransactionContext&,
+                          const Value&) -> Record {
+                    store::RecordPtr article = find(ctx.getStore("article"), refOf(line, "ArticleId"));
+                    if (!article) return Value::object();
+                    return apply(line, *article, ctx);
+                  });
+}
+
 Record articleTypeAndPrices(const Record& article) {
   return Record{{"Type", orNull(member(article, "Type"))},
                 {"CostPrice", num(member(article, "CostPrice"))},

@@ -47,6 +47,11 @@ engine::BusinessRule lineLabelSyncRule(std::string_view lineStore);
 // The "apply-comment-template" command of a line entity.
 engine::BusinessRule lineCommentTemplateRule(std::string_view lineStore);
 
+// A rule on the line's article (on ArticleId, priority 11): `apply` gives the line's new
+// values from the article; nothing when the article is not loaded.
+engine::BusinessRule articleChosenRule(std::string_view lineStore,
+                                       Record (*apply)(const Record& line, const Record& article, engine::RuleContext& ctx));
+
 // What a chosen article gives an invoice or delivery-note line: its type, cost price and
 // sale price.
 Record articleTypeAndPrices(const Record& article);
