@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "vorlane/params/parameters.hpp"
 #include "vorlane/reports/reports.hpp"
 #include "vorlane/store/runtime.hpp"
 
