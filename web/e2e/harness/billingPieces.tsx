@@ -1,12 +1,16 @@
 // The signed-in page of the sheets harness, with three pieces shown over devserver records until
 // the sheets that hold them exist: the bank deposit's main section with "Envoyer par email",
-// the intervention type's identity section, and the planning views.
+// the intervention type's identity section, and the planning views; and the article sheet's
+// supplier table read-only, as a sheet that cannot be edited shows it.
+import type { RawQuery } from '../../src/data/stores/EntityStore';
 import { getStoreByName } from '../../src/data/stores/storeRegistry';
 import { useSheet } from '../../src/kit/entitySheet/useSheet';
 import { FormProvider } from '../../src/kit/form/FormProvider';
 import { usePlanningViewPresets } from '../../src/modules/planning/usePlanningViewPresets';
+import { resolveSuggestionsProvider } from '../../src/modules/tables/editing/columnBehaviours';
 import { useTabsStore } from '../../src/modules/tabs/state/useTabsStore';
 import { registerTabScreen } from '../../src/modules/tabs/utils/tabScreens';
+import { OtherSuppliersSection } from '../../src/screens/articles/ArticleTables';
 import { BankDepositMainSection } from '../../src/screens/bankDeposits/BankDepositMainSection';
 import { InterventionTypeIdentitySection } from '../../src/screens/interventionTypes/InterventionTypeIdentitySection';
 import { sendInvoiceEmail } from '../../src/screens/invoices/sendInvoiceEmail';
@@ -59,9 +63,23 @@ function PlanningPresetsPiece() {
 registerTabScreen('BankDepositSheet', BankDepositPiece);
 registerTabScreen('InterventionTypeSheet', InterventionTypePiece);
 
+function ReadOnlySuppliersPiece({ articleId }: { articleId: string }) {
+  return (
+    <div className="p-4" data-piece="readOnlySuppliers">
+      <OtherSuppliersSection articleId={articleId} isReadOnly />
+    </div>
+  );
+}
+
 const pieces = {
+  /** What the depot table's location cell is offered for a text. */
+  locationSuggestions: (text: string) => resolveSuggestionsProvider('articleDepotLocationSuggestions')!(text, {}),
+  /** A record made in the page's store and left unsaved. */
+  createLocally: (endpoint: string, values: Record<string, unknown>) => getStoreByName(endpoint)!.createItemLocally(values),
+  openReadOnlySuppliers: (articleId: string) =>
+    useTabsStore.getState().openTab({ id: 'readOnlySuppliers', title: 'readOnlySuppliers', component: ReadOnlySuppliersPiece, props: { articleId }, closable: true }),
   /** The server's records of an entity, first page. */
-  fetch: async (endpoint: string) => (await getStoreByName(endpoint)!.fetchRaw({ pageSize: 50 })).data,
+  fetch: async (endpoint: string, query: RawQuery = { pageSize: 50 }) => (await getStoreByName(endpoint)!.fetchRaw(query)).data,
   openPlanningViews: () => useTabsStore.getState().openTab({ id: 'planningViews', title: 'planningViews', component: PlanningPresetsPiece, closable: true }),
   planning: () => presets!,
 };
