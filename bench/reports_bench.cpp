@@ -12,9 +12,10 @@ constexpr int CLIENTS = 1000, PER_CLIENT = 100;
 
 void BM_ClientAccountBuild(benchmark::State& state) {
   vorlane::bench::ClientAccountScenario scenario(CLIENTS, PER_CLIENT);
+  benchmark::DoNotOptimize(scenario.build());  // warm-up: the first build grows the heap
   for (auto _ : state) benchmark::DoNotOptimize(scenario.build());
 }
-BENCHMARK(BM_ClientAccountBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientAccountBuild)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void exec(sqlite3* db, const char* sql) {
   char* error = nullptr;
@@ -59,15 +60,19 @@ void BM_ClientAccountSqlite(benchmark::State& state) {
                      " SUM(debit) OVER (PARTITION BY client), SUM(credit) OVER (PARTITION BY client)"
                      " FROM entry WHERE date <= '2025-12-31' ORDER BY client, date, seq",
                      -1, &query, nullptr);
-  for (auto _ : state) {
+  auto run = [&] {
     std::size_t rows = 0;
     while (sqlite3_step(query) == SQLITE_ROW) ++rows;
     sqlite3_reset(query);
-    benchmark::DoNotOptimize(rows);
+    return rows;
+  };
+  benchmark::DoNotOptimize(run());  // warm-up, as the core's
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(run());
   }
   sqlite3_finalize(query);
   sqlite3_close(db);
 }
-BENCHMARK(BM_ClientAccountSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientAccountSqlite)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace

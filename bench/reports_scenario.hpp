@@ -2,6 +2,7 @@
 // and dispatched receipt details in the stores, for the native and WebAssembly benchmarks.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 

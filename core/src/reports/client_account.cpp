@@ -15,19 +15,35 @@ namespace {
 
 using store::RecordPtr;
 
+// Views into the cached records, which outlive the build; texts are made once, in the rows.
 struct Entry {
-  std::string id;
-  std::string date;
+  std::string_view prefix;  // "inv-" or "prd-"
+  std::string_view id;
+  std::string_view date;
   std::string number;
-  std::string type;
-  std::string deadline;
+  std::string_view type;
+  std::string_view deadline;
   double debit = 0;
   double credit = 0;
 };
 
+std::string_view view(const Value& record, std::string_view field) {
+  const auto t = textOf(member(record, field));
+  return t ? *t : std::string_view();
+}
+
+// Every cached record of a store, without copying the handles.
+template <typename Fn>
+void forEachCached(store::StoreRegistry& stores, std::string_view endpoint, Fn&& fn) {
+  store::EntityStore* s = stores.getStoreByName(endpoint);
+  if (!s) return;
+  for (const auto& entry : s->data().itemsCache)
+    if (entry.record) fn(*entry.record);
+}
+
 bool isTrue(const Value& v) { return v.is_boolean() && v.get<bool>(); }
 
-std::string dayOf(const std::string& text) { return text.substr(0, 10); }
+std::string_view dayOf(std::string_view text) { return text.substr(0, 10); }
 
 const std::vector<ReportColumn>& columns() {
   static const std::vector<ReportColumn> list = {
@@ -45,7 +61,7 @@ std::string settledNumber(store::StoreRegistry& stores, const Value& detail) {
       {"QuotationId", {"quotation", "QuotationNumber"}},
       {"AppointmentId", {"appointment", "AppointmentNumber"}}};
   for (const auto& [field, target] : links) {
-    const std::string id = textField(detail, field);
+    const std::string_view id = view(detail, field);
     if (id.empty()) continue;
     store::EntityStore* s = stores.getStoreByName(target.first);
     const RecordPtr record = s ? s->getById(id) : nullptr;
@@ -67,76 +83,85 @@ ReportDocument buildClientAccount(const ReportInput& input) {
     std::vector<Entry> entries;
   };
   std::vector<Client> clients;
-  std::unordered_map<std::string, std::size_t> clientAt;
-  for (const auto& record : selectedRecords(stores, "client", input.entityIds)) {
-    const std::string id = textField(*record, "Id");
+  std::unordered_map<std::string_view, std::size_t> clientAt;
+  // The selected records stay held while their texts are viewed.
+  const std::vector<store::RecordPtr> selected = selectedRecords(stores, "client", input.entityIds);
+  for (const auto& record : selected) {
+    const std::string_view id = view(*record, "Id");
     if (clientAt.contains(id)) continue;
     clientAt.emplace(id, clients.size());
-    clients.push_back({id, labels::clientLabelById(stores, id), {}});
+    clients.push_back({std::string(id), labels::clientLabelById(stores, id), {}});
   }
 
   // Invoices reach their client through the site client.
-  std::unordered_map<std::string, std::size_t> clientOfSiteClient;
-  if (auto* siteClients = stores.getStoreByName("siteClient"))
-    for (const auto& sc : siteClients->getItems())
-      if (auto it = clientAt.find(textField(*sc, "ClientId")); it != clientAt.end())
-        clientOfSiteClient.emplace(textField(*sc, "Id"), it->second);
-  if (auto* invoices = stores.getStoreByName("invoice"))
-    for (const auto& inv : invoices->getItems()) {
-      const auto owner = clientOfSiteClient.find(textField(*inv, "SiteClientId"));
-      if (owner == clientOfSiteClient.end()) continue;
-      const std::string date = textField(*inv, "Date");
-      if (date.empty() || dayOf(date) > stop) continue;
-      const double amount = amountOf(*inv, "TotalAmountIncludingTax");
-      const bool creditNote = isTrue(member(*inv, "CreditNote"));
-      clients[owner->second].entries.push_back({"inv-" + textField(*inv, "Id"), date, textField(*inv, "InvoiceNumber"),
-                                                creditNote ? "Avoir" : "Facture", textField(*inv, "Deadline"),
-                                                creditNote ? 0.0 : amount, creditNote ? -amount : 0.0});
-    }
+  std::unordered_map<std::string_view, std::size_t> clientOfSiteClient;
+  forEachCached(stores, "siteClient", [&](const Value& sc) {
+    if (auto it = clientAt.find(view(sc, "ClientId")); it != clientAt.end()) clientOfSiteClient.emplace(view(sc, "Id"), it->second);
+  });
+  forEachCached(stores, "invoice", [&](const Value& inv) {
+    const auto owner = clientOfSiteClient.find(view(inv, "SiteClientId"));
+    if (owner == clientOfSiteClient.end()) return;
+    const std::string_view date = view(inv, "Date");
+    if (date.empty() || dayOf(date) > stop) return;
+    const double amount = amountOf(inv, "TotalAmountIncludingTax");
+    const bool creditNote = isTrue(member(inv, "CreditNote"));
+    clients[owner->second].entries.push_back({"inv-", view(inv, "Id"), date, textField(inv, "InvoiceNumber"),
+                                              creditNote ? "Avoir" : "Facture", view(inv, "Deadline"),
+                                              creditNote ? 0.0 : amount, creditNote ? -amount : 0.0});
+  });
 
-  std::unordered_map<std::string, RecordPtr> receipts;
-  if (auto* store = stores.getStoreByName("paymentReceipt"))
-    for (const auto& r : store->getItems())
-      if (clientAt.contains(textField(*r, "ClientId"))) receipts.emplace(textField(*r, "Id"), r);
-  if (auto* details = stores.getStoreByName("paymentReceiptDetail"))
-    for (const auto& d : details->getItems()) {
-      const std::string dispatched = textField(*d, "DispatchingDate");
-      if (dispatched.empty()) continue;
-      const auto receiptIt = receipts.find(textField(*d, "PaymentReceiptId"));
-      if (receiptIt == receipts.end()) continue;
-      const Value& receipt = *receiptIt->second;
-      // The receipt's own date decides, not the dispatching date.
-      const std::string receiptDate = textField(receipt, "Date");
-      if (receiptDate.empty() || dayOf(receiptDate) > stop) continue;
-      const std::string type = textField(receipt, "Type");
-      if (onSepaRemittance && type == "P" && textField(receipt, "DirectDebitExportDate").empty()) continue;
-      const double amount = amountOf(*d, "Amount");
-      const bool cancelled = isTrue(member(receipt, "Cancelled"));
-      clients[clientAt.at(textField(receipt, "ClientId"))].entries.push_back(
-          {"prd-" + textField(*d, "Id"), dispatched, settledNumber(stores, *d), cancelled ? "Annulation" : paymentTypeLabel(type),
-           textField(receipt, "Deadline"), cancelled ? -amount : 0.0, cancelled ? 0.0 : amount});
+  std::unordered_map<std::string_view, const Value*> receipts;
+  forEachCached(stores, "paymentReceipt", [&](const Value& r) {
+    if (clientAt.contains(view(r, "ClientId"))) receipts.emplace(view(r, "Id"), &r);
+  });
+  std::unordered_map<std::string, std::string> typeLabels;  // one label text per payment type
+  forEachCached(stores, "paymentReceiptDetail", [&](const Value& d) {
+    const std::string_view dispatched = view(d, "DispatchingDate");
+    if (dispatched.empty()) return;
+    const auto receiptIt = receipts.find(view(d, "PaymentReceiptId"));
+    if (receiptIt == receipts.end()) return;
+    const Value& receipt = *receiptIt->second;
+    // The receipt's own date decides, not the dispatching date.
+    const std::string_view receiptDate = view(receipt, "Date");
+    if (receiptDate.empty() || dayOf(receiptDate) > stop) return;
+    const std::string type = textField(receipt, "Type");
+    if (onSepaRemittance && type == "P" && view(receipt, "DirectDebitExportDate").empty()) return;
+    const double amount = amountOf(d, "Amount");
+    const bool cancelled = isTrue(member(receipt, "Cancelled"));
+    std::string_view label = "Annulation";
+    if (!cancelled) {
+      auto known = typeLabels.find(type);
+      if (known == typeLabels.end()) known = typeLabels.emplace(type, paymentTypeLabel(type)).first;
+      label = known->second;
     }
+    clients[clientAt.at(view(receipt, "ClientId"))].entries.push_back(
+        {"prd-", view(d, "Id"), dispatched, settledNumber(stores, d), label, view(receipt, "Deadline"),
+         cancelled ? -amount : 0.0, cancelled ? 0.0 : amount});
+  });
 
   stableSortByKey(clients, [](const Client& c) { return text::textKey(c.name); }, text::compareTextKeys);
 
   ReportTable table;
   table.columns = columns();
   for (auto& client : clients) {
-    stableSortByKey(client.entries, [](const Entry& e) { return e.date; },
-                    [](const std::string& a, const std::string& b) { return a.compare(b); });
+    std::stable_sort(client.entries.begin(), client.entries.end(), [](const Entry& a, const Entry& b) { return a.date < b.date; });
     ReportGroup group;
     group.id = client.id;
     group.headerLabel = client.name;
     double debit = 0, credit = 0, balance = 0;
-    for (const auto& e : client.entries) {
+    group.rows.reserve(client.entries.size());
+    for (auto& e : client.entries) {
       debit = calc::round2(debit + e.debit);
       credit = calc::round2(credit + e.credit);
       balance = calc::round2(balance + e.credit - e.debit);
-      group.rows.push_back({e.id,
-                            {{"date", Cell::date(e.date)},
-                             {"docNumber", Cell::ofText(e.number)},
-                             {"type", Cell::ofText(e.type)},
-                             {"deadline", Cell::date(e.deadline)},
+      std::string id;
+      id.reserve(e.prefix.size() + e.id.size());
+      id.append(e.prefix).append(e.id);
+      group.rows.push_back({std::move(id),
+                            {{"date", Cell::date(std::string(e.date))},
+                             {"docNumber", Cell::ofText(std::move(e.number))},
+                             {"type", Cell::ofText(std::string(e.type))},
+                             {"deadline", Cell::date(std::string(e.deadline))},
                              {"debit", Cell::money(e.debit)},
                              {"credit", Cell::money(e.credit)},
                              {"balance", Cell::money(balance)}}});
@@ -150,7 +175,7 @@ ReportDocument buildClientAccount(const ReportInput& input) {
   document.items.push_back(headerItem({firstRecordAgencyName(stores, "client", input.entityIds), "Compte client",
                                        "Arrêté au " + reportDate(stop) + ", " + std::to_string(clients.size()) + " clients",
                                        input.today}));
-  document.items.push_back(tableItem(table));
+  document.items.push_back(tableItem(std::move(table)));
   return document;
 }
 

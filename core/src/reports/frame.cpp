@@ -54,17 +54,25 @@ void addEntry(std::vector<CellEntry>& entries, std::string label, Cell value, bo
 }
 
 TableItem buildReportTableItems(const ReportTable& table) {
+  ReportTable copy = table;
+  return buildReportTableItems(std::move(copy));
+}
+
+TableItem buildReportTableItems(ReportTable&& table) {
   TableItem item;
   item.id = table.groupId.value_or("report");
-  item.columns = table.columns;
-  for (const auto& group : table.groups) {
-    if (group.headerLabel) item.rows.push_back({group.id + "__header", TableRowKind::GroupHeader, *group.headerLabel, {}});
-    for (const auto& row : group.rows) item.rows.push_back({row.id, TableRowKind::Data, {}, row.cells});
+  item.columns = std::move(table.columns);
+  std::size_t count = 1;
+  for (const auto& group : table.groups) count += group.rows.size() + 2;
+  item.rows.reserve(count);
+  for (auto& group : table.groups) {
+    if (group.headerLabel) item.rows.push_back({group.id + "__header", TableRowKind::GroupHeader, std::move(*group.headerLabel), {}});
+    for (auto& row : group.rows) item.rows.push_back({std::move(row.id), TableRowKind::Data, {}, std::move(row.cells)});
     if (group.totals)
-      item.rows.push_back({group.id + "__totals", TableRowKind::GroupTotals, group.totalLabel.value_or("Total"), *group.totals});
+      item.rows.push_back({group.id + "__totals", TableRowKind::GroupTotals, group.totalLabel.value_or("Total"), std::move(*group.totals)});
   }
   if (table.grandTotals)
-    item.rows.push_back({"__grandTotals", TableRowKind::GrandTotals, table.grandTotalLabel.value_or("Total général"), *table.grandTotals});
+    item.rows.push_back({"__grandTotals", TableRowKind::GrandTotals, table.grandTotalLabel.value_or("Total général"), std::move(*table.grandTotals)});
   return item;
 }
 
@@ -77,9 +85,14 @@ ReportItem headerItem(ReportHeaderItem header) {
 }
 
 ReportItem tableItem(const ReportTable& table) {
+  ReportTable copy = table;
+  return tableItem(std::move(copy));
+}
+
+ReportItem tableItem(ReportTable&& table) {
   ReportItem item;
   item.kind = ReportItem::Kind::Table;
-  item.table = buildReportTableItems(table);
+  item.table = buildReportTableItems(std::move(table));
   item.id = item.table.id;
   return item;
 }

@@ -104,6 +104,8 @@ struct TableItem {
 // when it has totals (label "Total" by default); then "__grandTotals" when the table has
 // grand totals (label "Total général" by default). The item's id is groupId, else "report".
 TableItem buildReportTableItems(const ReportTable& table);
+// The same, taking the table's rows instead of copying them.
+TableItem buildReportTableItems(ReportTable&& table);
 
 struct ReportHeaderItem {
   std::string agencyName;
@@ -128,6 +130,7 @@ struct ReportDocument {
 
 ReportItem headerItem(ReportHeaderItem header);
 ReportItem tableItem(const ReportTable& table);
+ReportItem tableItem(ReportTable&& table);
 
 // {items: [{kind "header", id, agencyName, title, subtitle, printedDate} | {kind "title", id,
 // text} | {kind "table", id, columns, rows: [{id, kind, label?, cells}]}]}; a cell is
