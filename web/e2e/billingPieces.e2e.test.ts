@@ -99,8 +99,26 @@ describe('the bank deposit section', () => {
     await workspace.clearRequestLog();
     await piece.locator('[data-piece-action="sendEmail"]').click();
     await page.getByText('Fonctionnalité indisponible').first().waitFor();
-    expect(await page.getByText('Envoyer par email', { exact: false }).count()).toBeGreaterThan(0);
+    expect(await page.getByText('"Envoyer par email" n\'est pas encore disponible', { exact: false }).count()).toBe(1);
     expect((await workspace.requestLog()).filter((r) => !r.path.includes('/hub'))).toEqual([]);
+    await page.getByRole('button', { name: 'OK' }).click();
+  });
+});
+
+describe('the invoice list', () => {
+  it('"Envoyer par e-mail" on a selected invoice says it is not available and asks nothing of the server', async () => {
+    await page.evaluate(() => (globalThis as W).screens.openTabById('invoices'));
+    const list = page.locator('[data-testid="generic-list-page"][data-endpoint="invoice"]');
+    const first = list.locator('td[data-item-id]').first();
+    await first.waitFor();
+    expect(await list.locator('[data-action-id="sendByEmail"] button').isDisabled()).toBe(true);
+    await first.click();
+    await workspace.clearRequestLog();
+    await list.locator('[data-action-id="sendByEmail"] button').click();
+    await page.getByText('Fonctionnalité indisponible').first().waitFor();
+    expect(await page.getByText('"Envoyer par email" n\'est pas encore disponible', { exact: false }).count()).toBe(1);
+    expect((await workspace.requestLog()).filter((r) => !r.path.includes('/hub'))).toEqual([]);
+    await page.getByRole('button', { name: 'OK' }).click();
   });
 });
 
