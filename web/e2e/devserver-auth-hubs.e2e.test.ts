@@ -1,6 +1,6 @@
 // The devserver's authentication service and its two SignalR hubs as the page's libraries
 // see them: the authenticator set-up with a code computed from the shared key, and
-// @microsoft/signalr connected to both hubs. It starts the native devserver itself (build it
+// @microsoft/signalr connected to both hubs, and the page's own listening client beside it. It starts the native devserver itself (build it
 // first; VORLANE_DEVSERVER_BIN names another build's binary). The QR code image itself is
 // read back by the devserver's own tests.
 import { type ChildProcess, spawn } from 'node:child_process';
@@ -11,6 +11,8 @@ import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
 import { HttpTransportType, type HubConnection, HubConnectionBuilder, LogLevel } from '@microsoft/signalr';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import WebSocket from 'ws';
+import { JsonHubConnection } from '../src/modules/realtime/hubs/jsonHubConnection.ts';
 import { base32Decode, totp } from './support/totp.ts';
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -181,4 +183,40 @@ describe('SignalR hubs', () => {
     const forgedAuth = hub(`${authRoot}hubs/auth?platform=0`, 'forged');
     await expect(forgedAuth.start()).rejects.toThrow(/401/);
   });
+
+  it("the page's own client hears the server's calls, comes back after a dropped connection, and closes on a stop", async () => {
+    const claire = await signIn('claire.martin');
+    const live = new JsonHubConnection(`${businessRoot}hubs/customerListLiveData?userId=${claire.user!.id}&customerId=${claire.user!.customerId}`, {
+      accessToken: () => claire.token!,
+      reconnectDelaysMs: [0, 500],
+      WebSocket: WebSocket as never,
+    });
+    const events: string[] = [];
+    const heard: unknown[] = [];
+    live.on('databaseupdatestarted', (argument) => heard.push(argument));
+    live.onreconnecting(() => events.push('reconnecting'));
+    live.onreconnected(() => events.push('reconnected'));
+    live.onclose((error) => events.push(`closed:${error?.message ?? ''}`));
+    await live.start();
+    const first = live.connectionId;
+    expect(first).toBeTruthy();
+
+    await hook('maintenance', { event: 'DatabaseUpdateStarted', argument: { version: 1 } });
+    await waitFor(heard, 1);
+    await hook('drop', { hub: 'customerListLiveData', connectionId: first });
+    await waitFor(events, 2);
+    expect(events).toEqual(['reconnecting', 'reconnected']);
+    expect(live.connectionId).not.toBe(first);
+    await hook('maintenance', { event: 'DatabaseUpdateStarted', argument: { version: 2 } });
+    await waitFor(heard, 2);
+    expect(heard).toEqual([{ version: 1 }, { version: 2 }]);
+
+    await live.stop();
+    expect(events).toEqual(['reconnecting', 'reconnected', 'closed:']);
+    expect(live.connectionId).toBeNull();
+
+    const refused = new JsonHubConnection(`${authRoot}hubs/auth?platform=0`, { accessToken: () => 'forged', reconnectDelaysMs: [], WebSocket: WebSocket as never });
+    await expect(refused.start()).rejects.toThrow(/401/);
+  });
 });
+

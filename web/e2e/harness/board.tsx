@@ -5,6 +5,7 @@ import '../../src/modules/theme/styles/fonts';
 import { boardLayoutOps } from '../../src/modules/board/utils/boardLayoutOps';
 import { getStoreByName } from '../../src/data/stores/storeRegistry';
 import { installRealtime } from '../../src/modules/realtime/state/installRealtime';
+import { workspaceMounted } from '../../src/shell/utils/afterWorkspacePaint';
 import { useTabsStore } from '../../src/modules/tabs/state/useTabsStore';
 import { openTabById } from '../../src/modules/tabs/utils/openTabById';
 import { getConfigValue } from '../../src/modules/userConfig/state/getConfigValue';
@@ -47,4 +48,6 @@ declare global {
 
 window.board = board;
 installRealtime();
+// No workspace here: the hubs start after this page's next frame, as after a workspace's.
+workspaceMounted();
 void startPage();

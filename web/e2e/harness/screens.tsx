@@ -5,6 +5,7 @@ import '../../src/modules/theme/styles/fonts';
 import { getStoreByName } from '../../src/data/stores/storeRegistry';
 import { installStoreMessageBoxes } from '../../src/kit/dialogs/installStoreMessageBoxes';
 import { installRealtime } from '../../src/modules/realtime/state/installRealtime';
+import { workspaceMounted } from '../../src/shell/utils/afterWorkspacePaint';
 import { useAuthStore } from '../../src/modules/session/state/useAuthStore';
 import { openSheet } from '../../src/modules/tabs/hooks/useTabNavigation';
 import { openTabById } from '../../src/modules/tabs/utils/openTabById';
@@ -63,5 +64,7 @@ declare global {
 
 window.screens = screens;
 installRealtime();
+// No workspace here: the hubs start after this page's next frame, as after a workspace's.
+workspaceMounted();
 installStoreMessageBoxes();
 void startPage();

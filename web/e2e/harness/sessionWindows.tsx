@@ -9,6 +9,7 @@ import { getStoreByName } from '../../src/data/stores/storeRegistry';
 import { useActivityLogStore } from '../../src/modules/activityLog/state/useActivityLogStore';
 import { initI18n } from '../../src/modules/i18n/i18n';
 import { installRealtime } from '../../src/modules/realtime/state/installRealtime';
+import { workspaceMounted } from '../../src/shell/utils/afterWorkspacePaint';
 import { windowSync } from '../../src/modules/realtime/state/pageRealtime';
 import { useAuthStore } from '../../src/modules/session/state/useAuthStore';
 import {
@@ -71,6 +72,8 @@ async function start(): Promise<void> {
     return;
   }
   installRealtime();
+  // No workspace here: the hubs start after this page's next frame, as after a workspace's.
+  workspaceMounted();
   await loadCore();
   if (role === 'main') {
     windowSync.setSnapshotAuthProvider(() => {

@@ -5,8 +5,10 @@ import { useDragReorder } from '../../kit/drag/useDragReorder';
 import { useTranslation } from 'react-i18next';
 import { type FavoriteTab, useFavoriteTabs } from '../../modules/tabs/hooks/useFavoriteTabs';
 import { resolveTabComponent } from '../../modules/tabs/utils/tabRegistry';
-import { NameDialog } from './NameDialog';
+import { lazyPart } from '../../utils/lazyPart';
 import { TabIconView } from './TabIconView';
+
+const NameDialog = lazyPart(async () => (await import('./NameDialog')).NameDialog, { name: 'NameDialog' });
 
 export function FavoritesBar() {
   const { t } = useTranslation('tabs');

@@ -13,12 +13,15 @@ import { detachTabToWindow } from '../../modules/tabs/utils/detachTabToWindow';
 import { getCursorPosition } from '../../modules/windows/state/currentWindow';
 import { isDesktopApp } from '../../utils/isDesktopApp';
 import { FavoritesBar } from './FavoritesBar';
-import { NameDialog } from './NameDialog';
+import { lazyPart } from '../../utils/lazyPart';
 import { OpenTabsMenu } from './OpenTabsMenu';
-import { TabContextMenu } from './TabContextMenu';
 import { TabIconView } from './TabIconView';
 import { tabElementId } from './tabElementId';
 import { tabPanelId } from './tabPanelId';
+
+// The tab menu and the favourite's name dialog are fetched when first opened.
+const TabContextMenu = lazyPart(async () => (await import('./TabContextMenu')).TabContextMenu, { name: 'TabContextMenu' });
+const NameDialog = lazyPart(async () => (await import('./NameDialog')).NameDialog, { name: 'NameDialog' });
 
 export function TabBar({ leftActions }: { leftActions?: ReactNode }) {
   const { t } = useTranslation('tabs');

@@ -2,6 +2,7 @@ import { type KeyboardEvent, type MouseEvent, type PointerEvent as ReactPointerE
 import { useTranslation } from 'react-i18next';
 import { notify } from '../../../kit/dialogs/notify';
 import { useTabsStore } from '../../tabs/state/useTabsStore';
+import { lazyPart } from '../../../utils/lazyPart';
 import { type BoardDragItem, useBoardDrag } from '../hooks/useBoardDrag';
 import { useNavigationBoardLayout } from '../hooks/useNavigationBoardLayout';
 import { useSelectModule } from '../hooks/useSelectModule';
@@ -12,14 +13,17 @@ import { boardTables } from '../utils/boardTables';
 import { findMatchingModules } from '../utils/findMatchingModules';
 import { itemKey, splitItemKey } from '../utils/itemKey';
 import { type BoardMode, BoardToolbar } from './BoardToolbar';
-import { BoardColorMenu } from './BoardColorMenu';
-import { BoardSettingsMenu } from './BoardSettingsMenu';
-import { BoardToolbox } from './BoardToolbox';
-import { BoxPopover } from './BoxPopover';
 import { BoxTile } from './BoxTile';
 import { DragGhost } from './DragGhost';
 import { ModuleTile } from './ModuleTile';
 import { DashboardTile } from './tiles/DashboardTile';
+
+// What the configuration mode, the two menus and a box's popover draw is fetched when first
+// shown: the board's first frame needs none of it.
+const BoardToolbox = lazyPart(async () => (await import('./BoardToolbox')).BoardToolbox, { name: 'BoardToolbox' });
+const BoardSettingsMenu = lazyPart(async () => (await import('./BoardSettingsMenu')).BoardSettingsMenu, { name: 'BoardSettingsMenu' });
+const BoardColorMenu = lazyPart(async () => (await import('./BoardColorMenu')).BoardColorMenu, { name: 'BoardColorMenu' });
+const BoxPopover = lazyPart(async () => (await import('./BoxPopover')).BoxPopover, { name: 'BoxPopover' });
 
 const ONE_CELL = { cols: 1, rows: 1 };
 

@@ -5,7 +5,7 @@ import { AuthHubClient } from './AuthHubClient';
 import { connectedAuthHubOf, connectHubs, disconnectHubs } from './connectHubs';
 import type { HubConnectionFactory, HubConnectionLike } from './HubConnectionLike';
 import { LiveDataHubClient, MAINTENANCE_EVENTS } from './LiveDataHubClient';
-import { redactToken } from './redactingHubLogger';
+import { redactToken } from './signalRConnection';
 
 class FakeConnection implements HubConnectionLike {
   connectionId: string | null = null;
@@ -165,7 +165,7 @@ describe('hub clients', () => {
     ['WebSocket connected to ws://h/hubs/auth?platform=0&access_token=abc.def-ghi', 'WebSocket connected to ws://h/hubs/auth?platform=0&access_token=***'],
     ["url 'ws://h/x?access_token=tok123' failed", "url 'ws://h/x?access_token=***' failed"],
     ['nothing secret here', 'nothing secret here'],
-  ])('masks the token in library log lines: %s', (line, masked) => {
+  ])('masks the token in the hub client log lines: %s', (line, masked) => {
     expect(redactToken(line)).toBe(masked);
   });
 });

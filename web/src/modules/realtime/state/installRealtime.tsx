@@ -3,6 +3,7 @@
 // session-ready flag, and the notice of a lost connection.
 import { loadCore } from '../../../core/loadCore';
 import { mountDetachedRoot } from '../../../kit/dialogs/mountDetachedRoot';
+import { afterWorkspacePaint } from '../../../shell/utils/afterWorkspacePaint';
 import { registerSnapshotLink } from '../../../shell/utils/snapshotLink';
 import { registerSessionLifecycle } from '../../session/sessionLifecycle';
 import { useAuthStore } from '../../session/state/useAuthStore';
@@ -18,7 +19,10 @@ export function installRealtime(): void {
   if (installed) return;
   installed = true;
   registerSessionLifecycle({
-    startConnections: (liveHubDelayMs) => startSessionConnections(liveHubDelayMs > 0),
+    // The hubs (and the client library fetched for them) wait until the workspace has drawn:
+    // nothing on its first frame needs them, and the board's tiles wait for the session
+    // they make ready.
+    startConnections: (liveHubDelayMs) => afterWorkspacePaint(() => startSessionConnections(liveHubDelayMs > 0)),
     releaseLeadership: () => sessionConnections.releaseLeadership(),
     destroyDetachedWindows: () => destroyDetachedWindows(),
   });
