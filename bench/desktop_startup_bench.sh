@@ -137,6 +137,7 @@ run_probed() {
   mkdir -p "$dir/run" && chmod 700 "$dir/run"
   local start pid paint
   start=$(now_ms)
+  echo "$start" >"$dir/start"
   XDG_DATA_HOME="$dir/data" XDG_CONFIG_HOME="$dir/config" XDG_CACHE_HOME="$dir/cache" XDG_RUNTIME_DIR="$dir/run" \
     VORLANE_SMOKE_TEST=first-paint "$@" >"$dir/out" 2>"$dir/err" &
   pid=$!
@@ -215,4 +216,20 @@ paste <(cut -d' ' -f1 "$scratch/vorlane.txt" | median) <(cut -d' ' -f1 "$scratch
       <(cut -d' ' -f3 "$scratch/vorlane.txt" | median) <(cut -d' ' -f3 "$scratch/bare.txt" | median) \
       <(cut -d' ' -f1 "$scratch/chromium.txt" | median) |
   awk '{ printf "host / bare window: first paint %.2fx, PSS %.2fx; host / chromium: first paint %.2fx\n", $1 / $2, $3 / $4, $1 / $5 }'
+
+# The host's own start, step by step (its marks, milliseconds after the process was started,
+# medians over the runs), and the page's files served through its scheme before the paint:
+# how many, their bytes, and the time spent decompressing them on the window's thread.
+for i in $(seq 1 "$runs"); do
+  awk -v s="$(cat "$scratch/v$i/start")" '
+    /^startup served ms: / { if (!painted) { n++; bytes += $5; ms += $4 } next }
+    /^startup [a-z-]+ epoch ms: / { printf "%s %.1f\n", $2, $5 - s; next }
+    /^first paint epoch ms: / { printf "paint %.1f\n", $5 - s; painted = 1 }
+    END { printf "files %d\nKiB %.0f\nserving %.1f\n", n, bytes / 1024, ms }' "$scratch/v$i/out"
+done >"$scratch/marks.txt"
+echo "the host's start (median over the runs, ms after the process started; the files served before the paint):"
+for step in main context registered activate window set-up paint files KiB serving; do
+  value=$(awk -v k="$step" '$1 == k { print $2 }' "$scratch/marks.txt" | median)
+  [ -n "$value" ] && printf '  %-12s %8s\n' "$step" "$value"
+done
 echo "load at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

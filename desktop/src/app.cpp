@@ -12,6 +12,7 @@
 
 #include "vorlane/desktop/manifest.hpp"
 #include "vorlane/desktop/shell.hpp"
+#include "vorlane/desktop/startup_marks.hpp"
 #include "vorlane/desktop/updater.hpp"
 #include "vorlane/desktop/vault.hpp"
 
@@ -41,6 +42,7 @@ void* buildContext(void* arg) {
 }  // namespace
 
 int runApplication() {
+  startupMark("main");
   ContextJob job;
   pthread_attr_t attr;
   pthread_attr_init(&attr);
@@ -53,6 +55,7 @@ int runApplication() {
   pthread_setname_np(thread, "ctx-generate");
   pthread_attr_destroy(&attr);
   pthread_join(thread, nullptr);
+  startupMark("context");
   if (!job.context) {
     std::fprintf(stderr, "the generated application context panicked during creation\n");
     return 101;

@@ -13,8 +13,10 @@
 #include <string>
 #include <thread>
 
+#include "gtk_asset_stream.hpp"
 #include "gtk_printing.hpp"
 #include "vorlane/desktop/shell.hpp"
+#include "vorlane/desktop/startup_marks.hpp"
 
 namespace vorlane::desktop {
 
@@ -447,6 +449,9 @@ WebKitWebContext* GtkPlatform::context() {
   return webContext_;
 }
 
+// From this size on an asset is decompressed while it is read rather than before.
+constexpr std::size_t kStreamedAssetBytes = 128 * 1024;
+
 void GtkPlatform::serve(WebKitURISchemeRequest* request, gpointer self) {
   auto* platform = static_cast<GtkPlatform*>(self);
   const char* rawPath = webkit_uri_scheme_request_get_path(request);
@@ -459,13 +464,24 @@ void GtkPlatform::serve(WebKitURISchemeRequest* request, gpointer self) {
   };
   if (!found.asset) return fail("the page is not embedded in this build");
   if (found.fellBack) g_message("asset %s not found, serving the page document", path.c_str());
-  Result<std::string> bytes = decompressAsset(*found.asset);
-  if (!bytes) return fail(bytes.error().message);
-  auto* owned = new std::string(std::move(bytes.value()));
-  GBytes* gbytes = g_bytes_new_with_free_func(owned->data(), owned->size(),
-                                              [](gpointer p) { delete static_cast<std::string*>(p); }, owned);
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(gbytes);
-  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(gbytes)));
+  // A large asset (the WebAssembly core above all) is decompressed as WebKit reads it, on
+  // GIO's worker threads: the window's thread goes on serving the page's other files, and the
+  // core's streaming compilation starts on its first pieces. A small one is decompressed here.
+  const gint64 began = startupMarksOn() ? g_get_monotonic_time() : 0;
+  GInputStream* stream = nullptr;
+  if (found.asset->size >= kStreamedAssetBytes) {
+    stream = newAssetStream(*found.asset);
+  } else {
+    Result<std::string> bytes = decompressAsset(*found.asset);
+    if (!bytes) return fail(bytes.error().message);
+    auto* owned = new std::string(std::move(bytes.value()));
+    GBytes* gbytes = g_bytes_new_with_free_func(owned->data(), owned->size(),
+                                                [](gpointer p) { delete static_cast<std::string*>(p); }, owned);
+    stream = g_memory_input_stream_new_from_bytes(gbytes);
+    g_bytes_unref(gbytes);
+  }
+  if (began) startupServed(path, static_cast<double>(g_get_monotonic_time() - began) / 1000.0, found.asset->size);
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(found.asset->size));
   const std::string mime(found.asset->mime);
   webkit_uri_scheme_response_set_content_type(response, mime.c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
@@ -477,7 +493,6 @@ void GtkPlatform::serve(WebKitURISchemeRequest* request, gpointer self) {
   webkit_uri_scheme_request_finish_with_response(request, response);
   g_object_unref(response);
   g_object_unref(stream);
-  g_bytes_unref(gbytes);
 }
 
 Result<NativeWindow*> GtkPlatform::createWindow(const WindowConfig& config) {
@@ -603,12 +618,14 @@ void GtkPlatform::onActivate(GApplication*, gpointer self) {
     return;
   }
   platform->started_ = true;
+  startupMark("activate");
   platform->context();
   for (const WindowConfig& config : platform->context_.configuration.windows) {
     if (!config.create) continue;
     if (auto created = platform->createWindow(config); !created)
       std::fprintf(stderr, "window %s: %s\n", config.label.c_str(), created.error().message.c_str());
   }
+  startupMark("window");
   const AssetTable icons = embeddedIconTable();
   const EmbeddedAsset* icon = icons.find("/vorlane-256.png");
   std::string png;
@@ -621,6 +638,7 @@ void GtkPlatform::onActivate(GApplication*, gpointer self) {
     g_application_quit(G_APPLICATION(platform->app_));
     return;
   }
+  startupMark("set-up");
   if (platform->ready_) platform->ready_(*platform->shell_);
 }
 
@@ -634,6 +652,7 @@ int GtkPlatform::run(std::function<void(Shell&)> ready) {
   shell_ = std::make_unique<Shell>(*this, context_);
   app_ = gtk_application_new(context_.configuration.identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS);
   g_signal_connect(app_, "activate", G_CALLBACK(onActivate), this);
+  g_signal_connect(app_, "startup", G_CALLBACK(+[](GApplication*, gpointer) { startupMark("registered"); }), nullptr);
   const int status = g_application_run(G_APPLICATION(app_), 0, nullptr);
   windows_.clear();
   g_object_unref(app_);

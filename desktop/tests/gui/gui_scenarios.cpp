@@ -809,6 +809,46 @@ void titleBarSecond(Shell& shell) {
   check(placed(s), "the position was not restored: " + std::to_string(s.x) + "," + std::to_string(s.y) + " (stored " + stored.dump() + ")");
 }
 
+// ---- the built page served whole by the app's scheme, with no network
+
+// The sign-in page draws (its code and the shell's chunks come through the scheme, and the
+// document's own scripts, style sheets and preloads name nothing else); the core is served as
+// application/wasm and compiles from its stream; every script, style sheet and WebAssembly
+// file of the asset table arrives whole (the large ones decompressed as they are read).
+void builtPageOffline(Shell& shell) {
+  Platform& p = shell.platform();
+  waitForPage(p, "main");
+  waitForSelector(p, "[data-testid=credentials] input[name=username]", "the sign-in page never appeared");
+  std::string wasm;
+  for (const EmbeddedAsset& asset : shell.context().assets)
+    if (asset.path.size() > 5 && asset.path.substr(asset.path.size() - 5) == ".wasm") wasm = std::string(asset.path);
+  check(!wasm.empty(), "no core in the asset table");
+  const json start = js(p, "main", "const wasm = " + json(wasm).dump() + R"(;
+    const named = [...document.querySelectorAll('script[src], link[href]')].map((e) => e.src || e.href);
+    const response = await fetch(wasm);
+    const type = response.headers.get('Content-Type');
+    const module = await WebAssembly.compileStreaming(response);
+    return { elsewhere: named.filter((n) => !n.startsWith('vorlane://')), type, exports: WebAssembly.Module.exports(module).length };)", 60);
+  check(start["elsewhere"] == json::array(), "the document names files elsewhere than the app's scheme: " + start["elsewhere"].dump());
+  check(start["type"] == "application/wasm", "the core is served as " + start["type"].dump());
+  check(start["exports"].get<int>() > 0, "the core compiled from its stream exports nothing");
+  json files = json::array();
+  for (const EmbeddedAsset& asset : shell.context().assets) {
+    const std::string_view path = asset.path;
+    for (std::string_view kind : {".js", ".css", ".wasm"})
+      if (path.size() > kind.size() && path.substr(path.size() - kind.size()) == kind) files.push_back({{"path", path}, {"size", asset.size}});
+  }
+  check(files.size() > 10, "the asset table holds " + std::to_string(files.size()) + " scripts and styles");
+  const json wrong = js(p, "main", "const files = " + files.dump() + R"(;
+    const served = await Promise.all(files.map(async (f) => {
+      const r = await fetch(f.path);
+      const n = (await r.arrayBuffer()).byteLength;
+      return r.ok && n === f.size ? null : `${f.path}: ${r.status}, ${n} of ${f.size} bytes`;
+    }));
+    return served.filter((w) => w !== null);)", 90);
+  check(wrong == json::array(), "files not served whole: " + wrong.dump());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -821,7 +861,8 @@ int main(int argc, char** argv) {
       {"second_launch_focuses", secondLaunchFocuses}, {"page_policy", pagePolicy}, {"silent_printing", silentPrinting},
       {"vault_first", vaultFirst}, {"vault_second", vaultSecond}, {"updater", updaterScenario},
       {"remember_sign_in", rememberSignIn}, {"remember_restart", rememberRestart}, {"remember_after_sign_out", rememberAfterSignOut},
-      {"title_bar_first", titleBarFirst}, {"title_bar_second", titleBarSecond}, {"tab_brought_forward", tabBroughtForward}, {"page_printing", pagePrinting}};
+      {"title_bar_first", titleBarFirst}, {"title_bar_second", titleBarSecond}, {"tab_brought_forward", tabBroughtForward}, {"page_printing", pagePrinting},
+      {"built_page_offline", builtPageOffline}};
   auto it = scenarios.find(scenario);
   if (it == scenarios.end()) return 2;
   // Two runs of the vault share one data folder: run_gui_test.sh gives each run fresh ones.
