@@ -225,11 +225,11 @@ for i in $(seq 1 "$runs"); do
     /^startup served ms: / { if (!painted) { n++; bytes += $5; ms += $4 } next }
     /^startup [a-z-]+ epoch ms: / { printf "%s %.1f\n", $2, $5 - s; next }
     /^first paint epoch ms: / { printf "paint %.1f\n", $5 - s; painted = 1 }
-    END { printf "files %d\nKiB %.0f\nserving %.1f\n", n, bytes / 1024, ms }' "$scratch/v$i/out"
+    END { if (n) printf "files %d\nKiB %.0f\nserving %.1f\n", n, bytes / 1024, ms }' "$scratch/v$i/out"
 done >"$scratch/marks.txt"
 echo "the host's start (median over the runs, ms after the process started; the files served before the paint):"
 for step in main context registered activate window set-up paint files KiB serving; do
-  value=$(awk -v k="$step" '$1 == k { print $2 }' "$scratch/marks.txt" | median)
-  [ -n "$value" ] && printf '  %-12s %8s\n' "$step" "$value"
+  values=$(awk -v k="$step" '$1 == k { print $2 }' "$scratch/marks.txt")
+  [ -n "$values" ] && printf '  %-12s %8s\n' "$step" "$(echo "$values" | median)"
 done
 echo "load at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -1,7 +1,7 @@
 import i18next from 'i18next';
 import { describe, expect, it } from 'vitest';
 import { LABEL_LANGUAGES, LABEL_TABLES, type LabelTree } from '../../generated/labels';
-import { initI18n } from './i18n';
+import { initI18n, loadScreenTexts } from './i18n';
 import { INTERFACE_TEXTS } from './interfaceTexts';
 
 function leafKeys(node: LabelTree, prefix = ''): string[] {
@@ -36,6 +36,17 @@ describe('label tables in i18next', () => {
     expect(i18n.t('access:NOT_LOADED_HERE')).toBe('Ouvrez la fiche pour modifier ce champ');
     await i18n.changeLanguage('es');
     expect(i18n.t('access:locks.common.champCalcule')).toBe('Calculado automáticamente');
+  });
+
+  it('starts with the shell\'s namespaces only when asked, and fetches the screens\' with the first screen, in the language then chosen', async () => {
+    const i18n = await initI18n(i18next.createInstance(), { lng: 'en', startOnly: true });
+    expect(i18n.t('auth:title')).toBe(INTERFACE_TEXTS.en.auth.title);
+    expect(i18n.exists('entities:client._label')).toBe(true);
+    expect(i18n.exists('articleSheet:title.newArticle')).toBe(false);
+    await loadScreenTexts(i18n);
+    expect(i18n.t('articleSheet:title.newArticle')).toBe(INTERFACE_TEXTS.en.articleSheet.title.newArticle);
+    await i18n.changeLanguage('es');
+    expect(i18n.t('articleSheet:title.newArticle')).toBe(INTERFACE_TEXTS.es.articleSheet.title.newArticle);
   });
 
   it('falls back to French for a language it does not have', async () => {

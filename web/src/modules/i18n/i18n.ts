@@ -8,6 +8,7 @@ import { INTERFACE_NAMESPACES } from './interfaceNamespaces';
 import { languageTablesBackend } from './languageTables';
 import { DEFAULT_LANGUAGE, LANGUAGE_STORAGE_KEY, SUPPORTED_LANGUAGES, type SupportedLanguage } from './languages';
 import { pickStartLanguage } from './pickStartLanguage';
+import { START_NAMESPACES } from './START_NAMESPACES';
 
 export { DEFAULT_LANGUAGE, LANGUAGE_STORAGE_KEY, SUPPORTED_LANGUAGES, type SupportedLanguage };
 
@@ -21,6 +22,22 @@ export interface InitOptions {
   storage?: Pick<Storage, 'getItem' | 'setItem'> | null;
   /** The browser's preferred languages, in order (navigator.languages by default). */
   browserLanguages?: readonly string[];
+  /**
+   * Only the namespaces of the first load (the shell, the sign-in page, the board): the page's
+   * start. The screens' namespaces then come with `loadScreenTexts`. All of them by default.
+   */
+  startOnly?: boolean;
+}
+
+/** The interface namespaces of the screens, which a start with `startOnly` leaves for later. */
+export const SCREEN_NAMESPACES: readonly string[] = INTERFACE_NAMESPACES.filter((ns) => !START_NAMESPACES.includes(ns));
+
+/**
+ * Fetches the screens' interface texts in the current language (and French), once; a tab's
+ * screen waits for them before it draws. Namespaces already there are not fetched again.
+ */
+export function loadScreenTexts(instance: i18n = i18next): Promise<void> {
+  return instance.loadNamespaces([...SCREEN_NAMESPACES]);
 }
 
 function pageStorage(): Pick<Storage, 'getItem' | 'setItem'> | null {
@@ -63,7 +80,7 @@ export async function initI18n(instance: i18n = i18next, options: InitOptions = 
     supportedLngs: [...SUPPORTED_LANGUAGES],
     nonExplicitSupportedLngs: false,
     load: 'languageOnly',
-    ns: [...INTERFACE_NAMESPACES, ...LABEL_NAMESPACES],
+    ns: [...(options.startOnly ? START_NAMESPACES : INTERFACE_NAMESPACES), ...LABEL_NAMESPACES],
     defaultNS: 'auth',
     interpolation: { escapeValue: false },
     returnNull: false,

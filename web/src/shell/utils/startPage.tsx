@@ -5,7 +5,7 @@
 import i18next from 'i18next';
 import { type ComponentType, StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
-import { initI18n } from '../../modules/i18n/i18n';
+import { initI18n, loadScreenTexts } from '../../modules/i18n/i18n';
 import { syncCoreLanguage } from '../../modules/i18n/syncCoreLanguage';
 import { followOtherWindowsLanguage } from '../../modules/i18n/utils/followOtherWindowsLanguage';
 import { applyAppearance, readAppearance } from '../../modules/theme/utils/appearance';
@@ -34,8 +34,13 @@ async function appRoot(): Promise<ComponentType> {
   return (await import('../components/AppRoot')).AppRoot;
 }
 
-async function printHostRoot(): Promise<ComponentType> {
-  const [root, { startPrintHost }] = await Promise.all([import('../components/PrintHostRoot'), import('../../modules/print/utils/startPrintHost')]);
+async function printHostRoot(texts: Promise<unknown>): Promise<ComponentType> {
+  // What it prints may show any screen's texts.
+  const [root, { startPrintHost }] = await Promise.all([
+    import('../components/PrintHostRoot'),
+    import('../../modules/print/utils/startPrintHost'),
+    texts.then(() => loadScreenTexts(i18next)),
+  ]);
   root.registerPrintHostStart(() => startPrintHost());
   return root.PrintHostRoot;
 }
@@ -52,7 +57,10 @@ export async function startPage(services?: Promise<unknown>): Promise<void> {
   }
   const root = document.getElementById('root');
   if (root === null) throw new Error('#root missing in index.html');
-  const [Root] = await Promise.all([isPrintHostWindow() ? printHostRoot() : appRoot(), initI18n(i18next), services]);
+  // The first load carries the texts of the shell, the sign-in page and the board; a tab's
+  // screen fetches the others before it draws.
+  const texts = initI18n(i18next, { startOnly: true });
+  const [Root] = await Promise.all([isPrintHostWindow() ? printHostRoot(texts) : appRoot(), texts, services]);
   syncCoreLanguage(i18next);
   followOtherWindowsLanguage(i18next);
   createRoot(root).render(

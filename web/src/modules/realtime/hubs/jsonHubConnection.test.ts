@@ -111,6 +111,9 @@ describe('JsonHubConnection', () => {
     socket.push({ type: 1, target: 'MODELCHANGED', arguments: [{ n: 1 }] }, { type: 6 }, { type: 1, target: 'Other', arguments: [] }, { type: 1, target: 'ModelChanged', arguments: [2, 3] });
     expect(heard).toEqual([['a', { n: 1 }], ['b', { n: 1 }], ['a', 2, 3], ['b', 2, 3]]);
     expect(warn).toHaveBeenCalledWith("No client method with the name 'other' found.");
+    // A call that waits for a result is answered that there is none.
+    socket.push({ type: 1, target: 'ModelChanged', arguments: [4], invocationId: '9' });
+    expect(socket.messages().at(-1)).toEqual({ type: 3, invocationId: '9', error: "Client didn't provide a result." });
   });
 
   it('pings the server while it is quiet, and reconnects when the server has been silent too long', async () => {

@@ -10,6 +10,7 @@ import type { HubConnectionLike } from './HubConnectionLike';
 const RECORD_SEPARATOR = '\x1e';
 const enum MessageType {
   Invocation = 1,
+  Completion = 3,
   Ping = 6,
   Close = 7,
 }
@@ -253,7 +254,7 @@ export class JsonHubConnection implements HubConnectionLike {
 
   private received(text: string): void {
     this.alive();
-    let message: { type?: number; target?: string; arguments?: unknown[]; error?: string; allowReconnect?: boolean };
+    let message: { type?: number; target?: string; arguments?: unknown[]; invocationId?: string; error?: string; allowReconnect?: boolean };
     try {
       message = JSON.parse(text) as typeof message;
     } catch {
@@ -261,6 +262,9 @@ export class JsonHubConnection implements HubConnectionLike {
       return;
     }
     if (message.type === MessageType.Invocation && typeof message.target === 'string') {
+      // A server that waits for a result is told there is none rather than left waiting.
+      if (typeof message.invocationId === 'string')
+        this.sendRecord({ type: MessageType.Completion, invocationId: message.invocationId, error: "Client didn't provide a result." });
       const handlers = this.handlers.get(message.target.toLowerCase());
       if (!handlers) return this.options.warn?.(`No client method with the name '${message.target.toLowerCase()}' found.`);
       for (const handler of handlers) {

@@ -4,6 +4,7 @@
 // meanwhile, the network dropped) shows the tab's load error in that tab alone, and the next
 // tab that shows the screen tries again.
 import { useTranslation } from 'react-i18next';
+import { loadScreenTexts } from '../../i18n/i18n';
 import { lazyPart } from '../../../utils/lazyPart';
 import { TabLoadError } from '../components/TabLoadError';
 import type { TabScreen } from '../state/TabDescriptor';
@@ -22,5 +23,7 @@ function ScreenLoading() {
  * on hover) is harmless: the import is shared.
  */
 export function lazyTabScreen(name: string, load: () => Promise<TabScreen>): TabScreen {
-  return lazyPart<Record<string, unknown>>(load, { name, loading: ScreenLoading, failed: TabLoadError });
+  // The first load carries only the shell's texts: a screen draws once the screens' are there.
+  const withTexts = async () => (await Promise.all([load(), loadScreenTexts()]))[0];
+  return lazyPart<Record<string, unknown>>(withTexts, { name, loading: ScreenLoading, failed: TabLoadError });
 }
