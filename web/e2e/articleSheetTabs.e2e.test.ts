@@ -203,7 +203,7 @@ describe('the devices tab', () => {
     const brandA = await create('deviceBrand', { Label: `Marque A ${t}` });
     const brandB = await create('deviceBrand', { Label: `Marque B ${t}` });
     const typeA = await create('deviceType', { Label: `Type A ${t}`, DeviceBrandId: brandA });
-    const typeB = await create('deviceType', { Label: `Type B ${t}`, DeviceBrandId: brandB });
+    await create('deviceType', { Label: `Type B ${t}`, DeviceBrandId: brandB });
     const id = await article({});
     const other = await article({});
     const foreign = await create('devicePiece', { ArticleId: other, DeviceBrandId: brandA, DeviceTypeId: typeA });
