@@ -7,6 +7,7 @@
 
 #include "address_search.hpp"
 #include "catalog.hpp"
+#include "client_actions.hpp"
 #include "files.hpp"
 #include "tools.hpp"
 #include "vorlane/entities/id.hpp"
@@ -520,6 +521,16 @@ HttpResponse App::hookRoute(const HttpRequest& request, const Principal& who, co
     if (!str("connectionId").empty()) change.headers.emplace_back("X-SignalR-ConnectionId", str("connectionId"));
     return entityRoute(change, *as, {str("entity")});
   }
+  if (hook == "route-outcome") {
+    // {route: "contract/<id>/bill", status, ErrorCode}; a status of 0 or none lets the route answer again.
+    const std::string route = str("route");
+    if (route.empty()) return errorResponse(400, "route est requis", "BadRequestException");
+    const int status = b.contains("status") && b["status"].is_number_integer() ? b["status"].get<int>() : 0;
+    if (status == 0) routeOutcomes_.erase(route);
+    else if (status < 100 || status > 599) return errorResponse(400, "Statut invalide", "BadRequestException");
+    else routeOutcomes_[route] = {status, str("ErrorCode")};
+    return json(200, Value{{"routes", routeOutcomes_.size()}});
+  }
   if (hook == "auth-event") {
     std::string event = str("event").empty() ? "ForceDisconnect" : str("event");
     if (!authHubEvents().count(event)) return errorResponse(400, "Événement inconnu", "BadRequestException");
@@ -562,6 +573,22 @@ HttpResponse App::hookRoute(const HttpRequest& request, const Principal& who, co
 }
 
 HttpResponse App::entityRoute(const HttpRequest& request, const Principal& who, const std::vector<std::string>& segs) {
+  if (options_.testHooks && !routeOutcomes_.empty()) {
+    std::string route;
+    for (const auto& s : segs) route += (route.empty() ? "" : "/") + s;
+    if (auto it = routeOutcomes_.find(route); it != routeOutcomes_.end()) {
+      Value v{{"Message", "Réponse imposée par le test"}};
+      if (!it->second.second.empty()) v["ErrorCode"] = it->second.second;
+      return json(it->second.first, v);
+    }
+  }
+  {
+    ChangeLog changes;
+    if (auto answer = clientActionRoute(*store_, request, who, segs, changes)) {
+      publish(changes, who, request);
+      return std::move(*answer);
+    }
+  }
   const EntityInfo* e = catalog().byRoute(segs[0]);
   const std::string& m = request.method;
   auto notImplemented = [] { return errorResponse(501, "Opération non disponible sur ce serveur", "NotImplementedException"); };

@@ -99,6 +99,9 @@ class App {
   std::thread ticker_;
   mutable std::mutex logMutex_;
   std::deque<LoggedRequest> log_;
+  // Routes (segments after /api/ joined by "/") that the "route-outcome" test hook makes answer
+  // a chosen status and ErrorCode.
+  std::map<std::string, std::pair<int, std::string>> routeOutcomes_;
 };
 
 HttpResponse errorResponse(int status, const std::string& message, const std::string& type);

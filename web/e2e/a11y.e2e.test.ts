@@ -88,8 +88,8 @@ describe('the workspace', () => {
   });
 
   it('a record sheet that is not available yet', async () => {
-    await page.evaluate(() => (window as unknown as ShellWindow).shell.openTabById('clients'));
-    const list = page.locator('[data-testid="generic-list-page"][data-endpoint="client"]');
+    await page.evaluate(() => (window as unknown as ShellWindow).shell.openTabById('quotations'));
+    const list = page.locator('[data-testid="generic-list-page"][data-endpoint="quotation"]');
     await list.locator('td[data-item-id]').first().dblclick();
     await page.getByTestId('screen-not-available').waitFor();
     await expectAccessible(page, 'sheet not available');

@@ -91,8 +91,19 @@ function QuotationSheet({ entityId }: { entityId: string }) {
   );
 }
 
-registerTabScreen('ClientSheet', ClientSheet);
-registerTabScreen('QuotationSheet', QuotationSheet);
+// The shell registers its own sheets when the workspace first draws (the real client sheet
+// among them): the stand-ins are put back once it has.
+const registerStandIns = () => {
+  registerTabScreen('ClientSheet', ClientSheet);
+  registerTabScreen('QuotationSheet', QuotationSheet);
+};
+registerStandIns();
+const shellWatch = new MutationObserver(() => {
+  if (!document.querySelector('[data-testid="workspace"]')) return;
+  shellWatch.disconnect();
+  registerStandIns();
+});
+shellWatch.observe(document.body, { childList: true, subtree: true });
 
 /** A quotation created here, opened in its tab as the quotation list's "new" would. */
 function newQuotation(values: Record<string, unknown> = {}): string {

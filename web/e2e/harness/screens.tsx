@@ -1,9 +1,12 @@
 // The whole page, signed in against the devserver, with the entity sheets the shell
 // registers: the tests open sheets, write records and set preferences through `window.screens`.
+import i18next from 'i18next';
 import '../../src/index.css';
 import '../../src/modules/theme/styles/fonts';
 import { getStoreByName } from '../../src/data/stores/storeRegistry';
 import { installStoreMessageBoxes } from '../../src/kit/dialogs/installStoreMessageBoxes';
+import { ENTITY_LIST_CONFIGS } from '../../src/modules/lists/config/ENTITY_LIST_CONFIGS';
+import { listActionHandlers } from '../../src/modules/lists/state/listActionHandlers';
 import { installRealtime } from '../../src/modules/realtime/state/installRealtime';
 import { workspaceMounted } from '../../src/shell/utils/afterWorkspacePaint';
 import { useAuthStore } from '../../src/modules/session/state/useAuthStore';
@@ -38,6 +41,21 @@ const screens = {
     return id;
   },
   update: (endpoint: string, id: string, values: Record<string, unknown>) => store(endpoint).updateItemLocally(id, values),
+  /** Runs a list's toolbar action on one cached record, as its button does. */
+  listAction: async (endpoint: string, actionId: string, id: string) => {
+    await listActionHandlers.get(endpoint, actionId)?.([store(endpoint).getById(id)!], { filterTree: null });
+  },
+  /** Whether a list's toolbar action is disabled for that selection of records. */
+  listActionDisabled: (endpoint: string, actionId: string, records: Record<string, unknown>[]) => {
+    const disabled = ENTITY_LIST_CONFIGS[endpoint]?.toolbarActions?.find((a) => a.id === actionId)?.disabled;
+    return typeof disabled === 'function' ? disabled(records) : disabled === true;
+  },
+  /** Switches the interface language. */
+  setLanguage: (language: string) => i18next.changeLanguage(language),
+  /** A record created in the page only, never saved; answers its id. */
+  createLocal: (endpoint: string, values: Record<string, unknown>) => store(endpoint).createItemLocally(values),
+  /** What the page holds as changed (created, modified, deleted) under that record. */
+  changes: (endpoint: string, id: string) => store(endpoint).collectTreeChanges(id),
   isDeleted: (endpoint: string, id: string) => store(endpoint).isItemDeleted(id),
   /** How many cached records not marked for deletion have that value in that field. */
   liveRows: (endpoint: string, field: string, value: unknown) =>

@@ -36,9 +36,13 @@ export interface ScreensWorkspace {
   /** The devserver's command-line token (an administrator's, for the test's own set-up). */
   adminToken: string;
   page: Page;
+  /** The signed-in user's id. */
+  userId: string;
   pageErrors: string[];
   requestLog(): Promise<LoggedRequest[]>;
   clearRequestLog(): Promise<void>;
+  /** Calls a devserver test hook (`/api/_devserver/<name>`) with the command-line token. */
+  hook(name: string, body: Record<string, unknown>): Promise<unknown>;
   create(endpoint: string, values: Record<string, unknown>): Promise<string>;
   close(): Promise<void>;
 }
@@ -87,9 +91,18 @@ export async function openScreensWorkspace(options: { user?: string; /** A harne
     servers,
     adminToken,
     page,
+    userId: claire.user.id,
     pageErrors,
     requestLog: async () => (await (await hook('GET')).json()) as LoggedRequest[],
     clearRequestLog: async () => void (await hook('DELETE')),
+    hook: async (name, body) =>
+      (
+        await fetch(`${servers.businessRoot}_devserver/${name}`, {
+          method: 'POST',
+          headers: { Authorization: `Bearer ${adminToken}`, 'Content-Type': 'application/json' },
+          body: JSON.stringify(body),
+        })
+      ).json(),
     create: (endpoint, values) =>
       page.evaluate(([e, v]) => (globalThis as ScreensWindow).screens.create(e as string, v as Record<string, unknown>), [endpoint, values] as const),
     async close() {

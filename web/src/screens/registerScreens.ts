@@ -32,12 +32,27 @@ export function registerScreens(): void {
   sheet('ToolsPage', async () => (await import('./admin/tools/ToolsPage')).ToolsPage as TabScreen);
   sheet('AgencySheet', async () => (await import('./agencies/AgencySheet')).AgencySheet as TabScreen);
   sheet('CompanySheet', async () => (await import('./companies/CompanySheet')).CompanySheet as TabScreen);
+  sheet('ClientSheet', async () => (await import('./clients/ClientSheet')).ClientSheet as TabScreen);
 
   listActionHandlers.register('article', 'duplicate', async (records) => {
     const article = single(records);
     if (article) await (await import('./articles/duplicateArticle')).duplicateArticle(article);
   });
   listActionHandlers.register('invoice', 'sendByEmail', async () => (await import('./invoices/sendInvoiceEmail')).sendInvoiceEmail());
+  // The client list's actions on its selected client, as the client sheet runs them; the
+  // geolocation from the list keeps coordinates already there.
+  const clientAction = (id: string, run: (actions: typeof import('./clients/clientActions'), client: EntityRecord) => unknown) =>
+    listActionHandlers.register('client', id, async (records) => {
+      const client = single(records);
+      if (client) await run(await import('./clients/clientActions'), client);
+    });
+  clientAction('create-call', (a, c) => a.createCallFromClient(c));
+  clientAction('create-appointment', (a, c) => a.createAppointmentFromClient(c));
+  clientAction('bill-contracts', (a, c) => a.billContractsFromClient(c));
+  clientAction('plan-periodic-maintenance', (a, c) => a.planPeriodicMaintenanceFromClient(c));
+  clientAction('geolocate', (a, c) => a.geolocateClient(c, false));
+  clientAction('reassign-client-data', (a) => a.reassignClientData());
+  clientAction('change-occupant', (a) => a.changeOccupant());
   listActionHandlers.register('agency', 'duplicate', async (records) => {
     const agency = single(records);
     if (agency) await (await import('./agencies/duplicateAgency')).duplicateAgency(agency);

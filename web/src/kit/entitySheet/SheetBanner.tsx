@@ -29,6 +29,7 @@ const DOT: Record<SheetBadgeVariant, string> = {
   error: 'bg-error',
   neutral: 'bg-neutral',
   secondary: 'bg-secondary',
+  accent: 'bg-accent',
 };
 
 const NO_BADGES: readonly SheetBadge[] = Object.freeze([]);
@@ -45,7 +46,8 @@ export function SheetBanner({ titleContent, subtitle, badges = NO_BADGES, header
 
   const left = (
     <div className="flex min-w-0 items-center gap-4">
-      <div className="min-w-0">
+      {/* The name never gives way to the badges: they are clipped first. */}
+      <div className="min-w-[6rem] max-w-[16rem] shrink-0">
         <div
           className={`truncate text-sm font-bold ${marked ? 'text-error line-through' : ''}`}
           data-sheet-title=""
@@ -58,7 +60,7 @@ export function SheetBanner({ titleContent, subtitle, badges = NO_BADGES, header
         )}
       </div>
       {badges.length > 0 && (
-        <div className="grid grid-flow-col grid-rows-2 gap-x-2 gap-y-0.5">
+        <div className="grid min-w-0 grid-flow-col grid-rows-2 gap-x-2 gap-y-0.5 overflow-hidden">
           {badges.map((badge, at) => (
             <span key={at} className="badge badge-xs gap-1 whitespace-nowrap" data-sheet-badge={badge.variant ?? 'neutral'}>
               <span className={`inline-block h-1.5 w-1.5 rounded-full ${DOT[badge.variant ?? 'neutral']}`} />

@@ -1,9 +1,9 @@
-import { MapPinned, Plus, Repeat } from 'lucide-react';
+import { MapPinned, Repeat } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { FormSection } from '../../../kit/sheet/FormSection';
 import { PrimarySiteSection } from './PrimarySiteSection';
-import { SiteCombobox } from './SiteCombobox';
+import { SiteChoice } from './SiteChoice';
 
 export interface SitePickerSectionProps {
   siteId: string | null | undefined;
@@ -13,9 +13,6 @@ export interface SitePickerSectionProps {
   title?: string;
   readOnly?: boolean;
 }
-
-// The sites offered come with their address and its area and residence.
-const PICKER_RELATIONS = ['address', 'address.geographicalArea', 'address.residence'];
 
 /** The site of a record: its card with "Changer de site", or a choice between an existing site and a new one. */
 export function SitePickerSection({ siteId, onSiteIdChange, siteNameForCreation, title, readOnly = false }: SitePickerSectionProps) {
@@ -37,28 +34,11 @@ export function SitePickerSection({ siteId, onSiteIdChange, siteNameForCreation,
   }
   return (
     <FormSection title={title ?? t('siteTab.site')} icon={<MapPinned className="size-4" aria-hidden />} variant="primary">
-      <div className="flex flex-col gap-3" data-site-choice>
-        <SiteCombobox
-          label={t('sites.assignExisting')}
-          placeholder={t('sites.siteNamePlaceholder')}
-          relations={PICKER_RELATIONS}
-          value={null}
-          onChange={(value) => {
-            if (typeof value === 'string' && value !== '') onSiteIdChange(value);
-          }}
-          readOnly={readOnly}
-        />
-        <div className="divider my-0 text-xs">{t('siteTab.or')}</div>
-        <button
-          type="button"
-          className="btn btn-outline btn-sm"
-          disabled={readOnly}
-          onClick={() => onSiteIdChange(sites.createItemLocally(siteNameForCreation ? { Name: siteNameForCreation } : {}))}
-        >
-          <Plus className="size-4" aria-hidden />
-          {t('sites.createNew')}
-        </button>
-      </div>
+      <SiteChoice
+        onPick={onSiteIdChange}
+        onCreate={() => onSiteIdChange(sites.createItemLocally(siteNameForCreation ? { Name: siteNameForCreation } : {}))}
+        readOnly={readOnly}
+      />
     </FormSection>
   );
 }

@@ -1,6 +1,7 @@
 import type { ComponentType } from 'react';
 import type { CellEditorProps } from '../columns/ColumnDefinition';
 import { appointmentLineArticleEditor } from './appointmentLineArticleEditor';
+import { AuxiliaryCellEditor } from './AuxiliaryCellEditor';
 import { ColorCellEditor } from './ColorCellEditor';
 import { componentArticleEditor } from './componentArticleEditor';
 import { deliveryNoteLineArticleEditor } from './deliveryNoteLineArticleEditor';
@@ -14,6 +15,7 @@ const EDITORS = new Map<string, ComponentType<CellEditorProps>>([
   ['deliveryNoteLineArticleEditor', deliveryNoteLineArticleEditor],
   ['appointmentLineArticleEditor', appointmentLineArticleEditor],
   ['componentArticleEditor', componentArticleEditor],
+  ['AuxiliaryInput', AuxiliaryCellEditor],
 ]);
 
 /** A cell editor catalogues name; undefined for a name with no editor here. */

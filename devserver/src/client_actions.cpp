@@ -1,0 +1,181 @@
+#include "client_actions.hpp"
+
+#include <ctime>
+#include <map>
+
+#include "catalog.hpp"
+#include "vorlane/model/value.hpp"
+
+namespace vorlane::devserver {
+namespace {
+
+HttpResponse answer(int status, const Value& v) { return jsonResponse(status, toJsonText(v)); }
+
+HttpResponse refusal(int status, const std::string& message, const std::string& code) {
+  return answer(status, Value{{"Message", message}, {"ErrorCode", code}});
+}
+
+HttpResponse notFound(const std::string& what) { return refusal(404, what + " introuvable", "NotFound"); }
+
+std::string text(const Value& record, const char* field) {
+  if (!record.is_object()) return {};
+  auto it = record.find(field);
+  if (it == record.end() || it->is_null()) return {};
+  if (it->is_string()) return it->get<std::string>();
+  return toJsonText(*it);
+}
+
+bool isNumber(const Value& record, const char* field) {
+  auto it = record.find(field);
+  return it != record.end() && it->is_number();
+}
+
+// The records of an entity that the filter tree selects, all of them.
+std::vector<Value> select(EntityStore& store, const EntityInfo& entity, const Value& filters, const Principal& who) {
+  auto page = store.fetch(entity, Value{{"Filters", filters}, {"PageSize", 100000}}, who);
+  if (!page) return {};
+  auto parsed = parseJson(*page);
+  std::vector<Value> out;
+  if (parsed && parsed->is_object() && parsed->contains("Data") && (*parsed)["Data"].is_array())
+    for (const Value& r : (*parsed)["Data"]) out.push_back(r);
+  return out;
+}
+
+Value rule(const std::string& field, const std::string& encoded) {
+  return Value{{"Operator", "AND"}, {"Conditions", Value::array({Value{{"Rule", Value{{field, encoded}}}}})}};
+}
+
+Value andRules(std::initializer_list<std::pair<std::string, std::string>> rules) {
+  Value conditions = Value::array();
+  for (const auto& [field, encoded] : rules) conditions.push_back(Value{{"Rule", Value{{field, encoded}}}});
+  return Value{{"Operator", "AND"}, {"Conditions", conditions}};
+}
+
+const EntityInfo& entityOf(const char* route) { return *catalog().byRoute(route); }
+
+std::string today() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char buffer[32];
+  std::strftime(buffer, sizeof buffer, "%Y-%m-%dT00:00:00", &local);
+  return buffer;
+}
+
+// The client's invoices (those of its site links) summed by the year of their date, ascending.
+HttpResponse annualTurnover(EntityStore& store, const Principal& who, const std::string& clientId) {
+  std::map<std::string, double> byYear;
+  for (const Value& invoice : select(store, entityOf("invoice"), rule("siteClient.ClientId", clientId), who)) {
+    const std::string date = text(invoice, "Date");
+    if (date.size() < 4) continue;
+    const Value& amount = invoice.contains("TotalAmountWithoutTax") ? invoice["TotalAmountWithoutTax"] : Value();
+    byYear[date.substr(0, 4)] += amount.is_number() ? amount.get<double>() : 0.0;
+  }
+  Value out = Value::array();
+  for (const auto& [year, total] : byYear) out.push_back(Value{{"year", std::stoi(year)}, {"totalAmountWithoutTax", total}});
+  return answer(200, out);
+}
+
+HttpResponse geolocate(EntityStore& store, const HttpRequest& request, const Principal& who, ChangeLog& changes) {
+  auto body = parseJson(request.body.empty() ? std::string("{}") : request.body);
+  if (!body || !body->is_object() || !body->contains("ClientIds") || !(*body)["ClientIds"].is_array())
+    return refusal(400, "ClientIds est requis", "BadRequest");
+  const bool force = body->contains("Force") && (*body)["Force"].is_boolean() && (*body)["Force"].get<bool>();
+  const EntityInfo& clients = entityOf("client");
+  const EntityInfo& sites = entityOf("site");
+  const EntityInfo& addresses = entityOf("address");
+  std::vector<std::pair<std::string, Value>> found;
+  for (const Value& id : (*body)["ClientIds"]) {
+    if (!id.is_string()) return refusal(400, "ClientIds doit être une liste d'identifiants", "BadRequest");
+    auto client = store.get(clients, id.get<std::string>(), who);
+    if (!client) return notFound("Client");
+    found.emplace_back(id.get<std::string>(), *client);
+  }
+  Value results = Value::array();
+  Value patches = Value::array();
+  for (const auto& [id, client] : found) {
+    std::string status = "NoAddress";
+    const std::string siteId = text(client, "SiteId");
+    auto site = siteId.empty() ? std::nullopt : store.get(sites, siteId, who);
+    const std::string addressId = site ? text(*site, "AddressId") : std::string();
+    auto address = addressId.empty() ? std::nullopt : store.get(addresses, addressId, who);
+    if (address) {
+      if (!force && isNumber(*address, "Latitude") && isNumber(*address, "Longitude")) {
+        status = "Skipped";
+      } else if (auto point = demoTownCoordinates(text(*address, "City"))) {
+        patches.push_back(Value{{"Id", addressId}, {"Latitude", point->latitude}, {"Longitude", point->longitude}});
+        status = "Geocoded";
+      } else {
+        status = "NotFound";
+      }
+    }
+    results.push_back(Value{{"clientId", id}, {"status", status}});
+  }
+  if (!patches.empty()) store.change(addresses, patches, who, changes);
+  return answer(200, Value{{"results", results}});
+}
+
+HttpResponse propagateIban(EntityStore& store, const Principal& who, const Value& client, ChangeLog& changes) {
+  const EntityInfo& receipts = entityOf("paymentReceipt");
+  const Value iban = client.contains("Iban") ? client["Iban"] : Value(nullptr);
+  const Value bic = client.contains("Bic") ? client["Bic"] : Value(nullptr);
+  Value patches = Value::array();
+  for (const Value& r : select(store, receipts, andRules({{"ClientId", text(client, "Id")}, {"Type", "P"}, {"DirectDebitExportDate", "null"}}), who))
+    patches.push_back(Value{{"Id", text(r, "Id")}, {"Iban", iban}, {"Bic", bic}});
+  if (!patches.empty()) store.change(receipts, patches, who, changes);
+  return answer(200, Value{{"updatedCount", patches.size()}});
+}
+
+// An active contract not cancelled gets an invoice of its link, dated today.
+HttpResponse billContract(EntityStore& store, const Principal& who, const Value& contract, ChangeLog& changes) {
+  const auto active = contract.find("Active");
+  const bool isActive = active != contract.end() && active->is_boolean() && active->get<bool>();
+  if (!isActive) return refusal(409, "Contrat inactif : il ne se facture pas", "ContractInactive");
+  if (!text(contract, "CancellationDate").empty()) return refusal(409, "Contrat résilié : il ne se facture pas", "ContractCancelled");
+  Value invoice{{"Date", today()}, {"ForContract", true}, {"SiteClientId", text(contract, "SiteClientId")}};
+  if (const std::string agency = text(contract, "AgencyId"); !agency.empty()) invoice["AgencyId"] = agency;
+  Value made = store.create(entityOf("invoice"), Value::array({invoice}), who, changes);
+  return answer(200, made);
+}
+
+}  // namespace
+
+std::optional<Coordinates> demoTownCoordinates(const std::string& city) {
+  // The towns of the demo company and of the address search fixture.
+  static const std::map<std::string, Coordinates> kTowns = {
+      {"lyon", {45.764043, 4.835659}},           {"villeurbanne", {45.771944, 4.890171}},
+      {"bron", {45.738611, 4.913056}},           {"vénissieux", {45.697500, 4.885833}},
+      {"grenoble", {45.188529, 5.724524}},       {"saint-étienne", {45.439695, 4.387178}}, {"saint-Étienne", {45.439695, 4.387178}},
+      {"caluire-et-cuire", {45.795278, 4.846667}}, {"bourg-en-bresse", {46.205167, 5.225501}},
+      {"paris", {48.856613, 2.352222}},          {"marseille", {43.296482, 5.369780}},
+      {"bordeaux", {44.837789, -0.579180}},      {"toulouse", {43.604652, 1.444209}},
+  };
+  std::string key = toLower(city);
+  while (!key.empty() && key.back() == ' ') key.pop_back();
+  while (!key.empty() && key.front() == ' ') key.erase(key.begin());
+  auto it = kTowns.find(key);
+  if (it == kTowns.end()) return std::nullopt;
+  return it->second;
+}
+
+std::optional<HttpResponse> clientActionRoute(EntityStore& store, const HttpRequest& request, const Principal& who,
+                                              const std::vector<std::string>& segs, ChangeLog& changes) {
+  if (request.method != "POST") return std::nullopt;
+  if (segs.size() == 2 && iequals(segs[0], "client") && iequals(segs[1], "geolocate"))
+    return geolocate(store, request, who, changes);
+  if (segs.size() != 3) return std::nullopt;
+  if (iequals(segs[0], "client") && (iequals(segs[2], "annual-turnover") || iequals(segs[2], "propagate-iban"))) {
+    auto client = store.get(entityOf("client"), segs[1], who);
+    if (!client) return notFound("Client");
+    if (iequals(segs[2], "annual-turnover")) return annualTurnover(store, who, segs[1]);
+    return propagateIban(store, who, *client, changes);
+  }
+  if (iequals(segs[0], "contract") && iequals(segs[2], "bill")) {
+    auto contract = store.get(entityOf("contract"), segs[1], who);
+    if (!contract) return notFound("Contrat");
+    return billContract(store, who, *contract, changes);
+  }
+  return std::nullopt;
+}
+
+}  // namespace vorlane::devserver

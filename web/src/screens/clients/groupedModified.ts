@@ -1,0 +1,39 @@
+import { callCore } from '../../core/callCore';
+import type { EntityRecord } from '../../core/coreTypes';
+import { getStoreByName } from '../../data/stores/storeRegistry';
+
+type Versions = Record<string, { stored: EntityRecord; current: EntityRecord }>;
+
+/**
+ * The modified markers of a table's grouped columns, computed over the records their cells
+ * draw: only records in their store's modified set are compared, stored against current.
+ * Made once per drawing of the table: the stored versions are read once, when first asked.
+ */
+export function groupedModifiedTest(table: 'sites' | 'addresses') {
+  const originals = new Map<string, Record<string, EntityRecord>>();
+  const stored = (endpoint: string, id: string | null): { stored: EntityRecord; current: EntityRecord } | null => {
+    if (!id) return null;
+    const store = getStoreByName(endpoint)!;
+    if (!store.isDirty(id)) return null;
+    let all = originals.get(endpoint);
+    if (!all) {
+      all = callCore<Record<string, EntityRecord>>('originalItems', endpoint);
+      originals.set(endpoint, all);
+    }
+    const before = all[id];
+    const now = store.getById(id);
+    return before && now ? { stored: before, current: now } : null;
+  };
+  return (columnKey: string, records: { row?: [string, string | null]; link?: string | null; site?: string | null; address?: string | null }) => {
+    const versions: Versions = {};
+    const put = (name: string, v: { stored: EntityRecord; current: EntityRecord } | null) => {
+      if (v) versions[name] = v;
+    };
+    if (records.row) put('row', stored(records.row[0], records.row[1]));
+    put('link', stored('siteClient', records.link ?? null));
+    put('site', stored('site', records.site ?? null));
+    put('address', stored('address', records.address ?? null));
+    if (Object.keys(versions).length === 0) return false;
+    return callCore<boolean>('groupedCellModified', table, columnKey, versions);
+  };
+}
