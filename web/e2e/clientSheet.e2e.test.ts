@@ -19,8 +19,8 @@ beforeAll(async () => {
   if (shots) mkdirSync(shots, { recursive: true });
   workspace = await openScreensWorkspace();
   page = workspace.page;
-  const company = await workspace.create('company', { Name: 'Chauffage Rhône' });
-  agencyId = await workspace.create('agency', { Name: 'Agence Lyon', CompanyId: company });
+  // Agencies are written by administrators only: the server's first one serves.
+  agencyId = (await page.evaluate(() => (globalThis as unknown as { screens: Screens }).screens.firstId('agency')))!;
   clientTypeId = await workspace.create('clientType', { Label: 'Propriétaire' });
 }, 180_000);
 afterAll(async () => {
@@ -39,6 +39,10 @@ type Screens = W['screens'] & {
   listAction(endpoint: string, actionId: string, id: string): Promise<void>;
   listActionDisabled(endpoint: string, actionId: string, records: Record<string, unknown>[]): boolean;
   setLanguage(language: string): Promise<unknown>;
+  findRecord(endpoint: string, field: string, value: unknown): string | null;
+  createdCount(endpoint: string): number;
+  firstId(endpoint: string): Promise<string | null>;
+  saveClientAddress(id: string): Promise<void>;
 };
 const create = (endpoint: string, values: Record<string, unknown>) => workspace.create(endpoint, values);
 const serverCreate = async (entity: string, record: Record<string, unknown>) => {
@@ -81,11 +85,13 @@ const badges = async (id: string, prefix: string) =>
 
 /** The message box on top: its title and text; closed with its OK button. */
 async function dialog(): Promise<{ title: string; message: string }> {
-  const box = page.getByRole('dialog').last();
+  const box = page.locator('[role=dialog]:has([data-dialog-message])').last();
   await box.waitFor();
+  // Held as the element itself: once it goes, the locator would find the dialog under it.
+  const element = (await box.elementHandle())!;
   const shown = { title: (await box.locator('h3').textContent()) ?? '', message: (await box.locator('[data-dialog-message]').textContent()) ?? '' };
   await box.getByRole('button', { name: 'OK' }).click();
-  await box.waitFor({ state: 'detached' });
+  await element.waitForElementState('hidden');
   return shown;
 }
 const posts = async (pattern: RegExp) => (await workspace.requestLog()).filter((r) => r.method === 'POST' && pattern.test(r.path));
@@ -269,6 +275,219 @@ describe('the client actions', () => {
     expect((await dialog()).title).toBe('Fonctionnalité indisponible');
     await modal.waitFor({ state: 'detached' });
     expect((await workspace.requestLog()).filter((r) => r.method === 'POST' && !r.path.endsWith('/fetch'))).toEqual([]);
+  });
+});
+
+/** Sets a company parameter in the page (its record created when the page has none). */
+async function setParameter(name: string, value: string, type: string) {
+  await page.evaluate(
+    ([n, v, t]) => {
+      const s = (globalThis as unknown as { screens: Screens }).screens;
+      const found = s.findRecord('parameter', 'Name', n!);
+      if (found) s.update('parameter', found, { Value: v, Type: t });
+      else s.createLocal('parameter', { Name: n, Value: v, Type: t });
+    },
+    [name, value, type],
+  );
+}
+const record = (endpoint: string, id: string) => page.evaluate(([e, i]) => (globalThis as W).screens.record(e!, i!), [endpoint, id]);
+const changes = (endpoint: string, id: string) =>
+  page.evaluate(([e, i]) => (globalThis as unknown as { screens: Screens }).screens.changes(e!, i!).map((c) => `${c.kind} ${c.storeName}`).sort(), [endpoint, id]);
+
+describe('the record tabs', () => {
+  it('keeps the reference upper-case and ten characters long', async () => {
+    const id = await newClient({ Reference: `R${uid()}`.toUpperCase().slice(0, 8) });
+    await openClient(id);
+    const input = sheet(id).locator('[data-field=Reference] input');
+    await input.fill('abcdefghijkl');
+    await input.press('Enter');
+    await expect.poll(async () => (await record('client', id))?.Reference).toBe('ABCDEFGHIJ');
+  });
+
+  it('switching a saved physical client to legal and back keeps its person record and sends no deletion', async () => {
+    const person = await create('physicalEntity', { LastName: 'Roux' });
+    const id = await newClient({ Reference: `PS${uid()}`.toUpperCase().slice(0, 8), PhysicalEntityId: person });
+    await openClient(id);
+    const choice = sheet(id).getByRole('combobox', { name: 'Personnalité juridique' });
+    const pick = async (label: string) => {
+      await choice.click();
+      await page.getByRole('option', { name: label }).click();
+    };
+    await pick('Personne morale');
+    await expect.poll(async () => (await record('client', id))?.PhysicalEntityId ?? null).toBeNull();
+    expect(await sheet(id).locator('[data-field=Siret]').count()).toBe(1);
+    await pick('Personne physique');
+    await expect.poll(async () => (await record('client', id))?.PhysicalEntityId).toBe(person);
+    // Neither a new company nor the deletion of the person is left to save.
+    expect((await changes('client', id)).filter((c) => !c.endsWith(' client'))).toEqual([]);
+    await workspace.clearRequestLog();
+    await sheet(id).locator('[data-sheet-action="save"] button').click();
+    await page.waitForTimeout(500);
+    expect((await workspace.requestLog()).filter((r) => r.method === 'DELETE')).toEqual([]);
+  });
+
+  it('unticking "Divers" on a mask of 7 leaves 6', async () => {
+    const id = await newClient({ Reference: `M${uid()}`.toUpperCase().slice(0, 8), Email: 'a@exemple.fr', ReceptionEmailType: 7 });
+    await openClient(id);
+    await sheet(id).locator('[data-field=Email] button').last().click();
+    await page.locator('[data-reception-options]').getByText('Divers', { exact: true }).click();
+    await expect.poll(async () => (await record('client', id))?.ReceptionEmailType).toBe(6);
+  });
+
+  it('caps the auxiliary at the company length, and not at all at 0; no IBAN or turnover button on a new client', async () => {
+    const id = await newClient({ Reference: `AX${uid()}`.toUpperCase().slice(0, 8) });
+    await openClient(id);
+    await tab(id, 'comptabilite').click();
+    const input = sheet(id).locator('[data-field=Auxiliary] input');
+    await setParameter('auxiliaryLength', '8', 'int');
+    await expect.poll(() => input.getAttribute('maxlength')).toBe('8');
+    await setParameter('auxiliaryLength', '0', 'int');
+    await expect.poll(() => input.getAttribute('maxlength')).toBeNull();
+    expect(await sheet(id).getByRole('button', { name: 'C.A. annuels' }).count()).toBe(1);
+
+    const fresh = await page.evaluate(() => (globalThis as unknown as { screens: Screens }).screens.createLocal('client', {}));
+    await openClient(fresh);
+    await tab(fresh, 'comptabilite').click();
+    await sheet(fresh).locator('[data-field=Auxiliary]').waitFor();
+    expect(await sheet(fresh).getByRole('button', { name: 'C.A. annuels' }).count()).toBe(0);
+    expect(await sheet(fresh).getByRole('button', { name: "Mettre à jour l'IBAN dans les encaissements" }).count()).toBe(0);
+  });
+
+  it('hides the additional information while the company does not use it, even with definitions', async () => {
+    await serverCreate('additionalInformation', { Id: `ai-${uid()}`, LinkType: 'Client', Label: 'Code portail', Order: 1 });
+    const id = await newClient({ Reference: `AI${uid()}`.toUpperCase().slice(0, 8) });
+    await setParameter('clientInformation', 'false', 'bit');
+    await openClient(id);
+    await tab(id, 'comptabilite').click();
+    await sheet(id).locator('[data-field=Auxiliary]').waitFor();
+    expect(await sheet(id).getByText('Informations supplémentaires').count()).toBe(0);
+    await setParameter('clientInformation', 'true', 'bit');
+    await expect.poll(() => sheet(id).getByText('Informations supplémentaires').count()).toBe(1);
+    await setParameter('clientInformation', 'false', 'bit');
+  });
+});
+
+describe('the sites', () => {
+  it('the favourite site panel offers a choice until a link is there; a new site leaves the sheet changed', async () => {
+    const site = await create('site', { Name: `Sans lien ${uid()}` });
+    const id = await newClient({ Reference: `FS${uid()}`.toUpperCase().slice(0, 8), SiteId: site });
+    await openClient(id);
+    const create_ = sheet(id).getByRole('button', { name: 'Créer un nouveau site' });
+    await create_.waitFor();
+    expect(await sheet(id).getByText('Assigner un site existant').count()).toBe(1);
+    await create_.click();
+    await sheet(id).locator('[data-site-card]').waitFor();
+    expect(await changes('client', id)).toEqual(['created site', 'created siteClient', 'modified client']);
+  });
+
+  it('shows the coverage, sets the primary site with one save, and marks a site whose address alone changed', async () => {
+    const address = await create('address', { Address1: '5 cours Lafayette', Zip: '69003', City: 'Lyon' });
+    const site = await create('site', { Name: `Lafayette ${uid()}`, AddressId: address });
+    const other = await create('site', { Name: `Autre ${uid()}` });
+    const id = await newClient({ Reference: `ST${uid()}`.toUpperCase().slice(0, 8), SiteId: other });
+    await newLink(id, other);
+    await newLink(id, site, { PieceMaintenance: true, LabourRepair: true });
+    await openClient(id);
+    await tab(id, 'sites').click();
+    const cells = sheet(id).locator('[data-coverage-cell]');
+    await expect.poll(() => cells.count()).toBe(2);
+    const marks = await cells.first().evaluate((cell) =>
+      [...cell.querySelectorAll('[data-coverage-mark]')].slice(0, 6).map((m) => (m.textContent ?? '').replace(/[✓✗]/g, '')),
+    );
+    expect(marks).toEqual(['P', 'Ma', 'D', 'P', 'Ma', 'D']);
+    if (shots) await page.screenshot({ path: path.join(shots, 'client-sites.png') });
+
+    const row = sheet(id).locator(`td[data-item-id="${site}"]`).first();
+    await row.click();
+    await workspace.clearRequestLog();
+    await sheet(id).getByRole('button', { name: 'Définir comme site principal' }).click();
+    const confirm = page.getByRole('dialog').last();
+    await confirm.getByRole('button', { name: 'Définir comme site principal' }).click();
+    await expect.poll(async () => (await workspace.requestLog()).filter((r) => r.method === 'PATCH').map((r) => r.path)).toEqual(['/api/client']);
+    expect((await record('client', id))?.SiteId).toBe(site);
+
+    await page.evaluate((a) => (globalThis as W).screens.update('address', a, { City: 'Villeurbanne' }), address);
+    const cell = sheet(id).locator(`td[data-item-id="${site}"][data-field="_grouped.Adresse"]`);
+    await expect.poll(() => cell.getAttribute('data-modified')).toBe('true');
+    expect(await sheet(id).locator(`td[data-item-id="${site}"][data-field="_grouped.Acces"]`).getAttribute('data-modified')).not.toBe('true');
+    await page.evaluate((a) => (globalThis as W).screens.update('address', a, { City: 'Lyon' }), address);
+  });
+
+  it('the add-site dialog refuses a second current link, and "Retour" or closing leaves nothing behind', async () => {
+    const site = await create('site', { Name: `Courant ${uid()}` });
+    const id = await newClient({ Reference: `AS${uid()}`.toUpperCase().slice(0, 8), SiteId: site });
+    await newLink(id, site);
+    await openClient(id);
+    await tab(id, 'sites').click();
+    const count = () => page.evaluate(() => ['site', 'siteClient'].map((e) => (globalThis as unknown as { screens: Screens }).screens.createdCount(e)));
+    const before = await count();
+    await sheet(id).getByRole('button', { name: 'Ajouter un site' }).click();
+    const modal = page.getByTestId('add-client-site-modal');
+    await modal.getByRole('button', { name: 'Créer un nouveau site' }).click();
+    await modal.locator('[data-site-card]').waitFor();
+    expect(await count()).toEqual([before[0]! + 1, before[1]! + 1]);
+    await modal.getByRole('button', { name: 'Retour' }).click();
+    expect(await count()).toEqual(before);
+    await modal.getByRole('button', { name: 'Créer un nouveau site' }).click();
+    await modal.getByRole('button', { name: 'Fermer' }).click();
+    await modal.waitFor({ state: 'detached' });
+    expect(await count()).toEqual(before);
+
+    await sheet(id).getByRole('button', { name: 'Ajouter un site' }).click();
+    await modal.locator('[data-site-choice] button').first().click();
+    await page.getByRole('option').filter({ hasText: 'Courant' }).first().click();
+    expect(await dialog()).toEqual({
+      title: 'Attention',
+      message: "Un lien vers ce site existe déjà sans période définie. Veuillez d'abord renseigner les dates du lien existant.",
+    });
+    expect(await count()).toEqual(before);
+    await modal.getByRole('button', { name: 'Fermer' }).click();
+  });
+});
+
+describe('the addresses', () => {
+  it('a new row is a contact; its reception mask takes "Facture" then "Devis"; a row save sends its new address first', async () => {
+    const id = await newClient({ Reference: `AD${uid()}`.toUpperCase().slice(0, 8) });
+    const address = await create('address', { Address1: '8 rue Félix Viallet', Zip: '38000', City: 'Grenoble' });
+    const kept = await create('clientAddress', { ClientId: id, AddressType: 'billing', ContractHolder: false, Name: 'Compta', AddressId: address });
+    await openClient(id);
+    await tab(id, 'adresses').click();
+    const created = await page.evaluate((c) => (globalThis as unknown as { screens: Screens }).screens.createLocal('clientAddress', { ClientId: c, AddressType: 'contact', ContractHolder: false }), id);
+    expect((await record('clientAddress', created))?.AddressType).toBe('contact');
+    await sheet(id).locator(`td[data-item-id="${created}"]`).first().click();
+    const drawer = page.locator(`[data-address-drawer="${created}"]`);
+    await drawer.locator('[data-field=Email] input').fill('contact@exemple.fr');
+    await drawer.locator('[data-field=Email] input').press('Enter');
+    await drawer.locator('[data-field=Email] button').last().click();
+    const options = page.locator('[data-reception-options]');
+    await options.getByText('Facture', { exact: true }).click();
+    await options.getByText('Devis', { exact: true }).click();
+    await expect.poll(async () => (await record('clientAddress', created))?.EmailReceptionType).toBe(6);
+    await options.getByText('Facture', { exact: true }).click();
+    await expect.poll(async () => (await record('clientAddress', created))?.EmailReceptionType).toBe(2);
+    await page.keyboard.press('Escape');
+
+    // An address typed for the new row goes before it; the saved row's untouched address is not sent.
+    const newAddress = await page.evaluate((c) => {
+      const s = (globalThis as unknown as { screens: Screens }).screens;
+      const a = s.createLocal('address', { Address1: '1 place Bellecour', Zip: '69002', City: 'Lyon' });
+      s.update('clientAddress', c, { AddressId: a });
+      return a;
+    }, created);
+    await workspace.clearRequestLog();
+    await page.evaluate((c) => (globalThis as unknown as { screens: Screens }).screens.saveClientAddress(c), created);
+    expect((await workspace.requestLog()).filter((r) => r.method !== 'GET' && !r.path.endsWith('/fetch')).map((r) => `${r.method} ${r.path}`)).toEqual([
+      'POST /api/address',
+      'POST /api/clientaddress',
+    ]);
+    expect(JSON.parse((await workspace.requestLog())[0]!.body)[0].Id).toBe(newAddress);
+    await page.evaluate((k) => (globalThis as W).screens.update('clientAddress', k, { Name: 'Comptabilité' }), kept);
+    await workspace.clearRequestLog();
+    await page.evaluate((k) => (globalThis as unknown as { screens: Screens }).screens.saveClientAddress(k), kept);
+    expect((await workspace.requestLog()).filter((r) => r.method !== 'GET' && !r.path.endsWith('/fetch')).map((r) => `${r.method} ${r.path}`)).toEqual([
+      'PATCH /api/clientaddress',
+    ]);
+    if (shots) await page.screenshot({ path: path.join(shots, 'client-addresses.png') });
   });
 });
 

@@ -14,6 +14,7 @@ import { openSheet } from '../../src/modules/tabs/hooks/useTabNavigation';
 import { openTabById } from '../../src/modules/tabs/utils/openTabById';
 import { useTabsStore } from '../../src/modules/tabs/state/useTabsStore';
 import { setConfigValue } from '../../src/modules/userConfig/state/setConfigValue';
+import { saveClientAddress } from '../../src/screens/clients/ClientAddressesTable';
 import { saveSupplierContact } from '../../src/screens/suppliers/SupplierContactsTab';
 import { startPage } from '../../src/shell/utils/startPage';
 
@@ -50,6 +51,16 @@ const screens = {
     const disabled = ENTITY_LIST_CONFIGS[endpoint]?.toolbarActions?.find((a) => a.id === actionId)?.disabled;
     return typeof disabled === 'function' ? disabled(records) : disabled === true;
   },
+  /** The id of the first cached record with that value in that field. */
+  findRecord: (endpoint: string, field: string, value: unknown) => {
+    const found = store(endpoint).getItems().find((r) => r[field] === value);
+    return found ? String(found.Id) : null;
+  },
+  /** The id of the server's first record of that entity, or null. */
+  firstId: async (endpoint: string) => (await store(endpoint).getAll(1, 1)).itemIds[0] ?? null,
+  /** How many records of the store were created in the page and not saved. */
+  createdCount: (endpoint: string) => store(endpoint).createdItemIds.size,
+  saveClientAddress,
   /** Switches the interface language. */
   setLanguage: (language: string) => i18next.changeLanguage(language),
   /** A record created in the page only, never saved; answers its id. */
