@@ -22,6 +22,7 @@ import { useAuthStore } from '../../src/modules/session/state/useAuthStore';
 import { ARTICLE_HISTORY_TABLES } from '../../src/modules/tables/server/articleHistory/ARTICLE_HISTORY_TABLES';
 import { buildSwitchTab } from '../../src/modules/tables/server/buildSwitchTab';
 import { SwitchTableTabs } from '../../src/modules/tables/server/SwitchTableTabs';
+import { openSheet } from '../../src/modules/tabs/hooks/useTabNavigation';
 import { useTabsStore } from '../../src/modules/tabs/state/useTabsStore';
 import { openTabById } from '../../src/modules/tabs/utils/openTabById';
 import { registerTabScreen } from '../../src/modules/tabs/utils/tabScreens';
@@ -85,6 +86,7 @@ const listsHarness = {
   openTabById,
   openArticleHistory: (articleId: string) =>
     useTabsStore.getState().openTab({ id: `article-history-${articleId}`, title: 'Historique', component: ArticleHistory, props: { articleId } }),
+  openSheet: (endpoint: string, id: string) => openSheet(endpoint, id),
   tabs: () => useTabsStore.getState().tabs.map((t) => ({ id: t.id, title: t.title })),
   activeTabId: () => useTabsStore.getState().activeTabId,
   closeTab: (id: string) => useTabsStore.getState().closeTab(id),

@@ -1,0 +1,139 @@
+// The client sheet against the devserver in headless Chromium: a client with 200 sites (one
+// link each), 1,000 devices and 300 contracts, from the sheet's opening (as a double click in
+// the list does) to its "fiche" tab usable (the banner drawn, the relations loaded, the primary
+// site's card shown), and what one keystroke in its reference changes in the page (the DOM
+// mutations outside that field: none when only the field is drawn again). React's production
+// build. Run from the repository after building both trees: `node bench/client_sheet_bench.mjs`
+// (BENCH_RUNS, BENCH_SITES, BENCH_DEVICES, BENCH_CONTRACTS).
+import { spawn } from 'node:child_process';
+import { randomBytes } from 'node:crypto';
+import { createRequire } from 'node:module';
+import os from 'node:os';
+import path from 'node:path';
+import { createInterface } from 'node:readline';
+import { fileURLToPath } from 'node:url';
+
+const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+const webDir = path.join(repo, 'web');
+const require = createRequire(path.join(webDir, 'package.json'));
+const { createServer } = await import(require.resolve('vite'));
+const { chromium } = require('playwright-core');
+
+const RUNS = Number(process.env.BENCH_RUNS ?? 5);
+const SITES = Number(process.env.BENCH_SITES ?? 200);
+const DEVICES = Number(process.env.BENCH_DEVICES ?? 1000);
+const CONTRACTS = Number(process.env.BENCH_CONTRACTS ?? 300);
+const ADMIN = '0b5e3f1a-6c1d-4e2a-9f00-000000000001';
+const token = randomBytes(24).toString('hex');
+
+process.env.NODE_ENV = 'production';
+const vite = await createServer({
+  mode: 'production',
+  define: { 'process.env.NODE_ENV': '"production"' },
+  optimizeDeps: { force: true },
+  cacheDir: path.join(os.tmpdir(), 'vorlane-client-sheet-bench-vite'),
+  root: webDir,
+  configFile: path.join(webDir, 'vite.config.ts'),
+  logLevel: 'warn',
+  server: { host: '127.0.0.1', port: 0, hmr: false },
+});
+await vite.listen();
+const origin = `http://127.0.0.1:${vite.httpServer.address().port}`;
+const server = spawn(
+  process.env.VORLANE_DEVSERVER_BIN ?? path.join(repo, 'build/bin/vorlane-devserver'),
+  ['--port', '0', '--db', ':memory:', '--demo', 'small', '--demo-day', '2026-01-31', '--threads', '2', '--test-hooks', '--origin', origin],
+  { stdio: ['ignore', 'pipe', 'ignore'], env: { ...process.env, VORLANE_DEV_TOKEN: token, VORLANE_DEV_DEMO_PASSWORD: randomBytes(12).toString('hex') } },
+);
+const port = await new Promise((resolve, reject) => {
+  server.once('exit', (code) => reject(new Error(`devserver exited with ${code}`)));
+  createInterface({ input: server.stdout }).on('line', (line) => {
+    const m = /^listening on http:\/\/127\.0\.0\.1:(\d+)$/.exec(line);
+    if (m) resolve(m[1]);
+  });
+});
+const api = `http://127.0.0.1:${port}/api/`;
+async function post(entity, records) {
+  for (let at = 0; at < records.length; at += 500) {
+    const r = await fetch(`${api}${entity}`, {
+      method: 'POST',
+      headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
+      body: JSON.stringify(records.slice(at, at + 500)),
+    });
+    if (!r.ok) throw new Error(`POST ${entity}: ${r.status} ${await r.text()}`);
+  }
+}
+const id = (prefix, i) => `${prefix}-${String(i).padStart(5, '0')}`;
+const falses = (...names) => Object.fromEntries(names.map((n) => [n, false]));
+
+// The client and its records.
+const agency = (await (await fetch(`${api}agency/fetch`, { method: 'POST', headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' }, body: JSON.stringify({ PageSize: 1 }) })).json()).Data[0].Id;
+const clientId = 'bench-client';
+await post('physicalEntity', [{ Id: 'bench-person', LastName: 'Durand', FirstName: 'Alice' }]);
+const sites = Array.from({ length: SITES }, (_, i) => ({ Id: id('bs', i), Name: `Site ${i}` }));
+await post('site', sites);
+await post('client', [{ Id: clientId, Reference: 'BENCH1', PhysicalEntityId: 'bench-person', AgencyId: agency, SiteId: sites[0].Id,
+  ...falses('InvoiceContractIfMaintenanceVisit', 'UnderContract', 'GroupByIntervention', 'GroupByResidence', 'GroupDeliveryNote', 'DisplayQuantifiedDeliveryNote', 'BlockInput', 'ToNotRemind', 'NoMail', 'IsProspect', 'NoDocumentInMail', 'UseChorusPortal', 'ChorusCommitmentRequired', 'ChorusServiceRequired', 'RequiresFollowUp', 'Extranet') }]);
+await post('siteClient', sites.map((s, i) => ({ Id: id('bl', i), ClientId: clientId, SiteId: s.Id, EntryDate: '2025-01-01T00:00:00',
+  ...falses('PieceMaintenance', 'LabourMaintenance', 'TravelMaintenance', 'PieceRepair', 'LabourRepair', 'TravelRepair', 'Notice', 'Quotation') })));
+const devices = Array.from({ length: DEVICES }, (_, i) => ({ Id: id('bd', i), SiteId: sites[i % SITES].Id, UnderActiveContract: false, Obsolete: false }));
+await post('device', devices);
+await post('siteDevice', devices.map((d, i) => ({ Id: id('bsd', i), SiteId: d.SiteId, DeviceId: d.Id })));
+await post('contract', Array.from({ length: CONTRACTS }, (_, i) => ({ Id: id('bc', i), SiteClientId: id('bl', i % SITES), AgencyId: agency, Active: true,
+  CreationDate: '2025-01-01T00:00:00', ...falses('MaintenanceDone', 'InvoicedMaintenance', 'PrintedProposal', 'InvoiceIfMaintenance', 'PrintedRenewal') })));
+
+const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--headless', '--no-sandbox', '--disable-gpu'] });
+try {
+  console.log(`load average at the start: ${os.loadavg().map((l) => l.toFixed(1)).join(' ')} on ${os.cpus().length} cores`);
+  const page = await browser.newPage({ viewport: { width: 1500, height: 900 } });
+  await page.addInitScript((roots) => {
+    globalThis.__VORLANE_SERVICE_ROOTS__ = roots;
+  }, { businessApiUrl: api, authApiUrl: `http://127.0.0.1:${port}/auth/` });
+  await page.goto(`${origin}/e2e/harness/lists.html`);
+  await page.waitForFunction(() => 'listsHarnessReady' in globalThis, undefined, { timeout: 180_000 });
+  await page.evaluate(async ([userId, t]) => {
+    await window.listsHarnessReady;
+    await window.listsHarness.signIn(userId, t);
+  }, [ADMIN, token]);
+  const sheet = `[data-entity-sheet="client-${clientId}"]`;
+  const times = [];
+  for (let run = 0; run <= RUNS; run++) {
+    // Each run opens the sheet afresh: its tab closed and the client's records forgotten.
+    const ms = await page.evaluate(async ([cid, sel]) => {
+      const h = window.listsHarness;
+      h.closeTab(`client-${cid}`);
+      await new Promise((r) => setTimeout(r, 200));
+      const started = performance.now();
+      await h.openSheet('client', cid);
+      while (!document.querySelector(`${sel} [data-site-card]`)) await new Promise((r) => requestAnimationFrame(r));
+      await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+      return performance.now() - started;
+    }, [clientId, sheet]);
+    if (run > 0) times.push(ms);
+  }
+  times.sort((a, b) => a - b);
+  console.log(`client with ${SITES} sites, ${DEVICES} devices, ${CONTRACTS} contracts: fiche usable after ${times.map((t) => t.toFixed(0)).join(', ')} ms (median ${times[Math.floor(times.length / 2)].toFixed(0)} ms; the first opening, which loads the sheet's code, not counted)`);
+
+  // One keystroke in the reference: what changes outside that field.
+  const field = `${sheet} [data-field="Reference"]`;
+  await page.locator(`${field} input`).click();
+  await page.evaluate(([sel, f]) => {
+    const outside = [];
+    const fieldEl = document.querySelector(f);
+    const observer = new MutationObserver((records) => {
+      for (const r of records) if (!fieldEl.contains(r.target)) outside.push(r.target.nodeName + (r.target.getAttribute?.('data-field') ? `[${r.target.getAttribute('data-field')}]` : ''));
+    });
+    observer.observe(document.querySelector(sel), { subtree: true, childList: true, attributes: true, characterData: true });
+    window.__benchMutations = { observer, outside };
+  }, [sheet, field]);
+  await page.keyboard.type('X');
+  await page.waitForTimeout(300);
+  const outside = await page.evaluate(() => {
+    window.__benchMutations.observer.disconnect();
+    return window.__benchMutations.outside;
+  });
+  console.log(`one keystroke in the reference: ${outside.length} DOM changes outside the field${outside.length ? ` (${[...new Set(outside)].slice(0, 8).join(', ')})` : ''}`);
+} finally {
+  await browser.close();
+  server.kill();
+  await vite.close();
+}
