@@ -1,6 +1,6 @@
 // The client sheet against the devserver in headless Chromium: a client with 200 sites (one
 // link each), 1,000 devices and 300 contracts, from the sheet's opening (as a double click in
-// the list does) to its "fiche" tab usable (the banner drawn, the relations loaded, the primary
+// the list does; first with everything fetched, then with the records cached) to its "fiche" tab usable (the banner drawn, the relations loaded, the primary
 // site's card shown), and what one keystroke in its reference changes in the page (the DOM
 // mutations outside that field: none when only the field is drawn again). React's production
 // build. Run from the repository after building both trees: `node bench/client_sheet_bench.mjs`
@@ -97,7 +97,8 @@ try {
   const sheet = `[data-entity-sheet="client-${clientId}"]`;
   const times = [];
   for (let run = 0; run <= RUNS; run++) {
-    // Each run opens the sheet afresh: its tab closed and the client's records forgotten.
+    // Each run opens the sheet afresh (its tab closed); the first one also fetches the sheet's
+    // code and every relation from the server, the later ones find the records cached.
     const ms = await page.evaluate(async ([cid, sel]) => {
       const h = window.listsHarness;
       h.closeTab(`client-${cid}`);
@@ -109,9 +110,10 @@ try {
       return performance.now() - started;
     }, [clientId, sheet]);
     if (run > 0) times.push(ms);
+    else console.log(`first opening (the sheet's code and its ${SITES + DEVICES + CONTRACTS}-odd related records fetched): fiche usable after ${ms.toFixed(0)} ms`);
   }
   times.sort((a, b) => a - b);
-  console.log(`client with ${SITES} sites, ${DEVICES} devices, ${CONTRACTS} contracts: fiche usable after ${times.map((t) => t.toFixed(0)).join(', ')} ms (median ${times[Math.floor(times.length / 2)].toFixed(0)} ms; the first opening, which loads the sheet's code, not counted)`);
+  console.log(`client with ${SITES} sites, ${DEVICES} devices, ${CONTRACTS} contracts: fiche usable after ${times.map((t) => t.toFixed(0)).join(', ')} ms (median ${times[Math.floor(times.length / 2)].toFixed(0)} ms, records cached)`);
 
   // One keystroke in the reference: what changes outside that field.
   const field = `${sheet} [data-field="Reference"]`;

@@ -2,6 +2,7 @@
 // sheet comes in its own chunk the first time a tab shows it; a list action fetches its code
 // when clicked.
 import type { EntityRecord } from '../core/coreTypes';
+import { loadScreenTexts } from '../modules/i18n/i18n';
 import { listActionHandlers } from '../modules/lists/state/listActionHandlers';
 import type { TabScreen } from '../modules/tabs/state/TabDescriptor';
 import { lazyTabScreen } from '../modules/tabs/utils/lazyTabScreen';
@@ -44,7 +45,8 @@ export function registerScreens(): void {
   const clientAction = (id: string, run: (actions: typeof import('./clients/clientActions'), client: EntityRecord) => unknown) =>
     listActionHandlers.register('client', id, async (records) => {
       const client = single(records);
-      if (client) await run(await import('./clients/clientActions'), client);
+      // The client's texts come with the screens' texts, which a list alone may not have fetched.
+      if (client) await run((await Promise.all([import('./clients/clientActions'), loadScreenTexts()]))[0], client);
     });
   clientAction('create-call', (a, c) => a.createCallFromClient(c));
   clientAction('create-appointment', (a, c) => a.createAppointmentFromClient(c));
