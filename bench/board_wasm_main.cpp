@@ -4,7 +4,6 @@
 // cells under the dashboard's tiles, and every item stored on cell (0, 0) (each one then
 // searches for the nearest free cell: the worst case).
 #include <cstdio>
-#include <optional>
 #include <string>
 
 #include "loop_clock.hpp"
@@ -14,7 +13,8 @@ namespace {
 
 using vorlane::Value;
 using vorlane::bench::Best;
-using vorlane::bench::timed;
+using vorlane::bench::cpuMs;
+using vorlane::bench::wallMs;
 namespace board = vorlane::board;
 
 Value tilesOnly() {
@@ -56,9 +56,11 @@ int main() {
     Best best;
     std::size_t placed = 0;
     for (int i = 0; i < kRuns; ++i) {
-      std::optional<decltype(board::placeBoardPage(s.page, 9))> placement;
-      best.keep(timed([&] { placement.emplace(board::placeBoardPage(s.page, 9)); }));
-      placed = placement->modules.size() + placement->tiles.size();
+      // Timed by hand: the placement is made in place and freed after the clocks are read.
+      const double wall0 = wallMs(), cpu0 = cpuMs();
+      const board::PagePlacement placement = board::placeBoardPage(s.page, 9);
+      best.keep({wallMs() - wall0, cpuMs() - cpu0});
+      placed = placement.modules.size() + placement.tiles.size();
     }
     if (placed != 85) {
       std::printf("%s: placed %zu items instead of 85\n", s.name, placed);
