@@ -13,7 +13,8 @@
 namespace {
 
 using namespace vorlane;
-using bench::timed;
+using bench::cpuMs;
+using bench::wallMs;
 
 const char* kNames[] = {"Dupont", "Adupre", "Martin", "Émile", "Durand", "Leroy", "Moreau", "Dubois", "Petit", "Roux"};
 
@@ -55,29 +56,25 @@ int main() {
   q.filters = std::vector<Value>(filters.begin(), filters.end());
   q.sort = lists::SortSpec{"Name", "ASC"};
   for (int run = 1; run <= 5; ++run) {
-    lists::CachePage page;
-    const auto t = timed([&] { page = lists::queryCache(data, q); });
+    const double wall0 = wallMs(), cpu0 = cpuMs();
+    const lists::CachePage page = lists::queryCache(data, q);
     std::printf("core query over %zu records, run %d: %.2f ms wall / %.2f ms CPU; %d rows, %zu on page 1\n",
-                data.itemsCache.size(), run, t.wall, t.cpu, page.totalItems, page.displayedIds.size());
+                data.itemsCache.size(), run, wallMs() - wall0, cpuMs() - cpu0, page.totalItems, page.displayedIds.size());
   }
   const std::string queryText = toJsonText(query());
   for (int run = 1; run <= 5; ++run) {
-    Value parsed;
+    const double wall0 = wallMs(), cpu0 = cpuMs();
+    const Value parsed = *parseJson(queryText);
     lists::CacheQuery fromJson;
-    lists::CachePage page;
-    std::string answer;
-    const auto t = timed([&] {
-      parsed = *parseJson(queryText);
-      fromJson.scope.matches = parsed["matchesScope"];
-      fromJson.filters.assign(parsed["filters"].begin(), parsed["filters"].end());
-      fromJson.sort = lists::SortSpec{parsed["sort"]["field"], parsed["sort"]["direction"]};
-      page = lists::queryCache(data, fromJson);
-      answer = toJsonText(Value{{"ids", page.ids}, {"displayedItemIds", page.displayedIds},
-                                {"currentPage", page.currentPage}, {"totalPages", page.totalPages},
-                                {"totalItems", page.totalItems}});
-    });
-    std::printf("with JSON in and out, run %d: %.2f ms wall / %.2f ms CPU; answer of %zu bytes\n", run, t.wall,
-                t.cpu, answer.size());
+    fromJson.scope.matches = parsed["matchesScope"];
+    fromJson.filters.assign(parsed["filters"].begin(), parsed["filters"].end());
+    fromJson.sort = lists::SortSpec{parsed["sort"]["field"], parsed["sort"]["direction"]};
+    const lists::CachePage page = lists::queryCache(data, fromJson);
+    const std::string answer = toJsonText(Value{{"ids", page.ids}, {"displayedItemIds", page.displayedIds},
+                                                {"currentPage", page.currentPage}, {"totalPages", page.totalPages},
+                                                {"totalItems", page.totalItems}});
+    std::printf("with JSON in and out, run %d: %.2f ms wall / %.2f ms CPU; answer of %zu bytes\n", run,
+                wallMs() - wall0, cpuMs() - cpu0, answer.size());
   }
   return 0;
 }
