@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <utility>
+#include <optional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -67,6 +69,9 @@ class GtkNativeWindow final : public NativeWindow {
     // before that (the main window's restored place) must win.
     gtk_window_set_position(window_, GTK_WIN_POS_NONE);
     gtk_window_move(window_, x, y);
+    // A window manager may place a window where it likes when it maps it, whatever position
+    // was asked before (seen with a busy X server): the place asked is asked again once mapped.
+    if (!gtk_widget_get_mapped(GTK_WIDGET(window_))) pendingPosition_ = {x, y};
   }
   void setSize(int width, int height) override;
   void toggleDevtools() override;
@@ -84,6 +89,7 @@ class GtkNativeWindow final : public NativeWindow {
   static gboolean onDelete(GtkWidget*, GdkEvent*, gpointer self);
   static void onDestroy(GtkWidget*, gpointer self);
   static gboolean onConfigure(GtkWidget*, GdkEventConfigure* event, gpointer self);
+  static gboolean onMapped(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean onMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer self);
   static gboolean onPolicy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType, gpointer self);
 
@@ -93,6 +99,7 @@ class GtkNativeWindow final : public NativeWindow {
   WebKitWebView* view_ = nullptr;
   bool devtoolsOpen_ = false;
   int lastWidth_ = 0, lastHeight_ = 0;
+  std::optional<std::pair<int, int>> pendingPosition_;
 };
 
 class GtkPlatform final : public Platform {
@@ -232,6 +239,7 @@ GtkNativeWindow::GtkNativeWindow(GtkPlatform& platform, const WindowConfig& conf
   g_signal_connect(window_, "delete-event", G_CALLBACK(onDelete), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(onDestroy), this);
   g_signal_connect(window_, "configure-event", G_CALLBACK(onConfigure), this);
+  g_signal_connect(window_, "map-event", G_CALLBACK(onMapped), this);
 
   if (config.maximized) gtk_window_maximize(window_);
   if (config.fullscreen) gtk_window_fullscreen(window_);
@@ -360,6 +368,13 @@ gboolean GtkNativeWindow::onConfigure(GtkWidget*, GdkEventConfigure* event, gpoi
     w->lastWidth_ = event->width, w->lastHeight_ = event->height;
     w->platform_.shell()->resized(*w);
   }
+  return FALSE;
+}
+
+gboolean GtkNativeWindow::onMapped(GtkWidget*, GdkEvent*, gpointer self) {
+  auto* w = static_cast<GtkNativeWindow*>(self);
+  if (const auto position = std::exchange(w->pendingPosition_, std::nullopt))
+    gtk_window_move(w->window_, position->first, position->second);
   return FALSE;
 }
 

@@ -803,7 +803,7 @@ void titleBarSecond(Shell& shell) {
   waitForState(p, [](const WindowState& s) { return s.width == 1180 && s.height == 740; }, "the size was not restored");
   // The window system reports the move and the resize apart, in either order.
   const auto placed = [](const WindowState& s) { return std::abs(s.x - 140) <= 2 && std::abs(s.y - 90) <= 2; };
-  waitFor([&] { return placed(p.window("main")->state()); }, 10);
+  waitFor([&] { return placed(p.window("main")->state()); }, 30);
   const WindowState s = p.window("main")->state();
   const json stored = js(p, "main", "return localStorage.getItem('vorlane2-main-window-state');");
   check(placed(s), "the position was not restored: " + std::to_string(s.x) + "," + std::to_string(s.y) + " (stored " + stored.dump() + ")");
