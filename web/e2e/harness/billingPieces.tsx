@@ -24,7 +24,7 @@ function BankDepositPiece({ entityId }: { entityId: string }) {
         <BankDepositMainSection bankDepositId={entityId} />
       </div>
       <div>
-        <button type="button" className="btn btn-sm" data-piece-action="sendEmail" onClick={sendInvoiceEmail}>
+        <button type="button" className="btn btn-sm" data-piece-action="sendEmail" onClick={() => void sendInvoiceEmail()}>
           sendInvoiceEmail
         </button>
       </div>

@@ -1,5 +1,5 @@
 import { type ReactNode, useId, useRef } from 'react';
-import { KindIcon, kindColor } from './KindIcon';
+import { KindIcon, kindTitleColor } from './KindIcon';
 import type { MessageKind } from './MessageKind';
 import { useModalFocus } from './useModalFocus';
 
@@ -38,7 +38,7 @@ export function DialogPanel({ kind, title, message, onBackdrop, children, footer
         <div className="flex items-start gap-3">
           <KindIcon kind={kind} />
           <div className="min-w-0 flex-1">
-            <h3 id={`${id}title`} className={`font-bold ${kindColor(kind)}`}>
+            <h3 id={`${id}title`} className={`font-bold ${kindTitleColor(kind)}`}>
               {title}
             </h3>
             <p className="mt-2 max-h-[50vh] overflow-y-auto whitespace-pre-line break-words text-sm" data-dialog-message="" id={`${id}message`}>

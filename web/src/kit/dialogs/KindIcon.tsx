@@ -8,9 +8,12 @@ const COLOR: Record<MessageKind, string> = {
   success: 'text-success',
 };
 
-/** The colour class of a message kind ("text-error", ...). */
-export function kindColor(kind: MessageKind): string {
-  return COLOR[kind];
+/**
+ * The colour class of a message box's title: the kind's colour, but for success, whose green is
+ * too light to read as text on the light theme (1.9:1 against 4.5:1); its icon stays green.
+ */
+export function kindTitleColor(kind: MessageKind): string {
+  return kind === 'success' ? 'text-base-content' : COLOR[kind];
 }
 
 /** The icon of a message kind, in the kind's colour. */

@@ -29,7 +29,7 @@ describe('message boxes', () => {
     ['error', undefined, 'Erreur', 'text-error'],
     ['warning', undefined, 'Attention', 'text-warning'],
     ['info', undefined, 'Information', 'text-info'],
-    ['success', 'Client enregistré', 'Client enregistré', 'text-success'],
+    ['success', 'Client enregistré', 'Client enregistré', 'text-base-content'],
   ] as const)('%s box: title %s shows %s', async (kind, title, shown, colour) => {
     await act(async () => notify[kind]('Ligne 1\nLigne 2', title));
     const [layer] = layers();
