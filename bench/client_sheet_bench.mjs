@@ -5,52 +5,17 @@
 // mutations outside that field: none when only the field is drawn again). React's production
 // build. Run from the repository after building both trees: `node bench/client_sheet_bench.mjs`
 // (BENCH_RUNS, BENCH_SITES, BENCH_DEVICES, BENCH_CONTRACTS).
-import { spawn } from 'node:child_process';
-import { randomBytes } from 'node:crypto';
-import { createRequire } from 'node:module';
 import os from 'node:os';
-import path from 'node:path';
-import { createInterface } from 'node:readline';
-import { fileURLToPath } from 'node:url';
-
-const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
-const webDir = path.join(repo, 'web');
-const require = createRequire(path.join(webDir, 'package.json'));
-const { createServer } = await import(require.resolve('vite'));
-const { chromium } = require('playwright-core');
+import { startPageBenchServers, webRequire } from './page_bench_servers.mjs';
+const { chromium } = webRequire('playwright-core');
 
 const RUNS = Number(process.env.BENCH_RUNS ?? 5);
 const SITES = Number(process.env.BENCH_SITES ?? 200);
 const DEVICES = Number(process.env.BENCH_DEVICES ?? 1000);
 const CONTRACTS = Number(process.env.BENCH_CONTRACTS ?? 300);
 const ADMIN = '0b5e3f1a-6c1d-4e2a-9f00-000000000001';
-const token = randomBytes(24).toString('hex');
 
-process.env.NODE_ENV = 'production';
-const vite = await createServer({
-  mode: 'production',
-  define: { 'process.env.NODE_ENV': '"production"' },
-  optimizeDeps: { force: true },
-  cacheDir: path.join(os.tmpdir(), 'vorlane-client-sheet-bench-vite'),
-  root: webDir,
-  configFile: path.join(webDir, 'vite.config.ts'),
-  logLevel: 'warn',
-  server: { host: '127.0.0.1', port: 0, hmr: false },
-});
-await vite.listen();
-const origin = `http://127.0.0.1:${vite.httpServer.address().port}`;
-const server = spawn(
-  process.env.VORLANE_DEVSERVER_BIN ?? path.join(repo, 'build/bin/vorlane-devserver'),
-  ['--port', '0', '--db', ':memory:', '--demo', 'small', '--demo-day', '2026-01-31', '--threads', '2', '--test-hooks', '--origin', origin],
-  { stdio: ['ignore', 'pipe', 'ignore'], env: { ...process.env, VORLANE_DEV_TOKEN: token, VORLANE_DEV_DEMO_PASSWORD: randomBytes(12).toString('hex') } },
-);
-const port = await new Promise((resolve, reject) => {
-  server.once('exit', (code) => reject(new Error(`devserver exited with ${code}`)));
-  createInterface({ input: server.stdout }).on('line', (line) => {
-    const m = /^listening on http:\/\/127\.0\.0\.1:(\d+)$/.exec(line);
-    if (m) resolve(m[1]);
-  });
-});
+const { origin, port, token, close } = await startPageBenchServers({ demo: 'small', cacheName: 'vorlane-client-sheet-bench-vite' });
 const api = `http://127.0.0.1:${port}/api/`;
 async function post(entity, records) {
   for (let at = 0; at < records.length; at += 500) {
@@ -136,6 +101,5 @@ try {
   console.log(`one keystroke in the reference: ${outside.length} DOM changes outside the field${outside.length ? ` (${[...new Set(outside)].slice(0, 8).join(', ')})` : ''}`);
 } finally {
   await browser.close();
-  server.kill();
-  await vite.close();
+  await close();
 }

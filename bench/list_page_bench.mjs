@@ -5,19 +5,8 @@
 // Run from the repository after building both trees: `node bench/list_page_bench.mjs`
 // (BENCH_LIST=appointments|clients|..., BENCH_RUNS, BENCH_WARMUPS, BENCH_VIEWPORT=1600x2400: the window's size;
 // a screen shorter than the page shows the rows its grid has room for; BENCH_EACH prints every run with its frames of over 50 ms).
-import { spawn } from 'node:child_process';
-import { randomBytes } from 'node:crypto';
-import { createRequire } from 'node:module';
-import os from 'node:os';
-import path from 'node:path';
-import { createInterface } from 'node:readline';
-import { fileURLToPath } from 'node:url';
-
-const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
-const webDir = path.join(repo, 'web');
-const require = createRequire(path.join(webDir, 'package.json'));
-const { createServer } = await import(require.resolve('vite'));
-const { chromium } = require('playwright-core');
+import { startPageBenchServers, webRequire } from './page_bench_servers.mjs';
+const { chromium } = webRequire('playwright-core');
 
 const LIST = process.env.BENCH_LIST ?? 'appointments';
 const ENDPOINT = LIST.slice(0, -1);
@@ -26,34 +15,8 @@ const RUNS = Number(process.env.BENCH_RUNS ?? 15);
 // the first ten or so opens (the first opens take half as long again).
 const WARMUPS = Number(process.env.BENCH_WARMUPS ?? 10);
 const ADMIN = '0b5e3f1a-6c1d-4e2a-9f00-000000000001';
-const token = randomBytes(24).toString('hex');
 
-// React's production build, as the shipped page runs it (the dev build checks every render).
-process.env.NODE_ENV = 'production';
-const vite = await createServer({
-  mode: 'production',
-  define: { 'process.env.NODE_ENV': '"production"' },
-  optimizeDeps: { force: true },
-  cacheDir: path.join(os.tmpdir(), 'vorlane-list-bench-vite'),
-  root: webDir,
-  configFile: path.join(webDir, 'vite.config.ts'),
-  logLevel: 'warn',
-  server: { host: '127.0.0.1', port: 0, hmr: false },
-});
-await vite.listen();
-const origin = `http://127.0.0.1:${vite.httpServer.address().port}`;
-const server = spawn(
-  process.env.VORLANE_DEVSERVER_BIN ?? path.join(repo, 'build/bin/vorlane-devserver'),
-  ['--port', '0', '--db', ':memory:', '--demo', 'large', '--demo-day', '2026-01-31', '--threads', '2', '--test-hooks', '--origin', origin],
-  { stdio: ['ignore', 'pipe', 'ignore'], env: { ...process.env, VORLANE_DEV_TOKEN: token, VORLANE_DEV_DEMO_PASSWORD: randomBytes(12).toString('hex') } },
-);
-const port = await new Promise((resolve, reject) => {
-  server.once('exit', (code) => reject(new Error(`devserver exited with ${code}`)));
-  createInterface({ input: server.stdout }).on('line', (line) => {
-    const m = /^listening on http:\/\/127\.0\.0\.1:(\d+)$/.exec(line);
-    if (m) resolve(m[1]);
-  });
-});
+const { origin, port, token, close } = await startPageBenchServers({ demo: 'large', cacheName: 'vorlane-list-bench-vite' });
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--headless', '--no-sandbox', '--disable-gpu'] });
 try {
   const [viewWidth, viewHeight] = (process.env.BENCH_VIEWPORT ?? '1600x2400').split('x').map(Number);
@@ -217,6 +180,5 @@ try {
   );
 } finally {
   await browser.close();
-  await vite.close();
-  if (server.exitCode === null) server.kill('SIGTERM');
+  await close();
 }

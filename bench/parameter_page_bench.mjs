@@ -3,51 +3,16 @@
 // them with every row drawn; then each keystroke of a search, from the key to the next
 // painted frame with the 350 rows filtered and redrawn. Run from the repository after building
 // both trees: `node bench/parameter_page_bench.mjs` (BENCH_RUNS, BENCH_WARMUPS, BENCH_QUERY).
-import { spawn } from 'node:child_process';
-import { randomBytes } from 'node:crypto';
-import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
-import { createInterface } from 'node:readline';
-import { fileURLToPath } from 'node:url';
-
-const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
-const webDir = path.join(repo, 'web');
-const require = createRequire(path.join(webDir, 'package.json'));
-const { createServer } = await import(require.resolve('vite'));
-const { chromium } = require('playwright-core');
+import { repo, startPageBenchServers, webRequire } from './page_bench_servers.mjs';
+const { chromium } = webRequire('playwright-core');
 
 const RUNS = Number(process.env.BENCH_RUNS ?? 10);
 const WARMUPS = Number(process.env.BENCH_WARMUPS ?? 3);
 const QUERY = process.env.BENCH_QUERY ?? 'facture';
-const token = randomBytes(24).toString('hex');
-const password = randomBytes(12).toString('hex');
 
-process.env.NODE_ENV = 'production';
-const vite = await createServer({
-  mode: 'production',
-  define: { 'process.env.NODE_ENV': '"production"' },
-  optimizeDeps: { force: true },
-  cacheDir: path.join(os.tmpdir(), 'vorlane-parameter-bench-vite'),
-  root: webDir,
-  configFile: path.join(webDir, 'vite.config.ts'),
-  logLevel: 'warn',
-  server: { host: '127.0.0.1', port: 0, hmr: false },
-});
-await vite.listen();
-const origin = `http://127.0.0.1:${vite.httpServer.address().port}`;
-const server = spawn(
-  process.env.VORLANE_DEVSERVER_BIN ?? path.join(repo, 'build/bin/vorlane-devserver'),
-  ['--port', '0', '--db', ':memory:', '--demo', 'small', '--demo-day', '2026-01-31', '--threads', '2', '--test-hooks', '--origin', origin],
-  { stdio: ['ignore', 'pipe', 'ignore'], env: { ...process.env, VORLANE_DEV_TOKEN: token, VORLANE_DEV_DEMO_PASSWORD: password } },
-);
-const port = await new Promise((resolve, reject) => {
-  server.once('exit', (code) => reject(new Error(`devserver exited with ${code}`)));
-  createInterface({ input: server.stdout }).on('line', (line) => {
-    const m = /^listening on http:\/\/127\.0\.0\.1:(\d+)$/.exec(line);
-    if (m) resolve(m[1]);
-  });
-});
+const { origin, port, token, password, close } = await startPageBenchServers({ demo: 'small', cacheName: 'vorlane-parameter-bench-vite' });
 const api = `http://127.0.0.1:${port}/api/`;
 const auth = `http://127.0.0.1:${port}/auth/`;
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--headless', '--no-sandbox', '--disable-gpu'] });
@@ -132,6 +97,5 @@ try {
   console.log(`load average at the end: ${os.loadavg().map((l) => l.toFixed(1)).join(' ')}`);
 } finally {
   await browser.close();
-  server.kill();
-  await vite.close();
+  await close();
 }

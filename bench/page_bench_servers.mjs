@@ -1,0 +1,62 @@
+// What the page benchmarks run against: the page served by Vite's server in React's production
+// build (as the shipped page runs it; the development build checks every render), and a
+// devserver with demo data on a free loopback port that accepts the page's origin.
+import { spawn } from 'node:child_process';
+import { randomBytes } from 'node:crypto';
+import { createRequire } from 'node:module';
+import os from 'node:os';
+import path from 'node:path';
+import { createInterface } from 'node:readline';
+import { fileURLToPath } from 'node:url';
+
+export const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+export const webDir = path.join(repo, 'web');
+/** Resolves the page's own packages (vite, playwright-core) from web/node_modules. */
+export const webRequire = createRequire(path.join(webDir, 'package.json'));
+
+/**
+ * `demo`: the devserver's demo size; `cacheName`: Vite's cache folder, one per benchmark so two
+ * benchmarks never share a half-written cache. Answers the page's origin, the devserver's port,
+ * the bearer token and demo password it was started with, and `close()`.
+ */
+export async function startPageBenchServers({ demo, cacheName }) {
+  const token = randomBytes(24).toString('hex');
+  const password = randomBytes(12).toString('hex');
+  process.env.NODE_ENV = 'production';
+  const { createServer } = await import(webRequire.resolve('vite'));
+  const vite = await createServer({
+    mode: 'production',
+    define: { 'process.env.NODE_ENV': '"production"' },
+    optimizeDeps: { force: true },
+    cacheDir: path.join(os.tmpdir(), cacheName),
+    root: webDir,
+    configFile: path.join(webDir, 'vite.config.ts'),
+    logLevel: 'warn',
+    server: { host: '127.0.0.1', port: 0, hmr: false },
+  });
+  await vite.listen();
+  const origin = `http://127.0.0.1:${vite.httpServer.address().port}`;
+  const server = spawn(
+    process.env.VORLANE_DEVSERVER_BIN ?? path.join(repo, 'build/bin/vorlane-devserver'),
+    ['--port', '0', '--db', ':memory:', '--demo', demo, '--demo-day', '2026-01-31', '--threads', '2', '--test-hooks', '--origin', origin],
+    { stdio: ['ignore', 'pipe', 'ignore'], env: { ...process.env, VORLANE_DEV_TOKEN: token, VORLANE_DEV_DEMO_PASSWORD: password } },
+  );
+  const port = await new Promise((resolve, reject) => {
+    server.once('exit', (code) => reject(new Error(`devserver exited with ${code}`)));
+    createInterface({ input: server.stdout }).on('line', (line) => {
+      const m = /^listening on http:\/\/127\.0\.0\.1:(\d+)$/.exec(line);
+      if (m) resolve(m[1]);
+    });
+  });
+  return {
+    origin,
+    port,
+    token,
+    password,
+    server,
+    async close() {
+      await vite.close();
+      if (server.exitCode === null) server.kill('SIGTERM');
+    },
+  };
+}
