@@ -1,9 +1,9 @@
 import { defineConfig } from 'vitest/config';
-import { interfaceTextParts } from './tools/interfaceTextParts.ts';
+import { interfaceTextSplit } from './tools/interfaceTextSplit.ts';
 
 // Unit tests, under Node: the core is loaded from its build folder by tools/nodeCore.ts.
 export default defineConfig({
-  plugins: [interfaceTextParts()],
+  plugins: [interfaceTextSplit()],
   test: {
     include: ['src/**/*.test.{ts,tsx}', 'tests/**/*.test.ts'],
     environment: 'node',

@@ -24,7 +24,7 @@ let workspace: ScreensWorkspace;
 let page: Page;
 beforeAll(async () => {
   if (shots) mkdirSync(shots, { recursive: true });
-  workspace = await openScreensWorkspace({ harness: 'billingPieces' });
+  workspace = await openScreensWorkspace({ harness: 'billingSections' });
   page = workspace.page;
 }, 180_000);
 afterAll(async () => {

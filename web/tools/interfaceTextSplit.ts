@@ -10,7 +10,7 @@ import { START_NAMESPACES } from '../src/modules/i18n/START_NAMESPACES.ts';
 const labelsDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../core/data/labels');
 const PREFIX = 'virtual:interface-texts/';
 
-export function interfaceTextParts(): Plugin {
+export function interfaceTextSplit(): Plugin {
   return {
     name: 'vorlane-interface-text-parts',
     resolveId(id) {
