@@ -6,7 +6,7 @@
 // build. Run from the repository after building both trees: `node bench/client_sheet_bench.mjs`
 // (BENCH_RUNS, BENCH_SITES, BENCH_DEVICES, BENCH_CONTRACTS).
 import os from 'node:os';
-import { startPageBenchServers, webRequire } from './page_bench_servers.mjs';
+import { openSignedInListsHarness, startPageBenchServers, webRequire } from './page_bench_servers.mjs';
 const { chromium } = webRequire('playwright-core');
 
 const RUNS = Number(process.env.BENCH_RUNS ?? 5);
@@ -49,16 +49,7 @@ await post('contract', Array.from({ length: CONTRACTS }, (_, i) => ({ Id: id('bc
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--headless', '--no-sandbox', '--disable-gpu'] });
 try {
   console.log(`load average at the start: ${os.loadavg().map((l) => l.toFixed(1)).join(' ')} on ${os.cpus().length} cores`);
-  const page = await browser.newPage({ viewport: { width: 1500, height: 900 } });
-  await page.addInitScript((roots) => {
-    globalThis.__VORLANE_SERVICE_ROOTS__ = roots;
-  }, { businessApiUrl: api, authApiUrl: `http://127.0.0.1:${port}/auth/` });
-  await page.goto(`${origin}/e2e/harness/lists.html`);
-  await page.waitForFunction(() => 'listsHarnessReady' in globalThis, undefined, { timeout: 180_000 });
-  await page.evaluate(async ([userId, t]) => {
-    await window.listsHarnessReady;
-    await window.listsHarness.signIn(userId, t);
-  }, [ADMIN, token]);
+  const page = await openSignedInListsHarness(browser, { origin, port, token, userId: ADMIN, viewport: { width: 1500, height: 900 } });
   const sheet = `[data-entity-sheet="client-${clientId}"]`;
   const times = [];
   for (let run = 0; run <= RUNS; run++) {

@@ -5,7 +5,7 @@
 // Run from the repository after building both trees: `node bench/list_page_bench.mjs`
 // (BENCH_LIST=appointments|clients|..., BENCH_RUNS, BENCH_WARMUPS, BENCH_VIEWPORT=1600x2400: the window's size;
 // a screen shorter than the page shows the rows its grid has room for; BENCH_EACH prints every run with its frames of over 50 ms).
-import { startPageBenchServers, webRequire } from './page_bench_servers.mjs';
+import { openSignedInListsHarness, startPageBenchServers, webRequire } from './page_bench_servers.mjs';
 const { chromium } = webRequire('playwright-core');
 
 const LIST = process.env.BENCH_LIST ?? 'appointments';
@@ -20,16 +20,7 @@ const { origin, port, token, close } = await startPageBenchServers({ demo: 'larg
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--headless', '--no-sandbox', '--disable-gpu'] });
 try {
   const [viewWidth, viewHeight] = (process.env.BENCH_VIEWPORT ?? '1600x2400').split('x').map(Number);
-  const page = await browser.newPage({ viewport: { width: viewWidth, height: viewHeight } });
-  await page.addInitScript((roots) => {
-    globalThis.__VORLANE_SERVICE_ROOTS__ = roots;
-  }, { businessApiUrl: `http://127.0.0.1:${port}/api/`, authApiUrl: `http://127.0.0.1:${port}/auth/` });
-  await page.goto(`${origin}/e2e/harness/lists.html`);
-  await page.waitForFunction(() => 'listsHarnessReady' in globalThis, undefined, { timeout: 180_000 });
-  await page.evaluate(async ([userId, t]) => {
-    await window.listsHarnessReady;
-    await window.listsHarness.signIn(userId, t);
-  }, [ADMIN, token]);
+  const page = await openSignedInListsHarness(browser, { origin, port, token, userId: ADMIN, viewport: { width: viewWidth, height: viewHeight } });
   const runs = [];
   let rows = 0;
   for (let i = 0; i < RUNS + WARMUPS; i++) {

@@ -60,3 +60,21 @@ export async function startPageBenchServers({ demo, cacheName }) {
     },
   };
 }
+
+/**
+ * A page of `browser` on the lists harness, pointed at the devserver on `port` and signed in as
+ * `userId` with the bearer `token`: where the list and sheet benchmarks open their tabs.
+ */
+export async function openSignedInListsHarness(browser, { origin, port, token, userId, viewport }) {
+  const page = await browser.newPage({ viewport });
+  await page.addInitScript((roots) => {
+    globalThis.__VORLANE_SERVICE_ROOTS__ = roots;
+  }, { businessApiUrl: `http://127.0.0.1:${port}/api/`, authApiUrl: `http://127.0.0.1:${port}/auth/` });
+  await page.goto(`${origin}/e2e/harness/lists.html`);
+  await page.waitForFunction(() => 'listsHarnessReady' in globalThis, undefined, { timeout: 180_000 });
+  await page.evaluate(async ([id, t]) => {
+    await window.listsHarnessReady;
+    await window.listsHarness.signIn(id, t);
+  }, [userId, token]);
+  return page;
+}
