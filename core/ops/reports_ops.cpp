@@ -54,7 +54,7 @@ Result<Json> buildOverFixture(const std::string& id, reports::ReportInput input,
       if (records.is_array()) (void)s->addItemsToCache(std::vector<Record>(records.begin(), records.end()));
     }
   reports::ReportInput local{std::move(input.entityIds), std::move(input.params), std::move(input.today),
-                             std::move(input.language), runtime.stores()};
+                             std::move(input.language), runtime.stores(), std::move(input.now)};
   auto document = reports::buildReport(id, local);
   if (!document) return document.error();
   return reports::documentJson(*document);
@@ -118,6 +118,8 @@ const OpRegistrar registrar{
        const Json& fixture = optionalArg(args, 5);
        reports::ReportInput input{idsArg(args, 1), params.is_object() ? params : Json::object(), today, language,
                                   coreRuntime(s).stores()};
+       // A given day stands for its midnight; otherwise the clock's instant.
+       if (optionalText(args, 3, "").empty()) input.now = dates::nowLocalIso(FixedClock(s.nowMs, s.utcOffsetMinutes));
        if (fixture.is_object()) return buildOverFixture(d.id, std::move(input), fixture);
        auto document = reports::buildReport(d.id, input);
        if (!document) return document.error();

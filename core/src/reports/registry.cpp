@@ -2,6 +2,7 @@
 #include <map>
 #include <set>
 
+#include "vorlane/reports/invoice_reports.hpp"
 #include "vorlane/reports/reports.hpp"
 
 namespace vorlane::reports {
@@ -72,7 +73,11 @@ const char* modeName(LoadSpec::Mode mode) {
 }  // namespace
 
 const std::vector<ReportDefinition>& builtReports() {
-  static const std::vector<ReportDefinition> reports = {CLIENT_ACCOUNT_REPORT};
+  static const std::vector<ReportDefinition> reports = [] {
+    std::vector<ReportDefinition> all = {CLIENT_ACCOUNT_REPORT};
+    appendInvoiceReports(all);
+    return all;
+  }();
   return reports;
 }
 

@@ -46,6 +46,7 @@ struct ReportInput {
   std::string today;  // "YYYY-MM-DD", the injected clock's local date
   std::string language = "fr";
   store::StoreRegistry& stores;
+  std::string now = {};  // local "YYYY-MM-DDTHH:mm:ss" of the injected clock; empty: today's midnight
 };
 
 struct ReportDefinition {

@@ -1,0 +1,9 @@
+import { ChartColumn } from 'lucide-react';
+import type { TemplateModule } from '../../state/TemplateDescriptor';
+import { lazySelectionReport } from '../../utils/lazySelectionReport';
+
+export const TEMPLATE: TemplateModule = {
+  id: 'invoice-ca-technicians-family',
+  icon: ChartColumn,
+  Component: lazySelectionReport('invoice-ca-technicians-family'),
+};

@@ -1,0 +1,9 @@
+import { Clock } from 'lucide-react';
+import type { TemplateModule } from '../../state/TemplateDescriptor';
+import { lazySelectionReport } from '../../utils/lazySelectionReport';
+
+export const TEMPLATE: TemplateModule = {
+  id: 'invoice-unpaid',
+  icon: Clock,
+  Component: lazySelectionReport('invoice-unpaid'),
+};
