@@ -214,36 +214,46 @@ export function TextInput(props: TextInputProps) {
       }}
     />
   );
+  // The suggestions float under the input, in the bare form too (a table's edit bar).
+  const popup =
+    open &&
+    searching &&
+    position &&
+    createPortal(
+      <div
+        ref={list}
+        className="rounded-box border border-base-300 bg-base-100 p-1 shadow-lg"
+        style={{ ...position.style, ...FLOATING_POPUP_STYLE, minWidth: 200, maxWidth: 300, width: own.current?.offsetWidth }}
+        onMouseDown={(event) => event.preventDefault()}
+        data-suggestions=""
+      >
+        <DropdownList
+          options={suggestions.map((s) => ({ value: s, label: s }))}
+          showSearch={false}
+          autoFocusSearch={false}
+          isLoading={isSearching}
+          emptyMessage={t('input.noSuggestion')}
+          onSelect={(v) => choose(String(v))}
+          onRequestClose={() => setOpen(false)}
+        />
+      </div>,
+      document.body,
+    );
   if (view.hidden) return null;
-  if (variant === 'bare') return input;
+  if (variant === 'bare')
+    return (
+      <>
+        {input}
+        {popup}
+      </>
+    );
 
   const editable = !view.readOnly;
   return (
     <FieldFrame {...frameProps(view, field, span, className)}>
       {input}
       {expandable && editable && <ExpandButton className="right-1 top-1/2 -translate-y-1/2" onClick={() => setExpanded(true)} />}
-      {open &&
-        searching &&
-        position &&
-        createPortal(
-          <div
-            ref={list}
-            className="rounded-box border border-base-300 bg-base-100 p-1 shadow-lg"
-            style={{ ...position.style, ...FLOATING_POPUP_STYLE, minWidth: 200, maxWidth: 300, width: own.current?.offsetWidth }}
-            onMouseDown={(event) => event.preventDefault()}
-          >
-            <DropdownList
-              options={suggestions.map((s) => ({ value: s, label: s }))}
-              showSearch={false}
-              autoFocusSearch={false}
-              isLoading={isSearching}
-              emptyMessage={t('input.noSuggestion')}
-              onSelect={(v) => choose(String(v))}
-              onRequestClose={() => setOpen(false)}
-            />
-          </div>,
-          document.body,
-        )}
+      {popup}
       {expandable && (
         <ExpandTextEditor
           isOpen={expanded}

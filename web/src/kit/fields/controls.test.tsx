@@ -80,11 +80,12 @@ describe('text field', () => {
 });
 
 describe('text field suggestions', () => {
-  it('the arrows move through the suggestions from the input and Enter chooses the highlighted one', () => {
+  // "bare" is the input alone, as a table's edit bar shows it: its suggestions open all the same.
+  it.each(['default', 'bare'] as const)('the arrows move through the suggestions from the input and Enter chooses the highlighted one (%s)', (variant) => {
     const onChange = vi.fn();
     const onSuggestionSelect = vi.fn();
     const view = mount(
-      <TextInput value="" onChange={onChange} onSearch={() => undefined} suggestions={['Lyon', 'Lille']} onSuggestionSelect={onSuggestionSelect} />,
+      <TextInput variant={variant} value="" onChange={onChange} onSearch={() => undefined} suggestions={['Lyon', 'Lille']} onSuggestionSelect={onSuggestionSelect} />,
     );
     const input = view.querySelector('input')!;
     act(() => input.focus());
