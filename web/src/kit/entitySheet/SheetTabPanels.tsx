@@ -10,7 +10,17 @@ const LAYOUT_CLASS: Record<NonNullable<SheetTabDef['layout']>, string> = {
  * The panels of a sheet's tabs: only the active one is drawn, except `keepMounted` panels,
  * which once visited stay drawn (hidden while inactive) and so keep their scroll and filters.
  */
-export function SheetTabPanels({ tabs, activeTab, visitedTabs }: { tabs: readonly SheetTabDef[]; activeTab: string | undefined; visitedTabs: ReadonlySet<string> }) {
+export function SheetTabPanels({
+  tabs,
+  activeTab,
+  visitedTabs,
+  selectTab,
+}: {
+  tabs: readonly SheetTabDef[];
+  activeTab: string | undefined;
+  visitedTabs: ReadonlySet<string>;
+  selectTab: (id: string) => void;
+}) {
   return (
     <>
       {tabs.map((tab) => {
@@ -18,7 +28,7 @@ export function SheetTabPanels({ tabs, activeTab, visitedTabs }: { tabs: readonl
         if (!active && !(tab.keepMounted && visitedTabs.has(tab.id))) return null;
         return (
           <div key={tab.id} className={LAYOUT_CLASS[tab.layout ?? 'none']} hidden={!active} role="tabpanel" aria-label={tab.label} data-sheet-tab-panel={tab.id}>
-            {tab.render()}
+            {tab.render({ selectTab })}
           </div>
         );
       })}

@@ -6,10 +6,13 @@ export interface EntitySheetTabs {
   /** For the banner's tab buttons. */
   bannerTabProps: { tabs: readonly SheetTabDef[]; activeTab: string | undefined; onTabChange: (id: string) => void };
   /** For the panels. */
-  panelProps: { tabs: readonly SheetTabDef[]; activeTab: string | undefined; visitedTabs: ReadonlySet<string> };
+  panelProps: { tabs: readonly SheetTabDef[]; activeTab: string | undefined; visitedTabs: ReadonlySet<string>; selectTab: (id: string) => void };
 }
 
-/** The tabs of an entity sheet: the first active tab is `defaultTab` (else none); a click activates, marks visited and tells `onTabChange`. */
+/**
+ * The tabs of an entity sheet: the first active tab is `defaultTab` (else none); a click, or a
+ * panel's `selectTab`, activates, marks visited and tells `onTabChange`.
+ */
 export function useEntitySheetTabs(tabs: readonly SheetTabDef[], defaultTab?: string, onTabChange?: (id: string) => void): EntitySheetTabs {
   const { activeTab, visitedTabs, handleTabClick } = useSheetTabs(defaultTab);
   const onClick = useEventCallback((id: string) => {
@@ -18,6 +21,6 @@ export function useEntitySheetTabs(tabs: readonly SheetTabDef[], defaultTab?: st
   });
   return {
     bannerTabProps: { tabs, activeTab, onTabChange: onClick },
-    panelProps: { tabs, activeTab, visitedTabs },
+    panelProps: { tabs, activeTab, visitedTabs, selectTab: onClick },
   };
 }

@@ -1,5 +1,5 @@
 import { Copy, History, Info, Package, Wrench } from 'lucide-react';
-import { useCallback, useMemo } from 'react';
+import { useCallback, useMemo, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { EntityRecord } from '../../core/coreTypes';
 import { useStoreItem } from '../../data/hooks/useStoreItem';
@@ -45,8 +45,11 @@ export function ArticleSheet({ entityId, onSaved }: ArticleSheetProps) {
   const hasId = typeof article.Id === 'string' && article.Id !== '';
   const badges = useMemo(() => articleStockBadges(article, unitLabel, t), [article, unitLabel, t]);
 
+  // "Retour" of the history goes back to the tab it was opened from.
+  const beforeHistory = useRef('fiche');
   const onTabChange = useCallback(
     (tab: string) => {
+      if (tab !== 'history') beforeHistory.current = tab;
       if (tab === 'stock') void loadArticleStock(entityId);
     },
     [entityId],
@@ -85,7 +88,13 @@ export function ArticleSheet({ entityId, onSaved }: ArticleSheetProps) {
     if (hasId)
       all.push(
         { id: 'devices', label: t('actions.devices'), icon: Wrench, keepMounted: true, render: () => <ArticleDevicesView articleId={entityId} /> },
-        { id: 'history', label: t('actions.history'), icon: History, keepMounted: true, render: () => <ArticleHistoryView articleId={entityId} /> },
+        {
+          id: 'history',
+          label: t('actions.history'),
+          icon: History,
+          keepMounted: true,
+          render: ({ selectTab }) => <ArticleHistoryView articleId={entityId} onBack={() => selectTab(beforeHistory.current)} />,
+        },
       );
     return all;
   }, [entityId, hasId, t]);
