@@ -15,8 +15,10 @@ type Pieces = {
   createLocally(endpoint: string, values: Record<string, unknown>): string;
   locationSuggestions(text: string): Promise<string[]>;
   openReadOnlySuppliers(articleId: string): void;
+  load(endpoint: string, field: string, value: string): Promise<string[]>;
+  reset(endpoint: string): void;
 };
-type W = ScreensWindow & { pieces: Pieces };
+type W = ScreensWindow & { pieces: Pieces; screens: { closeTab(id: string): void } };
 
 const shots = process.env.VORLANE_SCREENS_DIR;
 const VALID = { ConsideredForRestocking: false, VisibleWorkOrderHistory: false, IsStockUpdated: false, FixedPrice: false, Type: 'P' };
@@ -184,6 +186,59 @@ describe('the sub-tables', () => {
     expect(offered.every((l) => l.includes('A1'))).toBe(true);
   });
 
+  it('offers the locations typed in a depot cell in a list under its editor, and the one picked is the cell\'s', async () => {
+    const id = await article({ ProcessedInStock: true });
+    const [depot] = (await fetchAll('depot')) as { Id: string }[];
+    const stock = await create('articleDepot', { ArticleId: id, DepotId: depot!.Id, Location: 'B2-01', MinimumQuantity: 1 });
+    await create('articleDepot', { ArticleId: await article({ ProcessedInStock: true }), DepotId: depot!.Id, Location: `A1-${tag()}`, MinimumQuantity: 1 });
+    const s = await openArticle(id, 'stock');
+    const depots = table(s, 'articleDepot');
+    await cell(depots, stock, 'Location').click();
+    const input = depots.locator('[data-editor-area] input');
+    await input.waitFor();
+    await input.fill('');
+    await workspace.clearRequestLog();
+    await input.pressSequentially('A1');
+    const list = page.locator('[data-suggestions]');
+    await list.locator('[role="option"]').first().waitFor();
+    const offered = (await list.locator('[role="option"]').allTextContents()).map((t) => t.trim());
+    expect(offered.length).toBeGreaterThan(0);
+    expect(offered.every((l) => l.includes('A1'))).toBe(true);
+    // One search for the text typed (the tab's own stock reload asks without grouping).
+    expect((await workspace.requestLog()).filter((r) => /articledepot/i.test(r.path) && r.body.includes('"GroupBy"'))).toHaveLength(1);
+    // The list hangs under the editor of the cell, in the table's edit bar.
+    const [bar, under] = await Promise.all([input.boundingBox(), list.boundingBox()]);
+    expect(under!.y).toBeGreaterThanOrEqual(bar!.y + bar!.height - 1);
+    expect(Math.abs(under!.x - bar!.x)).toBeLessThan(bar!.width);
+    if (shots) await page.screenshot({ path: path.join(shots, 'article-location-suggestions.png') });
+    await list.locator('[role="option"]', { hasText: offered[0]! }).first().click();
+    await expect.poll(async () => (await record('articleDepot', stock))?.Location).toBe(offered[0]);
+    await expect.poll(() => list.count()).toBe(0);
+    expect(await cell(depots, stock, 'Location').textContent()).toContain(offered[0]);
+  });
+
+  it('a table whose records are not in the page shows no rows and asks the server nothing', async () => {
+    const id = await article({});
+    const [supplier] = (await fetchAll('articleSupplier')) as { Id: string }[];
+    const row = await create('supplierArticle', { ArticleId: id, ArticleSupplierId: supplier!.Id, ArticleReferenceFromSupplier: 'REF-2', PurchaseUnitPrice: 4 });
+    // The store forgets what it held (once the hub's word of the save is in): the row is on the server only.
+    await page.waitForTimeout(500);
+    await page.evaluate(() => (globalThis as W).pieces.reset('supplierArticle'));
+    expect(await record('supplierArticle', row)).toBeNull();
+    await page.evaluate(() => (globalThis as W).screens.closeTab('readOnlySuppliers'));
+    await workspace.clearRequestLog();
+    await page.evaluate((a) => (globalThis as W).pieces.openReadOnlySuppliers(a), id);
+    const piece = page.locator('[data-piece="readOnlySuppliers"]');
+    await table(piece, 'supplierArticle').waitFor();
+    await page.waitForTimeout(500);
+    expect(await piece.locator('td[data-item-id]').count()).toBe(0);
+    expect((await workspace.requestLog()).filter((r) => /supplierarticle/i.test(r.path))).toEqual([]);
+    // Once the page holds it, the same table shows it.
+    await page.evaluate((a) => (globalThis as W).pieces.load('supplierArticle', 'ArticleId', a), id);
+    await cell(piece, row, 'ArticleReferenceFromSupplier').waitFor();
+    await page.evaluate(() => (globalThis as W).screens.closeTab('readOnlySuppliers'));
+  });
+
   it('a read-only supplier table edits no cell and crosses out no row', async () => {
     const id = await article({});
     const [supplier] = (await fetchAll('articleSupplier')) as { Id: string }[];
@@ -194,6 +249,21 @@ describe('the sub-tables', () => {
     for (const field of ['ArticleSupplierId', 'ArticleReferenceFromSupplier', 'PurchaseUnitPrice', 'PurchasePriceDate', 'PublicPrice'])
       expect(await editable(piece, row, field)).toBe(false);
     expect((await actionIds(piece)).filter((a) => /add|cross|delete|remove/i.test(a ?? ''))).toEqual([]);
+  });
+});
+
+describe('the history tab', () => {
+  it('"Retour" goes back to the tab the history was opened from', async () => {
+    const s = await openArticle(await article({}), 'stock');
+    await s.locator('[data-sheet-tab-button="history"]').click();
+    const history = s.locator('[data-sheet-tab-panel="history"]');
+    await history.getByRole('button', { name: 'Retour' }).click();
+    await expect.poll(() => s.locator('[data-sheet-tab-panel="stock"]').isVisible()).toBe(true);
+    expect(await history.isVisible()).toBe(false);
+    await s.locator('[data-sheet-tab-button="fiche"]').click();
+    await s.locator('[data-sheet-tab-button="history"]').click();
+    await history.getByRole('button', { name: 'Retour' }).click();
+    await expect.poll(() => s.locator('[data-sheet-tab-panel="fiche"]').isVisible()).toBe(true);
   });
 });
 

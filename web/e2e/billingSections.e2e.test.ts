@@ -143,6 +143,19 @@ describe('the intervention type identity section', () => {
     expect(await piece.locator('[data-field="AnalyticId"], [data-field="SaleTypeId"]').count()).toBeGreaterThanOrEqual(2);
   });
 
+  it('takes an analytic code and a sale type, and clears each back to null', async () => {
+    const t = Math.random().toString(36).slice(2, 8);
+    const analytic = await create('analytic', { Code: `AN-${t}`, Label: `Analytique ${t}` });
+    const saleType = await create('saleType', { Label: `Vente ${t}`, SiteRequiredInClientOrder: false });
+    const piece = await open('interventionType', type);
+    for (const [name, id, text] of [['AnalyticId', analytic, `AN-${t}`], ['SaleTypeId', saleType, `Vente ${t}`]] as const) {
+      await choose(piece, name, text);
+      await expect.poll(async () => (await record('interventionType', type))?.[name]).toBe(id);
+      await choose(piece, name, '--');
+      await expect.poll(async () => (await record('interventionType', type))?.[name]).toBeNull();
+    }
+  });
+
   it('shows 16711680 as #ff0000, stores #00ff00 and #0f0 as 65280, and clearing stores null', async () => {
     const piece = await open('interventionType', type);
     const input = field(piece, 'Color').locator('input[type="text"]');
@@ -156,6 +169,14 @@ describe('the intervention type identity section', () => {
     await input.press('Enter');
     await expect.poll(async () => (await record('interventionType', type))?.Color).toBeNull();
     expect(await input.inputValue()).toBe('');
+    // The picker refuses a text that is no colour and shows the colour it has again: nothing is written.
+    await input.fill('#0f0');
+    await input.press('Enter');
+    await expect.poll(async () => (await record('interventionType', type))?.Color).toBe(65280);
+    await input.fill('zz');
+    await input.press('Enter');
+    expect((await input.inputValue()).toLowerCase()).toBe('#00ff00');
+    expect((await record('interventionType', type))?.Color).toBe(65280);
   });
 });
 

@@ -2,6 +2,7 @@
 // the sheets that hold them exist: the bank deposit's main section with "Envoyer par email",
 // the intervention type's identity section, and the planning views; and the article sheet's
 // supplier table read-only, as a sheet that cannot be edited shows it.
+import type { FilterGroup } from '../../src/core/coreTypes';
 import type { RawQuery } from '../../src/data/stores/EntityStore';
 import { getStoreByName } from '../../src/data/stores/storeRegistry';
 import { useSheet } from '../../src/kit/entitySheet/useSheet';
@@ -78,6 +79,11 @@ const pieces = {
   createLocally: (endpoint: string, values: Record<string, unknown>) => getStoreByName(endpoint)!.createItemLocally(values),
   openReadOnlySuppliers: (articleId: string) =>
     useTabsStore.getState().openTab({ id: 'readOnlySuppliers', title: 'readOnlySuppliers', component: ReadOnlySuppliersPiece, props: { articleId }, closable: true }),
+  /** Empties the page's store of that entity, as before anything of it was loaded. */
+  reset: (endpoint: string) => getStoreByName(endpoint)!.reset(),
+  /** Loads into the page's store the server's records with that value in that field. */
+  load: async (endpoint: string, field: string, value: string) =>
+    (await getStoreByName(endpoint)!.getAll(50, 1, { Operator: 'AND', Conditions: [{ Rule: { [field]: value } }] } as FilterGroup)).itemIds,
   /** The server's records of an entity, first page. */
   fetch: async (endpoint: string, query: RawQuery = { pageSize: 50 }) => (await getStoreByName(endpoint)!.fetchRaw(query)).data,
   openPlanningViews: () => useTabsStore.getState().openTab({ id: 'planningViews', title: 'planningViews', component: PlanningPresetsPiece, closable: true }),
