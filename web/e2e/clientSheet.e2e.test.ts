@@ -15,6 +15,7 @@ let workspace: ScreensWorkspace;
 let page: Page;
 let agencyId: string;
 let clientTypeId: string;
+let informingStateId: string;
 beforeAll(async () => {
   if (shots) mkdirSync(shots, { recursive: true });
   workspace = await openScreensWorkspace();
@@ -22,6 +23,14 @@ beforeAll(async () => {
   // Agencies are written by administrators only: the server's first one serves.
   agencyId = (await page.evaluate(() => (globalThis as unknown as { screens: Screens }).screens.firstId('agency')))!;
   clientTypeId = await workspace.create('clientType', { Label: 'Propriétaire' });
+  // The page reads the states that inform the client once, with its first client sheet.
+  informingStateId = `qs-${Math.random().toString(36).slice(2, 10)}`;
+  await workspace.hook('act-as', {
+    userId: workspace.userId,
+    entity: 'quotationState',
+    method: 'POST',
+    body: [{ Id: informingStateId, Label: 'Envoyé au client', InformClient: true, AvailableOnExtranet: false }],
+  });
 }, 180_000);
 afterAll(async () => {
   await workspace?.close();
@@ -43,6 +52,10 @@ type Screens = W['screens'] & {
   createdCount(endpoint: string): number;
   firstId(endpoint: string): Promise<string | null>;
   saveClientAddress(id: string): Promise<void>;
+  openPeriodicGenerationForAll(): void;
+  dropToken(): void;
+  restoreToken(): void;
+  closeTab(id: string): void;
 };
 const create = (endpoint: string, values: Record<string, unknown>) => workspace.create(endpoint, values);
 const serverCreate = async (entity: string, record: Record<string, unknown>) => {
@@ -276,6 +289,82 @@ describe('the client actions', () => {
     await modal.waitFor({ state: 'detached' });
     expect((await workspace.requestLog()).filter((r) => r.method === 'POST' && !r.path.endsWith('/fetch'))).toEqual([]);
   });
+
+  it('the periodic planning dialog for every client waits for both dates and an agency', async () => {
+    await page.evaluate(() => (globalThis as unknown as { screens: Screens }).screens.openPeriodicGenerationForAll());
+    const modal = page.getByTestId('periodic-generation-modal');
+    await modal.waitFor();
+    expect(await modal.getByText('Pour tous les clients et leurs appareils').count()).toBe(1);
+    const plan = modal.getByRole('button', { name: 'Planifier' });
+    expect(await plan.isDisabled()).toBe(true);
+    for (const [label, date] of [['Période du', '01/01/2026'], ['Période au', '31/12/2026']]) {
+      await modal.getByLabel(label!).fill(date!);
+      await modal.getByLabel(label!).press('Enter');
+    }
+    await page.waitForTimeout(300);
+    expect(await plan.isDisabled()).toBe(true);
+    await modal.locator('[data-combobox]').first().click();
+    await page.locator('[data-combobox-list] [role="option"]').first().click();
+    await expect.poll(() => plan.isDisabled()).toBe(false);
+    await modal.getByRole('button', { name: 'Fermer' }).click();
+    await modal.waitFor({ state: 'detached' });
+  });
+
+  it('without a token says "Token d\'authentification manquant" under the action\'s name and sends nothing', async () => {
+    const id = await newClient({ Reference: `TK${uid()}`.toUpperCase().slice(0, 10) });
+    await openClient(id);
+    await tab(id, 'comptabilite').click();
+    const turnover = sheet(id).getByRole('button', { name: 'C.A. annuels' });
+    await turnover.waitFor();
+    await workspace.clearRequestLog();
+    await page.evaluate(() => (globalThis as unknown as { screens: Screens }).screens.dropToken());
+    try {
+      await turnover.click();
+      expect(await dialog()).toEqual({ title: 'C.A. annuels', message: "Token d'authentification manquant" });
+      await action(id, 'geolocate').locator('button').click();
+      expect(await dialog()).toEqual({ title: 'Compléter coordonnées', message: "Token d'authentification manquant" });
+    } finally {
+      await page.evaluate(() => (globalThis as unknown as { screens: Screens }).screens.restoreToken());
+    }
+    expect((await workspace.requestLog()).filter((r) => r.method !== 'GET')).toEqual([]);
+  });
+
+  it('a payer count or informing state that cannot be read shows no badge, and says nothing', async () => {
+    const id = await newClient({ Reference: `QF${uid()}`.toUpperCase().slice(0, 10) });
+    const link = await newLink(id, await create('site', { Name: `Site ${uid()}` }), { PayingClientNumber: 1 });
+    const flags = [
+      'Printed', 'PriceIncludingTax', 'CustomerOrder', 'ByTechnician', 'DoNotPrintTotals', 'Model', 'Completed', 'Invoiced', 'Validated', 'MobileModel',
+      'PdfOnExtranet', 'KvarnMention1Yes', 'KvarnMention2Yes', 'KvarnMention2No', 'KvarnMention3Yes', 'KvarnMention3No', 'KvarnMention4Yes',
+      'KvarnMention4No', 'KvarnMention4Read', 'KvarnMention5Yes',
+    ];
+    await serverCreate('quotation', {
+      Id: `q-${uid()}`, QuotationNumber: `D${uid()}`, Date: '2025-04-01T00:00:00', SiteClientId: link, AgencyId: agencyId, QuotationStateId: informingStateId,
+      ...Object.fromEntries(flags.map((f) => [f, false])),
+    });
+    // The banner's two queries about this client answer 500; everything else goes through.
+    const failed: string[] = [];
+    const banner = (url: URL) => /\/(siteclient|quotation)\/fetch$/i.test(url.pathname);
+    await page.route(banner, async (route) => {
+      const body = route.request().postData() ?? '';
+      if (body.includes(id) && /PayingClientNumber|QuotationStateId/.test(body)) {
+        failed.push(new URL(route.request().url()).pathname);
+        await route.fulfill({ status: 500, contentType: 'application/json', body: '{"Message":"panne"}' });
+      } else await route.continue();
+    });
+    try {
+      await openClient(id);
+      await expect.poll(() => [...new Set(failed)].sort()).toEqual(['/api/quotation/fetch', '/api/siteclient/fetch']);
+      await page.waitForTimeout(300);
+      expect([await badges(id, 'Payeur'), await badges(id, 'Devis')]).toEqual([[], []]);
+    } finally {
+      await page.unroute(banner);
+    }
+    // The same client, its queries answered: both badges.
+    await page.evaluate((c) => (globalThis as unknown as { screens: Screens }).screens.closeTab(`client-${c}`), id);
+    await openClient(id);
+    await expect.poll(() => badges(id, 'Payeur')).toEqual([['Payeur (1 site)', 'warning']]);
+    await expect.poll(async () => (await badges(id, 'Devis')).map(([text]) => text)).toEqual(['Devis Envoyé au client']);
+  });
 });
 
 /** Sets a company parameter in the page (its record created when the page has none). */
@@ -380,6 +469,38 @@ describe('the sites', () => {
     expect(await changes('client', id)).toEqual(['created site', 'created siteClient', 'modified client']);
   });
 
+  it('the favourite site panel says "Chargement..." while the relations load, then offers the choice', async () => {
+    const site = await create('site', { Name: `Attente ${uid()}` });
+    const id = await newClient({ Reference: `LD${uid()}`.toUpperCase().slice(0, 8), SiteId: site });
+    // The sheet's queries for the client and for its links are held until the panel was seen waiting.
+    let release: () => void = () => undefined;
+    const held = new Promise<void>((resolve) => (release = resolve));
+    let seen = 0;
+    const relations = (url: URL) => /\/(client|siteclient)\/fetch$/i.test(url.pathname);
+    await page.route(relations, async (route) => {
+      if ((route.request().postData() ?? '').includes(id)) {
+        seen += 1;
+        await held;
+      }
+      await route.continue();
+    });
+    try {
+      await openClient(id);
+      const loading = sheet(id).locator('[data-favorite-site-loading]');
+      await loading.waitFor();
+      expect(await loading.textContent()).toBe('Chargement...');
+      expect(await sheet(id).getByText('Assigner un site existant').count()).toBe(0);
+      expect(seen).toBeGreaterThan(0);
+      release();
+      await sheet(id).getByRole('button', { name: 'Créer un nouveau site' }).waitFor();
+      expect(await loading.count()).toBe(0);
+      expect(await sheet(id).getByText('Assigner un site existant').count()).toBe(1);
+    } finally {
+      release();
+      await page.unroute(relations);
+    }
+  });
+
   it('shows the coverage, sets the primary site with one save, and marks a site whose address alone changed', async () => {
     const address = await create('address', { Address1: '5 cours Lafayette', Zip: '69003', City: 'Lyon' });
     const site = await create('site', { Name: `Lafayette ${uid()}`, AddressId: address });
@@ -452,8 +573,16 @@ describe('the addresses', () => {
     const kept = await create('clientAddress', { ClientId: id, AddressType: 'billing', ContractHolder: false, Name: 'Compta', AddressId: address });
     await openClient(id);
     await tab(id, 'adresses').click();
-    const created = await page.evaluate((c) => (globalThis as unknown as { screens: Screens }).screens.createLocal('clientAddress', { ClientId: c, AddressType: 'contact', ContractHolder: false }), id);
-    expect((await record('clientAddress', created))?.AddressType).toBe('contact');
+    // The table's own "add" makes the row.
+    const table = sheet(id).locator(`[data-client-addresses="${id}"]`);
+    await table.locator(`td[data-item-id="${kept}"]`).first().waitFor();
+    await table.locator('[data-action-id="add"] button').click();
+    const rowIds = () => table.locator('td[data-item-id]').evaluateAll((els) => [...new Set(els.map((e) => e.getAttribute('data-item-id')!))]);
+    await expect.poll(async () => (await rowIds()).length).toBe(2);
+    const created = (await rowIds()).find((r) => r !== kept)!;
+    const made = await record('clientAddress', created);
+    expect([made?.ClientId, made?.AddressType, made?.ContractHolder]).toEqual([id, 'contact', false]);
+    expect(await table.locator(`td[data-item-id="${created}"] [data-address-type="contact"]`).count()).toBe(1);
     await sheet(id).locator(`td[data-item-id="${created}"]`).first().click();
     const drawer = page.locator(`[data-address-drawer="${created}"]`);
     await drawer.locator('[data-field=Email] input').fill('contact@exemple.fr');

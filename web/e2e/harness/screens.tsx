@@ -14,7 +14,9 @@ import { openSheet } from '../../src/modules/tabs/hooks/useTabNavigation';
 import { openTabById } from '../../src/modules/tabs/utils/openTabById';
 import { useTabsStore } from '../../src/modules/tabs/state/useTabsStore';
 import { setConfigValue } from '../../src/modules/userConfig/state/setConfigValue';
+import { sessionLink } from '../../src/data/transport/sessionLink';
 import { saveClientAddress } from '../../src/screens/clients/ClientAddressesTable';
+import { openPeriodicGenerationModal } from '../../src/screens/clients/openPeriodicGenerationModal';
 import { saveSupplierContact } from '../../src/screens/suppliers/SupplierContactsTab';
 import { startPage } from '../../src/shell/utils/startPage';
 
@@ -61,6 +63,11 @@ const screens = {
   /** How many records of the store were created in the page and not saved. */
   createdCount: (endpoint: string) => store(endpoint).createdItemIds.size,
   saveClientAddress,
+  /** The periodic planning dialog for every client of an agency, as the planning list opens it. */
+  openPeriodicGenerationForAll: () => openPeriodicGenerationModal(),
+  /** The transport sees no token (as signed out) until `restoreToken`; the session itself stays. */
+  dropToken: () => sessionLink.setAccessTokenProvider(() => null),
+  restoreToken: () => sessionLink.setAccessTokenProvider(() => useAuthStore.getState().token),
   /** Switches the interface language. */
   setLanguage: (language: string) => i18next.changeLanguage(language),
   /** A record created in the page only, never saved; answers its id. */
