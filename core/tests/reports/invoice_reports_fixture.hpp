@@ -70,7 +70,10 @@ struct InvoiceReports : ::testing::Test, testing::EngineFixture {
                        {"Id":"artAdv","Reference":"ACOMPTE","Label":"Acompte"}])");
     add("salesperson", R"([{"Id":"sp1","Name":"Durand"}])");
     add("technician", R"([{"Id":"t1","Name":"Alain"},{"Id":"t2","Name":"Bruno"},{"Id":"t3","Name":"Claude"}])");
-    add("contract", R"([{"Id":"k1","SubscriptionDate":"2025-06-01"}])");
+    add("contract", R"([{"Id":"k1","SubscriptionDate":"2025-06-01","ContractTypeId":"ktp1"}])");
+    add("contractType", R"([{"Id":"ktp1","Label":"Entretien annuel"}])");
+    add("device", R"([{"Id":"dv1","CostPrice":40,"DeviceCategoryId":"dc1"}])");
+    add("deviceCategory", R"([{"Id":"dc1","Label":"Chaudière","Group":"Chauffage"}])");
 
     // Turnover: a composite invoice, one without date, an advance invoice, a credit note, an
     // invoice with an advance deduction, articles, salespersons and technicians.
@@ -87,7 +90,8 @@ struct InvoiceReports : ::testing::Test, testing::EngineFixture {
       {"Id":"i10","InvoiceNumber":"F10","Date":"2026-03-25"},
       {"Id":"i11","InvoiceNumber":"F11","Date":"2026-03-25"},
       {"Id":"i12","InvoiceNumber":"F12","Date":"2026-03-25"},
-      {"Id":"i13","InvoiceNumber":"F13","Date":"2026-03-25"}])");
+      {"Id":"i13","InvoiceNumber":"F13","Date":"2026-03-25"},
+      {"Id":"i14","InvoiceNumber":"F14","Date":"2026-03-26","SiteClientId":"sc1"}])");
     add("invoiceLine", R"([
       {"Id":"l1","InvoiceId":"i1","Type":"O","TotalAmount":500,"Quantity":1,"VatId":"v10"},
       {"Id":"l2","InvoiceId":"i1","Type":"P","ParentId":"l1","TotalAmount":200,"Quantity":1,"VatId":"v20"},
@@ -106,6 +110,9 @@ struct InvoiceReports : ::testing::Test, testing::EngineFixture {
       {"Id":"l15","InvoiceId":"i10","Type":"M","TotalAmount":100,"TechnicianId":"t1","TechnicianPercentage":0},
       {"Id":"l16","InvoiceId":"i11","Type":"M","TotalAmount":100,"TechnicianId":"t1","TechnicianPercentage":50},
       {"Id":"l17","InvoiceId":"i12","Type":"M","TotalAmount":100},
+      {"Id":"l19","InvoiceId":"i14","Type":"E","TotalAmount":150,"CostPrice":0,"DeviceId":"dv1","ContractId":"k1"},
+      {"Id":"l20","InvoiceId":"i14","Type":"P","TotalAmount":60,"CostPrice":0,"DeviceId":"dv1"},
+      {"Id":"l21","InvoiceId":"i14","Type":"D","TotalAmount":20},
       {"Id":"l18","InvoiceId":"i13","Type":"P","TotalAmount":10,"Quantity":2,"ArticleId":"art1","TechnicianId":"t1","TechnicianPercentage":50}])");
     add("invoiceSupportTechnician", R"([
       {"Id":"st-a","InvoiceLineId":"l14","TechnicianId":"t2","TechnicianPercentage":40},
