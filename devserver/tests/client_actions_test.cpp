@@ -1,0 +1,145 @@
+// The client sheet's server actions: the annual turnover, the geolocation of the primary site,
+// the IBAN copied to the direct-debit receipts and the billing of a contract. Each acts only on
+// an id naming an existing record of its entity; any other id, however it is written, is 404.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "server_fixture.hpp"
+
+namespace vorlane::devserver::testing {
+namespace {
+
+const std::string kToken = "test-token";
+
+class ClientActions : public ::testing::Test {
+ protected:
+  ClientActions() : server_([] {
+                      Options o = testOptions();
+                      o.token = kToken;
+                      return o;
+                    }()) {
+    ok("POST", "/api/address", R"([{"Id":"ad-geo","City":"Lyon","Latitude":1,"Longitude":2},{"Id":"ad-bare","City":" Grenoble "}])");
+    ok("POST", "/api/site", R"([{"Id":"s-geo","Name":"Geo","AddressId":"ad-geo"},{"Id":"s-bare","Name":"Bare","AddressId":"ad-bare"},{"Id":"s-none","Name":"None"}])");
+    ok("POST", "/api/client",
+       R"([{"Id":"c-geo","SiteId":"s-geo","Iban":"FR7630006000011234567890189","Bic":"AGRIFRPP"},{"Id":"c-bare","SiteId":"s-bare"},{"Id":"c-none","SiteId":"s-none"}])");
+    ok("POST", "/api/siteclient", R"([{"Id":"l-geo","ClientId":"c-geo","SiteId":"s-geo"},{"Id":"l-other","ClientId":"c-bare","SiteId":"s-bare"}])");
+  }
+
+  HttpResponse post(const std::string& target, const std::string& body = {}) {
+    return server_.request("POST", target, body, {{"Authorization", "Bearer " + kToken}});
+  }
+  Value ok(const std::string& method, const std::string& target, const std::string& body) {
+    HttpResponse r = server_.request(method, target, body, {{"Authorization", "Bearer " + kToken}});
+    EXPECT_EQ(r.status, 200) << method << " " << target << ": " << r.body;
+    auto v = parseJson(r.body);
+    return v ? std::move(v).value() : Value();
+  }
+  static Value json(const HttpResponse& r) {
+    auto v = parseJson(r.body);
+    return v ? std::move(v).value() : Value();
+  }
+
+  RunningServer server_;
+};
+
+TEST_F(ClientActions, AnIdThatNamesNoRecordOfItsEntityIsNotFoundAndChangesNothing) {
+  ok("POST", "/api/contract", R"([{"Id":"ct-1","SiteClientId":"l-geo","Active":true}])");
+  const struct {
+    const char* target;
+    const char* body;
+  } cases[] = {
+      {"/api/client/nobody/annual-turnover", ""},
+      {"/api/client/nobody/propagate-iban", ""},
+      {"/api/contract/nothing/bill", ""},
+      // A record of another entity is no contract, nor a contract a client.
+      {"/api/contract/c-geo/bill", ""},
+      {"/api/client/ct-1/annual-turnover", ""},
+      // Written out of its segment, an id names nothing.
+      {"/api/client/c-geo%2F..%2Fc-bare/propagate-iban", ""},
+      {"/api/contract/..%2Fct-1/bill", ""},
+      {"/api/client/geolocate", R"({"ClientIds":["c-geo","nobody"],"Force":true})"},
+  };
+  for (const auto& c : cases) {
+    HttpResponse r = post(c.target, c.body);
+    EXPECT_EQ(r.status, 404) << c.target << ": " << r.body;
+    EXPECT_EQ(json(r)["ErrorCode"], "NotFound") << c.target;
+  }
+  // The refused geolocation wrote no coordinates, the refused billing no invoice.
+  EXPECT_EQ(ok("POST", "/api/address/fetch", R"({"Filters":{"Operator":"AND","Conditions":[{"Rule":{"Id":"ad-geo"}}]}})")["Data"][0]["Latitude"], 1);
+  EXPECT_EQ(ok("POST", "/api/invoice/fetch", "{}")["TotalItems"], 0);
+}
+
+TEST_F(ClientActions, BillingRefusesAnInactiveOrCancelledContractAndInvoicesAnActiveOne) {
+  ok("POST", "/api/contract",
+     R"([{"Id":"ct-off","SiteClientId":"l-geo","Active":false},{"Id":"ct-gone","SiteClientId":"l-geo","Active":true,"CancellationDate":"2025-06-01T00:00:00"},)"
+     R"({"Id":"ct-on","SiteClientId":"l-geo","Active":true}])");
+  const struct {
+    const char* contract;
+    int status;
+    const char* code;
+  } cases[] = {{"ct-off", 409, "ContractInactive"}, {"ct-gone", 409, "ContractCancelled"}};
+  for (const auto& c : cases) {
+    HttpResponse r = post(std::string("/api/contract/") + c.contract + "/bill");
+    EXPECT_EQ(r.status, c.status) << c.contract;
+    EXPECT_EQ(json(r)["ErrorCode"], c.code) << c.contract;
+  }
+  EXPECT_EQ(ok("POST", "/api/invoice/fetch", "{}")["TotalItems"], 0);
+  EXPECT_EQ(post("/api/contract/ct-on/bill").status, 200);
+  Value invoices = ok("POST", "/api/invoice/fetch", "{}");
+  ASSERT_EQ(invoices["TotalItems"], 1);
+  EXPECT_EQ(invoices["Data"][0]["SiteClientId"], "l-geo");
+  EXPECT_EQ(invoices["Data"][0]["ForContract"], true);
+}
+
+TEST_F(ClientActions, TheAnnualTurnoverSumsTheClientsInvoicesYearByYearAscending) {
+  ok("POST", "/api/invoice",
+     R"([{"Id":"i1","SiteClientId":"l-geo","Date":"2025-03-01T00:00:00","TotalAmountWithoutTax":99},)"
+     R"({"Id":"i2","SiteClientId":"l-geo","Date":"2024-02-01T00:00:00","TotalAmountWithoutTax":1000},)"
+     R"({"Id":"i3","SiteClientId":"l-geo","Date":"2024-05-01T00:00:00","TotalAmountWithoutTax":234.5},)"
+     R"({"Id":"i4","SiteClientId":"l-other","Date":"2024-05-01T00:00:00","TotalAmountWithoutTax":7}])");
+  Value years = json(post("/api/client/c-geo/annual-turnover"));
+  EXPECT_EQ(years, (Value::array({Value{{"year", 2024}, {"totalAmountWithoutTax", 1234.5}}, Value{{"year", 2025}, {"totalAmountWithoutTax", 99.0}}})));
+  EXPECT_EQ(json(post("/api/client/c-none/annual-turnover")), Value::array());
+}
+
+TEST_F(ClientActions, GeolocationSkipsKnownCoordinatesUnlessForcedAndSaysWhenThereIsNoAddress) {
+  const struct {
+    const char* body;
+    const char* status;
+  } cases[] = {
+      {R"({"ClientIds":["c-geo"],"Force":false})", "Skipped"},
+      {R"({"ClientIds":["c-none"],"Force":false})", "NoAddress"},
+      {R"({"ClientIds":["c-bare"]})", "Geocoded"},
+      {R"({"ClientIds":["c-geo"],"Force":true})", "Geocoded"},
+  };
+  for (const auto& c : cases) {
+    Value answer = json(post("/api/client/geolocate", c.body));
+    EXPECT_EQ(answer["results"][0]["status"], c.status) << c.body;
+  }
+  Value grenoble = ok("POST", "/api/address/fetch", R"({"Filters":{"Operator":"AND","Conditions":[{"Rule":{"Id":"ad-bare"}}]}})")["Data"][0];
+  EXPECT_DOUBLE_EQ(grenoble["Latitude"].get<double>(), 45.188529);
+  EXPECT_EQ(post("/api/client/geolocate", R"({"Force":true})").status, 400);
+}
+
+TEST_F(ClientActions, TheIbanGoesToTheClientsDirectDebitReceiptsNotYetExported) {
+  ok("POST", "/api/paymentreceipt",
+     R"([{"Id":"r-due","ClientId":"c-geo","Type":"P"},{"Id":"r-sent","ClientId":"c-geo","Type":"P","DirectDebitExportDate":"2025-01-05T00:00:00"},)"
+     R"({"Id":"r-cheque","ClientId":"c-geo","Type":"C"},{"Id":"r-other","ClientId":"c-bare","Type":"P"}])");
+  EXPECT_EQ(json(post("/api/client/c-geo/propagate-iban"))["updatedCount"], 1);
+  Value receipts = ok("POST", "/api/paymentreceipt/fetch", R"({"OrderBy":"Id-ASC"})")["Data"];
+  std::map<std::string, Value> iban;
+  for (const Value& r : receipts) iban[r["Id"].get<std::string>()] = r.contains("Iban") ? r["Iban"] : Value(nullptr);
+  EXPECT_EQ(iban["r-due"], "FR7630006000011234567890189");
+  for (const char* untouched : {"r-sent", "r-cheque", "r-other"}) EXPECT_TRUE(iban[untouched].is_null()) << untouched;
+}
+
+TEST_F(ClientActions, TheRouteOutcomeHookIsThereOnlyForATestThatAskedForIt) {
+  HttpResponse r = post("/api/_devserver/route-outcome", R"({"route":"contract/ct-on/bill","status":409,"ErrorCode":"X"})");
+  EXPECT_EQ(r.status, 404);
+  ok("POST", "/api/contract", R"([{"Id":"ct-on","SiteClientId":"l-geo","Active":true}])");
+  EXPECT_EQ(post("/api/contract/ct-on/bill").status, 200);
+}
+
+}  // namespace
+}  // namespace vorlane::devserver::testing
