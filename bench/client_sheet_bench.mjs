@@ -1,7 +1,8 @@
 // The client sheet against the devserver in headless Chromium: a client with 200 sites (one
 // link each), 1,000 devices and 300 contracts, from the sheet's opening (as a double click in
-// the list does; first with everything fetched, then with the records cached) to its "fiche" tab usable (the banner drawn, the relations loaded, the primary
-// site's card shown), and what one keystroke in its reference changes in the page (the DOM
+// the list does; first with everything fetched, then another client of the same size with the
+// sheet's code already fetched, then with the records cached) to its "fiche" tab usable (the
+// banner drawn, the relations loaded, the primary site's card shown), and what one keystroke in its reference changes in the page (the DOM
 // mutations outside that field: none when only the field is drawn again). React's production
 // build. Run from the repository after building both trees: `node bench/client_sheet_bench.mjs`
 // (BENCH_RUNS, BENCH_SITES, BENCH_DEVICES, BENCH_CONTRACTS).
@@ -30,44 +31,53 @@ async function post(entity, records) {
 const id = (prefix, i) => `${prefix}-${String(i).padStart(5, '0')}`;
 const falses = (...names) => Object.fromEntries(names.map((n) => [n, false]));
 
-// The client and its records.
+// Two clients of the same size: the first opened with the sheet's code not yet fetched, the
+// second once the code is there, its records still to fetch.
 const agency = (await (await fetch(`${api}agency/fetch`, { method: 'POST', headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' }, body: JSON.stringify({ PageSize: 1 }) })).json()).Data[0].Id;
+async function makeClient(clientId, tag) {
+  const person = `${clientId}-person`;
+  await post('physicalEntity', [{ Id: person, LastName: 'Durand', FirstName: 'Alice' }]);
+  const sites = Array.from({ length: SITES }, (_, i) => ({ Id: id(`${tag}s`, i), Name: `Site ${i}` }));
+  await post('site', sites);
+  await post('client', [{ Id: clientId, Reference: `BENCH${tag.toUpperCase()}`, PhysicalEntityId: person, AgencyId: agency, SiteId: sites[0].Id,
+    ...falses('InvoiceContractIfMaintenanceVisit', 'UnderContract', 'GroupByIntervention', 'GroupByResidence', 'GroupDeliveryNote', 'DisplayQuantifiedDeliveryNote', 'BlockInput', 'ToNotRemind', 'NoMail', 'IsProspect', 'NoDocumentInMail', 'UseChorusPortal', 'ChorusCommitmentRequired', 'ChorusServiceRequired', 'RequiresFollowUp', 'Extranet') }]);
+  await post('siteClient', sites.map((s, i) => ({ Id: id(`${tag}l`, i), ClientId: clientId, SiteId: s.Id, EntryDate: '2025-01-01T00:00:00',
+    ...falses('PieceMaintenance', 'LabourMaintenance', 'TravelMaintenance', 'PieceRepair', 'LabourRepair', 'TravelRepair', 'Notice', 'Quotation') })));
+  const devices = Array.from({ length: DEVICES }, (_, i) => ({ Id: id(`${tag}d`, i), SiteId: sites[i % SITES].Id, UnderActiveContract: false, Obsolete: false }));
+  await post('device', devices);
+  await post('siteDevice', devices.map((d, i) => ({ Id: id(`${tag}sd`, i), SiteId: d.SiteId, DeviceId: d.Id })));
+  await post('contract', Array.from({ length: CONTRACTS }, (_, i) => ({ Id: id(`${tag}c`, i), SiteClientId: id(`${tag}l`, i % SITES), AgencyId: agency, Active: true,
+    CreationDate: '2025-01-01T00:00:00', ...falses('MaintenanceDone', 'InvoicedMaintenance', 'PrintedProposal', 'InvoiceIfMaintenance', 'PrintedRenewal') })));
+}
 const clientId = 'bench-client';
-await post('physicalEntity', [{ Id: 'bench-person', LastName: 'Durand', FirstName: 'Alice' }]);
-const sites = Array.from({ length: SITES }, (_, i) => ({ Id: id('bs', i), Name: `Site ${i}` }));
-await post('site', sites);
-await post('client', [{ Id: clientId, Reference: 'BENCH1', PhysicalEntityId: 'bench-person', AgencyId: agency, SiteId: sites[0].Id,
-  ...falses('InvoiceContractIfMaintenanceVisit', 'UnderContract', 'GroupByIntervention', 'GroupByResidence', 'GroupDeliveryNote', 'DisplayQuantifiedDeliveryNote', 'BlockInput', 'ToNotRemind', 'NoMail', 'IsProspect', 'NoDocumentInMail', 'UseChorusPortal', 'ChorusCommitmentRequired', 'ChorusServiceRequired', 'RequiresFollowUp', 'Extranet') }]);
-await post('siteClient', sites.map((s, i) => ({ Id: id('bl', i), ClientId: clientId, SiteId: s.Id, EntryDate: '2025-01-01T00:00:00',
-  ...falses('PieceMaintenance', 'LabourMaintenance', 'TravelMaintenance', 'PieceRepair', 'LabourRepair', 'TravelRepair', 'Notice', 'Quotation') })));
-const devices = Array.from({ length: DEVICES }, (_, i) => ({ Id: id('bd', i), SiteId: sites[i % SITES].Id, UnderActiveContract: false, Obsolete: false }));
-await post('device', devices);
-await post('siteDevice', devices.map((d, i) => ({ Id: id('bsd', i), SiteId: d.SiteId, DeviceId: d.Id })));
-await post('contract', Array.from({ length: CONTRACTS }, (_, i) => ({ Id: id('bc', i), SiteClientId: id('bl', i % SITES), AgencyId: agency, Active: true,
-  CreationDate: '2025-01-01T00:00:00', ...falses('MaintenanceDone', 'InvoicedMaintenance', 'PrintedProposal', 'InvoiceIfMaintenance', 'PrintedRenewal') })));
+const secondId = 'bench-client-2';
+await makeClient(clientId, 'b');
+await makeClient(secondId, 'k');
 
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--headless', '--no-sandbox', '--disable-gpu'] });
 try {
   console.log(`load average at the start: ${os.loadavg().map((l) => l.toFixed(1)).join(' ')} on ${os.cpus().length} cores`);
   const page = await openSignedInListsHarness(browser, { origin, port, token, userId: ADMIN, viewport: { width: 1500, height: 900 } });
   const sheet = `[data-entity-sheet="client-${clientId}"]`;
-  const times = [];
-  for (let run = 0; run <= RUNS; run++) {
-    // Each run opens the sheet afresh (its tab closed); the first one also fetches the sheet's
-    // code and every relation from the server, the later ones find the records cached.
-    const ms = await page.evaluate(async ([cid, sel]) => {
+  // From the opening (as a double click in the list does) to the "fiche" usable.
+  const open = (cid) =>
+    page.evaluate(async (c) => {
       const h = window.listsHarness;
-      h.closeTab(`client-${cid}`);
+      h.closeTab(`client-${c}`);
       await new Promise((r) => setTimeout(r, 200));
       const started = performance.now();
-      await h.openSheet('client', cid);
+      await h.openSheet('client', c);
+      const sel = `[data-entity-sheet="client-${c}"]`;
       while (!document.querySelector(`${sel} [data-site-card]`)) await new Promise((r) => requestAnimationFrame(r));
       await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
       return performance.now() - started;
-    }, [clientId, sheet]);
-    if (run > 0) times.push(ms);
-    else console.log(`first opening (the sheet's code and its ${SITES + DEVICES + CONTRACTS}-odd related records fetched): fiche usable after ${ms.toFixed(0)} ms`);
-  }
+    }, cid);
+  const records = `${SITES + DEVICES + CONTRACTS}-odd related records`;
+  console.log(`first opening (the sheet's code and its ${records} fetched): fiche usable after ${(await open(clientId)).toFixed(0)} ms`);
+  console.log(`first opening of another client of the same size (the code already there, its ${records} fetched): fiche usable after ${(await open(secondId)).toFixed(0)} ms`);
+  // Later openings find the records cached.
+  const times = [];
+  for (let run = 0; run < RUNS; run++) times.push(await open(clientId));
   times.sort((a, b) => a - b);
   console.log(`client with ${SITES} sites, ${DEVICES} devices, ${CONTRACTS} contracts: fiche usable after ${times.map((t) => t.toFixed(0)).join(', ')} ms (median ${times[Math.floor(times.length / 2)].toFixed(0)} ms, records cached)`);
 
