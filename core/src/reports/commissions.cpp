@@ -42,6 +42,7 @@ ReportDocument buildSalespersonCommissions(const ReportInput& input) {
     double total = 0;
   };
   std::map<std::string, std::vector<Row>> groups;  // by salesperson name
+  std::map<std::pair<std::string, const Value*>, std::size_t> rowAt;
   std::unordered_set<std::string_view> done;
   for (const Value* i : selected.records) {
     if (!done.insert(sv(*i, "Id")).second) continue;
@@ -60,11 +61,11 @@ ReportDocument buildSalespersonCommissions(const ReportInput& input) {
       // Rounded to a whole hundredth of the amount times the rate, that is to the cent.
       const double commission = calc::jsRound(amount * rate) / 100;
       if (commission == 0) continue;
-      auto& rows = groups[fieldOf(stores, "salesperson", sv(*l, "SalespersonId"), "Name")];
-      Row* row = nullptr;
-      for (auto& r : rows)
-        if (r.invoice == i) row = &r;
-      if (!row) row = &rows.emplace_back(Row{i, date});
+      const std::string name = fieldOf(stores, "salesperson", sv(*l, "SalespersonId"), "Name");
+      auto& rows = groups[name];
+      auto [at, added] = rowAt.emplace(std::make_pair(name, i), rows.size());
+      if (added) rows.push_back(Row{i, date});
+      Row* row = &rows[at->second];
       row->byType[t] += commission;
       row->total += commission;
     }
@@ -234,6 +235,7 @@ ReportDocument buildReceiptCommissions(const ReportInput& input) {
     double commission = 0;
   };
   std::vector<Entry> entries;
+  std::map<std::pair<const Value*, const Value*>, std::size_t> entryAt;  // (detail, intervention)
   for (const Value* r : selected.records)
     for (const Value* d : details[sv(*r, "Id")]) {
       if (sv(*d, "Gap") == "C" || sv(*d, "Gap") == "P" || sv(*d, "InvoiceId").empty()) continue;
@@ -250,10 +252,9 @@ ReportDocument buildReceiptCommissions(const ReportInput& input) {
         if (it == index.end() || amountOf(*it->second, RATE_FIELDS[k]) == 0) continue;
         const double share = calc::round2(amountOf(*l, "TotalAmount") * amountOf(*d, "Amount") / ttc);
         if (share == 0) continue;
-        Entry* entry = nullptr;
-        for (auto& e : entries)
-          if (e.detail == d && e.appointment == a) entry = &e;
-        if (!entry) entry = &entries.emplace_back(Entry{std::string(sv(*a, "TechnicianId")), r, d, a, it->second});
+        auto [slot, added] = entryAt.emplace(std::make_pair(d, a), entries.size());
+        if (added) entries.push_back(Entry{std::string(sv(*a, "TechnicianId")), r, d, a, it->second});
+        Entry* entry = &entries[slot->second];
         entry->shares[k] += share;
         entry->commission = 0;
         for (std::size_t t = 0; t < 4; ++t) entry->commission += calc::round2(entry->shares[t] * amountOf(*entry->record, RATE_FIELDS[t]) / 100);

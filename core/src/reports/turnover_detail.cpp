@@ -1,6 +1,7 @@
 // The turnover analyses by article, by invoice, by salesperson and by technician.
 #include <cstdio>
 #include <map>
+#include <tuple>
 #include <unordered_set>
 
 #include "turnover_support.hpp"
@@ -528,14 +529,14 @@ ReportDocument buildSalespersonsDetail(const ReportInput& input) {
     double total = 0;
   };
   std::map<std::string, std::vector<Row>> groups;
+  std::map<std::tuple<std::string, const Value*, std::string>, std::size_t> rowAt;  // (salesperson, invoice, subscription)
   for (const Share& s : salespersonShares(ctx)) {
     const Value* contract = rec(stores, "contract", sv(*s.line, "ContractId"));
     const std::string subscription = contract ? std::string(sv(*contract, "SubscriptionDate")) : std::string();
     auto& rows = groups[s.key];
-    Row* row = nullptr;
-    for (auto& r : rows)
-      if (r.invoice == s.invoice && r.subscription == subscription) row = &r;
-    if (!row) row = &rows.emplace_back(Row{s.invoice, subscription});
+    auto [at, added] = rowAt.emplace(std::make_tuple(s.key, s.invoice, subscription), rows.size());
+    if (added) rows.push_back(Row{s.invoice, subscription});
+    Row* row = &rows[at->second];
     const int k = kindIndex(sv(*s.line, "Type"));
     if (k >= 0) row->kinds[k] += s.amount;
     row->total += s.amount;
