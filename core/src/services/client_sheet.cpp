@@ -194,6 +194,38 @@ std::vector<FieldGroup> groupedColumnFields(std::string_view table, std::string_
     if (key == "_grouped.Contact") return {{"row", {"Phone", "MobilePhone", "Fax", "Email"}}};
     if (key == "_grouped.Adresse") return {{"address", kAddressFields}};
     if (key == "_grouped.Acces") return {{"address", kAccessFields}};
+    return {};
+  }
+  if (table == "contracts") {
+    if (key == "_grouped.Client") return {{"row", {"SiteClientId", "PayingClientId"}}};
+    if (key == "_grouped.ContractInfo")
+      return {{"row", {"ContractNumber", "ContractTypeId", "Active", "CancellationDate", "PrintedProposal"}}};
+    if (key == "_grouped.Dates")
+      return {{"row",
+               {"SubscriptionDate", "Deadline", "CancellationDate", "LastInterventionDate", "PropositionDate",
+                "NextMaintenance", "LastMaintenance"}}};
+    if (key == "_grouped.Financial")
+      return {{"row",
+               {"AmountWithoutTax", "AmountVat", "AmountIncludingTax", "VatId", "CancellationReasonId",
+                "ContractRateCostPrice"}}};
+    if (key == "_grouped.Invoicing")
+      return {{"row", {"Invoicing", "PaymentMethodId", "PaymentDay", "NextInvoiceDate", "ContractGroupId"}}};
+    if (key == "_grouped.Notes") return {{"row", {"Information", "Instruction"}}};
+    // The address is the site's: a contract's own fields never mark it.
+    if (key == "_grouped.Address") return {};
+    return {{"row", {std::string(key)}}};
+  }
+  if (table == "park") {
+    if (key == "_grouped.DeviceInfo") return {{"row", {"SerialNumber", "DeviceBrandId", "DeviceTypeId", "DeviceCategoryId"}}};
+    if (key == "_grouped.Technical")
+      return {{"row", {"DeviceEnergyId", "FluidId", "Power", "Load", "Location", "YieldClass", "EnergyClass"}}};
+    if (key == "_grouped.Dates")
+      return {{"row",
+               {"ManufactureDate", "CommissioningDate", "EndGuaranteeDate", "GuaranteeDuration", "LastMaintenanceDate",
+                "MaintenanceDuration"}}};
+    if (key == "_grouped.Contract") return {{"row", {"ContractId", "UnderActiveContract", "Obsolete"}}};
+    if (key == "_grouped.Tariff")
+      return {{"row", {"InstallerId", "TariffId", "VatId", "NetPrice", "GrossPrice", "Discount", "CostPrice"}}};
   }
   return {};
 }

@@ -34,6 +34,7 @@ export function registerScreens(): void {
   sheet('AgencySheet', async () => (await import('./agencies/AgencySheet')).AgencySheet as TabScreen);
   sheet('CompanySheet', async () => (await import('./companies/CompanySheet')).CompanySheet as TabScreen);
   sheet('ClientSheet', async () => (await import('./clients/ClientSheet')).ClientSheet as TabScreen);
+  sheet('ContractSheet', async () => (await import('./contracts/ContractSheet')).ContractSheet as TabScreen);
 
   listActionHandlers.register('article', 'duplicate', async (records) => {
     const article = single(records);
@@ -55,6 +56,10 @@ export function registerScreens(): void {
   clientAction('geolocate', (a, c) => a.geolocateClient(c, false));
   clientAction('reassign-client-data', (a) => a.reassignClientData());
   clientAction('change-occupant', (a) => a.changeOccupant());
+  listActionHandlers.register('contract', 'bill', async (records) => {
+    const contract = single(records);
+    if (contract) await (await Promise.all([import('./contracts/billContract'), loadScreenTexts()]))[0].billContract(contract);
+  });
   listActionHandlers.register('agency', 'duplicate', async (records) => {
     const agency = single(records);
     if (agency) await (await import('./agencies/duplicateAgency')).duplicateAgency(agency);

@@ -77,9 +77,10 @@ std::string_view clientInformationChange(bool hasValueRecord, bool valueCreatedH
 bool hasCurrentSiteLink(const std::vector<Record>& links, std::string_view clientId, std::string_view siteId,
                         std::string_view now);
 
-// The fields a grouped column of the sites and addresses tables draws, by the record they
-// belong to ("row", "link", "site" or "address"); none for another key. `table` is "sites"
-// or "addresses".
+// The fields a grouped column of the sites, addresses, contracts and park tables draws, by
+// the record they belong to ("row", "link", "site" or "address"). `table` is "sites",
+// "addresses", "contracts" (a column of its own is marked by its own field) or "park" (only
+// the grouped columns are ever marked).
 struct FieldGroup {
   std::string record;
   std::vector<std::string> fields;

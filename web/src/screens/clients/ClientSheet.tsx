@@ -24,6 +24,11 @@ import { ClientInformationSection } from './ClientInformationSection';
 import { ClientAddressesSection } from './ClientAddressesTable';
 import { ClientSitesTab } from './ClientSitesTab';
 import { ClientSponsorshipTab } from './ClientSponsorshipTab';
+import { ClientAnomaliesTab } from './ClientAnomaliesTab';
+import { ClientContractsTable } from './ClientContractsTable';
+import { ClientDocumentsSection } from './ClientDocumentsSection';
+import { ClientHistoryView } from './ClientHistoryView';
+import { ClientParcTab } from './ClientParcTab';
 import { FavoriteClientSite } from './FavoriteClientSite';
 import { useClientBanner } from './useClientBanner';
 
@@ -44,11 +49,6 @@ export interface ClientSheetProps {
   initialTab?: string;
 }
 
-/** A tab whose content comes with the rest of the client sheet. */
-function NotYet({ t }: { t: (key: string) => string }) {
-  return <div className="p-6 text-center text-sm opacity-60">{t('tabs.notYet')}</div>;
-}
-
 /**
  * The sheet of one client: the banner with its name, reference and status badges and the
  * client's actions, and the tabs of its record, accounting settings, sites, installed base,
@@ -63,7 +63,6 @@ export function ClientSheet({ entityId, initialTab = 'fiche' }: ClientSheetProps
   const relationsLoading = sheet.relations.isLoading;
 
   const tabs = useMemo<SheetTabDef[]>(() => {
-    const notYet = () => <NotYet t={t} />;
     const withId = (render: () => ReactNode) => () => (entityId ? render() : null);
     return [
       {
@@ -103,11 +102,11 @@ export function ClientSheet({ entityId, initialTab = 'fiche' }: ClientSheetProps
         ),
       },
       { id: 'sites', label: t('tabs.sites'), icon: MapPin, layout: 'fill', render: withId(() => <ClientSitesTab clientId={entityId} />) },
-      { id: 'parc', label: t('tabs.park'), icon: Wrench, render: notYet },
-      { id: 'contrats', label: t('tabs.contracts'), icon: FileText, render: withId(notYet) },
-      { id: 'historique', label: t('tabs.history'), icon: History, keepMounted: true, render: withId(notYet) },
-      { id: 'documents', label: t('tabs.documents'), icon: FolderOpen, render: withId(notYet) },
-      { id: 'anomalies', label: t('tabs.anomalies'), icon: TriangleAlert, render: notYet },
+      { id: 'parc', label: t('tabs.park'), icon: Wrench, layout: 'fill', render: withId(() => <ClientParcTab clientId={entityId} />) },
+      { id: 'contrats', label: t('tabs.contracts'), icon: FileText, layout: 'fill', render: withId(() => <ClientContractsTable clientId={entityId} />) },
+      { id: 'historique', label: t('tabs.history'), icon: History, layout: 'fill', keepMounted: true, render: withId(() => <ClientHistoryView clientId={entityId} />) },
+      { id: 'documents', label: t('tabs.documents'), icon: FolderOpen, layout: 'fill', render: withId(() => <ClientDocumentsSection clientId={entityId} />) },
+      { id: 'anomalies', label: t('tabs.anomalies'), icon: TriangleAlert, layout: 'fill', render: withId(() => <ClientAnomaliesTab clientId={entityId} />) },
       { id: 'adresses', label: t('tabs.addresses'), icon: Package, layout: 'fill', render: () => <ClientAddressesSection clientId={entityId} /> },
       { id: 'parrainage', label: t('tabs.sponsorship'), icon: UserPlus, render: withId(() => <ClientSponsorshipTab clientId={entityId} />) },
     ];

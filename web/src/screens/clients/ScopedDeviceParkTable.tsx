@@ -1,0 +1,97 @@
+import { Flame } from 'lucide-react';
+import { useCallback, useMemo } from 'react';
+import type { EntityRecord } from '../../core/coreTypes';
+import { useStoreCache } from '../../data/hooks/useStoreCache';
+import { getStoreByName } from '../../data/stores/storeRegistry';
+import { useListPage } from '../../modules/lists/hooks/useListPage';
+import { SelectedRowSidePanel } from '../../modules/sites/components/SelectedRowSidePanel';
+import { useSidePanelSelection } from '../../modules/sites/hooks/useSidePanelSelection';
+import { GenericTable } from '../../modules/tables/components/GenericTable';
+import type { TableExtraAction, TableSelectionChange } from '../../modules/tables/components/GenericTableProps';
+import type { ActiveFilter } from '../../modules/tables/filters/ActiveFilter';
+import { openSheet } from '../../modules/tabs/hooks/useTabNavigation';
+import { clientParcCatalog, scopedParkFilterCatalog } from './clientParcCatalog';
+import { ClientParcDrawerContent } from './ClientParcDrawerContent';
+import { useParkColumns } from './parkColumns';
+
+export interface ScopedDeviceParkTableProps {
+  /** Fields a device in scope has ({ContractId: id}). */
+  matchesScope: Record<string, unknown>;
+  scopedDeviceIds?: readonly string[];
+  deviceToSiteMap?: ReadonlyMap<string, string>;
+  omittedColumns?: readonly string[];
+  isReadOnly?: boolean;
+  drawerDefaultCollapsed?: boolean;
+  onRowDoubleClick?: (device: EntityRecord) => void;
+  extraActions?: TableExtraAction[] | ((change: TableSelectionChange) => TableExtraAction[]);
+}
+
+const idOf = (v: unknown) => (typeof v === 'string' && v !== '' ? v : null);
+
+/** The cached devices of a scope (a contract's, a site's) in the park's grouped columns, with the device side panel. */
+export function ScopedDeviceParkTable(props: ScopedDeviceParkTableProps) {
+  const { matchesScope, scopedDeviceIds, deviceToSiteMap, omittedColumns, isReadOnly = false, drawerDefaultCollapsed = false } = props;
+  const panel = useSidePanelSelection({ defaultCollapsed: drawerDefaultCollapsed });
+  const source = useMemo(
+    () => ({ type: 'cache' as const, matchesScope, ...(scopedDeviceIds ? { scopedIds: scopedDeviceIds } : {}) }),
+    [matchesScope, scopedDeviceIds],
+  );
+  const list = useListPage({ entityEndpoint: 'device', enableLocalEditing: true, source, customCatalog: clientParcCatalog, customFilterCatalog: scopedParkFilterCatalog });
+  const placements = useStoreCache(getStoreByName('siteDevice'));
+  const deviceToSite = useMemo(() => {
+    if (deviceToSiteMap) return deviceToSiteMap;
+    const map = new Map<string, string>();
+    for (const [id, device] of list.data) {
+      const site = idOf(device.SiteId);
+      if (site) map.set(id, site);
+    }
+    return map;
+  }, [deviceToSiteMap, list.data]);
+  const entryDates = useMemo(() => {
+    const map = new Map<string, string>();
+    for (const p of placements) {
+      const device = idOf(p.DeviceId);
+      const entry = idOf(p.EntryDate);
+      if (device && entry && !idOf(p.ExitDate) && !map.has(device)) map.set(device, entry);
+    }
+    return map;
+  }, [placements]);
+  const columns = useParkColumns(list.columns, deviceToSite, entryDates, omittedColumns);
+  const select = panel.handleSelectionChange;
+  const onSelectionChange = useCallback((change: TableSelectionChange) => select([...change.selectedRows]), [select]);
+
+  return (
+    <div className="flex h-full min-h-0 gap-3" data-scoped-park="">
+      <div className="min-w-0 flex-1">
+        <GenericTable
+          {...list.tableProps}
+          data={list.data}
+          columns={columns}
+          keyExtractor={list.keyExtractor}
+          pagination={list.pagination}
+          sortState={list.sortProps.sortState}
+          onSortChange={list.sortProps.onSortChange}
+          filterSpecs={list.filterSpecs}
+          activeFilters={list.activeFilters}
+          onFilterChange={(filters: ActiveFilter[]) => list.handleFilterChange(filters)}
+          onRefresh={list.onRefresh}
+          onMarkForDeletion={isReadOnly ? undefined : list.markForDeletion}
+          onUnmarkForDeletion={isReadOnly ? undefined : list.unmarkForDeletion}
+          isMarkedForDeletion={list.isMarkedForDeletion}
+          extraActions={props.extraActions}
+          onRowDoubleClick={(r: EntityRecord) => (props.onRowDoubleClick ? props.onRowDoubleClick(r) : void openSheet('device', String(r.Id)))}
+          onSelectionChange={onSelectionChange}
+        />
+      </div>
+      <SelectedRowSidePanel
+        selectedRowId={panel.selectedRowId}
+        isCollapsed={panel.isCollapsed}
+        onToggleCollapse={panel.toggleCollapse}
+        icon={<Flame className="size-4" aria-hidden />}
+        titleKey="parc.drawerTitle"
+        placeholderKey="parc.drawerPlaceholder"
+        renderContent={(id) => <ClientParcDrawerContent deviceId={id} />}
+      />
+    </div>
+  );
+}
