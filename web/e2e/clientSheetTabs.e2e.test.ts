@@ -36,6 +36,7 @@ type Screens = W['screens'] & {
   findRecord(endpoint: string, field: string, value: unknown): string | null;
   firstId(endpoint: string): Promise<string | null>;
   closeTab(id: string): void;
+  listAction(endpoint: string, actionId: string, id: string): Promise<void>;
 };
 const create = (endpoint: string, values: Record<string, unknown>) => workspace.create(endpoint, values);
 const uid = () => Math.random().toString(36).slice(2, 10);
@@ -192,7 +193,7 @@ describe('the park', () => {
     const payer = await create('site', { Name: `Payeur ${uid()}` });
     await newLink(client, home);
     await newLink(client, second);
-    await newLink(client, payer, { PayingClientNumber: 'P1' });
+    await newLink(client, payer, { PayingClientNumber: 1 });
     const atHome = await serverCreate('device', { ...DEVICE, SerialNumber: 'SN-HOME', SiteId: home });
     const atPayer = await serverCreate('device', { ...DEVICE, SerialNumber: 'SN-PAYER', SiteId: payer });
     const twice = await serverCreate('device', { ...DEVICE, SerialNumber: 'SN-TWICE', SiteId: home });
@@ -295,7 +296,7 @@ describe('the anomalies tab', () => {
   it('fills the type, description and blocking flag from a model', async () => {
     const client = await newClient('Anomalie');
     const type = await create('anomalyType', { Label: `Fuite ${uid()}` });
-    await create('anomalyModel', { Label: `Modèle ${uid()}`, Description: 'Fuite de gaz', AnomalyTypeId: type, BlockAppointment: true });
+    await create('anomalyModel', { Label: `Modèle fuite ${uid()}`, Description: 'Fuite de gaz', AnomalyTypeId: type, BlockAppointment: true });
     const anomaly = await serverCreate('anomaly', { ClientId: client, Description: 'à voir', BlockAppointment: false, Processed: false });
     const tabId = `client-${client}`;
     await open('client', client);
@@ -303,7 +304,7 @@ describe('the anomalies tab', () => {
     await sheet(tabId).locator(`td[data-item-id="${anomaly}"]`).first().click();
     const drawer = sheet(tabId).locator(`[data-anomaly-drawer="${anomaly}"]`);
     await drawer.locator('[data-combobox]').first().click();
-    await page.getByRole('option').filter({ hasText: 'Modèle' }).first().click();
+    await page.getByRole('option').filter({ hasText: 'Modèle fuite' }).first().click();
     await expect.poll(async () => {
       const r = (await record('anomaly', anomaly))!;
       return [r.AnomalyTypeId, r.Description, r.BlockAppointment];
@@ -421,15 +422,19 @@ describe('the contract sheet', () => {
   it('billing: an inactive contract is refused before any request; an active one says "Facture créée."; a failed save sends no bill', async () => {
     const inactive = await newContract(link, { Active: false });
     await open('contract', inactive);
+    // The lock holds the sheet's button; the list's action goes through the same billing.
+    expect(await sheet(`contract-${inactive}`).locator('[data-sheet-action="bill"]').getAttribute('data-disabled')).toBe('true');
     await workspace.clearRequestLog();
-    await sheet(`contract-${inactive}`).locator('[data-sheet-action="bill"] button').click();
+    const billing = page.evaluate((i) => (globalThis as unknown as { screens: Screens }).screens.listAction('contract', 'bill', i), inactive);
     expect(await dialog()).toEqual({ title: 'Facturer le contrat', message: 'Le contrat doit être actif et non résilié pour être facturé.' });
+    await billing;
     expect(await writes()).toEqual([]);
 
     const active = await newContract(link, { Active: true });
     await open('contract', active);
     await sheet(`contract-${active}`).locator('[data-sheet-action="bill"] button').click();
     expect(await dialog()).toEqual({ title: 'Facturer le contrat', message: 'Facture créée.' });
+    expect((await writes()).filter((r) => r.path.endsWith('/bill')).map((r) => r.path)).toEqual([`/api/contract/${active}/bill`]);
 
     await update('contract', active, { Information: 'à enregistrer' });
     await workspace.hook('route-outcome', { route: 'contract', status: 500 });

@@ -21,6 +21,13 @@ bool isSet(const Record& record, std::string_view name) {
   return true;
 }
 
+// A paying number of 0 is the server's "none".
+bool paysThere(const Record& link) {
+  const Value& v = member(link, "PayingClientNumber");
+  if (auto n = numberOf(v)) return *n != 0;
+  return isSet(link, "PayingClientNumber");
+}
+
 void sortUnique(std::vector<std::string>& v) {
   std::sort(v.begin(), v.end());
   v.erase(std::unique(v.begin(), v.end()), v.end());
@@ -42,7 +49,7 @@ ParkScope clientParkScope(std::string_view clientId, const std::vector<const Rec
     const std::string site = idMember(*link, "SiteId");
     if (site.empty()) continue;
     out.activeSites.push_back(site);
-    if (!ownSitesOnly || !isSet(*link, "PayingClientNumber")) out.scopedSites.push_back(site);
+    if (!ownSitesOnly || !paysThere(*link)) out.scopedSites.push_back(site);
   }
   sortUnique(out.activeSites);
   sortUnique(out.scopedSites);

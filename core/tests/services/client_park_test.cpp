@@ -19,10 +19,10 @@ std::vector<const Record*> pointers(const std::vector<Value>& records) {
   return out;
 }
 
-// Client C lives at S1 and S2, only pays at S3 (a paying number), and has left S4.
+// Client C lives at S1 and S2 (a paying number of 0 is none), only pays at S3, and has left S4.
 const char* kLinks = R"([
-  {"ClientId":"C","SiteId":"S2"},
-  {"ClientId":"C","SiteId":"S1"},
+  {"ClientId":"C","SiteId":"S2","PayingClientNumber":0},
+  {"ClientId":"C","SiteId":"S1","PayingClientNumber":null},
   {"ClientId":"C","SiteId":"S3","PayingClientNumber":"P7"},
   {"ClientId":"C","SiteId":"S4","ExitDate":"2024-01-01"},
   {"ClientId":"X","SiteId":"S5"}

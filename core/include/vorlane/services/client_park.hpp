@@ -17,7 +17,7 @@ struct ParkScope {
   // The sites of the client's current links (no ExitDate), sorted.
   std::vector<std::string> activeSites;
   // The active sites kept in the park: while `ownSitesOnly`, the links that carry a
-  // PayingClientNumber (the client only pays there) are left out. Sorted.
+  // PayingClientNumber other than 0 (the client only pays there) are left out. Sorted.
   std::vector<std::string> scopedSites;
   // The devices with an open placement at a scoped site, in the order of the placements;
   // the first open placement met counts for a device placed twice.

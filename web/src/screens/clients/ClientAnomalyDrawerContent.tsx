@@ -22,7 +22,6 @@ export function ClientAnomalyDrawerContent({ anomalyId }: { anomalyId: string })
             <SmartCombobox
               label={t('anomalies.model')}
               storeName="anomalyModel"
-              labelField="Description"
               value={model}
               span={2}
               onChange={(v) => {

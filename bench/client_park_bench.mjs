@@ -1,0 +1,85 @@
+// The client sheet's park tab against the devserver in headless Chromium: a client on 40 sites
+// (10 where it only pays), 2,000 devices and 2,500 placements (500 closed); the time from
+// switching "Sites propres" off (its chip removed) to the table drawn again with the payer
+// sites' devices, each run on a freshly opened park (the filter starts on). React's
+// production build. Run from the repository after building both trees:
+// `node bench/client_park_bench.mjs` (BENCH_RUNS).
+import os from 'node:os';
+import { openSignedInListsHarness, startPageBenchServers, webRequire } from './page_bench_servers.mjs';
+const { chromium } = webRequire('playwright-core');
+
+const RUNS = Number(process.env.BENCH_RUNS ?? 5);
+const SITES = 40;
+const DEVICES = 2000;
+const CLOSED = 500;
+const ADMIN = '0b5e3f1a-6c1d-4e2a-9f00-000000000001';
+
+const { origin, port, token, close } = await startPageBenchServers({ demo: 'small', cacheName: 'vorlane-client-park-bench-vite' });
+const api = `http://127.0.0.1:${port}/api/`;
+async function post(entity, records) {
+  for (let at = 0; at < records.length; at += 500) {
+    const r = await fetch(`${api}${entity}`, {
+      method: 'POST',
+      headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
+      body: JSON.stringify(records.slice(at, at + 500)),
+    });
+    if (!r.ok) throw new Error(`POST ${entity}: ${r.status} ${await r.text()}`);
+  }
+}
+const id = (prefix, i) => `${prefix}-${String(i).padStart(5, '0')}`;
+const falses = (...names) => Object.fromEntries(names.map((n) => [n, false]));
+
+const agency = (await (await fetch(`${api}agency/fetch`, { method: 'POST', headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' }, body: JSON.stringify({ PageSize: 1 }) })).json()).Data[0].Id;
+const clientId = 'park-client';
+await post('physicalEntity', [{ Id: 'park-person', LastName: 'Durand', FirstName: 'Alice' }]);
+const sites = Array.from({ length: SITES }, (_, i) => ({ Id: id('ps', i), Name: `Site ${i}` }));
+await post('site', sites);
+await post('client', [{ Id: clientId, Reference: 'PARK1', PhysicalEntityId: 'park-person', AgencyId: agency, SiteId: sites[0].Id,
+  ...falses('InvoiceContractIfMaintenanceVisit', 'UnderContract', 'GroupByIntervention', 'GroupByResidence', 'GroupDeliveryNote', 'DisplayQuantifiedDeliveryNote', 'BlockInput', 'ToNotRemind', 'NoMail', 'IsProspect', 'NoDocumentInMail', 'UseChorusPortal', 'ChorusCommitmentRequired', 'ChorusServiceRequired', 'RequiresFollowUp', 'Extranet') }]);
+await post('siteClient', sites.map((s, i) => ({ Id: id('pl', i), ClientId: clientId, SiteId: s.Id, EntryDate: '2025-01-01T00:00:00',
+  ...(i % 4 === 3 ? { PayingClientNumber: `P${i}` } : {}),
+  ...falses('PieceMaintenance', 'LabourMaintenance', 'TravelMaintenance', 'PieceRepair', 'LabourRepair', 'TravelRepair', 'Notice', 'Quotation') })));
+const devices = Array.from({ length: DEVICES }, (_, i) => ({ Id: id('pd', i), SerialNumber: `SN${i}`, SiteId: sites[i % SITES].Id, UnderActiveContract: false, Obsolete: false }));
+await post('device', devices);
+await post('siteDevice', [
+  ...devices.map((d, i) => ({ Id: id('pp', i), SiteId: d.SiteId, DeviceId: d.Id, EntryDate: '2024-01-01T00:00:00' })),
+  ...devices.slice(0, CLOSED).map((d, i) => ({ Id: id('px', i), SiteId: sites[(i + 1) % SITES].Id, DeviceId: d.Id, EntryDate: '2020-01-01T00:00:00', ExitDate: '2023-12-31T00:00:00' })),
+]);
+
+const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--headless', '--no-sandbox', '--disable-gpu'] });
+try {
+  console.log(`load average at the start: ${os.loadavg().map((l) => l.toFixed(1)).join(' ')} on ${os.cpus().length} cores`);
+  const page = await openSignedInListsHarness(browser, { origin, port, token, userId: ADMIN, viewport: { width: 1500, height: 900 } });
+  const sheet = `[data-entity-sheet="client-${clientId}"]`;
+  const times = [];
+  for (let run = 0; run <= RUNS; run++) {
+    await page.evaluate(async ([cid, sel]) => {
+      const h = window.listsHarness;
+      h.closeTab(`client-${cid}`);
+      await new Promise((r) => setTimeout(r, 200));
+      await h.openSheet('client', cid);
+      while (!document.querySelector(`${sel} [data-sheet-tab-button="parc"]`)) await new Promise((r) => requestAnimationFrame(r));
+      document.querySelector(`${sel} [data-sheet-tab-button="parc"]`).click();
+      while (!document.querySelector(`${sel} [data-filter-chip="ownedSitesOnly"]`) || !document.querySelector(`${sel} td[data-field="_grouped.DeviceInfo"]`))
+        await new Promise((r) => requestAnimationFrame(r));
+      await new Promise((r) => setTimeout(r, 300));
+    }, [clientId, sheet]);
+    const ms = await page.evaluate(async (sel) => {
+      const chip = document.querySelector(`${sel} [data-filter-chip="ownedSitesOnly"]`);
+      const buttons = chip.querySelectorAll('button');
+      const started = performance.now();
+      buttons[buttons.length - 1].click();
+      while (document.querySelector(`${sel} [data-filter-chip="ownedSitesOnly"]`)) await new Promise((r) => requestAnimationFrame(r));
+      await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+      return performance.now() - started;
+    }, sheet);
+    if (run > 0) times.push(ms);
+    else console.log(`first toggle (the park's code warm): ${ms.toFixed(0)} ms`);
+  }
+  times.sort((a, b) => a - b);
+  console.log(`park of ${DEVICES} devices, ${DEVICES + CLOSED} placements on ${SITES} sites: "Sites propres" off and the table drawn again after ${times.map((t) => t.toFixed(0)).join(', ')} ms (median ${times[Math.floor(times.length / 2)].toFixed(0)} ms)`);
+  console.log(`load average at the end: ${os.loadavg().map((l) => l.toFixed(1)).join(' ')}`);
+} finally {
+  await browser.close();
+  await close();
+}
