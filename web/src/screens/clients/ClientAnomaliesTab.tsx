@@ -4,14 +4,14 @@ import { useSheetReadOnly } from '../../kit/form/useSheetReadOnly';
 import { useListPage } from '../../modules/lists/hooks/useListPage';
 import type { ListCatalog } from '../../modules/lists/utils/ListCatalog';
 import type { ListFilterCatalog } from '../../modules/lists/utils/ListFilterCatalog';
-import { SelectedRowSidePanel } from '../../modules/sites/components/SelectedRowSidePanel';
 import { useSidePanelSelection } from '../../modules/sites/hooks/useSidePanelSelection';
 import { dateCellTemplate } from '../../modules/tables/cells/dateCellTemplate';
 import type { ColumnDefinition } from '../../modules/tables/columns/ColumnDefinition';
 import { GenericTable } from '../../modules/tables/components/GenericTable';
 import type { TableSelectionChange } from '../../modules/tables/components/GenericTableProps';
-import type { ActiveFilter } from '../../modules/tables/filters/ActiveFilter';
 import { ClientAnomalyDrawerContent } from './ClientAnomalyDrawerContent';
+import { listTableProps } from './listTableProps';
+import { TableWithSidePanel } from './TableWithSidePanel';
 
 const editable = (key: string, type: 'date' | 'text' | 'boolean', width: number, more: Partial<ColumnDefinition> = {}): ColumnDefinition => ({
   key,
@@ -52,35 +52,20 @@ export function ClientAnomaliesTab({ clientId }: { clientId: string }) {
   const onSelectionChange = useCallback((change: TableSelectionChange) => select([...change.selectedRows]), [select]);
   if (!clientId) return null;
   return (
-    <div className="flex h-full min-h-0 gap-3" data-client-anomalies={clientId}>
-      <div className="min-w-0 flex-1">
-        <GenericTable
-          {...list.tableProps}
-          data={list.data}
-          columns={columns}
-          keyExtractor={list.keyExtractor}
-          pagination={list.pagination}
-          sortState={list.sortProps.sortState}
-          onSortChange={list.sortProps.onSortChange}
-          filterSpecs={list.filterSpecs}
-          activeFilters={list.activeFilters}
-          onFilterChange={(filters: ActiveFilter[]) => list.handleFilterChange(filters)}
-          onCreateItem={readOnly ? undefined : onCreateItem}
-          onMarkForDeletion={readOnly ? undefined : list.markForDeletion}
-          onUnmarkForDeletion={readOnly ? undefined : list.unmarkForDeletion}
-          isMarkedForDeletion={list.isMarkedForDeletion}
-          onSelectionChange={onSelectionChange}
-        />
-      </div>
-      <SelectedRowSidePanel
-        selectedRowId={panel.selectedRowId}
-        isCollapsed={panel.isCollapsed}
-        onToggleCollapse={panel.toggleCollapse}
-        icon={<TriangleAlert className="size-4" aria-hidden />}
-        titleKey="anomalies.drawerTitle"
-        placeholderKey="anomalies.drawerPlaceholder"
-        renderContent={(id) => <ClientAnomalyDrawerContent anomalyId={id} />}
+    <TableWithSidePanel
+      frame={{ 'data-client-anomalies': clientId }}
+      panel={panel}
+      icon={<TriangleAlert className="size-4" aria-hidden />}
+      titleKey="anomalies.drawerTitle"
+      placeholderKey="anomalies.drawerPlaceholder"
+      renderContent={(id) => <ClientAnomalyDrawerContent anomalyId={id} />}
+    >
+      <GenericTable
+        {...listTableProps(list, !readOnly)}
+        columns={columns}
+        onCreateItem={readOnly ? undefined : onCreateItem}
+        onSelectionChange={onSelectionChange}
       />
-    </div>
+    </TableWithSidePanel>
   );
 }

@@ -10,7 +10,6 @@ import { MODAL_LAYER_CLASS } from '../../kit/dialogs/MODAL_LAYER_CLASS';
 import { mountDetachedRoot } from '../../kit/dialogs/mountDetachedRoot';
 import { useSheetReadOnly } from '../../kit/form/useSheetReadOnly';
 import { useListPage } from '../../modules/lists/hooks/useListPage';
-import { SelectedRowSidePanel } from '../../modules/sites/components/SelectedRowSidePanel';
 import { useSidePanelSelection } from '../../modules/sites/hooks/useSidePanelSelection';
 import { GenericTable } from '../../modules/tables/components/GenericTable';
 import type { TableExtraAction, TableSelectionChange } from '../../modules/tables/components/GenericTableProps';
@@ -23,6 +22,8 @@ import { duplicateDevices } from './duplicateDevices';
 import { groupedModifiedTest } from './groupedModified';
 import { MoveDeviceSitePopup } from './MoveDeviceSitePopup';
 import { useParkColumns } from './parkColumns';
+import { listTableProps } from './listTableProps';
+import { TableWithSidePanel } from './TableWithSidePanel';
 
 interface ParkScope {
   activeSites: string[];
@@ -149,38 +150,26 @@ export function ClientParcTab({ clientId }: { clientId: string }) {
   const editable = !readOnly;
 
   return (
-    <div className="flex h-full min-h-0 gap-3" data-client-parc={clientId}>
-      <div className="min-w-0 flex-1">
-        <GenericTable
-          {...list.tableProps}
-          data={list.data}
-          columns={columns}
-          keyExtractor={list.keyExtractor}
-          pagination={list.pagination}
-          sortState={list.sortProps.sortState}
-          onSortChange={list.sortProps.onSortChange}
-          filterSpecs={filterSpecs}
-          activeFilters={activeFilters}
-          onFilterChange={onFilterChange}
-          isCellModified={isCellModified}
-          onCreateItem={editable && handleCreateItem ? onCreateItem : undefined}
-          onMarkForDeletion={editable ? list.markForDeletion : undefined}
-          onUnmarkForDeletion={editable ? list.unmarkForDeletion : undefined}
-          isMarkedForDeletion={list.isMarkedForDeletion}
-          extraActions={extraActions}
-          onRowDoubleClick={(r: EntityRecord) => void openSheet('device', String(r.Id))}
-          onSelectionChange={onSelectionChange}
-        />
-      </div>
-      <SelectedRowSidePanel
-        selectedRowId={panel.selectedRowId}
-        isCollapsed={panel.isCollapsed}
-        onToggleCollapse={panel.toggleCollapse}
-        icon={<Flame className="size-4" aria-hidden />}
-        titleKey="parc.drawerTitle"
-        placeholderKey="parc.drawerPlaceholder"
-        renderContent={(id) => <ClientParcDrawerContent deviceId={id} clientId={clientId} />}
+    <TableWithSidePanel
+      frame={{ 'data-client-parc': clientId }}
+      panel={panel}
+      icon={<Flame className="size-4" aria-hidden />}
+      titleKey="parc.drawerTitle"
+      placeholderKey="parc.drawerPlaceholder"
+      renderContent={(id) => <ClientParcDrawerContent deviceId={id} clientId={clientId} />}
+    >
+      <GenericTable
+        {...listTableProps(list, editable)}
+        columns={columns}
+        filterSpecs={filterSpecs}
+        activeFilters={activeFilters}
+        onFilterChange={onFilterChange}
+        isCellModified={isCellModified}
+        onCreateItem={editable && handleCreateItem ? onCreateItem : undefined}
+        extraActions={extraActions}
+        onRowDoubleClick={(r: EntityRecord) => void openSheet('device', String(r.Id))}
+        onSelectionChange={onSelectionChange}
       />
-    </div>
+    </TableWithSidePanel>
   );
 }

@@ -8,12 +8,10 @@ import { useStoreCache } from '../../data/hooks/useStoreCache';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { useSheetReadOnly } from '../../kit/form/useSheetReadOnly';
 import { useListPage } from '../../modules/lists/hooks/useListPage';
-import { SelectedRowSidePanel } from '../../modules/sites/components/SelectedRowSidePanel';
 import { useSidePanelSelection } from '../../modules/sites/hooks/useSidePanelSelection';
 import type { TableColumn } from '../../modules/tables/columns/TableColumn';
 import { GenericTable } from '../../modules/tables/components/GenericTable';
 import type { TableExtraAction, TableSelectionChange } from '../../modules/tables/components/GenericTableProps';
-import type { ActiveFilter } from '../../modules/tables/filters/ActiveFilter';
 import { openSheet } from '../../modules/tabs/hooks/useTabNavigation';
 import { contractActionAccess } from './contractActionAccess';
 import {
@@ -27,6 +25,8 @@ import { openContractCancellationModal } from './openContractCancellationModal';
 import { openContractInvoice } from './openContractInvoice';
 import { openPeriodicGenerationModal } from './openPeriodicGenerationModal';
 import { contractAddressCellTemplate } from './siteCells';
+import { listTableProps } from './listTableProps';
+import { TableWithSidePanel } from './TableWithSidePanel';
 
 export interface ContractsTableProps {
   siteClientIds: readonly string[];
@@ -140,38 +140,23 @@ export function ContractsTable({ siteClientIds, scope = 'client', payingClientId
   const editable = !readOnly;
 
   return (
-    <div className="flex h-full min-h-0 gap-3" data-contracts-table={scope}>
-      <div className="min-w-0 flex-1">
-        <GenericTable
-          {...list.tableProps}
-          data={list.data}
-          columns={columns}
-          keyExtractor={list.keyExtractor}
-          pagination={list.pagination}
-          sortState={list.sortProps.sortState}
-          onSortChange={list.sortProps.onSortChange}
-          filterSpecs={list.filterSpecs}
-          activeFilters={list.activeFilters}
-          onFilterChange={(filters: ActiveFilter[]) => list.handleFilterChange(filters)}
-          isCellModified={isCellModified}
-          onCreateItem={editable && firstLink ? onCreateItem : undefined}
-          onMarkForDeletion={editable ? list.markForDeletion : undefined}
-          onUnmarkForDeletion={editable ? list.unmarkForDeletion : undefined}
-          isMarkedForDeletion={list.isMarkedForDeletion}
-          extraActions={extraActions}
-          onRowDoubleClick={(r: EntityRecord) => (onRowDoubleClick ? onRowDoubleClick(r) : void openSheet('contract', String(r.Id)))}
-          onSelectionChange={onSelectionChange}
-        />
-      </div>
-      <SelectedRowSidePanel
-        selectedRowId={panel.selectedRowId}
-        isCollapsed={panel.isCollapsed}
-        onToggleCollapse={panel.toggleCollapse}
-        icon={<FileSignature className="size-4" aria-hidden />}
-        titleKey="contracts.drawerTitle"
-        placeholderKey="contracts.drawerPlaceholder"
-        renderContent={(id) => <ContractDrawerContent contractId={id} />}
+    <TableWithSidePanel
+      frame={{ 'data-contracts-table': scope }}
+      panel={panel}
+      icon={<FileSignature className="size-4" aria-hidden />}
+      titleKey="contracts.drawerTitle"
+      placeholderKey="contracts.drawerPlaceholder"
+      renderContent={(id) => <ContractDrawerContent contractId={id} />}
+    >
+      <GenericTable
+        {...listTableProps(list, editable)}
+        columns={columns}
+        isCellModified={isCellModified}
+        onCreateItem={editable && firstLink ? onCreateItem : undefined}
+        extraActions={extraActions}
+        onRowDoubleClick={(r: EntityRecord) => (onRowDoubleClick ? onRowDoubleClick(r) : void openSheet('contract', String(r.Id)))}
+        onSelectionChange={onSelectionChange}
       />
-    </div>
+    </TableWithSidePanel>
   );
 }

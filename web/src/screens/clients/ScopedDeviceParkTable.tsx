@@ -4,15 +4,15 @@ import type { EntityRecord } from '../../core/coreTypes';
 import { useStoreCache } from '../../data/hooks/useStoreCache';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { useListPage } from '../../modules/lists/hooks/useListPage';
-import { SelectedRowSidePanel } from '../../modules/sites/components/SelectedRowSidePanel';
 import { useSidePanelSelection } from '../../modules/sites/hooks/useSidePanelSelection';
 import { GenericTable } from '../../modules/tables/components/GenericTable';
 import type { TableExtraAction, TableSelectionChange } from '../../modules/tables/components/GenericTableProps';
-import type { ActiveFilter } from '../../modules/tables/filters/ActiveFilter';
 import { openSheet } from '../../modules/tabs/hooks/useTabNavigation';
 import { clientParcCatalog, scopedParkFilterCatalog } from './clientParcCatalog';
 import { ClientParcDrawerContent } from './ClientParcDrawerContent';
+import { listTableProps } from './listTableProps';
 import { useParkColumns } from './parkColumns';
+import { TableWithSidePanel } from './TableWithSidePanel';
 
 export interface ScopedDeviceParkTableProps {
   /** Fields a device in scope has ({ContractId: id}). */
@@ -61,37 +61,22 @@ export function ScopedDeviceParkTable(props: ScopedDeviceParkTableProps) {
   const onSelectionChange = useCallback((change: TableSelectionChange) => select([...change.selectedRows]), [select]);
 
   return (
-    <div className="flex h-full min-h-0 gap-3" data-scoped-park="">
-      <div className="min-w-0 flex-1">
-        <GenericTable
-          {...list.tableProps}
-          data={list.data}
-          columns={columns}
-          keyExtractor={list.keyExtractor}
-          pagination={list.pagination}
-          sortState={list.sortProps.sortState}
-          onSortChange={list.sortProps.onSortChange}
-          filterSpecs={list.filterSpecs}
-          activeFilters={list.activeFilters}
-          onFilterChange={(filters: ActiveFilter[]) => list.handleFilterChange(filters)}
-          onRefresh={list.onRefresh}
-          onMarkForDeletion={isReadOnly ? undefined : list.markForDeletion}
-          onUnmarkForDeletion={isReadOnly ? undefined : list.unmarkForDeletion}
-          isMarkedForDeletion={list.isMarkedForDeletion}
-          extraActions={props.extraActions}
-          onRowDoubleClick={(r: EntityRecord) => (props.onRowDoubleClick ? props.onRowDoubleClick(r) : void openSheet('device', String(r.Id)))}
-          onSelectionChange={onSelectionChange}
-        />
-      </div>
-      <SelectedRowSidePanel
-        selectedRowId={panel.selectedRowId}
-        isCollapsed={panel.isCollapsed}
-        onToggleCollapse={panel.toggleCollapse}
-        icon={<Flame className="size-4" aria-hidden />}
-        titleKey="parc.drawerTitle"
-        placeholderKey="parc.drawerPlaceholder"
-        renderContent={(id) => <ClientParcDrawerContent deviceId={id} />}
+    <TableWithSidePanel
+      frame={{ 'data-scoped-park': '' }}
+      panel={panel}
+      icon={<Flame className="size-4" aria-hidden />}
+      titleKey="parc.drawerTitle"
+      placeholderKey="parc.drawerPlaceholder"
+      renderContent={(id) => <ClientParcDrawerContent deviceId={id} />}
+    >
+      <GenericTable
+        {...listTableProps(list, !isReadOnly)}
+        columns={columns}
+        onRefresh={list.onRefresh}
+        extraActions={props.extraActions}
+        onRowDoubleClick={(r: EntityRecord) => (props.onRowDoubleClick ? props.onRowDoubleClick(r) : void openSheet('device', String(r.Id)))}
+        onSelectionChange={onSelectionChange}
       />
-    </div>
+    </TableWithSidePanel>
   );
 }

@@ -2,21 +2,9 @@
 // grouped columns, none editable in place, and the local "own sites" filter.
 import type { ListCatalog } from '../../modules/lists/utils/ListCatalog';
 import type { ListFilterCatalog } from '../../modules/lists/utils/ListFilterCatalog';
-import type { ColumnDefinition } from '../../modules/tables/columns/ColumnDefinition';
 import { historyFilter as f } from '../../modules/tables/server/articleHistory/historyFilterSpecs';
 import type { FilterSpec } from '../../modules/tables/filters/FilterSpec';
-
-const grouped = (key: string, width: number, sortField?: string, needsRelations?: string[]): ColumnDefinition => ({
-  key,
-  type: 'text',
-  excluded: false,
-  editable: false,
-  align: 'left',
-  width,
-  sortable: sortField !== undefined,
-  sortField,
-  needsRelations,
-});
+import { groupedColumn } from './groupedColumn';
 
 export const PARK_GROUPED_HEADERS: Record<string, string> = {
   '_grouped.Address': 'parc.columns.address',
@@ -31,15 +19,15 @@ export const PARK_GROUPED_HEADERS: Record<string, string> = {
 export const clientParcCatalog: ListCatalog = {
   entity: 'device',
   columns: [
-    grouped('_grouped.Address', 300, 'site.Name', [
+    groupedColumn('_grouped.Address', 300, 'site.Name', [
       'deviceBrand', 'deviceType', 'deviceCategory', 'deviceEnergy', 'fluid', 'contract', 'contract.contractType', 'installer', 'tariff',
     ]),
-    grouped('_grouped.DeviceInfo', 280, 'SerialNumber'),
-    grouped('_grouped.Technical', 250),
-    grouped('_grouped.Contract', 200, 'contract.contractType.Label'),
-    grouped('_grouped.Dates', 200),
-    grouped('_grouped.Tariff', 200),
-    grouped('_grouped.SiteDeviceDates', 180),
+    groupedColumn('_grouped.DeviceInfo', 280, 'SerialNumber'),
+    groupedColumn('_grouped.Technical', 250),
+    groupedColumn('_grouped.Contract', 200, 'contract.contractType.Label'),
+    groupedColumn('_grouped.Dates', 200),
+    groupedColumn('_grouped.Tariff', 200),
+    groupedColumn('_grouped.SiteDeviceDates', 180),
   ],
 };
 

@@ -1,21 +1,9 @@
 // The columns and filters of a client's or a site's contracts table: seven grouped columns,
 // none editable in place (the side panel edits the contract).
-import type { ColumnDefinition } from '../../modules/tables/columns/ColumnDefinition';
 import { historyFilter as f } from '../../modules/tables/server/articleHistory/historyFilterSpecs';
 import type { ListCatalog } from '../../modules/lists/utils/ListCatalog';
 import type { ListFilterCatalog } from '../../modules/lists/utils/ListFilterCatalog';
-
-const grouped = (key: string, width: number, sortField?: string, needsRelations?: string[]): ColumnDefinition => ({
-  key,
-  type: 'text',
-  excluded: false,
-  editable: false,
-  align: 'left',
-  width,
-  sortable: sortField !== undefined,
-  sortField,
-  needsRelations,
-});
+import { groupedColumn } from './groupedColumn';
 
 export const CONTRACT_GROUPED_HEADERS: Record<string, string> = {
   '_grouped.Address': 'contracts.columns.site',
@@ -30,18 +18,18 @@ export const CONTRACT_GROUPED_HEADERS: Record<string, string> = {
 export const contractsCatalog: ListCatalog = {
   entity: 'contract',
   columns: [
-    grouped('_grouped.Address', 300, 'siteClient.site.Name', [
+    groupedColumn('_grouped.Address', 300, 'siteClient.site.Name', [
       'contractType', 'cancellationReason', 'paymentMethod', 'contractGroup', 'siteClient', 'siteClient.site', 'siteClient.site.address',
     ]),
-    grouped('_grouped.Client', 220, undefined, [
+    groupedColumn('_grouped.Client', 220, undefined, [
       'siteClient.client', 'siteClient.client.physicalEntity', 'siteClient.client.legalEntity',
       'payingClient', 'payingClient.physicalEntity', 'payingClient.legalEntity',
     ]),
-    grouped('_grouped.ContractInfo', 200, 'ContractNumber'),
-    grouped('_grouped.Dates', 200),
-    grouped('_grouped.Financial', 220),
-    grouped('_grouped.Invoicing', 220),
-    grouped('_grouped.Notes', 250),
+    groupedColumn('_grouped.ContractInfo', 200, 'ContractNumber'),
+    groupedColumn('_grouped.Dates', 200),
+    groupedColumn('_grouped.Financial', 220),
+    groupedColumn('_grouped.Invoicing', 220),
+    groupedColumn('_grouped.Notes', 250),
   ],
 };
 

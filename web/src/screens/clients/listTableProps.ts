@@ -1,0 +1,23 @@
+import type { ListPage } from '../../modules/lists/hooks/useListPage';
+import type { ActiveFilter } from '../../modules/tables/filters/ActiveFilter';
+
+/**
+ * The props a sheet's table over a list state always takes: its rows, paging, sort and
+ * filters, and, unless read-only, crossing rows out and back.
+ */
+export function listTableProps(list: ListPage, editable: boolean) {
+  return {
+    ...list.tableProps,
+    data: list.data,
+    keyExtractor: list.keyExtractor,
+    pagination: list.pagination,
+    sortState: list.sortProps.sortState,
+    onSortChange: list.sortProps.onSortChange,
+    filterSpecs: list.filterSpecs,
+    activeFilters: list.activeFilters,
+    onFilterChange: (filters: ActiveFilter[]) => list.handleFilterChange(filters),
+    onMarkForDeletion: editable ? list.markForDeletion : undefined,
+    onUnmarkForDeletion: editable ? list.unmarkForDeletion : undefined,
+    isMarkedForDeletion: list.isMarkedForDeletion,
+  };
+}
