@@ -2,11 +2,14 @@
 // link each), 1,000 devices and 300 contracts, from the sheet's opening (as a double click in
 // the list does; first with everything fetched, then another client of the same size with the
 // sheet's code already fetched, then with the records cached) to its "fiche" tab usable (the
-// banner drawn, the relations loaded, the primary site's card shown), and what one keystroke in its reference changes in the page (the DOM
-// mutations outside that field: none when only the field is drawn again). React's production
-// build. Run from the repository after building both trees: `node bench/client_sheet_bench.mjs`
-// (BENCH_RUNS, BENCH_SITES, BENCH_DEVICES, BENCH_CONTRACTS).
+// banner drawn, the relations loaded, the primary site's card shown), and what one keystroke in
+// its reference changes in the page (the DOM mutations outside that field: none when only the
+// field is drawn again). React's production build served by Vite (its modules unbundled; the
+// built page's figures come from client_sheet_built_bench.mjs). Run from the repository after
+// building both trees: `node bench/client_sheet_bench.mjs` (BENCH_RUNS, BENCH_SITES,
+// BENCH_DEVICES, BENCH_CONTRACTS).
 import os from 'node:os';
+import { makeBenchClient } from './client_sheet_fixture.mjs';
 import { openSignedInListsHarness, startPageBenchServers, webRequire } from './page_bench_servers.mjs';
 const { chromium } = webRequire('playwright-core');
 
@@ -17,42 +20,13 @@ const CONTRACTS = Number(process.env.BENCH_CONTRACTS ?? 300);
 const ADMIN = '0b5e3f1a-6c1d-4e2a-9f00-000000000001';
 
 const { origin, port, token, close } = await startPageBenchServers({ demo: 'small', cacheName: 'vorlane-client-sheet-bench-vite' });
-const api = `http://127.0.0.1:${port}/api/`;
-async function post(entity, records) {
-  for (let at = 0; at < records.length; at += 500) {
-    const r = await fetch(`${api}${entity}`, {
-      method: 'POST',
-      headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
-      body: JSON.stringify(records.slice(at, at + 500)),
-    });
-    if (!r.ok) throw new Error(`POST ${entity}: ${r.status} ${await r.text()}`);
-  }
-}
-const id = (prefix, i) => `${prefix}-${String(i).padStart(5, '0')}`;
-const falses = (...names) => Object.fromEntries(names.map((n) => [n, false]));
-
+const sizes = { sites: SITES, devices: DEVICES, contracts: CONTRACTS };
 // Two clients of the same size: the first opened with the sheet's code not yet fetched, the
 // second once the code is there, its records still to fetch.
-const agency = (await (await fetch(`${api}agency/fetch`, { method: 'POST', headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' }, body: JSON.stringify({ PageSize: 1 }) })).json()).Data[0].Id;
-async function makeClient(clientId, tag) {
-  const person = `${clientId}-person`;
-  await post('physicalEntity', [{ Id: person, LastName: 'Durand', FirstName: 'Alice' }]);
-  const sites = Array.from({ length: SITES }, (_, i) => ({ Id: id(`${tag}s`, i), Name: `Site ${i}` }));
-  await post('site', sites);
-  await post('client', [{ Id: clientId, Reference: `BENCH${tag.toUpperCase()}`, PhysicalEntityId: person, AgencyId: agency, SiteId: sites[0].Id,
-    ...falses('InvoiceContractIfMaintenanceVisit', 'UnderContract', 'GroupByIntervention', 'GroupByResidence', 'GroupDeliveryNote', 'DisplayQuantifiedDeliveryNote', 'BlockInput', 'ToNotRemind', 'NoMail', 'IsProspect', 'NoDocumentInMail', 'UseChorusPortal', 'ChorusCommitmentRequired', 'ChorusServiceRequired', 'RequiresFollowUp', 'Extranet') }]);
-  await post('siteClient', sites.map((s, i) => ({ Id: id(`${tag}l`, i), ClientId: clientId, SiteId: s.Id, EntryDate: '2025-01-01T00:00:00',
-    ...falses('PieceMaintenance', 'LabourMaintenance', 'TravelMaintenance', 'PieceRepair', 'LabourRepair', 'TravelRepair', 'Notice', 'Quotation') })));
-  const devices = Array.from({ length: DEVICES }, (_, i) => ({ Id: id(`${tag}d`, i), SiteId: sites[i % SITES].Id, UnderActiveContract: false, Obsolete: false }));
-  await post('device', devices);
-  await post('siteDevice', devices.map((d, i) => ({ Id: id(`${tag}sd`, i), SiteId: d.SiteId, DeviceId: d.Id })));
-  await post('contract', Array.from({ length: CONTRACTS }, (_, i) => ({ Id: id(`${tag}c`, i), SiteClientId: id(`${tag}l`, i % SITES), AgencyId: agency, Active: true,
-    CreationDate: '2025-01-01T00:00:00', ...falses('MaintenanceDone', 'InvoicedMaintenance', 'PrintedProposal', 'InvoiceIfMaintenance', 'PrintedRenewal') })));
-}
 const clientId = 'bench-client';
 const secondId = 'bench-client-2';
-await makeClient(clientId, 'b');
-await makeClient(secondId, 'k');
+await makeBenchClient(`http://127.0.0.1:${port}/api/`, token, clientId, 'b', sizes);
+await makeBenchClient(`http://127.0.0.1:${port}/api/`, token, secondId, 'k', sizes);
 
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--headless', '--no-sandbox', '--disable-gpu'] });
 try {
