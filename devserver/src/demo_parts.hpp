@@ -97,5 +97,7 @@ std::size_t addCompany(Database& db, EntityStore& store, const Base& base, DemoS
 // Appointments from two weeks before the day to four weeks after, the technicians'
 // unavailabilities and work days of those weeks, the calls of the days before; seeded by the day.
 std::size_t addWeeks(EntityStore& store, const Base& base, const References& refs, DemoSize size, Day day);
+// Invoices of the first contracts with their contract lines, one followed by a done visit.
+std::size_t addContractInvoices(EntityStore& store, const Base& base);
 
 }  // namespace vorlane::devserver::demo

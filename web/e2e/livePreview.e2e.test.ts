@@ -124,8 +124,9 @@ describe('the live preview', () => {
     const ids = await firstIds('client', 3);
     await page.evaluate((i) => (globalThis as W).livePreview.openReport('no-such-report', 'client', i, 'Aperçu — ?'), ids);
     await page.locator('[data-template-id=client-account][aria-current=true]').waitFor();
-    await page.locator('[data-template-id=client-list]').click();
-    await page.getByText('« Liste des clients » : ce rapport n\'est pas encore disponible.').waitFor();
+    const collective = await firstIds('collectiveContract', 1);
+    await page.evaluate((i) => (globalThis as W).livePreview.openReport('collective-lodging-tracking', 'collectiveContract', i, 'Aperçu — Suivi logements'), collective);
+    await page.getByText('« Suivi logements » : ce rapport n\'est pas encore disponible.').waitFor();
   });
 
   it('prints the client account of the demo clients through a hidden frame in a browser', async () => {

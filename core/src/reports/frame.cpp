@@ -136,6 +136,7 @@ Value documentJson(const ReportDocument& document) {
         j["kind"] = "title";
         j["id"] = item.id;
         j["text"] = item.title;
+        if (!item.lines.empty()) j["lines"] = item.lines;
         break;
       case ReportItem::Kind::Table: {
         j["kind"] = "table";

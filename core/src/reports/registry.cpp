@@ -2,6 +2,7 @@
 #include <map>
 #include <set>
 
+#include "vorlane/reports/activity_reports.hpp"
 #include "vorlane/reports/invoice_reports.hpp"
 #include "vorlane/reports/reports.hpp"
 
@@ -76,6 +77,7 @@ const std::vector<ReportDefinition>& builtReports() {
   static const std::vector<ReportDefinition> reports = [] {
     std::vector<ReportDefinition> all = {CLIENT_ACCOUNT_REPORT};
     appendInvoiceReports(all);
+    for (auto& r : activityFamilyReports()) all.push_back(std::move(r));
     return all;
   }();
   return reports;

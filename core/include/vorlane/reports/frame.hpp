@@ -121,6 +121,7 @@ struct ReportItem {
   std::string id;
   ReportHeaderItem header;
   std::string title;
+  std::vector<std::string> lines;  // a title's lines under it (a client's identity)
   TableItem table;
 };
 
@@ -133,7 +134,7 @@ ReportItem tableItem(const ReportTable& table);
 ReportItem tableItem(ReportTable&& table);
 
 // {items: [{kind "header", id, agencyName, title, subtitle, printedDate} | {kind "title", id,
-// text} | {kind "table", id, columns, rows: [{id, kind, label?, cells}]}]}; a cell is
+// text, lines?} | {kind "table", id, columns, rows: [{id, kind, label?, cells}]}]}; a cell is
 // {t: "text"|"money"|"quantity"|"rate"|"vat"|"date"|"minutes"|"entries", v}.
 Value documentJson(const ReportDocument& document);
 Value cellJson(const Cell& cell);

@@ -15,7 +15,7 @@ export interface ReportTableRowData {
 
 export type ReportItemData =
   | { kind: 'header'; id: string; agencyName: string; title: string; subtitle: string; printedDate: string }
-  | { kind: 'title'; id: string; text: string }
+  | { kind: 'title'; id: string; text: string; lines?: string[] }
   | { kind: 'table'; id: string; columns: ReportColumn[]; rows: ReportTableRowData[] };
 
 /** A built report: its items in print order. */

@@ -36,7 +36,24 @@ export function reportPreviewItems(document: ReportDocumentData): PreviewItem[] 
         id: item.id,
         node: <ReportHeader agencyName={item.agencyName} title={item.title} subtitle={item.subtitle} printedDate={item.printedDate} />,
       };
-    if (item.kind === 'title') return { kind: 'atomic', id: item.id, node: <div className="report-section-title">{item.text}</div> };
+    if (item.kind === 'title') {
+      const title = <div className="report-section-title">{item.text}</div>;
+      if (!item.lines?.length) return { kind: 'atomic', id: item.id, node: title };
+      return {
+        kind: 'atomic',
+        id: item.id,
+        node: (
+          <div className="report-section">
+            {title}
+            {item.lines.map((text, i) => (
+              <div key={i} className="report-section-line">
+                {text}
+              </div>
+            ))}
+          </div>
+        ),
+      };
+    }
     return {
       kind: 'row-group',
       id: item.id,

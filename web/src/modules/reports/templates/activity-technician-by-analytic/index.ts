@@ -1,0 +1,9 @@
+import { Activity } from 'lucide-react';
+import type { TemplateModule } from '../../state/TemplateDescriptor';
+import { lazySelectionReport } from '../../utils/lazySelectionReport';
+
+export const TEMPLATE: TemplateModule = {
+  id: 'activity-technician-by-analytic',
+  icon: Activity,
+  Component: lazySelectionReport('activity-technician-by-analytic'),
+};

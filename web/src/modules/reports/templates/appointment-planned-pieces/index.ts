@@ -1,0 +1,9 @@
+import { CalendarClock } from 'lucide-react';
+import type { TemplateModule } from '../../state/TemplateDescriptor';
+import { lazySelectionReport } from '../../utils/lazySelectionReport';
+
+export const TEMPLATE: TemplateModule = {
+  id: 'appointment-planned-pieces',
+  icon: CalendarClock,
+  Component: lazySelectionReport('appointment-planned-pieces'),
+};

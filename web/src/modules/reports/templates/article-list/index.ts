@@ -1,0 +1,9 @@
+import { Package } from 'lucide-react';
+import type { TemplateModule } from '../../state/TemplateDescriptor';
+import { lazySelectionReport } from '../../utils/lazySelectionReport';
+
+export const TEMPLATE: TemplateModule = {
+  id: 'article-list',
+  icon: Package,
+  Component: lazySelectionReport('article-list'),
+};

@@ -1,0 +1,9 @@
+import { ChartPie } from 'lucide-react';
+import type { TemplateModule } from '../../state/TemplateDescriptor';
+import { lazySelectionReport } from '../../utils/lazySelectionReport';
+
+export const TEMPLATE: TemplateModule = {
+  id: 'contract-count-stats',
+  icon: ChartPie,
+  Component: lazySelectionReport('contract-count-stats'),
+};
