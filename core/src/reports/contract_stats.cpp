@@ -141,6 +141,8 @@ ReportDocument buildCountStats(const ReportInput& input) {
 ReportDocument buildDeviceCategoryStats(const ReportInput& input) {
   store::StoreRegistry& stores = input.stores;
   const auto selected = selectedRecords(stores, "contract", input.entityIds);
+  // Subscribed no later than now: a date alone is its midnight.
+  const std::string now = input.now.empty() ? input.today + "T00:00:00" : input.now;
   Table types(stores, "contractType"), brands(stores, "deviceBrand");
   IdSet ids;
   for (const auto& c : selected) ids.insert(sv(*c, "Id"));
@@ -162,7 +164,7 @@ ReportDocument buildDeviceCategoryStats(const ReportInput& input) {
   for (const auto& c : selected) {
     const Value& k = *c;
     const auto subscription = sv(k, "SubscriptionDate");
-    if (sv(k, "Deadline").empty() || subscription.empty() || dayOf(subscription) > input.today) continue;
+    if (sv(k, "Deadline").empty() || subscription.empty() || subscription > now) continue;
     ++eligible;
     auto it = devicesOf.find(sv(k, "Id"));
     if (it == devicesOf.end() || it->second.empty()) continue;
