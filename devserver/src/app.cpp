@@ -8,6 +8,7 @@
 #include "address_search.hpp"
 #include "catalog.hpp"
 #include "client_actions.hpp"
+#include "collective_actions.hpp"
 #include "files.hpp"
 #include "tools.hpp"
 #include "vorlane/entities/id.hpp"
@@ -585,6 +586,10 @@ HttpResponse App::entityRoute(const HttpRequest& request, const Principal& who, 
   {
     ChangeLog changes;
     if (auto answer = clientActionRoute(*store_, request, who, segs, changes)) {
+      publish(changes, who, request);
+      return std::move(*answer);
+    }
+    if (auto answer = collectiveContractActionRoute(*store_, request, who, segs, changes)) {
       publish(changes, who, request);
       return std::move(*answer);
     }

@@ -35,6 +35,10 @@ export function registerScreens(): void {
   sheet('CompanySheet', async () => (await import('./companies/CompanySheet')).CompanySheet as TabScreen);
   sheet('ClientSheet', async () => (await import('./clients/ClientSheet')).ClientSheet as TabScreen);
   sheet('ContractSheet', async () => (await import('./contracts/ContractSheet')).ContractSheet as TabScreen);
+  sheet('CollectiveContractSheet', async () => (await import('./collectiveContracts/CollectiveContractSheet')).CollectiveContractSheet as TabScreen);
+  sheet('CollectiveContractServiceSheet', async () => (await import('./collectiveContracts/CollectiveContractServiceSheet')).CollectiveContractServiceSheet as TabScreen);
+  sheet('CollectiveContractInterventionSheet', async () => (await import('./collectiveContracts/CollectiveContractInterventionSheet')).CollectiveContractInterventionSheet as TabScreen);
+  sheet('CollectiveContractArticleSheet', async () => (await import('./collectiveContracts/CollectiveContractArticleSheet')).CollectiveContractArticleSheet as TabScreen);
 
   listActionHandlers.register('article', 'duplicate', async (records) => {
     const article = single(records);
@@ -60,6 +64,19 @@ export function registerScreens(): void {
     const contract = single(records);
     if (contract) await (await Promise.all([import('./contracts/billContract'), loadScreenTexts()]))[0].billContract(contract);
   });
+  // The collective contract list's actions: the device added to the first selected contract's
+  // park, one contract duplicated or invoiced, every selected one renewed.
+  const collectiveAction = (id: string, run: (actions: typeof import('./collectiveContracts/collectiveContractActions'), records: EntityRecord[]) => unknown) =>
+    listActionHandlers.register('collectiveContract', id, async (records) => {
+      if (records.length > 0) await run((await Promise.all([import('./collectiveContracts/collectiveContractActions'), loadScreenTexts()]))[0], records);
+    });
+  collectiveAction('addParcDevice', (a, r) => a.addParcDeviceToCollectiveContract(r[0]!));
+  collectiveAction('duplicate', (a, r) => {
+    const contract = single(r);
+    if (contract) return a.duplicateCollectiveContract(contract);
+  });
+  collectiveAction('invoice', (a) => a.invoiceCollectiveContract());
+  collectiveAction('renew', (a, r) => a.renewCollectiveContracts(r));
   listActionHandlers.register('agency', 'duplicate', async (records) => {
     const agency = single(records);
     if (agency) await (await import('./agencies/duplicateAgency')).duplicateAgency(agency);

@@ -76,6 +76,8 @@ const sendInvoicesByEmail = a('sendByEmail', 'Envoyer par e-mail', Mail, { disab
 const createAppointment = a('createAppointment', 'Créer un rendez-vous', CalendarPlus);
 const clientAction = (id: string, key: string, fr: string, icon: Icon, lockAction: string, test?: (r: EntityRecord) => boolean) =>
   a(id, fr, icon, { key: `clientSheet:actions.${key}`, lockAction, disabled: one(test) });
+const collectiveAction = (id: string, key: string, fr: string, icon: Icon, more: Partial<ActionSpec> = {}) =>
+  a(id, fr, icon, { key: `collectiveContractSheet:actions.${key}`, lockAction: id, ...more });
 
 interface Entry {
   icon: TabIcon;
@@ -220,7 +222,12 @@ const entries: [string, Entry][] = [
     {
       icon: Building2,
       title: fieldOr('CollectiveContractNumber', 'Nouveau contrat collectif'),
-      actions: [a('addParcDevice', 'Ajouter un appareil au parc', PlusCircle), duplicate, a('invoice', 'Facturer', Receipt), a('renew', 'Renouveler', RefreshCw)],
+      actions: [
+        collectiveAction('addParcDevice', 'addParcDevice', 'Ajouter un appareil', PlusCircle),
+        collectiveAction('duplicate', 'duplicate', 'Dupliquer', Copy, { disabled: one() }),
+        collectiveAction('invoice', 'invoiceCollective', 'Facturer contrat collectif', Receipt, { disabled: one() }),
+        collectiveAction('renew', 'renew', 'Renouveler', RefreshCw),
+      ],
     },
   ],
   [
