@@ -104,8 +104,10 @@ describe('the sheet', () => {
     await workspace.clearRequestLog();
     await openContract(id);
     await expect.poll(() => page.evaluate((c) => (globalThis as W).screens.rows('collectiveContractService', 'CollectiveContractId', c), id)).toBe(2);
-    const childFetches = (await workspace.requestLog()).filter((r) => r.path.toLowerCase().includes('collectivecontractservice/fetch'));
-    expect(childFetches.length).toBeGreaterThan(0);
+    const serviceFetches = async () => (await workspace.requestLog()).filter((r) => r.path.toLowerCase().includes('collectivecontractservice/fetch'));
+    // The log has the request once its answer is written.
+    await expect.poll(async () => (await serviceFetches()).length).toBeGreaterThan(0);
+    const childFetches = await serviceFetches();
     expect(childFetches.every((r) => JSON.parse(r.body).PageSize === 500)).toBe(true);
     expect(await sheet('collectiveContract', id).locator('[data-sheet-badge]').allTextContents()).toEqual(['En cours']);
     if (shots) await page.screenshot({ path: path.join(shots, 'collective-sheet.png') });
