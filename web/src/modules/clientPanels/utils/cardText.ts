@@ -1,0 +1,11 @@
+// The way the site client's cards write their values, as the core decides it.
+import { callCore } from '../../../core/callCore';
+
+/** DD/MM/YYYY from the first ten characters; "—" when empty or unreadable. */
+export const cardDate = (value: unknown): string => callCore<string>('cardDate', value ?? null);
+/** HH:MM from the time part of a date-time; "—" when empty or unreadable. */
+export const cardTime = (value: unknown): string => callCore<string>('cardTime', value ?? null);
+/** "123.50 €": two decimals and a point, whatever the locale; "—" when empty. */
+export const cardAmount = (value: unknown): string => callCore<string>('cardAmount', value ?? null);
+/** "01:30" from "01:30:00"; any other text as stored; "" when empty. */
+export const cardDuration = (value: unknown): string => callCore<string>('cardDuration', value ?? null);

@@ -1,0 +1,22 @@
+import { useCallback } from 'react';
+import { useTranslation } from 'react-i18next';
+import { getStoreByName } from '../../../data/stores/storeRegistry';
+import { SiteClientInfoPanel } from '../../clientPanels/components/SiteClientInfoPanel';
+import { useQuotationOfForm } from '../hooks/useQuotationOfForm';
+
+/** The quotation's client and site, refusing a client blocked for input. */
+export function QuotationClientSection() {
+  const { t } = useTranslation('clientSheet');
+  const quotation = useQuotationOfForm();
+  const guard = useCallback(
+    (clientId: string) => (getStoreByName('client')?.getById(clientId)?.BlockInput === true ? t('actions.blockedClientSelection') : null),
+    [t],
+  );
+  return (
+    <SiteClientInfoPanel
+      siteClientField="SiteClientId"
+      siteClientId={typeof quotation.SiteClientId === 'string' ? quotation.SiteClientId : null}
+      clientSelectionGuard={guard}
+    />
+  );
+}

@@ -1,0 +1,67 @@
+import { BookOpen, MessageSquare, PenLine } from 'lucide-react';
+import { type ReactNode, useState } from 'react';
+import { useTranslation } from 'react-i18next';
+import type { EntityRecord } from '../../../core/coreTypes';
+import { SidebarPanel } from '../../../kit/cards/SidebarPanel';
+import { useSheetReadOnly } from '../../../kit/form/useSheetReadOnly';
+import { LINE_SIDEBAR_TABS, type LineSidebarTab } from '../utils/LINE_SIDEBAR_TABS';
+
+export interface QuotationSidebarProps {
+  isCollapsed: boolean;
+  onToggleCollapse: () => void;
+  onAddArticle?: (article: EntityRecord) => void;
+  onAddComment?: (comment: EntityRecord) => void;
+  commentQueryConditions?: readonly unknown[];
+  selectedLineId?: string | null;
+  isReadOnly?: boolean;
+  className?: string;
+  activeTab?: LineSidebarTab;
+  onActiveTabChange?: (tab: LineSidebarTab) => void;
+  renderLineEditor: (lineId: string) => ReactNode;
+  /** The article and comment libraries, when the screen provides them. */
+  renderArticleLibrary?: () => ReactNode;
+  renderCommentLibrary?: () => ReactNode;
+}
+
+/**
+ * The "Bibliothèque" beside a document's lines: the article and comment libraries and the
+ * editor of the selected line; a read-only document shows only the line tab.
+ */
+export function QuotationSidebar(props: QuotationSidebarProps) {
+  const { t } = useTranslation('sidebar');
+  const readOnly = useSheetReadOnly(props.isReadOnly);
+  const [own, setOwn] = useState<LineSidebarTab>(LINE_SIDEBAR_TABS.ARTICLES);
+  const active: LineSidebarTab = readOnly ? LINE_SIDEBAR_TABS.LINE : (props.activeTab ?? own);
+  const tabs = [
+    { key: LINE_SIDEBAR_TABS.ARTICLES, label: t('lineLibrary.tabs.articles'), icon: <BookOpen className="h-4 w-4" />, color: 'text-info' },
+    { key: LINE_SIDEBAR_TABS.COMMENTS, label: t('lineLibrary.tabs.comments'), icon: <MessageSquare className="h-4 w-4" />, color: 'text-warning' },
+    { key: LINE_SIDEBAR_TABS.LINE, label: t('lineLibrary.tabs.line'), icon: <PenLine className="h-4 w-4" />, color: 'text-primary' },
+  ].filter((tab) => !readOnly || tab.key === LINE_SIDEBAR_TABS.LINE);
+  const change = (key: string) => {
+    const tab = key as LineSidebarTab;
+    if (props.activeTab === undefined) setOwn(tab);
+    props.onActiveTabChange?.(tab);
+  };
+  const lineId = props.selectedLineId ?? null;
+  return (
+    <SidebarPanel
+      isCollapsed={props.isCollapsed}
+      onToggleCollapse={props.onToggleCollapse}
+      title={t('lineLibrary.title')}
+      tabs={tabs}
+      activeTab={active}
+      onTabChange={change}
+      className={props.className}
+      expandedWidth={active === LINE_SIDEBAR_TABS.LINE ? 'w-[50vw]' : 'w-80'}
+    >
+      <div className="min-h-0 flex-1 overflow-y-auto p-2" data-sidebar-content={active}>
+        {active === LINE_SIDEBAR_TABS.ARTICLES &&
+          (props.renderArticleLibrary?.() ?? <p className="p-2 text-sm text-base-content/60">{t('lineLibrary.emptyArticles')}</p>)}
+        {active === LINE_SIDEBAR_TABS.COMMENTS &&
+          (props.renderCommentLibrary?.() ?? <p className="p-2 text-sm text-base-content/60">{t('lineLibrary.emptyComments')}</p>)}
+        {active === LINE_SIDEBAR_TABS.LINE &&
+          (lineId ? props.renderLineEditor(lineId) : <p className="p-2 text-sm text-base-content/60">{t('lineLibrary.noLine')}</p>)}
+      </div>
+    </SidebarPanel>
+  );
+}
