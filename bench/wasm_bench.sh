@@ -1,6 +1,6 @@
 #!/bin/sh
 # Times one scenario in WebAssembly (Node) and natively with the same loop:
-#   sh bench/wasm_bench.sh <scenario: engine, locks, store, unavailability, contracts, quotation, save, line_copy, board, lines, list_cache> [wasm build dir] [native build dir]
+#   sh bench/wasm_bench.sh <scenario: engine, locks, store, unavailability, contracts, quotation, save, line_copy, quotation_contract_lines, board, lines, list_cache> [wasm build dir] [native build dir]
 # or every scenario, printed as one table of figures with the WebAssembly / native ratio:
 #   sh bench/wasm_bench.sh all [wasm build dir] [native build dir]
 # It builds bench/<scenario>_wasm_main.cpp against a Release vorlane_core of each build dir

@@ -503,7 +503,8 @@ describe('the line commands', () => {
     await page.evaluate(() => ['article', 'vat'].forEach((e) => (globalThis as W).salesPieces.reset(e)));
     await workspace.clearRequestLog();
     await page.evaluate(([q, s, n]) => (globalThis as W).salesPieces.recompute(q as string, { replaceVat: true, vatSourceId: s, vatNewId: n }), [quotation, vats[0], vats[1]] as const);
-    const log = (await workspace.requestLog()).filter((r) => r.method === 'POST' && /\/(article|vat)\/fetch/.test(r.path));
+    // One page of 500 by id each (labels shown elsewhere ask for their records on their own).
+    const log = (await workspace.requestLog()).filter((r) => r.method === 'POST' && /\/(article|vat)\/fetch/.test(r.path) && /"PageSize":500/.test(String(r.body)));
     expect(log.filter((r) => r.path.includes('/article/fetch'))).toHaveLength(1);
     expect(log.filter((r) => r.path.includes('/vat/fetch'))).toHaveLength(1);
     expect(JSON.stringify(log.find((r) => r.path.includes('/vat/fetch'))!.body)).toContain(vats[0]);
