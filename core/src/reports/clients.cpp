@@ -185,7 +185,8 @@ struct ClientFiles {
       for (const Value* sc : it->second) {
         const auto number = numberField(*sc, "PayingClientNumber");
         const auto payer = sv(*sc, "ClientId");
-        if (!number || payer.empty() || payer == clientId) continue;
+        // A number of 0 is the server's "none".
+        if (!number || *number == 0 || payer.empty() || payer == clientId) continue;
         auto known = std::find_if(out.begin(), out.end(), [&](const auto& p) { return p.first == payer; });
         if (known == out.end())
           out.emplace_back(payer, *number);

@@ -70,7 +70,7 @@ ReportDocument buildContractList(const ReportInput& input) {
     double bestNumber = 0;
     for (const Value* other : it->second) {
       const auto number = numberField(*other, "PayingClientNumber");
-      if (!number || sv(*other, "ClientId") == e.clientId) continue;
+      if (!number || *number == 0 || sv(*other, "ClientId") == e.clientId) continue;  // 0: none
       if (!best || *number < bestNumber) {
         best = other;
         bestNumber = *number;

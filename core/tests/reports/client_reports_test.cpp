@@ -32,7 +32,7 @@ struct Clients : ReportStores {
       {"Id":"sc2","ClientId":"c2","SiteId":"s1","PayingClientNumber":2},
       {"Id":"sc4","ClientId":"c4","SiteId":"s1","PayingClientNumber":3},{"Id":"sc4b","ClientId":"c4","SiteId":"s2","PayingClientNumber":1},
       {"Id":"sc1p","ClientId":"c1","SiteId":"s2","PayingClientNumber":0},
-      {"Id":"sc3","ClientId":"c3","SiteId":"s3"}])");
+      {"Id":"sc3","ClientId":"c3","SiteId":"s3"},{"Id":"sc3z","ClientId":"c2","SiteId":"s3","PayingClientNumber":0}])");
     add("clientAddress", R"([
       {"Id":"ca1","ClientId":"c1","AddressType":"contact","AddressId":"ad1","Name":"M. Martin","Phone":"0402","Email":"m@x.fr"},
       {"Id":"ca2","ClientId":"c2","AddressType":"contact","AddressId":"ad2"},
@@ -105,7 +105,7 @@ TEST(ClientReports, Cases) {
          EXPECT_EQ(cell(row(doc, "c1"), "client"), "Martin | Réf.: M1 | Type: Propriétaire");
          EXPECT_EQ(cell(row(doc, "c1"), "residence"), "Bât. B Étg. 2");
          EXPECT_EQ(cell(row(doc, "c1"), "address"), "9 rue Z | 69001 Lyon");
-         EXPECT_EQ(cell(row(doc, "c3"), "payer"), "");
+         EXPECT_EQ(cell(row(doc, "c3"), "payer"), "");  // a paying number of 0 is none
          const Value parc = s.build("client-list", {"c1", "c3"}, R"({"showParc":true})");
          EXPECT_EQ(rowIds(parc), (std::vector<std::string>{"c3__header", "c1__header", "c1-v2", "c1-v1"}));
          EXPECT_EQ(row(parc, "c1__header")["label"], "Martin - 9 rue Z 69001 Lyon - 0401");

@@ -9,7 +9,8 @@ struct Contracts : ReportStores {
   Contracts() {
     add("contractType", R"([{"Id":"ty1","Label":"Entretien annuel"},{"Id":"ty0","Label":"Sans durée","ContractDuration":0}])");
     add("siteClient", R"([{"Id":"sc1","ClientId":"c1","SiteId":"s1"},{"Id":"sc2","ClientId":"c2","SiteId":"s2"},
-                          {"Id":"scP","ClientId":"c3","SiteId":"s1","PayingClientNumber":4}])");
+                          {"Id":"scP","ClientId":"c3","SiteId":"s1","PayingClientNumber":4},
+                          {"Id":"scZ","ClientId":"c2","SiteId":"s1","PayingClientNumber":0}])");
     add("client", R"([{"Id":"c1","LegalEntityId":"le1","Reference":"R-B"},{"Id":"c2","LegalEntityId":"le2","Reference":"R-A"},
                       {"Id":"c3","LegalEntityId":"le3"}])");
     add("legalEntity", R"([{"Id":"le1","Name":"Martin"},{"Id":"le2","Name":"Durand"},{"Id":"le3","Name":"Syndic"}])");
@@ -52,7 +53,7 @@ TEST(ContractReports, Cases) {
          EXPECT_EQ(row(doc, "k1__header")["label"], "Martin - Entretien annuel - échéance 31/12/2026");
          EXPECT_EQ(cell(row(doc, "k1-d1"), "serial"), "SN1");
          const Value list = s.build("contract-list", {"k1", "k2"});
-         EXPECT_EQ(cell(row(list, "k1"), "payer"), "Syndic");
+         EXPECT_EQ(cell(row(list, "k1"), "payer"), "Syndic");  // a number of 0 is no payer
          EXPECT_EQ(cell(row(list, "k1"), "contract"), "Entretien annuel | HT: 100");
          EXPECT_EQ(cell(row(list, "k1"), "followUp"), "Ent. fait: Non");
          EXPECT_EQ(header(list)["subtitle"], "2 contrats");
