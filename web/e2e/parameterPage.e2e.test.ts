@@ -85,7 +85,7 @@ describe('the parameter page', () => {
     expect(await changed('contractText')).toBe(true);
 
     await page.getByRole('button', { name: 'Afficher tout' }).click();
-    const margins = page.locator('[data-row=quoteTopMargin] input');
+    const margins = page.locator('[data-row=quoteTopMargin]:not([hidden]) input');
     await expect.poll(() => margins.count()).toBe(2);
     await margins.first().fill('15');
     await margins.first().press('Tab');
@@ -134,23 +134,27 @@ describe('the parameter page', () => {
     // Revert: an edit of each kind comes back.
     await page.locator('[data-testid=parameter-tree] [data-entry=infosSuppLabels] > button').click();
     await tree('planning').click();
-    const margin = page.locator('[data-row=quoteTopMargin] input');
+    const margin = page.locator('[data-row=quoteTopMargin]:not([hidden]) input');
     await margin.fill('22');
     await margin.press('Tab');
     await tree('clients').click();
     await page.locator('[data-testid=parameter-tree] [data-entry=infosSuppLabels] > button').click();
     await slot.fill('Badge');
     await slot.press('Tab');
+    await page.evaluate((id) => (globalThis as W).screens.update('vat', id, { Code: 'E2E-C' }), vat);
+    await page.evaluate(() => (globalThis as W).screens.setAskSaveOnTabClose('never'));
     await page.getByRole('button', { name: 'Annuler les modifications' }).click();
     await expect.poll(() => valueOf('quoteTopMargin')).toBe('15');
     await expect.poll(() => slot.inputValue()).toBe('Digicode');
+    expect(await page.evaluate((id) => (globalThis as W).screens.record('vat', id)?.Code, vat)).toBe('E2E-B');
+    expect(await page.evaluate(() => (globalThis as W).screens.askSaveOnTabClose())).toBe('always');
   });
 
   it('selects again the same place for a request with a new stamp', async () => {
     const navigate = (ts: number) =>
       page.evaluate((stamp) => (globalThis as W).screens.navigateParameters({ section: 'ventes', subsection: 'devis', _ts: stamp }), ts);
     const shownPlaces = () =>
-      page.locator('[data-testid=parameter-content] [data-subsection]').evaluateAll((nodes) => nodes.map((n) => n.getAttribute('data-subsection')));
+      page.locator('[data-testid=parameter-content] [data-subsection]:not([hidden])').evaluateAll((nodes) => nodes.map((n) => n.getAttribute('data-subsection')));
     await navigate(1);
     await expect.poll(shownPlaces).toEqual(['ventes/devis']);
     await tree('articles').click();

@@ -15,6 +15,7 @@ import { openTabById } from '../../src/modules/tabs/utils/openTabById';
 import { useTabsStore } from '../../src/modules/tabs/state/useTabsStore';
 import { setConfigValue } from '../../src/modules/userConfig/state/setConfigValue';
 import { sessionLink } from '../../src/data/transport/sessionLink';
+import { getConfigValue } from '../../src/modules/userConfig/state/getConfigValue';
 import { saveClientAddress } from '../../src/screens/clients/ClientAddressesTable';
 import { openPeriodicGenerationModal } from '../../src/screens/clients/openPeriodicGenerationModal';
 import { saveSupplierContact } from '../../src/screens/suppliers/SupplierContactsTab';
@@ -84,6 +85,7 @@ const screens = {
   /** The stock lines of a vehicle, as the page holds them. */
   stockOf: (vehicleId: string) => store('vehicleStock').getItems().filter((r) => r.VehicleId === vehicleId),
   setAskSaveOnTabClose: (mode: 'never' | 'always' | 'onError') => setConfigValue('askSaveOnTabClose', mode),
+  askSaveOnTabClose: () => getConfigValue('askSaveOnTabClose'),
   /** Benchmarks: a tab closed, a store emptied, the size of a store's cache. */
   closeTab: (id: string) => useTabsStore.getState().closeTab(id),
   fetchCount: async (endpoint: string, pageSize: number) => (await store(endpoint).fetchRaw({ page: 1, pageSize })).data.length,

@@ -20,6 +20,7 @@ export interface Screens {
   isDeleted(endpoint: string, id: string): boolean;
   saveSupplierContact(contactId: string): Promise<void>;
   setAskSaveOnTabClose(mode: 'never' | 'always' | 'onError'): void;
+  askSaveOnTabClose(): string;
   navigateParameters(navigateTo: Record<string, unknown>): void;
 }
 export type ScreensWindow = typeof globalThis & { screens: Screens };

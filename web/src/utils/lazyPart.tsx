@@ -49,5 +49,12 @@ export function lazyPart<P extends object>(load: () => Promise<ComponentType<P>>
     return <Component {...props} />;
   }
   LazyPart.displayName = name;
+  // Fetching ahead (when the machine is idle, say) shares the import its first draw would make.
+  LazyPart.preload = () => void fetchPart().catch(() => undefined);
   return LazyPart;
+}
+
+/** Fetches the code of a component made by `lazyPart` ahead of its first draw; others are left alone. */
+export function preloadPart(component: unknown): void {
+  (component as { preload?: () => void } | undefined)?.preload?.();
 }

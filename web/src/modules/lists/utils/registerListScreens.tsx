@@ -1,10 +1,12 @@
 // The list tabs of the workspace: the tab "<endpoint>s" shows the generic list page of that
 // entry, whose code is fetched the first time a list is shown, and the sheet openers reach
 // the registry through its lazy lookup.
+import { useEffect } from 'react';
 import { registerEntityListConfigs } from '../../../utils/getEntityListConfig';
+import { preloadPart } from '../../../utils/lazyPart';
 import type { TabScreen } from '../../tabs/state/TabDescriptor';
 import { lazyTabScreen } from '../../tabs/utils/lazyTabScreen';
-import { registerListScreen } from '../../tabs/utils/tabScreens';
+import { getRegisteredScreen, registerListScreen } from '../../tabs/utils/tabScreens';
 import { ENTITY_LIST_CONFIGS } from '../config/ENTITY_LIST_CONFIGS';
 
 const GenericListPage = lazyTabScreen('GenericListPage', async () => (await import('../components/GenericListPage')).GenericListPage);
@@ -12,9 +14,28 @@ const GenericListPage = lazyTabScreen('GenericListPage', async () => (await impo
 export function registerListScreens(): void {
   registerListScreen((endpoint): TabScreen => {
     const config = Object.hasOwn(ENTITY_LIST_CONFIGS, endpoint) ? ENTITY_LIST_CONFIGS[endpoint] : undefined;
-    const Screen = () => (config ? <GenericListPage config={config} /> : null);
+    const Screen = () => {
+      useEffect(() => preloadSheetWhenIdle(config?.sheet?.displayName), []);
+      return config ? <GenericListPage config={config} /> : null;
+    };
     Screen.displayName = `${endpoint}ListPageResolved`;
     return Screen;
   });
   registerEntityListConfigs(async () => ENTITY_LIST_CONFIGS as unknown as Record<string, { endpoint: string }>);
+}
+
+/**
+ * A list's rows lead to its sheet: once the list is drawn and the window idle, the sheet's code
+ * and the screens' texts are fetched, so that the first double click opens the sheet without
+ * waiting for them.
+ */
+function preloadSheetWhenIdle(sheetName: string | undefined): () => void {
+  if (!sheetName) return () => undefined;
+  const preload = () => preloadPart(getRegisteredScreen(sheetName));
+  if (typeof requestIdleCallback === 'function') {
+    const handle = requestIdleCallback(preload, { timeout: 3_000 });
+    return () => cancelIdleCallback(handle);
+  }
+  const handle = setTimeout(preload, 1_000);
+  return () => clearTimeout(handle);
 }

@@ -5,6 +5,7 @@ import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vite
 import { mountForTest } from '../../../kit/search/testing/mountForTest';
 import { settle } from '../../../kit/search/testing/settle';
 import { initKitTexts } from '../../../kit/testing/initKitTexts';
+import { preloadPart } from '../../../utils/lazyPart';
 import { lazyTabScreen } from './lazyTabScreen';
 
 const { mount } = mountForTest();
@@ -46,5 +47,19 @@ describe('lazyTabScreen', () => {
     await settle();
     expect(retried.textContent).toBe('sheet 8');
     expect(load).toHaveBeenCalledTimes(2);
+  });
+
+  it('draws a preloaded screen at once, from the one fetch, and a failed preload leaves the first draw to fetch again', async () => {
+    const load = vi.fn<() => Promise<typeof Sheet>>().mockRejectedValueOnce(new TypeError('offline')).mockResolvedValue(Sheet);
+    const Screen = lazyTabScreen('ClientSheet', load);
+    preloadPart(Screen);
+    await settle();
+    expect(load).toHaveBeenCalledTimes(1);
+    preloadPart(Screen);
+    await settle();
+    const host = mount(<Screen entityId="9" />);
+    expect(host.textContent).toBe('sheet 9');
+    expect(load).toHaveBeenCalledTimes(2);
+    preloadPart(Sheet);
   });
 });

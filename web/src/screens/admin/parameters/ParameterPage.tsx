@@ -3,7 +3,7 @@
 import {
   Building2, CalendarDays, Loader2, Mail, Package, Plug, Receipt, RotateCcw, Save, Search, Settings, Table, User, Users,
 } from 'lucide-react';
-import { type ComponentType, Fragment, useCallback, useEffect, useMemo, useState } from 'react';
+import { type ComponentType, useCallback, useEffect, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { callCore } from '../../../core/callCore';
 import type { EntityRecord } from '../../../core/coreTypes';
@@ -41,7 +41,7 @@ export function ParameterPage({ navigateTo }: { navigateTo?: ParameterNavigation
   const records = useMemo(() => store?.getItems() ?? NO_RECORDS, [store, version]); // eslint-disable-line react-hooks/exhaustive-deps
   const modifiedIds = store?.modifiedItemIds ?? NO_IDS;
   const isLoading = useStoreSelector(store, (s) => s.isLoading, Object.is, false);
-  useStoreVersion(userConfigStore());
+  const userVersion = useStoreVersion(userConfigStore());
   const pendingVersion = useAnyStoreVersion();
   const [search, setSearch] = useState('');
   const [selected, setSelected] = useState<{ section: string | null; subsection: string | null }>({ section: null, subsection: null });
@@ -88,13 +88,24 @@ export function ParameterPage({ navigateTo }: { navigateTo?: ParameterNavigation
     return values;
     // eslint-disable-next-line react-hooks/exhaustive-deps -- re-read on every change of the records
   }, [catalog, store, records]);
-  const view = useMemo(() => callCore<ParameterPageView>('parameterPageView', typed, search, labels), [typed, search, labels]);
+  // Every visible row stays drawn; a search or a section only hides the others, so that a
+  // keystroke redraws no row that stays shown and brings back none from scratch.
+  const layoutView = useMemo(() => callCore<ParameterPageView>('parameterPageView', typed, '', labels), [typed, labels]);
   const searching = search.trim() !== '';
+  const view = useMemo(
+    () => (searching ? callCore<ParameterPageView>('parameterPageView', typed, search, labels) : layoutView),
+    [typed, search, labels, searching, layoutView],
+  );
+  const layout = useMemo(() => groupRows(layoutView.rows, catalog.registry), [layoutView, catalog]);
 
   const shown = useMemo(() => {
-    const rows = view.rows.map((i) => catalog.registry[i]!);
-    if (searching || selected.section === null) return rows;
-    return rows.filter((r) => r.section === selected.section && (selected.subsection === null || r.subsection === selected.subsection));
+    if (searching || selected.section === null) return new Set(view.rows);
+    return new Set(
+      view.rows.filter((i) => {
+        const r = catalog.registry[i]!;
+        return r.section === selected.section && (selected.subsection === null || r.subsection === selected.subsection);
+      }),
+    );
   }, [view, catalog, searching, selected]);
 
   const tree = useMemo<SectionTreeSection[]>(
@@ -115,7 +126,10 @@ export function ParameterPage({ navigateTo }: { navigateTo?: ParameterNavigation
 
   void pendingVersion;
   const dirty = hasParameterPageChanges();
-  const ctx: ParameterRowContext = { records: byName, modifiedIds, label: rowLabel, preselectedEntity: preselected, version };
+  const ctx = useMemo<ParameterRowContext>(
+    () => ({ records: byName, modifiedIds, label: rowLabel, preselectedEntity: preselected, version, userVersion }),
+    [byName, modifiedIds, rowLabel, preselected, version, userVersion],
+  );
 
   const onSave = async () => {
     setSaving(true);
@@ -195,34 +209,52 @@ export function ParameterPage({ navigateTo }: { navigateTo?: ParameterNavigation
           }
         />
         <div className="min-h-0 flex-1 overflow-y-auto pr-1" data-testid="parameter-content">
-          {shown.length === 0 ? <p className="p-6 text-center opacity-70">{t('noResult')}</p> : <ParameterCards rows={shown} ctx={ctx} />}
+          {shown.size === 0 && <p className="p-6 text-center opacity-70">{t('noResult')}</p>}
+          <ParameterCards layout={layout} shown={shown} ctx={ctx} />
         </div>
       </div>
     </div>
   );
 }
 
+interface RowAt {
+  row: ParameterDescriptor;
+  /** Its place in the registry: a setting shown in two places is two rows. */
+  index: number;
+}
+interface SectionLayout {
+  key: string;
+  subsections: { key: string; lines: RowAt[][] }[];
+}
+
 /** The rows grouped by section (a card each) and subsection, consecutive rows of a line side by side. */
-function ParameterCards({ rows, ctx }: { rows: ParameterDescriptor[]; ctx: ParameterRowContext }) {
-  const { t } = useTranslation('parameterPage');
-  const catalog = parameterPageCatalog();
-  const sections: { key: string; subsections: { key: string; lines: ParameterDescriptor[][] }[] }[] = [];
-  for (const row of rows) {
+function groupRows(indices: readonly number[], registry: readonly ParameterDescriptor[]): SectionLayout[] {
+  const sections: SectionLayout[] = [];
+  for (const index of indices) {
+    const row = registry[index]!;
     let section = sections.find((s) => s.key === row.section);
     if (!section) sections.push((section = { key: row.section, subsections: [] }));
     let sub = section.subsections.find((s) => s.key === row.subsection);
     if (!sub) section.subsections.push((sub = { key: row.subsection, lines: [] }));
     const last = sub.lines[sub.lines.length - 1];
-    if (row.row && last && last[0]!.row === row.row) last.push(row);
-    else sub.lines.push([row]);
+    if (row.row && last && last[0]!.row.row === row.row) last.push({ row, index });
+    else sub.lines.push([{ row, index }]);
   }
+  return sections;
+}
+
+/** The laid-out rows, those not in `shown` hidden with their empty lines, subsections and cards. */
+function ParameterCards({ layout, shown, ctx }: { layout: SectionLayout[]; shown: ReadonlySet<number>; ctx: ParameterRowContext }) {
+  const { t } = useTranslation('parameterPage');
+  const catalog = parameterPageCatalog();
   return (
     <div className="flex flex-col gap-4">
-      {sections.map((section) => {
+      {layout.map((section) => {
         const Icon = ICONS[catalog.sections.find((s) => s.key === section.key)?.icon ?? ''] ?? Settings;
         const title = t(`categories.${section.key}`);
+        const sectionShown = section.subsections.some((sub) => sub.lines.some((line) => line.some((r) => shown.has(r.index))));
         return (
-          <section key={section.key} className="card border border-base-300 bg-base-100" data-section-card={section.key}>
+          <section key={section.key} className="card border border-base-300 bg-base-100" data-section-card={section.key} hidden={!sectionShown}>
             <div className="card-body gap-3 p-4">
               <h3 className="card-title text-base">
                 <Icon className="size-5" />
@@ -230,25 +262,27 @@ function ParameterCards({ rows, ctx }: { rows: ParameterDescriptor[]; ctx: Param
               </h3>
               {section.subsections.map((sub) => {
                 const subTitle = t(`sections.${section.key}.${sub.key}`);
+                const subShown = sub.lines.some((line) => line.some((r) => shown.has(r.index)));
                 return (
-                  <div key={sub.key} className="flex flex-col gap-2" data-subsection={`${section.key}/${sub.key}`}>
+                  <div key={sub.key} className="flex flex-col gap-2" data-subsection={`${section.key}/${sub.key}`} hidden={!subShown}>
                     {subTitle !== title && <h4 className="text-sm font-semibold text-primary">{subTitle}</h4>}
                     <div className="grid gap-3" style={{ gridTemplateColumns: 'repeat(auto-fill, minmax(280px, 1fr))' }}>
-                      {sub.lines.map((line, i) => {
-                        const full = line.some((r) => r.fullWidth) || line.length > 1;
+                      {sub.lines.map((line) => {
+                        const visible = line.filter((r) => shown.has(r.index));
+                        const full = visible.some((r) => r.row.fullWidth) || visible.length > 1;
                         return (
-                          <Fragment key={`${line[0]!.name}-${i}`}>
-                            <div
-                              className={full ? 'col-span-full grid gap-3' : ''}
-                              style={line.length > 1 ? { gridTemplateColumns: `repeat(${line.length}, minmax(0, 1fr))` } : undefined}
-                            >
-                              {line.map((row, j) => (
-                                <div key={`${row.name}-${j}`} data-row={row.name}>
-                                  <ParameterRow row={row} ctx={ctx} />
-                                </div>
-                              ))}
-                            </div>
-                          </Fragment>
+                          <div
+                            key={line[0]!.index}
+                            hidden={visible.length === 0}
+                            className={full ? 'col-span-full grid gap-3' : ''}
+                            style={visible.length > 1 ? { gridTemplateColumns: `repeat(${visible.length}, minmax(0, 1fr))` } : undefined}
+                          >
+                            {line.map((r) => (
+                              <div key={r.index} data-row={r.row.name} hidden={!shown.has(r.index)}>
+                                <ParameterRow row={r.row} ctx={ctx} />
+                              </div>
+                            ))}
+                          </div>
                         );
                       })}
                     </div>

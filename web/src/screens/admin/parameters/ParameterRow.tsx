@@ -2,7 +2,7 @@
 // record (read-only when the record does not exist), a user preference, a layout line, a
 // grid of settings or one of the page's panels.
 import { AlertTriangle, FolderOpen } from 'lucide-react';
-import { useState } from 'react';
+import { memo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { DatePicker } from '../../../kit/dates/DatePicker';
@@ -28,6 +28,8 @@ export interface ParameterRowContext {
   label: (row: ParameterDescriptor) => string;
   /** The parameter store's change counter (the modified marks change in place). */
   version: number;
+  /** The user configuration's change counter, for the user rows. */
+  userVersion: number;
   /** The reference table to show first, with the stamp of the request. */
   preselectedEntity?: { entity: string; ts: number };
 }
@@ -37,7 +39,8 @@ const toConditions = (row: ParameterDescriptor) =>
 
 const text = (v: unknown) => (typeof v === 'string' ? v : v === undefined || v === null ? '' : String(v));
 
-export function ParameterRow({ row, ctx, bare = false }: { row: ParameterDescriptor; ctx: ParameterRowContext; bare?: boolean }) {
+/** Drawn again only when its row or the context changes, not when a search hides others. */
+export const ParameterRow = memo(function ParameterRow({ row, ctx, bare = false }: { row: ParameterDescriptor; ctx: ParameterRowContext; bare?: boolean }) {
   const { t } = useTranslation('parameterPage');
   switch (row.control) {
     case 'heading':
@@ -62,7 +65,7 @@ export function ParameterRow({ row, ctx, bare = false }: { row: ParameterDescrip
     default:
       return row.scope === 'user' ? <UserRow row={row} label={ctx.label(row)} /> : <SettingRow row={row} ctx={ctx} bare={bare} />;
   }
-}
+});
 
 function UserRow({ row, label }: { row: ParameterDescriptor; label: string }) {
   const { t } = useTranslation('parameterPage');
