@@ -254,7 +254,14 @@ function ParameterCards({ layout, shown, ctx }: { layout: SectionLayout[]; shown
         const title = t(`categories.${section.key}`);
         const sectionShown = section.subsections.some((sub) => sub.lines.some((line) => line.some((r) => shown.has(r.index))));
         return (
-          <section key={section.key} className="card border border-base-300 bg-base-100" data-section-card={section.key} hidden={!sectionShown}>
+          // A card out of sight is laid out and painted only when scrolled near.
+          <section
+            key={section.key}
+            className="card border border-base-300 bg-base-100"
+            style={{ contentVisibility: 'auto', containIntrinsicSize: 'auto 800px' }}
+            data-section-card={section.key}
+            hidden={!sectionShown}
+          >
             <div className="card-body gap-3 p-4">
               <h3 className="card-title text-base">
                 <Icon className="size-5" />
