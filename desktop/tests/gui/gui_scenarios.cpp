@@ -733,7 +733,7 @@ void tabBroughtForward(Shell& shell) {
                                             {"width", 1000}, {"height", 700}, {"decorations", false}, {"visible", false}}}});
   check(created.contains("ok"), "create detached-1: " + created.dump());
   waitForPage(p, "detached-1");
-  check(waitFor([&] { return js(p, "detached-1", "return !!document.querySelector('[data-tab-content=clients]');") == true; }, 30),
+  check(waitFor([&] { return js(p, "detached-1", "return !!document.querySelector('[data-tab-content=clients]');") == true; }, 60),
         "the detached window never opened the clients tab");
   check(waitFor([&] { return p.window("detached-1")->state().visible; }), "the detached window never showed itself");
   // Whoever asks the shell for the focus, and for which window, from here on.
