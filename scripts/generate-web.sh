@@ -11,3 +11,5 @@ for gen in "$root"/core/tools/gen/*.mjs; do
   node "$gen" --ts "$out"
 done
 node "$root/desktop/tools/bridge_types.mjs" --ts "$out"
+# The rule viewer's documents, from the rules the built core registers.
+(cd "$root/web" && node tools/generateRuleDocuments.mjs)

@@ -19,6 +19,9 @@ export function registerScreens(): void {
   sheet('LivePreviewPage', async () => (await import('../modules/reports/components/LivePreviewPage')).LivePreviewPage as TabScreen);
   sheet('TemplateCustomizerPage', async () => (await import('../modules/reports/components/TemplateCustomizerPage')).TemplateCustomizerPage as TabScreen);
   installReports();
+  sheet('UclViewerPage', async () => (await import('../modules/documentation/components/UclViewerPage')).UclViewerPage as TabScreen);
+  sheet('DocumentationPage', async () => (await import('../modules/documentation/components/DocumentationPage')).DocumentationPage as TabScreen);
+  sheet('PatchNotesPage', async () => (await import('../modules/documentation/components/PatchNotesPage')).PatchNotesPage as TabScreen);
   sheet('ArticleSheet', async () => (await import('./articles/ArticleSheet')).ArticleSheet as TabScreen);
   sheet('ArticleSupplierSheet', async () => (await import('./suppliers/ArticleSupplierSheet')).ArticleSupplierSheet as TabScreen);
   sheet('TariffSheet', async () => (await import('./tariffs/TariffSheet')).TariffSheet as TabScreen);

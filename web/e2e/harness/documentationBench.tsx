@@ -1,0 +1,108 @@
+// Benchmark page (bench/documentation_library_bench.mjs drives it in headless Chromium): a
+// library of generated documents indexed and folded as at page load, and search keystrokes
+// in the rule viewer's mounted side panel.
+import i18next from 'i18next';
+import { createRoot } from 'react-dom/client';
+import '../../src/index.css';
+import { UclViewerSidebar } from '../../src/modules/documentation/components/UclViewerSidebar';
+import type { DocumentationCollections } from '../../src/modules/documentation/state/DocumentationCollections';
+import { buildDocumentationLibrary } from '../../src/modules/documentation/state/documentationLibrary';
+import { filterUclTree } from '../../src/modules/documentation/utils/filterUclTree';
+import { searchTokens } from '../../src/modules/documentation/utils/searchTokens';
+import { initI18n } from '../../src/modules/i18n/i18n';
+
+const AREAS = ['DEVIS', 'FACTURE', 'CLIENT', 'CONTRAT', 'CONTRAT_COLLECTIF', 'APPOINTMENT', 'ARTICLE', 'PLANIFICATION', 'MOUVEMENT', 'ENCAISSEMENT'];
+const WORDS = ['Quotation', 'Line', 'Price', 'Recompute', 'Defaults', 'Total', 'Vat', 'Discount', 'Schedule', 'Deadline', 'Client', 'Site'];
+
+function body(id: string, i: number): string {
+  const paragraph = `Le calcul du prix net suit la remise n°${i} et la TVA à 20 % ; les lignes de commentaire sont ignorées.`;
+  return [`# ${id} : règle ${i}`, '', '## Type', 'Règle', '', '## Description', paragraph.repeat(6), '', '## Algorithme', `1. ${paragraph}`, `2. ${paragraph}`, ''].join('\n');
+}
+
+/** `count` documents: most of them rule specifications, the rest guide pages, progress logs and notes. */
+function collections(count: number): DocumentationCollections {
+  const ruleSpecs: Record<string, string> = {};
+  const devDocs: Record<string, string> = {};
+  const userGuide: Record<string, string> = {};
+  const releaseNotes: Record<string, string> = {};
+  for (let i = 0; i < count; i += 1) {
+    const kind = i % 10;
+    if (kind < 7) {
+      const area = AREAS[i % AREAS.length]!;
+      const id = `${kind < 5 ? 'UCL' : 'UCA'}_${area}_${String(i).padStart(3, '0')}_${WORDS[i % 12]}${WORDS[(i * 7) % 12]}${WORDS[(i * 5) % 12]}`;
+      ruleSpecs[`/dev-docs/4 - Spécifications/42 - Use Cases/422 - Ts Library/4221 - ${area}/${id}.md`] = body(id, i);
+    } else if (kind === 7) devDocs[`/dev-docs/4 - Spécifications/41 - Progress/PROGRESS_FRONT_module_${i}.md`] = body(`PROGRESS_${i}`, i);
+    else if (kind === 8) userGuide[`/dev-docs/6 - Manuel Utilisateur/${64 + (i % 40)} - Dossier ${i % 40}/${String(i).padStart(2, '0')}-page-${i}.md`] = body(`Page ${i}`, i);
+    else releaseNotes[`./content/2026.${1 + (i % 12)}.${i}.md`] = `${body(`v2026.${i}`, i)}\nPériode couverte : 2026-01-01 → 2026-01-08\n`;
+  }
+  return { ruleSpecs, devDocs, userGuide, releaseNotes };
+}
+
+const nextTask = () =>
+  new Promise<void>((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => resolve();
+    channel.port2.postMessage(0);
+  });
+
+const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)]!;
+
+async function run(count: number, runs: number, query: string) {
+  await initI18n(i18next, { lng: 'fr', storage: null });
+  const input = collections(count);
+  const documents = Object.values(input).reduce((sum, c) => sum + Object.keys(c).length, 0);
+  const indexMs: number[] = [];
+  let library = buildDocumentationLibrary(input);
+  for (let i = 0; i < runs; i += 1) {
+    const t0 = performance.now();
+    library = buildDocumentationLibrary(input);
+    indexMs.push(performance.now() - t0);
+  }
+  const filterMs: number[] = [];
+  for (let i = 0; i < runs; i += 1)
+    for (let n = 1; n <= query.length; n += 1) {
+      const t0 = performance.now();
+      filterUclTree(library.uclTree, searchTokens(query.slice(0, n)));
+      filterMs.push(performance.now() - t0);
+    }
+
+  // Keystrokes in the mounted panel: from the input event to the committed tree.
+  const root = createRoot(document.getElementById('root')!);
+  root.render(
+    <UclViewerSidebar tree={library.uclTree} selectedId={null} onSelect={() => {}} toc={[]} activeTocId={null} onTocClick={() => {}} isCollapsed={false} onToggleCollapse={() => {}} />,
+  );
+  await new Promise((resolve) => setTimeout(resolve, 200));
+  const box = document.querySelector<HTMLInputElement>('[data-testid=doc-search]')!;
+  const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!;
+  const keystrokeMs: number[] = [];
+  const shown: number[] = [];
+  for (let i = 0; i < runs; i += 1)
+    for (let n = 0; n <= query.length; n += 1) {
+      const text = n === query.length ? '' : query.slice(0, n + 1);
+      const t0 = performance.now();
+      setValue.call(box, text);
+      box.dispatchEvent(new Event('input', { bubbles: true }));
+      await nextTask();
+      keystrokeMs.push(performance.now() - t0);
+      if (i === 0) shown.push(document.querySelectorAll('[data-doc]').length);
+    }
+  root.unmount();
+  return {
+    documents,
+    indexed: library.uclDocs.length + library.guideById.size + library.releaseNotes.length,
+    indexMedian: median(indexMs),
+    indexMax: Math.max(...indexMs),
+    filterMedian: median(filterMs),
+    filterMax: Math.max(...filterMs),
+    keystrokeMedian: median(keystrokeMs),
+    keystrokeMax: Math.max(...keystrokeMs),
+    shown,
+  };
+}
+
+declare global {
+  interface Window {
+    documentationBench: { run: typeof run };
+  }
+}
+window.documentationBench = { run };

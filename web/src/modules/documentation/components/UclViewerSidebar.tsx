@@ -1,0 +1,106 @@
+// The rule viewer's side panel: the documents by type, module and number, searched by their
+// folded keys, and the shown document's sections.
+import { FileText, Folder, FolderOpen } from 'lucide-react';
+import { useMemo, useState } from 'react';
+import { TreeNavItem } from '../../../kit/cards/TreeNavItem';
+import { findUclBranch, uclModuleKey } from '../utils/buildUclTree';
+import { UCL_DOC_TYPE_LABELS, type UclTypeNode } from '../utils/documentTypes';
+import { filterUclTree } from '../utils/filterUclTree';
+import type { TocEntry } from '../utils/renderMarkdownSections';
+import { searchTokens } from '../utils/searchTokens';
+import { toggledKey } from '../utils/toggledKey';
+import { DocumentTreeSidebar } from './DocumentTreeSidebar';
+
+interface Props {
+  tree: readonly UclTypeNode[];
+  selectedId: string | null;
+  onSelect: (id: string) => void;
+  toc: readonly TocEntry[];
+  activeTocId: string | null;
+  onTocClick: (id: string) => void;
+  isCollapsed: boolean;
+  onToggleCollapse: () => void;
+}
+
+/** Every type and module collapsed but the branch holding the selected document. */
+function initiallyCollapsed(tree: readonly UclTypeNode[], selectedId: string | null) {
+  const branch = findUclBranch(tree, selectedId);
+  return {
+    types: new Set<string>(tree.map((node) => node.type).filter((type) => type !== branch?.type)),
+    modules: new Set(tree.flatMap((node) => node.modules.map((m) => uclModuleKey(node.type, m.module))).filter((key) => key !== branch?.module)),
+  };
+}
+
+const count = (n: number) => <span className="text-xs text-base-content/60">{n}</span>;
+
+export function UclViewerSidebar({ tree, selectedId, onSelect, toc, activeTocId, onTocClick, isCollapsed, onToggleCollapse }: Props) {
+  const [query, setQuery] = useState('');
+  const [collapsed, setCollapsed] = useState(() => initiallyCollapsed(tree, selectedId));
+  const tokens = useMemo(() => searchTokens(query), [query]);
+  const shown = useMemo(() => filterUclTree(tree, tokens), [tree, tokens]);
+  const searching = tokens.length > 0;
+
+  return (
+    <DocumentTreeSidebar
+      namespace="uclViewer"
+      expandedWidth="w-96"
+      testId="ucl-tree"
+      query={query}
+      onQueryChange={setQuery}
+      isEmpty={shown.length === 0}
+      {...{ toc, activeTocId, onTocClick, isCollapsed, onToggleCollapse }}
+    >
+      {shown.map((node) => {
+        const typeOpen = searching || !collapsed.types.has(node.type);
+        return (
+          <div key={node.type} className="flex flex-col gap-1" data-type={node.type}>
+            <TreeNavItem
+              label={UCL_DOC_TYPE_LABELS[node.type]}
+              icon={typeOpen ? <FolderOpen className="size-4 shrink-0" aria-hidden /> : <Folder className="size-4 shrink-0" aria-hidden />}
+              isExpanded={typeOpen}
+              trailing={count(node.docCount)}
+              onClick={() => setCollapsed((c) => ({ ...c, types: toggledKey(c.types, node.type) }))}
+            />
+            {typeOpen &&
+              node.modules.map((module) => {
+                const key = uclModuleKey(node.type, module.module);
+                const moduleOpen = searching || !collapsed.modules.has(key);
+                return (
+                  <div key={key} className="flex flex-col gap-1" data-module={key}>
+                    <TreeNavItem
+                      level={1}
+                      label={module.module}
+                      title={module.module}
+                      emphasis="medium"
+                      isExpanded={moduleOpen}
+                      trailing={count(module.docs.length)}
+                      onClick={() => setCollapsed((c) => ({ ...c, modules: toggledKey(c.modules, key) }))}
+                    />
+                    {moduleOpen &&
+                      module.docs.map((doc) => (
+                        <div key={doc.id} data-doc={doc.id}>
+                          <TreeNavItem
+                            level={2}
+                            emphasis="medium"
+                            icon={<FileText className="size-3.5 shrink-0 opacity-60" aria-hidden />}
+                            label={
+                              <>
+                                {doc.number && <span className="mr-1.5 font-mono text-xs text-base-content/60">{doc.number}</span>}
+                                {doc.title}
+                              </>
+                            }
+                            title={doc.id}
+                            isActive={doc.id === selectedId}
+                            onClick={() => onSelect(doc.id)}
+                          />
+                        </div>
+                      ))}
+                  </div>
+                );
+              })}
+          </div>
+        );
+      })}
+    </DocumentTreeSidebar>
+  );
+}

@@ -1,0 +1,8 @@
+import type { UclTypeNode } from '../utils/documentTypes';
+import { documentationLibrary } from '../state/documentationLibrary';
+
+/** The rule specifications and development documents as a tree; the library never changes. */
+export function useUclLibrary(): { tree: readonly UclTypeNode[]; isEmpty: boolean } {
+  const { uclTree, uclDocs } = documentationLibrary();
+  return { tree: uclTree, isEmpty: uclDocs.length === 0 };
+}

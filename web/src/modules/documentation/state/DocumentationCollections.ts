@@ -1,0 +1,11 @@
+/** The four collections of markdown documents, each a map from path to text. */
+export interface DocumentationCollections {
+  /** Keys "/dev-docs/4 - Spécifications/42 - Use Cases/<group>/<area>/<id>.md". */
+  ruleSpecs: Readonly<Record<string, string>>;
+  /** Keys "/dev-docs/4 - Spécifications/41 - Progress/<name>.md". */
+  devDocs: Readonly<Record<string, string>>;
+  /** Keys "/dev-docs/6 - Manuel Utilisateur/<folder>/<file>.md". */
+  userGuide: Readonly<Record<string, string>>;
+  /** Keys "./content/<version>.md". */
+  releaseNotes: Readonly<Record<string, string>>;
+}
