@@ -35,7 +35,10 @@ try {
   console.log(`documents: ${r.documents} (indexed ${r.indexed}), ${RUNS} runs`);
   console.log(`index and fold at load: median ${r.indexMedian.toFixed(2)} ms, max ${r.indexMax.toFixed(2)} ms`);
   console.log(`search keystroke, tree filtered ("${QUERY}" typed letter by letter): median ${r.filterMedian.toFixed(3)} ms, max ${r.filterMax.toFixed(3)} ms`);
-  console.log(`search keystroke, panel drawn again: median ${r.keystrokeMedian.toFixed(2)} ms, max ${r.keystrokeMax.toFixed(2)} ms`);
+  console.log(`a task coming round with nothing to do: median ${r.idleMedian.toFixed(2)} ms`);
+  console.log(`a keystroke in a bare controlled box: median ${r.bareMedian.toFixed(2)} ms`);
+  console.log(`search keystroke, the box showing it: median ${r.echoMedian.toFixed(2)} ms, max ${r.echoMax.toFixed(2)} ms`);
+  console.log(`search keystroke, the tree drawn again: median ${r.keystrokeMedian.toFixed(2)} ms, max ${r.keystrokeMax.toFixed(2)} ms`);
   console.log(`documents listed after each keystroke: ${r.shown.join(' ')}`);
 } finally {
   await browser.close();

@@ -2,6 +2,7 @@
 // library of generated documents indexed and folded as at page load, and search keystrokes
 // in the rule viewer's mounted side panel.
 import i18next from 'i18next';
+import { useState } from 'react';
 import { createRoot } from 'react-dom/client';
 import '../../src/index.css';
 import { UclViewerSidebar } from '../../src/modules/documentation/components/UclViewerSidebar';
@@ -9,7 +10,7 @@ import type { DocumentationCollections } from '../../src/modules/documentation/s
 import { buildDocumentationLibrary } from '../../src/modules/documentation/state/documentationLibrary';
 import { filterUclTree } from '../../src/modules/documentation/utils/filterUclTree';
 import { searchTokens } from '../../src/modules/documentation/utils/searchTokens';
-import { initI18n } from '../../src/modules/i18n/i18n';
+import { initI18n, loadScreenTexts } from '../../src/modules/i18n/i18n';
 
 const AREAS = ['DEVIS', 'FACTURE', 'CLIENT', 'CONTRAT', 'CONTRAT_COLLECTIF', 'APPOINTMENT', 'ARTICLE', 'PLANIFICATION', 'MOUVEMENT', 'ENCAISSEMENT'];
 const WORDS = ['Quotation', 'Line', 'Price', 'Recompute', 'Defaults', 'Total', 'Vat', 'Discount', 'Schedule', 'Deadline', 'Client', 'Site'];
@@ -38,6 +39,11 @@ function collections(count: number): DocumentationCollections {
   return { ruleSpecs, devDocs, userGuide, releaseNotes };
 }
 
+function BareBox() {
+  const [value, setValue] = useState('');
+  return <input data-testid="bare-box" value={value} onChange={(e) => setValue(e.target.value)} />;
+}
+
 const nextTask = () =>
   new Promise<void>((resolve) => {
     const channel = new MessageChannel();
@@ -49,6 +55,7 @@ const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floo
 
 async function run(count: number, runs: number, query: string) {
   await initI18n(i18next, { lng: 'fr', storage: null });
+  await loadScreenTexts(i18next);
   const input = collections(count);
   const documents = Object.values(input).reduce((sum, c) => sum + Object.keys(c).length, 0);
   const indexMs: number[] = [];
@@ -74,19 +81,48 @@ async function run(count: number, runs: number, query: string) {
   await new Promise((resolve) => setTimeout(resolve, 200));
   const box = document.querySelector<HTMLInputElement>('[data-testid=doc-search]')!;
   const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!;
+  // The box shows the key at the next task; the tree, once the deferred drawing has committed
+  // the rows the query leaves (none for an empty box: every branch starts collapsed).
+  const echoMs: number[] = [];
   const keystrokeMs: number[] = [];
   const shown: number[] = [];
+  const rows = () => document.querySelectorAll('[data-doc]').length;
   for (let i = 0; i < runs; i += 1)
     for (let n = 0; n <= query.length; n += 1) {
       const text = n === query.length ? '' : query.slice(0, n + 1);
+      const expected = text === '' ? 0 : filterUclTree(library.uclTree, searchTokens(text)).reduce((sum, t) => sum + t.docCount, 0);
       const t0 = performance.now();
       setValue.call(box, text);
       box.dispatchEvent(new Event('input', { bubbles: true }));
       await nextTask();
+      echoMs.push(performance.now() - t0);
+      while (rows() !== expected && performance.now() - t0 < 5000) await nextTask();
       keystrokeMs.push(performance.now() - t0);
-      if (i === 0) shown.push(document.querySelectorAll('[data-doc]').length);
+      if (i === 0) shown.push(rows());
     }
+  // The same keystrokes in a bare controlled box, for what the machine itself takes.
   root.unmount();
+  const bare = createRoot(document.getElementById('root')!);
+  bare.render(<BareBox />);
+  await new Promise((resolve) => setTimeout(resolve, 100));
+  const plain = document.querySelector<HTMLInputElement>('[data-testid=bare-box]')!;
+  const bareMs: number[] = [];
+  for (let i = 0; i < runs; i += 1)
+    for (let n = 0; n <= query.length; n += 1) {
+      const t0 = performance.now();
+      setValue.call(plain, n === query.length ? '' : query.slice(0, n + 1));
+      plain.dispatchEvent(new Event('input', { bubbles: true }));
+      await nextTask();
+      bareMs.push(performance.now() - t0);
+    }
+  bare.unmount();
+  // What a task takes to come round on this machine, with nothing to do.
+  const idleMs: number[] = [];
+  for (let i = 0; i < 50; i += 1) {
+    const t0 = performance.now();
+    await nextTask();
+    idleMs.push(performance.now() - t0);
+  }
   return {
     documents,
     indexed: library.uclDocs.length + library.guideById.size + library.releaseNotes.length,
@@ -94,6 +130,10 @@ async function run(count: number, runs: number, query: string) {
     indexMax: Math.max(...indexMs),
     filterMedian: median(filterMs),
     filterMax: Math.max(...filterMs),
+    idleMedian: median(idleMs),
+    bareMedian: median(bareMs),
+    echoMedian: median(echoMs),
+    echoMax: Math.max(...echoMs),
     keystrokeMedian: median(keystrokeMs),
     keystrokeMax: Math.max(...keystrokeMs),
     shown,

@@ -1,7 +1,7 @@
 // The user guide's side panel: the folders and their pages, searched by page title and
 // folder label, and the shown page's sections.
 import { FileText, Folder, FolderOpen } from 'lucide-react';
-import { useMemo, useState } from 'react';
+import { useDeferredValue, useMemo, useState } from 'react';
 import { TreeNavItem } from '../../../kit/cards/TreeNavItem';
 import { filterGuideTree } from '../utils/buildGuideTree';
 import type { GuideFolder } from '../utils/documentTypes';
@@ -28,7 +28,8 @@ export function DocumentationSidebar({ tree, selectedId, onSelect, toc, activeTo
   const [collapsed, setCollapsed] = useState(
     () => new Set(tree.filter((folder) => !folder.docs.some((doc) => doc.id === selectedId)).map((folder) => folder.folder)),
   );
-  const tokens = useMemo(() => searchTokens(query), [query]);
+  const shownQuery = useDeferredValue(query);
+  const tokens = useMemo(() => searchTokens(shownQuery), [shownQuery]);
   const shown = useMemo(() => filterGuideTree(tree, tokens), [tree, tokens]);
   const searching = tokens.length > 0;
   const toggle = (folder: string) => setCollapsed((c) => toggledKey(c, folder));

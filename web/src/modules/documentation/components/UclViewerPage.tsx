@@ -9,6 +9,8 @@ import { useUclViewerStore } from '../state/useUclViewerStore';
 import { MarkdownPage } from './MarkdownPage';
 import { UclViewerSidebar } from './UclViewerSidebar';
 
+const selectDoc = (id: string) => useUclViewerStore.getState().setSelectedDocId(id);
+
 export function UclViewerPage() {
   const { t } = useTranslation('uclViewer');
   const { tree, isEmpty } = useUclLibrary();
@@ -30,7 +32,7 @@ export function UclViewerPage() {
           <UclViewerSidebar
             tree={tree}
             selectedId={selectedId}
-            onSelect={(id) => useUclViewerStore.getState().setSelectedDocId(id)}
+            onSelect={selectDoc}
             toc={toc}
             activeTocId={activeId}
             onTocClick={scrollToSection}

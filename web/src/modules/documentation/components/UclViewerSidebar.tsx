@@ -1,10 +1,10 @@
 // The rule viewer's side panel: the documents by type, module and number, searched by their
 // folded keys, and the shown document's sections.
 import { FileText, Folder, FolderOpen } from 'lucide-react';
-import { useMemo, useState } from 'react';
+import { type Dispatch, memo, type SetStateAction, useDeferredValue, useMemo, useState } from 'react';
 import { TreeNavItem } from '../../../kit/cards/TreeNavItem';
 import { findUclBranch, uclModuleKey } from '../utils/buildUclTree';
-import { UCL_DOC_TYPE_LABELS, type UclTypeNode } from '../utils/documentTypes';
+import { UCL_DOC_TYPE_LABELS, type UclDoc, type UclTypeNode } from '../utils/documentTypes';
 import { filterUclTree } from '../utils/filterUclTree';
 import type { TocEntry } from '../utils/renderMarkdownSections';
 import { searchTokens } from '../utils/searchTokens';
@@ -31,25 +31,48 @@ function initiallyCollapsed(tree: readonly UclTypeNode[], selectedId: string | n
   };
 }
 
+/** A document's row; rows a keystroke keeps are not drawn again. */
+const UclDocRow = memo(function UclDocRow({ doc, isActive, onSelect }: { doc: UclDoc; isActive: boolean; onSelect: (id: string) => void }) {
+  return (
+    <div data-doc={doc.id}>
+      <TreeNavItem
+        level={2}
+        emphasis="medium"
+        icon={<FileText className="size-3.5 shrink-0 opacity-60" aria-hidden />}
+        label={
+          <>
+            {doc.number && <span className="mr-1.5 font-mono text-xs text-base-content/60">{doc.number}</span>}
+            {doc.title}
+          </>
+        }
+        title={doc.id}
+        isActive={isActive}
+        onClick={() => onSelect(doc.id)}
+      />
+    </div>
+  );
+});
+
 const count = (n: number) => <span className="text-xs text-base-content/60">{n}</span>;
 
-export function UclViewerSidebar({ tree, selectedId, onSelect, toc, activeTocId, onTocClick, isCollapsed, onToggleCollapse }: Props) {
-  const [query, setQuery] = useState('');
-  const [collapsed, setCollapsed] = useState(() => initiallyCollapsed(tree, selectedId));
-  const tokens = useMemo(() => searchTokens(query), [query]);
-  const shown = useMemo(() => filterUclTree(tree, tokens), [tree, tokens]);
-  const searching = tokens.length > 0;
+interface Collapsed {
+  types: Set<string>;
+  modules: Set<string>;
+}
 
+interface TreeRowsProps {
+  shown: readonly UclTypeNode[];
+  searching: boolean;
+  collapsed: Collapsed;
+  setCollapsed: Dispatch<SetStateAction<Collapsed>>;
+  selectedId: string | null;
+  onSelect: (id: string) => void;
+}
+
+/** The tree's rows, drawn again only when what they show changes (not at each key typed). */
+const UclTreeRows = memo(function UclTreeRows({ shown, searching, collapsed, setCollapsed, selectedId, onSelect }: TreeRowsProps) {
   return (
-    <DocumentTreeSidebar
-      namespace="uclViewer"
-      expandedWidth="w-96"
-      testId="ucl-tree"
-      query={query}
-      onQueryChange={setQuery}
-      isEmpty={shown.length === 0}
-      {...{ toc, activeTocId, onTocClick, isCollapsed, onToggleCollapse }}
-    >
+    <>
       {shown.map((node) => {
         const typeOpen = searching || !collapsed.types.has(node.type);
         return (
@@ -77,30 +100,37 @@ export function UclViewerSidebar({ tree, selectedId, onSelect, toc, activeTocId,
                       onClick={() => setCollapsed((c) => ({ ...c, modules: toggledKey(c.modules, key) }))}
                     />
                     {moduleOpen &&
-                      module.docs.map((doc) => (
-                        <div key={doc.id} data-doc={doc.id}>
-                          <TreeNavItem
-                            level={2}
-                            emphasis="medium"
-                            icon={<FileText className="size-3.5 shrink-0 opacity-60" aria-hidden />}
-                            label={
-                              <>
-                                {doc.number && <span className="mr-1.5 font-mono text-xs text-base-content/60">{doc.number}</span>}
-                                {doc.title}
-                              </>
-                            }
-                            title={doc.id}
-                            isActive={doc.id === selectedId}
-                            onClick={() => onSelect(doc.id)}
-                          />
-                        </div>
-                      ))}
+                      module.docs.map((doc) => <UclDocRow key={doc.id} doc={doc} isActive={doc.id === selectedId} onSelect={onSelect} />)}
                   </div>
                 );
               })}
           </div>
         );
       })}
+    </>
+  );
+});
+
+export function UclViewerSidebar({ tree, selectedId, onSelect, toc, activeTocId, onTocClick, isCollapsed, onToggleCollapse }: Props) {
+  const [query, setQuery] = useState('');
+  const [collapsed, setCollapsed] = useState<Collapsed>(() => initiallyCollapsed(tree, selectedId));
+  // The box follows each key at once; the tree follows as soon as it is drawn.
+  const shownQuery = useDeferredValue(query);
+  const tokens = useMemo(() => searchTokens(shownQuery), [shownQuery]);
+  const shown = useMemo(() => filterUclTree(tree, tokens), [tree, tokens]);
+  const searching = tokens.length > 0;
+
+  return (
+    <DocumentTreeSidebar
+      namespace="uclViewer"
+      expandedWidth="w-96"
+      testId="ucl-tree"
+      query={query}
+      onQueryChange={setQuery}
+      isEmpty={shown.length === 0}
+      {...{ toc, activeTocId, onTocClick, isCollapsed, onToggleCollapse }}
+    >
+      <UclTreeRows shown={shown} searching={searching} collapsed={collapsed} setCollapsed={setCollapsed} selectedId={selectedId} onSelect={onSelect} />
     </DocumentTreeSidebar>
   );
 }
