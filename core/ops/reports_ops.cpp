@@ -92,10 +92,13 @@ const OpRegistrar registrar{
        const auto& d = templateArg(args, 0);
        const auto* report = reports::findReport(d.id);
        if (!report) return Json{{"built", false}};
-       return Json{{"built", true},
-                   {"mainStore", report->mainStore},
-                   {"loadingText", report->loadingText},
-                   {"loadingWhileEmpty", report->loadingWhileEmpty}};
+       Json frame{{"built", true},
+                  {"mainStore", report->mainStore},
+                  {"loadingText", report->loadingText},
+                  {"loadingWhileEmpty", report->loadingWhileEmpty}};
+       if (report->notice)
+         if (auto notice = report->notice()) frame["notice"] = *notice;
+       return frame;
      }},
     {"reportLoadStep",
      [](Session& s, const Json& args) -> Result<Json> {

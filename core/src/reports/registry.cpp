@@ -4,6 +4,7 @@
 
 #include "vorlane/reports/activity_reports.hpp"
 #include "vorlane/reports/invoice_reports.hpp"
+#include "vorlane/reports/followup.hpp"
 #include "vorlane/reports/reports.hpp"
 
 namespace vorlane::reports {
@@ -78,6 +79,7 @@ const std::vector<ReportDefinition>& builtReports() {
     std::vector<ReportDefinition> all = {CLIENT_ACCOUNT_REPORT};
     appendInvoiceReports(all);
     for (auto& r : activityFamilyReports()) all.push_back(std::move(r));
+    appendFollowUpReports(all);
     return all;
   }();
   return reports;
@@ -91,7 +93,7 @@ const ReportDefinition* findReport(std::string_view id) {
 
 std::optional<Value> loadStep(const ReportDefinition& report, store::StoreRegistry& stores,
                               const std::vector<std::string>& entityIds, std::size_t step) {
-  if (step >= report.plan.size()) return std::nullopt;
+  if (step >= report.plan.size() || (report.notice && report.notice())) return std::nullopt;
   // The sets of the earlier steps, read from the caches as they are now.
   std::map<std::string, RecordSet, std::less<>> sets;
   for (std::size_t s = 0; s < step; ++s)

@@ -57,6 +57,8 @@ struct ReportDefinition {
   // The loading page shows only while none of the selected records is cached yet.
   bool loadingWhileEmpty = true;
   std::function<ReportDocument(const ReportInput&)> build;
+  // When it gives a text, the report loads nothing and the page shows that text alone.
+  std::function<std::optional<std::string>()> notice = {};
 };
 
 // The reports that have a builder, in catalogue order.

@@ -17,6 +17,8 @@ interface ReportFrame {
   mainStore?: string;
   loadingText?: string;
   loadingWhileEmpty?: boolean;
+  /** A report whose data is not served yet shows this text alone and loads nothing. */
+  notice?: string;
 }
 
 const NO_IDS: string[] = [];
@@ -27,11 +29,13 @@ function SelectionReport({ templateId, entityIds = NO_IDS, params = NO_PARAMS, r
   const data = useReportData(templateId, frame.mainStore ?? '', entityIds);
   const deferred = useDeferredValue(params);
   const items = useMemo(() => {
+    if (frame.notice) return [];
     syncCoreClock();
     return reportPreviewItems(callCore<ReportDocumentData>('buildReport', templateId, entityIds, deferred));
     // The caches are read again whenever a load ends or the selection's records change.
     // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [templateId, entityIds, deferred, data.version, data.records]);
+  }, [frame, templateId, entityIds, deferred, data.version, data.records]);
+  if (frame.notice) return <ReportLoadingPage text={frame.notice} ref={ref} />;
   if (data.isLoading && (!frame.loadingWhileEmpty || data.records.length === 0)) return <ReportLoadingPage text={frame.loadingText ?? ''} ref={ref} />;
   return <PrintPreview items={items} settings={DEFAULT_REPORT_STYLE} ref={ref} />;
 }
