@@ -53,7 +53,7 @@ describe('the follow-up reports', () => {
       expect.arrayContaining(['Référence', 'Désignation', 'Lieu de stockage', 'Quantité', 'PRMP', 'Montant PRMP', 'P.V.', 'Montant']),
     );
     expect(await page.locator('.preview-page tbody tr').count()).toBeGreaterThanOrEqual(6);
-    await page.getByText('Total général').first().waitFor();
+    await page.locator('.preview-page tr', { hasText: 'Total général' }).first().waitFor();
     await page.screenshot({ path: `${SHOTS}/stock-state.png` });
     // Grouped by vehicle, the van stock rows of the demo's articles.
     await page.getByRole('tab', { name: 'Paramètres' }).click();
@@ -70,7 +70,7 @@ describe('the follow-up reports', () => {
     expect(await page.locator('.preview-page th').allInnerTexts()).toEqual(
       expect.arrayContaining(['Intervention', 'Date', 'Client', 'Technicien', 'Observations / Compte rendu', 'H.T.']),
     );
-    await page.getByText('Total général').first().waitFor();
+    await page.locator('.preview-page tr', { hasText: 'Total général' }).first().waitFor();
     await page.screenshot({ path: `${SHOTS}/intervention-list.png` });
   });
 

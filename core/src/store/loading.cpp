@@ -121,7 +121,9 @@ QueryStart EntityStore::beginGetAll(const GetAllParams& params) {
       }
       std::vector<filters::FilterNode> rules;
       for (const auto& id : missing) rules.push_back(filters::rule("Id", id));
-      filter = filters::flatAnd(std::move(rules));
+      // Any of the missing ids: an AND of equalities on one field would match nothing as
+      // soon as two ids are missing.
+      filter = rules.size() == 1 ? filters::flatAnd(std::move(rules)) : filters::flatOr(std::move(rules));
       pageSize = static_cast<double>(missing.size());
     }
   }

@@ -43,7 +43,7 @@ TEST_F(LoadingTest, QueryForSomeCachedIdsAsksOnlyForTheOthers) {
   ASSERT_TRUE(start.request.has_value());
   EXPECT_TRUE(store("client").data().isLoading);
   EXPECT_EQ(toJsonText(start.request->body["Filters"]),
-            R"({"Operator":"AND","Conditions":[{"Rule":{"Id":"c2"}},{"Rule":{"Id":"c3"}}]})");
+            R"({"Operator":"OR","Conditions":[{"Rule":{"Id":"c2"}},{"Rule":{"Id":"c3"}}]})");
   EXPECT_EQ(start.request->body["PageSize"], 2);
   auto end = store("client").finishGetAll(start.ticket, ok(page(R"([{"Id":"c3"}])", 1)));
   ASSERT_TRUE(end.ok());
