@@ -2,7 +2,8 @@
 // demo administrator: header lines (format kept to one upper-case letter, a line emptied is
 // deleted, read-only until the agency is saved), the accounting fields of the chosen software,
 // "Dupliquer", the header image replaced (the former document deleted first, the new key only
-// in the unsaved agency) and refused when it is not an image; the company's accounts grid.
+// in the unsaved agency) and refused when it is not an image or the upload names no document;
+// the last agency's delete lock; the company's accounts grid, and its text without any rate.
 import { mkdirSync } from 'node:fs';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
@@ -97,6 +98,33 @@ describe('the agency sheet', () => {
       await page.getByRole('dialog').getByText("Le fichier n'a pas été chargé. Il n'est probablement pas une image valide ou trop lourd.").waitFor();
       await page.getByRole('dialog').getByRole('button', { name: 'OK' }).click();
     }
+
+    // An upload answered without the new document's id keeps the key and says the image failed.
+    const keyBefore = (await record('agency', agency))?.HeaderImageStorageKey;
+    const warnings: string[] = [];
+    const onConsole = (m: { type(): string; text(): string }) => void (m.type() === 'warning' && warnings.push(m.text()));
+    page.on('console', onConsole);
+    await page.route('**/api/files/upload', (route) => route.fulfill({ status: 200, contentType: 'application/json', body: '{}' }));
+    try {
+      await input.setInputFiles({ name: 'sans-id.png', mimeType: 'image/png', buffer: PNG });
+      await page.getByRole('dialog').getByText("Le chargement de l'image a échoué.").waitFor();
+      await page.getByRole('dialog').getByRole('button', { name: 'OK' }).click();
+      expect(warnings.some((w) => w.includes('upload: documentId absent de la réponse'))).toBe(true);
+      expect((await record('agency', agency))?.HeaderImageStorageKey).toBe(keyBefore);
+    } finally {
+      await page.unroute('**/api/files/upload');
+      page.off('console', onConsole);
+    }
+  });
+
+  it('locks "delete" on the last agency, and only there', async () => {
+    const deleteAction = sheet('agency', agency).locator('[data-sheet-banner] [data-sheet-action=delete]');
+    await expect.poll(() => deleteAction.getAttribute('data-disabled')).toBeNull();
+    const others = (await page.evaluate(() => (globalThis as W).screens.ids('agency'))).filter((id) => id !== agency);
+    expect(others.length).toBeGreaterThan(0);
+    await page.evaluate((ids) => (globalThis as W).screens.forget('agency', ids), others);
+    await expect.poll(() => deleteAction.getAttribute('data-disabled')).toBe('true');
+    expect(await deleteAction.getAttribute('title')).toBe('La dernière agence ne peut pas être supprimée');
   });
 
   it('duplicates as "Copie de" and the first 21 characters, unsaved, with read-only header lines', async () => {
@@ -132,6 +160,14 @@ describe('the company sheet', () => {
     await cell.fill('');
     await cell.press('Tab');
     await expect.poll(accounts).toBe(0);
+
+    // Without any rate the grid says so instead of drawing an empty table.
+    const vats = await page.evaluate(() => (globalThis as W).screens.ids('vat'));
+    const rateOf = await page.evaluate((ids) => ids.map((i) => (globalThis as W).screens.record('vat', i)?.Vat1 ?? null), vats);
+    for (const id of vats) await page.evaluate((i) => (globalThis as W).screens.update('vat', i, { Vat1: null }), id);
+    await sheet('company', company).getByText('Aucun taux de TVA configuré.').waitFor();
+    for (const [i, id] of vats.entries()) await page.evaluate(([v, r]) => (globalThis as W).screens.update('vat', v!, { Vat1: r }), [id, rateOf[i]] as const);
+    await grid.waitFor();
   });
 });
 

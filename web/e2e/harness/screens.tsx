@@ -86,6 +86,9 @@ const screens = {
   stockOf: (vehicleId: string) => store('vehicleStock').getItems().filter((r) => r.VehicleId === vehicleId),
   setAskSaveOnTabClose: (mode: 'never' | 'always' | 'onError') => setConfigValue('askSaveOnTabClose', mode),
   askSaveOnTabClose: () => getConfigValue('askSaveOnTabClose'),
+  ids: (endpoint: string) => store(endpoint).getItems().map((r) => String(r.Id)),
+  /** Records deleted by someone else: the hub's deletion, as it reaches the page. */
+  forget: (endpoint: string, ids: string[]) => store(endpoint).deleteFromWebSocket(ids),
   /** Benchmarks: a tab closed, a store emptied, the size of a store's cache. */
   closeTab: (id: string) => useTabsStore.getState().closeTab(id),
   fetchCount: async (endpoint: string, pageSize: number) => (await store(endpoint).fetchRaw({ page: 1, pageSize })).data.length,

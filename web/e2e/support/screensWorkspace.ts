@@ -21,6 +21,8 @@ export interface Screens {
   saveSupplierContact(contactId: string): Promise<void>;
   setAskSaveOnTabClose(mode: 'never' | 'always' | 'onError'): void;
   askSaveOnTabClose(): string;
+  ids(endpoint: string): string[];
+  forget(endpoint: string, ids: string[]): void;
   navigateParameters(navigateTo: Record<string, unknown>): void;
 }
 export type ScreensWindow = typeof globalThis & { screens: Screens };
