@@ -552,3 +552,26 @@ describe('the line commands', () => {
     await page.unroute(`**/User/informations/${other}`);
   });
 });
+
+describe('the quotation sheet', () => {
+  it('shows "Devis N°<number>", the handle\'s name or "Nouveau devis", "Type non défini" and the four totals, and opens its lines', async () => {
+    const quotation = (await demoQuotations())[2]!;
+    const id = String(quotation.Id);
+    await page.evaluate((i) => (globalThis as W).screens.openSheet('quotation', i), id);
+    const sheet = page.locator(`[data-entity-sheet="quotation-${id}"]`);
+    await sheet.waitFor();
+    await expect.poll(() => sheet.textContent()).toContain(`Devis N°${String(quotation.QuotationNumber)}`);
+    const handle = sheet.locator('[data-quotation-drawer-handle]');
+    expect(await handle.locator('[data-handle-name]').textContent()).toBe(typeof quotation.Name === 'string' && quotation.Name ? quotation.Name : 'Nouveau devis');
+    if (!quotation.SaleTypeId) expect(await handle.locator('[data-handle-sale-type]').textContent()).toBe('Type non défini');
+    expect(await handle.locator('[data-handle-total]').allTextContents()).toHaveLength(4);
+    expect(await handle.locator('[data-handle-total="drawer.totalHT"]').textContent()).toContain('H.T.');
+    await handle.locator('[data-drawer-toggle]').click();
+    const row = sheet.locator('[data-testid="quotation-lines"] td[data-item-id]').first();
+    await row.waitFor();
+    const lineId = String(await row.getAttribute('data-item-id'));
+    await row.dblclick();
+    await sheet.locator(`[data-line-editor="${lineId}"]`).waitFor();
+    if (shots) await page.screenshot({ path: path.join(shots, 'quotation-sheet-drawer.png') });
+  });
+});

@@ -37,6 +37,7 @@ export function registerScreens(): void {
   sheet('AgencySheet', async () => (await import('./agencies/AgencySheet')).AgencySheet as TabScreen);
   sheet('CompanySheet', async () => (await import('./companies/CompanySheet')).CompanySheet as TabScreen);
   sheet('ClientSheet', async () => (await import('./clients/ClientSheet')).ClientSheet as TabScreen);
+  sheet('QuotationSheet', async () => (await import('./quotations/QuotationSheet')).QuotationSheet as TabScreen);
   sheet('ContractSheet', async () => (await import('./contracts/ContractSheet')).ContractSheet as TabScreen);
   sheet('CollectiveContractSheet', async () => (await import('./collectiveContracts/CollectiveContractSheet')).CollectiveContractSheet as TabScreen);
   sheet('CollectiveContractServiceSheet', async () => (await import('./collectiveContracts/CollectiveContractServiceSheet')).CollectiveContractServiceSheet as TabScreen);

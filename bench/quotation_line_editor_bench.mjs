@@ -1,0 +1,98 @@
+// The quotation line editor over a quotation of 500 lines, in headless Chromium against the
+// devserver on the sales harness page (React's production build served by Vite): from a double
+// click on a row to the line's editor drawn in the sidebar, and what one field change in the
+// editor changes in the page outside the editor and the line's row (DOM mutations). Run from
+// the repository after building both trees: `node bench/quotation_line_editor_bench.mjs`
+// (BENCH_RUNS, BENCH_LINES).
+import os from 'node:os';
+import { startPageBenchServers, webRequire } from './page_bench_servers.mjs';
+const { chromium } = webRequire('playwright-core');
+
+const RUNS = Number(process.env.BENCH_RUNS ?? 5);
+const LINES = Number(process.env.BENCH_LINES ?? 500);
+
+const { origin, port, password, close } = await startPageBenchServers({ demo: 'small', cacheName: 'vorlane-line-editor-bench-vite' });
+const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--headless', '--no-sandbox', '--disable-gpu'] });
+try {
+  console.log(`load average at the start: ${os.loadavg().map((l) => l.toFixed(1)).join(' ')} on ${os.cpus().length} cores`);
+  const auth = `http://127.0.0.1:${port}/auth/`;
+  const login = await (await fetch(`${auth}api/auth/login`, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ Email: 'claire.martin', Password: password, RememberMachine: false }) })).json();
+  const context = await browser.newContext({ locale: 'fr-FR', viewport: { width: 1500, height: 900 } });
+  await context.addInitScript((roots) => {
+    globalThis.__VORLANE_SERVICE_ROOTS__ = roots;
+  }, { businessApiUrl: `http://127.0.0.1:${port}/api/`, authApiUrl: auth });
+  const first = await context.newPage();
+  await first.goto(`${origin}/e2e/harness/dataLayer.html`);
+  const u = login.user;
+  await first.evaluate((stored) => localStorage.setItem('vorlane_auth', JSON.stringify(stored)), {
+    user: { id: u.id, username: u.userName, email: u.email ?? '', role: 'User', customerId: u.customerId, customerName: u.customerName, lastLogin: null },
+    token: login.token,
+    tokenExpires: new Date(Date.now() + 3_600_000).toISOString(),
+    rememberMe: false,
+    savedUsername: null,
+    savedPassword: null,
+    trustedDeviceToken: null,
+  });
+  await first.close();
+  const page = await context.newPage();
+  await page.goto(`${origin}/e2e/harness/salesPieces.html`);
+  await page.waitForFunction(() => globalThis.screens?.sessionReady(), undefined, { timeout: 180_000 });
+  // A saved quotation given 500 lines in the page, as if loaded with it.
+  const quotation = await page.evaluate(async (n) => {
+    const p = window.salesPieces;
+    const [q] = await p.fetch('quotation', 1);
+    await p.load('quotation', [q.Id]);
+    for (let i = 0; i < n; i++)
+      p.cache('quotationLine', { Id: `bench-line-${i}`, QuotationId: q.Id, ParentId: null, Type: 'P', Label: `Ligne ${i}`, Position: `c${String(i).padStart(3, '0')}`, Level: 0, Quantity: 1, SalePrice: 10, NetPrice: 10, Amount: 10, CostPrice: 5 });
+    p.openQuotation(q.Id);
+    return q.Id;
+  }, LINES);
+  const table = `[data-piece="quotation"][data-quotation-id="${quotation}"] [data-testid="quotation-lines"]`;
+  await page.locator(`${table} td[data-item-id]`).first().waitFor({ timeout: 60_000 });
+  const rows = await page.locator(`${table} td[data-item-id]`).evaluateAll((cells) => [...new Set(cells.map((c) => c.getAttribute('data-item-id')))]);
+  const times = [];
+  for (let run = 0; run < RUNS; run++) {
+    const id = rows[(run * 3) % rows.length];
+    const cell = page.locator(`${table} td[data-item-id="${id}"]`).first();
+    const box = await cell.boundingBox();
+    const started = await page.evaluate(() => performance.now());
+    await page.mouse.dblclick(box.x + 10, box.y + box.height / 2);
+    const drawn = await page.evaluate(async (lineId) => {
+      while (!document.querySelector(`[data-line-editor="${lineId}"] [data-pricing-grid]`)) await new Promise((r) => requestAnimationFrame(r));
+      await new Promise((r) => requestAnimationFrame(r));
+      return performance.now();
+    }, id);
+    times.push(drawn - started);
+  }
+  times.sort((a, b) => a - b);
+  console.log(`quotation of ${LINES} lines: a double click to the line's editor drawn in ${times.map((t) => t.toFixed(0)).join(', ')} ms (median ${times[Math.floor(times.length / 2)].toFixed(0)} ms)`);
+
+  // One field change from the editor: what changes outside the editor and the line's row.
+  const lineId = rows[((RUNS - 1) * 3) % rows.length];
+  await page.evaluate((l) => {
+    const editor = document.querySelector(`[data-line-editor="${l}"]`);
+    const outside = [];
+    const observer = new MutationObserver((records) => {
+      for (const r of records) {
+        const el = r.target.nodeType === 1 ? r.target : r.target.parentElement;
+        if (editor.contains(r.target) || el?.closest(`[data-item-id="${l}"]`) || el?.closest('tr')?.querySelector(`[data-item-id="${l}"]`)) continue;
+        outside.push(el?.nodeName + (el?.getAttribute?.('data-field') ? `[${el.getAttribute('data-field')}]` : ''));
+      }
+    });
+    observer.observe(document.body, { subtree: true, childList: true, attributes: true, characterData: true });
+    window.__benchMutations = { observer, outside };
+  }, lineId);
+  const quantity = page.locator(`[data-line-editor="${lineId}"] [data-field="Quantity"] input`).first();
+  await quantity.fill('3');
+  await quantity.press('Tab');
+  await page.waitForTimeout(400);
+  const outside = await page.evaluate(() => {
+    window.__benchMutations.observer.disconnect();
+    return window.__benchMutations.outside;
+  });
+  console.log(`one field change in the editor (Quantity): ${outside.length} DOM changes outside the editor and the line's row${outside.length ? ` (${[...new Set(outside)].slice(0, 10).join(', ')})` : ''}`);
+  console.log(`load average at the end: ${os.loadavg().map((l) => l.toFixed(1)).join(' ')}`);
+} finally {
+  await browser.close();
+  await close();
+}
