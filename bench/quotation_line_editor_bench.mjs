@@ -37,6 +37,7 @@ try {
   const page = await context.newPage();
   await page.goto(`${origin}/e2e/harness/salesPieces.html`);
   await page.waitForFunction(() => globalThis.screens?.sessionReady(), undefined, { timeout: 180_000 });
+  console.log('signed in');
   // A saved quotation given 500 lines in the page, as if loaded with it.
   const quotation = await page.evaluate(async (n) => {
     const p = window.salesPieces;
@@ -49,6 +50,7 @@ try {
   }, LINES);
   const table = `[data-piece="quotation"][data-quotation-id="${quotation}"] [data-testid="quotation-lines"]`;
   await page.locator(`${table} td[data-item-id]`).first().waitFor({ timeout: 60_000 });
+  console.log('lines shown');
   const rows = await page.locator(`${table} td[data-item-id]`).evaluateAll((cells) => [...new Set(cells.map((c) => c.getAttribute('data-item-id')))]);
   const times = [];
   for (let run = 0; run < RUNS; run++) {
@@ -58,7 +60,11 @@ try {
     const started = await page.evaluate(() => performance.now());
     await page.mouse.dblclick(box.x + 10, box.y + box.height / 2);
     const drawn = await page.evaluate(async (lineId) => {
-      while (!document.querySelector(`[data-line-editor="${lineId}"] [data-pricing-grid]`)) await new Promise((r) => requestAnimationFrame(r));
+      const limit = performance.now() + 20_000;
+      while (!document.querySelector(`[data-line-editor="${lineId}"] [data-pricing-grid]`)) {
+        if (performance.now() > limit) throw new Error(`no editor for ${lineId}`);
+        await new Promise((r) => requestAnimationFrame(r));
+      }
       await new Promise((r) => requestAnimationFrame(r));
       return performance.now();
     }, id);
