@@ -1,7 +1,7 @@
 // The client sheet in the built page (web/dist, served by the devserver as the shipped page is
 // served), signed in, in headless Chromium: a client with 200 sites, 1,000 devices and 300
 // contracts, from the double click on its row in the client list to its "fiche" tab usable (the
-// primary site's card shown). First the sheet's code and the client's records are fetched;
+// primary site's card shown). First the sheet's first drawing (its code fetched by the idle list) with the client's records fetched;
 // then a second client of the same size (code there, records fetched); then the first again
 // (records cached). Run from the repository after building both trees:
 // `node bench/client_sheet_built_bench.mjs` (BENCH_RUNS, BENCH_SITES, BENCH_DEVICES, BENCH_CONTRACTS).
@@ -101,7 +101,7 @@ try {
   }
 
   const records = `${sizes.sites + sizes.devices + sizes.contracts}-odd related records`;
-  console.log(`built page, first double click (the sheet's code and its ${records} fetched): fiche usable after ${(await open(clientIds[0])).toFixed(0)} ms`);
+  console.log(`built page, first double click (the sheet's first drawing, its code fetched by the list once idle, its ${records} fetched): fiche usable after ${(await open(clientIds[0])).toFixed(0)} ms`);
   console.log(`built page, another client of the same size (code there, its ${records} fetched): fiche usable after ${(await open(clientIds[1])).toFixed(0)} ms`);
   const times = [];
   for (let run = 0; run < RUNS; run++) times.push(await open(clientIds[0]));
