@@ -625,3 +625,84 @@ describe('the planning dialogs', () => {
     expect(stored).toEqual(['4', true, false, '2', true]);
   });
 });
+
+describe('the server routes', () => {
+  const fetchAll = (entity: string, field: string, value: string) =>
+    page.evaluate(
+      async ([e, f, v]) => {
+        const root = (globalThis as unknown as { __VORLANE_SERVICE_ROOTS__: { businessApiUrl: string } }).__VORLANE_SERVICE_ROOTS__.businessApiUrl;
+        const r = await fetch(`${root}${e}/fetch`, {
+          method: 'POST',
+          headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${JSON.parse(localStorage.getItem('vorlane_auth')!).token}` },
+          body: JSON.stringify({ PageSize: 500, Filters: { Operator: 'AND', Conditions: [{ Rule: { [f!]: v } }] } }),
+        });
+        return (await r.json()).Data as Record<string, unknown>[];
+      },
+      [entity, field, value] as const,
+    );
+
+  it('applies the increase campaigns: a price per line at the campaign date, from the current or the initial price, rounded; the campaign dated', async () => {
+    const id = await newContract();
+    const [line] = await serverCreate('collectiveContractArticle', [{ CollectiveContractId: id, ArticleId: articleId, CollectiveContractArticleName: 'Hausse', InitialUnitPrice: 80 }]);
+    await serverCreate('collectiveContractArticlePrice', [{ CollectiveContractArticleId: line, Date: '2025-01-01', Price: 100 }]);
+    const [current, initial] = await serverCreate('collectiveContractUpdateArticle', [
+      { CollectiveContractId: id, Date: '2025-06-01', CostRise: 2.5, Round: 1, OnInitialPrice: false },
+      { CollectiveContractId: id, Date: '2025-09-01', CostRise: 10, Round: 0, OnInitialPrice: true },
+    ]);
+    await openContract(id);
+    await expect.poll(() => page.evaluate((i) => (globalThis as W).screens.rows('collectiveContractUpdateArticle', 'CollectiveContractId', i), id)).toBe(2);
+    void inPage('/src/screens/collectiveContracts/UpdateCampaigns.tsx', (m, c: string) => (m.applyCollectiveContractPriceUpdates as (i: string) => Promise<void>)(c), id);
+    expect(await confirm(true)).toBe('Appliquer les mises à jour pour ce contrat ?');
+    expect((await dialog()).message).toBe('Mises à jour appliquées.');
+    const prices = (await fetchAll('collectiveContractArticlePrice', 'CollectiveContractArticleId', line!)).map((p) => [String(p.Date).slice(0, 10), p.Price]).sort();
+    expect(prices).toEqual([['2025-01-01', 100], ['2025-06-01', 102.5], ['2025-09-01', 88]]);
+    const campaigns = await fetchAll('collectiveContractUpdateArticle', 'CollectiveContractId', id);
+    expect(campaigns.filter((c) => c.Id === current || c.Id === initial).every((c) => typeof c.ApplicationDate === 'string' && c.ApplicationDate !== '')).toBe(true);
+  });
+
+  it('adds the device to the main site of each client the campaigns concern, once per client', async () => {
+    const sites = await serverCreate('site', [{ Name: `Site ${uid()}` }, { Name: `Site ${uid()}` }]);
+    const clients = await serverCreate('client', sites.map((s) => ({ ...CLIENT, AgencyId: agencyId, SiteId: s })));
+    const [brand] = await serverCreate('deviceBrand', [{ Label: `Marque ${uid()}` }]);
+    const id = await newContract();
+    const [campaign] = await serverCreate('collectiveContractIntervention', [{ CollectiveContractId: id, Duration: '01:00' }]);
+    await serverCreate('collectiveContractClient', [...clients, clients[0]!].map((c) => ({ CollectiveContractId: id, CollectiveContractInterventionId: campaign, ClientId: c })));
+    const answer = await page.evaluate(
+      async ([c, b]) => {
+        const root = (globalThis as unknown as { __VORLANE_SERVICE_ROOTS__: { businessApiUrl: string } }).__VORLANE_SERVICE_ROOTS__.businessApiUrl;
+        const r = await fetch(`${root}collectiveContract/${c}/add-parc-device`, {
+          method: 'POST',
+          headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${JSON.parse(localStorage.getItem('vorlane_auth')!).token}` },
+          body: JSON.stringify({ deviceBrandId: b, deviceTypeId: null, deviceCategoryId: null, deviceEnergyId: null, residenceId: null, managementUnitId: null }),
+        });
+        return [r.status, await r.json()];
+      },
+      [id, brand!] as const,
+    );
+    expect(answer).toEqual([200, { createdCount: 2 }]);
+    for (const site of sites) expect((await fetchAll('device', 'SiteId', site)).map((d) => d.DeviceBrandId)).toEqual([brand]);
+  });
+
+  it('the campaign dialog keeps "Planifier" disabled while the target campaign\'s capacities are all 0', async () => {
+    const id = await newContract({ CollectiveContractName: `Planif ${uid()}` });
+    const [type] = await serverCreate('interventionType', [{ Label: `Entretien collectif ${uid()}`, ContractType: 'C', ...falses('Maintenance', 'Intermediary', 'UnderContract', 'InvoicePiece', 'InvoiceLabour', 'InvoiceTravel', 'MeasurementRequired', 'UnquantifiedWorkOrder', 'NotChargeablepayingClient', 'QuotationRequired', 'ReturnTracking', 'WorkOrderWithTotal', 'SendMessage', 'ReasonRequired', 'CommentRequired', 'DeviceRequired', 'HourRequired', 'DurationRequired', 'ArrivalDepartueRequired', 'TimeSpentRequired', 'TechnicianRequired', 'AppointmentStateRequired', 'AllCheckRequired', 'WorkOrderNotInHistory', 'SalespersonRequired', 'CheckRequired', 'ConstructionSite', 'NoWorkOrder', 'ReportRequired', 'Extranet', 'SendSatisfactionSurvey', 'AppointmentSendOnApp', 'AutomaticArchiving') }]);
+    const [campaign] = await serverCreate('collectiveContractIntervention', [{ CollectiveContractId: id, Duration: '01:00', InterventionTypeId: type }]);
+    await serverCreate('timeSlotCapacity', [{ CollectiveContractInterventionId: campaign, Day: 9, Label: '08:00', NumberToSchedule: 0 }, { CollectiveContractInterventionId: campaign, Day: 9, Label: '09:00', NumberToSchedule: 0 }]);
+    void inPage('/src/screens/collectiveContracts/planning/openPlanningModals.tsx', (m) => (m.openCollectiveCampaignModal as () => void)(), null);
+    const modal = page.getByTestId('collective-campaign-modal');
+    await modal.waitFor();
+    // No contract chosen: the first campaign of the type among every contract's is the target.
+    const typeSelect = modal.locator('div').filter({ hasText: /^Type d'intervention/ }).locator('button').first();
+    await typeSelect.click();
+    await page.getByRole('option', { name: /Entretien collectif/ }).last().click();
+    await expect.poll(() => modal.locator('[data-capacity]').count()).toBe(2);
+    expect(await modal.getByRole('button', { name: 'Planifier' }).isDisabled()).toBe(true);
+    await workspace.clearRequestLog();
+    const first = modal.locator('[data-capacity] input').first();
+    await first.fill('4');
+    await first.press('Enter');
+    await expect.poll(() => modal.locator('[data-capacity-total]').textContent()).toBe('4');
+    await expect.poll(async () => (await writes()).map((r) => r.method)).toEqual(['PATCH']);
+    await modal.getByRole('button', { name: 'Fermer' }).first().click();
+  });
+});
