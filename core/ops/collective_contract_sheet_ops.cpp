@@ -4,6 +4,8 @@
 // warning over invoiced deadlines and the articles a price review may name.
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core_runtime_access.hpp"
@@ -56,13 +58,19 @@ const OpRegistrar registrar{
     // over every price of the session's price store.
     {"currentPriceListLinePrices",
      [](Session& s, const Json& args) -> Result<Json> {
-       const std::vector<const Record*> prices = storedPrices(s);
+       // The prices grouped by line in one pass, so that each line reads its own few.
+       std::unordered_map<std::string_view, std::vector<const Record*>> byLine;
+       for (const Record* p : storedPrices(s))
+         if (auto owner = textOf(member(*p, "CollectiveContractArticleId"))) byLine[*owner].push_back(p);
+       const std::vector<const Record*> none;
        const std::string atDate = textArg(args, 1);
        Json out = Json::array();
        for (const Record* line : recordsArg(args, 0)) {
          auto id = textOf(member(*line, "Id"));
+         const std::string_view lineId = id ? *id : std::string_view();
+         auto found = byLine.find(lineId);
          out.push_back(priceJson(services::currentPriceListLinePrice(
-             id ? *id : std::string_view(), prices, numberOf(member(*line, "InitialUnitPrice")), atDate)));
+             lineId, found == byLine.end() ? none : found->second, numberOf(member(*line, "InitialUnitPrice")), atDate)));
        }
        return out;
      }},

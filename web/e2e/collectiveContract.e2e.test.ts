@@ -616,13 +616,18 @@ describe('the planning dialogs', () => {
     const stored = await inPage('/src/screens/collectiveContracts/planning/CollectiveCampaignModal.tsx', async (m, _a: null, load) => {
       const { getConfigValue } = await load('/src/modules/userConfig/state/getConfigValue.ts');
       const order = m.planningSortOrder as (v: unknown) => string;
-      (m.storePlanningDefault as (p: unknown) => void)({ sortOrder: order('4'), saturday: true });
+      const store = m.storePlanningDefault as (p: unknown) => Promise<void>;
+      void store({ sortOrder: order('4'), saturday: true });
       const first = getConfigValue('planningDefaults');
-      (m.storePlanningDefault as (p: unknown) => void)({ sortOrder: order(null) });
+      // A second change while the first save is under way: both saved, one after the other.
+      await store({ sortOrder: order(null) });
       const second = getConfigValue('planningDefaults');
-      return [first.sortOrder, first.saturday, first.sunday, second.sortOrder, second.saturday];
+      const { getStoreByName } = await load('/src/data/stores/storeRegistry.ts');
+      const rows = getStoreByName('userConfig')?.getItems().filter((r: { Label?: unknown }) => r.Label === 'planningDefaults') ?? [];
+      return [first.sortOrder, first.saturday, first.sunday, second.sortOrder, second.saturday, rows.length];
     }, null);
-    expect(stored).toEqual(['4', true, false, '2', true]);
+    expect(stored).toEqual(['4', true, false, '2', true, 1]);
+    expect(await page.getByRole('dialog').count()).toBe(0);
   });
 });
 

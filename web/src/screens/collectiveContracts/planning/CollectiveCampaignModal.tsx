@@ -27,10 +27,15 @@ export const planningSortOrder = (value: unknown): string => (typeof value === '
 
 type Defaults = { sortOrder: string; saturday: boolean; sunday: boolean; confirmed: boolean };
 
+// The saves of the defaults, one after the other: a second change made while the first save of
+// a new configuration record is under way must not send that record again.
+let saving: Promise<void> = Promise.resolve();
+
 /** Writes one of the dialog's planning defaults into the user's stored object, saved at once. */
-export function storePlanningDefault(patch: Partial<Defaults>): void {
+export function storePlanningDefault(patch: Partial<Defaults>): Promise<void> {
   setConfigValue('planningDefaults', { ...getConfigValue('planningDefaults'), ...patch });
-  saveUserConfiguration().catch(() => {});
+  saving = saving.then(() => saveUserConfiguration().catch(() => {}));
+  return saving;
 }
 
 /** The ids of the records a page answer names, as they are cached. */
@@ -198,12 +203,12 @@ export function CollectiveCampaignModal({ onClose }: { onClose: () => void }) {
               onChange={(v) => {
                 const next = planningSortOrder(v);
                 setSortOrder(next);
-                storePlanningDefault({ sortOrder: next });
+                void storePlanningDefault({ sortOrder: next });
               }}
             />
-            <Checkbox label={t('generationModals.saturday')} checked={saturday} onChange={(v) => (setSaturday(v), storePlanningDefault({ saturday: v }))} />
-            <Checkbox label={t('generationModals.sunday')} checked={sunday} onChange={(v) => (setSunday(v), storePlanningDefault({ sunday: v }))} />
-            <Checkbox label={t('generationModals.confirmed')} checked={confirmed} onChange={(v) => (setConfirmed(v), storePlanningDefault({ confirmed: v }))} />
+            <Checkbox label={t('generationModals.saturday')} checked={saturday} onChange={(v) => (setSaturday(v), void storePlanningDefault({ saturday: v }))} />
+            <Checkbox label={t('generationModals.sunday')} checked={sunday} onChange={(v) => (setSunday(v), void storePlanningDefault({ sunday: v }))} />
+            <Checkbox label={t('generationModals.confirmed')} checked={confirmed} onChange={(v) => (setConfirmed(v), void storePlanningDefault({ confirmed: v }))} />
           </div>
           <div>
             <p className="mb-2 text-sm font-semibold">
