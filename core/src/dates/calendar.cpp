@@ -7,36 +7,15 @@
 namespace vorlane::dates {
 namespace {
 
-long long floorDiv(long long a, long long b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-
-bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int monthLength(int y, int m) {
-  static const int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return m == 2 && isLeap(y) ? 29 : lengths[m - 1];
-}
-
-// Days from 1970-01-01 (H. Hinnant's days_from_civil) and back.
-long long dayNumber(int year, int month, int day) {
-  const long long y = year - (month <= 2);
-  const long long era = floorDiv(y, 400);
-  const long long yoe = y - era * 400;
-  const long long doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
+long long dayNumber(int year, int month, int day) { return civilDayNumber(year, month, day); }
 
 void civilOf(long long z, int& year, int& month, int& day) {
-  z += 719468;
-  const long long era = floorDiv(z, 146097);
-  const long long doe = z - era * 146097;
-  const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const long long mp = (5 * doy + 2) / 153;
-  day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  year = static_cast<int>(yoe + era * 400 + (month <= 2));
+  long long y = 0;
+  civilDateOf(z, y, month, day);
+  year = static_cast<int>(y);
 }
+
+int monthLength(int y, int m) { return civilMonthLength(y, m); }
 
 int weekdayOfNumber(long long n) {
   // 1970-01-01 was a Thursday (4).

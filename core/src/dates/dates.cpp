@@ -2,6 +2,7 @@
 // day number (days from 1970-01-01), written out by hand rather than through <chrono> so the
 // same integer code runs in both runtimes and no time-zone database is ever consulted.
 #include "vorlane/dates/dates.hpp"
+#include "vorlane/dates/calendar.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -179,6 +180,17 @@ long long localMs(const Clock& clock) {
 }
 
 }  // namespace
+
+long long civilDayNumber(long long year, int month, int day) { return daysFromCivil({year, month, day}); }
+
+void civilDateOf(long long dayNumber, long long& year, int& month, int& day) {
+  const CivilDate c = civilFromDays(dayNumber);
+  year = c.year;
+  month = c.month;
+  day = c.day;
+}
+
+int civilMonthLength(long long year, int month) { return daysInMonth(year, month); }
 
 std::string todayIso(const Clock& clock) {
   return dateFromDayNumber(floorDiv(localMs(clock), kMsPerDay)).value_or("1970-01-01");

@@ -12,6 +12,12 @@
 
 namespace vorlane::dates {
 
+// The civil calendar under the date helpers (defined beside them): the days from 1970-01-01 of
+// a date (not checked) and back, and the length of a month (1 to 12).
+long long civilDayNumber(long long year, int month, int day);
+void civilDateOf(long long dayNumber, long long& year, int& month, int& day);
+int civilMonthLength(long long year, int month);
+
 struct CalendarDay {
   int year = 1970;
   int month = 1;   // 1 to 12
