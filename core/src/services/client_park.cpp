@@ -33,9 +33,13 @@ void sortUnique(std::vector<std::string>& v) {
   v.erase(std::unique(v.begin(), v.end()), v.end());
 }
 
+// The keys are unique (one entry a device): they are appended as they come, without the
+// ordered object's look-up of each key, which made building a map of n entries cost n².
 Value pairsToObject(const std::vector<std::pair<std::string, std::string>>& pairs) {
   Value out = Value::object();
-  for (const auto& [k, v] : pairs) out[k] = v;
+  auto& entries = static_cast<Value::object_t::Container&>(out.get_ref<Value::object_t&>());
+  entries.reserve(pairs.size());
+  for (const auto& [k, v] : pairs) entries.emplace_back(k, v);
   return out;
 }
 
