@@ -53,6 +53,7 @@ try {
   const sheet = `[data-entity-sheet="client-${clientId}"]`;
   const times = [];
   for (let run = 0; run <= RUNS; run++) {
+    const opened = performance.now();
     await page.evaluate(async ([cid, sel]) => {
       const h = window.listsHarness;
       h.closeTab(`client-${cid}`);
@@ -64,6 +65,7 @@ try {
         await new Promise((r) => requestAnimationFrame(r));
       await new Promise((r) => setTimeout(r, 300));
     }, [clientId, sheet]);
+    if (run === 0) console.log(`park shown ${(performance.now() - opened).toFixed(0)} ms after the first opening`);
     const ms = await page.evaluate(async (sel) => {
       const chip = document.querySelector(`${sel} [data-filter-chip="ownedSitesOnly"]`);
       const buttons = chip.querySelectorAll('button');
