@@ -3,15 +3,15 @@
 // switching "Sites propres" off (its chip removed) to the table drawn again with the payer
 // sites' devices, each run on a freshly opened park (the filter starts on). React's
 // production build. Run from the repository after building both trees:
-// `node bench/client_park_bench.mjs` (BENCH_RUNS).
+// `node bench/client_park_bench.mjs` (BENCH_RUNS, BENCH_DEVICES).
 import os from 'node:os';
 import { openSignedInListsHarness, startPageBenchServers, webRequire } from './page_bench_servers.mjs';
 const { chromium } = webRequire('playwright-core');
 
 const RUNS = Number(process.env.BENCH_RUNS ?? 5);
 const SITES = 40;
-const DEVICES = 2000;
-const CLOSED = 500;
+const DEVICES = Number(process.env.BENCH_DEVICES ?? 2000);
+const CLOSED = Math.round(DEVICES / 4);
 const ADMIN = '0b5e3f1a-6c1d-4e2a-9f00-000000000001';
 
 const { origin, port, token, close } = await startPageBenchServers({ demo: 'small', cacheName: 'vorlane-client-park-bench-vite' });
@@ -59,10 +59,17 @@ try {
       h.closeTab(`client-${cid}`);
       await new Promise((r) => setTimeout(r, 200));
       await h.openSheet('client', cid);
-      while (!document.querySelector(`${sel} [data-sheet-tab-button="parc"]`)) await new Promise((r) => requestAnimationFrame(r));
+      const until = async (what, test) => {
+        const deadline = performance.now() + 180_000;
+        while (!test()) {
+          if (performance.now() > deadline) throw new Error(`no ${what} after 180 s`);
+          await new Promise((r) => setTimeout(r, 20));
+        }
+      };
+      await until('park tab button', () => document.querySelector(`${sel} [data-sheet-tab-button="parc"]`));
       document.querySelector(`${sel} [data-sheet-tab-button="parc"]`).click();
-      while (!document.querySelector(`${sel} [data-filter-chip="ownedSitesOnly"]`) || !document.querySelector(`${sel} td[data-field="_grouped.DeviceInfo"]`))
-        await new Promise((r) => requestAnimationFrame(r));
+      await until('own-sites chip', () => document.querySelector(`${sel} [data-filter-chip="ownedSitesOnly"]`));
+      await until('device row', () => document.querySelector(`${sel} td[data-field="_grouped.DeviceInfo"]`));
       await new Promise((r) => setTimeout(r, 300));
     }, [clientId, sheet]);
     if (run === 0) console.log(`park shown ${(performance.now() - opened).toFixed(0)} ms after the first opening`);

@@ -1,16 +1,14 @@
-import { Users } from 'lucide-react';
-import { useTranslation } from 'react-i18next';
-import { SiteClientCombobox } from '../../kit/search/SiteClientCombobox';
-import { FormSection } from '../../kit/sheet/FormSection';
+import { useStoreItem } from '../../data/hooks/useStoreItem';
+import { getStoreByName } from '../../data/stores/storeRegistry';
+import { SiteClientInfoPanel } from '../../modules/clientPanels/components/SiteClientInfoPanel';
 
-/** The contract's client at its site, chosen through the link it is attached to. */
+/** The contract's client and site, chosen together into its client-at-site link. */
 export function ContractClientSection({ contractId }: { contractId: string }) {
-  const { t } = useTranslation('contractSheet');
+  const contract = useStoreItem(getStoreByName('contract'), contractId);
+  const siteClientId = typeof contract?.SiteClientId === 'string' && contract.SiteClientId !== '' ? contract.SiteClientId : null;
   return (
-    <FormSection title={t('sections.client')} icon={<Users className="size-4" aria-hidden />} variant="primary" className="h-full">
-      <div data-contract-client={contractId}>
-        <SiteClientCombobox field="SiteClientId" />
-      </div>
-    </FormSection>
+    <div className="h-full" data-contract-client={contractId}>
+      <SiteClientInfoPanel siteClientField="SiteClientId" siteClientId={siteClientId} />
+    </div>
   );
 }
