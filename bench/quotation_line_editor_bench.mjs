@@ -58,7 +58,7 @@ try {
     const cell = page.locator(`${table} td[data-item-id="${id}"]`).first();
     const box = await cell.boundingBox();
     const started = await page.evaluate(() => performance.now());
-    await page.mouse.dblclick(box.x + 10, box.y + box.height / 2);
+    await page.mouse.dblclick(box.x + box.width / 2, box.y + box.height / 2);
     const drawn = await page.evaluate(async (lineId) => {
       const limit = performance.now() + 20_000;
       while (!document.querySelector(`[data-line-editor="${lineId}"] [data-pricing-grid]`)) {

@@ -260,6 +260,14 @@ describe('the client information tab and the cards', () => {
     await expect.poll(() => devices.filter({ hasText: `KEEP-${tag}` }).count()).toBe(1);
     expect(await devices.filter({ hasText: `GONE-${tag}` }).count()).toBe(0);
   });
+  it('the own client is offered as payer with no paying link on the site, and "Aucun payeur configuré pour ce site." stays hidden', async () => {
+    const piece = await openQuotation(quotation);
+    await update('quotation', quotation, { SiteClientId: link });
+    const contact = piece.locator('[data-quotation-contact]');
+    const payer = contact.locator('[data-field="PayingClientId"]');
+    await expect.poll(async () => (await optionTexts(payer, `Infos${tag}`)).some((t) => t.includes(`Infos${tag}`))).toBe(true);
+    expect(await contact.locator('[data-no-payer]').count()).toBe(0);
+  });
 });
 
 describe('references and aids', () => {

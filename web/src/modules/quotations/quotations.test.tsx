@@ -10,6 +10,7 @@ import { cardAmount, cardDate, cardDuration, cardTime } from '../clientPanels/ut
 import { applyAddLinesFromQuotation, QUOTATION_RECALC_COMMAND, runLineCreatingCommand, runWorkCompletion } from './utils/quotationCommands';
 import { lineEditorSectionsForType } from './utils/lineEditorSectionsForType';
 import { marginAlertClass } from './utils/marginAlertClass';
+import { payerChoices, payerPhone } from './utils/payerChoices';
 
 const ctx = useNodeCore(['article', 'quotation', 'quotationLine', 'vat']);
 const Q = '0190a000-0000-7000-8000-00000000a001';
@@ -97,5 +98,26 @@ describe('display rules and small helpers', () => {
     const refused = siteClientPanelStep(site.state, null, 's1', { kind: 'clientChosen', id: 'c1', refused: true });
     expect([refused.state.pending, refused.clearHost, refused.warnRefusal]).toEqual([null, true, true]);
     expect(siteClientPanelStep(client.state, 'c1', 's1', { kind: 'reverted' }).state).toEqual(INITIAL_PANEL_STATE);
+  });
+
+  it.each([
+    [{ MobilePhone: '06', HomePhone: '04', OfficePhone: '09' }, '06'],
+    [{ MobilePhone: '', HomePhone: '04', OfficePhone: '09' }, '04'],
+    [{ OfficePhone: '09' }, '09'],
+    [{}, ''],
+  ])('the payer\'s phone of %j is "%s"', (client, phone) => {
+    expect(payerPhone(client)).toBe(phone);
+  });
+
+  it('the payers are the site\'s paying clients then the own client, each once; the own client even with none paying', () => {
+    const links = [
+      { ClientId: 'c2', PayingClientNumber: 1 },
+      { ClientId: 'c3', PayingClientNumber: 0 },
+      { ClientId: 'c1', PayingClientNumber: 2 },
+      { ClientId: 'c4', PayingClientNumber: null },
+    ];
+    expect(payerChoices(links, 'c1')).toEqual(['c2', 'c1']);
+    expect(payerChoices([{ ClientId: 'c3', PayingClientNumber: 0 }], 'c3')).toEqual(['c3']);
+    expect(payerChoices([], null)).toEqual([]);
   });
 });

@@ -3,10 +3,11 @@ import { BonusesSection } from '../../clientPanels/components/BonusesSection';
 import { DocumentReferencesSection } from '../../clientPanels/components/DocumentReferencesSection';
 import { useQuotationOfForm } from '../hooks/useQuotationOfForm';
 import { QuotationClientSection } from './QuotationClientSection';
+import { QuotationContactSection } from './QuotationContactSection';
 import { QuotationInfoSection } from './QuotationInfoSection';
 import { QuotationPaymentSection } from './QuotationPaymentSection';
 
-/** The quotation's "Général" tab: client, information, payment, references and aids. */
+/** The quotation's "Général" tab: client, information, payment, contact, references and aids. */
 export function QuotationInfoTab() {
   const { t } = useTranslation('quotationSheet');
   const quotation = useQuotationOfForm();
@@ -18,6 +19,7 @@ export function QuotationInfoTab() {
       </div>
       <QuotationInfoSection />
       <QuotationPaymentSection />
+      <QuotationContactSection />
       <DocumentReferencesSection fkField="QuotationId" documentId={id} withInternal />
       <BonusesSection parentField="QuotationId" title={t('sections.aids')} emptyLabel={t('sections.aidsEmpty')} />
     </div>

@@ -1,0 +1,67 @@
+import { Contact } from 'lucide-react';
+import { useEffect, useMemo } from 'react';
+import { useTranslation } from 'react-i18next';
+import { useFilteredStore } from '../../../data/hooks/useFilteredStore';
+import { useStoreItem } from '../../../data/hooks/useStoreItem';
+import { loadByIds } from '../../../data/loading/loadByIds';
+import { loadEntityRelations } from '../../../data/relations/loadEntityRelations';
+import { getStoreByName } from '../../../data/stores/storeRegistry';
+import { TextInput } from '../../../kit/fields/TextInput';
+import { ClientCombobox } from '../../../kit/search/ClientCombobox';
+import { AutoFormGrid } from '../../../kit/sheet/AutoFormGrid';
+import { FormSection } from '../../../kit/sheet/FormSection';
+import { useQuotationOfForm } from '../hooks/useQuotationOfForm';
+import { payerChoices, payerPhone } from '../utils/payerChoices';
+
+const textOf = (v: unknown): string | null => (typeof v === 'string' && v !== '' ? v : null);
+
+/** "Coordonnées": the payer among the site's paying clients and the quotation's own, the recipient, the payer's address. */
+export function QuotationContactSection() {
+  const { t } = useTranslation('quotationSheet');
+  const quotation = useQuotationOfForm();
+  const link = useStoreItem(getStoreByName('siteClient'), textOf(quotation.SiteClientId));
+  const siteId = textOf(link?.SiteId);
+  const ownClientId = textOf(link?.ClientId);
+  useEffect(() => {
+    if (siteId) loadEntityRelations('site', siteId, ['siteClient']).catch((error: unknown) => console.error('[QuotationContactSection] site not loaded:', error));
+  }, [siteId]);
+  const siteLinks = useFilteredStore(getStoreByName('siteClient'), 'SiteId', siteId ?? '\u0000');
+  const choices = useMemo(() => (siteId ? payerChoices(siteLinks, ownClientId) : []), [siteId, siteLinks, ownClientId]);
+  // No site or no possible payer: the selector offers nothing (a null condition list switches it off).
+  const conditions = useMemo(() => (choices.length > 0 ? [{ Rule: { Id: choices.join(',') } }] : null), [choices]);
+
+  const payerId = textOf(quotation.PayingClientId);
+  const payer = useStoreItem(getStoreByName('client'), payerId);
+  const payerSite = useStoreItem(getStoreByName('site'), textOf(payer?.SiteId));
+  const address = useStoreItem(getStoreByName('address'), textOf(payerSite?.AddressId));
+  useEffect(() => {
+    if (payerId && !payer) void loadByIds('client', [payerId]);
+  }, [payerId, payer]);
+  useEffect(() => {
+    if (textOf(payer?.SiteId) && !payerSite) void loadByIds('site', [textOf(payer?.SiteId)]);
+  }, [payer, payerSite]);
+  useEffect(() => {
+    if (textOf(payerSite?.AddressId) && !address) void loadByIds('address', [textOf(payerSite?.AddressId)]);
+  }, [payerSite, address]);
+  const shown = (v: unknown) => textOf(v) ?? '';
+  return (
+    <FormSection title={t('sections.contact')} icon={<Contact />} variant="info">
+      <div className="flex flex-col gap-2" data-quotation-contact>
+        <AutoFormGrid minItemWidth={180} maxColumns={2} gap={12}>
+          <ClientCombobox field="PayingClientId" queryConditions={conditions} placeholder={siteId ? t('placeholders.selectPayer') : t('placeholders.noSiteSelected')} />
+          <TextInput field="Recipient" label={t('fields.recipient')} />
+          <TextInput label={t('contact.address')} value={shown(address?.Address1)} readOnly />
+          <TextInput label={t('contact.additionalAddress')} value={shown(address?.AdditionalAddress)} readOnly />
+          <TextInput label={t('contact.zip')} value={shown(address?.Zip)} readOnly />
+          <TextInput label={t('contact.city')} value={shown(address?.City)} readOnly />
+          <TextInput label={t('contact.phone')} value={payerPhone(payer)} readOnly />
+        </AutoFormGrid>
+        {siteId && choices.length === 0 && (
+          <p className="text-xs text-warning" data-no-payer>
+            {t('messages.noPayerConfigured')}
+          </p>
+        )}
+      </div>
+    </FormSection>
+  );
+}
