@@ -22,7 +22,7 @@ try {
     globalThis.__VORLANE_SERVICE_ROOTS__ = roots;
   }, { businessApiUrl: `http://127.0.0.1:${port}/api/`, authApiUrl: auth });
   const first = await context.newPage();
-  await first.goto(`${origin}/e2e/harness/dataLayer.html`);
+  await first.goto(`${origin}/e2e/harness/dataLayer.html`, { timeout: 180_000 });
   const u = login.user;
   await first.evaluate((stored) => localStorage.setItem('vorlane_auth', JSON.stringify(stored)), {
     user: { id: u.id, username: u.userName, email: u.email ?? '', role: 'User', customerId: u.customerId, customerName: u.customerName, lastLogin: null },
@@ -35,7 +35,7 @@ try {
   });
   await first.close();
   const page = await context.newPage();
-  await page.goto(`${origin}/e2e/harness/salesPieces.html`);
+  await page.goto(`${origin}/e2e/harness/salesPieces.html`, { timeout: 180_000 });
   await page.waitForFunction(() => globalThis.screens?.sessionReady(), undefined, { timeout: 180_000 });
   console.log('signed in');
   // A saved quotation given 500 lines in the page, as if loaded with it.
@@ -55,10 +55,10 @@ try {
   const times = [];
   for (let run = 0; run < RUNS; run++) {
     const id = rows[(run * 3) % rows.length];
-    const cell = page.locator(`${table} td[data-item-id="${id}"]`).first();
-    const box = await cell.boundingBox();
+    const cell = page.locator(`${table} td[data-item-id="${id}"][data-field="Label"]`).first();
+    await cell.scrollIntoViewIfNeeded();
     const started = await page.evaluate(() => performance.now());
-    await page.mouse.dblclick(box.x + box.width / 2, box.y + box.height / 2);
+    await cell.dblclick();
     const drawn = await page.evaluate(async (lineId) => {
       const limit = performance.now() + 20_000;
       while (!document.querySelector(`[data-line-editor="${lineId}"] [data-pricing-grid]`)) {
