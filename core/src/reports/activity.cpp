@@ -80,6 +80,20 @@ struct Context {
   Table siteClients, clients, analytics, types, technicians, quotations, saleTypes;
   std::unordered_map<std::string_view, std::vector<std::string_view>> supports;  // appointment → technicians
   std::unordered_map<std::string_view, std::vector<std::string_view>> statCodes;  // type → codes
+  Field id{"Id"}, technicianId{"TechnicianId"}, siteClientId{"SiteClientId"}, analyticId{"AnalyticId"}, typeId{"InterventionTypeId"},
+      quotationId{"QuotationId"};
+  // Labels found once per id.
+  mutable std::unordered_map<std::string_view, std::string_view> typeLabels, technicianNames;
+  std::string_view typeLabel(std::string_view typeId) const {
+    auto [it, added] = typeLabels.try_emplace(typeId);
+    if (added) it->second = types.label(typeId);
+    return it->second;
+  }
+  std::string_view technicianName(std::string_view technician) const {
+    auto [it, added] = technicianNames.try_emplace(technician);
+    if (added) it->second = technicians.name(technician);
+    return it->second;
+  }
 
   explicit Context(store::StoreRegistry& s)
       : stores(s),
@@ -92,45 +106,48 @@ struct Context {
         quotations(s, "quotation"),
         saleTypes(s, "saleType") {}
 
+  // The client's analytic, found once per site client.
+  mutable std::unordered_map<std::string_view, std::string_view> analyticOfSiteClient;
   std::string_view analyticOf(const Value& a) const {
-    std::string_view id = analyticalEntry ? sv(a, "AnalyticId")
-                                          : clients.text(siteClients.text(sv(a, "SiteClientId"), "ClientId"), "AnalyticId");
-    return analytics.text(id, "Code");
+    if (analyticalEntry) return analytics.text(analyticId.text(a), "Code");
+    const auto siteClient = siteClientId.text(a);
+    auto [it, added] = analyticOfSiteClient.try_emplace(siteClient);
+    if (added) it->second = analytics.text(clients.text(siteClients.text(siteClient, "ClientId"), "AnalyticId"), "Code");
+    return it->second;
   }
   std::string_view saleTypeOf(const Value& a) const {
     std::string_view id;
-    if (const Value* q = quotations.get(sv(a, "QuotationId"))) id = sv(*q, "SaleTypeId");
-    if (id.empty()) id = types.text(sv(a, "InterventionTypeId"), "SaleTypeId");
+    if (const Value* q = quotations.get(quotationId.text(a))) id = sv(*q, "SaleTypeId");
+    if (id.empty()) id = types.text(typeId.text(a), "SaleTypeId");
     return saleTypes.label(id);
   }
   // The main technician then the supporting ones, without duplicates; one empty when none.
-  std::vector<std::string_view> technicianIds(const Value& a) const {
-    std::vector<std::string_view> out;
-    if (auto main = sv(a, "TechnicianId"); !main.empty()) out.push_back(main);
-    if (auto it = supports.find(sv(a, "Id")); it != supports.end())
+  void technicianIds(const Value& a, std::vector<std::string_view>& out) const {
+    out.clear();
+    if (auto main = technicianId.text(a); !main.empty()) out.push_back(main);
+    if (auto it = supports.find(id.text(a)); it != supports.end())
       for (auto t : it->second)
         if (std::find(out.begin(), out.end(), t) == out.end()) out.push_back(t);
     if (out.empty()) out.emplace_back();
-    return out;
   }
-  std::vector<std::string_view> texts(Axis axis, const Value& a, const std::vector<std::string_view>& techIds) const {
+  // The texts of an axis for an appointment (several for the technicians and the codes).
+  void texts(Axis axis, const Value& a, const std::vector<std::string_view>& techIds, std::vector<std::string_view>& out) const {
+    out.clear();
     switch (axis) {
-      case Axis::Analytic: return {analyticOf(a)};
-      case Axis::Type: return {types.label(sv(a, "InterventionTypeId"))};
-      case Axis::MainTechnician: return {technicians.name(sv(a, "TechnicianId"))};
-      case Axis::SaleType: return {saleTypeOf(a)};
+      case Axis::Analytic: out.push_back(analyticOf(a)); return;
+      case Axis::Type: out.push_back(typeLabel(typeId.text(a))); return;
+      case Axis::MainTechnician: out.push_back(technicianName(technicianId.text(a))); return;
+      case Axis::SaleType: out.push_back(saleTypeOf(a)); return;
       case Axis::StatCode: {
-        auto it = statCodes.find(sv(a, "InterventionTypeId"));
-        if (it == statCodes.end() || it->second.empty()) return {std::string_view()};
-        return it->second;
+        auto it = statCodes.find(typeId.text(a));
+        if (it == statCodes.end() || it->second.empty()) out.emplace_back();
+        else out = it->second;
+        return;
       }
-      case Axis::Technician: {
-        std::vector<std::string_view> out;
-        for (auto t : techIds) out.push_back(technicians.name(t));
-        return out;
-      }
+      case Axis::Technician:
+        for (auto t : techIds) out.push_back(technicianName(t));
+        return;
     }
-    return {std::string_view()};
   }
 };
 
@@ -156,24 +173,29 @@ ReportDocument buildCrossTab(const CrossTabSpec& spec, const ReportInput& input)
   // outer text → inner text → accumulation
   std::unordered_map<std::string_view, std::unordered_map<std::string_view, Acc>> cube;
   std::size_t validated = 0;
-  const std::vector<std::string_view> none;
+  std::vector<std::string_view> techIds, outer, inner;  // reused from one appointment to the next
+  const Field validatedField("Validated"), travelField("TravelTime"), searchField("SearchTime"), spentField("SpentTime"),
+      amountField("TotalAmountWithoutTax");
   for (const auto& record : selected) {
     const Value& a = *record;
-    if (!flag(a, "Validated")) continue;
+    if (!validatedField.flag(a)) continue;
     ++validated;
-    const long long travel = durationOf(a, "TravelTime"), search = durationOf(a, "SearchTime"), spent = durationOf(a, "SpentTime");
-    const double total = amountOf(a, "TotalAmountWithoutTax");
-    const auto techIds = perTechnician ? ctx.technicianIds(a) : none;
+    const long long travel = durationOfText(travelField.text(a)), search = durationOfText(searchField.text(a)),
+                    spent = durationOfText(spentField.text(a));
+    const double total = amountField.amount(a);
     if (perTechnician) {
+      ctx.technicianIds(a, techIds);
       // Each technician is credited with the whole appointment and a share of its amount.
       const double share = calc::round2(total / static_cast<double>(techIds.size()));
-      const auto inner = ctx.texts(spec.inner, a, techIds);
+      ctx.texts(spec.inner, a, techIds, inner);
       for (auto technician : techIds) {
-        const std::string_view outer = ctx.technicians.name(technician);
-        for (auto i : inner) cube[outer][i].add(1, travel, search, spent, share);
+        auto& row = cube[ctx.technicianName(technician)];
+        for (auto i : inner) row[i].add(1, travel, search, spent, share);
       }
     } else {
-      cube[ctx.texts(spec.outer, a, techIds).front()][ctx.texts(spec.inner, a, techIds).front()].add(1, travel, search, spent, total);
+      ctx.texts(spec.outer, a, techIds, outer);
+      ctx.texts(spec.inner, a, techIds, inner);
+      cube[outer.front()][inner.front()].add(1, travel, search, spent, total);
     }
   }
 

@@ -42,6 +42,47 @@ inline std::optional<double> numberField(const Value& record, std::string_view f
   if (n && std::isfinite(*n)) return n;
   return std::nullopt;
 }
+// A member read over many records of one store: their members come in the same order, so
+// the place where it was last found is tried first, before a search.
+class Field {
+ public:
+  explicit Field(std::string_view name) : name_(name) {}
+  const Value& of(const Value& record) const {
+    if (record.is_object()) {
+      const auto& members = record.get_ref<const Value::object_t&>();
+      if (hint_ < members.size()) {
+        const auto& entry = *(members.begin() + static_cast<std::ptrdiff_t>(hint_));
+        if (entry.first == name_) return entry.second;
+      }
+      std::size_t i = 0;
+      for (const auto& entry : members) {
+        if (entry.first == name_) {
+          hint_ = i;
+          return entry.second;
+        }
+        ++i;
+      }
+    }
+    return member(record, name_);
+  }
+  std::string_view text(const Value& record) const {
+    const auto t = textOf(of(record));
+    return t ? *t : std::string_view();
+  }
+  bool flag(const Value& record) const {
+    const Value& v = of(record);
+    return v.is_boolean() && v.get<bool>();
+  }
+  double amount(const Value& record) const {
+    const auto n = numberOf(of(record));
+    return n && std::isfinite(*n) ? *n : 0;
+  }
+
+ private:
+  std::string_view name_;
+  mutable std::size_t hint_ = 0;
+};
+
 // The date part of a date or date-time text.
 inline std::string_view dayOf(std::string_view text) { return text.substr(0, std::min<std::size_t>(10, text.size())); }
 
@@ -140,7 +181,23 @@ inline std::string hourOf(std::string_view dateTime, bool midnightPrints = false
   return *t;
 }
 // A duration field "HH:mm" in minutes (a part that does not read counts 0).
-inline long long durationOf(const Value& record, std::string_view field) { return dates::timeToMinutes(sv(record, field)); }
+inline long long durationOfText(std::string_view t) {
+  // The usual "H:mm" to "HHH:mm" read in place; anything else as the dates helper reads it.
+  const auto colon = t.find(':');
+  if (colon >= 1 && colon <= 3 && t.size() == colon + 3) {
+    long long h = 0, m = 0;
+    bool digits = true;
+    for (std::size_t i = 0; i < t.size() && digits; ++i) {
+      if (i == colon) continue;
+      if (t[i] < '0' || t[i] > '9') digits = false;
+      else if (i < colon) h = h * 10 + (t[i] - '0');
+      else m = m * 10 + (t[i] - '0');
+    }
+    if (digits) return h * 60 + m;
+  }
+  return dates::timeToMinutes(t);
+}
+inline long long durationOf(const Value& record, std::string_view field) { return durationOfText(sv(record, field)); }
 // Minutes as "HH:MM", at least two digits of hours; a negative value prints "00:00".
 inline std::string hhmm(long long minutes) {
   if (minutes < 0) minutes = 0;
