@@ -491,6 +491,9 @@ describe('the price list', () => {
     await expect.poll(() => cell(full!).textContent()).toBe(euros(110));
     expect(await cell(future!).textContent()).toBe(euros(95));
     expect(await cell(none!).textContent()).toBe('—');
+    // A price added while the table is shown redraws the column.
+    await page.evaluate((l) => (globalThis as W & { screens: { createLocal(e: string, v: unknown): string } }).screens.createLocal('collectiveContractArticlePrice', { CollectiveContractArticleId: l, Date: '2025-02-01', Price: 77 }), none!);
+    await expect.poll(() => cell(none!).textContent()).toBe(euros(77));
   });
 
   it('the first dated price makes two, the default price keeps its date empty and cannot be deleted', async () => {

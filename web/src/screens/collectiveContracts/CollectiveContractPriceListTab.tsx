@@ -1,12 +1,13 @@
 import { FileSpreadsheet, TrendingUp } from 'lucide-react';
 import { useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
+import { useStoreVersion } from '../../data/hooks/useStoreVersion';
 import { mountDetachedRoot } from '../../kit/dialogs/mountDetachedRoot';
 import { MODAL_LAYER_CLASS } from '../../kit/dialogs/MODAL_LAYER_CLASS';
 import type { TableExtraAction } from '../../modules/tables/components/GenericTableProps';
 import { priceListCatalogue } from './collectiveCatalogues';
 import { CollectiveContractPriceListImportModal, type PriceListImportPayload } from './CollectiveContractPriceListImportModal';
-import { ct, NS, openChildSheet, postCollectiveAction, saveContract, segment } from './collectiveShared';
+import { ct, NS, openChildSheet, postCollectiveAction, saveContract, segment, store } from './collectiveShared';
 import { ContractChildTable } from './ContractChildTable';
 import { UpdateCampaignsModal } from './UpdateCampaigns';
 
@@ -39,6 +40,8 @@ export function openUpdateCampaignsModal(contractId: string): void {
 
 export function CollectiveContractPriceListTab({ entityId }: { entityId: string }) {
   const { t } = useTranslation(NS);
+  // The current prices follow the price store.
+  const prices = useStoreVersion(store('collectiveContractArticlePrice'));
   const extraActions = useMemo<TableExtraAction[]>(
     () => [
       { id: 'import-price-list', icon: <FileSpreadsheet className="size-4" aria-hidden />, tooltip: t('priceListImport.action'), onClick: () => void importCollectiveContractPriceList(entityId) },
@@ -54,6 +57,7 @@ export function CollectiveContractPriceListTab({ entityId }: { entityId: string 
       onOpen={(r) => openCollectiveContractArticleSheet(String(r.Id))}
       onCreated={openCollectiveContractArticleSheet}
       extraActions={extraActions}
+      redrawOn={prices}
       title={t('tabs.priceList')}
     />
   );

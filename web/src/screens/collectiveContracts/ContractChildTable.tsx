@@ -26,6 +26,8 @@ export interface ContractChildTableProps {
   title?: string;
   icon?: ReactNode;
   footer?: ReactNode;
+  /** The table is drawn afresh whenever it changes (a column computed from other stores). */
+  redrawOn?: number;
 }
 
 /**
@@ -53,6 +55,7 @@ export function ContractChildTable(props: ContractChildTableProps) {
     <div className="flex h-full min-h-0 flex-col" data-collective-table={entity}>
       <div className="min-h-0 flex-1">
         <GenericTable
+          key={props.redrawOn}
           {...list.tableProps}
           data={list.data}
           columns={columns}
