@@ -53,6 +53,16 @@ describe('the activity reports', () => {
     expect(workspace.pageErrors).toEqual([]);
   });
 
+  it('prints a client sheet per client: its name over its identity lines, then its park', async () => {
+    const ids = await firstIds('client', 3);
+    await page.evaluate((i) => (globalThis as W).livePreview.openReport('client-sheet', 'client', i, 'Aperçu — Fiche client'), ids);
+    await subtitle().getByText('3 clients').waitFor();
+    expect(await texts('.report-section-title')).toHaveLength(3);
+    expect((await texts('tr.report-group-header')).every((t) => t === 'Parc')).toBe(true);
+    await page.screenshot({ path: `${SHOTS}/client-sheet.png` });
+    expect(workspace.pageErrors).toEqual([]);
+  });
+
   it('prints the demo contract invoices not followed by a maintenance visit, by rate', async () => {
     // The first contracts of the demo: three are invoiced, the first one visited afterwards.
     const ids = await firstIds('contract', 6);
