@@ -191,6 +191,11 @@ LoadSpec children(std::string name, std::string store, std::string field, std::s
 
 LoadSpec labelTable(std::string store) { return {"", std::move(store), LoadSpec::Mode::Table, "Id", "", LABEL_TABLE_PAGE_SIZE}; }
 
+LoadSpec keeping(LoadSpec load, std::function<bool(const Value&, store::StoreRegistry&)> keep) {
+  load.keep = std::move(keep);
+  return load;
+}
+
 LoadSpec agencies() { return {"", "agency", LoadSpec::Mode::Table, "Id", "", AGENCIES_PAGE_SIZE}; }
 
 ReportDocument document(ReportHeaderItem header, ReportTable&& table) {

@@ -96,6 +96,8 @@ struct Period {
 LoadSpec byId(std::string name, std::string store, std::string from = "selection");
 LoadSpec children(std::string name, std::string store, std::string field, std::string from = "selection");
 LoadSpec labelTable(std::string store);
+// The same load from only the records of its set that `keep` keeps.
+LoadSpec keeping(LoadSpec load, std::function<bool(const Value&, store::StoreRegistry&)> keep);
 LoadSpec agencies();
 
 // The header and one table.

@@ -12,10 +12,12 @@ namespace {
 
 using RecordSet = std::vector<store::RecordPtr>;
 
-std::vector<std::string> distinctValues(const RecordSet& records, std::string_view field) {
+std::vector<std::string> distinctValues(const RecordSet& records, std::string_view field, const LoadSpec& load,
+                                        store::StoreRegistry& stores) {
   std::vector<std::string> out;
   std::set<std::string, std::less<>> seen;
   for (const auto& r : records) {
+    if (load.keep && !load.keep(*r, stores)) continue;
     const Value& v = member(*r, field);
     std::string text;
     if (auto t = textOf(v))
@@ -30,7 +32,7 @@ std::vector<std::string> distinctValues(const RecordSet& records, std::string_vi
 
 // The values a load takes, from the selection or an earlier set.
 std::vector<std::string> valuesOf(const LoadSpec& load, const std::map<std::string, RecordSet, std::less<>>& sets,
-                                  const std::vector<std::string>& entityIds) {
+                                  const std::vector<std::string>& entityIds, store::StoreRegistry& stores) {
   if (load.from == "selection") {
     std::vector<std::string> out;
     std::set<std::string, std::less<>> seen;
@@ -41,7 +43,7 @@ std::vector<std::string> valuesOf(const LoadSpec& load, const std::map<std::stri
   const auto dot = load.from.find('.');
   const auto set = sets.find(std::string_view(load.from).substr(0, dot));
   if (set == sets.end() || dot == std::string::npos) return {};
-  return distinctValues(set->second, std::string_view(load.from).substr(dot + 1));
+  return distinctValues(set->second, std::string_view(load.from).substr(dot + 1), load, stores);
 }
 
 // The cached records a load stands for.
@@ -98,7 +100,7 @@ std::optional<Value> loadStep(const ReportDefinition& report, store::StoreRegist
   std::map<std::string, RecordSet, std::less<>> sets;
   for (std::size_t s = 0; s < step; ++s)
     for (const auto& load : report.plan[s])
-      if (!load.name.empty()) sets[load.name] = recordsOf(load, stores, valuesOf(load, sets, entityIds));
+      if (!load.name.empty()) sets[load.name] = recordsOf(load, stores, valuesOf(load, sets, entityIds, stores));
   Value loads = Value::array();
   for (const auto& load : report.plan[step]) {
     Value j = Value::object();
@@ -109,7 +111,7 @@ std::optional<Value> loadStep(const ReportDefinition& report, store::StoreRegist
       j["values"] = Value::array();
       j["pageSize"] = load.pageSize;
     } else {
-      j["values"] = valuesOf(load, sets, entityIds);
+      j["values"] = valuesOf(load, sets, entityIds, stores);
       j["pageSize"] = load.mode == LoadSpec::Mode::Children ? CHILDREN_PAGE_SIZE : static_cast<int>(IDS_CHUNK);
     }
     loads.push_back(std::move(j));

@@ -626,27 +626,43 @@ ReportDefinition turnoverDefinition(std::string id, LoadPlan loads, std::functio
   return {std::move(id), "invoice", std::move(loads), "Chargement des factures…", true, std::move(build)};
 }
 
+static bool withoutAnalyticEntry(const Value&, store::StoreRegistry& stores) { return !companyFlag(stores, "analyticalEntry"); }
+
+// A line of cost 0 with a device, which takes the device's cost (only contract lines when `contractOnly`).
+static bool costFromDevice(const Value& line, bool contractOnly) {
+  return amountOf(line, "CostPrice") == 0 && !sv(line, "DeviceId").empty() && (!contractOnly || sv(line, "Type") == "E");
+}
+
 std::vector<ReportDefinition> turnoverReports() {
   const auto clients = [] { return std::vector<LoadSpec>{byId("siteClients", "siteClient", "invoices.SiteClientId")}; };
+  // The client's analytic is read only without analytic entry.
+  const auto analyticClients = [] {
+    return std::vector<LoadSpec>{keeping(byId("siteClients", "siteClient", "invoices.SiteClientId"), withoutAnalyticEntry)};
+  };
+  const auto contractDevices = [] {
+    return keeping(byId("", "device", "lines.DeviceId"), [](const Value& l, store::StoreRegistry&) { return costFromDevice(l, true); });
+  };
   return {
       turnoverDefinition("invoice-ca-analytics",
-                         plan({clients(), {byId("clients", "client", "siteClients.ClientId")}, {labelTable("analytic"), agencies()}}),
+                         plan({analyticClients(), {byId("clients", "client", "siteClients.ClientId")}, {labelTable("analytic"), agencies()}}),
                          buildAnalytics),
       turnoverDefinition("invoice-ca-analytics-sale-type",
-                         plan({clients(),
+                         plan({analyticClients(),
                                {byId("clients", "client", "siteClients.ClientId")},
                                {labelTable("analytic"), labelTable("saleType"), agencies()}}),
                          buildAnalyticsSaleType),
       turnoverDefinition("invoice-ca-sale-types",
-                         plan({{byId("", "device", "lines.DeviceId")}, {labelTable("saleType"), agencies()}}),
+                         plan({{contractDevices()}, {labelTable("saleType"), agencies()}}),
                          [](const ReportInput& in) { return buildCosted(in, CostDimension::SaleType); }),
       turnoverDefinition("invoice-ca-client-types",
-                         plan({{byId("", "device", "lines.DeviceId"), byId("siteClients", "siteClient", "invoices.SiteClientId")},
+                         plan({{contractDevices(), byId("siteClients", "siteClient", "invoices.SiteClientId")},
                                {byId("clients", "client", "siteClients.ClientId")},
                                {labelTable("clientType"), agencies()}}),
                          [](const ReportInput& in) { return buildCosted(in, CostDimension::ClientType); }),
       turnoverDefinition("invoice-ca-contract-types",
-                         plan({{byId("", "contract", "lines.ContractId"), byId("", "device", "lines.DeviceId")},
+                         plan({{byId("", "contract", "lines.ContractId"),
+                                keeping(byId("", "device", "lines.DeviceId"),
+                                        [](const Value& l, store::StoreRegistry&) { return costFromDevice(l, false); })},
                                {labelTable("contractType"), agencies()}}),
                          [](const ReportInput& in) { return buildCosted(in, CostDimension::ContractType); }),
       turnoverDefinition("invoice-ca-client-origins",

@@ -143,6 +143,20 @@ TEST_F(InvoiceReports, TheTurnoverPlansLoadInvoicesThenTheirLinesInChunks) {
   const auto supports = loadStep(*report, stores, {"i9", "i10"}, 2);
   EXPECT_EQ((*supports)["loads"][0]["store"], "invoiceSupportTechnician");
   EXPECT_EQ((*supports)["loads"][0]["values"], testing::json(R"(["l14","l15"])"));
+  // The client's analytic is loaded only without analytic entry.
+  const ReportDefinition* analytics = findReport("invoice-ca-analytics");
+  EXPECT_EQ((*loadStep(*analytics, stores, {"i1", "i5"}, 2))["loads"][0]["values"], testing::json("[]"));
+  company.setRecords({param("analyticalEntry", "0", "bit")});
+  EXPECT_EQ((*loadStep(*analytics, stores, {"i1", "i5"}, 2))["loads"][0]["values"], testing::json(R"(["sc1","sc2"])"));
+  company.setRecords(baseParameters);
+  // Sale types ask only for the devices of contract lines without a cost; contract types for
+  // those of every line without one.
+  EXPECT_EQ((*loadStep(*findReport("invoice-ca-sale-types"), stores, {"i14"}, 2))["loads"][0]["values"], testing::json(R"(["dv1"])"));
+  add("invoiceLine", R"([{"Id":"l22","InvoiceId":"i14","Type":"P","CostPrice":0,"DeviceId":"dv2"},
+                         {"Id":"l23","InvoiceId":"i14","Type":"E","CostPrice":3,"DeviceId":"dv3"}])");
+  EXPECT_EQ((*loadStep(*findReport("invoice-ca-sale-types"), stores, {"i14"}, 2))["loads"][0]["values"], testing::json(R"(["dv1"])"));
+  EXPECT_EQ((*loadStep(*findReport("invoice-ca-contract-types"), stores, {"i14"}, 2))["loads"][1]["values"],
+            testing::json(R"(["dv1","dv2"])"));
   // Every member of the family has a builder.
   for (const char* id : {"invoice-ca-analytics", "invoice-ca-analytics-sale-type", "invoice-ca-sale-types", "invoice-ca-client-types",
                          "invoice-ca-contract-types", "invoice-ca-client-origins", "invoice-ca-cities", "invoice-ca-geo-areas",

@@ -35,6 +35,8 @@ struct LoadSpec {
   // distinct non-empty values of a field over an earlier set).
   std::string from = "selection";
   int pageSize = 0;
+  // Only the records of the earlier set that it keeps give values (every record when empty).
+  std::function<bool(const Value& record, store::StoreRegistry& stores)> keep = {};
 };
 
 // Steps run one after another; the loads of one step in parallel.
