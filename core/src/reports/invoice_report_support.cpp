@@ -159,7 +159,14 @@ ReportColumn col(std::string key, std::string label, std::optional<double> width
 
 ReportColumn rcol(std::string key, std::string label, double width) { return {std::move(key), std::move(label), width, "right"}; }
 
-Period Period::of(const Value& params) { return {dateParam(params, "periodFrom"), dateParam(params, "periodTo")}; }
+Period Period::of(const Value& params) {
+  // Bounds are days: a bound given with a time compares by its date.
+  const auto day = [](std::optional<std::string> bound) {
+    if (bound && bound->size() > 10) bound->resize(10);
+    return bound;
+  };
+  return {day(dateParam(params, "periodFrom")), day(dateParam(params, "periodTo"))};
+}
 
 bool Period::keeps(const Value& invoice) const {
   if (!from && !to) return true;

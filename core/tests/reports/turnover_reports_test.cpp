@@ -16,6 +16,8 @@ TEST_F(InvoiceReports, TurnoverAnalyses) {
       {"without bounds every invoice but the advance one stays", "invoice-ca-analytics", firstFive, "{}", "header.subtitle", "", "4 factures"},
       {"one bound only", "invoice-ca-sale-types", firstFive, R"({"periodTo":"2026-02-28"})", "header.subtitle", "",
        "2 factures · au 28/02/2026"},
+      {"a bound with a time counts by its day", "invoice-ca-sale-types", firstFive, R"({"periodFrom":"2026-03-31T18:00:00"})",
+       "header.subtitle", "", "1 factures · du 31/03/2026"},
       {"the agency of the first invoice", "invoice-ca-analytics", firstFive, Q1, "header.agencyName", "", "Agence Lyon"},
       {"analytics count a composite once", "invoice-ca-analytics", firstFive, Q1, "A1", "composite", "500"},
       {"analytics leave its components out", "invoice-ca-analytics", firstFive, Q1, "A1", "mo", "0"},
