@@ -234,9 +234,6 @@ class QueryBuilder {
       else if (o != "and") throw Error(bad("Opérateur de filtre invalide"));
     }
     std::vector<std::string> parts;
-    // Records asked for by their values: one equality rule per value on the same field under
-    // "AND" (as the stores ask for records by id) selects the records whose field is one of them.
-    if (op == "AND" && sameFieldValues(g)) op = "OR";
     if (auto it = g.find("Conditions"); it != g.end() && !it->is_null()) {
       if (!it->is_array()) throw Error(bad("Conditions de filtre invalides"));
       for (const auto& node : *it) {
@@ -258,28 +255,6 @@ class QueryBuilder {
     }
     if (parts.empty()) return "1";
     return "(" + join(parts, " " + op + " ") + ")";
-  }
-
-  // At least two rules, each one plain value (no negation, comparison, pattern, list or null)
-  // on one and the same field: an "AND" of them could only ever match nothing.
-  static bool sameFieldValues(const Value& g) {
-    auto it = g.find("Conditions");
-    if (it == g.end() || !it->is_array() || it->size() < 2) return false;
-    std::string field;
-    for (const auto& node : *it) {
-      if (!node.is_object()) return false;
-      auto r = node.find("Rule");
-      if (r == node.end() || !r->is_object() || r->size() != 1) return false;
-      const auto first = r->begin();
-      const std::string name = first.key();
-      const Value& value = first.value();
-      if (!value.is_string()) return false;
-      const std::string& text = value.get_ref<const std::string&>();
-      if (text.empty() || text == "null" || text.find_first_of("!<>%,") != std::string::npos) return false;
-      if (field.empty()) field = name;
-      else if (name != field) return false;
-    }
-    return true;
   }
 
   // A sort or group key: a column, or a column reached through many-to-one relations.

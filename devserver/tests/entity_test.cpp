@@ -106,12 +106,9 @@ TEST_F(EntityApi, FilterEncodingsSelectTheRightRecords) {
   Value tree = parse(R"({"Operator":"OR","Conditions":[{"Rule":{"Reference":"MARTIN"}},
       {"Group":{"Operator":"AND","Conditions":[{"Rule":{"Reference":"%dup"}},{"Rule":{"PaymentDay":">5"}}]}}]})");
   EXPECT_EQ(ids(fetch("client", Value{{"Filters", tree}})), (std::set<std::string>{"c2", "c3"}));
-  // One equality rule per value on one field asks for the records by their values; any other
-  // rule among them keeps the group a conjunction.
-  Value byValues = parse(R"({"Operator":"AND","Conditions":[{"Rule":{"Id":"c2"}},{"Rule":{"Id":"c3"}},{"Rule":{"Id":"gone"}}]})");
-  EXPECT_EQ(ids(fetch("client", Value{{"Filters", byValues}})), (std::set<std::string>{"c2", "c3"}));
-  Value mixed = parse(R"({"Operator":"AND","Conditions":[{"Rule":{"Id":"c2"}},{"Rule":{"Id":"!c3"}}]})");
-  EXPECT_EQ(ids(fetch("client", Value{{"Filters", mixed}})), (std::set<std::string>{"c2"}));
+  // A conjunction means all of its rules: two ids under "AND" match no record.
+  Value both = parse(R"({"Operator":"AND","Conditions":[{"Rule":{"Id":"c2"}},{"Rule":{"Id":"c3"}}]})");
+  EXPECT_TRUE(ids(fetch("client", Value{{"Filters", both}})).empty());
 }
 
 TEST_F(EntityApi, NamesOutsideTheSchemaAreRefusedAndTheDatabaseStaysIntact) {
