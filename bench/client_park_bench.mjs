@@ -26,15 +26,17 @@ async function post(entity, records) {
     if (!r.ok) throw new Error(`POST ${entity}: ${r.status} ${await r.text()}`);
   }
 }
-const id = (prefix, i) => `${prefix}-${String(i).padStart(5, '0')}`;
+// Ids are UUIDs, as the server's are: a record's relations are loaded by id.
+const KINDS = { ps: 1, pl: 2, pd: 3, pp: 4, px: 5 };
+const id = (prefix, i) => `00000000-0000-4000-800${KINDS[prefix]}-${String(i).padStart(12, '0')}`;
 const falses = (...names) => Object.fromEntries(names.map((n) => [n, false]));
 
 const agency = (await (await fetch(`${api}agency/fetch`, { method: 'POST', headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' }, body: JSON.stringify({ PageSize: 1 }) })).json()).Data[0].Id;
-const clientId = 'park-client';
-await post('physicalEntity', [{ Id: 'park-person', LastName: 'Durand', FirstName: 'Alice' }]);
+const clientId = '00000000-0000-4000-8000-000000000001';
+await post('physicalEntity', [{ Id: '00000000-0000-4000-8000-000000000002', LastName: 'Durand', FirstName: 'Alice' }]);
 const sites = Array.from({ length: SITES }, (_, i) => ({ Id: id('ps', i), Name: `Site ${i}` }));
 await post('site', sites);
-await post('client', [{ Id: clientId, Reference: 'PARK1', PhysicalEntityId: 'park-person', AgencyId: agency, SiteId: sites[0].Id,
+await post('client', [{ Id: clientId, Reference: 'PARK1', PhysicalEntityId: '00000000-0000-4000-8000-000000000002', AgencyId: agency, SiteId: sites[0].Id,
   ...falses('InvoiceContractIfMaintenanceVisit', 'UnderContract', 'GroupByIntervention', 'GroupByResidence', 'GroupDeliveryNote', 'DisplayQuantifiedDeliveryNote', 'BlockInput', 'ToNotRemind', 'NoMail', 'IsProspect', 'NoDocumentInMail', 'UseChorusPortal', 'ChorusCommitmentRequired', 'ChorusServiceRequired', 'RequiresFollowUp', 'Extranet') }]);
 await post('siteClient', sites.map((s, i) => ({ Id: id('pl', i), ClientId: clientId, SiteId: s.Id, EntryDate: '2025-01-01T00:00:00',
   ...(i % 4 === 3 ? { PayingClientNumber: `P${i}` } : {}),
