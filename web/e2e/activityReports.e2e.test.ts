@@ -2,26 +2,17 @@
 // installed devices of each client, and the contracts invoiced but not serviced, whose demo
 // invoices give rows and one hidden by its completed maintenance visit.
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { openScreensWorkspace, type ScreensWorkspace } from './support/screensWorkspace';
+import { describe, expect, it } from 'vitest';
+import { type LivePreviewWindow as W, withLivePreviewWorkspace } from './support/livePreviewWorkspace';
+import type { ScreensWorkspace } from './support/screensWorkspace';
 
-interface LivePreviewGlobals {
-  livePreview: {
-    openReport(templateId: string, type: string, ids: string[], title: string): void;
-    firstIds(endpoint: string, count: number): Promise<string[]>;
-  };
-}
-type W = typeof globalThis & LivePreviewGlobals;
 const SHOTS = '/tmp/shots-reports';
 
 let workspace: ScreensWorkspace;
 let page: Page;
-beforeAll(async () => {
-  workspace = await openScreensWorkspace({ harness: 'livePreview' });
-  page = workspace.page;
-}, 180_000);
-afterAll(async () => {
-  await workspace?.close();
+withLivePreviewWorkspace((opened) => {
+  workspace = opened;
+  page = opened.page;
 });
 
 const firstIds = (endpoint: string, count: number) => page.evaluate(([e, c]) => (globalThis as W).livePreview.firstIds(e as string, c as number), [endpoint, count] as const);

@@ -3,27 +3,17 @@
 // in the appointments list, and the periodic plan tracking, which shows its notice and asks
 // the server nothing while the plans are not served.
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { openScreensWorkspace, type ScreensWorkspace } from './support/screensWorkspace';
+import { describe, expect, it } from 'vitest';
+import { type LivePreviewWindow as W, withLivePreviewWorkspace } from './support/livePreviewWorkspace';
+import type { ScreensWorkspace } from './support/screensWorkspace';
 
-interface Globals {
-  screens: { openTabById(id: string): unknown };
-  livePreview: {
-    openReport(templateId: string, type: string, ids: string[], title: string): void;
-    firstIds(endpoint: string, count: number): Promise<string[]>;
-  };
-}
-type W = typeof globalThis & Globals;
 const SHOTS = '/tmp/shots-reports';
 
 let workspace: ScreensWorkspace;
 let page: Page;
-beforeAll(async () => {
-  workspace = await openScreensWorkspace({ harness: 'livePreview' });
-  page = workspace.page;
-}, 180_000);
-afterAll(async () => {
-  await workspace?.close();
+withLivePreviewWorkspace((opened) => {
+  workspace = opened;
+  page = opened.page;
 });
 
 const header = () => page.locator('.preview-pages-wrapper .report-header').first();

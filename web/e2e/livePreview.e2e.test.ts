@@ -3,34 +3,17 @@
 // zoom, the browser's print through a hidden frame, the empty states, the client account over
 // the demo's clients, and the reports' loads as the devserver sees them.
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { openScreensWorkspace, type ScreensWorkspace } from './support/screensWorkspace';
+import { describe, expect, it } from 'vitest';
+import { type LivePreviewWindow as W, withLivePreviewWorkspace } from './support/livePreviewWorkspace';
+import type { ScreensWorkspace } from './support/screensWorkspace';
 
-interface LivePreviewGlobals {
-  screens: { openSheet(e: string, id: string): Promise<void>; openTabById(id: string): unknown; tabs(): { id: string; title: string }[]; activeTabId(): string | null };
-  livePreview: {
-    openEntity(type: string, id: string, title: string): void;
-    openReport(templateId: string, type: string, ids: string[], title: string): void;
-    clearTarget(): void;
-    target(): unknown;
-    lineFocus(): unknown;
-    firstIds(endpoint: string, count: number): Promise<string[]>;
-    cachedIds(endpoint: string): string[];
-    loadWhereFieldIn(endpoint: string, field: string, values: string[]): Promise<void>;
-    loadChildren(endpoint: string, field: string, parents: string[]): Promise<void>;
-  };
-}
-type W = typeof globalThis & LivePreviewGlobals;
 const SHOTS = '/tmp/shots-reports';
 
 let workspace: ScreensWorkspace;
 let page: Page;
-beforeAll(async () => {
-  workspace = await openScreensWorkspace({ harness: 'livePreview' });
-  page = workspace.page;
-}, 180_000);
-afterAll(async () => {
-  await workspace?.close();
+withLivePreviewWorkspace((opened) => {
+  workspace = opened;
+  page = opened.page;
 });
 
 const previewTabs = () => page.evaluate(() => (globalThis as W).screens.tabs().filter((t) => t.id === 'live-preview'));

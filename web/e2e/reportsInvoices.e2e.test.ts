@@ -1,24 +1,17 @@
 // The unpaid invoices and the VAT of invoices in Debian's Chromium against the devserver's demo
 // company, over invoices selected in the invoice list and shown through its preview action.
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { openScreensWorkspace, type ScreensWorkspace } from './support/screensWorkspace';
+import { describe, expect, it } from 'vitest';
+import { type LivePreviewWindow as W, withLivePreviewWorkspace } from './support/livePreviewWorkspace';
+import type { ScreensWorkspace } from './support/screensWorkspace';
 
-interface Globals {
-  screens: { openTabById(id: string): unknown };
-  livePreview: { target(): { entityIds: string[] } | null };
-}
-type W = typeof globalThis & Globals;
 const SHOTS = '/tmp/shots-reports-invoices';
 
 let workspace: ScreensWorkspace;
 let page: Page;
-beforeAll(async () => {
-  workspace = await openScreensWorkspace({ harness: 'livePreview' });
-  page = workspace.page;
-}, 180_000);
-afterAll(async () => {
-  await workspace?.close();
+withLivePreviewWorkspace((opened) => {
+  workspace = opened;
+  page = opened.page;
 });
 
 const subtitle = () => page.locator('.preview-pages-wrapper .report-header .subtitle').first();

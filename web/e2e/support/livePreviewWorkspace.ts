@@ -1,0 +1,32 @@
+// The live preview harness signed in to the devserver's demo company, opened once for the
+// tests of a file and closed after them, with the hooks the harness page exposes.
+import { afterAll, beforeAll } from 'vitest';
+import { openScreensWorkspace, type ScreensWorkspace } from './screensWorkspace';
+
+export interface LivePreviewGlobals {
+  screens: { openSheet(e: string, id: string): Promise<void>; openTabById(id: string): unknown; tabs(): { id: string; title: string }[]; activeTabId(): string | null };
+  livePreview: {
+    openEntity(type: string, id: string, title: string): void;
+    openReport(templateId: string, type: string, ids: string[], title: string): void;
+    clearTarget(): void;
+    target(): { entityIds: string[] } | null;
+    lineFocus(): unknown;
+    firstIds(endpoint: string, count: number): Promise<string[]>;
+    cachedIds(endpoint: string): string[];
+    loadWhereFieldIn(endpoint: string, field: string, values: string[]): Promise<void>;
+    loadChildren(endpoint: string, field: string, parents: string[]): Promise<void>;
+  };
+}
+export type LivePreviewWindow = typeof globalThis & LivePreviewGlobals;
+
+/** Opens the harness before the file's tests and hands it to `opened`; closes it after them. */
+export function withLivePreviewWorkspace(opened: (workspace: ScreensWorkspace) => void): void {
+  let workspace: ScreensWorkspace | undefined;
+  beforeAll(async () => {
+    workspace = await openScreensWorkspace({ harness: 'livePreview' });
+    opened(workspace);
+  }, 180_000);
+  afterAll(async () => {
+    await workspace?.close();
+  });
+}
