@@ -88,8 +88,8 @@ describe('the workspace', () => {
   });
 
   it('a record sheet that is not available yet', async () => {
-    await page.evaluate(() => (window as unknown as ShellWindow).shell.openTabById('quotations'));
-    const list = page.locator('[data-testid="generic-list-page"][data-endpoint="quotation"]');
+    await page.evaluate(() => (window as unknown as ShellWindow).shell.openTabById('invoices'));
+    const list = page.locator('[data-testid="generic-list-page"][data-endpoint="invoice"]');
     await list.locator('td[data-item-id]').first().dblclick();
     await page.getByTestId('screen-not-available').waitFor();
     await expectAccessible(page, 'sheet not available');
