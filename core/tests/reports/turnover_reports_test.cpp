@@ -47,6 +47,7 @@ TEST_F(InvoiceReports, TurnoverAnalyses) {
       {"no contact address: no city", "invoice-ca-cities", {"i5"}, "{}", "__none__|__none__", "city", "Sans ville"},
       {"areas by the contact address", "invoice-ca-geo-areas", {"i1"}, "{}", "Rhône", "total", "1000"},
       {"no contact address: no area", "invoice-ca-geo-areas", {"i5"}, "{}", "__none__", "area", "Sans zone"},
+      {"areas count the advance deduction", "invoice-ca-geo-areas", {"i5"}, "{}", "__none__", "total", "70"},
       {"clients count the advance deduction", "invoice-ca-clients", {"i5"}, "{}", "c2", "total", "70"},
       {"clients by reference", "invoice-ca-clients", {"i5", "i1"}, "{}", "@rows", "", "c1,c2,__grandTotals"},
       {"clients by amount", "invoice-ca-clients", {"i5", "i1"}, R"({"sortOrder":"amount"})", "@rows", "", "c2,c1,__grandTotals"},
