@@ -20,7 +20,7 @@ function body(id: string, i: number): string {
   return [`# ${id} : règle ${i}`, '', '## Type', 'Règle', '', '## Description', paragraph.repeat(6), '', '## Algorithme', `1. ${paragraph}`, `2. ${paragraph}`, ''].join('\n');
 }
 
-/** `count` documents: most of them rule specifications, the rest guide pages, progress logs and notes. */
+/** `count` documents: most of them rule documents, the rest guide pages, progress logs and notes. */
 function collections(count: number): DocumentationCollections {
   const ruleSpecs: Record<string, string> = {};
   const devDocs: Record<string, string> = {};

@@ -1,4 +1,4 @@
-// The documents compiled into the page: the rule specifications and development documents of
+// The documents compiled into the page: the rule documents and development documents of
 // dev-docs/, the user guide, and the release notes beside this module. Nothing is fetched.
 import type { DocumentationCollections } from './state/DocumentationCollections';
 

@@ -34,7 +34,7 @@ const CASES: [string, () => unknown, unknown][] = [
   ['the folded key holds the area and number', () => getUclDoc(DEVIS_017)!.search.includes('ucldevis17'), true],
   ['the query finds the quotation rule', () => matchesAllTokens(getUclDoc(DEVIS_017)!.search, searchTokens('  devis   017 ')), true],
   ['a token may span two words', () => matchesAllTokens(foldSearchText('Contrat Collectif'), ['tcol']), true],
-  // Rule specifications.
+  // Rule documents.
   ['a rule: type, area, number and title from its name', () => doc(DEVIS_017), { type: 'UCL', code: 'UCL_DEVIS_017', module: 'Devis', number: '017', title: 'Quotation Recompute All Lines Command' }],
   ['a two-word area reads as one word and a number', () => doc('UCL_TYPE_CONTRAT_001_NextMaintenanceModeExclusivity'), { type: 'UCL', code: 'UCL_TYPE_CONTRAT', module: 'Type', number: 'CONTRAT', title: '001 Next Maintenance Mode Exclusivity' }],
   ['a server operation', () => doc('UCA_DEVIS_003_QuotationSendEmail')?.type, 'UCA'],

@@ -1,4 +1,4 @@
-// The rule viewer (tab "ucl-viewer"): the rule specifications and development documents,
+// The rule viewer (tab "ucl-viewer"): the rule documents and development documents,
 // the selection remembered and shared with the other windows.
 import { ListTree } from 'lucide-react';
 import { useTranslation } from 'react-i18next';

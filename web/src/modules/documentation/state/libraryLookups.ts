@@ -7,8 +7,8 @@ export function getUclDoc(id: string | null | undefined): UclDoc | undefined {
 }
 
 /**
- * The specification of a rule by its name: the document of that id, else the first one of
- * the same first three name parts (a rule of a family that has one specification).
+ * The document of a rule by its name: the document of that id, else the first one of
+ * the same first three name parts (a rule of a family that has one document).
  */
 export function resolveUclDocId(name: string | null | undefined): string | undefined {
   if (!name) return undefined;

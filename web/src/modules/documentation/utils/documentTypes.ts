@@ -10,7 +10,7 @@ export const UCL_DOC_TYPE_LABELS: Readonly<Record<UclDocType, string>> = {
   UC_GENERIC: 'Génériques',
 };
 
-/** A rule specification or a development document. */
+/** A rule document or a development document. */
 export interface UclDoc {
   /** The file name without ".md"; unique. */
   id: string;

@@ -11,7 +11,7 @@ export function ruleSpecTitle(id: string): string {
 }
 
 /**
- * A rule specification as its file name describes it: type, area and number are the first
+ * A rule document as its file name describes it: type, area and number are the first
  * three underscore-separated parts. An area of two words (CONTRAT_COLLECTIF) is read as one
  * word and a number, as every tool reading these names does. Nothing for a name of fewer than
  * three parts or of another prefix.
