@@ -1,6 +1,7 @@
 // The quotation line editor over a quotation of 500 lines, in headless Chromium against the
-// devserver on the sales harness page (React's production build served by Vite): from a double
-// click on a row to the line's editor drawn in the sidebar, and what one field change in the
+// devserver on the sales harness page (React's production build served by Vite): from the
+// double click on a row (the page's `dblclick` event, so Playwright's own checks before it
+// are not counted) to the line's editor drawn in the sidebar, and what one field change in the
 // editor changes in the page outside the editor and the line's row (DOM mutations). Run from
 // the repository after building both trees: `node bench/quotation_line_editor_bench.mjs`
 // (BENCH_RUNS, BENCH_LINES).
@@ -8,7 +9,7 @@ import os from 'node:os';
 import { startPageBenchServers, webRequire } from './page_bench_servers.mjs';
 const { chromium } = webRequire('playwright-core');
 
-const RUNS = Number(process.env.BENCH_RUNS ?? 5);
+const RUNS = Math.max(2, Number(process.env.BENCH_RUNS ?? 6));
 const LINES = Number(process.env.BENCH_LINES ?? 500);
 
 const { origin, port, password, close } = await startPageBenchServers({ demo: 'small', cacheName: 'vorlane-line-editor-bench-vite' });
@@ -57,7 +58,10 @@ try {
     const id = rows[(run * 3) % rows.length];
     const cell = page.locator(`${table} td[data-item-id="${id}"][data-field="Label"]`).first();
     await cell.scrollIntoViewIfNeeded();
-    const started = await page.evaluate(() => performance.now());
+    await page.evaluate(() => {
+      window.__benchDoubleClick = null;
+      document.addEventListener('dblclick', (e) => (window.__benchDoubleClick = e.timeStamp), { capture: true, once: true });
+    });
     await cell.dblclick();
     const drawn = await page.evaluate(async (lineId) => {
       const limit = performance.now() + 20_000;
@@ -68,10 +72,16 @@ try {
       await new Promise((r) => requestAnimationFrame(r));
       return performance.now();
     }, id);
-    times.push(drawn - started);
+    const clicked = await page.evaluate(() => window.__benchDoubleClick);
+    times.push(drawn - clicked);
   }
-  times.sort((a, b) => a - b);
-  console.log(`quotation of ${LINES} lines: a double click to the line's editor drawn in ${times.map((t) => t.toFixed(0)).join(', ')} ms (median ${times[Math.floor(times.length / 2)].toFixed(0)} ms)`);
+  // The first opening also loads the editor's code and first draws the sidebar's tabs.
+  const [firstOpen, ...rest] = times;
+  rest.sort((a, b) => a - b);
+  console.log(
+    `quotation of ${LINES} lines: a double click to the line's editor drawn in ${firstOpen.toFixed(0)} ms the first time, ` +
+      `then ${rest.map((t) => t.toFixed(0)).join(', ')} ms (median ${rest[Math.floor(rest.length / 2)].toFixed(0)} ms)`,
+  );
 
   // One field change from the editor: what changes outside the editor and the line's row.
   const lineId = rows[((RUNS - 1) * 3) % rows.length];

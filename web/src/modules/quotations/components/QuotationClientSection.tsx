@@ -2,12 +2,14 @@ import { useCallback } from 'react';
 import { useTranslation } from 'react-i18next';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { SiteClientInfoPanel } from '../../clientPanels/components/SiteClientInfoPanel';
-import { useQuotationOfForm } from '../hooks/useQuotationOfForm';
+import { useQuotationTextsOfForm } from '../hooks/useQuotationOfForm';
+
+const FIELDS = ['SiteClientId'] as const;
 
 /** The quotation's client and site, refusing a client blocked for input. */
 export function QuotationClientSection() {
   const { t } = useTranslation('clientSheet');
-  const quotation = useQuotationOfForm();
+  const { SiteClientId } = useQuotationTextsOfForm(FIELDS);
   const guard = useCallback(
     (clientId: string) => (getStoreByName('client')?.getById(clientId)?.BlockInput === true ? t('actions.blockedClientSelection') : null),
     [t],
@@ -15,7 +17,7 @@ export function QuotationClientSection() {
   return (
     <SiteClientInfoPanel
       siteClientField="SiteClientId"
-      siteClientId={typeof quotation.SiteClientId === 'string' ? quotation.SiteClientId : null}
+      siteClientId={SiteClientId}
       clientSelectionGuard={guard}
     />
   );

@@ -10,16 +10,18 @@ import { TextInput } from '../../../kit/fields/TextInput';
 import { ClientCombobox } from '../../../kit/search/ClientCombobox';
 import { AutoFormGrid } from '../../../kit/sheet/AutoFormGrid';
 import { FormSection } from '../../../kit/sheet/FormSection';
-import { useQuotationOfForm } from '../hooks/useQuotationOfForm';
+import { useQuotationTextsOfForm } from '../hooks/useQuotationOfForm';
 import { payerChoices, payerPhone } from '../utils/payerChoices';
 
 const textOf = (v: unknown): string | null => (typeof v === 'string' && v !== '' ? v : null);
 
+const FIELDS = ['SiteClientId', 'PayingClientId'] as const;
+
 /** "Coordonnées": the payer among the site's paying clients and the quotation's own, the recipient, the payer's address. */
 export function QuotationContactSection() {
   const { t } = useTranslation('quotationSheet');
-  const quotation = useQuotationOfForm();
-  const link = useStoreItem(getStoreByName('siteClient'), textOf(quotation.SiteClientId));
+  const quotation = useQuotationTextsOfForm(FIELDS);
+  const link = useStoreItem(getStoreByName('siteClient'), quotation.SiteClientId);
   const siteId = textOf(link?.SiteId);
   const ownClientId = textOf(link?.ClientId);
   useEffect(() => {
@@ -30,7 +32,7 @@ export function QuotationContactSection() {
   // No site or no possible payer: the selector offers nothing (a null condition list switches it off).
   const conditions = useMemo(() => (choices.length > 0 ? [{ Rule: { Id: choices.join(',') } }] : null), [choices]);
 
-  const payerId = textOf(quotation.PayingClientId);
+  const payerId = quotation.PayingClientId;
   const payer = useStoreItem(getStoreByName('client'), payerId);
   const payerSite = useStoreItem(getStoreByName('site'), textOf(payer?.SiteId));
   const address = useStoreItem(getStoreByName('address'), textOf(payerSite?.AddressId));

@@ -16,25 +16,27 @@ import { TechnicianCombobox } from '../../../kit/search/TechnicianCombobox';
 import { AutoFormGrid } from '../../../kit/sheet/AutoFormGrid';
 import { FormSection } from '../../../kit/sheet/FormSection';
 import { fillCommercialLines, fillTechnicianLines } from '../utils/quotationCommands';
-import { useQuotationOfForm } from '../hooks/useQuotationOfForm';
+import { useQuotationTextsOfForm } from '../hooks/useQuotationOfForm';
 
 const textOf = (v: unknown): string | null => (typeof v === 'string' && v !== '' ? v : null);
 const WATCHED = ['SalespersonId', 'TechnicianId', 'SiteClientId', 'PayingClientId'] as const;
 type Watched = Record<(typeof WATCHED)[number], string | null>;
+// What the section reads of the quotation; its other fields are bound one by one.
+const FIELDS = ['Id', ...WATCHED, 'AnalyticId'] as const;
 
 /**
  * Pushes a newly chosen salesperson or technician onto the lines (each after its question),
  * except on the first render, for a quotation without id, or when the client-at-site or the
  * payer changed at the same time: the client rules then set the defaults themselves.
  */
-function useStaffPush(quotation: EntityRecord) {
+function useStaffPush(quotation: Watched & { Id: string | null }) {
   const previous = useRef<Watched | null>(null);
-  const id = textOf(quotation.Id);
+  const id = quotation.Id;
   const now: Watched = {
-    SalespersonId: textOf(quotation.SalespersonId),
-    TechnicianId: textOf(quotation.TechnicianId),
-    SiteClientId: textOf(quotation.SiteClientId),
-    PayingClientId: textOf(quotation.PayingClientId),
+    SalespersonId: quotation.SalespersonId,
+    TechnicianId: quotation.TechnicianId,
+    SiteClientId: quotation.SiteClientId,
+    PayingClientId: quotation.PayingClientId,
   };
   const key = WATCHED.map((f) => now[f] ?? '').join('|');
   useEffect(() => {
@@ -45,9 +47,12 @@ function useStaffPush(quotation: EntityRecord) {
     const salesperson = before.SalespersonId !== now.SalespersonId && now.SalespersonId !== null;
     const technician = before.TechnicianId !== now.TechnicianId && now.TechnicianId !== null;
     if (!salesperson && !technician) return;
+    // The lines take the quotation as it stands when the choice is made.
+    const record = getStoreByName('quotation')?.getById(id);
+    if (!record) return;
     void (async () => {
-      if (salesperson) await fillCommercialLines(quotation);
-      if (technician) await fillTechnicianLines(quotation);
+      if (salesperson) await fillCommercialLines(record);
+      if (technician) await fillTechnicianLines(record);
     })();
     // Runs once per change of the four watched fields.
     // eslint-disable-next-line react-hooks/exhaustive-deps
@@ -58,13 +63,13 @@ function useStaffPush(quotation: EntityRecord) {
 export function QuotationInfoSection() {
   const { t } = useTranslation('quotationSheet');
   const form = useFormContext();
-  const quotation = useQuotationOfForm();
+  const quotation = useQuotationTextsOfForm(FIELDS);
   useStaffPush(quotation);
-  const link = useStoreItem(getStoreByName('siteClient'), textOf(quotation.SiteClientId));
+  const link = useStoreItem(getStoreByName('siteClient'), quotation.SiteClientId);
   const clientId = textOf(link?.ClientId);
   const siteId = textOf(link?.SiteId);
-  const payerId = textOf(quotation.PayingClientId) ?? clientId;
-  const analyticId = textOf(quotation.AnalyticId);
+  const payerId = quotation.PayingClientId ?? clientId;
+  const analyticId = quotation.AnalyticId;
   // No condition is undefined: a null condition list switches a select off.
   const collectiveConditions = useMemo(() => (clientId ? [{ Rule: { ClientId: clientId } }] : undefined), [clientId]);
   const deviceConditions = useMemo(() => (siteId ? [{ Rule: { SiteId: siteId } }, { Rule: { Obsolete: 'false' } }] : undefined), [siteId]);
