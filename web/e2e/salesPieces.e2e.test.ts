@@ -346,10 +346,24 @@ describe('the general tab pushes the salesperson and the technician onto the lin
     const serial = `LIBRE-${uid()}`;
     const otherSite = await create('site', { Name: `Ailleurs ${uid()}` });
     await create('device', { SiteId: otherSite, SerialNumber: serial, UnderActiveContract: false, Obsolete: false });
+    // A collective contract of another client: out of the list while the quotation has a client.
+    const contractName = `Collectif ${uid()}`;
+    const otherClient = await newClient(`Autre ${uid()}`);
+    await create('collectiveContract', {
+      ...Object.fromEntries(['InvoiceByGroup', 'InvoiceByService', 'InvoiceByVat', 'InvoiceByAccomodationDetail', 'Obsolete', 'ShowTotalByReference', 'ShowCommentOvrek', 'NoReviewLowerPrice', 'InitialPriceList', 'WithOnCallDuty', 'TotalGuarantee', 'SmallPieceGuarantee', 'Renewable', 'InsertPdf', 'PrintInvoiceWithoutDetail'].map((f) => [f, false])),
+      AgencyId: agencyId,
+      ClientId: otherClient,
+      Duration: 12,
+      CollectiveContractNumber: `CC-${uid()}`,
+      CollectiveContractName: contractName,
+    });
     const device = piece.locator('[data-quotation-info] [data-field="DeviceId"]');
+    const collective = piece.locator('[data-quotation-info] [data-field="CollectiveContractId"]');
     expect((await optionTexts(device, serial.slice(0, -1))).some((t) => t.includes(serial))).toBe(false);
+    expect((await optionTexts(collective, contractName)).some((t) => t.includes(contractName))).toBe(false);
     await update('quotation', quotation, { SiteClientId: null });
     expect((await optionTexts(device, serial)).some((t) => t.includes(serial))).toBe(true);
+    expect((await optionTexts(collective, contractName)).some((t) => t.includes(contractName))).toBe(true);
   });
 });
 
