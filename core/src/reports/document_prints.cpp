@@ -1,0 +1,396 @@
+// The invoice, delivery note and quotation prints: their loads, their lines as the line
+// table reads them, and their print items.
+#include "vorlane/reports/document_prints.hpp"
+
+#include "vorlane/calc/money.hpp"
+#include "vorlane/reports/disbursement.hpp"
+
+namespace vorlane::reports {
+namespace {
+
+std::optional<double> num(const Value& r, std::string_view field) { return numberOf(member(r, field)); }
+double zero(const Value& r, std::string_view field) { return num(r, field).value_or(0); }
+bool isTrueField(const Value& r, std::string_view field) {
+  const Value& v = member(r, field);
+  return v.is_boolean() && v.get<bool>();
+}
+
+store::RecordPtr cached(store::StoreRegistry& stores, std::string_view storeName, std::string_view id) {
+  if (id.empty()) return nullptr;
+  store::EntityStore* s = stores.getStoreByName(storeName);
+  return s ? s->getById(id) : nullptr;
+}
+
+std::vector<store::RecordPtr> childrenOf(store::StoreRegistry& stores, std::string_view storeName, std::string_view key,
+                                         std::string_view parentId) {
+  std::vector<store::RecordPtr> out;
+  store::EntityStore* s = stores.getStoreByName(storeName);
+  if (!s) return out;
+  for (auto& r : s->getItems())
+    if (textField(*r, key) == parentId) out.push_back(std::move(r));
+  return out;
+}
+
+// Typed cells printed one after another.
+Value parts(std::initializer_list<Cell> cells) {
+  Value out = Value::array();
+  for (const auto& c : cells) out.push_back(cellJson(c));
+  return out;
+}
+Value parts(std::vector<Cell> cells) {
+  Value out = Value::array();
+  for (const auto& c : cells) out.push_back(cellJson(c));
+  return out;
+}
+Cell t(std::string text) { return Cell::ofText(std::move(text)); }
+
+// "− " (minus sign) before a deducted amount.
+const std::string MINUS = "\u2212 ";
+
+Value totalsRow(Value label, Value value, bool emphasized = false) {
+  return Value{{"label", std::move(label)}, {"value", std::move(value)}, {"emphasized", emphasized}};
+}
+
+Value infoLine(std::string kind, std::string text) { return Value{{"kind", std::move(kind)}, {"text", std::move(text)}}; }
+
+Value frame(std::string title, Value lines, std::string variant = "filled") {
+  return Value{{"title", std::move(title)}, {"variant", std::move(variant)}, {"lines", std::move(lines)}};
+}
+
+Value framesItem(Value frames) { return Value{{"kind", "frames"}, {"id", "parties"}, {"frames", std::move(frames)}}; }
+
+Value keyValueItem(std::string id, std::string variant, std::string title, std::string labelWidth, Value pairs) {
+  return Value{{"kind", "keyValue"}, {"id", std::move(id)},          {"variant", std::move(variant)},
+               {"title", std::move(title)}, {"labelWidth", std::move(labelWidth)}, {"pairs", std::move(pairs)}};
+}
+
+Value signaturesItem(std::string left, std::string right) {
+  return Value{{"kind", "signatures"}, {"id", "signatures"}, {"left", std::move(left)}, {"right", std::move(right)}};
+}
+
+Value headerItem(const Value& record, const ReportInput& input, std::string label, std::string_view numberField, bool proForma) {
+  std::string date = textField(record, "Date");
+  if (date.empty()) date = input.today;
+  return Value{{"kind", "header"},
+               {"id", "header"},
+               {"label", std::move(label)},
+               {"number", textField(record, numberField)},
+               {"date", std::move(date)},
+               {"isProForma", proForma},
+               {"showLogo", booleanParam(input.params, "showHeaderImage")}};
+}
+
+std::string join(std::initializer_list<std::string> partsOf) {
+  std::string out;
+  for (const auto& p : partsOf) {
+    if (p.empty()) continue;
+    if (!out.empty()) out += ' ';
+    out += p;
+  }
+  return out;
+}
+
+// The line's rich label when it shows something, else its plain label as text.
+std::string designationOf(const Value& line) {
+  const std::string rich = textField(line, "RtfLabel");
+  return isBlankHtml(rich) ? escapeHtmlText(textField(line, "Label")) : rich;
+}
+
+// The common reading of a document line; the document then sets what it shows.
+LineDescriptor descriptorOf(const Value& line, store::StoreRegistry& stores) {
+  LineDescriptor d;
+  d.id = textField(line, "Id");
+  d.type = textField(line, "Type");
+  if (auto p = textOf(member(line, "ParentId")); p && !p->empty()) d.parentId = std::string(*p);
+  const Value& pos = member(line, "Position");
+  d.position = pos.is_string() ? pos.get<std::string>() : (pos.is_number() ? toText(pos) : "");
+  d.designationHtml = designationOf(line);
+  if (auto article = cached(stores, "article", textField(line, "ArticleId"))) {
+    d.reference = textField(*article, "Reference");
+    if (d.type != "C")
+      if (auto unit = cached(stores, "unity", textField(*article, "UnityId"))) d.unit = textField(*unit, "Label");
+  }
+  if (auto vat = cached(stores, "vat", textField(line, "VatId"))) d.vatRate = num(*vat, "Vat1");
+  return d;
+}
+
+std::optional<std::string> agencyOf(const Value& record, store::StoreRegistry& stores) {
+  if (auto a = cached(stores, "agency", textField(record, "AgencyId"))) return textField(*a, "Id");
+  if (store::EntityStore* s = stores.getStoreByName("agency"))
+    for (auto& a : s->getItems()) return textField(*a, "Id");
+  return std::nullopt;
+}
+
+LoadPlan lineDocumentPlan(std::string mainStore, std::string lineStore, std::string key) {
+  return {{{"record", std::move(mainStore), LoadSpec::Mode::ByValue, "Id", "selection"},
+           {"lines", std::move(lineStore), LoadSpec::Mode::Children, std::move(key), "selection"},
+           {"", "agency", LoadSpec::Mode::Table, "", "", AGENCIES_PAGE_SIZE},
+           {"", "unity", LoadSpec::Mode::Table, "", "", 200},
+           {"", "vat", LoadSpec::Mode::Table, "", "", LABEL_TABLE_PAGE_SIZE}},
+          {{"", "article", LoadSpec::Mode::ByValue, "Id", "lines.ArticleId"}}};
+}
+
+LineTableOptions columnOptions(const Value& params, bool priced, bool detail) {
+  LineTableOptions o;
+  o.showReference = booleanParam(params, "showColumnRef");
+  o.showUnit = booleanParam(params, "showColumnUnit");
+  o.showGross = booleanParam(params, "showColumnGross");
+  o.showVat = booleanParam(params, "showColumnVat");
+  o.showPrices = priced;
+  o.detailComponents = detail;
+  return o;
+}
+
+Value financingLabel(const Value& record) {
+  const std::string label = textField(record, "FinancingLabel");
+  return parts({t(label.empty() ? "Financement" : "Financement \u2014 " + label)});
+}
+
+// ---- Invoice.
+
+Value buildInvoice(const ReportInput& input, const Value& invoice) {
+  store::StoreRegistry& stores = input.stores;
+  const bool priced = booleanParam(input.params, "isChiffre");
+  std::vector<LineDescriptor> lines;
+  for (const auto& l : childrenOf(stores, "invoiceLine", "InvoiceId", textField(invoice, "Id"))) {
+    LineDescriptor d = descriptorOf(*l, stores);
+    const bool comment = d.type == "C";
+    d.subTotal = isTrueField(*l, "DisplaySubTotal") || isTrueField(*l, "DisplaySubTotalIncludingTax");
+    d.pageBreakBefore = isTrueField(*l, "PageBreakBefore");
+    d.quantity = num(*l, "Quantity");
+    d.priceBrut = num(*l, "UnitSalePrice");
+    d.priceNet = num(*l, "UnitNetPrice");
+    d.amount = num(*l, "TotalAmount");
+    d.ecoAmount = num(*l, "EcoParticipationAmount");
+    d.showQuantity = !comment;
+    d.showAmounts = (!comment || d.subTotal) && priced;
+    lines.push_back(std::move(d));
+  }
+
+  Value items = Value::array();
+  const bool credit = isTrueField(invoice, "CreditNote") || zero(invoice, "TotalAmountWithoutTax") < 0;
+  items.push_back(headerItem(invoice, input, credit ? "Avoir" : "Facture", "InvoiceNumber", false));
+
+  const double ttc = zero(invoice, "TotalAmountIncludingTax"), net = zero(invoice, "NetToPay");
+  std::string payment;
+  if (ttc > 0 && net > 0) {
+    const std::string deadline = reportDate(textField(invoice, "Deadline"));
+    payment = deadline.empty() ? "" : "Échéance : " + deadline;
+  } else if (ttc > 0) {
+    payment = "Facture acquittée";
+  }
+  items.push_back(framesItem(Value::array(
+      {frame("Adressé à", Value::array({infoLine("subtitle", textField(invoice, "Recipient")),
+                                         infoLine("title", join({textField(invoice, "Civility"), textField(invoice, "Name")}))})),
+       frame("Règlement", Value::array({infoLine("text", payment)}))})));
+
+  items.push_back(linesGroupJson(buildArticleLinesGroup(lines, columnOptions(input.params, priced, booleanParam(input.params, "detailOuvrage")))));
+
+  if (priced) {
+    Value rows = Value::array();
+    rows.push_back(totalsRow(parts({t("Sous-total HT")}), parts({Cell::money(zero(invoice, "TotalAmountWithoutTax"))})));
+    for (auto& r : vatTotalsRows(lines, zero(invoice, "TotalVatAmount"))) rows.push_back(std::move(r));
+    rows.push_back(totalsRow(parts({t("Total TTC")}), parts({Cell::money(ttc)}), true));
+    if (const double advance = zero(invoice, "AdvanceInvoiceAmount"); advance != 0)
+      rows.push_back(totalsRow(parts({t("Acompte déjà facturé")}), parts({t(MINUS), Cell::money(advance)})));
+    const double financing = zero(invoice, "FinancingAmount");
+    if (financing != 0) rows.push_back(totalsRow(financingLabel(invoice), parts({t(MINUS), Cell::money(financing)})));
+    if (const double paid = zero(invoice, "PaidAmount") - financing; paid > 0)
+      rows.push_back(totalsRow(parts({t("Déjà réglé")}), parts({Cell::money(paid)})));
+    rows.push_back(totalsRow(parts({t("Net à payer")}), parts({Cell::money(net)}), true));
+    items.push_back(Value{{"kind", "totals"}, {"id", "totals"}, {"rows", std::move(rows)}});
+
+    if (const double pct = zero(invoice, "WithheldOnGuaranteePercentage"); pct > 0) {
+      std::vector<Cell> label{t("Retenue de garantie : "), Cell::quantity(pct), t(" %")};
+      if (const std::string due = reportDate(textField(invoice, "WithheldOnGuaranteeDeadline")); !due.empty())
+        label.push_back(t(" (Échéance : " + due + ")"));
+      const auto amount = num(invoice, "WithheldOnGuaranteeAmount");
+      items.push_back(keyValueItem("guarantee", "ghost", "", "70%",
+                                   Value::array({Value{{"label", parts(std::move(label))},
+                                                       {"value", amount ? parts({Cell::money(*amount)}) : parts({t("")})}}})));
+    }
+  }
+  items.push_back(Value{{"kind", "endText"}, {"id", "end-text"}});
+  return items;
+}
+
+// ---- Delivery note.
+
+Value buildDeliveryNote(const ReportInput& input, const Value& note) {
+  store::StoreRegistry& stores = input.stores;
+  const bool priced = booleanParam(input.params, "isChiffre");
+  std::vector<LineDescriptor> lines;
+  for (const auto& l : childrenOf(stores, "deliveryNoteLine", "DeliveryNoteId", textField(note, "Id"))) {
+    LineDescriptor d = descriptorOf(*l, stores);
+    const bool comment = d.type == "C";
+    d.quantity = num(*l, "Quantity");
+    d.priceBrut = num(*l, "UnitSalePrice");
+    d.priceNet = num(*l, "UnitNetPrice");
+    d.amount = num(*l, "TotalAmount");
+    d.showQuantity = !comment;
+    d.showAmounts = !comment && priced;
+    lines.push_back(std::move(d));
+  }
+  Value items = Value::array();
+  items.push_back(headerItem(note, input, "Bon de livraison", "DeliveryNoteNumber", false));
+  items.push_back(framesItem(Value::array({frame("Livré à", Value::array({infoLine("title", textField(note, "Name"))}))})));
+  items.push_back(linesGroupJson(buildArticleLinesGroup(lines, columnOptions(input.params, priced, booleanParam(input.params, "detailOuvrage")))));
+  if (priced)
+    items.push_back(Value{{"kind", "compactTotals"},
+                          {"id", "totals"},
+                          {"ht", zero(note, "TotalAmountExcludingTax")},
+                          {"vat", zero(note, "TotalAmountVat")},
+                          {"ttc", zero(note, "TotalAmountIncludingTax")}});
+  items.push_back(signaturesItem("Reçu le", "Signature du client"));
+  return items;
+}
+
+// ---- Quotation.
+
+Value buildQuotation(const ReportInput& input, const Value& quotation) {
+  store::StoreRegistry& stores = input.stores;
+  const bool priced = booleanParam(input.params, "isChiffre");
+  const bool proForma = booleanParam(input.params, "isProForma");
+  const bool componentsUnpriced = booleanParam(input.params, "detailNonChiffre");
+  std::vector<LineDescriptor> lines;
+  const auto stored = childrenOf(stores, "quotationLine", "QuotationId", textField(quotation, "Id"));
+  for (const auto& l : stored) {
+    LineDescriptor d = descriptorOf(*l, stores);
+    const bool comment = d.type == "C";
+    const bool hidden = !priced || (d.parentId && componentsUnpriced);
+    d.noTotal = isTrueField(*l, "NoTotal");
+    d.subTotal = isTrueField(*l, "SubTotal");
+    d.pageBreakBefore = isTrueField(*l, "PageBreakBefore");
+    d.quantity = num(*l, "Quantity");
+    d.priceBrut = num(*l, "SalePrice");
+    d.priceNet = num(*l, "NetPrice");
+    d.amount = num(*l, "Amount");
+    d.ecoAmount = num(*l, "EcoParticipationAmount");
+    d.showQuantity = !comment && !d.noTotal;
+    d.showAmounts = (!comment || d.subTotal) && !d.noTotal && !hidden;
+    lines.push_back(std::move(d));
+  }
+  const bool totalsShown = priced && !isTrueField(quotation, "DoNotPrintTotals");
+
+  Value items = Value::array();
+  const std::string label = proForma ? "Pro forma" : isTrueField(quotation, "CustomerOrder") ? "Commande" : "Devis";
+  items.push_back(headerItem(quotation, input, label, "QuotationNumber", proForma));
+  items.push_back(framesItem(Value::array(
+      {frame("Adressé à", Value::array({infoLine("subtitle", textField(quotation, "Recipient")), infoLine("title", textField(quotation, "Name")),
+                                         infoLine("muted", textField(quotation, "Description"))})),
+       frame("Affaire", Value::array({infoLine("title", ""), infoLine("muted", "Devis valable 30 jours à compter de sa date d'émission.")}))})));
+  items.push_back(linesGroupJson(buildArticleLinesGroup(
+      lines, columnOptions(input.params, priced, booleanParam(input.params, "detailOuvrage") || componentsUnpriced))));
+
+  if (totalsShown) {
+    const double ttc = zero(quotation, "TotalAmountIncludingTax");
+    Value rows = Value::array();
+    rows.push_back(totalsRow(parts({t("Sous-total HT")}), parts({Cell::money(zero(quotation, "TotalAmountExcludingTax"))})));
+    for (auto& r : vatTotalsRows(lines, zero(quotation, "TotalVatAmount"))) rows.push_back(std::move(r));
+    rows.push_back(totalsRow(parts({t("Total TTC")}), parts({Cell::money(ttc)}), true));
+    if (const double financing = zero(quotation, "FinancingAmount"); financing != 0) {
+      rows.push_back(totalsRow(financingLabel(quotation), parts({t(MINUS), Cell::money(financing)})));
+      rows.push_back(totalsRow(parts({t("Net à payer")}), parts({Cell::money(calc::round2(ttc - financing))}), true));
+    }
+    items.push_back(Value{{"kind", "totals"}, {"id", "totals"}, {"rows", std::move(rows)}});
+  }
+
+  const double paid = zero(quotation, "Deposit"), requested = zero(quotation, "RequestedDeposit"),
+               pct = zero(quotation, "DepositPercentage");
+  if (paid != 0 || requested != 0) {
+    std::vector<Cell> label;
+    if (paid != 0) {
+      label.push_back(t("Acompte versé"));
+    } else {
+      label.push_back(t("Acompte à verser"));
+      if (pct != 0) {
+        label.push_back(t(" "));
+        label.push_back(Cell::quantity(pct));
+        label.push_back(t(" %"));
+      }
+    }
+    Value value = totalsShown ? parts({Cell::money(paid != 0 ? paid : requested)}) : parts({t("")});
+    items.push_back(keyValueItem("deposit", "ghost", "", "70%",
+                                 Value::array({Value{{"label", parts(std::move(label))}, {"value", std::move(value)}}})));
+  }
+  const bool byKind = booleanParam(input.params, "showDisbursement");
+  if (byKind || booleanParam(input.params, "showDisbursementCumulative")) {
+    std::vector<const Value*> all;
+    for (const auto& l : stored) all.push_back(l.get());
+    const Disbursement d = computeDisbursement(all);
+    const auto pair = [](std::string label, const DisbursementKind& k) {
+      return Value{{"label", parts({t(std::move(label))})},
+                   {"value", parts({t("PA "), Cell::money(k.purchase), t(" \u00b7 PR "), Cell::money(k.cost), t(" \u00b7 PV "),
+                                    Cell::money(k.sale), t(" \u00b7 Marge "), Cell::money(calc::round2(k.sale - k.cost))})}};
+    };
+    Value pairs = Value::array();
+    if (byKind) {
+      pairs.push_back(pair("Pièces", d.pieces));
+      pairs.push_back(pair("Main d'œuvre", d.labour));
+      pairs.push_back(pair("Déplacement", d.travel));
+    }
+    pairs.push_back(pair("Total", disbursementTotal(d)));
+    items.push_back(keyValueItem("disbursement", "outlined", "Déboursé (document interne)", "20%", std::move(pairs)));
+  }
+  items.push_back(Value{{"kind", "endText"}, {"id", "end-text"}});
+  items.push_back(signaturesItem("Bon pour accord, le", "Signature et cachet du client"));
+  return items;
+}
+
+}  // namespace
+
+std::string escapeHtmlText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#039;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+Value vatTotalsRows(const std::vector<LineDescriptor>& lines, double storedVat) {
+  Value rows = Value::array();
+  const auto shares = vatBreakdownByRate(lines);
+  if (shares.size() > 1) {
+    for (const auto& [rate, share] : shares)
+      rows.push_back(totalsRow(parts({t("TVA "), Cell::rate(rate), t(" sur "), Cell::money(share.ht)}), parts({Cell::money(share.vat)})));
+  } else {
+    rows.push_back(totalsRow(parts({t("TVA")}), parts({Cell::money(storedVat)})));
+  }
+  return rows;
+}
+
+const std::vector<DocumentPrint>& documentPrints() {
+  static const std::vector<DocumentPrint> all = {
+      {"delivery-note", "deliveryNote", "useDeliveryNoteData", "deliveryNote", "Chargement du bon de livraison…", "BL #",
+       lineDocumentPlan("deliveryNote", "deliveryNoteLine", "DeliveryNoteId"), buildDeliveryNote},
+      {"invoice", "invoice", "useInvoiceData", "invoice", "Chargement de la facture…", "Facture #",
+       lineDocumentPlan("invoice", "invoiceLine", "InvoiceId"), buildInvoice},
+      {"quotation", "quotation", "useQuotationData", "quotation", "Chargement du devis…", "Devis #",
+       lineDocumentPlan("quotation", "quotationLine", "QuotationId"), buildQuotation},
+  };
+  return all;
+}
+
+const DocumentPrint* findDocumentPrint(std::string_view id) {
+  for (const auto& d : documentPrints())
+    if (d.id == id) return &d;
+  return nullptr;
+}
+
+Value buildDocumentPrint(const DocumentPrint& document, const ReportInput& input) {
+  const std::string id = input.entityIds.empty() ? "" : input.entityIds.front();
+  const auto record = cached(input.stores, document.mainStore, id);
+  if (!record) return Value{{"found", false}, {"agencyId", nullptr}, {"items", Value::array()}};
+  const auto agency = agencyOf(*record, input.stores);
+  return Value{{"found", true}, {"agencyId", agency ? Value(*agency) : Value(nullptr)}, {"items", document.build(input, *record)}};
+}
+
+}  // namespace vorlane::reports

@@ -1,0 +1,212 @@
+// The invoice, delivery note and quotation prints over small caches: labels, parties, totals
+// with the VAT breakdown, deductions, holdback, deposit and what an unpriced print leaves out.
+#include "vorlane/reports/document_prints.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/engine_fixture.hpp"
+
+namespace vorlane::reports {
+namespace {
+
+using testing::json;
+
+// Parts as the page prints them, numbers written plainly: "TVA {rate 5.5} sur {money 10}".
+std::string plain(const Value& parts) {
+  std::string out;
+  for (const auto& p : parts) {
+    const std::string kind = p["t"].get<std::string>();
+    if (kind == "text" || kind == "date")
+      out += p["v"].get<std::string>();
+    else
+      out += "{" + kind + " " + numberToText(p["v"].get<double>()) + "}";
+  }
+  return out;
+}
+
+struct DocumentPrints : ::testing::Test, testing::EngineFixture {
+  DocumentPrints() {
+    stores.declareEndpoints({"agency", "vat", "unity", "article", "invoice", "invoiceLine", "deliveryNote", "deliveryNoteLine",
+                             "quotation", "quotationLine"});
+    load("agency", R"([{"Id":"ag1","Name":"Agence Lyon"},{"Id":"ag2","Name":"Agence Nord"}])");
+    load("vat", R"([{"Id":"v20","Vat1":20},{"Id":"v55","Vat1":5.5}])");
+    load("unity", R"([{"Id":"u1","Label":"g"}])");
+    load("article", R"([{"Id":"a1","Reference":"REF-1","UnityId":"u1"}])");
+  }
+
+  Value build(std::string_view id, std::string entityId, const char* params) {
+    ReportInput input{{std::move(entityId)}, json(params), "2026-06-01", "fr", stores};
+    return buildDocumentPrint(*findDocumentPrint(id), input);
+  }
+
+  static const Value* item(const Value& doc, std::string_view id) {
+    for (const auto& i : doc["items"])
+      if (i["id"] == id) return &i;
+    return nullptr;
+  }
+
+  static std::vector<std::string> totals(const Value& doc) {
+    std::vector<std::string> out;
+    if (const Value* t = item(doc, "totals"))
+      for (const auto& r : (*t)["rows"]) out.push_back(plain(r["label"]) + " = " + plain(r["value"]) + (r["emphasized"] == true ? " !" : ""));
+    return out;
+  }
+};
+
+TEST_F(DocumentPrints, InvoiceLabelsPaymentStateAndTotals) {
+  load("invoice", R"([
+    {"Id":"i1","InvoiceNumber":"F-1","Date":"2026-03-05","AgencyId":"ag2","Civility":"M.","Name":"Martin","Recipient":"Chez lui",
+     "TotalAmountWithoutTax":160,"TotalVatAmount":30.55,"TotalAmountIncludingTax":190.55,"NetToPay":100,"Deadline":"2026-04-05",
+     "AdvanceInvoiceAmount":20,"FinancingAmount":50,"FinancingLabel":"Cetelem","PaidAmount":70.5,
+     "WithheldOnGuaranteePercentage":5,"WithheldOnGuaranteeAmount":9.53,"WithheldOnGuaranteeDeadline":"2026-12-31"},
+    {"Id":"i2","CreditNote":true,"TotalAmountWithoutTax":50,"TotalVatAmount":10,"TotalAmountIncludingTax":60,"NetToPay":60},
+    {"Id":"i3","TotalAmountWithoutTax":-10,"TotalAmountIncludingTax":-12,"NetToPay":-12},
+    {"Id":"i4","TotalAmountWithoutTax":100,"TotalVatAmount":20,"TotalAmountIncludingTax":120,"NetToPay":0,"PaidAmount":120,"FinancingAmount":120}])");
+  load("invoiceLine", R"([
+    {"Id":"l1","InvoiceId":"i1","Type":"P","Position":"1","Label":"Pièce","ArticleId":"a1","Quantity":10,"UnitNetPrice":10,"TotalAmount":100,"VatId":"v20"},
+    {"Id":"l2","InvoiceId":"i1","Type":"M","Position":"2","Label":"Main d'œuvre","Quantity":1,"UnitNetPrice":50,"TotalAmount":50,"VatId":"v20"},
+    {"Id":"l3","InvoiceId":"i1","Type":"P","Position":"3","Label":"Tarif <réduit>","Quantity":1,"TotalAmount":10,"VatId":"v55"},
+    {"Id":"l4","InvoiceId":"i4","Type":"P","Position":"1","Label":"Pièce","Quantity":1,"TotalAmount":100,"VatId":"v20"}])");
+
+  const Value doc = build("invoice", "i1", R"({"isChiffre":true,"showHeaderImage":true})");
+  ASSERT_EQ(doc["found"], true);
+  EXPECT_EQ(doc["agencyId"], "ag2");
+  const Value& header = *item(doc, "header");
+  EXPECT_EQ(header["label"], "Facture");
+  EXPECT_EQ(header["number"], "F-1");
+  EXPECT_EQ(header["showLogo"], true);
+  const Value& parties = (*item(doc, "parties"))["frames"];
+  EXPECT_EQ(parties[0]["lines"][1]["text"], "M. Martin");
+  EXPECT_EQ(parties[1]["lines"][0]["text"], "Échéance : 05/04/2026");
+  EXPECT_EQ(totals(doc), (std::vector<std::string>{
+                             "Sous-total HT = {money 160}",
+                             "TVA {rate 5.5} sur {money 10} = {money 0.55}",
+                             "TVA {rate 20} sur {money 150} = {money 30}",
+                             "Total TTC = {money 190.55} !",
+                             "Acompte déjà facturé = \u2212 {money 20}",
+                             "Financement \u2014 Cetelem = \u2212 {money 50}",
+                             "Déjà réglé = {money 20.5}",
+                             "Net à payer = {money 100} !",
+                         }));
+  const Value& guarantee = (*item(doc, "guarantee"))["pairs"][0];
+  EXPECT_EQ(plain(guarantee["label"]), "Retenue de garantie : {quantity 5} % (Échéance : 31/12/2026)");
+  EXPECT_EQ(plain(guarantee["value"]), "{money 9.53}");
+  // A plain label is escaped into the designation.
+  EXPECT_EQ((*item(doc, "lines"))["rows"][2]["designationHtml"], "Tarif &lt;réduit&gt;");
+  EXPECT_NE(item(doc, "end-text"), nullptr);
+
+  struct Case {
+    const char* id;
+    const char* label;
+    const char* payment;
+  };
+  for (const Case& c : {Case{"i2", "Avoir", ""}, Case{"i3", "Avoir", ""}, Case{"i4", "Facture", "Facture acquittée"}}) {
+    const Value d = build("invoice", c.id, R"({"isChiffre":true})");
+    EXPECT_EQ((*item(d, "header"))["label"], c.label) << c.id;
+    EXPECT_EQ((*item(d, "parties"))["frames"][1]["lines"][0]["text"], c.payment) << c.id;
+    // Without its agency the first cached one prints; without the image flag no logo.
+    EXPECT_EQ(d["agencyId"], "ag1") << c.id;
+    EXPECT_EQ((*item(d, "header"))["showLogo"], false) << c.id;
+  }
+  // One rate: the stored VAT total; paid equal to financing: no "Déjà réglé".
+  EXPECT_EQ(totals(build("invoice", "i4", R"({"isChiffre":true})")),
+            (std::vector<std::string>{"Sous-total HT = {money 100}", "TVA = {money 20}", "Total TTC = {money 120} !",
+                                      "Financement = \u2212 {money 120}", "Net à payer = {money 0} !"}));
+
+  // Unpriced (the flag absent): no prices, totals or holdback; the end text stays.
+  const Value unpriced = build("invoice", "i1", "{}");
+  EXPECT_EQ(item(unpriced, "totals"), nullptr);
+  EXPECT_EQ(item(unpriced, "guarantee"), nullptr);
+  EXPECT_NE(item(unpriced, "end-text"), nullptr);
+  EXPECT_EQ((*item(unpriced, "lines"))["visibleColumns"], json(R"(["Designation","Quantity"])"));
+  EXPECT_FALSE((*item(unpriced, "lines"))["rows"][0]["cells"].contains("Amount"));
+
+  EXPECT_EQ(build("invoice", "nope", "{}")["found"], false);
+}
+
+TEST_F(DocumentPrints, DeliveryNoteUnpricedKeepsQuantitiesAndSignatures) {
+  load("deliveryNote", R"([{"Id":"d1","DeliveryNoteNumber":"BL-1","Name":"Chantier Dupont","TotalAmountExcludingTax":100,"TotalAmountVat":20,"TotalAmountIncludingTax":120}])");
+  load("deliveryNoteLine", R"([{"Id":"n1","DeliveryNoteId":"d1","Type":"P","Position":"1","Label":"Radiateur","ArticleId":"a1","Quantity":10,"TotalAmount":100}])");
+  const Value unpriced = build("delivery-note", "d1", R"({"showColumnUnit":true})");
+  EXPECT_EQ((*item(unpriced, "header"))["label"], "Bon de livraison");
+  EXPECT_EQ((*item(unpriced, "header"))["date"], "2026-06-01");
+  EXPECT_EQ(item(unpriced, "totals"), nullptr);
+  const Value& row = (*item(unpriced, "lines"))["rows"][0];
+  EXPECT_EQ(row["designationHtml"], "Radiateur");
+  EXPECT_EQ(row["unit"], "g");
+  EXPECT_EQ(row["cells"]["Quantity"]["v"], 10);
+  EXPECT_FALSE(row["cells"].contains("Amount"));
+  const Value& sig = *item(unpriced, "signatures");
+  EXPECT_EQ(sig["left"], "Reçu le");
+  EXPECT_EQ(sig["right"], "Signature du client");
+  const Value priced = build("delivery-note", "d1", R"({"isChiffre":true})");
+  EXPECT_EQ((*item(priced, "totals"))["kind"], "compactTotals");
+  EXPECT_EQ((*item(priced, "totals"))["ttc"], 120);
+}
+
+TEST_F(DocumentPrints, QuotationVariantsTotalsFinancingAndDeposit) {
+  load("quotation", R"([
+    {"Id":"q1","QuotationNumber":"D-1","CustomerOrder":true,"TotalAmountExcludingTax":4166.67,"TotalVatAmount":833.33,
+     "TotalAmountIncludingTax":5000,"FinancingAmount":1000,"RequestedDeposit":300,"DepositPercentage":30},
+    {"Id":"q2","QuotationNumber":"D-2","DoNotPrintTotals":true,"TotalAmountIncludingTax":100,"Deposit":300,"DepositPercentage":30}])");
+  load("quotationLine", R"([
+    {"Id":"o","QuotationId":"q1","Type":"O","Position":"1","Label":"Chaudière posée","Quantity":1,"NetPrice":4000,"Amount":4000,"VatId":"v20"},
+    {"Id":"k","QuotationId":"q1","Type":"P","ParentId":"o","Position":"1","Label":"Chaudière","Quantity":1,"NetPrice":3000,"Amount":3000,"VatId":"v55"},
+    {"Id":"nt","QuotationId":"q1","Type":"P","Position":"2","Label":"Option","NoTotal":true,"Quantity":1,"NetPrice":99,"Amount":99,"VatId":"v55"},
+    {"Id":"x","QuotationId":"q2","Type":"P","Position":"1","Label":"Pièce","Quantity":1,"Amount":80,"VatId":"v20"}])");
+
+  struct Label {
+    const char* id;
+    const char* params;
+    const char* label;
+    bool badge;
+  };
+  for (const Label& c : {Label{"q1", R"({"isProForma":true})", "Pro forma", true}, Label{"q1", "{}", "Commande", false},
+                         Label{"q2", "{}", "Devis", false}}) {
+    const Value doc = build("quotation", c.id, c.params);
+    const Value& h = *item(doc, "header");
+    EXPECT_EQ(h["label"], c.label) << c.id << c.params;
+    EXPECT_EQ(h["isProForma"], c.badge) << c.id << c.params;
+  }
+
+  const Value q1 = build("quotation", "q1", R"({"isChiffre":true})");
+  // The no-total line and the component stay out of the breakdown: one rate, the stored VAT.
+  EXPECT_EQ(totals(q1), (std::vector<std::string>{"Sous-total HT = {money 4166.67}", "TVA = {money 833.33}", "Total TTC = {money 5000} !",
+                                                  "Financement = \u2212 {money 1000}", "Net à payer = {money 4000} !"}));
+  const Value& noTotal = (*item(q1, "lines"))["rows"][1];
+  EXPECT_EQ(noTotal["id"], "nt");
+  EXPECT_TRUE(noTotal["cells"].empty());
+  const Value& deposit = (*item(q1, "deposit"))["pairs"][0];
+  EXPECT_EQ(plain(deposit["label"]), "Acompte à verser {quantity 30} %");
+  EXPECT_EQ(plain(deposit["value"]), "{money 300}");
+  EXPECT_EQ((*item(q1, "parties"))["frames"][1]["lines"][1]["text"], "Devis valable 30 jours à compter de sa date d'émission.");
+  EXPECT_EQ((*item(q1, "signatures"))["left"], "Bon pour accord, le");
+
+  // Components listed unpriced: the composite keeps its prices, its component shows its quantity only.
+  const Value detail = build("quotation", "q1", R"({"isChiffre":true,"detailNonChiffre":true})");
+  const Value& rows = (*item(detail, "lines"))["rows"];
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_TRUE(rows[0]["cells"].contains("Amount"));
+  EXPECT_EQ(rows[1]["rowClass"], "component component-1");
+  EXPECT_TRUE(rows[1]["cells"].contains("Quantity"));
+  EXPECT_FALSE(rows[1]["cells"].contains("Amount"));
+
+  // Both disbursement flags: the three kinds and the total.
+  const Value both = build("quotation", "q1", R"({"showDisbursement":true,"showDisbursementCumulative":true})");
+  std::vector<std::string> kinds;
+  for (const auto& p : (*item(both, "disbursement"))["pairs"]) kinds.push_back(plain(p["label"]));
+  EXPECT_EQ(kinds, (std::vector<std::string>{"Pièces", "Main d'œuvre", "Déplacement", "Total"}));
+  const Value cumulative = build("quotation", "q1", R"({"showDisbursementCumulative":true})");
+  EXPECT_EQ((*item(cumulative, "disbursement"))["pairs"].size(), 1u);
+  EXPECT_EQ(item(q1, "disbursement"), nullptr);
+
+  // Totals not printed: no totals block, the deposit paid without its amount, the table priced.
+  const Value q2 = build("quotation", "q2", R"({"isChiffre":true})");
+  EXPECT_EQ(item(q2, "totals"), nullptr);
+  EXPECT_EQ(plain((*item(q2, "deposit"))["pairs"][0]["label"]), "Acompte versé");
+  EXPECT_EQ(plain((*item(q2, "deposit"))["pairs"][0]["value"]), "");
+  EXPECT_TRUE((*item(q2, "lines"))["rows"][0]["cells"].contains("Amount"));
+}
+
+}  // namespace
+}  // namespace vorlane::reports

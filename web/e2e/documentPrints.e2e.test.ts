@@ -1,0 +1,74 @@
+// The printed documents in Debian's Chromium against the devserver's demo company: an
+// invoice, a delivery note and a quotation in the live preview with their letterhead, line
+// table and totals, a double-clicked line asking its sheet to focus it, and an unknown record.
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { type LivePreviewWindow as W, withLivePreviewWorkspace } from './support/livePreviewWorkspace';
+
+const SHOTS = '/tmp/shots-documents';
+
+let page: Page;
+withLivePreviewWorkspace((opened) => {
+  page = opened.page;
+});
+
+const firstIds = (endpoint: string, count: number) => page.evaluate(([e, c]) => (globalThis as W).livePreview.firstIds(e as string, c as number), [endpoint, count] as const);
+
+async function openDocument(templateId: string, entityType: string, id: string): Promise<void> {
+  await page.evaluate(([t, i]) => (globalThis as W).livePreview.openEntity(t!, i!, 'Aperçu'), [entityType, id] as const);
+  await page.locator(`[data-template-id="${templateId}"]`).click();
+  await page.locator(`[data-template-id="${templateId}"][aria-current=true]`).waitFor();
+}
+
+const pageTexts = () => page.locator('.preview-pages-wrapper .preview-page:not(.preview-page-virtual)').allInnerTexts();
+
+describe('the printed documents', () => {
+  it('prints a demo invoice with its head, lines and totals', async () => {
+    const [id] = await firstIds('invoice', 1);
+    await openDocument('invoice', 'invoice', id!);
+    const head = page.locator('.preview-page .doc-info .label').first();
+    await head.waitFor();
+    // The label is drawn in capitals by the style sheet.
+    expect((await head.innerText()).trim()).toMatch(/^(facture|avoir)$/i);
+    await page.locator('.preview-page table.lines thead').first().waitFor();
+    const text = (await pageTexts()).join('\n');
+    expect(text).toContain('Adressé à');
+    expect(text).toContain('Règlement');
+    expect(text).toContain('Sous-total HT');
+    expect(text).toContain('Net à payer');
+    expect(await page.locator('.preview-page tr[data-line-id]').count()).toBeGreaterThan(0);
+    await page.screenshot({ path: `${SHOTS}/invoice.png` });
+  });
+
+  it('prints a demo delivery note with its reception boxes', async () => {
+    const [id] = await firstIds('deliveryNote', 1);
+    await openDocument('delivery-note', 'deliveryNote', id!);
+    await page.locator('.preview-page .block-signatures').waitFor();
+    const text = (await pageTexts()).join('\n');
+    expect(text).toContain('Livré à');
+    expect(text.toUpperCase()).toContain('REÇU LE');
+    await page.screenshot({ path: `${SHOTS}/delivery-note.png` });
+  });
+
+  it('prints a demo quotation; a double-clicked line asks its sheet to focus it', async () => {
+    const [id] = await firstIds('quotation', 1);
+    await openDocument('quotation', 'quotation', id!);
+    await page.locator('.preview-page .block-signatures').waitFor();
+    const text = (await pageTexts()).join('\n');
+    expect(text).toContain('Devis valable 30 jours à compter de sa date d\'émission.');
+    expect(text.toUpperCase()).toContain('BON POUR ACCORD, LE');
+    await page.screenshot({ path: `${SHOTS}/quotation.png` });
+    const row = page.locator('.preview-page tr[data-line-id]').first();
+    const lineId = await row.getAttribute('data-line-id');
+    await row.dblclick();
+    await expect
+      .poll(() => page.evaluate(() => (globalThis as W).livePreview.lineFocus()))
+      .toMatchObject({ entityType: 'quotation', entityId: id, lineId });
+    await page.locator(`[data-entity-sheet="quotation-${id}"]`).waitFor();
+  });
+
+  it('says an unknown quotation is not found', async () => {
+    await openDocument('quotation', 'quotation', 'no-such-quotation');
+    await page.getByText('Devis #no-such-quotation introuvable').waitFor();
+  });
+});

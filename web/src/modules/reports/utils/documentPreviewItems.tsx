@@ -1,0 +1,186 @@
+// The print items of a built document: the core gives its blocks with typed values, the page
+// formats them in the interface language and fills the agency's letterhead in.
+import { ArticleLineRow } from '../../print/components/blocks/ArticleLineRow';
+import { ArticleLinesTableHead } from '../../print/components/blocks/ArticleLinesTableHead';
+import { CompactTotalsBlock } from '../../print/components/blocks/CompactTotalsBlock';
+import { DocumentHeader } from '../../print/components/blocks/DocumentHeader';
+import { FrameBlock } from '../../print/components/blocks/FrameBlock';
+import { InfoLinesBlock } from '../../print/components/blocks/InfoLinesBlock';
+import { KeyValueBlock } from '../../print/components/blocks/KeyValueBlock';
+import { RichTextBlock } from '../../print/components/blocks/RichTextBlock';
+import { RowBlock } from '../../print/components/blocks/RowBlock';
+import { SignaturesBlock } from '../../print/components/blocks/SignaturesBlock';
+import { TotalsBlock } from '../../print/components/blocks/TotalsBlock';
+import type { ArticleLineRowData } from '../../print/utils/ArticleLineRowData';
+import { escapeHtml } from '../../print/utils/escapeHtml';
+import type { PreviewItem, PreviewRow } from '../../print/utils/PreviewItem';
+import { formatMoney } from '../../../utils/formatMoney';
+import type { DocumentLetterhead } from './DocumentLetterhead';
+import { formatReportCell } from './formatReportCell';
+import { makeLinesTable } from './makeLinesTable';
+import type { ReportCellData } from './ReportDocument';
+
+type Parts = ReportCellData[];
+
+interface InfoLine {
+  kind: string;
+  text: string;
+}
+
+export interface DocumentLineRowData {
+  id: string;
+  rowClass: string;
+  designationHtml: string;
+  eco?: number;
+  unit?: string;
+  cells: Partial<Record<'Reference' | 'Quantity' | 'PriceBrut' | 'PriceNet' | 'Amount' | 'Vat', ReportCellData>>;
+  forcePageBreak?: boolean;
+  trimAtBreak?: boolean;
+  chunkable?: boolean;
+}
+
+export type DocumentItemData =
+  | { kind: 'header'; id: string; label: string; number: string; date: string; isProForma: boolean; showLogo: boolean }
+  | { kind: 'frames'; id: string; frames: { title: string; variant: 'outlined' | 'filled' | 'ghost'; lines: InfoLine[] }[] }
+  | { kind: 'lines'; id: string; visibleColumns: string[]; dense: boolean; rows: DocumentLineRowData[] }
+  | { kind: 'totals'; id: string; rows: { label: Parts; value: Parts; emphasized: boolean }[] }
+  | { kind: 'compactTotals'; id: string; ht: number; vat: number; ttc: number }
+  | { kind: 'keyValue'; id: string; variant: 'outlined' | 'filled' | 'ghost'; title: string; labelWidth: string; pairs: { label: Parts; value: Parts }[] }
+  | { kind: 'endText'; id: string }
+  | { kind: 'signatures'; id: string; left: string; right: string };
+
+export interface DocumentPrintData {
+  found: boolean;
+  agencyId: string | null;
+  items: DocumentItemData[];
+}
+
+/** Typed values printed one after another. */
+function partsText(parts: Parts): string {
+  return parts.map((p) => formatReportCell(p) ?? '').join('');
+}
+
+function cellText(cell: ReportCellData | undefined): string {
+  const v = formatReportCell(cell);
+  return typeof v === 'string' ? v : '';
+}
+
+function lineRowData(row: DocumentLineRowData): ArticleLineRowData {
+  let designation = row.designationHtml;
+  if (row.eco !== undefined)
+    designation += `<div class="eco-participation">Dont éco-participation unitaire : ${escapeHtml(formatMoney(row.eco))}</div>`;
+  const quantity = cellText(row.cells.Quantity);
+  return {
+    id: row.id,
+    rowClass: row.rowClass,
+    designationHtml: designation,
+    referenceDisplay: cellText(row.cells.Reference),
+    quantityDisplay: quantity && row.unit ? `${quantity} ${row.unit}` : quantity,
+    priceBrutDisplay: cellText(row.cells.PriceBrut),
+    priceNetDisplay: cellText(row.cells.PriceNet),
+    amountDisplay: cellText(row.cells.Amount),
+    vatDisplay: cellText(row.cells.Vat),
+  };
+}
+
+const LINES = makeLinesTable();
+const DENSE_LINES = makeLinesTable('lines-dense');
+
+function linesItem(item: Extract<DocumentItemData, { kind: 'lines' }>): PreviewItem {
+  const rows = item.rows.map((r): PreviewRow => {
+    const data = lineRowData(r);
+    return {
+      id: r.id,
+      node: <ArticleLineRow row={data} visibleColumns={item.visibleColumns} />,
+      forcePageBreak: r.forcePageBreak,
+      trimAtBreak: r.trimAtBreak,
+      renderChunk: r.chunkable
+        ? (chunk, isFirst) => (
+            <ArticleLineRow row={{ ...data, designationHtml: chunk.designationHtml }} visibleColumns={item.visibleColumns} isContinuation={!isFirst} />
+          )
+        : undefined,
+    };
+  });
+  return {
+    kind: 'row-group',
+    id: item.id,
+    header: <ArticleLinesTableHead visibleColumns={item.visibleColumns} moneyInHeader={item.dense} />,
+    rows,
+    wrap: item.dense ? DENSE_LINES : LINES,
+  };
+}
+
+/** The preview's items of a document, its letterhead filled in; an end text only when the letterhead has one. */
+export function documentPreviewItems(document: DocumentPrintData, letterhead: DocumentLetterhead): PreviewItem[] {
+  const out: PreviewItem[] = [];
+  for (const item of document.items) {
+    switch (item.kind) {
+      case 'header':
+        out.push({
+          kind: 'atomic',
+          id: item.id,
+          node: (
+            <DocumentHeader
+              logoUrl={item.showLogo ? letterhead.logoUrl : ''}
+              headerLines={letterhead.headerLines}
+              name={letterhead.name}
+              address={letterhead.address}
+              postalCode={letterhead.postalCode}
+              city={letterhead.city}
+              phone={letterhead.phone}
+              email={letterhead.email}
+              documentLabel={item.label}
+              documentNumber={item.number}
+              documentDate={item.date}
+              isProForma={item.isProForma}
+            />
+          ),
+        });
+        break;
+      case 'frames': {
+        const frames = item.frames.map((f, i) => (
+          <FrameBlock key={i} title={f.title} variant={f.variant}>
+            <InfoLinesBlock lines={f.lines} />
+          </FrameBlock>
+        ));
+        out.push({ kind: 'atomic', id: item.id, node: frames.length === 1 ? frames[0] : <RowBlock gap="md">{frames}</RowBlock> });
+        break;
+      }
+      case 'lines':
+        out.push(linesItem(item));
+        break;
+      case 'totals':
+        out.push({
+          kind: 'atomic',
+          id: item.id,
+          node: <TotalsBlock rows={item.rows.map((r) => ({ label: partsText(r.label), value: partsText(r.value), emphasized: r.emphasized }))} />,
+        });
+        break;
+      case 'compactTotals':
+        out.push({
+          kind: 'atomic',
+          id: item.id,
+          node: <CompactTotalsBlock htDisplay={formatMoney(item.ht)} vatDisplay={formatMoney(item.vat)} ttcDisplay={formatMoney(item.ttc)} />,
+        });
+        break;
+      case 'keyValue':
+        out.push({
+          kind: 'atomic',
+          id: item.id,
+          node: (
+            <FrameBlock title={item.title || undefined} variant={item.variant}>
+              <KeyValueBlock labelWidth={item.labelWidth} pairs={item.pairs.map((p) => ({ label: partsText(p.label), value: partsText(p.value) }))} />
+            </FrameBlock>
+          ),
+        });
+        break;
+      case 'endText':
+        if (letterhead.endTextHtml) out.push({ kind: 'atomic', id: item.id, node: <RichTextBlock html={letterhead.endTextHtml} className="block-footer-notes" /> });
+        break;
+      case 'signatures':
+        out.push({ kind: 'atomic', id: item.id, node: <SignaturesBlock leftLabel={item.left} rightLabel={item.right} /> });
+        break;
+    }
+  }
+  return out;
+}
