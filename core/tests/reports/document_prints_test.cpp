@@ -27,7 +27,8 @@ std::string plain(const Value& parts) {
 struct DocumentPrints : ::testing::Test, testing::EngineFixture {
   DocumentPrints() {
     stores.declareEndpoints({"agency", "vat", "unity", "article", "invoice", "invoiceLine", "deliveryNote", "deliveryNoteLine",
-                             "quotation", "quotationLine"});
+                             "quotation", "quotationLine", "supplierOrder", "purchase", "articleSupplier", "siteClient", "client",
+                             "legalEntity", "physicalEntity"});
     load("agency", R"([{"Id":"ag1","Name":"Agence Lyon"},{"Id":"ag2","Name":"Agence Nord"}])");
     load("vat", R"([{"Id":"v20","Vat1":20},{"Id":"v55","Vat1":5.5}])");
     load("unity", R"([{"Id":"u1","Label":"g"}])");
@@ -206,6 +207,46 @@ TEST_F(DocumentPrints, QuotationVariantsTotalsFinancingAndDeposit) {
   EXPECT_EQ(plain((*item(q2, "deposit"))["pairs"][0]["label"]), "Acompte versé");
   EXPECT_EQ(plain((*item(q2, "deposit"))["pairs"][0]["value"]), "");
   EXPECT_TRUE((*item(q2, "lines"))["rows"][0]["cells"].contains("Amount"));
+}
+
+TEST_F(DocumentPrints, SupplierOrderColumnsOrderClientsAndTotal) {
+  load("articleSupplier", R"([{"Id":"s1","Name":"Frisquet","Phone":"01 02","Email":"pro@frisquet.fr"}])");
+  load("legalEntity", R"([{"Id":"le1","Name":"Dupont & Fils"}])");
+  load("client", R"([{"Id":"c1","LegalEntityId":"le1"}])");
+  load("siteClient", R"([{"Id":"sc1","ClientId":"c1"}])");
+  load("supplierOrder", R"([{"Id":"o1","SupplierOrderNumber":"CF-1","ArticleSupplierId":"s1","DeliveryDate":"2026-07-01"},
+                             {"Id":"o2","SupplierOrderNumber":"CF-2","TotalPrice":999}])");
+  load("purchase", R"([
+    {"Id":"p1","SupplierOrderId":"o1","Date":"2026-05-02","Designation":"Brûleur","ArticleId":"a1","Amount":2,"Price":10,"TotalPrice":20,"SiteClientId":"sc1"},
+    {"Id":"p2","SupplierOrderId":"o1","Label":"Joint","ArticleReferenceFromSupplier":"FR-9","Amount":1,"Price":5,"TotalPrice":5},
+    {"Id":"p3","SupplierOrderId":"o1","Date":"2026-05-01","Designation":"Vase","Amount":1,"Price":7.5,"TotalPrice":7.5}])");
+
+  const Value doc = build("supplier-order", "o1", R"({"showClient":true})");
+  EXPECT_EQ((*item(doc, "header"))["label"], "Commande fournisseur");
+  const Value& supplier = (*item(doc, "parties"))["frames"][0];
+  EXPECT_EQ(supplier["title"], "Fournisseur");
+  EXPECT_EQ(supplier["lines"], json(R"([{"kind":"title","text":"Frisquet"},{"kind":"text","text":"Tél. 01 02"},{"kind":"text","text":"pro@frisquet.fr"}])"));
+  EXPECT_EQ((*item(doc, "reference"))["lines"], json(R"([{"kind":"text","text":"Livraison souhaitée : 01/07/2026"}])"));
+  const Value& lines = *item(doc, "lines");
+  EXPECT_EQ(lines["visibleColumns"], json(R"(["Reference","Designation","Quantity","PriceNet","Amount"])"));
+  std::vector<std::string> order, refs;
+  for (const auto& r : lines["rows"]) {
+    order.push_back(r["id"].get<std::string>());
+    refs.push_back(r["cells"].contains("Reference") ? r["cells"]["Reference"]["v"].get<std::string>() : "");
+  }
+  // Undated first, then by date; the supplier's reference before the article's.
+  EXPECT_EQ(order, (std::vector<std::string>{"p2", "p3", "p1"}));
+  EXPECT_EQ(refs, (std::vector<std::string>{"FR-9", "", "REF-1"}));
+  EXPECT_EQ(lines["rows"][2]["designationHtml"], "Brûleur<br/><em>Client : Dupont &amp; Fils</em>");
+  EXPECT_EQ(lines["rows"][0]["designationHtml"], "Joint");
+  // No stored total: the purchases' sum.
+  EXPECT_EQ(totals(doc), (std::vector<std::string>{"Total H.T. = {money 32.5} !"}));
+
+  const Value plainOrder = build("supplier-order", "o2", "{}");
+  EXPECT_EQ(item(plainOrder, "reference"), nullptr);
+  EXPECT_EQ((*item(plainOrder, "parties"))["frames"][0]["lines"], json(R"([{"kind":"title","text":""}])"));
+  EXPECT_EQ(totals(plainOrder), (std::vector<std::string>{"Total H.T. = {money 999} !"}));
+  EXPECT_EQ(build("supplier-order", "o1", "{}")["items"][3]["rows"][2]["designationHtml"], "Brûleur");
 }
 
 }  // namespace

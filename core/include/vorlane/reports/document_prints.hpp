@@ -1,4 +1,5 @@
-// The printed business documents of one record (invoice, delivery note, quotation): each a
+// The printed business documents of one record (invoice, delivery note, quotation, supplier
+// order): each a
 // load plan run by the page through the stores and a pure builder over the caches that gives
 // the print items the page lays out with its print blocks and the agency's letterhead.
 #pragma once
@@ -30,6 +31,7 @@ const DocumentPrint* findDocumentPrint(std::string_view id);
 
 // {found, agencyId (or null), items}; items are
 //   {kind "header", id, label, number, date, isProForma, showLogo}
+//   {kind "infoLines", id, lines: [{kind, text}]}
 //   {kind "frames", id, frames: [{title, variant, lines: [{kind, text}]}]}
 //   {kind "lines", ...} (linesGroupJson)
 //   {kind "totals", id, rows: [{label: parts, value: parts, emphasized}]}

@@ -41,6 +41,7 @@ export interface DocumentLineRowData {
 
 export type DocumentItemData =
   | { kind: 'header'; id: string; label: string; number: string; date: string; isProForma: boolean; showLogo: boolean }
+  | { kind: 'infoLines'; id: string; lines: InfoLine[] }
   | { kind: 'frames'; id: string; frames: { title: string; variant: 'outlined' | 'filled' | 'ghost'; lines: InfoLine[] }[] }
   | { kind: 'lines'; id: string; visibleColumns: string[]; dense: boolean; rows: DocumentLineRowData[] }
   | { kind: 'totals'; id: string; rows: { label: Parts; value: Parts; emphasized: boolean }[] }
@@ -146,6 +147,9 @@ export function documentPreviewItems(document: DocumentPrintData, letterhead: Do
         out.push({ kind: 'atomic', id: item.id, node: frames.length === 1 ? frames[0] : <RowBlock gap="md">{frames}</RowBlock> });
         break;
       }
+      case 'infoLines':
+        out.push({ kind: 'atomic', id: item.id, node: <InfoLinesBlock lines={item.lines} /> });
+        break;
       case 'lines':
         out.push(linesItem(item));
         break;
