@@ -1,8 +1,8 @@
 // The client sheet's park tab against the devserver in headless Chromium: a client on 40 sites
 // (10 where it only pays), 2,000 devices and 2,500 placements (500 closed); the time from
-// switching "Sites propres" off (its chip removed) to the table drawn again with the payer
-// sites' devices, each run on a freshly opened park (the filter starts on). React's
-// production build. Run from the repository after building both trees:
+// switching "Sites propres" off to the table drawn again with the payer sites' devices (its
+// pager counting their pages), each run on a freshly opened park (the filter starts on).
+// React's production build. Run from the repository after building both trees:
 // `node bench/client_park_bench.mjs` (BENCH_RUNS, BENCH_DEVICES).
 import os from 'node:os';
 import { openSignedInListsHarness, startPageBenchServers, webRequire } from './page_bench_servers.mjs';
@@ -12,6 +12,10 @@ const RUNS = Number(process.env.BENCH_RUNS ?? 5);
 const SITES = 40;
 const DEVICES = Number(process.env.BENCH_DEVICES ?? 2000);
 const CLOSED = Math.round(DEVICES / 4);
+// Pages of 50 rows: the devices of the own sites (three sites in four), then of all sites.
+const ownDevices = Array.from({ length: DEVICES }, (_, i) => i % SITES).filter((site) => site % 4 !== 3).length;
+const OWN_PAGES = Math.max(1, Math.ceil(ownDevices / 50));
+const ALL_PAGES = Math.max(1, Math.ceil(DEVICES / 50));
 const ADMIN = '0b5e3f1a-6c1d-4e2a-9f00-000000000001';
 
 const { origin, port, token, close } = await startPageBenchServers({ demo: 'small', cacheName: 'vorlane-client-park-bench-vite' });
@@ -39,7 +43,7 @@ await post('site', sites);
 await post('client', [{ Id: clientId, Reference: 'PARK1', PhysicalEntityId: '00000000-0000-4000-8000-000000000002', AgencyId: agency, SiteId: sites[0].Id,
   ...falses('InvoiceContractIfMaintenanceVisit', 'UnderContract', 'GroupByIntervention', 'GroupByResidence', 'GroupDeliveryNote', 'DisplayQuantifiedDeliveryNote', 'BlockInput', 'ToNotRemind', 'NoMail', 'IsProspect', 'NoDocumentInMail', 'UseChorusPortal', 'ChorusCommitmentRequired', 'ChorusServiceRequired', 'RequiresFollowUp', 'Extranet') }]);
 await post('siteClient', sites.map((s, i) => ({ Id: id('pl', i), ClientId: clientId, SiteId: s.Id, EntryDate: '2025-01-01T00:00:00',
-  ...(i % 4 === 3 ? { PayingClientNumber: `P${i}` } : {}),
+  ...(i % 4 === 3 ? { PayingClientNumber: i + 1 } : {}),
   ...falses('PieceMaintenance', 'LabourMaintenance', 'TravelMaintenance', 'PieceRepair', 'LabourRepair', 'TravelRepair', 'Notice', 'Quotation') })));
 const devices = Array.from({ length: DEVICES }, (_, i) => ({ Id: id('pd', i), SerialNumber: `SN${i}`, SiteId: sites[i % SITES].Id, UnderActiveContract: false, Obsolete: false }));
 await post('device', devices);
@@ -56,7 +60,7 @@ try {
   const times = [];
   for (let run = 0; run <= RUNS; run++) {
     const opened = performance.now();
-    await page.evaluate(async ([cid, sel]) => {
+    await page.evaluate(async ([cid, sel, own]) => {
       const h = window.listsHarness;
       h.closeTab(`client-${cid}`);
       await new Promise((r) => setTimeout(r, 200));
@@ -72,18 +76,29 @@ try {
       document.querySelector(`${sel} [data-sheet-tab-button="parc"]`).click();
       await until('own-sites chip', () => document.querySelector(`${sel} [data-filter-chip="ownedSitesOnly"]`));
       await until('device row', () => document.querySelector(`${sel} td[data-field="_grouped.DeviceInfo"]`));
+      await until(`own sites' ${own} pages`, () => document.querySelector(`${sel} [data-client-parc] [data-page-label]`)?.textContent?.endsWith(` ${own}`));
       await new Promise((r) => setTimeout(r, 300));
-    }, [clientId, sheet]);
+    }, [clientId, sheet, OWN_PAGES]);
     if (run === 0) console.log(`park shown ${(performance.now() - opened).toFixed(0)} ms after the first opening`);
-    const ms = await page.evaluate(async (sel) => {
+    const ms = await page.evaluate(async ([sel, all]) => {
       const chip = document.querySelector(`${sel} [data-filter-chip="ownedSitesOnly"]`);
       const buttons = chip.querySelectorAll('button');
+      const label = () => document.querySelector(`${sel} [data-client-parc] [data-page-label]`)?.textContent ?? '';
       const started = performance.now();
       buttons[buttons.length - 1].click();
-      while (document.querySelector(`${sel} [data-filter-chip="ownedSitesOnly"]`)) await new Promise((r) => requestAnimationFrame(r));
-      await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+      // Drawn once the pager counts every site's pages, and the frame after that is painted.
+      await new Promise((resolve, reject) => {
+        const observer = new MutationObserver(() => {
+          if (!label().endsWith(` ${all}`)) return;
+          observer.disconnect();
+          resolve();
+        });
+        observer.observe(document.querySelector(`${sel} [data-client-parc]`), { childList: true, subtree: true, characterData: true });
+        setTimeout(() => reject(new Error(`the pager did not reach ${all} pages after 60 s: ${label()}`)), 60_000);
+      });
+      await new Promise((r) => requestAnimationFrame(() => { const c = new MessageChannel(); c.port1.onmessage = r; c.port2.postMessage(null); }));
       return performance.now() - started;
-    }, sheet);
+    }, [sheet, ALL_PAGES]);
     if (run > 0) times.push(ms);
     else console.log(`first toggle (the park's code warm): ${ms.toFixed(0)} ms`);
   }

@@ -34,6 +34,8 @@ afterEach(async () => {
 type Screens = W['screens'] & {
   createLocal(endpoint: string, values: Record<string, unknown>): string;
   findRecord(endpoint: string, field: string, value: unknown): string | null;
+  createdCount(endpoint: string): number;
+  forget(endpoint: string, ids: string[]): void;
   firstId(endpoint: string): Promise<string | null>;
   closeTab(id: string): void;
   listAction(endpoint: string, actionId: string, id: string): Promise<void>;
@@ -209,6 +211,60 @@ describe('the park', () => {
     if (shots) await page.screenshot({ path: path.join(shots, 'client-park.png') });
     await sheet(tabId).locator('[data-filter-chip="ownedSitesOnly"] button').last().click();
     await expect.poll(async () => (await rowIds(tabId, '_grouped.DeviceInfo')).sort()).toEqual([atHome, atPayer, twice].sort());
+  });
+
+  it('loads the placements and devices of its sites when the session has not cached them', async () => {
+    const client = await newClient('Charge');
+    const home = await create('site', { Name: `Charge ${uid()}` });
+    await newLink(client, home);
+    const device = await serverCreate('device', { ...DEVICE, SerialNumber: 'SN-LOAD', SiteId: home });
+    const placement = await serverCreate('siteDevice', { DeviceId: device, SiteId: home, EntryDate: '2024-01-01T00:00:00' });
+    // As in a session opened after they were made: neither is in the stores.
+    await expect.poll(() => page.evaluate((d) => (globalThis as W).screens.record('device', d) !== null, device)).toBe(true);
+    await page.evaluate(([d, p]) => {
+      const w = globalThis as unknown as { screens: Screens };
+      w.screens.forget('device', [d!]);
+      w.screens.forget('siteDevice', [p!]);
+    }, [device, placement]);
+    const tabId = `client-${client}`;
+    await open('client', client);
+    await tab(tabId, 'parc').click();
+    await expect.poll(async () => rowIds(tabId, '_grouped.DeviceInfo')).toEqual([device]);
+  });
+
+  it('offers every site to a new device of a client without an active site; Escape adds none', async () => {
+    const client = await newClient('SansSite');
+    const ended = await create('site', { Name: `Ancien ${uid()}` });
+    await newLink(client, ended, { ExitDate: '2025-06-30T00:00:00' });
+    // A site searched by its name and address: one with an address, as sites have.
+    const other = await create('site', { Name: `Ailleurs ${uid()}`, AddressId: await create('address', { Address1: '2 rue Neuve', Zip: '69003', City: 'Lyon' }) });
+    const tabId = `client-${client}`;
+    await open('client', client);
+    await tab(tabId, 'parc').click();
+    const addButton = sheet(tabId).locator('[data-action-id="add"] button');
+    await addButton.click();
+    const dialog = page.getByTestId('add-client-device');
+    const create_ = dialog.getByRole('button', { name: 'Créer', exact: true });
+    expect(await create_.isDisabled()).toBe(true);
+    await dialog.locator('[data-combobox]').click();
+    await page.locator('[data-combobox-list] input').fill('Ailleurs');
+    await page.getByRole('option').filter({ hasText: 'Ailleurs' }).first().click();
+    await create_.click();
+    await dialog.waitFor({ state: 'detached' });
+    const made = await page.evaluate((s) => {
+      const w = globalThis as unknown as { screens: Screens };
+      const id = w.screens.findRecord('device', 'SiteId', s);
+      return id ? { placements: w.screens.liveRows('siteDevice', 'DeviceId', id) } : null;
+    }, other);
+    expect(made).toEqual({ placements: 1 });
+    // Escape closes the dialog without a device.
+    const created = () => page.evaluate(() => (globalThis as unknown as { screens: Screens }).screens.createdCount('device'));
+    const before = await created();
+    await addButton.click();
+    await dialog.waitFor();
+    await page.keyboard.press('Escape');
+    await dialog.waitFor({ state: 'detached' });
+    expect(await created()).toBe(before);
   });
 
   it('moves a device: "Déplacer" stays off for the current site; moving closes the placement and opens one today; "Rendre inactif" only closes', async () => {

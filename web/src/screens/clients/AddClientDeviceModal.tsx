@@ -17,8 +17,9 @@ export function AddClientDeviceModal({ defaultSiteId, siteIds, onConfirm, onClos
   const { t } = useTranslation('clientSheet');
   const [siteId, setSiteId] = useState<string | null>(defaultSiteId);
   const idsKey = siteIds.join(',');
+  // No site ids: no condition at all (a null condition would switch the search off).
   // eslint-disable-next-line react-hooks/exhaustive-deps -- the key stands for the ids
-  const conditions = useMemo(() => (siteIds.length > 0 ? [callCore('ruleIn', 'Id', [...siteIds])] : null), [idsKey]);
+  const conditions = useMemo(() => (siteIds.length > 0 ? [callCore('ruleIn', 'Id', [...siteIds])] : undefined), [idsKey]);
   return (
     <ClientModalFrame
       title={t('parc.addDevice')}

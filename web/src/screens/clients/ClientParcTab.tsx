@@ -24,6 +24,7 @@ import { MoveDeviceSitePopup } from './MoveDeviceSitePopup';
 import { useParkColumns } from './parkColumns';
 import { listTableProps } from './listTableProps';
 import { TableWithSidePanel } from './TableWithSidePanel';
+import { useSitePlacements } from './useSitePlacements';
 
 interface ParkScope {
   activeSites: string[];
@@ -56,6 +57,12 @@ export function ClientParcTab({ clientId }: { clientId: string }) {
   const [ownSitesOnly, setOwnSitesOnly] = useState(true);
   const panel = useSidePanelSelection({ defaultCollapsed: false });
 
+  // Every site the client is linked to, whichever the filter shows.
+  const linkedSites = useMemo(
+    () => links.filter((l) => l.ClientId === clientId && typeof l.SiteId === 'string' && l.SiteId !== '').map((l) => l.SiteId as string),
+    [links, clientId],
+  );
+  useSitePlacements(linkedSites);
   const scope = useMemo(
     () => callCore<ParkScope>('clientParkScope', clientId, ownSitesOnly),
     // eslint-disable-next-line react-hooks/exhaustive-deps -- the caches stand for the records read

@@ -10,13 +10,17 @@ import { advanceAndSettle } from '../../kit/search/testing/advanceAndSettle';
 import { mountForTest } from '../../kit/search/testing/mountForTest';
 import { initKitTexts } from '../../kit/testing/initKitTexts';
 import { useTabsStore } from '../../modules/tabs/state/useTabsStore';
+import { act } from 'react';
+import { AddClientDeviceModal } from './AddClientDeviceModal';
 import { applyAnomalyModel } from './applyAnomalyModel';
+import { ClientHistoryView } from './ClientHistoryView';
+import { ContractCancellationModal } from './ContractCancellationModal';
 import { ClientDocumentsSection } from './ClientDocumentsSection';
 import { ContractsTable } from './ContractsTable';
 import { duplicateDevices } from './duplicateDevices';
 import { openContractInvoice } from './openContractInvoice';
 
-const ctx = useNodeCore(['contract', 'siteClient', 'device', 'siteDevice', 'anomaly', 'clientDocument']);
+const ctx = useNodeCore(['contract', 'siteClient', 'device', 'siteDevice', 'anomaly', 'clientDocument', 'site', 'paymentReceipt', 'invoice']);
 beforeAll(() => initKitTexts());
 // The DOM here does no layout: the grid is given 600 pixels and each row 36, as Chromium lays them out.
 beforeAll(() => {
@@ -116,5 +120,92 @@ describe('actions without what they need', () => {
     applyAnomalyModel(id(7), null);
     applyAnomalyModel(id(8), id(70));
     expect(getStoreByName('anomaly')!.isDirty(id(7))).toBe(false);
+  });
+});
+
+const click = (el: Element | null | undefined) => act(() => void el!.dispatchEvent(new MouseEvent('click', { bubbles: true })));
+const button = (root: ParentNode, text: string) => [...root.querySelectorAll('button')].find((b) => b.textContent === text) as HTMLButtonElement | undefined;
+/** Answers a fetch of `path` with `records` narrowed by the query's exact rules on their own fields (searches and paths are let through). */
+const answer = (path: string, records: Record<string, unknown>[]) =>
+  ctx.server.on((r) => {
+    if (r.path !== path) return undefined;
+    const conditions = (r.body as { Filters?: { Conditions?: { Rule?: Record<string, string> }[] } }).Filters?.Conditions ?? [];
+    const rows = records.filter((rec) => conditions.every((c) => Object.entries(c.Rule ?? {}).every(([f, v]) => f.includes('.') || v.startsWith('%') || v.split(',').includes(String(rec[f])))));
+    return { status: 200, body: { Page: 1, PageSize: 100, TotalItems: rows.length, TotalPages: rows.length > 0 ? 1 : 0, Data: rows } };
+  });
+
+describe('AddClientDeviceModal', () => {
+  it.each([
+    { name: 'without a site creates nothing', site: null, confirmed: [] as string[], closed: 0 },
+    { name: "with the client's site hands it over and closes", site: id(32), confirmed: [id(32)], closed: 1 },
+  ])('"Créer" $name', ({ site, confirmed, closed }) => {
+    const got: string[] = [];
+    let closes = 0;
+    const view = mount(<AddClientDeviceModal defaultSiteId={site} siteIds={[]} onConfirm={(s) => got.push(s)} onClose={() => closes++} />);
+    const create = button(view, 'Créer')!;
+    expect(create.disabled).toBe(site === null);
+    click(create);
+    expect(got).toEqual(confirmed);
+    expect(closes).toBe(closed);
+  });
+
+  it.each([
+    { how: 'Escape', close: () => act(() => void document.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }))) },
+    { how: 'the backdrop', close: () => click(document.querySelector('[data-testid="add-client-device"]')!.parentElement!.querySelector('[data-dialog-backdrop]')) },
+  ])('closing with $how with a site chosen creates nothing', ({ close }) => {
+    const confirmed: string[] = [];
+    let closed = 0;
+    mount(<AddClientDeviceModal defaultSiteId={id(31)} siteIds={[]} onConfirm={(s) => confirmed.push(s)} onClose={() => closed++} />);
+    close();
+    expect(closed).toBe(1);
+    expect(confirmed).toEqual([]);
+  });
+});
+
+describe('ContractCancellationModal', () => {
+  it('keeps "Résilier" disabled while the date is empty, and confirms today by default', async () => {
+    const confirmed: [string, string | null][] = [];
+    const view = mount(<ContractCancellationModal isOpen isContractActive onConfirm={(d, r) => confirmed.push([d, r])} onClose={() => undefined} />);
+    const confirm = () => button(view, 'Résilier')!;
+    expect(confirm().disabled).toBe(false);
+    // The date emptied from the keyboard, as a user clears it.
+    const input = view.querySelector<HTMLInputElement>('[data-testid="contract-cancellation"] input[inputmode=numeric]')!;
+    const key = (k: string) => act(() => void input.dispatchEvent(new KeyboardEvent('keydown', { key: k, bubbles: true, cancelable: true })));
+    act(() => input.focus());
+    key('End');
+    for (let i = 0; i < 12; i++) key('Backspace');
+    act(() => input.blur());
+    await advanceAndSettle(0);
+    expect(confirm().disabled).toBe(true);
+    click(confirm());
+    expect(confirmed).toEqual([]);
+  });
+});
+
+describe('a history table whose load fails', () => {
+  it('shows no row and no message, asks again on refresh, and leaves the other tables alone', async () => {
+    let failing = true;
+    answer('paymentreceipt/fetch', [{ Id: id(41), ClientId: id(5), Amount: 120, Cancelled: false, ForContract: false, CeePaid: false, AnahPaid: false }]);
+    answer('invoice/fetch', [{ Id: id(42), InvoiceNumber: 'F-42', FinancingPaid: false }]);
+    ctx.server.on((r) => (r.path === 'paymentreceipt/fetch' && failing ? { status: 500, body: { Message: 'panne', ExceptionType: 'Exception' } } : undefined));
+    const view = mount(<ClientHistoryView clientId={id(5)} />);
+    await advanceAndSettle(300);
+    const receipts = () => view.querySelectorAll('[data-client-history] td[data-item-id]').length;
+    expect(ctx.server.requestsTo('paymentreceipt/fetch').length).toBe(1);
+    expect(receipts()).toBe(0);
+    expect(document.querySelectorAll('[role=dialog]').length).toBe(0);
+    expect(getStoreByName('paymentReceipt')!.getItems()).toEqual([]);
+    // The allocations are not asked for a receipt that never came.
+    expect(ctx.server.requestsTo('paymentreceiptallocation/fetch').length).toBe(0);
+    // The refresh button is there and not left spinning.
+    const refresh = view.querySelector<HTMLButtonElement>('[data-refresh-state]')!;
+    expect(refresh.disabled).toBe(false);
+    failing = false;
+    click(refresh);
+    await advanceAndSettle(300);
+    expect(view.querySelectorAll(`td[data-item-id="${id(41)}"]`).length).toBeGreaterThan(0);
+    click(view.querySelector('[data-tab-id="factures"]'));
+    await advanceAndSettle(300);
+    expect(view.querySelectorAll(`td[data-item-id="${id(42)}"]`).length).toBeGreaterThan(0);
   });
 });
