@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <clocale>
 #include <cstdlib>
+#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,6 +43,18 @@ class Reader {
   const char* p_;
   const char* end_;
   std::string number_;
+  // The members of the object being read at each depth, gathered before they go into the
+  // object: nlohmann's members are pairs with a constant name, which a growing vector copies
+  // rather than moves, with every value nested in them. Gathered here (names movable), they
+  // move into an object sized for them once it is whole. A deque keeps each depth's vector in
+  // place while deeper ones are added.
+  std::deque<std::vector<std::pair<std::string, Value>>> gathered_;
+  // The members of the last object read at each depth whose names were found distinct, so
+  // that the next row with the same names in the same order needs no search for a repeat.
+  // nlohmann keeps an object's members behind a pointer that moving the value keeps, and no
+  // value is copied while the document is built, so these stay valid; merging repeated
+  // names, which drops the values it overwrites, clears the deeper ones.
+  std::vector<const Value::object_t::Container*> distinctNames_;
 
   void skipSpace() {
     while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
@@ -118,10 +131,12 @@ class Reader {
   bool readObject(Value& out, int depth) {
     if (depth > kMaxDepth) return false;
     ++p_;
-    out = Value::object();
+    const auto index = static_cast<std::size_t>(depth);
+    while (gathered_.size() <= index) gathered_.emplace_back();
+    auto& read = gathered_[index];
+    read.clear();
     // The members are appended as read; a repeated key is looked for once the object is whole.
-    auto& members = static_cast<Value::object_t::Container&>(out.get_ref<Value::object_t&>());
-    const bool read = readItems('}', [&] {
+    const bool whole = readItems('}', [&] {
       if (p_ == end_ || *p_ != '"') return false;
       std::string key;
       if (!readString(key)) return false;
@@ -129,11 +144,30 @@ class Reader {
       if (p_ == end_ || *p_ != ':') return false;
       ++p_;
       skipSpace();
-      members.emplace_back(std::move(key), Value());
-      return readValue(members.back().second, depth);
+      read.emplace_back(std::move(key), Value());
+      return readValue(read.back().second, depth);
     });
-    if (!read) return false;
-    if (members.size() > 1 && hasRepeatedKey(members)) mergeRepeatedKeys(out);
+    if (!whole) return false;
+    out = Value::object();
+    auto& members = static_cast<Value::object_t::Container&>(out.get_ref<Value::object_t&>());
+    members.reserve(read.size());
+    for (auto& [key, value] : read) members.emplace_back(std::move(key), std::move(value));
+    read.clear();
+    if (distinctNames_.size() <= index) distinctNames_.resize(index + 1, nullptr);
+    if (members.size() > 1 && !sameNames(distinctNames_[index], members) && hasRepeatedKey(members)) {
+      mergeRepeatedKeys(out);
+      // The values a repeat overwrote are gone, with any object recorded inside them.
+      distinctNames_.resize(index);
+      return true;
+    }
+    distinctNames_[index] = &members;
+    return true;
+  }
+
+  static bool sameNames(const Value::object_t::Container* previous, const Value::object_t::Container& members) {
+    if (!previous || previous->size() != members.size()) return false;
+    for (std::size_t i = 0; i < members.size(); ++i)
+      if ((*previous)[i].first != members[i].first) return false;
     return true;
   }
 

@@ -263,17 +263,29 @@ void appendJsonString(std::string& out, std::string_view s) {
   out += '"';
 }
 
+namespace {
+
+// A record has some fifty members, many of one length ("TotalAmount", "CostPrice"...): the
+// last character, which differs more often than the first ("...Id", "...Amount"), is
+// compared before the bytes, so that most members are passed over without calling memcmp.
+inline bool sameName(const std::string& key, std::string_view name) {
+  const std::size_t n = name.size();
+  return key.size() == n && (n == 0 || (key[n - 1] == name[n - 1] && std::memcmp(key.data(), name.data(), n - 1) == 0));
+}
+
+}  // namespace
+
 const Value* findMember(const Value& record, std::string_view name) {
   if (!record.is_object()) return nullptr;
   for (const auto& entry : record.get_ref<const Value::object_t&>())
-    if (entry.first == name) return &entry.second;
+    if (sameName(entry.first, name)) return &entry.second;
   return nullptr;
 }
 
 Value* findMember(Value& record, std::string_view name) {
   if (!record.is_object()) return nullptr;
   for (auto& entry : record.get_ref<Value::object_t&>())
-    if (entry.first == name) return &entry.second;
+    if (sameName(entry.first, name)) return &entry.second;
   return nullptr;
 }
 
@@ -299,7 +311,7 @@ bool removeMember(Record& record, std::string_view name) {
   if (!record.is_object()) return false;
   auto& members = record.get_ref<Value::object_t&>();
   for (auto it = members.begin(); it != members.end(); ++it) {
-    if (it->first == name) {
+    if (sameName(it->first, name)) {
       members.erase(it);
       return true;
     }

@@ -74,6 +74,12 @@ TEST(JsonReader, ReadsAndRefusesAsNlohmannDoes) {
       "{a:1}", "{\"a\":1,}", "[1,]", "[,1]", "{,}", "{\"a\":1", "[1", "",
       // repeated keys in objects of more members than are compared pairwise, and than fit the stack table
       manyMembers(12, 3), manyMembers(12, -1), manyMembers(300, 250), manyMembers(300, -1),
+      // rows after a row of distinct names: the same names, a repeat among as many names, the
+      // same names in another order, fewer and more members; a repeat that overwrites an
+      // object whose names were recorded, then a row at that depth again
+      "[{\"a\":1,\"b\":2},{\"a\":3,\"b\":4},{\"a\":5,\"a\":6},{\"b\":7,\"a\":8},{\"a\":9},{\"a\":1,\"b\":2,\"a\":3}]",
+      "[{\"x\":{\"p\":1,\"q\":2},\"x\":5},{\"y\":{\"p\":3,\"q\":4}},{\"y\":{\"p\":5,\"p\":6}}]",
+      "{\"r\":[" + manyMembers(12, -1) + "," + manyMembers(12, 3) + "," + manyMembers(12, -1) + "]}",
       // literals and trailing text
       "nul", "tru", "falsey", "true false", "{} {}", "[] x", "null\x01",
   };
