@@ -39,6 +39,10 @@ export function registerScreens(): void {
   sheet('ClientSheet', async () => (await import('./clients/ClientSheet')).ClientSheet as TabScreen);
   sheet('QuotationSheet', async () => (await import('./quotations/QuotationSheet')).QuotationSheet as TabScreen);
   sheet('ContractSheet', async () => (await import('./contracts/ContractSheet')).ContractSheet as TabScreen);
+  sheet('ContractTypeSheet', async () => (await import('./installedBase/ContractTypeSheet')).ContractTypeSheet as TabScreen);
+  sheet('DeviceSheet', async () => (await import('./installedBase/DeviceSheet')).DeviceSheet as TabScreen);
+  sheet('DeviceTypeSheet', async () => (await import('./installedBase/DeviceTypeSheet')).DeviceTypeSheet as TabScreen);
+  sheet('AnomalyModelSheet', async () => (await import('./installedBase/AnomalyModelSheet')).AnomalyModelSheet as TabScreen);
   sheet('CollectiveContractSheet', async () => (await import('./collectiveContracts/CollectiveContractSheet')).CollectiveContractSheet as TabScreen);
   sheet('CollectiveContractServiceSheet', async () => (await import('./collectiveContracts/CollectiveContractServiceSheet')).CollectiveContractServiceSheet as TabScreen);
   sheet('CollectiveContractInterventionSheet', async () => (await import('./collectiveContracts/CollectiveContractInterventionSheet')).CollectiveContractInterventionSheet as TabScreen);
@@ -67,6 +71,18 @@ export function registerScreens(): void {
   listActionHandlers.register('contract', 'bill', async (records) => {
     const contract = single(records);
     if (contract) await (await Promise.all([import('./contracts/billContract'), loadScreenTexts()]))[0].billContract(contract);
+  });
+  listActionHandlers.register('contract', 'cancel', async (records) => {
+    const contract = single(records);
+    if (contract) (await Promise.all([import('./clients/openContractCancellationModal'), loadScreenTexts()]))[0].openContractCancellationModal(String(contract.Id));
+  });
+  listActionHandlers.register('contract', 'openInvoice', async (records) => {
+    const contract = single(records);
+    if (contract) (await import('./clients/openContractInvoice')).openContractInvoice(contract);
+  });
+  listActionHandlers.register('anomaly', 'openClient', async (records) => {
+    const anomaly = single(records);
+    if (anomaly) (await import('./installedBase/openAnomalyClient')).openAnomalyClient(anomaly);
   });
   // The collective contract list's actions: the device added to the first selected contract's
   // park, one contract duplicated or invoiced, every selected one renewed.

@@ -33,7 +33,7 @@ export function ClientParcDrawerContent({ deviceId, clientId }: { deviceId: stri
   const siteId = idOf(device?.SiteId);
   const typeConditions = useMemo(() => (brand ? [callCore('rule', 'DeviceBrandId', brand)] : null), [brand]);
   const linkId = useMemo(() => (siteId ? idOf(links.find((l) => l.SiteId === siteId)?.Id) : null), [links, siteId]);
-  const contractConditions = useMemo(() => (linkId ? [callCore('rule', 'SiteClientId', linkId)] : null), [linkId]);
+  const contractConditions = useMemo(() => (linkId ? [callCore('rule', 'SiteClientId', linkId)] : undefined), [linkId]);
   return (
     <div className="flex flex-col gap-3 p-2" data-device-drawer={deviceId}>
       <FormProvider storeName="device" itemId={deviceId}>

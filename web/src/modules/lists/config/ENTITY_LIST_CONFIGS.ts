@@ -97,7 +97,15 @@ const entries: [string, Entry][] = [
   ['technicianUnavailability', { icon: CalendarX, title: (r) => text(r.StartDatetime).slice(0, 10) || 'Nouvelle indisponibilité' }],
   ['tariff', { icon: ReceiptEuro, title: fieldOr('Label', 'Nouveau tarif contrat') }],
   ['residence', { icon: Building, title: fieldOr('Name', 'Nouvelle résidence'), actions: [a('addDevice', 'Ajouter un appareil', PlusCircle)] }],
-  ['anomaly', { icon: TriangleAlert, sheet: null, title: fieldOr('Description', 'Anomalie'), actions: [a('openClient', 'Ouvrir le client', Users)] }],
+  [
+    'anomaly',
+    {
+      icon: TriangleAlert,
+      sheet: null,
+      title: fieldOr('Description', 'Anomalie'),
+      actions: [a('openClient', 'Ouvrir le client', Users, { key: 'anomalyList:actions.openClient', disabled: one() })],
+    },
+  ],
   ['installer', { icon: Hammer, title: fieldOr('Name', 'Nouvel installateur') }],
   [
     'guarantee',
@@ -235,7 +243,12 @@ const entries: [string, Entry][] = [
     {
       icon: FileSignature,
       title: fieldOr('ContractNumber', 'Nouveau contrat'),
-      actions: [a('bill', 'Facturer', Receipt), a('cancel', 'Résilier', Ban, { key: 'cancelContract' }), a('openInvoice', 'Ouvrir la facture', FileText)],
+      // Each acts on exactly one contract.
+      actions: [
+        a('bill', 'Facturer', Receipt, { key: 'contractSheet:actions.bill', disabled: one() }),
+        a('cancel', 'Résilier', Ban, { key: 'contractSheet:actions.cancel', disabled: one() }),
+        a('openInvoice', 'Ouvrir la facture', FileText, { key: 'contractSheet:actions.openInvoice', disabled: one() }),
+      ],
     },
   ],
   ['contractType', { icon: FileCog, title: fieldOr('Label', 'Nouveau type de contrat') }],
