@@ -209,6 +209,58 @@ TEST_F(DocumentPrints, QuotationVariantsTotalsFinancingAndDeposit) {
   EXPECT_TRUE((*item(q2, "lines"))["rows"][0]["cells"].contains("Amount"));
 }
 
+TEST_F(DocumentPrints, QuotationAnalysisKindsTimeAndHeader) {
+  load("quotation", R"([{"Id":"q1","QuotationNumber":"D-9","Recipient":"M. Roux","TotalAmountExcludingTax":100,"TotalVatAmount":20,"TotalAmountIncludingTax":120}])");
+  load("quotationLine", R"([
+    {"Id":"p","QuotationId":"q1","Type":"P","Position":"1","Quantity":2,"PurchasePrice":10,"CostPrice":0,"Amount":50},
+    {"Id":"d","QuotationId":"q1","Type":"D","Position":"2","Quantity":1,"PurchasePrice":0,"CostPrice":20,"Amount":30}])");
+  const Value doc = build("quotation-analysis", "q1", R"({"showHeaderImage":true})");
+  EXPECT_EQ((*item(doc, "header"))["label"], "Analyse devis");
+  EXPECT_EQ((*item(doc, "parties"))["frames"][0]["lines"][0]["text"], "M. Roux");
+  EXPECT_EQ((*item(doc, "parties"))["frames"][1]["lines"][1]["text"], "Analyse de rentabilité");
+  const Value& cost = *item(doc, "disbursement");
+  std::vector<std::string> rows;
+  for (const auto& r : cost["rows"])
+    rows.push_back(r["label"].get<std::string>() + " " + numberToText(r["purchase"].get<double>()) + "/" + numberToText(r["cost"].get<double>()) +
+                   "/" + numberToText(r["sale"].get<double>()) + " m" + numberToText(r["margin"].get<double>()) + " r" +
+                   numberToText(r["rate"].get<double>()) + (r["subtotal"] == true ? " *" : ""));
+  // A kind whose cost is 0 prints a rate of 0; no labour prints zeros and no time.
+  EXPECT_EQ(rows, (std::vector<std::string>{"Pièces 20/0/50 m50 r0", "Main d'œuvre 0/0/0 m0 r0", "Déplacement 0/20/30 m10 r50",
+                                            "Total 20/20/80 m60 r300 *"}));
+  EXPECT_EQ(cost["timeMinutes"], 0);
+  EXPECT_EQ(totals(doc), (std::vector<std::string>{"Sous-total HT = {money 100}", "TVA = {money 20}", "Total TTC = {money 120} !"}));
+
+  // Without the image flag no header block at all; the time line goes only when includeTime is false.
+  const Value bare = build("quotation-analysis", "q1", R"({"includeTime":false})");
+  EXPECT_EQ(item(bare, "header"), nullptr);
+  EXPECT_FALSE((*item(bare, "disbursement")).contains("timeMinutes"));
+  EXPECT_TRUE((*item(build("quotation-analysis", "q1", "{}"), "disbursement")).contains("timeMinutes"));
+}
+
+TEST_F(DocumentPrints, GeneralStatementProgressAndWhatIsLeft) {
+  load("quotation", R"([{"Id":"q1","QuotationNumber":"D-1","TotalAmountExcludingTax":10000,"Invoiced":true},
+                        {"Id":"q0","QuotationNumber":"D-0","TotalAmountExcludingTax":0}])");
+  load("invoice", R"([
+    {"Id":"i2","QuotationId":"q1","Date":"2026-04-01","InvoiceNumber":"F-2","AdvanceInvoice":true,"TotalAmountWithoutTax":2000},
+    {"Id":"i1","QuotationId":"q1","Date":"2026-03-01","InvoiceNumber":"F-1","Situation":1,"TotalAmountWithoutTax":3000,"WithheldOnGuaranteeAmount":150},
+    {"Id":"i9","QuotationId":"q0","Date":"2026-03-01","InvoiceNumber":"F-9","TotalAmountWithoutTax":500}])");
+  const Value doc = build("quotation-dgd", "q1", "{}");
+  EXPECT_EQ((*item(doc, "header"))["label"], "Décompte général définitif");
+  EXPECT_EQ(plain((*item(doc, "parties"))["frames"][0]["lines"][2]["parts"]), "Devis N° D-1 \u2014 Montant HT : {money 10000}");
+  std::vector<std::string> rows;
+  for (const auto& r : (*item(doc, "invoices"))["rows"])
+    rows.push_back(r["id"].get<std::string>() + ": " + plain(r["cells"]["document"]) + " | " + plain(r["cells"]["date"]) + " | " +
+                   plain(r["cells"]["progress"]) + " | " + plain(r["cells"]["held"]));
+  EXPECT_EQ(rows, (std::vector<std::string>{"i1: Situation N° 1 | 01/03/2026 | {quantity 30} % | {money 150}",
+                                            "i2: Facture d'acompte | 01/04/2026 | {quantity 20} % | "}));
+  EXPECT_EQ(totals(doc), (std::vector<std::string>{"Montant du devis HT = {money 10000}", "Total facturé HT = {money 5000}",
+                                                   "Avancement = {quantity 50} %", "Reste à facturer HT = {money 5000} !"}));
+  const Value zeroQ = build("quotation-dgd", "q0", "{}");
+  EXPECT_EQ((*item(zeroQ, "header"))["label"], "Décompte général");
+  EXPECT_EQ(plain((*item(zeroQ, "invoices"))["rows"][0]["cells"]["progress"]), "{quantity 0} %");
+  EXPECT_EQ(totals(zeroQ)[2], "Avancement = {quantity 0} %");
+}
+
 TEST_F(DocumentPrints, SupplierOrderColumnsOrderClientsAndTotal) {
   load("articleSupplier", R"([{"Id":"s1","Name":"Frisquet","Phone":"01 02","Email":"pro@frisquet.fr"}])");
   load("legalEntity", R"([{"Id":"le1","Name":"Dupont & Fils"}])");

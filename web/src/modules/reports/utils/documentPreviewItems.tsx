@@ -13,6 +13,8 @@ import { SignaturesBlock } from '../../print/components/blocks/SignaturesBlock';
 import { TotalsBlock } from '../../print/components/blocks/TotalsBlock';
 import type { ArticleLineRowData } from '../../print/utils/ArticleLineRowData';
 import { escapeHtml } from '../../print/utils/escapeHtml';
+import { formatMinutesHhmm } from '../../print/utils/formatMinutesHhmm';
+import { formatReportRate } from '../../print/utils/formatReportRate';
 import type { PreviewItem, PreviewRow } from '../../print/utils/PreviewItem';
 import { formatMoney } from '../../../utils/formatMoney';
 import type { DocumentLetterhead } from './DocumentLetterhead';
@@ -25,6 +27,25 @@ type Parts = ReportCellData[];
 interface InfoLine {
   kind: string;
   text: string;
+  /** Typed values instead of the text, when the line holds an amount. */
+  parts?: Parts;
+}
+
+interface CostRow {
+  label: string;
+  purchase: number;
+  cost: number;
+  sale: number;
+  margin: number;
+  rate: number;
+  subtotal: boolean;
+}
+
+interface TableColumn {
+  key: string;
+  label: string;
+  width: string;
+  align: '' | 'right' | 'center';
 }
 
 export interface DocumentLineRowData {
@@ -47,6 +68,8 @@ export type DocumentItemData =
   | { kind: 'totals'; id: string; rows: { label: Parts; value: Parts; emphasized: boolean }[] }
   | { kind: 'compactTotals'; id: string; ht: number; vat: number; ttc: number }
   | { kind: 'keyValue'; id: string; variant: 'outlined' | 'filled' | 'ghost'; title: string; labelWidth: string; pairs: { label: Parts; value: Parts }[] }
+  | { kind: 'costTable'; id: string; title: string; rows: CostRow[]; timeMinutes?: number }
+  | { kind: 'table'; id: string; columns: TableColumn[]; rows: { id: string; cells: Record<string, Parts> }[] }
   | { kind: 'endText'; id: string }
   | { kind: 'signatures'; id: string; left: string; right: string };
 
@@ -55,6 +78,9 @@ export interface DocumentPrintData {
   agencyId: string | null;
   items: DocumentItemData[];
 }
+
+const infoLines = (lines: InfoLine[]) => lines.map((l) => ({ kind: l.kind, text: l.parts ? partsText(l.parts) : l.text }));
+const alignClass = (align: string) => (align ? `align-${align}` : undefined);
 
 /** Typed values printed one after another. */
 function partsText(parts: Parts): string {
@@ -85,6 +111,55 @@ function lineRowData(row: DocumentLineRowData): ArticleLineRowData {
 }
 
 const LINES = makeLinesTable();
+
+const COST_HEADINGS = ['Achat', 'Revient', 'Vente', 'Marge'];
+
+/** The cost split of a quotation analysis: one row per kind of work, the total, then the labour time. */
+function CostTable({ item }: { item: Extract<DocumentItemData, { kind: 'costTable' }> }) {
+  return (
+    <div className="block-disbursement">
+      <div className="disbursement-title">{item.title}</div>
+      <table className="lines">
+        <colgroup>
+          <col />
+          {COST_HEADINGS.map((h) => (
+            <col key={h} style={{ width: '24mm' }} />
+          ))}
+          <col style={{ width: '12mm' }} />
+        </colgroup>
+        <thead>
+          <tr>
+            <th>Catégorie</th>
+            {COST_HEADINGS.map((h) => (
+              <th key={h} className="align-right">
+                {h}
+              </th>
+            ))}
+            <th className="align-right">%</th>
+          </tr>
+        </thead>
+        <tbody>
+          {item.rows.map((r) => (
+            <tr key={r.label} className={r.subtotal ? 'subtotal' : undefined}>
+              <td>{r.label}</td>
+              {[r.purchase, r.cost, r.sale, r.margin].map((v, i) => (
+                <td key={i} className="align-right">
+                  {formatMoney(v)}
+                </td>
+              ))}
+              <td className="align-right">{formatReportRate(r.rate)}</td>
+            </tr>
+          ))}
+        </tbody>
+      </table>
+      {item.timeMinutes !== undefined ? (
+        <div className="disbursement-time">
+          Temps total : <b>{formatMinutesHhmm(item.timeMinutes)}</b>
+        </div>
+      ) : null}
+    </div>
+  );
+}
 const DENSE_LINES = makeLinesTable('lines-dense');
 
 function linesItem(item: Extract<DocumentItemData, { kind: 'lines' }>): PreviewItem {
@@ -141,14 +216,14 @@ export function documentPreviewItems(document: DocumentPrintData, letterhead: Do
       case 'frames': {
         const frames = item.frames.map((f, i) => (
           <FrameBlock key={i} title={f.title} variant={f.variant}>
-            <InfoLinesBlock lines={f.lines} />
+            <InfoLinesBlock lines={infoLines(f.lines)} />
           </FrameBlock>
         ));
         out.push({ kind: 'atomic', id: item.id, node: frames.length === 1 ? frames[0] : <RowBlock gap="md">{frames}</RowBlock> });
         break;
       }
       case 'infoLines':
-        out.push({ kind: 'atomic', id: item.id, node: <InfoLinesBlock lines={item.lines} /> });
+        out.push({ kind: 'atomic', id: item.id, node: <InfoLinesBlock lines={infoLines(item.lines)} /> });
         break;
       case 'lines':
         out.push(linesItem(item));
@@ -178,6 +253,41 @@ export function documentPreviewItems(document: DocumentPrintData, letterhead: Do
           ),
         });
         break;
+      case 'costTable':
+        out.push({ kind: 'atomic', id: item.id, node: <CostTable item={item} /> });
+        break;
+      case 'table': {
+        const columns = item.columns;
+        out.push({
+          kind: 'row-group',
+          id: item.id,
+          header: (
+            <thead>
+              <tr>
+                {columns.map((c) => (
+                  <th key={c.key} className={alignClass(c.align)} style={{ width: c.width }}>
+                    {c.label}
+                  </th>
+                ))}
+              </tr>
+            </thead>
+          ),
+          rows: item.rows.map((r) => ({
+            id: r.id,
+            node: (
+              <tr>
+                {columns.map((c) => (
+                  <td key={c.key} className={alignClass(c.align)}>
+                    {partsText(r.cells[c.key] ?? [])}
+                  </td>
+                ))}
+              </tr>
+            ),
+          })),
+          wrap: LINES,
+        });
+        break;
+      }
       case 'endText':
         if (letterhead.endTextHtml) out.push({ kind: 'atomic', id: item.id, node: <RichTextBlock html={letterhead.endTextHtml} className="block-footer-notes" /> });
         break;
