@@ -28,7 +28,7 @@ const OpRegistrar registrar{
        if (!d) return Json{{"built", false}};
        return Json{{"built", true},
                    {"mainStore", d->mainStore},
-                   {"lineStore", d->plan.empty() || d->plan[0].size() < 2 ? "" : d->plan[0][1].store},
+                   {"lineStore", reports::lineStoreOf(*d)},
                    {"bindingName", d->bindingName},
                    {"letterheadKind", d->letterheadKind},
                    {"loadingText", d->loadingText},
@@ -42,6 +42,10 @@ const OpRegistrar registrar{
        if (step < 0) return invalidArgument("the step is a count from 0");
        const auto ids = entityIdArg(args);
        if (ids.empty()) return Json(nullptr);
+       if (step >= 1 && !d.missingWarning.empty()) {
+         store::EntityStore* main = coreRuntime(s).stores().getStoreByName(d.mainStore);
+         if (!main || !main->getById(ids.front())) return Json{{"loads", Json::array()}, {"last", true}, {"warning", d.missingWarning}};
+       }
        reports::ReportDefinition plan;
        plan.id = d.id;
        plan.mainStore = d.mainStore;

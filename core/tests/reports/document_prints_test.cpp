@@ -28,7 +28,9 @@ struct DocumentPrints : ::testing::Test, testing::EngineFixture {
   DocumentPrints() {
     stores.declareEndpoints({"agency", "vat", "unity", "article", "invoice", "invoiceLine", "deliveryNote", "deliveryNoteLine",
                              "quotation", "quotationLine", "supplierOrder", "purchase", "articleSupplier", "siteClient", "client",
-                             "legalEntity", "physicalEntity"});
+                             "legalEntity", "physicalEntity", "appointment", "appointmentLine", "site", "address", "contract",
+                             "device", "deviceBrand", "deviceType", "deviceCategory", "check", "interventionCheck",
+                             "interventionType", "technician"});
     load("agency", R"([{"Id":"ag1","Name":"Agence Lyon"},{"Id":"ag2","Name":"Agence Nord"}])");
     load("vat", R"([{"Id":"v20","Vat1":20},{"Id":"v55","Vat1":5.5}])");
     load("unity", R"([{"Id":"u1","Label":"g"}])");
@@ -259,6 +261,113 @@ TEST_F(DocumentPrints, GeneralStatementProgressAndWhatIsLeft) {
   EXPECT_EQ((*item(zeroQ, "header"))["label"], "Décompte général");
   EXPECT_EQ(plain((*item(zeroQ, "invoices"))["rows"][0]["cells"]["progress"]), "{quantity 0} %");
   EXPECT_EQ(totals(zeroQ)[2], "Avancement = {quantity 0} %");
+}
+
+struct InterventionPrint : DocumentPrints {
+  InterventionPrint() {
+    load("address", R"([{"Id":"ad1","Address1":"3 rue Neuve","Zip":"69001","City":"Lyon"}])");
+    load("site", R"([{"Id":"si1","Name":"","AddressId":"ad1"}])");
+    load("physicalEntity", R"([{"Id":"pe1","Civility":"Mme","LastName":"Roux"}])");
+    load("client", R"([{"Id":"c1","PhysicalEntityId":"pe1","MobilePhone":"06","Reference":"C-7"}])");
+    load("siteClient", R"([{"Id":"sc1","SiteId":"si1","ClientId":"c1"}])");
+    load("deviceBrand", R"([{"Id":"b1","Label":"Frisquet"},{"Id":"b2","Label":"Atlantic"}])");
+    load("deviceCategory", R"([{"Id":"k1","Label":"Chaudière"}])");
+    load("device", R"([{"Id":"dv2","SiteId":"si1","DeviceBrandId":"b2","SerialNumber":"S2"},
+                        {"Id":"dv1","SiteId":"si1","DeviceBrandId":"b1","DeviceCategoryId":"k1","SerialNumber":"S1"}])");
+    load("technician", R"([{"Id":"t1","Name":"Paul","WorkOrderCode":"PL"},{"Id":"t2","Name":"Zoé"}])");
+    load("interventionType", R"([{"Id":"it1","Label":"Entretien"}])");
+    load("interventionCheck", R"([{"Id":"ic2","InterventionTypeId":"it1","Label":"Tirage","Position":2},
+                                  {"Id":"ic1","InterventionTypeId":"it1","Label":"Étanchéité","Position":1},
+                                  {"Id":"ic3","InterventionTypeId":"it1","Label":"Par catégorie","Position":0,"DeviceCategoryId":"k1"}])");
+    load("contract", R"([{"Id":"ct1","ContractNumber":"CT-1","AmountIncludingTax":120,"MaintenanceDone":true}])");
+    load("appointment", R"([
+      {"Id":"a1","AppointmentNumber":"RDV-1","StartDatetime":"2026-05-10T08:00:00","SiteClientId":"sc1","DeviceId":"dv1","TechnicianId":"t1",
+       "InterventionTypeId":"it1","ContractId":"ct1","DayPart":1,"ArrivalHour":"08:10","DepartureHour":"09:00","Vat":20,"TotalAmountWithoutTax":100,"TotalAmountIncludingTax":120},
+      {"Id":"a2","AppointmentNumber":"RDV-2","StartDatetime":"2026-05-10T08:00:00","SiteClientId":"sc1","Validated":true,"ClientAbsent":true,"DayPart":2}])");
+    // Twelve earlier visits of the device over two years, one later, one without start.
+    std::string earlier = "[";
+    for (int i = 0; i < 12; ++i) {
+      char row[200];
+      std::snprintf(row, sizeof row, R"(%s{"Id":"h%02d","DeviceId":"dv1","StartDatetime":"%d-%02d-01T09:00:00","TechnicianId":"t2","InterventionReason":"Visite %d"})",
+                    i ? "," : "", i, 2024 + i / 6, 1 + (i % 6) * 2, i);
+      earlier += row;
+    }
+    earlier += R"(,{"Id":"later","DeviceId":"dv1","StartDatetime":"2026-06-01T09:00:00"},{"Id":"nostart","DeviceId":"dv1"}])";
+    load("appointment", earlier.c_str());
+    load("check", R"([
+      {"Id":"k1","AppointmentId":"a1","DeviceId":"dv2","Label":"Pression","Value":"1,2","Order":1},
+      {"Id":"k2","AppointmentId":"a1","Label":"Ventilation","Value":"OK","Order":1},
+      {"Id":"k3","AppointmentId":"a1","DeviceId":"dv1","Label":"CO","Value":"40 ppm","Order":2,"IsAlert":true},
+      {"Id":"k4","AppointmentId":"a1","DeviceId":"dv1","Label":"Vide","Value":"  ","Order":1}])");
+    load("appointmentLine", R"([
+      {"Id":"al1","AppointmentId":"a1","Type":"P","Position":"1","Label":"Joint","Quantity":1,"UnitSalePrice":40,"TotalAmount":40,"VatId":"v20"},
+      {"Id":"al2","AppointmentId":"a1","Type":"M","Position":"2","Label":"Main d'œuvre","Quantity":1,"UnitSalePrice":60,"TotalAmount":60,"VatId":"v20"}])");
+  }
+
+  static std::vector<std::string> pairs(const Value& frame) {
+    std::vector<std::string> out;
+    for (const auto& p : frame["pairs"]) out.push_back(plain(p["label"]) + "=" + plain(p["value"]));
+    return out;
+  }
+};
+
+TEST_F(InterventionPrint, BeforeAndAfterValidation) {
+  const Value order = build("intervention", "a1", R"({"showServiceHistory":true})");
+  EXPECT_EQ((*item(order, "agency-header"))["label"], "Bon d'intervention");
+  EXPECT_EQ((*item(order, "title-bar"))["frames"][0]["lines"][0]["text"], "BON D'INTERVENTION N° RDV-1");
+  const Value& client = (*item(order, "client-site"))["frames"];
+  EXPECT_EQ(client[0]["title"], "Client (C-7)");
+  EXPECT_EQ(client[0]["lines"][0]["text"], "Mme Roux");
+  EXPECT_EQ(client[0]["lines"][3]["text"], "06");
+  EXPECT_EQ(client[1]["lines"][0]["text"], "Mme Roux");  // a site without name takes the client's
+  EXPECT_EQ(client[1]["lines"][2]["text"], "69001 Lyon");
+  const Value& contract = (*item(order, "contract-history"))["frames"][0];
+  EXPECT_EQ(pairs(contract).back(), "TTC={money 120} PAYÉ");
+  EXPECT_EQ(pairs(contract)[1], "Souscription=\u2014");
+  // Ten latest earlier visits, newest first, across years; not the later one nor the undated one.
+  const Value& history = (*item(order, "contract-history"))["frames"][1]["history"];
+  ASSERT_EQ(history.size(), 10u);
+  EXPECT_EQ(history[0]["date"], "01/11/2025");
+  EXPECT_EQ(history[9]["date"], "01/05/2024");
+  EXPECT_EQ(history[0]["technician"], "Zoé");
+  // The current device first.
+  EXPECT_EQ((*item(order, "devices-obs"))["frames"][0]["devices"][0]["marque"], "Frisquet");
+  EXPECT_EQ((*item(order, "devices-obs"))["frames"][0]["devices"][0]["isCurrent"], true);
+  std::vector<std::string> details = pairs((*item(order, "appt-details"))["frames"][1]);
+  EXPECT_EQ(details, (std::vector<std::string>{"Date=10/05/2026", "Tranche horaire=Après-midi", "Motif=", "Type=Entretien", "Technicien=PL"}));
+  EXPECT_EQ((*item(order, "lines"))["visibleColumns"], json(R"(["Designation","Quantity","PriceNet","Amount","Vat"])"));
+  // One rate on the lines: shown beside "TVA".
+  EXPECT_EQ((*item(order, "report-totals"))["frames"][1]["compact"]["vatRate"], 20);
+  EXPECT_EQ((*item(order, "report-totals"))["frames"][0]["emptyMm"], 30);
+  // Not validated: the checks to do, in position order, those of a category left out.
+  EXPECT_EQ((*item(order, "controles-todo"))["frames"][0]["html"], "<div>Étanchéité</div><div>Tirage</div>");
+  EXPECT_EQ(item(order, "anomalies"), nullptr);
+  EXPECT_EQ((*item(order, "signatures"))["left"], "Signature technicien");
+
+  const Value cri = build("intervention", "a2", R"({"showAnomalies":true,"showMesures":true})");
+  EXPECT_EQ((*item(cri, "agency-header"))["label"], "CRI");
+  EXPECT_EQ((*item(cri, "title-bar"))["frames"][0]["lines"][0]["text"], "COMPTE RENDU D'INTERVENTION N° RDV-2");
+  details = pairs((*item(cri, "appt-details"))["frames"][1]);
+  EXPECT_EQ(details.back(), "Arrivée=Absent");
+  EXPECT_EQ(details[1], "Tranche horaire=Journée");
+  EXPECT_EQ((*item(cri, "contract"))["frames"][0]["lines"][0]["text"], "Aucun contrat lié à ce rendez-vous.");
+  EXPECT_EQ(item(cri, "controles-todo"), nullptr);
+  EXPECT_EQ(item(cri, "lines"), nullptr);
+  EXPECT_EQ((*item(cri, "anomalies"))["frames"][0]["html"], "<em>Aucune anomalie enregistrée.</em>");
+  EXPECT_EQ((*item(cri, "mesures"))["frames"][0]["html"], "<em>Aucune mesure relevée.</em>");
+  // The "Compte rendu" parameter off: the compact totals alone.
+  EXPECT_EQ((*item(build("intervention", "a2", R"({"showCompteRendu":false})"), "report-totals"))["frames"].size(), 1u);
+}
+
+TEST_F(InterventionPrint, ChecksWithoutDeviceFirstThenByDeviceLabel) {
+  load("appointment", R"([{"Id":"a1","AppointmentNumber":"RDV-1","StartDatetime":"2026-05-10T08:00:00","SiteClientId":"sc1","Validated":true,"ArrivalHour":"08:10","DepartureHour":"09:00"}])");
+  const Value doc = build("intervention", "a1", R"({"showControles":true})");
+  EXPECT_EQ((*item(doc, "controles"))["frames"][0]["html"],
+            "<p><u><b>Contrôles :</b></u></p><div>Ventilation : OK</div>"
+            "<p><u><b>Contrôles Atlantic N° S2 :</b></u></p><div>Pression : 1,2</div>"
+            "<p><u><b>Contrôles Frisquet Chaudière N° S1 :</b></u></p><div>CO : <b>40 ppm</b></div>");
+  const auto details = pairs((*item(doc, "appt-details"))["frames"][1]);
+  EXPECT_EQ(std::vector<std::string>(details.end() - 2, details.end()), (std::vector<std::string>{"Arrivée=08:10", "Départ=09:00"}));
 }
 
 TEST_F(DocumentPrints, SupplierOrderColumnsOrderClientsAndTotal) {

@@ -23,7 +23,13 @@ struct DocumentPrint {
   std::string notFoundPrefix;  // followed by the record id
   LoadPlan plan;
   std::function<Value(const ReportInput&, const Value& record)> build;
+  // When set, a record still not cached after the first step stops the loads with this warning.
+  std::string missingWarning = {};
 };
+
+// The store of the document's lines (the first load of a plan by foreign key), followed so an
+// edit of a line prints at once.
+std::string lineStoreOf(const DocumentPrint& document);
 
 // The documents that have a builder.
 const std::vector<DocumentPrint>& documentPrints();

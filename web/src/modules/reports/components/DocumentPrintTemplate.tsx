@@ -45,8 +45,13 @@ async function runLoad(load: ReportLoad): Promise<void> {
 /** Runs the document's loads step by step; a failure is logged under the binding's name and the print goes on with the caches. */
 async function loadDocument(documentId: string, entityId: string, bindingName: string, disposed: () => boolean): Promise<void> {
   for (let step = 0; !disposed(); step++) {
-    const next = callCore<{ loads: ReportLoad[]; last: boolean } | null>('documentLoadStep', documentId, entityId, step);
+    const next = callCore<{ loads: ReportLoad[]; last: boolean; warning?: string } | null>('documentLoadStep', documentId, entityId, step);
     if (!next) return;
+    if (next.warning) {
+      // The record the server did not return: nothing else is asked for it.
+      console.warn(next.warning);
+      return;
+    }
     const results = await Promise.allSettled(next.loads.map(runLoad));
     for (const r of results) if (r.status === 'rejected') console.error(`[${bindingName}] load error:`, r.reason);
     if (next.last) return;

@@ -3,7 +3,9 @@
 import { ArticleLineRow } from '../../print/components/blocks/ArticleLineRow';
 import { ArticleLinesTableHead } from '../../print/components/blocks/ArticleLinesTableHead';
 import { CompactTotalsBlock } from '../../print/components/blocks/CompactTotalsBlock';
+import { DevicesTable } from '../../print/components/blocks/DevicesTable';
 import { DocumentHeader } from '../../print/components/blocks/DocumentHeader';
+import { HistoryList } from '../../print/components/blocks/HistoryList';
 import { FrameBlock } from '../../print/components/blocks/FrameBlock';
 import { InfoLinesBlock } from '../../print/components/blocks/InfoLinesBlock';
 import { KeyValueBlock } from '../../print/components/blocks/KeyValueBlock';
@@ -29,6 +31,21 @@ interface InfoLine {
   text: string;
   /** Typed values instead of the text, when the line holds an amount. */
   parts?: Parts;
+}
+
+/** A frame and what it holds, in this order: info lines, label and value pairs, rich text (or an empty area), devices, history, compact totals. */
+interface FrameData {
+  title: string;
+  variant: 'outlined' | 'filled' | 'ghost';
+  lines: InfoLine[];
+  pairs?: { label: Parts; value: Parts }[];
+  labelWidth?: string;
+  html?: string;
+  emptyMm?: number;
+  devices?: { isCurrent: boolean; marque: string; type: string; energie: string; numeroSerie: string; miseEnService: string }[];
+  observations?: string;
+  history?: { date: string; technician: string; description: string }[];
+  compact?: { ht: number; vat: number; ttc: number; vatRate?: number };
 }
 
 interface CostRow {
@@ -63,7 +80,7 @@ export interface DocumentLineRowData {
 export type DocumentItemData =
   | { kind: 'header'; id: string; label: string; number: string; date: string; isProForma: boolean; showLogo: boolean }
   | { kind: 'infoLines'; id: string; lines: InfoLine[] }
-  | { kind: 'frames'; id: string; frames: { title: string; variant: 'outlined' | 'filled' | 'ghost'; lines: InfoLine[] }[] }
+  | { kind: 'frames'; id: string; row?: boolean; frames: FrameData[] }
   | { kind: 'lines'; id: string; visibleColumns: string[]; dense: boolean; rows: DocumentLineRowData[] }
   | { kind: 'totals'; id: string; rows: { label: Parts; value: Parts; emphasized: boolean }[] }
   | { kind: 'compactTotals'; id: string; ht: number; vat: number; ttc: number }
@@ -111,6 +128,27 @@ function lineRowData(row: DocumentLineRowData): ArticleLineRowData {
 }
 
 const LINES = makeLinesTable();
+
+function Frame({ frame: f }: { frame: FrameData }) {
+  return (
+    <FrameBlock title={f.title || undefined} variant={f.variant}>
+      {f.lines.length > 0 ? <InfoLinesBlock lines={infoLines(f.lines)} /> : null}
+      {f.pairs ? <KeyValueBlock labelWidth={f.labelWidth} pairs={f.pairs.map((p) => ({ label: partsText(p.label), value: partsText(p.value) }))} /> : null}
+      {f.html !== undefined ? <RichTextBlock html={f.html} /> : null}
+      {f.emptyMm !== undefined ? <div style={{ height: `${f.emptyMm}mm` }} /> : null}
+      {f.devices ? <DevicesTable rows={f.devices} observations={f.observations || undefined} /> : null}
+      {f.history ? <HistoryList rows={f.history} /> : null}
+      {f.compact ? (
+        <CompactTotalsBlock
+          htDisplay={formatMoney(f.compact.ht)}
+          vatRate={f.compact.vatRate === undefined ? undefined : formatReportRate(f.compact.vatRate)}
+          vatDisplay={formatMoney(f.compact.vat)}
+          ttcDisplay={formatMoney(f.compact.ttc)}
+        />
+      ) : null}
+    </FrameBlock>
+  );
+}
 
 const COST_HEADINGS = ['Achat', 'Revient', 'Vente', 'Marge'];
 
@@ -214,12 +252,8 @@ export function documentPreviewItems(document: DocumentPrintData, letterhead: Do
         });
         break;
       case 'frames': {
-        const frames = item.frames.map((f, i) => (
-          <FrameBlock key={i} title={f.title} variant={f.variant}>
-            <InfoLinesBlock lines={infoLines(f.lines)} />
-          </FrameBlock>
-        ));
-        out.push({ kind: 'atomic', id: item.id, node: frames.length === 1 ? frames[0] : <RowBlock gap="md">{frames}</RowBlock> });
+        const frames = item.frames.map((f, i) => <Frame key={i} frame={f} />);
+        out.push({ kind: 'atomic', id: item.id, node: frames.length === 1 && !item.row ? frames[0] : <RowBlock gap="md">{frames}</RowBlock> });
         break;
       }
       case 'infoLines':
