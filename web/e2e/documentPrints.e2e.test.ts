@@ -4,11 +4,14 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { type LivePreviewWindow as W, withLivePreviewWorkspace } from './support/livePreviewWorkspace';
+import type { ScreensWorkspace } from './support/screensWorkspace';
 
 const SHOTS = '/tmp/shots-documents';
 
 let page: Page;
+let workspace: ScreensWorkspace;
 withLivePreviewWorkspace((opened) => {
+  workspace = opened;
   page = opened.page;
 });
 
@@ -65,6 +68,35 @@ describe('the printed documents', () => {
       .poll(() => page.evaluate(() => (globalThis as W).livePreview.lineFocus()))
       .toMatchObject({ entityType: 'quotation', entityId: id, lineId });
     await page.locator(`[data-entity-sheet="quotation-${id}"]`).waitFor();
+  });
+
+  it.each<[string, string, string, string[]]>([
+    ['quotation-analysis', 'quotation', 'quotation-analysis', ['Répartition des coûts', 'Main d\'œuvre', 'Temps total']],
+    ['quotation-dgd', 'quotation', 'quotation-dgd', ['Montant du devis HT', 'Reste à facturer HT', 'Avancement']],
+    ['supplier-order', 'supplierOrder', 'supplier-order', ['Fournisseur', 'Total H.T.']],
+    ['intervention', 'appointment', 'intervention', ['INTERVENTION', 'Site intervention', 'Tranche horaire', 'Compte Rendu']],
+  ])('prints a demo %s', async (templateId, entityType, shot, texts) => {
+    const [id] = await firstIds(entityType, 1);
+    await openDocument(templateId, entityType, id!);
+    await page.locator('.preview-page .block-frame').first().waitFor();
+    await expect.poll(async () => (await pageTexts()).join('\n').includes(texts[0]!)).toBe(true);
+    const text = (await pageTexts()).join('\n');
+    for (const t of texts) expect(text).toContain(t);
+    await page.screenshot({ path: `${SHOTS}/${shot}.png` });
+  });
+
+  it('warns of an appointment the server does not return and asks nothing more for it', async () => {
+    const warnings: string[] = [];
+    page.on('console', (m) => {
+      if (m.type() === 'warning') warnings.push(m.text());
+    });
+    await workspace.clearRequestLog();
+    await openDocument('intervention', 'appointment', 'no-such-appointment');
+    await page.getByText('Rendez-vous #no-such-appointment introuvable').waitFor();
+    expect(warnings).toContain('[useInterventionData] appointment not in cache after fetch');
+    const asked = (await workspace.requestLog()).map((r) => r.path.toLowerCase()).filter((p) => !p.includes('/hubs/'));
+    expect(asked.some((p) => p.includes('/appointment/'))).toBe(true);
+    expect(asked.filter((p) => /\/(appointmentline|check|siteclient|contract|device)\//.test(p))).toEqual([]);
   });
 
   it('says an unknown quotation is not found', async () => {

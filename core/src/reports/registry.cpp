@@ -5,6 +5,7 @@
 #include "vorlane/reports/activity_reports.hpp"
 #include "vorlane/reports/invoice_reports.hpp"
 #include "vorlane/reports/followup.hpp"
+#include "vorlane/reports/quotation_costs.hpp"
 #include "vorlane/reports/reports.hpp"
 
 namespace vorlane::reports {
@@ -82,6 +83,7 @@ const std::vector<ReportDefinition>& builtReports() {
     appendInvoiceReports(all);
     for (auto& r : activityFamilyReports()) all.push_back(std::move(r));
     appendFollowUpReports(all);
+    appendQuotationCostReports(all);
     return all;
   }();
   return reports;

@@ -76,6 +76,20 @@ describe('document print items', () => {
     expect(t).toContain('\u2212 20,00 €');
   });
 
+  it('prints the head of a statement without invoices, and its invoices as rows under it', () => {
+    const table = (rows: { id: string; cells: Record<string, { t: 'text'; v: string }[]> }[]): DocumentPrintData => ({
+      found: true,
+      agencyId: null,
+      items: [{ kind: 'table', id: 'invoices', columns: [{ key: 'number', label: 'N°', width: '16%', align: '' }], rows }],
+    });
+    const [empty] = documentPreviewItems(table([]), EMPTY_LETTERHEAD);
+    expect(empty!.kind).toBe('atomic');
+    expect(markup(empty!)).toContain('<th style="width:16%">N°</th>');
+    const [full] = documentPreviewItems(table([{ id: 'i1', cells: { number: [{ t: 'text', v: 'F-1' }] } }]), EMPTY_LETTERHEAD);
+    expect(full!.kind).toBe('row-group');
+    expect(markup(full!)).toContain('<td>F-1</td>');
+  });
+
   it.each<[string, string, boolean, string[], string[]]>([
     ['an agency with an end text and a logo: the banner instead of the agency', '<p>Merci</p>', true, ['Merci', 'class="banner"'], ['class="agency"']],
     ['no end text, no image wanted', '', false, ['class="agency"', 'ACME'], ['block-footer-notes', 'class="banner"']],

@@ -292,20 +292,26 @@ export function documentPreviewItems(document: DocumentPrintData, letterhead: Do
         break;
       case 'table': {
         const columns = item.columns;
+        const head = (
+          <thead>
+            <tr>
+              {columns.map((c) => (
+                <th key={c.key} className={alignClass(c.align)} style={{ width: c.width }}>
+                  {c.label}
+                </th>
+              ))}
+            </tr>
+          </thead>
+        );
+        // A table without rows still prints its head.
+        if (item.rows.length === 0) {
+          out.push({ kind: 'atomic', id: item.id, node: LINES(head, null) });
+          break;
+        }
         out.push({
           kind: 'row-group',
           id: item.id,
-          header: (
-            <thead>
-              <tr>
-                {columns.map((c) => (
-                  <th key={c.key} className={alignClass(c.align)} style={{ width: c.width }}>
-                    {c.label}
-                  </th>
-                ))}
-              </tr>
-            </thead>
-          ),
+          header: head,
           rows: item.rows.map((r) => ({
             id: r.id,
             node: (
