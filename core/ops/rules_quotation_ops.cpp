@@ -64,6 +64,13 @@ const OpRegistrar registrar{
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::canAddLinesFromQuotation(recordOrEmpty(args, 0)));
      }},
+    {"newLineDefaults",
+     [](Session&, const Json& args) -> Result<Json> {
+       const std::string kind = stringArg(args, 0);
+       auto defaults = rules::newLineDefaults(kind, textOf(optionalArg(args, 1)).value_or(""));
+       if (!defaults) throw ArgumentError{"no line defaults for documents of kind \"" + kind + "\""};
+       return *defaults;
+     }},
     {"articleLabelUpdates",
      [](Session&, const Json& args) -> Result<Json> { return rules::articleLabelUpdates(recordOrEmpty(args, 0)); }},
 };

@@ -10,6 +10,7 @@ import { getStoreByName } from '../../src/data/stores/storeRegistry';
 import { LINE_TREE_TABLE_OPTIONS } from '../../src/kit/drag/LINE_TREE_TABLE_OPTIONS';
 import { useSheet } from '../../src/kit/entitySheet/useSheet';
 import { FormProvider } from '../../src/kit/form/FormProvider';
+import { ENTITY_LIST_CONFIGS } from '../../src/modules/lists/config/ENTITY_LIST_CONFIGS';
 import { HierarchicalGenericTable } from '../../src/modules/lines/components/HierarchicalGenericTable';
 import { QuotationInfoTab } from '../../src/modules/quotations/components/QuotationInfoTab';
 import { QuotationLineEditor } from '../../src/modules/quotations/components/QuotationLineEditor';
@@ -126,13 +127,16 @@ const pieces = {
   revert: (endpoint: string, id: string) => getStoreByName(endpoint)!.revertItem(id),
   reset: (endpoint: string) => getStoreByName(endpoint)!.reset(),
   cache: (endpoint: string, values: Record<string, unknown>) => getStoreByName(endpoint)!.addItemToCache(values),
-  /** Sets a company parameter in the page (its record made when the page has none); null clears it. */
-  setParameter: (name: string, value: unknown) => {
+  /** The quotation list's toolbar over these records: each action's id, tooltip and disabled state. */
+  listToolbar: (records: EntityRecord[]) =>
+    ENTITY_LIST_CONFIGS.quotation!.toolbarActions!.map((a) => [a.id, a.tooltip, typeof a.disabled === 'function' ? a.disabled(records) : a.disabled === true] as const),
+  /** Sets a company parameter in the page (its record made when the page has none); null clears it. The type is the parameter's ('decimal', 'boolean', 'string'). */
+  setParameter: (name: string, value: unknown, type = 'decimal') => {
     const store = getStoreByName('parameter')!;
     const text = value === null || value === undefined ? '' : String(value);
     const found = store.getItems().find((p) => p.Name === name);
-    if (found) store.updateItemLocally(String(found.Id), { Value: text, Type: 'decimal' });
-    else store.createItemLocally({ Name: name, Value: text, Type: 'decimal' });
+    if (found) store.updateItemLocally(String(found.Id), { Value: text, Type: type });
+    else store.createItemLocally({ Name: name, Value: text, Type: type });
   },
 };
 

@@ -106,6 +106,11 @@ bool canCreateAdvanceInvoiceFromQuotation(const Record& quotation);
 // Lines can be copied into a quotation that has an Id.
 bool canAddLinesFromQuotation(const Record& quotation);
 
+// The values a new line of a document of that kind ("quotation") starts with, tied to the
+// document; nothing for a kind that has no line table here. The caller's own fields override
+// them, and a chosen article is set afterwards, as a change, so that its rules price the line.
+std::optional<Record> newLineDefaults(std::string_view documentKind, std::string_view documentId);
+
 inline constexpr std::string_view QUOTATION_RECALC_COMMAND = "quotation-recalc-totals-recursive";
 
 }  // namespace vorlane::rules

@@ -21,6 +21,29 @@ bool canAddOuvrageComponents(const Record& line, const Record& article) {
          isEmptyRef(member(line, "ParentId"));
 }
 
+std::optional<Record> newLineDefaults(std::string_view documentKind, std::string_view documentId) {
+  if (documentKind != "quotation") return std::nullopt;
+  return Record{{"QuotationId", std::string(documentId)},
+                {"ParentId", nullptr},
+                {"Level", 0},
+                {"Type", "P"},
+                {"Label", ""},
+                {"Quantity", 1},
+                {"SalePrice", 0},
+                {"Discount", 0},
+                {"NetPrice", 0},
+                {"Amount", 0},
+                {"NoTotal", false},
+                {"LoadInAppointment", false},
+                {"SubTotal", false},
+                {"SubTotalWithTax", false},
+                {"ToOrder", false},
+                {"Ordered", false},
+                {"PageBreakBefore", false},
+                {"InvoicedQuantity", 0},
+                {"InvoicedPercentage", 0}};
+}
+
 namespace {
 
 store::RecordPtr quotationOf(const RuleContext& ctx, const Record& line) {

@@ -1,7 +1,8 @@
-import { ClipboardCheck, Info } from 'lucide-react';
+import { Calculator, Info } from 'lucide-react';
 import { useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStoreItem } from '../../data/hooks/useStoreItem';
+import { useStoreVersion } from '../../data/hooks/useStoreVersion';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { formatDateFr } from '../../kit/dates/formatDateFr';
 import { localDateOf } from '../../kit/dates/localDateOf';
@@ -11,9 +12,12 @@ import type { SheetBadge } from '../../kit/entitySheet/SheetBadge';
 import type { SheetTabDef } from '../../kit/entitySheet/SheetTabDef';
 import { useSheet } from '../../kit/entitySheet/useSheet';
 import { FormProvider } from '../../kit/form/FormProvider';
+import { parameterValue } from '../../kit/form/parameterValue';
 import { useFieldLabeler } from '../../kit/form/useFieldLabeler';
+import { QuotationCalculationsTab } from '../../modules/quotations/calculations/QuotationCalculationsTab';
 import { QuotationInfoTab } from '../../modules/quotations/components/QuotationInfoTab';
 import { QuotationLinesDrawer } from '../../modules/quotations/components/QuotationLinesDrawer';
+import { QUOTATION_ACTION_LIST, quotationActionTitle, runQuotationAction } from '../../modules/quotations/utils/quotationActions';
 import { runWorkCompletion } from '../../modules/quotations/utils/quotationCommands';
 import { useLineFocusStore } from '../../modules/reports/state/useLineFocusStore';
 import { UserStampBadge } from '../../modules/users/components/UserStampBadge';
@@ -43,6 +47,7 @@ export function QuotationSheet({ entityId }: { entityId: string }) {
   const saleTypeLabel = textOf(saleType?.Label);
   const number = textOf(quotation.QuotationNumber);
   const openTick = useFocusLineTick(entityId);
+  const hasId = textOf(quotation.Id) !== null;
 
   const badges = useMemo<SheetBadge[]>(() => {
     const out: SheetBadge[] = [];
@@ -56,11 +61,23 @@ export function QuotationSheet({ entityId }: { entityId: string }) {
     return out;
   }, [quotation, state, t, labelOf]);
 
+  const parameters = useStoreVersion(getStoreByName('parameter'));
+  const withReservations = useMemo(() => parameterValue('withReservations') === true, [parameters]);
   const actions = useMemo<BannerActionButton[]>(
-    () => [{ id: 'setWorkCompletion', icon: ClipboardCheck, title: t('actions.workCompletion'), onClick: () => void runWorkCompletion(getStoreByName('quotation')!.getById(entityId) ?? quotation) }],
-    // The command reads the quotation when clicked.
+    () =>
+      QUOTATION_ACTION_LIST.map((action) => ({
+        id: action.id,
+        icon: action.icon,
+        title: quotationActionTitle(action, withReservations),
+        onClick: () => {
+          // Each command reads the quotation as the store holds it when clicked.
+          const current = getStoreByName('quotation')!.getById(entityId) ?? quotation;
+          if (action.id === 'setWorkCompletion') void runWorkCompletion(current);
+          else runQuotationAction(action.id, current);
+        },
+      })),
     // eslint-disable-next-line react-hooks/exhaustive-deps
-    [entityId, t],
+    [entityId, t, withReservations],
   );
 
   const tabs = useMemo<SheetTabDef[]>(
@@ -76,8 +93,16 @@ export function QuotationSheet({ entityId }: { entityId: string }) {
           </FormProvider>
         ),
       },
+      {
+        id: 'calculations',
+        label: t('tabs.calculations'),
+        icon: Calculator,
+        layout: 'fill',
+        keepMounted: true,
+        render: () => (hasId ? <QuotationCalculationsTab quotationId={entityId} /> : null),
+      },
     ],
-    [entityId, t],
+    [entityId, t, hasId],
   );
 
   return (

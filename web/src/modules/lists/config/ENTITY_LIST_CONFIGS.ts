@@ -5,7 +5,7 @@ import i18next from 'i18next';
 import {
   Archive, ArrowLeftRight, ArrowRightLeft, Ban, Banknote, Bell, BookOpen, Boxes, Briefcase, Building, Building2,
   CalendarCheck, CalendarClock, CalendarDays, CalendarPlus, CalendarRange, CalendarX, CheckCircle, ClipboardList, Clock,
-  Contact, Copy, Cpu, Download, Droplets, FileCheck, FileCog, FileInput, FileMinus, FilePlus, FileSignature,
+  Contact, Copy, Cpu, Download, Droplets, FileCheck, FileCog, FileInput, FileMinus, FileSignature,
   FileSpreadsheet, FileText, Flame, FolderOpen, FolderTree, Gauge, Hammer, HardHat, Home, Landmark, ListChecks, Mail,
   Map, MapPin, MapPinned, MessageSquare, Package, PackageCheck, PackagePlus, Phone, PhoneCall, PiggyBank, PlusCircle,
   Receipt, ReceiptEuro, RefreshCw, Repeat, Route, Ruler, ScanSearch, Search, Send, ShieldCheck, ShoppingCart,
@@ -16,6 +16,7 @@ import type { EntityRecord } from '../../../core/coreTypes';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { notify } from '../../../kit/dialogs/notify';
 import type { TabIcon } from '../../tabs/state/TabDescriptor';
+import { quotationToolbarActions } from '../../quotations/utils/quotationActions';
 import { listActionHandlers } from '../state/listActionHandlers';
 import type { EntityListConfig } from './EntityListConfig';
 import { sheetScreen } from './sheetScreen';
@@ -70,7 +71,6 @@ const always = () => true;
 const a = (id: string, fr: string, icon: Icon, more: Partial<ActionSpec> = {}): ActionSpec => ({ id, key: id, fr, icon, ...more });
 const duplicate = a('duplicate', 'Dupliquer', Copy);
 const createPaymentReceipt = a('createPaymentReceipt', 'Créer un encaissement', Banknote);
-const sendByEmail = a('sendByEmail', 'Envoyer par e-mail', Mail);
 // The invoices' e-mail action needs the invoices to send.
 const sendInvoicesByEmail = a('sendByEmail', 'Envoyer par e-mail', Mail, { disabled: (records: EntityRecord[]) => records.length === 0 });
 const createAppointment = a('createAppointment', 'Créer un rendez-vous', CalendarPlus);
@@ -84,6 +84,8 @@ interface Entry {
   sheet?: string | null;
   title: (r: EntityRecord) => string;
   actions?: ActionSpec[];
+  /** A toolbar its screen builds itself, instead of `actions`. */
+  toolbar?: () => ToolbarActionDef[];
   allowSave?: false;
   allowDelete?: false;
   allowCreate?: false;
@@ -166,18 +168,7 @@ const entries: [string, Entry][] = [
     {
       icon: FileText,
       title: fieldOr('QuotationNumber', 'Nouveau devis'),
-      actions: [
-        sendByEmail,
-        createPaymentReceipt,
-        a('createAdvanceInvoice', "Créer une facture d'acompte", FilePlus),
-        createAppointment,
-        duplicate,
-        a('generatePurchases', 'Générer les achats', ShoppingCart),
-        a('createFinalInvoice', 'Créer la facture finale', FileCheck),
-        a('setWorkCompletion', 'Déclarer la fin des travaux', CheckCircle),
-        a('createDeliveryNote', 'Créer un bon de livraison', Truck),
-        a('createConstructionSite', 'Créer un chantier', HardHat),
-      ],
+      toolbar: quotationToolbarActions,
     },
   ],
   [
@@ -313,7 +304,7 @@ const entries: [string, Entry][] = [
 ];
 
 function configOf(endpoint: string, entry: Entry): EntityListConfig {
-  const build = entry.actions ? actions(endpoint, entry.actions) : undefined;
+  const build = entry.toolbar ?? (entry.actions ? actions(endpoint, entry.actions) : undefined);
   const config: EntityListConfig = {
     endpoint,
     icon: entry.icon,

@@ -1,9 +1,10 @@
-import { BookOpen, MessageSquare, PenLine } from 'lucide-react';
+import { BookOpen, MessageSquare, MousePointerClick, PenLine } from 'lucide-react';
 import { type ReactNode, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { SidebarPanel } from '../../../kit/cards/SidebarPanel';
 import { useSheetReadOnly } from '../../../kit/form/useSheetReadOnly';
+import { SheetTabPanel } from '../../lineLibrary/SheetTabPanel';
 import { LINE_SIDEBAR_TABS, type LineSidebarTab } from '../utils/LINE_SIDEBAR_TABS';
 
 export interface QuotationSidebarProps {
@@ -54,13 +55,24 @@ export function QuotationSidebar(props: QuotationSidebarProps) {
       className={props.className}
       expandedWidth={active === LINE_SIDEBAR_TABS.LINE ? 'w-[50vw]' : 'w-80'}
     >
-      <div className="min-h-0 flex-1 overflow-y-auto p-2" data-sidebar-content={active}>
-        {active === LINE_SIDEBAR_TABS.ARTICLES &&
-          (props.renderArticleLibrary?.() ?? <p className="p-2 text-sm text-base-content/60">{t('lineLibrary.emptyArticles')}</p>)}
-        {active === LINE_SIDEBAR_TABS.COMMENTS &&
-          (props.renderCommentLibrary?.() ?? <p className="p-2 text-sm text-base-content/60">{t('lineLibrary.emptyComments')}</p>)}
-        {active === LINE_SIDEBAR_TABS.LINE &&
-          (lineId ? props.renderLineEditor(lineId) : <p className="p-2 text-sm text-base-content/60">{t('lineLibrary.noLine')}</p>)}
+      <div className="min-h-0 flex-1" data-sidebar-content={active}>
+        <SheetTabPanel tabKey={LINE_SIDEBAR_TABS.ARTICLES} isActive={active === LINE_SIDEBAR_TABS.ARTICLES}>
+          {props.renderArticleLibrary?.() ?? <p className="text-sm text-base-content/60">{t('lineLibrary.emptyArticles')}</p>}
+        </SheetTabPanel>
+        <SheetTabPanel tabKey={LINE_SIDEBAR_TABS.COMMENTS} isActive={active === LINE_SIDEBAR_TABS.COMMENTS}>
+          {props.renderCommentLibrary?.() ?? <p className="text-sm text-base-content/60">{t('lineLibrary.emptyComments')}</p>}
+        </SheetTabPanel>
+        <SheetTabPanel tabKey={LINE_SIDEBAR_TABS.LINE} isActive={active === LINE_SIDEBAR_TABS.LINE}>
+          {lineId ? (
+            props.renderLineEditor(lineId)
+          ) : (
+            <div className="flex h-full flex-col items-center justify-center gap-2 text-center text-sm text-base-content/60" data-no-line>
+              <MousePointerClick className="h-8 w-8" aria-hidden="true" />
+              <span className="font-semibold">{t('lineLibrary.noLineSelected')}</span>
+              <span>{t('lineLibrary.noLineHint')}</span>
+            </div>
+          )}
+        </SheetTabPanel>
       </div>
     </SidebarPanel>
   );

@@ -4,7 +4,8 @@ import { EntityLabelLoading } from './EntityLabelLoading';
 import { EntityLabelUnavailable } from './EntityLabelUnavailable';
 import { useEntityResolution } from './useEntityResolution';
 
-const ArticleBadge = memo(function ArticleBadge({ articleId }: { articleId: string | null }) {
+/** A line's article: its reference as a badge, its label when it has none, "—" for none. */
+export const ArticleRefBadge = memo(function ArticleRefBadge({ articleId }: { articleId: string | null }) {
   const article = useEntityResolution('article', articleId);
   if (article.status === 'empty') return <>—</>;
   if (article.status === 'loading') return <EntityLabelLoading />;
@@ -16,5 +17,5 @@ const ArticleBadge = memo(function ArticleBadge({ articleId }: { articleId: stri
 
 /** A line's article by its reference (its label when it has none). */
 export const articleCellTemplate: CellTemplate = (value) => (
-  <ArticleBadge articleId={typeof value === 'string' && value !== '' ? value : null} />
+  <ArticleRefBadge articleId={typeof value === 'string' && value !== '' ? value : null} />
 );

@@ -1,0 +1,226 @@
+// The quotation sheet in Debian's Chromium against the devserver, on the sales harness page:
+// a new quotation's banner and handle, the ten banner actions and their locks, the frozen
+// quotation of the customer who freezes printed quotations, and new lines placed at the
+// selection. With VORLANE_SCREENS_DIR set, screenshots of the sheet go there. Build the native
+// devserver first.
+import { mkdirSync } from 'node:fs';
+import path from 'node:path';
+import type { Locator, Page } from 'playwright-core';
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { openScreensWorkspace, type ScreensWindow, type ScreensWorkspace } from './support/screensWorkspace';
+
+type Rec = Record<string, unknown>;
+type Pieces = {
+  lines(quotationId: string): Rec[];
+  fetch(endpoint: string, pageSize: number): Promise<Rec[]>;
+  load(endpoint: string, ids: string[]): Promise<unknown>;
+  setParameter(key: string, value: unknown, type?: string): void;
+  listToolbar(records: Rec[]): [string, string, boolean][];
+  requestFocus(entityType: string, entityId: string, lineId: string): void;
+};
+type Screens = ScreensWindow['screens'] & { createLocal(endpoint: string, values: Rec): string };
+type W = typeof globalThis & { salesPieces: Pieces; screens: Screens };
+
+const shots = process.env.VORLANE_SCREENS_DIR;
+let workspace: ScreensWorkspace;
+let page: Page;
+let model: Rec;
+
+beforeAll(async () => {
+  if (shots) mkdirSync(shots, { recursive: true });
+  workspace = await openScreensWorkspace({ harness: 'salesPieces' });
+  page = workspace.page;
+  model = (await page.evaluate(() => (globalThis as W).salesPieces.fetch('quotation', 5))).find((q) => q.SiteClientId)!;
+}, 180_000);
+afterAll(async () => {
+  await workspace?.close();
+});
+afterEach(async () => {
+  const boxes = page.locator('[role="dialog"][aria-modal="true"]');
+  const left = await boxes.allTextContents();
+  for (let i = 0; i < left.length; i++) await boxes.last().getByRole('button').last().click();
+  expect(left).toEqual([]);
+});
+
+const uid = () => Math.random().toString(36).slice(2, 8);
+const update = (endpoint: string, id: string, values: Rec) =>
+  page.evaluate(([e, i, v]) => (globalThis as W).screens.update(e as string, i as string, v as Rec), [endpoint, id, values] as const);
+const setParameter = (key: string, value: unknown, type: string) =>
+  page.evaluate(([k, v, t]) => (globalThis as W).salesPieces.setParameter(k as string, v, t as string), [key, value, type] as const);
+
+/** A saved quotation of the demo client-at-site, loaded in the page. */
+async function savedQuotation(values: Rec = {}): Promise<string> {
+  const id = await workspace.create('quotation', { SiteClientId: model.SiteClientId, AgencyId: model.AgencyId, QuotationNumber: `D${uid()}`, Date: '2026-01-15T00:00:00', ...values });
+  await page.evaluate((i) => (globalThis as W).salesPieces.load('quotation', [i]), id);
+  return id;
+}
+async function openSheet(id: string): Promise<Locator> {
+  await page.evaluate((i) => (globalThis as W).screens.openSheet('quotation', i), id);
+  const sheet = page.locator(`[data-entity-sheet="quotation-${id}"]`);
+  await sheet.waitFor();
+  return sheet;
+}
+/** The banner's actions (the banner's own, not the copy the drawer's handle holds while open). */
+const bannerActions = (sheet: Locator) => sheet.locator('[data-sheet-actions]').first();
+async function actionStates(sheet: Locator): Promise<[string, boolean, string][]> {
+  const slots = bannerActions(sheet).locator('[data-sheet-action]');
+  await slots.first().waitFor();
+  const all = await slots.evaluateAll((els) =>
+    els.map((el) => [el.getAttribute('data-sheet-action')!, el.querySelector('button')!.disabled, el.getAttribute('title') ?? ''] as [string, boolean, string]),
+  );
+  // The sheet's own commands, not the standard actions after them.
+  return all.filter(([name]) => ORDER.includes(name));
+}
+
+const ORDER = [
+  'sendByEmail', 'createPaymentReceipt', 'createAdvanceInvoice', 'createAppointment', 'duplicate',
+  'generatePurchases', 'createFinalInvoice', 'setWorkCompletion', 'createDeliveryNote', 'createConstructionSite',
+];
+const NOT_COMPLETED = "Cochez « Terminé » d'abord";
+const NOT_ORDERED = "Cochez « Commande client » d'abord";
+const NOT_SAVED = "Enregistrez d'abord le devis";
+const FROZEN = "Devis imprimé ou envoyé par mail : il n'est plus modifiable";
+
+describe('the quotation list toolbar', () => {
+  it('enables the ten actions for exactly one row, "Créer RDV" only for a quotation with an id, none for zero or two', async () => {
+    const saved = { Id: 'q-1', QuotationNumber: 'D-1' };
+    const cases: [string, Rec[], string[]][] = [
+      ['no row', [], ORDER],
+      ['two rows', [saved, { Id: 'q-2' }], ORDER],
+      ['one saved row', [saved], []],
+      ['one row without id', [{ QuotationNumber: 'D-2' }], ['createAppointment']],
+    ];
+    for (const [name, records, disabled] of cases) {
+      const toolbar = await page.evaluate((r) => (globalThis as W).salesPieces.listToolbar(r), records);
+      expect(toolbar.map(([id]) => id), name).toEqual(ORDER);
+      expect(toolbar.filter(([, , off]) => off).map(([id]) => id), name).toEqual(disabled);
+    }
+    const texts = (await page.evaluate(() => (globalThis as W).salesPieces.listToolbar([]))).map(([, tooltip]) => tooltip);
+    expect(texts).toEqual([
+      'Envoyer par email', 'Acompte', "Facture d'acompte", 'Créer RDV', 'Dupliquer', 'Générer achats', 'Facturer', 'Fin des travaux', 'Livrer', 'Générer chantier',
+    ]);
+  });
+});
+
+describe('the banner', () => {
+  it('a new quotation shows "Nouveau devis", "Type non défini" and 0,00 € four times; numbered D-1 it reads "Devis N°D-1"', async () => {
+    const id = await page.evaluate((m) => (globalThis as W).screens.createLocal('quotation', { SiteClientId: m.SiteClientId, AgencyId: m.AgencyId }), model);
+    const sheet = await openSheet(id);
+    await expect.poll(() => sheet.locator('[data-sheet-title]').first().textContent()).toContain('Nouveau devis');
+    const handle = sheet.locator('[data-quotation-drawer-handle]');
+    expect(await handle.locator('[data-handle-name]').textContent()).toBe('Nouveau devis');
+    expect(await handle.locator('[data-handle-sale-type]').textContent()).toBe('Type non défini');
+    const totals = await handle.locator('[data-handle-total] span.font-bold').allTextContents();
+    expect(totals.map((t) => t.replace(/\s/g, ' '))).toEqual(['0,00 €', '0,00 €', '0,00 €', '0,00 €']);
+    // Never saved: "Dupliquer" waits for the first save.
+    const duplicate = (await actionStates(sheet)).find(([name]) => name === 'duplicate')!;
+    expect(duplicate.slice(1)).toEqual([true, NOT_SAVED]);
+    await update('quotation', id, { QuotationNumber: 'D-1' });
+    await expect.poll(() => sheet.locator('[data-sheet-title]').first().textContent()).toContain('Devis N°D-1');
+  });
+
+  it('the ten actions in their order, each held by its lock until its box is ticked', async () => {
+    const id = await savedQuotation({ Completed: false, CustomerOrder: false });
+    const sheet = await openSheet(id);
+    const cases: [Rec, Record<string, string>][] = [
+      [
+        { Completed: false, CustomerOrder: false },
+        {
+          sendByEmail: NOT_COMPLETED, createConstructionSite: NOT_COMPLETED,
+          createPaymentReceipt: NOT_ORDERED, createAdvanceInvoice: NOT_ORDERED, createFinalInvoice: NOT_ORDERED, createDeliveryNote: NOT_ORDERED,
+        },
+      ],
+      [{ Completed: true, CustomerOrder: false }, { createPaymentReceipt: NOT_ORDERED, createAdvanceInvoice: NOT_ORDERED, createFinalInvoice: NOT_ORDERED, createDeliveryNote: NOT_ORDERED }],
+      [{ Completed: true, CustomerOrder: true }, {}],
+    ];
+    for (const [values, locked] of cases) {
+      await update('quotation', id, values);
+      await expect
+        .poll(async () => (await actionStates(sheet)).filter(([, disabled]) => disabled).map(([name, , title]) => [name, title]))
+        .toEqual(ORDER.filter((name) => locked[name]).map((name) => [name, locked[name]]));
+      expect((await actionStates(sheet)).map(([name]) => name)).toEqual(ORDER);
+    }
+    if (shots) await page.screenshot({ path: path.join(shots, 'quotation-banner.png') });
+  });
+
+  it('with withReservations the banner says "Générer achats et réservations", the list still "Générer achats"', async () => {
+    const id = await savedQuotation();
+    const sheet = await openSheet(id);
+    const purchases = bannerActions(sheet).locator('[data-sheet-action="generatePurchases"] button');
+    await expect.poll(() => purchases.getAttribute('aria-label')).toBe('Générer achats');
+    await setParameter('withReservations', 'true', 'boolean');
+    await expect.poll(() => purchases.getAttribute('aria-label')).toBe('Générer achats et réservations');
+    const list = await page.evaluate(() => (globalThis as W).salesPieces.listToolbar([]));
+    expect(list.find(([a]) => a === 'generatePurchases')!.slice(0, 2)).toEqual(['generatePurchases', 'Générer achats']);
+    await setParameter('withReservations', 'false', 'boolean');
+  });
+
+  it('a printed quotation of the customer "TRELM47" is read-only: fields, save, and the line tools with the reason', async () => {
+    const id = await savedQuotation();
+    await setParameter('specific', 'TRELM47', 'string');
+    try {
+      await update('quotation', id, { Printed: true });
+      const sheet = await openSheet(id);
+      await expect.poll(() => sheet.getAttribute('data-read-only')).toBe('true');
+      await sheet.locator('[data-quotation-drawer-handle] [data-drawer-toggle]').click();
+      const tools = sheet.locator('[data-quotation-lines-drawer]');
+      await tools.locator('[data-action-id="addCommentLine"]').waitFor();
+      for (const tool of ['addContractLines', 'addDeviceParc', 'addSubtotalLine', 'addCommentLine']) {
+        const slot = tools.locator(`[data-action-id="${tool}"]`);
+        expect(await slot.locator('button').isDisabled(), tool).toBe(true);
+        expect(await slot.locator('[title]').first().getAttribute('title'), tool).toBe(FROZEN);
+      }
+      expect(await sheet.locator('[data-field="Recipient"] input').first().evaluate((el: HTMLInputElement) => el.readOnly || el.disabled)).toBe(true);
+    } finally {
+      await setParameter('specific', '', 'string');
+    }
+  });
+});
+
+describe('new lines at the selection', () => {
+  it('with a composite\'s child selected, the sub-total and an article from the library land right after it, the article priced by the article', async () => {
+    const q = await savedQuotation();
+    // A demo piece with a sale price of its own.
+    const demo = (await page.evaluate(() => (globalThis as W).salesPieces.fetch('article', 50))).find(
+      (a) => a.Type === 'P' && typeof a.Reference === 'string' && a.Reference !== '' && typeof a.SaleUnitPrice === 'number' && a.SaleUnitPrice > 0,
+    )!;
+    const reference = String(demo.Reference);
+    const base = { QuotationId: q, Quantity: 1, Discount: 0, NoTotal: false, SubTotal: false };
+    // Made in the page (a composite line is saved with its article, which the demo lacks).
+    const local = (values: Rec) => page.evaluate((v) => (globalThis as W).screens.createLocal('quotationLine', v), values);
+    const composite = await local( { ...base, Type: 'O', Label: 'Kit chaufferie', Position: 'a0', Level: 0, ParentId: null });
+    const child = await local({ ...base, Type: 'C', Label: 'Vanne', Position: 'a0', Level: 1, ParentId: composite });
+    const next = await local({ ...base, Type: 'C', Label: 'Purgeur', Position: 'a1', Level: 1, ParentId: composite });
+    const sheet = await openSheet(q);
+    await sheet.locator('[data-quotation-drawer-handle] [data-drawer-toggle]').click();
+    const drawer = sheet.locator('[data-quotation-lines-drawer]');
+    const rowOf = (id: string) => drawer.locator(`td[data-item-id="${id}"]`).first();
+    await drawer.locator(`tr[data-row-id="${composite}"] [data-expander=collapsed]`).click();
+    await rowOf(child).waitFor();
+    const lines = () => page.evaluate((i) => (globalThis as W).salesPieces.lines(i), q);
+    const added = async (before: Rec[]) => {
+      await expect.poll(async () => (await lines()).length).toBe(before.length + 1);
+      return (await lines()).find((l) => !before.some((b) => b.Id === l.Id))!;
+    };
+
+    await rowOf(child).click();
+    let before = await lines();
+    await drawer.locator('[data-action-id="addSubtotalLine"] button').click();
+    const subTotal = await added(before);
+    expect(subTotal).toMatchObject({ Type: 'C', SubTotal: true, NoTotal: true, Label: 'Sous-total', ParentId: composite, Level: 1 });
+    expect(String(subTotal.Position) > 'a0' && String(subTotal.Position) < 'a1').toBe(true);
+
+    await rowOf(child).click();
+    before = await lines();
+    const library = drawer.locator('[data-library="article"]');
+    await library.locator('[data-library-search]').fill(reference);
+    const card = library.locator('[data-library-card]').filter({ hasText: reference });
+    await card.locator('[data-card-add]').click();
+    const article = await added(before);
+    expect(article).toMatchObject({ ArticleId: demo.Id, ParentId: composite, Level: 1, Label: demo.Label, SalePrice: demo.SaleUnitPrice });
+    expect(String(article.Position) > 'a0' && String(article.Position) < String(subTotal.Position)).toBe(true);
+    // The siblings keep their order keys.
+    expect((await lines()).filter((l) => l.Id === child || l.Id === next).map((l) => l.Position)).toEqual(['a0', 'a1']);
+    if (shots) await page.screenshot({ path: path.join(shots, 'quotation-sheet-drawer-library.png') });
+  });
+});
