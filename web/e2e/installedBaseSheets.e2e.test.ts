@@ -24,6 +24,7 @@ type Screens = W['screens'] & {
   listAction(endpoint: string, actionId: string, id: string): Promise<void>;
   listActionDisabled(endpoint: string, actionId: string, records: Record<string, unknown>[]): boolean;
   firstId(endpoint: string): Promise<string | null>;
+  createLocal(endpoint: string, values: Record<string, unknown>): string;
   closeTab(id: string): void;
 };
 const create = (endpoint: string, values: Record<string, unknown>) => workspace.create(endpoint, values);
@@ -105,6 +106,53 @@ describe('the contract type sheet', () => {
     expect(labels).toEqual(['Annuelle', 'Semestrielle', 'Trimestrielle', 'Bimensuelle', 'Mensuelle', 'Entretien']);
     await page.getByRole('option').filter({ hasText: 'Entretien' }).first().click();
     await expect.poll(async () => (await record('contractType', type))?.Invoicing).toBe(0);
+  });
+});
+
+describe('the guarantee and installer sheets', () => {
+  it('titles a docket "Bordereau 1234", and offers every device until the client at site is chosen, then its site\'s', async () => {
+    const client = await page.evaluate(() => (globalThis as unknown as { screens: Screens }).screens.firstId('client'));
+    const site = await create('site', { Name: `Garanti ${uid()}` });
+    const link = await create('siteClient', {
+      ClientTypeId: await create('clientType', { Label: `Occupant ${uid()}` }),
+      ClientId: client, SiteId: site, EntryDate: '2025-01-01T00:00:00',
+      PieceMaintenance: false, LabourMaintenance: false, TravelMaintenance: false, PieceRepair: false, LabourRepair: false, TravelRepair: false, Notice: false, Quotation: false,
+    });
+    const deviceRules = async (guarantee: string) => {
+      const shown = await open('guarantee', guarantee);
+      await workspace.clearRequestLog();
+      await field(shown, 'DeviceId').locator('[data-combobox]').click();
+      await expect.poll(async () => (await workspace.requestLog()).filter((r) => /device\/fetch/i.test(r.path)).length).toBeGreaterThan(0);
+      await page.keyboard.press('Escape');
+      return { title: await shown.locator('[data-sheet-title]').textContent(), rules: (await workspace.requestLog()).filter((r) => /device\/fetch/i.test(r.path)).map((r) => JSON.stringify(JSON.parse(String(r.body)).Filters)) };
+    };
+    // Made in the page, unsaved: a docket needs a supplier's article the demo may lack.
+    const local = (values: Record<string, unknown>) => page.evaluate((v) => (globalThis as unknown as { screens: Screens }).screens.createLocal('guarantee', v), values);
+    const loose = await deviceRules(await local({}));
+    expect(loose.rules.some((f) => f.includes('"SiteId"'))).toBe(false);
+    const docket = await local({ DocketNumber: 1234, SiteClientId: link });
+    const bound = await deviceRules(docket);
+    expect(bound.title).toBe('Bordereau 1234');
+    expect(bound.rules.every((f) => f.includes(JSON.stringify({ SiteId: site }).slice(1, -1)))).toBe(true);
+  });
+
+  it('gives one input per installer definition in their order; a value typed then cleared before saving leaves no record', async () => {
+    const mark = uid();
+    await create('additionalInformation', { LinkType: 'Installer', Label: `Agrément ${mark}`, Order: 2 });
+    await create('additionalInformation', { LinkType: 'Installer', Label: `Assurance ${mark}`, Order: 1 });
+    const installer = await create('installer', { Name: `Pose ${mark}` });
+    const shown = await open('installer', installer);
+    const labels = () => shown.locator('[data-information-slot] label').allTextContents();
+    await expect.poll(async () => (await labels()).filter((l) => l.includes(mark))).toEqual([`Assurance ${mark}`, `Agrément ${mark}`]);
+    const input = shown.locator('[data-information-slot]').filter({ hasText: `Assurance ${mark}` }).locator('input').first();
+    await input.fill('Police 42');
+    await input.blur();
+    const values = () => page.evaluate((i) => (globalThis as W).screens.rows('installerInformation', 'InstallerId', i), installer);
+    await expect.poll(values).toBe(1);
+    await input.fill('');
+    await input.blur();
+    await expect.poll(values).toBe(0);
+    expect(await page.evaluate((i) => (globalThis as W).screens.isChanged('installer', i), installer)).toBe(false);
   });
 });
 
