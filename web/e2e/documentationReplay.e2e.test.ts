@@ -1,6 +1,6 @@
-// The shipped guide's first folder replayed as a new user follows it, in Debian's Chromium
-// against the devserver with its demo: sign in on the login page, find the clients on the
-// board, open a client's sheet.
+// The shipped guide replayed as a new user follows it, in Debian's Chromium against the
+// devserver with its demo: each folder's steps, by the names the pages give the buttons,
+// fields and tabs, with a screenshot of what the page describes as its result.
 import { randomBytes } from 'node:crypto';
 import { mkdirSync } from 'node:fs';
 import type { BrowserContext, Page } from 'playwright-core';
@@ -34,6 +34,33 @@ afterAll(async () => {
 });
 
 const list = (endpoint: string) => page.locator(`[data-testid="generic-list-page"][data-endpoint="${endpoint}"]`);
+const shown = () => page.locator('[data-testid="generic-list-page"]:visible');
+/** The first column of each shown row, as the user reads it. */
+const cells = (column: number) => shown().locator('tbody tr[data-index]').evaluateAll((rows, c) => rows.map((r) => (r as HTMLElement).innerText.split('\t')[c as number]?.trim() ?? ''), column);
+
+/** "Dans le tableau de navigation, cliquez sur « <label> »": back to the board by its grid icon, then the tile. */
+async function openModule(label: string) {
+  await page.getByRole('button', { name: 'Tableau de navigation', exact: true }).click();
+  await page.getByPlaceholder('Rechercher un module...').fill(label);
+  await page.locator(`[data-module][title="${label}"]:visible`).first().click();
+}
+async function openList(label: string) {
+  await openModule(label);
+  await shown().locator('td[data-item-id]').first().waitFor();
+}
+/** "cliquez dans « Ajouter un filtre... » et choisissez le champ". */
+async function chooseField(field: string) {
+  await shown().getByPlaceholder('Ajouter un filtre...').click();
+  await shown().locator('[data-filter-step="field"]').getByText(field, { exact: true }).click();
+}
+/** "ouvrez le menu « Options de colonne » ... et choisissez <sort>". */
+async function sortBy(column: RegExp, sort: string) {
+  const header = shown().getByRole('columnheader', { name: column });
+  await header.hover();
+  await header.getByRole('button', { name: 'Options de colonne' }).click();
+  await page.getByText(sort, { exact: true }).click();
+}
+const bannerButton = (title: string) => page.locator(`[data-sheet-tab]:visible button[title="${title}"]`).first();
 
 describe('the guide, followed', () => {
   it('1 - Premiers pas: signs in, opens the board and a client', async () => {
@@ -53,6 +80,127 @@ describe('the guide, followed', () => {
     await first.dblclick();
     await page.locator('[data-sheet-tab^="client-"]').first().waitFor();
     await page.screenshot({ path: `${SHOTS}/replay-client.png` });
+    // 03-onglets-et-fenetres: the tab's context menu, and a favourite named and kept
+    await page.getByRole('tab', { name: /^Clients/ }).click({ button: 'right' });
+    await expect.poll(() => page.locator('[data-testid^="context-"]').allInnerTexts()).toEqual(expect.arrayContaining(["Fermer l'onglet", 'Fermer les autres onglets', 'Ajouter aux favoris']));
+    await page.getByTestId('context-favorite').click();
+    await page.getByTestId('name-dialog').getByRole('button', { name: 'Ajouter', exact: true }).click();
+    await page.getByTestId('name-dialog').waitFor({ state: 'detached' });
+    await page.getByRole('tab', { name: /^Clients/ }).click({ button: 'right' });
+    await page.getByText('Retirer des favoris').waitFor();
+    await page.keyboard.press('Escape');
     expect(pageErrors).toEqual([]);
   }, 240_000);
+
+  it('2 - Clients: a text filter, a sort from the column menu, the sheet and its tabs', async () => {
+    await openList('Clients');
+    await chooseField('Nom');
+    await page.keyboard.type('Petit');
+    await page.keyboard.press('Enter');
+    await expect.poll(async () => (await cells(0)).every((name) => name.startsWith('Petit')) && (await cells(0)).length > 0).toBe(true);
+    await sortBy(/Référence/, 'Tri decroissant (Z - A)');
+    await expect.poll(async () => { const refs = await cells(1); return refs.length > 1 && refs[0]! > refs[1]!; }).toBe(true);
+    await shown().locator('td[data-item-id]').first().dblclick();
+    await bannerButton('Client').waitFor();
+    for (const tab of ['Comptabilité', 'Sites', 'Parc', 'Contrats', 'Historique', 'Documents', 'Anomalies', 'Adresses', 'Parrainage']) await bannerButton(tab).waitFor();
+    await bannerButton('Comptabilité').click();
+    await page.locator('[data-sheet-tab]:visible button[title="C.A. annuels"]').waitFor();
+    await page.screenshot({ path: `${SHOTS}/replay-client-accounting.png` });
+  }, 120_000);
+
+  it('3 and 4 - the sites, devices, contracts and collective contracts lists, and their sheets', async () => {
+    await openList('Sites');
+    for (const button of ['Sauvegarder', 'Annuler toutes les modifications']) await shown().locator(`button[title="${button}"]`).waitFor();
+    await openList('Appareils');
+    await shown().locator('button[title="Rafraîchir les données"]').click();
+    await openList('Contrats');
+    await shown().locator('td[data-item-id]').first().dblclick();
+    await bannerButton('Informations').waitFor();
+    await openList('Contrats collectifs');
+    await shown().getByText('Filtres prédéfinis').waitFor();
+    await shown().locator('td[data-item-id]').first().dblclick();
+    await bannerButton('Révisions').waitFor();
+    await bannerButton('Détail').click();
+    for (const tab of ['Prestations', 'Interventions', 'Bordereau de prix', 'Factures', 'Documents']) await page.locator('[data-sheet-tab]:visible').getByText(tab, { exact: true }).first().waitFor();
+    await page.screenshot({ path: `${SHOTS}/replay-collective-detail.png` });
+  }, 120_000);
+
+  it('5 - Planning et rendez-vous: a period on the start date', async () => {
+    await openList('Rendez-vous');
+    await chooseField('Date/heure début');
+    await shown().getByText('Période', { exact: true }).click();
+    const period = shown().locator('[data-filter-step="value"]');
+    await period.getByLabel('Date début').fill('2026-01-01');
+    await period.getByLabel('Date fin').fill('2026-03-31');
+    await period.getByRole('button', { name: 'Valider', exact: true }).click();
+    const inPeriod = (day: string) => { const [d, m, y] = day.slice(0, 10).split('/'); const iso = `${y}-${m}-${d}`; return iso >= '2026-01-01' && iso <= '2026-03-31'; };
+    await expect.poll(async () => { const days = await cells(0); return days.length > 0 && days.every(inPeriod); }).toBe(true);
+    await page.screenshot({ path: `${SHOTS}/replay-appointments-period.png` });
+  }, 120_000);
+
+  it("6 - Devis: the quotation's sheet, its lines drawer and totals, and its preview", async () => {
+    await openList('Devis');
+    await shown().locator('td[data-item-id]').first().dblclick();
+    await page.getByText(/^Devis N°/).first().waitFor();
+    await bannerButton('Général').waitFor();
+    for (const total of ['H.T.', 'T.V.A.', 'T.T.C.', 'Réglé']) await page.getByText(total, { exact: true }).first().waitFor();
+    await page.getByRole('button', { name: 'Lignes du devis' }).click();
+    await page.getByTestId('quotation-lines').waitFor();
+    await page.getByText('Bibliothèque', { exact: true }).first().waitFor();
+    await page.screenshot({ path: `${SHOTS}/replay-quotation-lines.png` });
+    await openList('Devis');
+    await shown().locator('td[data-item-id]').first().click();
+    await shown().locator('button[title="Aperçu live"]').click();
+    await page.getByRole('tab', { name: /^Aperçu — D/ }).waitFor();
+    await page.getByText('Liste des commandes clients').first().waitFor();
+  }, 120_000);
+
+  it("7 and 8 - a client's invoices by reference, the receipts and bank deposits", async () => {
+    await openList('Factures');
+    await chooseField('Référence');
+    await page.keyboard.type('C00004');
+    await page.keyboard.press('Enter');
+    await expect.poll(async () => { const refs = await cells(3); return refs.length > 0 && refs.every((r) => r === 'C00004'); }).toBe(true);
+    await openList('Encaissements');
+    await openList('Remises en banque');
+  }, 120_000);
+
+  it('9 - Impression et états: the selection printed as a list, zoomed, with its parameters', async () => {
+    await openList('Devis');
+    const rows = shown().locator('tbody tr');
+    await rows.nth(0).locator('td[data-item-id]').first().click();
+    await rows.nth(2).locator('td[data-item-id]').first().click({ modifiers: ['Shift'] });
+    await shown().locator('button[title="Aperçu live"]').click();
+    await page.getByText('Imprimer la sélection').waitFor();
+    await page.getByRole('button', { name: 'Liste des devis' }).click();
+    await page.getByRole('tab', { name: 'Aperçu — Liste des devis' }).waitFor();
+    await page.getByText('3 éléments sélectionnés').waitFor();
+    await page.getByRole('button', { name: 'Zoomer', exact: true }).click();
+    await page.getByText('110 %').waitFor();
+    await page.getByRole('button', { name: 'Revenir à 100 %' }).click();
+    await page.getByText('Paramètres', { exact: true }).last().click();
+    await page.getByText('Ordre de tri').waitFor();
+    await page.getByRole('button', { name: 'Imprimer aperçu' }).waitFor();
+    await page.screenshot({ path: `${SHOTS}/replay-preview-list.png` });
+  }, 120_000);
+
+  it('10 and 11 - the parameter page searched, a tool opened and run', async () => {
+    await openModule('Paramètres');
+    await page.getByPlaceholder('Rechercher un paramètre...').fill('TVA');
+    for (const button of ['Sauvegarder', 'Annuler les modifications', 'Tout déplier', 'Tout replier', 'Afficher tout']) await page.getByRole('button', { name: button }).waitFor();
+    await page.screenshot({ path: `${SHOTS}/replay-parameters.png` });
+    await openModule('Outils');
+    await page.getByPlaceholder('Rechercher un outil ou une section...').fill('Configuration');
+    await page.getByText('Configuration', { exact: true }).first().click();
+    for (const button of ['Exporter', 'Importer un fichier', 'Réinitialiser']) await page.getByRole('button', { name: button, exact: true }).waitFor();
+    await page.screenshot({ path: `${SHOTS}/replay-tool-configuration.png` });
+    await page.getByPlaceholder('Rechercher un outil ou une section...').fill('Recharger les techniciens');
+    await page.getByText('Recharger les techniciens').first().click();
+    await page.getByText("Cet outil n'a aucun paramètre.").waitFor();
+    await page.getByRole('button', { name: 'Valider' }).click();
+    // The demo user is no administrator: the server refuses the run, as the guide says.
+    await page.getByText("L'opération a été refusée par le serveur (code 403).").waitFor();
+    await page.screenshot({ path: `${SHOTS}/replay-tool-run.png` });
+    expect(pageErrors).toEqual([]);
+  }, 120_000);
 });
