@@ -172,11 +172,10 @@ Value linesGroupJson(const LineTableGroup& group) {
     if (r.chunkable) j["chunkable"] = true;
     rows.push_back(std::move(j));
   }
-  return Value{{"kind", "lines"},
-               {"id", group.id},
-               {"visibleColumns", group.visibleColumns},
-               {"dense", group.dense},
-               {"rows", std::move(rows)}};
+  // Assigned, not listed: a braced list would copy every row once more.
+  Value out = Value{{"kind", "lines"}, {"id", group.id}, {"visibleColumns", group.visibleColumns}, {"dense", group.dense}};
+  out["rows"] = std::move(rows);
+  return out;
 }
 
 void VatBuckets::add(std::optional<double> rate, std::optional<double> amount) {

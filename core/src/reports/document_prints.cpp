@@ -903,7 +903,9 @@ Value buildDocumentPrint(const DocumentPrint& document, const ReportInput& input
   const auto record = cached(input.stores, document.mainStore, id);
   if (!record) return Value{{"found", false}, {"agencyId", nullptr}, {"items", Value::array()}};
   const auto agency = agencyOf(*record, input.stores);
-  return Value{{"found", true}, {"agencyId", agency ? Value(*agency) : Value(nullptr)}, {"items", document.build(input, *record)}};
+  Value out{{"found", true}, {"agencyId", agency ? Value(*agency) : Value(nullptr)}};
+  out["items"] = document.build(input, *record);
+  return out;
 }
 
 }  // namespace vorlane::reports
