@@ -3,6 +3,7 @@
 #include "vorlane/reports/quotation_costs.hpp"
 
 #include "vorlane/calc/money.hpp"
+#include "vorlane/labels/display_names.hpp"
 #include "vorlane/params/parameters.hpp"
 #include "vorlane/reports/disbursement.hpp"
 #include "vorlane/text/collation.hpp"
@@ -117,6 +118,106 @@ ReportDocument buildQuotationAnalysisList(const ReportInput& input) {
   return document;
 }
 
+// ---- Interventions carried out on quotations, against what was planned.
+
+ReportDocument buildQuotationInterventions(const ReportInput& input) {
+  store::StoreRegistry& stores = input.stores;
+  std::map<std::string, std::vector<const Value*>, std::less<>> linesOf;
+  std::vector<store::RecordPtr> keep;
+  if (store::EntityStore* s = stores.getStoreByName("quotationLine"))
+    for (auto& l : s->getItems()) {
+      linesOf[textField(*l, "QuotationId")].push_back(l.get());
+      keep.push_back(std::move(l));
+    }
+  std::map<std::string, std::string, std::less<>> direction;  // movement type → "S", "A", "E"
+  if (store::EntityStore* s = stores.getStoreByName("movementType"))
+    for (const auto& t : s->getItems()) direction[textField(*t, "Id")] = textField(*t, "Direction");
+  std::map<std::string, std::pair<std::vector<calc::Amount>, std::vector<calc::Amount>>, std::less<>> movements;  // outputs, purchases
+  if (store::EntityStore* s = stores.getStoreByName("movement"))
+    for (const auto& m : s->getItems()) {
+      const std::string d = direction[textField(*m, "MovementTypeId")];
+      auto& [outputs, purchasesOf] = movements[textField(*m, "QuotationId")];
+      if (d == "S") outputs.push_back(numberOf(member(*m, "Amount")));
+      if (d == "A") purchasesOf.push_back(numberOf(member(*m, "Amount")));
+    }
+  std::map<std::string, std::vector<std::string>, std::less<>> supports;
+  if (store::EntityStore* s = stores.getStoreByName("interventionSupportTechnician"))
+    for (const auto& t : s->getItems())
+      if (const std::string tech = textField(*t, "TechnicianId"); !tech.empty()) supports[textField(*t, "AppointmentId")].push_back(tech);
+
+  struct Figures {
+    double planned = 0, cost = 0, consumptions = 0, purchases = 0;
+  };
+  std::map<std::string, Figures, std::less<>> byQuotation;
+  struct Row {
+    std::string id, quotationNumber, appointmentNumber;
+    Cells cells;
+  };
+  std::vector<Row> rows;
+  for (const auto& a : selectedRecords(stores, "appointment", input.entityIds)) {
+    const std::string quotationId = textField(*a, "QuotationId");
+    if (quotationId.empty()) continue;
+    store::EntityStore* qs = stores.getStoreByName("quotation");
+    const auto quotation = qs ? qs->getById(quotationId) : nullptr;
+    auto [at, fresh] = byQuotation.try_emplace(quotationId);
+    if (fresh) {
+      const Disbursement d = computeDisbursement(linesOf[quotationId]);
+      const auto& [outputs, purchasesOf] = movements[quotationId];
+      at->second = {d.totalTimeMinutes, disbursementTotal(d).cost, calc::sumMoney(outputs), calc::sumMoney(purchasesOf)};
+    }
+    const Figures& f = at->second;
+    std::vector<std::string> technicians;
+    if (const std::string main = textField(*a, "TechnicianId"); !main.empty()) technicians.push_back(main);
+    for (const auto& t : supports[textField(*a, "Id")]) technicians.push_back(t);
+    if (technicians.empty()) technicians.push_back("");
+    const double spent = parseDurationMinutes(textField(*a, "SpentTime"));
+    const std::string quotationNumber = quotation ? textField(*quotation, "QuotationNumber") : "";
+    std::string clientName;
+    if (quotation)
+      if (store::EntityStore* sc = stores.getStoreByName("siteClient"))
+        if (auto site = sc->getById(textField(*quotation, "SiteClientId"))) clientName = labels::clientLabelById(stores, textField(*site, "ClientId"));
+    for (std::size_t i = 0; i < technicians.size(); ++i) {
+      const std::string& tech = technicians[i];
+      Row r;
+      r.id = textField(*a, "Id") + "-" + (tech.empty() ? "none" : tech) + "-" + std::to_string(i);
+      r.quotationNumber = quotationNumber;
+      r.appointmentNumber = textField(*a, "AppointmentNumber");
+      r.cells = {{"technician", Cell::ofText(fieldOfRecord(stores, "technician", tech, "Name"))},
+                 {"intervention", Cell::list({{std::nullopt, Cell::ofText(r.appointmentNumber)}, {std::nullopt, Cell::date(textField(*a, "StartDatetime"))}})},
+                 {"quotation", Cell::list({{std::nullopt, Cell::ofText(quotationNumber)},
+                                           {std::nullopt, Cell::ofText(clientName)},
+                                           {std::nullopt, Cell::date(quotation ? textField(*quotation, "Date") : "")}})},
+                 {"plannedTime", Cell::ofText(formatSignedMinutes(f.planned))},
+                 {"spentTime", Cell::ofText(formatSignedMinutes(spent))},
+                 {"timeGap", Cell::ofText(formatSignedMinutes(spent - f.planned))},
+                 {"costPrice", Cell::money(f.cost)},
+                 {"consumptions", Cell::money(f.consumptions)},
+                 {"purchases", Cell::money(f.purchases)}};
+      rows.push_back(std::move(r));
+    }
+  }
+  stableSortByKey(
+      rows, [](const Row& r) { return std::pair{text::textKey(r.quotationNumber), text::textKey(r.appointmentNumber)}; },
+      [](const auto& a, const auto& b) {
+        if (int c = text::compareTextKeysNatural(a.first, b.first)) return c;
+        return text::compareTextKeysNatural(a.second, b.second);
+      });
+
+  ReportTable table;
+  table.columns = {{"technician", "Technicien", 22.0, ""},    {"intervention", "Intervention", 24.0, ""}, {"quotation", "Devis", std::nullopt, ""},
+                   {"plannedTime", "Prévu", 16.0, "right"},    {"spentTime", "Passé", 16.0, "right"},      {"timeGap", "Écart", 16.0, "right"},
+                   {"costPrice", "P.R. devis", 18.0, "right"}, {"consumptions", "Consos", 18.0, "right"},  {"purchases", "Achats", 18.0, "right"}};
+  ReportGroup all{"all", std::nullopt, {}, std::nullopt, std::nullopt};
+  for (auto& r : rows) all.rows.push_back({std::move(r.id), std::move(r.cells)});
+  const std::size_t count = all.rows.size();
+  table.groups.push_back(std::move(all));
+  ReportDocument document;
+  document.items.push_back(headerItem({firstRecordAgencyName(stores, "appointment", input.entityIds), "Interventions sur devis",
+                                       std::to_string(count) + " lignes", input.today}));
+  document.items.push_back(tableItem(std::move(table)));
+  return document;
+}
+
 }  // namespace
 
 void appendQuotationCostReports(std::vector<ReportDefinition>& reports) {
@@ -133,6 +234,24 @@ void appendQuotationCostReports(std::vector<ReportDefinition>& reports) {
                      "Chargement des devis…",
                      true,
                      buildQuotationAnalysisList});
+  reports.push_back({"quotation-interventions",
+                     "appointment",
+                     {{{"appts", "appointment", M::ByValue, "Id", "selection", 0}},
+                      {{"quotations", "quotation", M::ByValue, "Id", "appts.QuotationId", 0},
+                       {"supports", "interventionSupportTechnician", M::Children, "AppointmentId", "selection", 0}},
+                      {{"", "quotationLine", M::Children, "QuotationId", "quotations.Id", 0},
+                       {"", "movement", M::Children, "QuotationId", "quotations.Id", 0},
+                       {"siteClients", "siteClient", M::ByValue, "Id", "quotations.SiteClientId", 0}},
+                      {{"clients", "client", M::ByValue, "Id", "siteClients.ClientId", 0}},
+                      {{"", "technician", M::ByValue, "Id", "appts.TechnicianId", 0},
+                       {"", "technician", M::ByValue, "Id", "supports.TechnicianId", 0},
+                       {"", "legalEntity", M::ByValue, "Id", "clients.LegalEntityId", 0},
+                       {"", "physicalEntity", M::ByValue, "Id", "clients.PhysicalEntityId", 0},
+                       {"", "movementType", M::Table, "", "", LABEL_TABLE_PAGE_SIZE},
+                       {"", "agency", M::Table, "", "", AGENCIES_PAGE_SIZE}}},
+                     "Chargement des interventions sur devis…",
+                     true,
+                     buildQuotationInterventions});
 }
 
 }  // namespace vorlane::reports

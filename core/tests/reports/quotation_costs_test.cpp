@@ -18,7 +18,8 @@ const Cell* entry(const Cells& cells, std::string_view column, std::string_view 
 
 struct QuotationCosts : ::testing::Test, testing::EngineFixture {
   QuotationCosts() {
-    stores.declareEndpoints({"agency", "quotation", "quotationLine", "siteClient", "client", "analytic", "quotationState"});
+    stores.declareEndpoints({"agency", "quotation", "quotationLine", "siteClient", "client", "analytic", "quotationState", "appointment",
+                             "interventionSupportTechnician", "technician", "movement", "movementType", "legalEntity", "physicalEntity"});
     load("analytic", R"([{"Id":"an1","Code":"A10"},{"Id":"an2","Code":"A9"}])");
     load("client", R"([{"Id":"c1","AnalyticId":"an1"},{"Id":"c2","AnalyticId":"an2"}])");
     load("siteClient", R"([{"Id":"sc1","ClientId":"c1"},{"Id":"sc2","ClientId":"c2"}])");
@@ -54,6 +55,39 @@ TEST_F(QuotationCosts, AnalysisListByAnalyticWithGrandTotals) {
   EXPECT_EQ(entry(rows[2].cells, "purchases", "Total")->number, 65);
   EXPECT_EQ(entry(rows[2].cells, "analysis", "Marge")->number, 118);
   EXPECT_DOUBLE_EQ(entry(rows[2].cells, "analysis", "%")->number, (190.0 - 72) / 72 * 100);
+}
+
+TEST_F(QuotationCosts, InterventionsPerTechnicianAgainstThePlannedTime) {
+  load("quotationLine", R"([{"Id":"m2","QuotationId":"q2","Type":"M","Quantity":1,"LabourTime":"02:00","CostPrice":50}])");
+  load("technician", R"([{"Id":"t1","Name":"Paul"},{"Id":"t2","Name":"Zoé"}])");
+  load("movementType", R"([{"Id":"ms","Direction":"S"},{"Id":"ma","Direction":"A"},{"Id":"me","Direction":"E"}])");
+  load("movement", R"([{"Id":"mv1","QuotationId":"q2","MovementTypeId":"ms","Amount":30},{"Id":"mv2","QuotationId":"q2","MovementTypeId":"ma","Amount":12.5},
+                       {"Id":"mv3","QuotationId":"q2","MovementTypeId":"me","Amount":99}])");
+  load("appointment", R"([
+    {"Id":"a1","AppointmentNumber":"RDV-10","QuotationId":"q2","TechnicianId":"t1","SpentTime":"01:30"},
+    {"Id":"a2","AppointmentNumber":"RDV-9","QuotationId":"q2","SpentTime":"03:00"},
+    {"Id":"a3","AppointmentNumber":"RDV-1"}])");
+  load("interventionSupportTechnician", R"([{"Id":"s1","AppointmentId":"a1","TechnicianId":"t2"}])");
+  std::vector<ReportDefinition> reports;
+  appendQuotationCostReports(reports);
+  ReportInput input{{"a1", "a2", "a3"}, Value::object(), "2026-06-01", "fr", stores};
+  const ReportDocument doc = reports.at(1).build(input);
+  EXPECT_EQ(doc.items[0].header.subtitle, "3 lignes");
+  const auto& rows = doc.items[1].table.rows;
+  std::vector<std::string> printed;
+  const auto cell = [](const TableRow& r, std::string_view key) -> const Cell& {
+    for (const auto& [k, c] : r.cells)
+      if (k == key) return c;
+    throw std::runtime_error("no cell");
+  };
+  for (const auto& r : rows)
+    printed.push_back(r.id + " " + cell(r, "technician").text + " " + cell(r, "plannedTime").text + " " + cell(r, "spentTime").text + " " +
+                      cell(r, "timeGap").text + " " + numberToText(cell(r, "costPrice").number) + " " +
+                      numberToText(cell(r, "consumptions").number) + " " + numberToText(cell(r, "purchases").number));
+  // Natural order of the intervention numbers within the quotation; one row per technician;
+  // an intervention without quotation prints nothing.
+  EXPECT_EQ(printed, (std::vector<std::string>{"a2-none-0  02:00 03:00 01:00 50 30 12.5", "a1-t1-0 Paul 02:00 01:30 -00:30 50 30 12.5",
+                                               "a1-t2-1 Zoé 02:00 01:30 -00:30 50 30 12.5"}));
 }
 
 }  // namespace

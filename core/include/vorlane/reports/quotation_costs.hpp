@@ -7,7 +7,7 @@
 
 namespace vorlane::reports {
 
-// quotation-analysis-list.
+// quotation-analysis-list, quotation-interventions.
 void appendQuotationCostReports(std::vector<ReportDefinition>& reports);
 
 }  // namespace vorlane::reports
