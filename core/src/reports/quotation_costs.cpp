@@ -2,6 +2,8 @@
 // cost, sale, margin, markup and labour time from its lines, and the same over all of them.
 #include "vorlane/reports/quotation_costs.hpp"
 
+#include <algorithm>
+
 #include "vorlane/calc/money.hpp"
 #include "vorlane/labels/display_names.hpp"
 #include "vorlane/params/parameters.hpp"
@@ -218,6 +220,114 @@ ReportDocument buildQuotationInterventions(const ReportInput& input) {
   return document;
 }
 
+// ---- Margins of invoiced quotations: planned against actual, and what was invoiced.
+
+ReportDocument buildQuotationInvoicedMargins(const ReportInput& input) {
+  store::StoreRegistry& stores = input.stores;
+  const auto from = dateParam(input.params, "periodFrom"), to = dateParam(input.params, "periodTo");
+  const auto byQuotation = [&](std::string_view storeName) {
+    std::map<std::string, std::vector<store::RecordPtr>, std::less<>> out;
+    if (store::EntityStore* s = stores.getStoreByName(storeName))
+      for (auto& r : s->getItems()) out[textField(*r, "QuotationId")].push_back(std::move(r));
+    return out;
+  };
+  auto lines = byQuotation("quotationLine"), invoices = byQuotation("invoice"), movements = byQuotation("movement"),
+       appointments = byQuotation("appointment");
+  std::map<std::string, std::string, std::less<>> direction;
+  if (store::EntityStore* s = stores.getStoreByName("movementType"))
+    for (const auto& t : s->getItems()) direction[textField(*t, "Id")] = textField(*t, "Direction");
+  std::map<std::string, std::vector<std::string>, std::less<>> supports;
+  if (store::EntityStore* s = stores.getStoreByName("interventionSupportTechnician"))
+    for (const auto& t : s->getItems())
+      if (const std::string tech = textField(*t, "TechnicianId"); !tech.empty()) supports[textField(*t, "AppointmentId")].push_back(tech);
+  const auto inPeriod = [&](const Value& invoice) {
+    const std::string day = textField(invoice, "Date").substr(0, 10);
+    if ((from || to) && day.empty()) return false;
+    return (!from || day >= from->substr(0, 10)) && (!to || day <= to->substr(0, 10));
+  };
+
+  std::vector<store::RecordPtr> kept;
+  for (auto& q : selectedRecords(stores, "quotation", input.entityIds)) {
+    const auto& list = invoices[textField(*q, "Id")];
+    if (list.empty()) continue;
+    if ((from || to) && std::none_of(list.begin(), list.end(), [&](const store::RecordPtr& i) { return inPeriod(*i); })) continue;
+    kept.push_back(std::move(q));
+  }
+  stableSortByKey(kept, [](const store::RecordPtr& q) { return text::textKey(textField(*q, "QuotationNumber")); }, text::compareTextKeysNatural);
+
+  ReportTable table;
+  table.columns = {{"quotation", "Devis", std::nullopt, ""}, {"totalHt", "Total HT", 20.0, "right"}, {"planned", "Prévu", 30.0, ""},
+                   {"actual", "Réel", 30.0, ""},           {"invoiced", "Facturé", 24.0, ""}};
+  ReportGroup all{"all", std::nullopt, {}, std::nullopt, std::nullopt};
+  for (const auto& q : kept) {
+    const std::string id = textField(*q, "Id");
+    std::vector<const Value*> own;
+    for (const auto& l : lines[id]) own.push_back(l.get());
+    const Disbursement d = computeDisbursement(own);
+    const double ht = numberOf(member(*q, "TotalAmountExcludingTax")).value_or(0);
+    const double margin = calc::round2(ht - d.pieces.cost - d.labour.cost);
+    std::vector<calc::Amount> moved;
+    for (const auto& m : movements[id])
+      if (const std::string dir = direction[textField(*m, "MovementTypeId")]; dir == "S" || dir == "A") moved.push_back(numberOf(member(*m, "Amount")));
+    double minutes = 0, labourCost = 0;
+    for (const auto& a : appointments[id]) {
+      const Value& validated = member(*a, "Validated");
+      if (!(validated.is_boolean() && validated.get<bool>())) continue;
+      const double z = parseDurationMinutes(textField(*a, "SpentTime")) + parseDurationMinutes(textField(*a, "TravelTime"));
+      std::vector<std::string> techs;
+      if (const std::string main = textField(*a, "TechnicianId"); !main.empty()) techs.push_back(main);
+      for (const auto& t : supports[textField(*a, "Id")]) techs.push_back(t);
+      if (techs.empty()) minutes += z;
+      for (const auto& t : techs) {
+        minutes += z;
+        store::EntityStore* ts = stores.getStoreByName("technician");
+        const auto tech = ts ? ts->getById(t) : nullptr;
+        const double hourly = tech ? numberOf(member(*tech, "HourlyCost")).value_or(0) : 0;
+        if (hourly != 0) labourCost += calc::round2(z / 60 * hourly);
+      }
+    }
+    std::vector<calc::Amount> invoiced, advances;
+    for (const auto& i : invoices[id]) {
+      const Value& advance = member(*i, "AdvanceInvoice");
+      (advance.is_boolean() && advance.get<bool>() ? advances : invoiced).push_back(numberOf(member(*i, "TotalAmountWithoutTax")));
+    }
+    std::string clientName;
+    if (store::EntityStore* sc = stores.getStoreByName("siteClient"))
+      if (auto site = sc->getById(textField(*q, "SiteClientId"))) clientName = labels::clientLabelById(stores, textField(*site, "ClientId"));
+    std::string people;
+    for (const auto& part : {fieldOfRecord(stores, "saleType", textField(*q, "SaleTypeId"), "Label"),
+                             fieldOfRecord(stores, "salesperson", textField(*q, "SalespersonId"), "Name"),
+                             fieldOfRecord(stores, "technician", textField(*q, "TechnicianId"), "Name")})
+      if (!part.empty()) people += (people.empty() ? "" : " / ") + part;
+    const std::string date = reportDate(textField(*q, "Date"));
+    std::vector<CellEntry> doc{{std::nullopt, Cell::ofText(textField(*q, "QuotationNumber") + (date.empty() ? "" : " - " + date))}};
+    // Empty entries are dropped below.
+    doc.push_back({std::nullopt, Cell::ofText(clientName)});
+    doc.push_back({"Cmde", Cell::date(textField(*q, "OrderDate"))});
+    doc.push_back({std::nullopt, Cell::ofText(people)});
+    all.rows.push_back({id,
+                        {{"quotation", Cell::list(nonEmptyEntries(std::move(doc)))},
+                         {"totalHt", Cell::money(ht)},
+                         {"planned", Cell::list({{"Pièces", Cell::money(d.pieces.cost)}, {"M.O.", Cell::money(d.labour.cost)},
+                                                 {"Temps", Cell::minutes(d.totalTimeMinutes)}, {"Marge", Cell::money(margin)}})},
+                         {"actual", Cell::list({{"Mouvements", Cell::money(calc::sumMoney(moved))}, {"Temps", Cell::minutes(minutes)},
+                                                {"Coût M.O.", Cell::money(calc::round2(labourCost))}})},
+                         {"invoiced", Cell::list({{std::nullopt, Cell::money(calc::sumMoney(invoiced))}, {"Acomptes", Cell::money(calc::sumMoney(advances))}})}}});
+  }
+  std::string subtitle = std::to_string(kept.size()) + " devis facturés";
+  if (from || to) {
+    std::string bounds;
+    if (from) bounds = "du " + reportDate(*from);
+    if (to) bounds += (bounds.empty() ? "" : " ") + std::string("au ") + reportDate(*to);
+    subtitle += ", " + bounds;
+  }
+  table.groups.push_back(std::move(all));
+  ReportDocument document;
+  document.items.push_back(headerItem({firstRecordAgencyName(stores, "quotation", input.entityIds), "Marges sur devis facturés", subtitle, input.today}));
+  document.items.push_back(tableItem(std::move(table)));
+  return document;
+}
+
 }  // namespace
 
 void appendQuotationCostReports(std::vector<ReportDefinition>& reports) {
@@ -252,6 +362,28 @@ void appendQuotationCostReports(std::vector<ReportDefinition>& reports) {
                      "Chargement des interventions sur devis…",
                      true,
                      buildQuotationInterventions});
+  reports.push_back({"quotation-invoiced-margins",
+                     "quotation",
+                     {{{"quotations", "quotation", M::ByValue, "Id", "selection", 0}},
+                      {{"", "quotationLine", M::Children, "QuotationId", "selection", 0}},
+                      {{"", "invoice", M::Children, "QuotationId", "selection", 0}},
+                      {{"", "movement", M::Children, "QuotationId", "selection", 0}},
+                      {{"appts", "appointment", M::Children, "QuotationId", "selection", 0}},
+                      {{"supports", "interventionSupportTechnician", M::Children, "AppointmentId", "appts.Id", 0},
+                       {"siteClients", "siteClient", M::ByValue, "Id", "quotations.SiteClientId", 0}},
+                      {{"clients", "client", M::ByValue, "Id", "siteClients.ClientId", 0}},
+                      {{"", "technician", M::ByValue, "Id", "quotations.TechnicianId", 0},
+                       {"", "technician", M::ByValue, "Id", "appts.TechnicianId", 0},
+                       {"", "technician", M::ByValue, "Id", "supports.TechnicianId", 0},
+                       {"", "salesperson", M::ByValue, "Id", "quotations.SalespersonId", 0},
+                       {"", "legalEntity", M::ByValue, "Id", "clients.LegalEntityId", 0},
+                       {"", "physicalEntity", M::ByValue, "Id", "clients.PhysicalEntityId", 0},
+                       {"", "saleType", M::Table, "", "", LABEL_TABLE_PAGE_SIZE},
+                       {"", "movementType", M::Table, "", "", LABEL_TABLE_PAGE_SIZE},
+                       {"", "agency", M::Table, "", "", AGENCIES_PAGE_SIZE}}},
+                     "Chargement des marges sur devis facturés…",
+                     true,
+                     buildQuotationInvoicedMargins});
 }
 
 }  // namespace vorlane::reports

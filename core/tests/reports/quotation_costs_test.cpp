@@ -19,7 +19,8 @@ const Cell* entry(const Cells& cells, std::string_view column, std::string_view 
 struct QuotationCosts : ::testing::Test, testing::EngineFixture {
   QuotationCosts() {
     stores.declareEndpoints({"agency", "quotation", "quotationLine", "siteClient", "client", "analytic", "quotationState", "appointment",
-                             "interventionSupportTechnician", "technician", "movement", "movementType", "legalEntity", "physicalEntity"});
+                             "interventionSupportTechnician", "technician", "movement", "movementType", "legalEntity", "physicalEntity",
+                             "invoice", "saleType", "salesperson"});
     load("analytic", R"([{"Id":"an1","Code":"A10"},{"Id":"an2","Code":"A9"}])");
     load("client", R"([{"Id":"c1","AnalyticId":"an1"},{"Id":"c2","AnalyticId":"an2"}])");
     load("siteClient", R"([{"Id":"sc1","ClientId":"c1"},{"Id":"sc2","ClientId":"c2"}])");
@@ -88,6 +89,43 @@ TEST_F(QuotationCosts, InterventionsPerTechnicianAgainstThePlannedTime) {
   // an intervention without quotation prints nothing.
   EXPECT_EQ(printed, (std::vector<std::string>{"a2-none-0  02:00 03:00 01:00 50 30 12.5", "a1-t1-0 Paul 02:00 01:30 -00:30 50 30 12.5",
                                                "a1-t2-1 Zoé 02:00 01:30 -00:30 50 30 12.5"}));
+}
+
+TEST_F(QuotationCosts, InvoicedMarginsPlannedActualAndInvoiced) {
+  load("technician", R"([{"Id":"t1","Name":"Paul","HourlyCost":30},{"Id":"t2","Name":"Zoé","HourlyCost":0}])");
+  load("appointment", R"([{"Id":"a1","QuotationId":"q1","TechnicianId":"t1","Validated":true,"SpentTime":"01:30","TravelTime":"00:30"},
+                          {"Id":"a9","QuotationId":"q1","TechnicianId":"t1","SpentTime":"05:00"}])");
+  load("interventionSupportTechnician", R"([{"Id":"s1","AppointmentId":"a1","TechnicianId":"t2"}])");
+  load("quotation", R"([{"Id":"q1","QuotationNumber":"D-1","SiteClientId":"sc1","TotalAmountExcludingTax":500},
+                        {"Id":"q2","QuotationNumber":"D-2","SiteClientId":"sc2","TotalAmountExcludingTax":100},
+                        {"Id":"q3","QuotationNumber":"D-3"}])");
+  load("invoice", R"([{"Id":"i1","QuotationId":"q1","Date":"2026-02-10","TotalAmountWithoutTax":300},
+                      {"Id":"i2","QuotationId":"q2","Date":"2026-03-10T00:00:00","AdvanceInvoice":true,"TotalAmountWithoutTax":40}])");
+  std::vector<ReportDefinition> reports;
+  appendQuotationCostReports(reports);
+  const auto run = [&](const char* params) {
+    ReportInput input{{"q1", "q2", "q3"}, testing::json(params), "2026-06-01", "fr", stores};
+    return reports.at(2).build(input);
+  };
+  const ReportDocument doc = run("{}");
+  const auto& rows = doc.items[1].table.rows;
+  // A quotation without invoice is left out; an advance-only one stays, 0 invoiced.
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(doc.items[0].header.subtitle, "2 devis facturés");
+  // Two hours validated by two technicians at 30 and 0 an hour: four hours, 60 of labour.
+  EXPECT_EQ(entry(rows[0].cells, "actual", "Temps")->number, 240);
+  EXPECT_EQ(entry(rows[0].cells, "actual", "Coût M.O.")->number, 60);
+  // Planned from the lines: pieces cost 72, labour 0, margin 500 − 72.
+  EXPECT_EQ(entry(rows[0].cells, "planned", "Pièces")->number, 72);
+  EXPECT_EQ(entry(rows[0].cells, "planned", "Marge")->number, 428);
+  EXPECT_EQ(entry(rows[1].cells, "invoiced", "Acomptes")->number, 40);
+  for (const auto& [key, cell] : rows[1].cells)
+    if (key == "invoiced") EXPECT_EQ(cell.entries[0].value.number, 0);
+  // From 1 March only: the quotation invoiced before is left out.
+  const ReportDocument since = run(R"({"periodFrom":"2026-03-01"})");
+  ASSERT_EQ(since.items[1].table.rows.size(), 1u);
+  EXPECT_EQ(since.items[1].table.rows[0].id, "q2");
+  EXPECT_EQ(since.items[0].header.subtitle, "1 devis facturés, du 01/03/2026");
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ describe('report modules', () => {
     const all = allTemplates();
     expect(all).toHaveLength(133);
     expect(all.find((t) => t.id === 'client-account')?.isBuilt).toBe(true);
-    expect(all.find((t) => t.id === 'quotation-invoiced-margins')?.isBuilt).toBe(false);
+    expect(all.find((t) => t.id === 'collective-lodging-tracking')?.isBuilt).toBe(false);
     expect(all.find((t) => t.id === 'quotation')?.isBuilt).toBe(true);
     expect(getEntityTemplates('quotation').map((t) => t.id)).toEqual(['quotation-analysis', 'quotation-dgd', 'quotation']);
     expect(getEntityTemplates('client')).toEqual([]);
