@@ -156,6 +156,26 @@ describe('the guarantee and installer sheets', () => {
   });
 });
 
+describe('the site sheet', () => {
+  it('reads "Lyon 69003" under its name, is marked in development, and a site without links lists no document', async () => {
+    const address = await create('address', { Address1: '5 quai Perrache', Zip: '69003', City: 'Lyon' });
+    const site = await create('site', { Name: `Chaufferie ${uid()}`, AddressId: address });
+    const device = await create('device', { ...DEVICE, SerialNumber: `SN-${uid()}`, SiteId: site });
+    await workspace.clearRequestLog();
+    const shown = await open('site', site);
+    await shown.getByText('Lyon 69003', { exact: true }).first().waitFor();
+    expect(await shown.getByText('🚧 En cours de dev').count()).toBeGreaterThan(0);
+    await shown.locator('[data-sheet-tab-button="parc"]').click();
+    await expect.poll(async () => shown.locator(`[data-scoped-park] td[data-item-id="${device}"]`).count()).toBeGreaterThan(0);
+    if (shots) await page.screenshot({ path: path.join(shots, 'site-sheet.png') });
+    await shown.locator('[data-sheet-tab-button="documents"]').click();
+    await page.waitForTimeout(500);
+    // No scope at all: the documents are not asked for, rather than every client's.
+    expect((await workspace.requestLog()).filter((r) => /clientdocument\/fetch/i.test(r.path)).length).toBe(0);
+    expect(await shown.locator('td[data-item-id]').filter({ visible: true }).count()).toBe(0);
+  });
+});
+
 describe('list actions', () => {
   it('"openClient" opens the client of one anomaly, nothing without a client, and is off unless one row is chosen', async () => {
     const client = await page.evaluate(() => (globalThis as unknown as { screens: Screens }).screens.firstId('client'));

@@ -42,6 +42,7 @@ export function registerScreens(): void {
   sheet('ContractTypeSheet', async () => (await import('./installedBase/ContractTypeSheet')).ContractTypeSheet as TabScreen);
   sheet('DeviceSheet', async () => (await import('./installedBase/DeviceSheet')).DeviceSheet as TabScreen);
   sheet('DeviceTypeSheet', async () => (await import('./installedBase/DeviceTypeSheet')).DeviceTypeSheet as TabScreen);
+  sheet('SiteSheet', async () => (await import('./installedBase/SiteSheet')).SiteSheet as TabScreen);
   sheet('InstallerSheet', async () => (await import('./installedBase/InstallerSheet')).InstallerSheet as TabScreen);
   sheet('GuaranteeSheet', async () => (await import('./installedBase/GuaranteeSheet')).GuaranteeSheet as TabScreen);
   sheet('AnomalyModelSheet', async () => (await import('./installedBase/AnomalyModelSheet')).AnomalyModelSheet as TabScreen);

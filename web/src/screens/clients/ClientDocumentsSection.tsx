@@ -16,11 +16,14 @@ export const clientDocumentsCatalog: ListCatalog = {
 
 const NEWEST_FIRST = { field: 'AddDate', direction: 'DESC' } as const;
 
-/** The documents of the given links (a site's), else of every link of the client. */
-export function documentsScope(clientId: string | undefined, siteClientIds?: readonly string[]): unknown[] {
+/**
+ * The documents of the given links (a site's), else of every link of the client; with neither
+ * (a site without links), no scope at all, so that no row is listed rather than every client's.
+ */
+export function documentsScope(clientId: string | undefined, siteClientIds?: readonly string[]): unknown[] | undefined {
   if (siteClientIds && siteClientIds.length > 0) return [callCore('ruleIn', 'SiteClientId', [...siteClientIds])];
   if (clientId) return [callCore('rule', 'siteClient.ClientId', clientId)];
-  return [];
+  return undefined;
 }
 
 export function ClientDocumentsSection({ clientId, siteClientIds }: { clientId?: string; siteClientIds?: readonly string[] }) {
