@@ -99,6 +99,17 @@ describe('the printed documents', () => {
     expect(asked.filter((p) => /\/(appointmentline|check|siteclient|contract|device)\//.test(p))).toEqual([]);
   });
 
+  it.each<[string, string, string]>([
+    ['quotation-analysis-list', 'quotation', 'Analyse devis'],
+    ['quotation-interventions', 'appointment', 'Interventions sur devis'],
+    ['quotation-invoiced-margins', 'quotation', 'Marges sur devis facturés'],
+  ])('prints the report %s over demo records', async (templateId, entityType, title) => {
+    const ids = await firstIds(entityType, 20);
+    await page.evaluate(([t, e, i]) => (globalThis as W).livePreview.openReport(t as string, e as string, i as string[], 'Aperçu'), [templateId, entityType, ids] as const);
+    await page.locator('.preview-page .report-header .title', { hasText: title }).waitFor();
+    await page.screenshot({ path: `${SHOTS}/${templateId}.png` });
+  });
+
   it('says an unknown quotation is not found', async () => {
     await openDocument('quotation', 'quotation', 'no-such-quotation');
     await page.getByText('Devis #no-such-quotation introuvable').waitFor();
