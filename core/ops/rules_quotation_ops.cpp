@@ -64,6 +64,15 @@ const OpRegistrar registrar{
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::canAddLinesFromQuotation(recordOrEmpty(args, 0)));
      }},
+    {"quotationDepositOffer",
+     [](Session&, const Json& args) -> Result<Json> {
+       const Json& invoices = optionalArg(args, 0);
+       if (!invoices.is_array()) throw ArgumentError{"argument 1 must be a list of invoices"};
+       std::vector<Value> list(invoices.begin(), invoices.end());
+       auto offer = rules::quotationDepositOffer(list, textOf(optionalArg(args, 1)).value_or(""));
+       if (!offer) return Json(nullptr);
+       return Json{{"amount", offer->amount}, {"invoiceNumber", offer->invoiceNumber}};
+     }},
     {"newLineDefaults",
      [](Session&, const Json& args) -> Result<Json> {
        const std::string kind = stringArg(args, 0);

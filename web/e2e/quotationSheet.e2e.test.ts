@@ -16,6 +16,9 @@ type Pieces = {
   load(endpoint: string, ids: string[]): Promise<unknown>;
   setParameter(key: string, value: unknown, type?: string): void;
   listToolbar(records: Rec[]): [string, string, boolean][];
+  cache(endpoint: string, record: Rec): boolean;
+  openPicker(props: Rec): void;
+  pickerEvents: unknown[][];
   requestFocus(entityType: string, entityId: string, lineId: string): void;
 };
 type Screens = ScreensWindow['screens'] & { createLocal(endpoint: string, values: Rec): string };
@@ -222,5 +225,67 @@ describe('new lines at the selection', () => {
     // The siblings keep their order keys.
     expect((await lines()).filter((l) => l.Id === child || l.Id === next).map((l) => l.Position)).toEqual(['a0', 'a1']);
     if (shots) await page.screenshot({ path: path.join(shots, 'quotation-sheet-drawer-library.png') });
+  });
+});
+
+describe('the Calculs tab', () => {
+  it('sums the lines the page holds, kept mounted once shown', async () => {
+    const q = await savedQuotation();
+    const local = (values: Rec) => page.evaluate((v) => (globalThis as W).screens.createLocal('quotationLine', v), values);
+    const base = { QuotationId: q, Quantity: 1, Discount: 0, NoTotal: false, SubTotal: false, ParentId: null, Level: 0 };
+    const group = await local({ ...base, Type: 'C', Label: 'Chaufferie', Position: 'a0' });
+    await local({ ...base, Type: 'C', Label: 'Dépose', Position: 'a0', ParentId: group, Level: 1 });
+    const sheet = await openSheet(q);
+    await sheet.locator('[data-sheet-tab-button="calculations"]').click();
+    const tab = sheet.locator(`[data-calculations-tab="${q}"]`);
+    await tab.waitFor();
+    expect(await tab.locator('[data-group-label]').allTextContents()).toEqual(['- Hors Groupe -', 'Chaufferie']);
+    expect((await tab.locator('[data-total-margin-rate]').textContent())!.replace(/\s/g, ' ')).toBe('0,00 %');
+    if (shots) await page.screenshot({ path: path.join(shots, 'quotation-calculations.png') });
+    await sheet.locator('[data-sheet-tab-button="general"]').click();
+    expect(await sheet.locator(`[data-calculations-tab="${q}"]`).count()).toBe(1);
+  });
+});
+
+describe('the quotation lines picker', () => {
+  const events = () => page.evaluate(() => (globalThis as W).salesPieces.pickerEvents);
+  const picker = () => page.locator('[data-lines-picker]:visible');
+
+  it('offers the advance invoice of 1000.00 to deduct until a final invoice of the same advance amount exists', async () => {
+    const q = await savedQuotation();
+    const cache = (values: Rec) => page.evaluate((v) => (globalThis as W).salesPieces.cache('invoice', v), values);
+    await cache({ Id: crypto.randomUUID(), QuotationId: q, AdvanceInvoice: true, CreditNote: false, InvoiceNumber: 'FA-77', TotalAmountWithoutTax: 1000, AdvanceInvoiceAmount: 1200 });
+    await page.evaluate((i) => (globalThis as W).salesPieces.openPicker({ defaultQuotationId: i, showDepositOption: true, preselectAll: true }), q);
+    const deposit = picker().locator('[data-lines-picker-deposit]');
+    await expect.poll(() => deposit.textContent()).toBe("Déduire la facture d'acompte FA-77 (1000.00)");
+    await cache({ Id: crypto.randomUUID(), QuotationId: q, AdvanceInvoice: false, CreditNote: false, InvoiceNumber: 'F-78', TotalAmountWithoutTax: 3000, AdvanceInvoiceAmount: 1200 });
+    await expect.poll(() => deposit.count()).toBe(0);
+    await picker().getByRole('button', { name: 'Annuler' }).last().click();
+    expect(await events()).toEqual([['close']]);
+  });
+
+  it('siteClientId null allows no choice; "Valider" hands back the ticked lines in order and does nothing without one', async () => {
+    await page.evaluate(() => (globalThis as W).salesPieces.openPicker({ siteClientId: null }));
+    await expect.poll(() => picker().locator('[data-lines-picker-body]').textContent()).toBe('Aucun devis sélectionné.');
+    expect(await picker().locator('[data-lines-picker-confirm]').isDisabled()).toBe(true);
+    await picker().locator('[data-lines-picker-confirm]').click({ force: true });
+    expect(await events()).toEqual([]);
+    await picker().getByRole('button', { name: 'Annuler' }).last().click();
+
+    const q = await savedQuotation();
+    const local = (values: Rec) => page.evaluate((v) => (globalThis as W).screens.createLocal('quotationLine', v), values);
+    const base = { QuotationId: q, Quantity: 1, Discount: 0, NoTotal: false, SubTotal: false, ParentId: null, Level: 0, Type: 'C' };
+    const first = await local({ ...base, Label: 'Un', Position: 'a0' });
+    const second = await local({ ...base, Label: 'Deux', Position: 'a1' });
+    const third = await local({ ...base, Label: 'Trois', Position: 'a2' });
+    await page.evaluate((i) => (globalThis as W).salesPieces.openPicker({ defaultQuotationId: i, preselectAll: true }), q);
+    const rows = picker().locator('[data-picker-row]');
+    await expect.poll(() => rows.count()).toBe(3);
+    expect(await rows.evaluateAll((els) => els.map((e) => e.getAttribute('data-picker-row')))).toEqual([first, second, third]);
+    await expect.poll(() => picker().locator('input[type=checkbox]:checked').count()).toBe(3);
+    await picker().locator(`[data-picker-row="${second}"] input`).uncheck();
+    await picker().locator('[data-lines-picker-confirm]').click();
+    expect(await events()).toEqual([['confirm', q, [first, third], null]]);
+    await picker().getByRole('button', { name: 'Annuler' }).last().click();
   });
 });

@@ -1,7 +1,7 @@
 // The signed-in page of the sheets harness with the sales pieces over a devserver quotation,
 // until the quotation sheet holds them: the general tab (its client panel refusing a client
 // blocked for input), the lines table with its sidebar and line editor, and the line commands.
-import { useMemo } from 'react';
+import { useMemo, useState } from 'react';
 import type { EntityRecord } from '../../src/core/coreTypes';
 import { useFilteredStore } from '../../src/data/hooks/useFilteredStore';
 import { useStoreItem } from '../../src/data/hooks/useStoreItem';
@@ -13,6 +13,7 @@ import { FormProvider } from '../../src/kit/form/FormProvider';
 import { ENTITY_LIST_CONFIGS } from '../../src/modules/lists/config/ENTITY_LIST_CONFIGS';
 import { HierarchicalGenericTable } from '../../src/modules/lines/components/HierarchicalGenericTable';
 import { QuotationInfoTab } from '../../src/modules/quotations/components/QuotationInfoTab';
+import { QuotationLinesPickerModal } from '../../src/modules/quotations/components/QuotationLinesPickerModal';
 import { QuotationLineEditor } from '../../src/modules/quotations/components/QuotationLineEditor';
 import { QuotationSidebar } from '../../src/modules/quotations/components/QuotationSidebar';
 import { useContractLineTool } from '../../src/modules/quotations/hooks/useContractLineTool';
@@ -99,10 +100,25 @@ function QuotationPiece({ entityId, readOnly = false }: { entityId: string; read
   );
 }
 
+/** The lines picker alone in a tab, its confirmations kept for the test. */
+function PickerPiece(props: { siteClientId?: string | null; defaultQuotationId?: string; preselectAll?: boolean; loadableCommentsOnly?: boolean; showDepositOption?: boolean }) {
+  const [open, setOpen] = useState(true);
+  const close = () => {
+    pieces.pickerEvents.push(['close']);
+    setOpen(false);
+  };
+  return <QuotationLinesPickerModal isOpen={open} {...props} onClose={close} onConfirm={(id, lines, deposit) => pieces.pickerEvents.push(['confirm', id, lines, deposit ?? null])} />;
+}
+
 const quotationOf = (id: string) => getStoreByName('quotation')!.getById(id)!;
 
 const pieces = {
   sidebar: null as ReturnType<typeof useQuotationSidebarState> | null,
+  pickerEvents: [] as unknown[][],
+  openPicker: (props: Record<string, unknown>) => {
+    pieces.pickerEvents = [];
+    useTabsStore.getState().openTab({ id: `picker-${Math.random().toString(36).slice(2, 8)}`, title: 'Picker', component: PickerPiece, props, closable: true });
+  },
   openQuotation: (id: string, readOnly = false) =>
     useTabsStore.getState().openTab({ id: `salesPiece-${id}${readOnly ? '-ro' : ''}`, title: `Devis ${id.slice(0, 6)}`, component: QuotationPiece, props: { entityId: id, readOnly }, closable: true }),
   /** The quotation's lines as the page holds them, in order key order, those marked for deletion left out. */

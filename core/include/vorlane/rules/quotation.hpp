@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vorlane/engine/engine.hpp"
 #include "vorlane/engine/registry.hpp"
@@ -105,6 +106,16 @@ bool canDuplicateQuotation(const Record& quotation);
 bool canCreateAdvanceInvoiceFromQuotation(const Record& quotation);
 // Lines can be copied into a quotation that has an Id.
 bool canAddLinesFromQuotation(const Record& quotation);
+
+// The advance invoice a quotation's lines may deduct: over the quotation's invoices, credit
+// notes left out, the advance invoices' AdvanceInvoiceAmount less the other invoices'; above 0,
+// the first advance invoice met is offered, for its amount excluding tax. Nothing otherwise.
+struct QuotationDepositOffer {
+  double amount = 0;
+  Value invoiceNumber;
+};
+std::optional<QuotationDepositOffer> quotationDepositOffer(const std::vector<Value>& invoices,
+                                                           std::string_view quotationId);
 
 // The values a new line of a document of that kind ("quotation") starts with, tied to the
 // document; nothing for a kind that has no line table here. The caller's own fields override

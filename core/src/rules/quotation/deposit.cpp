@@ -22,6 +22,27 @@ double totalBonusForQuotation(const engine::RuleContext& context, std::string_vi
   return calc::sumMoney(amounts);
 }
 
+std::optional<QuotationDepositOffer> quotationDepositOffer(const std::vector<Value>& invoices,
+                                                           std::string_view quotationId) {
+  if (quotationId.empty()) return std::nullopt;
+  std::vector<calc::Amount> parts;
+  const Value* reference = nullptr;
+  for (const Value& invoice : invoices) {
+    if (!invoice.is_object() || refOf(invoice, "QuotationId") != quotationId || isTrue(member(invoice, "CreditNote")))
+      continue;
+    const double amount = num(member(invoice, "AdvanceInvoiceAmount"));
+    if (isTrue(member(invoice, "AdvanceInvoice"))) {
+      parts.push_back(amount);
+      if (!reference) reference = &invoice;
+    } else {
+      parts.push_back(-amount);
+    }
+  }
+  if (!reference || calc::sumMoney(parts) <= 0) return std::nullopt;
+  const Value& number = member(*reference, "InvoiceNumber");
+  return QuotationDepositOffer{num(member(*reference, "TotalAmountWithoutTax")), number.is_discarded() ? Value(nullptr) : number};
+}
+
 namespace {
 
 struct Bases {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -293,6 +294,41 @@ TEST_F(QuotationCommands, WorkCompletionSetsClearsOrKeepsEachField) {
   stores.auth().userId.reset();
   EXPECT_EQ(command("quotation", json("{}"), "set-work-completion", R"({"warrantyEndDate": null})"),
             json(R"({"QualityControlEntry": "2024-03-01", "QualityControlUserId": null, "WorkWarrantyEnd": null})"));
+}
+
+// The deposit a quotation's lines may deduct: the advance invoices' amounts less the others',
+// credit notes and other quotations' invoices left out; the first advance invoice is offered.
+TEST(QuotationDepositOffer, FollowsTheBalanceOfTheQuotationsInvoices) {
+  const std::string advance = R"({"QuotationId": "Q1", "AdvanceInvoice": true, "InvoiceNumber": "FA-1",
+                                  "TotalAmountWithoutTax": 1000, "AdvanceInvoiceAmount": 1200})";
+  const std::string second = R"({"QuotationId": "Q1", "AdvanceInvoice": true, "InvoiceNumber": "FA-2",
+                                 "TotalAmountWithoutTax": 50, "AdvanceInvoiceAmount": 60})";
+  const std::string final = R"({"QuotationId": "Q1", "AdvanceInvoice": false, "InvoiceNumber": "F-9",
+                                "AdvanceInvoiceAmount": 1200})";
+  const std::string credit = R"({"QuotationId": "Q1", "CreditNote": true, "AdvanceInvoiceAmount": 5000})";
+  const std::string other = R"({"QuotationId": "Q2", "AdvanceInvoice": false, "AdvanceInvoiceAmount": 5000})";
+  struct Case {
+    const char* name;
+    std::vector<std::string> invoices;
+    std::optional<std::pair<double, std::string>> offer;
+  };
+  const std::vector<Case> cases = {
+      {"one advance invoice", {advance}, std::pair{1000.0, std::string("FA-1")}},
+      {"a final invoice of the same amount", {advance, final}, std::nullopt},
+      {"credit notes and other quotations ignored", {advance, credit, other}, std::pair{1000.0, std::string("FA-1")}},
+      {"the first advance invoice met", {advance, second, final}, std::pair{1000.0, std::string("FA-1")}},
+      {"no advance invoice", {final}, std::nullopt},
+      {"no invoice", {}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    std::vector<Value> invoices;
+    for (const auto& text : c.invoices) invoices.push_back(json(text.c_str()));
+    const auto offer = rules::quotationDepositOffer(invoices, "Q1");
+    ASSERT_EQ(offer.has_value(), c.offer.has_value()) << c.name;
+    if (!offer) continue;
+    EXPECT_DOUBLE_EQ(offer->amount, c.offer->first) << c.name;
+    EXPECT_EQ(offer->invoiceNumber, Value(c.offer->second)) << c.name;
+  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-import { FileText, MessageSquarePlus, Sigma, Wrench } from 'lucide-react';
+import { CopyPlus, FileText, MessageSquarePlus, Sigma, Wrench } from 'lucide-react';
 import { createElement, useCallback, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { EntityRecord } from '../../../core/coreTypes';
@@ -24,7 +24,9 @@ import type { TableExtraAction } from '../../tables/components/GenericTableProps
 import { useContractLineTool } from '../hooks/useContractLineTool';
 import { useQuotationSidebarState } from '../hooks/useQuotationSidebarState';
 import { createQuotationLine } from '../utils/createQuotationLine';
+import { applyAddLinesFromQuotation } from '../utils/quotationCommands';
 import { QuotationLineEditor } from './QuotationLineEditor';
+import { QuotationLinesPickerModal } from './QuotationLinesPickerModal';
 import { QuotationSidebar } from './QuotationSidebar';
 
 const keyOf = (line: EntityRecord) => String(line.Id);
@@ -71,6 +73,7 @@ export function QuotationLinesDrawer({ quotationId, isReadOnly: forcedReadOnly =
     markForDeletion: (id) => lines?.markForDeletion(id),
     unmarkForDeletion: (id) => lines?.unmarkForDeletion(id),
   });
+  const [picking, setPicking] = useState(false);
   const onCreateItem = useCallback(() => insertion.addLine({}), [insertion]);
   const quotation = useStoreItem(getStoreByName('quotation'), quotationId);
   const commentConditions = useCommentTemplateConditions('ForQuotation', typeof quotation?.AgencyId === 'string' ? quotation.AgencyId : null);
@@ -110,6 +113,7 @@ export function QuotationLinesDrawer({ quotationId, isReadOnly: forcedReadOnly =
     return [
       make('addContractLines', FileText, t('lines.addContract'), () => void tool.openContract()),
       make('addDeviceParc', Wrench, t('lines.addParc'), () => void tool.openParc()),
+      make('addQuotationLines', CopyPlus, t('lines.addQuotation'), () => setPicking(true)),
       make('addSubtotalLine', Sigma, t('lines.addSubTotal'), () => insertion.addLine({ Type: 'C', SubTotal: true, NoTotal: true, Label: subTotal, RtfLabel: subTotal })),
       make('addCommentLine', MessageSquarePlus, t('lines.addComment'), () => insertion.addLine({ Type: 'C' }), 'btn-ghost text-warning'),
     ];
@@ -150,6 +154,17 @@ export function QuotationLinesDrawer({ quotationId, isReadOnly: forcedReadOnly =
         renderCommentLibrary={() => <CommentLibraryTab onAddComment={isReadOnly ? undefined : onAddComment} queryConditions={commentConditions} />}
       />
       {tool.modal}
+      <QuotationLinesPickerModal
+        isOpen={picking}
+        title={t('lines.addQuotation')}
+        preselectAll
+        onClose={() => setPicking(false)}
+        onConfirm={(sourceId, lineIds) => {
+          const current = getStoreByName('quotation')?.getById(quotationId);
+          if (current) applyAddLinesFromQuotation(current, sourceId, lineIds);
+          setPicking(false);
+        }}
+      />
     </div>
   );
 }

@@ -1,0 +1,201 @@
+import { FileText, Loader2, X } from 'lucide-react';
+import { useEffect, useMemo, useRef, useState } from 'react';
+import { useTranslation } from 'react-i18next';
+import { callCore } from '../../../core/callCore';
+import type { EntityRecord } from '../../../core/coreTypes';
+import { useFilteredStore } from '../../../data/hooks/useFilteredStore';
+import { useStoreVersion } from '../../../data/hooks/useStoreVersion';
+import { loadEntityRelations } from '../../../data/relations/loadEntityRelations';
+import { getStoreByName } from '../../../data/stores/storeRegistry';
+import { SmartCombobox } from '../../../kit/search/SmartCombobox';
+import { ArticleRefBadge } from '../../tables/cells/articleCellTemplate';
+import { formatMoney } from '../../../utils/formatMoney';
+
+export interface QuotationLinesPickerModalProps {
+  isOpen: boolean;
+  /** Absent: any quotation; an id: that client-at-site's quotations; null: none may be chosen. */
+  siteClientId?: string | null;
+  defaultQuotationId?: string;
+  title?: string;
+  preselectAll?: boolean;
+  loadableCommentsOnly?: boolean;
+  showDepositOption?: boolean;
+  onConfirm: (quotationId: string, lineIds: string[], deposit?: { amount: number }) => void;
+  onClose: () => void;
+}
+
+interface DepositOffer {
+  amount: number;
+  invoiceNumber: string | null;
+}
+
+const NONE: readonly unknown[] = [];
+
+/** The quotation's lines to pick: its tree in order, each ticked or not; with the deposit option, the advance invoice to deduct. */
+export function QuotationLinesPickerModal(props: QuotationLinesPickerModalProps) {
+  if (!props.isOpen) return null;
+  return <Picker {...props} />;
+}
+
+function Picker({ siteClientId, defaultQuotationId, title, preselectAll = false, loadableCommentsOnly = false, showDepositOption = false, onConfirm, onClose }: QuotationLinesPickerModalProps) {
+  const { t, i18n } = useTranslation('quotationSheet');
+  const [quotationId, setQuotationId] = useState<string | null>(defaultQuotationId ?? null);
+  const [ticked, setTicked] = useState<string[]>([]);
+  const [deduct, setDeduct] = useState(true);
+  const [loading, setLoading] = useState(false);
+  const preselected = useRef<string | null>(null);
+  const lineStore = getStoreByName('quotationLine');
+  const invoiceStore = getStoreByName('invoice');
+  const cached = useFilteredStore(lineStore, 'QuotationId', quotationId);
+  useStoreVersion(invoiceStore);
+
+  // A new quotation: no tick, its lines (and invoices) loaded; an older load that ends late changes nothing.
+  const current = useRef<string | null>(quotationId);
+  useEffect(() => {
+    current.current = quotationId;
+    preselected.current = null;
+    setTicked([]);
+    if (!quotationId) return;
+    setLoading(true);
+    const loads: Promise<unknown>[] = [loadEntityRelations('quotation', quotationId, ['quotationLine'])];
+    if (showDepositOption && invoiceStore) loads.push(invoiceStore.getAll(500, 1, { Operator: 'AND', Conditions: [{ Rule: { QuotationId: quotationId } }] }));
+    void Promise.allSettled(loads).then(() => {
+      if (current.current === quotationId) setLoading(false);
+    });
+  }, [quotationId, showDepositOption, invoiceStore]);
+
+  const rows = useMemo(() => {
+    const live = cached.filter((l) => !lineStore?.isItemDeleted(String(l.Id)));
+    const ordered = callCore<EntityRecord[]>('flattenLineTree', live);
+    return loadableCommentsOnly ? ordered.filter((l) => l.Type !== 'C' || l.LoadInAppointment === true) : ordered;
+  }, [cached, lineStore, loadableCommentsOnly]);
+
+  // Every line ticked once per chosen quotation, the first time its lines are known.
+  useEffect(() => {
+    if (!preselectAll || !quotationId || rows.length === 0 || preselected.current === quotationId) return;
+    preselected.current = quotationId;
+    setTicked(rows.map((r) => String(r.Id)));
+  }, [preselectAll, quotationId, rows]);
+
+  const offer = useMemo<DepositOffer | null>(() => {
+    if (!showDepositOption || !quotationId || !invoiceStore) return null;
+    return callCore<DepositOffer | null>('quotationDepositOffer', invoiceStore.getItems(), quotationId);
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [showDepositOption, quotationId, invoiceStore, invoiceStore?.mirror.version]);
+
+  useEffect(() => {
+    const onKey = (e: KeyboardEvent) => {
+      if (e.key === 'Escape') onClose();
+    };
+    window.addEventListener('keydown', onKey);
+    return () => window.removeEventListener('keydown', onKey);
+  }, [onClose]);
+
+  const conditions = useMemo(() => (siteClientId ? [{ Rule: { SiteClientId: siteClientId } }] : NONE), [siteClientId]);
+  const allTicked = rows.length > 0 && rows.every((r) => ticked.includes(String(r.Id)));
+  const canConfirm = quotationId !== null && ticked.length > 0;
+  const confirm = () => {
+    if (!quotationId || ticked.length === 0) return;
+    onConfirm(quotationId, ticked, offer && deduct ? { amount: offer.amount } : undefined);
+  };
+  const toggle = (id: string) => setTicked((s) => (s.includes(id) ? s.filter((x) => x !== id) : [...s, id]));
+  const money = (v: unknown) => formatMoney(typeof v === 'number' ? v : 0, 'EUR', i18n.language);
+
+  return (
+    <div className="fixed inset-0 z-50 flex items-center justify-center" data-lines-picker>
+      <div className="absolute inset-0 bg-black/40" onClick={onClose} data-lines-picker-backdrop />
+      <div role="dialog" aria-modal="true" className="relative flex h-[85vh] w-[90vw] max-w-[84rem] flex-col rounded-box bg-base-100 shadow-xl">
+        <div className="flex items-center gap-3 border-b border-base-300 p-3">
+          <FileText size={18} aria-hidden="true" />
+          <h2 className="font-semibold">{title ?? t('quotationLinesPicker.title')}</h2>
+          <label className="ml-4 flex flex-1 items-center gap-2" data-lines-picker-quotation>
+            <span className="text-sm">{t('quotationLinesPicker.devisLabel')}</span>
+            <SmartCombobox
+              storeName="quotation"
+              labelField="QuotationNumber"
+              searchFields={['QuotationNumber', 'Name']}
+              maxPreloadItems={50}
+              queryConditions={conditions}
+              value={quotationId}
+              onChange={(v) => setQuotationId(typeof v === 'string' && v !== '' ? v : null)}
+              placeholder={t('quotationLinesPicker.devisPlaceholder')}
+              readOnly={siteClientId === null}
+              allowClear={false}
+              inputSize="sm"
+              className="w-80"
+            />
+          </label>
+          <button type="button" className="btn btn-ghost btn-sm" title={t('quotationLinesPicker.cancel')} aria-label={t('quotationLinesPicker.cancel')} onClick={onClose}>
+            <X size={16} />
+          </button>
+        </div>
+        <div className="min-h-0 flex-1 overflow-auto p-3" data-lines-picker-body>
+          {!quotationId ? (
+            <p className="text-sm text-base-content/60">{t('quotationLinesPicker.noQuotation')}</p>
+          ) : loading ? (
+            <p className="flex items-center gap-2 text-sm">
+              <Loader2 size={16} className="animate-spin" />
+              {t('quotationLinesPicker.loading')}
+            </p>
+          ) : (
+            <>
+              <div className="mb-2 flex items-center gap-2">
+                <h3 className="text-sm font-semibold">{t('quotationLinesPicker.linesSection')}</h3>
+                <button type="button" className="btn btn-ghost btn-xs" onClick={() => setTicked(allTicked ? [] : rows.map((r) => String(r.Id)))} data-lines-picker-all>
+                  {t(allTicked ? 'quotationLinesPicker.deselectAll' : 'quotationLinesPicker.selectAll')}
+                </button>
+              </div>
+              <table className="table table-xs">
+                <thead>
+                  <tr>
+                    <th style={{ width: 72 }} className="text-center">{t('quotationLinesPicker.selectColumn')}</th>
+                    <th style={{ width: 160 }}>{t('quotationLinesPicker.reference')}</th>
+                    <th style={{ width: 380 }}>{t('quotationLinesPicker.designation')}</th>
+                    <th style={{ width: 110 }} className="text-right">{t('quotationLinesPicker.quantity')}</th>
+                    <th style={{ width: 140 }} className="text-right">{t('quotationLinesPicker.unitPrice')}</th>
+                    <th style={{ width: 150 }} className="text-right">{t('quotationLinesPicker.amount')}</th>
+                  </tr>
+                </thead>
+                <tbody>
+                  {rows.map((row) => {
+                    const id = String(row.Id);
+                    const level = typeof row.Level === 'number' ? row.Level : 0;
+                    return (
+                      <tr key={id} data-picker-row={id}>
+                        <td className="text-center">
+                          <input type="checkbox" className="checkbox checkbox-xs" checked={ticked.includes(id)} onChange={() => toggle(id)} />
+                        </td>
+                        <td>{typeof row.ArticleId === 'string' && row.ArticleId !== '' ? <ArticleRefBadge articleId={row.ArticleId} /> : '—'}</td>
+                        <td className="max-w-[380px] truncate" style={{ paddingLeft: 8 + level * 16 }}>
+                          {String(row.Label ?? '')}
+                        </td>
+                        <td className="text-right">{String(row.Quantity ?? '')}</td>
+                        <td className="text-right">{money(row.SalePrice)}</td>
+                        <td className="text-right">{money(row.Amount)}</td>
+                      </tr>
+                    );
+                  })}
+                </tbody>
+              </table>
+            </>
+          )}
+        </div>
+        <div className="flex items-center gap-2 border-t border-base-300 p-3">
+          {offer && (
+            <label className="label cursor-pointer gap-2" data-lines-picker-deposit>
+              <input type="checkbox" className="checkbox checkbox-sm" checked={deduct} onChange={(e) => setDeduct(e.target.checked)} />
+              <span className="label-text">{t('quotationLinesPicker.deductDeposit', { number: offer.invoiceNumber ?? '', amount: offer.amount.toFixed(2) })}</span>
+            </label>
+          )}
+          <div className="flex-1" />
+          <button type="button" className="btn btn-ghost btn-sm" onClick={onClose}>
+            {t('quotationLinesPicker.cancel')}
+          </button>
+          <button type="button" className="btn btn-primary btn-sm" disabled={!canConfirm} onClick={confirm} data-lines-picker-confirm>
+            {t('quotationLinesPicker.confirm')}
+          </button>
+        </div>
+      </div>
+    </div>
+  );
+}
