@@ -183,7 +183,7 @@ describe('the banner', () => {
 describe('new lines at the selection', () => {
   it('with a composite\'s child selected, the sub-total and an article from the library land right after it, the article priced by the article', async () => {
     const q = await savedQuotation();
-    // A demo piece with a sale price of its own.
+    // A demo article of type "P" with a sale price of its own.
     const demo = (await page.evaluate(() => (globalThis as W).salesPieces.fetch('article', 50))).find(
       (a) => a.Type === 'P' && typeof a.Reference === 'string' && a.Reference !== '' && typeof a.SaleUnitPrice === 'number' && a.SaleUnitPrice > 0,
     )!;
