@@ -237,7 +237,8 @@ describe('the park', () => {
     const ended = await create('site', { Name: `Ancien ${uid()}` });
     await newLink(client, ended, { ExitDate: '2025-06-30T00:00:00' });
     // A site searched by its name and address: one with an address, as sites have.
-    const other = await create('site', { Name: `Ailleurs ${uid()}`, AddressId: await create('address', { Address1: '2 rue Neuve', Zip: '69003', City: 'Lyon' }) });
+    const otherName = `Ailleurs ${uid()}`;
+    const other = await create('site', { Name: otherName, AddressId: await create('address', { Address1: '2 rue Neuve', Zip: '69003', City: 'Lyon' }) });
     const tabId = `client-${client}`;
     await open('client', client);
     await tab(tabId, 'parc').click();
@@ -247,8 +248,9 @@ describe('the park', () => {
     const create_ = dialog.getByRole('button', { name: 'Créer', exact: true });
     expect(await create_.isDisabled()).toBe(true);
     await dialog.locator('[data-combobox]').click();
-    await page.locator('[data-combobox-list] input').fill('Ailleurs');
-    await page.getByRole('option').filter({ hasText: 'Ailleurs' }).first().click();
+    await page.locator('[data-combobox-list] input').fill(otherName);
+    await page.getByRole('option').filter({ hasText: otherName }).first().click();
+    await expect.poll(() => create_.isDisabled()).toBe(false);
     await create_.click();
     await dialog.waitFor({ state: 'detached' });
     const made = await page.evaluate((s) => {
