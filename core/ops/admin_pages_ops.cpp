@@ -37,8 +37,17 @@ const OpRegistrar registrar{
                    {"infoLabelColumns", std::move(columns)}};
      }},
     {"parameterPageView",
-     [](Session&, const Json& args) -> Result<Json> {
-       return parameterPageView(optionalArg(args, 0), stringArg(args, 1), optionalArg(args, 2));
+     [](Session& session, const Json& args) -> Result<Json> {
+       // Labels given: searched as they are; none: the ones parameterPageLabels folded last.
+       const Value labels = optionalArg(args, 2);
+       if (labels.is_object()) return parameterPageView(optionalArg(args, 0), stringArg(args, 1), labels);
+       if (!session.parameterSearch) return failedPrecondition("parameterPageView: no labels (parameterPageLabels first)");
+       return parameterPageView(optionalArg(args, 0), stringArg(args, 1), *session.parameterSearch);
+     }},
+    {"parameterPageLabels",
+     [](Session& session, const Json& args) -> Result<Json> {
+       session.parameterSearch = std::make_shared<const ParameterSearchIndex>(optionalArg(args, 0));
+       return Json(nullptr);
      }},
     {"parameterRowValue",
      [](Session&, const Json& args) -> Result<Json> { return orNull(parameterRowValue(arg(args, 0), optionalArg(args, 1))); }},

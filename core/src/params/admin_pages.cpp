@@ -144,11 +144,30 @@ bool isRowVisible(const Value& row, const Value& typedValues) {
   return value.type() == expected.type() && value == expected;
 }
 
-Value parameterPageView(const Value& typedValues, std::string_view search, const Value& labels) {
-  const std::string query = folded(rules::trimText(search));
+ParameterSearchIndex::ParameterSearchIndex(const Value& labels) {
   const Value& rowLabels = member(labels, "rows");
   const Value& sectionLabels = member(labels, "sections");
   const Value& subsectionLabels = member(labels, "subsections");
+  const Value& registry = parameterRegistry();
+  rows_.reserve(registry.size());
+  for (const Value& row : registry) {
+    const std::string name = textMember(row, "name");
+    const std::string section = textMember(row, "section");
+    const std::string place = section + "/" + textMember(row, "subsection");
+    rows_.push_back({folded(textMember(rowLabels, name)), folded(name), folded(textMember(sectionLabels, section)),
+                     folded(textMember(subsectionLabels, place))});
+  }
+}
+
+bool ParameterSearchIndex::matches(std::size_t index, const std::string& foldedQuery) const {
+  if (index >= rows_.size()) return false;
+  for (const std::string& text : rows_[index])
+    if (contains(text, foldedQuery)) return true;
+  return false;
+}
+
+Value parameterPageView(const Value& typedValues, std::string_view search, const ParameterSearchIndex& index) {
+  const std::string query = folded(rules::trimText(search));
   Value rows = Value::array();
   Value sections = Value::object();
   Value subsections = Value::object();
@@ -156,20 +175,18 @@ Value parameterPageView(const Value& typedValues, std::string_view search, const
   for (std::size_t i = 0; i < registry.size(); ++i) {
     const Value& row = registry[i];
     if (!isRowVisible(row, typedValues)) continue;
+    if (!query.empty() && !index.matches(i, query)) continue;
     const std::string section = textMember(row, "section");
     const std::string place = section + "/" + textMember(row, "subsection");
-    if (!query.empty()) {
-      const std::string name = textMember(row, "name");
-      const bool match = contains(folded(textMember(rowLabels, name)), query) || contains(folded(name), query) ||
-                         contains(folded(textMember(sectionLabels, section)), query) ||
-                         contains(folded(textMember(subsectionLabels, place)), query);
-      if (!match) continue;
-    }
     rows.push_back(i);
     sections[section] = sections.value(section, 0) + 1;
     subsections[place] = subsections.value(place, 0) + 1;
   }
   return Value{{"rows", std::move(rows)}, {"sections", std::move(sections)}, {"subsections", std::move(subsections)}};
+}
+
+Value parameterPageView(const Value& typedValues, std::string_view search, const Value& labels) {
+  return parameterPageView(typedValues, search, ParameterSearchIndex(labels));
 }
 
 Value parameterRowValue(const Value& row, const Value& record) {

@@ -532,6 +532,13 @@ Status EntityStore::updateItemsLocally(const std::vector<ItemUpdate>& items, Tra
         event["before"] = *before;
         event["updates"] = item.updates;
         event["txnDepth"] = txn ? txn->depth() : 0;
+        // A change made in cascade names the rule running at that moment, for the action log.
+        if (txn && txn->depth() > 0)
+          if (const engine::RuleFrame* rule = engine.getCurrentRuleContext()) {
+            event["ruleName"] = std::string(rule->ruleName);
+            event["triggerEntity"] = std::string(rule->triggerEntity);
+            event["triggerField"] = std::string(rule->triggerField);
+          }
         engine.bus().emit(event);
       }
 

@@ -247,7 +247,16 @@ RecordPtr parameterByName(EntityStore& parameters, std::string_view name) {
   // Before the parameters are loaded a miss means nothing yet.
   if (!parameters.data().itemsCache.empty()) {
     auto& reported = parameters.registry().reportedMissingParameters();
-    if (reported.emplace(name).second) parameters.registry().emitEvent(Value{{"kind", "parameterMissing"}, {"name", name}});
+    if (reported.emplace(name).second) {
+      Value event{{"kind", "parameterMissing"}, {"name", name}};
+      // Asked for by a rule: the action log names it.
+      if (const engine::RuleFrame* rule = parameters.registry().engine().getCurrentRuleContext()) {
+        event["ruleName"] = std::string(rule->ruleName);
+        event["triggerEntity"] = std::string(rule->triggerEntity);
+        event["triggerField"] = std::string(rule->triggerField);
+      }
+      parameters.registry().emitEvent(event);
+    }
   }
   return nullptr;
 }

@@ -59,6 +59,30 @@ TEST_F(EventsTest, RuleWithoutChangeSendsAnEmptyEventUnlessAnotherRecordCascaded
   EXPECT_EQ(eventsOfKind("update")[1]["txnDepth"], 1);
 }
 
+TEST_F(EventsTest, AnUpdateMadeByARuleNamesThatRuleAndItsTrigger) {
+  recordEvents();
+  rule("item", {"B"}, 0,
+       [](const Record&, auto, RuleContext& ctx, TransactionContext& txn, auto&) {
+         (void)ctx.getStore("other").updateItemLocally("o1", json(R"({"X":1})"), &txn);
+         return Value::object();
+       },
+       "TouchesOther");
+  load("item", R"([{"Id":"i1","B":0}])");
+  load("other", R"([{"Id":"o1","X":0}])");
+  ASSERT_TRUE(store("item").updateItemLocally("i1", json(R"({"B":1})")).ok());
+  ASSERT_TRUE(store("other").updateItemLocally("o1", json(R"({"X":2})")).ok());
+
+  const auto updates = eventsOfKind("update");
+  ASSERT_EQ(updates.size(), 3u);
+  // The user's edits name no rule; the cascaded one names the rule and the field that ran it.
+  for (const auto& i : {0u, 2u})
+    for (const char* key : {"ruleName", "triggerEntity", "triggerField"}) EXPECT_FALSE(updates[i].contains(key)) << i << key;
+  EXPECT_EQ(updates[1]["entity"], "other");
+  EXPECT_EQ(updates[1]["ruleName"], "TouchesOther");
+  EXPECT_EQ(updates[1]["triggerEntity"], "item");
+  EXPECT_EQ(updates[1]["triggerField"], "B");
+}
+
 TEST_F(EventsTest, StoreOperationsAnnounceThemselves) {
   recordEvents();
   load("item", R"([{"Id":"i1"}])");

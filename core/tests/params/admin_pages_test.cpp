@@ -124,6 +124,22 @@ TEST(ParameterPage, SearchMatchesLabelsNamesAndPlacesWithCounts) {
   EXPECT_EQ(parameterPageView(Value::object(), "", labels).at("rows").size(), parameterRegistry().size() - 27u);
 }
 
+TEST(ParameterPage, LabelsFoldedOnceSearchAsTheLabelsThemselves) {
+  const Value labels = pageLabels();
+  const ParameterSearchIndex index(labels);
+  for (const char* search : {"", "  SAUVEGARDE de la base ", "ventes", "googleMapsApiKey", "kvarn", "zzz-nothing", "é"}) {
+    EXPECT_EQ(parameterPageView(typedOf("specific", "nvarchar", "TRELM47"), search, index),
+              parameterPageView(typedOf("specific", "nvarchar", "TRELM47"), search, labels))
+        << search;
+  }
+  // Other labels (another language) are searched once folded again, never the former ones.
+  Value renamed = labels;
+  renamed["subsections"]["general/sauvegarde"] = "Database backup";
+  EXPECT_TRUE(parameterPageView(Value::object(), "database backup", index).at("rows").empty());
+  EXPECT_EQ(shownNames(parameterPageView(Value::object(), "database backup", ParameterSearchIndex(renamed))),
+            std::vector<std::string>{"databaseBackupPath"});
+}
+
 TEST(ParameterPage, ReadsAndWritesRowValues) {
   const Value selectOfStore = Value{{"name", "bank"}, {"control", "select"}, {"storeName", "bank"}};
   const Value select = Value{{"name", "workOrderFormat"}, {"control", "select"}};

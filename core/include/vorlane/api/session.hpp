@@ -13,6 +13,9 @@ class CoreRuntime;
 namespace vorlane::save {
 class PlanBook;
 }
+namespace vorlane::params {
+class ParameterSearchIndex;
+}
 
 namespace vorlane::api {
 
@@ -27,6 +30,8 @@ struct Session {
   std::shared_ptr<store::CoreRuntime> core;
   // The plans (saves, relation loads) waiting for the driver's answers (vorlane/save/plan.hpp).
   std::shared_ptr<save::PlanBook> plans;
+  // The parameter page's labels folded for its search (parameterPageLabels), kept while they hold.
+  std::shared_ptr<const params::ParameterSearchIndex> parameterSearch;
 };
 
 }  // namespace vorlane::api

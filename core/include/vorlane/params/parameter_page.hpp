@@ -4,6 +4,7 @@
 // (core/data/parameterPage.json); labels come from the caller, in the user's language.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,21 @@ bool isRowVisible(const Value& row, const Value& typedValues);
 // in the user's language; a row matches when its label, its name, its section's or its
 // subsection's label contains the lower-cased, trimmed text. A blank text matches every row.
 Value parameterPageView(const Value& typedValues, std::string_view search, const Value& labels);
+
+// The searched texts of every registry row, folded once for a set of labels: a page that
+// searches at each keystroke folds its labels when they change (the language), not per key.
+class ParameterSearchIndex {
+ public:
+  explicit ParameterSearchIndex(const Value& labels);
+  // Whether registry row `index` holds the folded, trimmed query.
+  bool matches(std::size_t index, const std::string& foldedQuery) const;
+
+ private:
+  // Per registry row: its label, its name, its section's and its subsection's label, folded.
+  std::vector<std::array<std::string, 4>> rows_;
+};
+// The same view, over labels folded beforehand.
+Value parameterPageView(const Value& typedValues, std::string_view search, const ParameterSearchIndex& index);
 
 // The value a parameter row shows from its record (undefined when there is no record or its
 // Value is blank): a select shows the trimmed text, any other row the record's typed value.

@@ -53,6 +53,9 @@ const UclDocRow = memo(function UclDocRow({ doc, isActive, onSelect }: { doc: Uc
   );
 });
 
+/** A tree row's height with its gap, the size an unlaid module is reckoned at. */
+const ROW_HEIGHT = 32;
+
 const count = (n: number) => <span className="text-xs text-base-content/60">{n}</span>;
 
 interface Collapsed {
@@ -89,7 +92,14 @@ const UclTreeRows = memo(function UclTreeRows({ shown, searching, collapsed, set
                 const key = uclModuleKey(node.type, module.module);
                 const moduleOpen = searching || !collapsed.modules.has(key);
                 return (
-                  <div key={key} className="flex flex-col gap-1" data-module={key}>
+                  // A module out of sight is neither styled nor laid out until scrolled near:
+                  // the first letter of a search opens hundreds of rows at once.
+                  <div
+                    key={key}
+                    className="flex flex-col gap-1"
+                    data-module={key}
+                    style={{ contentVisibility: 'auto', containIntrinsicSize: `auto ${(moduleOpen ? module.docs.length + 1 : 1) * ROW_HEIGHT}px` }}
+                  >
                     <TreeNavItem
                       level={1}
                       label={module.module}

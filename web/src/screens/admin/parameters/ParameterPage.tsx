@@ -3,7 +3,7 @@
 import {
   Building2, CalendarDays, Loader2, Mail, Package, Plug, Receipt, RotateCcw, Save, Search, Settings, Table, User, Users,
 } from 'lucide-react';
-import { type ComponentType, useCallback, useEffect, useMemo, useState } from 'react';
+import { type ComponentType, memo, useCallback, useEffect, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { callCore } from '../../../core/callCore';
 import type { EntityRecord } from '../../../core/coreTypes';
@@ -90,11 +90,17 @@ export function ParameterPage({ navigateTo }: { navigateTo?: ParameterNavigation
   }, [catalog, store, records]);
   // Every visible row stays drawn; a search or a section only hides the others, so that a
   // keystroke redraws no row that stays shown and brings back none from scratch.
-  const layoutView = useMemo(() => callCore<ParameterPageView>('parameterPageView', typed, '', labels), [typed, labels]);
+  // The core folds the labels once per language; a keystroke sends only its text.
+  const searchLabels = useMemo(() => {
+    callCore('parameterPageLabels', labels);
+    return labels;
+  }, [labels]);
+  const layoutView = useMemo(() => callCore<ParameterPageView>('parameterPageView', typed, '', searchLabels), [typed, searchLabels]);
   const searching = search.trim() !== '';
   const view = useMemo(
-    () => (searching ? callCore<ParameterPageView>('parameterPageView', typed, search, labels) : layoutView),
-    [typed, search, labels, searching, layoutView],
+    () => (searching ? callCore<ParameterPageView>('parameterPageView', typed, search, null) : layoutView),
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- searchLabels: the labels the core holds
+    [typed, search, searchLabels, searching, layoutView],
   );
   const layout = useMemo(() => groupRows(layoutView.rows, catalog.registry), [layoutView, catalog]);
 
@@ -267,35 +273,17 @@ function ParameterCards({ layout, shown, ctx }: { layout: SectionLayout[]; shown
                 <Icon className="size-5" />
                 {title}
               </h3>
-              {section.subsections.map((sub) => {
-                const subTitle = t(`sections.${section.key}.${sub.key}`);
-                const subShown = sub.lines.some((line) => line.some((r) => shown.has(r.index)));
-                return (
-                  <div key={sub.key} className="flex flex-col gap-2" data-subsection={`${section.key}/${sub.key}`} hidden={!subShown}>
-                    {subTitle !== title && <h4 className="text-sm font-semibold text-primary">{subTitle}</h4>}
-                    <div className="grid gap-3" style={{ gridTemplateColumns: 'repeat(auto-fill, minmax(280px, 1fr))' }}>
-                      {sub.lines.map((line) => {
-                        const visible = line.filter((r) => shown.has(r.index));
-                        const full = visible.some((r) => r.row.fullWidth) || visible.length > 1;
-                        return (
-                          <div
-                            key={line[0]!.index}
-                            hidden={visible.length === 0}
-                            className={full ? 'col-span-full grid gap-3' : ''}
-                            style={visible.length > 1 ? { gridTemplateColumns: `repeat(${visible.length}, minmax(0, 1fr))` } : undefined}
-                          >
-                            {line.map((r) => (
-                              <div key={r.index} data-row={r.row.name} hidden={!shown.has(r.index)}>
-                                <ParameterRow row={r.row} ctx={ctx} />
-                              </div>
-                            ))}
-                          </div>
-                        );
-                      })}
-                    </div>
-                  </div>
-                );
-              })}
+              {section.subsections.map((sub) => (
+                <SubsectionBlock
+                  key={sub.key}
+                  section={section.key}
+                  sub={sub}
+                  sectionTitle={title}
+                  shownKey={sub.lines.map((line) => line.map((r) => (shown.has(r.index) ? '1' : '0')).join('')).join('|')}
+                  shown={shown}
+                  ctx={ctx}
+                />
+              ))}
             </div>
           </section>
         );
@@ -303,3 +291,56 @@ function ParameterCards({ layout, shown, ctx }: { layout: SectionLayout[]; shown
     </div>
   );
 }
+
+interface SubsectionProps {
+  section: string;
+  sub: SectionLayout['subsections'][number];
+  sectionTitle: string;
+  /** Which of its rows are shown, as text: the block is drawn again only when that changes. */
+  shownKey: string;
+  shown: ReadonlySet<number>;
+  ctx: ParameterRowContext;
+}
+
+/**
+ * A subsection's rows, those not shown hidden. A keystroke draws again only the subsections
+ * whose shown rows it changes; one out of sight is not laid out until scrolled near.
+ */
+const SubsectionBlock = memo(
+  function SubsectionBlock({ section, sub, sectionTitle, shown, ctx }: SubsectionProps) {
+    const { t } = useTranslation('parameterPage');
+    const subTitle = t(`sections.${section}.${sub.key}`);
+    const subShown = sub.lines.some((line) => line.some((r) => shown.has(r.index)));
+    return (
+      <div
+        className="flex flex-col gap-2"
+        data-subsection={`${section}/${sub.key}`}
+        hidden={!subShown}
+        style={{ contentVisibility: 'auto', containIntrinsicSize: 'auto 240px' }}
+      >
+        {subTitle !== sectionTitle && <h4 className="text-sm font-semibold text-primary">{subTitle}</h4>}
+        <div className="grid gap-3" style={{ gridTemplateColumns: 'repeat(auto-fill, minmax(280px, 1fr))' }}>
+          {sub.lines.map((line) => {
+            const visible = line.filter((r) => shown.has(r.index));
+            const full = visible.some((r) => r.row.fullWidth) || visible.length > 1;
+            return (
+              <div
+                key={line[0]!.index}
+                hidden={visible.length === 0}
+                className={full ? 'col-span-full grid gap-3' : ''}
+                style={visible.length > 1 ? { gridTemplateColumns: `repeat(${visible.length}, minmax(0, 1fr))` } : undefined}
+              >
+                {line.map((r) => (
+                  <div key={r.index} data-row={r.row.name} hidden={!shown.has(r.index)}>
+                    <ParameterRow row={r.row} ctx={ctx} />
+                  </div>
+                ))}
+              </div>
+            );
+          })}
+        </div>
+      </div>
+    );
+  },
+  (a, b) => a.shownKey === b.shownKey && a.sub === b.sub && a.ctx === b.ctx && a.sectionTitle === b.sectionTitle && a.section === b.section,
+);
