@@ -16,6 +16,7 @@ const QUERY = process.env.BENCH_QUERY ?? 'contrat collectif';
 process.env.NODE_ENV = 'production';
 const { createServer } = await import(webRequire.resolve('vite'));
 const { chromium } = webRequire('playwright-core');
+console.log(`load average at the start: ${os.loadavg().map((l) => l.toFixed(1)).join(' ')} on ${os.cpus().length} cores`);
 const vite = await createServer({
   mode: 'production',
   define: { 'process.env.NODE_ENV': '"production"' },
@@ -29,7 +30,7 @@ await vite.listen();
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--headless', '--no-sandbox', '--disable-gpu'] });
 try {
   const page = await browser.newPage({ viewport: { width: 1500, height: 900 } });
-  await page.goto(`http://127.0.0.1:${vite.httpServer.address().port}/e2e/harness/documentationBench.html`);
+  await page.goto(`http://127.0.0.1:${vite.httpServer.address().port}/e2e/harness/documentationBench.html`, { timeout: 180_000 });
   await page.waitForFunction(() => 'documentationBench' in window);
   const r = await page.evaluate(({ count, runs, query }) => window.documentationBench.run(count, runs, query), { count: COUNT, runs: RUNS, query: QUERY });
   console.log(`documents: ${r.documents} (indexed ${r.indexed}), ${RUNS} runs`);
@@ -38,7 +39,9 @@ try {
   console.log(`a task coming round with nothing to do: median ${r.idleMedian.toFixed(2)} ms`);
   console.log(`a keystroke in a bare controlled box: median ${r.bareMedian.toFixed(2)} ms`);
   console.log(`search keystroke, the box showing it: median ${r.echoMedian.toFixed(2)} ms, max ${r.echoMax.toFixed(2)} ms`);
-  console.log(`search keystroke, the tree drawn again: median ${r.keystrokeMedian.toFixed(2)} ms, max ${r.keystrokeMax.toFixed(2)} ms`);
+  console.log(`search keystroke, the panel's first rows drawn: median ${r.firstMedian.toFixed(2)} ms, max ${r.firstMax.toFixed(2)} ms`);
+  console.log(`  the first letter (hundreds of rows opening): first rows median ${r.firstLetterMedian.toFixed(2)} ms, max ${r.firstLetterMax.toFixed(2)} ms; whole tree median ${r.firstLetterFullMedian.toFixed(2)} ms`);
+  console.log(`search keystroke, the whole tree drawn again: median ${r.keystrokeMedian.toFixed(2)} ms, max ${r.keystrokeMax.toFixed(2)} ms`);
   console.log(`documents listed after each keystroke: ${r.shown.join(' ')}`);
 } finally {
   await browser.close();

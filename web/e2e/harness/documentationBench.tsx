@@ -5,7 +5,7 @@ import i18next from 'i18next';
 import { useState } from 'react';
 import { createRoot } from 'react-dom/client';
 import '../../src/index.css';
-import { UclViewerSidebar } from '../../src/modules/documentation/components/UclViewerSidebar';
+import { FIRST_ROWS, UclViewerSidebar } from '../../src/modules/documentation/components/UclViewerSidebar';
 import type { DocumentationCollections } from '../../src/modules/documentation/state/DocumentationCollections';
 import { buildDocumentationLibrary } from '../../src/modules/documentation/state/documentationLibrary';
 import { filterUclTree } from '../../src/modules/documentation/utils/filterUclTree';
@@ -85,6 +85,9 @@ async function run(count: number, runs: number, query: string) {
   // the rows the query leaves (none for an empty box: every branch starts collapsed).
   const echoMs: number[] = [];
   const keystrokeMs: number[] = [];
+  const firstMs: number[] = [];
+  const firstLetterMs: number[] = [];
+  const firstLetterFullMs: number[] = [];
   const shown: number[] = [];
   const rows = () => document.querySelectorAll('[data-doc]').length;
   for (let i = 0; i < runs; i += 1)
@@ -96,8 +99,14 @@ async function run(count: number, runs: number, query: string) {
       box.dispatchEvent(new Event('input', { bubbles: true }));
       await nextTask();
       echoMs.push(performance.now() - t0);
+      // The first rows a panel shows, then the whole tree (drawn a few screens per frame).
+      const first = expected === 0 ? 0 : Math.min(expected, FIRST_ROWS);
+      while ((first === 0 ? rows() !== 0 : rows() < first) && performance.now() - t0 < 5000) await nextTask();
+      firstMs.push(performance.now() - t0);
+      if (n === 0) firstLetterMs.push(performance.now() - t0);
       while (rows() !== expected && performance.now() - t0 < 5000) await nextTask();
       keystrokeMs.push(performance.now() - t0);
+      if (n === 0) firstLetterFullMs.push(performance.now() - t0);
       if (i === 0) shown.push(rows());
     }
   // The same keystrokes in a bare controlled box, for what the machine itself takes.
@@ -135,6 +144,11 @@ async function run(count: number, runs: number, query: string) {
     echoMedian: median(echoMs),
     echoMax: Math.max(...echoMs),
     keystrokeMedian: median(keystrokeMs),
+    firstMedian: median(firstMs),
+    firstMax: Math.max(...firstMs),
+    firstLetterMedian: median(firstLetterMs),
+    firstLetterMax: Math.max(...firstLetterMs),
+    firstLetterFullMedian: median(firstLetterFullMs),
     keystrokeMax: Math.max(...keystrokeMs),
     shown,
   };

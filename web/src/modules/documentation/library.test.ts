@@ -1,6 +1,6 @@
 // The embedded library over a small fixture tree: how each naming rule indexes, titles and
 // orders a document, the folded search, the lookups of the rule links, and the three trees.
-import { beforeAll, describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it, vi } from 'vitest';
 import { buildDocumentationLibrary, documentationLibrary, replaceDocumentationCollections } from './state/documentationLibrary';
 import { getGuideDoc, getUclDoc, resolveUclDocId } from './state/libraryLookups';
 import { FIXTURE_COLLECTIONS } from './testing/fixtureCollections';
@@ -104,5 +104,23 @@ const CASES: [string, () => unknown, unknown][] = [
 describe('the documentation library', () => {
   it.each(CASES)('%s', (_, actual, expected) => {
     expect(actual()).toEqual(expected);
+  });
+});
+
+describe('files that fit no naming rule', () => {
+  it('are skipped without a word', () => {
+    const spies = (['log', 'warn', 'error'] as const).map((m) => vi.spyOn(console, m).mockImplementation(() => undefined));
+    const odd = buildDocumentationLibrary({
+      ruleSpecs: {
+        '/dev-docs/4 - Spécifications/42 - Use Cases/README.md': '# Lisez-moi',
+        '/dev-docs/4 - Spécifications/42 - Use Cases/422 - Ts Library/UCL__.md': '',
+        '/dev-docs/4 - Spécifications/42 - Use Cases/422 - Ts Library/ucl_devis_001_lower.md': '# ?',
+      },
+      devDocs: { '/dev-docs/4 - Spécifications/41 - Progress/notes de réunion.md': '# Réunion', '/dev-docs/4 - Spécifications/41 - Progress/.md': '' },
+      userGuide: { '/dev-docs/6 - Manuel Utilisateur/index.md': '# Index', '/dev-docs/README.md': '# Racine' },
+      releaseNotes: {},
+    });
+    expect([odd.uclDocs.map((d) => d.id), odd.uclTree, odd.guideTree, odd.guideById.size]).toEqual([[], [], [], 0]);
+    for (const spy of spies) expect(spy).not.toHaveBeenCalled();
   });
 });

@@ -1,7 +1,7 @@
 // The rule viewer's side panel: the documents by type, module and number, searched by their
 // folded keys, and the shown document's sections.
 import { FileText, Folder, FolderOpen } from 'lucide-react';
-import { type Dispatch, memo, type SetStateAction, useDeferredValue, useMemo, useState } from 'react';
+import { type Dispatch, memo, type SetStateAction, useDeferredValue, useEffect, useMemo, useState } from 'react';
 import { TreeNavItem } from '../../../kit/cards/TreeNavItem';
 import { findUclBranch, uclModuleKey } from '../utils/buildUclTree';
 import { UCL_DOC_TYPE_LABELS, type UclDoc, type UclTypeNode } from '../utils/documentTypes';
@@ -72,8 +72,33 @@ interface TreeRowsProps {
   onSelect: (id: string) => void;
 }
 
+/** Rows drawn in the first frame after the tree changes: more than a panel shows. */
+export const FIRST_ROWS = 60;
+/** Rows added at each following frame until the whole tree is drawn. */
+const MORE_ROWS = 150;
+
+/**
+ * How many document rows to draw: a few screens' worth at once, then more at each frame.
+ * The first letter of a search opens hundreds of rows; drawing them in one go held the
+ * panel for a quarter of a second.
+ */
+function useProgressiveLimit(total: number, resetKey: unknown): number {
+  const [state, setState] = useState({ key: resetKey, limit: FIRST_ROWS });
+  const limit = state.key === resetKey ? state.limit : FIRST_ROWS;
+  if (state.key !== resetKey) setState({ key: resetKey, limit: FIRST_ROWS });
+  useEffect(() => {
+    if (limit >= total) return;
+    const frame = requestAnimationFrame(() => setState((s) => (s.key === resetKey ? { key: resetKey, limit: s.limit + MORE_ROWS } : s)));
+    return () => cancelAnimationFrame(frame);
+  }, [limit, total, resetKey]);
+  return limit;
+}
+
 /** The tree's rows, drawn again only when what they show changes (not at each key typed). */
 const UclTreeRows = memo(function UclTreeRows({ shown, searching, collapsed, setCollapsed, selectedId, onSelect }: TreeRowsProps) {
+  const total = useMemo(() => shown.reduce((n, t) => n + t.docCount, 0), [shown]);
+  const limit = useProgressiveLimit(total, shown);
+  let budget = limit;
   return (
     <>
       {shown.map((node) => {
@@ -91,9 +116,10 @@ const UclTreeRows = memo(function UclTreeRows({ shown, searching, collapsed, set
               node.modules.map((module) => {
                 const key = uclModuleKey(node.type, module.module);
                 const moduleOpen = searching || !collapsed.modules.has(key);
+                const docs = moduleOpen ? module.docs.slice(0, Math.max(0, budget)) : [];
+                budget -= docs.length;
                 return (
-                  // A module out of sight is neither styled nor laid out until scrolled near:
-                  // the first letter of a search opens hundreds of rows at once.
+                  // A module out of sight is neither styled nor laid out until scrolled near.
                   <div
                     key={key}
                     className="flex flex-col gap-1"
@@ -109,8 +135,9 @@ const UclTreeRows = memo(function UclTreeRows({ shown, searching, collapsed, set
                       trailing={count(module.docs.length)}
                       onClick={() => setCollapsed((c) => ({ ...c, modules: toggledKey(c.modules, key) }))}
                     />
-                    {moduleOpen &&
-                      module.docs.map((doc) => <UclDocRow key={doc.id} doc={doc} isActive={doc.id === selectedId} onSelect={onSelect} />)}
+                    {docs.map((doc) => (
+                      <UclDocRow key={doc.id} doc={doc} isActive={doc.id === selectedId} onSelect={onSelect} />
+                    ))}
                   </div>
                 );
               })}

@@ -14,12 +14,13 @@ export function ruleSpecTitle(id: string): string {
  * A rule document as its file name describes it: type, area and number are the first
  * three underscore-separated parts. An area of two words (CONTRAT_COLLECTIF) is read as one
  * word and a number, as every tool reading these names does. Nothing for a name of fewer than
- * three parts or of another prefix.
+ * three parts, with an empty area or number, or of another prefix.
  */
 export function parseRuleSpecDocument(path: string, raw: string): UclDoc | null {
   const id = documentName(path);
   const parts = id.split('_');
-  if (parts.length < 3) return null;
+  // An empty area or number ("UCL__x") names no place in the tree.
+  if (parts.length < 3 || parts[1] === '' || parts[2] === '') return null;
   const type = Object.hasOwn(TYPE_OF_PREFIX, parts[0]!) ? TYPE_OF_PREFIX[parts[0]!]! : undefined;
   if (type === undefined) return null;
   const code = parts.slice(0, 3).join('_');

@@ -1,0 +1,13 @@
+// The relation graph page's operations: the stores it offers and the laid-out tree of one.
+#include "vorlane/api/ops.hpp"
+#include "vorlane/relations/graph.hpp"
+
+namespace vorlane::api {
+namespace {
+
+const OpRegistrar registrar{
+    {"relationGraph", [](Session&, const Json& args) -> Result<Json> { return relations::relationGraph(stringArg(args, 0)); }},
+};
+
+}  // namespace
+}  // namespace vorlane::api
