@@ -8,6 +8,7 @@ import { installStoreMessageBoxes } from '../../src/kit/dialogs/installStoreMess
 import { ENTITY_LIST_CONFIGS } from '../../src/modules/lists/config/ENTITY_LIST_CONFIGS';
 import { listActionHandlers } from '../../src/modules/lists/state/listActionHandlers';
 import { installRealtime } from '../../src/modules/realtime/state/installRealtime';
+import { installActionLogRecorder } from '../../src/modules/activityLog/state/installActionLogRecorder';
 import { workspaceMounted } from '../../src/shell/utils/afterWorkspacePaint';
 import { useAuthStore } from '../../src/modules/session/state/useAuthStore';
 import { openSheet } from '../../src/modules/tabs/hooks/useTabNavigation';
@@ -105,6 +106,7 @@ declare global {
 
 window.screens = screens;
 installRealtime();
+installActionLogRecorder();
 // No workspace here: the hubs start after this page's next frame, as after a workspace's.
 workspaceMounted();
 installStoreMessageBoxes();

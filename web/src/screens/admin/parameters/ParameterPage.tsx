@@ -316,7 +316,6 @@ const SubsectionBlock = memo(
         className="flex flex-col gap-2"
         data-subsection={`${section}/${sub.key}`}
         hidden={!subShown}
-        style={{ contentVisibility: 'auto', containIntrinsicSize: 'auto 240px' }}
       >
         {subTitle !== sectionTitle && <h4 className="text-sm font-semibold text-primary">{subTitle}</h4>}
         <div className="grid gap-3" style={{ gridTemplateColumns: 'repeat(auto-fill, minmax(280px, 1fr))' }}>

@@ -1,0 +1,118 @@
+// The action log and the relation graph in Debian's Chromium against the devserver: an edit on
+// a quotation appears in another window's log with the rules that followed it; a rule name
+// opens its document in the rule viewer once; "Vider le journal" empties every window; the
+// graph's zoom stays within its bounds, a long child list keeps its parent pinned, and a
+// cascade card explains its save.
+import { mkdirSync } from 'node:fs';
+import type { Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { openScreensWorkspace, type ScreensWindow as W, type ScreensWorkspace } from './support/screensWorkspace';
+
+const SHOTS = '/tmp/shots-devpages';
+let workspace: ScreensWorkspace;
+let main: Page;
+let other: Page;
+let quotation: string;
+
+async function openHarness(search: string): Promise<Page> {
+  const page = await main.context().newPage();
+  await page.goto(`${workspace.servers.origin}/e2e/harness/screens.html${search}`);
+  await page.waitForFunction(() => (globalThis as W).screens?.sessionReady(), undefined, { timeout: 90_000 });
+  return page;
+}
+const logRoots = (page: Page) => page.locator('[data-testid=action-log] [data-log-root]');
+
+beforeAll(async () => {
+  mkdirSync(SHOTS, { recursive: true });
+  workspace = await openScreensWorkspace({ user: 'admin' });
+  main = workspace.page;
+  quotation = await workspace.create('quotation', { QuotationNumber: 'D-LOG-1', TotalAmountIncludingTax: 1200, DepositPercentage: 0, Date: '2026-03-05T00:00:00' });
+  other = await openHarness('?detached=1');
+}, 240_000);
+afterAll(async () => {
+  await workspace?.close();
+});
+
+describe('the action log', () => {
+  it('shows an edit made in another window with its cascade; a rule name opens its document once', async () => {
+    await main.evaluate((id) => (globalThis as W).screens.openSheet('quotation', id), quotation);
+    await main.waitForFunction((id) => (globalThis as W).screens.record('quotation', id) !== null, quotation);
+    await other.evaluate(() => (globalThis as W).screens.openTabById('logs'));
+    await other.getByTestId('action-log').waitFor({ timeout: 60_000 });
+
+    await main.evaluate((id) => (globalThis as W).screens.update('quotation', id, { DepositPercentage: 30 }), quotation);
+    const root = logRoots(other).filter({ hasText: 'Modification' }).first();
+    await root.waitFor({ timeout: 30_000 });
+    const cascade = await root.getByTestId('log-cascade').innerText();
+    expect(cascade).toContain('👤 ');
+    expect(cascade).toMatch(/30/);
+    expect(cascade).toContain('├─ 🤖 ');
+    expect(cascade).toContain('UCL_DEVIS_004_QuotationDepositAndRetentionCalc');
+    expect(cascade).toMatch(/→ 360/);
+    await other.screenshot({ path: `${SHOTS}/action-log.png` });
+
+    const link = root.locator('[data-rule-link=UCL_DEVIS_004_QuotationDepositAndRetentionCalc]').first();
+    await link.click();
+    await other.waitForFunction(() => (globalThis as W).screens.activeTabId() === 'ucl-viewer');
+    await other.evaluate(() => (globalThis as W).screens.openTabById('logs'));
+    await link.click();
+    await other.waitForFunction(() => (globalThis as W).screens.activeTabId() === 'ucl-viewer');
+    const tabs = await other.evaluate(() => (globalThis as W).screens.tabs().map((t) => t.id));
+    expect(tabs.filter((t) => t === 'ucl-viewer')).toHaveLength(1);
+  });
+
+  it('"Vider le journal" empties the log of every window', async () => {
+    await main.evaluate(() => (globalThis as W).screens.openTabById('logs'));
+    await main.getByTestId('action-log').waitFor({ timeout: 60_000 });
+    await other.evaluate(() => (globalThis as W).screens.openTabById('logs'));
+    await expect.poll(() => logRoots(main).count()).toBeGreaterThan(0);
+    await main.getByRole('button', { name: 'Vider le journal' }).click();
+    await expect.poll(() => logRoots(main).count()).toBe(0);
+    await expect.poll(() => logRoots(other).count()).toBe(0);
+  });
+});
+
+describe('the relation graph', () => {
+  const zoom = () => main.getByTestId('rg-zoom').innerText();
+
+  it('keeps Ctrl+wheel within 160 %, explains a cascade list and draws the agency graph', async () => {
+    await main.evaluate(() => (globalThis as W).screens.openTabById('relation-graph'));
+    await main.getByTestId('relation-graph').waitFor({ timeout: 60_000 });
+    await main.getByTestId('rg-store').selectOption('agency');
+    const canvas = main.getByTestId('rg-canvas');
+    await canvas.hover();
+    await main.keyboard.down('Control');
+    for (let i = 0; i < 8; i++) await main.mouse.wheel(0, -100);
+    await expect.poll(zoom).toBe('160 %');
+    await main.mouse.wheel(0, -100);
+    expect(await zoom()).toBe('160 %');
+    await main.keyboard.up('Control');
+    await main.getByRole('button', { name: 'Réinitialiser le zoom' }).click();
+    expect(await zoom()).toBe('100 %');
+    await main.screenshot({ path: `${SHOTS}/relation-graph-agency.png` });
+
+    await main.getByTestId('rg-store').selectOption('quotation');
+    const lines = main.locator('[data-card="quotation/quotationLines"]:not([data-pinned])');
+    const card = (await lines.count()) > 0 ? lines : main.locator('[data-card^="quotation/"]:not([data-pinned])').filter({ hasText: 'PLUSIEURS' }).first();
+    await card.first().click();
+    const text = await main.getByTestId('rg-detail-text').innerText();
+    expect(text).toMatch(/Sauvegardé tout seul avec .+ \(ajout, modification, suppression\)\.|À sauvegarder à part/);
+  });
+
+  it('keeps a parent pinned at the top while its long list of children scrolls by', async () => {
+    // The client's sheet loads many lists: the root card heads a long column of children.
+    await main.getByTestId('rg-store').selectOption('client');
+    const canvas = main.getByTestId('rg-canvas');
+    const scrollable = await canvas.evaluate((c) => c.scrollHeight > c.clientHeight + 100);
+    if (!scrollable) await main.setViewportSize({ width: 1500, height: 420 });
+    await canvas.evaluate((c) => c.scrollTo({ top: 200 }));
+    await expect.poll(() => main.locator('[data-card][data-pinned=true]').count()).toBeGreaterThan(0);
+    const pinnedRoot = main.locator('[data-card="client"][data-pinned=true]');
+    expect(await pinnedRoot.count()).toBe(1);
+    // Pinned at the visible top: its card sits at the canvas's top edge.
+    const [cardTop, canvasTop] = await Promise.all([pinnedRoot.evaluate((g) => g.getBoundingClientRect().top), canvas.evaluate((c) => c.getBoundingClientRect().top)]);
+    expect(Math.abs(cardTop - canvasTop)).toBeLessThan(4);
+    await main.screenshot({ path: `${SHOTS}/relation-graph-sticky.png` });
+    await main.setViewportSize({ width: 1500, height: 900 });
+  });
+});
