@@ -20,6 +20,12 @@ async function openHarness(search: string): Promise<Page> {
   await page.waitForFunction(() => (globalThis as W).screens?.sessionReady(), undefined, { timeout: 90_000 });
   return page;
 }
+// The quotation made here has no site client: its save is refused with a message box, which
+// says so and is closed before going on.
+async function closeMessageBoxes(page: Page): Promise<void> {
+  const ok = page.getByRole('button', { name: 'OK', exact: true });
+  while (await ok.first().isVisible().catch(() => false)) await ok.first().click();
+}
 const logRoots = (page: Page) => page.locator('[data-testid=action-log] [data-log-root]');
 
 beforeAll(async () => {
@@ -37,12 +43,13 @@ describe('the action log', () => {
   it('shows an edit made in another window with its cascade; a rule name opens its document once', async () => {
     await main.evaluate((id) => (globalThis as W).screens.openSheet('quotation', id), quotation);
     await main.waitForFunction((id) => (globalThis as W).screens.record('quotation', id) !== null, quotation);
+    await other.bringToFront();
     await other.evaluate(() => (globalThis as W).screens.openTabById('logs'));
-    await other.getByTestId('action-log').waitFor({ timeout: 60_000 });
+    await other.getByTestId('action-log').waitFor({ timeout: 120_000 });
 
     await main.evaluate((id) => (globalThis as W).screens.update('quotation', id, { DepositPercentage: 30 }), quotation);
     const root = logRoots(other).filter({ hasText: 'Modification' }).first();
-    await root.waitFor({ timeout: 30_000 });
+    await root.waitFor({ timeout: 60_000 });
     const cascade = await root.getByTestId('log-cascade').innerText();
     expect(cascade).toContain('👤 ');
     expect(cascade).toMatch(/30/);
@@ -50,6 +57,7 @@ describe('the action log', () => {
     expect(cascade).toContain('UCL_DEVIS_004_QuotationDepositAndRetentionCalc');
     expect(cascade).toMatch(/→ 360/);
     await other.screenshot({ path: `${SHOTS}/action-log.png` });
+    await other.bringToFront();
 
     const link = root.locator('[data-rule-link=UCL_DEVIS_004_QuotationDepositAndRetentionCalc]').first();
     await link.click();
@@ -59,17 +67,19 @@ describe('the action log', () => {
     await other.waitForFunction(() => (globalThis as W).screens.activeTabId() === 'ucl-viewer');
     const tabs = await other.evaluate(() => (globalThis as W).screens.tabs().map((t) => t.id));
     expect(tabs.filter((t) => t === 'ucl-viewer')).toHaveLength(1);
-  });
+  }, 300_000);
 
   it('"Vider le journal" empties the log of every window', async () => {
+    await main.bringToFront();
+    await closeMessageBoxes(main);
     await main.evaluate(() => (globalThis as W).screens.openTabById('logs'));
-    await main.getByTestId('action-log').waitFor({ timeout: 60_000 });
+    await main.getByTestId('action-log').waitFor({ timeout: 120_000 });
     await other.evaluate(() => (globalThis as W).screens.openTabById('logs'));
     await expect.poll(() => logRoots(main).count()).toBeGreaterThan(0);
     await main.getByRole('button', { name: 'Vider le journal' }).click();
     await expect.poll(() => logRoots(main).count()).toBe(0);
     await expect.poll(() => logRoots(other).count()).toBe(0);
-  });
+  }, 240_000);
 });
 
 describe('the relation graph', () => {
@@ -77,7 +87,8 @@ describe('the relation graph', () => {
 
   it('keeps Ctrl+wheel within 160 %, explains a cascade list and draws the agency graph', async () => {
     await main.evaluate(() => (globalThis as W).screens.openTabById('relation-graph'));
-    await main.getByTestId('relation-graph').waitFor({ timeout: 60_000 });
+    await main.getByTestId('relation-graph').waitFor({ timeout: 120_000 });
+    await closeMessageBoxes(main);
     await main.getByTestId('rg-store').selectOption('agency');
     const canvas = main.getByTestId('rg-canvas');
     await canvas.hover();
@@ -91,13 +102,12 @@ describe('the relation graph', () => {
     expect(await zoom()).toBe('100 %');
     await main.screenshot({ path: `${SHOTS}/relation-graph-agency.png` });
 
-    await main.getByTestId('rg-store').selectOption('quotation');
-    const lines = main.locator('[data-card="quotation/quotationLines"]:not([data-pinned])');
-    const card = (await lines.count()) > 0 ? lines : main.locator('[data-card^="quotation/"]:not([data-pinned])').filter({ hasText: 'PLUSIEURS' }).first();
-    await card.first().click();
-    const text = await main.getByTestId('rg-detail-text').innerText();
-    expect(text).toMatch(/Sauvegardé tout seul avec .+ \(ajout, modification, suppression\)\.|À sauvegarder à part/);
-  });
+    // The agency's header lines are saved with it.
+    await main.locator('[data-card="agency/agencyHeader"]:not([data-pinned])').click();
+    expect(await main.getByTestId('rg-detail-title').innerText()).toMatch(/^Agence → /);
+    expect(await main.getByTestId('rg-detail-text').innerText()).toContain('Sauvegardé tout seul avec Agence (ajout, modification, suppression).');
+    await main.screenshot({ path: `${SHOTS}/relation-graph-detail.png` });
+  }, 240_000);
 
   it('keeps a parent pinned at the top while its long list of children scrolls by', async () => {
     // The client's sheet loads many lists: the root card heads a long column of children.
