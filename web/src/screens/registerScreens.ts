@@ -24,6 +24,7 @@ export function registerScreens(): void {
   sheet('ActionLogPage', async () => (await import('../modules/activityLog/components/ActionLogPage')).ActionLogPage as TabScreen);
   sheet('RelationGraphPage', async () => (await import('../modules/relationGraph/RelationGraphPage')).RelationGraphPage as TabScreen);
   sheet('MessagingPocPage', async () => (await import('../modules/devPreviews/MessagingPocPage')).MessagingPocPage as TabScreen);
+  sheet('RightsPocPage', async () => (await import('../modules/devPreviews/RightsPocPage')).RightsPocPage as TabScreen);
   sheet('PatchNotesPage', async () => (await import('../modules/documentation/components/PatchNotesPage')).PatchNotesPage as TabScreen);
   sheet('ArticleSheet', async () => (await import('./articles/ArticleSheet')).ArticleSheet as TabScreen);
   sheet('ArticleSupplierSheet', async () => (await import('./suppliers/ArticleSupplierSheet')).ArticleSupplierSheet as TabScreen);
