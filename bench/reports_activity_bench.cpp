@@ -14,6 +14,12 @@ void BM_ActivityCrossTabs(benchmark::State& state) {
 }
 BENCHMARK(BM_ActivityCrossTabs)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
+void BM_ActivityCrossTabOverANewSelection(benchmark::State& state) {
+  vorlane::bench::ActivityScenario scenario(10000);
+  for (auto _ : state) benchmark::DoNotOptimize(scenario.buildCrossTabCold("activity-technician-by-analytic"));
+}
+BENCHMARK(BM_ActivityCrossTabOverANewSelection)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
 void BM_ContractInvoicedNotDone(benchmark::State& state) {
   vorlane::bench::InvoicedNotDoneScenario scenario(5000);
   benchmark::DoNotOptimize(scenario.build());

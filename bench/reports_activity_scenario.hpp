@@ -81,6 +81,17 @@ struct ActivityScenario {
     addRecords(s, "quotation", std::move(quotations));
   }
 
+  // One cross-tab over a selection no report was built over just before (the reading of the
+  // appointments kept between reports does not help it): the selection alternates between two
+  // orders of the same ids.
+  std::size_t buildCrossTabCold(const char* id) {
+    flip_ = !flip_;
+    if (reversed_.empty()) reversed_.assign(appointmentIds.rbegin(), appointmentIds.rend());
+    reports::ReportInput input{flip_ ? reversed_ : appointmentIds, Value::object(), "2026-01-01", "fr", core.stores()};
+    const auto document = reports::buildReport(id, input);
+    return document ? document->items.back().table.rows.size() : 0;
+  }
+
   // The seven cross-tabs one after the other; the rows they print.
   std::size_t buildCrossTabs() {
     static const char* const IDS[] = {"activity-analytic-by-intervention-type", "activity-analytic-by-technician",
@@ -95,6 +106,10 @@ struct ActivityScenario {
     }
     return rows;
   }
+
+ private:
+  bool flip_ = false;
+  std::vector<std::string> reversed_;
 };
 
 struct InvoicedNotDoneScenario {

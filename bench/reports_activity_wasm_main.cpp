@@ -16,6 +16,10 @@ int main() {
     });
     std::printf("seven activity cross-tabs of 10000 appointments, 40000 lines (%zu rows): %.1f ms wall, %.1f ms cpu\n", rows, t.wall / runs,
                 t.cpu / runs);
+    const auto cold = vorlane::bench::timed([&] {
+      for (int i = 0; i < runs; ++i) rows = scenario.buildCrossTabCold("activity-technician-by-analytic");
+    });
+    std::printf("one cross-tab over a new selection (%zu rows): %.1f ms wall, %.1f ms cpu\n", rows, cold.wall / runs, cold.cpu / runs);
   }
   {
     vorlane::bench::InvoicedNotDoneScenario scenario(5000);

@@ -54,7 +54,8 @@ Result<Json> buildOverFixture(const std::string& id, reports::ReportInput input,
       if (records.is_array()) (void)s->addItemsToCache(std::vector<Record>(records.begin(), records.end()));
     }
   reports::ReportInput local{std::move(input.entityIds), std::move(input.params), std::move(input.today),
-                             std::move(input.language), runtime.stores(), std::move(input.now)};
+                             std::move(input.language), runtime.stores(), std::move(input.now),
+                             std::move(input.utcOffsetMinutesAt)};
   auto document = reports::buildReport(id, local);
   if (!document) return document.error();
   return reports::documentJson(*document);
@@ -123,6 +124,11 @@ const OpRegistrar registrar{
                                   coreRuntime(s).stores()};
        // A given day stands for its midnight; otherwise the clock's instant.
        if (optionalText(args, 3, "").empty()) input.now = dates::nowLocalIso(FixedClock(s.nowMs, s.utcOffsetMinutes));
+       // The session's offset now, moved by the summer-time changes of the machine's zone (in
+       // the page, the browser's) between now and the instant asked for.
+       input.utcOffsetMinutesAt = [offset = s.utcOffsetMinutes, nowMs = s.nowMs](double utcMs) {
+         return offset + systemClock().utcOffsetMinutesAt(utcMs) - systemClock().utcOffsetMinutesAt(nowMs);
+       };
        if (fixture.is_object()) return buildOverFixture(d.id, std::move(input), fixture);
        auto document = reports::buildReport(d.id, input);
        if (!document) return document.error();

@@ -2,6 +2,7 @@
 // amounts by analytic, intervention type, technician, sale type or statistic code), the
 // detailed day-by-day tracking and the per-technician breakdown by kind of intervention.
 #include <map>
+#include <memory>
 
 #include "activity_support.hpp"
 #include "vorlane/reports/activity_reports.hpp"
@@ -73,6 +74,47 @@ Cells accCells(const Acc& a, bool withAverage) {
   return cells;
 }
 
+// What the cross-tabs read of a validated appointment, taken once from its record.
+struct Visit {
+  std::string_view id, technician, siteClient, analytic, type, quotation;
+  long long travel, search, spent;
+  double amount;
+};
+
+// The validated appointments of a selection. The activity reports are often built one after
+// another over the same selection (the preview's chooser, a parameter edited), so the last
+// reading is kept while the appointment store holds the same data, unchanged since.
+struct SelectionVisits {
+  std::weak_ptr<const store::StoreData> data;
+  std::uint64_t version = 0;
+  std::vector<std::string> ids;
+  std::vector<Visit> visits;
+};
+const std::vector<Visit>& validatedVisits(store::StoreRegistry& stores, const std::vector<std::string>& ids) {
+  static const std::vector<Visit> none;
+  thread_local SelectionVisits memo;
+  store::EntityStore* s = stores.getStoreByName("appointment");
+  if (!s) return none;
+  const std::shared_ptr<const store::StoreData> data = s->snapshot();
+  if (memo.data.lock() == data && memo.version == s->version() && memo.ids == ids) return memo.visits;
+  memo.data = data;
+  memo.version = s->version();
+  memo.ids = ids;
+  memo.visits.clear();
+  memo.visits.reserve(ids.size());
+  const Field validated("Validated"), id("Id"), technician("TechnicianId"), siteClient("SiteClientId"), analytic("AnalyticId"),
+      type("InterventionTypeId"), quotation("QuotationId"), travel("TravelTime"), search("SearchTime"), spent("SpentTime"),
+      amount("TotalAmountWithoutTax");
+  for (const auto& key : ids) {
+    const Value* r = data->itemsCache.get(key);
+    if (!r || !validated.flag(*r)) continue;
+    const Value& a = *r;
+    memo.visits.push_back({id.text(a), technician.text(a), siteClient.text(a), analytic.text(a), type.text(a), quotation.text(a),
+                           durationOfText(travel.text(a)), durationOfText(search.text(a)), durationOfText(spent.text(a)), amount.amount(a)});
+  }
+  return memo.visits;
+}
+
 // What the cross-tabs read around an appointment.
 struct Context {
   store::StoreRegistry& stores;
@@ -80,10 +122,8 @@ struct Context {
   Table siteClients, clients, analytics, types, technicians, quotations, saleTypes;
   std::unordered_map<std::string_view, std::vector<std::string_view>> supports;  // appointment → technicians
   std::unordered_map<std::string_view, std::vector<std::string_view>> statCodes;  // type → codes
-  Field id{"Id"}, technicianId{"TechnicianId"}, siteClientId{"SiteClientId"}, analyticId{"AnalyticId"}, typeId{"InterventionTypeId"},
-      quotationId{"QuotationId"};
   // Labels found once per id.
-  mutable std::unordered_map<std::string_view, std::string_view> typeLabels, technicianNames;
+  mutable std::unordered_map<std::string_view, std::string_view> typeLabels, technicianNames, analyticCodes, saleTypeOfType;
   std::string_view typeLabel(std::string_view typeId) const {
     auto [it, added] = typeLabels.try_emplace(typeId);
     if (added) it->second = types.label(typeId);
@@ -108,38 +148,45 @@ struct Context {
 
   // The client's analytic, found once per site client.
   mutable std::unordered_map<std::string_view, std::string_view> analyticOfSiteClient;
-  std::string_view analyticOf(const Value& a) const {
-    if (analyticalEntry) return analytics.text(analyticId.text(a), "Code");
-    const auto siteClient = siteClientId.text(a);
-    auto [it, added] = analyticOfSiteClient.try_emplace(siteClient);
-    if (added) it->second = analytics.text(clients.text(siteClients.text(siteClient, "ClientId"), "AnalyticId"), "Code");
+  std::string_view analyticOf(const Visit& a) const {
+    if (analyticalEntry) {
+      auto [it, added] = analyticCodes.try_emplace(a.analytic);
+      if (added) it->second = analytics.text(a.analytic, "Code");
+      return it->second;
+    }
+    auto [it, added] = analyticOfSiteClient.try_emplace(a.siteClient);
+    if (added) it->second = analytics.text(clients.text(siteClients.text(a.siteClient, "ClientId"), "AnalyticId"), "Code");
     return it->second;
   }
-  std::string_view saleTypeOf(const Value& a) const {
+  std::string_view saleTypeOf(const Visit& a) const {
     std::string_view id;
-    if (const Value* q = quotations.get(quotationId.text(a))) id = sv(*q, "SaleTypeId");
-    if (id.empty()) id = types.text(typeId.text(a), "SaleTypeId");
+    if (const Value* q = quotations.get(a.quotation)) id = sv(*q, "SaleTypeId");
+    if (id.empty()) {
+      auto [it, added] = saleTypeOfType.try_emplace(a.type);
+      if (added) it->second = types.text(a.type, "SaleTypeId");
+      id = it->second;
+    }
     return saleTypes.label(id);
   }
   // The main technician then the supporting ones, without duplicates; one empty when none.
-  void technicianIds(const Value& a, std::vector<std::string_view>& out) const {
+  void technicianIds(const Visit& a, std::vector<std::string_view>& out) const {
     out.clear();
-    if (auto main = technicianId.text(a); !main.empty()) out.push_back(main);
-    if (auto it = supports.find(id.text(a)); it != supports.end())
+    if (!a.technician.empty()) out.push_back(a.technician);
+    if (auto it = supports.find(a.id); it != supports.end())
       for (auto t : it->second)
         if (std::find(out.begin(), out.end(), t) == out.end()) out.push_back(t);
     if (out.empty()) out.emplace_back();
   }
   // The texts of an axis for an appointment (several for the technicians and the codes).
-  void texts(Axis axis, const Value& a, const std::vector<std::string_view>& techIds, std::vector<std::string_view>& out) const {
+  void texts(Axis axis, const Visit& a, const std::vector<std::string_view>& techIds, std::vector<std::string_view>& out) const {
     out.clear();
     switch (axis) {
       case Axis::Analytic: out.push_back(analyticOf(a)); return;
-      case Axis::Type: out.push_back(typeLabel(typeId.text(a))); return;
-      case Axis::MainTechnician: out.push_back(technicianName(technicianId.text(a))); return;
+      case Axis::Type: out.push_back(typeLabel(a.type)); return;
+      case Axis::MainTechnician: out.push_back(technicianName(a.technician)); return;
       case Axis::SaleType: out.push_back(saleTypeOf(a)); return;
       case Axis::StatCode: {
-        auto it = statCodes.find(typeId.text(a));
+        auto it = statCodes.find(a.type);
         if (it == statCodes.end() || it->second.empty()) out.emplace_back();
         else out = it->second;
         return;
@@ -153,18 +200,14 @@ struct Context {
 
 ReportDocument buildCrossTab(const CrossTabSpec& spec, const ReportInput& input) {
   store::StoreRegistry& stores = input.stores;
-  const auto selected = selectedRecords(stores, "appointment", input.entityIds);
+  const std::vector<Visit>& visits = validatedVisits(stores, input.entityIds);
   Context ctx(stores);
   const bool perTechnician = spec.outer == Axis::Technician;
-  if (perTechnician) {
-    IdSet ids;
-    for (const auto& a : selected) ids.insert(sv(*a, "Id"));
+  if (perTechnician)
     Table(stores, "interventionSupportTechnician").each([&](const Value& s) {
-      const auto appointment = sv(s, "AppointmentId");
       const auto technician = sv(s, "TechnicianId");
-      if (!technician.empty() && ids.contains(appointment)) ctx.supports[appointment].push_back(technician);
+      if (!technician.empty()) ctx.supports[sv(s, "AppointmentId")].push_back(technician);
     });
-  }
   if (spec.inner == Axis::StatCode)
     Table(stores, "interventionStatisticCode").each([&](const Value& c) {
       if (auto code = sv(c, "Code"); !code.empty()) ctx.statCodes[sv(c, "InterventionTypeId")].push_back(code);
@@ -172,30 +215,22 @@ ReportDocument buildCrossTab(const CrossTabSpec& spec, const ReportInput& input)
 
   // outer text → inner text → accumulation
   std::unordered_map<std::string_view, std::unordered_map<std::string_view, Acc>> cube;
-  std::size_t validated = 0;
+  const std::size_t validated = visits.size();
   std::vector<std::string_view> techIds, outer, inner;  // reused from one appointment to the next
-  const Field validatedField("Validated"), travelField("TravelTime"), searchField("SearchTime"), spentField("SpentTime"),
-      amountField("TotalAmountWithoutTax");
-  for (const auto& record : selected) {
-    const Value& a = *record;
-    if (!validatedField.flag(a)) continue;
-    ++validated;
-    const long long travel = durationOfText(travelField.text(a)), search = durationOfText(searchField.text(a)),
-                    spent = durationOfText(spentField.text(a));
-    const double total = amountField.amount(a);
+  for (const Visit& a : visits) {
     if (perTechnician) {
       ctx.technicianIds(a, techIds);
       // Each technician is credited with the whole appointment and a share of its amount.
-      const double share = calc::round2(total / static_cast<double>(techIds.size()));
+      const double share = calc::round2(a.amount / static_cast<double>(techIds.size()));
       ctx.texts(spec.inner, a, techIds, inner);
       for (auto technician : techIds) {
         auto& row = cube[ctx.technicianName(technician)];
-        for (auto i : inner) row[i].add(1, travel, search, spent, share);
+        for (auto i : inner) row[i].add(1, a.travel, a.search, a.spent, share);
       }
     } else {
       ctx.texts(spec.outer, a, techIds, outer);
       ctx.texts(spec.inner, a, techIds, inner);
-      cube[outer.front()][inner.front()].add(1, travel, search, spent, total);
+      cube[outer.front()][inner.front()].add(1, a.travel, a.search, a.spent, a.amount);
     }
   }
 

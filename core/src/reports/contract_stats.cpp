@@ -6,6 +6,7 @@
 
 #include "activity_support.hpp"
 #include "contract_support.hpp"
+#include "vorlane/dates/calendar.hpp"
 #include "vorlane/reports/activity_reports.hpp"
 
 namespace vorlane::reports {
@@ -26,6 +27,16 @@ std::optional<long long> dayNumber(std::string_view text) {
   const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
   const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
   return static_cast<long long>(era) * 146097 + doe - 719468;
+}
+
+// "YYYY-MM-DD" of a count of days.
+std::string dayText(long long day) {
+  long long y = 0;
+  int m = 0, d = 0;
+  dates::civilDateOf(day, y, m, d);
+  char text[24];
+  std::snprintf(text, sizeof text, "%04lld-%02d-%02d", y, m, d);
+  return text;
 }
 
 // The day `months` later, a day the target month lacks running over into the next month
@@ -272,11 +283,37 @@ ReportDocument buildGeoDistribution(const ReportInput& input) {
 
 // ---- Provisions.
 
+constexpr double MS_PER_DAY = 86'400'000.0;
+
+// A local wall-clock time (ms from 1970-01-01T00:00 local) as an instant (ms since 1970 UTC):
+// the offset is taken at the instant it gives, so a day after a summer-time change is 23 or 25
+// hours after the day before.
+double instantOfLocal(double localMs, const ReportInput& input) {
+  if (!input.utcOffsetMinutesAt) return localMs;
+  const double guess = localMs - input.utcOffsetMinutesAt(localMs) * 60000.0;
+  return localMs - input.utcOffsetMinutesAt(guess) * 60000.0;
+}
+// Local midnight of a day.
+double midnightOf(long long day, const ReportInput& input) { return instantOfLocal(static_cast<double>(day) * MS_PER_DAY, input); }
+
 ReportDocument buildProvisions(const ReportInput& input) {
   store::StoreRegistry& stores = input.stores;
-  std::string asOf = input.today;
-  if (const auto given = dateParam(input.params, "asOfDate"); given && dayNumber(*given)) asOf = std::string(dayOf(*given));
-  const long long asOfDay = *dayNumber(asOf);
+  // The as-of instant: local midnight of the given day; the current instant when the text
+  // given does not read as a date; local midnight today when none is given.
+  long long asOfDay = *dayNumber(input.today);
+  double asOf = midnightOf(asOfDay, input);
+  if (const auto given = dateParam(input.params, "asOfDate")) {
+    if (const auto day = dayNumber(*given)) {
+      asOfDay = *day;
+      asOf = midnightOf(asOfDay, input);
+    } else if (const auto nowDay = dayNumber(input.now)) {
+      const long long minutes = dates::minutesOfDay(input.now);
+      asOfDay = *nowDay;
+      asOf = instantOfLocal(static_cast<double>(*nowDay) * MS_PER_DAY + static_cast<double>(minutes) * 60000.0 +
+                                (input.now.size() >= 19 ? std::atoi(input.now.substr(17, 2).c_str()) * 1000.0 : 0.0),
+                            input);
+    }
+  }
   const auto selected = selectedRecords(stores, "contract", input.entityIds);
   ContractClients clients(stores);
   struct Row {
@@ -289,8 +326,11 @@ ReportDocument buildProvisions(const ReportInput& input) {
     const Value& k = *c;
     const double amount = amountOf(k, "AmountWithoutTax");
     const auto deadline = dayNumber(sv(k, "Deadline")), subscription = dayNumber(sv(k, "SubscriptionDate"));
-    if (amount <= 0 || !deadline || *deadline <= asOfDay || !subscription || *subscription > asOfDay) continue;
-    const double days = static_cast<double>(*deadline - asOfDay);
+    if (amount <= 0 || !deadline || !subscription) continue;
+    const double end = midnightOf(*deadline, input);
+    if (end <= asOf || midnightOf(*subscription, input) > asOf) continue;
+    // Not rounded: across a summer-time change the days are short or long by an hour.
+    const double days = (end - asOf) / MS_PER_DAY;
     rows.push_back({&k, *deadline, std::min(amount, calc::round2(amount * days / 365))});
   }
   std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.deadline < b.deadline; });
@@ -317,7 +357,7 @@ ReportDocument buildProvisions(const ReportInput& input) {
   table.grandTotals = Cells{{"ht", Cell::money(calc::sumMoney(amounts))}, {"provision", Cell::money(calc::sumMoney(provisions))}};
   table.grandTotalLabel = "Total général";
   ReportDocument doc = document(firstRecordAgencyName(stores, "contract", input.entityIds), "Provisions sur contrats",
-                                std::to_string(rows.size()) + " contrats en cours au " + reportDate(asOf), input);
+                                std::to_string(rows.size()) + " contrats en cours au " + reportDate(dayText(asOfDay)), input);
   doc.items.push_back(tableItem(std::move(table)));
   return doc;
 }

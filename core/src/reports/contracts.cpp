@@ -340,13 +340,16 @@ ReportDocument buildContractInvoicedNotDone(const ReportInput& input) {
       accs[pos->second].amount += amount;
     }
   }
-  auto reference = [&](const Acc& a) { return clients.names.reference(clients.clientIdOf(*a.contract)); };
-  std::stable_sort(accs.begin(), accs.end(), [&](const Acc& a, const Acc& b) {
-    const auto ra = reference(a), rb = reference(b);
-    const auto da = sv(*a.invoice, "Date"), db = sv(*b.invoice, "Date");
-    if (order == "date-reference") return da != db ? da < db : ra < rb;
-    return ra != rb ? ra < rb : da < db;
-  });
+  // The client reference and the invoice date of each row read once, not in every comparison.
+  const bool byDate = order == "date-reference";
+  stableSortByKey(
+      accs,
+      [&](const Acc& a) {
+        const auto reference = clients.names.reference(clients.clientIdOf(*a.contract));
+        const auto date = sv(*a.invoice, "Date");
+        return byDate ? std::make_pair(date, reference) : std::make_pair(reference, date);
+      },
+      [](const auto& a, const auto& b) { return a < b ? -1 : b < a ? 1 : 0; });
 
   ReportTable table;
   table.columns = {{"client", "Client", std::nullopt, ""}, {"contract", "Contrat", 30.0, ""}, {"invoice", "Facture", 26.0, ""},

@@ -20,6 +20,8 @@ using vorlane::testing::json;
 struct ReportStores : vorlane::testing::EngineFixture {
   params::ParameterSet company;
   std::string today = "2026-04-30";
+  std::string now;                       // the clock's local instant; empty: today's midnight
+  std::function<int(double)> zoneOffset;  // empty: a zone without summer time
 
   ReportStores() {
     stores.declareEndpoints({"agency", "appointment", "appointmentLine", "interventionSupportTechnician", "technician", "siteClient",
@@ -44,7 +46,7 @@ struct ReportStores : vorlane::testing::EngineFixture {
   }
 
   Value build(const char* id, std::vector<std::string> ids, const char* params = "{}") {
-    ReportInput input{std::move(ids), json(params), today, "fr", stores};
+    ReportInput input{std::move(ids), json(params), today, "fr", stores, now, zoneOffset};
     auto document = buildReport(id, input);
     EXPECT_TRUE(document.ok()) << id;
     return document.ok() ? documentJson(*document) : Value();

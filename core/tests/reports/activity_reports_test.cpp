@@ -87,6 +87,19 @@ TEST(ActivityReports, Cases) {
          const Value technicians = s.build("activity-technicians", {"a2"});
          EXPECT_EQ(cell(row(technicians, "t1"), "repair"), "H.C.: 1 - 00:00");
        }},
+      {"a report built again over the same selection reads the appointments changed since, and another selection",
+       [](Activity& s) {
+         const char* id = "activity-technician-by-intervention-type";
+         EXPECT_EQ(cell(row(s.build(id, {"a1", "a3"}), "__grandTotals"), "amount"), "109.99");
+         // The server sends a3 again with another amount, then a2 validated.
+         ASSERT_TRUE(s.store("appointment").loadRecords({json(R"({"Id":"a3","Validated":true,"TechnicianId":"t2","SiteClientId":"sc2",
+                                                                 "InterventionTypeId":"it1","TotalAmountWithoutTax":20})")}).ok());
+         EXPECT_EQ(cell(row(s.build(id, {"a1", "a3"}), "__grandTotals"), "amount"), "119.99");
+         ASSERT_TRUE(s.store("appointment").loadRecords({json(R"({"Id":"a2","Validated":true,"TechnicianId":"t1","InterventionTypeId":"it1",
+                                                                 "TotalAmountWithoutTax":50})")}).ok());
+         EXPECT_EQ(header(s.build(id, {"a1", "a2", "a3"}))["subtitle"], "3 interventions validées");
+         EXPECT_EQ(header(s.build(id, {"a3"}))["subtitle"], "1 interventions validées");
+       }},
       {"a type with the codes A and B counts twice for the technician",
        [](Activity& s) {
          const Value doc = s.build("activity-technician-by-stat-code", {"a1"});

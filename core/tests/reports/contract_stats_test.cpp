@@ -96,6 +96,22 @@ TEST(ContractStatistics, Cases) {
          // Without a day, today's.
          EXPECT_EQ(header(s.build("contract-provisions", {"p2"}))["subtitle"], "1 contrats en cours au 30/04/2026");
        }},
+      {"provisions: a summer-time change between the two days takes an hour off; an unreadable day is the current instant",
+       [](Stats& s) {
+         // Paris: UTC+1, then UTC+2 from 2026-03-29T01:00:00Z.
+         s.zoneOffset = [](double utcMs) { return utcMs >= 1774746000000.0 ? 120 : 60; };
+         s.add("contract", R"([{"Id":"p1","AmountWithoutTax":365,"SubscriptionDate":"2026-01-01","Deadline":"2026-05-13"},
+                               {"Id":"p2","AmountWithoutTax":365,"SubscriptionDate":"2026-01-01","Deadline":"2026-03-20"},
+                               {"Id":"p3","AmountWithoutTax":365,"SubscriptionDate":"2026-01-01","Deadline":"2026-05-30"}])");
+         const Value doc = s.build("contract-provisions", {"p1", "p2"}, R"({"asOfDate":"2026-03-01"})");
+         EXPECT_EQ(cell(row(doc, "p1"), "provision"), "72.96");  // 72 days and 23 hours
+         EXPECT_EQ(cell(row(doc, "p2"), "provision"), "19");     // no change in between
+         s.now = "2026-04-30T12:00:00";
+         const Value noon = s.build("contract-provisions", {"p3"}, R"({"asOfDate":"bientôt"})");
+         EXPECT_EQ(cell(row(noon, "p3"), "provision"), "29.5");
+         EXPECT_EQ(header(noon)["subtitle"], "1 contrats en cours au 30/04/2026");
+         EXPECT_EQ(cell(row(s.build("contract-provisions", {"p3"}), "p3"), "provision"), "30");
+       }},
       {"quantity 2 at 50 in the tariff stats adds 50; lines without device, or of an appointment without device, are out",
        [](Stats& s) {
          s.add("tariff", R"([{"Id":"tf1","Label":"Tarif A"}])");

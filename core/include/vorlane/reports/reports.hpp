@@ -49,6 +49,10 @@ struct ReportInput {
   std::string language = "fr";
   store::StoreRegistry& stores;
   std::string now = {};  // local "YYYY-MM-DDTHH:mm:ss" of the injected clock; empty: today's midnight
+  // Local time minus UTC at an instant (ms since 1970 UTC), in minutes, for the reports that
+  // count time between local instants across a summer-time change; empty: a zone without
+  // changes.
+  std::function<int(double utcMs)> utcOffsetMinutesAt = {};
 };
 
 struct ReportDefinition {
