@@ -108,8 +108,8 @@ describe('the live preview', () => {
     await page.evaluate((i) => (globalThis as W).livePreview.openReport('no-such-report', 'client', i, 'Aperçu — ?'), ids);
     await page.locator('[data-template-id=client-account][aria-current=true]').waitFor();
     const collective = await firstIds('collectiveContract', 1);
-    await page.evaluate((i) => (globalThis as W).livePreview.openReport('collective-lodging-tracking', 'collectiveContract', i, 'Aperçu — Suivi logements'), collective);
-    await page.getByText('« Suivi logements » : ce rapport n\'est pas encore disponible.').waitFor();
+    await page.evaluate((i) => (globalThis as W).livePreview.openReport('collective-replacements-detail', 'collectiveContract', i, 'Aperçu — Remplacements détaillés'), collective);
+    await page.getByText('« Remplacements détaillés » : ce rapport n\'est pas encore disponible.').waitFor();
   });
 
   it('prints the client account of the demo clients through a hidden frame in a browser', async () => {

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "vorlane/reports/activity_reports.hpp"
+#include "vorlane/reports/collective_reports.hpp"
 #include "vorlane/reports/invoice_reports.hpp"
 #include "vorlane/reports/followup.hpp"
 #include "vorlane/reports/quotation_costs.hpp"
@@ -82,6 +83,7 @@ const std::vector<ReportDefinition>& builtReports() {
     std::vector<ReportDefinition> all = {CLIENT_ACCOUNT_REPORT};
     appendInvoiceReports(all);
     for (auto& r : activityFamilyReports()) all.push_back(std::move(r));
+    for (auto& r : collectiveContractReports()) all.push_back(std::move(r));
     appendFollowUpReports(all);
     appendQuotationCostReports(all);
     return all;

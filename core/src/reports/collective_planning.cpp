@@ -1,0 +1,335 @@
+// The calendars of collective contract plannings laid over a period: the appointments still
+// to create for each planning, and per management unit and intervention type the passages
+// planned against those made, by passage rank.
+#include "collective_support.hpp"
+#include "vorlane/dates/calendar.hpp"
+
+namespace vorlane::reports {
+namespace {
+
+using namespace coll;
+
+// The period of these reports: the given bounds, else 1 January and 31 December of today's
+// year.
+struct YearPeriod {
+  std::string from, to;
+};
+YearPeriod yearPeriodOf(const ReportInput& input) {
+  const std::string year = input.today.substr(0, 4);
+  const auto from = dateParam(input.params, "periodFrom"), to = dateParam(input.params, "periodTo");
+  return {from ? std::string(dayOf(*from)) : year + "-01-01", to ? std::string(dayOf(*to)) : year + "-12-31"};
+}
+
+struct Occurrence {
+  long long start, end;  // day numbers, inclusive
+  std::string startIso;
+};
+
+// The occurrences of a planning's calendar in a period, its contract's dates applied: a day of
+// a listed month or ISO week opens, without listed weekdays, an occurrence from the first
+// working day to the end of that week (a listed week) or month, and with listed weekdays an
+// occurrence of each such day.
+std::vector<Occurrence> occurrences(const Value& planning, const Value& contract, const YearPeriod& period) {
+  std::vector<Occurrence> out;
+  const auto months = dates::numberList(sv(planning, "Month")), weeks = dates::numberList(sv(planning, "Week"));
+  const std::string_view dayList = sv(planning, "Day");
+  const auto weekdays = dates::numberList(dayList);
+  const auto start = dayOf(sv(contract, "ContractStartDate")), stop = dayOf(sv(contract, "ContractEndDate"));
+  // The walk starts at the later of the period's and the contract's first days, and ends at
+  // the contract's end.
+  const std::string from = start.size() == 10 && start > std::string_view(period.from) ? std::string(start) : period.from;
+  const auto days = dates::calendarDays(from, period.to, std::nullopt, stop.size() == 10 ? std::optional<std::string_view>(stop) : std::nullopt);
+  for (std::size_t i = 0; i < days.size(); ++i) {
+    const auto& d = days[i];
+    const bool weekHit = weeks.test(static_cast<std::size_t>(d.isoWeek));
+    if (!months.test(static_cast<std::size_t>(d.month)) && !weekHit) continue;
+    if (dayList.empty()) {
+      if (d.isoWeekday > 5 || d.publicHoliday) continue;
+      const long long end = weekHit ? d.number + (7 - d.isoWeekday) : d.number + (d.daysInMonth - d.day);
+      out.push_back({d.number, end, d.iso()});
+      i += static_cast<std::size_t>(end - d.number);  // on to the day after the occurrence
+    } else if (weekdays.test(static_cast<std::size_t>(d.isoWeekday))) {
+      out.push_back({d.number, d.number, d.iso()});
+    }
+  }
+  return out;
+}
+
+bool periodic(const Value& planning) {
+  return !sv(planning, "Month").empty() || !sv(planning, "Week").empty() || !sv(planning, "Day").empty();
+}
+
+std::optional<long long> dayNumberOf(std::string_view text) {
+  if (text.size() < 10) return std::nullopt;
+  const auto d = dates::calendarDay(text.substr(0, 10));
+  return d ? std::optional<long long>(d->number) : std::nullopt;
+}
+
+std::string periodSubtitle(const YearPeriod& p, std::size_t n, const char* noun) {
+  return "du " + reportDate(p.from) + " au " + reportDate(p.to) + ", " + std::to_string(n) + " " + noun;
+}
+
+// ---- Interventions to schedule.
+
+ReportDocument buildToSchedule(const ReportInput& input) {
+  store::StoreRegistry& stores = input.stores;
+  const YearPeriod period = yearPeriodOf(input);
+  const auto selected = selectedRecords(stores, CONTRACTS, input.entityIds);
+  const auto planningsOf = byField(stores, "collectiveContractIntervention", "CollectiveContractId");
+  std::unordered_map<std::string_view, std::vector<std::string_view>> attached;
+  Table(stores, "collectiveContractClient").each([&](const Value& a) {
+    if (auto p = sv(a, "CollectiveContractInterventionId"); !p.empty()) attached[p].push_back(sv(a, "ClientId"));
+  });
+  const auto capacitiesOf = byField(stores, "timeSlotCapacity", "CollectiveContractInterventionId");
+  ClientNames names(stores);
+  Table siteClients(stores, "siteClient"), slots(stores, "timeSlot"), units(stores, "managementUnit"), types(stores, "interventionType");
+
+  // The appointments of each contract by client, read once before the walks.
+  struct Visit {
+    std::string_view type, technician, slotLabel;
+    long long day;
+  };
+  IdSet selectedIds;
+  for (const auto& c : selected) selectedIds.insert(sv(*c, "Id"));
+  std::unordered_map<std::string_view, std::unordered_map<std::string_view, std::vector<Visit>>> visits;  // contract → client → visits
+  Table(stores, "appointment").each([&](const Value& a) {
+    const auto contract = sv(a, "CollectiveContractId");
+    if (!selectedIds.contains(contract)) return;
+    const auto day = dayNumberOf(sv(a, "StartDatetime"));
+    if (!day) return;
+    const auto client = siteClients.text(sv(a, "SiteClientId"), "ClientId");
+    visits[contract][client].push_back({sv(a, "InterventionTypeId"), sv(a, "TechnicianId"), slots.label(sv(a, "TimeSlotId")), *day});
+  });
+
+  struct Line {
+    const Value* contract;
+    const Value* planning;
+    long long count;
+  };
+  std::vector<Line> lines;
+  for (const auto& record : selected) {
+    const Value& c = *record;
+    const auto& byClient = visits[sv(c, "Id")];
+    for (const Value* p : listOf(planningsOf, sv(c, "Id"))) {
+      const auto type = sv(*p, "InterventionTypeId"), technician = sv(*p, "TechnicianId");
+      std::vector<const Value*> capacities;
+      for (const Value* k : listOf(capacitiesOf, sv(*p, "Id")))
+        if (amountOf(*k, "NumberToSchedule") > 0) capacities.push_back(k);
+      const auto& clients = attached[sv(*p, "Id")];
+      if (clients.empty()) continue;
+      const auto walk = occurrences(*p, c, period);  // the same walk for every lodging of the planning
+      long long count = 0;
+      for (auto client : clients) {
+        static const std::vector<Visit> none;
+        auto it = byClient.find(client);
+        const auto& mine = it == byClient.end() ? none : it->second;
+        for (const auto& o : walk) {
+          const bool covered = std::any_of(mine.begin(), mine.end(), [&](const Visit& v) {
+            return (type.empty() || v.type == type) && v.day >= o.start && v.day <= o.end;
+          });
+          if (covered) continue;
+          if (capacities.empty()) {
+            ++count;
+            continue;
+          }
+          const bool room = std::any_of(capacities.begin(), capacities.end(), [&](const Value* k) {
+            const auto label = sv(*k, "Label");
+            const auto taken = std::count_if(mine.begin(), mine.end(), [&](const Visit& v) {
+              return (technician.empty() || v.technician == technician) && v.day == o.start && v.slotLabel == label;
+            });
+            return static_cast<double>(taken) < amountOf(*k, "NumberToSchedule");
+          });
+          if (room) ++count;
+        }
+      }
+      if (count > 0) lines.push_back({&c, p, count});
+    }
+  }
+  sortByKeys(lines, [&](const Line& l) {
+    return std::vector{loc(names.of(sv(*l.contract, "ClientId"))), nat(sv(*l.contract, "CollectiveContractNumber")),
+                       loc(sv(*l.contract, "CollectiveContractName")), loc(labelOrUnavailable(units, sv(*l.planning, "ManagementUnitId")))};
+  });
+  std::vector<ReportRow> rows;
+  for (const auto& l : lines)
+    rows.push_back({std::string(sv(*l.planning, "Id")),
+                    {{"payer", text(names.of(sv(*l.contract, "ClientId")))},
+                     {"collective", act::lines({line(sv(*l.contract, "CollectiveContractNumber")), line(sv(*l.contract, "CollectiveContractName"))})},
+                     {"management", text(labelOrUnavailable(units, sv(*l.planning, "ManagementUnitId")))},
+                     {"interventionType", text(types.label(sv(*l.planning, "InterventionTypeId")))},
+                     {"count", integer(l.count)}}});
+  const std::size_t n = rows.size();
+  return collectiveDocument(input, "Interventions à planifier", periodSubtitle(period, n, "planifications"),
+                            oneGroupTable({{"payer", "Payeur", std::nullopt, ""},
+                                           {"collective", "Collectif", 34.0, ""},
+                                           {"management", "Unité de gestion", 26.0, ""},
+                                           {"interventionType", "Type d'intervention", 26.0, ""},
+                                           {"count", "Nombre", 16.0, "right"}},
+                                          std::move(rows)));
+}
+
+// ---- Residence tracking.
+
+// The passages a planning plans in the period: its number once without calendar, else once
+// per occurrence.
+long long plannedPassages(const Value& planning, const Value& contract, const YearPeriod& period) {
+  const auto n = static_cast<long long>(amountOf(planning, "Number"));
+  if (!periodic(planning)) return n;
+  return n * static_cast<long long>(occurrences(planning, contract, period).size());
+}
+
+ReportDocument buildResidenceTracking(const ReportInput& input) {
+  store::StoreRegistry& stores = input.stores;
+  const YearPeriod period = yearPeriodOf(input);
+  const std::string scope = choiceParam(input.params, "scope", "all");
+  const auto selected = selectedRecords(stores, CONTRACTS, input.entityIds);
+  const auto planningsOf = byField(stores, "collectiveContractIntervention", "CollectiveContractId");
+  Clients clients(stores);
+  Table units(stores, "managementUnit"), types(stores, "interventionType");
+  std::unordered_map<std::string_view, std::vector<const Value*>> visits;
+  Table(stores, "appointment").each([&](const Value& a) {
+    if (auto c = sv(a, "CollectiveContractId"); !c.empty() && archivedOrValidated(a)) visits[c].push_back(&a);
+  });
+  for (auto& [c, list] : visits)
+    std::stable_sort(list.begin(), list.end(), [](const Value* a, const Value* b) { return sv(*a, "StartDatetime") < sv(*b, "StartDatetime"); });
+  auto typePasses = [&](std::string_view typeId) {
+    if (scope != "maintenance" && scope != "non-maintenance") return true;
+    const Value* type = types.get(typeId);
+    const Value* maintenance = type ? findMember(*type, "Maintenance") : nullptr;
+    if (!maintenance || !maintenance->is_boolean()) return false;
+    return maintenance->get<bool>() == (scope == "maintenance");
+  };
+
+  struct Line {
+    const Value* contract;
+    std::string_view unit, type;
+    long long planned = 0, pass1 = 0, pass2 = 0, pass3 = 0, realized = 0;
+    bool periodic = false;
+  };
+  std::vector<Line> lines;
+  std::map<std::tuple<std::string_view, std::string_view, std::string_view>, std::size_t> at;
+  for (const auto& record : selected) {
+    const Value& c = *record;
+    auto lineOf = [&](std::string_view unit, std::string_view type) -> Line& {
+      auto [it, added] = at.try_emplace({sv(c, "Id"), unit, type}, lines.size());
+      if (added) lines.push_back({&c, unit, type});
+      return lines[it->second];
+    };
+    for (const Value* p : listOf(planningsOf, sv(c, "Id"))) {
+      const auto unit = sv(*p, "ManagementUnitId"), type = sv(*p, "InterventionTypeId");
+      if (unit.empty() || type.empty() || !typePasses(type)) continue;
+      Line& l = lineOf(unit, type);
+      if (periodic(*p)) l.periodic = true;
+      l.planned += plannedPassages(*p, c, period);
+    }
+    struct FollowUp {
+      std::size_t line;
+      std::vector<Absence> absences;
+      std::string lastDone;
+    };
+    std::vector<FollowUp> followUps;
+    std::map<std::tuple<std::string_view, std::string_view, std::string_view>, std::size_t> followUpAt;
+    for (const Value* ap : listOf(visits, sv(c, "Id"))) {
+      const Value& a = *ap;
+      if (!flag(a, "UnderContract")) continue;
+      const auto day = dayOf(sv(a, "StartDatetime"));
+      if (day.size() < 10 || day < std::string_view(period.from) || day > std::string_view(period.to)) continue;
+      const bool maintenance = flag(a, "MaintenanceVisit");
+      if ((scope == "maintenance" && !maintenance) || (scope == "non-maintenance" && maintenance)) continue;
+      const auto client = clients.ofAppointment(a);
+      const auto unit = clients.residences.text(clients.residenceId(client), "ManagementUnitId");
+      if (client.empty() || unit.empty()) continue;
+      const auto type = sv(a, "InterventionTypeId");
+      Line& l = lineOf(unit, type);
+      if (l.periodic) {
+        if (!flag(a, "ClientAbsent")) ++l.realized;
+        continue;
+      }
+      auto [it, added] = followUpAt.try_emplace({unit, type, client}, followUps.size());
+      if (added) followUps.push_back({static_cast<std::size_t>(&l - lines.data()), {}, {}});
+      FollowUp& f = followUps[it->second];
+      addAbsence(f.absences, dayOf(sv(a, "LastInterventionAlreadyAbsentDate")));
+      if (flag(a, "ClientAbsent")) addAbsence(f.absences, day);
+      else if (day > f.lastDone) f.lastDone = std::string(day);
+    }
+    for (const auto& f : followUps) {
+      if (f.lastDone.empty()) continue;
+      Line& l = lines[f.line];
+      ++l.realized;
+      if (f.absences.empty()) ++l.pass1;
+      else if (f.absences.size() == 1) ++l.pass2;
+      else ++l.pass3;
+    }
+  }
+  std::erase_if(lines, [](const Line& l) { return l.planned <= 0 && l.realized <= 0; });
+  sortByKeys(lines, [&](const Line& l) {
+    return std::vector{loc(clients.names.of(payerId(*l.contract))), nat(sv(*l.contract, "CollectiveContractNumber")),
+                       loc(labelOrUnavailable(units, l.unit)), loc(types.label(l.type))};
+  });
+  auto share = [](long long value, long long planned) {
+    std::vector<CellEntry> entries = {line(integer(value))};
+    if (planned > 0) entries.push_back(line(Cell::rate(static_cast<double>(value) * 100.0 / static_cast<double>(planned))));
+    return act::lines(std::move(entries));
+  };
+  std::vector<ReportRow> rows;
+  for (const auto& l : lines) {
+    const Value& c = *l.contract;
+    rows.push_back({std::string(sv(c, "Id")) + "-" + std::string(l.unit) + "-" + std::string(l.type),
+                    {{"collective", act::lines({line(clients.names.of(payerId(c))), line(numberAndName(c))})},
+                     {"management", text(labelOrUnavailable(units, l.unit))},
+                     {"interventionType", text(types.label(l.type))},
+                     {"planned", integer(l.planned)},
+                     {"pass1", share(l.pass1, l.planned)},
+                     {"pass2", share(l.pass2, l.planned)},
+                     {"pass3", share(l.pass3, l.planned)},
+                     {"realized", share(l.realized, l.planned)}}});
+  }
+  const std::size_t n = rows.size();
+  return collectiveDocument(input, "Suivi des résidences", periodSubtitle(period, n, "lignes"),
+                            oneGroupTable({{"collective", "Collectif", std::nullopt, ""},
+                                           {"management", "Unité de gestion", 22.0, ""},
+                                           {"interventionType", "Type d'intervention", 24.0, ""},
+                                           {"planned", "Prévu", 14.0, "right"},
+                                           {"pass1", "1er passage", 22.0, ""},
+                                           {"pass2", "2e passage", 22.0, ""},
+                                           {"pass3", "3e passage", 22.0, ""},
+                                           {"realized", "Réalisés", 22.0, ""}},
+                                          std::move(rows)));
+}
+
+}  // namespace
+
+const std::vector<ReportDefinition>& collectivePlanningReports() {
+  static const std::vector<ReportDefinition> reports = [] {
+    std::vector<ReportDefinition> out;
+    out.push_back({"collective-interventions-to-schedule",
+                   CONTRACTS,
+                   {{selection()},
+                    {children("plannings", "collectiveContractIntervention", "CollectiveContractId", "selection"),
+                     children("appointments", "appointment", "CollectiveContractId", "selection")},
+                    {children("", "collectiveContractClient", "CollectiveContractInterventionId", "plannings.Id"),
+                     children("", "timeSlotCapacity", "CollectiveContractInterventionId", "plannings.Id")},
+                    {byId("", "siteClient", "appointments.SiteClientId"), byId("owners", "client", "contracts.ClientId")},
+                    {entities("owners"), physical("owners"), table("timeSlot"), table("managementUnit"), table("interventionType"), agencies()}},
+                   "Chargement des interventions à planifier…",
+                   true,
+                   buildToSchedule});
+    out.push_back({"collective-residence-tracking",
+                   CONTRACTS,
+                   {{selection()},
+                    {children("plannings", "collectiveContractIntervention", "CollectiveContractId", "selection"),
+                     children("appointments", "appointment", "CollectiveContractId", "selection")},
+                    {keepIf(byId("siteClients", "siteClient", "appointments.SiteClientId"), archivedOrValidated)},
+                    {byId("visited", "client", "siteClients.ClientId"), byId("payers", "client", "contracts.PayingClientId"),
+                     byId("owners", "client", "contracts.ClientId")},
+                    {byId("", "residence", "visited.ResidenceId"), entities("visited"), physical("visited"), entities("payers"),
+                     physical("payers"), entities("owners"), physical("owners"), table("managementUnit"), table("interventionType"),
+                     agencies()}},
+                   "Chargement du suivi des résidences…",
+                   true,
+                   buildResidenceTracking});
+    return out;
+  }();
+  return reports;
+}
+
+}  // namespace vorlane::reports
