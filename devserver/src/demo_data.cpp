@@ -358,6 +358,7 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
   size_t written = g.written() + demo::addCompany(db, store, base, size, refs);
   written += demo::addWeeks(store, base, refs, size, demoDay(day));
   written += demo::addContractInvoices(store, base);
+  written += demo::addCollectiveReportsLandlord(store, base);
   tx.commit();
   return written;
 }

@@ -99,5 +99,7 @@ std::size_t addCompany(Database& db, EntityStore& store, const Base& base, DemoS
 std::size_t addWeeks(EntityStore& store, const Base& base, const References& refs, DemoSize size, Day day);
 // Invoices of the first contracts with their contract lines, one followed by a done visit.
 std::size_t addContractInvoices(EntityStore& store, const Base& base);
+// A second landlord under a collective contract with plannings, deadlines and visits.
+std::size_t addCollectiveReportsLandlord(EntityStore& store, const Base& base);
 
 }  // namespace vorlane::devserver::demo
