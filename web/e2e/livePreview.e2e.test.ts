@@ -103,13 +103,14 @@ describe('the live preview', () => {
     await page.getByRole('button', { name: 'Revenir à 100 %' }).getByText('100 %').waitFor();
   });
 
-  it('shows the first report for an unknown one, and a report not built yet names itself', async () => {
+  it('shows the first report for an unknown one, and a collective report opens on its own', async () => {
     const ids = await firstIds('client', 3);
     await page.evaluate((i) => (globalThis as W).livePreview.openReport('no-such-report', 'client', i, 'Aperçu — ?'), ids);
     await page.locator('[data-template-id=client-account][aria-current=true]').waitFor();
-    const collective = await firstIds('collectiveContract', 1);
-    await page.evaluate((i) => (globalThis as W).livePreview.openReport('collective-replacements-detail', 'collectiveContract', i, 'Aperçu — Remplacements détaillés'), collective);
-    await page.getByText('« Remplacements détaillés » : ce rapport n\'est pas encore disponible.').waitFor();
+    // Every report of the catalogue has a builder now: a collective one opens on its own.
+    const collective = await firstIds('collectiveContract', 2);
+    await page.evaluate((i) => (globalThis as W).livePreview.openReport('collective-lodging-tracking', 'collectiveContract', i, 'Aperçu — Suivi logements'), collective);
+    await page.locator('.preview-pages-wrapper .report-header .subtitle').getByText(/^\d+ logements$/).waitFor();
   });
 
   it('prints the client account of the demo clients through a hidden frame in a browser', async () => {

@@ -353,7 +353,8 @@ const std::vector<ReportDefinition>& collectiveLodgingReports() {
 
 std::vector<ReportDefinition> collectiveContractReports() {
   std::vector<ReportDefinition> out;
-  for (const auto* family : {&collectiveLodgingReports(), &collectivePlanningReports(), &collectiveBillingReports()})
+  for (const auto* family : {&collectiveLodgingReports(), &collectivePlanningReports(), &collectiveInterventionReports(), &collectiveCostReports(),
+                              &collectiveBillingReports()})
     for (const auto& r : *family) out.push_back(r);
   return out;
 }

@@ -373,3 +373,169 @@ TEST(CollectiveReports, PlanningCalendars) {
 
 }  // namespace
 }  // namespace vorlane::reports::testing
+
+namespace vorlane::reports::testing {
+namespace {
+
+// The landlord's visits with the lodgings' devices, support technicians and piece lines.
+struct Interventions : Collective {
+  Interventions() {
+    stores.declareEndpoints({"deviceBrand", "deviceType", "deviceCategory"});
+    add("siteClient", R"([{"Id":"s4","ClientId":"L1","SiteId":"site1"}])");
+    add("deviceBrand", R"([{"Id":"br1","Label":"Chaudor"}])");
+    add("deviceType", R"([{"Id":"dt1","Label":"Murale"}])");
+    add("device", R"([{"Id":"d1","SiteId":"site1","Order":3,"DeviceBrandId":"br1","DeviceTypeId":"dt1","SerialNumber":"SN3"},
+                      {"Id":"d2","SiteId":"site1","Order":1,"SerialNumber":"SN1","CommissioningDate":"2020-05-04"},
+                      {"Id":"d3","SiteId":"site1","Order":2,"SerialNumber":"SN2"}])");
+    add("appointment", R"([
+      {"Id":"v1","CollectiveContractId":"cc1","SiteClientId":"s4","InterventionTypeId":"it1","StartDatetime":"2026-02-12T10:00:00","Archived":true,
+       "TechnicianId":"t1","SpentTime":"01:00","TravelTime":"00:10","InterventionReason":"Entretien annuel","AppointmentNumber":"RDV-V1","UnderContract":true},
+      {"Id":"v2","CollectiveContractId":"cc1","SiteClientId":"s3","InterventionTypeId":"it1","StartDatetime":"2026-02-13T10:00:00","Archived":true,
+       "ClientAbsent":true,"LastInterventionAlreadyAbsentDate":"2026-01-20","SpentTime":"00:30","UnderContract":true,
+       "NonDeliveryNoticeNumber":42,"AppointmentNumber":"RDV-V2","TechnicianId":"t1"},
+      {"Id":"v3","CollectiveContractId":"cc1","SiteClientId":"s3","InterventionTypeId":"it1","StartDatetime":"2026-02-14T10:00:00","Archived":true,
+       "SpentTime":"00:20"},
+      {"Id":"v4","CollectiveContractId":"cc1","SiteClientId":"s2","InterventionTypeId":"it1","StartDatetime":"2026-02-15T10:00:00","Validated":true,
+       "AppointmentNumber":"RDV-V4"}])");
+    add("interventionSupportTechnician", R"([{"Id":"st1","AppointmentId":"v1","TechnicianId":"t2"},{"Id":"st2","AppointmentId":"v1","TechnicianId":"t3"},
+                                            {"Id":"st3","AppointmentId":"v3","TechnicianId":"t2"}])");
+    add("appointmentLine", R"([{"Id":"pl1","AppointmentId":"v1","Type":"P","Label":"Joint","TotalAmount":12.5},
+                               {"Id":"pl2","AppointmentId":"v1","Type":"P","Label":"Vanne","TotalAmount":40},
+                               {"Id":"pl3","AppointmentId":"v1","Type":"M","Label":"Main d'œuvre","TotalAmount":60}])");
+  }
+  Value period(const char* id, const char* more = "") {
+    return build(id, {"cc1"}, (std::string(R"({"periodFrom":"2026-02-12")") + more + "}").c_str());
+  }
+};
+
+TEST(CollectiveReports, Interventions) {
+  runCases<Interventions>({
+      {"activity report: a lodging with three devices gives three rows, by their order; an absence already missed before",
+       [](Interventions& s) {
+         const Value doc = s.period("collective-activity-report");
+         EXPECT_EQ(header(doc)["subtitle"], "5 lignes, du 12/02/2026");
+         // Acacias before Tilleuls; a validated visit not archived is out.
+         EXPECT_EQ(rowIds(doc), (std::vector<std::string>{"v2-none-3", "v3-none-4", "v1-d2-0", "v1-d3-1", "v1-d1-2"}));
+         EXPECT_EQ(cell(row(doc, "v1-d1-2"), "device"), "Chaudor Murale | Série: SN3");
+         EXPECT_EQ(cell(row(doc, "v1-d2-0"), "device"), "M.E.S.: 04/05/2020 | Série: SN1");
+         EXPECT_EQ(cell(row(doc, "v1-d2-0"), "intervention"), "12/02/2026 - Entretien chaudière | Motif: Entretien annuel");
+         EXPECT_EQ(cell(row(doc, "v2-none-3"), "intervention"), "13/02/2026 - Entretien chaudière | Absent, déjà absent : 20/01/2026");
+         EXPECT_EQ(cell(row(doc, "v2-none-3"), "device"), "");
+       }},
+      {"residence activity: a main and two support technicians triple the time and count once; support only adds time; without hours",
+       [](Interventions& s) {
+         const Value doc = s.period("collective-residence-activity");
+         EXPECT_EQ(cell(row(doc, "cc1-r1-it1"), "count"), "1");
+         EXPECT_EQ(cell(row(doc, "cc1-r1-it1"), "hours"), "03:00");
+         const Value& acacias = row(doc, "cc1-r2-it1");
+         EXPECT_EQ(cell(acacias, "count"), "0");
+         EXPECT_EQ(cell(acacias, "absences"), "1");
+         EXPECT_EQ(cell(acacias, "hours"), "00:50");  // 30 minutes, then 20 by the support technician alone
+         const Value bare = s.period("collective-residence-activity", R"(,"withoutHours":true)");
+         EXPECT_EQ(header(bare)["title"], "Activité résidences (sans heure)");
+         EXPECT_EQ(cell(row(bare, "cc1-r1-it1"), "hours"), "");
+         EXPECT_EQ(header(bare)["subtitle"], "2 lignes d'activité, du 12/02/2026");
+       }},
+      {"priced tracking: only visits under contract, a row per piece line with the same times, \"Absent, avis 42\"",
+       [](Interventions& s) {
+         const Value doc = s.period("collective-priced-tracking");
+         EXPECT_EQ(header(doc)["subtitle"], "3 lignes, du 12/02/2026");
+         EXPECT_EQ(cell(row(doc, "v1-pl1-0"), "times"), "03:00 | Trajet: 00:30");
+         EXPECT_EQ(cell(row(doc, "v1-pl2-1"), "times"), "03:00 | Trajet: 00:30");
+         EXPECT_EQ(cell(row(doc, "v1-pl2-1"), "amount"), "40");
+         EXPECT_EQ(cell(row(doc, "v2-none-2"), "intervention"), "13/02/2026 RDV-V2 | Entretien chaudière | Absent, avis 42");
+         EXPECT_EQ(cell(row(doc, "v2-none-2"), "designation"), "");
+       }},
+      {"contracts whose payer has no name are left out of the residence activity and the priced tracking, not of the activity report",
+       [](Interventions& s) {
+         s.add("collectiveContract", R"([{"Id":"cc7","CollectiveContractNumber":"CC-7"}])");
+         s.add("appointment", R"([{"Id":"w1","CollectiveContractId":"cc7","SiteClientId":"s4","StartDatetime":"2026-02-12T10:00:00",
+                                   "Archived":true,"UnderContract":true,"TechnicianId":"t1"}])");
+         EXPECT_EQ(header(s.build("collective-residence-activity", {"cc7"}))["subtitle"], "0 lignes d'activité");
+         EXPECT_EQ(header(s.build("collective-priced-tracking", {"cc7"}))["subtitle"], "0 lignes");
+         EXPECT_EQ(header(s.build("collective-activity-report", {"cc7"}))["subtitle"], "3 lignes");
+       }},
+  });
+}
+
+}  // namespace
+}  // namespace vorlane::reports::testing
+
+namespace vorlane::reports::testing {
+namespace {
+
+// One visit of two technicians with composite, piece, travel lines, a paying-client link and a
+// service of the contract.
+struct Costs : Collective {
+  Costs() {
+    stores.declareEndpoints({"collectiveContractService", "collectiveContractArticle", "vehicle"});
+    add("technician", R"([{"Id":"t1","Name":"Alice","HourlyCost":40},{"Id":"t2","Name":"Bruno"}])");
+    add("article", R"([{"Id":"ar9","Reference":"JT-9","Label":"Joint torique","PurchaseUnitPrice":7.5}])");
+    add("collectiveContractArticle", R"([{"Id":"ca1","ArticleReferenceFromClient":"B-7","CollectiveContractArticleName":"Joint fibre\nlot de 10"}])");
+    add("collectiveContractService", R"([{"Id":"svA","CollectiveContractId":"cc1","ResidenceId":"r1","TotalAmount":1200}])");
+    add("appointment", R"([{"Id":"z1","CollectiveContractId":"cc1","SiteClientId":"s1","InterventionTypeId":"it1","StartDatetime":"2026-03-01T09:00:00",
+                            "Archived":true,"TechnicianId":"t1","SpentTime":"01:30","MaintenanceVisit":true,"AppointmentNumber":"RDV-Z1"}])");
+    add("interventionSupportTechnician", R"([{"Id":"zs","AppointmentId":"z1","TechnicianId":"t2"}])");
+    add("appointmentLine", R"([
+      {"Id":"o1","AppointmentId":"z1","Type":"O","TotalAmount":0,"Invoice":true},
+      {"Id":"o1a","AppointmentId":"z1","ParentId":"o1","Type":"P","TotalAmount":30,"Invoice":true},
+      {"Id":"o2","AppointmentId":"z1","Type":"O","TotalAmount":50,"Invoice":true},
+      {"Id":"o2a","AppointmentId":"z1","ParentId":"o2","Type":"P","TotalAmount":30,"Invoice":true},
+      {"Id":"o2b","AppointmentId":"z1","ParentId":"o2","Type":"M","TotalAmount":20,"Invoice":true},
+      {"Id":"p1","AppointmentId":"z1","Type":"P","TotalAmount":40,"Quantity":1,"CostPrice":12},
+      {"Id":"p2","AppointmentId":"z1","Type":"P","TotalAmount":25,"Quantity":2,"CostPrice":0,"ArticleId":"ar9"},
+      {"Id":"p3","AppointmentId":"z1","Type":"P","TotalAmount":9,"Quantity":1,"UnderGuarantee":1,"CollectiveContractArticleId":"ca1"},
+      {"Id":"dd","AppointmentId":"z1","Type":"D","TotalAmount":10,"Invoice":true}])");
+    add("invoicePayingClient", R"([{"Id":"ip1","AppointmentLineId":"p1"}])");
+  }
+};
+
+TEST(CollectiveReports, CostsAndReplacements) {
+  runCases<Costs>({
+      {"analysis: a composite of 0 is ignored, a piece line counts through its paying-client link, two technicians halve the amounts",
+       [](Costs& s) {
+         const Value doc = s.build("collective-intervention-analysis", {"cc1"});
+         EXPECT_EQ(header(doc)["title"], "Analyse des interventions collectifs par contrat");
+         EXPECT_EQ(rowIds(doc), (std::vector<std::string>{"cc1--t1", "cc1--t2"}));
+         EXPECT_EQ(cell(row(doc, "cc1--t1"), "breakdown"), "Pièces: 35 | M.O.: 10 | Dépl.: 5");  // (30 + 40) / 2, 20 / 2, 10 / 2
+         EXPECT_EQ(cell(row(doc, "cc1--t2"), "maintenance"), "01:30 | 0");
+         EXPECT_EQ(cell(row(doc, "cc1--t2"), "groupKey"), "Bruno");
+         const Value residence = s.build("collective-intervention-analysis", {"cc1"}, R"({"printMode":"residence"})");
+         EXPECT_EQ(cell(row(residence, "cc1--r1"), "total"), "03:00 | 0");  // the minutes once per technician
+         EXPECT_EQ(cell(row(residence, "cc1--r1"), "breakdown"), "Pièces: 70 | M.O.: 20 | Dépl.: 10");
+       }},
+      {"contract tracking: 90 minutes at 40 an hour cost 60; supplies at cost; a contract without services prints nothing",
+       [](Costs& s) {
+         const Value doc = s.build("collective-contract-tracking", {"cc1", "cc2"});
+         EXPECT_EQ(rowIds(doc), (std::vector<std::string>{"cc1-mu1"}));
+         EXPECT_EQ(cell(row(doc, "cc1-mu1"), "labour"), "01:30 | 60");
+         EXPECT_EQ(cell(row(doc, "cc1-mu1"), "annualAmount"), "1200");
+         EXPECT_EQ(cell(row(doc, "cc1-mu1"), "supplies"), "12");
+         EXPECT_EQ(cell(row(doc, "cc1-mu1"), "management"), "Lyon Est");
+       }},
+      {"not invoiced: lines under guarantee or invoiced to the payer are out, a cost price of 0 takes the purchase price; not priced",
+       [](Costs& s) {
+         const Value doc = s.build("collective-replacements", {"cc1"}, R"({"variant":"not-invoiced"})");
+         EXPECT_EQ(rowIds(doc), (std::vector<std::string>{"cc1-r1-ar9--"}));
+         EXPECT_EQ(cell(row(doc, "cc1-r1-ar9--"), "amount"), "15");
+         EXPECT_EQ(cell(row(doc, "cc1-r1-ar9--"), "article"), "JT-9 | Joint torique");
+         EXPECT_EQ(header(doc)["title"], "Remplacements non facturés");
+         const Value bare = s.build("collective-replacements", {"cc1"}, R"({"variant":"not-priced"})");
+         std::vector<std::string> keys;
+         for (const auto& c : bare["items"][1]["columns"]) keys.push_back(c["key"]);
+         EXPECT_EQ(keys, (std::vector<std::string>{"payer", "collective", "residence", "article", "quantity"}));
+       }},
+      {"detail with invoiced unticked: the piece lines not invoiceable, a contract article's designation by its first line",
+       [](Costs& s) {
+         const Value doc = s.build("collective-replacements-detail", {"cc1"}, R"({"invoiced":false})");
+         EXPECT_EQ(header(doc)["title"], "Remplacements détaillés non facturés");
+         EXPECT_EQ(rowIds(doc), (std::vector<std::string>{"p3", "p2"}));  // "B-7" before "JT-9"
+         EXPECT_EQ(cell(row(doc, "p3"), "article"), "B-7 | Joint fibre");
+         EXPECT_EQ(cell(row(doc, "p2"), "appointment"), "RDV-Z1 | Alice");
+         EXPECT_EQ(header(s.build("collective-replacements-detail", {"cc1"}))["subtitle"], "3 remplacements facturés");
+       }},
+  });
+}
+
+}  // namespace
+}  // namespace vorlane::reports::testing

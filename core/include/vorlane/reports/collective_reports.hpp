@@ -13,6 +13,8 @@ namespace vorlane::reports {
 
 const std::vector<ReportDefinition>& collectiveLodgingReports();
 const std::vector<ReportDefinition>& collectivePlanningReports();
+const std::vector<ReportDefinition>& collectiveInterventionReports();
+const std::vector<ReportDefinition>& collectiveCostReports();
 const std::vector<ReportDefinition>& collectiveBillingReports();
 
 // The contract year holding a day: years of twelve months counted back from the contract's
