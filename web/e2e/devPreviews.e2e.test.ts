@@ -1,6 +1,6 @@
 // The two previews in Debian's Chromium. Messaging: a blank message cannot be sent, Enter
 // sends the trimmed text timed "maintenant", Shift+Enter adds a line, a reference opens its
-// record's sheet, and another conversation says it is not part of the preview. Rights, over a
+// record's sheet, and another conversation says it is not mocked up in the preview. Rights, over a
 // demo client's sheet: a click cycles a field's level for the active group, the preview covers
 // hidden fields and veils read-only ones, and Reset brings every group back.
 import { mkdirSync } from 'node:fs';
@@ -52,7 +52,7 @@ describe('the messaging preview', () => {
     await page.screenshot({ path: `${SHOTS}/messaging.png` });
   }, 120_000);
 
-  it('opens a reference\'s sheet, and says another conversation is not part of the preview', async () => {
+  it('opens a reference\'s sheet, and says another conversation is not mocked up in the preview', async () => {
     await page.locator('[data-reference="client:demo-client"]').click();
     await page.waitForFunction(() => ((globalThis as W).screens.activeTabId() ?? '').startsWith('client'));
     await page.evaluate(() => (globalThis as W).screens.openTabById('messaging-poc'));
