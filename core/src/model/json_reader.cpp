@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <clocale>
 #include <cstdlib>
-#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,17 +42,14 @@ class Reader {
   const char* p_;
   const char* end_;
   std::string number_;
-  // The members of the object being read at each depth, gathered before they go into the
-  // object: nlohmann's members are pairs with a constant name, which a growing vector copies
-  // rather than moves, with every value nested in them. Gathered here (names movable), they
-  // move into an object sized for them once it is whole. A deque keeps each depth's vector in
-  // place while deeper ones are added.
-  std::deque<std::vector<std::pair<std::string, Value>>> gathered_;
+  // The member count of the last object read at each depth: the rows of an answer share
+  // their shape, so the next object at that depth gets room for as many members at once.
+  std::vector<std::uint32_t> objectSizes_;
   // The members of the last object read at each depth whose names were found distinct, so
   // that the next row with the same names in the same order needs no search for a repeat.
   // nlohmann keeps an object's members behind a pointer that moving the value keeps, and no
-  // value is copied while the document is built, so these stay valid; merging repeated
-  // names, which drops the values it overwrites, clears the deeper ones.
+  // value is copied while the document is built (see grow), so these stay valid; merging
+  // repeated names, which drops the values it overwrites, clears the deeper ones.
   std::vector<const Value::object_t::Container*> distinctNames_;
 
   void skipSpace() {
@@ -132,9 +128,10 @@ class Reader {
     if (depth > kMaxDepth) return false;
     ++p_;
     const auto index = static_cast<std::size_t>(depth);
-    while (gathered_.size() <= index) gathered_.emplace_back();
-    auto& read = gathered_[index];
-    read.clear();
+    if (objectSizes_.size() <= index) objectSizes_.resize(index + 1, 0);
+    out = Value::object();
+    auto& members = static_cast<Value::object_t::Container&>(out.get_ref<Value::object_t&>());
+    if (const std::uint32_t expected = objectSizes_[index]) members.reserve(std::min<std::uint32_t>(expected, 256));
     // The members are appended as read; a repeated key is looked for once the object is whole.
     const bool whole = readItems('}', [&] {
       if (p_ == end_ || *p_ != '"') return false;
@@ -144,15 +141,12 @@ class Reader {
       if (p_ == end_ || *p_ != ':') return false;
       ++p_;
       skipSpace();
-      read.emplace_back(std::move(key), Value());
-      return readValue(read.back().second, depth);
+      if (members.size() == members.capacity()) grow(members);
+      members.emplace_back(std::move(key), Value());
+      return readValue(members.back().second, depth);
     });
     if (!whole) return false;
-    out = Value::object();
-    auto& members = static_cast<Value::object_t::Container&>(out.get_ref<Value::object_t&>());
-    members.reserve(read.size());
-    for (auto& [key, value] : read) members.emplace_back(std::move(key), std::move(value));
-    read.clear();
+    objectSizes_[index] = static_cast<std::uint32_t>(members.size());
     if (distinctNames_.size() <= index) distinctNames_.resize(index + 1, nullptr);
     if (members.size() > 1 && !sameNames(distinctNames_[index], members) && hasRepeatedKey(members)) {
       mergeRepeatedKeys(out);
@@ -162,6 +156,16 @@ class Reader {
     }
     distinctNames_[index] = &members;
     return true;
+  }
+
+  // nlohmann's members are pairs with a constant name, which a growing vector copies rather
+  // than moves, with every value nested in them: the members move into a larger vector here
+  // instead, only their names being copied.
+  static void grow(Value::object_t::Container& members) {
+    Value::object_t::Container larger;
+    larger.reserve(std::max<std::size_t>(8, 2 * members.capacity()));
+    for (auto& m : members) larger.emplace_back(std::move(m));
+    members.swap(larger);
   }
 
   static bool sameNames(const Value::object_t::Container* previous, const Value::object_t::Container& members) {
