@@ -5,21 +5,24 @@
 # `bash scripts/test.sh` runs and the wall time of each of its steps is printed, with the
 # run's CPU time, the native tree's size and the test counts. A second run of the same
 # command in the same clone (nothing changed) is timed as the warm run.
-#   bash scripts/time-cold.sh [--cores LIST] [--keep] [--no-warm] [work dir]
+#   bash scripts/time-cold.sh [--cores LIST] [--keep] [--no-warm] [--build-only] [work dir]
 # Uncommitted changes are not part of the clone. The work dir (default: a new one under
-# /tmp) keeps the clone and the logs; --keep leaves it in place after the run.
+# /tmp) keeps the clone and the logs; --keep leaves it in place after the run. --build-only
+# times `bash scripts/build.sh` alone (the build steps, no test suite).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cores=0,1
 keep=0
 warm=1
+build_only=0
 work=""
 while (($#)); do
   case $1 in
     --cores) cores=$2; shift 2 ;;
     --keep) keep=1; shift ;;
     --no-warm) warm=0; shift ;;
-    -h|--help) sed -n '2,10p' "$0"; exit 0 ;;
+    --build-only) build_only=1; shift ;;
+    -h|--help) sed -n '2,12p' "$0"; exit 0 ;;
     *) work=$1; shift ;;
   esac
 done
@@ -70,15 +73,17 @@ timed_run() {
   local t0 t1
   t0=$(now)
   # `times` gives the CPU time of every process the run waited for.
-  (cd "$clone" && taskset -c "$cores" bash -c 'bash scripts/test.sh; s=$?; echo "CPU $(times | tail -n1)"; exit $s') 2>&1 |
+  local command='bash scripts/test.sh'
+  ((build_only)) && command='bash scripts/build.sh && echo "Build finished."'
+  (cd "$clone" && taskset -c "$cores" bash -c "$command"'; s=$?; echo "CPU $(times | tail -n1)"; exit $s') 2>&1 |
     while IFS= read -r line; do
       [[ $line == "=== "* ]] && printf '%s\t%s\n' "$(now)" "${line#=== }" >>"$stamps"
       printf '%s\n' "$line"
     done >"$log"
   t1=$(now)
-  run_status=$(grep -q '^All suites passed\.$' "$log" && echo 0 || echo 1)
+  run_status=$(grep -qE '^(All suites passed|Build finished)\.$' "$log" && echo 0 || echo 1)
   echo
-  if ((run_status == 0)); then echo "$name run (every suite passed):"
+  if ((run_status == 0)); then echo "$name run (passed: $(grep -E '^(All suites passed|Build finished)\.$' "$log" | tail -n1)):"
   else echo "$name run (FAILED: $(grep '^FAILED' "$log" | tail -n1)):"; fi
   local prev_t="" prev_name="" t step
   while IFS=$'\t' read -r t step; do
