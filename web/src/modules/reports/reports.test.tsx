@@ -36,11 +36,11 @@ describe('report modules', () => {
     expect(allTemplates().some((t) => t.id.startsWith('_'))).toBe(false);
   });
 
-  it('follows the core: 133 entries, a report without its directory marked not built', () => {
+  it('follows the core: 133 entries, each with its report directory', () => {
     const all = allTemplates();
     expect(all).toHaveLength(133);
-    expect(all.find((t) => t.id === 'client-account')?.isBuilt).toBe(true);
-    expect(all.find((t) => t.id === 'collective-lodging-tracking')?.isBuilt).toBe(false);
+    // A catalogue entry whose directory is missing would show a placeholder page instead.
+    expect(all.filter((t) => !t.isBuilt).map((t) => t.id)).toEqual([]);
     expect(all.find((t) => t.id === 'quotation')?.isBuilt).toBe(true);
     expect(getEntityTemplates('quotation').map((t) => t.id)).toEqual(['quotation-analysis', 'quotation-dgd', 'quotation']);
     expect(getEntityTemplates('client')).toEqual([]);
