@@ -63,8 +63,9 @@ describe('the clients list', () => {
     const [first, ...others] = await bodies('client');
     expect(others).toHaveLength(0);
     expect(first).toMatchObject({ Filters: { Operator: 'AND', Conditions: [] }, Page: 1, PageSize: 50, OrderBy: null });
-    // Every client of the small demo: forty private and business clients and the landlord.
-    expect((await rowIds('client')).length).toBe(41);
+    // A full first page: the small demo has 54 clients (forty private and business clients,
+    // two landlords and the second landlord's twelve tenants).
+    expect((await rowIds('client')).length).toBe(50);
 
     await h.clearRequestLog();
     await h.page.getByTestId('test-text-filter').fill('C00');
@@ -78,7 +79,7 @@ describe('the clients list', () => {
   it('shows only the changed, created and deleted rows, on one page, under "Brouillon"', async () => {
     await h.page.getByTestId('test-text-filter').fill('');
     await h.page.getByTestId('test-text-filter').press('Enter');
-    await expect.poll(async () => (await rowIds('client')).length).toBe(41);
+    await expect.poll(async () => (await rowIds('client')).length).toBe(50);
     const [changed, deleted] = (await rowIds('client')).slice(3, 5);
     const created = await h.page.evaluate(
       ([a, b]) => {
@@ -93,7 +94,7 @@ describe('the clients list', () => {
     await expect.poll(async () => (await rowIds('client')).sort()).toEqual([changed, deleted, created].sort());
     await h.page.evaluate(() => (globalThis as unknown as ListsWindow).listsHarness.getStoreByName('client')!.revertAllItems());
     await h.page.getByTestId('test-text-filter').press('Enter');
-    await expect.poll(async () => (await rowIds('client')).length).toBe(41);
+    await expect.poll(async () => (await rowIds('client')).length).toBe(50);
   });
 
   it('opens a record\'s sheet "client-<id>" titled with its reference on double click', async () => {
