@@ -70,15 +70,17 @@ describe('the action log', () => {
   }, 300_000);
 
   it('"Vider le journal" empties the log of every window', async () => {
-    await main.bringToFront();
+    // A tab lives in one window: the log page stays in the other window, where the first
+    // check opened it, and this window's log is read from its store.
     await closeMessageBoxes(main);
-    await main.evaluate(() => (globalThis as W).screens.openTabById('logs'));
-    await main.getByTestId('action-log').waitFor({ timeout: 120_000 });
+    await other.bringToFront();
     await other.evaluate(() => (globalThis as W).screens.openTabById('logs'));
-    await expect.poll(() => logRoots(main).count()).toBeGreaterThan(0);
-    await main.getByRole('button', { name: 'Vider le journal' }).click();
-    await expect.poll(() => logRoots(main).count()).toBe(0);
+    await other.getByTestId('action-log').waitFor({ timeout: 120_000 });
+    await expect.poll(() => logRoots(other).count()).toBeGreaterThan(0);
+    await expect.poll(() => main.evaluate(() => (globalThis as W).screens.logEntryCount())).toBeGreaterThan(0);
+    await other.getByRole('button', { name: 'Vider le journal' }).click();
     await expect.poll(() => logRoots(other).count()).toBe(0);
+    await expect.poll(() => main.evaluate(() => (globalThis as W).screens.logEntryCount())).toBe(0);
   }, 240_000);
 });
 

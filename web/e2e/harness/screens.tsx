@@ -9,6 +9,7 @@ import { ENTITY_LIST_CONFIGS } from '../../src/modules/lists/config/ENTITY_LIST_
 import { listActionHandlers } from '../../src/modules/lists/state/listActionHandlers';
 import { installRealtime } from '../../src/modules/realtime/state/installRealtime';
 import { installActionLogRecorder } from '../../src/modules/activityLog/state/installActionLogRecorder';
+import { useActivityLogStore } from '../../src/modules/activityLog/state/useActivityLogStore';
 import { workspaceMounted } from '../../src/shell/utils/afterWorkspacePaint';
 import { useAuthStore } from '../../src/modules/session/state/useAuthStore';
 import { openSheet } from '../../src/modules/tabs/hooks/useTabNavigation';
@@ -30,6 +31,8 @@ const screens = {
   sessionReady: () => useAuthStore.getState().isSessionReady,
   tabs: () => useTabsStore.getState().tabs.map((t) => ({ id: t.id, title: t.title, isPinned: t.isPinned })),
   activeTabId: () => useTabsStore.getState().activeTabId,
+  /** How many entries this window's action log holds. */
+  logEntryCount: () => useActivityLogStore.getState().entries.length,
   record: (endpoint: string, id: string) => store(endpoint).getById(id) ?? null,
   isChanged: (endpoint: string, id: string) => store(endpoint).collectTreeChanges(id).length > 0,
   /**

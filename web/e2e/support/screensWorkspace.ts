@@ -11,6 +11,7 @@ export interface Screens {
   sessionReady(): boolean;
   tabs(): { id: string; title: string; isPinned: boolean }[];
   activeTabId(): string | null;
+  logEntryCount(): number;
   record(endpoint: string, id: string): Record<string, unknown> | null;
   isChanged(endpoint: string, id: string): boolean;
   create(endpoint: string, values: Record<string, unknown>): Promise<string>;
