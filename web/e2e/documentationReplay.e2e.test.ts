@@ -111,6 +111,21 @@ describe('the guide, followed', () => {
   it('3 and 4 - the sites, devices, contracts and collective contracts lists, and their sheets', async () => {
     await openList('Sites');
     for (const button of ['Sauvegarder', 'Annuler toutes les modifications']) await shown().locator(`button[title="${button}"]`).waitFor();
+    // 3/01 step 3: in cell mode, a cell changed in place, then saved with the green button;
+    // the server's answer to a refresh shows it.
+    await shown().locator('button[title="Mode sélection de cellules"]').click();
+    const name = `Site relu ${randomBytes(3).toString('hex')}`;
+    const firstCell = shown().locator('td[data-item-id][data-field="Name"]').first();
+    const siteId = await firstCell.getAttribute('data-item-id');
+    const cell = shown().locator(`td[data-item-id="${siteId}"][data-field="Name"]`);
+    await cell.dblclick();
+    await page.keyboard.press('ControlOrMeta+a');
+    await page.keyboard.type(name);
+    await page.keyboard.press('Enter');
+    const saved = page.waitForResponse((r) => r.request().method() !== 'GET' && r.url().includes('/api/site'));
+    await shown().locator('button[title="Sauvegarder"]').click();
+    expect((await saved).ok()).toBe(true);
+    await expect.poll(() => cell.innerText()).toBe(name);
     await openList('Appareils');
     await shown().locator('button[title="Rafraîchir les données"]').click();
     await openList('Contrats');
@@ -194,6 +209,18 @@ describe('the guide, followed', () => {
     await page.getByText('Configuration', { exact: true }).first().click();
     for (const button of ['Exporter', 'Importer un fichier', 'Réinitialiser']) await page.getByRole('button', { name: button, exact: true }).waitFor();
     await page.screenshot({ path: `${SHOTS}/replay-tool-configuration.png` });
+    // 11/02: the configuration exported to a file, then that file imported back.
+    const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'Exporter', exact: true }).click()]);
+    const file = `${SHOTS}/configuration.json`;
+    await download.saveAs(file);
+    await page.getByText(/^Export terminé : /).waitFor();
+    await page.getByRole('button', { name: 'OK', exact: true }).click();
+    const chooser = page.waitForEvent('filechooser');
+    await page.getByRole('button', { name: 'Importer un fichier', exact: true }).click();
+    await (await chooser).setFiles(file);
+    await page.getByRole('button', { name: 'Confirmer', exact: true }).click();
+    await page.getByText(/^Import terminé : /).waitFor();
+    await page.getByRole('button', { name: 'OK', exact: true }).click();
     await page.getByPlaceholder('Rechercher un outil ou une section...').fill('Recharger les techniciens');
     await page.getByText('Recharger les techniciens').first().click();
     await page.getByText("Cet outil n'a aucun paramètre.").waitFor();
