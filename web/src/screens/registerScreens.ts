@@ -104,6 +104,15 @@ export function registerScreens(): void {
   });
   collectiveAction('invoice', (a) => a.invoiceCollectiveContract());
   collectiveAction('renew', (a, r) => a.renewCollectiveContracts(r));
+  // The quotation's commands, from its sheet's banner as from the list; each reads the quotation
+  // as its store holds it.
+  for (const id of ['sendByEmail', 'createPaymentReceipt', 'createAdvanceInvoice', 'createAppointment', 'duplicate', 'createDeliveryNote', 'createConstructionSite'])
+    listActionHandlers.register('quotation', id, async (records) => {
+      const quotation = single(records);
+      if (!quotation) return;
+      const [commands] = await Promise.all([import('../modules/quotations/commands/quotationCommandHandlers'), loadScreenTexts()]);
+      await commands.QUOTATION_COMMANDS[id]?.(quotation);
+    });
   listActionHandlers.register('agency', 'duplicate', async (records) => {
     const agency = single(records);
     if (agency) await (await import('./agencies/duplicateAgency')).duplicateAgency(agency);
