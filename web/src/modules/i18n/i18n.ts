@@ -1,4 +1,4 @@
-// The page's translation service and the tables it holds: the interface texts of the 65
+// The page's translation service and the tables it holds: the interface texts of the 66
 // namespaces, and the tables the core embeds (core/data/labels) under "entities", "enums",
 // "validation" and "access" (why a field or an action is locked). French is the default and
 // the fallback language: a key missing in English or Spanish shows in French.

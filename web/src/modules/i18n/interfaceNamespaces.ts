@@ -1,4 +1,4 @@
-// The 65 namespaces of the interface text tables, grouped by the screens that use them. A
+// The 66 namespaces of the interface text tables, grouped by the screens that use them. A
 // namespace whose screens are not built yet has no texts so far and answers from French or
 // the lookup's default text.
 export const INTERFACE_NAMESPACES = [
@@ -17,6 +17,7 @@ export const INTERFACE_NAMESPACES = [
   'constructionSiteSheet', 'tariffSheet', 'articleSheet', 'articleSupplierSheet', 'vehicleSheet', 'bottleSheet',
   'movementSheet', 'purchaseSheet', 'supplierOrderSheet', 'supplierInvoiceSheet',
   'navigationBoard', 'dashboard', 'parameterPage', 'toolsPage', 'agencySheet', 'companySheet', 'relationGraph',
+  'actionLog',
   'livePreview',
   'patchNotes', 'documentation', 'uclViewer',
 ] as const;

@@ -42,8 +42,8 @@ describe('start language', () => {
 });
 
 describe('interface texts', () => {
-  it('declares 65 namespaces, and every table namespace is one of them', async () => {
-    expect(new Set(INTERFACE_NAMESPACES).size).toBe(65);
+  it('declares 66 namespaces, and every table namespace is one of them', async () => {
+    expect(new Set(INTERFACE_NAMESPACES).size).toBe(66);
     for (const table of Object.values(INTERFACE_TEXTS))
       for (const namespace of Object.keys(table)) expect(INTERFACE_NAMESPACES).toContain(namespace);
     const i18n = await initI18n(i18next.createInstance(), { lng: 'fr', storage: null });

@@ -2,6 +2,7 @@
 // root line, the changes rules made in cascade drawn as a tree below it.
 import { ScrollText, Trash2 } from 'lucide-react';
 import { memo, useMemo, useState } from 'react';
+import { type TFunction } from 'i18next';
 import { useTranslation } from 'react-i18next';
 import { callCore } from '../../../core/callCore';
 import { relationConfigOf } from '../../../data/relations/relationConfigOf';
@@ -63,8 +64,15 @@ function RuleName({ name }: { name: string }) {
   );
 }
 
-function Line({ line }: { line: CascadeLine }) {
-  if (line.kind === 'empty') return <div className="opacity-60">{`${line.indent}(aucune modification)`}</div>;
+/** A root's item text: a revert or save of several records counted in the page's language. */
+function rootItemText(root: ActionLogEntry, t: TFunction): string {
+  if (typeof root.count === 'number' && root.action === 'revertAll') return t('summary.reverted', { count: root.count });
+  if (typeof root.count === 'number' && root.action === 'saveAll') return t('summary.saved', { count: root.count });
+  return root.itemDisplay || '—';
+}
+
+function Line({ line, t }: { line: CascadeLine; t: TFunction }) {
+  if (line.kind === 'empty') return <div className="opacity-60">{`${line.indent}${t('noChange')}`}</div>;
   if (line.kind === 'change')
     return (
       <div>
@@ -83,33 +91,34 @@ function Line({ line }: { line: CascadeLine }) {
   );
 }
 
-const Row = memo(function Row({ root, index, labels }: { root: ActionLogEntry; index: LogIndex; labels: LogLabels }) {
+const Row = memo(function Row({ root, index, labels, t }: { root: ActionLogEntry; index: LogIndex; labels: LogLabels; t: TFunction }) {
   const lines = useMemo(() => cascadeLines(root, index, labels), [root, index, labels]);
   const action = root.action ?? '';
+  const item = rootItemText(root, t);
   return (
     <tr data-log-root={root.Id} className="align-top">
       <td className="whitespace-nowrap">{root.timeLabel}</td>
       <td>{labels.entity(root.entityName ?? '')}</td>
       <td>
-        <span className={`badge badge-sm whitespace-nowrap ${ACTION_LOG_KIND_BADGES[action] ?? 'badge-ghost'}`}>{ACTION_LOG_KIND_LABELS[action] ?? action}</span>
+        <span className={`badge badge-sm whitespace-nowrap ${ACTION_LOG_KIND_BADGES[action] ?? 'badge-ghost'}`}>{t(`kinds.${action}`, { defaultValue: ACTION_LOG_KIND_LABELS[action] ?? action })}</span>
       </td>
-      <td className="max-w-[180px] truncate" title={root.itemDisplay ?? '—'}>
-        {root.itemDisplay || '—'}
+      <td className="max-w-[180px] truncate" title={action === 'parameterMissing' ? t('parameterMissing', { key: root.itemDisplay ?? '' }) : item}>
+        {item}
       </td>
       <td>
         <pre className="m-0 font-mono text-xs leading-5 whitespace-pre" data-testid="log-cascade">
           {lines.map((l, i) => (
-            <Line key={i} line={l} />
+            <Line key={i} line={l} t={t} />
           ))}
         </pre>
       </td>
-      <td className="whitespace-nowrap">{root.source === 'websocket' ? '📡 WebSocket' : '👤 Utilisateur'}</td>
+      <td className="whitespace-nowrap">{root.source === 'websocket' ? `📡 ${t('sources.websocket')}` : `👤 ${t('sources.user')}`}</td>
     </tr>
   );
 });
 
 export function ActionLogPage() {
-  const { i18n } = useTranslation();
+  const { t, i18n } = useTranslation('actionLog');
   const entries = useActivityLogStore((s) => s.entries);
   const labels = useLogLabels(i18n.language);
   const [filters, setFilters] = useState<LogFilters>({});
@@ -128,28 +137,28 @@ export function ActionLogPage() {
       <div className="flex flex-wrap items-center gap-2">
         <h2 className="mr-4 flex items-center gap-2 text-lg font-semibold">
           <ScrollText className="size-5" aria-hidden />
-          Journal des actions
+          {t('title')}
         </h2>
-        <select className="select select-sm w-44" aria-label="Entité" value={filters.entity ?? ''} onChange={(e) => setFilter({ entity: e.target.value || undefined })}>
-          <option value="">Entité</option>
+        <select className="select select-sm w-44" aria-label={t('filters.entity')} value={filters.entity ?? ''} onChange={(e) => setFilter({ entity: e.target.value || undefined })}>
+          <option value="">{t('filters.entity')}</option>
           {choices.entities.map((n) => (
             <option key={n} value={n}>
               {labels.entity(n)}
             </option>
           ))}
         </select>
-        <select className="select select-sm w-48" aria-label="Action" value={filters.action ?? ''} onChange={(e) => setFilter({ action: e.target.value || undefined })}>
-          <option value="">Action</option>
+        <select className="select select-sm w-48" aria-label={t('filters.action')} value={filters.action ?? ''} onChange={(e) => setFilter({ action: e.target.value || undefined })}>
+          <option value="">{t('filters.action')}</option>
           {Object.entries(ACTION_LOG_KIND_LABELS).map(([k, l]) => (
             <option key={k} value={k}>
-              {l}
+              {t(`kinds.${k}`, { defaultValue: l })}
             </option>
           ))}
         </select>
-        <input className="input input-sm w-56" aria-label="Item" placeholder="Recherche (ex: DUPONT)" value={filters.item ?? ''} onChange={(e) => setFilter({ item: e.target.value })} />
+        <input className="input input-sm w-56" aria-label={t('filters.item')} placeholder={t('filters.itemPlaceholder')} value={filters.item ?? ''} onChange={(e) => setFilter({ item: e.target.value })} />
         {choices.rules.length > 0 && (
-          <select className="select select-sm w-56" aria-label="Rule" value={filters.rule ?? ''} onChange={(e) => setFilter({ rule: e.target.value || undefined })}>
-            <option value="">Rule</option>
+          <select className="select select-sm w-56" aria-label={t('filters.rule')} value={filters.rule ?? ''} onChange={(e) => setFilter({ rule: e.target.value || undefined })}>
+            <option value="">{t('filters.rule')}</option>
             {choices.rules.map((r) => (
               <option key={r} value={r}>
                 {r}
@@ -159,24 +168,24 @@ export function ActionLogPage() {
         )}
         <button type="button" className="btn btn-error btn-sm ml-auto" onClick={() => useActivityLogStore.getState().clear()}>
           <Trash2 className="size-4" aria-hidden />
-          Vider le journal
+          {t('clear')}
         </button>
       </div>
       <div className="min-h-0 flex-1 overflow-auto rounded border border-base-300">
         <table className="table table-sm table-pin-rows">
           <thead>
             <tr>
-              <th className="w-[90px]">Heure</th>
-              <th className="w-[120px]">Entité</th>
-              <th className="w-[130px]">Action</th>
-              <th className="w-[180px]">Item</th>
-              <th className="min-w-[1000px]">Cascade</th>
-              <th className="w-[120px]">Source</th>
+              <th className="w-[90px]">{t('columns.time')}</th>
+              <th className="w-[120px]">{t('columns.entity')}</th>
+              <th className="w-[130px]">{t('columns.action')}</th>
+              <th className="w-[180px]">{t('columns.item')}</th>
+              <th className="min-w-[1000px]">{t('columns.cascade')}</th>
+              <th className="w-[120px]">{t('columns.source')}</th>
             </tr>
           </thead>
           <tbody>
             {current.rows.map((root) => (
-              <Row key={root.Id} root={root} index={index} labels={labels} />
+              <Row key={root.Id} root={root} index={index} labels={labels} t={t} />
             ))}
           </tbody>
         </table>

@@ -4,11 +4,12 @@ import { describe, expect, it } from 'vitest';
 import { useNodeCore } from '../../../../tests/support/useNodeCore';
 import type { StoreEvent } from '../../../core/coreTypes';
 import { storeEventBus } from '../../../data/events/storeEventBus';
-import { getStoreByName } from '../../../data/stores/storeRegistry';
+import { callCore } from '../../../core/callCore';
+import { getAllStoreNames, getStoreByName } from '../../../data/stores/storeRegistry';
 import type { ActionLogEntry } from '../utils/ActionLogEntry';
 import { createActionLogRecorder } from './actionLogRecorder';
 import { ACTIVITY_LOG_LIMIT, createActivityLog } from './createActivityLog';
-import { isSecretField } from './installActionLogRecorder';
+import { describeForLog, isSecretField } from './installActionLogRecorder';
 
 function record(events: StoreEvent[]) {
   const log = createActivityLog({ slot: () => null });
@@ -157,5 +158,27 @@ describe('the recorder over the core\'s own events', () => {
     depot.updateItemLocally('d1', { Label: 'Nord' });
     stop();
     expect(record(events).rows).toEqual([[1, null, 'update', 'user', undefined, null, [{ field: 'Label', before: 'Central', after: 'Nord' }]]]);
+  });
+});
+
+describe('the log\'s record descriptions', () => {
+  useNodeCore([]);
+
+  it('read from the described fields alone as from the whole record, in every store, twice over', () => {
+    const names = getAllStoreNames();
+    expect(names.length).toBeGreaterThan(50);
+    for (const entity of names) {
+      const description = callCore<string | null>('getSchemaDescription', entity) ?? '';
+      const fields = [...description.matchAll(/\$\{([A-Za-z0-9_]+)\}/g)].map((m) => m[1]!);
+      const named = fields.length > 0 ? fields : description ? [description] : [];
+      // Every named field set, one left out, unrelated fields and nested values beside them.
+      const full: Record<string, unknown> = { Id: `${entity}-7`, Other: 3, Nested: { Name: 'inner' }, List: [1, 2] };
+      named.forEach((f, i) => (full[f] = i === 1 ? null : `${f} de ${entity}`));
+      const whole = callCore<string>('describeItem', entity, full) || undefined;
+      expect(describeForLog(entity, full), entity).toBe(whole);
+      expect(describeForLog(entity, { ...full }), `${entity} again`).toBe(whole);
+      const changed = { ...full, [named[0] ?? 'Id']: 'changé' };
+      expect(describeForLog(entity, changed), `${entity} changed`).toBe(callCore<string>('describeItem', entity, changed) || undefined);
+    }
   });
 });

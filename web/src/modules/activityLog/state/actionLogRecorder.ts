@@ -47,7 +47,7 @@ export function createActionLogRecorder(deps: ActionLogRecorderDeps): ActionLogR
   // The last entry recorded at each depth (0 = the user's own change).
   const stack: number[] = [];
   const mark = (depth: number, id: number) => {
-    stack.length = Math.min(stack.length, depth);
+    while (stack.length > depth + 1) stack.pop();
     stack[depth] = id;
   };
   const parentFor = (depth: number): number | null => (depth > 0 ? (stack[depth - 1] ?? null) : null);
@@ -103,7 +103,7 @@ export function createActionLogRecorder(deps: ActionLogRecorderDeps): ActionLogR
       const entity = text(e.entity) ?? '';
       const items = Array.isArray(e.items) ? (e.items as { id?: unknown; revertKind?: unknown; item?: unknown }[]) : [];
       const summary = countedText(items.length, 'annulé');
-      const root = deps.push({ entityName: entity, itemId: '', itemDisplay: summary, details: summary, action: 'revertAll', source: 'user' });
+      const root = deps.push({ entityName: entity, itemId: '', itemDisplay: summary, details: summary, count: items.length, action: 'revertAll', source: 'user' });
       mark(0, root);
       for (const item of items)
         deps.push({
@@ -120,7 +120,7 @@ export function createActionLogRecorder(deps: ActionLogRecorderDeps): ActionLogR
       if (!entity) return;
       const n = typeof e.count === 'number' ? e.count : 0;
       const summary = countedText(n, 'sauvegardé');
-      mark(0, deps.push({ entityName: entity, itemId: '', itemDisplay: summary, details: summary, action: 'saveAll', source: 'user' }));
+      mark(0, deps.push({ entityName: entity, itemId: '', itemDisplay: summary, details: summary, count: n, action: 'saveAll', source: 'user' }));
     },
     parameterMissing(e) {
       const name = text(e.name) ?? '';

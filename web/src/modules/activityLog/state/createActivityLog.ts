@@ -33,12 +33,42 @@ export interface ActivityLog {
   setRelay(relay: ActivityLogRelay | null): void;
 }
 
+/** A new list with `entry` first and at most the limit's number of entries. */
+function prepended(entries: readonly ActionLogEntry[], entry: ActionLogEntry): ActionLogEntry[] {
+  const next = entries.slice(0, ACTIVITY_LOG_LIMIT - 1);
+  next.unshift(entry);
+  return next;
+}
+
 export function createActivityLog(options: ActivityLogOptions): ActivityLog {
   let relay: ActivityLogRelay | null = null;
   let idBase: number | null = null;
   let idCounter = 1;
   let pushCounter = 0;
   const now = options.now ?? (() => new Date());
+  // A cascade pushes many entries within the same millisecond: its texts are made once.
+  let stamped = { ms: Number.NaN, timestamp: '', timeLabel: '' };
+  const stamp = (at: Date) => {
+    const ms = at.getTime();
+    if (ms !== stamped.ms) stamped = { ms, timestamp: at.toISOString(), timeLabel: at.toTimeString().slice(0, 8) };
+    return stamped;
+  };
+
+  // Pushed entries wait here, oldest first, until the list is next read or the current task
+  // ends: a cascade of rules pushes several entries per edit, and copying the list of 1,000
+  // and telling its readers once per entry cost as much as the edit's own rules.
+  let pending: ActionLogEntry[] = [];
+  let flushQueued = false;
+  let setEntries: (entries: readonly ActionLogEntry[]) => void = () => {};
+  let readEntries: () => readonly ActionLogEntry[] = () => [];
+  const flush = () => {
+    flushQueued = false;
+    if (pending.length === 0) return;
+    const fresh = pending.reverse();
+    pending = [];
+    const kept = Math.max(0, ACTIVITY_LOG_LIMIT - fresh.length);
+    setEntries(fresh.length >= ACTIVITY_LOG_LIMIT ? fresh.slice(0, ACTIVITY_LOG_LIMIT) : fresh.concat(readEntries().slice(0, kept)));
+  };
 
   const store = createStore<ActivityLogState>(({ getState: get, setState: set }) => ({
     entries: [],
@@ -48,27 +78,33 @@ export function createActivityLog(options: ActivityLogOptions): ActivityLog {
       const id = idBase + idCounter++;
       pushCounter++;
       const parentId = given.ParentId ?? null;
-      const at = now();
+      const { timestamp, timeLabel } = stamp(now());
       const entry: ActionLogEntry = {
         ...given,
         Id: id,
         ParentId: parentId,
         Position: parentId === null ? -pushCounter : pushCounter,
-        timestamp: at.toISOString(),
-        timeLabel: at.toTimeString().slice(0, 8),
+        timestamp,
+        timeLabel,
       };
-      set({ entries: [entry, ...get().entries].slice(0, ACTIVITY_LOG_LIMIT) });
+      pending.push(entry);
+      if (!flushQueued) {
+        flushQueued = true;
+        queueMicrotask(flush);
+      }
       relay?.pushed(entry);
       return id;
     },
 
     merge(entry) {
+      flush();
       const { entries } = get();
       if (entries.some((e) => e.Id === entry.Id)) return;
-      set({ entries: [entry, ...entries].slice(0, ACTIVITY_LOG_LIMIT) });
+      set({ entries: prepended(entries, entry) });
     },
 
     hydrate(given) {
+      flush();
       const { entries } = get();
       const present = new Set(entries.map((e) => e.Id));
       const fresh = given.filter((e) => !present.has(e.Id));
@@ -83,14 +119,25 @@ export function createActivityLog(options: ActivityLogOptions): ActivityLog {
     },
 
     clear() {
+      pending = [];
       set({ entries: [] });
       relay?.cleared();
     },
 
     clearLocal() {
+      pending = [];
       set({ entries: [] });
     },
   }));
+
+  const readState = store.getState;
+  readEntries = () => readState().entries;
+  setEntries = (entries) => store.setState({ entries });
+  // Whoever reads the log outside React sees every entry pushed so far.
+  store.getState = () => {
+    flush();
+    return readState();
+  };
 
   return {
     store,

@@ -18,6 +18,8 @@ export interface ActionLogEntry {
   triggerEntity?: string;
   triggerField?: string;
   details?: unknown;
+  /** How many records a revertAll or saveAll root counts: its summary is drawn from it in the page's language. */
+  count?: number;
 }
 
 /** What a caller gives: the log numbers and stamps the entry itself. */
