@@ -74,8 +74,31 @@ try {
   console.log(`  recorder off: ${r.offTotal.toFixed(0)} ms in all, chunk median ${r.offMedian.toFixed(1)} ms`);
   console.log(`  recorder on:  ${r.onTotal.toFixed(0)} ms in all, chunk median ${r.onMedian.toFixed(1)} ms`);
   console.log(`  overhead: ${((r.onTotal / r.offTotal - 1) * 100).toFixed(1)} % of the totals; median of the chunk pairs ${((ratios[Math.floor(ratios.length / 2)] - 1) * 100).toFixed(1)} % (budget 10 %)  load ${load()}`);
+  // The page's draws traced: the main thread's own working time (CPU) from the render call to
+  // the frame painted, steadier than the wall time on a loaded machine.
+  const cdp = await page.context().newCDPSession(page);
+  const events = [];
+  cdp.on('Tracing.dataCollected', (x) => events.push(...x.value));
+  const traced = new Promise((resolve) => cdp.once('Tracing.tracingComplete', resolve));
+  await cdp.send('Tracing.start', { categories: `toplevel,blink.user_timing${process.env.BENCH_PHASES ? ',devtools.timeline' : ''}`, transferMode: 'ReportEvents' });
   const d = await page.evaluate((runs) => window.actionLogBench.pageDraw(runs), RUNS);
+  await cdp.send('Tracing.end');
+  await traced;
+  const marks = (name) => events.filter((e) => e.name === name).map((e) => e.ts).sort((a, b) => a - b);
+  const starts = marks('log-draw-start').slice(3);
+  const ends = marks('log-draw-end').slice(3);
+  const main = events.find((e) => e.name === 'thread_name' && e.args?.name === 'CrRendererMain')?.tid;
+  const tasks = events.filter((e) => e.tid === main && e.ph === 'X' && e.name === 'ThreadControllerImpl::RunTask');
+  const cpu = starts.map((s, i) => tasks.filter((t) => t.ts + t.dur > s && t.ts < ends[i]).reduce((sum, t) => sum + (t.tdur ?? t.dur), 0) / 1000).sort((a, b) => a - b);
   console.log(`log page over ${d.entries} entries: ${d.rows} roots drawn; render to painted median ${d.median.toFixed(1)} ms, max ${d.max.toFixed(1)} ms; to committed median ${d.commitMedian.toFixed(1)} ms (${RUNS} runs, budget 50 ms)  load ${load()}`);
+  if (process.env.BENCH_PHASES) {
+    const phase = (name) => {
+      const v = starts.map((st, i) => events.filter((e) => e.tid === main && e.ph === 'X' && e.name === name && e.ts >= st && e.ts < ends[i]).reduce((a, e) => a + e.dur, 0) / 1000).sort((a, b) => a - b);
+      return `${name} ${v[Math.floor(v.length / 2)].toFixed(1)}`;
+    };
+    console.log(`  phases per draw (median ms): ${['FunctionCall', 'UpdateLayoutTree', 'Layout', 'PrePaint', 'Paint', 'Layerize'].map(phase).join(', ')}`);
+  }
+  if (cpu.length > 0) console.log(`  main-thread working time per draw: median ${cpu[Math.floor(cpu.length / 2)].toFixed(1)} ms, best ${cpu[0].toFixed(1)} ms`);
 } finally {
   await browser.close();
   await vite.close();

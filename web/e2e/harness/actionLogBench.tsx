@@ -94,12 +94,14 @@ async function pageDraw(runs: number) {
   let rows = 0;
   for (let i = 0; i < runs + 3; i += 1) {
     const root = createRoot(host);
+    performance.mark('log-draw-start');
     const t0 = performance.now();
     root.render(<ActionLogPage />);
     await nextTask();
     while (host.querySelectorAll('tr[data-log-root]').length === 0) await nextTask();
     const committed = performance.now() - t0;
     await painted();
+    performance.mark('log-draw-end');
     if (i >= 3) {
       ms.push(performance.now() - t0);
       commit.push(committed);

@@ -60,7 +60,8 @@ describe('action log page texts', () => {
     expect(items).toContain(reverted);
     expect(items).toContain(saved);
     expect(texts(host, '.badge')).toContain(kind);
-    expect(texts(host, '[data-testid="log-cascade"] div')).toContain(none);
+    const cascades = [...host.querySelectorAll('[data-testid="log-cascade"]')].flatMap((e) => (e.textContent ?? '').split('\n'));
+    expect(cascades.map((l) => l.trim())).toContain(none);
     expect(texts(host, 'tbody tr td:nth-child(6)')).toContain(user);
   });
 });

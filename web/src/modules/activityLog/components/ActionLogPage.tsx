@@ -1,7 +1,7 @@
 // The action log (tab "logs"): each user edit, save, revert, hub change or missing parameter a
 // root line, the changes rules made in cascade drawn as a tree below it.
 import { ScrollText, Trash2 } from 'lucide-react';
-import { memo, useMemo, useState } from 'react';
+import { Fragment, memo, useMemo, useState } from 'react';
 import { type TFunction } from 'i18next';
 import { useTranslation } from 'react-i18next';
 import { callCore } from '../../../core/callCore';
@@ -41,10 +41,25 @@ function useLogLabels(language: string): LogLabels {
         return '';
       }
     };
+    // A page of 50 cascades names the same few entities and fields hundreds of times: each is
+    // asked of the core once per language.
+    const once = <T,>(compute: (key: string, a: string, b: string) => T) => {
+      const known = new Map<string, T>();
+      return (a: string, b = ''): T => {
+        const key = `${a}\u0000${b}`;
+        if (known.has(key)) return known.get(key)!;
+        const value = compute(key, a, b);
+        known.set(key, value);
+        return value;
+      };
+    };
+    const entity = once((_, name) => (name && hasStore(name) ? safe('getEntityLabel', name, language) || name : name));
+    const field = once((_, entityName, fieldName) => (hasStore(entityName) ? safe('getFieldLabel', entityName, fieldName, language) || fieldName : fieldName));
+    const referenced = once((_, entityName, fieldName) => referencedStore(entityName, fieldName));
     return {
-      entity: (name) => (name && hasStore(name) ? safe('getEntityLabel', name, language) || name : name),
-      field: (entity, field) => (hasStore(entity) ? safe('getFieldLabel', entity, field, language) || field : field),
-      referencedStore,
+      entity: (name) => entity(name),
+      field: (entityName, fieldName) => field(entityName, fieldName),
+      referencedStore: (entityName, fieldName) => referenced(entityName, fieldName),
       describeCached: (store, id) => {
         const record = getStoreByName(store)?.getById(id);
         return record ? storeRecordLabel(store, record) : undefined;
@@ -71,23 +86,25 @@ function rootItemText(root: ActionLogEntry, t: TFunction): string {
   return root.itemDisplay || '—';
 }
 
+// The lines of a cascade are text in one block, a line break between two: no element per line.
 function Line({ line, t }: { line: CascadeLine; t: TFunction }) {
-  if (line.kind === 'empty') return <div className="opacity-60">{`${line.indent}${t('noChange')}`}</div>;
+  if (line.kind === 'empty') return <span className="opacity-60">{`${line.indent}${t('noChange')}`}</span>;
   if (line.kind === 'change')
     return (
-      <div>
-        {line.indent}
-        {line.field}: <span className="text-error">{line.before}</span> → <span className="text-success">{line.after}</span>
-      </div>
+      <>
+        {`${line.indent}${line.field}: `}
+        <span className="text-error">{line.before}</span>
+        {' → '}
+        <span className="text-success">{line.after}</span>
+      </>
     );
+  if (line.rule === undefined) return <>{`${line.prefix}${line.icon}${line.text ?? ''}${line.trigger ?? ''}${line.target ?? ''}`}</>;
   return (
-    <div>
-      {line.prefix}
-      {line.icon}
-      {line.rule !== undefined ? <RuleName name={line.rule} /> : line.text}
-      {line.trigger}
-      {line.target}
-    </div>
+    <>
+      {`${line.prefix}${line.icon}`}
+      <RuleName name={line.rule} />
+      {`${line.trigger ?? ''}${line.target ?? ''}`}
+    </>
   );
 }
 
@@ -108,7 +125,10 @@ const Row = memo(function Row({ root, index, labels, t }: { root: ActionLogEntry
       <td>
         <pre className="m-0 font-mono text-xs leading-5 whitespace-pre" data-testid="log-cascade">
           {lines.map((l, i) => (
-            <Line key={i} line={l} t={t} />
+            <Fragment key={i}>
+              {i > 0 && '\n'}
+              <Line line={l} t={t} />
+            </Fragment>
           ))}
         </pre>
       </td>
