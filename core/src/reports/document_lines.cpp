@@ -155,16 +155,21 @@ LineTableGroup buildArticleLinesGroup(const std::vector<LineDescriptor>& lines, 
   return group;
 }
 
+// Each object is given its members' room before they are set: a JSON object's members are
+// pairs with a const key, which its vector copies, values and all, whenever it grows.
 Value linesGroupJson(const LineTableGroup& group) {
   Value rows = Value::array();
+  rows.get_ref<Value::array_t&>().reserve(group.rows.size());
   for (const auto& r : group.rows) {
     Value j = Value::object();
+    j.get_ref<Value::object_t&>().reserve(9);
     j["id"] = r.id;
     j["rowClass"] = r.rowClass;
     j["designationHtml"] = r.designationHtml;
     if (r.ecoAmount) j["eco"] = *r.ecoAmount;
     if (!r.quantityUnit.empty()) j["unit"] = r.quantityUnit;
     Value cells = Value::object();
+    cells.get_ref<Value::object_t&>().reserve(r.cells.size());
     for (const auto& [key, cell] : r.cells) cells[key] = cellJson(cell);
     j["cells"] = std::move(cells);
     if (r.forcePageBreak) j["forcePageBreak"] = true;
@@ -173,7 +178,12 @@ Value linesGroupJson(const LineTableGroup& group) {
     rows.push_back(std::move(j));
   }
   // Assigned, not listed: a braced list would copy every row once more.
-  Value out = Value{{"kind", "lines"}, {"id", group.id}, {"visibleColumns", group.visibleColumns}, {"dense", group.dense}};
+  Value out = Value::object();
+  out.get_ref<Value::object_t&>().reserve(5);
+  out["kind"] = "lines";
+  out["id"] = group.id;
+  out["visibleColumns"] = group.visibleColumns;
+  out["dense"] = group.dense;
   out["rows"] = std::move(rows);
   return out;
 }

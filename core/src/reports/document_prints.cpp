@@ -903,7 +903,11 @@ Value buildDocumentPrint(const DocumentPrint& document, const ReportInput& input
   const auto record = cached(input.stores, document.mainStore, id);
   if (!record) return Value{{"found", false}, {"agencyId", nullptr}, {"items", Value::array()}};
   const auto agency = agencyOf(*record, input.stores);
-  Value out{{"found", true}, {"agencyId", agency ? Value(*agency) : Value(nullptr)}};
+  // Room for the three members first: growing the object would copy the items.
+  Value out = Value::object();
+  out.get_ref<Value::object_t&>().reserve(3);
+  out["found"] = true;
+  out["agencyId"] = agency ? Value(*agency) : Value(nullptr);
   out["items"] = document.build(input, *record);
   return out;
 }
