@@ -89,6 +89,19 @@ describe('the filter builder', () => {
     expect(b.host.querySelector('[data-filter-step]')?.getAttribute('data-filter-step')).toBe('operator');
   });
 
+  it('names each field\'s kind in French in the field list, and the period being composed by its label', () => {
+    const b = mountBuilder();
+    b.press(b.input());
+    const kinds = Object.fromEntries(
+      [...b.host.querySelectorAll('[data-filter-step="field"] button')].map((row) => [row.children[0]?.textContent, row.children[1]?.textContent]),
+    );
+    expect(kinds).toMatchObject({ Nom: 'Texte', Montant: 'Nombre', Échéance: 'Date', Statut: 'Choix multiple', Actif: 'Oui / Non' });
+    b.press(b.row('Échéance'));
+    b.press(b.row('Période'));
+    const composing = [...b.host.querySelectorAll('[data-filter-composing] .badge')].map((e) => e.textContent);
+    expect(composing.slice(0, 2)).toEqual(['Échéance', 'Période']);
+  });
+
   it('reads "3 sélectionnés" for a multiselect of three confirmed with "Appliquer", and an empty confirmation while editing removes it', () => {
     const b = mountBuilder();
     b.press(b.input());

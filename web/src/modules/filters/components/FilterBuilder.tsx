@@ -5,6 +5,7 @@ import { Bookmark, Check, Eraser, X } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { FilterBuilderSlotProps } from '../../tables/toolbar/FilterBuilderSlotProps';
+import type { FilterOperator } from '../../tables/filters/FILTER_OPERATORS';
 import { FILTER_TYPES } from '../../tables/filters/FILTER_TYPES';
 import { filterContent } from '../../tables/filters/filterContent';
 import { useFilterBuilder } from '../hooks/useFilterBuilder';
@@ -14,6 +15,15 @@ import { FilterStepPanel } from './FilterStepPanel';
 interface FilterPreset {
   id: string;
   name: string;
+}
+
+/**
+ * The operator of the filter being composed: a comparison shows as its sign, a word operator
+ * ("Period") as its label in the page's language.
+ */
+function operatorCaption(operator: FilterOperator | null | undefined): string {
+  if (!operator) return '';
+  return /^[<>=!]+$/.test(operator) ? operator : filterContent.operatorLabel(operator);
 }
 
 function presetsOf(list: readonly unknown[] | undefined): FilterPreset[] {
@@ -61,7 +71,7 @@ export function FilterBuilder({ filterSpecs, activeFilters, onFilterChange, data
       </button>
       {showOperator && (
         <button type="button" className={`badge ${editing ? 'badge-warning' : 'badge-outline'}`} title={editing ? t('filter.changeOperator') : undefined} onClick={builder.backToOperator}>
-          {builder.selectedOperator}
+          {operatorCaption(builder.selectedOperator)}
         </button>
       )}
       {editing ? (

@@ -42,7 +42,7 @@ export function FilterStepPanel({ builder, filterSpecs, activeFilters }: FilterS
             return (
               <button key={s.key} type="button" className={ROW} disabled={disabled} title={disabled ? t('filter.localFirst') : undefined} onClick={() => builder.selectSpec(s)}>
                 <span>{filterContent.specLabel(s)}</span>
-                <span className="text-xs text-base-content/50">{s.type}</span>
+                <span className="text-xs text-base-content/50">{t(`filter.types.${s.type}`, { defaultValue: s.type })}</span>
               </button>
             );
           })}
