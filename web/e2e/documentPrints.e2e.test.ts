@@ -70,6 +70,37 @@ describe('the printed documents', () => {
     await page.locator(`[data-entity-sheet="quotation-${id}"]`).waitFor();
   });
 
+  it('focuses a double-clicked line in the window that holds its sheet', async () => {
+    // A tab lives in one window: the sheet of the second quotation opens in another window,
+    // the preview stays here, and the double click reaches the sheet over there.
+    const [, id] = await firstIds('quotation', 2);
+    const other = await page.context().newPage();
+    try {
+      await other.goto(`${workspace.servers.origin}/e2e/harness/livePreview.html`);
+      await other.getByTestId('workspace').waitFor({ timeout: 90_000 });
+      await other.evaluate((q) => (globalThis as W).screens.openSheet('quotation', q), id!);
+      const sheet = other.locator(`[data-entity-sheet="quotation-${id}"]`);
+      await sheet.waitFor();
+      const drawer = () => sheet.locator('[data-sheet-drawer]').first().getAttribute('data-sheet-drawer');
+      expect(await drawer()).toBe('closed');
+
+      await page.bringToFront();
+      await openDocument('quotation', 'quotation', id!);
+      const row = page.locator('.preview-page tr[data-line-id]').first();
+      const lineId = await row.getAttribute('data-line-id');
+      await row.dblclick();
+      await expect.poll(drawer, { timeout: 30_000 }).toBe('open');
+      await expect.poll(() => other.evaluate(() => (globalThis as W).screens.activeTabId())).toBe(`quotation-${id}`);
+      // The line is selected there: its cells are drawn selected.
+      await other.locator(`[data-entity-sheet="quotation-${id}"] tr[data-row-id="${lineId}"] .cell-selected`).first().waitFor({ timeout: 30_000 });
+      const here = await page.evaluate(() => (globalThis as W).screens.tabs().map((t) => t.id));
+      expect(here).not.toContain(`quotation-${id}`);
+      await other.screenshot({ path: `${SHOTS}/line-focus-other-window.png` });
+    } finally {
+      await other.close();
+    }
+  }, 240_000);
+
   it.each<[string, string, string, string[]]>([
     ['quotation-analysis', 'quotation', 'quotation-analysis', ['Répartition des coûts', 'Main d\'œuvre', 'Temps total']],
     ['quotation-dgd', 'quotation', 'quotation-dgd', ['Montant du devis HT', 'Reste à facturer HT', 'Avancement']],
