@@ -3,6 +3,7 @@
 // invoice dispatch, the tests that offer a receipt or a credit note from a document, and the
 // date written in a credit note's first comment.
 #include "vorlane/api/ops.hpp"
+#include "vorlane/locks/sales.hpp"
 #include "vorlane/rules/banks.hpp"
 #include "vorlane/rules/invoice_commands.hpp"
 #include "vorlane/rules/payment_receipts.hpp"
@@ -47,6 +48,11 @@ const OpRegistrar registrar{
     {"canCreateCreditNoteFromInvoice",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::canCreateCreditNoteFromInvoice(recordArg(args, 0)));
+     }},
+    // (delivery note): whether "Facturer" may send it.
+    {"isDeliveryNoteInvoiceable",
+     [](Session&, const Json& args) -> Result<Json> {
+       return Json(locks::isDeliveryNoteInvoiceable(recordArg(args, 0)));
      }},
     // (date text)
     {"formatCreditNoteDate",

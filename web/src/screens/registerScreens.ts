@@ -42,6 +42,7 @@ export function registerScreens(): void {
   sheet('CompanySheet', async () => (await import('./companies/CompanySheet')).CompanySheet as TabScreen);
   sheet('ClientSheet', async () => (await import('./clients/ClientSheet')).ClientSheet as TabScreen);
   sheet('QuotationSheet', async () => (await import('./quotations/QuotationSheet')).QuotationSheet as TabScreen);
+  sheet('InvoiceSheet', async () => (await import('./invoices/InvoiceSheet')).InvoiceSheet as TabScreen);
   sheet('ContractSheet', async () => (await import('./contracts/ContractSheet')).ContractSheet as TabScreen);
   sheet('ContractTypeSheet', async () => (await import('./installedBase/ContractTypeSheet')).ContractTypeSheet as TabScreen);
   sheet('DeviceSheet', async () => (await import('./installedBase/DeviceSheet')).DeviceSheet as TabScreen);
@@ -59,6 +60,14 @@ export function registerScreens(): void {
     const article = single(records);
     if (article) await (await import('./articles/duplicateArticle')).duplicateArticle(article);
   });
+  // The invoice list's credit note (dated today) and payment receipt, on one selected invoice.
+  const invoiceAction = (id: string, run: (commands: typeof import('./invoices/invoiceCommands'), invoice: EntityRecord) => unknown) =>
+    listActionHandlers.register('invoice', id, async (records) => {
+      const invoice = single(records);
+      if (invoice) await run((await Promise.all([import('./invoices/invoiceCommands'), loadScreenTexts()]))[0], invoice);
+    });
+  invoiceAction('createCreditNote', (c, invoice) => c.createCreditNoteToday(invoice));
+  invoiceAction('createPaymentReceipt', (c, invoice) => c.createPaymentReceiptFromInvoice(invoice));
   listActionHandlers.register('invoice', 'sendByEmail', async () => (await import('./invoices/sendInvoiceEmail')).sendInvoiceEmail());
   // The client list's actions on its selected client, as the client sheet runs them; the
   // geolocation from the list keeps coordinates already there.

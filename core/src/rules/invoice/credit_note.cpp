@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "../shared/document_line_rules.hpp"
 #include "../shared/rule_names.hpp"
 #include "vorlane/calc/positions.hpp"
 #include "vorlane/dates/dates.hpp"
@@ -18,7 +19,7 @@ namespace {
 using namespace shared::rule_names;
 
 // The fields a credit note does not take from the invoice it cancels.
-Record creditNoteHeader(const Record& invoice, const std::string& date, const std::string& today) {
+Record creditNoteHeader(const RuleContext& ctx, const Record& invoice, const std::string& date, const std::string& today) {
   Record note = invoice;
   removeMember(note, "Id");
   note["CreditNote"] = true;
@@ -37,6 +38,11 @@ Record creditNoteHeader(const Record& invoice, const std::string& date, const st
   note["AdvanceInvoiceAmount"] = 0 - num(member(invoice, "AdvanceInvoiceAmount"));
   if (!isMissing(member(invoice, "PaidAmount"))) note["PaidAmount"] = 0;
   note["CreationDate"] = today;
+  // The state of the public e-invoicing platform is that of a new invoice of the same payer:
+  // the invoice's own ("D" submitted, "I" integrated) would freeze the credit note's lines
+  // and refuse its submission.
+  store::RecordPtr client = shared::clientOfDocument(ctx, shared::INVOICE_DOCUMENT, invoice);
+  note["ChorusState"] = client && isTrue(member(*client, "UseChorusPortal")) ? Value("A") : Value(nullptr);
   return note;
 }
 
@@ -92,7 +98,7 @@ BusinessRule& UCL_FACTURE_037_InvoiceCreateCreditNote() {
         const double total = num(member(invoice, "TotalAmountIncludingTax"));
         const bool unpaid = num(member(invoice, "PaidAmount")) == 0;
 
-        auto noteId = invoices.createItemLocally(creditNoteHeader(invoice, given.empty() ? today : given, today), &txn);
+        auto noteId = invoices.createItemLocally(creditNoteHeader(ctx, invoice, given.empty() ? today : given, today), &txn);
         if (!noteId) return Value::object();
         (void)invoices.updateItemLocally(invoiceId, Record{{"PaidAmount", total}}, &txn);
 

@@ -22,6 +22,24 @@ bool canAddOuvrageComponents(const Record& line, const Record& article) {
 }
 
 std::optional<Record> newLineDefaults(std::string_view documentKind, std::string_view documentId) {
+  // An invoice's and a delivery note's lines: their stock flags are spelled differently.
+  if (documentKind == "invoice" || documentKind == "deliveryNote") {
+    const bool invoice = documentKind == "invoice";
+    Record line{{invoice ? "InvoiceId" : "DeliveryNoteId", std::string(documentId)},
+                {"ParentId", nullptr},
+                {"Level", 0},
+                {"Type", "P"},
+                {"Label", ""},
+                {"Quantity", 1},
+                {"UnitSalePrice", 0},
+                {"Discount", 0},
+                {"UnitNetPrice", 0},
+                {"TotalAmount", 0},
+                {invoice ? "UpdateStocK" : "UpdateStock", false}};
+    if (invoice)
+      for (const char* flag : {"DisplaySubTotal", "DisplaySubTotalIncludingTax", "PageBreakBefore"}) line[flag] = false;
+    return line;
+  }
   if (documentKind != "quotation") return std::nullopt;
   return Record{{"QuotationId", std::string(documentId)},
                 {"ParentId", nullptr},

@@ -59,6 +59,36 @@ TEST_F(CreditNoteTest, WithTheStockFlagTheCopiesCountNoMovement) {
   EXPECT_EQ(record("invoice", "F1")["PaidAmount"], 120);
 }
 
+// The credit note is a new invoice of the same payer on the e-invoicing platform: "A" to submit
+// when the payer (else the client at the site's client) uses the portal, else none, whatever
+// state the cancelled invoice had reached.
+TEST_F(CreditNoteTest, TheChorusStateIsThatOfANewInvoiceOfThePayer) {
+  load("client", R"([{"Id": "PORTAL", "UseChorusPortal": true}, {"Id": "PLAIN", "UseChorusPortal": false}])");
+  load("siteClient", R"([{"Id": "SC-PORTAL", "ClientId": "PORTAL"}, {"Id": "SC-PLAIN", "ClientId": "PLAIN"}])");
+  struct Case {
+    const char* header;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {R"("ChorusState": "D", "PayingClientId": "PORTAL")", "A"},
+      {R"("ChorusState": "I", "SiteClientId": "SC-PORTAL")", "A"},
+      {R"("ChorusState": "D", "PayingClientId": "PLAIN")", nullptr},
+      {R"("ChorusState": "R", "PayingClientId": "PLAIN", "SiteClientId": "SC-PORTAL")", nullptr},
+      {R"("ChorusState": "A")", nullptr},
+      {R"("ChorusState": null, "SiteClientId": "SC-PORTAL")", "A"},
+  };
+  for (const Case& c : cases) {
+    const std::string invoice = std::string(R"([{"Id": "F1", "InvoiceNumber": "F-1", "Date": "2026-01-15",
+        "TotalAmountIncludingTax": 120, "PaidAmount": 0, "NetToPay": 120, )") + c.header + "}]";
+    load("invoice", invoice.c_str());
+    const std::string note = run("{}");
+    ASSERT_FALSE(note.empty()) << c.header;
+    const Value state = record("invoice", note)["ChorusState"];
+    if (c.expected) EXPECT_EQ(state, c.expected) << c.header;
+    else EXPECT_TRUE(state.is_null()) << c.header;
+  }
+}
+
 TEST(FormatCreditNoteDate, WritesDayMonthAndTwoDigitYear) {
   const std::vector<std::pair<const char*, const char*>> cases = {
       {R"("2026-01-15")", "15/01/26"}, {R"("1999-12-31T23:59:00")", "31/12/99"}, {"null", ""},

@@ -13,13 +13,13 @@ export function useQuotationOfForm(): EntityRecord {
 }
 
 /**
- * Only `fields` of the quotation of the enclosing form, as texts (null when empty or not
+ * Only `fields` of the quotation (or of the record of `storeName`) of the enclosing form, as texts (null when empty or not
  * text). A section re-renders when one of them changes, not on every edit of the quotation:
  * a line's quantity changes the quotation's totals, which the header sections do not show.
  */
-export function useQuotationTextsOfForm<F extends string>(fields: readonly F[]): Record<F, string | null> {
+export function useQuotationTextsOfForm<F extends string>(fields: readonly F[], storeName = 'quotation'): Record<F, string | null> {
   const form = useFormContext();
-  const store = getStoreByName('quotation');
+  const store = getStoreByName(storeName);
   const id = form?.itemId;
   const subscribe = useCallback(
     (wake: () => void) => (store && id ? store.mirror.subscribeRecord(id, wake) : () => undefined),

@@ -1,0 +1,220 @@
+// The invoice sheet in Debian's Chromium against the devserver, on the sales harness page: the
+// banner's title and badges, the e-invoicing section shown only for a payer that uses the
+// portal, the margin of the handle, the salesperson offered to the lines, a frozen invoice,
+// the credit note and the payment receipt made from an invoice. With VORLANE_SCREENS_DIR set,
+// a screenshot of the sheet with its drawer goes there. Build the native devserver first.
+import { mkdirSync } from 'node:fs';
+import path from 'node:path';
+import type { Locator, Page } from 'playwright-core';
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { openScreensWorkspace, type ScreensWindow, type ScreensWorkspace } from './support/screensWorkspace';
+
+type Rec = Record<string, unknown>;
+type Pieces = {
+  fetch(endpoint: string, pageSize: number): Promise<Rec[]>;
+  load(endpoint: string, ids: string[]): Promise<unknown>;
+  setParameter(key: string, value: unknown, type?: string): void;
+};
+type Screens = ScreensWindow['screens'] & { createLocal(endpoint: string, values: Rec): string; activeTabId(): string | null };
+type W = typeof globalThis & { salesPieces: Pieces; screens: Screens };
+
+const shots = process.env.VORLANE_SCREENS_DIR;
+let workspace: ScreensWorkspace;
+let page: Page;
+let model: Rec;
+let vat20: unknown;
+
+beforeAll(async () => {
+  if (shots) mkdirSync(shots, { recursive: true });
+  workspace = await openScreensWorkspace({ harness: 'salesPieces' });
+  page = workspace.page;
+  model = (await page.evaluate(() => (globalThis as W).salesPieces.fetch('invoice', 5))).find((q) => q.SiteClientId && q.AgencyId)!;
+  vat20 = (await page.evaluate(() => (globalThis as W).salesPieces.fetch('vat', 50))).find((v) => v.Vat1 === 20)!.Id;
+}, 180_000);
+afterAll(async () => {
+  await workspace?.close();
+});
+afterEach(async () => {
+  const boxes = page.locator('[role="dialog"][aria-modal="true"]');
+  const left = await boxes.allTextContents();
+  for (let i = 0; i < left.length; i++) await boxes.last().getByRole('button').last().click();
+  expect(left).toEqual([]);
+});
+
+const uid = () => Math.random().toString(36).slice(2, 8);
+const local = (endpoint: string, values: Rec) => page.evaluate(([e, v]) => (globalThis as W).screens.createLocal(e as string, v as Rec), [endpoint, values] as const);
+const record = (endpoint: string, id: string) => page.evaluate(([e, i]) => (globalThis as W).screens.record(e as string, i as string), [endpoint, id] as const);
+const update = (endpoint: string, id: string, values: Rec) =>
+  page.evaluate(([e, i, v]) => (globalThis as W).screens.update(e as string, i as string, v as Rec), [endpoint, id, values] as const);
+const setParameter = (key: string, value: unknown, type: string) =>
+  page.evaluate(([k, v, t]) => (globalThis as W).salesPieces.setParameter(k as string, v, t as string), [key, value, type] as const);
+const text = async (l: Locator) => ((await l.textContent()) ?? '').replace(/\s/g, ' ');
+
+/** A saved invoice of the demo client at site, loaded in the page, with a line of 100 HT. */
+async function savedInvoice(values: Rec = {}): Promise<string> {
+  const id = await workspace.create('invoice', {
+    SiteClientId: model.SiteClientId, PayingClientId: model.PayingClientId, AgencyId: model.AgencyId, InvoiceNumber: `F${uid()}`, Date: '2026-01-15T00:00:00',
+    TotalAmountWithoutTax: 100, TotalVatAmount: 20, TotalAmountIncludingTax: 120, PaidAmount: 0, NetToPay: 120, ...values,
+  });
+  await workspace.create('invoiceLine', { InvoiceId: id, Type: 'P', Label: 'Circulateur', Quantity: 1, UnitSalePrice: 100, UnitNetPrice: 100, TotalAmount: 100, VatId: vat20, Position: 'a0', Level: 0 });
+  await page.evaluate((i) => (globalThis as W).salesPieces.load('invoice', [i]), id);
+  return id;
+}
+async function openSheet(id: string): Promise<Locator> {
+  await page.evaluate((i) => (globalThis as W).screens.openSheet('invoice', i), id);
+  const sheet = page.locator(`[data-entity-sheet="invoice-${id}"]`);
+  await sheet.waitFor();
+  return sheet;
+}
+const badges = (sheet: Locator) => sheet.locator('[data-sheet-badge]').allTextContents();
+/** The message box on top: its text; closed with its last button (OK, or the confirmation). */
+async function dialog(answer: 'confirm' | 'cancel' = 'confirm'): Promise<string> {
+  const box = page.locator('[role=dialog]:has([data-dialog-message])').last();
+  await box.waitFor();
+  const element = (await box.elementHandle())!;
+  const message = (await box.locator('[data-dialog-message]').textContent()) ?? '';
+  await box.getByRole('button').filter({ hasNotText: /^$/ }).nth(answer === 'confirm' ? -1 : 0).click();
+  await element.waitForElementState('hidden');
+  return message;
+}
+const action = (sheet: Locator, id: string) => sheet.locator('[data-sheet-actions]').first().locator(`[data-sheet-action="${id}"] button`);
+
+describe('the banner and the general page', () => {
+  it('a credit note AV12 named Reprise is titled "AV12 - Reprise" with "Avoir"; a new one reads "Nouvelle facture"', async () => {
+    const note = await local('invoice', { InvoiceNumber: 'AV12', Name: 'Reprise', CreditNote: true, SiteClientId: model.SiteClientId });
+    let sheet = await openSheet(note);
+    await expect.poll(() => text(sheet.locator('[data-sheet-title]').first())).toBe('AV12 - Reprise');
+    expect(await badges(sheet)).toContain('Avoir');
+    const blank = await local('invoice', {});
+    sheet = await openSheet(blank);
+    await expect.poll(() => text(sheet.locator('[data-sheet-title]').first())).toBe('Nouvelle facture');
+    expect(await sheet.locator('[data-invoice-drawer-handle] [data-handle-name]').textContent()).toBe('Nouvelle facture');
+  });
+
+  it('a payer without the portal shows no Chorus section even with a state (the badge stays); a payer with it shows the section', async () => {
+    const plain = await local('client', { UseChorusPortal: false });
+    const portal = await local('client', { UseChorusPortal: true });
+    const id = await local('invoice', { PayingClientId: plain, ChorusState: 'D' });
+    const sheet = await openSheet(id);
+    await sheet.locator('[data-invoice-general]').waitFor();
+    expect(await badges(sheet)).toContain('Chorus : D');
+    expect(await sheet.locator('[data-invoice-chorus]').count()).toBe(0);
+    await update('invoice', id, { PayingClientId: portal });
+    await sheet.locator('[data-invoice-chorus]').waitFor();
+  });
+
+  it('"Acomptes" shows in the handle only when the advance amount is not 0', async () => {
+    const id = await local('invoice', { AdvanceInvoiceAmount: 0 });
+    const sheet = await openSheet(id);
+    const handle = sheet.locator('[data-invoice-drawer-handle]');
+    await handle.waitFor();
+    expect(await handle.locator('[data-handle-total="drawer.advances"]').count()).toBe(0);
+    await update('invoice', id, { AdvanceInvoiceAmount: -30 });
+    await handle.locator('[data-handle-total="drawer.advances"]').waitFor();
+  });
+
+  it('margin with estimatedTimeOnQuote: cost 10, labour 5, quantity 2 on 50 HT is 20,00 € (66,67 %), 40,00 % on the sale when brandMargin is "Q"', async () => {
+    const id = await local('invoice', { TotalAmountWithoutTax: 50 });
+    await local('invoiceLine', { InvoiceId: id, Type: 'P', Position: 'a0', Level: 0, CostPrice: 10, LabourCostPrice: 5, Quantity: 2, UnitNetPrice: 25 });
+    await update('invoice', id, { TotalAmountWithoutTax: 50 });
+    await setParameter('estimatedTimeOnQuote', 'true', 'boolean');
+    try {
+      const sheet = await openSheet(id);
+      const margin = sheet.locator('[data-invoice-drawer-handle] [data-handle-margin]');
+      await expect.poll(() => text(margin)).toBe('Marge : 20,00 € (66,67 %)');
+      await setParameter('brandMargin', 'Q', 'string');
+      await expect.poll(() => text(margin)).toBe('Marge : 20,00 € (40,00 %)');
+    } finally {
+      await setParameter('brandMargin', '', 'string');
+      await setParameter('estimatedTimeOnQuote', 'false', 'boolean');
+    }
+  });
+
+  it('a salesperson change asks once whether to update the lines; with the client changed too, nothing is asked', async () => {
+    const id = await savedInvoice();
+    const salespeople = await page.evaluate(() => (globalThis as W).salesPieces.fetch('salesperson', 5));
+    const sites = (await page.evaluate(() => (globalThis as W).salesPieces.fetch('siteClient', 5))).filter((s) => s.Id !== model.SiteClientId);
+    const sheet = await openSheet(id);
+    await sheet.locator('[data-invoice-general]').waitFor();
+    await update('invoice', id, { SalespersonId: salespeople[0]!.Id });
+    expect(await dialog('cancel')).toBe('Mettre à jour le commercial et les commissions sur toutes les lignes ?');
+    await page.waitForTimeout(300);
+    expect(await page.locator('[role=dialog]:has([data-dialog-message])').count()).toBe(0);
+    await update('invoice', id, { SalespersonId: salespeople[1]!.Id, SiteClientId: sites[0]!.Id });
+    await page.waitForTimeout(300);
+    expect(await page.locator('[role=dialog]:has([data-dialog-message])').count()).toBe(0);
+  });
+
+  it('an invoice marked printed is read-only, its line tools refused with the reason', async () => {
+    const id = await savedInvoice({ Send: true });
+    const sheet = await openSheet(id);
+    await expect.poll(() => sheet.getAttribute('data-read-only')).toBe('true');
+    await sheet.locator('[data-invoice-drawer-handle] [data-drawer-toggle]').click();
+    const drawer = sheet.locator('[data-lines-drawer="invoice"]');
+    await drawer.locator('[data-action-id="addCommentLine"]').waitFor();
+    for (const tool of ['addContractLines', 'addDeviceParc', 'addCommentLine']) {
+      const slot = drawer.locator(`[data-action-id="${tool}"]`);
+      expect(await slot.locator('button').isDisabled(), tool).toBe(true);
+      expect(await slot.locator('[title]').first().getAttribute('title'), tool).toBe("Facture comptabilisée, réglée, imprimée ou envoyée : elle n'est plus modifiable");
+    }
+    if (shots) await page.screenshot({ path: path.join(shots, 'invoice-sheet-drawer.png') });
+  });
+});
+
+describe('credit notes and receipts', () => {
+  it('an unpaid invoice of 120.00 gives its credit note: the comment, negated lines, a link of 120.00, the invoice paid 120.00, the credit note\'s tab', async () => {
+    const id = await savedInvoice();
+    const number = String((await record('invoice', id))!.InvoiceNumber);
+    const sheet = await openSheet(id);
+    await action(sheet, 'createCreditNote').click();
+    const modal = page.locator('[data-credit-note-modal]');
+    await modal.waitFor();
+    expect(await modal.locator('[data-credit-note-date]').inputValue()).toBe(await page.evaluate(() => { const d = new Date(); return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`; }));
+    await modal.locator('[data-credit-note-confirm]').click();
+    await expect.poll(() => page.evaluate(() => (globalThis as W).screens.activeTabId())).toMatch(/^invoice-/);
+    const noteId = (await page.evaluate(() => (globalThis as W).screens.activeTabId()))!.slice('invoice-'.length);
+    expect(noteId).not.toBe(id);
+    const note = (await record('invoice', noteId))!;
+    expect(note.CreditNote).toBe(true);
+    const lines = await page.evaluate((n) => (globalThis as W).screens.ids('invoiceLine').map((i) => (globalThis as W).screens.record('invoiceLine', i)!).filter((l) => l.InvoiceId === n), noteId);
+    expect(lines.map((l) => [l.Type, l.Label, l.Quantity])).toEqual([
+      ['C', `Avoir sur la facture N° ${number} du 15/01/26`, 0],
+      ['P', 'Circulateur', -1],
+    ]);
+    expect(lines[1]!.TotalAmount).toBe(-100);
+    expect((await record('invoice', id))!.PaidAmount).toBe(120);
+    const links = await page.evaluate(() => (globalThis as W).screens.ids('creditNote').map((i) => (globalThis as W).screens.record('creditNote', i)!));
+    expect(links.filter((l) => l.OldInvoiceId === id).map((l) => [l.NewInvoiceId, l.TotalAmount])).toEqual([[noteId, 120]]);
+  });
+
+  it('paid 50.00 of 120.00 refuses with nothing made; fully paid asks first and makes no link', async () => {
+    const partly = await savedInvoice({ PaidAmount: 50, NetToPay: 70 });
+    let sheet = await openSheet(partly);
+    const before = await page.evaluate(() => (globalThis as W).screens.ids('invoice').length);
+    await action(sheet, 'createCreditNote').click();
+    expect(await dialog()).toBe('Impossible de créer un avoir pour une facture partiellement réglée.');
+    expect(await page.locator('[data-credit-note-modal]').count()).toBe(0);
+    expect(await page.evaluate(() => (globalThis as W).screens.ids('invoice').length)).toBe(before);
+
+    const paid = await savedInvoice({ PaidAmount: 120, NetToPay: 0 });
+    sheet = await openSheet(paid);
+    await action(sheet, 'createCreditNote').click();
+    expect(await dialog('confirm')).toBe("La facture est réglée. Créer quand même la facture d'avoir ?");
+    await page.locator('[data-credit-note-confirm]').click();
+    await expect.poll(() => page.evaluate(() => (globalThis as W).screens.activeTabId())).not.toBe(`invoice-${paid}`);
+    const links = await page.evaluate(() => (globalThis as W).screens.ids('creditNote').map((i) => (globalThis as W).screens.record('creditNote', i)!));
+    expect(links.filter((l) => l.OldInvoiceId === paid)).toEqual([]);
+  });
+
+  it('a receipt from an invoice of 120 paid 40 is 80, fully dispatched, the invoice ends paid 120 with 0 due', async () => {
+    const id = await savedInvoice({ PaidAmount: 40, NetToPay: 80 });
+    const sheet = await openSheet(id);
+    await action(sheet, 'createPaymentReceipt').click();
+    await expect.poll(() => page.evaluate(() => (globalThis as W).screens.activeTabId())).toMatch(/^paymentreceipt-/);
+    const receiptId = (await page.evaluate(() => (globalThis as W).screens.activeTabId()))!.slice('paymentreceipt-'.length);
+    const receipt = (await record('paymentReceipt', receiptId))!;
+    expect([receipt.Amount, receipt.DispatchedAmount, receipt.RemainingAmount]).toEqual([80, 80, 0]);
+    const invoice = (await record('invoice', id))!;
+    expect([invoice.PaidAmount, invoice.NetToPay]).toEqual([120, 0]);
+  });
+});

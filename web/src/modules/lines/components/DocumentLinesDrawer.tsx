@@ -1,0 +1,176 @@
+import { useCallback, useMemo, useState, type ReactNode } from 'react';
+import { useTranslation } from 'react-i18next';
+import type { EntityRecord } from '../../../core/coreTypes';
+import { useFilteredStore } from '../../../data/hooks/useFilteredStore';
+import { useStoreItem } from '../../../data/hooks/useStoreItem';
+import { getStoreByName } from '../../../data/stores/storeRegistry';
+import { SIDEBAR_DRAG_KINDS } from '../../../kit/drag/dragConstants';
+import { LINE_TREE_TABLE_OPTIONS } from '../../../kit/drag/LINE_TREE_TABLE_OPTIONS';
+import { AccessLevel } from '../../../kit/form/AccessLevel';
+import { useActionAccess } from '../../../kit/form/useActionAccess';
+import { useFieldLabeler } from '../../../kit/form/useFieldLabeler';
+import { ArticleLibraryTab, CommentLibraryTab } from '../../lineLibrary/LibraryTab';
+import { QuotationSidebar } from '../../quotations/components/QuotationSidebar';
+import { useCommentTemplateConditions } from '../../quotations/hooks/useCommentTemplateConditions';
+import { useQuotationSidebarState } from '../../quotations/hooks/useQuotationSidebarState';
+import { applyCommentTemplateToLine } from '../../quotations/utils/applyCommentTemplateToLine';
+import { ArticleRefBadge } from '../../tables/cells/articleCellTemplate';
+import type { TableColumn } from '../../tables/columns/TableColumn';
+import type { TableExtraAction } from '../../tables/components/GenericTableProps';
+import { useHierarchicalLineInsertion } from '../hooks/useHierarchicalLineInsertion';
+import { useSubtreeDeletion } from '../hooks/useSubtreeDeletion';
+import type { ExternalDrop } from './HierarchicalDragController';
+import { HierarchicalGenericTable } from './HierarchicalGenericTable';
+import { HierarchicalLineNumber } from './HierarchicalLineNumber';
+
+const keyOf = (line: EntityRecord) => String(line.Id);
+
+export type LineInsertion = ReturnType<typeof useHierarchicalLineInsertion>;
+
+/** What tells one kind of document's lines from another's in the drawer. */
+export interface DocumentLinesKind {
+  /** The document's store and lock machine ("quotation", "invoice", "deliveryNote"). */
+  documentEndpoint: string;
+  /** The lines' store and the field that ties a line to its document. */
+  lineEndpoint: string;
+  scopeField: string;
+  /** The namespace of the drawer's texts (`lines.sectionTitle`, `lines.noLabel`). */
+  namespace: string;
+  /** The table's columns, by field of the line. */
+  columns: readonly string[];
+  /** The comment templates' flag field, or null for every template of the agency. */
+  commentFlag: string | null;
+  /** Creates a line of the document with the caller's fields and answers its id. */
+  createLine: (documentId: string, fields: Record<string, unknown>) => string;
+  renderEditor: (lineId: string) => ReactNode;
+  /**
+   * The lock machine action whose refusal, besides the document's update, freezes the lines
+   * (an invoice submitted to the public e-invoicing platform keeps its header editable).
+   */
+  linesAction?: string;
+}
+
+export interface DocumentLinesDrawerProps {
+  kind: DocumentLinesKind;
+  documentId: string;
+  isReadOnly?: boolean;
+  /** The table's tools, given the line insertion and whether the lines are frozen. */
+  tools: (insertion: LineInsertion, isReadOnly: boolean) => TableExtraAction[];
+  /** The tools' dialogs. */
+  children?: ReactNode;
+}
+
+/**
+ * A sales document's lines beside the sidebar: the line table over the cached lines, new lines
+ * placed after the selected one, crossing out a line with everything under it, the line tools
+ * (judged by the document's locks), drops from the libraries and the editor of the selected line.
+ */
+export function DocumentLinesDrawer({ kind, documentId, isReadOnly: forcedReadOnly = false, tools, children }: DocumentLinesDrawerProps) {
+  const { t } = useTranslation(kind.namespace);
+  const labelOf = useFieldLabeler(kind.lineEndpoint);
+  const lines = getStoreByName(kind.lineEndpoint);
+  const rows = useFilteredStore(lines, kind.scopeField, documentId);
+  const data = useMemo(() => [...rows], [rows]);
+  const sidebar = useQuotationSidebarState({ entityType: kind.documentEndpoint, entityId: documentId });
+  const update = useActionAccess(kind.documentEndpoint, 'update', documentId);
+  const editLines = useActionAccess(kind.documentEndpoint, kind.linesAction ?? 'update', documentId);
+  const isReadOnly = forcedReadOnly || update.level !== AccessLevel.Modify || editLines.level !== AccessLevel.Modify;
+  // A line just added is selected and scrolled to.
+  const [placed, setPlaced] = useState<{ rowId: string; tick: number } | null>(null);
+  const columns = useMemo<TableColumn[]>(
+    () =>
+      kind.columns.map((key) => ({
+        key,
+        header: labelOf(key),
+        sortable: false,
+        width: key === 'Label' ? '320px' : '110px',
+        ...(key === 'Label' || key.endsWith('Id') ? {} : { type: 'number' as const, align: 'right' as const }),
+      })),
+    [labelOf, kind.columns],
+  );
+  const insertion = useHierarchicalLineInsertion({
+    data,
+    selectedLineId: sidebar.selectedLineId,
+    createLine: (fields) => kind.createLine(documentId, fields),
+    registerInsertion: (id) => {
+      sidebar.setSelectedLineId(id);
+      setPlaced((p) => ({ rowId: id, tick: (p?.tick ?? 0) + 1 }));
+    },
+  });
+  const deletion = useSubtreeDeletion({
+    data,
+    markForDeletion: (id) => lines?.markForDeletion(id),
+    unmarkForDeletion: (id) => lines?.unmarkForDeletion(id),
+  });
+  const onCreateItem = useCallback(() => insertion.addLine({}), [insertion]);
+  const document = useStoreItem(getStoreByName(kind.documentEndpoint), documentId);
+  const commentConditions = useCommentTemplateConditions(kind.commentFlag, typeof document?.AgencyId === 'string' ? document.AgencyId : null);
+  const addComment = (id: string, comment: EntityRecord) => applyCommentTemplateToLine(kind.lineEndpoint, lines, id, String(comment.Id));
+  const onAddArticle = (article: EntityRecord) => void insertion.addLine({ ArticleId: String(article.Id) });
+  const onAddComment = (comment: EntityRecord) => addComment(insertion.addLine({ Type: 'C' }), comment);
+  const onExternalDrop = (drop: ExternalDrop) => {
+    if (isReadOnly) return;
+    const record = drop.payload as EntityRecord | null;
+    if (!record || typeof record.Id !== 'string') return;
+    // The index may count past the last sibling: it lands after it.
+    const siblings = data.filter((l) => (l.ParentId ?? null) === drop.target.parentId && !lines?.isItemDeleted(String(l.Id))).length;
+    const target = { ...drop.target, insertIndex: Math.max(0, Math.min(drop.target.insertIndex, siblings)) };
+    if (drop.kind === SIDEBAR_DRAG_KINDS.ARTICLE) insertion.dropItemAtTarget({ ArticleId: record.Id }, target);
+    else if (drop.kind === SIDEBAR_DRAG_KINDS.COMMENT) addComment(insertion.dropItemAtTarget({ Type: 'C' }, target), record);
+  };
+  const scope = useMemo(() => ({ [kind.scopeField]: documentId }), [kind.scopeField, documentId]);
+  const renderDragGhost = (line: EntityRecord) => (
+    <span className="flex items-center gap-2" data-drag-ghost>
+      {lines && <HierarchicalLineNumber store={lines} lineId={String(line.Id)} scope={scope} />}
+      {typeof line.ArticleId === 'string' && line.ArticleId !== '' && typeof getStoreByName('article')?.getById(line.ArticleId)?.Reference === 'string' && (
+        <ArticleRefBadge articleId={line.ArticleId} />
+      )}
+      <span>{typeof line.Label === 'string' && line.Label !== '' ? line.Label : t('lines.noLabel')}</span>
+    </span>
+  );
+  // The tools are offered once the document is in its store.
+  const extraActions = useMemo(() => (document ? tools(insertion, isReadOnly) : []), [document !== undefined, tools, insertion, isReadOnly]); // eslint-disable-line react-hooks/exhaustive-deps
+  const focusRowRequest = !placed || (sidebar.focusRowRequest && sidebar.focusRowRequest.tick > placed.tick) ? sidebar.focusRowRequest : placed;
+  return (
+    <div
+      className="flex h-full min-h-0 gap-2 p-2"
+      data-lines-drawer={kind.documentEndpoint}
+      data-quotation-lines-drawer={kind.documentEndpoint === 'quotation' ? documentId : undefined}
+      data-read-only={isReadOnly || undefined}
+    >
+      <div className="flex min-w-0 flex-1 flex-col gap-1">
+        <div className="min-h-0 flex-1" data-testid={`${kind.documentEndpoint}-lines`}>
+          <HierarchicalGenericTable
+            data={data}
+            columns={columns}
+            keyExtractor={keyOf}
+            policy={LINE_TREE_TABLE_OPTIONS}
+            sectionTitle={t('lines.sectionTitle')}
+            extraActions={extraActions}
+            onUpdateItemsBatch={(updates) => lines?.updateItemsLocally(updates)}
+            onCreateItem={isReadOnly ? undefined : onCreateItem}
+            onMarkForDeletion={isReadOnly ? undefined : deletion.markForDeletionCascade}
+            onUnmarkForDeletion={isReadOnly ? undefined : deletion.unmarkForDeletionCascade}
+            onRowDoubleClick={sidebar.handleRowDoubleClick}
+            onSelectionChange={(keys) => sidebar.handleSelectionChange(keys)}
+            focusRowRequest={focusRowRequest}
+            onExternalDrop={onExternalDrop}
+            renderDragGhost={renderDragGhost}
+          />
+        </div>
+      </div>
+      <QuotationSidebar
+        isCollapsed={sidebar.isSidebarCollapsed}
+        onToggleCollapse={sidebar.toggleSidebar}
+        selectedLineId={sidebar.selectedLineId}
+        activeTab={sidebar.sidebarTab}
+        onActiveTabChange={sidebar.setSidebarTab}
+        isReadOnly={isReadOnly}
+        renderLineEditor={kind.renderEditor}
+        renderArticleLibrary={() => <ArticleLibraryTab onAddArticle={isReadOnly ? undefined : onAddArticle} />}
+        renderCommentLibrary={() => <CommentLibraryTab onAddComment={isReadOnly ? undefined : onAddComment} queryConditions={commentConditions} />}
+      />
+      {children}
+    </div>
+  );
+}

@@ -1,0 +1,73 @@
+import { ChevronDown, ChevronUp } from 'lucide-react';
+import { useMemo } from 'react';
+import { useTranslation } from 'react-i18next';
+import { callCore } from '../../core/callCore';
+import type { EntityRecord } from '../../core/coreTypes';
+import { useFilteredStore } from '../../data/hooks/useFilteredStore';
+import { useStoreVersion } from '../../data/hooks/useStoreVersion';
+import { getStoreByName } from '../../data/stores/storeRegistry';
+import type { DrawerHandleProps } from '../../kit/entitySheet/SheetBottomDrawerConfig';
+import { parameterValue } from '../../kit/form/parameterValue';
+import { formatMoney } from '../../utils/formatMoney';
+
+const amount = (v: unknown) => (typeof v === 'number' ? v : 0);
+
+/** The invoice's margin over its lines (crossed-out lines left out) and its total without tax. */
+export function useInvoiceMargin(invoice: EntityRecord): { margin: number; marginPercent: number } {
+  const id = typeof invoice.Id === 'string' ? invoice.Id : '\u0000';
+  const lineStore = getStoreByName('invoiceLine');
+  const lines = useFilteredStore(lineStore, 'InvoiceId', id);
+  const parameters = useStoreVersion(getStoreByName('parameter'));
+  const options = useMemo(
+    () => ({ labourIncludedInSalePrice: parameterValue('estimatedTimeOnQuote') === true, marginOnSale: parameterValue('brandMargin') === 'Q' }),
+    [parameters],
+  );
+  const live = lines.filter((l) => !lineStore?.isItemDeleted(String(l.Id)));
+  return callCore<{ margin: number; marginPercent: number }>('marginFromPrices', live, amount(invoice.TotalAmountWithoutTax), options);
+}
+
+/** The lines drawer's handle: the invoice's name and margin, the banner's actions when covered, the amounts. */
+export function InvoiceDrawerHandle({ invoice, handle }: { invoice: EntityRecord; handle: DrawerHandleProps }) {
+  const { t, i18n } = useTranslation('invoiceSheet');
+  const money = (v: unknown) => formatMoney(amount(v), 'EUR', i18n.language);
+  const name = typeof invoice.Name === 'string' && invoice.Name !== '' ? invoice.Name : t('drawer.newInvoice');
+  const margin = useInvoiceMargin(invoice);
+  const percent = new Intl.NumberFormat(i18n.language, { minimumFractionDigits: 2, maximumFractionDigits: 2 }).format(margin.marginPercent);
+  const totals: [string, unknown, string?][] = [
+    ['drawer.totalHT', invoice.TotalAmountWithoutTax],
+    ['drawer.totalVAT', invoice.TotalVatAmount],
+    ['drawer.totalTTC', invoice.TotalAmountIncludingTax],
+    ...(amount(invoice.AdvanceInvoiceAmount) !== 0 ? [['drawer.advances', invoice.AdvanceInvoiceAmount] as [string, unknown]] : []),
+    ['drawer.paid', invoice.PaidAmount],
+    ['drawer.netToPay', invoice.NetToPay, 'text-primary'],
+  ];
+  return (
+    <div className="flex h-full cursor-row-resize items-center gap-4 px-4" onMouseDown={handle.onDragStart} data-invoice-drawer-handle>
+      <div className="flex min-w-0 flex-col">
+        <span className="truncate font-semibold" data-handle-name>{name}</span>
+        <span className="truncate text-xs text-base-content/60" data-handle-margin>
+          {t('drawer.margin', { amount: money(margin.margin), percent })}
+        </span>
+      </div>
+      <div className="flex-1" onMouseDown={(e) => e.stopPropagation()}>
+        {handle.bannerActions}
+      </div>
+      <button
+        type="button"
+        className="btn btn-ghost btn-sm"
+        onMouseDown={(e) => e.stopPropagation()}
+        onClick={handle.toggle}
+        aria-label={t('lines.sectionTitle')}
+        data-drawer-toggle
+      >
+        {handle.isOpen ? <ChevronDown className="h-4 w-4" /> : <ChevronUp className="h-4 w-4" />}
+      </button>
+      {totals.map(([key, value, colour]) => (
+        <div key={key} className="flex flex-col items-end" data-handle-total={key}>
+          <span className="text-[0.65rem] text-base-content/60">{t(key)}</span>
+          <span className={`font-bold ${colour ?? ''}`}>{money(value)}</span>
+        </div>
+      ))}
+    </div>
+  );
+}
