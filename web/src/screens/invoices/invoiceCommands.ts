@@ -9,7 +9,7 @@ import { loadByIds } from '../../data/loading/loadByIds';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { toIsoDateString } from '../../kit/dates/toIsoDateString';
 import { notify } from '../../kit/dialogs/notify';
-import { openCreatedRecord } from './openCreatedRecord';
+import { openCreatedRecord } from '../../modules/salesCommands/openCreatedRecord';
 
 const textOf = (v: unknown): string | null => (typeof v === 'string' && v !== '' ? v : null);
 const num = (v: unknown): number => (typeof v === 'number' && Number.isFinite(v) ? v : 0);
@@ -56,7 +56,7 @@ export async function createPaymentReceiptFromInvoice(invoice: EntityRecord): Pr
       .getAll(500, 1, { Operator: 'AND', Conditions: [{ Rule: { InvoiceId: id } }] })
       .catch(() => undefined);
   const answer = runInvoiceCommand(invoice, 'create-payment-receipt-from-invoice', {});
-  await openCreatedRecord(answer, 'createPaymentReceiptFromInvoice');
+  await openCreatedRecord('createPaymentReceiptFromInvoice', answer, 'paymentReceipt');
 }
 
 /**
@@ -83,7 +83,7 @@ export async function createCreditNote(invoice: EntityRecord, date: string, upda
     console.warn("[createCreditNote] la rule n'a pas produit d'avoir (pré-condition non satisfaite ?).");
     return;
   }
-  await openCreatedRecord(answer, 'createCreditNote');
+  await openCreatedRecord('createCreditNote', answer, 'invoice');
 }
 
 /** From the invoice list: after the checks, the credit note dated today without stock update. */
