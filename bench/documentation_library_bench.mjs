@@ -32,7 +32,25 @@ try {
   const page = await browser.newPage({ viewport: { width: 1500, height: 900 } });
   await page.goto(`http://127.0.0.1:${vite.httpServer.address().port}/e2e/harness/documentationBench.html`, { timeout: 180_000 });
   await page.waitForFunction(() => 'documentationBench' in window);
+  // BENCH_PROFILE: where the keystrokes' time goes (JavaScript, by function, self time).
+  const cdp = process.env.BENCH_PROFILE ? await page.context().newCDPSession(page) : null;
+  if (cdp) {
+    await cdp.send('Profiler.enable');
+    await cdp.send('Profiler.setSamplingInterval', { interval: 100 });
+    await cdp.send('Profiler.start');
+  }
   const r = await page.evaluate(({ count, runs, query }) => window.documentationBench.run(count, runs, query), { count: COUNT, runs: RUNS, query: QUERY });
+  if (cdp) {
+    const { profile } = await cdp.send('Profiler.stop');
+    const self = new Map();
+    const byId = new Map(profile.nodes.map((n) => [n.id, n]));
+    profile.samples.forEach((id, i) => {
+      const f = byId.get(id).callFrame;
+      const key = `${f.functionName || '(anon)'} ${f.url.split('/').pop()}:${f.lineNumber}`;
+      self.set(key, (self.get(key) ?? 0) + (profile.timeDeltas[i] ?? 0) / 1000);
+    });
+    console.log([...self].sort((a, b) => b[1] - a[1]).slice(0, 25).map(([k, v]) => `${v.toFixed(1)} ms  ${k}`).join('\n'));
+  }
   console.log(`documents: ${r.documents} (indexed ${r.indexed}), ${RUNS} runs`);
   console.log(`index and fold at load: median ${r.indexMedian.toFixed(2)} ms, max ${r.indexMax.toFixed(2)} ms`);
   console.log(`search keystroke, tree filtered ("${QUERY}" typed letter by letter): median ${r.filterMedian.toFixed(3)} ms, max ${r.filterMax.toFixed(3)} ms`);
@@ -40,6 +58,7 @@ try {
   console.log(`a keystroke in a bare controlled box: median ${r.bareMedian.toFixed(2)} ms`);
   console.log(`search keystroke, the box showing it: median ${r.echoMedian.toFixed(2)} ms, max ${r.echoMax.toFixed(2)} ms`);
   console.log(`search keystroke, the panel's first rows drawn: median ${r.firstMedian.toFixed(2)} ms, max ${r.firstMax.toFixed(2)} ms`);
+  console.log(`  first rows: the ${r.firstRows} rows drawn in the first frame after a keystroke; the window (900 px) shows ${r.visibleAtFirst} of them at the first letter`);
   console.log(`  the first letter (hundreds of rows opening): first rows median ${r.firstLetterMedian.toFixed(2)} ms, max ${r.firstLetterMax.toFixed(2)} ms; whole tree median ${r.firstLetterFullMedian.toFixed(2)} ms`);
   console.log(`search keystroke, the whole tree drawn again: median ${r.keystrokeMedian.toFixed(2)} ms, max ${r.keystrokeMax.toFixed(2)} ms`);
   console.log(`documents listed after each keystroke: ${r.shown.join(' ')}`);

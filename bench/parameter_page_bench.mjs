@@ -79,6 +79,7 @@ try {
 
   // Typing: each key of the query then each deletion, timed from the input event to the next frame.
   const keys = [];
+  const byText = {};
   const search = page.locator('[data-testid=parameter-page] input[type=search]');
   for (let round = 0; round < WARMUPS + RUNS; round++) {
     for (const text of [...[...QUERY].map((_, i) => QUERY.slice(0, i + 1)), ...[...QUERY].map((_, i) => QUERY.slice(0, QUERY.length - i - 1))]) {
@@ -90,10 +91,67 @@ try {
         await new Promise((r) => requestAnimationFrame(() => r(undefined)));
         return performance.now() - start;
       }, text);
-      if (round >= WARMUPS) keys.push(ms);
+      if (round >= WARMUPS) {
+        keys.push(ms);
+        (byText[text] ??= []).push(ms);
+      }
     }
   }
   console.log(`a search keystroke to its frame: median ${quantile(keys, 0.5).toFixed(1)} ms, p90 ${quantile(keys, 0.9).toFixed(1)} ms, max ${Math.max(...keys).toFixed(1)} ms (${keys.length} keys)`);
+  // BENCH_PHASES: one more round traced, each key's main-thread work by phase until its frame is painted.
+  if (process.env.BENCH_PHASES) {
+    const cdp = await page.context().newCDPSession(page);
+    const events = [];
+    cdp.on('Tracing.dataCollected', (x) => events.push(...x.value));
+    const traced = new Promise((resolve) => cdp.once('Tracing.tracingComplete', resolve));
+    await cdp.send('Tracing.start', { categories: 'toplevel,blink.user_timing,devtools.timeline', transferMode: 'ReportEvents' });
+    const oneRound = [...[...QUERY].map((_, i) => QUERY.slice(0, i + 1)), ...[...QUERY].map((_, i) => QUERY.slice(0, QUERY.length - i - 1))];
+    // BENCH_AB_CSS: a style sheet laid on every other round, to compare the two (BENCH_AB_ROUNDS rounds each).
+    const abRounds = process.env.BENCH_AB_CSS ? Number(process.env.BENCH_AB_ROUNDS ?? 4) * 2 : 1;
+    const texts = [];
+    const roundOf = [];
+    for (let round = 0; round < abRounds; round++) for (const t of oneRound) (texts.push(t), roundOf.push(round));
+    let lastRound = -1;
+    for (const [k, text] of texts.entries()) {
+      if (process.env.BENCH_AB_CSS && roundOf[k] !== lastRound) {
+        lastRound = roundOf[k];
+        await page.evaluate(([css, on]) => {
+          let el = document.getElementById('bench-ab');
+          if (!el) document.head.append((el = Object.assign(document.createElement('style'), { id: 'bench-ab' })));
+          el.textContent = on ? css : '';
+        }, [process.env.BENCH_AB_CSS, lastRound % 2 === 1]);
+      }
+      await search.evaluate(async (input, value) => {
+        const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
+        performance.mark('key-start');
+        setter.call(input, value);
+        input.dispatchEvent(new Event('input', { bubbles: true }));
+        // Until the frame is painted: a message posted from the frame's callback comes after it.
+        await new Promise((r) => requestAnimationFrame(() => { const c = new MessageChannel(); c.port1.onmessage = r; c.port2.postMessage(0); }));
+        performance.mark('key-end');
+      }, text);
+    }
+    await cdp.send('Tracing.end');
+    await traced;
+    const marks = (name) => events.filter((e) => e.name === name).map((e) => e.ts).sort((a, b) => a - b);
+    const starts = marks('key-start');
+    const ends = marks('key-end');
+    const main = events.find((e) => e.name === 'thread_name' && e.args?.name === 'CrRendererMain')?.tid;
+    const sum = (name, i) => events.filter((e) => e.tid === main && e.ph === 'X' && e.name === name && e.ts >= starts[i] && e.ts < ends[i]).reduce((a, e) => a + e.dur, 0) / 1000;
+    if (process.env.BENCH_AB_CSS) {
+      for (const [name, parity] of [['A (off)', 0], ['B (on)', 1]]) {
+        const line = oneRound.map((t, j) => {
+          const idx = texts.map((_, i) => i).filter((i) => roundOf[i] % 2 === parity && i % oneRound.length === j);
+          const wall = quantile(idx.map((i) => (ends[i] - starts[i]) / 1000), 0.5);
+          const work = quantile(idx.map((i) => ['UpdateLayoutTree', 'Layout', 'PrePaint', 'Paint'].reduce((a, n) => a + sum(n, i), 0)), 0.5);
+          return `"${t}" ${wall.toFixed(1)}/${work.toFixed(1)}`;
+        });
+        console.log(`  ${name}: per key wall/rendering median ms: ${line.join(', ')}`);
+      }
+    } else texts.forEach((t, i) => console.log(`  "${t}": wall ${((ends[i] - starts[i]) / 1000).toFixed(1)} ms; ${['FunctionCall', 'UpdateLayoutTree', 'Layout', 'PrePaint', 'Paint', 'Layerize'].map((n) => `${n} ${sum(n, i).toFixed(1)}`).join(', ')}`));
+  }
+  // Which keys cost: the median of each text the box held (typed, then deleted back).
+  console.log(`per key (median ms): ${Object.entries(byText).map(([t, v]) => `"${t}" ${quantile(v, 0.5).toFixed(1)}`).join(', ')}`);
   console.log(`load average at the end: ${os.loadavg().map((l) => l.toFixed(1)).join(' ')}`);
 } finally {
   await browser.close();

@@ -113,8 +113,8 @@ async function pageDraw(runs: number) {
   return { entries, rows, ms, median: median(ms), max: Math.max(...ms), commitMedian: median(commit) };
 }
 
-async function ready() {
-  await initI18n(i18next, { lng: 'fr', storage: null });
+async function ready(language: 'fr' | 'en' | 'es' = 'fr') {
+  await initI18n(i18next, { lng: language, storage: null });
   await loadScreenTexts(i18next);
   await loadCore();
 }
@@ -134,9 +134,16 @@ function editRound(edits: number) {
   return ms;
 }
 
+/** The page left on screen over a full log (to look at). */
+async function show() {
+  fillLog(250);
+  createRoot(document.getElementById('root')!).render(<ActionLogPage />);
+  await painted();
+}
+
 declare global {
   interface Window {
-    actionLogBench: { ready: typeof ready; recorderOverhead: typeof recorderOverhead; pageDraw: typeof pageDraw; editRound: typeof editRound };
+    actionLogBench: { ready: typeof ready; recorderOverhead: typeof recorderOverhead; pageDraw: typeof pageDraw; editRound: typeof editRound; show: typeof show };
   }
 }
-window.actionLogBench = { ready, recorderOverhead, pageDraw, editRound };
+window.actionLogBench = { ready, recorderOverhead, pageDraw, editRound, show };

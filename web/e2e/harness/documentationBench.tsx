@@ -89,6 +89,7 @@ async function run(count: number, runs: number, query: string) {
   const firstLetterMs: number[] = [];
   const firstLetterFullMs: number[] = [];
   const shown: number[] = [];
+  let visibleAtFirst = 0;
   const rows = () => document.querySelectorAll('[data-doc]').length;
   for (let i = 0; i < runs; i += 1)
     for (let n = 0; n <= query.length; n += 1) {
@@ -104,6 +105,8 @@ async function run(count: number, runs: number, query: string) {
       while ((first === 0 ? rows() !== 0 : rows() < first) && performance.now() - t0 < 5000) await nextTask();
       firstMs.push(performance.now() - t0);
       if (n === 0) firstLetterMs.push(performance.now() - t0);
+      // How many of the first rows the panel shows (once, the layout it forces aside).
+      if (i === runs - 1 && n === 0) visibleAtFirst = [...document.querySelectorAll('[data-doc]')].filter((e) => e.getBoundingClientRect().top < window.innerHeight).length;
       while (rows() !== expected && performance.now() - t0 < 5000) await nextTask();
       keystrokeMs.push(performance.now() - t0);
       if (n === 0) firstLetterFullMs.push(performance.now() - t0);
@@ -151,6 +154,8 @@ async function run(count: number, runs: number, query: string) {
     firstLetterFullMedian: median(firstLetterFullMs),
     keystrokeMax: Math.max(...keystrokeMs),
     shown,
+    firstRows: FIRST_ROWS,
+    visibleAtFirst,
   };
 }
 

@@ -1,6 +1,6 @@
 // The rule viewer's side panel: the documents by type, module and number, searched by their
 // folded keys, and the shown document's sections.
-import { FileText, Folder, FolderOpen } from 'lucide-react';
+import { Folder, FolderOpen } from 'lucide-react';
 import { type Dispatch, memo, type SetStateAction, useDeferredValue, useEffect, useMemo, useState } from 'react';
 import { TreeNavItem } from '../../../kit/cards/TreeNavItem';
 import { findUclBranch, uclModuleKey } from '../utils/buildUclTree';
@@ -10,6 +10,7 @@ import type { TocEntry } from '../utils/renderMarkdownSections';
 import { searchTokens } from '../utils/searchTokens';
 import { toggledKey } from '../utils/toggledKey';
 import { DocumentTreeSidebar } from './DocumentTreeSidebar';
+import '../styles/treeIcons.css';
 
 interface Props {
   tree: readonly UclTypeNode[];
@@ -31,6 +32,10 @@ function initiallyCollapsed(tree: readonly UclTypeNode[], selectedId: string | n
   };
 }
 
+// The document rows' icon: one element each (a mask in the text's colour), the same picture as
+// the kit's file icon; hundreds of rows open at a search's first letter.
+const DOC_ICON = <span className="ucl-doc-icon" aria-hidden />;
+
 /** A document's row; rows a keystroke keeps are not drawn again. */
 const UclDocRow = memo(function UclDocRow({ doc, isActive, onSelect }: { doc: UclDoc; isActive: boolean; onSelect: (id: string) => void }) {
   return (
@@ -38,7 +43,7 @@ const UclDocRow = memo(function UclDocRow({ doc, isActive, onSelect }: { doc: Uc
       <TreeNavItem
         level={2}
         emphasis="medium"
-        icon={<FileText className="size-3.5 shrink-0 opacity-60" aria-hidden />}
+        icon={DOC_ICON}
         label={
           <>
             {doc.number && <span className="mr-1.5 font-mono text-xs text-base-content/60">{doc.number}</span>}
@@ -72,8 +77,11 @@ interface TreeRowsProps {
   onSelect: (id: string) => void;
 }
 
-/** Rows drawn in the first frame after the tree changes: more than a panel shows. */
-export const FIRST_ROWS = 60;
+/**
+ * Rows drawn in the first frame after the tree changes: what a panel of 1,300 px shows with
+ * its type and module rows; the next frame adds the rest of the screen and more.
+ */
+export const FIRST_ROWS = 40;
 /** Rows added at each following frame until the whole tree is drawn. */
 const MORE_ROWS = 150;
 
