@@ -138,6 +138,40 @@ HttpResponse billContract(EntityStore& store, const Principal& who, const Value&
   return answer(200, made);
 }
 
+
+// One device with the chosen brand, type, category and energy at the favourite site of each
+// client of the residence (clients without one are left out), each placed there from today.
+HttpResponse addResidenceDevice(EntityStore& store, const HttpRequest& request, const Principal& who, const Value& residence,
+                                ChangeLog& changes) {
+  auto body = parseJson(request.body.empty() ? std::string("{}") : request.body);
+  if (!body || !body->is_object()) return refusal(400, "Corps invalide", "BadRequest");
+  const std::string brand = text(*body, "deviceBrandId");
+  if (brand.empty()) return refusal(400, "La marque est obligatoire", "DeviceBrandRequired");
+  Value devices = Value::array();
+  std::vector<std::string> sites;
+  for (const Value& client : select(store, entityOf("client"), rule("ResidenceId", text(residence, "Id")), who)) {
+    const std::string site = text(client, "SiteId");
+    if (site.empty()) continue;
+    Value device{{"SiteId", site}, {"UnderActiveContract", false}, {"Obsolete", false}};
+    for (const auto& [from, to] : {std::pair{"deviceBrandId", "DeviceBrandId"}, {"deviceTypeId", "DeviceTypeId"},
+                                   {"deviceCategoryId", "DeviceCategoryId"}, {"deviceEnergyId", "DeviceEnergyId"}})
+      if (const std::string v = text(*body, from); !v.empty()) device[to] = v;
+    devices.push_back(std::move(device));
+    sites.push_back(site);
+  }
+  if (devices.empty()) return answer(200, Value{{"createdCount", 0}});
+  Value created = store.create(entityOf("device"), devices, who, changes);
+  Value placements = Value::array();
+  const std::string day = today();
+  for (const Value& device : created["CreatedModels"])
+    placements.push_back(Value{{"DeviceId", text(device, "Id")}, {"SiteId", text(device, "SiteId")}, {"EntryDate", day}, {"ExitDate", nullptr}});
+  if (!placements.empty()) store.create(entityOf("siteDevice"), placements, who, changes);
+  // Those made stay made; a refusal is not reported as a success.
+  if (placements.size() != devices.size())
+    return refusal(422, std::to_string(devices.size() - placements.size()) + " appareil(s) refusé(s)", "DeviceRefused");
+  return answer(200, Value{{"createdCount", placements.size()}});
+}
+
 }  // namespace
 
 std::optional<Coordinates> demoTownCoordinates(const std::string& city) {
@@ -174,6 +208,11 @@ std::optional<HttpResponse> clientActionRoute(EntityStore& store, const HttpRequ
     auto contract = store.get(entityOf("contract"), segs[1], who);
     if (!contract) return notFound("Contrat");
     return billContract(store, who, *contract, changes);
+  }
+  if (iequals(segs[0], "residence") && iequals(segs[2], "add-device")) {
+    auto residence = store.get(entityOf("residence"), segs[1], who);
+    if (!residence) return notFound("Résidence");
+    return addResidenceDevice(store, request, who, *residence, changes);
   }
   return std::nullopt;
 }

@@ -1,6 +1,7 @@
 // The client sheet's server actions, as the devserver answers them: a client's turnover year
 // by year, the coordinates of its primary site's address, its IBAN copied onto its receipts,
-// and the billing of a contract. Each acts only on a record that exists (404 otherwise).
+// the billing of a contract, and a device added to the park of a residence's clients. Each acts
+// only on a record that exists (404 otherwise).
 #pragma once
 
 #include <optional>
@@ -13,9 +14,9 @@
 
 namespace vorlane::devserver {
 
-// The answer of POST client/<id>/annual-turnover, client/geolocate, client/<id>/propagate-iban
-// or contract/<id>/bill (segments after /api/, decoded); nullopt for any other route. What
-// they write is put in `changes`, for the caller to publish.
+// The answer of POST client/<id>/annual-turnover, client/geolocate, client/<id>/propagate-iban,
+// contract/<id>/bill or residence/<id>/add-device (segments after /api/, decoded); nullopt for
+// any other route. What they write is put in `changes`, for the caller to publish.
 std::optional<HttpResponse> clientActionRoute(EntityStore& store, const HttpRequest& request, const Principal& who,
                                               const std::vector<std::string>& segs, ChangeLog& changes);
 

@@ -1,8 +1,10 @@
 // The client sheet's server actions: the annual turnover, the geolocation of the primary site,
-// the IBAN copied to the direct-debit receipts and the billing of a contract. Each acts only on
-// an id naming an existing record of its entity; any other id, however it is written, is 404.
+// the IBAN copied to the direct-debit receipts, the billing of a contract and a residence's
+// device. Each acts only on an id naming an existing record of its entity; any other id,
+// however it is written, is 404.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <map>
 
 #include "server_fixture.hpp"
@@ -132,6 +134,45 @@ TEST_F(ClientActions, TheIbanGoesToTheClientsDirectDebitReceiptsNotYetExported) 
   for (const Value& r : receipts) iban[r["Id"].get<std::string>()] = r.contains("Iban") ? r["Iban"] : Value(nullptr);
   EXPECT_EQ(iban["r-due"], "FR7630006000011234567890189");
   for (const char* untouched : {"r-sent", "r-cheque", "r-other"}) EXPECT_TRUE(iban[untouched].is_null()) << untouched;
+}
+
+TEST_F(ClientActions, AResidenceDeviceGoesToTheFavouriteSiteOfEachResidentPlacedFromToday) {
+  ok("POST", "/api/residence", R"([{"Id":"res-1","Name":"Les Tilleuls"},{"Id":"res-2","Name":"Vide"}])");
+  ok("POST", "/api/client", R"([{"Id":"c-r1","SiteId":"s-geo","ResidenceId":"res-1"},{"Id":"c-r2","SiteId":"s-bare","ResidenceId":"res-1"},)"
+                            R"({"Id":"c-r3","ResidenceId":"res-1"},{"Id":"c-else","SiteId":"s-none","ResidenceId":"res-x"}])");
+  const std::string body = R"({"deviceBrandId":"b1","deviceTypeId":"t1","deviceCategoryId":"k1","deviceEnergyId":"e1"})";
+  // The brand is required; an unknown residence is not found; both write nothing.
+  EXPECT_EQ(post("/api/residence/res-1/add-device", R"({"deviceTypeId":"t1"})").status, 400);
+  EXPECT_EQ(post("/api/residence/nowhere/add-device", body).status, 404);
+  EXPECT_EQ(ok("POST", "/api/device/fetch", "{}")["TotalItems"], 0);
+
+  Value answer = json(post("/api/residence/res-1/add-device", body));
+  EXPECT_EQ(answer["createdCount"], 2);
+  Value devices = ok("POST", "/api/device/fetch", R"({"OrderBy":"SiteId-ASC"})")["Data"];
+  ASSERT_EQ(devices.size(), 2u);
+  EXPECT_EQ(devices[0]["SiteId"], "s-bare");
+  EXPECT_EQ(devices[1]["SiteId"], "s-geo");
+  for (const Value& d : devices) {
+    EXPECT_EQ(d["DeviceBrandId"], "b1");
+    EXPECT_EQ(d["DeviceTypeId"], "t1");
+    EXPECT_EQ(d["DeviceCategoryId"], "k1");
+    EXPECT_EQ(d["DeviceEnergyId"], "e1");
+  }
+  Value placements = ok("POST", "/api/sitedevice/fetch", "{}")["Data"];
+  ASSERT_EQ(placements.size(), 2u);
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char day[16];
+  std::strftime(day, sizeof day, "%Y-%m-%d", &local);
+  for (const Value& p : placements) {
+    EXPECT_EQ(p["EntryDate"].get<std::string>().substr(0, 10), day);
+    EXPECT_TRUE(!p.contains("ExitDate") || p["ExitDate"].is_null());
+    const bool ofADevice = p["DeviceId"] == devices[0]["Id"] || p["DeviceId"] == devices[1]["Id"];
+    EXPECT_TRUE(ofADevice) << p.dump();
+  }
+  // A residence without clients adds nothing.
+  EXPECT_EQ(json(post("/api/residence/res-2/add-device", body))["createdCount"], 0);
 }
 
 TEST_F(ClientActions, TheRouteOutcomeHookIsThereOnlyForATestThatAskedForIt) {

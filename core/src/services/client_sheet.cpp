@@ -175,6 +175,13 @@ bool hasCurrentSiteLink(const std::vector<Record>& links, std::string_view clien
 }
 
 std::vector<FieldGroup> groupedColumnFields(std::string_view table, std::string_view key) {
+  // A site's clients: the client's card fields, then its link's groups as the sites table has them.
+  if (table == "siteClients") {
+    if (key == "_grouped.ClientCard")
+      return {{"row", {"Reference", "Email", "HomePhone", "MobilePhone", "OfficePhone", "PhysicalEntityId", "LegalEntityId"}}};
+    if (key.substr(0, 4) == "_sc.") return groupedColumnFields("sites", key);
+    return {};
+  }
   if (table == "sites") {
     if (key == "_sc.RoleClient") return {{"link", {"ClientTypeId", "PayingClientNumber", "DiscountPriority"}}};
     if (key == "_sc.Dates") return {{"link", {"EntryDate", "ExitDate"}}};

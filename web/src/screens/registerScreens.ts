@@ -50,6 +50,8 @@ export function registerScreens(): void {
   sheet('SiteSheet', async () => (await import('./installedBase/SiteSheet')).SiteSheet as TabScreen);
   sheet('InstallerSheet', async () => (await import('./installedBase/InstallerSheet')).InstallerSheet as TabScreen);
   sheet('GuaranteeSheet', async () => (await import('./installedBase/GuaranteeSheet')).GuaranteeSheet as TabScreen);
+  sheet('ResidenceSheet', async () => (await import('./installedBase/ResidenceSheet')).ResidenceSheet as TabScreen);
+  sheet('DeviceCategorySheet', async () => (await import('./installedBase/DeviceCategorySheet')).DeviceCategorySheet as TabScreen);
   sheet('AnomalyModelSheet', async () => (await import('./installedBase/AnomalyModelSheet')).AnomalyModelSheet as TabScreen);
   sheet('CollectiveContractSheet', async () => (await import('./collectiveContracts/CollectiveContractSheet')).CollectiveContractSheet as TabScreen);
   sheet('CollectiveContractServiceSheet', async () => (await import('./collectiveContracts/CollectiveContractServiceSheet')).CollectiveContractServiceSheet as TabScreen);
@@ -95,6 +97,10 @@ export function registerScreens(): void {
   listActionHandlers.register('contract', 'openInvoice', async (records) => {
     const contract = single(records);
     if (contract) (await import('./clients/openContractInvoice')).openContractInvoice(contract);
+  });
+  listActionHandlers.register('residence', 'addDevice', async (records) => {
+    const residence = single(records);
+    if (residence) (await Promise.all([import('./installedBase/addDeviceToResidence'), loadScreenTexts()]))[0].addDeviceToResidence(residence);
   });
   listActionHandlers.register('anomaly', 'openClient', async (records) => {
     const anomaly = single(records);

@@ -21,6 +21,7 @@ import { ClientParcDrawerContent } from './ClientParcDrawerContent';
 import { duplicateDevices } from './duplicateDevices';
 import { groupedModifiedTest } from './groupedModified';
 import { MoveDeviceSitePopup } from './MoveDeviceSitePopup';
+import { placeNewDevice } from './placeNewDevice';
 import { useParkColumns } from './parkColumns';
 import { listTableProps } from './listTableProps';
 import { TableWithSidePanel } from './TableWithSidePanel';
@@ -35,13 +36,6 @@ interface ParkScope {
 }
 
 const ownSitesFilter = (on: boolean): ActiveFilter => ({ id: 'ownedSitesOnly', spec: OWNED_SITES_FILTER, operator: '=', value: on });
-
-/** Creates a device at the chosen site and its placement there from today. */
-function addDevice(create: ((values: Record<string, unknown>) => string) | undefined, siteId: string) {
-  const id = create?.({ SiteId: siteId });
-  if (!id) return;
-  getStoreByName('siteDevice')!.createItemLocally({ DeviceId: id, SiteId: siteId, EntryDate: callCore<string>('todayIso'), ExitDate: null });
-}
 
 /**
  * The devices placed at the client's sites (its own sites only while "Sites propres" is on),
@@ -116,7 +110,7 @@ export function ClientParcTab({ clientId }: { clientId: string }) {
   const onCreateItem = useCallback(() => {
     const defaultSiteId = typeof client?.SiteId === 'string' && client.SiteId !== '' ? client.SiteId : null;
     mountDetachedRoot(
-      (close) => <AddClientDeviceModal defaultSiteId={defaultSiteId} siteIds={activeSites} onConfirm={(siteId) => addDevice(handleCreateItem, siteId)} onClose={close} />,
+      (close) => <AddClientDeviceModal defaultSiteId={defaultSiteId} siteIds={activeSites} onConfirm={(siteId) => placeNewDevice(handleCreateItem, siteId)} onClose={close} />,
       MODAL_LAYER_CLASS,
     );
     return null;

@@ -4,6 +4,7 @@ import type { EntityRecord } from '../../core/coreTypes';
 import { useStoreCache } from '../../data/hooks/useStoreCache';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { useListPage } from '../../modules/lists/hooks/useListPage';
+import type { ListFilterCatalog } from '../../modules/lists/utils/ListFilterCatalog';
 import { useSidePanelSelection } from '../../modules/sites/hooks/useSidePanelSelection';
 import { GenericTable } from '../../modules/tables/components/GenericTable';
 import type { TableExtraAction, TableSelectionChange } from '../../modules/tables/components/GenericTableProps';
@@ -12,6 +13,7 @@ import { clientParcCatalog, scopedParkFilterCatalog } from './clientParcCatalog'
 import { ClientParcDrawerContent } from './ClientParcDrawerContent';
 import { listTableProps } from './listTableProps';
 import { useParkColumns } from './parkColumns';
+import { placeNewDevice } from './placeNewDevice';
 import { TableWithSidePanel } from './TableWithSidePanel';
 
 export interface ScopedDeviceParkTableProps {
@@ -24,6 +26,9 @@ export interface ScopedDeviceParkTableProps {
   drawerDefaultCollapsed?: boolean;
   onRowDoubleClick?: (device: EntityRecord) => void;
   extraActions?: TableExtraAction[] | ((change: TableSelectionChange) => TableExtraAction[]);
+  filterCatalog?: ListFilterCatalog;
+  /** Rows can be created (unless read-only): each a device at this site, placed there from today. */
+  createAtSite?: string;
 }
 
 const idOf = (v: unknown) => (typeof v === 'string' && v !== '' ? v : null);
@@ -36,7 +41,7 @@ export function ScopedDeviceParkTable(props: ScopedDeviceParkTableProps) {
     () => ({ type: 'cache' as const, matchesScope, ...(scopedDeviceIds ? { scopedIds: scopedDeviceIds } : {}) }),
     [matchesScope, scopedDeviceIds],
   );
-  const list = useListPage({ entityEndpoint: 'device', enableLocalEditing: true, source, customCatalog: clientParcCatalog, customFilterCatalog: scopedParkFilterCatalog });
+  const list = useListPage({ entityEndpoint: 'device', enableLocalEditing: true, source, customCatalog: clientParcCatalog, customFilterCatalog: props.filterCatalog ?? scopedParkFilterCatalog });
   const placements = useStoreCache(getStoreByName('siteDevice'));
   const deviceToSite = useMemo(() => {
     if (deviceToSiteMap) return deviceToSiteMap;
@@ -57,6 +62,12 @@ export function ScopedDeviceParkTable(props: ScopedDeviceParkTableProps) {
     return map;
   }, [placements]);
   const columns = useParkColumns(list.columns, deviceToSite, entryDates, omittedColumns);
+  const { handleCreateItem } = list;
+  const site = props.createAtSite;
+  const onCreateItem = useMemo(
+    () => (site && !isReadOnly && handleCreateItem ? () => placeNewDevice(handleCreateItem, site) : undefined),
+    [site, isReadOnly, handleCreateItem],
+  );
   const select = panel.handleSelectionChange;
   const onSelectionChange = useCallback((change: TableSelectionChange) => select([...change.selectedRows]), [select]);
 
@@ -73,6 +84,7 @@ export function ScopedDeviceParkTable(props: ScopedDeviceParkTableProps) {
         {...listTableProps(list, !isReadOnly)}
         columns={columns}
         onRefresh={list.onRefresh}
+        onCreateItem={onCreateItem}
         extraActions={props.extraActions}
         onRowDoubleClick={(r: EntityRecord) => (props.onRowDoubleClick ? props.onRowDoubleClick(r) : void openSheet('device', String(r.Id)))}
         onSelectionChange={onSelectionChange}

@@ -62,3 +62,8 @@ export const clientParcFilterCatalog: ListFilterCatalog = {
 export const scopedParkFilterCatalog: ListFilterCatalog = {
   specs: f.forEntity('device', fleetFilters),
 };
+
+/** A site's park: the same filters, and whether a device is under an active contract. */
+export const siteParkFilterCatalog: ListFilterCatalog = {
+  specs: f.forEntity('device', [fleetFilters[0]!, f.boolean('underActiveContract', 'UnderActiveContract'), ...fleetFilters.slice(1)]),
+};

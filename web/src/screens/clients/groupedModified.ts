@@ -9,7 +9,7 @@ type Versions = Record<string, { stored: EntityRecord; current: EntityRecord }>;
  * draw: only records in their store's modified set are compared, stored against current.
  * Made once per drawing of the table: the stored versions are read once, when first asked.
  */
-export function groupedModifiedTest(table: 'sites' | 'addresses' | 'contracts' | 'park') {
+export function groupedModifiedTest(table: 'sites' | 'addresses' | 'contracts' | 'park' | 'siteClients') {
   const originals = new Map<string, Record<string, EntityRecord>>();
   const stored = (endpoint: string, id: string | null): { stored: EntityRecord; current: EntityRecord } | null => {
     if (!id) return null;

@@ -1,4 +1,4 @@
-import { FileText, FolderOpen, History, Info, Wrench } from 'lucide-react';
+import { FileText, FolderOpen, History, Info, Users, Wrench } from 'lucide-react';
 import { type ReactNode, useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStoreCache } from '../../data/hooks/useStoreCache';
@@ -11,9 +11,11 @@ import { useSheet } from '../../kit/entitySheet/useSheet';
 import { PrimarySiteSection } from '../../modules/sites/components/PrimarySiteSection';
 import { buildSwitchTab } from '../../modules/tables/server/buildSwitchTab';
 import { SwitchTableTabs } from '../../modules/tables/server/SwitchTableTabs';
-import { ClientDocumentsSection } from '../clients/ClientDocumentsSection';
 import { ContractsTable } from '../clients/ContractsTable';
+import { siteParkFilterCatalog } from '../clients/clientParcCatalog';
 import { ScopedDeviceParkTable } from '../clients/ScopedDeviceParkTable';
+import { SiteClientsTab } from './SiteClientsTab';
+import { SiteDocumentTabs } from './SiteDocumentTabs';
 import { SITE_HISTORY_TABLES } from './siteHistoryTables';
 
 const idOf = (v: unknown) => (typeof v === 'string' && v !== '' ? v : null);
@@ -30,14 +32,17 @@ function SiteHistory({ siteId }: { siteId: string }) {
   );
 }
 
+const PARK_OMITTED = ['_grouped.Address', '_grouped.SiteDeviceDates'];
+
+/** The devices at the site; a row created here is a device placed at the site from today. */
 function SitePark({ siteId }: { siteId: string }) {
   const matchesScope = useMemo(() => ({ SiteId: siteId }), [siteId]);
-  return <ScopedDeviceParkTable matchesScope={matchesScope} />;
+  return <ScopedDeviceParkTable matchesScope={matchesScope} omittedColumns={PARK_OMITTED} filterCatalog={siteParkFilterCatalog} createAtSite={siteId} />;
 }
 
 /**
- * The sheet of a site, a place where devices are installed: its information, its device park,
- * the contracts and history of its client-at-site links, and their documents.
+ * The sheet of a site, a place where devices are installed: its information, its clients, its
+ * device park, the contracts and history of its client-at-site links, and their documents.
  */
 export function SiteSheet({ entityId, initialTab = 'information' }: { entityId: string; initialTab?: string }) {
   const { t } = useTranslation('siteSheet');
@@ -57,10 +62,11 @@ export function SiteSheet({ entityId, initialTab = 'information' }: { entityId: 
     const withId = (render: () => ReactNode) => () => (hasId ? render() : null);
     return [
       { id: 'information', label: t('sections.information'), icon: Info, keepMounted: true, render: withId(() => <PrimarySiteSection siteId={entityId} title={t('sections.site')} />) },
-      { id: 'parc', label: t('sections.parc'), icon: Wrench, layout: 'fill', keepMounted: true, render: () => <SitePark siteId={entityId} /> },
+      { id: 'clients', label: t('sections.clients'), icon: Users, layout: 'fill', keepMounted: true, render: withId(() => <SiteClientsTab siteId={entityId} />) },
+      { id: 'parc', label: t('sections.parc'), icon: Wrench, layout: 'fill', keepMounted: true, render: () => (hasId ? <SitePark siteId={entityId} /> : null) },
       { id: 'contrats', label: t('sections.contracts'), icon: FileText, layout: 'fill', keepMounted: true, render: withId(() => <ContractsTable siteClientIds={linkIds} scope="site" drawerDefaultCollapsed={false} />) },
       { id: 'history', label: t('sections.history'), icon: History, layout: 'fill', keepMounted: true, render: withId(() => <SiteHistory siteId={entityId} />) },
-      { id: 'documents', label: t('sections.documents'), icon: FolderOpen, layout: 'fill', keepMounted: true, render: () => <ClientDocumentsSection siteClientIds={linkIds} /> },
+      { id: 'documents', label: t('sections.documents'), icon: FolderOpen, layout: 'fill', keepMounted: true, render: () => <SiteDocumentTabs siteClientIds={linkIds} /> },
     ];
   }, [t, hasId, entityId, linkIds]);
   return (

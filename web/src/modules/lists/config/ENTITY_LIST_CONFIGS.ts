@@ -98,7 +98,14 @@ const entries: [string, Entry][] = [
   ['typicalEmailContent', { icon: Mail, title: fieldOr('Label', "Nouveau modèle d'e-mail") }],
   ['technicianUnavailability', { icon: CalendarX, title: (r) => text(r.StartDatetime).slice(0, 10) || 'Nouvelle indisponibilité' }],
   ['tariff', { icon: ReceiptEuro, title: fieldOr('Label', 'Nouveau tarif contrat') }],
-  ['residence', { icon: Building, title: fieldOr('Name', 'Nouvelle résidence'), actions: [a('addDevice', 'Ajouter un appareil', PlusCircle)] }],
+  [
+    'residence',
+    {
+      icon: Building,
+      title: fieldOr('Name', 'Nouvelle résidence'),
+      actions: [a('addDevice', 'Ajouter un appareil', PlusCircle, { key: 'residenceSheet:actions.addDevice', disabled: one() })],
+    },
+  ],
   [
     'anomaly',
     {
