@@ -359,6 +359,7 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
   written += demo::addWeeks(store, base, refs, size, demoDay(day));
   written += demo::addContractInvoices(store, base);
   written += demo::addCollectiveReportsLandlord(store, base);
+  written += demo::addRenovationQuotation(store, base, refs);
   tx.commit();
   return written;
 }

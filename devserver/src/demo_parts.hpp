@@ -101,5 +101,8 @@ std::size_t addWeeks(EntityStore& store, const Base& base, const References& ref
 std::size_t addContractInvoices(EntityStore& store, const Base& base);
 // A second landlord under a collective contract with plannings, deadlines and visits.
 std::size_t addCollectiveReportsLandlord(EntityStore& store, const Base& base);
+// A boiler-room renovation quotation of forty-four lines in four lots, whose print runs over
+// two pages.
+std::size_t addRenovationQuotation(EntityStore& store, const Base& base, const References& refs);
 
 }  // namespace vorlane::devserver::demo

@@ -101,6 +101,31 @@ describe('the printed documents', () => {
     }
   }, 240_000);
 
+  it('prints the renovation quotation over two pages, the line table\'s head repeated and the totals at the end', async () => {
+    // The demo's quotation D2026950: forty-four lines in four lots.
+    const id = '000001b0-0000-4000-8000-000000000001';
+    await openDocument('quotation', 'quotation', id);
+    await page.locator('.preview-page .doc-info').first().waitFor();
+    const pages = page.locator('.preview-pages-wrapper .preview-page');
+    await expect.poll(() => pages.count(), { timeout: 30_000 }).toBeGreaterThanOrEqual(2);
+    const second = page.locator('.preview-pages-wrapper .preview-page[data-page-index="1"]');
+    await second.scrollIntoViewIfNeeded();
+    await second.locator('table.lines thead').first().waitFor();
+    await second.evaluate((el) => el.scrollIntoView({ block: 'start' }));
+    await page.screenshot({ path: `${SHOTS}/quotation-page-2.png` });
+    const first = await page.locator('.preview-pages-wrapper .preview-page[data-page-index="0"]').innerText();
+    expect(first).toContain('Rénovation de la chaufferie collective');
+    expect(first).toContain('Lot 1 - Dépose et préparation');
+    const last = pages.last();
+    await last.scrollIntoViewIfNeeded();
+    await expect.poll(() => last.innerText(), { timeout: 30_000 }).toContain('Total TTC');
+    const lastText = await last.innerText();
+    expect(lastText).toContain('Lot 4 - Mise en service et contrôles');
+    expect(lastText.toUpperCase()).toContain('BON POUR ACCORD, LE');
+    expect(first).not.toContain('Total TTC');
+    await page.screenshot({ path: `${SHOTS}/quotation-last-page.png` });
+  });
+
   it.each<[string, string, string, string[]]>([
     ['quotation-analysis', 'quotation', 'quotation-analysis', ['Répartition des coûts', 'Main d\'œuvre', 'Temps total']],
     ['quotation-dgd', 'quotation', 'quotation-dgd', ['Montant du devis HT', 'Reste à facturer HT', 'Avancement']],
