@@ -29,13 +29,13 @@ export function TabStripScrollbar({ stripRef }: { stripRef: RefObject<HTMLElemen
     if (!strip) return;
     measure();
     strip.addEventListener('scroll', measure, { passive: true });
-    const resize = new ResizeObserver(measure);
-    resize.observe(strip);
+    const resize = typeof ResizeObserver === 'undefined' ? null : new ResizeObserver(measure);
+    resize?.observe(strip);
     const content = new MutationObserver(measure);
     content.observe(strip, { childList: true, subtree: true, characterData: true });
     return () => {
       strip.removeEventListener('scroll', measure);
-      resize.disconnect();
+      resize?.disconnect();
       content.disconnect();
     };
   }, [stripRef, measure]);
