@@ -9,6 +9,7 @@
 #include "catalog.hpp"
 #include "client_actions.hpp"
 #include "collective_actions.hpp"
+#include "quotation_actions.hpp"
 #include "files.hpp"
 #include "tools.hpp"
 #include "vorlane/entities/id.hpp"
@@ -590,6 +591,10 @@ HttpResponse App::entityRoute(const HttpRequest& request, const Principal& who, 
       return std::move(*answer);
     }
     if (auto answer = collectiveContractActionRoute(*store_, request, who, segs, changes)) {
+      publish(changes, who, request);
+      return std::move(*answer);
+    }
+    if (auto answer = quotationActionRoute(*store_, request, who, segs, changes)) {
       publish(changes, who, request);
       return std::move(*answer);
     }

@@ -43,6 +43,7 @@ export function registerScreens(): void {
   sheet('ClientSheet', async () => (await import('./clients/ClientSheet')).ClientSheet as TabScreen);
   sheet('QuotationSheet', async () => (await import('./quotations/QuotationSheet')).QuotationSheet as TabScreen);
   sheet('InvoiceSheet', async () => (await import('./invoices/InvoiceSheet')).InvoiceSheet as TabScreen);
+  sheet('ConstructionSiteSheet', async () => (await import('./constructionSites/ConstructionSiteSheet')).ConstructionSiteSheet as TabScreen);
   sheet('ContractSheet', async () => (await import('./contracts/ContractSheet')).ContractSheet as TabScreen);
   sheet('ContractTypeSheet', async () => (await import('./installedBase/ContractTypeSheet')).ContractTypeSheet as TabScreen);
   sheet('DeviceSheet', async () => (await import('./installedBase/DeviceSheet')).DeviceSheet as TabScreen);
@@ -121,7 +122,7 @@ export function registerScreens(): void {
   collectiveAction('renew', (a, r) => a.renewCollectiveContracts(r));
   // The quotation's commands, from its sheet's banner as from the list; each reads the quotation
   // as its store holds it.
-  for (const id of ['sendByEmail', 'createPaymentReceipt', 'createAdvanceInvoice', 'createAppointment', 'duplicate', 'createDeliveryNote', 'createConstructionSite'])
+  for (const id of ['sendByEmail', 'createPaymentReceipt', 'createAdvanceInvoice', 'createAppointment', 'duplicate', 'createDeliveryNote', 'createConstructionSite', 'createFinalInvoice', 'generatePurchases'])
     listActionHandlers.register('quotation', id, async (records) => {
       const quotation = single(records);
       if (!quotation) return;

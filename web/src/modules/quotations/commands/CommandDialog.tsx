@@ -11,11 +11,14 @@ interface Props {
   footer: ReactNode;
   /** Marks the panel for tests and styles. */
   name: string;
-  wide?: boolean;
+  /** The panel's size classes (a narrow form by default). */
+  sizeClassName?: string;
+  /** Beside the title, in the header row (wraps). */
+  header?: ReactNode;
 }
 
 /** The frame of a command's dialog: a dimmed backdrop, a titled panel with a close button, a body and the buttons. */
-export function CommandDialog({ title, closeLabel, onCancel, children, footer, name, wide }: Props) {
+export function CommandDialog({ title, closeLabel, onCancel, children, footer, name, sizeClassName, header }: Props) {
   const panel = useRef<HTMLDivElement>(null);
   useModalFocus(panel, onCancel);
   return (
@@ -28,10 +31,12 @@ export function CommandDialog({ title, closeLabel, onCancel, children, footer, n
         aria-label={title}
         tabIndex={-1}
         data-command-dialog={name}
-        className={`relative flex max-h-[90vh] flex-col rounded-lg bg-base-100 p-5 shadow-2xl ${wide ? 'w-[64rem] max-w-[96vw]' : 'w-[30rem] max-w-[95vw]'}`}
+        className={`relative flex max-h-[90vh] flex-col rounded-lg bg-base-100 p-5 shadow-2xl ${sizeClassName ?? 'w-[30rem] max-w-[95vw]'}`}
       >
-        <div className="mb-4 flex items-center gap-2">
-          <h3 className="flex-1 font-bold">{title}</h3>
+        <div className="mb-4 flex flex-wrap items-center gap-x-4 gap-y-2">
+          <h3 className="font-bold">{title}</h3>
+          {header}
+          <span className="flex-1" />
           <button type="button" className="btn btn-ghost btn-sm" title={closeLabel} aria-label={closeLabel} onClick={onCancel}>
             <X className="h-4 w-4" aria-hidden="true" />
           </button>

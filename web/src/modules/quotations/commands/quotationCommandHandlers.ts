@@ -1,5 +1,6 @@
 // The quotation commands by the action ids of the banner and of the list toolbar.
 import type { EntityRecord } from '../../../core/coreTypes';
+import { generatePurchasesFromQuotation, invoiceQuotation } from './invoicingCommands';
 import { createAdvanceInvoice, createAppointmentFromQuotation, createPaymentReceipt, duplicateQuotation } from './localCommands';
 import { createConstructionSiteFromQuotation, deliverQuotation, sendQuotationEmail } from './serverCommands';
 
@@ -11,4 +12,6 @@ export const QUOTATION_COMMANDS: Readonly<Record<string, (quotation: EntityRecor
   duplicate: (q: EntityRecord) => duplicateQuotation(q),
   createDeliveryNote: deliverQuotation,
   createConstructionSite: createConstructionSiteFromQuotation,
+  createFinalInvoice: (q: EntityRecord) => invoiceQuotation(q),
+  generatePurchases: (q: EntityRecord) => generatePurchasesFromQuotation(q),
 });

@@ -14,7 +14,7 @@ import { openSheet } from '../../tabs/hooks/useTabNavigation';
 import { actionLabel, currentQuotation, idOf, qt, quotationStore, saveQuotationFirst, textOf } from './commandSupport';
 
 /** The action client of the session; without a token the user is told so and nothing is sent. */
-function actionService(label: string): ApiActionService | null {
+export function actionService(label: string): ApiActionService | null {
   try {
     return getApiActionService();
   } catch (error) {

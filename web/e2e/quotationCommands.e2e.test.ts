@@ -1,0 +1,214 @@
+// The quotation's commands in Debian's Chromium against the devserver, from the sheet's
+// banner: the down payment and its refusal, the advance invoice's dialog, the construction
+// site made by the server and linked without an unsaved change, the server's outcomes read
+// from the request log, and the final-invoice and purchase dialogs with the bodies they post.
+// With VORLANE_SCREENS_DIR set, screenshots of the dialogs go there. Build the native
+// devserver first.
+import { mkdirSync } from 'node:fs';
+import path from 'node:path';
+import type { Locator, Page } from 'playwright-core';
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { openScreensWorkspace, type ScreensWindow, type ScreensWorkspace } from './support/screensWorkspace';
+
+type Rec = Record<string, unknown>;
+type Pieces = { fetch(endpoint: string, pageSize: number): Promise<Rec[]>; load(endpoint: string, ids: string[]): Promise<unknown>; cache(endpoint: string, record: Rec): boolean };
+type W = ScreensWindow & { salesPieces: Pieces };
+
+const shots = process.env.VORLANE_SCREENS_DIR;
+let workspace: ScreensWorkspace;
+let page: Page;
+let model: Rec;
+
+beforeAll(async () => {
+  if (shots) mkdirSync(shots, { recursive: true });
+  workspace = await openScreensWorkspace({ harness: 'salesPieces' });
+  page = workspace.page;
+  model = (await page.evaluate(() => (globalThis as W).salesPieces.fetch('quotation', 5))).find((q) => q.SiteClientId)!;
+}, 180_000);
+afterAll(async () => {
+  await workspace?.close();
+});
+afterEach(async () => {
+  // Message boxes left open are closed (their last button), then the test fails on them.
+  const boxes = page.locator('[role="dialog"][aria-modal="true"]');
+  const left = await boxes.allTextContents();
+  for (let i = 0; i < left.length; i++) await boxes.last().getByRole('button').last().click();
+  expect(left).toEqual([]);
+});
+
+const uid = () => Math.random().toString(36).slice(2, 8);
+const spaces = (s: string | null) => (s ?? '').replace(/[\u00a0\u202f]/g, ' ');
+
+async function savedQuotation(values: Rec = {}): Promise<string> {
+  const id = await workspace.create('quotation', { SiteClientId: model.SiteClientId, AgencyId: model.AgencyId, QuotationNumber: `D${uid()}`, Date: '2026-01-15T00:00:00', ...values });
+  await page.evaluate((i) => (globalThis as W).salesPieces.load('quotation', [i]), id);
+  return id;
+}
+/** A record written straight to the devserver (no page rule runs), then loaded by the sheet. */
+async function serverCreate(endpoint: string, values: Rec): Promise<string> {
+  const Id = crypto.randomUUID();
+  const answer = await fetch(`${workspace.servers.businessRoot}${endpoint}`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${workspace.adminToken}` },
+    body: JSON.stringify([{ Id, ...values }]),
+  });
+  expect(answer.status).toBe(200);
+  return Id;
+}
+async function openSheet(id: string): Promise<Locator> {
+  await page.evaluate((i) => (globalThis as W).screens.openSheet('quotation', i), id);
+  const sheet = page.locator(`[data-entity-sheet="quotation-${id}"]`);
+  await sheet.waitFor();
+  return sheet;
+}
+async function click(sheet: Locator, action: string) {
+  const slot = sheet.locator('[data-sheet-actions]').first().locator(`[data-sheet-action="${action}"]`);
+  await slot.locator('button').click();
+}
+/** The message box on top: its title and text, closed by its last button. */
+async function messageBox(): Promise<[string, string]> {
+  const box = page.locator('[role="dialog"][aria-modal="true"]').last();
+  await box.locator('[data-dialog-message]').waitFor();
+  const out: [string, string] = [spaces(await box.locator('h3').textContent()), spaces(await box.locator('[data-dialog-message]').textContent())];
+  await box.getByRole('button').last().click();
+  return out;
+}
+const posted = async (suffix: string) => (await workspace.requestLog()).filter((r) => r.method === 'POST' && r.path.endsWith(suffix));
+const activeTab = () => page.evaluate(() => (globalThis as W).screens.activeTabId());
+const tabTitle = (id: string) => page.evaluate((i) => (globalThis as W).screens.tabs().find((t) => t.id === i)?.title ?? null, id);
+
+describe('the local commands', () => {
+  it('"Acompte" makes a receipt of the smaller of what is left and what is requested, and opens it; not an order only warns', async () => {
+    const q = await savedQuotation({ CustomerOrder: true, TotalAmountIncludingTax: 1200, Deposit: 300, RequestedDeposit: 1000 });
+    const sheet = await openSheet(q);
+    await click(sheet, 'createPaymentReceipt');
+    await expect.poll(activeTab).toMatch(/^paymentreceipt-/);
+    const tab = (await activeTab())!;
+    expect(await tabTitle(tab)).toBe('Nouvel encaissement');
+    const receipt = await page.evaluate((i) => (globalThis as W).screens.record('paymentReceipt', i), tab.slice('paymentreceipt-'.length));
+    expect(receipt?.Amount).toBe(900);
+
+    // Not a customer order: the banner's lock says why (the command's own warning answers the list).
+    const other = await savedQuotation({ CustomerOrder: false, TotalAmountIncludingTax: 1200, RequestedDeposit: 300 });
+    await workspace.clearRequestLog();
+    const slot = (await openSheet(other)).locator('[data-sheet-actions]').first().locator('[data-sheet-action="createPaymentReceipt"]');
+    await expect.poll(() => slot.getAttribute('data-disabled')).toBe('true');
+    expect((await workspace.requestLog()).filter((r) => r.method === 'PATCH' || (r.method === 'POST' && !r.path.endsWith('/fetch')))).toEqual([]);
+  });
+
+  it('"Facture d\'acompte" asks with the requested amount; closing the dialog creates nothing', async () => {
+    const q = await savedQuotation({ CustomerOrder: true, TotalAmountIncludingTax: 1200, RequestedDeposit: 300 });
+    const sheet = await openSheet(q);
+    await click(sheet, 'createAdvanceInvoice');
+    const dialog = page.locator('[data-command-dialog="advance-invoice"]');
+    await dialog.waitFor();
+    expect(spaces(await dialog.locator('[data-advance-summary]').textContent())).toBe('Une facture de 300,00 € va être créée. Voulez-vous continuer ?');
+    if (shots) await page.screenshot({ path: path.join(shots, 'quotation-advance-invoice.png') });
+    await dialog.getByRole('button', { name: 'Annuler' }).last().click();
+    expect(await dialog.count()).toBe(0);
+    expect(await activeTab()).toBe(`quotation-${q}`);
+  });
+});
+
+describe('the server commands', () => {
+  it('"Générer chantier" links a numbered site without an unsaved change and opens it; a second time it refuses without a request', async () => {
+    const q = await savedQuotation({ Completed: true });
+    const sheet = await openSheet(q);
+    await click(sheet, 'createConstructionSite');
+    const [title, question] = await messageBox();
+    expect([title, question]).toEqual(['Générer chantier', 'Créer un chantier depuis ce devis ?']);
+    const [doneTitle, done] = await messageBox();
+    expect(doneTitle).toBe('Générer chantier');
+    expect(done).toMatch(/^Le chantier CH\d{4}-\d{3} a été créé et lié au devis\.$/);
+    const record = await page.evaluate((i) => (globalThis as W).screens.record('quotation', i), q);
+    expect(typeof record?.ConstructionSiteId).toBe('string');
+    expect(await page.evaluate((i) => (globalThis as W).screens.isChanged('quotation', i), q)).toBe(false);
+    await expect.poll(activeTab).toBe(`constructionsite-${String(record!.ConstructionSiteId)}`);
+    expect(await tabTitle(`constructionsite-${String(record!.ConstructionSiteId)}`)).toBe(done.split(' ')[2]);
+
+    // A second time the banner's lock refuses (the command's own refusal answers the list), and nothing is posted.
+    await page.evaluate((i) => (globalThis as W).screens.openSheet('quotation', i), q);
+    const slot = sheet.locator('[data-sheet-actions]').first().locator('[data-sheet-action="createConstructionSite"]');
+    await expect.poll(() => slot.getAttribute('data-disabled')).toBe('true');
+    expect(await slot.getAttribute('title')).toBe('Un chantier est déjà rattaché à ce devis');
+    expect(await posted(`quotation/${q}/create-construction-site`)).toHaveLength(1);
+  });
+
+  it.each([
+    ['501', 501, '', 'Fonctionnalité indisponible'],
+    ['404', 404, '', 'Fonctionnalité indisponible'],
+    ['a refusal with code X', 409, 'X', 'Livrer'],
+  ])('"Livrer" answered %s', async (_case, status, code, title) => {
+    const q = await savedQuotation({ CustomerOrder: true });
+    await workspace.hook('route-outcome', { route: `quotation/${q}/create-delivery-note`, status, ErrorCode: code });
+    await click(await openSheet(q), 'createDeliveryNote');
+    const [shownTitle, text] = await messageBox();
+    expect(shownTitle).toBe(title);
+    expect(text).toContain(code ? "L'opération a été refusée par le serveur (code X)." : 'Livrer');
+    await workspace.hook('route-outcome', { route: `quotation/${q}/create-delivery-note`, status: 0 });
+  });
+
+  it('"Livrer" on the devserver makes the delivery note of the order', async () => {
+    const q = await savedQuotation({ CustomerOrder: true });
+    await click(await openSheet(q), 'createDeliveryNote');
+    expect(await messageBox()).toEqual(['Livrer', 'Le bon de livraison a été créé.']);
+    expect((await posted(`quotation/${q}/create-delivery-note`)).map((r) => r.status)).toEqual([200]);
+  });
+});
+
+describe('the final invoice', () => {
+  it('proposes what remains, hides what is done, asks the amount and posts the trimmed number', async () => {
+    const q = await savedQuotation({ CustomerOrder: true, TotalAmountExcludingTax: 1000 });
+    const line = (values: Rec) => serverCreate('quotationLine', { QuotationId: q, Level: 0, ParentId: null, ...values });
+    const partly = await line({ Type: 'P', Label: 'Radiateur', Quantity: 10, InvoicedQuantity: 4, NetPrice: 12.5, SalePrice: 12.5, Amount: 125, Position: 'a0' });
+    const done = await line({ Type: 'P', Label: 'Vanne', Quantity: 10, InvoicedQuantity: 10, NetPrice: 87.5, SalePrice: 87.5, Amount: 875, Position: 'a1' });
+    const comment = await line({ Type: 'C', Label: 'Pose comprise', Position: 'a2' });
+    // The quotation's invoices as the page holds them: a final invoice of 400 and an advance invoice.
+    const cache = (values: Rec) => page.evaluate((v) => (globalThis as W).salesPieces.cache('invoice', v), values);
+    await cache({ Id: crypto.randomUUID(), QuotationId: q, InvoiceNumber: 'F-1', TotalAmountWithoutTax: 400, CreditNote: false, AdvanceInvoice: false });
+    await cache({ Id: crypto.randomUUID(), QuotationId: q, InvoiceNumber: 'FA-1', TotalAmountWithoutTax: 250, CreditNote: false, AdvanceInvoice: true });
+    const invoiceSheet = await openSheet(q);
+    await click(invoiceSheet, 'createFinalInvoice');
+    const dialog = page.locator('[data-command-dialog="final-invoice"]');
+    await dialog.locator('[data-final-invoice-rows]').waitFor();
+    const rows = dialog.locator('[data-final-invoice-rows] tbody tr');
+    expect(await rows.evaluateAll((els) => els.map((e) => e.getAttribute('data-row-id')))).toEqual([partly, comment]);
+    expect(await dialog.locator(`tr[data-row-id="${partly}"] [data-cell="InvoiceQty"]`).inputValue()).toBe('6');
+    expect(spaces(await dialog.locator('[data-remaining]').textContent())).toBe('Reste à facturer : 600.00');
+    await dialog.locator('[data-remaining-only]').uncheck();
+    expect(await dialog.locator(`tr[data-row-id="${done}"]`).getAttribute('data-enabled')).toBe('false');
+    expect(spaces(await dialog.locator('[data-amount-to-invoice]').textContent())).toBe('Montant à facturer : 75.00');
+    await dialog.locator('[data-invoice-number]').fill(' F-9 ');
+    if (shots) await page.screenshot({ path: path.join(shots, 'quotation-final-invoice.png') });
+    await dialog.locator('[data-dialog-confirm]').click();
+    expect(await messageBox()).toEqual(['Facturer', 'Montant à facturer : 75.00. Confirmez-vous ?']);
+    // The confirmation's "Confirmer" was the last button: the body goes, then the success box.
+    expect(await messageBox()).toEqual(['Facturer', 'La facture a été créée.']);
+    const [request] = await posted(`quotation/${q}/create-final-invoice`);
+    const body = JSON.parse(request!.body) as Rec;
+    expect(body).toMatchObject({ invoiceNumber: 'F-9', situationInvoicing: false, updateStock: false, lines: [{ lineId: partly, quantity: 6 }, { lineId: comment, quantity: 0 }] });
+    expect(request!.status).toBe(200);
+  });
+});
+
+describe('the purchases', () => {
+  it('warns without a supplier and stays; best price sends the purchases', async () => {
+    const articles = await page.evaluate(() => (globalThis as W).salesPieces.fetch('article', 1));
+    const q = await savedQuotation({ CustomerOrder: true });
+    const line = await serverCreate('quotationLine', { QuotationId: q, Level: 0, ParentId: null, Type: 'P', Label: 'Circulateur', Quantity: 5, ToOrder: true, ArticleId: articles[0]!.Id, PurchasePrice: 80, Position: 'a0' });
+    await click(await openSheet(q), 'generatePurchases');
+    const dialog = page.locator('[data-command-dialog="generate-purchases"]');
+    await dialog.locator('[data-purchase-rows]').waitFor();
+    expect(await dialog.locator(`tr[data-row-id="${line}"] [data-cell="OrderQty"]`).inputValue()).toBe('5');
+    if (shots) await page.screenshot({ path: path.join(shots, 'quotation-generate-purchases.png') });
+    await dialog.locator('[data-dialog-confirm]').click();
+    expect(await messageBox()).toEqual(['Générer achats', 'Sélectionnez un fournisseur (ou cochez « Au mieux »).']);
+    expect(await dialog.count()).toBe(1);
+    await dialog.locator('[data-best-price]').check();
+    await dialog.locator('[data-dialog-confirm]').click();
+    expect(await messageBox()).toEqual(['Générer achats', 'Les achats ont été générés.']);
+    const [request] = await posted(`quotation/${q}/generate-purchases`);
+    expect(JSON.parse(request!.body)).toMatchObject({ lines: [{ lineId: line, orderQuantity: 5 }], supplierId: null, isBestPrice: true, generatePurchaseOrder: false });
+    expect(request!.status).toBe(200);
+  });
+});

@@ -1,0 +1,127 @@
+// The six tables of a construction site's related documents, each scoped by the site id.
+import { callCore } from '../../core/callCore';
+import { col } from '../../modules/tables/server/col';
+import { serverTableConfig } from '../../modules/tables/server/serverTableConfig';
+import type { SwitchTableConfig } from '../../modules/tables/server/SwitchTableConfig';
+
+/** The values of `Appointment.Archived` that select the appointments shown as "RDV" and as "Interventions". */
+export const RDV_ARCHIVED = true;
+export const INTERVENTION_ARCHIVED = false;
+
+const bySite =
+  (...extra: [string, unknown][]) =>
+  (siteId: string | undefined) =>
+    siteId ? [callCore('rule', 'ConstructionSiteId', siteId), ...extra.map(([field, value]) => callCore('rule', field, value))] : undefined;
+
+const appointmentColumns = () => [
+  col('StartDatetime', 'date', 110),
+  col('AppointmentNumber', 'text', 110),
+  col('InterventionReason', 'text', 200),
+  col('InterventionTypeId', 'text', 130),
+  col('Duration', 'text', 90),
+  col('TechnicianId', 'text', 140),
+  col('TotalAmountIncludingTax', 'currency', 120),
+  col('Validated', 'boolean', 90, { align: 'center' }),
+];
+
+export const CONSTRUCTION_SITE_RELATED_TABLES: readonly SwitchTableConfig<string | undefined>[] = [
+  serverTableConfig<string | undefined>({
+    id: 'quotations',
+    labelKey: 'related.quotations',
+    entity: 'quotation',
+    table: {
+      entity: 'Quotation',
+      columns: [
+        col('Date', 'date', 100),
+        col('QuotationNumber', 'text', 110),
+        col('Name', 'text', 220),
+        col('QuotationStateId', 'text', 120),
+        col('TotalAmountIncludingTax', 'currency', 120),
+        col('CustomerOrder', 'boolean', 90, { align: 'center' }),
+        col('OrderDate', 'date', 110),
+        col('AmountToInvoice', 'currency', 120),
+      ],
+    },
+    filterSpecs: [],
+    buildScope: bySite(),
+  }),
+  serverTableConfig<string | undefined>({
+    id: 'supplierOrders',
+    labelKey: 'related.supplierOrders',
+    entity: 'supplierOrder',
+    table: {
+      entity: 'SupplierOrder',
+      columns: [
+        col('Date', 'date', 100),
+        col('SupplierOrderNumber', 'text', 110),
+        col('ArticleSupplierId', 'text', 180),
+        col('OrderReference', 'text', 130),
+        col('OrderSender', 'text', 120),
+        col('TotalPrice', 'currency', 120),
+        col('SentToSupplier', 'boolean', 90, { align: 'center' }),
+        col('DeliveryDate', 'date', 110),
+        col('Finished', 'boolean', 90, { align: 'center' }),
+      ],
+    },
+    filterSpecs: [],
+    buildScope: bySite(),
+  }),
+  serverTableConfig<string | undefined>({
+    id: 'movements',
+    labelKey: 'related.movements',
+    entity: 'movement',
+    table: {
+      entity: 'Movement',
+      columns: [
+        col('Date', 'date', 100),
+        col('ArticleId', 'text', 200),
+        col('MovementTypeId', 'text', 130),
+        col('QuotationId', 'text', 120),
+        col('Quantity', 'number', 90),
+        col('Price', 'currency', 110),
+        col('Amount', 'currency', 120),
+      ],
+    },
+    filterSpecs: [],
+    buildScope: bySite(),
+  }),
+  serverTableConfig<string | undefined>({
+    id: 'appointments',
+    labelKey: 'related.appointments',
+    entity: 'appointment',
+    table: {
+      entity: 'Appointment', columns: appointmentColumns() },
+    filterSpecs: [],
+    buildScope: bySite(['Archived', RDV_ARCHIVED]),
+  }),
+  serverTableConfig<string | undefined>({
+    id: 'interventions',
+    labelKey: 'related.interventions',
+    entity: 'appointment',
+    table: {
+      entity: 'Appointment', columns: appointmentColumns() },
+    filterSpecs: [],
+    buildScope: bySite(['Archived', INTERVENTION_ARCHIVED]),
+  }),
+  serverTableConfig<string | undefined>({
+    id: 'invoices',
+    labelKey: 'related.invoices',
+    entity: 'invoice',
+    table: {
+      entity: 'Invoice',
+      columns: [
+        col('Date', 'date', 100),
+        col('InvoiceNumber', 'text', 110),
+        col('Name', 'text', 200),
+        col('AnalyticId', 'text', 120),
+        col('SalespersonId', 'text', 140),
+        col('TotalAmountWithoutTax', 'currency', 120),
+        col('TotalAmountIncludingTax', 'currency', 120),
+        col('PaidAmount', 'currency', 110),
+        col('NetToPay', 'currency', 110),
+      ],
+    },
+    filterSpecs: [],
+    buildScope: bySite(),
+  }),
+];
