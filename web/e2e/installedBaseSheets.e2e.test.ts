@@ -78,6 +78,13 @@ describe('the device sheet', () => {
       .toContainEqual([{ Rule: { Id: '' } }]);
   });
 
+  it('opens a device without serial number in a tab titled "Appareil <Id>"', async () => {
+    const device = await create('device', { ...DEVICE });
+    await open('device', device);
+    const tabs = await page.evaluate(() => (globalThis as unknown as { screens: Screens }).screens.tabs());
+    expect(tabs.find((t) => t.id === `device-${device}`)?.title).toBe(`Appareil ${device}`);
+  });
+
   it('offers every contract on a site without a cached client link', async () => {
     const site = await create('site', { Name: `Sans lien ${uid()}` });
     const device = await create('device', { ...DEVICE, SerialNumber: `SN-${uid()}`, SiteId: site });
@@ -309,13 +316,25 @@ describe('the residence sheet', () => {
 
 describe('the device category sheet', () => {
   it('shows the category section alone, centred, unless labels go by category; slot 7 reads "Info 7"; labels are made, dropped and removed', async () => {
-    const plain = await create('deviceCategory', { Label: `Pompes ${uid()}`, MaintenanceCertificate: false });
+    const mark = uid();
+    const plain = await create('deviceCategory', { Label: `Pompes ${mark}`, Group: ` Chaufferie ${mark} `, MaintenanceCertificate: false });
+    await create('deviceCategory', { Label: `Murales ${mark}`, Group: `Chaufferie ${mark}`, MaintenanceCertificate: false });
+    await create('deviceCategory', { Label: `PAC ${mark}`, Group: `Pompes à chaleur ${mark}`, MaintenanceCertificate: false });
     const category = await create('deviceCategory', { Label: `Chaudières ${uid()}`, MaintenanceCertificate: false });
     const stored = await create('additionalInformation', { LinkType: 'Device', DeviceCategoryId: category, Order: 5, Label: 'Débit' });
     await setParameter('deviceInformationByCategory', 'false', 'bit');
     const alone = await open('deviceCategory', plain);
     expect(await alone.locator('[data-category-alone]').count()).toBe(1);
     expect(await alone.locator('[data-device-info-labels]').count()).toBe(0);
+    // The groups of the cached categories, trimmed and each once, those containing the text typed.
+    const group = field(alone, 'Group').locator('input').first();
+    await group.fill('CHAUFF');
+    await expect.poll(async () => (await page.locator('[data-suggestions] [data-option-index]').allTextContents()).filter((o) => o.includes(mark))).toEqual([`Chaufferie ${mark}`]);
+    await group.fill(mark);
+    await expect
+      .poll(async () => (await page.locator('[data-suggestions] [data-option-index]').allTextContents()).filter((o) => o.includes(mark)))
+      .toEqual([`Chaufferie ${mark}`, `Pompes à chaleur ${mark}`]);
+    await page.keyboard.press('Escape');
 
     await setParameter('deviceInformationByCategory', 'true', 'bit');
     const shown = await open('deviceCategory', category);
