@@ -1,14 +1,18 @@
 import { defineConfig } from 'vitest/config';
 
-// End-to-end tests: they serve the built page (web/dist) with `vite preview` and drive
-// Debian's Chromium. They build nothing: run `npm run build` first.
+// End-to-end tests: Debian's Chromium against the devserver. The global set-up builds the
+// pages the tests open once for the run (web/e2e/support/pages.ts; the product's page itself
+// is web/dist, from `npm run build`) and starts the one Chromium the files share. Each file
+// starts its own devserver (`startWorkspaceServers` in web/e2e/support/workspaceServers.ts),
+// so files run side by side: two at a time (VORLANE_E2E_WORKERS sets another number).
 export default defineConfig({
   test: {
     include: ['e2e/**/*.e2e.test.ts'],
     environment: 'node',
+    globalSetup: ['e2e/support/globalSetup.ts'],
     testTimeout: 60_000,
     hookTimeout: 60_000,
-    // One browser and one server at a time keep a 2-core machine responsive.
-    fileParallelism: false,
+    fileParallelism: true,
+    maxWorkers: Number(process.env.VORLANE_E2E_WORKERS ?? 2),
   },
 });

@@ -1,12 +1,11 @@
-// The screen kit's development harness served by Vite's dev server, in Debian's Chromium,
-// with the requests the page makes recorded (none may leave the page's origin).
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
-import { createServer, type ViteDevServer } from 'vite';
-import { CHROMIUM_ARGS, freeLoopbackPort } from './support/workspaceServers';
-
-const webDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+// The screen kit's development harness, served with the other built pages by a devserver
+// without data (or by Vite's dev server with VORLANE_E2E_VITE=1), in Debian's Chromium shared
+// by the run, with the requests the page makes recorded (none may leave the page's origin).
+import { randomBytes } from 'node:crypto';
+import type { Browser, BrowserContext, Page } from 'playwright-core';
+import { openBrowser } from './support/browser';
+import { builtPagesDir, pagesFromVite } from './support/pages';
+import { startDevserver, startViteServer } from './support/workspaceServers';
 
 export interface KitServer {
   origin: string;
@@ -15,21 +14,18 @@ export interface KitServer {
 }
 
 export async function startKitServer(): Promise<KitServer> {
-  const port = await freeLoopbackPort();
-  const vite: ViteDevServer = await createServer({
-    root: webDir,
-    configFile: path.join(webDir, 'vite.config.ts'),
-    logLevel: 'warn',
-    server: { host: '127.0.0.1', port, strictPort: true, hmr: false },
-  });
-  await vite.listen();
-  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: CHROMIUM_ARGS });
+  const vite = pagesFromVite() ? await startViteServer() : undefined;
+  const server = vite
+    ? undefined
+    : await startDevserver(['--db', ':memory:', '--demo', 'none', '--threads', '2'], { VORLANE_DEV_TOKEN: randomBytes(24).toString('hex') }, { pages: builtPagesDir });
+  const browser = await openBrowser();
   return {
-    origin: `http://127.0.0.1:${port}`,
+    origin: vite?.origin ?? server!.origin,
     browser,
     async close() {
       await browser.close();
-      await vite.close();
+      await vite?.vite.close();
+      await server?.stop();
     },
   };
 }

@@ -1,6 +1,13 @@
 // The servers a signed-in page needs in an end-to-end test: the devserver on an in-memory
-// database with the small demo (its test hooks on when an admin token is given), Vite serving
-// the page on a loopback port the devserver accepts as origin, and Debian's Chromium.
+// database with the small demo (its test hooks on when an admin token is given), serving the
+// pages the run built once (./pages.ts) from its own origin, and Debian's Chromium shared by
+// the run (./browser.ts). Every test file gets a devserver of its own: its records, request
+// log and sessions are the file's alone, and files run side by side.
+// A new end-to-end file starts its servers with `startWorkspaceServers` (or, signed in,
+// `openScreensWorkspace` of ./screensWorkspace.ts) in `beforeAll` and closes them in
+// `afterAll`; it opens `${servers.origin}/e2e/harness/<page>.html`. A page of its own goes in
+// e2e/harness/ and is built with the others. VORLANE_E2E_VITE=1 serves the pages from
+// Vite's dev server instead.
 import { type ChildProcess, spawn } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
 import { existsSync } from 'node:fs';
@@ -8,12 +15,14 @@ import { createServer as netServer } from 'node:net';
 import path from 'node:path';
 import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
-import { type Browser, chromium } from 'playwright-core';
-import { createServer, type InlineConfig, type ViteDevServer } from 'vite';
+import type { Browser } from 'playwright-core';
+import type { InlineConfig, ViteDevServer } from 'vite';
+import { openBrowser } from './browser';
+import { builtPagesDir, pagesFromVite } from './pages';
 
+export { CHROMIUM_ARGS } from './browser';
 const webDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const devserverBin = process.env.VORLANE_DEVSERVER_BIN ?? path.join(webDir, '..', 'build/bin/vorlane-devserver');
-export const CHROMIUM_ARGS = ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'];
 
 export function freeLoopbackPort(): Promise<number> {
   return new Promise((resolve, reject) => {
@@ -27,7 +36,7 @@ export function freeLoopbackPort(): Promise<number> {
 }
 
 export interface WorkspaceServers {
-  /** The page's origin, served by Vite. */
+  /** The page's origin: the devserver's own (Vite's with VORLANE_E2E_VITE=1). */
   origin: string;
   /** The devserver's business and authentication roots, each ending in "/". */
   businessRoot: string;
@@ -43,51 +52,90 @@ export interface WorkspaceServerOptions {
   demo?: 'small' | 'none';
   /** Turns the devserver's test hooks on, behind this bearer token. */
   adminToken?: string;
-  /** Vite options of the test's own (a dependency cache of its own, for one). */
+  /** Vite options of the test's own, used only when the pages come from Vite's dev server. */
   vite?: Pick<InlineConfig, 'cacheDir' | 'optimizeDeps'>;
 }
 
 /** The day the demo's appointments lie around: fixed, so every run sees the same records. */
 export const DEMO_DAY = '2026-01-31';
 
-export async function startWorkspaceServers(options: WorkspaceServerOptions): Promise<WorkspaceServers> {
+export interface Devserver {
+  process: ChildProcess;
+  /** `http://127.0.0.1:<port>` */
+  origin: string;
+  stop(): Promise<void>;
+}
+
+/**
+ * Starts the devserver with these arguments on a free loopback port and waits until it
+ * listens. `pageOrigin` is the origin it accepts for the page (its own when absent); with
+ * `pages`, it also serves that folder's files.
+ */
+export async function startDevserver(args: string[], env: Record<string, string>, options: { pageOrigin?: string; pages?: string } = {}): Promise<Devserver> {
   if (!existsSync(devserverBin)) throw new Error(`no devserver at ${devserverBin}: build the native tree first`);
-  const vitePort = await freeLoopbackPort();
-  const origin = `http://127.0.0.1:${vitePort}`;
-  const args = ['--port', '0', '--db', ':memory:', '--demo', options.demo ?? 'small', '--demo-day', DEMO_DAY, ...(options.adminToken ? ['--test-hooks'] : []), '--threads', '2', '--origin', origin];
-  const server: ChildProcess = spawn(devserverBin, args, {
-    stdio: ['ignore', 'pipe', 'ignore'],
-    env: { ...process.env, VORLANE_DEV_TOKEN: options.adminToken ?? randomBytes(24).toString('hex'), VORLANE_DEV_DEMO_PASSWORD: options.password ?? randomBytes(12).toString('hex') },
-  });
-  const port = await new Promise<string>((resolve, reject) => {
-    server.once('exit', (code) => reject(new Error(`devserver exited with ${code}`)));
-    createInterface({ input: server.stdout! }).on('line', (line) => {
-      const m = /^listening on http:\/\/127\.0\.0\.1:(\d+)$/.exec(line);
-      if (m) resolve(m[1]!);
+  // The port is chosen before the start so the page's origin can be named; another process
+  // may take it in between, so a start that fails is tried again on a new port.
+  for (let attempt = 1; ; attempt++) {
+    const port = await freeLoopbackPort();
+    const origin = `http://127.0.0.1:${port}`;
+    const server: ChildProcess = spawn(
+      devserverBin,
+      ['--port', String(port), ...args, '--origin', options.pageOrigin ?? origin, ...(options.pages ? ['--static', options.pages] : [])],
+      { stdio: ['ignore', 'pipe', 'ignore'], env: { ...process.env, ...env } },
+    );
+    const listening = await new Promise<boolean>((resolve) => {
+      server.once('exit', () => resolve(false));
+      createInterface({ input: server.stdout! }).on('line', (line) => {
+        if (line === `listening on ${origin}`) resolve(true);
+      });
     });
-  });
-  const vite: ViteDevServer = await createServer({
+    if (listening) {
+      return {
+        process: server,
+        origin,
+        async stop() {
+          if (server.exitCode === null && server.signalCode === null) {
+            const exited = new Promise((resolve) => server.once('exit', resolve));
+            server.kill('SIGTERM');
+            await exited;
+          }
+        },
+      };
+    }
+    if (attempt === 3) throw new Error(`devserver exited with ${server.exitCode} (arguments: ${args.join(' ')})`);
+  }
+}
+
+/** Vite's dev server on a free loopback port, serving web/ (VORLANE_E2E_VITE=1). */
+export async function startViteServer(options: Pick<InlineConfig, 'cacheDir' | 'optimizeDeps'> = {}): Promise<{ origin: string; vite: ViteDevServer }> {
+  const { createServer } = await import('vite');
+  const port = await freeLoopbackPort();
+  const vite = await createServer({
     root: webDir,
     configFile: path.join(webDir, 'vite.config.ts'),
-    ...options.vite,
+    ...options,
     logLevel: 'warn',
-    server: { host: '127.0.0.1', port: vitePort, strictPort: true, hmr: false },
+    server: { host: '127.0.0.1', port, strictPort: true, hmr: false },
   });
   await vite.listen();
-  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: CHROMIUM_ARGS });
+  return { origin: `http://127.0.0.1:${port}`, vite };
+}
+
+export async function startWorkspaceServers(options: WorkspaceServerOptions): Promise<WorkspaceServers> {
+  const vite = pagesFromVite() ? await startViteServer(options.vite) : undefined;
+  const args = ['--db', ':memory:', '--demo', options.demo ?? 'small', '--demo-day', DEMO_DAY, ...(options.adminToken ? ['--test-hooks'] : []), '--threads', '2'];
+  const env = { VORLANE_DEV_TOKEN: options.adminToken ?? randomBytes(24).toString('hex'), VORLANE_DEV_DEMO_PASSWORD: options.password ?? randomBytes(12).toString('hex') };
+  const server = await startDevserver(args, env, vite ? { pageOrigin: vite.origin } : { pages: builtPagesDir });
+  const browser = await openBrowser();
   return {
-    origin,
-    businessRoot: `http://127.0.0.1:${port}/api/`,
-    authRoot: `http://127.0.0.1:${port}/auth/`,
+    origin: vite?.origin ?? server.origin,
+    businessRoot: `${server.origin}/api/`,
+    authRoot: `${server.origin}/auth/`,
     browser,
     async close() {
       await browser.close();
-      await vite.close();
-      if (server.exitCode === null) {
-        const exited = new Promise((resolve) => server.once('exit', resolve));
-        server.kill('SIGTERM');
-        await exited;
-      }
+      await vite?.vite.close();
+      await server.stop();
     },
   };
 }
