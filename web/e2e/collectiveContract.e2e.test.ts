@@ -19,7 +19,8 @@ let agencyId: string;
 let articleId: string;
 beforeAll(async () => {
   if (shots) mkdirSync(shots, { recursive: true });
-  workspace = await openScreensWorkspace();
+  // Its checks import the sheet's source modules by path: Vite's dev server serves them.
+  workspace = await openScreensWorkspace({ pages: 'vite' });
   page = workspace.page;
   agencyId = (await page.evaluate(() => (globalThis as unknown as { screens: { firstId(e: string): Promise<string | null> } }).screens.firstId('agency')))!;
   articleId = (await page.evaluate(() => (globalThis as unknown as { screens: { firstId(e: string): Promise<string | null> } }).screens.firstId('article')))!;

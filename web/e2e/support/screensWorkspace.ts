@@ -52,10 +52,18 @@ export interface ScreensWorkspace {
 }
 
 /** Signed in as claire.martin unless another demo user is named. */
-export async function openScreensWorkspace(options: { user?: string; /** A harness page of its own, over the sheets harness. */ harness?: string } = {}): Promise<ScreensWorkspace> {
+export async function openScreensWorkspace(
+  options: {
+    user?: string;
+    /** A harness page of its own, over the sheets harness. */
+    harness?: string;
+    /** Vite's dev server rather than the built pages: for a test that imports source modules by path. */
+    pages?: 'built' | 'vite';
+  } = {},
+): Promise<ScreensWorkspace> {
   const password = randomBytes(12).toString('hex');
   const adminToken = randomBytes(24).toString('hex');
-  const servers = await startWorkspaceServers({ password, adminToken });
+  const servers = await startWorkspaceServers({ password, adminToken, pages: options.pages });
   const login = await fetch(`${servers.authRoot}api/auth/login`, {
     method: 'POST',
     headers: { 'Content-Type': 'application/json' },

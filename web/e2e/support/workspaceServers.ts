@@ -6,8 +6,8 @@
 // A new end-to-end file starts its servers with `startWorkspaceServers` (or, signed in,
 // `openScreensWorkspace` of ./screensWorkspace.ts) in `beforeAll` and closes them in
 // `afterAll`; it opens `${servers.origin}/e2e/harness/<page>.html`. A page of its own goes in
-// e2e/harness/ and is built with the others. VORLANE_E2E_VITE=1 serves the pages from
-// Vite's dev server instead.
+// e2e/harness/ and is built with the others. A test that imports source modules by path in
+// the page needs Vite's dev server: `pages: 'vite'` (VORLANE_E2E_VITE=1 does it for all).
 import { type ChildProcess, spawn } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
 import { existsSync } from 'node:fs';
@@ -52,6 +52,11 @@ export interface WorkspaceServerOptions {
   demo?: 'small' | 'none';
   /** Turns the devserver's test hooks on, behind this bearer token. */
   adminToken?: string;
+  /**
+   * Where the pages come from: the run's built pages (the default), or Vite's dev server for
+   * a test that imports source modules by path in the page (`import('/src/...')`).
+   */
+  pages?: 'built' | 'vite';
   /** Vite options of the test's own, used only when the pages come from Vite's dev server. */
   vite?: Pick<InlineConfig, 'cacheDir' | 'optimizeDeps'>;
 }
@@ -122,7 +127,7 @@ export async function startViteServer(options: Pick<InlineConfig, 'cacheDir' | '
 }
 
 export async function startWorkspaceServers(options: WorkspaceServerOptions): Promise<WorkspaceServers> {
-  const vite = pagesFromVite() ? await startViteServer(options.vite) : undefined;
+  const vite = pagesFromVite() || options.pages === 'vite' ? await startViteServer(options.vite) : undefined;
   const args = ['--db', ':memory:', '--demo', options.demo ?? 'small', '--demo-day', DEMO_DAY, ...(options.adminToken ? ['--test-hooks'] : []), '--threads', '2'];
   const env = { VORLANE_DEV_TOKEN: options.adminToken ?? randomBytes(24).toString('hex'), VORLANE_DEV_DEMO_PASSWORD: options.password ?? randomBytes(12).toString('hex') };
   const server = await startDevserver(args, env, vite ? { pageOrigin: vite.origin } : { pages: builtPagesDir });
