@@ -12,6 +12,9 @@ export default defineConfig({
     globalSetup: ['e2e/support/globalSetup.ts'],
     testTimeout: 60_000,
     hookTimeout: 60_000,
+    // Two files at a time share the cores: a condition polled by expect.poll gets 10 s to
+    // come true rather than 1 s (a poll that succeeds returns as soon as it does).
+    expect: { poll: { timeout: 10_000 } },
     fileParallelism: true,
     maxWorkers: Number(process.env.VORLANE_E2E_WORKERS ?? 2),
   },

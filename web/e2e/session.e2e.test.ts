@@ -59,7 +59,8 @@ afterAll(async () => {
 beforeEach(async () => {
   // One context per test: its own local and session storage.
   context = await browser.newContext({ locale: 'fr-FR', permissions: ['clipboard-read', 'clipboard-write'] });
-  context.setDefaultTimeout(10_000);
+  // Two files run at a time, on a machine that may be busy: a page takes longer to answer.
+  context.setDefaultTimeout(30_000);
   page = await context.newPage();
   consoleLines = [];
   pageErrors = [];
