@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test suite: builds what changed (scripts/build.sh), then runs CTest, Vitest and
-# the end-to-end tests in Chromium, and says which suites failed.
+# the end-to-end tests in Chromium (beside the other two when the cores allow), and says which
+# suites failed.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -11,6 +12,22 @@ export VORLANE_WASM_DIR="$root/build-wasm/wasm"
 step() { printf '\n=== %s\n' "$*"; }
 
 failed=()
+now() { date +%s; }
+# With more than two cores the end-to-end suite (two test files at a time, much of it waiting
+# on pages and servers) starts first, in the background, and CTest and Vitest share the other
+# cores meanwhile; its output follows theirs. With two cores or fewer, or
+# VORLANE_TEST_SERIAL=1, the suites run one after the other.
+e2e_pid=""
+if [ -f web/package.json ] && ((jobs > 2)) && [ "${VORLANE_TEST_SERIAL:-0}" != 1 ]; then
+  e2e_log=$(mktemp)
+  trap 'rm -f "$e2e_log"' EXIT
+  e2e_start=$(now)
+  (cd web && npm run --silent e2e) >"$e2e_log" 2>&1 &
+  e2e_pid=$!
+  jobs=$((jobs - 2))
+  echo "(the end-to-end suite runs meanwhile; its output comes after Vitest's)"
+fi
+
 step "CTest"
 ctest --test-dir build -j "$jobs" --output-on-failure || failed+=(ctest)
 
@@ -18,7 +35,13 @@ if [ -f web/package.json ]; then
   step "Vitest"
   (cd web && npm test --silent) || failed+=(vitest)
   step "end to end (Chromium)"
-  (cd web && npm run --silent e2e) || failed+=(e2e)
+  if [ -n "$e2e_pid" ]; then
+    wait "$e2e_pid" || failed+=(e2e)
+    cat "$e2e_log"
+    echo "(end-to-end suite: $(($(now) - e2e_start)) s from its start, beside CTest and Vitest)"
+  else
+    (cd web && npm run --silent e2e) || failed+=(e2e)
+  fi
 fi
 
 if ((${#failed[@]})); then
