@@ -3,11 +3,12 @@
 // across windows, the tab bar with more tabs than fit, the theme builder's files, a tab with
 // no screen. Set VORLANE_SCREENS_DIR to also save screenshots of the signed-in workspace.
 import { randomBytes } from 'node:crypto';
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { mkdirSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { type Browser, type BrowserContext, type Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { downloadedText } from './support/browser';
 import { startWorkspaceServers, type WorkspaceServers } from './support/workspaceServers';
 
 /** What the harness page hands to the test (e2e/harness/shell.tsx). */
@@ -153,7 +154,7 @@ describe('themes', () => {
     expect(await page.getByTestId('theme-name').inputValue()).toBe('Mon theme');
     const [download] = await Promise.all([page.waitForEvent('download'), page.getByTestId('theme-export').click()]);
     expect(download.suggestedFilename()).toBe('mon-theme.json');
-    const exported = JSON.parse(readFileSync((await download.path())!, 'utf8')) as Record<string, unknown>;
+    const exported = JSON.parse(await downloadedText(download)) as Record<string, unknown>;
     expect(exported).toMatchObject({ name: 'Mon theme', isCustom: true });
     delete exported.animations;
     const file = path.join(mkdirSyncTmp(), 'broken.json');

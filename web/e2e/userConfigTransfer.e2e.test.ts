@@ -1,9 +1,9 @@
 // The configuration transfer panel in Chromium against the devserver: a configuration of
 // three saved filters and two views exported to a downloaded file, then imported back, and
 // files that are not exports refused.
-import { readFile } from 'node:fs/promises';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { type Harness, startHarness } from './devserverPage';
+import { downloadedText } from './support/browser';
 
 const ADMIN = '0b5e3f1a-6c1d-4e2a-9f00-000000000001';
 
@@ -84,7 +84,7 @@ describe('configuration export and import against the devserver', () => {
     const [download] = await Promise.all([h.page.waitForEvent('download'), h.page.getByRole('button', { name: 'Exporter' }).click()]);
     expect(await dialogText()).toBe('Export terminé : 2 vues, 3 filtres et 6 réglages.');
     await answerDialog('OK');
-    const text = await readFile((await download.path())!, 'utf8');
+    const text = await downloadedText(download);
     const file = JSON.parse(text) as { exportedAt: string; filters: { ref: string }[]; views: { filterRef: string }[] };
     expect(download.suggestedFilename()).toBe(`vorlane2-config-${file.exportedAt.slice(0, 10)}.json`);
     expect(file.exportedAt).toMatch(/^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/);
