@@ -10,10 +10,11 @@ export default defineConfig({
     include: ['e2e/**/*.e2e.test.ts'],
     environment: 'node',
     globalSetup: ['e2e/support/globalSetup.ts'],
-    testTimeout: 60_000,
-    hookTimeout: 60_000,
-    // Two files at a time share the cores: a condition polled by expect.poll gets 10 s to
-    // come true rather than 1 s (a poll that succeeds returns as soon as it does).
+    // Two files at a time share the cores, on a machine that may be busy: a test or a set-up
+    // gets two minutes, and a condition polled by expect.poll 10 s to come true rather than
+    // 1 s (what succeeds returns as soon as it does).
+    testTimeout: 120_000,
+    hookTimeout: 120_000,
     expect: { poll: { timeout: 10_000 } },
     fileParallelism: true,
     maxWorkers: Number(process.env.VORLANE_E2E_WORKERS ?? 2),

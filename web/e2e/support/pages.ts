@@ -6,7 +6,7 @@
 // VORLANE_E2E_VITE=1 serves the pages from Vite's dev server instead (no build; for working
 // on a harness page).
 import { createHash } from 'node:crypto';
-import { existsSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { existsSync, readdirSync, readFileSync, renameSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { wasmDir } from '../../tools/wasmDir.ts';
@@ -52,7 +52,7 @@ function inputsDigest(): string {
   return hash.digest('hex');
 }
 
-/** Builds the pages unless the last build is newer than every file it reads; says which. */
+/** Builds the pages unless the files it reads are those of the last build; says which. */
 export async function buildPages(): Promise<void> {
   const digest = inputsDigest();
   if (existsSync(stampFile) && readFileSync(stampFile, 'utf8') === digest) {
@@ -61,6 +61,9 @@ export async function buildPages(): Promise<void> {
   }
   const started = Date.now();
   const { build } = await import('vite');
+  // Built beside the folder, then swapped in: a run going on in this checkout keeps serving
+  // whole pages meanwhile.
+  const next = `${builtPagesDir}.next-${process.pid}`;
   await build({
     root: webDir,
     configFile: path.join(webDir, 'vite.config.ts'),
@@ -70,7 +73,7 @@ export async function buildPages(): Promise<void> {
     mode: 'development',
     define: { 'process.env.NODE_ENV': JSON.stringify('development') },
     build: {
-      outDir: builtPagesDir,
+      outDir: next,
       emptyOutDir: true,
       minify: false,
       reportCompressedSize: false,
@@ -78,9 +81,12 @@ export async function buildPages(): Promise<void> {
       rollupOptions: { input: pageEntries() },
     },
   });
-  mkdirSync(builtPagesDir, { recursive: true });
   // The digest of the inputs as they were when the build started: a file changed during the
   // build makes the next run build again.
-  writeFileSync(stampFile, digest);
+  writeFileSync(path.join(next, path.basename(stampFile)), digest);
+  const old = `${builtPagesDir}.old-${process.pid}`;
+  if (existsSync(builtPagesDir)) renameSync(builtPagesDir, old);
+  renameSync(next, builtPagesDir);
+  rmSync(old, { recursive: true, force: true });
   console.log(`end-to-end pages: built in ${((Date.now() - started) / 1000).toFixed(0)} s into ${path.relative(webDir, builtPagesDir)}`);
 }
