@@ -71,6 +71,23 @@ describe('the parameter page', () => {
     expect(await page.locator('[data-row=centeredHeader] input[type=checkbox]').getAttribute('aria-readonly')).toBe('true');
   });
 
+  it('opens a select\'s list just under its field, whole and on top', async () => {
+    await tree('planning').click();
+    const field = page.locator('[data-row=workOrderFormat] [data-combobox]');
+    await field.scrollIntoViewIfNeeded();
+    await field.click();
+    const list = page.locator('[data-combobox-list]');
+    await list.waitFor();
+    const [f, l] = [(await field.boundingBox())!, (await list.boundingBox())!];
+    expect(Math.abs(l.y - (f.y + f.height)) < 12 || Math.abs(l.y + l.height - f.y) < 12, `list at ${l.y}, field ${f.y}–${f.y + f.height}`).toBe(true);
+    expect(Math.abs(l.x - f.x)).toBeLessThan(12);
+    // What the window shows at the list's middle is the list itself, not the card's edge.
+    const onTop = await page.evaluate(([x, y]) => !!document.elementFromPoint(x!, y!)?.closest('[data-combobox-list]'), [l.x + l.width / 2, l.y + l.height / 2]);
+    expect(onTop).toBe(true);
+    await page.keyboard.press('Escape');
+    await list.waitFor({ state: 'detached' });
+  });
+
   it('writes a rich text as HTML and plain text, and one margin shown twice as one value', async () => {
     await tree('clients').click();
     await page.locator('[data-row="contractTextRtf"]').scrollIntoViewIfNeeded();

@@ -260,11 +260,13 @@ function ParameterCards({ layout, shown, ctx }: { layout: SectionLayout[]; shown
         const title = t(`categories.${section.key}`);
         const sectionShown = section.subsections.some((sub) => sub.lines.some((line) => line.some((r) => shown.has(r.index))));
         return (
-          // A card out of sight is laid out and painted only when scrolled near.
+          // A card out of sight is laid out and painted only when scrolled near. Its paint
+          // containment would make it the frame of its selects' lists (fixed panels placed in
+          // the window), which then opened off their field, clipped by the card: the card that
+          // holds the focus (an open select) is drawn without it.
           <section
             key={section.key}
-            className="card border border-base-300 bg-base-100"
-            style={{ contentVisibility: 'auto', containIntrinsicSize: 'auto 800px' }}
+            className="card border border-base-300 bg-base-100 [content-visibility:auto] [contain-intrinsic-size:auto_800px] focus-within:[content-visibility:visible]"
             data-section-card={section.key}
             hidden={!sectionShown}
           >
