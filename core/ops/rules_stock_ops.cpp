@@ -1,5 +1,6 @@
 // Operations of the stock and purchasing helpers the movement and supplier-invoice sheets
-// use to enable their actions, and the invoice totals they show.
+// use to enable their actions, the invoice totals they show, and what the movement list,
+// the movement sheet and the supplier order's reception compute.
 #include "vorlane/api/ops.hpp"
 #include "vorlane/rules/stock.hpp"
 
@@ -42,6 +43,37 @@ const OpRegistrar registrar{
            if (m.is_object()) movements.push_back(m);
        return rules::computeSupplierInvoiceTotals(recordArg(args, 0), movements);
      }},
+    // (list's filter tree or null)
+    {"reservationsToPrepareScope",
+     [](Session&, const Json& args) -> Result<Json> { return rules::reservationsToPrepareScope(optionalArg(args, 0)); }},
+    // ({isNew, articleId, direction, quantity, reserved, depotId, vehicleId})
+    {"planMovementStockPreview",
+     [](Session&, const Json& args) -> Result<Json> { return rules::planMovementStockPreview(recordArg(args, 0)); }},
+    // (stock before, quantity, direction)
+    {"movementStockAfter",
+     [](Session&, const Json& args) -> Result<Json> {
+       const Json& before = optionalArg(args, 0);
+       const Json& quantity = optionalArg(args, 1);
+       return Json(rules::movementStockAfter(before.is_number() ? before.get<double>() : 0,
+                                             quantity.is_number() ? quantity.get<double>() : 0, directionArg(args, 2)));
+     }},
+    // (remaining quantity, typed received quantity)
+    {"receptionRow",
+     [](Session&, const Json& args) -> Result<Json> {
+       const Json& remaining = optionalArg(args, 0);
+       return rules::receptionRow(remaining.is_number() ? remaining.get<double>() : 0, optionalArg(args, 1));
+     }},
+    // ([{received, price}])
+    {"receptionReceivedTotal",
+     [](Session&, const Json& args) -> Result<Json> { return Json(rules::receptionReceivedTotal(optionalArg(args, 0))); }},
+    // (order's SiteId, client at site's SiteId, supplier's SiteId, agencies)
+    {"deliveryAddressMode",
+     [](Session&, const Json& args) -> Result<Json> {
+       return Json(rules::deliveryAddressMode(optionalArg(args, 0), optionalArg(args, 1), optionalArg(args, 2),
+                                              optionalArg(args, 3)));
+     }},
+    {"supplierInvoiceVatAmount",
+     [](Session&, const Json& args) -> Result<Json> { return Json(rules::supplierInvoiceVatAmount(recordArg(args, 0))); }},
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "client_actions.hpp"
 #include "collective_actions.hpp"
 #include "quotation_actions.hpp"
+#include "stock_actions.hpp"
 #include "files.hpp"
 #include "tools.hpp"
 #include "vorlane/entities/id.hpp"
@@ -595,6 +596,10 @@ HttpResponse App::entityRoute(const HttpRequest& request, const Principal& who, 
       return std::move(*answer);
     }
     if (auto answer = quotationActionRoute(*store_, request, who, segs, changes)) {
+      publish(changes, who, request);
+      return std::move(*answer);
+    }
+    if (auto answer = stockActionRoute(*store_, request, who, segs, changes)) {
       publish(changes, who, request);
       return std::move(*answer);
     }

@@ -217,6 +217,12 @@ TEST(CompositeFilters, NameAddressPhoneAndNoEmail) {
        R"({"Rule":{"siteClient.client.physicalEntity.FirstName":"%Martin"}},)"
        R"({"Rule":{"siteClient.client.legalEntity.Name":"%Martin"}}]}}])"},
       {"movement", R"([{"key":"clientName","value":" "}])", "[]"},
+      {"movement", R"([{"key":"clientName","value":" Dup "}])",
+       R"([{"Group":{"Operator":"OR","Conditions":[{"Rule":{"siteClient.client.physicalEntity.LastName":"%Dup"}},)"
+       R"({"Rule":{"siteClient.client.physicalEntity.FirstName":"%Dup"}},)"
+       R"({"Rule":{"siteClient.client.legalEntity.Name":"%Dup"}}]}}])"},
+      // The movement list offers companies: one chosen selects the movements of its agencies.
+      {"movement", R"([{"key":"agencyId","value":["co1"]}])", R"([{"Rule":{"agency.CompanyId":"co1"}}])"},
   });
 }
 

@@ -53,6 +53,15 @@ const screens = {
   listAction: async (endpoint: string, actionId: string, id: string) => {
     await listActionHandlers.get(endpoint, actionId)?.([store(endpoint).getById(id)!], { filterTree: null });
   },
+  /** Runs a list's toolbar action on cached records (none for no selection) under a list filter tree. */
+  listActionOn: async (endpoint: string, actionId: string, ids: string[], filterTree: unknown = null) => {
+    const records = ids.map((id) => store(endpoint).getById(id)!);
+    await listActionHandlers.get(endpoint, actionId)?.(records, { filterTree: filterTree as never });
+  },
+  /** Loads the first page of an entity into its store. */
+  loadPage: async (endpoint: string, pageSize: number) => (await store(endpoint).getAll(pageSize, 1)).itemIds.length,
+  /** Whether the record is one created in the page and not saved yet. */
+  isCreated: (endpoint: string, id: string) => store(endpoint).isItemCreated(id),
   /** Whether a list's toolbar action is disabled for that selection of records. */
   listActionDisabled: (endpoint: string, actionId: string, records: Record<string, unknown>[]) => {
     const disabled = ENTITY_LIST_CONFIGS[endpoint]?.toolbarActions?.find((a) => a.id === actionId)?.disabled;

@@ -1,7 +1,7 @@
 // Every entity sheet the tabs can show, and the list toolbar actions those screens own. Each
 // sheet comes in its own chunk the first time a tab shows it; a list action fetches its code
 // when clicked.
-import type { EntityRecord } from '../core/coreTypes';
+import type { EntityRecord, FilterGroup } from '../core/coreTypes';
 import { loadScreenTexts } from '../modules/i18n/i18n';
 import { listActionHandlers } from '../modules/lists/state/listActionHandlers';
 import type { TabScreen } from '../modules/tabs/state/TabDescriptor';
@@ -57,6 +57,10 @@ export function registerScreens(): void {
   sheet('CollectiveContractSheet', async () => (await import('./collectiveContracts/CollectiveContractSheet')).CollectiveContractSheet as TabScreen);
   sheet('CollectiveContractServiceSheet', async () => (await import('./collectiveContracts/CollectiveContractServiceSheet')).CollectiveContractServiceSheet as TabScreen);
   sheet('CollectiveContractInterventionSheet', async () => (await import('./collectiveContracts/CollectiveContractInterventionSheet')).CollectiveContractInterventionSheet as TabScreen);
+  sheet('MovementSheet', async () => (await import('./stock/MovementSheet')).MovementSheet as TabScreen);
+  sheet('PurchaseSheet', async () => (await import('./stock/PurchaseSheet')).PurchaseSheet as TabScreen);
+  sheet('SupplierOrderSheet', async () => (await import('./stock/SupplierOrderSheet')).SupplierOrderSheet as TabScreen);
+  sheet('SupplierInvoiceSheet', async () => (await import('./stock/SupplierInvoiceSheet')).SupplierInvoiceSheet as TabScreen);
   sheet('CollectiveContractArticleSheet', async () => (await import('./collectiveContracts/CollectiveContractArticleSheet')).CollectiveContractArticleSheet as TabScreen);
 
   listActionHandlers.register('article', 'duplicate', async (records) => {
@@ -129,6 +133,21 @@ export function registerScreens(): void {
       const [commands] = await Promise.all([import('../modules/quotations/commands/quotationCommandHandlers'), loadScreenTexts()]);
       await commands.QUOTATION_COMMANDS[id]?.(quotation);
     });
+  // The stock and purchasing lists' actions; their texts come with the screens' texts.
+  const stockAction = <M>(endpoint: string, id: string, load: () => Promise<M>, run: (module: M, records: EntityRecord[], filterTree: FilterGroup | null) => unknown) =>
+    listActionHandlers.register(endpoint, id, async (records, context) => {
+      await run((await Promise.all([load(), loadScreenTexts()]))[0], records, context.filterTree);
+    });
+  const markPrepared = () => import('./stock/markMovementsPrepared');
+  stockAction('movement', 'markReservationsPrepared', markPrepared, (m, r, tree) => m.markMovementsPrepared(r, tree));
+  const purchaseActions = () => import('./stock/purchaseListActions');
+  stockAction('purchase', 'requestPriceQuote', purchaseActions, (m, r) => m.requestPriceQuote(r));
+  stockAction('purchase', 'generateSupplierOrders', purchaseActions, (m, r) => m.generateSupplierOrders(r));
+  stockAction('purchase', 'replenishStock', purchaseActions, (m) => m.replenishStock());
+  const orderActions = () => import('./stock/supplierOrderActions');
+  stockAction('supplierOrder', 'receive', orderActions, (m, r) => m.receiveSupplierOrder(r));
+  stockAction('supplierOrder', 'duplicate', orderActions, (m, r) => (r[0] ? m.duplicateSupplierOrder(r[0]) : undefined));
+  stockAction('supplierOrder', 'openDocuments', orderActions, (m) => m.openSupplierOrderDocuments());
   listActionHandlers.register('agency', 'duplicate', async (records) => {
     const agency = single(records);
     if (agency) await (await import('./agencies/duplicateAgency')).duplicateAgency(agency);

@@ -1,0 +1,371 @@
+// The stock and purchasing screens in Debian's Chromium against the devserver: marking
+// reservations as prepared from the movement list, the movement sheet's stock preview, locks
+// and purchase price, the purchase list's dialogs, the supplier order's reception and delivery
+// address, and a supplier invoice's reconciliation (requests read from the devserver's log).
+// Build the native devserver first.
+import type { Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { openScreensWorkspace, type ScreensWindow, type ScreensWorkspace } from './support/screensWorkspace';
+
+type Stock = ScreensWindow['screens'] & {
+  listActionOn(endpoint: string, actionId: string, ids: string[], filterTree?: unknown): Promise<void>;
+  loadPage(endpoint: string, pageSize: number): Promise<number>;
+  createLocal(endpoint: string, values: Record<string, unknown>): string;
+  findRecord(endpoint: string, field: string, value: unknown): string | null;
+};
+type W = typeof globalThis & { screens: Stock };
+
+let workspace: ScreensWorkspace;
+let page: Page;
+const types: Record<string, string> = {};
+let articleId = '';
+let depotId = '';
+let vehicleId = '';
+
+const create = (endpoint: string, values: Record<string, unknown>) => workspace.create(endpoint, values);
+const record = (endpoint: string, id: string) => page.evaluate(([e, i]) => (globalThis as W).screens.record(e!, i!), [endpoint, id]);
+const createLocal = (endpoint: string, values: Record<string, unknown>) =>
+  page.evaluate(([e, v]) => (globalThis as W).screens.createLocal(e as string, v as Record<string, unknown>), [endpoint, values] as const);
+const update = (endpoint: string, id: string, values: Record<string, unknown>) =>
+  page.evaluate(([e, i, v]) => (globalThis as W).screens.update(e as string, i as string, v as Record<string, unknown>), [endpoint, id, values] as const);
+const listAction = (endpoint: string, action: string, ids: string[], filterTree: unknown = null) =>
+  page.evaluate(([e, a, i, f]) => void (globalThis as W).screens.listActionOn(e as string, a as string, i as string[], f), [endpoint, action, ids, filterTree] as const);
+
+async function openSheet(endpoint: string, id: string) {
+  await page.evaluate(([e, i]) => (globalThis as W).screens.openSheet(e!, i!), [endpoint, id]);
+  const sheet = page.locator(`[data-entity-sheet="${endpoint}-${id}"]`);
+  await sheet.locator('[data-sheet-title]').waitFor();
+  return sheet;
+}
+
+/** The text of the message box shown last, once closed by its only button. */
+async function messageBox(): Promise<string> {
+  const message = page.locator('[data-dialog-message]').last();
+  await message.waitFor();
+  const text = (await message.textContent()) ?? '';
+  await page.keyboard.press('Escape');
+  await message.waitFor({ state: 'detached' });
+  return text;
+}
+
+const posts = async (path: string) =>
+  (await workspace.requestLog()).filter((r) => r.method === 'POST' && r.path.endsWith(path)).map((r) => JSON.parse(r.body || 'null') as Record<string, unknown>);
+
+beforeAll(async () => {
+  workspace = await openScreensWorkspace();
+  page = workspace.page;
+  await page.evaluate(() => (globalThis as W).screens.loadPage('movementType', 100));
+  for (const [key, label] of [['exit', 'Sortie de stock'], ['entry', 'Entrée en stock'], ['reservation', 'Réservation client'], ['purchase', 'Achat fournisseur']] as const)
+    types[key] = (await page.evaluate((l) => (globalThis as W).screens.findRecord('movementType', 'Label', l), label))!;
+  await page.evaluate(() => (globalThis as W).screens.loadPage('article', 5));
+  articleId = (await page.evaluate(() => (globalThis as W).screens.ids('article')[0]!))!;
+  depotId = await create('depot', { Name: 'Dépôt Test Nord' });
+  await create('articleDepot', { ArticleId: articleId, DepotId: depotId, Available: 10, Reserved: 4 });
+  vehicleId = await create('vehicle', { Designation: 'Kangoo 12' });
+}, 240_000);
+afterAll(async () => {
+  await workspace?.close();
+});
+
+describe('the movement list', () => {
+  it('marks the selection or the filter\'s reservations as prepared, and says how many', async () => {
+    const reservation = () => create('movement', { MovementTypeId: types.reservation, ArticleId: articleId, Quantity: 1, Reserved: true, PreparedReservation: false, DepotId: depotId });
+    const a = await reservation();
+    const b = await reservation();
+    const exit = await create('movement', { MovementTypeId: types.exit, ArticleId: articleId, Quantity: 1, DepotId: depotId });
+    // The count is held back a moment, to read the dialog while it counts.
+    await page.route('**/movement/fetch', async (route) => {
+      await new Promise((r) => setTimeout(r, 800));
+      await route.continue();
+    });
+    await workspace.clearRequestLog();
+    await listAction('movement', 'markReservationsPrepared', [a, b]);
+    const dialog = page.getByTestId('mark-prepared-dialog');
+    await dialog.waitFor();
+    expect(await dialog.locator('label').first().textContent()).toBe('À partir de la sélection (2)');
+    expect(await dialog.locator('label').nth(1).textContent()).toBe('À partir du filtre (comptage...)');
+    await expect.poll(() => dialog.locator('label').nth(1).textContent()).toMatch(/^À partir du filtre \(\d+ à préparer\)$/);
+    await page.unroute('**/movement/fetch');
+    await dialog.getByRole('button', { name: 'Valider' }).click();
+    expect(await messageBox()).toBe('2 réservation(s) marquée(s) préparée(s).');
+    expect(await posts('/movement/mark-reservations-prepared')).toEqual([{ movementIds: [a, b] }]);
+
+    // Nothing left to prepare in this selection.
+    await listAction('movement', 'markReservationsPrepared', [a, exit]);
+    await dialog.getByRole('button', { name: 'Valider' }).click();
+    expect(await messageBox()).toBe('Aucune réservation à préparer dans la sélection.');
+
+    // The filter mode posts the list's tree as it stands; the server scopes it.
+    const c = await create('movement', { MovementTypeId: types.reservation, ArticleId: articleId, Quantity: 2, Reserved: true, PreparedReservation: false, DepotId: depotId, Label: 'Lot filtre' });
+    const d = await create('movement', { MovementTypeId: types.reservation, ArticleId: articleId, Quantity: 2, Reserved: true, PreparedReservation: false, DepotId: depotId, Label: 'Lot filtre' });
+    const e = await create('movement', { MovementTypeId: types.reservation, ArticleId: articleId, Quantity: 2, Reserved: true, PreparedReservation: false, DepotId: depotId, Label: 'Lot filtre' });
+    const tree = { Operator: 'AND', Conditions: [{ Rule: { Label: 'Lot filtre' } }] };
+    await workspace.clearRequestLog();
+    await listAction('movement', 'markReservationsPrepared', [], tree);
+    await expect.poll(() => dialog.locator('label').nth(1).textContent()).toBe('À partir du filtre (3 à préparer)');
+    expect(await dialog.locator('input[data-mode=selected]').isDisabled()).toBe(true);
+    await dialog.getByRole('button', { name: 'Valider' }).click();
+    expect(await messageBox()).toBe('3 réservation(s) marquée(s) préparée(s).');
+    expect(await posts('/movement/mark-reservations-prepared')).toEqual([{ filterTree: tree }]);
+    // The server's change events bring the marks to the page.
+    await expect.poll(async () => Promise.all([c, d, e].map(async (id) => (await record('movement', id))?.PreparedReservation))).toEqual([true, true, true]);
+    expect(workspace.pageErrors).toEqual([]);
+  });
+});
+
+describe('the movement sheet', () => {
+  const preview = (sheet: ReturnType<Page['locator']>) => ({
+    caption: () => sheet.locator('[data-stock-preview-caption]').textContent(),
+    figures: async () => [await sheet.locator('[data-stock-before]').textContent(), await sheet.locator('[data-stock-after]').textContent()],
+  });
+
+  it('previews a new exit from a depot, then its reserved stock, and an entry into a vehicle never stocked there', async () => {
+    const exit = await createLocal('movement', { MovementTypeId: types.exit, ArticleId: articleId, DepotId: depotId, Quantity: 3 });
+    const sheet = await openSheet('movement', exit);
+    const shown = preview(sheet);
+    await expect.poll(shown.caption).toBe('Stock disponible Dépôt Test Nord');
+    expect(await shown.figures()).toEqual(['10', '7']);
+    await update('movement', exit, { Reserved: true });
+    await expect.poll(shown.caption).toBe('Stock réservé Dépôt Test Nord');
+    await expect.poll(shown.figures).toEqual(['4', '1']);
+
+    const entry = await createLocal('movement', { MovementTypeId: types.entry, ArticleId: articleId, VehicleId: vehicleId, Quantity: 2 });
+    const vehicleSheet = await openSheet('movement', entry);
+    const inVehicle = preview(vehicleSheet);
+    await expect.poll(inVehicle.caption).toBe('Stock véhicule Kangoo 12');
+    expect(await inVehicle.figures()).toEqual(['0', '2']);
+    expect(workspace.pageErrors).toEqual([]);
+  });
+
+  it('shows a saved movement without preview, its origin, quantity and place locked', async () => {
+    const id = await create('movement', { MovementTypeId: types.exit, ArticleId: articleId, DepotId: depotId, Quantity: 3 });
+    const sheet = await openSheet('movement', id);
+    await sheet.locator('[data-field=Quantity]').waitFor();
+    expect(await sheet.locator('[data-stock-preview]').count()).toBe(0);
+    for (const field of ['ArticleId', 'MovementTypeId', 'Quantity', 'DepotId'])
+      expect(await sheet.locator(`[data-field=${field}]`).getAttribute('title')).toBe('Mouvement enregistré : origine, quantité et emplacement ne se modifient plus');
+  });
+
+  it('passes a saved purchase\'s price to its article, never an exit\'s nor a refused save\'s', async () => {
+    const today = new Date();
+    const localToday = `${today.getFullYear()}-${String(today.getMonth() + 1).padStart(2, '0')}-${String(today.getDate()).padStart(2, '0')}`;
+    const box = (sheet: ReturnType<Page['locator']>) => sheet.getByText("Mise à jour du prix d'achat de l'article");
+    const before = (await record('article', articleId))!;
+
+    // Refused by validation (a label over 30 characters): the article keeps its price.
+    const refused = await createLocal('movement', { MovementTypeId: types.purchase, ArticleId: articleId, DepotId: depotId, Quantity: 2, Price: 17.456, Label: 'x'.repeat(31) });
+    let sheet = await openSheet('movement', refused);
+    await box(sheet).click();
+    await sheet.locator('[data-sheet-banner] [data-sheet-action=save] button').click();
+    await messageBox();
+    expect((await record('article', articleId))!.PurchaseUnitPrice).toBe(before.PurchaseUnitPrice);
+
+    const exit = await createLocal('movement', { MovementTypeId: types.exit, ArticleId: articleId, DepotId: depotId, Quantity: 1, Price: 99 });
+    sheet = await openSheet('movement', exit);
+    await sheet.locator('[data-field=Price]').waitFor();
+    expect(await box(sheet).count()).toBe(0);
+
+    const bought = await createLocal('movement', { MovementTypeId: types.purchase, ArticleId: articleId, DepotId: depotId, Quantity: 2, Price: 17.456 });
+    sheet = await openSheet('movement', bought);
+    await box(sheet).click();
+    await workspace.clearRequestLog();
+    await sheet.locator('[data-sheet-banner] [data-sheet-action=save] button').click();
+    await expect.poll(async () => (await record('article', articleId))!.PurchaseUnitPrice).toBe(17.46);
+    expect(String((await record('article', articleId))!.PurchasePriceDate).slice(0, 10)).toBe(localToday);
+    await expect.poll(async () => (await workspace.requestLog()).filter((r) => r.method === 'PATCH').map((r) => r.path)).toContain('/api/article');
+    expect(workspace.pageErrors).toEqual([]);
+  });
+});
+
+const SWITCHES = [
+  'PrintCostedOrder', 'SkipFirstLine', 'UpdateArticlePurchasePriceWithPublicPrice', 'UpdateArticlePurchasePriceWithNetPrice',
+  'UpdateArticleSalePriceWithPublicPrice', 'UpdateArticleSalePriceWithPurchasePrice', 'UpdateArticleSalePriceWithCostPrice',
+  'AddNewArticle', 'LoadReference', 'LoadScanningCode', 'LoadBrandReference', 'SearchBrandReference', 'UpdateReference',
+  'UpdateArticleName', 'UpdateFamilyAndCategory', 'UpdateBrandAndBrandReference',
+];
+const supplier = (name: string) => create('articleSupplier', { ...Object.fromEntries(SWITCHES.map((s) => [s, false])), Name: name });
+
+describe('the purchase list and sheet', () => {
+  it('offers the cached purchases not on an order to a price request, and warns of what is missing', async () => {
+    await create('purchase', { ArticleId: articleId, Designation: 'Vanne de test', Amount: 2 });
+    await page.evaluate(() => (globalThis as W).screens.loadPage('purchase', 200));
+    const expected = await page.evaluate(() => {
+      const s = (globalThis as W).screens;
+      return s.ids('purchase').filter((id) => !s.record('purchase', id)!.SupplierOrderId);
+    });
+    await listAction('purchase', 'requestPriceQuote', []);
+    const dialog = page.getByTestId('price-request-dialog');
+    await dialog.locator('[data-price-request-rows]').waitFor();
+    const rows = await dialog.locator('[data-purchase-row]').evaluateAll((r) => r.map((e) => e.getAttribute('data-purchase-row')));
+    expect(rows.sort()).toEqual([...expected].sort());
+    await dialog.getByRole('button', { name: 'Tout décocher' }).click();
+    await dialog.getByRole('button', { name: 'Imprimer' }).click();
+    expect(await messageBox()).toBe('Veuillez sélectionner un ou plusieurs achats.');
+    await dialog.getByRole('button', { name: 'Tout cocher' }).click();
+    await dialog.getByRole('button', { name: 'Imprimer' }).click();
+    expect(await messageBox()).toBe('Veuillez sélectionner un fournisseur.');
+    expect(await dialog.isVisible()).toBe(true);
+    await dialog.getByRole('button', { name: 'Annuler' }).click();
+    await dialog.waitFor({ state: 'detached' });
+  });
+
+  it('leaves out the purchases without supplier from an order generation, keeping the dialog when none is left', async () => {
+    const a = await create('purchase', { ArticleId: articleId, Designation: 'Joint fibre', Amount: 1 });
+    const b = await create('purchase', { ArticleId: articleId, Designation: '', Amount: 1 });
+    await listAction('purchase', 'generateSupplierOrders', [a, b]);
+    const dialog = page.getByTestId('generate-orders-dialog');
+    await dialog.waitFor();
+    expect(await dialog.locator('label').first().textContent()).toBe('À partir de la sélection (2)');
+    await dialog.getByRole('button', { name: 'Générer' }).click();
+    expect(await messageBox()).toBe('2 achat(s) sans fournisseur seront écartés : Joint fibre, —');
+    expect(await dialog.isVisible()).toBe(true);
+    await dialog.getByRole('button', { name: 'Annuler' }).click();
+  });
+
+  it('shows a purchase of a finished order read-only', async () => {
+    const sup = await supplier('Négoce Finie');
+    const order = await create('supplierOrder', { SupplierOrderNumber: 'CF-FINIE', ArticleSupplierId: sup, DepotId: depotId, Finished: true });
+    const purchase = await create('purchase', { ArticleId: articleId, Designation: 'Circulateur', Amount: 1, SupplierOrderId: order, ArticleSupplierId: sup });
+    const sheet = await openSheet('purchase', purchase);
+    await expect.poll(() => sheet.locator('[data-field=Label]').getAttribute('title')).toBe('Ligne d\'une commande terminée : décochez « Terminée » sur la commande');
+    expect(await sheet.locator('[data-field=Label] input').getAttribute('readonly')).not.toBeNull();
+  });
+});
+
+describe('the supplier order sheet', () => {
+  it('receives a finished order: the received quantities, the amount, every row posted', async () => {
+    const sup = await supplier('Négoce Réception');
+    const order = await create('supplierOrder', { SupplierOrderNumber: 'CF-RECEP', ArticleSupplierId: sup, DepotId: depotId, Finished: false });
+    const line = (designation: string, amount: number, price: number) =>
+      create('purchase', { SupplierOrderId: order, ArticleSupplierId: sup, ArticleId: articleId, DepotId: depotId, Designation: designation, Amount: amount, Price: price, TotalPrice: amount * price, Delivered: 0, RemainingArticles: amount });
+    const lines = [await line('Vase expansion', 2, 12.5), await line('Purgeur', 1, 7.25), await line('Manomètre', 4, 3)];
+    const sheet = await openSheet('supplierOrder', order);
+    const receive = sheet.locator('[data-sheet-banner] [data-sheet-action=receive]');
+    await receive.waitFor();
+    expect(await receive.locator('button').isDisabled()).toBe(true);
+    expect(await receive.getAttribute('title') ?? await receive.locator('button').getAttribute('title')).toBe('Cochez « Terminée » pour réceptionner la commande');
+    await update('supplierOrder', order, { Finished: true });
+    await expect.poll(() => receive.locator('button').isDisabled()).toBe(false);
+    await receive.locator('button').click();
+    const modal = page.getByTestId('reception-modal');
+    await modal.locator('[data-reception-rows]').waitFor();
+    const row = (id: string) => modal.locator(`[data-reception-row="${id}"]`);
+    await row(lines[2]!).locator('[data-received]').fill('-2');
+    expect(await row(lines[2]!).locator('[data-received]').inputValue()).toBe('0');
+    expect(await row(lines[0]!).locator('[data-rest]').textContent()).toBe('0');
+    expect(await row(lines[0]!).locator('[data-clear]').isDisabled()).toBe(true);
+    expect(await row(lines[2]!).locator('[data-clear]').isDisabled()).toBe(false);
+    expect((await modal.locator('[data-reception-total]').textContent())!.replace(/\s/g, ' ')).toBe('MONTANT REÇU32,25 €');
+    expect(await modal.getByRole('button', { name: 'Valider' }).isDisabled()).toBe(true);
+    await modal.locator('[data-reception-number] input').fill('  BL-7781 ');
+    await workspace.clearRequestLog();
+    await modal.getByRole('button', { name: 'Valider' }).click();
+    expect(await messageBox()).toBe('Réception enregistrée (BL BL-7781).');
+    const [posted] = await posts(`/supplierOrder/${order}/receive`);
+    expect(posted!.deliveryNoteNumber).toBe('BL-7781');
+    expect(posted!.lines).toEqual([
+      { purchaseId: lines[0], receivedQuantity: 2, clear: false },
+      { purchaseId: lines[1], receivedQuantity: 1, clear: false },
+      { purchaseId: lines[2], receivedQuantity: 0, clear: false },
+    ]);
+    // The server brought the lines and the order up to date.
+    await expect.poll(async () => (await record('supplierOrder', order))?.Partial).toBe(true);
+    expect((await record('purchase', lines[0]!))!.Cleared).toBe(true);
+    expect((await record('purchase', lines[2]!))!.RemainingArticles).toBe(4);
+    expect(workspace.pageErrors).toEqual([]);
+  });
+
+  it('delivers at the supplier without site as none, and drops a site typed in when the client is chosen', async () => {
+    const sup = await supplier('Négoce Sans Site');
+    await page.evaluate(() => (globalThis as W).screens.loadPage('siteClient', 5));
+    const siteClientId = await page.evaluate(() => {
+      const s = (globalThis as W).screens;
+      return s.ids('siteClient').find((id) => s.record('siteClient', id)!.SiteId) ?? null;
+    });
+    const clientSite = (await record('siteClient', siteClientId!))!.SiteId;
+    const order = await create('supplierOrder', { SupplierOrderNumber: 'CF-ADRESSE', ArticleSupplierId: sup, DepotId: depotId, SiteClientId: siteClientId, SiteId: clientSite });
+    const sheet = await openSheet('supplierOrder', order);
+    const address = sheet.locator('[data-delivery-address]');
+    await expect.poll(() => address.getAttribute('data-delivery-address')).toBe('client');
+    await address.locator('[data-combobox]').click();
+    await page.locator('[data-combobox-list] [role=option]', { hasText: 'Chez le fournisseur' }).click();
+    await expect.poll(async () => (await record('supplierOrder', order))!.SiteId).toBeNull();
+    expect(await address.getAttribute('data-delivery-address')).toBe('none');
+    expect(await address.locator('[data-combobox]').textContent()).toContain('Aucune');
+
+    await sheet.getByRole('button', { name: 'Créer un nouveau site' }).click();
+    const typed = (await record('supplierOrder', order))!.SiteId as string;
+    expect(await record('site', typed)).not.toBeNull();
+    await address.locator('[data-combobox]').click();
+    await page.locator('[data-combobox-list] [role=option]', { hasText: 'Chez le client' }).click();
+    await expect.poll(async () => (await record('supplierOrder', order))!.SiteId).toBe(clientSite);
+    expect(await record('site', typed)).toBeNull();
+  });
+
+  it('shows the order\'s lines in its drawer (screenshot)', async () => {
+    const order = await page.evaluate(() => {
+      const s = (globalThis as W).screens;
+      return s.findRecord('supplierOrder', 'SupplierOrderNumber', 'CF-RECEP');
+    });
+    const sheet = await openSheet('supplierOrder', order!);
+    await sheet.locator('[data-drawer-toggle]').click();
+    await sheet.locator('[data-order-lines] td[data-field=Designation]').first().waitFor();
+    expect(await sheet.locator('[data-handle-total]').textContent()).toContain('TOTAL');
+    await page.screenshot({ path: '/tmp/stock-supplier-order.png' });
+  });
+});
+
+describe('the supplier invoice sheet', () => {
+  const action = (sheet: ReturnType<Page['locator']>, name: string) => sheet.getByRole('button', { name, exact: true });
+  const cellOf = (sheet: ReturnType<Page['locator']>, table: string, id: string) => sheet.locator(`[${table}] td[data-item-id="${id}"]`).first();
+
+  it('attaches and detaches delivery-note movements, the totals following', async () => {
+    const sup = await supplier('Négoce Factures');
+    const agency = (await page.evaluate(() => (globalThis as W).screens.ids('agency')[0])) ?? null;
+    const movement = (amount: number, more: Record<string, unknown> = {}) =>
+      create('movement', { MovementTypeId: types.purchase, ArticleId: articleId, ArticleSupplierId: sup, AgencyId: agency, DepotId: depotId, Quantity: 1, Price: amount, Amount: amount, ...more });
+    const sixty = await movement(60);
+    const forty = await movement(40);
+    const invoice = await create('supplierInvoice', { ArticleSupplierId: sup, InvoiceNumber: '', Vat: 20, AgencyId: agency, AmountWithoutTax: 0, AmountIncludingTax: 0 });
+    const sheet = await openSheet('supplierInvoice', invoice);
+    await sheet.locator('[data-sheet-tab-button="reconciliation"]').click();
+    await cellOf(sheet, 'data-unbilled-movements', sixty).waitFor();
+    const attach = action(sheet, 'Associer les lignes sélectionnées à la facture');
+    expect(await attach.isDisabled()).toBe(true);
+    expect(await attach.getAttribute('title')).toBe('Renseignez d\'abord le fournisseur et le numéro de facture');
+    expect(await action(sheet, "Ajouter une ligne d'achat").isDisabled()).toBe(true);
+    // The analytic code goes to the selected lines without a number.
+    await cellOf(sheet, 'data-unbilled-movements', sixty).click();
+    expect(await action(sheet, 'Appliquer le code analytique aux lignes sélectionnées').isDisabled()).toBe(false);
+
+    await update('supplierInvoice', invoice, { InvoiceNumber: 'FA-TEST-1' });
+    await cellOf(sheet, 'data-unbilled-movements', sixty).click();
+    await cellOf(sheet, 'data-unbilled-movements', forty).click({ modifiers: ['Control'] });
+    await expect.poll(() => attach.isDisabled()).toBe(false);
+    await attach.click();
+    const totals = async () => {
+      const r = (await record('supplierInvoice', invoice))!;
+      return [r.AmountWithoutTax, r.AmountIncludingTax];
+    };
+    await expect.poll(totals).toEqual([100, 120]);
+    await sheet.locator('[data-sheet-tab-button="invoice"]').click();
+    expect(await sheet.getByLabel('Montant TVA').inputValue()).toMatch(/^20[,.]00$/);
+    await sheet.locator('[data-sheet-tab-button="reconciliation"]').click();
+    await cellOf(sheet, 'data-billed-movements', forty).click();
+    await action(sheet, 'Dissocier les lignes sélectionnées').click();
+    await expect.poll(totals).toEqual([60, 72]);
+    await page.screenshot({ path: '/tmp/stock-reconciliation.png' });
+    expect(workspace.pageErrors).toEqual([]);
+  });
+
+  it('offers neither detaching nor the unbilled movements on an invoice transferred to accounting', async () => {
+    const sup = await supplier('Négoce Compta');
+    const invoice = await create('supplierInvoice', { ArticleSupplierId: sup, InvoiceNumber: 'FA-COMPTA', Vat: 20, TransferredToAccounting: true });
+    const sheet = await openSheet('supplierInvoice', invoice);
+    await sheet.locator('[data-sheet-tab-button="reconciliation"]').click();
+    await sheet.locator('[data-billed-movements]').waitFor();
+    expect(await sheet.locator('[data-unbilled-movements]').count()).toBe(0);
+    expect(await action(sheet, 'Dissocier les lignes sélectionnées').count()).toBe(0);
+    expect(await sheet.getByText('En comptabilité').count()).toBeGreaterThan(0);
+  });
+});
