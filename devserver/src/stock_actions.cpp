@@ -48,7 +48,7 @@ std::optional<Value> body(const HttpRequest& request) {
 // The records a filter tree selects, through the same checked query as POST <entity>/fetch:
 // every name is checked against the schema and every value is bound.
 Result<std::vector<Value>> select(EntityStore& store, const char* route, const Value& filters, const Principal& who) {
-  auto page = store.fetch(entity(route), Value{{"Filters", filters}, {"PageSize", 1000000}}, who);
+  auto page = store.fetch(entity(route), Value{{"Filters", filters}, {"PageSize", 100000}}, who);
   if (!page) return page.error();
   std::vector<Value> out;
   auto parsed = parseJson(*page);

@@ -4,7 +4,7 @@
 // address, and a supplier invoice's reconciliation (requests read from the devserver's log).
 // Build the native devserver first.
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { openScreensWorkspace, type ScreensWindow, type ScreensWorkspace } from './support/screensWorkspace';
 
 type Stock = ScreensWindow['screens'] & {
@@ -12,6 +12,7 @@ type Stock = ScreensWindow['screens'] & {
   loadPage(endpoint: string, pageSize: number): Promise<number>;
   createLocal(endpoint: string, values: Record<string, unknown>): string;
   findRecord(endpoint: string, field: string, value: unknown): string | null;
+  firstId(endpoint: string): Promise<string | null>;
 };
 type W = typeof globalThis & { screens: Stock };
 
@@ -21,6 +22,8 @@ const types: Record<string, string> = {};
 let articleId = '';
 let depotId = '';
 let vehicleId = '';
+let siteClientId = '';
+let quotationId = '';
 
 const create = (endpoint: string, values: Record<string, unknown>) => workspace.create(endpoint, values);
 const record = (endpoint: string, id: string) => page.evaluate(([e, i]) => (globalThis as W).screens.record(e!, i!), [endpoint, id]);
@@ -62,14 +65,24 @@ beforeAll(async () => {
   depotId = await create('depot', { Name: 'Dépôt Test Nord' });
   await create('articleDepot', { ArticleId: articleId, DepotId: depotId, Available: 10, Reserved: 4 });
   vehicleId = await create('vehicle', { Designation: 'Kangoo 12' });
+  await page.evaluate(() => (globalThis as W).screens.loadPage('siteClient', 20));
+  quotationId = (await page.evaluate(() => (globalThis as W).screens.firstId('quotation')))!;
+  siteClientId = (await page.evaluate(() => {
+    const s = (globalThis as W).screens;
+    return s.ids('siteClient').find((id) => s.record('siteClient', id)!.SiteId) ?? null;
+  }))!;
 }, 240_000);
 afterAll(async () => {
   await workspace?.close();
 });
+// A test that failed with a box or a dialog open leaves none to the next.
+afterEach(async () => {
+  for (let i = 0; i < 10 && (await page.locator('[data-dialog-backdrop]').count()) > 0; i++) await page.keyboard.press('Escape');
+});
 
 describe('the movement list', () => {
   it('marks the selection or the filter\'s reservations as prepared, and says how many', async () => {
-    const reservation = () => create('movement', { MovementTypeId: types.reservation, ArticleId: articleId, Quantity: 1, Reserved: true, PreparedReservation: false, DepotId: depotId });
+    const reservation = () => create('movement', { MovementTypeId: types.reservation, ArticleId: articleId, Quantity: 1, Reserved: true, PreparedReservation: false, DepotId: depotId, SiteClientId: siteClientId, QuotationId: quotationId });
     const a = await reservation();
     const b = await reservation();
     const exit = await create('movement', { MovementTypeId: types.exit, ArticleId: articleId, Quantity: 1, DepotId: depotId });
@@ -96,9 +109,9 @@ describe('the movement list', () => {
     expect(await messageBox()).toBe('Aucune réservation à préparer dans la sélection.');
 
     // The filter mode posts the list's tree as it stands; the server scopes it.
-    const c = await create('movement', { MovementTypeId: types.reservation, ArticleId: articleId, Quantity: 2, Reserved: true, PreparedReservation: false, DepotId: depotId, Label: 'Lot filtre' });
-    const d = await create('movement', { MovementTypeId: types.reservation, ArticleId: articleId, Quantity: 2, Reserved: true, PreparedReservation: false, DepotId: depotId, Label: 'Lot filtre' });
-    const e = await create('movement', { MovementTypeId: types.reservation, ArticleId: articleId, Quantity: 2, Reserved: true, PreparedReservation: false, DepotId: depotId, Label: 'Lot filtre' });
+    const c = await create('movement', { MovementTypeId: types.reservation, ArticleId: articleId, Quantity: 2, Reserved: true, PreparedReservation: false, DepotId: depotId, SiteClientId: siteClientId, QuotationId: quotationId, Label: 'Lot filtre' });
+    const d = await create('movement', { MovementTypeId: types.reservation, ArticleId: articleId, Quantity: 2, Reserved: true, PreparedReservation: false, DepotId: depotId, SiteClientId: siteClientId, QuotationId: quotationId, Label: 'Lot filtre' });
+    const e = await create('movement', { MovementTypeId: types.reservation, ArticleId: articleId, Quantity: 2, Reserved: true, PreparedReservation: false, DepotId: depotId, SiteClientId: siteClientId, QuotationId: quotationId, Label: 'Lot filtre' });
     const tree = { Operator: 'AND', Conditions: [{ Rule: { Label: 'Lot filtre' } }] };
     await workspace.clearRequestLog();
     await listAction('movement', 'markReservationsPrepared', [], tree);
@@ -152,8 +165,8 @@ describe('the movement sheet', () => {
     const box = (sheet: ReturnType<Page['locator']>) => sheet.getByText("Mise à jour du prix d'achat de l'article");
     const before = (await record('article', articleId))!;
 
-    // Refused by validation (a label over 30 characters): the article keeps its price.
-    const refused = await createLocal('movement', { MovementTypeId: types.purchase, ArticleId: articleId, DepotId: depotId, Quantity: 2, Price: 17.456, Label: 'x'.repeat(31) });
+    // Refused by validation (a reservation without client): the article keeps its price.
+    const refused = await createLocal('movement', { MovementTypeId: types.purchase, ArticleId: articleId, DepotId: depotId, Quantity: 2, Price: 17.456, Reserved: true });
     let sheet = await openSheet('movement', refused);
     await box(sheet).click();
     await sheet.locator('[data-sheet-banner] [data-sheet-action=save] button').click();
@@ -205,7 +218,7 @@ describe('the purchase list and sheet', () => {
     await dialog.getByRole('button', { name: 'Imprimer' }).click();
     expect(await messageBox()).toBe('Veuillez sélectionner un fournisseur.');
     expect(await dialog.isVisible()).toBe(true);
-    await dialog.getByRole('button', { name: 'Annuler' }).click();
+    await dialog.getByRole('button', { name: 'Annuler' }).last().click();
     await dialog.waitFor({ state: 'detached' });
   });
 
@@ -219,7 +232,7 @@ describe('the purchase list and sheet', () => {
     await dialog.getByRole('button', { name: 'Générer' }).click();
     expect(await messageBox()).toBe('2 achat(s) sans fournisseur seront écartés : Joint fibre, —');
     expect(await dialog.isVisible()).toBe(true);
-    await dialog.getByRole('button', { name: 'Annuler' }).click();
+    await dialog.getByRole('button', { name: 'Annuler' }).last().click();
   });
 
   it('shows a purchase of a finished order read-only', async () => {
@@ -277,16 +290,14 @@ describe('the supplier order sheet', () => {
 
   it('delivers at the supplier without site as none, and drops a site typed in when the client is chosen', async () => {
     const sup = await supplier('Négoce Sans Site');
-    await page.evaluate(() => (globalThis as W).screens.loadPage('siteClient', 5));
-    const siteClientId = await page.evaluate(() => {
-      const s = (globalThis as W).screens;
-      return s.ids('siteClient').find((id) => s.record('siteClient', id)!.SiteId) ?? null;
-    });
-    const clientSite = (await record('siteClient', siteClientId!))!.SiteId;
-    const order = await create('supplierOrder', { SupplierOrderNumber: 'CF-ADRESSE', ArticleSupplierId: sup, DepotId: depotId, SiteClientId: siteClientId, SiteId: clientSite });
+    const clientSite = (await record('siteClient', siteClientId))!.SiteId;
+    const order = await create('supplierOrder', { SupplierOrderNumber: 'CF-ADRESSE', ArticleSupplierId: sup, DepotId: depotId, SiteClientId: siteClientId });
     const sheet = await openSheet('supplierOrder', order);
     const address = sheet.locator('[data-delivery-address]');
-    await expect.poll(() => address.getAttribute('data-delivery-address')).toBe('client');
+    await address.locator('[data-combobox]').click();
+    await page.locator('[data-combobox-list] [role=option]', { hasText: 'Chez le client' }).click();
+    await expect.poll(async () => (await record('supplierOrder', order))!.SiteId).toBe(clientSite);
+    expect(await address.getAttribute('data-delivery-address')).toBe('client');
     await address.locator('[data-combobox]').click();
     await page.locator('[data-combobox-list] [role=option]', { hasText: 'Chez le fournisseur' }).click();
     await expect.poll(async () => (await record('supplierOrder', order))!.SiteId).toBeNull();
@@ -326,7 +337,9 @@ describe('the supplier invoice sheet', () => {
       create('movement', { MovementTypeId: types.purchase, ArticleId: articleId, ArticleSupplierId: sup, AgencyId: agency, DepotId: depotId, Quantity: 1, Price: amount, Amount: amount, ...more });
     const sixty = await movement(60);
     const forty = await movement(40);
-    const invoice = await create('supplierInvoice', { ArticleSupplierId: sup, InvoiceNumber: '', Vat: 20, AgencyId: agency, AmountWithoutTax: 0, AmountIncludingTax: 0 });
+    const invoice = await create('supplierInvoice', { ArticleSupplierId: sup, InvoiceNumber: 'FA-TEST-1', Vat: 20, AgencyId: agency, AmountWithoutTax: 0, AmountIncludingTax: 0 });
+    // The number cleared in the sheet (not saved): nothing can be attached or added.
+    await update('supplierInvoice', invoice, { InvoiceNumber: '' });
     const sheet = await openSheet('supplierInvoice', invoice);
     await sheet.locator('[data-sheet-tab-button="reconciliation"]').click();
     await cellOf(sheet, 'data-unbilled-movements', sixty).waitFor();
@@ -349,7 +362,8 @@ describe('the supplier invoice sheet', () => {
     };
     await expect.poll(totals).toEqual([100, 120]);
     await sheet.locator('[data-sheet-tab-button="invoice"]').click();
-    expect(await sheet.getByLabel('Montant TVA').inputValue()).toMatch(/^20[,.]00$/);
+    await page.screenshot({ path: '/tmp/stock-invoice.png' });
+    expect(await sheet.locator('[data-vat-amount]').getAttribute('data-vat-amount')).toBe('20');
     await sheet.locator('[data-sheet-tab-button="reconciliation"]').click();
     await cellOf(sheet, 'data-billed-movements', forty).click();
     await action(sheet, 'Dissocier les lignes sélectionnées').click();

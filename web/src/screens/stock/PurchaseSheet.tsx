@@ -11,6 +11,7 @@ import { Checkbox } from '../../kit/fields/Checkbox';
 import { NumberInput } from '../../kit/fields/NumberInput';
 import { TextArea } from '../../kit/fields/TextArea';
 import { TextInput } from '../../kit/fields/TextInput';
+import { FormProvider } from '../../kit/form/FormProvider';
 import { useFieldLabeler } from '../../kit/form/useFieldLabeler';
 import { useFormField } from '../../kit/form/useFormField';
 import { AgencyCombobox } from '../../kit/search/AgencyCombobox';
@@ -38,11 +39,11 @@ export function PurchaseSheet({ entityId }: { entityId: string }) {
   useEffect(() => loadMissing('article', [articleId]), [articleId]);
   useEffect(() => loadMissing('supplierOrder', [orderId]), [orderId]);
   const tabs = useMemo<SheetTabDef[]>(() => {
-    const list: SheetTabDef[] = [{ id: 'informations', label: t('tabs.informations'), icon: Info, layout: 'scroll', render: () => <PurchaseInformation /> }];
+    const list: SheetTabDef[] = [{ id: 'informations', label: t('tabs.informations'), icon: Info, layout: 'scroll', render: () => <FormProvider storeName="purchase" itemId={entityId}><PurchaseInformation /></FormProvider> }];
     if (articleId)
       list.push({ id: 'mouvements', label: t('tabs.mouvements'), icon: ArrowLeftRight, layout: 'fill', keepMounted: true, render: () => <ArticleMovements articleId={articleId} /> });
     return list;
-  }, [t, articleId]);
+  }, [t, articleId, entityId]);
   return (
     <EntitySheet
       endpoint="purchase"

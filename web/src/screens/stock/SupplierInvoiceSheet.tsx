@@ -11,7 +11,7 @@ import type { SheetTabDef } from '../../kit/entitySheet/SheetTabDef';
 import { useSheet } from '../../kit/entitySheet/useSheet';
 import { NumberInput } from '../../kit/fields/NumberInput';
 import { TextInput } from '../../kit/fields/TextInput';
-import { useFormContext } from '../../kit/form/useFormContext';
+import { FormProvider } from '../../kit/form/FormProvider';
 import { useFormField } from '../../kit/form/useFormField';
 import { AgencyCombobox } from '../../kit/search/AgencyCombobox';
 import { SmartCombobox } from '../../kit/search/SmartCombobox';
@@ -44,8 +44,8 @@ export function SupplierInvoiceSheet({ entityId }: { entityId: string }) {
     return out;
   }, [t, invoice.AmountWithoutTax, invoice.AmountIncludingTax, invoice.TransferredToAccounting]);
   const tabs = useMemo<SheetTabDef[]>(() => {
-    const list: SheetTabDef[] = [{ id: 'invoice', label: t('tabs.invoice'), icon: Receipt, layout: 'scroll', render: () => <SupplierInvoiceFields /> }];
-    if (hasId) list.push({ id: 'reconciliation', label: t('tabs.reconciliation'), icon: Link2, layout: 'fill', keepMounted: true, render: () => <ReconciliationTab invoiceId={entityId} /> });
+    const list: SheetTabDef[] = [{ id: 'invoice', label: t('tabs.invoice'), icon: Receipt, layout: 'scroll', render: () => <FormProvider storeName="supplierInvoice" itemId={entityId}><SupplierInvoiceFields /></FormProvider> }];
+    if (hasId) list.push({ id: 'reconciliation', label: t('tabs.reconciliation'), icon: Link2, layout: 'fill', keepMounted: true, render: () => <FormProvider storeName="supplierInvoice" itemId={entityId}><ReconciliationTab invoiceId={entityId} /></FormProvider> });
     return list;
   }, [t, hasId, entityId]);
   return (
@@ -67,11 +67,14 @@ export function SupplierInvoiceSheet({ entityId }: { entityId: string }) {
 
 function VatAmount() {
   const { t } = useTranslation(NS);
-  const form = useFormContext();
-  useFormField('AmountWithoutTax');
-  useFormField('AmountIncludingTax');
-  const invoice = form?.itemId ? store('supplierInvoice').getById(form.itemId) : undefined;
-  return <NumberInput label={t('fields.vatAmount')} value={callCore<number>('supplierInvoiceVatAmount', invoice ?? {})} suffix="€" decimals={2} readOnly />;
+  const withoutTax = useFormField('AmountWithoutTax').value;
+  const includingTax = useFormField('AmountIncludingTax').value;
+  const amount = callCore<number>('supplierInvoiceVatAmount', { AmountWithoutTax: withoutTax ?? null, AmountIncludingTax: includingTax ?? null });
+  return (
+    <div data-vat-amount={amount}>
+      <NumberInput label={t('fields.vatAmount')} value={amount} suffix="€" decimals={2} readOnly />
+    </div>
+  );
 }
 
 function SupplierInvoiceFields() {

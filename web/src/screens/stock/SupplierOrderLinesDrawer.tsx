@@ -6,6 +6,9 @@ import { useActionAccess } from '../../kit/form/useActionAccess';
 import { useSheetReadOnly } from '../../kit/form/useSheetReadOnly';
 import { ENTITY_LIST_CONFIGS } from '../../modules/lists/config/ENTITY_LIST_CONFIGS';
 import { useListPage } from '../../modules/lists/hooks/useListPage';
+import type { ListCatalog } from '../../modules/lists/utils/ListCatalog';
+import type { ListColumn } from '../../modules/lists/utils/ListColumn';
+import { tableConfigService } from '../../modules/tables/config/tableConfigService';
 import { openRecordSheet } from '../../modules/lists/utils/openRecordSheet';
 import { GenericTable } from '../../modules/tables/components/GenericTable';
 import { idText, store } from './stockShared';
@@ -15,6 +18,16 @@ export const ORDER_LINE_COLUMNS = [
   'ArticleId', 'Designation', 'ArticleReferenceFromSupplier', 'Amount', 'Price', 'TotalPrice', 'Delivered', 'RemainingArticles', 'Cleared',
   'Label', 'SiteClientDisplayName', 'ConstructionSiteId', 'AppointmentId',
 ] as const;
+
+/** The purchase catalogue's columns of an order's lines, every one shown. */
+function orderLinesCatalogue(): ListCatalog {
+  const all = new Map((tableConfigService.getAllAvailableColumns('purchase') as ListColumn[]).map((c) => [c.key, c]));
+  const columns = ORDER_LINE_COLUMNS.flatMap((key) => {
+    const column = all.get(key);
+    return column ? [key === 'ArticleId' ? { ...column, width: 150 } : column] : [];
+  });
+  return { entity: 'Purchase', columns: columns as ListColumn[], defaultView: { columns: columns.map((c) => c.key) } };
+}
 
 /**
  * The lines of a supplier order: its purchases from the cache, edited in place and saved with
@@ -26,15 +39,8 @@ export function SupplierOrderLinesDrawer({ orderId }: { orderId: string }) {
   const readOnly = useSheetReadOnly();
   const editLines = useActionAccess('supplierOrder', 'editLines', orderId);
   const source = useMemo(() => ({ type: 'cache' as const, matchesScope: { SupplierOrderId: orderId } }), [orderId]);
-  const list = useListPage({ entityEndpoint: 'purchase', enableLocalEditing: true, source });
-  const columns = useMemo(() => {
-    const byKey = new Map(list.columns.map((c) => [c.key, c]));
-    return ORDER_LINE_COLUMNS.flatMap((key) => {
-      const column = byKey.get(key);
-      if (!column) return [];
-      return [key === 'ArticleId' ? { ...column, width: '150px' } : column];
-    });
-  }, [list.columns]);
+  const catalogue = useMemo(orderLinesCatalogue, []);
+  const list = useListPage({ entityEndpoint: 'purchase', enableLocalEditing: true, source, customCatalog: catalogue });
   const canAdd = !readOnly && editLines.level === AccessLevel.Modify;
   const addLine = useCallback(() => {
     const order = store('supplierOrder').getById(orderId);
@@ -48,7 +54,7 @@ export function SupplierOrderLinesDrawer({ orderId }: { orderId: string }) {
       <GenericTable
         {...list.tableProps}
         data={list.data}
-        columns={columns}
+        columns={list.columns}
         keyExtractor={list.keyExtractor}
         pagination={list.pagination}
         sortState={list.sortProps.sortState}

@@ -77,7 +77,7 @@ export function SupplierOrderSheet({ entityId }: { entityId: string }) {
   );
 
   const tabs = useMemo<SheetTabDef[]>(() => {
-    const list: SheetTabDef[] = [{ id: 'information', label: t('tabs.information'), icon: Info, layout: 'scroll', render: () => <SupplierOrderInformation orderId={entityId} /> }];
+    const list: SheetTabDef[] = [{ id: 'information', label: t('tabs.information'), icon: Info, layout: 'scroll', render: () => <FormProvider storeName="supplierOrder" itemId={entityId}><SupplierOrderInformation orderId={entityId} /></FormProvider> }];
     if (hasId)
       list.push({ id: 'movements', label: t('tabs.movements'), icon: ArrowLeftRight, layout: 'fill', keepMounted: true, render: () => <SupplierOrderMovementsTab orderId={entityId} /> });
     return list;

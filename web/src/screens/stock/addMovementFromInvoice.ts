@@ -1,7 +1,8 @@
-import { openSheet } from '../../modules/tabs/hooks/useTabNavigation';
+import { openCreatedRecord } from '../../modules/salesCommands/openCreatedRecord';
 import { idText, saveRecord, store } from './stockShared';
 
 const COMMAND = 'add-movement-from-invoice';
+const LOG = 'addMovementFromInvoice';
 
 /**
  * Adds a purchase line to a supplier invoice: the invoice saved first, then a movement made
@@ -14,11 +15,11 @@ export async function addMovementFromInvoice(invoiceId: string): Promise<string 
   const invoice = invoices.getById(invoiceId);
   if (!invoice) return null;
   const answer = invoices.run<Record<string, unknown> | null>('executeCommandRule', invoice, COMMAND, {});
-  const createdId = idText(answer?._createdId);
-  if (!createdId) {
-    console.warn('[addMovementFromInvoice] la rule n\'a pas produit de mouvement (fournisseur ou numéro manquant ?).');
+  if (!idText(answer?._createdId)) {
+    console.warn(`[${LOG}] la rule n'a pas produit de mouvement (fournisseur ou numéro manquant ?).`);
     return null;
   }
-  await openSheet('movement', createdId);
-  return createdId;
+  return openCreatedRecord(LOG, answer, 'movement', {
+    noSheetMessage: (id) => `[${LOG}] mouvement créé localement (Id=${id}), mais pas de sheet configurée pour 'movement'.`,
+  });
 }

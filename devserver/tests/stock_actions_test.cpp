@@ -1,0 +1,160 @@
+// The stock and purchasing server actions: marking reservations as prepared, by ids or by a
+// filter tree, always within the reservations still to prepare and through the checked query;
+// receiving a finished supplier order (only its own purchases, quantities of at least 0);
+// duplicating an order with its lines, nothing received.
+#include <gtest/gtest.h>
+
+#include "server_fixture.hpp"
+
+namespace vorlane::devserver::testing {
+namespace {
+
+const std::string kToken = "test-token";
+
+class StockActions : public ::testing::Test {
+ protected:
+  StockActions() : server_([] {
+                     Options o = testOptions();
+                     o.token = kToken;
+                     return o;
+                   }()) {
+    ok("POST", "/api/movementtype",
+       R"([{"Id":"T-RES","Label":"Réservation","Direction":"E","Reserved":true},{"Id":"T-OUT","Label":"Sortie","Direction":"S"},)"
+       R"({"Id":"T-BUY","Label":"Achat","Direction":"A"}])");
+    ok("POST", "/api/movement",
+       R"([{"Id":"m1","MovementTypeId":"T-RES","Reserved":true,"PreparedReservation":false,"Label":"lot"},)"
+       R"({"Id":"m2","MovementTypeId":"T-RES","Reserved":true,"PreparedReservation":false,"Label":"lot"},)"
+       R"({"Id":"m3","MovementTypeId":"T-RES","Reserved":true,"PreparedReservation":true,"Label":"lot"},)"
+       R"({"Id":"m4","MovementTypeId":"T-OUT","Reserved":true,"PreparedReservation":false,"Label":"lot"},)"
+       R"({"Id":"m5","MovementTypeId":"T-RES","Reserved":true,"PreparedReservation":false,"Label":"autre"}])");
+    ok("POST", "/api/supplierorder",
+       R"([{"Id":"so1","SupplierOrderNumber":"CF1","Finished":true,"DepotId":"D1","ArticleSupplierId":"S1"},)"
+       R"({"Id":"so2","SupplierOrderNumber":"CF2","Finished":false}])");
+    ok("POST", "/api/purchase",
+       R"([{"Id":"p1","SupplierOrderId":"so1","ArticleId":"A1","Amount":2,"Price":12.5,"Delivered":0,"RemainingArticles":2},)"
+       R"({"Id":"p2","SupplierOrderId":"so1","ArticleId":"A2","Amount":3,"Price":7.25,"Delivered":0,"RemainingArticles":3},)"
+       R"({"Id":"p9","SupplierOrderId":"so2","ArticleId":"A3","Amount":1,"Price":1,"Delivered":0,"RemainingArticles":1}])");
+  }
+
+  HttpResponse post(const std::string& target, const std::string& body = {}) {
+    return server_.request("POST", target, body, {{"Authorization", "Bearer " + kToken}});
+  }
+  Value ok(const std::string& method, const std::string& target, const std::string& body) {
+    HttpResponse r = server_.request(method, target, body, {{"Authorization", "Bearer " + kToken}});
+    EXPECT_EQ(r.status, 200) << method << " " << target << ": " << r.body;
+    auto v = parseJson(r.body);
+    return v ? std::move(v).value() : Value();
+  }
+  Value record(const std::string& entity, const std::string& id) {
+    return ok("POST", "/api/" + entity + "/fetch", R"({"Filters":{"Operator":"AND","Conditions":[{"Rule":{"Id":")" + id + R"("}}]}})")["Data"][0];
+  }
+  Value rows(const std::string& entity, const std::string& field, const std::string& value) {
+    return ok("POST", "/api/" + entity + "/fetch",
+              R"({"PageSize":500,"Filters":{"Operator":"AND","Conditions":[{"Rule":{")" + field + R"(":")" + value + R"("}}]}})")["Data"];
+  }
+  static Value json(const HttpResponse& r) {
+    auto v = parseJson(r.body);
+    return v ? std::move(v).value() : Value();
+  }
+
+  RunningServer server_;
+};
+
+TEST_F(StockActions, MarkingTouchesOnlyReservationsStillToPrepare) {
+  struct Case {
+    const char* body;
+    int marked;
+  } cases[] = {
+      // m3 is prepared already, m4 is an exit: only m1 is marked.
+      {R"({"movementIds":["m1","m3","m4"]})", 1},
+      {R"({"movementIds":[]})", 0},
+      // The list's tree is scoped: m2 is the only one of "lot" left to prepare.
+      {R"({"filterTree":{"Operator":"AND","Conditions":[{"Rule":{"Label":"lot"}}]}})", 1},
+      {R"({"filterTree":{"Operator":"AND","Conditions":[{"Rule":{"Label":"lot"}}]}})", 0},
+  };
+  for (const Case& c : cases) {
+    HttpResponse r = post("/api/movement/mark-reservations-prepared", c.body);
+    ASSERT_EQ(r.status, 200) << c.body << ": " << r.body;
+    EXPECT_EQ(json(r)["markedCount"], c.marked) << c.body;
+  }
+  EXPECT_EQ(record("movement", "m4")["PreparedReservation"], false);
+  EXPECT_EQ(record("movement", "m5")["PreparedReservation"], false);
+}
+
+TEST_F(StockActions, AFilterTreeNamingWhatTheSchemaLacksIsRefusedAndNothingIsMarked) {
+  for (const char* body : {R"({"filterTree":{"Operator":"AND","Conditions":[{"Rule":{"Label; DROP TABLE movement":"x"}}]}})",
+                           R"({"filterTree":"Label = 'lot'"})", R"({"movementIds":"m1"})", R"({"movementIds":["m1,m2"]})", "{}"})
+    EXPECT_EQ(post("/api/movement/mark-reservations-prepared", body).status, 400) << body;
+  EXPECT_EQ(record("movement", "m1")["PreparedReservation"], false);
+  EXPECT_EQ(rows("movement", "Label", "lot").size(), 4u);
+}
+
+TEST_F(StockActions, AReceptionRecordsWhatCameInAndBringsTheOrderUpToDate) {
+  HttpResponse r = post("/api/supplierOrder/so1/receive",
+                        R"({"deliveryNoteNumber":"BL-1","deliveryDate":"2026-03-02","lines":[)"
+                        R"({"purchaseId":"p1","receivedQuantity":2,"clear":false},{"purchaseId":"p2","receivedQuantity":1,"clear":false}]})");
+  ASSERT_EQ(r.status, 200) << r.body;
+  EXPECT_EQ(json(r)["movementCount"], 2);
+  Value movements = rows("movement", "SupplierOrderId", "so1");
+  ASSERT_EQ(movements.size(), 2u);
+  EXPECT_EQ(movements[0]["SupplierDeliveryNoteReference"], "BL-1");
+  EXPECT_EQ(movements[0]["MovementTypeId"], "T-BUY");
+  EXPECT_EQ(movements[0]["DepotId"], "D1");
+  Value p1 = record("purchase", "p1"), p2 = record("purchase", "p2"), order = record("supplierorder", "so1");
+  EXPECT_EQ(p1["Cleared"], true);
+  EXPECT_EQ(p1["RemainingArticles"], 0);
+  EXPECT_EQ(p2["Delivered"], 1);
+  EXPECT_EQ(p2["RemainingArticles"], 2);
+  EXPECT_EQ(p2["Cleared"], false);
+  EXPECT_EQ(order["Partial"], true);
+  EXPECT_EQ(order["Closed"], false);
+
+  // The rest, settled: the order is closed.
+  ASSERT_EQ(post("/api/supplierOrder/so1/receive",
+                 R"({"deliveryNoteNumber":"BL-2","deliveryDate":"2026-03-03","lines":[{"purchaseId":"p2","receivedQuantity":1,"clear":true}]})").status, 200);
+  order = record("supplierorder", "so1");
+  EXPECT_EQ(order["Closed"], true);
+  EXPECT_EQ(order["Partial"], false);
+}
+
+TEST_F(StockActions, AReceptionTakesOnlyTheOrdersOwnLinesAndQuantitiesOfAtLeastZero) {
+  struct Case {
+    const char* target;
+    const char* body;
+    int status;
+  } cases[] = {
+      {"/api/supplierOrder/so1/receive", R"({"deliveryNoteNumber":"BL","deliveryDate":"2026-03-02","lines":[{"purchaseId":"p9","receivedQuantity":1}]})", 400},
+      {"/api/supplierOrder/so1/receive", R"({"deliveryNoteNumber":"BL","deliveryDate":"2026-03-02","lines":[{"purchaseId":"p1","receivedQuantity":-1}]})", 400},
+      {"/api/supplierOrder/so1/receive", R"({"deliveryNoteNumber":"BL","deliveryDate":"2026-03-02","lines":[{"purchaseId":"p1","receivedQuantity":"2"}]})", 400},
+      {"/api/supplierOrder/so1/receive", R"({"deliveryNoteNumber":"","deliveryDate":"2026-03-02","lines":[]})", 400},
+      {"/api/supplierOrder/so2/receive", R"({"deliveryNoteNumber":"BL","deliveryDate":"2026-03-02","lines":[]})", 409},
+      {"/api/supplierOrder/nobody/receive", R"({"deliveryNoteNumber":"BL","deliveryDate":"2026-03-02","lines":[]})", 404},
+  };
+  for (const Case& c : cases) EXPECT_EQ(post(c.target, c.body).status, c.status) << c.body;
+  // Nothing was written by the refused receptions, not even the good line before a bad one.
+  EXPECT_EQ(rows("movement", "SupplierOrderId", "so1").size(), 0u);
+  EXPECT_EQ(record("purchase", "p9")["Delivered"], 0);
+}
+
+TEST_F(StockActions, ADuplicateIsANewOrderWithItsLinesAndNothingReceived) {
+  ASSERT_EQ(post("/api/supplierOrder/so1/receive",
+                 R"({"deliveryNoteNumber":"BL-1","deliveryDate":"2026-03-02","lines":[{"purchaseId":"p1","receivedQuantity":2,"clear":false}]})").status, 200);
+  HttpResponse r = post("/api/supplierOrder/so1/duplicate");
+  ASSERT_EQ(r.status, 200) << r.body;
+  const std::string copy = json(r)["supplierOrderId"].get<std::string>();
+  Value order = record("supplierorder", copy);
+  EXPECT_EQ(order["SupplierOrderNumber"], "CF1 (copie)");
+  EXPECT_EQ(order["Finished"], false);
+  EXPECT_EQ(order["Partial"], false);
+  Value lines = rows("purchase", "SupplierOrderId", copy);
+  ASSERT_EQ(lines.size(), 2u);
+  for (const Value& l : lines) {
+    EXPECT_EQ(l["Delivered"], 0);
+    EXPECT_EQ(l["Cleared"], false);
+    EXPECT_EQ(l["RemainingArticles"], l["Amount"]);
+  }
+  EXPECT_EQ(post("/api/supplierOrder/nobody/duplicate").status, 404);
+}
+
+}  // namespace
+}  // namespace vorlane::devserver::testing
