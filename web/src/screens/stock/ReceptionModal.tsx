@@ -6,7 +6,7 @@ import { loadByIds } from '../../data/loading/loadByIds';
 import { DatePicker } from '../../kit/dates/DatePicker';
 import { clientLabelById } from '../../kit/search/clientLabelById';
 import { ClientModalFrame } from '../clients/ClientModalFrame';
-import { formatEuro, idText, numberOf, store, text } from './stockShared';
+import { formatEuro, idText, localToday, numberOf, store, text } from './stockShared';
 
 const NS = 'supplierOrderSheet';
 const DASH = '—';
@@ -30,9 +30,6 @@ interface Row {
   canClear: boolean;
   clear: boolean;
 }
-
-/** Today as the calendar date in UTC ("2026-03-05"). */
-const utcToday = () => new Date().toISOString().slice(0, 10);
 
 /** The order's lines still to receive: some quantity remains and the line is not settled. */
 async function loadLines(orderId: string): Promise<EntityRecord[]> {
@@ -65,7 +62,7 @@ export function ReceptionModal({ order, onConfirm, onClose }: { order: EntityRec
   const orderId = String(order.Id);
   const [rows, setRows] = useState<Row[] | null>(null);
   const [number, setNumber] = useState('');
-  const [date, setDate] = useState(utcToday());
+  const [date, setDate] = useState(localToday());
   useEffect(() => {
     let live = true;
     loadLines(orderId)
