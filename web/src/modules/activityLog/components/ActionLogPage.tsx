@@ -123,7 +123,8 @@ const Row = memo(function Row({ root, index, labels, t }: { root: ActionLogEntry
         {item}
       </td>
       <td>
-        <pre className="m-0 font-mono text-xs leading-5 whitespace-pre" data-testid="log-cascade">
+        {/* A cascade out of sight is neither styled nor laid out until scrolled near (a page holds 50, the screen a few). */}
+        <pre className="m-0 font-mono text-xs leading-5 whitespace-pre" data-testid="log-cascade" style={{ contentVisibility: 'auto', containIntrinsicSize: `auto 600px auto ${lines.length * 20}px` }}>
           {lines.map((l, i) => (
             <Fragment key={i}>
               {i > 0 && '\n'}
