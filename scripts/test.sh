@@ -18,9 +18,14 @@ now() { date +%s; }
 # cores meanwhile; its output follows theirs. With two cores or fewer, or
 # VORLANE_TEST_SERIAL=1, the suites run one after the other.
 e2e_pid=""
+vitest_args=()
 if [ -f web/package.json ] && ((jobs > 2)) && [ "${VORLANE_TEST_SERIAL:-0}" != 1 ]; then
   e2e_log=$(mktemp)
   trap 'rm -f "$e2e_log"' EXIT
+  # Vitest's own run writes the generated sources again (`pretest`): done first, once, so the
+  # end-to-end pages are never built from a file being rewritten.
+  (cd web && npm run --silent generate) || failed+=(vitest)
+  vitest_args=(--ignore-scripts)
   e2e_start=$(now)
   (cd web && npm run --silent e2e) >"$e2e_log" 2>&1 &
   e2e_pid=$!
@@ -33,7 +38,7 @@ ctest --test-dir build -j "$jobs" --output-on-failure || failed+=(ctest)
 
 if [ -f web/package.json ]; then
   step "Vitest"
-  (cd web && npm test --silent) || failed+=(vitest)
+  (cd web && npm test --silent "${vitest_args[@]}") || failed+=(vitest)
   step "end to end (Chromium)"
   if [ -n "$e2e_pid" ]; then
     wait "$e2e_pid" || failed+=(e2e)
