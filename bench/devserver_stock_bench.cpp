@@ -78,7 +78,7 @@ void BM_ReservationsToPreparePageOf50Of100kMovements(benchmark::State& state) {
   int page = 0;
   for (auto _ : state) {
     const Value tree = catalogues::convertFilters(catalog, active, catalogues::ConversionContext{});
-    const Value body{{"Filters", tree}, {"OrderBy", Value::parse(R"({"Date":"DESC"})")}, {"Page", 1 + page++ % 5}, {"PageSize", 50}};
+    const Value body{{"Filters", tree}, {"OrderBy", "Date-desc"}, {"Page", 1 + page++ % 5}, {"PageSize", 50}};
     HttpResponse r = s.call("/api/movement/fetch", toJsonText(body));
     if (r.status != 200) state.SkipWithError("fetch failed");
   }
