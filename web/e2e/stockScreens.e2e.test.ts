@@ -372,6 +372,20 @@ describe('the supplier invoice sheet', () => {
     expect(workspace.pageErrors).toEqual([]);
   });
 
+  it('adds a purchase line: the invoice saved, a movement of its supplier and agency opened in its sheet', async () => {
+    const sup = await supplier('Négoce Ligne');
+    const agency = (await page.evaluate(() => (globalThis as W).screens.ids('agency')[0])) ?? null;
+    const invoice = await create('supplierInvoice', { ArticleSupplierId: sup, InvoiceNumber: 'FA-LIGNE', Vat: 20, AgencyId: agency });
+    const sheet = await openSheet('supplierInvoice', invoice);
+    await sheet.locator('[data-sheet-tab-button="reconciliation"]').click();
+    await action(sheet, "Ajouter une ligne d'achat").click();
+    await expect.poll(() => page.evaluate(() => (globalThis as W).screens.activeTabId())).toMatch(/^movement-/);
+    const id = (await page.evaluate(() => (globalThis as W).screens.activeTabId()))!.slice('movement-'.length);
+    const made = (await record('movement', id))!;
+    expect([made.ArticleSupplierId, made.AgencyId]).toEqual([sup, agency]);
+    await page.locator(`[data-entity-sheet="movement-${id}"] [data-sheet-title]`).waitFor();
+  });
+
   it('offers neither detaching nor the unbilled movements on an invoice transferred to accounting', async () => {
     const sup = await supplier('Négoce Compta');
     const invoice = await create('supplierInvoice', { ArticleSupplierId: sup, InvoiceNumber: 'FA-COMPTA', Vat: 20, TransferredToAccounting: true });
