@@ -39,7 +39,54 @@ Json records(const std::vector<Record>& values) {
 
 engine::RuleContext contextOf(Session& s) { return engine::RuleContext(coreRuntime(s).engine()); }
 
+// The texts of a list argument, anything else left out.
+std::vector<std::string> textListArg(const Json& args, std::size_t index) {
+  std::vector<std::string> out;
+  const Json& value = optionalArg(args, index);
+  if (value.is_array())
+    for (const Json& v : value)
+      if (v.is_string()) out.push_back(v.get<std::string>());
+  return out;
+}
+
 const OpRegistrar registrar{
+    // (appointment id)
+    {"appointmentLineDefaults",
+     [](Session&, const Json& args) -> Result<Json> { return rules::appointmentLineDefaults(textArg(args, 0)); }},
+    // (site id, intervention type)
+    {"appointmentPayerMatrix",
+     [](Session& s, const Json& args) -> Result<Json> {
+       return rules::appointmentPayerMatrix(contextOf(s), textArg(args, 0), optionalRecordArg(args, 1));
+     }},
+    // (store endpoint, line id, payer ids): the store argument lets the page apply the changes.
+    {"setLinePayers",
+     [](Session& s, const Json& args) -> Result<Json> {
+       rules::setLinePayers(contextOf(s), textArg(args, 1), textListArg(args, 2));
+       return Json(nullptr);
+     }},
+    {"changedPayerLineIds",
+     [](Session& s, const Json&) -> Result<Json> { return texts(rules::changedPayerLineIds(contextOf(s))); }},
+    // (site id, extra client ids)
+    {"payerOptions",
+     [](Session& s, const Json& args) -> Result<Json> {
+       return rules::payerOptions(contextOf(s), coreRuntime(s).stores(), textArg(args, 0), textListArg(args, 1));
+     }},
+    // (spent time, duration)
+    {"spentTimeOverDuration",
+     [](Session&, const Json& args) -> Result<Json> {
+       return Json(rules::spentTimeOverDuration(optionalArg(args, 0), optionalArg(args, 1)));
+     }},
+    // (from, to, saturdays allowed, sundays allowed)
+    {"appointmentDuplicateDates",
+     [](Session&, const Json& args) -> Result<Json> {
+       return rules::appointmentDuplicateDates(textArg(args, 0), textArg(args, 1), optionalArg(args, 2) == Json(true),
+                                               optionalArg(args, 3) == Json(true));
+     }},
+    // (action id, appointments)
+    {"appointmentActionSelection",
+     [](Session&, const Json& args) -> Result<Json> {
+       return rules::appointmentActionSelection(textArg(args, 0), optionalArg(args, 1));
+     }},
     // (site id)
     {"payerLinksOf",
      [](Session& s, const Json& args) -> Result<Json> { return records(rules::payerLinksOf(contextOf(s), textArg(args, 0))); }},

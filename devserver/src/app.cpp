@@ -7,6 +7,7 @@
 
 #include "address_search.hpp"
 #include "catalog.hpp"
+#include "appointment_actions.hpp"
 #include "client_actions.hpp"
 #include "collective_actions.hpp"
 #include "quotation_actions.hpp"
@@ -600,6 +601,10 @@ HttpResponse App::entityRoute(const HttpRequest& request, const Principal& who, 
       return std::move(*answer);
     }
     if (auto answer = stockActionRoute(*store_, request, who, segs, changes)) {
+      publish(changes, who, request);
+      return std::move(*answer);
+    }
+    if (auto answer = appointmentActionRoute(*store_, request, who, segs, changes)) {
       publish(changes, who, request);
       return std::move(*answer);
     }

@@ -61,6 +61,8 @@ export function registerScreens(): void {
   sheet('PurchaseSheet', async () => (await import('./stock/PurchaseSheet')).PurchaseSheet as TabScreen);
   sheet('SupplierOrderSheet', async () => (await import('./stock/SupplierOrderSheet')).SupplierOrderSheet as TabScreen);
   sheet('SupplierInvoiceSheet', async () => (await import('./stock/SupplierInvoiceSheet')).SupplierInvoiceSheet as TabScreen);
+  sheet('AppointmentSheet', async () => (await import('./appointments/AppointmentSheet')).AppointmentSheet as TabScreen);
+  sheet('CallSheet', async () => (await import('./appointments/CallSheet')).CallSheet as TabScreen);
   sheet('CollectiveContractArticleSheet', async () => (await import('./collectiveContracts/CollectiveContractArticleSheet')).CollectiveContractArticleSheet as TabScreen);
 
   listActionHandlers.register('article', 'duplicate', async (records) => {
@@ -148,6 +150,33 @@ export function registerScreens(): void {
   stockAction('supplierOrder', 'receive', orderActions, (m, r) => m.receiveSupplierOrder(r));
   stockAction('supplierOrder', 'duplicate', orderActions, (m, r) => (r[0] ? m.duplicateSupplierOrder(r[0]) : undefined));
   stockAction('supplierOrder', 'openDocuments', orderActions, (m) => m.openSupplierOrderDocuments());
+  // The appointment list's actions on its selection, as the sheet runs them on one appointment;
+  // the call list turns one call into an appointment.
+  const appointmentAction = (id: string, run: (actions: typeof import('./appointments/appointmentActions'), records: EntityRecord[]) => unknown) =>
+    listActionHandlers.register('appointment', id, async (records) => {
+      if (records.length > 0) await run((await Promise.all([import('./appointments/appointmentActions'), loadScreenTexts()]))[0], records);
+    });
+  appointmentAction('assignToApp', (a, r) => a.assignToApp(r));
+  appointmentAction('validate', (a, r) => a.validateAppointments(r));
+  appointmentAction('unvalidate', (a, r) => a.unvalidateAppointments(r));
+  appointmentAction('invoiceAndArchive', (a, r) => a.invoiceAndArchive(r));
+  appointmentAction('createPaymentReceipt', (a, r) => {
+    const appointment = single(r);
+    if (appointment) return a.runAppointmentBannerAction('createPaymentReceipt', appointment);
+  });
+  appointmentAction('duplicate', (a, r) => {
+    const appointment = single(r);
+    if (appointment) return a.runAppointmentBannerAction('duplicate', appointment);
+  });
+  appointmentAction('createQuotation', (a, r) => {
+    const appointment = single(r);
+    if (appointment) return a.createQuotationFromAppointment(appointment);
+  });
+  appointmentAction('createBulkUnavailabilities', (a, r) => a.runAppointmentBannerAction('createBulkUnavailabilities', r[0]!));
+  listActionHandlers.register('call', 'createAppointment', async (records) => {
+    const call = single(records);
+    if (call) await (await Promise.all([import('./appointments/createAppointmentFromCall'), loadScreenTexts()]))[0].createAppointmentFromCall(call);
+  });
   listActionHandlers.register('agency', 'duplicate', async (records) => {
     const agency = single(records);
     if (agency) await (await import('./agencies/duplicateAgency')).duplicateAgency(agency);

@@ -97,4 +97,36 @@ struct ParcDeviceCandidate {
 std::vector<ParcDeviceCandidate> findParcDeviceCandidates(const engine::RuleContext& context,
                                                           const Record& appointment);
 
+// ---- The sheet and its actions.
+
+// The fields of a new line of the appointment (its place among the lines is the caller's).
+Record appointmentLineDefaults(std::string_view appointmentId);
+
+// The payers matrix of a site: {invoice: {P, M, D} from the intervention type's invoicing
+// flags, rows: [{siteClientId, clientId, P, M, D}]}, one row per payer of the site in
+// payer order, the flags from its maintenance coverage for a maintenance type, else from its
+// repair coverage.
+Value appointmentPayerMatrix(const engine::RuleContext& context, std::string_view siteId,
+                             const Record* interventionType);
+// Makes the line's active payer links those of `payerIds` (a comment line keeps several, any
+// other line the first one only): links no longer wanted are marked for deletion, a wanted
+// payer's deleted link is restored before a new one is made; a priced line that gets a payer
+// is no longer invoiced to the client.
+void setLinePayers(const engine::RuleContext& context, std::string_view lineId,
+                   const std::vector<std::string>& payerIds);
+// The lines whose payer links were created or marked for deletion, sorted.
+std::vector<std::string> changedPayerLineIds(const engine::RuleContext& context);
+// The payer choices of a line: the site's payers, then the extra clients not among them;
+// [{value, label}], the label the client's name, else its Reference, else "…".
+Value payerOptions(const engine::RuleContext& context, store::StoreRegistry& stores, std::string_view siteId,
+                   const std::vector<std::string>& extraClientIds);
+// Both "HH:mm" set and the spent time longer than the planned one (a malformed time is 0).
+bool spentTimeOverDuration(const Value& spentTime, const Value& duration);
+// The dates a duplication from `from` to `to` creates: {dates, endBeforeStart, warning
+// (more than 25 dates)}; weekends left out unless allowed.
+Value appointmentDuplicateDates(std::string_view from, std::string_view to, bool saturday, bool sunday);
+// The appointments a grouped action works on ("validate", "unvalidate", "assignToApp",
+// "invoiceAndArchive"), in their order.
+Value appointmentActionSelection(std::string_view action, const Value& appointments);
+
 }  // namespace vorlane::rules

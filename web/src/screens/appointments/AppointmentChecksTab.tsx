@@ -1,0 +1,298 @@
+import { TriangleAlert } from 'lucide-react';
+import { memo, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { useTranslation } from 'react-i18next';
+import { callCore } from '../../core/callCore';
+import type { EntityRecord } from '../../core/coreTypes';
+import { useStoreItem } from '../../data/hooks/useStoreItem';
+import { useStoreVersion } from '../../data/hooks/useStoreVersion';
+import { loadEntityRelations } from '../../data/relations/loadEntityRelations';
+import type { EntityStore } from '../../data/stores/EntityStore';
+import { getStoreByName } from '../../data/stores/storeRegistry';
+import { useSheetReadOnly } from '../../kit/form/useSheetReadOnly';
+import { SmartCombobox } from '../../kit/search/SmartCombobox';
+import { deviceLabel } from '../../kit/search/deviceLabel';
+
+const textOf = (v: unknown): string | null => (typeof v === 'string' && v.trim() !== '' ? v : null);
+
+export interface CheckValue {
+  label: string;
+  isAlert: boolean;
+}
+export interface CheckItem {
+  definitionId: string | null;
+  checkId: string | null;
+  deviceId: string | null;
+  label: string;
+  values: CheckValue[];
+  currentValue: string | null;
+  isAlert: boolean;
+  isObsolete: boolean;
+}
+export interface CheckGroup {
+  deviceId: string | null;
+  items: CheckItem[];
+}
+export interface CheckGrid {
+  groups: CheckGroup[];
+  deviceCategoryIds: string[];
+  hasInterventionGroup: boolean;
+}
+
+const sameItem = (a: CheckItem, b: CheckItem) => JSON.stringify(a) === JSON.stringify(b);
+
+/**
+ * The new grid with the previous one's objects wherever the content is equal, group by group
+ * and item by item, so that unchanged cards keep their props and are not drawn again.
+ */
+export function reuseEqualGrid(previous: CheckGrid | null, next: CheckGrid): CheckGrid {
+  if (!previous) return next;
+  const before = new Map(previous.groups.map((g) => [g.deviceId ?? '', g]));
+  let same = previous.groups.length === next.groups.length && previous.hasInterventionGroup === next.hasInterventionGroup && previous.deviceCategoryIds.join() === next.deviceCategoryIds.join();
+  const groups = next.groups.map((group, gi) => {
+    const old = before.get(group.deviceId ?? '');
+    if (!old) {
+      same = false;
+      return group;
+    }
+    let groupSame = old.items.length === group.items.length;
+    const items = group.items.map((item, i) => {
+      const prior = old.items[i];
+      if (prior && sameItem(prior, item)) return prior;
+      groupSame = false;
+      return item;
+    });
+    if (groupSame) {
+      if (previous.groups[gi] !== old) same = false;
+      return old;
+    }
+    same = false;
+    return { ...group, items };
+  });
+  return same ? previous : { ...next, groups };
+}
+
+/** Every page of the site's devices, one after the other. */
+async function loadSiteDevices(siteId: string): Promise<void> {
+  const devices = getStoreByName('device')!;
+  for (let page = 1; page < 50; page++) {
+    const answer = await devices.getAll(500, page, { Operator: 'AND', Conditions: [{ Rule: { SiteId: siteId } }] });
+    if (answer.itemIds.length < 500) return;
+  }
+}
+
+const itemsOf = (store: EntityStore | undefined, field: string, value: string | null) => (store && value ? store.getItems().filter((r) => r[field] === value) : []);
+const deletedOf = (store: EntityStore | undefined) => (store ? store.getItems().filter((r) => store.isItemDeleted(String(r.Id))).map((r) => String(r.Id)) : []);
+
+/** The grid of the appointment from the stores, as the core composes it. */
+function useCheckGrid(appointment: EntityRecord | null, siteId: string | null): CheckGrid {
+  const deviceStore = getStoreByName('device');
+  const definitionStore = getStoreByName('interventionCheck');
+  const valueStore = getStoreByName('interventionCheckValue');
+  const checkStore = getStoreByName('check');
+  const versions = [useStoreVersion(deviceStore), useStoreVersion(definitionStore), useStoreVersion(valueStore), useStoreVersion(checkStore)];
+  const previous = useRef<CheckGrid | null>(null);
+  const typeId = textOf(appointment?.InterventionTypeId);
+  const appointmentId = textOf(appointment?.Id);
+  const deviceId = textOf(appointment?.DeviceId);
+  return useMemo(() => {
+    const definitions = itemsOf(definitionStore, 'InterventionTypeId', typeId);
+    const definitionIds = new Set(definitions.map((d) => String(d.Id)));
+    const next = callCore<CheckGrid>('composeAppointmentCheckGrid', {
+      appointment: { Id: appointmentId, InterventionTypeId: typeId, DeviceId: deviceId },
+      devices: itemsOf(deviceStore, 'SiteId', siteId),
+      selectedDeviceId: deviceId,
+      interventionChecks: definitions,
+      interventionCheckValues: valueStore ? valueStore.getItems().filter((v) => definitionIds.has(String(v.InterventionCheckId)) && !valueStore.isItemDeleted(String(v.Id))) : [],
+      savedChecks: itemsOf(checkStore, 'AppointmentId', appointmentId),
+      deletedInterventionCheckIds: deletedOf(definitionStore),
+      deletedCheckIds: deletedOf(checkStore),
+    });
+    const kept = reuseEqualGrid(previous.current, next);
+    previous.current = kept;
+    return kept;
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [appointmentId, typeId, deviceId, siteId, ...versions]);
+}
+
+/** The answer of one item written through the appointment's check command. */
+function writeAnswer(appointmentId: string, item: CheckItem, value: string | null) {
+  const appointments = getStoreByName('appointment')!;
+  const current = appointments.getById(appointmentId);
+  if (current) appointments.run('executeCommandRule', current, 'apply-appointment-checks', { items: [{ ...item, currentValue: value }] });
+}
+
+/** The label with each occurrence of the search marked. */
+function highlighted(label: string, search: string): ReactNode {
+  if (search === '') return label;
+  const out: ReactNode[] = [];
+  const lower = label.toLowerCase();
+  let at = 0;
+  for (let i = lower.indexOf(search); i !== -1; i = lower.indexOf(search, at)) {
+    out.push(label.slice(at, i), <mark key={i}>{label.slice(i, i + search.length)}</mark>);
+    at = i + search.length;
+  }
+  out.push(label.slice(at));
+  return out;
+}
+
+const isItemModified = (item: CheckItem, appointmentId: string): boolean => {
+  const checks = getStoreByName('check');
+  if (!checks) return false;
+  if (item.checkId) return checks.isItemCreated(item.checkId) || checks.isItemModified(item.checkId) || checks.isItemDeleted(item.checkId);
+  return checks.getItems().some(
+    (c) =>
+      c.AppointmentId === appointmentId &&
+      (c.DeviceId ?? null) === item.deviceId &&
+      String(c.Label ?? '').trim() === item.label &&
+      (checks.isItemCreated(String(c.Id)) || checks.isItemModified(String(c.Id)) || checks.isItemDeleted(String(c.Id))),
+  );
+};
+
+/** One question: its label (red with an alert answer, "obsolète" when no definition asks it any more) and its answer. */
+export const AppointmentCheckItemCard = memo(function AppointmentCheckItemCard({
+  item,
+  appointmentId,
+  search,
+  readOnly,
+  modified,
+}: {
+  item: CheckItem;
+  appointmentId: string;
+  search: string;
+  readOnly: boolean;
+  modified: boolean;
+}) {
+  const { t } = useTranslation('appointmentSheet');
+  const alert = item.values.length > 0 ? callCore<boolean>('isAlertValue', item.values, item.currentValue ?? '') : item.isAlert;
+  const hit = search !== '' && item.label.toLowerCase().includes(search);
+  const [text, setText] = useState(item.currentValue ?? '');
+  useEffect(() => setText(item.currentValue ?? ''), [item.currentValue]);
+  const write = (value: string | null) => writeAnswer(appointmentId, item, value);
+  let control: ReactNode;
+  if (item.values.length === 0)
+    control = (
+      <input
+        className="input input-bordered input-sm w-full"
+        value={text}
+        disabled={readOnly}
+        onChange={(e) => setText(e.target.value)}
+        onBlur={() => {
+          const value = text.trim() === '' ? null : text;
+          if (value !== (item.currentValue ?? null)) write(value);
+        }}
+      />
+    );
+  else if (item.values.length <= 2)
+    control = (
+      <div className="flex gap-4">
+        {item.values.map((v) => (
+          <label key={v.label} className="flex items-center gap-1 text-sm">
+            <input
+              type="checkbox"
+              className="checkbox checkbox-sm"
+              checked={item.currentValue === v.label}
+              disabled={readOnly}
+              onChange={(e) => write(e.target.checked ? v.label : null)}
+            />
+            {v.label}
+          </label>
+        ))}
+      </div>
+    );
+  else
+    control = (
+      <SmartCombobox
+        options={item.values.map((v) => ({ value: v.label, label: v.label }))}
+        value={item.currentValue}
+        onChange={(value) => write(textOf(value))}
+        readOnly={readOnly}
+      />
+    );
+  return (
+    <div
+      className={`flex flex-col justify-between gap-2 rounded border p-2 ${hit ? 'border-warning ring-1 ring-warning' : 'border-base-300'} ${modified ? 'bg-warning/5' : ''}`}
+      data-check-item={item.label}
+      data-alert={alert || undefined}
+      data-obsolete={item.isObsolete || undefined}
+      data-modified={modified || undefined}
+    >
+      <div className={`flex items-center gap-1 text-sm font-medium ${alert ? 'text-error' : ''}`}>
+        {alert && <TriangleAlert className="h-4 w-4" aria-label={t('checks.alertAnswer')}><title>{t('checks.alertAnswer')}</title></TriangleAlert>}
+        <span className={item.isObsolete ? 'underline decoration-dotted' : ''}>{highlighted(item.label, search)}</span>
+        {item.isObsolete && <span className="badge badge-ghost badge-xs">{t('checks.obsolete')}</span>}
+      </div>
+      {control}
+    </div>
+  );
+});
+
+function GroupTitle({ deviceId }: { deviceId: string | null }) {
+  const { t } = useTranslation('appointmentSheet');
+  const device = useStoreItem(getStoreByName('device'), deviceId);
+  if (!deviceId) return <>{t('checks.interventionGroup')}</>;
+  const label = device ? deviceLabel(device) : null;
+  return <>{label ? [label.head, label.details].filter((p) => p !== '').join(' — ') : deviceId}</>;
+}
+
+/** "Contrôles": the questions of the intervention type for the site's devices, answered in place. */
+export function AppointmentChecksTab({ entityId }: { entityId: string }) {
+  const { t } = useTranslation('appointmentSheet');
+  const appointment = useStoreItem(getStoreByName('appointment'), entityId);
+  const link = useStoreItem(getStoreByName('siteClient'), textOf(appointment?.SiteClientId));
+  const siteId = textOf(link?.SiteId);
+  const typeId = textOf(appointment?.InterventionTypeId);
+  const readOnly = useSheetReadOnly();
+  useEffect(() => {
+    if (typeId) void loadEntityRelations('interventionType', typeId, ['interventionCheck', 'interventionCheck.interventionCheckValue']).catch(() => undefined);
+  }, [typeId]);
+  useEffect(() => {
+    if (siteId) void loadSiteDevices(siteId).catch(() => undefined);
+  }, [siteId]);
+  const grid = useCheckGrid(appointment, siteId);
+  useStoreVersion(getStoreByName('check'));
+  const devices = getStoreByName('device');
+  const categories = getStoreByName('deviceCategory');
+  useStoreVersion(categories);
+  const [filter, setFilter] = useState('all');
+  const [search, setSearch] = useState('');
+  const needle = search.trim().toLowerCase();
+  const shown = grid.groups.filter((g) => {
+    if (filter === 'all') return true;
+    if (filter === 'intervention') return g.deviceId === null;
+    return g.deviceId !== null && devices?.getById(g.deviceId)?.DeviceCategoryId === filter;
+  });
+  const filterOptions = [
+    { value: 'all', label: t('checks.filterAll') },
+    ...(grid.hasInterventionGroup ? [{ value: 'intervention', label: t('checks.filterIntervention') }] : []),
+    ...grid.deviceCategoryIds.map((id) => ({ value: id, label: textOf(categories?.getById(id)?.Label) ?? id })),
+  ];
+  return (
+    <div className="flex flex-col gap-3 p-3" data-appointment-checks>
+      <div className="sticky top-0 z-10 flex flex-wrap items-end gap-3 bg-base-100 py-2">
+        <div className="w-60">
+          <SmartCombobox label={t('checks.filter')} options={filterOptions} value={filter} allowClear={false} onChange={(v) => setFilter(String(v ?? 'all'))} />
+        </div>
+        <label className="flex flex-col gap-1 text-sm">
+          <span>{t('checks.search')}</span>
+          <input className="input input-bordered input-sm w-64" value={search} onChange={(e) => setSearch(e.target.value)} data-checks-search />
+        </label>
+      </div>
+      {shown.length === 0 ? (
+        <p className="text-sm text-base-content/60" data-checks-empty>{t('checks.empty')}</p>
+      ) : (
+        shown.map((group) => (
+          <section key={group.deviceId ?? ''} className="rounded-lg border border-base-300 p-3" data-check-group={group.deviceId ?? 'intervention'}>
+            <h3 className="mb-2 text-sm font-semibold">
+              <GroupTitle deviceId={group.deviceId} />
+            </h3>
+            <div className="grid gap-3" style={{ gridTemplateColumns: 'repeat(auto-fill, minmax(max(320px, calc((100% - 36px) / 4)), 1fr))' }}>
+              {group.items.map((item, i) => (
+                <AppointmentCheckItemCard key={`${item.definitionId ?? item.checkId ?? i}`} item={item} appointmentId={entityId} search={needle} readOnly={readOnly} modified={isItemModified(item, entityId)} />
+              ))}
+            </div>
+          </section>
+        ))
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,74 @@
+// The appointment operations over the WebAssembly core and a fake business server: which
+// appointments each grouped action sends, invoicing's not-available answer, and the checks
+// grid keeping unchanged cards.
+import '../../kit/testing/withDom';
+import { describe, expect, it, vi } from 'vitest';
+import { useNodeCore } from '../../../tests/support/useNodeCore';
+import { getStoreByName } from '../../data/stores/storeRegistry';
+import { notify } from '../../kit/dialogs/notify';
+import { initKitTexts } from '../../kit/testing/initKitTexts';
+import { invoiceAndArchive, selectFor, validateAppointments } from './appointmentActions';
+import { reuseEqualGrid, type CheckGrid } from './AppointmentChecksTab';
+
+const ctx = useNodeCore(['appointment']);
+initKitTexts();
+
+const A = (id: string, values: Record<string, unknown>) => ({ Id: id, AppointmentNumber: id, ...values });
+const appointments = () => getStoreByName('appointment')!;
+
+describe('the appointments a grouped action keeps', () => {
+  it.each([
+    ['validate', [A('a1', { Validated: true, SiteClientId: 's' }), A('a2', { SiteClientId: null }), A('a3', { SiteClientId: 's' })], ['a3']],
+    ['unvalidate', [A('a1', { Validated: true, SiteClientId: 's' }), A('a2', { Validated: true }), A('a3', { SiteClientId: 's' })], ['a1']],
+    ['assignToApp', [A('a1', { Validated: true }), A('a2', { WorkOrderOnApp: true }), A('a3', {})], ['a3']],
+    ['invoiceAndArchive', [A('a1', { Validated: true, Pending: true }), A('a2', { Validated: true })], ['a2']],
+  ] as const)('%s', (action, records, kept) => {
+    expect(selectFor(action, records).map((r) => r.Id)).toEqual(kept);
+  });
+});
+
+describe('validating', () => {
+  it('posts only the eligible ids and changes nothing locally', async () => {
+    ctx.server.on((r) => (r.path === 'appointment/validate' ? { status: 200, body: { count: 1 } } : undefined));
+    appointments().addItemsToCache([A('a1', { Validated: true, SiteClientId: 's' }), A('a2', {}), A('a3', { SiteClientId: 's' })]);
+    await validateAppointments(['a1', 'a2', 'a3'].map((id) => appointments().getById(id)!));
+    expect(ctx.server.requestsTo('appointment/validate').map((r) => r.body)).toEqual([{ appointmentIds: ['a3'] }]);
+    expect(appointments().getById('a3')?.Validated ?? null).not.toBe(true);
+  });
+
+  it('sends nothing when no appointment qualifies', async () => {
+    appointments().addItemsToCache([A('b1', { Validated: true, SiteClientId: 's' })]);
+    await validateAppointments([appointments().getById('b1')!]);
+    expect(ctx.server.requestsTo('appointment/validate')).toEqual([]);
+  });
+});
+
+describe('invoicing and archiving', () => {
+  it('says it is not available with a validated appointment not pending, nothing with every validated one pending', () => {
+    const info = vi.spyOn(notify, 'info').mockImplementation(() => undefined);
+    invoiceAndArchive([A('d1', { Validated: true, Pending: true }), A('d3', { Validated: false })]);
+    expect(info).not.toHaveBeenCalled();
+    invoiceAndArchive([A('d2', { Validated: true, Pending: false })]);
+    expect(info).toHaveBeenCalledTimes(1);
+    expect(info.mock.calls[0]![0]).toContain('Facturer et archiver');
+    info.mockRestore();
+  });
+});
+
+describe('the checks grid', () => {
+  const item = (label: string, value: string | null) => ({ definitionId: label, checkId: null, deviceId: 'D1', label, values: [], currentValue: value, isAlert: false, isObsolete: false });
+  const grid = (a: string | null, b: string | null): CheckGrid => ({
+    groups: [{ deviceId: 'D1', items: [item('Pression', a), item('Fuite', b)] }],
+    deviceCategoryIds: ['CAT'],
+    hasInterventionGroup: false,
+  });
+
+  it('keeps the previous grid when nothing changed, and the unchanged items when one answer changed', () => {
+    const first = grid('2', null);
+    expect(reuseEqualGrid(first, grid('2', null))).toBe(first);
+    const second = reuseEqualGrid(first, grid('2', 'Oui'));
+    expect(second).not.toBe(first);
+    expect(second.groups[0]!.items[0]).toBe(first.groups[0]!.items[0]);
+    expect(second.groups[0]!.items[1]).not.toBe(first.groups[0]!.items[1]);
+  });
+});
