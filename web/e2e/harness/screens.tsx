@@ -53,6 +53,11 @@ const screens = {
   listAction: async (endpoint: string, actionId: string, id: string) => {
     await listActionHandlers.get(endpoint, actionId)?.([store(endpoint).getById(id)!], { filterTree: null });
   },
+  /** The first records of a store's server list, loaded into the store. */
+  loadRecords: async (endpoint: string, pageSize: number) => {
+    const answer = await store(endpoint).getAll(pageSize, 1);
+    return answer.itemIds.map((id) => store(endpoint).getById(id)!).filter(Boolean);
+  },
   /** Runs a list's toolbar action on cached records (none for no selection) under a list filter tree. */
   listActionOn: async (endpoint: string, actionId: string, ids: string[], filterTree: unknown = null) => {
     const records = ids.map((id) => store(endpoint).getById(id)!);

@@ -155,7 +155,9 @@ export async function convertToCall(record: EntityRecord): Promise<void> {
   const answer = store.run<{ _createdId?: unknown } | null>('executeCommandRule', record, 'convert-appointment-to-call', null);
   if (typeof answer?._createdId !== 'string' || answer._createdId === '') return;
   store.revertAggregate(id);
-  if (store.getById(id)) store.revertItem(id);
+  // A created appointment is removed; one that existed is put back as it was.
+  if (store.isItemCreated(id)) store.revertCreate(id);
+  else if (store.getById(id)) store.revertItem(id);
   await openCreatedRecord('convertToCall', answer, 'call');
 }
 

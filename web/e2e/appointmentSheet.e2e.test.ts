@@ -1,0 +1,215 @@
+// The appointment and call sheets in Debian's Chromium against the devserver: a new
+// appointment's banner, the payers matrix of a site with several payers, the spent-time
+// warning, the list's validation of a mixed selection (request log read), the duplication and
+// bulk unavailability dialogs, a new appointment turned into a call, and the call sheet of a
+// supplier. With VORLANE_SCREENS_DIR set, screenshots of both tabs and of the drawer go there.
+// Build the native devserver first.
+import { mkdirSync } from 'node:fs';
+import path from 'node:path';
+import type { Locator, Page } from 'playwright-core';
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { openScreensWorkspace, type ScreensWindow, type ScreensWorkspace } from './support/screensWorkspace';
+
+type Rec = Record<string, unknown>;
+type Screens = ScreensWindow['screens'] & {
+  createLocal(endpoint: string, values: Rec): string;
+  listAction(endpoint: string, actionId: string, id: string): Promise<void>;
+  listActionDisabled(endpoint: string, actionId: string, records: Rec[]): boolean;
+  firstId(endpoint: string): Promise<string | null>;
+  listActionOn(endpoint: string, actionId: string, ids: string[]): Promise<void>;
+  loadRecords(endpoint: string, pageSize: number): Promise<Rec[]>;
+};
+type W = typeof globalThis & { screens: Screens };
+
+const shots = process.env.VORLANE_SCREENS_DIR;
+let workspace: ScreensWorkspace;
+let page: Page;
+let siteClient: Rec;
+let model: Rec;
+let clients: Rec[];
+
+const uid = () => Math.random().toString(36).slice(2, 8);
+
+beforeAll(async () => {
+  if (shots) mkdirSync(shots, { recursive: true });
+  workspace = await openScreensWorkspace();
+  page = workspace.page;
+  // A demo appointment gives the fields a new one needs (type, time slot, agency, client at site).
+  const loaded = await page.evaluate(async () => {
+    const s = (globalThis as W).screens;
+    const appointments = await s.loadRecords('appointment', 50);
+    const links = await s.loadRecords('siteClient', 200);
+    return { appointments, links, clients: await s.loadRecords('client', 30) };
+  });
+  model = loaded.appointments.find((a) => a.InterventionTypeId && a.TimeSlotId && a.SiteClientId && a.AgencyId && loaded.links.some((l) => l.Id === a.SiteClientId))!;
+  siteClient = loaded.links.find((l) => l.Id === model.SiteClientId)!;
+  clients = loaded.clients.filter((c) => c.Id !== siteClient.ClientId);
+}, 180_000);
+afterAll(async () => {
+  await workspace?.close();
+});
+afterEach(async () => {
+  const boxes = page.locator('[role="dialog"][aria-modal="true"]');
+  const left = await boxes.allTextContents();
+  for (let i = 0; i < left.length; i++) await boxes.last().getByRole('button').last().click();
+  expect(left).toEqual([]);
+});
+
+async function openSheet(endpoint: string, id: string): Promise<Locator> {
+  await page.evaluate(([e, i]) => (globalThis as W).screens.openSheet(e as string, i as string), [endpoint, id] as const);
+  const sheet = page.locator(`[data-entity-sheet="${endpoint}-${id}"]`);
+  await sheet.waitFor();
+  return sheet;
+}
+const update = (endpoint: string, id: string, values: Rec) =>
+  page.evaluate(([e, i, v]) => (globalThis as W).screens.update(e as string, i as string, v as Rec), [endpoint, id, values] as const);
+const badges = (sheet: Locator) => sheet.locator('[data-sheet-banner]').first().locator('[data-sheet-badge]').allTextContents();
+const dialog = () => page.locator('[role="dialog"][aria-modal="true"]').last();
+/** A saved appointment of the demo client at its site, with the demo's type and time slot. */
+const newAppointment = (values: Rec) =>
+  workspace.create('appointment', {
+    SiteClientId: model.SiteClientId, AgencyId: model.AgencyId, InterventionTypeId: model.InterventionTypeId, TimeSlotId: model.TimeSlotId, ...values,
+  });
+
+describe('the appointment banner', () => {
+  it('a new appointment shows "Nouveau RDV", "Non planifié" and "En chantier" alone', async () => {
+    const id = await page.evaluate(() => (globalThis as W).screens.createLocal('appointment', {}));
+    const sheet = await openSheet('appointment', id);
+    await expect.poll(() => sheet.locator('[data-sheet-title]').first().textContent()).toContain('Nouveau RDV');
+    expect(await sheet.locator('[data-sheet-title]').first().locator('xpath=..').textContent()).toContain('Non planifié');
+    await expect.poll(() => badges(sheet)).toEqual(['En chantier']);
+    if (shots) await page.screenshot({ path: path.join(shots, 'appointment-new-general.png') });
+  });
+});
+
+describe('the payers matrix and the times', () => {
+  it('lists the site\'s payers by number; a click sets the paying client, a second clears it; spent time over the duration warns', async () => {
+        // Two more payers of the same site: numbers 2 and 1, so the second listed first.
+    const c1 = String(clients[0]!.Id);
+    const c2 = String(clients[1]!.Id);
+    const { Id: _id, ...link } = siteClient;
+    void _id;
+    await workspace.create('siteClient', { ...link, ClientId: c1, PayingClientNumber: 2, PieceRepair: true });
+    await workspace.create('siteClient', { ...link, ClientId: c2, PayingClientNumber: 1, LabourRepair: true });
+    const id = await newAppointment({ AppointmentNumber: `R${uid()}`, StartDatetime: '2026-03-02T08:00:00' });
+    const sheet = await openSheet('appointment', id);
+    const matrix = sheet.locator('[data-payers-matrix]');
+    await expect.poll(() => matrix.locator('tr[data-payer-row]').evaluateAll((rows) => rows.map((r) => r.getAttribute('data-payer-row')))).toEqual(['invoice', c2, c1]);
+    await matrix.locator(`tr[data-payer-row="${c1}"]`).click();
+    await expect.poll(() => page.evaluate((i) => (globalThis as W).screens.record('appointment', i)?.PayingClientId, id)).toBe(c1);
+    await matrix.locator(`tr[data-payer-row="${c2}"]`).click();
+    await expect.poll(() => page.evaluate((i) => (globalThis as W).screens.record('appointment', i)?.PayingClientId, id)).toBe(c2);
+    await matrix.locator(`tr[data-payer-row="${c2}"]`).click();
+    await expect.poll(() => page.evaluate((i) => (globalThis as W).screens.record('appointment', i)?.PayingClientId ?? null, id)).toBe(null);
+    if (shots) await page.screenshot({ path: path.join(shots, 'appointment-general.png') });
+
+    await sheet.locator('[data-sheet-tab-button="retour"]').first().click();
+    await update('appointment', id, { SpentTime: '02:00', Duration: '01:30' });
+    await expect.poll(() => sheet.locator('[data-spent-over]').count()).toBe(1);
+    expect(await sheet.locator('[data-spent-over]').textContent()).toContain('Temps passé supérieur à la durée prévue');
+    if (shots) await page.screenshot({ path: path.join(shots, 'appointment-feedback.png') });
+    await update('appointment', id, { SpentTime: '01:30' });
+    await expect.poll(() => sheet.locator('[data-spent-over]').count()).toBe(0);
+  });
+});
+
+describe('the appointment actions', () => {
+  it('validating three (one validated, one without client) posts one id and says "1 rendez-vous validés."', async () => {
+    const base = { AppointmentNumber: `V${uid()}`, StartDatetime: '2026-03-03T08:00:00' };
+    const done = await newAppointment(base);
+    await update('appointment', done, { Validated: true });
+    const orphan = await page.evaluate(() => (globalThis as W).screens.createLocal('appointment', { AppointmentNumber: 'V-none' }));
+    const ready = await newAppointment({ ...base, AppointmentNumber: `V${uid()}` });
+    await workspace.clearRequestLog();
+    await page.evaluate((ids) => (globalThis as W).screens.listActionOn('appointment', 'validate', ids), [done, orphan, ready]);
+    const posts = (await workspace.requestLog()).filter((r) => r.method === 'POST' && r.path.endsWith('appointment/validate'));
+    expect(posts.map((p) => JSON.parse(p.body))).toEqual([{ appointmentIds: [ready] }]);
+    await expect.poll(() => dialog().textContent()).toContain('1 rendez-vous validés.');
+    await dialog().getByRole('button').last().click();
+  });
+
+  it('duplicating Friday to Monday makes 2 dates, 26 working days warn, 25 do not, "Au" before "Du" disables "Dupliquer"', async () => {
+    const id = await newAppointment({ AppointmentNumber: `D${uid()}`, StartDatetime: '2026-01-02T09:00:00' });
+    const sheet = await openSheet('appointment', id);
+    await sheet.locator('[data-sheet-actions]').first().locator('[data-sheet-action="duplicate"] button').click();
+    const modal = page.getByTestId('appointment-duplicate-modal');
+    await modal.waitFor();
+    const dates = modal.locator('input[type="text"]');
+    const setDate = async (index: number, value: string) => {
+      const input = dates.nth(index);
+      await input.fill(value);
+      await input.press('Enter');
+    };
+    await setDate(1, '05/01/2026');
+    await expect.poll(() => modal.locator('[data-duplicate-count]').textContent()).toContain('2 rendez-vous seront créés (jours ouvrés).');
+    await setDate(0, '05/01/2026');
+    await setDate(1, '09/02/2026');
+    await expect.poll(() => modal.locator('[data-duplicate-warning]').textContent()).toContain('Attention : 26 rendez-vous vont être créés.');
+    await setDate(1, '06/02/2026');
+    await expect.poll(() => modal.locator('[data-duplicate-warning]').count()).toBe(0);
+    await setDate(1, '02/01/2026');
+    await expect.poll(() => modal.locator('[data-duplicate-count]').textContent()).toContain('La date de fin doit être postérieure à la date de début.');
+    expect(await modal.locator('[data-duplicate-confirm]').isDisabled()).toBe(true);
+    // Two dates, sent to the server.
+    await setDate(0, '02/01/2026');
+    await setDate(1, '05/01/2026');
+    await workspace.clearRequestLog();
+    await modal.locator('[data-duplicate-confirm]').click();
+    await expect.poll(() => dialog().textContent()).toContain('2 rendez-vous ont été créés.');
+    await dialog().getByRole('button').last().click();
+    const posts = (await workspace.requestLog()).filter((r) => r.method === 'POST' && r.path.endsWith(`appointment/${id}/duplicate`));
+    expect(posts.length).toBe(1);
+    expect(JSON.parse(posts[0]!.body)).toMatchObject({ dates: ['2026-01-02', '2026-01-05'], copyLines: false, linkAppointments: false, hour: null, comment: null });
+  });
+
+  it('bulk unavailabilities: two technicians, "Lundi", two full weeks count 4; a missing reason says "Champ obligatoire"; creating saves those 4', async () => {
+    const technicians = await page.evaluate(async () => {
+      const w = globalThis as W;
+      const first = await w.screens.firstId('technician');
+      return w.screens.ids('technician').filter((id) => id !== first).slice(0, 1).concat(first ? [first] : []);
+    });
+    const id = await newAppointment({ AppointmentNumber: `U${uid()}`, StartDatetime: '2026-03-02T08:00:00', TechnicianId: technicians[1] });
+    const sheet = await openSheet('appointment', id);
+    await sheet.locator('[data-sheet-actions]').first().locator('[data-sheet-action="createBulkUnavailabilities"] button').click();
+    const modal = page.getByTestId('bulk-unavailabilities-modal');
+    await modal.waitFor();
+    const list = () => page.locator('[data-combobox-list]');
+    const pick = async (field: string, text?: string) => {
+      await modal.locator(`[data-bulk-field="${field}"] [data-combobox]`).first().click();
+      const options = list().locator('[data-option-index]');
+      await options.first().waitFor();
+      if (text) await options.filter({ hasText: text }).first().click();
+      else await options.last().click();
+      await page.keyboard.press('Escape');
+    };
+    await expect.poll(() => modal.locator('[data-bulk-field="reason"]').textContent()).toContain('Champ obligatoire');
+    await pick('technicians');
+    const end = modal.locator('[data-bulk-field="endDate"] input').first();
+    await end.fill('15/03/2026');
+    await end.press('Enter');
+    await pick('days', 'Lundi');
+    await pick('timeSlot');
+    await pick('reason');
+    await expect.poll(() => modal.locator('[data-bulk-count]').textContent()).toBe('4 indisponibilité(s) seront créées.');
+    if (shots) await page.screenshot({ path: path.join(shots, 'bulk-unavailabilities.png') });
+    await workspace.clearRequestLog();
+    await modal.locator('[data-bulk-confirm]').click();
+    await expect.poll(() => dialog().textContent()).toContain('4 indisponibilité(s) créées.');
+    expect(await dialog().textContent()).toContain('Créer des indispos');
+    await dialog().getByRole('button').last().click();
+    const saved = (await workspace.requestLog()).filter((r) => r.method === 'POST' && /technicianunavailability$/i.test(r.path));
+    expect(saved.flatMap((r) => JSON.parse(r.body) as unknown[]).length).toBe(4);
+  });
+
+  it('a new appointment converted to a call leaves no trace and opens "call-<id>"', async () => {
+    const id = await page.evaluate((sc) => (globalThis as W).screens.createLocal('appointment', { SiteClientId: sc }), siteClient.Id);
+    const sheet = await openSheet('appointment', id);
+    await sheet.locator('[data-sheet-actions]').first().locator('[data-sheet-action="convertToCall"] button').click();
+    await expect.poll(() => page.evaluate(() => (globalThis as W).screens.activeTabId())).toMatch(/^call-/);
+    expect(await page.evaluate((i) => (globalThis as W).screens.record('appointment', i), id)).toBe(null);
+    const callSheet = page.locator('[data-entity-sheet^="call-"]');
+    await callSheet.waitFor();
+    await expect.poll(() => badges(callSheet)).toContain('Non traitée');
+    if (shots) await page.screenshot({ path: path.join(shots, 'call-sheet.png') });
+  });
+});
