@@ -213,3 +213,38 @@ describe('the appointment actions', () => {
     if (shots) await page.screenshot({ path: path.join(shots, 'call-sheet.png') });
   });
 });
+
+describe('the lines drawer and saving', () => {
+  it('a changed line and a new payer link: one PATCH nesting the lines, the link left for the next save, sent then in its own batch', async () => {
+    const id = await newAppointment({ AppointmentNumber: `L${uid()}`, StartDatetime: '2026-03-04T08:00:00' });
+    const line = await page.evaluate((a) => (globalThis as W).screens.createLocal('appointmentLine', { AppointmentId: a, Type: 'M', Label: 'Main-d\'œuvre', Quantity: 1, UnitSalePrice: 60, Position: 'a0', Level: 0, ParentId: null, Invoice: true }), id);
+    const sheet = await openSheet('appointment', id);
+    const bannerSave = sheet.locator('[data-sheet-actions]').first().locator('[data-sheet-action="save"] button');
+    await bannerSave.click();
+    await expect.poll(() => page.evaluate(([a]) => (globalThis as W).screens.isChanged('appointment', a as string), [id])).toBe(false);
+    await sheet.locator('[data-appointment-drawer-handle] [data-drawer-toggle]').click();
+    await sheet.locator(`[data-appointment-lines-drawer] td[data-item-id="${line}"]`).first().waitFor();
+    // The open drawer covers the banner: its handle holds the banner's actions.
+    const save = sheet.locator('[data-appointment-drawer-handle] [data-sheet-action="save"] button');
+    await update('appointmentLine', line, { Label: 'Main-d\'œuvre chaudière' });
+    const link = await page.evaluate(([l, c]) => (globalThis as W).screens.createLocal('invoicePayingClient', { AppointmentLineId: l, PayingClientId: c }), [line, String(clients[0]!.Id)]);
+    await expect.poll(() => sheet.locator(`[data-payers-cell="${line}"][data-modified]`).count()).toBe(1);
+    if (shots) await page.screenshot({ path: path.join(shots, 'appointment-drawer.png') });
+    await workspace.clearRequestLog();
+    await save.click();
+    await expect.poll(async () => (await workspace.requestLog()).filter((r) => r.method !== 'GET' && !r.path.endsWith('/fetch')).length).toBeGreaterThan(0);
+    const writes = () => workspace.requestLog().then((log) => log.filter((r) => r.method !== 'GET' && !r.path.endsWith('/fetch') && !r.path.includes('_devserver')));
+    const first = await writes();
+    expect(first.map((r) => [r.method, r.path.replace(/^.*\/api\//, '')])).toEqual([['PATCH', 'appointment']]);
+    const body = JSON.parse(first[0]!.body) as Rec[];
+    expect((body[0]!.AppointmentLines as Rec[]).map((l) => l.Id)).toContain(line);
+    expect(first[0]!.body).not.toContain(link);
+    expect(await page.evaluate((l) => (globalThis as W).screens.record('invoicePayingClient', l) !== null, link)).toBe(true);
+    await workspace.clearRequestLog();
+    await save.click();
+    await expect.poll(async () => (await writes()).map((r) => r.path.replace(/^.*\/api\//, '').toLowerCase())).toContain('invoicepayingclient');
+    const second = await writes();
+    expect(second.every((r) => !r.path.toLowerCase().endsWith('/appointment'))).toBe(true);
+    expect(second.find((r) => r.path.toLowerCase().endsWith('invoicepayingclient'))!.body).toContain(link);
+  });
+});

@@ -80,7 +80,14 @@ async function loadSiteDevices(siteId: string): Promise<void> {
   }
 }
 
-const itemsOf = (store: EntityStore | undefined, field: string, value: string | null) => (store && value ? store.getItems().filter((r) => r[field] === value) : []);
+// Only the fields the grid reads cross into the core: a store's records carry many more.
+const pick = (record: EntityRecord, fields: readonly string[]) => Object.fromEntries(fields.map((f) => [f, record[f] ?? null]));
+const itemsOf = (store: EntityStore | undefined, field: string, value: string | null, fields: readonly string[]) =>
+  store && value ? store.getItems().filter((r) => r[field] === value).map((r) => pick(r, fields)) : [];
+const DEVICE_FIELDS = ['Id', 'DeviceCategoryId', 'Obsolete'];
+const DEFINITION_FIELDS = ['Id', 'Label', 'Position', 'InterventionTypeId', 'DeviceCategoryId'];
+const VALUE_FIELDS = ['Id', 'InterventionCheckId', 'Label', 'Position', 'IsAlert'];
+const CHECK_FIELDS = ['Id', 'AppointmentId', 'DeviceId', 'Label', 'Value', 'IsAlert', 'Order', 'Number'];
 const deletedOf = (store: EntityStore | undefined) => (store ? store.getItems().filter((r) => store.isItemDeleted(String(r.Id))).map((r) => String(r.Id)) : []);
 
 /** The grid of the appointment from the stores, as the core composes it. */
@@ -95,15 +102,17 @@ function useCheckGrid(appointment: EntityRecord | null, siteId: string | null): 
   const appointmentId = textOf(appointment?.Id);
   const deviceId = textOf(appointment?.DeviceId);
   return useMemo(() => {
-    const definitions = itemsOf(definitionStore, 'InterventionTypeId', typeId);
+    const definitions = itemsOf(definitionStore, 'InterventionTypeId', typeId, DEFINITION_FIELDS);
     const definitionIds = new Set(definitions.map((d) => String(d.Id)));
     const next = callCore<CheckGrid>('composeAppointmentCheckGrid', {
       appointment: { Id: appointmentId, InterventionTypeId: typeId, DeviceId: deviceId },
-      devices: itemsOf(deviceStore, 'SiteId', siteId),
+      devices: itemsOf(deviceStore, 'SiteId', siteId, DEVICE_FIELDS),
       selectedDeviceId: deviceId,
       interventionChecks: definitions,
-      interventionCheckValues: valueStore ? valueStore.getItems().filter((v) => definitionIds.has(String(v.InterventionCheckId)) && !valueStore.isItemDeleted(String(v.Id))) : [],
-      savedChecks: itemsOf(checkStore, 'AppointmentId', appointmentId),
+      interventionCheckValues: valueStore
+        ? valueStore.getItems().filter((v) => definitionIds.has(String(v.InterventionCheckId)) && !valueStore.isItemDeleted(String(v.Id))).map((v) => pick(v, VALUE_FIELDS))
+        : [],
+      savedChecks: itemsOf(checkStore, 'AppointmentId', appointmentId, CHECK_FIELDS),
       deletedInterventionCheckIds: deletedOf(definitionStore),
       deletedCheckIds: deletedOf(checkStore),
     });
