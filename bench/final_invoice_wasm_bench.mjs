@@ -1,10 +1,10 @@
 #!/usr/bin/env node
 // The final-invoice dialog of a quotation of 1,000 lines through the WebAssembly core, as the
 // page calls it (JSON across the binding included): the rows built from the lines in the
-// store (`finalInvoiceRows`, tree order, composites and what remains), then one edit of a
-// row and the amount recomputed over every row (`finalInvoiceEditRow` + `finalInvoiceAmount`),
-// and the same for the purchase dialog (`purchaseRows`, `purchaseEditRow`). Best and median
-// of 20 runs each, in one module.
+// store (`finalInvoiceRows`, tree order, composites and what remains; the core holds them
+// while the dialog is open), then one edit of a row answered with the amount recomputed over
+// every row (`finalInvoiceEditRow`), and the same for the purchase dialog (`purchaseRows`,
+// `purchaseEditRow` then the supplier check). Best and median of 20 runs each, in one module.
 //   node bench/final_invoice_wasm_bench.mjs [wasm dir]   (default: build-wasm/wasm)
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
@@ -52,20 +52,22 @@ function measure(run, rounds = 20) {
 }
 
 const fmt = (m) => `best ${m.best.toFixed(2)} ms, median ${m.median.toFixed(2)} ms`;
-const built = measure(() => call('finalInvoiceRows', ['Q1']));
-let rows = built.result;
-const edited = measure((r) => {
-  const i = 500 + r;
-  rows[i] = call('finalInvoiceEditRow', [rows[i], { InvoiceQty: r % 7 }]);
-  return call('finalInvoiceAmount', [rows, false]);
+const built = measure(() => {
+  call('closeQuotationDialogs', ['Q1']);
+  return call('finalInvoiceRows', ['Q1']);
 });
-const situation = measure(() => call('finalInvoiceAmount', [rows, true]));
-const purchaseBuilt = measure(() => call('purchaseRows', ['Q1']));
-let purchases = purchaseBuilt.result;
+const rows = built.result;
+const edited = measure((r) => call('finalInvoiceEditRow', ['Q1', rows[500 + r].Id, { InvoiceQty: r % 7 }, false]).amount);
+const situation = measure(() => call('finalInvoiceAmount', ['Q1', true]));
+const purchaseBuilt = measure(() => {
+  call('closeQuotationDialogs', ['Q1']);
+  return call('purchaseRows', ['Q1']);
+});
+const purchases = purchaseBuilt.result;
 const purchaseEdit = measure((r) => {
-  purchases[r] = call('purchaseEditRow', [purchases[r], { Reservation: 1 }]);
-  return call('purchasesNeedSupplier', [purchases, '', false]);
+  call('purchaseEditRow', ['Q1', purchases[r].Id, { Reservation: 1 }]);
+  return call('purchasesNeedSupplier', ['Q1', '', false]);
 });
 console.log(`final invoice, ${LINES} lines: rows built ${fmt(built)} (${rows.length} rows, ${rows.filter((x) => x.Enabled).length} enabled)`);
-console.log(`final invoice: one edit and the amount recomputed ${fmt(edited)} (amount ${edited.result}); situation amount ${fmt(situation)}`);
+console.log(`final invoice: one edit answered with the amount recomputed ${fmt(edited)} (amount ${edited.result}); the situation amount alone ${fmt(situation)}`);
 console.log(`purchases: rows built ${fmt(purchaseBuilt)} (${purchases.length} rows); one edit and the supplier check ${fmt(purchaseEdit)}`);

@@ -12,13 +12,6 @@
 namespace vorlane::api {
 namespace {
 
-std::vector<Value> listArg(const Json& args, std::size_t index) {
-  const Json& value = optionalArg(args, index);
-  if (value.is_null()) return {};
-  if (!value.is_array()) throw ArgumentError{"argument " + std::to_string(index + 1) + " must be a list"};
-  return std::vector<Value>(value.begin(), value.end());
-}
-
 std::string textArgOr(const Json& args, std::size_t index) { return std::string(textOf(optionalArg(args, index)).value_or("")); }
 
 bool flagArg(const Json& args, std::size_t index) {
@@ -62,14 +55,48 @@ const Record* articleOf(store::StoreState& articles, const Value& line) {
   return text && !text->empty() ? articles.get(*text) : nullptr;
 }
 
-Json rowsJson(std::vector<Value> rows) {
+Json rowsJson(const std::vector<Value>& rows) {
   Json out = Json::array();
-  for (Value& r : rows) out.push_back(std::move(r));
+  for (const Value& r : rows) out.push_back(r);
   return out;
 }
 
+// Both dialogs' rows of one quotation, as the core edits them.
+struct HeldRows {
+  std::vector<Value> rows;
+  std::unordered_map<std::string, std::size_t> index;
+  void set(std::vector<Value> next) {
+    rows = std::move(next);
+    index.clear();
+    for (std::size_t i = 0; i < rows.size(); ++i) index.emplace(textMember(rows[i], "Id"), i);
+  }
+  Value* find(const std::string& id) {
+    auto it = index.find(id);
+    return it == index.end() ? nullptr : &rows[it->second];
+  }
+};
+
+// The rows of the dialogs open, by quotation id: the page draws a copy and sends one row's
+// change per edit, not every row. A driver holds one session; the book is kept by session.
+struct DialogRowsBook {
+  std::unordered_map<std::string, HeldRows> finalInvoice;
+  std::unordered_map<std::string, HeldRows> purchases;
+};
+
+DialogRowsBook& book(Session& s) {
+  static std::unordered_map<const Session*, DialogRowsBook> books;
+  return books[&s];
+}
+
+HeldRows& held(std::unordered_map<std::string, HeldRows>& rows, const std::string& id) { return rows[id]; }
+
+Json rowsAndAmount(const HeldRows& h, bool situation) {
+  return Json{{"rows", rowsJson(h.rows)}, {"amount", rules::finalInvoiceAmount(h.rows, situation)}};
+}
+
 const OpRegistrar registrar{
-    // (quotation id, previous rows?): the rows of the final-invoice dialog.
+    // (quotation id): the rows of the final-invoice dialog, built from the lines in the store;
+    // a row the dialog already holds keeps its edits.
     {"finalInvoiceRows",
      [](Session& s, const Json& args) -> Result<Json> {
        const std::string id = textArgOr(args, 0);
@@ -80,19 +107,41 @@ const OpRegistrar registrar{
        for (const Value* line : lines)
          if (const Record* article = articleOf(articles, *line))
            references.emplace(textMember(*line, "ArticleId"), textMember(*article, "Reference"));
-       return rowsJson(rules::buildFinalInvoiceRows(lines, references, listArg(args, 1)));
+       HeldRows& h = held(book(s).finalInvoice, id);
+       h.set(rules::buildFinalInvoiceRows(lines, references, h.rows));
+       return rowsJson(h.rows);
      }},
+    // (quotation id, row id, changes, situation): {row, amount} after one edit.
     {"finalInvoiceEditRow",
-     [](Session&, const Json& args) -> Result<Json> { return rules::editFinalInvoiceRow(arg(args, 0), optionalArg(args, 1)); }},
-    // (rows, percentage text): the rows after "Appliquer", or null when the text is no number.
+     [](Session& s, const Json& args) -> Result<Json> {
+       HeldRows& h = held(book(s).finalInvoice, textArgOr(args, 0));
+       Value* row = h.find(textArgOr(args, 1));
+       if (!row) throw ArgumentError{"no row " + textArgOr(args, 1) + " in the dialog"};
+       *row = rules::editFinalInvoiceRow(*row, optionalArg(args, 2));
+       return Json{{"row", *row}, {"amount", rules::finalInvoiceAmount(h.rows, flagArg(args, 3))}};
+     }},
+    // (quotation id, ticked, situation): every enabled row ticked, or every row unticked.
+    {"finalInvoiceSelectAll",
+     [](Session& s, const Json& args) -> Result<Json> {
+       HeldRows& h = held(book(s).finalInvoice, textArgOr(args, 0));
+       const bool tick = flagArg(args, 1);
+       for (Value& row : h.rows) row["Selected"] = tick && flagMember(row, "Enabled");
+       return rowsAndAmount(h, flagArg(args, 2));
+     }},
+    // (quotation id, percentage text, situation): {rows, amount} after "Appliquer", or null
+    // when the text is no number.
     {"finalInvoiceApplyPct",
-     [](Session&, const Json& args) -> Result<Json> {
+     [](Session& s, const Json& args) -> Result<Json> {
        auto pct = rules::parsePercentText(textArgOr(args, 1));
        if (!pct) return Json(nullptr);
-       return rowsJson(rules::applyFinalInvoicePct(listArg(args, 0), *pct));
+       HeldRows& h = held(book(s).finalInvoice, textArgOr(args, 0));
+       h.set(rules::applyFinalInvoicePct(std::move(h.rows), *pct));
+       return rowsAndAmount(h, flagArg(args, 2));
      }},
     {"finalInvoiceAmount",
-     [](Session&, const Json& args) -> Result<Json> { return Json(rules::finalInvoiceAmount(listArg(args, 0), flagArg(args, 1))); }},
+     [](Session& s, const Json& args) -> Result<Json> {
+       return Json(rules::finalInvoiceAmount(held(book(s).finalInvoice, textArgOr(args, 0)).rows, flagArg(args, 1)));
+     }},
     // (quotation id): over the invoice and quotation stores, what the dialog's header shows.
     {"quotationInvoicingState",
      [](Session& s, const Json& args) -> Result<Json> {
@@ -110,17 +159,19 @@ const OpRegistrar registrar{
                    {"remainingToInvoice", calc::round2(total - invoiced)},
                    {"situation", rules::quotationHasSituationInvoice(invoices, id)}};
      }},
-    // (rows, {date, invoiceNumber, situation, updateStock}).
+    // (quotation id, {date, invoiceNumber, situation, updateStock}).
     {"finalInvoiceBody",
-     [](Session&, const Json& args) -> Result<Json> {
+     [](Session& s, const Json& args) -> Result<Json> {
        const Json& c = optionalArg(args, 1);
-       return rules::finalInvoiceBody(listArg(args, 0), {textMember(c, "date"), textMember(c, "invoiceNumber"),
-                                                         flagMember(c, "situation"), flagMember(c, "updateStock")});
+       return rules::finalInvoiceBody(held(book(s).finalInvoice, textArgOr(args, 0)).rows,
+                                      {textMember(c, "date"), textMember(c, "invoiceNumber"), flagMember(c, "situation"),
+                                       flagMember(c, "updateStock")});
      }},
-    // (quotation id, previous rows?): the rows of the purchase dialog.
+    // (quotation id): the purchase dialog's rows, from the lines in the store.
     {"purchaseRows",
      [](Session& s, const Json& args) -> Result<Json> {
-       const auto lines = quotationLinesInTreeOrder(s, textArgOr(args, 0));
+       const std::string id = textArgOr(args, 0);
+       const auto lines = quotationLinesInTreeOrder(s, id);
        engine::RuleContext context(coreRuntime(s).engine());
        store::StoreState store = context.getStore("article");
        std::unordered_map<std::string, rules::PurchaseArticle> articles;
@@ -129,22 +180,47 @@ const OpRegistrar registrar{
            articles.emplace(textMember(*line, "ArticleId"),
                             rules::PurchaseArticle{textMember(*article, "Reference"), numberMember(*article, "Available"),
                                                    numberMember(*article, "AvailableInVehicle")});
-       return rowsJson(rules::buildPurchaseRows(lines, articles, listArg(args, 1)));
+       HeldRows& h = held(book(s).purchases, id);
+       h.set(rules::buildPurchaseRows(lines, articles, h.rows));
+       return rowsJson(h.rows);
      }},
+    // (quotation id, row id, changes): the row after one edit.
     {"purchaseEditRow",
-     [](Session&, const Json& args) -> Result<Json> { return rules::editPurchaseRow(arg(args, 0), optionalArg(args, 1)); }},
-    {"purchasesNeedSupplier",
-     [](Session&, const Json& args) -> Result<Json> {
-       return Json(rules::purchasesNeedSupplier(listArg(args, 0), textArgOr(args, 1), flagArg(args, 2)));
+     [](Session& s, const Json& args) -> Result<Json> {
+       HeldRows& h = held(book(s).purchases, textArgOr(args, 0));
+       Value* row = h.find(textArgOr(args, 1));
+       if (!row) throw ArgumentError{"no row " + textArgOr(args, 1) + " in the dialog"};
+       *row = rules::editPurchaseRow(*row, optionalArg(args, 2));
+       return *row;
      }},
-    // (rows, {date, supplierId, bestPrice, senderTechnicianId, appointmentId, generatePurchaseOrder}).
+    {"purchaseSelectAll",
+     [](Session& s, const Json& args) -> Result<Json> {
+       HeldRows& h = held(book(s).purchases, textArgOr(args, 0));
+       for (Value& row : h.rows) row["Selected"] = flagArg(args, 1);
+       return rowsJson(h.rows);
+     }},
+    // (quotation id, supplier id, best price).
+    {"purchasesNeedSupplier",
+     [](Session& s, const Json& args) -> Result<Json> {
+       return Json(rules::purchasesNeedSupplier(held(book(s).purchases, textArgOr(args, 0)).rows, textArgOr(args, 1),
+                                                flagArg(args, 2)));
+     }},
+    // (quotation id, {date, supplierId, bestPrice, senderTechnicianId, appointmentId, generatePurchaseOrder}).
     {"purchasesBody",
-     [](Session&, const Json& args) -> Result<Json> {
+     [](Session& s, const Json& args) -> Result<Json> {
        const Json& c = optionalArg(args, 1);
-       return rules::purchasesBody(listArg(args, 0),
+       return rules::purchasesBody(held(book(s).purchases, textArgOr(args, 0)).rows,
                                    {textMember(c, "date"), textMember(c, "supplierId"), flagMember(c, "bestPrice"),
                                     textMember(c, "senderTechnicianId"), textMember(c, "appointmentId"),
                                     flagMember(c, "generatePurchaseOrder")});
+     }},
+    // (quotation id): the dialogs of that quotation closed, their rows dropped.
+    {"closeQuotationDialogs",
+     [](Session& s, const Json& args) -> Result<Json> {
+       const std::string id = textArgOr(args, 0);
+       book(s).finalInvoice.erase(id);
+       book(s).purchases.erase(id);
+       return Json(nullptr);
      }},
 };
 

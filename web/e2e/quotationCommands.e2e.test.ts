@@ -212,3 +212,36 @@ describe('the purchases', () => {
     expect(request!.status).toBe(200);
   });
 });
+
+describe('the construction site sheet', () => {
+  it('shows zeros without quotations and lists its appointments by archive', async () => {
+    const site = await serverCreate('constructionSite', { ConstructionSiteNumber: `CH-${uid()}`, Label: 'Rénovation chaufferie', Finished: false });
+    await serverCreate('appointment', { ConstructionSiteId: site, SiteClientId: model.SiteClientId, Archived: true, StartDatetime: '2026-03-02T08:00:00', InterventionReason: 'Visite de chantier' });
+    await serverCreate('appointment', { ConstructionSiteId: site, SiteClientId: model.SiteClientId, Archived: false, StartDatetime: '2026-03-03T08:00:00', InterventionReason: 'Pose' });
+    await page.evaluate((i) => (globalThis as W).salesPieces.load('constructionSite', [i]), site);
+    await page.evaluate((i) => (globalThis as W).screens.openSheet('constructionSite', i), site);
+    const sheet = page.locator(`[data-entity-sheet="constructionSite-${site}"]`);
+    await sheet.waitFor();
+    await sheet.getByText('Planification').first().waitFor();
+    if (shots) await page.screenshot({ path: path.join(shots, 'construction-site-information.png') });
+
+    await sheet.locator('[data-sheet-tab-button="profitability"]').click();
+    const table = sheet.locator('[data-site-profitability]');
+    await table.waitFor();
+    expect((await table.locator('[data-amount]').allTextContents()).map(spaces)).toEqual(['0,00 €', '0,00 €', '0,00 €']);
+    expect((await table.locator('[data-margin]').allTextContents()).map(spaces)).toEqual(['0,00 %', '0,00 %', '0,00 %']);
+    expect(await table.locator('[data-labour-time]').textContent()).toBe('-');
+    if (shots) await page.screenshot({ path: path.join(shots, 'construction-site-profitability.png') });
+
+    await sheet.locator('[data-sheet-tab-button="related"]').click();
+    const related = sheet.locator(`[data-site-related="${site}"]`);
+    await related.getByText('Devis', { exact: true }).first().waitFor();
+    await related.getByText('RDV', { exact: true }).first().click();
+    await related.getByText('Visite de chantier').first().waitFor();
+    expect(await related.getByText('Pose', { exact: true }).count()).toBe(0);
+    await related.getByText('Interventions', { exact: true }).first().click();
+    await related.getByText('Pose', { exact: true }).first().waitFor();
+    expect(await related.getByText('Visite de chantier').count()).toBe(0);
+    if (shots) await page.screenshot({ path: path.join(shots, 'construction-site-related.png') });
+  });
+});

@@ -1,7 +1,7 @@
 // "Facturer le devis": the quotation's lines with what remains of each, the quantities or (for
 // a situation invoice) the percentages to invoice now, and the amount that makes. The rows,
 // their edits and the amounts come from the core.
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { useEffect, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { callCore } from '../../../core/callCore';
 import type { EntityRecord } from '../../../core/coreTypes';
@@ -78,18 +78,20 @@ export function FinalInvoiceModal({ quotation, onConfirm, onCancel }: Props) {
   const [remainingOnly, setRemainingOnly] = useState(true);
   const [updateStock, setUpdateStock] = useState(false);
   const [pctText, setPctText] = useState('');
-  const rowsRef = useRef(rows);
-  rowsRef.current = rows;
+  const [amount, setAmount] = useState(0);
 
   useEffect(() => {
     let open = true;
+    // The core holds the rows while the dialog is open; a dialog opened before left nothing.
+    callCore('closeQuotationDialogs', id);
     void loadFinalInvoiceData(id).then(() => {
       if (!open) return;
-      setRows(callCore<FinalInvoiceRow[]>('finalInvoiceRows', id, rowsRef.current));
+      setRows(callCore<FinalInvoiceRow[]>('finalInvoiceRows', id));
       setLoading(false);
     });
     return () => {
       open = false;
+      callCore('closeQuotationDialogs', id);
     };
   }, [id]);
 
@@ -100,20 +102,29 @@ export function FinalInvoiceModal({ quotation, onConfirm, onCancel }: Props) {
     if (!loading) setSituation(state.situation);
   }, [state, loading]);
 
-  const amount = useMemo(() => callCore<number>('finalInvoiceAmount', rows, situation), [rows, situation]);
+  // The amount over every row, again when the mode changes or the rows are rebuilt.
+  useEffect(() => {
+    if (!loading) setAmount(callCore<number>('finalInvoiceAmount', id, situation));
+  }, [id, situation, loading]);
   const shown = remainingOnly ? rows.filter((r) => r.Enabled) : rows;
   const anyTicked = rows.some((r) => r.Selected && r.Enabled);
 
-  const edit = (rowId: string, changes: Partial<FinalInvoiceRow>) =>
-    setRows((all) => all.map((r) => (r.Id === rowId ? callCore<FinalInvoiceRow>('finalInvoiceEditRow', r, changes) : r)));
-  const apply = () => {
-    const applied = callCore<FinalInvoiceRow[] | null>('finalInvoiceApplyPct', rows, pctText);
-    if (applied) setRows(applied);
+  type RowsAndAmount = { rows: FinalInvoiceRow[]; amount: number };
+  const edit = (rowId: string, changes: Partial<FinalInvoiceRow>) => {
+    const answer = callCore<{ row: FinalInvoiceRow; amount: number }>('finalInvoiceEditRow', id, rowId, changes, situation);
+    setRows((all) => all.map((r) => (r.Id === rowId ? answer.row : r)));
+    setAmount(answer.amount);
   };
+  const takeAll = (answer: RowsAndAmount | null) => {
+    if (!answer) return;
+    setRows(answer.rows);
+    setAmount(answer.amount);
+  };
+  const apply = () => takeAll(callCore<RowsAndAmount | null>('finalInvoiceApplyPct', id, pctText, situation));
   const confirm = async () => {
     if (!anyTicked) return;
     const ok = await notify.confirm(t('finalInvoiceModal.confirmAmount', { amount: amount.toFixed(2) }), { title: actionLabel('createFinalInvoice') });
-    if (ok) onConfirm(callCore<Record<string, unknown>>('finalInvoiceBody', rows, { date, invoiceNumber: number, situation, updateStock }));
+    if (ok) onConfirm(callCore<Record<string, unknown>>('finalInvoiceBody', id, { date, invoiceNumber: number, situation, updateStock }));
   };
 
   return (
@@ -189,10 +200,10 @@ export function FinalInvoiceModal({ quotation, onConfirm, onCancel }: Props) {
         <section>
           <div className="mb-2 flex items-center gap-2">
             <h4 className="flex-1 text-sm font-semibold">{t('finalInvoiceModal.linesSection')}</h4>
-            <button type="button" className="btn btn-ghost btn-xs" onClick={() => setRows((all) => all.map((r) => ({ ...r, Selected: r.Enabled })))}>
+            <button type="button" className="btn btn-ghost btn-xs" onClick={() => takeAll(callCore<RowsAndAmount>('finalInvoiceSelectAll', id, true, situation))}>
               {t('finalInvoiceModal.selectAll')}
             </button>
-            <button type="button" className="btn btn-ghost btn-xs" onClick={() => setRows((all) => all.map((r) => ({ ...r, Selected: false })))}>
+            <button type="button" className="btn btn-ghost btn-xs" onClick={() => takeAll(callCore<RowsAndAmount>('finalInvoiceSelectAll', id, false, situation))}>
               {t('finalInvoiceModal.deselectAll')}
             </button>
           </div>

@@ -1,7 +1,7 @@
 // "Générer les achats": the quotation's lines marked to be ordered, how much of each to buy
 // and, with reservations, how much to take from stock; the supplier, the sender, the linked
 // appointment. The rows and their edits come from the core.
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { useEffect, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { callCore } from '../../../core/callCore';
 import type { EntityRecord } from '../../../core/coreTypes';
@@ -67,33 +67,35 @@ export function GeneratePurchasesModal({ quotation, onConfirm, onCancel }: Props
   const [senderId, setSenderId] = useState('');
   const [appointmentId, setAppointmentId] = useState('');
   const [generateOrder, setGenerateOrder] = useState(false);
-  const rowsRef = useRef(rows);
-  rowsRef.current = rows;
-
   useEffect(() => {
     let open = true;
+    // The core holds the rows while the dialog is open; a dialog opened before left nothing.
+    callCore('closeQuotationDialogs', id);
     void loadPurchaseData(id).then(() => {
       if (!open) return;
-      setRows(callCore<PurchaseRow[]>('purchaseRows', id, rowsRef.current));
+      setRows(callCore<PurchaseRow[]>('purchaseRows', id));
       setLoading(false);
     });
     return () => {
       open = false;
+      callCore('closeQuotationDialogs', id);
     };
   }, [id]);
 
-  const edit = (rowId: string, changes: Partial<PurchaseRow>) =>
-    setRows((all) => all.map((r) => (r.Id === rowId ? callCore<PurchaseRow>('purchaseEditRow', r, changes) : r)));
+  const edit = (rowId: string, changes: Partial<PurchaseRow>) => {
+    const row = callCore<PurchaseRow>('purchaseEditRow', id, rowId, changes);
+    setRows((all) => all.map((r) => (r.Id === rowId ? row : r)));
+  };
   const anyTicked = rows.some((r) => r.Selected);
   const label = actionLabel('generatePurchases');
 
   const confirm = () => {
-    if (callCore<boolean>('purchasesNeedSupplier', rows, supplierId, bestPrice)) {
+    if (callCore<boolean>('purchasesNeedSupplier', id, supplierId, bestPrice)) {
       notify.warning(t('generatePurchasesModal.supplierRequired'), label);
       return;
     }
     onConfirm(
-      callCore<Record<string, unknown>>('purchasesBody', rows, {
+      callCore<Record<string, unknown>>('purchasesBody', id, {
         date,
         supplierId,
         bestPrice,
@@ -186,10 +188,10 @@ export function GeneratePurchasesModal({ quotation, onConfirm, onCancel }: Props
         <section>
           <div className="mb-2 flex items-center gap-2">
             <h4 className="flex-1 text-sm font-semibold">{t('generatePurchasesModal.linesSection')}</h4>
-            <button type="button" className="btn btn-ghost btn-xs" onClick={() => setRows((all) => all.map((r) => ({ ...r, Selected: true })))}>
+            <button type="button" className="btn btn-ghost btn-xs" onClick={() => setRows(callCore<PurchaseRow[]>('purchaseSelectAll', id, true))}>
               {t('generatePurchasesModal.selectAll')}
             </button>
-            <button type="button" className="btn btn-ghost btn-xs" onClick={() => setRows((all) => all.map((r) => ({ ...r, Selected: false })))}>
+            <button type="button" className="btn btn-ghost btn-xs" onClick={() => setRows(callCore<PurchaseRow[]>('purchaseSelectAll', id, false))}>
               {t('generatePurchasesModal.deselectAll')}
             </button>
           </div>
