@@ -1,6 +1,6 @@
 // The appointment operations over the WebAssembly core and a fake business server: which
-// appointments each grouped action sends, invoicing's not-available answer, and the checks
-// grid keeping unchanged cards.
+// appointments each grouped action sends, invoicing's not-available answer, the checks grid
+// keeping unchanged cards, and the appointment a call without date gives.
 import '../../kit/testing/withDom';
 import { describe, expect, it, vi } from 'vitest';
 import { useNodeCore } from '../../../tests/support/useNodeCore';
@@ -10,7 +10,7 @@ import { initKitTexts } from '../../kit/testing/initKitTexts';
 import { invoiceAndArchive, selectFor, validateAppointments } from './appointmentActions';
 import { reuseEqualGrid, type CheckGrid } from './AppointmentChecksTab';
 
-const ctx = useNodeCore(['appointment']);
+const ctx = useNodeCore(['appointment', 'call']);
 initKitTexts();
 
 const A = (id: string, values: Record<string, unknown>) => ({ Id: id, AppointmentNumber: id, ...values });
@@ -70,5 +70,19 @@ describe('the checks grid', () => {
     expect(second).not.toBe(first);
     expect(second.groups[0]!.items[0]).toBe(first.groups[0]!.items[0]);
     expect(second.groups[0]!.items[1]).not.toBe(first.groups[0]!.items[1]);
+  });
+});
+
+describe('an appointment from a call', () => {
+  it('a call without date gives an appointment without start, for its client at site, with its object as comment', async () => {
+    const calls = getStoreByName('call')!;
+    calls.addItemsToCache([{ Id: '0195a000-0000-7000-8000-00000000c001', SiteClientId: 'sc-1', CallDateTime: null, Object: 'Fuite chaudière', AgencyId: null }]);
+    const before = new Set(appointments().getItems().map((a) => String(a.Id)));
+    const { createAppointmentFromCall } = await import('./createAppointmentFromCall');
+    await createAppointmentFromCall(calls.getById('0195a000-0000-7000-8000-00000000c001')!);
+    const made = appointments().getItems().filter((a) => !before.has(String(a.Id)));
+    expect(made).toHaveLength(1);
+    expect(made[0]).toMatchObject({ SiteClientId: 'sc-1', AppointmentComment: 'Fuite chaudière' });
+    expect(made[0]!.StartDatetime ?? null).toBe(null);
   });
 });
