@@ -248,3 +248,17 @@ describe('the lines drawer and saving', () => {
     expect(second.find((r) => r.path.toLowerCase().endsWith('invoicepayingclient'))!.body).toContain(link);
   });
 });
+
+describe('the call sheet', () => {
+  it('a supplier call is titled with the supplier and shows the supplier note instead of the client panel; choosing a client hides the supplier', async () => {
+    const supplier = (await page.evaluate(() => (globalThis as W).screens.loadRecords('articleSupplier', 20))).find((s) => typeof s.Name === 'string' && s.Name !== '')!;
+    const id = await page.evaluate((s) => (globalThis as W).screens.createLocal('call', { ArticleSupplierId: s }), String(supplier.Id));
+    const sheet = await openSheet('call', id);
+    await expect.poll(() => sheet.locator('[data-sheet-title]').first().textContent()).toBe(String(supplier.Name));
+    expect(await sheet.locator('[data-supplier-mode]').textContent()).toBe('Appel côté fournisseur : pas de client associé.');
+    expect(await sheet.locator('[data-field="ArticleSupplierId"]').count()).toBeGreaterThan(0);
+    await update('call', id, { ArticleSupplierId: null, SiteClientId: siteClient.Id });
+    await expect.poll(() => sheet.locator('[data-field="ArticleSupplierId"]').count()).toBe(0);
+    await expect.poll(() => sheet.locator('[data-supplier-mode]').count()).toBe(0);
+  });
+});
