@@ -9,6 +9,7 @@
 #include "catalog.hpp"
 #include "appointment_actions.hpp"
 #include "client_actions.hpp"
+#include "billing_actions.hpp"
 #include "collective_actions.hpp"
 #include "quotation_actions.hpp"
 #include "stock_actions.hpp"
@@ -605,6 +606,10 @@ HttpResponse App::entityRoute(const HttpRequest& request, const Principal& who, 
       return std::move(*answer);
     }
     if (auto answer = appointmentActionRoute(*store_, request, who, segs, changes)) {
+      publish(changes, who, request);
+      return std::move(*answer);
+    }
+    if (auto answer = billingActionRoute(*store_, request, who, segs, changes)) {
       publish(changes, who, request);
       return std::move(*answer);
     }

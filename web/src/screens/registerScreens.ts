@@ -44,6 +44,10 @@ export function registerScreens(): void {
   sheet('QuotationSheet', async () => (await import('./quotations/QuotationSheet')).QuotationSheet as TabScreen);
   sheet('InvoiceSheet', async () => (await import('./invoices/InvoiceSheet')).InvoiceSheet as TabScreen);
   sheet('ConstructionSiteSheet', async () => (await import('./constructionSites/ConstructionSiteSheet')).ConstructionSiteSheet as TabScreen);
+  sheet('DeliveryNoteSheet', async () => (await import('./deliveryNotes/DeliveryNoteSheet')).DeliveryNoteSheet as TabScreen);
+  sheet('PaymentReceiptSheet', async () => (await import('./paymentReceipts/PaymentReceiptSheet')).PaymentReceiptSheet as TabScreen);
+  sheet('BankSheet', async () => (await import('./banks/BankSheet')).BankSheet as TabScreen);
+  sheet('BankDepositSheet', async () => (await import('./bankDeposits/BankDepositSheet')).BankDepositSheet as TabScreen);
   sheet('ContractSheet', async () => (await import('./contracts/ContractSheet')).ContractSheet as TabScreen);
   sheet('ContractTypeSheet', async () => (await import('./installedBase/ContractTypeSheet')).ContractTypeSheet as TabScreen);
   sheet('DeviceSheet', async () => (await import('./installedBase/DeviceSheet')).DeviceSheet as TabScreen);
@@ -77,6 +81,10 @@ export function registerScreens(): void {
     });
   invoiceAction('createCreditNote', (c, invoice) => c.createCreditNoteToday(invoice));
   invoiceAction('createPaymentReceipt', (c, invoice) => c.createPaymentReceiptFromInvoice(invoice));
+  // Only the invoiceable delivery notes of the selection are sent.
+  listActionHandlers.register('deliveryNote', 'invoice', async (records) => {
+    if (records.length > 0) await (await Promise.all([import('./deliveryNotes/invoiceDeliveryNotes'), loadScreenTexts()]))[0].invoiceDeliveryNotes(records);
+  });
   listActionHandlers.register('invoice', 'sendByEmail', async () => (await import('./invoices/sendInvoiceEmail')).sendInvoiceEmail());
   // The client list's actions on its selected client, as the client sheet runs them; the
   // geolocation from the list keeps coordinates already there.

@@ -1,0 +1,329 @@
+// The delivery note, payment receipt and bank deposit sheets in Debian's Chromium against the
+// devserver, on the billing harness page: delivery notes invoiced through the server, the
+// receipt's dispatch commands and its refund, and a cheque deposit's candidates, selection and
+// save. The request log is read for what reached the server. With VORLANE_SCREENS_DIR set, a
+// screenshot of a dispatch tab goes there. Build the native devserver first.
+import { mkdirSync } from 'node:fs';
+import path from 'node:path';
+import type { Locator, Page } from 'playwright-core';
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { openScreensWorkspace, type ScreensWindow, type ScreensWorkspace } from './support/screensWorkspace';
+
+type Rec = Record<string, unknown>;
+type Pieces = {
+  fetch(endpoint: string, pageSize: number): Promise<Rec[]>;
+  load(endpoint: string, ids: string[]): Promise<unknown>;
+  save(endpoint: string, id: string): Promise<unknown>;
+  setParameter(key: string, value: unknown, type?: string): void;
+};
+type Screens = ScreensWindow['screens'] & { createLocal(endpoint: string, values: Rec): string };
+type W = typeof globalThis & { salesPieces: Pieces; screens: Screens; billing: { runListAction(e: string, a: string, r: Rec[]): Promise<boolean> } };
+
+const shots = process.env.VORLANE_SCREENS_DIR;
+let workspace: ScreensWorkspace;
+let page: Page;
+let note: Rec;
+let invoiceModel: Rec;
+
+beforeAll(async () => {
+  if (shots) mkdirSync(shots, { recursive: true });
+  workspace = await openScreensWorkspace({ harness: 'billing' });
+  page = workspace.page;
+  note = (await page.evaluate(() => (globalThis as W).salesPieces.fetch('deliveryNote', 5)))[0]!;
+  invoiceModel = (await page.evaluate(() => (globalThis as W).salesPieces.fetch('invoice', 5))).find((i) => i.SiteClientId && i.PayingClientId)!;
+}, 180_000);
+afterAll(async () => {
+  await workspace?.close();
+});
+afterEach(async () => {
+  const boxes = page.locator('[role="dialog"][aria-modal="true"]');
+  const left = await boxes.allTextContents();
+  for (let i = 0; i < left.length; i++) await boxes.last().getByRole('button').last().click();
+  expect(left).toEqual([]);
+});
+
+const uid = () => Math.random().toString(36).slice(2, 8);
+const local = (endpoint: string, values: Rec) => page.evaluate(([e, v]) => (globalThis as W).screens.createLocal(e as string, v as Rec), [endpoint, values] as const);
+const record = (endpoint: string, id: string) => page.evaluate(([e, i]) => (globalThis as W).screens.record(e as string, i as string), [endpoint, id] as const);
+const load = (endpoint: string, ids: string[]) => page.evaluate(([e, i]) => (globalThis as W).salesPieces.load(e as string, i as string[]), [endpoint, ids] as const);
+const setParameter = (key: string, value: unknown, type: string) =>
+  page.evaluate(([k, v, t]) => (globalThis as W).salesPieces.setParameter(k as string, v, t as string), [key, value, type] as const);
+const rowsOf = (endpoint: string, field: string, value: string) =>
+  page.evaluate(
+    ([e, f, v]) => (globalThis as W).screens.ids(e as string).map((i) => (globalThis as W).screens.record(e as string, i)!).filter((r) => r[f as string] === v),
+    [endpoint, field, value] as const,
+  );
+async function openSheet(endpoint: string, id: string): Promise<Locator> {
+  await page.evaluate(([e, i]) => (globalThis as W).screens.openSheet(e as string, i as string), [endpoint, id] as const);
+  const sheet = page.locator(`[data-entity-sheet="${endpoint}-${id}"]`);
+  await sheet.waitFor();
+  return sheet;
+}
+/** The message box on top: its text; answered with its last button (OK or the confirmation) or its first. */
+async function dialog(answer: 'confirm' | 'cancel' = 'confirm'): Promise<string> {
+  const box = page.locator('[role=dialog]:has([data-dialog-message])').last();
+  await box.waitFor();
+  const element = (await box.elementHandle())!;
+  const message = (await box.locator('[data-dialog-message]').textContent()) ?? '';
+  const buttons = box.locator('button:not([aria-label])');
+  await (answer === 'confirm' ? buttons.last() : buttons.first()).click();
+  await element.waitForElementState('hidden');
+  return message;
+}
+const posts = async (pattern: RegExp) => (await workspace.requestLog()).filter((r) => r.method === 'POST' && pattern.test(r.path));
+const action = (sheet: Locator, id: string) => sheet.locator('[data-sheet-actions]').first().locator(`[data-sheet-action="${id}"]`);
+
+describe('delivery notes', () => {
+  it('three chosen, one invoiced and one pending: "1 bon(s) de livraison seront facturés.", one id posted, "1 facture(s) créée(s)."', async () => {
+    const base = { Name: 'Livraison', SiteClientId: note.SiteClientId, AgencyId: note.AgencyId, Date: '2019-02-02T00:00:00', TotalAmountExcludingTax: 100, TotalAmountVat: 20, TotalAmountIncludingTax: 120 };
+    const open = await workspace.create('deliveryNote', { ...base, DeliveryNoteNumber: `BL${uid()}`, InvoicingPending: false });
+    const invoiced = await workspace.create('deliveryNote', { ...base, DeliveryNoteNumber: `BL${uid()}`, InvoiceId: invoiceModel.Id });
+    const pending = await workspace.create('deliveryNote', { ...base, DeliveryNoteNumber: `BL${uid()}`, InvoicingPending: true });
+    await workspace.create('deliveryNoteLine', { DeliveryNoteId: open, Type: 'P', Label: 'Vanne', Quantity: 1, UnitNetPrice: 100, TotalAmount: 100, Position: 'a0', Level: 0 });
+    await load('deliveryNote', [open, invoiced, pending]);
+    const records = await Promise.all([open, invoiced, pending].map((id) => record('deliveryNote', id)));
+    await workspace.clearRequestLog();
+    await page.evaluate((r) => void (globalThis as W).billing.runListAction('deliveryNote', 'invoice', r as Rec[]), records);
+    const box = page.locator('[data-invoice-notes-dialog]');
+    await box.waitFor();
+    expect(await box.locator('[data-invoice-notes-count]').textContent()).toBe('1 bon(s) de livraison seront facturés.');
+    await box.locator('[data-invoice-notes-confirm]').click();
+    expect(await dialog()).toBe('1 facture(s) créée(s).');
+    const sent = await posts(/invoice\/generate-from-delivery-notes$/);
+    expect(sent).toHaveLength(1);
+    expect(JSON.parse(sent[0]!.body ?? '{}').deliveryNoteIds).toEqual([open]);
+    // The server tied the note to its invoice, with the note's lines.
+    const [server] = await page.evaluate((i) => (globalThis as W).salesPieces.fetch('deliveryNote', 500).then((all) => all.filter((n) => n.Id === i)), open);
+    expect(typeof server!.InvoiceId).toBe('string');
+    const lines = await page.evaluate((i) => (globalThis as W).salesPieces.fetch('invoiceLine', 5000).then((all) => all.filter((l) => l.InvoiceId === i)), server!.InvoiceId as string);
+    expect(lines.map((l) => [l.Label, l.TotalAmount])).toEqual([['Vanne', 100]]);
+  });
+
+  it('a selection with no invoiceable note does nothing; a note of total 0 has "Facturer" disabled with its reason', async () => {
+    await workspace.clearRequestLog();
+    const zero = await workspace.create('deliveryNote', { Name: 'Livraison', SiteClientId: note.SiteClientId, AgencyId: note.AgencyId, DeliveryNoteNumber: `BL${uid()}`, TotalAmountIncludingTax: 0 });
+    await load('deliveryNote', [zero]);
+    expect(await page.evaluate((r) => (globalThis as W).billing.runListAction('deliveryNote', 'invoice', [r as Rec]), await record('deliveryNote', zero))).toBe(true);
+    expect(await page.locator('[data-invoice-notes-dialog]').count()).toBe(0);
+    expect(await posts(/generate-from-delivery-notes/)).toEqual([]);
+    const sheet = await openSheet('deliveryNote', zero);
+    const slot = action(sheet, 'invoice');
+    await slot.waitFor();
+    expect(await slot.locator('button').isDisabled()).toBe(true);
+    expect(await slot.getAttribute('title')).toBe('Bon de livraison non facturable : en attente, montant nul, ou déjà facturé');
+  });
+
+  it('the depot shows with two depots in the store and hides with one', async () => {
+    const depots = await page.evaluate(() => (globalThis as W).salesPieces.fetch('depot', 50));
+    await load('depot', depots.map((d) => String(d.Id)));
+    expect(depots.length).toBeGreaterThan(1);
+    const id = await local('deliveryNote', { Name: 'Livraison', SiteClientId: note.SiteClientId });
+    const sheet = await openSheet('deliveryNote', id);
+    await sheet.locator('[data-note-info] [data-field="DepotId"]').waitFor();
+    await page.evaluate((ids) => (globalThis as W).screens.forget('depot', ids), depots.slice(1).map((d) => String(d.Id)));
+    await expect.poll(() => sheet.locator('[data-note-info] [data-field="DepotId"]').count()).toBe(0);
+  });
+});
+
+/** A saved invoice of the demo payer, loaded in the page. */
+async function invoiceOf(clientId: string, values: Rec): Promise<string> {
+  const id = await workspace.create('invoice', {
+    SiteClientId: invoiceModel.SiteClientId, PayingClientId: clientId, AgencyId: invoiceModel.AgencyId, InvoiceNumber: `F${uid()}`, Date: '2026-01-15T00:00:00', ...values,
+  });
+  await load('invoice', [id]);
+  return id;
+}
+async function dispatchTab(receiptId: string): Promise<Locator> {
+  const sheet = await openSheet('paymentReceipt', receiptId);
+  await sheet.getByRole('tab', { name: 'Répartition' }).click();
+  await sheet.locator('[data-receipt-dispatch]').waitFor();
+  return sheet;
+}
+async function cardOf(sheet: Locator, invoiceId: string, number: string): Promise<Locator> {
+  await sheet.locator('[data-invoice-search]').fill(number);
+  const card = sheet.locator(`[data-invoice-card="${invoiceId}"]`);
+  await card.waitFor();
+  return card;
+}
+const amounts = async (id: string) => {
+  const r = (await record('paymentReceipt', id))!;
+  return [r.Amount, r.DispatchedAmount, r.RemainingAmount];
+};
+
+describe('the payment receipt', () => {
+  it('a new receipt at 0 dispatching 100 onto 250 to pay becomes 250 / 100 / 150, the invoice paid 100 more', async () => {
+    const client = String(invoiceModel.PayingClientId);
+    const invoice = await invoiceOf(client, { TotalAmountIncludingTax: 250, PaidAmount: 0, NetToPay: 250 });
+    const receipt = await local('paymentReceipt', { ClientId: client, Type: 'C', Amount: 0, DispatchedAmount: 0, RemainingAmount: 0 });
+    const sheet = await dispatchTab(receipt);
+    const card = await cardOf(sheet, invoice, String((await record('invoice', invoice))!.InvoiceNumber));
+    const input = card.locator('[data-dispatch-amount] input');
+    expect(await input.inputValue()).toMatch(/^0([,.]00)?$/);
+    await input.fill('100');
+    await input.blur();
+    await card.locator('[data-dispatch-action]').click();
+    await expect.poll(() => amounts(receipt)).toEqual([250, 100, 150]);
+    expect((await record('invoice', invoice))!.PaidAmount).toBe(100);
+    await sheet.locator('[data-detail-card]').first().waitFor();
+    expect(await sheet.locator('[data-detail-card]').first().textContent()).toContain('non enregistré');
+    if (shots) await page.screenshot({ path: path.join(shots, 'payment-receipt-dispatch.png') });
+  });
+
+  it('an adjustment with -50 left on an invoice paid 100 defaults to -50; a charge leaves the dispatched amount', async () => {
+    const client = String(invoiceModel.PayingClientId);
+    const paid = await invoiceOf(client, { TotalAmountIncludingTax: 100, PaidAmount: 100, NetToPay: 0 });
+    const receipt = await local('paymentReceipt', { ClientId: client, Type: 'R', Amount: -50, DispatchedAmount: 0, RemainingAmount: -50 });
+    const sheet = await dispatchTab(receipt);
+    const card = await cardOf(sheet, paid, String((await record('invoice', paid))!.InvoiceNumber));
+    await expect.poll(() => card.locator('[data-dispatch-amount] input').inputValue()).toMatch(/^-50([,.]00)?$/);
+    const due = await invoiceOf(client, { TotalAmountIncludingTax: 80, PaidAmount: 0, NetToPay: 80 });
+    const other = await cardOf(sheet, due, String((await record('invoice', due))!.InvoiceNumber));
+    await other.locator('[data-charge-action]').click();
+    await expect.poll(async () => (await record('invoice', due))!.PaidAmount).toBe(80);
+    expect(await amounts(receipt)).toEqual([-50, 0, -50]);
+  });
+
+  it('with receiptProductLimit 10 a remainder of 12.5 is refused with its message; with 0 the product gap takes it', async () => {
+    const client = String(invoiceModel.PayingClientId);
+    const receipt = await local('paymentReceipt', { ClientId: client, Type: 'C', Amount: 12.5, DispatchedAmount: 0, RemainingAmount: 12.5 });
+    await setParameter('receiptProductLimit', '10', 'decimal');
+    try {
+      const sheet = await dispatchTab(receipt);
+      const product = sheet.getByRole('button', { name: 'Solder en produit' });
+      await product.click();
+      expect(await dialog()).toBe('Le montant du produit ne peut pas dépasser 10.00.');
+      expect(await amounts(receipt)).toEqual([12.5, 0, 12.5]);
+      await setParameter('receiptProductLimit', '0', 'decimal');
+      await product.click();
+      await expect.poll(() => amounts(receipt)).toEqual([12.5, 12.5, 0]);
+      expect(await sheet.locator('[data-detail-card]').first().textContent()).toContain('Écart produit');
+    } finally {
+      await setParameter('receiptProductLimit', '', 'decimal');
+    }
+  });
+
+  it('undoing a saved dispatch of 100 asks first, then adds -100; refusing leaves it as it was', async () => {
+    const client = String(invoiceModel.PayingClientId);
+    const invoice = await invoiceOf(client, { TotalAmountIncludingTax: 300, PaidAmount: 100, NetToPay: 200 });
+    const receipt = await workspace.create('paymentReceipt', { ClientId: client, Type: 'C', Amount: 100, DispatchedAmount: 100, RemainingAmount: 0, Date: '2026-01-20T00:00:00' });
+    const detail = await workspace.create('paymentReceiptDetail', { PaymentReceiptId: receipt, InvoiceId: invoice, Amount: 100, Gap: '', DispatchingDate: '2026-01-20' });
+    await load('paymentReceipt', [receipt]);
+    const sheet = await dispatchTab(receipt);
+    const card = sheet.locator(`[data-detail-card="${detail}"]`);
+    await card.waitFor();
+    await card.locator('[data-undo-action]').click();
+    expect(await dialog('cancel')).toBe("Cette répartition est enregistrée : créer une répartition d'annulation (contre-passation) ?");
+    expect((await rowsOf('paymentReceiptDetail', 'PaymentReceiptId', receipt)).map((d) => d.Amount)).toEqual([100]);
+    await card.locator('[data-undo-action]').click();
+    await dialog('confirm');
+    await expect.poll(async () => (await rowsOf('paymentReceiptDetail', 'PaymentReceiptId', receipt)).map((d) => d.Amount).sort()).toEqual([-100, 100]);
+    expect(await amounts(receipt)).toEqual([100, 0, 100]);
+    expect((await record('invoice', invoice))!.PaidAmount).toBe(0);
+  });
+
+  it('a direct debit under updateBalanceOnSepaRemittance leaves the invoice alone', async () => {
+    const client = String(invoiceModel.PayingClientId);
+    const invoice = await invoiceOf(client, { TotalAmountIncludingTax: 90, PaidAmount: 0, NetToPay: 90 });
+    const receipt = await local('paymentReceipt', { ClientId: client, Type: 'P', Amount: 90, DispatchedAmount: 0, RemainingAmount: 90 });
+    await setParameter('updateBalanceOnSepaRemittance', 'true', 'boolean');
+    try {
+      const sheet = await dispatchTab(receipt);
+      const card = await cardOf(sheet, invoice, String((await record('invoice', invoice))!.InvoiceNumber));
+      await card.locator('[data-dispatch-action]').click();
+      await expect.poll(() => amounts(receipt)).toEqual([90, 90, 0]);
+      const after = (await record('invoice', invoice))!;
+      expect([after.PaidAmount, after.NetToPay]).toEqual([0, 90]);
+    } finally {
+      await setParameter('updateBalanceOnSepaRemittance', 'false', 'boolean');
+    }
+  });
+
+  it('"Rembourser" only under "TRELM47": not saved, no remainder, no IBAN, then the POST and "Remboursement créé."', async () => {
+    const plain = await local('paymentReceipt', { Type: 'C', Amount: 10, RemainingAmount: 10 });
+    let sheet = await openSheet('paymentReceipt', plain);
+    expect(await action(sheet, 'refundRemainder').count()).toBe(0);
+    await setParameter('specific', 'TRELM47', 'string');
+    await workspace.create('parameter', { Name: 'specific', Value: 'TRELM47', Type: 'string', Length: 20 });
+    try {
+      await action(sheet, 'refundRemainder').waitFor();
+      await action(sheet, 'refundRemainder').locator('button').click();
+      expect(await dialog()).toBe("Enregistrez d'abord.");
+      const noIban = await workspace.create('client', { Reference: `C${uid()}`, AgencyId: invoiceModel.AgencyId });
+      const withIban = await workspace.create('client', { Reference: `C${uid()}`, AgencyId: invoiceModel.AgencyId, Iban: 'FR7630006000011234567890189' });
+      const settled = await workspace.create('paymentReceipt', { ClientId: withIban, Type: 'C', Amount: 40, DispatchedAmount: 40, RemainingAmount: 0 });
+      const lacking = await workspace.create('paymentReceipt', { ClientId: noIban, Type: 'C', Amount: 40, DispatchedAmount: 0, RemainingAmount: 40 });
+      const [bank] = await page.evaluate(() => (globalThis as W).salesPieces.fetch('bank', 5));
+      const refundable = await workspace.create('paymentReceipt', { ClientId: withIban, Type: 'C', Amount: 40, DispatchedAmount: 15, RemainingAmount: 25, CompanyBankId: bank!.Id });
+      await load('paymentReceipt', [settled, lacking, refundable]);
+      for (const [id, message] of [[settled, 'Pas de reste à rembourser.'], [lacking, 'Client sans IBAN.']] as const) {
+        sheet = await openSheet('paymentReceipt', id);
+        await action(sheet, 'refundRemainder').locator('button').click();
+        expect(await dialog(), id).toBe(message);
+      }
+      sheet = await openSheet('paymentReceipt', refundable);
+      await workspace.clearRequestLog();
+      await action(sheet, 'refundRemainder').locator('button').click();
+      const modal = page.locator('[data-refund-modal]');
+      await modal.waitFor();
+      expect(await modal.locator('[data-refund-amount]').inputValue()).toBe('25.00');
+      await expect.poll(() => modal.locator('[data-refund-bank]').inputValue()).toBe(String(bank!.Id));
+      const day = await modal.locator('[data-refund-date]').inputValue();
+      await modal.locator('[data-refund-confirm]').click();
+      expect(await dialog()).toBe('Remboursement créé.');
+      const sent = await posts(new RegExp(`paymentReceipt/${refundable}/refund-remainder$`, 'i'));
+      expect(sent.map((r) => JSON.parse(r.body ?? '{}'))).toEqual([{ date: day, companyBankId: bank!.Id }]);
+      await expect.poll(async () => (await record('paymentReceipt', refundable))!.RemainingAmount).toBe(0);
+    } finally {
+      await setParameter('specific', '', 'string');
+    }
+  });
+});
+
+describe('the bank deposit', () => {
+  it('a new cheque deposit of 10 March 2019: its candidates, 3 chosen give 3 and 170.50, invert, and once saved its receipts and totals', async () => {
+    // In March 2019, before any receipt of the demo.
+    const agency = String(invoiceModel.AgencyId);
+    const [bank] = await page.evaluate(() => (globalThis as W).salesPieces.fetch('bank', 5));
+    const client = String(invoiceModel.PayingClientId);
+    const cheque = (values: Rec) => workspace.create('paymentReceipt', { ClientId: client, AgencyId: agency, Type: 'C', Cancelled: false, ...values });
+    const a = await cheque({ Amount: 100, Date: '2019-03-10T00:00:00' });
+    const b = await cheque({ Amount: 50.5, Date: '2019-03-09T00:00:00' });
+    const c = await cheque({ Amount: 20, Date: '2019-03-01T00:00:00', DepositDate: '2019-03-10T00:00:00' });
+    const d = await cheque({ Amount: 7, Date: '2019-02-01T00:00:00' });
+    const e = await cheque({ Amount: 8, Date: '2019-02-02T00:00:00' });
+    // Not offered: after the date, cancelled, deposited after it, cash, already in a deposit.
+    await cheque({ Amount: 1, Date: '2019-03-11T00:00:00' });
+    await cheque({ Amount: 2, Date: '2019-03-01T00:00:00', Cancelled: true });
+    await cheque({ Amount: 3, Date: '2019-03-01T00:00:00', DepositDate: '2019-03-12T00:00:00' });
+    await cheque({ Amount: 4, Date: '2019-03-01T00:00:00', Type: 'E' });
+    const [other] = await page.evaluate(() => (globalThis as W).salesPieces.fetch('bankDeposit', 1));
+    await cheque({ Amount: 5, Date: '2019-03-01T00:00:00', BankDepositId: other!.Id });
+
+    const deposit = await local('bankDeposit', { Type: 'C', Date: '2019-03-10T00:00:00', AgencyId: agency, BankId: bank!.Id });
+    const sheet = await openSheet('bankDeposit', deposit);
+    const table = sheet.locator('[data-deposit-payments]');
+    const listed = async () => (await table.locator('[data-payment-row]').evaluateAll((rows) => rows.map((r) => r.getAttribute('data-payment-row')))).sort();
+    await expect.poll(listed).toEqual([a, b, c, d, e].sort());
+    for (const id of [a, b, c]) await table.locator(`[data-payment-row="${id}"] [data-payment-check]`).check();
+    await expect.poll(async () => [(await record('bankDeposit', deposit))!.PaymentNumber, (await record('bankDeposit', deposit))!.Amount]).toEqual([3, 170.5]);
+    await sheet.locator('[data-invert]').click();
+    const checked = async () => (await table.locator('[data-payment-row]:has([data-payment-check]:checked)').evaluateAll((rows) => rows.map((r) => r.getAttribute('data-payment-row')))).sort();
+    await expect.poll(checked).toEqual([d, e].sort());
+    await sheet.locator('[data-invert]').click();
+    await expect.poll(checked).toEqual([a, b, c].sort());
+    await sheet.locator('[data-sheet-action="save"] button').click();
+    await expect.poll(async () => (await Promise.all([a, b, c].map((id) => record('paymentReceipt', id)))).map((r) => r!.BankDepositId)).toEqual([deposit, deposit, deposit]);
+    const server = await page.evaluate(() => (globalThis as W).salesPieces.fetch('paymentReceipt', 5000));
+    expect(server.filter((r) => r.BankDepositId === deposit).map((r) => r.Id).sort()).toEqual([a, b, c].sort());
+    // Saved, it lists its own receipts, without the selection actions, and keeps its totals.
+    await expect.poll(listed).toEqual([a, b, c].sort());
+    expect(await sheet.locator('[data-selection-actions]').count()).toBe(0);
+    await table.locator(`[data-payment-row="${a}"] [data-payment-check]`).check();
+    expect([(await record('bankDeposit', deposit))!.PaymentNumber, (await record('bankDeposit', deposit))!.Amount]).toEqual([3, 170.5]);
+    // A new deposit no longer offers them.
+    const next = await local('bankDeposit', { Type: 'C', Date: '2019-03-10T00:00:00', AgencyId: agency, BankId: bank!.Id });
+    const again = await openSheet('bankDeposit', next);
+    const rows = again.locator('[data-deposit-payments] [data-payment-row]');
+    await expect.poll(async () => (await rows.evaluateAll((r) => r.map((x) => x.getAttribute('data-payment-row')))).sort()).toEqual([d, e].sort());
+  });
+});
