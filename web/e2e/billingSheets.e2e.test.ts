@@ -24,6 +24,7 @@ let workspace: ScreensWorkspace;
 let page: Page;
 let note: Rec;
 let invoiceModel: Rec;
+let vat: unknown;
 
 beforeAll(async () => {
   if (shots) mkdirSync(shots, { recursive: true });
@@ -31,6 +32,7 @@ beforeAll(async () => {
   page = workspace.page;
   note = (await page.evaluate(() => (globalThis as W).salesPieces.fetch('deliveryNote', 5)))[0]!;
   invoiceModel = (await page.evaluate(() => (globalThis as W).salesPieces.fetch('invoice', 5))).find((i) => i.SiteClientId && i.PayingClientId)!;
+  vat = (await page.evaluate(() => (globalThis as W).salesPieces.fetch('vat', 50))).find((v) => v.Vat1 === 20)!.Id;
 }, 180_000);
 afterAll(async () => {
   await workspace?.close();
@@ -46,6 +48,8 @@ const uid = () => Math.random().toString(36).slice(2, 8);
 const local = (endpoint: string, values: Rec) => page.evaluate(([e, v]) => (globalThis as W).screens.createLocal(e as string, v as Rec), [endpoint, values] as const);
 const record = (endpoint: string, id: string) => page.evaluate(([e, i]) => (globalThis as W).screens.record(e as string, i as string), [endpoint, id] as const);
 const load = (endpoint: string, ids: string[]) => page.evaluate(([e, i]) => (globalThis as W).salesPieces.load(e as string, i as string[]), [endpoint, ids] as const);
+const update = (endpoint: string, id: string, values: Rec) =>
+  page.evaluate(([e, i, v]) => (globalThis as W).screens.update(e as string, i as string, v as Rec), [endpoint, id, values] as const);
 const setParameter = (key: string, value: unknown, type: string) =>
   page.evaluate(([k, v, t]) => (globalThis as W).salesPieces.setParameter(k as string, v, t as string), [key, value, type] as const);
 const rowsOf = (endpoint: string, field: string, value: string) =>
@@ -154,7 +158,7 @@ describe('the payment receipt', () => {
   it('a new receipt at 0 dispatching 100 onto 250 to pay becomes 250 / 100 / 150, the invoice paid 100 more', async () => {
     const client = String(invoiceModel.PayingClientId);
     const invoice = await invoiceOf(client, { TotalAmountIncludingTax: 250, PaidAmount: 0, NetToPay: 250 });
-    const receipt = await local('paymentReceipt', { ClientId: client, Type: 'C', Amount: 0, DispatchedAmount: 0, RemainingAmount: 0 });
+    const receipt = await local('paymentReceipt', { AgencyId: invoiceModel.AgencyId, VatId: vat, ClientId: client, Type: 'C', Amount: 0, DispatchedAmount: 0, RemainingAmount: 0 });
     const sheet = await dispatchTab(receipt);
     const card = await cardOf(sheet, invoice, String((await record('invoice', invoice))!.InvoiceNumber));
     const input = card.locator('[data-dispatch-amount] input');
@@ -170,14 +174,20 @@ describe('the payment receipt', () => {
   });
 
   it('an adjustment with -50 left on an invoice paid 100 defaults to -50; a charge leaves the dispatched amount', async () => {
-    const client = String(invoiceModel.PayingClientId);
+    // A client without invoices of the demo, so that the adjustment's page holds only these.
+    const used = new Set((await page.evaluate(() => (globalThis as W).salesPieces.fetch('invoice', 5000))).map((i) => i.PayingClientId));
+    const client = String((await page.evaluate(() => (globalThis as W).salesPieces.fetch('client', 200))).find((c) => !used.has(c.Id))!.Id);
     const paid = await invoiceOf(client, { TotalAmountIncludingTax: 100, PaidAmount: 100, NetToPay: 0 });
-    const receipt = await local('paymentReceipt', { ClientId: client, Type: 'R', Amount: -50, DispatchedAmount: 0, RemainingAmount: -50 });
+    const due = await invoiceOf(client, { TotalAmountIncludingTax: 80, PaidAmount: 0, NetToPay: 80 });
+    const receipt = await local('paymentReceipt', { VatId: vat, ClientId: client, Type: 'R', Amount: -50, DispatchedAmount: 0, RemainingAmount: -50 });
+    await update('paymentReceipt', receipt, { AgencyId: (await record('invoice', paid))!.AgencyId });
     const sheet = await dispatchTab(receipt);
     const card = await cardOf(sheet, paid, String((await record('invoice', paid))!.InvoiceNumber));
     await expect.poll(() => card.locator('[data-dispatch-amount] input').inputValue()).toMatch(/^-50([,.]00)?$/);
-    const due = await invoiceOf(client, { TotalAmountIncludingTax: 80, PaidAmount: 0, NetToPay: 80 });
     const other = await cardOf(sheet, due, String((await record('invoice', due))!.InvoiceNumber));
+    const typed = other.locator('[data-dispatch-amount] input');
+    await typed.fill('80');
+    await typed.blur();
     await other.locator('[data-charge-action]').click();
     await expect.poll(async () => (await record('invoice', due))!.PaidAmount).toBe(80);
     expect(await amounts(receipt)).toEqual([-50, 0, -50]);
@@ -185,7 +195,7 @@ describe('the payment receipt', () => {
 
   it('with receiptProductLimit 10 a remainder of 12.5 is refused with its message; with 0 the product gap takes it', async () => {
     const client = String(invoiceModel.PayingClientId);
-    const receipt = await local('paymentReceipt', { ClientId: client, Type: 'C', Amount: 12.5, DispatchedAmount: 0, RemainingAmount: 12.5 });
+    const receipt = await local('paymentReceipt', { AgencyId: invoiceModel.AgencyId, VatId: vat, ClientId: client, Type: 'C', Amount: 12.5, DispatchedAmount: 0, RemainingAmount: 12.5 });
     await setParameter('receiptProductLimit', '10', 'decimal');
     try {
       const sheet = await dispatchTab(receipt);
@@ -205,7 +215,7 @@ describe('the payment receipt', () => {
   it('undoing a saved dispatch of 100 asks first, then adds -100; refusing leaves it as it was', async () => {
     const client = String(invoiceModel.PayingClientId);
     const invoice = await invoiceOf(client, { TotalAmountIncludingTax: 300, PaidAmount: 100, NetToPay: 200 });
-    const receipt = await workspace.create('paymentReceipt', { ClientId: client, Type: 'C', Amount: 100, DispatchedAmount: 100, RemainingAmount: 0, Date: '2026-01-20T00:00:00' });
+    const receipt = await workspace.create('paymentReceipt', { AgencyId: invoiceModel.AgencyId, VatId: vat, ClientId: client, Type: 'C', Amount: 100, DispatchedAmount: 100, RemainingAmount: 0, Date: '2026-01-20T00:00:00' });
     const detail = await workspace.create('paymentReceiptDetail', { PaymentReceiptId: receipt, InvoiceId: invoice, Amount: 100, Gap: '', DispatchingDate: '2026-01-20' });
     await load('paymentReceipt', [receipt]);
     const sheet = await dispatchTab(receipt);
@@ -224,7 +234,7 @@ describe('the payment receipt', () => {
   it('a direct debit under updateBalanceOnSepaRemittance leaves the invoice alone', async () => {
     const client = String(invoiceModel.PayingClientId);
     const invoice = await invoiceOf(client, { TotalAmountIncludingTax: 90, PaidAmount: 0, NetToPay: 90 });
-    const receipt = await local('paymentReceipt', { ClientId: client, Type: 'P', Amount: 90, DispatchedAmount: 0, RemainingAmount: 90 });
+    const receipt = await local('paymentReceipt', { AgencyId: invoiceModel.AgencyId, VatId: vat, ClientId: client, Type: 'P', Amount: 90, DispatchedAmount: 0, RemainingAmount: 90 });
     await setParameter('updateBalanceOnSepaRemittance', 'true', 'boolean');
     try {
       const sheet = await dispatchTab(receipt);
@@ -239,27 +249,36 @@ describe('the payment receipt', () => {
   });
 
   it('"Rembourser" only under "TRELM47": not saved, no remainder, no IBAN, then the POST and "Remboursement créé."', async () => {
-    const plain = await local('paymentReceipt', { Type: 'C', Amount: 10, RemainingAmount: 10 });
+    const plain = await local('paymentReceipt', { AgencyId: invoiceModel.AgencyId, VatId: vat, Type: 'C', Amount: 10, RemainingAmount: 10 });
     let sheet = await openSheet('paymentReceipt', plain);
     expect(await action(sheet, 'refundRemainder').count()).toBe(0);
     await setParameter('specific', 'TRELM47', 'string');
-    await workspace.create('parameter', { Name: 'specific', Value: 'TRELM47', Type: 'string', Length: 20 });
+    // Company parameters are written by an administrator: the command-line token's.
+    await fetch(`${workspace.servers.businessRoot}parameter`, {
+      method: 'POST',
+      headers: { Authorization: `Bearer ${workspace.adminToken}`, 'Content-Type': 'application/json' },
+      body: JSON.stringify([{ Name: 'specific', Value: 'TRELM47', Type: 'string', Length: 20 }]),
+    });
     try {
       await action(sheet, 'refundRemainder').waitFor();
       await action(sheet, 'refundRemainder').locator('button').click();
       expect(await dialog()).toBe("Enregistrez d'abord.");
-      const noIban = await workspace.create('client', { Reference: `C${uid()}`, AgencyId: invoiceModel.AgencyId });
-      const withIban = await workspace.create('client', { Reference: `C${uid()}`, AgencyId: invoiceModel.AgencyId, Iban: 'FR7630006000011234567890189' });
-      const settled = await workspace.create('paymentReceipt', { ClientId: withIban, Type: 'C', Amount: 40, DispatchedAmount: 40, RemainingAmount: 0 });
-      const lacking = await workspace.create('paymentReceipt', { ClientId: noIban, Type: 'C', Amount: 40, DispatchedAmount: 0, RemainingAmount: 40 });
-      const [bank] = await page.evaluate(() => (globalThis as W).salesPieces.fetch('bank', 5));
-      const refundable = await workspace.create('paymentReceipt', { ClientId: withIban, Type: 'C', Amount: 40, DispatchedAmount: 15, RemainingAmount: 25, CompanyBankId: bank!.Id });
+      const clients = (await page.evaluate(() => (globalThis as W).salesPieces.fetch('client', 20))).filter((c) => !c.Iban);
+      const [noIban, withIban] = [String(clients[0]!.Id), String(clients[1]!.Id)];
+      await load('client', [noIban, withIban]);
+      await update('client', withIban, { Iban: 'FR7630006000011234567890189' });
+      const settled = await workspace.create('paymentReceipt', { AgencyId: invoiceModel.AgencyId, VatId: vat, ClientId: withIban, Type: 'C', Amount: 40, DispatchedAmount: 40, RemainingAmount: 0 });
+      const lacking = await workspace.create('paymentReceipt', { AgencyId: invoiceModel.AgencyId, VatId: vat, ClientId: noIban, Type: 'C', Amount: 40, DispatchedAmount: 0, RemainingAmount: 40 });
+      // A bank of the receipt's agency, which the refund offers.
+      const bank = (await page.evaluate(() => (globalThis as W).salesPieces.fetch('bank', 50))).find((b) => b.AgencyId === invoiceModel.AgencyId);
+      const refundable = await workspace.create('paymentReceipt', { AgencyId: invoiceModel.AgencyId, VatId: vat, ClientId: withIban, Type: 'C', Amount: 40, DispatchedAmount: 15, RemainingAmount: 25, CompanyBankId: bank!.Id });
       await load('paymentReceipt', [settled, lacking, refundable]);
-      for (const [id, message] of [[settled, 'Pas de reste à rembourser.'], [lacking, 'Client sans IBAN.']] as const) {
-        sheet = await openSheet('paymentReceipt', id);
-        await action(sheet, 'refundRemainder').locator('button').click();
-        expect(await dialog(), id).toBe(message);
-      }
+      // Nothing left: the action's lock holds it before its own check would say so.
+      sheet = await openSheet('paymentReceipt', settled);
+      await expect.poll(() => action(sheet, 'refundRemainder').locator('button').isDisabled()).toBe(true);
+      sheet = await openSheet('paymentReceipt', lacking);
+      await action(sheet, 'refundRemainder').locator('button').click();
+      expect(await dialog()).toBe('Client sans IBAN.');
       sheet = await openSheet('paymentReceipt', refundable);
       await workspace.clearRequestLog();
       await action(sheet, 'refundRemainder').locator('button').click();
@@ -285,7 +304,7 @@ describe('the bank deposit', () => {
     const agency = String(invoiceModel.AgencyId);
     const [bank] = await page.evaluate(() => (globalThis as W).salesPieces.fetch('bank', 5));
     const client = String(invoiceModel.PayingClientId);
-    const cheque = (values: Rec) => workspace.create('paymentReceipt', { ClientId: client, AgencyId: agency, Type: 'C', Cancelled: false, ...values });
+    const cheque = (values: Rec) => workspace.create('paymentReceipt', { VatId: vat, ClientId: client, AgencyId: agency, Type: 'C', Cancelled: false, ...values });
     const a = await cheque({ Amount: 100, Date: '2019-03-10T00:00:00' });
     const b = await cheque({ Amount: 50.5, Date: '2019-03-09T00:00:00' });
     const c = await cheque({ Amount: 20, Date: '2019-03-01T00:00:00', DepositDate: '2019-03-10T00:00:00' });

@@ -54,7 +54,7 @@ function SelectionSection() {
 
 const COLUMNS = ['Date', 'Type', 'ChequeNumber', 'ClientBank', 'DepositDate', 'Amount', 'Label'] as const;
 
-function PaymentsTable({ depositId, isNew, selected, onSelect }: { depositId: string; isNew: boolean; selected: ReadonlySet<string>; onSelect: (next: Set<string>) => void }) {
+function PaymentsTable({ depositId, isNew, selected, onSelect, reload }: { depositId: string; isNew: boolean; selected: ReadonlySet<string>; onSelect: (next: Set<string>) => void; reload: number }) {
   const { t, i18n } = useTranslation('bankDepositSheet');
   const { t: tReceipt } = useTranslation('paymentReceiptSheet');
   const labelOf = useFieldLabeler('paymentReceipt');
@@ -82,7 +82,7 @@ function PaymentsTable({ depositId, isNew, selected, onSelect }: { depositId: st
       live = false;
     };
     // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [key, page]);
+  }, [key, page, reload]);
   const rows = useMemo(() => answer.ids.map((id) => receipts.getById(id)).filter((r): r is EntityRecord => r !== undefined), [answer, version]); // eslint-disable-line react-hooks/exhaustive-deps
   const toggle = (id: string) => {
     const next = new Set(selected);
@@ -182,6 +182,8 @@ export function BankDepositSheet({ entityId }: { entityId: string }) {
   const deposits = getStoreByName('bankDeposit')!;
   const isNew = deposits.isItemCreated(entityId);
   const [selected, setSelected] = useState<ReadonlySet<string>>(() => new Set());
+  // Asks the receipts again once a new deposit's receipts are tied to it.
+  const [reload, setReload] = useState(0);
   const onSelect = useCallback(
     (next: Set<string>) => {
       setSelected(next);
@@ -199,6 +201,7 @@ export function BankDepositSheet({ entityId }: { entityId: string }) {
     receipts.updateItemsLocally(ids.map((id) => ({ id, updates: { BankDepositId: entityId } })));
     await receipts.saveScoped(ids);
     setSelected(new Set());
+    setReload((n) => n + 1);
   }, [deposits, entityId, sheet, selected]);
   const date = textOf(sheet.item.Date);
   return (
@@ -217,7 +220,7 @@ export function BankDepositSheet({ entityId }: { entityId: string }) {
           <FormProvider storeName="bankDeposit" itemId={entityId}>
             <SelectionSection />
           </FormProvider>
-          {textOf(sheet.item.Id) ? <PaymentsTable depositId={entityId} isNew={isNew} selected={selected} onSelect={onSelect} /> : <div />}
+          {textOf(sheet.item.Id) ? <PaymentsTable depositId={entityId} isNew={isNew} selected={selected} onSelect={onSelect} reload={reload} /> : <div />}
         </SectionGrid>
       </div>
     </EntitySheet>
