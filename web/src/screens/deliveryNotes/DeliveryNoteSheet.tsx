@@ -33,7 +33,7 @@ import { SiteAddressAccessSection } from '../../modules/sites/components/SiteAdd
 import type { TableExtraAction } from '../../modules/tables/components/GenericTableProps';
 import { formatMoney } from '../../utils/formatMoney';
 import { createSalesLine } from '../invoices/createSalesLine';
-import { invoiceTitle } from '../invoices/InvoiceSheet';
+import { documentSubtitle, invoiceTitle } from '../invoices/InvoiceSheet';
 import { SalesLineEditor, type SalesLineEditorKind } from '../invoices/InvoiceLineEditor';
 import { invoiceDeliveryNotes } from './invoiceDeliveryNotes';
 
@@ -278,13 +278,7 @@ export function DeliveryNoteSheet({ entityId }: { entityId: string }) {
         : [],
     [entityId, hasId, t],
   );
-  const date = textOf(note.Date)?.slice(0, 10);
-  const subtitle = [
-    date ? new Intl.DateTimeFormat(i18n.language).format(new Date(`${date}T00:00:00`)) : null,
-    typeof note.TotalAmountIncludingTax === 'number' ? formatMoney(note.TotalAmountIncludingTax, 'EUR', i18n.language) : null,
-  ]
-    .filter((p): p is string => p !== null)
-    .join(' · ');
+  const subtitle = documentSubtitle(note.Date, note.TotalAmountIncludingTax, i18n.language);
   return (
     <EntitySheet
       endpoint="deliveryNote"

@@ -32,6 +32,17 @@ export function invoiceTitle(number: string | null, name: string | null, fallbac
   return number ?? name ?? fallback;
 }
 
+/** A sales document's date in the interface language and its total as euros, joined by " · ". */
+export function documentSubtitle(date: unknown, total: unknown, language: string): string {
+  const day = textOf(date)?.slice(0, 10);
+  return [
+    day ? new Intl.DateTimeFormat(language).format(new Date(`${day}T00:00:00`)) : null,
+    typeof total === 'number' ? formatMoney(total, 'EUR', language) : null,
+  ]
+    .filter((p): p is string => p !== null)
+    .join(' · ');
+}
+
 /** The sheet of one invoice (or credit note, or advance invoice): one page of sections and the lines drawer. */
 export function InvoiceSheet({ entityId }: { entityId: string }) {
   const { t, i18n } = useTranslation('invoiceSheet');
@@ -78,13 +89,7 @@ export function InvoiceSheet({ entityId }: { entityId: string }) {
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [entityId, hasId, t]);
 
-  const date = textOf(invoice.Date)?.slice(0, 10);
-  const subtitle = [
-    date ? new Intl.DateTimeFormat(i18n.language).format(new Date(`${date}T00:00:00`)) : null,
-    typeof invoice.TotalAmountIncludingTax === 'number' ? formatMoney(invoice.TotalAmountIncludingTax, 'EUR', i18n.language) : null,
-  ]
-    .filter((p): p is string => p !== null)
-    .join(' · ');
+  const subtitle = documentSubtitle(invoice.Date, invoice.TotalAmountIncludingTax, i18n.language);
 
   return (
     <>
