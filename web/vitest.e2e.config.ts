@@ -1,10 +1,13 @@
+import { availableParallelism } from 'node:os';
 import { defineConfig } from 'vitest/config';
 
 // End-to-end tests: Debian's Chromium against the devserver. The global set-up builds the
 // pages the tests open once for the run (web/e2e/support/pages.ts; the product's page itself
 // is web/dist, from `npm run build`) and starts the one Chromium the files share. Each file
 // starts its own devserver (`startWorkspaceServers` in web/e2e/support/workspaceServers.ts),
-// so files run side by side: two at a time (VORLANE_E2E_WORKERS sets another number).
+// so files run side by side: two at a time when the machine has more than two cores. On two
+// cores, two files at a time starve the sign-in page's animation (its check fails), so they
+// run one at a time there. VORLANE_E2E_WORKERS sets another number.
 export default defineConfig({
   test: {
     include: ['e2e/**/*.e2e.test.ts'],
@@ -17,6 +20,6 @@ export default defineConfig({
     hookTimeout: 120_000,
     expect: { poll: { timeout: 10_000 } },
     fileParallelism: true,
-    maxWorkers: Number(process.env.VORLANE_E2E_WORKERS ?? 2),
+    maxWorkers: Number(process.env.VORLANE_E2E_WORKERS ?? (availableParallelism() > 2 ? 2 : 1)),
   },
 });
