@@ -117,6 +117,11 @@ struct QuotationDepositOffer {
 std::optional<QuotationDepositOffer> quotationDepositOffer(const std::vector<Value>& invoices,
                                                            std::string_view quotationId);
 
+// Sets the flags a new quotation line starts with (all false) and its invoiced quantity and
+// percentage (0), after the members the line already has: the saved line shows them in
+// this order.
+void appendQuotationLineFlags(Record& line);
+
 // The values a new line of a document of that kind ("quotation") starts with, tied to the
 // document; nothing for a kind that has no line table here. The caller's own fields override
 // them, and a chosen article is set afterwards, as a change, so that its rules price the line.

@@ -21,6 +21,14 @@ bool canAddOuvrageComponents(const Record& line, const Record& article) {
          isEmptyRef(member(line, "ParentId"));
 }
 
+void appendQuotationLineFlags(Record& line) {
+  for (const char* flag : {"NoTotal", "LoadInAppointment", "SubTotal", "SubTotalWithTax", "ToOrder", "Ordered",
+                           "PageBreakBefore"})
+    line[flag] = false;
+  line["InvoicedQuantity"] = 0;
+  line["InvoicedPercentage"] = 0;
+}
+
 std::optional<Record> newLineDefaults(std::string_view documentKind, std::string_view documentId) {
   // An invoice's and a delivery note's lines: their stock flags are spelled differently.
   if (documentKind == "invoice" || documentKind == "deliveryNote") {
@@ -41,25 +49,18 @@ std::optional<Record> newLineDefaults(std::string_view documentKind, std::string
     return line;
   }
   if (documentKind != "quotation") return std::nullopt;
-  return Record{{"QuotationId", std::string(documentId)},
-                {"ParentId", nullptr},
-                {"Level", 0},
-                {"Type", "P"},
-                {"Label", ""},
-                {"Quantity", 1},
-                {"SalePrice", 0},
-                {"Discount", 0},
-                {"NetPrice", 0},
-                {"Amount", 0},
-                {"NoTotal", false},
-                {"LoadInAppointment", false},
-                {"SubTotal", false},
-                {"SubTotalWithTax", false},
-                {"ToOrder", false},
-                {"Ordered", false},
-                {"PageBreakBefore", false},
-                {"InvoicedQuantity", 0},
-                {"InvoicedPercentage", 0}};
+  Record line{{"QuotationId", std::string(documentId)},
+              {"ParentId", nullptr},
+              {"Level", 0},
+              {"Type", "P"},
+              {"Label", ""},
+              {"Quantity", 1},
+              {"SalePrice", 0},
+              {"Discount", 0},
+              {"NetPrice", 0},
+              {"Amount", 0}};
+  appendQuotationLineFlags(line);
+  return line;
 }
 
 namespace {

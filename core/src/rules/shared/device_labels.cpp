@@ -5,6 +5,7 @@
 
 #include "record_values.hpp"
 #include "vorlane/engine/engine.hpp"
+#include "vorlane/rules/quotation.hpp"
 #include "vorlane/rules/text.hpp"
 
 namespace vorlane::rules {
@@ -83,20 +84,13 @@ std::string deviceDesignationOf(const engine::RuleContext& context, const Record
 }
 
 Record contractLineDefaults(std::string_view quotationId, std::string_view position) {
-  return Record{{"QuotationId", std::string(quotationId)},
-                {"ParentId", nullptr},
-                {"Level", 0},
-                {"Position", std::string(position)},
-                {"Discount", 0},
-                {"NoTotal", false},
-                {"LoadInAppointment", false},
-                {"SubTotal", false},
-                {"SubTotalWithTax", false},
-                {"ToOrder", false},
-                {"Ordered", false},
-                {"PageBreakBefore", false},
-                {"InvoicedQuantity", 0},
-                {"InvoicedPercentage", 0}};
+  Record line{{"QuotationId", std::string(quotationId)},
+              {"ParentId", nullptr},
+              {"Level", 0},
+              {"Position", std::string(position)},
+              {"Discount", 0}};
+  appendQuotationLineFlags(line);
+  return line;
 }
 
 Record invoiceContractLineDefaults(std::string_view invoiceId, std::string_view position) {
