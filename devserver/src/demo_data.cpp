@@ -360,6 +360,7 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
   written += demo::addContractInvoices(store, base);
   written += demo::addCollectiveReportsLandlord(store, base);
   written += demo::addRenovationQuotation(store, base, refs);
+  written += demo::addQuotationJob(store, base, refs);
   tx.commit();
   return written;
 }

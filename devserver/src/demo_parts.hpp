@@ -104,5 +104,8 @@ std::size_t addCollectiveReportsLandlord(EntityStore& store, const Base& base);
 // A boiler-room renovation quotation of forty-four lines in four lots, whose print runs over
 // two pages.
 std::size_t addRenovationQuotation(EntityStore& store, const Base& base, const References& refs);
+// A boiler replacement quotation with a composite, a sub-total, an advance invoice and the
+// final invoice.
+std::size_t addQuotationJob(EntityStore& store, const Base& base, const References& refs);
 
 }  // namespace vorlane::devserver::demo

@@ -270,6 +270,50 @@ TEST_F(SmallDemo, TheStoredTotalsAreWhatTheCoreRulesCompute) {
   EXPECT_GT(fromDevices, 0u);
 }
 
+// The boiler replacement the quotation screens are shown on: a composite holding its members,
+// a sub-total, and the two invoices of the quotation, the advance deducted by the final one.
+TEST_F(SmallDemo, TheBoilerQuotationHoldsACompositeASubTotalAnAdvanceAndTheFinalInvoice) {
+  auto all = [](const char* route) { return records(*catalog().byRoute(route)); };
+  auto textOf = [](const Value& r, const char* key) {
+    const auto it = r.find(key);
+    return it != r.end() && it->is_string() ? it->get<std::string>() : std::string();
+  };
+  auto flag = [](const Value& r, const char* key) {
+    const auto it = r.find(key);
+    return it != r.end() && it->is_boolean() && it->get<bool>();
+  };
+  std::string quotation;
+  for (const Value& q : all("quotation"))
+    if (textOf(q, "QuotationNumber") == "D2026900") quotation = textOf(q, "Id");
+  ASSERT_FALSE(quotation.empty());
+  std::vector<Value> lines, invoices;
+  for (const Value& l : all("quotationline"))
+    if (textOf(l, "QuotationId") == quotation) lines.push_back(l);
+  for (const Value& i : all("invoice"))
+    if (textOf(i, "QuotationId") == quotation) invoices.push_back(i);
+  std::string composite;
+  size_t members = 0, subTotals = 0;
+  for (const Value& l : lines) {
+    if (textOf(l, "Type") == "O") composite = textOf(l, "Id");
+    if (flag(l, "SubTotal")) ++subTotals;
+  }
+  for (const Value& l : lines)
+    if (!composite.empty() && textOf(l, "ParentId") == composite) ++members;
+  EXPECT_EQ(members, 2u);
+  EXPECT_EQ(subTotals, 1u);
+  ASSERT_EQ(invoices.size(), 2u);
+  std::vector<Value> advanceOnly;
+  for (const Value& i : invoices)
+    if (flag(i, "AdvanceInvoice")) advanceOnly.push_back(i);
+  ASSERT_EQ(advanceOnly.size(), 1u);
+  // The advance alone is offered to deduct; with the final invoice, it is already deducted.
+  const auto offer = rules::quotationDepositOffer(advanceOnly, quotation);
+  ASSERT_TRUE(offer.has_value());
+  EXPECT_EQ(offer->amount, 1000);
+  EXPECT_EQ(offer->invoiceNumber, "F2026900");
+  EXPECT_FALSE(rules::quotationDepositOffer(invoices, quotation).has_value());
+}
+
 // The demo users: what the screens read of a user (the agencies and the default one, the
 // technician a user is) and the rights of their roles on the record routes.
 TEST_F(SmallDemo, TheDemoUsersHaveTheirAgenciesTheirTechnicianAndTheRightsOfTheirRoles) {
