@@ -20,6 +20,8 @@ type Pieces = {
   openPicker(props: Rec): void;
   pickerEvents: unknown[][];
   requestFocus(entityType: string, entityId: string, lineId: string): void;
+  config(key: string): unknown;
+  setConfig(key: string, value: unknown): void;
 };
 type Screens = ScreensWindow['screens'] & { createLocal(endpoint: string, values: Rec): string };
 type W = typeof globalThis & { salesPieces: Pieces; screens: Screens };
@@ -167,6 +169,8 @@ describe('the banner', () => {
       await expect.poll(() => sheet.getAttribute('data-read-only')).toBe('true');
       await sheet.locator('[data-quotation-drawer-handle] [data-drawer-toggle]').click();
       const tools = sheet.locator('[data-quotation-lines-drawer]');
+      // The line tab takes half the width; folded, the table's toolbar has room for every tool.
+      await tools.locator('[data-sidebar="expanded"] button[title="Réduire"]').click();
       await tools.locator('[data-action-id="addCommentLine"]').waitFor();
       for (const tool of ['addContractLines', 'addDeviceParc', 'addSubtotalLine', 'addCommentLine']) {
         const slot = tools.locator(`[data-action-id="${tool}"]`);
@@ -225,6 +229,147 @@ describe('new lines at the selection', () => {
     // The siblings keep their order keys.
     expect((await lines()).filter((l) => l.Id === child || l.Id === next).map((l) => l.Position)).toEqual(['a0', 'a1']);
     if (shots) await page.screenshot({ path: path.join(shots, 'quotation-sheet-drawer-library.png') });
+  });
+});
+
+describe('the line table', () => {
+  const DEFAULT_VIEW = ['Position', 'ArticleId', 'Label', 'ToOrder', 'PurchasePrice', 'OverheadCost', 'CostPrice', 'MarginRate', 'SalePrice', 'Discount', 'NetPrice', 'Quantity', 'Amount', 'AnalyticId'];
+  const setConfig = (key: string, value: unknown) => page.evaluate(([k, v]) => (globalThis as W).salesPieces.setConfig(k as string, v), [key, value] as const);
+
+  it('shows the catalogue\'s default view with the tree\'s numbers, and each cell under the line locks and the frozen quotation', async () => {
+    const q = await savedQuotation();
+    const local = (values: Rec) => page.evaluate((v) => (globalThis as W).screens.createLocal('quotationLine', v), values);
+    const base = { QuotationId: q, Quantity: 1, Discount: 0, NoTotal: false, SubTotal: false, ParentId: null, Level: 0 };
+    const composite = await local({ ...base, Type: 'O', Label: 'Kit chaufferie', Position: 'a0' });
+    const child = await local({ ...base, Type: 'P', Label: 'Vanne', Position: 'a0', ParentId: composite, Level: 1 });
+    const comment = await local({ ...base, Type: 'C', Label: 'Note', Position: 'a1' });
+    const plain = await local({ ...base, Type: 'P', Label: 'Purgeur', Position: 'a2', SalePrice: 12 });
+    const subTotal = await local({ ...base, Type: 'C', Label: 'Sous-total', Position: 'a3', SubTotal: true, NoTotal: true });
+    // Locks drawn on the cells.
+    await setConfig('tableShowLocksMode', 'forceOn');
+    try {
+      const sheet = await openSheet(q);
+      await sheet.locator('[data-quotation-drawer-handle] [data-drawer-toggle]').click();
+      const drawer = sheet.locator('[data-quotation-lines-drawer]');
+      await drawer.locator(`tr[data-row-id="${composite}"] [data-expander=collapsed]`).click();
+      const cell = (id: string, field: string) => drawer.locator(`td[data-item-id="${id}"][data-field="${field}"]`).first();
+      await cell(child, 'Label').waitFor();
+      expect(await drawer.locator('th[data-column-key]').evaluateAll((els) => els.map((e) => e.getAttribute('data-column-key')))).toEqual(DEFAULT_VIEW);
+      const numbers: [string, string][] = [[composite, '1'], [child, '1.1'], [plain, '3']];
+      for (const [id, number] of numbers) expect(await cell(id, 'Position').locator('[data-line-number]').getAttribute('data-line-number'), id).toBe(number);
+      // [line, field, read-only]: a composite's prices come from its members, a member's discount
+      // from its composite, a comment has no price, a priced line's amount and net price are
+      // computed, a sub-total's amount is the sum it shows.
+      const cases: [string, string, string, boolean][] = [
+        ['composite', composite, 'SalePrice', true],
+        ['member', child, 'SalePrice', false],
+        ['member', child, 'Discount', true],
+        ['comment', comment, 'Quantity', true],
+        ['comment', comment, 'ToOrder', true],
+        ['comment', comment, 'Amount', false],
+        ['priced line', plain, 'Quantity', false],
+        ['priced line', plain, 'NetPrice', true],
+        ['priced line', plain, 'Amount', true],
+        ['sub-total', subTotal, 'Amount', true],
+      ];
+      // Only the columns in sight are drawn: the column is brought into view first.
+      const readOnly = async (id: string, field: string) => {
+        await drawer.locator(`th[data-column-key="${field}"]`).scrollIntoViewIfNeeded();
+        return (await cell(id, field).getAttribute('data-readonly')) === 'true';
+      };
+      for (const [name, id, field, locked] of cases) expect(await readOnly(id, field), `${name} ${field}`).toBe(locked);
+      // A typed value goes nowhere on a locked cell.
+      await drawer.locator('th[data-column-key="Quantity"]').scrollIntoViewIfNeeded();
+      await cell(comment, 'Quantity').click();
+      await page.keyboard.type('7');
+      await page.keyboard.press('Enter');
+      expect((await page.evaluate((i) => (globalThis as W).salesPieces.lines(i), q)).find((l) => l.Id === comment)!.Quantity).toBe(1);
+      if (shots) await page.screenshot({ path: path.join(shots, 'quotation-line-table-locks.png') });
+
+      // Frozen (printed under "TRELM47"), every cell is read-only.
+      await setParameter('specific', 'TRELM47', 'string');
+      try {
+        await update('quotation', q, { Printed: true });
+        await expect.poll(() => readOnly(plain, 'Quantity')).toBe(true);
+        expect(await readOnly(child, 'SalePrice')).toBe(true);
+      } finally {
+        await update('quotation', q, { Printed: false });
+        await setParameter('specific', '', 'string');
+      }
+    } finally {
+      await setConfig('tableShowLocksMode', 'fromView');
+    }
+  });
+
+  it('takes a saved view of the line catalogue from the configuration, with its coloured-rows option', async () => {
+    const q = await savedQuotation();
+    const sheet = await openSheet(q);
+    await sheet.locator('[data-quotation-drawer-handle] [data-drawer-toggle]').click();
+    const drawer = sheet.locator('[data-quotation-lines-drawer]');
+    await drawer.locator('button[title="Configurer les colonnes"]').click();
+    const modal = page.locator('[data-testid=table-config-modal]');
+    await modal.waitFor();
+    const views = modal.locator('[data-tab="views"]');
+    await views.getByRole('button', { name: 'Nouvelle vue' }).click();
+    expect(await views.getByText('Mode coloré').count()).toBeGreaterThan(0);
+    await views.locator('[data-item-key="AnalyticId"] button[title="Retirer"]').click();
+    await views.locator('[data-item-key="ToOrder"] button[title="Retirer"]').click();
+    // Applied under the open configuration, as on the lists.
+    await modal.locator('[role=dialog] > div:last-child button', { hasText: 'Appliquer' }).click();
+    await expect
+      .poll(() => drawer.locator('th[data-column-key]').evaluateAll((els) => els.map((e) => e.getAttribute('data-column-key'))))
+      .toEqual(DEFAULT_VIEW.filter((k) => k !== 'AnalyticId' && k !== 'ToOrder'));
+    if (shots) await page.screenshot({ path: path.join(shots, 'quotation-line-views.png') });
+    await modal.locator('button[title="Fermer"]').click();
+    await modal.waitFor({ state: 'detached' });
+  });
+});
+
+describe('the line library\'s favourites', () => {
+  it('a star saves "favoriteArticles" at once and keeps the card in place until the tab is shown again, then first; the next page loads once per scroll to the end', async () => {
+    const q = await savedQuotation();
+    const favourites = () => page.evaluate(() => ((globalThis as W).salesPieces.config('favoriteArticles') as { id: string }[]).map((f) => f.id));
+    const saved = async () => {
+      const rows = await page.evaluate(() => (globalThis as W).salesPieces.fetch('userConfig', 200));
+      const row = rows.find((r) => r.Label === 'favoriteArticles');
+      return row ? (JSON.parse(String(row.Content)) as { id: string }[]).map((f) => f.id) : [];
+    };
+    const before = await favourites();
+    const sheet = await openSheet(q);
+    await sheet.locator('[data-quotation-drawer-handle] [data-drawer-toggle]').click();
+    const drawer = sheet.locator('[data-quotation-lines-drawer]');
+    const library = drawer.locator('[data-library="article"]');
+    const cards = library.locator('[data-library-card]');
+    await cards.nth(3).waitFor();
+    const order = () => cards.evaluateAll((els) => els.map((e) => e.getAttribute('data-library-card')!));
+    const shown = await order();
+    const starred = shown.find((id) => !before.includes(id) && shown.indexOf(id) >= 2)!;
+    const star = library.locator(`[data-library-card="${starred}"] [data-card-favorite]`);
+    await star.click();
+    await expect.poll(favourites).toEqual([...before, starred]);
+    // Saved at once, without the sheet's save.
+    await expect.poll(saved).toEqual([...before, starred]);
+    expect(await star.getAttribute('aria-pressed')).toBe('true');
+    expect((await order()).indexOf(starred)).toBe(shown.indexOf(starred));
+    if (shots) await page.screenshot({ path: path.join(shots, 'quotation-library-favourite.png') });
+    // Shown again, the favourites come first.
+    await drawer.locator('[data-sidebar-tab="comments"]').click();
+    await drawer.locator('[data-library="comment"]').waitFor();
+    await drawer.locator('[data-sidebar-tab="articles"]').click();
+    await expect.poll(async () => (await order()).indexOf(starred)).toBe(before.length);
+
+    // The end of the list reached: one more page, once.
+    const count = await cards.count();
+    await library.locator('[data-library-sentinel]').scrollIntoViewIfNeeded();
+    await expect.poll(() => cards.count()).toBeGreaterThan(count);
+    const grown = await cards.count();
+    await page.waitForTimeout(600);
+    expect(await cards.count()).toBe(grown);
+    expect(new Set(await order()).size).toBe(grown);
+
+    // Unstarred, it leaves the saved list.
+    await library.locator(`[data-library-card="${starred}"] [data-card-favorite]`).click();
+    await expect.poll(saved).toEqual(before);
   });
 });
 

@@ -31,7 +31,13 @@ import type { TableColumn } from '../../src/modules/tables/columns/TableColumn';
 import { useTabsStore } from '../../src/modules/tabs/state/useTabsStore';
 import { UserStampBadge } from '../../src/modules/users/components/UserStampBadge';
 import { LINE_SIDEBAR_TABS } from '../../src/modules/quotations/utils/LINE_SIDEBAR_TABS';
+import { getConfigValue } from '../../src/modules/userConfig/state/getConfigValue';
+import { setConfigValue } from '../../src/modules/userConfig/state/setConfigValue';
+import { installViewSlots } from '../../src/modules/views/state/installViewSlots';
 import './screens';
+
+// The line tables' configuration modal, as the application installs it.
+installViewSlots();
 
 const RELATIONS = ['quotationLine', 'bonus', 'reference'];
 const COLUMNS: TableColumn[] = [
@@ -154,6 +160,9 @@ const pieces = {
     if (found) store.updateItemLocally(String(found.Id), { Value: text, Type: type });
     else store.createItemLocally({ Name: name, Value: text, Type: type });
   },
+  /** The signed-in user's configuration value of a key, as the screens read it; setting one leaves it unsaved. */
+  config: (key: string) => getConfigValue(key as never) as unknown,
+  setConfig: (key: string, value: unknown) => setConfigValue(key as never, value as never),
 };
 
 declare global {

@@ -3,6 +3,7 @@ import { useTranslation } from 'react-i18next';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { useFilteredStore } from '../../../data/hooks/useFilteredStore';
 import { useStoreItem } from '../../../data/hooks/useStoreItem';
+import { loadEntityRelations } from '../../../data/relations/loadEntityRelations';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { SIDEBAR_DRAG_KINDS } from '../../../kit/drag/dragConstants';
 import { LINE_TREE_TABLE_OPTIONS } from '../../../kit/drag/LINE_TREE_TABLE_OPTIONS';
@@ -10,6 +11,9 @@ import { AccessLevel } from '../../../kit/form/AccessLevel';
 import { useActionAccess } from '../../../kit/form/useActionAccess';
 import { useFieldLabeler } from '../../../kit/form/useFieldLabeler';
 import { ArticleLibraryTab, CommentLibraryTab } from '../../lineLibrary/LibraryTab';
+import { useListPage } from '../../lists/hooks/useListPage';
+import type { CacheRowSource } from '../../lists/state/RowSource';
+import { listPageSlots } from '../../lists/state/listPageSlots';
 import { QuotationSidebar } from '../../quotations/components/QuotationSidebar';
 import { useCommentTemplateConditions } from '../../quotations/hooks/useCommentTemplateConditions';
 import { useQuotationSidebarState } from '../../quotations/hooks/useQuotationSidebarState';
@@ -17,6 +21,7 @@ import { applyCommentTemplateToLine } from '../../quotations/utils/applyCommentT
 import { ArticleRefBadge } from '../../tables/cells/articleCellTemplate';
 import type { TableColumn } from '../../tables/columns/TableColumn';
 import type { TableExtraAction } from '../../tables/components/GenericTableProps';
+import type { ActiveFilter } from '../../tables/filters/ActiveFilter';
 import { useHierarchicalLineInsertion } from '../hooks/useHierarchicalLineInsertion';
 import { useSubtreeDeletion } from '../hooks/useSubtreeDeletion';
 import type { ExternalDrop } from './HierarchicalDragController';
@@ -36,8 +41,11 @@ export interface DocumentLinesKind {
   scopeField: string;
   /** The namespace of the drawer's texts (`lines.sectionTitle`, `lines.noLabel`). */
   namespace: string;
-  /** The table's columns, by field of the line. */
-  columns: readonly string[];
+  /**
+   * Fixed columns of the table, by field of the line; absent, the table takes the columns,
+   * filters, sort and saved views of the lines' catalogue, with its configuration.
+   */
+  columns?: readonly string[];
   /** The comment templates' flag field, or null for every template of the agency. */
   commentFlag: string | null;
   /** Creates a line of the document with the caller's fields and answers its id. */
@@ -77,17 +85,37 @@ export function DocumentLinesDrawer({ kind, documentId, isReadOnly: forcedReadOn
   const isReadOnly = forcedReadOnly || update.level !== AccessLevel.Modify || editLines.level !== AccessLevel.Modify;
   // A line just added is selected and scrolled to.
   const [placed, setPlaced] = useState<{ rowId: string; tick: number } | null>(null);
-  const columns = useMemo<TableColumn[]>(
-    () =>
-      kind.columns.map((key) => ({
+  // The catalogue's columns, filters, sort and saved views over the cached lines; the tree
+  // itself filters and sorts what it shows, so the rows stay every line of the document.
+  const source = useMemo<CacheRowSource>(
+    () => ({
+      type: 'cache',
+      matchesScope: { [kind.scopeField]: documentId },
+      disablePagination: true,
+      reload: () => loadEntityRelations(kind.documentEndpoint, documentId, [kind.lineEndpoint]),
+    }),
+    [kind.scopeField, kind.documentEndpoint, kind.lineEndpoint, documentId],
+  );
+  const list = useListPage({ entityEndpoint: kind.lineEndpoint, enableLocalEditing: true, source });
+  const fromCatalogue = kind.columns === undefined;
+  const scope = useMemo(() => ({ [kind.scopeField]: documentId }), [kind.scopeField, documentId]);
+  const columns = useMemo<TableColumn[]>(() => {
+    if (kind.columns)
+      return kind.columns.map((key) => ({
         key,
         header: labelOf(key),
         sortable: false,
         width: key === 'Label' ? '320px' : '110px',
         ...(key === 'Label' || key.endsWith('Id') ? {} : { type: 'number' as const, align: 'right' as const }),
-      })),
-    [labelOf, kind.columns],
-  );
+      }));
+    // The position is shown as the line's number in the tree, never typed.
+    return list.columns.map((column) => {
+      const shown = isReadOnly ? { ...column, editable: false } : column;
+      return column.key === 'Position' && lines
+        ? { ...shown, editable: false, render: (_value: unknown, record: EntityRecord) => <HierarchicalLineNumber store={lines} lineId={String(record.Id)} scope={scope} /> }
+        : shown;
+    });
+  }, [labelOf, kind.columns, list.columns, lines, scope, isReadOnly]);
   const insertion = useHierarchicalLineInsertion({
     data,
     selectedLineId: sidebar.selectedLineId,
@@ -118,7 +146,6 @@ export function DocumentLinesDrawer({ kind, documentId, isReadOnly: forcedReadOn
     if (drop.kind === SIDEBAR_DRAG_KINDS.ARTICLE) insertion.dropItemAtTarget({ ArticleId: record.Id }, target);
     else if (drop.kind === SIDEBAR_DRAG_KINDS.COMMENT) addComment(insertion.dropItemAtTarget({ Type: 'C' }, target), record);
   };
-  const scope = useMemo(() => ({ [kind.scopeField]: documentId }), [kind.scopeField, documentId]);
   const renderDragGhost = (line: EntityRecord) => (
     <span className="flex items-center gap-2" data-drag-ghost>
       {lines && <HierarchicalLineNumber store={lines} lineId={String(line.Id)} scope={scope} />}
@@ -130,6 +157,22 @@ export function DocumentLinesDrawer({ kind, documentId, isReadOnly: forcedReadOn
   );
   // The tools are offered once the document is in its store.
   const extraActions = useMemo(() => (document ? tools(insertion, isReadOnly) : []), [document !== undefined, tools, insertion, isReadOnly]); // eslint-disable-line react-hooks/exhaustive-deps
+  // With the catalogue: the lines' locks on each cell, the view's filters, sort, compact and
+  // coloured modes, refresh and the configuration.
+  const catalogueProps = {
+    ...list.tableProps,
+    sortState: list.sortProps.sortState,
+    onSortChange: list.sortProps.onSortChange,
+    filterSpecs: list.filterSpecs,
+    activeFilters: list.activeFilters,
+    onFilterChange: (filters: ActiveFilter[]) => list.handleFilterChange(filters),
+    compact: list.isCompact,
+    colored: list.isColored,
+    onRefresh: list.onRefresh,
+    isRefreshing: list.isRefreshing,
+    onOpenConfig: list.openConfigModal,
+  };
+  const ConfigModal = listPageSlots.TableConfigModal;
   const focusRowRequest = !placed || (sidebar.focusRowRequest && sidebar.focusRowRequest.tick > placed.tick) ? sidebar.focusRowRequest : placed;
   return (
     <div
@@ -141,6 +184,7 @@ export function DocumentLinesDrawer({ kind, documentId, isReadOnly: forcedReadOn
       <div className="flex min-w-0 flex-1 flex-col gap-1">
         <div className="min-h-0 flex-1" data-testid={`${kind.documentEndpoint}-lines`}>
           <HierarchicalGenericTable
+            {...(fromCatalogue ? catalogueProps : {})}
             data={data}
             columns={columns}
             keyExtractor={keyOf}
@@ -170,6 +214,20 @@ export function DocumentLinesDrawer({ kind, documentId, isReadOnly: forcedReadOn
         renderArticleLibrary={() => <ArticleLibraryTab onAddArticle={isReadOnly ? undefined : onAddArticle} />}
         renderCommentLibrary={() => <CommentLibraryTab onAddComment={isReadOnly ? undefined : onAddComment} queryConditions={commentConditions} />}
       />
+      {fromCatalogue && ConfigModal && list.isConfigModalOpen && (
+        <ConfigModal
+          isOpen={list.isConfigModalOpen}
+          onClose={list.closeConfigModal}
+          entityName={kind.lineEndpoint}
+          allColumns={list.hardcodedColumns}
+          onApplyView={list.applyView as (args: never) => void}
+          showColoredOption
+          showSidebarFiltersOption={false}
+          filterSpecs={list.allFilterSpecs}
+          defaultFilterKeys={list.filterConfig?.defaultFilters ?? []}
+          onApplyFilters={list.handleFilterChange}
+        />
+      )}
       {children}
     </div>
   );

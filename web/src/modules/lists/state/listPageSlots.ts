@@ -20,6 +20,8 @@ export interface TableConfigModalProps {
   allColumns: readonly unknown[];
   onApplyView: (args: never) => void;
   showSidebarFiltersOption: boolean;
+  /** The views offer the coloured-rows option. */
+  showColoredOption?: boolean;
   filterSpecs: readonly FilterSpec[];
   defaultFilterKeys: readonly string[];
   onApplyFilters: (filters: ActiveFilter[], specs?: FilterSpec[] | null, presetId?: string | null) => void;

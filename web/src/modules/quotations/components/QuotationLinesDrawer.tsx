@@ -15,7 +15,6 @@ const QUOTATION_LINES: DocumentLinesKind = {
   lineEndpoint: 'quotationLine',
   scopeField: 'QuotationId',
   namespace: 'quotationSheet',
-  columns: ['Label', 'Quantity', 'SalePrice', 'Discount', 'NetPrice', 'Amount'],
   commentFlag: 'ForQuotation',
   createLine: createQuotationLine,
   renderEditor: (id) => <QuotationLineEditor lineId={id} />,

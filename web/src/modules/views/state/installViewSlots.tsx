@@ -17,6 +17,7 @@ function ListTableConfigModal(props: SlotProps) {
       allColumns={props.allColumns as readonly ViewColumnDefinition[]}
       onApplyView={props.onApplyView as (view: unknown) => void}
       showSidebarFiltersOption={props.showSidebarFiltersOption}
+      showColoredOption={props.showColoredOption}
       filterSpecs={props.filterSpecs}
       defaultFilterKeys={props.defaultFilterKeys}
       onApplyFilters={props.onApplyFilters}
