@@ -8,6 +8,7 @@ import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { pct, frameWork as traceFrames } from './frame_work.mjs';
 
 const webDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../web');
 const require = createRequire(path.join(webDir, 'package.json'));
@@ -65,33 +66,8 @@ async function profiled(page, cdp, work) {
   const fnTop = [...fn].sort((a, b) => b[1] - a[1]).slice(0, 22).map(([k, v]) => `${(v / frames).toFixed(2)} ms  ${k}`);
   return { result, report: `          trace events, self time a frame:\n            ${traceTop.join('\n            ')}\n          functions, self time a frame:\n            ${fnTop.join('\n            ')}` };
 }
-/**
- * The renderer main thread's busy time in each frame of `work` (from one frame's animation
- * callbacks to the next's), read from a light trace: what a frame costs the page, apart from
- * the jitter of the frame clock on a loaded machine.
- */
-async function frameWork(page, work) {
-  await browser.startTracing(page, { categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline'] });
-  const result = await work();
-  const events = JSON.parse((await browser.stopTracing()).toString()).traceEvents;
-  const main = events.find((e) => e.ph === 'M' && e.name === 'thread_name' && e.args?.name === 'CrRendererMain');
-  const mine = events.filter((e) => main && e.pid === main.pid && e.tid === main.tid && e.ph === 'X').sort((a, b) => a.ts - b.ts);
-  // One start a frame: a frame runs every animation callback asked for it, one after the other.
-  const starts = [];
-  for (const e of mine) if (e.name === 'FireAnimationFrame' && (starts.length === 0 || e.ts - starts.at(-1) > 4000)) starts.push(e.ts);
-  const busy = new Array(Math.max(0, starts.length - 1)).fill(0);
-  let f = 0;
-  let end = 0;
-  for (const e of mine) {
-    // Top-level tasks only: a task run inside another is already in its time.
-    if (e.name !== 'RunTask' || e.ts < starts[0] || e.ts < end) continue;
-    end = e.ts + e.dur;
-    while (f < starts.length - 1 && e.ts >= starts[f + 1]) f++;
-    if (f < busy.length) busy[f] += e.dur / 1000;
-  }
-  return { result, busy: busy.sort((a, b) => a - b) };
-}
-const pct = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * p))];
+/** The renderer main thread's busy time in each frame of `work`, from a light trace. */
+const frameWork = (page, work) => traceFrames(browser, page, work);
 try {
   const page = await browser.newPage({ viewport: { width: 1700, height: 900 } });
   await page.goto(`http://127.0.0.1:${port}/e2e/harness/lineTable.html?lines=${LINES}`);

@@ -78,3 +78,34 @@ export async function openSignedInListsHarness(browser, { origin, port, token, u
   }, [userId, token]);
   return page;
 }
+
+/**
+ * A page of a new context of `browser` on the sales harness, pointed at the devserver on `port`
+ * and signed in as Claire Martin with the demo `password` (as the login page stores a session):
+ * where the quotation benchmarks open their sheets.
+ */
+export async function openSignedInSalesHarness(browser, { origin, port, password, viewport }) {
+  const auth = `http://127.0.0.1:${port}/auth/`;
+  const login = await (await fetch(`${auth}api/auth/login`, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ Email: 'claire.martin', Password: password, RememberMachine: false }) })).json();
+  const context = await browser.newContext({ locale: 'fr-FR', viewport });
+  await context.addInitScript((roots) => {
+    globalThis.__VORLANE_SERVICE_ROOTS__ = roots;
+  }, { businessApiUrl: `http://127.0.0.1:${port}/api/`, authApiUrl: auth });
+  const first = await context.newPage();
+  await first.goto(`${origin}/e2e/harness/dataLayer.html`, { timeout: 180_000 });
+  const u = login.user;
+  await first.evaluate((stored) => localStorage.setItem('vorlane_auth', JSON.stringify(stored)), {
+    user: { id: u.id, username: u.userName, email: u.email ?? '', role: 'User', customerId: u.customerId, customerName: u.customerName, lastLogin: null },
+    token: login.token,
+    tokenExpires: new Date(Date.now() + 3_600_000).toISOString(),
+    rememberMe: false,
+    savedUsername: null,
+    savedPassword: null,
+    trustedDeviceToken: null,
+  });
+  await first.close();
+  const page = await context.newPage();
+  await page.goto(`${origin}/e2e/harness/salesPieces.html`, { timeout: 180_000 });
+  await page.waitForFunction(() => globalThis.screens?.sessionReady(), undefined, { timeout: 180_000 });
+  return page;
+}

@@ -6,7 +6,7 @@
 // the repository after building both trees: `node bench/quotation_line_editor_bench.mjs`
 // (BENCH_RUNS, BENCH_LINES).
 import os from 'node:os';
-import { startPageBenchServers, webRequire } from './page_bench_servers.mjs';
+import { openSignedInSalesHarness, startPageBenchServers, webRequire } from './page_bench_servers.mjs';
 const { chromium } = webRequire('playwright-core');
 
 const RUNS = Math.max(2, Number(process.env.BENCH_RUNS ?? 6));
@@ -16,28 +16,7 @@ const { origin, port, password, close } = await startPageBenchServers({ demo: 's
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--headless', '--no-sandbox', '--disable-gpu'] });
 try {
   console.log(`load average at the start: ${os.loadavg().map((l) => l.toFixed(1)).join(' ')} on ${os.cpus().length} cores`);
-  const auth = `http://127.0.0.1:${port}/auth/`;
-  const login = await (await fetch(`${auth}api/auth/login`, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ Email: 'claire.martin', Password: password, RememberMachine: false }) })).json();
-  const context = await browser.newContext({ locale: 'fr-FR', viewport: { width: 1500, height: 900 } });
-  await context.addInitScript((roots) => {
-    globalThis.__VORLANE_SERVICE_ROOTS__ = roots;
-  }, { businessApiUrl: `http://127.0.0.1:${port}/api/`, authApiUrl: auth });
-  const first = await context.newPage();
-  await first.goto(`${origin}/e2e/harness/dataLayer.html`, { timeout: 180_000 });
-  const u = login.user;
-  await first.evaluate((stored) => localStorage.setItem('vorlane_auth', JSON.stringify(stored)), {
-    user: { id: u.id, username: u.userName, email: u.email ?? '', role: 'User', customerId: u.customerId, customerName: u.customerName, lastLogin: null },
-    token: login.token,
-    tokenExpires: new Date(Date.now() + 3_600_000).toISOString(),
-    rememberMe: false,
-    savedUsername: null,
-    savedPassword: null,
-    trustedDeviceToken: null,
-  });
-  await first.close();
-  const page = await context.newPage();
-  await page.goto(`${origin}/e2e/harness/salesPieces.html`, { timeout: 180_000 });
-  await page.waitForFunction(() => globalThis.screens?.sessionReady(), undefined, { timeout: 180_000 });
+  const page = await openSignedInSalesHarness(browser, { origin, port, password, viewport: { width: 1500, height: 900 } });
   console.log('signed in');
   // A saved quotation given 500 lines in the page, as if loaded with it.
   const quotation = await page.evaluate(async (n) => {

@@ -1,0 +1,35 @@
+// The renderer main thread's busy time in each frame of some page work, read from a light
+// trace (from one frame's animation callbacks to the next's, top-level tasks only): what a
+// frame costs the page, apart from the jitter of the frame clock on a loaded machine.
+
+/** The busy milliseconds of each frame of `work` on `page`, sorted, with what `work` returned. */
+export async function frameWork(browser, page, work) {
+  await browser.startTracing(page, { categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline'] });
+  const result = await work();
+  const events = JSON.parse((await browser.stopTracing()).toString()).traceEvents;
+  const main = events.find((e) => e.ph === 'M' && e.name === 'thread_name' && e.args?.name === 'CrRendererMain');
+  const mine = events.filter((e) => main && e.pid === main.pid && e.tid === main.tid && e.ph === 'X').sort((a, b) => a.ts - b.ts);
+  // One start a frame: a frame runs every animation callback asked for it, one after the other.
+  const starts = [];
+  for (const e of mine) if (e.name === 'FireAnimationFrame' && (starts.length === 0 || e.ts - starts.at(-1) > 4000)) starts.push(e.ts);
+  const busy = new Array(Math.max(0, starts.length - 1)).fill(0);
+  let f = 0;
+  let end = 0;
+  for (const e of mine) {
+    // Top-level tasks only: a task run inside another is already in its time.
+    if (e.name !== 'RunTask' || e.ts < starts[0] || e.ts < end) continue;
+    end = e.ts + e.dur;
+    while (f < starts.length - 1 && e.ts >= starts[f + 1]) f++;
+    if (f < busy.length) busy[f] += e.dur / 1000;
+  }
+  return { result, busy: busy.sort((a, b) => a - b) };
+}
+
+/** The p-th fraction of sorted values. */
+export const pct = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * p))];
+
+/** Median, p90, p95, max and the count over a 60 Hz frame's 16.7 ms. */
+export const describeFrames = (busy) =>
+  busy.length === 0
+    ? 'no frame'
+    : `median ${pct(busy, 0.5).toFixed(1)} ms, p90 ${pct(busy, 0.9).toFixed(1)} ms, p95 ${pct(busy, 0.95).toFixed(1)} ms, max ${busy.at(-1).toFixed(1)} ms, ${busy.filter((b) => b > 16.7).length} of ${busy.length} over 16.7 ms`;

@@ -1,0 +1,97 @@
+// The lines drawer of the quotation sheet over a quotation of 1,000 lines in three levels, in
+// headless Chromium against the devserver on the sales harness page (React's production build
+// served by Vite): the renderer main thread's work in each frame while the drawer opens (the
+// handle's toggle, its slide and the line table's first draw), then while the table, every
+// parent opened, scrolls one row a frame from top to bottom. Run from the repository after
+// building both trees: `node bench/quotation_drawer_frames_bench.mjs` (BENCH_RUNS, BENCH_LINES).
+import os from 'node:os';
+import { describeFrames, frameWork } from './frame_work.mjs';
+import { openSignedInSalesHarness, startPageBenchServers, webRequire } from './page_bench_servers.mjs';
+const { chromium } = webRequire('playwright-core');
+
+const RUNS = Math.max(1, Number(process.env.BENCH_RUNS ?? 3));
+const LINES = Number(process.env.BENCH_LINES ?? 1000);
+
+const { origin, port, password, close } = await startPageBenchServers({ demo: 'small', cacheName: 'vorlane-drawer-frames-bench-vite' });
+const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--headless', '--no-sandbox', '--disable-gpu'] });
+
+try {
+  console.log(`load average at the start: ${os.loadavg().map((l) => l.toFixed(1)).join(' ')} on ${os.cpus().length} cores`);
+  const page = await openSignedInSalesHarness(browser, { origin, port, password, viewport: { width: 1600, height: 1000 } });
+  console.log('signed in');
+
+  for (let run = 0; run < RUNS; run++) {
+    // A saved quotation given its lines in the page, as if loaded with it: composites of
+    // three levels (a composite, four pieces and a composite of four pieces and a composite
+    // of four pieces), the rest plain root lines.
+    const quotation = await page.evaluate(
+      async ({ n, run }) => {
+        const p = window.salesPieces;
+        const quotations = await p.fetch('quotation', 10);
+        const q = quotations[run % quotations.length];
+        await p.load('quotation', [q.Id]);
+        let made = 0;
+        const key = (i) => `c${String(i).padStart(3, '0')}`;
+        const line = (id, parent, position, level, type) => {
+          made++;
+          p.cache('quotationLine', { Id: id, QuotationId: q.Id, ParentId: parent, Type: type, Label: `Ligne ${id}`, Position: key(position), Level: level, Quantity: 2, SalePrice: 15, NetPrice: 15, Amount: 30, CostPrice: 10, PurchasePrice: 8 });
+        };
+        const groups = Math.floor(n / 20);
+        for (let g = 0; g < groups; g++) {
+          const outer = `b${run}-o${g}`;
+          line(outer, null, g, 0, 'O');
+          for (let i = 0; i < 4; i++) line(`${outer}-p${i}`, outer, i, 1, 'P');
+          line(`${outer}-m`, outer, 4, 1, 'O');
+          for (let i = 0; i < 4; i++) line(`${outer}-m${i}`, `${outer}-m`, i, 2, 'P');
+          line(`${outer}-i`, `${outer}-m`, 4, 2, 'O');
+          for (let i = 0; i < 4; i++) line(`${outer}-i${i}`, `${outer}-i`, i, 3, 'P');
+        }
+        for (let i = 0; made < n; i++) line(`b${run}-r${i}`, null, groups + i, 0, 'P');
+        window.screens.openSheet('quotation', q.Id);
+        return { id: q.Id, made };
+      },
+      { n: LINES, run },
+    );
+    const sheet = `[data-entity-sheet="quotation-${quotation.id}"]`;
+    await page.locator(`${sheet} [data-quotation-drawer-handle] [data-drawer-toggle]`).waitFor({ timeout: 60_000 });
+    await page.waitForTimeout(500);
+    // The drawer opening: from the toggle to the first rows drawn, and a few frames after.
+    const opened = await frameWork(browser, page, () =>
+      page.evaluate(async (s) => {
+        const t0 = performance.now();
+        document.querySelector(`${s} [data-quotation-drawer-handle] [data-drawer-toggle]`).click();
+        while (!document.querySelector(`${s} [data-quotation-lines-drawer] tr[data-row-id]`)) await new Promise((r) => requestAnimationFrame(r));
+        const drawn = performance.now() - t0;
+        for (let i = 0; i < 30; i++) await new Promise((r) => requestAnimationFrame(r));
+        return drawn;
+      }, sheet),
+    );
+    const drawer = `${sheet} [data-quotation-lines-drawer]`;
+    await page.locator(`${drawer} button[title="Tout déplier"]`).click();
+    await page.waitForFunction((d) => document.querySelectorAll(`${d} tr[data-row-id]`).length > 20, drawer);
+    await page.waitForTimeout(300);
+    // One row a frame from the top of the grid to its bottom.
+    const scrolled = await frameWork(browser, page, () =>
+      page.evaluate(async (d) => {
+        const grid = document.querySelector(`${d} [data-table-grid]`);
+        grid.scrollTop = 0;
+        await new Promise((r) => requestAnimationFrame(r));
+        const row = grid.querySelector('tbody tr[data-row-id]').getBoundingClientRect().height;
+        let frames = 0;
+        while (grid.scrollTop + grid.clientHeight < grid.scrollHeight - 1 && frames < 5000) {
+          grid.scrollTop += row;
+          frames++;
+          await new Promise((r) => requestAnimationFrame(r));
+        }
+        return frames;
+      }, drawer),
+    );
+    console.log(`run ${run + 1}: quotation of ${quotation.made} lines`);
+    console.log(`  drawer opening: first rows drawn ${opened.result.toFixed(0)} ms after the toggle; frames: ${describeFrames(opened.busy)}`);
+    console.log(`  scrolling every line opened (${scrolled.result} rows): frames: ${describeFrames(scrolled.busy)}`);
+  }
+  console.log(`load average at the end: ${os.loadavg().map((l) => l.toFixed(1)).join(' ')}`);
+} finally {
+  await browser.close();
+  await close();
+}
