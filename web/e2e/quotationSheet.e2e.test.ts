@@ -23,7 +23,7 @@ type Pieces = {
   config(key: string): unknown;
   setConfig(key: string, value: unknown): void;
 };
-type Screens = ScreensWindow['screens'] & { createLocal(endpoint: string, values: Rec): string };
+type Screens = ScreensWindow['screens'] & { createLocal(endpoint: string, values: Rec): string; setLanguage(language: string): Promise<unknown> };
 type W = typeof globalThis & { salesPieces: Pieces; screens: Screens };
 
 const shots = process.env.VORLANE_SCREENS_DIR;
@@ -284,7 +284,16 @@ describe('the line table', () => {
       await page.keyboard.type('7');
       await page.keyboard.press('Enter');
       expect((await page.evaluate((i) => (globalThis as W).salesPieces.lines(i), q)).find((l) => l.Id === comment)!.Quantity).toBe(1);
-      if (shots) await page.screenshot({ path: path.join(shots, 'quotation-line-table-locks.png') });
+      if (shots) {
+        await page.screenshot({ path: path.join(shots, 'quotation-line-table-locks.png') });
+        // The same table in the two other languages.
+        for (const language of ['en', 'es']) {
+          await page.evaluate((l) => (globalThis as W).screens.setLanguage(l), language);
+          await page.waitForTimeout(500);
+          await page.screenshot({ path: path.join(shots, `quotation-line-table-${language}.png`) });
+        }
+        await page.evaluate(() => (globalThis as W).screens.setLanguage('fr'));
+      }
 
       // Frozen (printed under "TRELM47"), every cell is read-only.
       await setParameter('specific', 'TRELM47', 'string');
