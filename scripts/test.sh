@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test suite: builds what changed (scripts/build.sh), then runs CTest, Vitest and
-# the end-to-end tests in Chromium (beside the other two when the cores allow), and says which
-# suites failed.
+# the end-to-end tests in Chromium (beside the other two on request), and says which suites
+# failed.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -13,13 +13,14 @@ step() { printf '\n=== %s\n' "$*"; }
 
 failed=()
 now() { date +%s; }
-# With more than two cores the end-to-end suite (two test files at a time, much of it waiting
-# on pages and servers) starts first, in the background, and CTest and Vitest share the other
-# cores meanwhile; its output follows theirs. With two cores or fewer, or
-# VORLANE_TEST_SERIAL=1, the suites run one after the other.
+# With VORLANE_TEST_PARALLEL=1 and more than two cores, the end-to-end suite (much of it
+# waiting on pages and servers) starts first, in the background, and CTest and Vitest share
+# the other cores meanwhile; its output follows theirs. Otherwise the suites run one after
+# the other (the desktop's window tests and the sign-in checks have time limits that a
+# crowded machine can miss).
 e2e_pid=""
 vitest_args=()
-if [ -f web/package.json ] && ((jobs > 2)) && [ "${VORLANE_TEST_SERIAL:-0}" != 1 ]; then
+if [ -f web/package.json ] && ((jobs > 2)) && [ "${VORLANE_TEST_PARALLEL:-0}" = 1 ]; then
   e2e_log=$(mktemp)
   trap 'rm -f "$e2e_log"' EXIT
   # Vitest's own run writes the generated sources again (`pretest`): done first, once, so the
