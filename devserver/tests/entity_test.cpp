@@ -444,7 +444,8 @@ TEST_F(EntityApi, BearerJsonAndCorsChecks) {
 }
 
 TEST_F(EntityApi, ActionRoutesAnswerNotImplementedAndSideResourcesAnswer) {
-  EXPECT_EQ(call("POST", "/api/appointment/validate", Value{{"appointmentIds", Value::array()}}).status, 501);
+  // An action this server does not run (validating appointments now has a route of its own).
+  EXPECT_EQ(call("POST", "/api/appointment/no-such-action", Value{{"appointmentIds", Value::array()}}).status, 501);
   EXPECT_EQ(call("POST", "/api/tools/article/delete-unused", undefinedValue()).status, 501);
   Value props = parse(call("GET", "/api/siteClient/props", undefinedValue()).body);
   EXPECT_EQ(props.size() > 3, true);
