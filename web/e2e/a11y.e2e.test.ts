@@ -88,9 +88,8 @@ describe('the workspace', () => {
   });
 
   it('a record sheet that is not available yet', async () => {
-    await page.evaluate(() => (window as unknown as ShellWindow).shell.openTabById('invoices'));
-    const list = page.locator('[data-testid="generic-list-page"][data-endpoint="invoice"]');
-    await list.locator('td[data-item-id]').first().dblclick();
+    // The intervention type's sheet is not built yet (the invoice's, opened here before, is).
+    await page.evaluate(() => (window as unknown as ShellWindow).shell.openTabById('interventiontype-00000000-0000-4000-8000-000000000001'));
     await page.getByTestId('screen-not-available').waitFor();
     await expectAccessible(page, 'sheet not available');
   });

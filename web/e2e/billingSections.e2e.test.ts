@@ -40,7 +40,7 @@ const create = (endpoint: string, values: Record<string, unknown>) => workspace.
 const record = (endpoint: string, id: string) => page.evaluate(([e, i]) => (globalThis as W).screens.record(e!, i!), [endpoint, id]);
 const field = (scope: Locator, name: string) => scope.locator(`[data-field="${name}"]`).first();
 async function open(endpoint: string, id: string) {
-  await page.evaluate(([e, i]) => (globalThis as W).screens.openSheet(e!, i!), [endpoint, id]);
+  await page.evaluate(([e, i]) => (globalThis as unknown as { pieces: { openPiece(e: string, i: string): void } }).pieces.openPiece(e!, i!), [endpoint, id]);
   const piece = page.locator(`[data-piece="${endpoint}"]`);
   await piece.waitFor();
   return piece;

@@ -143,7 +143,8 @@ describe('the guide, followed', () => {
   it('5 - Planning et rendez-vous: a period on the start date', async () => {
     await openList('Rendez-vous');
     await chooseField('Date/heure début');
-    await shown().getByText('Période', { exact: true }).click();
+    // The operator list's "Période", not the badge of the operator being composed.
+    await shown().locator('[data-filter-step="operator"] button').filter({ hasText: 'Période' }).first().click();
     const period = shown().locator('[data-filter-step="value"]');
     await period.getByLabel('Date début').fill('2026-01-01');
     await period.getByLabel('Date fin').fill('2026-03-31');

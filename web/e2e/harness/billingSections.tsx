@@ -72,7 +72,12 @@ function ReadOnlySuppliersPiece({ articleId }: { articleId: string }) {
   );
 }
 
+const PIECE_SCREENS: Record<string, typeof BankDepositPiece> = { bankDeposit: BankDepositPiece, interventionType: InterventionTypePiece };
+
 const pieces = {
+  /** Opens a piece over a record in a tab of its own (the bank deposit's real sheet now takes its sheet tab). */
+  openPiece: (endpoint: string, id: string) =>
+    useTabsStore.getState().openTab({ id: `piece-${endpoint}-${id}`, title: endpoint, component: PIECE_SCREENS[endpoint]!, props: { entityId: id }, closable: true }),
   /** What the depot table's location cell is offered for a text. */
   locationSuggestions: (text: string) => resolveSuggestionsProvider('articleDepotLocationSuggestions')!(text, {}),
   /** A record made in the page's store and left unsaved. */

@@ -9,7 +9,7 @@ export const quotationNameCellTemplate: CellTemplate = (value, record) => {
     <span className="flex min-w-0 flex-col leading-tight">
       <span className="truncate font-bold">{name}</span>
       {typeof description === 'string' && description !== '' && (
-        <span className="truncate text-xs text-base-content/50">{description}</span>
+        <span className="truncate text-xs text-base-content/70">{description}</span>
       )}
     </span>
   );
