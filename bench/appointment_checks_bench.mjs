@@ -5,20 +5,10 @@
 // half the questions answered; then the tab's reuse of the previous grid after one answer
 // changed, counting the item objects that are new (the cards that draw again).
 //   node bench/appointment_checks_bench.mjs [wasm dir]   (default: build-wasm/wasm)
-import { readFile } from 'node:fs/promises';
 import os from 'node:os';
-import path from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
+import { loadWasmCore } from './wasm_core.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
-const dir = path.resolve(process.argv[2] ?? path.join(root, 'build-wasm/wasm'));
-const factory = (await import(pathToFileURL(path.join(dir, 'vorlane_core.mjs')).href)).default;
-const core = await factory({ wasmBinary: await readFile(path.join(dir, 'vorlane_core.wasm')) });
-const call = (op, ...args) => {
-  const answer = JSON.parse(core.call(op, JSON.stringify(args)));
-  if (!answer.ok) throw new Error(`${op}: ${answer.error.message}`);
-  return answer.value;
-};
+const { call } = await loadWasmCore();
 
 const CATEGORIES = ['CAT-A', 'CAT-B', 'CAT-C', 'CAT-D'];
 const devices = Array.from({ length: 200 }, (_, i) => ({ Id: `D${i}`, DeviceCategoryId: CATEGORIES[i % 4], Obsolete: false }));

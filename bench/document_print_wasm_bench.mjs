@@ -4,20 +4,10 @@
 // live preview calls it after each load or edit, with and without the components detailed
 // and with the disbursement summary. The first call and the median of 20 are printed.
 //   node bench/document_print_wasm_bench.mjs [wasm dir]   (default: build-wasm/wasm)
-import { readFile } from 'node:fs/promises';
 import os from 'node:os';
-import path from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
+import { loadWasmCore } from './wasm_core.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
-const dir = path.resolve(process.argv[2] ?? path.join(root, 'build-wasm/wasm'));
-const factory = (await import(pathToFileURL(path.join(dir, 'vorlane_core.mjs')).href)).default;
-const core = await factory({ wasmBinary: await readFile(path.join(dir, 'vorlane_core.wasm')) });
-const call = (op, ...args) => {
-  const answer = JSON.parse(core.call(op, JSON.stringify(args)));
-  if (!answer.ok) throw new Error(`${op}: ${answer.error.message}`);
-  return answer.value;
-};
+const { call } = await loadWasmCore();
 
 const LINES = 1000;
 const lines = [];

@@ -6,15 +6,9 @@
 // every row (`finalInvoiceEditRow`), and the same for the purchase dialog (`purchaseRows`,
 // `purchaseEditRow` then the supplier check). Best and median of 20 runs each, in one module.
 //   node bench/final_invoice_wasm_bench.mjs [wasm dir]   (default: build-wasm/wasm)
-import { readFile } from 'node:fs/promises';
-import path from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
+import { loadWasmCore } from './wasm_core.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
-const dir = path.resolve(process.argv[2] ?? path.join(root, 'build-wasm/wasm'));
-const factory = (await import(pathToFileURL(path.join(dir, 'vorlane_core.mjs')).href)).default;
-const wasmBinary = await readFile(path.join(dir, 'vorlane_core.wasm'));
-const core = await factory({ wasmBinary });
+const { core } = await loadWasmCore();
 const call = (op, args) => {
   const answer = JSON.parse(core.call(op, JSON.stringify(args)));
   if (!answer.ok) throw new Error(`${op}: ${answer.error.message}`);
