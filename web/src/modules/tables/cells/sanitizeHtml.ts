@@ -106,7 +106,8 @@ export function sanitizeHtmlFragments(htmls: readonly (string | null | undefined
     root.appendChild(box);
   }
   const body = htmls.length > 0 ? instance().sanitize(root, { ...OPTIONS, RETURN_DOM: true }) : null;
-  const boxes = body?.lastElementChild?.children;
+  // A copy of the list: the live one is walked again from its start after every move out of a box.
+  const boxes = body?.lastElementChild ? Array.from(body.lastElementChild.children) : undefined;
   return htmls.map((html, i) => {
     const fragment = document.createDocumentFragment();
     // The boxes are plain divs, which the cleaner keeps; should one go, each text is cleaned alone.
