@@ -33,5 +33,8 @@ export function EntityLabel({ storeName, id, labelField, emptyText = '—', clas
         <AlertTriangle className="size-3.5" aria-hidden />
       </span>
     );
-  return <span className={className}>{labelOf(storeName, resolution.record, labelField)}</span>;
+  const label = labelOf(storeName, resolution.record, labelField);
+  // Bare text when no class asks for a box: a list page draws one per relation cell, and each
+  // element is styled and laid out with the page.
+  return className === '' ? <>{label}</> : <span className={className}>{label}</span>;
 }

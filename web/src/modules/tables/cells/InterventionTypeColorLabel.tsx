@@ -16,16 +16,18 @@ export const InterventionTypeColorLabel = memo(function InterventionTypeColorLab
   if (type.status === 'loading') return <EntityLabelLoading />;
   if (type.status === 'unavailable') return <EntityLabelUnavailable id={type.id} />;
   const colour = colorIntToHex(type.record.Color);
+  // The dot and the label straight in the cell, which clips and ellipsises its line itself:
+  // no wrapper boxes for each of a page's rows to style and lay out.
   return (
-    <span className="flex min-w-0 items-center gap-1.5">
+    <>
       {colour && (
         <span
           data-color={colour}
-          className="inline-block size-2.5 shrink-0 rounded-full border border-base-content/20"
+          className="mr-1.5 inline-block size-2.5 rounded-full border border-base-content/20 align-middle"
           style={{ backgroundColor: colour }}
         />
       )}
-      <span className="truncate">{String(type.record.Label ?? '')}</span>
-    </span>
+      {String(type.record.Label ?? '')}
+    </>
   );
 });

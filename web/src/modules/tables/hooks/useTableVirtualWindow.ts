@@ -1,6 +1,6 @@
 import { useVirtualizer } from '@tanstack/react-virtual';
 import type { Virtualizer } from '@tanstack/react-virtual';
-import { useCallback, useEffect, useState } from 'react';
+import { useCallback, useEffect, useMemo, useState } from 'react';
 import type { RefObject } from 'react';
 import { createStickyRange } from '../utils/createStickyRange';
 
@@ -9,6 +9,33 @@ const COMPACT_ROW_HEIGHT = 29;
 const ROW_OVERSCAN = 12;
 /** Rows rendered ahead, in the direction of a short scroll, beyond the overscan. */
 const ROW_LEAD = 2;
+
+/** The height rows were last seen to have, per density: what a row not yet observed is taken to be. */
+const seenRowHeight = { regular: 0, compact: 0 };
+
+/**
+ * A row's height from what the resize observer reports after the frame's layout, never read
+ * from the element as it mounts: reading it there forces a style and layout of the whole new
+ * page in the middle of React's commit. A row not yet observed counts as the height rows were
+ * last seen with (else the estimate); the observer corrects it when it differs.
+ */
+function rowMeasurer(compact: boolean, estimate: number) {
+  const density = compact ? 'compact' : 'regular';
+  return (element: Element, entry: ResizeObserverEntry | undefined, instance: Virtualizer<HTMLDivElement, Element>): number => {
+    const box = entry?.borderBoxSize?.[0];
+    if (entry) {
+      const size = box ? Math.round(box.blockSize) : Math.round(element.getBoundingClientRect().height);
+      if (size > 0) seenRowHeight[density] = size;
+      return size;
+    }
+    const index = instance.indexFromElement(element);
+    const known = instance.itemSizeCache.get(instance.options.getItemKey(index));
+    if (known !== undefined) return known;
+    // Without an observer (a test's document) nothing would correct a guess: read the row.
+    if (typeof ResizeObserver === 'undefined') return (element as HTMLElement).offsetHeight;
+    return seenRowHeight[density] || estimate;
+  };
+}
 
 export interface TableVirtualWindow {
   virtualizer: Virtualizer<HTMLDivElement, Element>;
@@ -19,8 +46,8 @@ export interface TableVirtualWindow {
 /**
  * The rows of the scroll window of the grid, 12 more above and below (2 more ahead on a short
  * scroll, so rows change every third step), with the heights the spacers stand for. Rows are
- * measured through their `data-index`, so real heights replace the estimate (36 pixels, 29
- * when compact).
+ * observed through their `data-index`, so real heights replace the estimate (the height rows
+ * last had, else 36 pixels, 29 when compact).
  */
 export function useTableVirtualWindow(
   gridRef: RefObject<HTMLDivElement | null>,
@@ -31,7 +58,8 @@ export function useTableVirtualWindow(
   const estimate = compact ? COMPACT_ROW_HEIGHT : ROW_HEIGHT;
   // Stable callbacks: a new item-key function makes the virtualizer lay out every row again.
   const getItemKey = useCallback((index: number) => rowKeys[index] ?? index, [rowKeys]);
-  const estimateSize = useCallback(() => estimate, [estimate]);
+  const estimateSize = useCallback(() => seenRowHeight[compact ? 'compact' : 'regular'] || estimate, [compact, estimate]);
+  const measureElement = useMemo(() => rowMeasurer(compact, estimate), [compact, estimate]);
   const getScrollElement = useCallback(() => gridRef.current, [gridRef]);
   const [rangeExtractor] = useState(() => createStickyRange(ROW_OVERSCAN, ROW_LEAD));
   const virtualizer = useVirtualizer<HTMLDivElement, Element>({
@@ -42,6 +70,7 @@ export function useTableVirtualWindow(
     getItemKey,
     initialOffset,
     rangeExtractor,
+    measureElement,
   });
   useEffect(() => {
     virtualizer.measure();
