@@ -15,6 +15,7 @@
 #include "stock_actions.hpp"
 #include "files.hpp"
 #include "tools.hpp"
+#include "travel_matrix.hpp"
 #include "vorlane/entities/id.hpp"
 #include "vorlane/params/catalogue.hpp"
 
@@ -443,6 +444,8 @@ HttpResponse App::handle(const HttpRequest& request) {
     }
   }
   if (path.rfind("/api/_devserver/", 0) != 0) log(request, path, response.status);
+  // A slow routing matrix waits here, outside the database lock, so other requests go on.
+  if (int delay = travelMatrixDelayMs(path); delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
   return withCors(std::move(response));
 }
 
@@ -536,6 +539,16 @@ HttpResponse App::hookRoute(const HttpRequest& request, const Principal& who, co
     else routeOutcomes_[route] = {status, str("ErrorCode")};
     return json(200, Value{{"routes", routeOutcomes_.size()}});
   }
+  if (hook == "travel-matrix") {
+    // {nullTargets: [indexes], delayMs}: what the routing matrix answers from now on.
+    travelMatrix_ = {};
+    if (b.contains("nullTargets") && b["nullTargets"].is_array())
+      for (const auto& i : b["nullTargets"])
+        if (i.is_number_integer() && i.get<long long>() >= 0) travelMatrix_.nullTargets.insert(i.get<std::size_t>());
+    if (b.contains("delayMs") && b["delayMs"].is_number_integer())
+      travelMatrix_.delayMs = std::max(0, std::min(10000, b["delayMs"].get<int>()));
+    return json(200, Value{{"nullTargets", travelMatrix_.nullTargets.size()}, {"delayMs", travelMatrix_.delayMs}});
+  }
   if (hook == "auth-event") {
     std::string event = str("event").empty() ? "ForceDisconnect" : str("event");
     if (!authHubEvents().count(event)) return errorResponse(400, "Événement inconnu", "BadRequestException");
@@ -613,6 +626,7 @@ HttpResponse App::entityRoute(const HttpRequest& request, const Principal& who, 
       publish(changes, who, request);
       return std::move(*answer);
     }
+    if (auto answer = travelMatrixRoute(request, segs, travelMatrix_)) return std::move(*answer);
   }
   const EntityInfo* e = catalog().byRoute(segs[0]);
   const std::string& m = request.method;

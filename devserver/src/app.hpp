@@ -21,6 +21,7 @@
 #include "options.hpp"
 #include "signalr.hpp"
 #include "static_files.hpp"
+#include "travel_matrix.hpp"
 
 namespace vorlane::devserver {
 
@@ -102,6 +103,12 @@ class App {
   // Routes (segments after /api/ joined by "/") that the "route-outcome" test hook makes answer
   // a chosen status and ErrorCode.
   std::map<std::string, std::pair<int, std::string>> routeOutcomes_;
+  // What the routing matrix stand-in answers ("travel-matrix" test hook).
+  TravelMatrixSwitches travelMatrix_;
+  int travelMatrixDelayMs(const std::string& path) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return path == std::string("/api/") + kTravelMatrixRoute ? travelMatrix_.delayMs : 0;
+  }
 };
 
 HttpResponse errorResponse(int status, const std::string& message, const std::string& type);

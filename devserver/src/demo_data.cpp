@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "client_actions.hpp"
 #include "demo_parts.hpp"
 #include "vorlane/calc/money.hpp"
 
@@ -152,8 +153,11 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
   for (int i = 0; i < 6; ++i) {
     technicians.push_back(g.id(8));
     std::string name = std::string(g.of(kFirstNames)) + " " + g.of(kLastNames);
+    // The planning shows the technicians by their order, those without one (0) last.
+    const int kDisplayOrder[] = {3, 1, 2, 0, 0, 4};
     Value t{{"Id", technicians.back()}, {"Name", name}, {"MobilePhone", "06 12 34 56 " + std::to_string(10 + i)},
-            {"AgencyId", agencies[static_cast<size_t>(i) % agencies.size()]}, {"HourlyCost", 45}};
+            {"AgencyId", agencies[static_cast<size_t>(i) % agencies.size()]}, {"HourlyCost", 45},
+            {"DisplayOrder", kDisplayOrder[i]}};
     // julien.bernard, of the Grenoble agency, is also its second technician: his account
     // signs in to the technicians' application.
     if (i == 1) {
@@ -194,7 +198,15 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
     bool legal = i % 4 == 3;
     const auto& city = kCities[g.pick(sizeof kCities / sizeof kCities[0])];
     std::string street = std::to_string(1 + g.pick(120)) + " " + g.of(kStreets);
-    g.put("address", Value{{"Id", address}, {"Address1", street}, {"Zip", city[0]}, {"City", city[1]}, {"Country", "France"}});
+    Value place{{"Id", address}, {"Address1", street}, {"Zip", city[0]}, {"City", city[1]}, {"Country", "France"}};
+    // Geolocated around the town's centre, so the planning's distances differ from one site to
+    // the next; the second client's address has the 0/0 of an address never geolocated.
+    if (auto centre = demoTownCoordinates(city[1])) {
+      const double spread = static_cast<double>(static_cast<long long>((i * 37) % 41) - 20);
+      place["Latitude"] = i == 1 ? 0.0 : centre->latitude + spread * 0.0011;
+      place["Longitude"] = i == 1 ? 0.0 : centre->longitude - spread * 0.0013;
+    }
+    g.put("address", place);
     std::string name;
     Value c{{"Id", client}, {"CreationDate", g.date(2015, 11)}, {"AgencyId", agencies[i % agencies.size()]},
             {"ClientTypeId", clientTypes[legal ? 1 + g.pick(2) : 0]}, {"PaymentMethodId", payments[g.pick(payments.size())]},
@@ -361,6 +373,7 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
   written += demo::addCollectiveReportsLandlord(store, base);
   written += demo::addRenovationQuotation(store, base, refs);
   written += demo::addQuotationJob(store, base, refs);
+  written += demo::addPlanningDemo(store, base, refs, demoDay(day));
   tx.commit();
   return written;
 }

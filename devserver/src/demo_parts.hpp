@@ -107,5 +107,9 @@ std::size_t addRenovationQuotation(EntityStore& store, const Base& base, const R
 // A boiler replacement quotation with a composite, a sub-total, an advance invoice and the
 // final invoice.
 std::size_t addQuotationJob(EntityStore& store, const Base& base, const References& refs);
+// What the technicians' planning shows beyond the weeks' work: the right to appear in it
+// (held by every technician but the last), an unavailability without end on the working day
+// before the demo's day, and twenty-five appointments still to be dated.
+std::size_t addPlanningDemo(EntityStore& store, const Base& base, const References& refs, Day day);
 
 }  // namespace vorlane::devserver::demo

@@ -1,0 +1,377 @@
+// Resources and events of the planning calendar, the move lock, the changes of a move or a
+// resize, the verdicts on gestures and the lunch-break rows.
+#include "vorlane/planning/events.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <set>
+
+#include "vorlane/dates/dates.hpp"
+#include "vorlane/labels/labels.hpp"
+#include "vorlane/locks/resolve.hpp"
+#include "vorlane/planning/technicians.hpp"
+
+namespace vorlane::planning {
+
+namespace {
+
+constexpr std::string_view NO_TYPE_COLOR = "#6b7280";
+
+std::string textId(const Value& v) {
+  if (auto text = textOf(v)) return std::string(*text);
+  if (auto number = numberOf(v)) return numberToText(*number);
+  return {};
+}
+
+std::string nonEmptyText(const Value& v) {
+  auto t = textOf(v);
+  return t ? std::string(*t) : std::string();
+}
+
+bool readHex(std::string_view text, int rgb[3]) {
+  if (text.size() != 7 || text[0] != '#') return false;
+  for (int i = 0; i < 3; ++i) {
+    int value = 0;
+    for (int j = 0; j < 2; ++j) {
+      const char c = text[1 + i * 2 + j];
+      int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+      if (digit < 0) return false;
+      value = value * 16 + digit;
+    }
+    rgb[i] = value;
+  }
+  return true;
+}
+
+std::string hexOf(int r, int g, int b) {
+  char out[8];
+  std::snprintf(out, sizeof out, "#%02x%02x%02x", r, g, b);
+  return out;
+}
+
+// The page's colour normalisation, step by step, so both draw the same colour.
+std::string vivid(const int rgb[3]) {
+  const double r = rgb[0] / 255.0, g = rgb[1] / 255.0, b = rgb[2] / 255.0;
+  const double max = std::max({r, g, b}), min = std::min({r, g, b}), d = max - min;
+  double h = 0;
+  if (d != 0) {
+    if (max == r) h = 60 * std::fmod((g - b) / d, 6.0);
+    else if (max == g) h = 60 * ((b - r) / d + 2);
+    else h = 60 * ((r - g) / d + 4);
+  }
+  if (h < 0) h += 360;
+  double s = max == 0 ? 0 : d / max * 100;
+  double v = max * 100;
+  if (s >= 10) s = std::max(s, 55.0);
+  v = std::min(v, 85.0);
+  const double sat = std::clamp(s, 0.0, 100.0) / 100, val = std::clamp(v, 0.0, 100.0) / 100;
+  const double hue = std::fmod(std::fmod(h, 360.0) + 360.0, 360.0);
+  const double c = val * sat;
+  const double x = c * (1 - std::fabs(std::fmod(hue / 60, 2.0) - 1));
+  const double m = val - c;
+  const int sector = static_cast<int>(std::floor(hue / 60)) % 6;
+  const double parts[6][3] = {{c, x, 0}, {x, c, 0}, {0, c, x}, {0, x, c}, {x, 0, c}, {c, 0, x}};
+  const auto channel = [&](double n) {
+    return static_cast<int>(std::round(std::clamp((n + m) * 255, 0.0, 255.0)));
+  };
+  return hexOf(channel(parts[sector][0]), channel(parts[sector][1]), channel(parts[sector][2]));
+}
+
+std::string timeText(long long minutes) {
+  char out[32];
+  std::snprintf(out, sizeof out, "%02lld:%02lld:00", minutes / 60, minutes % 60);
+  return out;
+}
+
+std::string at(std::string_view day, long long minutes) { return std::string(day) + "T" + timeText(minutes); }
+
+bool contains(const std::vector<std::string>& list, std::string_view value) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+bool hasValue(const Value& v) {
+  if (isMissing(v)) return false;
+  auto t = textOf(v);
+  return !t || !t->empty();
+}
+
+// Dates of the appointment after a move to `targetDay`: a multi-day one keeps its own.
+std::pair<std::string, std::string> movedDays(const Record& appointment, std::string_view targetDay) {
+  const std::string start = nonEmptyText(member(appointment, "StartDatetime"));
+  const std::string end = nonEmptyText(member(appointment, "EndDatetime"));
+  if (dates::isAfterDate(start, end)) return {start.substr(0, 10), end.substr(0, 10)};
+  return {std::string(targetDay), std::string(targetDay)};
+}
+
+}  // namespace
+
+std::string appointmentEventColor(const Value& typeColor) {
+  int rgb[3];
+  if (auto text = textOf(typeColor); text && readHex(*text, rgb)) return vivid(rgb);
+  std::optional<double> number = numberOf(typeColor);
+  if (auto text = textOf(typeColor); text && !text->empty()) {
+    char* endPtr = nullptr;
+    const std::string copy(*text);
+    const double parsed = std::strtod(copy.c_str(), &endPtr);
+    if (endPtr && *endPtr == '\0') number = parsed;
+  }
+  if (!number || !std::isfinite(*number)) return std::string(NO_TYPE_COLOR);
+  const long long value = static_cast<long long>(std::trunc(*number)) & 0xffffff;
+  rgb[0] = static_cast<int>((value >> 16) & 0xff);
+  rgb[1] = static_cast<int>((value >> 8) & 0xff);
+  rgb[2] = static_cast<int>(value & 0xff);
+  return vivid(rgb);
+}
+
+std::string colorWithOpacity(std::string_view hex, double opacity) {
+  int rgb[3];
+  if (!readHex(hex, rgb)) return std::string(hex);
+  return "rgba(" + std::to_string(rgb[0]) + ", " + std::to_string(rgb[1]) + ", " + std::to_string(rgb[2]) + ", " +
+         numberToText(opacity) + ")";
+}
+
+int slotMinutesOf(std::string_view slotDuration) {
+  const long long minutes = dates::timeToMinutes(slotDuration);
+  return minutes <= 0 ? 30 : static_cast<int>(minutes);
+}
+
+std::optional<MoveLock> getAppointmentMoveLock(store::StoreRegistry& stores, const Record& appointment) {
+  locks::MaeContext ctx = locks::storeContext(stores);
+  ctx.isNew = false;
+  ctx.collectionsLoaded = false;
+  locks::AccessResult verdict = locks::resolveActionAccess("appointment", "update", &appointment, &ctx);
+  if (verdict.level == AccessLevel::Modify)
+    for (std::string_view field : {"StartDatetime", "EndDatetime", "TechnicianId"}) {
+      verdict = locks::resolveFieldAccess("appointment", field, &appointment, &ctx);
+      if (verdict.level != AccessLevel::Modify) break;
+    }
+  if (verdict.level == AccessLevel::Modify) return std::nullopt;
+  return MoveLock{std::string(verdict.reasonKey)};
+}
+
+Value planningResourcesAndEvents(store::StoreRegistry& stores, const EventsQuery& query) {
+  Value resources = Value::array();
+  Value events = Value::array();
+  Value shownIds = Value::array();
+  std::size_t appointmentEvents = 0;
+  resources.push_back(Value{{"id", std::string(UNASSIGNED_RESOURCE_ID)}, {"title", nullptr}});
+
+  PlanningTechnicians visible = planningTechnicians(stores);
+  std::vector<std::string> groupTechnicians;  // technicians of the filtered groups
+  const std::string technicianLabel = labels::getEntityLabel("technician", query.language);
+  for (const auto& technician : visible.technicians) {
+    const std::string id = textId(member(*technician, "Id"));
+    const bool inGroup = contains(query.technicianGroupIds, textId(member(*technician, "TechnicianGroupId")));
+    if (inGroup) groupTechnicians.push_back(id);
+    if (!query.technicianGroupIds.empty() && !inGroup) continue;
+    if (!query.agencyIds.empty() && !contains(query.agencyIds, textId(member(*technician, "AgencyId")))) continue;
+    if (!query.technicianIds.empty() && !contains(query.technicianIds, id)) continue;
+    const std::string name = nonEmptyText(member(*technician, "Name"));
+    resources.push_back(Value{{"id", id}, {"title", name.empty() ? technicianLabel + " " + id : name}});
+  }
+
+  store::EntityStore* appointments = stores.getStoreByName("appointment");
+  auto range = planningRangeOf(query.currentDate, query.mode);
+  if (!appointments || !range)
+    return Value{{"resources", std::move(resources)}, {"events", std::move(events)}, {"appointmentIds", std::move(shownIds)},
+                 {"appointmentEventCount", 0}};
+
+  std::vector<store::RecordPtr> inRange;
+  std::vector<std::string> ids;
+  for (const auto& record : appointments->getItems())
+    if (isInPlanningRange(*record, *range)) {
+      inRange.push_back(record);
+      ids.push_back(textId(member(*record, "Id")));
+    }
+  const auto supports = supportTechnicianMap(stores, ids);
+  const std::vector<std::string> noSupport;
+  const auto supportOf = [&](const std::string& id) -> const std::vector<std::string>& {
+    auto it = supports.find(id);
+    return it == supports.end() ? noSupport : it->second;
+  };
+  const auto anyOf = [&](const std::string& main, const std::vector<std::string>& support,
+                         const std::vector<std::string>& among) {
+    if (contains(among, main)) return true;
+    for (const auto& s : support)
+      if (contains(among, s)) return true;
+    return false;
+  };
+
+  std::vector<std::string> shown;
+  std::vector<store::RecordPtr> shownRecords;
+  for (std::size_t i = 0; i < inRange.size(); ++i) {
+    const Record& record = *inRange[i];
+    const std::string main = textId(member(record, "TechnicianId"));
+    const auto& support = supportOf(ids[i]);
+    if (!query.technicianIds.empty() && !anyOf(main, support, query.technicianIds)) continue;
+    if (!query.technicianGroupIds.empty() && !anyOf(main, support, groupTechnicians)) continue;
+    shown.push_back(ids[i]);
+    shownRecords.push_back(inRange[i]);
+  }
+  const std::vector<std::string> inArea = filteredAreaAppointments(stores, shown, query.areaIds);
+  store::EntityStore* types = stores.getStoreByName("interventionType");
+  const std::string appointmentLabel = labels::getEntityLabel("appointment", query.language);
+  const std::string selected = query.mode == ViewMode::TechnicianTwoWeek && query.technicianIds.size() == 1
+                                   ? query.technicianIds.front()
+                                   : std::string();
+
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const Record& record = *shownRecords[i];
+    const std::string& id = shown[i];
+    shownIds.push_back(id);
+    const std::string start = nonEmptyText(member(record, "StartDatetime"));
+    const std::string endText = nonEmptyText(member(record, "EndDatetime"));
+    std::vector<std::string> days = endText.empty() ? std::vector<std::string>{} : dates::daysInRange(start, endText);
+    if (days.empty())
+      if (auto day = dates::isoDatePart(start.size() == 10 ? start + "T00:00" : start)) days.push_back(*day);
+    if (days.empty()) continue;
+    const long long startMinutes = dates::minutesOfDay(start);
+    const double duration = dates::appointmentDurationMinutes(record);
+    const long long endMinutes = duration > 0 && startMinutes + duration < dates::MINUTES_PER_DAY
+                                     ? startMinutes + static_cast<long long>(duration)
+                                     : startMinutes + query.slotMinutes;
+
+    store::RecordPtr type = nullptr;
+    if (types)
+      if (auto typeId = textOf(member(record, "InterventionTypeId")); typeId && !typeId->empty())
+        type = types->getById(*typeId);
+    std::string title = type ? nonEmptyText(member(*type, "Label")) : std::string();
+    if (title.empty()) title = nonEmptyText(member(record, "InterventionReason"));
+    if (title.empty()) title = nonEmptyText(member(record, "AppointmentNumber"));
+    if (title.empty()) title = appointmentLabel + " " + id;
+    const std::string border = appointmentEventColor(type ? member(*type, "Color") : Value(nullptr));
+    const std::string background = colorWithOpacity(border, 0.25);
+    const auto lock = getAppointmentMoveLock(stores, record);
+    const bool invalid = appointments->hasValidationErrors(id);
+    const bool areaHit = contains(inArea, id);
+    const bool multiDay = days.size() > 1;
+
+    const std::string main = textId(member(record, "TechnicianId"));
+    std::vector<std::pair<std::string, bool>> columns;  // resource, support copy
+    if (query.mode == ViewMode::ResourceDay) {
+      columns.emplace_back(main.empty() ? std::string(UNASSIGNED_RESOURCE_ID) : main, false);
+      for (const auto& s : supportOf(id))
+        if (s != main) columns.emplace_back(s, true);
+    } else {
+      const bool asSupport = !selected.empty() && selected != main && contains(supportOf(id), selected);
+      columns.emplace_back(asSupport ? selected : main.empty() ? std::string(UNASSIGNED_RESOURCE_ID) : main, asSupport);
+    }
+    for (const std::string& day : days)
+      for (const auto& [resource, isSupport] : columns) {
+        Value event = Value::object();
+        event["id"] = isSupport ? id + "#" + day + "#" + resource : id + "#" + day;
+        event["appointmentId"] = id;
+        event["resourceId"] = resource;
+        event["title"] = title;
+        event["start"] = at(day, startMinutes);
+        event["end"] = at(day, endMinutes);
+        event["day"] = day;
+        event["borderColor"] = border;
+        event["backgroundColor"] = background;
+        event["editable"] = !isSupport && !lock;
+        if (lock) event["lockedReasonKey"] = lock->reasonKey;
+        event["multiDay"] = multiDay;
+        event["isSupport"] = isSupport;
+        event["isInFilteredArea"] = areaHit;
+        event["isInvalid"] = invalid;
+        events.push_back(std::move(event));
+        ++appointmentEvents;
+      }
+  }
+  return Value{{"resources", std::move(resources)},
+               {"events", std::move(events)},
+               {"appointmentIds", std::move(shownIds)},
+               {"appointmentEventCount", appointmentEvents}};
+}
+
+ScheduleChange moveAppointmentChanges(const Record& appointment, std::string_view target, std::string_view resourceId) {
+  ScheduleChange out;
+  auto targetDay = dates::isoDatePart(target);
+  if (!targetDay) {
+    out.refusalKey = "gestures.noTarget";
+    return out;
+  }
+  const long long startMinutes = dates::minutesOfDay(target);
+  const long long endMinutes = startMinutes + static_cast<long long>(dates::appointmentDurationMinutes(appointment));
+  if (endMinutes >= dates::MINUTES_PER_DAY) {
+    out.refusalKey = std::string(DOES_NOT_FIT_IN_DAY);
+    return out;
+  }
+  const auto [startDay, endDay] = movedDays(appointment, *targetDay);
+  out.changes = Value::object();
+  out.changes["StartDatetime"] = at(startDay, startMinutes);
+  if (hasValue(member(appointment, "EndDatetime")) || hasValue(member(appointment, "Duration")))
+    out.changes["EndDatetime"] = at(endDay, endMinutes);
+  out.changes["TechnicianId"] =
+      resourceId.empty() || resourceId == UNASSIGNED_RESOURCE_ID ? Value(nullptr) : Value(std::string(resourceId));
+  return out;
+}
+
+ScheduleChange resizeAppointmentChanges(const Record& appointment, std::string_view newStart, std::string_view newEnd) {
+  ScheduleChange out;
+  auto startDay = dates::isoDatePart(newStart);
+  auto endDay = dates::isoDatePart(newEnd);
+  if (!startDay || !endDay) {
+    out.refusalKey = "gestures.noTarget";
+    return out;
+  }
+  const long long startMinutes = dates::minutesOfDay(newStart);
+  const long long endMinutes = *startDay == *endDay ? dates::minutesOfDay(newEnd) : dates::MINUTES_PER_DAY - 1;
+  const auto [firstDay, lastDay] = movedDays(appointment, *startDay);
+  out.changes = Value::object();
+  out.changes["StartDatetime"] = at(firstDay, startMinutes);
+  out.changes["EndDatetime"] = at(lastDay, endMinutes);
+  out.changes["Duration"] = timeText(std::max(0LL, endMinutes - startMinutes));
+  return out;
+}
+
+std::optional<Gesture> gestureFromName(std::string_view name) {
+  if (name == "drop") return Gesture::Drop;
+  if (name == "drag") return Gesture::Drag;
+  if (name == "resize") return Gesture::Resize;
+  if (name == "allow") return Gesture::Allow;
+  return std::nullopt;
+}
+
+std::string gestureVerdict(store::StoreRegistry& stores, const GestureInput& input) {
+  if (input.gesture == Gesture::Allow) {
+    auto startDay = dates::isoDatePart(input.start);
+    auto endDay = dates::isoDatePart(input.end);
+    if (startDay && endDay && *startDay != *endDay) {
+      const bool endsAtMidnight = dates::minutesOfDay(input.end) == 0 && dates::addDaysIso(*startDay, 1) == endDay;
+      if (!endsAtMidnight) return "deny";
+    }
+    if (input.multiDay && !input.segmentDate.empty() && startDay && *startDay != input.segmentDate) return "deny";
+    return "allow";
+  }
+  const bool noEnd = input.end.empty();
+  if (input.isUnavailability || (input.gesture != Gesture::Drop && input.locked)) return "revert";
+  if (input.start.empty() || (input.gesture != Gesture::Resize && input.resourceId.empty())) return "revert";
+  if (input.gesture == Gesture::Resize && noEnd) return "revert";
+  const std::string end = noEnd ? dates::addMinutesToLocalIso(input.start, 60).value_or(input.start) : input.end;
+  if (!isSlotAvailable(stores, input.resourceId, input.start, end)) return "revert";
+  return input.gesture == Gesture::Resize ? "resize" : "move";
+}
+
+LunchCollapse lunchCollapsedSlots(const Value& generalSettings) {
+  LunchCollapse out;
+  const Value& hours = member(generalSettings, "businessHours");
+  const auto time = [&](const char* part, const char* bound) {
+    auto t = textOf(member(member(hours, part), bound));
+    return t ? dates::timeToMinutes(*t) : 0;
+  };
+  const long long morningStart = time("morning", "start");
+  const long long morningEnd = time("morning", "end");
+  const long long afternoonStart = time("afternoon", "start");
+  auto slotText = textOf(member(generalSettings, "slotDuration"));
+  const long long slot = slotText ? dates::timeToMinutes(*slotText) : 0;
+  if (slot <= 0 || morningEnd >= afternoonStart) return out;
+  for (long long t = morningStart; t < afternoonStart; t += slot)
+    if (t >= morningEnd) out.hiddenSlots.push_back(timeText(t));
+  out.afternoonStart = timeText(afternoonStart);
+  out.morningEnd = timeText(morningEnd).substr(0, 5);
+  return out;
+}
+
+}  // namespace vorlane::planning

@@ -1,0 +1,287 @@
+// The planning's computations: order and visibility of technicians, events and their ids,
+// moves and resizes, the gestures, the relations loaded, distances and the configurator.
+#include <gtest/gtest.h>
+
+#include "rules/area_fixture.hpp"
+#include "vorlane/planning/configurator.hpp"
+#include "vorlane/planning/events.hpp"
+#include "vorlane/planning/fields.hpp"
+#include "vorlane/planning/range.hpp"
+#include "vorlane/planning/technicians.hpp"
+#include "vorlane/planning/travel.hpp"
+
+namespace vorlane::planning {
+namespace {
+
+using testing::AreaFixture;
+using testing::json;
+
+void noRules(engine::RuleCatalogue&) {}
+
+struct PlanningFixture : ::testing::Test {
+  AreaFixture f{noRules};
+  Value query(const EventsQuery& q) { return planningResourcesAndEvents(f.stores, q); }
+  static EventsQuery day(std::string date) {
+    EventsQuery q;
+    q.currentDate = std::move(date);
+    q.language = "fr";
+    return q;
+  }
+  std::vector<std::string> ids(const Value& list, const char* field) {
+    std::vector<std::string> out;
+    for (const auto& v : list) out.push_back(v[field].get<std::string>());
+    return out;
+  }
+};
+
+TEST_F(PlanningFixture, TechniciansByDisplayOrderWithZeroLastThenByName) {
+  f.load("technician", R"([{"Id":"t0","Name":"Alain","DisplayOrder":0},{"Id":"t2","Name":"Zoé","DisplayOrder":2},
+    {"Id":"tb","Name":"Bruno","DisplayOrder":1},{"Id":"ta","Name":"Aline","DisplayOrder":1},
+    {"Id":"tn","Name":"Nul"},{"Id":"tx","Name":"Obsolète","Obsolete":true}])");
+  const auto result = planningTechnicians(f.stores);
+  std::vector<std::string> order;
+  for (const auto& t : result.technicians) order.push_back((*t)["Id"].get<std::string>());
+  EXPECT_EQ(order, (std::vector<std::string>{"ta", "tb", "t2", "t0", "tn"}));
+  EXPECT_FALSE(result.rightId.has_value());
+}
+
+TEST_F(PlanningFixture, TheRightToAppearLimitsTheTechniciansAndHeldByNobodyLeavesTheUnassignedColumn) {
+  f.load("technician", R"([{"Id":"t1","Name":"A"},{"Id":"t2","Name":"B"}])");
+  f.load("technicianRight", R"([{"Id":"r1","Label":"Apparaître dans le planning"}])");
+  Value nobody = query(day("2025-03-10"));
+  EXPECT_EQ(ids(nobody["resources"], "id"), (std::vector<std::string>{"__unassigned__"}));
+  f.load("technicianIndividualRight", R"([{"Id":"i1","TechnicianRightId":"r1","TechnicianId":"t2","HasRight":true},
+    {"Id":"i2","TechnicianRightId":"r1","TechnicianId":"t1","HasRight":false}])");
+  Value one = query(day("2025-03-10"));
+  EXPECT_EQ(ids(one["resources"], "id"), (std::vector<std::string>{"__unassigned__", "t2"}));
+}
+
+TEST_F(PlanningFixture, EventsPerDayAndSupportTechnicianOnlyTheMainOneEditable) {
+  f.load("technician", R"([{"Id":"t1","Name":"A"},{"Id":"t2","Name":"B"},{"Id":"t3","Name":"C"}])");
+  f.load("interventionType", R"([{"Id":"it1","Label":"Entretien","Color":16711680}])");
+  f.load("appointment", R"([{"Id":"a1","StartDatetime":"2025-03-10T09:00:00","Duration":"01:30:00","TechnicianId":"t1","InterventionTypeId":"it1"},
+    {"Id":"a2","StartDatetime":"2025-03-09T10:00:00","EndDatetime":"2025-03-11T11:00:00","TechnicianId":"t2"},
+    {"Id":"a3","StartDatetime":"2025-03-10T08:00:00","InterventionReason":"Fuite"},
+    {"Id":"a4","StartDatetime":"2025-03-12T08:00:00","TechnicianId":"t1"}])");
+  f.load("interventionSupportTechnician", R"([{"Id":"s1","AppointmentId":"a1","TechnicianId":"t2"},
+    {"Id":"s2","AppointmentId":"a1","TechnicianId":"t3"},{"Id":"s3","AppointmentId":"a1","TechnicianId":"t1"}])");
+  Value built = query(day("2025-03-10"));
+  const Value& events = built["events"];
+  EXPECT_EQ(ids(events, "id"), (std::vector<std::string>{"a1#2025-03-10", "a1#2025-03-10#t2", "a1#2025-03-10#t3",
+                                                         "a2#2025-03-09", "a2#2025-03-10", "a2#2025-03-11",
+                                                         "a3#2025-03-10"}));
+  EXPECT_EQ(built["appointmentEventCount"], 7);
+  EXPECT_TRUE(events[0]["editable"].get<bool>());
+  EXPECT_FALSE(events[1]["editable"].get<bool>());
+  EXPECT_FALSE(events[2]["editable"].get<bool>());
+  EXPECT_EQ(events[0]["title"], "Entretien");
+  EXPECT_EQ(events[0]["end"], "2025-03-10T10:30:00");
+  EXPECT_EQ(events[0]["borderColor"], "#d90000");
+  EXPECT_EQ(events[0]["backgroundColor"], "rgba(217, 0, 0, 0.25)");
+  EXPECT_EQ(events[4]["start"], "2025-03-10T10:00:00");
+  EXPECT_EQ(events[4]["end"], "2025-03-10T11:00:00");
+  EXPECT_TRUE(events[4]["multiDay"].get<bool>());
+  // No duration and no end: one slot long, in the unassigned column.
+  EXPECT_EQ(events[6]["resourceId"], "__unassigned__");
+  EXPECT_EQ(events[6]["end"], "2025-03-10T08:30:00");
+  EXPECT_EQ(events[6]["title"], "Fuite");
+
+  // The two weeks of t3 show a1 in t3's column as a support copy.
+  EventsQuery twoWeeks = day("2025-03-10");
+  twoWeeks.mode = ViewMode::TechnicianTwoWeek;
+  twoWeeks.technicianIds = {"t3"};
+  Value mine = query(twoWeeks);
+  EXPECT_EQ(ids(mine["events"], "id"), (std::vector<std::string>{"a1#2025-03-10#t3"}));
+  EXPECT_EQ(ids(mine["resources"], "id"), (std::vector<std::string>{"__unassigned__", "t3"}));
+}
+
+TEST(PlanningColours, VividTypeColours) {
+  struct Case {
+    Value color;
+    const char* border;
+  };
+  const Case cases[] = {{Value(16711680), "#d90000"}, {Value("#b39999"), "#b35151"}, {Value("#808080"), "#808080"},
+                        {Value(nullptr), "#6b7280"},   {Value(""), "#6b7280"},        {Value("255"), "#0000d9"}};
+  for (const auto& c : cases) EXPECT_EQ(appointmentEventColor(c.color), c.border) << toJsonText(c.color);
+  EXPECT_EQ(colorWithOpacity("#d90000", 0.25), "rgba(217, 0, 0, 0.25)");
+}
+
+TEST(PlanningMoves, MovesAndResizes) {
+  struct Case {
+    const char* appointment;
+    const char* target;
+    const char* resource;
+    const char* changes;  // null: refused
+  };
+  const Case cases[] = {
+      {R"({"Id":"a","StartDatetime":"2025-03-10T10:00:00","EndDatetime":"2025-03-12T11:00:00","TechnicianId":"t1"})",
+       "2025-03-11T14:00:00", "t2",
+       R"({"StartDatetime":"2025-03-10T14:00:00","EndDatetime":"2025-03-12T15:00:00","TechnicianId":"t2"})"},
+      {R"({"Id":"a","StartDatetime":"2025-03-10T10:00:00","Duration":"03:00:00"})", "2025-03-11T22:00:00", "t2", nullptr},
+      {R"({"Id":"a","StartDatetime":"2025-03-10T10:00:00","TechnicianId":"t1"})", "2025-03-11T09:30:00", "__unassigned__",
+       R"({"StartDatetime":"2025-03-11T09:30:00","TechnicianId":null})"},
+      {R"({"Id":"a","StartDatetime":"2025-03-10T10:00:00","Duration":"01:00:00"})", "2025-03-11T08:00:00", "t1",
+       R"({"StartDatetime":"2025-03-11T08:00:00","EndDatetime":"2025-03-11T09:00:00","TechnicianId":"t1"})"},
+  };
+  for (const auto& c : cases) {
+    ScheduleChange change = moveAppointmentChanges(json(c.appointment), c.target, c.resource);
+    if (!c.changes) {
+      EXPECT_EQ(change.refusalKey, "gestures.doesNotFitInDay") << c.appointment;
+      continue;
+    }
+    EXPECT_EQ(toJsonText(change.changes), toJsonText(json(c.changes))) << c.appointment;
+  }
+  ScheduleChange resize = resizeAppointmentChanges(json(R"({"Id":"a","StartDatetime":"2025-03-10T20:00:00"})"),
+                                                   "2025-03-10T20:00:00", "2025-03-11T01:00:00");
+  EXPECT_EQ(toJsonText(resize.changes),
+            R"({"StartDatetime":"2025-03-10T20:00:00","EndDatetime":"2025-03-10T23:59:00","Duration":"03:59:00"})");
+}
+
+TEST_F(PlanningFixture, GesturesOntoUnavailabilitiesAndAcrossDates) {
+  f.load("technicianUnavailability", R"([{"Id":"u1","TechnicianId":"t1","StartDatetime":"2025-03-10T12:00:00","EndDatetime":"2025-03-10T14:00:00"},
+    {"Id":"u2","TechnicianId":"t2","StartDatetime":"2025-03-10T08:00:00"}])");
+  struct Case {
+    GestureInput input;
+    const char* verdict;
+  };
+  const Case cases[] = {
+      {{Gesture::Drop, false, false, "2025-03-10T13:00:00", "", "t1", "", false}, "revert"},
+      {{Gesture::Drop, false, false, "2025-03-10T10:00:00", "2025-03-10T11:00:00", "t1", "", false}, "move"},
+      {{Gesture::Drop, false, false, "2025-03-10T11:30:00", "", "t1", "", false}, "revert"},  // an hour reaches 12:00
+      {{Gesture::Drag, false, false, "2025-03-11T07:00:00", "2025-03-11T08:00:00", "t2", "", false}, "revert"},  // open-ended
+      {{Gesture::Drag, false, false, "2025-03-11T08:00:00", "2025-03-11T09:00:00", "t2", "", false}, "move"},
+      {{Gesture::Drag, false, true, "2025-03-10T08:00:00", "2025-03-10T09:00:00", "t1", "", false}, "revert"},
+      {{Gesture::Drop, false, false, "2025-03-10T13:00:00", "", "__unassigned__", "", false}, "move"},
+      {{Gesture::Drop, false, false, "", "", "t1", "", false}, "revert"},
+      {{Gesture::Resize, false, false, "2025-03-10T10:00:00", "2025-03-10T12:30:00", "t1", "", false}, "revert"},
+      {{Gesture::Resize, false, false, "2025-03-10T10:00:00", "2025-03-10T11:30:00", "t1", "", false}, "resize"},
+      {{Gesture::Allow, false, false, "2025-03-10T23:00:00", "2025-03-11T01:00:00", "t1", "", false}, "deny"},
+      {{Gesture::Allow, false, false, "2025-03-10T23:00:00", "2025-03-11T00:00:00", "t1", "", false}, "allow"},
+      {{Gesture::Allow, false, false, "2025-03-11T10:00:00", "2025-03-11T11:00:00", "t1", "2025-03-10", true}, "deny"},
+      {{Gesture::Allow, false, false, "2025-03-10T15:00:00", "2025-03-10T16:00:00", "t1", "2025-03-10", true}, "allow"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(gestureVerdict(f.stores, c.input), c.verdict) << c.input.start << " " << c.input.resourceId;
+}
+
+TEST(PlanningFields, ExpandPathsOfARelationalKeyWithThePrefixesAndTheImplicitChains) {
+  auto catalog = loadPlanningFieldCatalog("fr");
+  ASSERT_TRUE(catalog->find("siteClient.site.address.City"));
+  std::vector<std::string> missing;
+  auto paths = collectExpandPaths({"siteClient.site.address.City", "InterventionTypeId", "Urgent"}, *catalog, &missing);
+  EXPECT_TRUE(missing.empty());
+  EXPECT_EQ(paths, (std::vector<std::string>{"siteClient", "siteClient.client", "siteClient.client.physicalEntity",
+                                             "siteClient.client.legalEntity", "siteClient.site", "siteClient.site.address",
+                                             "siteClient.site.address.geographicalArea", "interventionType"}));
+  const PlanningField* type = catalog->find("InterventionTypeId");
+  ASSERT_TRUE(type);
+  EXPECT_EQ(type->type, "relation");
+  EXPECT_EQ(type->relationStore, "interventionType");
+}
+
+TEST_F(PlanningFixture, FieldTextsFollowTheChainsAndTheTypes) {
+  auto catalog = loadPlanningFieldCatalog("fr");
+  f.load("siteClient", R"([{"Id":"sc1","SiteId":"s1","ClientId":"c1"}])");
+  f.load("site", R"([{"Id":"s1","AddressId":"ad1"}])");
+  f.load("address", R"([{"Id":"ad1","City":"Lyon","Latitude":45.76,"Longitude":4.83}])");
+  f.load("client", R"([{"Id":"c1","LegalEntityId":"le1"}])");
+  f.load("legalEntity", R"([{"Id":"le1","Name":"<img src=x onerror=alert(1)>"}])");
+  const Value a = json(R"({"Id":"a1","SiteClientId":"sc1","StartDatetime":"2025-03-10T09:05:00","Urgent":true})");
+  EXPECT_EQ(formatPlanningFieldValue(a, "siteClient.site.address.City", *catalog, f.stores, "fr"), "Lyon");
+  EXPECT_EQ(formatPlanningFieldValue(a, "SiteClientId", *catalog, f.stores, "fr"), "<img src=x onerror=alert(1)>");
+  EXPECT_EQ(formatPlanningFieldValue(a, "StartDatetime", *catalog, f.stores, "fr"), "10/03/2025 09:05");
+  EXPECT_EQ(formatPlanningFieldValue(a, "Urgent", *catalog, f.stores, "fr"), "");
+  EXPECT_EQ(formatPlanningFieldValue(json(R"({"Id":"a2","SiteClientId":"nope"})"), "siteClient.site.address.City", *catalog,
+                                     f.stores, "fr"),
+            "");
+  auto point = appointmentGpsPoint(f.stores, a);
+  ASSERT_TRUE(point);
+  EXPECT_DOUBLE_EQ(point->latitude, 45.76);
+  f.load("address", R"([{"Id":"ad1","City":"Nulle part","Latitude":0,"Longitude":0}])");
+  EXPECT_FALSE(appointmentGpsPoint(f.stores, a));
+}
+
+TEST(PlanningRange, DaysAndMembership) {
+  auto day = planningRangeOf("2025-03-10", ViewMode::ResourceDay);
+  auto two = planningRangeOf("2025-03-10", ViewMode::TechnicianTwoWeek);
+  ASSERT_TRUE(day && two);
+  EXPECT_EQ(two->lastDay, "2025-03-24");
+  EXPECT_EQ(day->end, "2025-03-10T23:59:59.999");
+  EXPECT_TRUE(isInPlanningRange(json(R"({"StartDatetime":"2025-03-09T10:00:00","EndDatetime":"2025-03-10T00:00:00"})"), *day));
+  EXPECT_FALSE(isInPlanningRange(json(R"({"StartDatetime":"2025-03-11T00:00:00"})"), *day));
+  EXPECT_FALSE(isInPlanningRange(json(R"({"StartDatetime":"2025-03-08T10:00:00","EndDatetime":"2025-03-09T23:00:00"})"), *day));
+  EXPECT_EQ(decideRangeRequest(std::nullopt, "k", false), RangeRequestDecision::Send);
+  EXPECT_EQ(decideRangeRequest(std::string("k"), "k", false), RangeRequestDecision::Drop);
+  EXPECT_EQ(decideRangeRequest(std::string("k"), "k", true), RangeRequestDecision::Remember);
+  EXPECT_EQ(decideRangeRequest(std::string("k"), "other", false), RangeRequestDecision::Remember);
+  struct Case {
+    const char* event;
+    LiveRefreshTarget target;
+  };
+  const Case cases[] = {
+      {R"({"store":"appointment","action":"update-unknown","changes":{"StartDatetime":"2025-03-10T08:00:00"}})",
+       LiveRefreshTarget::Appointment},
+      {R"({"store":"appointment","action":"update-unknown","changes":[{"field":"StartDatetime","value":null}]})",
+       LiveRefreshTarget::Appointment},
+      {R"({"store":"appointment","action":"update-unknown","changes":{"StartDatetime":"2025-03-12T08:00:00"}})",
+       LiveRefreshTarget::None},
+      {R"({"store":"appointment","action":"update-unknown","changes":{"Comment":"x"}})", LiveRefreshTarget::None},
+      {R"({"store":"appointment","action":"create","record":{"Id":"n"}})", LiveRefreshTarget::Appointment},
+      {R"({"kind":"ws","wsKind":"update-unknown","entity":"appointment","id":"x","item":null,"changes":[{"field":"StartDatetime","after":"2025-03-10T15:00:00"}]})",
+       LiveRefreshTarget::Appointment},
+      {R"({"kind":"ws","wsKind":"create","entity":"appointment","id":"x","item":{"Id":"x","StartDatetime":"2025-04-01T08:00:00"}})",
+       LiveRefreshTarget::None},
+      {R"({"store":"technicianUnavailability","action":"update-unknown","changes":{"EndDatetime":"x"}})",
+       LiveRefreshTarget::Unavailability},
+  };
+  for (const auto& c : cases) EXPECT_EQ(liveRefreshTarget(json(c.event), *day), c.target) << c.event;
+}
+
+TEST(PlanningTravel, BatchesDurationsAndDistances) {
+  std::vector<GeoPoint> targets(120, GeoPoint{45.8, 4.9});
+  targets.push_back(GeoPoint{48.85, 2.35});  // Paris, ~390 km from Lyon
+  targets.push_back(GeoPoint{43.3, 5.4});
+  targets.push_back(GeoPoint{51.5, -0.12});  // London: too far
+  TravelPlan plan = travelMatrixPlan(GeoPoint{45.76, 4.83}, targets);
+  ASSERT_EQ(plan.batches.size(), 3u);
+  EXPECT_EQ(plan.batches[0].size(), 50u);
+  EXPECT_EQ(plan.batches[1].size(), 50u);
+  EXPECT_EQ(plan.batches[2].size(), 22u);
+  EXPECT_EQ(plan.tooFar, (std::vector<std::size_t>{122}));
+  EXPECT_EQ(formatTravelDuration(std::round(89 / 60.0)), "1 min");
+  EXPECT_EQ(formatTravelDuration(std::round(3900 / 60.0)), "1 h 05");
+  EXPECT_EQ(formatTravelDistance(13, "fr"), "13,0 km");
+  EXPECT_EQ(formatTravelDistance(13.04, "en"), "13.0 km");
+  auto failed = readTravelMatrixAnswer(json(R"({"ok":false,"status":503,"data":null})"), 2);
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(failed.error().message, "Valhalla matrix request failed (503)");
+  auto read = readTravelMatrixAnswer(
+      json(R"({"ok":true,"status":200,"data":{"sources_to_targets":[[{"distance":13,"time":780},{"distance":null,"time":null}]]}})"), 2);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(toJsonText((*read)[0]), R"({"kind":"travel","distanceKm":13,"durationMinutes":13})");
+  EXPECT_EQ(toJsonText((*read)[1]), R"({"kind":"noRoute"})");
+}
+
+TEST(PlanningConfigurator, WidthBoundsAndBlockMoves) {
+  EXPECT_EQ(clampColumnWidth(5), 20);
+  EXPECT_EQ(clampColumnWidth(1000), 400);
+  EXPECT_EQ(clampColumnWidth(155), 155);
+  const FieldKeys five{"1", "2", "3", "4", "5"};
+  EXPECT_EQ(reorderFieldKeys(five, {"1", "3"}, 4), (FieldKeys{"2", "4", "1", "3", "5"}));
+  EXPECT_EQ(reorderFieldKeys(five, {"5"}, 0), (FieldKeys{"5", "1", "2", "3", "4"}));
+  EXPECT_EQ(insertFieldKeys({"a", "b"}, {"x", "a", "y"}, 1), (FieldKeys{"a", "x", "y", "b"}));
+  EXPECT_EQ(insertFieldKeys({"a"}, {"x"}, std::nullopt), (FieldKeys{"a", "x"}));
+  EXPECT_EQ(removeFieldKeys(five, {"2", "4"}), (FieldKeys{"1", "3", "5"}));
+}
+
+TEST(PlanningLunch, CollapsedSlotsBetweenMorningAndAfternoon) {
+  auto c = lunchCollapsedSlots(json(R"({"slotDuration":"00:30:00","businessHours":{"morning":{"start":"08:00","end":"12:00"},"afternoon":{"start":"14:00","end":"18:00"}}})"));
+  EXPECT_EQ(c.hiddenSlots, (std::vector<std::string>{"12:00:00", "12:30:00", "13:00:00", "13:30:00"}));
+  EXPECT_EQ(c.afternoonStart, "14:00:00");
+  EXPECT_EQ(c.morningEnd, "12:00");
+  EXPECT_TRUE(lunchCollapsedSlots(json(R"({"slotDuration":"00:00:00","businessHours":{"morning":{"start":"08:00","end":"12:00"},"afternoon":{"start":"14:00","end":"18:00"}}})")).hiddenSlots.empty());
+  EXPECT_TRUE(lunchCollapsedSlots(json(R"({"slotDuration":"00:30:00","businessHours":{"morning":{"start":"08:00","end":"14:00"},"afternoon":{"start":"14:00","end":"18:00"}}})")).hiddenSlots.empty());
+}
+
+}  // namespace
+}  // namespace vorlane::planning
