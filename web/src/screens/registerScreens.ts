@@ -36,6 +36,7 @@ export function registerScreens(): void {
   sheet('MeasurementTypeSheet', async () => (await import('./equipment/MeasurementTypeSheet')).MeasurementTypeSheet as TabScreen);
   sheet('DetectorSheet', async () => (await import('./equipment/DetectorSheet')).DetectorSheet as TabScreen);
   sheet('WasteReceiverSheet', async () => (await import('./equipment/WasteReceiverSheet')).WasteReceiverSheet as TabScreen);
+  sheet('PlanningResourcePage', async () => (await import('../modules/planning/components/PlanningResourcePage')).PlanningResourcePage as TabScreen);
   sheet('ParameterPage', async () => (await import('./admin/parameters/ParameterPage')).ParameterPage as TabScreen);
   sheet('ToolsPage', async () => (await import('./admin/tools/ToolsPage')).ToolsPage as TabScreen);
   sheet('AgencySheet', async () => (await import('./agencies/AgencySheet')).AgencySheet as TabScreen);
@@ -69,6 +70,12 @@ export function registerScreens(): void {
   sheet('CallSheet', async () => (await import('./appointments/CallSheet')).CallSheet as TabScreen);
   sheet('CollectiveContractArticleSheet', async () => (await import('./collectiveContracts/CollectiveContractArticleSheet')).CollectiveContractArticleSheet as TabScreen);
 
+  // "Rechercher un créneau dans le planning" (the appointment list and sheet): the planning opens
+  // on the appointment in move mode.
+  listActionHandlers.register('appointment', 'searchSlot', async (records) => {
+    const appointment = single(records);
+    if (appointment) (await import('../modules/planning/utils/openPlanningForAppointment')).openPlanningForAppointment(appointment);
+  });
   listActionHandlers.register('article', 'duplicate', async (records) => {
     const article = single(records);
     if (article) await (await import('./articles/duplicateArticle')).duplicateArticle(article);

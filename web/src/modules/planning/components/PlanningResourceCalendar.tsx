@@ -1,0 +1,199 @@
+// The planning's calendar: the resource-scheduling library mounted once behind this wrapper,
+// fed by options. Every call to the library's own operations goes through `withCalendarApi`,
+// which runs it on the next microtask, never while React renders; the gesture handlers are
+// read from a ref so the library keeps one set of callbacks.
+import { createCalendar, destroyCalendar, Interaction, ResourceTimeGrid, ResourceTimeline, TimeGrid, type Calendar } from '@event-calendar/core';
+import '@event-calendar/core/index.css';
+import { forwardRef, useEffect, useImperativeHandle, useRef } from 'react';
+import type { PlanningGeneralSettings } from '../planningViewConfig';
+import { dayHeaderText } from '../utils/dayHeaderText';
+import { localDay, localIso } from '../utils/localIso';
+import type { PlanningViewMode } from '../utils/planningCore';
+
+export interface CalendarEventInput {
+  id: string;
+  resourceId: string;
+  start: string;
+  end: string;
+  title: string;
+  editable: boolean;
+  classNames: string[];
+  styles: string[];
+  backgroundColor: string;
+  extendedProps: Record<string, unknown>;
+}
+
+export interface CalendarGestures {
+  onEventDrop(info: { id: string; start: string; end: string; resourceId: string | null; revert: () => void }): void;
+  onEventResize(info: { id: string; start: string; end: string; revert: () => void }): void;
+  dragAllowed(info: { id: string; start: string; end: string }): boolean;
+  onEventClick(info: { id: string; x: number; y: number; slot: { date: string; resourceId: string | null } | null }): void;
+  onDateClick(info: { date: string; resourceId: string | null }): void;
+  onResourceClick(resourceId: string): void;
+  onDayHeaderClick(date: string): void;
+  onDatesSet(date: string): void;
+  renderEvent(info: { id: string; timeText: string }): { domNodes: Node[] } | undefined;
+  resourceTitle(resourceId: string, title: string): string;
+}
+
+export interface PlanningCalendarHandle {
+  withCalendarApi(run: (calendar: Calendar) => void): void;
+  navigatePrev(): void;
+  navigateNext(): void;
+  gotoDate(date: string): void;
+  /** The slot under a point of the screen: its date-time and resource. */
+  slotAt(x: number, y: number): { date: string; resourceId: string | null } | null;
+  scrollToEvent(id: string): void;
+  updateSize(): void;
+}
+
+interface Props {
+  viewMode: PlanningViewMode;
+  general: PlanningGeneralSettings;
+  currentDate: string;
+  resources: { id: string; title: string }[];
+  events: CalendarEventInput[];
+  gestures: CalendarGestures;
+  dayHeaderTitle: string;
+  locale: string;
+}
+
+export const CALENDAR_VIEWS = { day: 'resourceTimeGridDay', twoWeek: 'timeGridTwoWeek', timeline: 'resourceTimelineDay' } as const;
+
+function viewOf(mode: PlanningViewMode, general: PlanningGeneralSettings): string {
+  if (mode === 'technicianTwoWeek') return CALENDAR_VIEWS.twoWeek;
+  return general.layoutMode === 'horizontal' ? CALENDAR_VIEWS.timeline : CALENDAR_VIEWS.day;
+}
+
+const resourceIdOf = (resource: unknown): string | null => {
+  const id = (resource as { id?: unknown } | undefined)?.id;
+  return id === undefined || id === null ? null : String(id);
+};
+
+export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props>(function PlanningResourceCalendar(props, ref) {
+  const host = useRef<HTMLDivElement>(null);
+  const calendar = useRef<Calendar | null>(null);
+  const gestures = useRef(props.gestures);
+  gestures.current = props.gestures;
+  const latest = useRef(props);
+  latest.current = props;
+
+  const withCalendarApi = (run: (c: Calendar) => void) =>
+    queueMicrotask(() => {
+      if (calendar.current) run(calendar.current);
+    });
+
+  useImperativeHandle(ref, () => ({
+    withCalendarApi,
+    navigatePrev: () => withCalendarApi((c) => c.prev()),
+    navigateNext: () => withCalendarApi((c) => c.next()),
+    gotoDate: (date) => withCalendarApi((c) => c.gotoDate(date)),
+    slotAt: (x, y) => {
+      const info = calendar.current?.dateFromPoint(x, y);
+      if (!info) return null;
+      return { date: localIso(info.date), resourceId: resourceIdOf(info.resource) };
+    },
+    scrollToEvent: (id) => {
+      const node = host.current?.querySelector(`[data-event-id="${CSS.escape(id)}"]`);
+      node?.scrollIntoView({ block: 'center', inline: 'center' });
+    },
+    updateSize: () => withCalendarApi((c) => c.setOption('height', '100%')),
+  }));
+
+  useEffect(() => {
+    const p = latest.current;
+    const g = () => gestures.current;
+    const options = {
+      view: viewOf(p.viewMode, p.general),
+      date: p.currentDate,
+      locale: p.locale,
+      firstDay: 1,
+      headerToolbar: { start: '', center: '', end: '' },
+      allDaySlot: false,
+      height: '100%',
+      nowIndicator: true,
+      datesAboveResources: true,
+      editable: true,
+      pointer: true,
+      eventTimeFormat: { hour: '2-digit', minute: '2-digit', hour12: false },
+      slotLabelFormat: { hour: '2-digit', minute: '2-digit', hour12: false },
+      views: {
+        timeGridTwoWeek: { type: 'timeGridWeek', duration: { weeks: 2 } },
+      },
+      resources: p.resources,
+      events: p.events,
+      eventContent: (info: { event: { id: string }; timeText: string }) => g().renderEvent({ id: String(info.event.id), timeText: info.timeText }),
+      eventDidMount: (info: { el: HTMLElement; event: { id: string } }) => {
+        info.el.dataset.eventId = String(info.event.id);
+      },
+      eventDrop: (info: { event: Calendar.Event; newResource?: unknown; revert: () => void }) =>
+        g().onEventDrop({
+          id: String(info.event.id),
+          start: localIso(info.event.start),
+          end: localIso(info.event.end),
+          resourceId: info.newResource !== undefined ? resourceIdOf(info.newResource) : info.event.resourceIds?.length ? String(info.event.resourceIds[0]) : null,
+          revert: info.revert,
+        }),
+      eventResize: (info: { event: Calendar.Event; revert: () => void }) =>
+        g().onEventResize({ id: String(info.event.id), start: localIso(info.event.start), end: localIso(info.event.end), revert: info.revert }),
+      dragConstraint: (info: { event: Calendar.Event }) =>
+        g().dragAllowed({ id: String(info.event.id), start: localIso(info.event.start), end: localIso(info.event.end) }),
+      resizeConstraint: (info: { event: Calendar.Event }) =>
+        g().dragAllowed({ id: String(info.event.id), start: localIso(info.event.start), end: localIso(info.event.end) }),
+      eventClick: (info: { event: Calendar.Event; jsEvent: MouseEvent }) => {
+        const slot = calendar.current?.dateFromPoint(info.jsEvent.clientX, info.jsEvent.clientY);
+        g().onEventClick({
+          id: String(info.event.id),
+          x: info.jsEvent.clientX,
+          y: info.jsEvent.clientY,
+          slot: slot ? { date: localIso(slot.date), resourceId: resourceIdOf(slot.resource) } : null,
+        });
+      },
+      dateClick: (info: { date: Date; resource?: unknown }) => g().onDateClick({ date: localIso(info.date), resourceId: resourceIdOf(info.resource) }),
+      datesSet: (info: { start: Date }) => g().onDatesSet(localDay(info.start)),
+      resourceLabelContent: (info: { resource: { id: unknown; title: unknown } }) => {
+        const id = String(info.resource.id);
+        const label = document.createElement('span');
+        label.className = 'planning-resource-label';
+        label.textContent = g().resourceTitle(id, String(info.resource.title ?? ''));
+        label.dataset.resourceId = id;
+        label.addEventListener('click', () => g().onResourceClick(id));
+        return { domNodes: [label] };
+      },
+      dayHeaderFormat: (date: Date) => {
+        const header = document.createElement('span');
+        header.textContent = dayHeaderText(date, latest.current.locale);
+        if (latest.current.viewMode === 'technicianTwoWeek') {
+          header.className = 'planning-day-header';
+          header.title = latest.current.dayHeaderTitle;
+          header.dataset.day = localDay(date);
+          header.addEventListener('click', () => g().onDayHeaderClick(localDay(date)));
+        }
+        return { domNodes: [header] };
+      },
+    };
+    const created = createCalendar(host.current!, [ResourceTimeGrid, ResourceTimeline, TimeGrid, Interaction], options as unknown as Calendar.Options);
+    calendar.current = created;
+    return () => {
+      calendar.current = null;
+      void destroyCalendar(created);
+    };
+  }, []);
+
+  const set = (name: string, value: unknown) => withCalendarApi((c) => c.setOption(name as keyof Calendar.Options, value as never));
+  const { general } = props;
+  const view = viewOf(props.viewMode, general);
+  useEffect(() => set('view', view), [view]); // eslint-disable-line react-hooks/exhaustive-deps
+  useEffect(() => set('resources', props.resources), [props.resources]); // eslint-disable-line react-hooks/exhaustive-deps
+  useEffect(() => set('events', props.events), [props.events]); // eslint-disable-line react-hooks/exhaustive-deps
+  useEffect(() => {
+    set('slotDuration', general.slotDuration);
+    set('snapDuration', general.slotDuration);
+    set('slotMinTime', `${general.businessHours.morning.start}:00`);
+    set('slotMaxTime', `${general.businessHours.afternoon.end}:00`);
+    set('columnWidth', `${general.columnWidth}px`);
+    set('slotWidth', general.columnWidth);
+  }, [general]); // eslint-disable-line react-hooks/exhaustive-deps
+
+  return <div ref={host} className="planning-calendar h-full" data-view={view} />;
+});

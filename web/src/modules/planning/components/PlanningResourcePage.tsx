@@ -1,0 +1,499 @@
+// The technicians' planning: the appointments of a day, one column (or row) per technician, or
+// two weeks of one technician. Moves, resizes and drops write the appointment at once and save
+// it when it is valid; other users' changes arrive through the stores.
+import { type PointerEvent as ReactPointerEvent, useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useTranslation } from 'react-i18next';
+import type { EntityRecord } from '../../../core/coreTypes';
+import { useStoreVersion } from '../../../data/hooks/useStoreVersion';
+import { getStoreByName } from '../../../data/stores/storeRegistry';
+import { openSheet } from '../../tabs/hooks/useTabNavigation';
+import { useTabsStore } from '../../tabs/state/useTabsStore';
+import { toolbarActionToExtraButton } from '../../lists/utils/toolbarActionToExtraButton';
+import { useDragToScroll } from '../../tables/hooks/useDragToScroll';
+import { useCtrlWheelHorizontalScroll } from '../../tables/hooks/useCtrlWheelHorizontalScroll';
+import { usePlanningDateFetch } from '../hooks/usePlanningDateFetch';
+import { usePlanningEvents } from '../hooks/usePlanningEvents';
+import { usePlanningFieldCatalog } from '../hooks/usePlanningFieldCatalog';
+import { usePlanningFilters } from '../hooks/usePlanningFilters';
+import { usePlanningRealtimeSync } from '../hooks/usePlanningRealtimeSync';
+import { usePlanningSelection } from '../hooks/usePlanningSelection';
+import { usePlanningTechnicians } from '../hooks/usePlanningTechnicians';
+import { useTravelReports } from '../hooks/useTravelReports';
+import { useUnscheduledAppointments } from '../hooks/useUnscheduledAppointments';
+import { usePlanningViewPresets } from '../usePlanningViewPresets';
+import { buildCommonAppointmentToolbarActions } from '../utils/buildCommonAppointmentToolbarActions';
+import { localIso } from '../utils/localIso';
+import { planningCore, UNASSIGNED_RESOURCE_ID, type PlanningEventData, type PlanningViewMode } from '../utils/planningCore';
+import { PlanningConfigurator } from './PlanningConfigurator';
+import { PlanningHeader } from './PlanningHeader';
+import { type CalendarEventInput, type CalendarGestures, type PlanningCalendarHandle, PlanningResourceCalendar } from './PlanningResourceCalendar';
+import { PlanningSidebar } from './PlanningSidebar';
+import { type EventBadge, renderEventContent } from './renderEventContent';
+import './planning.css';
+
+const DOUBLE_CLICK_MS = 300;
+const PAN_THRESHOLD_PX = 5;
+
+const today = () => localIso(new Date()).slice(0, 10);
+const text = (v: unknown) => (typeof v === 'string' ? v : '');
+
+interface Props {
+  appointmentToMove?: EntityRecord;
+  tabId?: string;
+}
+
+export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: Props) {
+  const { t, i18n } = useTranslation('planning');
+  const { t: tLabels } = useTranslation('entities');
+  const catalog = usePlanningFieldCatalog();
+  const views = usePlanningViewPresets();
+  const general = views.generalSettings;
+  const filters = usePlanningFilters();
+  const viewMode: PlanningViewMode = filters.selectedTechnicianIds.length === 1 ? 'technicianTwoWeek' : 'resourceDay';
+  const initialDate = useRef(text(appointmentToMove?.StartDatetime).slice(0, 10) || today());
+  const fetcher = usePlanningDateFetch({
+    viewMode,
+    queryConditions: filters.queryConditions,
+    eventFields: views.eventFields,
+    infoFields: views.infoFields,
+    initialDate: initialDate.current,
+    catalog,
+  });
+  usePlanningRealtimeSync(fetcher.currentDate, viewMode, fetcher.expandPaths, catalog);
+  const technicians = usePlanningTechnicians();
+  const related = [useStoreVersion(getStoreByName('siteClient')), useStoreVersion(getStoreByName('site')), useStoreVersion(getStoreByName('address')), useStoreVersion(getStoreByName('client')), useStoreVersion(getStoreByName('legalEntity')), useStoreVersion(getStoreByName('physicalEntity'))];
+  const relatedVersion = useRelatedVersion(related);
+  const planning = usePlanningEvents({
+    viewMode,
+    currentDate: fetcher.currentDate,
+    selectedTechnicianIds: filters.selectedTechnicianIds,
+    selectedTechnicianGroupIds: filters.selectedTechnicianGroupIds,
+    selectedGeographicalAreaIds: filters.selectedGeographicalAreaIds,
+    selectedAgencyIds: filters.selectedAgencyIds,
+    slotDuration: general.slotDuration,
+    relatedVersion,
+  });
+  const selection = usePlanningSelection();
+  const [distancesOn, setDistancesOn] = useState(false);
+  const travel = useTravelReports(distancesOn, selection.selectedAppointmentId, planning.appointmentIds);
+  const [collapsed, setCollapsed] = useState(false);
+  const [configuring, setConfiguring] = useState(false);
+  const unscheduled = useUnscheduledAppointments(fetcher.expandPaths, catalog);
+  const calendar = useRef<PlanningCalendarHandle>(null);
+  const container = useRef<HTMLDivElement>(null);
+  const [containerEl, setContainerEl] = useState<HTMLDivElement | null>(null);
+  useDragToScroll(containerEl, true, '.ec-draggable, .ec-resizer, .planning-event, .planning-resource-label, .planning-day-header');
+  useCtrlWheelHorizontalScroll(containerEl);
+  const appointments = getStoreByName('appointment')!;
+  const appointmentsVersion = useStoreVersion(appointments);
+  const unavailabilityVersion = useStoreVersion(getStoreByName('technicianUnavailability'));
+  const reasonsVersion = useStoreVersion(getStoreByName('unavailabilityReason'));
+  const isTabActive = useTabsStore((s) => s.activeTabId === tabId);
+
+  // Resources: the unassigned column first; in the two weeks, the selected technician alone.
+  const resources = useMemo(() => {
+    const all = planning.resources.map((r) => ({ id: r.id, title: r.title ?? t('unassignedColumn') }));
+    if (viewMode === 'technicianTwoWeek') return all.filter((r) => r.id === filters.selectedTechnicianIds[0]);
+    return all;
+  }, [planning.resources, viewMode, filters.selectedTechnicianIds, t]);
+  const resourceIds = useMemo(() => resources.map((r) => r.id), [resources]);
+  const twoWeekTechnician = viewMode === 'technicianTwoWeek' ? (filters.selectedTechnicianIds[0] ?? null) : null;
+
+  const unavailability = useMemo(
+    () => planningCore.unavailabilityEvents(resourceIds.filter((id) => id !== UNASSIGNED_RESOURCE_ID), fetcher.currentDate, viewMode, t('calendar.unavailable')),
+    [resourceIds, fetcher.currentDate, viewMode, t, unavailabilityVersion, reasonsVersion], // eslint-disable-line react-hooks/exhaustive-deps
+  );
+
+  const eventsById = useMemo(() => new Map(planning.events.map((e) => [e.id, e])), [planning.events]);
+  const lines = useMemo(
+    () => (catalog && views.eventFields.length > 0 ? planningCore.fieldValues(planning.appointmentIds, views.eventFields) : {}),
+    [catalog, views.eventFields, planning.appointmentIds, relatedVersion, appointmentsVersion], // eslint-disable-line react-hooks/exhaustive-deps
+  );
+
+  // The calendar's events: the appointments' with the page's state in them, then the unavailabilities.
+  const calendarEvents = useMemo<CalendarEventInput[]>(() => {
+    const out: CalendarEventInput[] = planning.events.map((e) => ({
+      id: e.id,
+      resourceId: e.resourceId,
+      start: e.start,
+      end: e.end,
+      title: e.title,
+      editable: e.editable,
+      classNames: ['planning-appointment', ...(e.isInvalid ? ['planning-invalid'] : []), ...(e.appointmentId === selection.selectedAppointmentId ? ['planning-selected'] : [])],
+      styles: [`border-left: 4px solid ${e.borderColor}`, `border-color: ${e.borderColor}`],
+      backgroundColor: e.backgroundColor,
+      extendedProps: { appointmentId: e.appointmentId },
+    }));
+    for (const u of unavailability)
+      out.push({
+        id: u.id,
+        resourceId: u.resourceId,
+        start: u.start,
+        end: u.end,
+        title: u.title,
+        editable: false,
+        classNames: ['unavailability-slot', 'bg-stripes'],
+        styles: [],
+        backgroundColor: 'transparent',
+        extendedProps: { type: 'unavailability', unavailabilityId: u.unavailabilityId, reason: u.reason, comment: u.comment },
+      });
+    return out;
+  }, [planning.events, unavailability, selection.selectedAppointmentId, lines, travel, planning.autoSavingIds, appointmentsVersion]); // eslint-disable-line react-hooks/exhaustive-deps
+
+  const unavailabilityById = useMemo(() => new Map(unavailability.map((u) => [u.id, u])), [unavailability]);
+
+  const badgesOf = useCallback(
+    (e: PlanningEventData, record: EntityRecord | undefined): EventBadge[] => {
+      const out: EventBadge[] = [];
+      if (e.lockedReasonKey !== undefined) out.push({ key: 'lock', title: i18n.t(e.lockedReasonKey, { ns: 'access', defaultValue: '' }), symbol: '🔒︎', tone: 'badge-neutral' });
+      if (e.isSupport) out.push({ key: 'support', title: t('badges.support'), symbol: '⧉', tone: 'badge-info' });
+      if (e.isInFilteredArea) out.push({ key: 'area', title: t('badges.filteredArea'), symbol: '◎', tone: 'badge-accent' });
+      if (record?.Confirmed === false) out.push({ key: 'notConfirmed', title: t('badges.notConfirmed'), symbol: '?', tone: 'badge-ghost' });
+      const flag = (field: string, symbol: string, tone: string) => {
+        if (record?.[field] === true) out.push({ key: field, title: tLabels(`appointment.${field}`, { defaultValue: field }), symbol, tone });
+      };
+      flag('Urgent', '!', 'badge-error');
+      flag('Pending', '…', 'badge-warning');
+      flag('ClientAbsent', '∅', 'badge-ghost');
+      flag('Validated', '✓', 'badge-success');
+      return out;
+    },
+    [t, tLabels, i18n],
+  );
+
+  const renderEvent = useCallback(
+    ({ id, timeText }: { id: string; timeText: string }) => {
+      const u = unavailabilityById.get(id);
+      if (u) return renderEventContent({ kind: 'unavailability', title: u.reason, comment: u.comment, timeText, lines: [], badges: [], horizontal: false, selected: false, unsaved: false, deleted: false, invalid: false, travel: null, texts: { unsaved: '', selected: '' } });
+      const e = eventsById.get(id);
+      if (!e) return undefined;
+      const record = appointments.getById(e.appointmentId);
+      const deleted = appointments.isItemDeleted(e.appointmentId);
+      const report = deleted ? undefined : travel[e.appointmentId];
+      const isSelected = e.appointmentId === selection.selectedAppointmentId;
+      let chip = null;
+      if (report && (!isSelected || report.kind === 'noGps')) {
+        if (report.kind === 'travel')
+          chip = { report, hue: planningCore.travelHue(report.durationMinutes), text: `${planningCore.travelDistance(report.distanceKm, i18n.language)} · ${planningCore.travelDuration(report.durationMinutes)}` };
+        else if (report.kind === 'noGps') chip = { report, hue: null, text: t('distances.noGps') };
+        else chip = { report, hue: null, text: t('distances.tooFar', { km: report.rangeKm }) };
+      }
+      return renderEventContent({
+        kind: 'appointment',
+        title: e.title,
+        timeText,
+        lines: (lines[e.appointmentId] ?? []).filter((l) => l !== ''),
+        badges: badgesOf(e, record),
+        horizontal: general.layoutMode === 'horizontal' && viewMode === 'resourceDay',
+        selected: isSelected,
+        unsaved: appointments.isItemModified(e.appointmentId) && !planning.autoSavingIds.has(e.appointmentId) && !deleted,
+        deleted,
+        invalid: e.isInvalid,
+        travel: chip,
+        texts: { unsaved: t('badges.unsaved'), selected: t('badges.selected') },
+      });
+    },
+    [eventsById, unavailabilityById, appointments, travel, selection.selectedAppointmentId, lines, badgesOf, general.layoutMode, viewMode, planning.autoSavingIds, t, i18n],
+  );
+
+  // Double clicks and pans.
+  const lastClick = useRef<{ key: string; at: number } | null>(null);
+  const isDouble = (key: string) => {
+    const now = performance.now();
+    const double = lastClick.current !== null && lastClick.current.key === key && now - lastClick.current.at < DOUBLE_CLICK_MS;
+    lastClick.current = double ? null : { key, at: now };
+    return double;
+  };
+  const pointerDownAt = useRef<{ x: number; y: number } | null>(null);
+  const panned = useRef(false);
+  useEffect(() => {
+    const el = containerEl;
+    if (!el) return;
+    const down = (e: PointerEvent) => {
+      pointerDownAt.current = { x: e.clientX, y: e.clientY };
+      panned.current = false;
+    };
+    const move = (e: PointerEvent) => {
+      const at = pointerDownAt.current;
+      if (at && e.buttons !== 0 && (Math.abs(e.clientX - at.x) > PAN_THRESHOLD_PX || Math.abs(e.clientY - at.y) > PAN_THRESHOLD_PX)) panned.current = true;
+    };
+    el.addEventListener('pointerdown', down, true);
+    el.addEventListener('pointermove', move, true);
+    return () => {
+      el.removeEventListener('pointerdown', down, true);
+      el.removeEventListener('pointermove', move, true);
+    };
+  }, [containerEl]);
+
+  const latest = useRef({ planning, selection, filters, fetcher, viewMode, twoWeekTechnician, resources, eventsById, general });
+  latest.current = { planning, selection, filters, fetcher, viewMode, twoWeekTechnician, resources, eventsById, general };
+
+  const placeSelected = (date: string, resourceId: string | null) => {
+    const { selection: s, planning: p, twoWeekTechnician: tech } = latest.current;
+    const id = s.selectionRef.current;
+    try {
+      if (id) p.moveAppointment(id, date, tech ?? resourceId ?? UNASSIGNED_RESOURCE_ID);
+    } catch (error) {
+      console.error('Failed to move appointment:', error);
+    }
+    s.exitMoveMode();
+  };
+
+  const gestures: CalendarGestures = {
+    renderEvent,
+    resourceTitle: (_id, title) => title,
+    onDatesSet: (date) => latest.current.fetcher.handleDatesSet(date),
+    onEventDrop: ({ id, start, end, resourceId, revert }) => {
+      const { eventsById: byId, planning: p, twoWeekTechnician: tech } = latest.current;
+      const e = byId.get(id);
+      const resource = tech ?? resourceId ?? e?.resourceId ?? '';
+      const verdict = planningCore.gestureVerdict({ gesture: 'drag', isUnavailability: !e, locked: e?.lockedReasonKey !== undefined, start, end, resourceId: resource });
+      if (!e || verdict === 'revert') return revert();
+      try {
+        if (!p.moveAppointment(e.appointmentId, start, resource)) revert();
+      } catch (error) {
+        console.error('Failed to move appointment:', error);
+        revert();
+      }
+    },
+    onEventResize: ({ id, start, end, revert }) => {
+      const { eventsById: byId, planning: p } = latest.current;
+      const e = byId.get(id);
+      const verdict = planningCore.gestureVerdict({ gesture: 'resize', isUnavailability: !e, locked: e?.lockedReasonKey !== undefined, start, end, resourceId: e?.resourceId });
+      if (!e || verdict === 'revert') return revert();
+      try {
+        if (!p.resizeAppointment(e.appointmentId, start, end)) revert();
+      } catch (error) {
+        console.error('Failed to resize appointment:', error);
+        revert();
+      }
+    },
+    dragAllowed: ({ id, start, end }) => {
+      const e = latest.current.eventsById.get(id);
+      return planningCore.gestureVerdict({ gesture: 'allow', start, end, multiDay: e?.multiDay, segmentDate: e?.day }) === 'allow';
+    },
+    onEventClick: ({ id, slot }) => {
+      const { selection: s, eventsById: byId } = latest.current;
+      const e = byId.get(id);
+      if (s.isMoveMode) {
+        if (slot) placeSelected(slot.date, slot.resourceId);
+        else if (e) placeSelected(e.start, e.resourceId);
+        return;
+      }
+      if (!e) {
+        const u = unavailabilityById.get(id);
+        if (u && isDouble(id)) void openSheet('technicianUnavailability', u.unavailabilityId);
+        return;
+      }
+      if (isDouble(id)) void openSheet('appointment', e.appointmentId);
+      else s.select(e.appointmentId);
+    },
+    onDateClick: ({ date, resourceId }) => {
+      if (panned.current) return;
+      const { selection: s, twoWeekTechnician: tech } = latest.current;
+      if (s.isMoveMode) return placeSelected(date, resourceId);
+      const resource = tech ?? resourceId ?? UNASSIGNED_RESOURCE_ID;
+      if (isDouble(`${resource}|${date}`))
+        void import('../../../screens/appointments/appointmentActions')
+          .then((m) => m.createAppointmentAtSlot(date, resource))
+          .catch((error) => console.error('Failed to create appointment from planning:', error));
+    },
+    onResourceClick: (id) => {
+      const { viewMode: mode, filters: f, resources: list } = latest.current;
+      if (mode !== 'resourceDay' || id === UNASSIGNED_RESOURCE_ID) return;
+      f.setTechnicianFilters([id], list.filter((r) => r.id !== UNASSIGNED_RESOURCE_ID).map((r) => ({ value: r.id, label: r.title })));
+    },
+    onDayHeaderClick: (date) => {
+      const { fetcher: f, filters: fl } = latest.current;
+      fl.setTechnicianFilters([]);
+      f.setCurrentDate(date);
+      f.fetchForDate(date, []);
+      calendar.current?.gotoDate(date);
+    },
+  };
+
+  // The card dragged from the side panel: followed by a ghost, placed at the slot under the pointer.
+  const onCardPointerDown = (appointment: EntityRecord, event: ReactPointerEvent) => {
+    if (event.button !== 0) return;
+    const start = { x: event.clientX, y: event.clientY };
+    let ghost: HTMLDivElement | null = null;
+    const move = (e: PointerEvent) => {
+      if (!ghost && Math.abs(e.clientX - start.x) + Math.abs(e.clientY - start.y) > PAN_THRESHOLD_PX) {
+        ghost = document.createElement('div');
+        ghost.className = 'planning-drag-ghost';
+        ghost.textContent = text(appointment.AppointmentNumber) || t('sidebar.appointmentFallback', { id: String(appointment.Id) });
+        document.body.appendChild(ghost);
+      }
+      if (ghost) ghost.style.transform = `translate(${e.clientX + 8}px, ${e.clientY + 8}px)`;
+    };
+    const up = (e: PointerEvent) => {
+      window.removeEventListener('pointermove', move);
+      window.removeEventListener('pointerup', up);
+      if (!ghost) return;
+      ghost.remove();
+      const slot = calendar.current?.slotAt(e.clientX, e.clientY);
+      const { planning: p, twoWeekTechnician: tech } = latest.current;
+      const resource = tech ?? slot?.resourceId ?? null;
+      if (!slot || !resource) return;
+      const duration = durationMinutes(appointment.Duration);
+      const end = localIso(new Date(new Date(slot.date).getTime() + (duration > 0 ? duration : 60) * 60000));
+      if (planningCore.gestureVerdict({ gesture: 'drop', start: slot.date, end, resourceId: resource }) === 'revert') return;
+      try {
+        p.moveAppointment(String(appointment.Id), slot.date, resource);
+      } catch (error) {
+        console.error('Failed to schedule appointment:', error);
+      }
+    };
+    window.addEventListener('pointermove', move);
+    window.addEventListener('pointerup', up);
+  };
+
+  // The appointment to place, given by another screen: selected, its day shown, move mode on.
+  useEffect(() => {
+    if (!appointmentToMove || typeof appointmentToMove.Id !== 'string') return;
+    const id = appointmentToMove.Id;
+    if (!appointments.getById(id)) appointments.addItemToCache(appointmentToMove);
+    const date = text(appointmentToMove.StartDatetime).slice(0, 10) || today();
+    selection.select(id);
+    fetcher.setCurrentDate(date);
+    calendar.current?.gotoDate(date);
+    queueMicrotask(() => selection.enterMoveMode());
+    const timer = setTimeout(() => calendar.current?.scrollToEvent(`${id}#${date}`), 300);
+    return () => clearTimeout(timer);
+  }, [appointmentToMove]); // eslint-disable-line react-hooks/exhaustive-deps
+
+  // Keys of the active planning tab.
+  useEffect(() => {
+    const onKey = (e: KeyboardEvent) => {
+      if (!isTabActive || document.querySelector('.modal-open, [role="dialog"][aria-modal="true"]')) return;
+      const inField = e.target instanceof HTMLElement && (e.target.isContentEditable || ['INPUT', 'TEXTAREA', 'SELECT'].includes(e.target.tagName));
+      if ((e.ctrlKey || e.metaKey) && e.key.toLowerCase() === 's') {
+        e.preventDefault();
+        latest.current.selection.saveAll();
+        return;
+      }
+      if (inField) return;
+      if (e.key === 'Escape') latest.current.selection.deselect();
+      else if (e.key === 'Delete') latest.current.selection.deleteSelected();
+    };
+    window.addEventListener('keydown', onKey);
+    return () => window.removeEventListener('keydown', onKey);
+  }, [isTabActive]);
+
+  useEffect(() => {
+    if (!isTabActive) return;
+    calendar.current?.updateSize();
+    const frame = requestAnimationFrame(() => calendar.current?.updateSize());
+    return () => cancelAnimationFrame(frame);
+  }, [isTabActive]);
+
+  const selected = selection.selectedAppointment ?? null;
+  const actions = useMemo(() => {
+    const records = selected ? [selected] : [];
+    return buildCommonAppointmentToolbarActions().map((d) => toolbarActionToExtraButton(d, 'appointment', records, { filterTree: null }));
+  }, [selected, appointmentsVersion]); // eslint-disable-line react-hooks/exhaustive-deps
+
+  const navigateToDay = (date: string) => {
+    fetcher.setCurrentDate(date);
+    calendar.current?.gotoDate(date);
+  };
+
+  return (
+    <div className="flex h-full min-h-0 flex-col" data-planning-page data-view-mode={viewMode} data-loading={technicians.isLoading || fetcher.isFetching ? 'true' : 'false'}>
+      <PlanningHeader
+        currentDate={fetcher.currentDate}
+        onDateChange={navigateToDay}
+        onPrev={() => calendar.current?.navigatePrev()}
+        onNext={() => calendar.current?.navigateNext()}
+        filterSpecs={filters.filterSpecs}
+        activeFilters={filters.activeFilters}
+        onFilterChange={filters.handleFilterChange}
+        technicianCount={resources.length}
+        appointmentCount={planning.appointmentEventCount}
+        actions={actions}
+        distancesOn={distancesOn}
+        onToggleDistances={() => setDistancesOn((v) => !v)}
+        onRefresh={fetcher.refresh}
+        isRefreshing={fetcher.isFetching}
+        onConfigure={() => setConfiguring(true)}
+      />
+      <div className="flex flex-1 min-h-0">
+        <div
+          className={`flex-1 min-w-0 min-h-0 overflow-auto ${selection.isMoveMode ? 'planning-move-mode' : ''}`}
+          ref={(el) => {
+            container.current = el;
+            if (el !== containerEl) setContainerEl(el);
+          }}
+        >
+          <PlanningResourceCalendar
+            ref={calendar}
+            viewMode={viewMode}
+            general={general}
+            currentDate={fetcher.currentDate}
+            resources={resources}
+            events={calendarEvents}
+            gestures={gestures}
+            dayHeaderTitle={t('calendar.dayHeaderTitle')}
+            locale={i18n.language === 'en' ? 'en-GB' : i18n.language}
+          />
+        </div>
+        <PlanningSidebar
+          isCollapsed={collapsed}
+          onToggleCollapse={() => setCollapsed((c) => !c)}
+          appointment={selected}
+          isDirty={selection.isSelectedDirty}
+          isDeleted={selection.isSelectedDeleted}
+          catalog={catalog}
+          infoFields={views.infoFields}
+          isMoveMode={selection.isMoveMode}
+          onToggleMoveMode={() => (selection.isMoveMode ? selection.exitMoveMode() : selection.enterMoveMode())}
+          autoSavingIds={planning.autoSavingIds}
+          onSave={selection.saveSelected}
+          onDelete={selection.deleteSelected}
+          onUndelete={selection.undeleteSelected}
+          unscheduled={unscheduled}
+          onAppointmentDoubleClick={(a) => void openSheet('appointment', String(a.Id))}
+          onCardPointerDown={onCardPointerDown}
+        />
+      </div>
+      <PlanningConfigurator
+        isOpen={configuring}
+        onCancel={() => {
+          views.revertAll();
+          setConfiguring(false);
+        }}
+        views={views.views}
+        selectedViewId={views.selectedViewId}
+        isReadOnly={views.isReadOnly}
+        currentContent={views.selectedViewContent}
+        catalog={catalog}
+        onSelectView={views.selectView}
+        onCreateView={views.createView}
+        onDeleteView={views.deleteView}
+        onUndoDeleteView={views.undoDeleteView}
+        onRenameView={views.renameView}
+        onToggleFavorite={views.toggleFavorite}
+        onUpdateViewContent={views.updateViewContent}
+        onApply={(content) => void views.apply(content)}
+      />
+    </div>
+  );
+}
+
+function durationMinutes(value: unknown): number {
+  if (typeof value !== 'string') return 0;
+  const [h, m] = value.split(':');
+  const minutes = Number(h) * 60 + Number(m);
+  return Number.isFinite(minutes) ? minutes : 0;
+}
+
+// The related records' counter, bumped at most once per animation frame when one of their stores changed.
+function useRelatedVersion(versions: number[]): number {
+  const [version, setVersion] = useState(0);
+  const key = versions.join(',');
+  useEffect(() => {
+    const frame = requestAnimationFrame(() => setVersion((v) => v + 1));
+    return () => cancelAnimationFrame(frame);
+  }, [key]);
+  return version;
+}

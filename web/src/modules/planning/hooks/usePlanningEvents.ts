@@ -1,0 +1,121 @@
+// What the calendar draws, built by the core from the stores (resources, one event per
+// appointment, day and technician column), and the two operations that change an
+// appointment's time or technician: each writes the changes locally and saves the appointment
+// at once when it is valid, without the gesture waiting for the save.
+import { useCallback, useMemo, useState } from 'react';
+import { useTranslation } from 'react-i18next';
+import { useStoreVersion } from '../../../data/hooks/useStoreVersion';
+import { getStoreByName } from '../../../data/stores/storeRegistry';
+import { notify } from '../../../kit/dialogs/notify';
+import { translateAccessReason } from '../../../kit/form/translateAccessReason';
+import { planningCore, type PlanningViewMode } from '../utils/planningCore';
+import { useSupportTechnicians } from './useSupportTechnicians';
+
+export function usePlanningEvents(options: {
+  viewMode: PlanningViewMode;
+  currentDate: string;
+  selectedTechnicianIds: string[];
+  selectedTechnicianGroupIds: string[];
+  selectedGeographicalAreaIds: string[];
+  selectedAgencyIds: string[];
+  slotDuration: string;
+  relatedVersion: number;
+}) {
+  const { t } = useTranslation('planning');
+  const appointments = getStoreByName('appointment')!;
+  const versions = [
+    useStoreVersion(appointments),
+    useStoreVersion(getStoreByName('technician')),
+    useStoreVersion(getStoreByName('technicianIndividualRight')),
+    useStoreVersion(getStoreByName('technicianRight')),
+    useStoreVersion(getStoreByName('interventionType')),
+    useStoreVersion(getStoreByName('interventionSupportTechnician')),
+  ];
+  const [autoSavingIds, setAutoSaving] = useState<ReadonlySet<string>>(new Set());
+
+  const built = useMemo(
+    () =>
+      planningCore.resourcesAndEvents({
+        viewMode: options.viewMode,
+        currentDate: options.currentDate,
+        technicianIds: options.selectedTechnicianIds,
+        technicianGroupIds: options.selectedTechnicianGroupIds,
+        areaIds: options.selectedGeographicalAreaIds,
+        agencyIds: options.selectedAgencyIds,
+        slotDuration: options.slotDuration,
+      }),
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+    [
+      ...versions,
+      options.viewMode,
+      options.currentDate,
+      options.selectedTechnicianIds,
+      options.selectedTechnicianGroupIds,
+      options.selectedGeographicalAreaIds,
+      options.selectedAgencyIds,
+      options.slotDuration,
+      options.relatedVersion,
+    ],
+  );
+  useSupportTechnicians(built.appointmentIds);
+
+  const autoSave = useCallback(
+    (id: string, changes: Record<string, unknown>) => {
+      appointments.updateItemLocally(id, changes);
+      if (appointments.hasValidationErrors(id)) return;
+      setAutoSaving((s) => new Set(s).add(id));
+      void appointments.save(id).finally(() =>
+        setAutoSaving((s) => {
+          const next = new Set(s);
+          next.delete(id);
+          return next;
+        }),
+      );
+    },
+    [appointments],
+  );
+
+  const refusal = useCallback(
+    (key: string | undefined, byLock: boolean | undefined) => {
+      if (byLock) {
+        const text = translateAccessReason(key);
+        if (text) notify.warning(text);
+      } else notify.warning(t(key ?? 'gestures.doesNotFitInDay'));
+    },
+    [t],
+  );
+
+  const moveAppointment = useCallback(
+    (appointmentId: string, dateTime: string, resourceId: string): boolean => {
+      const answer = planningCore.moveChanges(appointmentId, dateTime, resourceId);
+      if (!answer) return false;
+      if (answer.refused) {
+        refusal(answer.refusalKey, answer.refusedByLock);
+        return false;
+      }
+      autoSave(appointmentId, answer.changes!);
+      return true;
+    },
+    [autoSave, refusal],
+  );
+
+  const resizeAppointment = useCallback(
+    (appointmentId: string, start: string, end: string): boolean => {
+      const answer = planningCore.resizeChanges(appointmentId, start, end);
+      if (!answer || answer.refused) return false;
+      autoSave(appointmentId, answer.changes!);
+      return true;
+    },
+    [autoSave],
+  );
+
+  return {
+    resources: built.resources,
+    events: built.events,
+    appointmentIds: built.appointmentIds,
+    appointmentEventCount: built.appointmentEventCount,
+    moveAppointment,
+    resizeAppointment,
+    autoSavingIds,
+  };
+}
