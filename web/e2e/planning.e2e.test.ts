@@ -45,3 +45,83 @@ describe('the day view', () => {
     expect(await root.locator('[data-counter="technicians"]').textContent()).toBe(`${labels.length} techniciens`);
   });
 });
+
+/** A second browser context signed in as the same user: another dispatcher's window. */
+async function openSecondWindow(): Promise<{ page: Page; close: () => Promise<void> }> {
+  const stored = await page.evaluate(() => localStorage.getItem('vorlane_auth'));
+  const { servers } = workspace;
+  const context = await servers.browser.newContext({ locale: 'fr-FR', viewport: { width: 1500, height: 900 } });
+  context.setDefaultTimeout(30_000);
+  await context.addInitScript(
+    ([roots, auth]) => {
+      (globalThis as unknown as { __VORLANE_SERVICE_ROOTS__: unknown }).__VORLANE_SERVICE_ROOTS__ = roots;
+      if (!localStorage.getItem('vorlane_auth')) localStorage.setItem('vorlane_auth', auth as string);
+    },
+    [{ businessApiUrl: servers.businessRoot, authApiUrl: servers.authRoot, addressSearchUrl: servers.businessRoot.replace(/api\/$/, 'address/') }, stored] as const,
+  );
+  const other = await context.newPage();
+  await other.goto(`${servers.origin}/e2e/harness/screens.html`);
+  await other.getByTestId('workspace').waitFor({ timeout: 90_000 });
+  await other.waitForFunction(() => (globalThis as W).screens.sessionReady(), undefined, { timeout: 90_000 });
+  return { page: other, close: () => context.close() };
+}
+
+const record = (p: Page, endpoint: string, id: string) =>
+  p.evaluate(([e, i]) => (globalThis as W).screens.record(e as string, i as string), [endpoint, id] as const);
+
+/** The centre of a technician's column at a time of the day view. */
+async function slotPoint(p: Page, resourceId: string, time: string): Promise<{ x: number; y: number }> {
+  const label = await p.locator(`.planning-resource-label[data-resource-id="${resourceId}"]`).boundingBox();
+  const at = (t: string) => p.locator(`.ec-body .ec-sidebar time[datetime$="T${t}:00"]`).first().locator('xpath=..').boundingBox();
+  const [hour, minutes] = time.split(':');
+  const box = await at(time);
+  const next = await at(`${String(Number(hour) + 1).padStart(2, '0')}:${minutes}`);
+  // An hour's label is drawn centred on its line: the hour starts half a row below the label's top.
+  if (box && next && label) return { x: label.x + label.width / 2, y: box.y + (next.y - box.y) / 2 + 6 };
+  throw new Error(`no time label ${time}`);
+}
+
+async function drag(p: Page, from: { x: number; y: number }, to: { x: number; y: number }) {
+  await p.mouse.move(from.x, from.y);
+  await p.mouse.down();
+  await p.mouse.move(from.x + 10, from.y + 10, { steps: 4 });
+  await p.mouse.move(to.x, to.y, { steps: 12 });
+  await p.mouse.up();
+}
+
+describe('moves', () => {
+  it('a drag to another technician and hour sends one PATCH and the other window shows it after the hub event', async () => {
+    const root = await openPlanning(page);
+    const second = await openSecondWindow();
+    try {
+      await openPlanning(second.page);
+      const ids = await page.locator('[data-event-id]').evaluateAll((nodes) => nodes.map((n) => (n as HTMLElement).dataset.eventId!));
+      const movable = ids.find((id) => id.split('#').length === 2)!;
+      const appointmentId = movable.split('#')[0]!;
+      const before = (await record(page, 'appointment', appointmentId))!;
+      const technicians = await root.locator('.planning-resource-label').evaluateAll((nodes) => nodes.map((n) => (n as HTMLElement).dataset.resourceId!));
+      const target = technicians.find((t) => t !== '__unassigned__' && t !== before.TechnicianId)!;
+      await workspace.clearRequestLog();
+      const box = (await page.locator(`[data-event-id="${movable}"]`).boundingBox())!;
+      await drag(page, { x: box.x + box.width / 2, y: box.y + 8 }, await slotPoint(page, target, '10:00'));
+      await expect.poll(async () => (await workspace.requestLog()).filter((r) => r.method === 'PATCH').length).toBe(1);
+      const patch = (await workspace.requestLog()).find((r) => r.method === 'PATCH')! as unknown as { body: string; headers: Record<string, string>; path: string };
+      const sent = JSON.parse(patch.body) as Record<string, unknown>[];
+      expect(sent[0]).toMatchObject({ Id: appointmentId, TechnicianId: target, StartDatetime: `${DAY}T10:00:00` });
+      expect(Object.keys(sent[0]!)).toEqual(expect.arrayContaining(['StartDatetime', 'EndDatetime', 'TechnicianId']));
+      expect(patch.headers['X-SignalR-ConnectionId']).toBeTruthy();
+      // The other window draws the appointment in its new column once the hub tells it.
+      await expect.poll(async () => (await record(second.page, 'appointment', appointmentId))?.TechnicianId).toBe(target);
+      await expect.poll(async () => (await record(second.page, 'appointment', appointmentId))?.StartDatetime).toBe(`${DAY}T10:00:00`);
+      const column = (await second.page.locator(`.planning-resource-label[data-resource-id="${target}"]`).boundingBox())!;
+      await expect
+        .poll(async () => {
+          const b = await second.page.locator(`[data-event-id="${movable}"]`).boundingBox();
+          return b !== null && b.x + b.width / 2 > column.x && b.x + b.width / 2 < column.x + column.width;
+        })
+        .toBe(true);
+    } finally {
+      await second.close();
+    }
+  });
+});
