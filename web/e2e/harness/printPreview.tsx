@@ -4,6 +4,8 @@
 // "?hidden=1" opens the preview hidden until `reveal()`, "?font=late" sets it in a family whose
 // file the test serves at /late-font.woff2.
 import '../../src/index.css';
+// The fonts the application carries, as in the application: the documents are set in Inter.
+import '../../src/modules/theme/styles/fonts';
 import { type ReactNode, useEffect, useState } from 'react';
 import { createRoot } from 'react-dom/client';
 import { ArticleLineRow } from '../../src/modules/print/components/blocks/ArticleLineRow';

@@ -9,6 +9,7 @@ import { expandPreviewItems, type RememberedSplit } from '../utils/expandPreview
 import { markNode } from '../utils/markNode';
 import { measurePxPerMm } from '../utils/measurePxPerMm';
 import { paginatePreviewItems } from '../utils/paginatePreviewItems';
+import { loadPreviewFonts, previewFontsLoaded } from '../utils/previewFontsLoaded';
 import {
   PAGE_FOOTER_BLOCK_ID,
   PAGE_GAP_MM,
@@ -42,6 +43,11 @@ interface Viewport {
 
 const NO_SPLITS: ReadonlyMap<string, RememberedSplit> = new Map();
 
+/** How long the document waits for its fonts before it is measured in whatever font there is. */
+const FONT_WAIT_MS = 2000;
+
+const fontsLoadedFor = (family: string) => typeof document === 'undefined' || previewFontsLoaded(document, family);
+
 function sameHeights(a: Record<string, number>, b: Record<string, number>): boolean {
   const keys = Object.keys(b);
   if (keys.length !== Object.keys(a).length) return false;
@@ -68,6 +74,10 @@ export function PrintPreview({ items, settings, pageFooter, ref }: PrintPreviewP
   const [fullRender, setFullRender] = useState(false);
   const [viewport, setViewport] = useState<Viewport>({ top: 0, height: 0, width: 0 });
   const zoom = usePreviewZoomStore((s) => s.zoom);
+  // The items are laid out for measuring once the fonts are in: laid out in a fallback font
+  // first, every line of a long document would be laid out again as each weight came in.
+  const [fontsIn, setFontsIn] = useState<string | null>(() => (fontsLoadedFor(settings.fontFamily) ? settings.fontFamily : null));
+  const fontsReady = fontsIn === settings.fontFamily;
   const hasFooter = pageFooter !== undefined && pageFooter !== null && pageFooter !== false;
 
   const attach = useCallback(
@@ -100,11 +110,26 @@ export function PrintPreview({ items, settings, pageFooter, ref }: PrintPreviewP
     return keys;
   }, [items]);
 
+  useEffect(() => {
+    const family = settings.fontFamily;
+    if (fontsLoadedFor(family)) {
+      setFontsIn(family);
+      return;
+    }
+    let alive = true;
+    void loadPreviewFonts(document, family, FONT_WAIT_MS).then(() => {
+      if (alive) setFontsIn(family);
+    });
+    return () => {
+      alive = false;
+    };
+  }, [settings.fontFamily]);
+
   useLayoutEffect(() => {
     // The designations of this commit, cleaned together before anything is measured.
     flushDesignations();
     const area = measureRef.current;
-    if (!area || area.getBoundingClientRect().width === 0) return;
+    if (!fontsReady || !area || area.getBoundingClientRect().width === 0) return;
     const next: Record<string, number> = {};
     for (const el of area.querySelectorAll<HTMLElement>('[data-pp-block]')) next[`block-${el.dataset.ppBlock}`] = outerHeightMm(el);
     for (const el of area.querySelectorAll<HTMLElement>('[data-pp-group-header]')) next[`group-${el.dataset.ppGroupHeader}-header`] = outerHeightMm(el);
@@ -153,7 +178,7 @@ export function PrintPreview({ items, settings, pageFooter, ref }: PrintPreviewP
         return merged;
       });
     }
-  }, [expanded, pageFooter, settings.fontFamily, settings.fontSize, splits, remeasure]);
+  }, [expanded, pageFooter, settings.fontFamily, settings.fontSize, splits, remeasure, fontsReady]);
 
   // Scroll position and size, one update per frame. An update that leaves the same rows of pages
   // real is dropped: scrolling through a page draws nothing again, only reaching the next one.
@@ -257,19 +282,19 @@ export function PrintPreview({ items, settings, pageFooter, ref }: PrintPreviewP
     () => (
       <div className="measure-page">
         {hasFooter ? markNode(<div className="page-footer">{pageFooter}</div>, 'data-pp-block', PAGE_FOOTER_BLOCK_ID) : null}
-        {expanded.map((item) => {
+        {(fontsReady ? expanded : []).map((item) => {
           if (item.kind === 'atomic') return markNode(item.node, 'data-pp-block', item.id, item.id);
           const head = markNode(item.header, 'data-pp-group-header', item.id, 'head');
           const body = item.rows.map((r) => markNode(r.node, 'data-pp-group-row', `${item.id}|${r.id}`, r.id));
           return <Fragment key={item.id}>{item.wrap ? item.wrap(head, body) : [head, ...body]}</Fragment>;
         })}
-        {sourceRows.map(({ item, rows: source }) => {
+        {(fontsReady ? sourceRows : []).map(({ item, rows: source }) => {
           const body = source.map((r) => markNode(r.node, 'data-pp-source-row', `${item.id}|${r.id}`, r.id));
           return <Fragment key={`source-${item.id}`}>{item.wrap ? item.wrap(item.header, body) : body}</Fragment>;
         })}
       </div>
     ),
-    [expanded, pageFooter, hasFooter, sourceRows],
+    [expanded, pageFooter, hasFooter, sourceRows, fontsReady],
   );
 
   return (
