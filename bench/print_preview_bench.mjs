@@ -1,11 +1,13 @@
 // The print preview in headless Chromium on its harness page (web/e2e/harness/printPreview.html):
 // a line table of 5,000 rows measured and paginated until it is stable (time from the page's
-// start to the last change of its pages), and a preview of 200 pages scrolled from top to
-// bottom, next to an empty scroller as tall scrolled the same way, the floor of the machine at
-// that moment. Run from the repository: `node bench/print_preview_bench.mjs`. BENCH_ROWS,
-// BENCH_PAGES and BENCH_STEP_PX change the run, BENCH_PARTS=rows or BENCH_PARTS=scroll runs one
-// part; BENCH_OUT_DIR keeps the build in that folder and BENCH_SKIP_BUILD=1 serves what is
-// there, so that two builds can be measured in turn under the same load.
+// start to the last change of its pages), the same for one line of 1,800 words, and a preview
+// of 200 pages scrolled from top to bottom, next to an empty scroller as tall scrolled the same
+// way, the floor of the machine at that moment. The harness carries the application's fonts,
+// as the application does. Run from the repository: `node bench/print_preview_bench.mjs`.
+// BENCH_ROWS, BENCH_PAGES and BENCH_STEP_PX change the run, BENCH_PARTS=rows or
+// BENCH_PARTS=scroll runs one part; BENCH_OUT_DIR keeps the build in that folder and
+// BENCH_SKIP_BUILD=1 serves what is there, so that two builds can be measured in turn under the
+// same load.
 //
 // A scroll is judged by its frames, not by the spread of the time between them: on a 60 Hz
 // clock that time cannot fall below one frame, so its p95 sits at 16.7 ms plus the clock's
@@ -135,6 +137,13 @@ try {
   console.log(`${ROWS} rows: stable after ${stable.ms.toFixed(0)} ms from the page's start, ${stable.pages} pages`);
   console.log(`  main thread until then: ${split(await tableMetrics())}`);
   await table.close();
+  // One line of 1,800 words, cut by words into rows of a page each.
+  const words = await context.newPage();
+  await words.goto(`http://127.0.0.1:${port}/e2e/harness/printPreview.html?doc=words`);
+  await words.locator('.preview-page').first().waitFor({ timeout: 120_000 });
+  const cut = await words.evaluate(() => window.printHarness.settled(1500));
+  console.log(`a line of 1,800 words: stable after ${cut.ms.toFixed(0)} ms from the page's start, ${cut.pages} pages`);
+  await words.close();
   }
   if (PARTS.includes('scroll')) {
 

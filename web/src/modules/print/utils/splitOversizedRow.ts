@@ -47,22 +47,34 @@ export function splitDesignationByWords(designation: HTMLElement, targetMm: numb
     probe.style[prop] = style[prop];
   document.body.appendChild(probe);
   try {
-    const chunks: DesignationChunk[] = [];
-    const close = (part: string[]) => {
-      probe.textContent = part.join(' ');
-      chunks.push({ designationHtml: escapeHtml(part.join(' ')), heightMm: pxToMm(probe.getBoundingClientRect().height) + overheadMm });
+    const heightOf = (from: number, to: number) => {
+      probe.textContent = words.slice(from, to).join(' ');
+      return pxToMm(probe.getBoundingClientRect().height);
     };
-    let current: string[] = [];
-    for (const word of words) {
-      current.push(word);
-      probe.textContent = current.join(' ');
-      if (current.length > 1 && pxToMm(probe.getBoundingClientRect().height) > targetMm) {
-        current.pop();
-        close(current);
-        current = [word];
+    // A chunk is the longest run of words, one at least, whose text is no taller than the
+    // target. A text only grows taller with more words, so the run is found by doubling its
+    // length until it is too tall, then halving the gap, rather than word by word: a paragraph
+    // of a thousand words takes a few dozen layouts of about a chunk's length, not a thousand.
+    const chunks: DesignationChunk[] = [];
+    let start = 0;
+    while (start < words.length) {
+      let fits = start + 1;
+      let over = words.length + 1;
+      for (let step = 1; fits + step < over; step *= 2) {
+        if (heightOf(start, fits + step) > targetMm) {
+          over = fits + step;
+          break;
+        }
+        fits += step;
       }
+      while (over - fits > 1) {
+        const mid = (fits + over) >> 1;
+        if (heightOf(start, mid) <= targetMm) fits = mid;
+        else over = mid;
+      }
+      chunks.push({ designationHtml: escapeHtml(words.slice(start, fits).join(' ')), heightMm: heightOf(start, fits) + overheadMm });
+      start = fits;
     }
-    if (current.length > 0) close(current);
     return chunks;
   } finally {
     probe.remove();
