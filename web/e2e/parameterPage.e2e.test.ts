@@ -180,6 +180,31 @@ describe('the parameter page', () => {
     await expect.poll(shownPlaces).toEqual(['ventes/devis']);
     expect(workspace.pageErrors).toEqual([]);
   });
+
+  it('draws a search\'s rows over the page, edited there as on it, and shows the page again where it was', async () => {
+    await page.getByRole('button', { name: 'Afficher tout' }).click();
+    const content = page.getByTestId('parameter-content');
+    await content.evaluate((c) => c.scrollTo({ top: 1500 }));
+    const top = await content.evaluate((c) => c.scrollTop);
+    expect(top).toBeGreaterThan(0);
+    const search = page.locator('[data-testid=parameter-page] input[type=search]');
+    await search.fill('quoteBottomMargin');
+    const results = page.getByTestId('parameter-search-results');
+    const found = results.locator('[data-row=quoteBottomMargin] input');
+    await expect.poll(() => found.count()).toBe(2);
+    expect(await results.locator('[data-row]').count()).toBe(2);
+    await page.screenshot({ path: `${SHOTS}/parameters-search.png` });
+    await found.first().fill('9');
+    await found.first().press('Tab');
+    await expect.poll(() => found.nth(1).inputValue()).toBe('9');
+    expect(await valueOf('quoteBottomMargin')).toBe('9');
+    await search.fill('zzz-rien');
+    await results.getByText('Aucun paramètre trouvé').waitFor();
+    await search.fill('');
+    await results.waitFor({ state: 'detached' });
+    expect(await content.evaluate((c) => c.scrollTop)).toBe(top);
+    expect(await content.locator('[data-row=quoteBottomMargin] input').first().inputValue()).toBe('9');
+  });
 });
 
 describe('a user who is not an administrator', () => {

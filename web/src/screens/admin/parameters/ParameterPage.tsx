@@ -1,9 +1,7 @@
 // The company parameter page: the section tree, the search, the save and revert bar, and the
 // rows of the chosen section (or of the search) laid out by their declared lines.
-import {
-  Building2, CalendarDays, Loader2, Mail, Package, Plug, Receipt, RotateCcw, Save, Search, Settings, Table, User, Users,
-} from 'lucide-react';
-import { type ComponentType, memo, useCallback, useEffect, useMemo, useState } from 'react';
+import { Loader2, RotateCcw, Save, Search, Settings } from 'lucide-react';
+import { memo, useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { callCore } from '../../../core/callCore';
 import type { EntityRecord } from '../../../core/coreTypes';
@@ -16,12 +14,11 @@ import { type ParameterDescriptor, type ParameterPageView, parameterPageCatalog 
 import { SectionTree, type SectionTreeSection } from '../SectionTree';
 import { parameterStore, recordsByName } from './parameterEdits';
 import { ParameterRow, type ParameterRowContext } from './ParameterRow';
+import { ParameterSearchResults } from './ParameterSearchResults';
 import { hasParameterPageChanges, revertParameterPage, saveParameterPage } from './saveParameterPage';
+import { SECTION_ICONS } from './sectionIcons';
 import { useAnyStoreVersion } from './useAnyStoreVersion';
 
-const ICONS: Record<string, ComponentType<{ className?: string }>> = {
-  Building2, Settings, CalendarDays, Users, Package, Receipt, Plug, Mail, User, Table,
-};
 
 export interface ParameterNavigation {
   section?: string;
@@ -88,8 +85,8 @@ export function ParameterPage({ navigateTo }: { navigateTo?: ParameterNavigation
     return values;
     // eslint-disable-next-line react-hooks/exhaustive-deps -- re-read on every change of the records
   }, [catalog, store, records]);
-  // Every visible row stays drawn; a search or a section only hides the others, so that a
-  // keystroke redraws no row that stays shown and brings back none from scratch.
+  // Every visible row stays drawn; a section only hides the others, and a search draws its
+  // found rows apart, only those in sight.
   // The core folds the labels once per language; a keystroke sends only its text.
   const searchLabels = useMemo(() => {
     callCore('parameterPageLabels', labels);
@@ -104,15 +101,20 @@ export function ParameterPage({ navigateTo }: { navigateTo?: ParameterNavigation
   );
   const layout = useMemo(() => groupRows(layoutView.rows, catalog.registry), [layoutView, catalog]);
 
-  const shown = useMemo(() => {
-    if (searching || selected.section === null) return new Set(view.rows);
+  // The page's own view (all, or the chosen section) stays drawn, untouched, under the
+  // results of a search: clearing the search shows it again without styling or laying it out.
+  const pageShown = useMemo(() => {
+    if (selected.section === null) return new Set(layoutView.rows);
     return new Set(
-      view.rows.filter((i) => {
+      layoutView.rows.filter((i) => {
         const r = catalog.registry[i]!;
         return r.section === selected.section && (selected.subsection === null || r.subsection === selected.subsection);
       }),
     );
-  }, [view, catalog, searching, selected]);
+  }, [layoutView, catalog, selected]);
+  const lastPageShown = useRef(pageShown);
+  if (!searching) lastPageShown.current = pageShown;
+  const cardsShown = lastPageShown.current;
 
   const tree = useMemo<SectionTreeSection[]>(
     () =>
@@ -121,7 +123,7 @@ export function ParameterPage({ navigateTo }: { navigateTo?: ParameterNavigation
         .map((s) => ({
           key: s.key,
           label: labels.sections[s.key] ?? s.key,
-          icon: ICONS[s.icon],
+          icon: SECTION_ICONS[s.icon],
           count: view.sections[s.key] ?? 0,
           entries: s.subsections
             .filter((sub) => !searching || (view.subsections[`${s.key}/${sub}`] ?? 0) > 0)
@@ -167,7 +169,7 @@ export function ParameterPage({ navigateTo }: { navigateTo?: ParameterNavigation
             value={search}
             onChange={(e) => {
               setSearch(e.target.value);
-              setSelected({ section: null, subsection: null });
+              setSelected((s) => (s.section === null && s.subsection === null ? s : { section: null, subsection: null }));
             }}
           />
         </label>
@@ -214,9 +216,12 @@ export function ParameterPage({ navigateTo }: { navigateTo?: ParameterNavigation
             </div>
           }
         />
-        <div className="min-h-0 flex-1 overflow-y-auto pr-1" data-testid="parameter-content">
-          {shown.size === 0 && <p className="p-6 text-center opacity-70">{t('noResult')}</p>}
-          <ParameterCards layout={layout} shown={shown} ctx={ctx} />
+        <div className="relative min-h-0 flex-1">
+          <div className="absolute inset-0 overflow-y-auto pr-1" data-testid="parameter-content" aria-hidden={searching || undefined}>
+            {cardsShown.size === 0 && <p className="p-6 text-center opacity-70">{t('noResult')}</p>}
+            <ParameterCards layout={layout} shown={cardsShown} ctx={ctx} />
+          </div>
+          {searching && <ParameterSearchResults rows={view.rows} ctx={ctx} query={search} />}
         </div>
       </div>
     </div>
@@ -250,13 +255,13 @@ function groupRows(indices: readonly number[], registry: readonly ParameterDescr
 }
 
 /** The laid-out rows, those not in `shown` hidden with their empty lines, subsections and cards. */
-function ParameterCards({ layout, shown, ctx }: { layout: SectionLayout[]; shown: ReadonlySet<number>; ctx: ParameterRowContext }) {
+const ParameterCards = memo(function ParameterCards({ layout, shown, ctx }: { layout: SectionLayout[]; shown: ReadonlySet<number>; ctx: ParameterRowContext }) {
   const { t } = useTranslation('parameterPage');
   const catalog = parameterPageCatalog();
   return (
     <div className="flex flex-col gap-4">
       {layout.map((section) => {
-        const Icon = ICONS[catalog.sections.find((s) => s.key === section.key)?.icon ?? ''] ?? Settings;
+        const Icon = SECTION_ICONS[catalog.sections.find((s) => s.key === section.key)?.icon ?? ''] ?? Settings;
         const title = t(`categories.${section.key}`);
         const sectionShown = section.subsections.some((sub) => sub.lines.some((line) => line.some((r) => shown.has(r.index))));
         return (
@@ -292,7 +297,7 @@ function ParameterCards({ layout, shown, ctx }: { layout: SectionLayout[]; shown
       })}
     </div>
   );
-}
+});
 
 interface SubsectionProps {
   section: string;

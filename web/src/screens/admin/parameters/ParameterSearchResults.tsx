@@ -1,0 +1,116 @@
+// The rows a search finds, drawn as the page draws them (a card per section, a heading per
+// subsection, the rows side by side in the columns of the page's grid), but only those in
+// sight, in a scroll area laid over the page's own view. A first letter matches more than
+// half the page: mounting every matching row, or hiding and showing the page's rows, cost
+// several frames per keystroke, while the screen only ever holds a screenful; the page's view
+// underneath is left as it is, so clearing the search shows it again at once, where it was.
+import { useVirtualizer } from '@tanstack/react-virtual';
+import { Settings } from 'lucide-react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { useTranslation } from 'react-i18next';
+import { parameterPageCatalog } from '../adminCatalogues';
+import { ParameterRow, type ParameterRowContext } from './ParameterRow';
+import { resultItems } from './searchResultItems';
+import { SECTION_ICONS } from './sectionIcons';
+
+/** The page's grid: columns of at least 280 px, 12 px apart. */
+const COLUMN_MIN = 280;
+const COLUMN_GAP = 12;
+/** A card's border and padding on each side (1 + 16 px). */
+const CARD_INSET = 34;
+
+export function ParameterSearchResults({
+  rows, ctx, query,
+}: {
+  rows: readonly number[];
+  ctx: ParameterRowContext;
+  /** The search text: a new one starts the list from its top. */
+  query: string;
+}) {
+  const { t } = useTranslation('parameterPage');
+  const scrollRef = useRef<HTMLDivElement>(null);
+  const catalog = parameterPageCatalog();
+  const [columns, setColumns] = useState(3);
+  useLayoutEffect(() => {
+    const element = scrollRef.current;
+    if (!element) return;
+    const measure = () => {
+      const inner = element.clientWidth - 4 - CARD_INSET;
+      setColumns(Math.max(1, Math.floor((inner + COLUMN_GAP) / (COLUMN_MIN + COLUMN_GAP))));
+    };
+    measure();
+    if (typeof ResizeObserver === 'undefined') return;
+    const observer = new ResizeObserver(measure);
+    observer.observe(element);
+    return () => observer.disconnect();
+  }, []);
+  const items = useMemo(() => resultItems(rows, catalog.registry, columns), [rows, catalog, columns]);
+  const getItemKey = useCallback((i: number) => items[i]?.key ?? i, [items]);
+  const estimateSize = useCallback((i: number) => (items[i]?.kind === 'section' ? 60 : items[i]?.kind === 'subsection' ? 28 : 76), [items]);
+  const getScrollElement = useCallback(() => scrollRef.current, []);
+  const virtualizer = useVirtualizer<HTMLDivElement, Element>({ count: items.length, getScrollElement, estimateSize, getItemKey, overscan: 2 });
+  useEffect(() => {
+    scrollRef.current?.scrollTo({ top: 0 });
+  }, [query]);
+  const shown = virtualizer.getVirtualItems();
+  const top = shown[0]?.start ?? 0;
+  const bottom = virtualizer.getTotalSize() - (shown.at(-1)?.end ?? 0);
+  const grid = { gridTemplateColumns: `repeat(auto-fill, minmax(${COLUMN_MIN}px, 1fr))` };
+  return (
+    <div ref={scrollRef} className="absolute inset-0 overflow-y-auto bg-base-200 pr-1" data-testid="parameter-search-results">
+      {rows.length === 0 && <p className="p-6 text-center opacity-70">{t('noResult')}</p>}
+      <div style={{ paddingTop: top, paddingBottom: bottom }}>
+      {shown.map((v) => {
+        const item = items[v.index]!;
+        // Each item a slice of its section's card: its sides, and its top or bottom edge at the ends.
+        const edge = `border-x border-base-300 bg-base-100 px-4 ${item.last ? 'rounded-b-box border-b pb-4' : ''}`;
+        let body;
+        if (item.kind === 'section') {
+          const Icon = SECTION_ICONS[catalog.sections.find((s) => s.key === item.section)?.icon ?? ''] ?? Settings;
+          body = (
+            <div className={v.index === 0 ? '' : 'pt-4'}>
+              <h3 className={`card-title rounded-t-box border-t pt-4 pb-3 text-base ${edge}`}>
+                <Icon className="size-5" />
+                {t(`categories.${item.section}`)}
+              </h3>
+            </div>
+          );
+        } else if (item.kind === 'subsection') {
+          const title = t(`sections.${item.section}.${item.subsection}`);
+          // A subsection named as its section has no heading (nor its space).
+          body = (
+            <div className={`${edge} ${title === t(`categories.${item.section}`) ? '' : 'pb-2'}`} data-result-subsection={`${item.section}/${item.subsection}`}>
+              {title !== t(`categories.${item.section}`) && <h4 className="text-sm font-semibold text-primary">{title}</h4>}
+            </div>
+          );
+        } else {
+          body = (
+            <div className={`${item.last ? '' : 'pb-3'} ${edge}`}>
+              <div className="grid gap-3" style={grid}>
+                {item.lines.map((line) => (
+                  <div
+                    key={line[0]!.index}
+                    className={item.full ? 'col-span-full grid gap-3' : ''}
+                    style={line.length > 1 ? { gridTemplateColumns: `repeat(${line.length}, minmax(0, 1fr))` } : undefined}
+                  >
+                    {line.map((r) => (
+                      <div key={r.index} data-row={r.row.name}>
+                        <ParameterRow row={r.row} ctx={ctx} />
+                      </div>
+                    ))}
+                  </div>
+                ))}
+              </div>
+            </div>
+          );
+        }
+        return (
+          <div key={v.key} data-index={v.index} ref={virtualizer.measureElement}>
+            {body}
+          </div>
+        );
+      })}
+      </div>
+    </div>
+  );
+}
