@@ -52,14 +52,18 @@ export function createActionLogRecorder(deps: ActionLogRecorderDeps): ActionLogR
   };
   const parentFor = (depth: number): number | null => (depth > 0 ? (stack[depth - 1] ?? null) : null);
   const display = (entity: string, item: unknown) => (item && typeof item === 'object' ? deps.describe(entity, item) : undefined);
-  const hide = (entity: string, item: unknown, changes: readonly LogChange[]): LogChange[] =>
-    changes.map((c) =>
-      deps.isSecret(entity, c.field, item)
-        ? { field: c.field, ...('before' in c ? { before: SECRET_TEXT } : {}), ...('after' in c ? { after: SECRET_TEXT } : {}) }
-        : c,
-    );
-  const listed = (v: unknown): LogChange[] =>
-    Array.isArray(v) ? v.filter((c): c is LogChange => !!c && typeof c === 'object' && typeof (c as LogChange).field === 'string') : [];
+  // The changes as they stand unless one holds a secret (nearly always: no copy).
+  const hide = (entity: string, item: unknown, changes: LogChange[]): LogChange[] =>
+    changes.some((c) => deps.isSecret(entity, c.field, item))
+      ? changes.map((c) =>
+          deps.isSecret(entity, c.field, item)
+            ? { field: c.field, ...('before' in c ? { before: SECRET_TEXT } : {}), ...('after' in c ? { after: SECRET_TEXT } : {}) }
+            : c,
+        )
+      : changes;
+  const isChange = (c: unknown): c is LogChange => !!c && typeof c === 'object' && typeof (c as LogChange).field === 'string';
+  // The core's list itself when every item reads as a change (the usual case): no copy.
+  const listed = (v: unknown): LogChange[] => (Array.isArray(v) ? (v.every(isChange) ? (v as LogChange[]) : v.filter(isChange)) : []);
   const rule = (e: StoreEvent) => ({ ruleName: text(e.ruleName), triggerEntity: text(e.triggerEntity), triggerField: text(e.triggerField) });
 
   const handlers: Record<string, (e: StoreEvent) => void> = {
@@ -68,7 +72,10 @@ export function createActionLogRecorder(deps: ActionLogRecorderDeps): ActionLogR
       const before = (e.before && typeof e.before === 'object' ? e.before : {}) as Record<string, unknown>;
       const updates = (e.updates && typeof e.updates === 'object' ? e.updates : {}) as Record<string, unknown>;
       const changes: LogChange[] = [];
-      for (const [field, after] of Object.entries(updates)) if (before[field] !== after) changes.push({ field, before: before[field], after });
+      for (const field in updates) {
+        const after = updates[field];
+        if (before[field] !== after) changes.push({ field, before: before[field], after });
+      }
       if (changes.length === 0) return;
       const depth = depthOf(e.txnDepth);
       const id = deps.push({

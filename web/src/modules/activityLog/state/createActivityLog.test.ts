@@ -42,6 +42,30 @@ describe('activity log', () => {
     expect(relayed).toHaveLength(ACTIVITY_LOG_LIMIT + 6);
   });
 
+  it('tells a listener once at the end of a task of pushes; unheard pushes wait for the next read or listener', async () => {
+    const log = createActivityLog({ slot: () => null });
+    // Taken once, as the recorder does: each read of the state hands the pending entries over.
+    const { push: pushEntry } = log.store.getState();
+    const push = () => pushEntry({ action: 'a' });
+    let told = 0;
+    push();
+    await Promise.resolve();
+    const off = log.store.subscribe(() => told++);
+    await Promise.resolve();
+    expect(told).toBe(1);
+    push();
+    push();
+    push();
+    expect(told).toBe(1);
+    await Promise.resolve();
+    expect(told).toBe(2);
+    off();
+    push();
+    await Promise.resolve();
+    expect(told).toBe(2);
+    expect(log.store.getState().entries.map((e) => e.Id)).toEqual([5, 4, 3, 2, 1]);
+  });
+
   it('merges an entry once and hydrates only the missing ones, cut by timestamp beyond 1,000', () => {
     const log = createActivityLog({ slot: () => null });
     const state = () => log.store.getState();

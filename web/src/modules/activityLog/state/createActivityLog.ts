@@ -1,6 +1,7 @@
 // The action log of one window: newest first, at most 1,000 entries. Entries pushed here are
 // relayed to the other windows, which merge them; ids never collide between windows because
 // each counts from its own base (its detached slot × 1,000,000,000).
+import { useSyncExternalStore } from 'react';
 import { createStore, type StoreHook } from '../../../utils/createStore';
 import type { ActionLogEntry, NewActionLogEntry } from '../utils/ActionLogEntry';
 
@@ -45,20 +46,25 @@ export function createActivityLog(options: ActivityLogOptions): ActivityLog {
   let idBase: number | null = null;
   let idCounter = 1;
   let pushCounter = 0;
-  const now = options.now ?? (() => new Date());
+  // The clock in milliseconds: a Date is made only when the millisecond changes.
+  const clock = options.now ? () => options.now!().getTime() : Date.now;
   // A cascade pushes many entries within the same millisecond: its texts are made once.
   let stamped = { ms: Number.NaN, timestamp: '', timeLabel: '' };
-  const stamp = (at: Date) => {
-    const ms = at.getTime();
-    if (ms !== stamped.ms) stamped = { ms, timestamp: at.toISOString(), timeLabel: at.toTimeString().slice(0, 8) };
+  const stamp = (ms: number) => {
+    if (ms !== stamped.ms) {
+      const at = new Date(ms);
+      stamped = { ms, timestamp: at.toISOString(), timeLabel: at.toTimeString().slice(0, 8) };
+    }
     return stamped;
   };
 
-  // Pushed entries wait here, oldest first, until the list is next read or the current task
-  // ends: a cascade of rules pushes several entries per edit, and copying the list of 1,000
-  // and telling its readers once per entry cost as much as the edit's own rules.
+  // Pushed entries wait here, oldest first, until the list is next read or, when a reader
+  // listens, the current task ends: a cascade of rules pushes several entries per edit, and
+  // copying the list of 1,000 and telling its readers once per entry cost as much as the
+  // edit's own rules. With nobody listening they wait for the next read, at most a full log.
   let pending: ActionLogEntry[] = [];
   let flushQueued = false;
+  let listening = 0;
   let setEntries: (entries: readonly ActionLogEntry[]) => void = () => {};
   let readEntries: () => readonly ActionLogEntry[] = () => [];
   const flush = () => {
@@ -66,11 +72,23 @@ export function createActivityLog(options: ActivityLogOptions): ActivityLog {
     if (pending.length === 0) return;
     const fresh = pending.reverse();
     pending = [];
-    const kept = Math.max(0, ACTIVITY_LOG_LIMIT - fresh.length);
-    setEntries(fresh.length >= ACTIVITY_LOG_LIMIT ? fresh.slice(0, ACTIVITY_LOG_LIMIT) : fresh.concat(readEntries().slice(0, kept)));
+    if (fresh.length >= ACTIVITY_LOG_LIMIT) {
+      setEntries(fresh.slice(0, ACTIVITY_LOG_LIMIT));
+      return;
+    }
+    // The older entries copied once, behind the fresh ones, up to the limit.
+    const older = readEntries();
+    const kept = Math.min(older.length, ACTIVITY_LOG_LIMIT - fresh.length);
+    for (let i = 0; i < kept; i += 1) fresh.push(older[i]!);
+    setEntries(fresh);
+  };
+  const queueFlush = () => {
+    if (flushQueued) return;
+    flushQueued = true;
+    queueMicrotask(flush);
   };
 
-  const store = createStore<ActivityLogState>(({ getState: get, setState: set }) => ({
+  const inner = createStore<ActivityLogState>(({ getState: get, setState: set }) => ({
     entries: [],
 
     push(given) {
@@ -78,7 +96,7 @@ export function createActivityLog(options: ActivityLogOptions): ActivityLog {
       const id = idBase + idCounter++;
       pushCounter++;
       const parentId = given.ParentId ?? null;
-      const { timestamp, timeLabel } = stamp(now());
+      const { timestamp, timeLabel } = stamp(clock());
       const entry: ActionLogEntry = {
         ...given,
         Id: id,
@@ -88,10 +106,8 @@ export function createActivityLog(options: ActivityLogOptions): ActivityLog {
         timeLabel,
       };
       pending.push(entry);
-      if (!flushQueued) {
-        flushQueued = true;
-        queueMicrotask(flush);
-      }
+      if (listening > 0) queueFlush();
+      else if (pending.length >= ACTIVITY_LOG_LIMIT) flush();
       relay?.pushed(entry);
       return id;
     },
@@ -130,14 +146,38 @@ export function createActivityLog(options: ActivityLogOptions): ActivityLog {
     },
   }));
 
-  const readState = store.getState;
+  const readState = inner.getState;
   readEntries = () => readState().entries;
-  setEntries = (entries) => store.setState({ entries });
-  // Whoever reads the log outside React sees every entry pushed so far.
-  store.getState = () => {
-    flush();
-    return readState();
+  setEntries = (entries) => inner.setState({ entries });
+  const subscribe = (listener: () => void) => {
+    listening += 1;
+    const off = inner.subscribe(listener);
+    // What was pushed while nobody listened reaches the new reader at the end of the task.
+    if (pending.length > 0) queueFlush();
+    let on = true;
+    return () => {
+      if (!on) return;
+      on = false;
+      listening -= 1;
+      off();
+    };
   };
+  const identity = (s: ActivityLogState) => s as unknown;
+  // React reads the list as last handed over (reading it must not change it); its readers are
+  // told once the pending entries are handed over, at the end of the task.
+  function useLog<T = ActivityLogState>(selector?: (state: ActivityLogState) => T): T {
+    const select = (selector ?? identity) as (state: ActivityLogState) => T;
+    return useSyncExternalStore(subscribe, () => select(readState()), () => select(readState()));
+  }
+  const store = Object.assign(useLog, {
+    // Whoever reads the log outside React sees every entry pushed so far.
+    getState: () => {
+      flush();
+      return readState();
+    },
+    setState: inner.setState,
+    subscribe,
+  }) as StoreHook<ActivityLogState>;
 
   return {
     store,

@@ -19,11 +19,17 @@ export function isSecretField(entity: string, field: string, item: unknown): boo
 }
 
 // A record's display text reads only the fields its description names (and its Id): the log
-// sends the core those alone, and keeps the texts of the last records it described. Sending the
-// whole record on each of an edit's entries cost more than the edit's rules.
+// sends the core those alone, and keeps per store the text of the last records it described
+// with the values it read, asked again only when one of them changed. Sending the whole record
+// on each of an edit's entries cost more than the edit's rules.
 const DESCRIBED_FIELDS = new Map<string, readonly string[]>();
-const DESCRIPTIONS = new Map<string, string | undefined>();
+interface Described {
+  values: unknown[];
+  text: string | undefined;
+}
+const DESCRIPTIONS = new Map<string, Map<unknown, Described>>();
 const DESCRIPTIONS_KEPT = 500;
+let described = 0;
 
 function describedFields(entity: string): readonly string[] {
   let fields = DESCRIBED_FIELDS.get(entity);
@@ -36,16 +42,30 @@ function describedFields(entity: string): readonly string[] {
   return fields;
 }
 
+// A field absent from the record reads as a hole, told apart from a field set to undefined.
+const ABSENT = Symbol('absent');
+
 /** A record's display text in its store (`describeItem` over the fields it reads), if it has one. */
 export function describeForLog(entity: string, item: Record<string, unknown>): string | undefined {
   try {
+    const fields = describedFields(entity);
+    const values = fields.map((field) => (field in item ? item[field] : ABSENT));
+    let byId = DESCRIPTIONS.get(entity);
+    const known = byId?.get(item.Id);
+    if (known && known.values.every((v, i) => Object.is(v, values[i]))) return known.text;
     const read: Record<string, unknown> = {};
-    for (const field of describedFields(entity)) if (field in item) read[field] = item[field];
-    const key = `${entity}\u0000${JSON.stringify(read)}`;
-    if (DESCRIPTIONS.has(key)) return DESCRIPTIONS.get(key);
+    fields.forEach((field, i) => {
+      if (values[i] !== ABSENT) read[field] = values[i];
+    });
     const text = callCore<string>('describeItem', entity, read) || undefined;
-    if (DESCRIPTIONS.size >= DESCRIPTIONS_KEPT) DESCRIPTIONS.clear();
-    DESCRIPTIONS.set(key, text);
+    if (described >= DESCRIPTIONS_KEPT) {
+      DESCRIPTIONS.clear();
+      described = 0;
+      byId = undefined;
+    }
+    if (!byId) DESCRIPTIONS.set(entity, (byId = new Map()));
+    if (!byId.has(item.Id)) described += 1;
+    byId.set(item.Id, { values, text });
     return text;
   } catch {
     return undefined;
