@@ -1,9 +1,11 @@
 #!/usr/bin/env node
 // The checks tab of an appointment on a site of 200 devices (four categories) whose
-// intervention type asks 30 questions (a quarter without category): `composeAppointmentCheckGrid`
-// through the WebAssembly core, as the tab calls it on each change of the check store, with
-// half the questions answered; then the tab's reuse of the previous grid after one answer
-// changed, counting the item objects that are new (the cards that draw again).
+// intervention type asks 30 questions (a quarter without category), half the questions
+// answered, through the WebAssembly core: `composeStoredAppointmentCheckGrid` over the records
+// the core's stores hold (as the tab calls it on each change of the check store: only the id
+// crosses the binding), beside `composeAppointmentCheckGrid` given every record as input; then
+// the tab's reuse of the previous grid after one answer changed in the check store, counting
+// the item objects that are new (the cards that draw again).
 //   node bench/appointment_checks_bench.mjs [wasm dir]   (default: build-wasm/wasm)
 import os from 'node:os';
 import { loadWasmCore } from './wasm_core.mjs';
@@ -32,7 +34,10 @@ const input = (checks) => ({
 });
 
 // The tab's reuse: the previous objects wherever the content is equal (as AppointmentChecksTab does).
-const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
+const sameValues = (a, b) => a.length === b.length && a.every((v, i) => v.label === b[i].label && v.isAlert === b[i].isAlert);
+const same = (a, b) =>
+  a.definitionId === b.definitionId && a.checkId === b.checkId && a.deviceId === b.deviceId && a.label === b.label &&
+  a.currentValue === b.currentValue && a.isAlert === b.isAlert && a.isObsolete === b.isObsolete && sameValues(a.values, b.values);
 function reuse(previous, next) {
   let fresh = 0;
   const before = new Map(previous.groups.map((g) => [g.deviceId ?? '', g]));
@@ -43,19 +48,38 @@ function reuse(previous, next) {
   return { grid: { ...next, groups }, fresh };
 }
 
-const times = [];
-let grid;
-for (let i = 0; i < 31; i++) {
-  const t0 = performance.now();
-  grid = call('composeAppointmentCheckGrid', input(savedChecks));
-  times.push(performance.now() - t0);
+// The stores as the tab finds them once the sheet has loaded its records.
+call('loadRecords', 'appointment', [{ Id: 'A1', InterventionTypeId: 'T1', SiteClientId: 'SC1', DeviceId: null }]);
+call('loadRecords', 'siteClient', [{ Id: 'SC1', SiteId: 'S1' }]);
+call('loadRecords', 'device', devices.map((d) => ({ ...d, SiteId: 'S1' })));
+call('loadRecords', 'interventionCheck', interventionChecks);
+call('loadRecords', 'interventionCheckValue', interventionCheckValues);
+call('loadRecords', 'check', savedChecks);
+
+function median(run) {
+  const times = [];
+  let out;
+  for (let i = 0; i < 31; i++) {
+    const t0 = performance.now();
+    out = run();
+    times.push(performance.now() - t0);
+  }
+  const first = times.shift();
+  times.sort((x, y) => x - y);
+  return { out, first, median: times[15], max: times[times.length - 1] };
 }
-const first = times.shift();
-times.sort((a, b) => a - b);
-const items = grid.groups.reduce((n, g) => n + g.items.length, 0);
+const line = (r) => `first ${r.first.toFixed(2)} ms, median ${r.median.toFixed(2)} ms, max ${r.max.toFixed(2)} ms`;
+
 console.log(`Checks grid, 200 devices x 30 definitions in WebAssembly, load ${os.loadavg()[0].toFixed(1)}`);
-console.log(`compose (${grid.groups.length} groups, ${items} items): first ${first.toFixed(2)} ms, median ${times[15].toFixed(2)} ms, max ${times[times.length - 1].toFixed(2)} ms`);
-const changed = savedChecks.map((c, i) => (i === 7 ? { ...c, Value: 'Non conforme', IsAlert: true } : c));
+const passed = median(() => call('composeAppointmentCheckGrid', input(savedChecks)));
+const stored = median(() => call('composeStoredAppointmentCheckGrid', 'A1'));
+const grid = stored.out;
+const items = grid.groups.reduce((n, g) => n + g.items.length, 0);
+if (JSON.stringify(passed.out) !== JSON.stringify(grid)) throw new Error('the two grids differ');
+console.log(`compose from the stores (${grid.groups.length} groups, ${items} items): ${line(stored)}`);
+console.log(`compose from the records passed in:                ${line(passed)}`);
+const answered = savedChecks[7];
+call('updateItemLocally', 'check', answered.Id, { Value: 'Non conforme', IsAlert: true });
 const t0 = performance.now();
-const { fresh } = reuse(grid, call('composeAppointmentCheckGrid', input(changed)));
+const { fresh } = reuse(grid, call('composeStoredAppointmentCheckGrid', 'A1'));
 console.log(`one answer changed: recomposed and compared in ${(performance.now() - t0).toFixed(2)} ms, ${fresh} card(s) drawn again of ${items}`);

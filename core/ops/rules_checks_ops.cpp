@@ -1,4 +1,5 @@
 // Operations of the check helpers the appointment and definition sheets use.
+#include "core_runtime_access.hpp"
 #include "vorlane/api/ops.hpp"
 #include "vorlane/rules/checks.hpp"
 
@@ -17,6 +18,11 @@ const OpRegistrar registrar{
        const Json& input = arg(args, 0);
        if (!input.is_object()) throw ArgumentError{"argument 1 must be the grid's input record"};
        return rules::composeAppointmentCheckGrid(input);
+     }},
+    // (appointment id) → the grid over the session's stores
+    {"composeStoredAppointmentCheckGrid",
+     [](Session& s, const Json& args) -> Result<Json> {
+       return rules::composeStoredAppointmentCheckGrid(coreRuntime(s).stores(), stringArg(args, 0));
      }},
     {"positionForMove",
      [](Session&, const Json& args) -> Result<Json> {

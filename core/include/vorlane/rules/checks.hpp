@@ -10,6 +10,10 @@
 #include "vorlane/engine/registry.hpp"
 #include "vorlane/model/value.hpp"
 
+namespace vorlane::store {
+class StoreRegistry;
+}
+
 namespace vorlane::rules {
 
 // The text trimmed; missing gives "", a non-text its printed form.
@@ -31,6 +35,11 @@ std::optional<std::string> positionForMove(const std::vector<const Value*>& sibl
 // {groups, deviceCategoryIds, hasInterventionGroup} from the appointment, the site's devices,
 // the definitions and the checks already recorded.
 Value composeAppointmentCheckGrid(const Value& input);
+// The same grid from the records the stores hold for the appointment: its intervention type's
+// definitions and their values, the devices of its site (through its site client) and its
+// checks, records marked for deletion left out. The page passes only the id, so that the
+// records need not cross the binding on each change of the check store.
+Value composeStoredAppointmentCheckGrid(store::StoreRegistry& stores, std::string_view appointmentId);
 
 void registerChecksRules(engine::RuleCatalogue& catalogue);
 

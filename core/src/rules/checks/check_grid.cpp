@@ -50,59 +50,102 @@ bool checkBefore(const Value* a, const Value* b) {
   return calc::comparePosition(idKey(member(*a, "Id")), idKey(member(*b, "Id"))) < 0;
 }
 
-}  // namespace
+// What the grid is composed from: lists of records seen through pointers, so that a grid
+// composed from the session's stores copies none of them.
+struct GridSources {
+  std::string appointmentId;
+  std::string typeId;
+  std::string selected;
+  std::set<std::string> deletedDefinitions;
+  std::set<std::string> deletedChecks;
+  std::vector<const Value*> devices;
+  std::vector<const Value*> interventionChecks;
+  std::vector<const Value*> interventionCheckValues;
+  std::vector<const Value*> savedChecks;
+};
 
-Value composeAppointmentCheckGrid(const Value& input) {
-  const Value& appointment = member(input, "appointment");
-  const std::string appointmentId = idKey(member(appointment, "Id"));
-  const std::string typeId = idKey(member(appointment, "InterventionTypeId"));
-  const std::string selected = idKey(member(input, "selectedDeviceId"));
-  const std::set<std::string> deletedDefinitions = idSet(member(input, "deletedInterventionCheckIds"));
-  const std::set<std::string> deletedChecks = idSet(member(input, "deletedCheckIds"));
-  const std::vector<Value>& devices = listOf(input, "devices");
+std::vector<const Value*> pointersOf(const std::vector<Value>& list) {
+  std::vector<const Value*> out;
+  out.reserve(list.size());
+  for (const Value& v : list) out.push_back(&v);
+  return out;
+}
+
+// One item of the grid, built in place: the grid holds a thousand of them, and an
+// initializer list would copy each member once more.
+Value gridItem(const Value& definitionId, Value checkId, const Value& deviceId, std::string label, const Value& values,
+               Value currentValue, bool isAlert, bool isObsolete) {
+  Value item = Value::object();
+  auto& fields = item.get_ref<Value::object_t&>();
+  fields.reserve(8);
+  fields.emplace_back("definitionId", definitionId);
+  fields.emplace_back("checkId", std::move(checkId));
+  fields.emplace_back("deviceId", deviceId);
+  fields.emplace_back("label", std::move(label));
+  fields.emplace_back("values", values);
+  fields.emplace_back("currentValue", std::move(currentValue));
+  fields.emplace_back("isAlert", isAlert);
+  fields.emplace_back("isObsolete", isObsolete);
+  return item;
+}
+
+Value composeGrid(const GridSources& in) {
+  const std::string& appointmentId = in.appointmentId;
+  const std::string& typeId = in.typeId;
+  const std::string& selected = in.selected;
+  const std::set<std::string>& deletedDefinitions = in.deletedDefinitions;
+  const std::set<std::string>& deletedChecks = in.deletedChecks;
+  const std::vector<const Value*>& devices = in.devices;
 
   // 1. Possible values of each definition.
-  std::map<std::string, std::vector<Value>> valuesByCheck;
-  for (const Value& v : listOf(input, "interventionCheckValues"))
-    valuesByCheck[idKey(member(v, "InterventionCheckId"))].push_back(v);
-  auto valuesOf = [&](const std::string& definitionId) {
-    Value out = Value::array();
+  std::map<std::string, std::vector<const Value*>> valuesByCheck;
+  for (const Value* v : in.interventionCheckValues) valuesByCheck[idKey(member(*v, "InterventionCheckId"))].push_back(v);
+  // Each definition's list once, copied into every item that asks it.
+  std::map<std::string, Value> valueLists;
+  auto valuesOf = [&](const std::string& definitionId) -> const Value& {
+    auto [at, fresh] = valueLists.try_emplace(definitionId, Value::array());
+    if (!fresh) return at->second;
     auto it = valuesByCheck.find(definitionId);
-    if (it == valuesByCheck.end()) return out;
-    for (const Value& v : sortByPosition(it->second)) {
-      std::string label = trimmedText(member(v, "Label"));
+    if (it == valuesByCheck.end()) return at->second;
+    std::vector<const Value*> sorted = it->second;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Value* a, const Value* b) {
+      auto pa = textOf(member(*a, "Position")), pb = textOf(member(*b, "Position"));
+      return calc::comparePosition(pa ? *pa : std::string_view(), pb ? *pb : std::string_view()) < 0;
+    });
+    for (const Value* v : sorted) {
+      std::string label = trimmedText(member(*v, "Label"));
       if (label.empty()) continue;
-      out.push_back(Value{{"label", label}, {"isAlert", isTrue(member(v, "IsAlert"))}});
+      at->second.push_back(Value{{"label", label}, {"isAlert", isTrue(member(*v, "IsAlert"))}});
     }
-    return out;
+    return at->second;
   };
 
   // 2. Devices shown.
   std::vector<const Value*> shown;
   std::set<std::string> siteCategories;
-  for (const Value& d : devices) {
-    std::string category = idKey(member(d, "DeviceCategoryId"));
+  for (const Value* d : devices) {
+    std::string category = idKey(member(*d, "DeviceCategoryId"));
     if (!category.empty()) siteCategories.insert(category);
-    if (!selected.empty() ? idKey(member(d, "Id")) == selected : !isTrue(member(d, "Obsolete"))) shown.push_back(&d);
+    if (!selected.empty() ? idKey(member(*d, "Id")) == selected : !isTrue(member(*d, "Obsolete"))) shown.push_back(d);
   }
 
   // 3. Definitions.
   std::vector<const Value*> definitions;
-  for (const Value& c : listOf(input, "interventionChecks")) {
-    if (deletedDefinitions.count(idKey(member(c, "Id")))) continue;
-    if (idKey(member(c, "InterventionTypeId")) != typeId) continue;
-    std::string category = idKey(member(c, "DeviceCategoryId"));
+  for (const Value* c : in.interventionChecks) {
+    if (deletedDefinitions.count(idKey(member(*c, "Id")))) continue;
+    if (idKey(member(*c, "InterventionTypeId")) != typeId) continue;
+    std::string category = idKey(member(*c, "DeviceCategoryId"));
     if (!category.empty() && !siteCategories.count(category)) continue;
-    definitions.push_back(&c);
+    definitions.push_back(c);
   }
   std::stable_sort(definitions.begin(), definitions.end(),
                    [](const Value* a, const Value* b) { return calc::byPosition(*a, *b) < 0; });
 
   // 4. Recorded checks by (trimmed label, device).
   std::vector<const Value*> recorded;
-  for (const Value& c : listOf(input, "savedChecks"))
-    if (idKey(member(c, "AppointmentId")) == appointmentId && !deletedChecks.count(idKey(member(c, "Id"))))
-      recorded.push_back(&c);
+  for (const Value* c : in.savedChecks)
+    if (idKey(member(*c, "AppointmentId")) == appointmentId && !deletedChecks.count(idKey(member(*c, "Id"))))
+      recorded.push_back(c);
   std::stable_sort(recorded.begin(), recorded.end(), checkBefore);
   std::map<std::pair<std::string, std::string>, std::vector<const Value*>> byKey;
   for (const Value* c : recorded) byKey[{trimmedText(member(*c, "Label")), idKey(member(*c, "DeviceId"))}].push_back(c);
@@ -120,15 +163,11 @@ Value composeAppointmentCheckGrid(const Value& input) {
   auto itemFor = [&](const Value& definition, const Value& deviceId) {
     std::string label = trimmedText(member(definition, "Label"));
     const Value* check = take(label, idKey(deviceId));
-    return Value{
-        {"definitionId", member(definition, "Id")},
-        {"checkId", check ? member(*check, "Id") : Value(nullptr)},
-        {"deviceId", deviceId},
-        {"label", label},
-        {"values", valuesOf(idKey(member(definition, "Id")))},
-        {"currentValue", check && !isUndefined(member(*check, "Value")) ? member(*check, "Value") : Value(nullptr)},
-        {"isAlert", check ? isTrue(member(*check, "IsAlert")) : false},
-        {"isObsolete", false}};
+    const Value& definitionId = member(definition, "Id");
+    return gridItem(definitionId, check ? member(*check, "Id") : Value(nullptr), deviceId, std::move(label),
+                    valuesOf(idKey(definitionId)),
+                    check && !isUndefined(member(*check, "Value")) ? member(*check, "Value") : Value(nullptr),
+                    check ? isTrue(member(*check, "IsAlert")) : false, false);
   };
 
   // 5, 6. The intervention group, then one group per device shown.
@@ -158,15 +197,11 @@ Value composeAppointmentCheckGrid(const Value& input) {
     std::string device = idKey(member(*c, "DeviceId"));
     for (Group& g : groups) {
       if (g.device != device) continue;
-      g.items.push_back(
-          Value{{"definitionId", nullptr},
-                {"checkId", member(*c, "Id")},
-                {"deviceId", isUndefined(member(*c, "DeviceId")) ? Value(nullptr) : member(*c, "DeviceId")},
-                {"label", trimmedText(member(*c, "Label"))},
-                {"values", Value::array()},
-                {"currentValue", isUndefined(member(*c, "Value")) ? Value(nullptr) : member(*c, "Value")},
-                {"isAlert", isTrue(member(*c, "IsAlert"))},
-                {"isObsolete", true}});
+      g.items.push_back(gridItem(Value(nullptr), member(*c, "Id"),
+                                 isUndefined(member(*c, "DeviceId")) ? Value(nullptr) : member(*c, "DeviceId"),
+                                 trimmedText(member(*c, "Label")), Value::array(),
+                                 isUndefined(member(*c, "Value")) ? Value(nullptr) : member(*c, "Value"),
+                                 isTrue(member(*c, "IsAlert")), true));
       break;
     }
   }
@@ -181,10 +216,71 @@ Value composeAppointmentCheckGrid(const Value& input) {
     if (i == 0) hasInterventionGroup = true;
     std::string category = idKey(groups[i].category);
     if (i > 0 && !category.empty() && seenCategories.insert(category).second) categories.push_back(groups[i].category);
-    outGroups.push_back(Value{{"deviceId", groups[i].deviceId}, {"items", std::move(groups[i].items)}});
+    Value group = Value::object();
+    group.emplace("deviceId", std::move(groups[i].deviceId));
+    group.emplace("items", std::move(groups[i].items));
+    outGroups.push_back(std::move(group));
   }
-  return Value{
-      {"groups", outGroups}, {"deviceCategoryIds", categories}, {"hasInterventionGroup", hasInterventionGroup}};
+  Value out = Value::object();
+  out.emplace("groups", std::move(outGroups));
+  out.emplace("deviceCategoryIds", std::move(categories));
+  out.emplace("hasInterventionGroup", hasInterventionGroup);
+  return out;
+}
+
+}  // namespace
+
+Value composeAppointmentCheckGrid(const Value& input) {
+  const Value& appointment = member(input, "appointment");
+  GridSources in{.appointmentId = idKey(member(appointment, "Id")),
+                 .typeId = idKey(member(appointment, "InterventionTypeId")),
+                 .selected = idKey(member(input, "selectedDeviceId")),
+                 .deletedDefinitions = idSet(member(input, "deletedInterventionCheckIds")),
+                 .deletedChecks = idSet(member(input, "deletedCheckIds")),
+                 .devices = pointersOf(listOf(input, "devices")),
+                 .interventionChecks = pointersOf(listOf(input, "interventionChecks")),
+                 .interventionCheckValues = pointersOf(listOf(input, "interventionCheckValues")),
+                 .savedChecks = pointersOf(listOf(input, "savedChecks"))};
+  return composeGrid(in);
+}
+
+Value composeStoredAppointmentCheckGrid(store::StoreRegistry& stores, std::string_view appointmentId) {
+  auto storeOf = [&](std::string_view endpoint) -> const store::EntityStore* { return stores.getStoreByName(endpoint); };
+  const store::EntityStore* appointments = storeOf("appointment");
+  const Record* appointment = appointments ? appointments->data().itemsCache.get(appointmentId) : nullptr;
+  GridSources in;
+  in.appointmentId = std::string(appointmentId);
+  if (appointment) {
+    in.typeId = idKey(member(*appointment, "InterventionTypeId"));
+    in.selected = idKey(member(*appointment, "DeviceId"));
+  }
+  // The live records of a store that `keep` accepts.
+  auto select = [&](std::string_view endpoint, auto keep) {
+    std::vector<const Value*> out;
+    const store::EntityStore* s = storeOf(endpoint);
+    if (!s) return out;
+    for (const auto& entry : s->data().itemsCache)
+      if (!s->isItemDeleted(entry.id) && keep(*entry.record)) out.push_back(entry.record.get());
+    return out;
+  };
+  std::string siteId;
+  if (appointment)
+    if (const store::EntityStore* links = storeOf("siteClient"))
+      if (const Record* link = links->data().itemsCache.get(idKey(member(*appointment, "SiteClientId"))))
+        siteId = idKey(member(*link, "SiteId"));
+  if (!siteId.empty())
+    in.devices = select("device", [&](const Record& d) { return idKey(member(d, "SiteId")) == siteId; });
+  if (!in.typeId.empty()) {
+    in.interventionChecks =
+        select("interventionCheck", [&](const Record& c) { return idKey(member(c, "InterventionTypeId")) == in.typeId; });
+    std::set<std::string> definitionIds;
+    for (const Value* c : in.interventionChecks) definitionIds.insert(idKey(member(*c, "Id")));
+    in.interventionCheckValues = select("interventionCheckValue", [&](const Record& v) {
+      return definitionIds.count(idKey(member(v, "InterventionCheckId"))) > 0;
+    });
+  }
+  in.savedChecks = select("check", [&](const Record& c) { return idKey(member(c, "AppointmentId")) == in.appointmentId; });
+  return composeGrid(in);
 }
 
 namespace {

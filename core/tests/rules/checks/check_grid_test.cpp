@@ -128,6 +128,64 @@ TEST(CheckGrid, AnEmptyInputGivesNoGroup) {
             json(R"({"groups":[],"deviceCategoryIds":[],"hasInterventionGroup":false})"));
 }
 
+// ---- the grid over the session's stores
+
+TEST(StoredCheckGrid, ReadsTheAppointmentsSiteTypeAndChecksFromTheStoresLeavingOutMarkedRecords) {
+  AreaFixture f{[](engine::RuleCatalogue&) {}};
+  f.load("appointment", R"([{"Id": "A1", "InterventionTypeId": "T1", "SiteClientId": "SC1", "DeviceId": null}])");
+  f.load("siteClient", R"([{"Id": "SC1", "SiteId": "S1"}])");
+  f.load("device", R"([
+    {"Id": "D1", "SiteId": "S1", "DeviceCategoryId": "CAT-B", "Obsolete": false},
+    {"Id": "D9", "SiteId": "S2", "DeviceCategoryId": "CAT-B", "Obsolete": false}
+  ])");
+  f.load("interventionCheck", R"([
+    {"Id": "IC1", "Label": "Etat général", "Position": "a0", "InterventionTypeId": "T1", "DeviceCategoryId": null},
+    {"Id": "IC2", "Label": "Fuite", "Position": "a1", "InterventionTypeId": "T1", "DeviceCategoryId": "CAT-B"},
+    {"Id": "IC3", "Label": "Pression", "Position": "a2", "InterventionTypeId": "T1", "DeviceCategoryId": "CAT-B"},
+    {"Id": "IC5", "Label": "Autre type", "Position": "a0", "InterventionTypeId": "T2", "DeviceCategoryId": null}
+  ])");
+  f.load("interventionCheckValue", R"([
+    {"Id": "V2", "InterventionCheckId": "IC2", "Label": "Oui", "Position": "a1", "IsAlert": true},
+    {"Id": "V1", "InterventionCheckId": "IC2", "Label": "Non", "Position": "a0", "IsAlert": false},
+    {"Id": "V3", "InterventionCheckId": "IC2", "Label": "Peut-être", "Position": "a2", "IsAlert": false}
+  ])");
+  f.load("check", R"([
+    {"Id": "C1", "AppointmentId": "A1", "DeviceId": "D1", "Label": "Fuite", "Value": "Oui", "IsAlert": true, "Order": 0},
+    {"Id": "C2", "AppointmentId": "A1", "DeviceId": "D1", "Label": "Ancien", "Value": "x", "IsAlert": false, "Order": 1},
+    {"Id": "C3", "AppointmentId": "A2", "DeviceId": "D1", "Label": "Pression", "Value": "3", "IsAlert": false, "Order": 0}
+  ])");
+  ASSERT_TRUE(f.store("interventionCheck").markItemsForDeletion({"IC3"}).ok());
+  ASSERT_TRUE(f.store("interventionCheckValue").markItemsForDeletion({"V3"}).ok());
+  ASSERT_TRUE(f.store("check").markItemsForDeletion({"C2"}).ok());
+
+  // The same grid as from the records passed in, the marked ones listed as deleted.
+  Value stored = rules::composeStoredAppointmentCheckGrid(f.stores, "A1");
+  Value passed = rules::composeAppointmentCheckGrid(json(R"({
+    "appointment": {"Id": "A1", "InterventionTypeId": "T1"},
+    "devices": [{"Id": "D1", "DeviceCategoryId": "CAT-B", "Obsolete": false}],
+    "selectedDeviceId": null,
+    "interventionChecks": [
+      {"Id": "IC1", "Label": "Etat général", "Position": "a0", "InterventionTypeId": "T1", "DeviceCategoryId": null},
+      {"Id": "IC2", "Label": "Fuite", "Position": "a1", "InterventionTypeId": "T1", "DeviceCategoryId": "CAT-B"}
+    ],
+    "interventionCheckValues": [
+      {"Id": "V2", "InterventionCheckId": "IC2", "Label": "Oui", "Position": "a1", "IsAlert": true},
+      {"Id": "V1", "InterventionCheckId": "IC2", "Label": "Non", "Position": "a0", "IsAlert": false}
+    ],
+    "savedChecks": [{"Id": "C1", "AppointmentId": "A1", "DeviceId": "D1", "Label": "Fuite", "Value": "Oui", "IsAlert": true, "Order": 0}]
+  })"));
+  EXPECT_EQ(stored, passed);
+  ASSERT_EQ(stored["groups"].size(), 2u);
+  EXPECT_EQ(labelsOf(stored["groups"][1]), (std::vector<std::string>{"Fuite"}));
+  EXPECT_EQ(stored["groups"][1]["items"][0]["currentValue"], "Oui");
+
+  // A device chosen on the appointment limits the grid to it; an unknown appointment has none.
+  ASSERT_TRUE(f.store("appointment").updateItemLocally("A1", Record{{"DeviceId", "D9"}}).ok());
+  Value one = rules::composeStoredAppointmentCheckGrid(f.stores, "A1");
+  EXPECT_EQ(one["groups"].size(), 1u);  // D9 is not on the site: only the intervention group
+  EXPECT_EQ(rules::composeStoredAppointmentCheckGrid(f.stores, "A9")["groups"], Value::array());
+}
+
 // ---- apply-appointment-checks
 
 void registerChecks(engine::RuleCatalogue& c) { rules::registerChecksRules(c); }

@@ -6,7 +6,6 @@ import type { EntityRecord } from '../../core/coreTypes';
 import { useStoreItem } from '../../data/hooks/useStoreItem';
 import { useStoreVersion } from '../../data/hooks/useStoreVersion';
 import { loadEntityRelations } from '../../data/relations/loadEntityRelations';
-import type { EntityStore } from '../../data/stores/EntityStore';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { useSheetReadOnly } from '../../kit/form/useSheetReadOnly';
 import { SmartCombobox } from '../../kit/search/SmartCombobox';
@@ -38,7 +37,16 @@ export interface CheckGrid {
   hasInterventionGroup: boolean;
 }
 
-const sameItem = (a: CheckItem, b: CheckItem) => JSON.stringify(a) === JSON.stringify(b);
+const sameValues = (a: CheckValue[], b: CheckValue[]) => a.length === b.length && a.every((v, i) => v.label === b[i]!.label && v.isAlert === b[i]!.isAlert);
+const sameItem = (a: CheckItem, b: CheckItem) =>
+  a.definitionId === b.definitionId &&
+  a.checkId === b.checkId &&
+  a.deviceId === b.deviceId &&
+  a.label === b.label &&
+  a.currentValue === b.currentValue &&
+  a.isAlert === b.isAlert &&
+  a.isObsolete === b.isObsolete &&
+  sameValues(a.values, b.values);
 
 /**
  * The new grid with the previous one's objects wherever the content is equal, group by group
@@ -80,42 +88,23 @@ async function loadSiteDevices(siteId: string): Promise<void> {
   }
 }
 
-// Only the fields the grid reads cross into the core: a store's records carry many more.
-const pick = (record: EntityRecord, fields: readonly string[]) => Object.fromEntries(fields.map((f) => [f, record[f] ?? null]));
-const itemsOf = (store: EntityStore | undefined, field: string, value: string | null, fields: readonly string[]) =>
-  store && value ? store.getItems().filter((r) => r[field] === value).map((r) => pick(r, fields)) : [];
-const DEVICE_FIELDS = ['Id', 'DeviceCategoryId', 'Obsolete'];
-const DEFINITION_FIELDS = ['Id', 'Label', 'Position', 'InterventionTypeId', 'DeviceCategoryId'];
-const VALUE_FIELDS = ['Id', 'InterventionCheckId', 'Label', 'Position', 'IsAlert'];
-const CHECK_FIELDS = ['Id', 'AppointmentId', 'DeviceId', 'Label', 'Value', 'IsAlert', 'Order', 'Number'];
-const deletedOf = (store: EntityStore | undefined) => (store ? store.getItems().filter((r) => store.isItemDeleted(String(r.Id))).map((r) => String(r.Id)) : []);
-
-/** The grid of the appointment from the stores, as the core composes it. */
+/**
+ * The grid of the appointment as the core composes it from its own stores: only the id crosses
+ * the binding, so a change of the check store does not send every device and definition again.
+ */
 function useCheckGrid(appointment: EntityRecord | null, siteId: string | null): CheckGrid {
-  const deviceStore = getStoreByName('device');
-  const definitionStore = getStoreByName('interventionCheck');
-  const valueStore = getStoreByName('interventionCheckValue');
-  const checkStore = getStoreByName('check');
-  const versions = [useStoreVersion(deviceStore), useStoreVersion(definitionStore), useStoreVersion(valueStore), useStoreVersion(checkStore)];
+  const versions = [
+    useStoreVersion(getStoreByName('device')),
+    useStoreVersion(getStoreByName('interventionCheck')),
+    useStoreVersion(getStoreByName('interventionCheckValue')),
+    useStoreVersion(getStoreByName('check')),
+  ];
   const previous = useRef<CheckGrid | null>(null);
   const typeId = textOf(appointment?.InterventionTypeId);
   const appointmentId = textOf(appointment?.Id);
   const deviceId = textOf(appointment?.DeviceId);
   return useMemo(() => {
-    const definitions = itemsOf(definitionStore, 'InterventionTypeId', typeId, DEFINITION_FIELDS);
-    const definitionIds = new Set(definitions.map((d) => String(d.Id)));
-    const next = callCore<CheckGrid>('composeAppointmentCheckGrid', {
-      appointment: { Id: appointmentId, InterventionTypeId: typeId, DeviceId: deviceId },
-      devices: itemsOf(deviceStore, 'SiteId', siteId, DEVICE_FIELDS),
-      selectedDeviceId: deviceId,
-      interventionChecks: definitions,
-      interventionCheckValues: valueStore
-        ? valueStore.getItems().filter((v) => definitionIds.has(String(v.InterventionCheckId)) && !valueStore.isItemDeleted(String(v.Id))).map((v) => pick(v, VALUE_FIELDS))
-        : [],
-      savedChecks: itemsOf(checkStore, 'AppointmentId', appointmentId, CHECK_FIELDS),
-      deletedInterventionCheckIds: deletedOf(definitionStore),
-      deletedCheckIds: deletedOf(checkStore),
-    });
+    const next = appointmentId ? callCore<CheckGrid>('composeStoredAppointmentCheckGrid', appointmentId) : { groups: [], deviceCategoryIds: [], hasInterventionGroup: false };
     const kept = reuseEqualGrid(previous.current, next);
     previous.current = kept;
     return kept;
