@@ -79,17 +79,23 @@ async function postAction(route: string, body: unknown, label: string): Promise<
   return ok;
 }
 
-/** Sends the appointments not yet there to the mobile application, saving them one by one. */
+/**
+ * Sends the appointments not yet there to the mobile application: every one marked locally
+ * first, then saved one after the other; a failed save ends the sequence, the appointments
+ * after it keeping the mark, unsaved.
+ */
 export async function assignToApp(records: readonly EntityRecord[]): Promise<void> {
   const store = appointments();
-  for (const record of selectFor('assignToApp', records)) {
-    const id = idOf(record);
-    if (!id) continue;
-    store.updateItemLocally(id, { WorkOrderOnApp: true });
+  const ids = selectFor('assignToApp', records)
+    .map((record) => idOf(record))
+    .filter((id): id is string => id !== null);
+  if (ids.length === 0) return;
+  store.updateItemsLocally(ids.map((id) => ({ id, updates: { WorkOrderOnApp: true } })));
+  for (const id of ids) {
     try {
       await store.save(id);
     } catch {
-      // The store showed the failure; the others keep the change, unsaved.
+      // The store showed the failure.
       return;
     }
   }

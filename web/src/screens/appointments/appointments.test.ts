@@ -7,7 +7,7 @@ import { useNodeCore } from '../../../tests/support/useNodeCore';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { notify } from '../../kit/dialogs/notify';
 import { initKitTexts } from '../../kit/testing/initKitTexts';
-import { invoiceAndArchive, selectFor, validateAppointments } from './appointmentActions';
+import { assignToApp, invoiceAndArchive, selectFor, validateAppointments } from './appointmentActions';
 import { reuseEqualGrid, type CheckGrid } from './AppointmentChecksTab';
 
 const ctx = useNodeCore(['appointment', 'call']);
@@ -40,6 +40,28 @@ describe('validating', () => {
     appointments().addItemsToCache([A('b1', { Validated: true, SiteClientId: 's' })]);
     await validateAppointments([appointments().getById('b1')!]);
     expect(ctx.server.requestsTo('appointment/validate')).toEqual([]);
+  });
+});
+
+describe('sending to the mobile application', () => {
+  it('marks every kept appointment, saves them one after the other and stops at a failed save, the rest marked, unsaved', async () => {
+    let saves = 0;
+    ctx.server.on((r) => {
+      if (r.method !== 'PATCH' && r.method !== 'POST') return undefined;
+      if (!/^appointment$/i.test(r.path)) return undefined;
+      saves += 1;
+      return saves === 2 ? { status: 500, body: { Message: 'Panne', ExceptionType: 'ServerError' } } : { status: 200, body: r.body };
+    });
+    // Records the validation lets through, created here: each save posts it.
+    const make = (n: number, values: Record<string, unknown> = {}) =>
+      appointments().createItemLocally({ AppointmentNumber: `E${n}`, InterventionTypeId: '0195a000-0000-7000-8000-0000000000a1', TimeSlotId: '0195a000-0000-7000-8000-0000000000b1', SiteClientId: '0195a000-0000-7000-8000-0000000000c1', AgencyId: '0195a000-0000-7000-8000-0000000000d1', ...values });
+    const ids = [make(1), make(2), make(3, { Validated: true }), make(4)];
+    await assignToApp(ids.map((id) => appointments().getById(id)!));
+    const sent = ctx.server.requests.filter((r) => /^appointment$/i.test(r.path)).flatMap((r) => (r.body as { Id: string }[]).map((x) => x.Id));
+    expect(sent).toEqual([ids[0], ids[1]]);
+    expect(appointments().getById(ids[3]!)?.WorkOrderOnApp).toBe(true);
+    expect(appointments().isItemCreated(ids[3]!)).toBe(true);
+    expect(appointments().getById(ids[2]!)?.WorkOrderOnApp).toBe(false);
   });
 });
 
