@@ -22,6 +22,7 @@ import { saveClientAddress } from '../../src/screens/clients/ClientAddressesTabl
 import { openPeriodicGenerationModal } from '../../src/screens/clients/openPeriodicGenerationModal';
 import { saveSupplierContact } from '../../src/screens/suppliers/SupplierContactsTab';
 import { startPage } from '../../src/shell/utils/startPage';
+import { installViewSlots } from '../../src/modules/views/state/installViewSlots';
 
 const store = (endpoint: string) => getStoreByName(endpoint)!;
 
@@ -127,4 +128,6 @@ installActionLogRecorder();
 // No workspace here: the hubs start after this page's next frame, as after a workspace's.
 workspaceMounted();
 installStoreMessageBoxes();
+// The lines tables' views and filters dialog, as the shell installs it.
+installViewSlots();
 void startPage();

@@ -66,6 +66,11 @@ export interface DocumentLinesDrawerProps {
   tools: (insertion: LineInsertion, isReadOnly: boolean) => TableExtraAction[];
   /** The tools' dialogs. */
   children?: ReactNode;
+  /**
+   * Whether a cell shows as modified where the line's own fields do not tell (a column drawn
+   * from other records); undefined leaves the cell to the line's changed fields.
+   */
+  isCellModified?: (lineId: string, columnKey: string) => boolean | undefined;
 }
 
 /**
@@ -73,7 +78,7 @@ export interface DocumentLinesDrawerProps {
  * placed after the selected one, crossing out a line with everything under it, the line tools
  * (judged by the document's locks), drops from the libraries and the editor of the selected line.
  */
-export function DocumentLinesDrawer({ kind, documentId, isReadOnly: forcedReadOnly = false, tools, children }: DocumentLinesDrawerProps) {
+export function DocumentLinesDrawer({ kind, documentId, isReadOnly: forcedReadOnly = false, tools, children, isCellModified }: DocumentLinesDrawerProps) {
   const { t } = useTranslation(kind.namespace);
   const labelOf = useFieldLabeler(kind.lineEndpoint);
   const lines = getStoreByName(kind.lineEndpoint);
@@ -159,8 +164,14 @@ export function DocumentLinesDrawer({ kind, documentId, isReadOnly: forcedReadOn
   const extraActions = useMemo(() => (document ? tools(insertion, isReadOnly) : []), [document !== undefined, tools, insertion, isReadOnly]); // eslint-disable-line react-hooks/exhaustive-deps
   // With the catalogue: the lines' locks on each cell, the view's filters, sort, compact and
   // coloured modes, refresh and the configuration.
+  const ownModified = list.tableProps.isCellModified;
+  const cellModified = useMemo(
+    () => (isCellModified ? (lineId: string, columnKey: string) => isCellModified(lineId, columnKey) ?? ownModified(lineId, columnKey) : ownModified),
+    [isCellModified, ownModified],
+  );
   const catalogueProps = {
     ...list.tableProps,
+    isCellModified: cellModified,
     sortState: list.sortProps.sortState,
     onSortChange: list.sortProps.onSortChange,
     filterSpecs: list.filterSpecs,
