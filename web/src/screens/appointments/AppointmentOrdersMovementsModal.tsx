@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useState } from 'react';
+import { useEffect, useMemo, useState, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { EntityRecord, FilterGroup } from '../../core/coreTypes';
 import { loadByIds } from '../../data/loading/loadByIds';
@@ -55,12 +55,22 @@ export function AppointmentOrdersMovementsModal({ appointment, onConfirm, onClos
         const inScope = movementStore
           .getItems()
           .filter((m) => m.AppointmentId === appointment.Id || (textOf(appointment.QuotationId) && m.QuotationId === appointment.QuotationId) || (textOf(appointment.SiteClientId) && m.SiteClientId === appointment.SiteClientId));
+        // A movement's order may be its purchase's: those purchases first, then everything shown in one batch.
+        const known = new Set(pending.map((p) => String(p.Id)));
+        await loadByIds('purchase', ids(inScope, 'PurchaseId').filter((id) => id !== null && !known.has(id))).catch(() => undefined);
+        const purchaseOf = (m: EntityRecord) => purchaseStore.getById(String(m.PurchaseId ?? ''));
+        const movementPurchases = inScope.map(purchaseOf).filter((p): p is EntityRecord => p !== undefined);
         await Promise.all([
           loadByIds('article', [...ids(pending, 'ArticleId'), ...ids(inScope, 'ArticleId')]),
           loadByIds('movementType', ids(inScope, 'MovementTypeId')),
-          loadByIds('articleSupplier', ids(pending, 'ArticleSupplierId')),
-          loadByIds('supplierOrder', [...ids(pending, 'SupplierOrderId'), ...ids(inScope, 'SupplierOrderId')]),
+          loadByIds('articleSupplier', [...ids(pending, 'ArticleSupplierId'), ...ids(inScope, 'ArticleSupplierId')]),
+          loadByIds('supplierOrder', [...ids(pending, 'SupplierOrderId'), ...ids(inScope, 'SupplierOrderId'), ...ids(movementPurchases, 'SupplierOrderId')]),
+          loadByIds('deliveryNote', ids(inScope, 'DeliveryNoteId')),
+          loadByIds('technician', ids(pending, 'SenderTechnicianId')),
         ]).catch(() => undefined);
+        const articleStore = getStoreByName('article');
+        // The articles' own suppliers, for the rows that name none.
+        await loadByIds('articleSupplier', [...pending, ...inScope].map((r) => textOf(articleStore?.getById(String(r.ArticleId ?? ''))?.ArticleSupplierId))).catch(() => undefined);
         const types = getStoreByName('movementType');
         const shown = inScope.filter((m) => textOf(types?.getById(String(m.MovementTypeId ?? ''))?.Direction) !== 'S');
         setOrders(pending);
@@ -81,19 +91,53 @@ export function AppointmentOrdersMovementsModal({ appointment, onConfirm, onClos
     [movements, scope, appointment],
   );
   const articles = getStoreByName('article');
-  const label = (r: EntityRecord) => textOf(r.Designation) ?? textOf(articles?.getById(String(r.ArticleId ?? ''))?.Label) ?? '';
-  const reference = (r: EntityRecord) => textOf(articles?.getById(String(r.ArticleId ?? ''))?.Reference) ?? '';
+  const field = (endpoint: string, id: unknown, name: string) => textOf(getStoreByName(endpoint)?.getById(String(id ?? ''))?.[name]);
+  const article = (r: EntityRecord) => articles?.getById(String(r.ArticleId ?? ''));
+  const label = (r: EntityRecord) => textOf(r.Designation) ?? textOf(article(r)?.Label) ?? '';
+  const reference = (r: EntityRecord) => textOf(article(r)?.Reference) ?? '';
+  const supplier = (r: EntityRecord) => field('articleSupplier', r.ArticleSupplierId, 'Name') ?? field('articleSupplier', article(r)?.ArticleSupplierId, 'Name') ?? '';
+  const orderNumber = (r: EntityRecord) => field('supplierOrder', r.SupplierOrderId, 'SupplierOrderNumber');
   const date = (v: unknown) => {
     const d = localDateOf(textOf(v)?.slice(0, 10));
     return d ? formatDateFr(d) : '';
   };
+  const shown = (v: unknown) => (v === null || v === undefined ? '' : String(v));
+  const orderColumns: [string, (o: EntityRecord) => string][] = [
+    ['date', (o) => date(o.Date)],
+    ['reference', reference],
+    ['designation', label],
+    ['supplier', supplier],
+    ['supplierReference', (o) => textOf(o.ArticleReferenceFromSupplier) ?? textOf(article(o)?.ArticleReferenceFromSupplier) ?? ''],
+    ['quantity', (o) => shown(o.Amount)],
+    ['price', (o) => shown(o.Price)],
+    ['amount', (o) => shown(o.TotalPrice)],
+    ['order', (o) => orderNumber(o) ?? textOf(o.OrderReference) ?? ''],
+    ['delivered', (o) => shown(o.DeliveredArticles)],
+    ['sender', (o) => field('technician', o.SenderTechnicianId, 'Name') ?? ''],
+    ['label', (o) => textOf(o.Label) ?? ''],
+    ['remaining', (o) => shown(o.RemainingArticles)],
+  ];
+  const purchaseOf = (m: EntityRecord) => getStoreByName('purchase')?.getById(String(m.PurchaseId ?? ''));
+  const movementColumns: [string, (m: EntityRecord) => string][] = [
+    ['date', (m) => date(m.Date)],
+    ['reference', reference],
+    ['designation', (m) => textOf(article(m)?.Label) ?? ''],
+    ['supplier', supplier],
+    ['supplierReference', (m) => textOf(article(m)?.ArticleReferenceFromSupplier) ?? ''],
+    ['quantity', (m) => shown(m.Quantity)],
+    ['price', (m) => shown(m.Price)],
+    ['amount', (m) => shown(m.Amount)],
+    ['order', (m) => { const p = purchaseOf(m); return orderNumber(m) ?? (p ? (orderNumber(p) ?? textOf(p.OrderReference)) : null) ?? ''; }],
+    ['deliveryNote', (m) => field('deliveryNote', m.DeliveryNoteId, 'DeliveryNoteNumber') ?? ''],
+  ];
+  const [picked, setPicked] = useState<Set<string>>(new Set());
   const setAll = (f: (id: string, on: boolean) => boolean) => setTicked((cur) => new Set(scoped.map((m) => String(m.Id)).filter((id) => f(id, cur.has(id)))));
   return (
     <ClientModalFrame
       title={t('ordersMovements.title', { number: String(appointment.AppointmentNumber ?? '') })}
       closeLabel={t('modal.cancel')}
       onClose={onClose}
-      widthClass="w-[60rem]"
+      widthClass="w-[80rem] max-w-[95vw]"
       testId="orders-movements-modal"
       footer={
         <>
@@ -122,28 +166,26 @@ export function AppointmentOrdersMovementsModal({ appointment, onConfirm, onClos
             orders.length === 0 ? (
               <p className="text-sm text-base-content/60">{t('ordersMovements.noOrders')}</p>
             ) : (
-              <table className="table table-xs">
-                <thead>
-                  <tr>
-                    {['date', 'reference', 'designation', 'quantity', 'price', 'amount', 'remaining'].map((k) => (
-                      <th key={k}>{t(`ordersMovements.columns.${k}`)}</th>
-                    ))}
-                  </tr>
-                </thead>
-                <tbody>
-                  {orders.map((o) => (
-                    <tr key={String(o.Id)}>
-                      <td>{date(o.Date)}</td>
-                      <td>{reference(o)}</td>
-                      <td>{label(o)}</td>
-                      <td>{String(o.Amount ?? '')}</td>
-                      <td>{String(o.Price ?? '')}</td>
-                      <td>{String(o.TotalPrice ?? '')}</td>
-                      <td>{String(o.RemainingArticles ?? '')}</td>
+              <div className="max-h-[28rem] overflow-auto">
+                <table className="table table-xs table-pin-rows" data-orders-table>
+                  <thead>
+                    <tr>
+                      {orderColumns.map(([k]) => (
+                        <th key={k}>{t(`ordersMovements.columns.${k}`)}</th>
+                      ))}
                     </tr>
-                  ))}
-                </tbody>
-              </table>
+                  </thead>
+                  <tbody>
+                    {orders.map((o) => (
+                      <tr key={String(o.Id)}>
+                        {orderColumns.map(([k, value]) => (
+                          <td key={k}>{value(o)}</td>
+                        ))}
+                      </tr>
+                    ))}
+                  </tbody>
+                </table>
+              </div>
             )
           ) : (
             <>
@@ -157,6 +199,7 @@ export function AppointmentOrdersMovementsModal({ appointment, onConfirm, onClos
                       onChange={() => {
                         setScope(s);
                         setTicked(new Set());
+                        setPicked(new Set());
                       }}
                     />
                     {t(`ordersMovements.scope.${s}`)}
@@ -171,50 +214,60 @@ export function AppointmentOrdersMovementsModal({ appointment, onConfirm, onClos
                 <button type="button" className="btn btn-ghost btn-xs" onClick={() => setAll((_id, on) => !on)}>
                   {t('ordersMovements.invert')}
                 </button>
+                <button type="button" className="btn btn-ghost btn-xs" disabled={picked.size === 0} onClick={() => setAll((id, on) => (picked.has(id) ? !on : on))} data-tick-picked>
+                  {t('ordersMovements.tickPicked')}
+                </button>
               </div>
               {scoped.length === 0 ? (
                 <p className="text-sm text-base-content/60">{t('ordersMovements.noMovements')}</p>
               ) : (
-                <table className="table table-xs">
-                  <thead>
-                    <tr>
-                      {['selected', 'date', 'reference', 'designation', 'quantity', 'price', 'amount', 'deliveryNote'].map((k) => (
-                        <th key={k}>{t(`ordersMovements.columns.${k}`)}</th>
-                      ))}
-                    </tr>
-                  </thead>
-                  <tbody>
-                    {scoped.map((m) => {
-                      const id = String(m.Id);
-                      return (
-                        <tr key={id}>
-                          <td>
-                            <input
-                              type="checkbox"
-                              className="checkbox checkbox-xs"
-                              checked={ticked.has(id)}
-                              onChange={() =>
-                                setTicked((cur) => {
-                                  const next = new Set(cur);
-                                  if (next.has(id)) next.delete(id);
-                                  else next.add(id);
-                                  return next;
-                                })
-                              }
-                            />
-                          </td>
-                          <td>{date(m.Date)}</td>
-                          <td>{reference(m)}</td>
-                          <td>{label(m)}</td>
-                          <td>{String(m.Quantity ?? '')}</td>
-                          <td>{String(m.Price ?? '')}</td>
-                          <td>{String(m.Amount ?? '')}</td>
-                          <td>{String(m.DeliveryNoteNumber ?? '')}</td>
-                        </tr>
-                      );
-                    })}
-                  </tbody>
-                </table>
+                <div className="max-h-[28rem] overflow-auto">
+                  <table className="table table-xs table-pin-rows" data-movements-table>
+                    <thead>
+                      <tr>
+                        <th>{t('ordersMovements.columns.selected')}</th>
+                        {movementColumns.map(([k]) => (
+                          <th key={k}>{t(`ordersMovements.columns.${k}`)}</th>
+                        ))}
+                      </tr>
+                    </thead>
+                    <tbody>
+                      {scoped.map((m) => {
+                        const id = String(m.Id);
+                        // A click on a row selects it (with Ctrl or Shift, adds it); the box ticks it.
+                        const pick = (event: MouseEvent<HTMLTableRowElement>) =>
+                          setPicked((cur) => {
+                            const next = new Set(event.ctrlKey || event.metaKey || event.shiftKey ? cur : []);
+                            if (cur.has(id) && next.has(id)) next.delete(id);
+                            else next.add(id);
+                            return next;
+                          });
+                        return (
+                          <tr key={id} className={picked.has(id) ? 'bg-primary/10' : ''} onClick={pick} data-movement-row={id} data-picked={picked.has(id) || undefined}>
+                            <td onClick={(e) => e.stopPropagation()}>
+                              <input
+                                type="checkbox"
+                                className="checkbox checkbox-xs"
+                                checked={ticked.has(id)}
+                                onChange={() =>
+                                  setTicked((cur) => {
+                                    const next = new Set(cur);
+                                    if (next.has(id)) next.delete(id);
+                                    else next.add(id);
+                                    return next;
+                                  })
+                                }
+                              />
+                            </td>
+                            {movementColumns.map(([k, value]) => (
+                              <td key={k}>{value(m)}</td>
+                            ))}
+                          </tr>
+                        );
+                      })}
+                    </tbody>
+                  </table>
+                </div>
               )}
             </>
           )}
