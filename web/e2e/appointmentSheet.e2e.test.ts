@@ -70,6 +70,31 @@ const newAppointment = (values: Rec) =>
   workspace.create('appointment', {
     SiteClientId: model.SiteClientId, AgencyId: model.AgencyId, InterventionTypeId: model.InterventionTypeId, TimeSlotId: model.TimeSlotId, ...values,
   });
+const createLocal = (endpoint: string, values: Rec) => page.evaluate(([e, v]) => (globalThis as W).screens.createLocal(e as string, v as Rec), [endpoint, values] as const);
+const record = (endpoint: string, id: string) => page.evaluate(([e, i]) => (globalThis as W).screens.record(e as string, i as string), [endpoint, id] as const);
+const NO_BILLING = { PayingClientNumber: 0, PieceMaintenance: false, LabourMaintenance: false, TravelMaintenance: false, PieceRepair: false, LabourRepair: false, TravelRepair: false };
+const CLIENT = { UnderContract: false, BlockInput: false, IsProspect: false, ToNotRemind: false, NoMail: false, NoDocumentInMail: false };
+/** A client of the demo agency, named for the searches and questions that show it. */
+async function newClient(lastName: string, values: Rec = {}): Promise<string> {
+  const person = await workspace.create('physicalEntity', { LastName: lastName });
+  return workspace.create('client', { ...CLIENT, AgencyId: model.AgencyId, PhysicalEntityId: person, ...values });
+}
+/** A site of its own, one client-at-site per client given (the demo link's settings, no billing unless said). */
+async function siteWith(payers: { clientId: string; values?: Rec }[]): Promise<{ site: string; links: string[] }> {
+  const site = await workspace.create('site', { Name: `Site ${uid()}` });
+  const { Id: _id, ...link } = siteClient;
+  void _id;
+  const links: string[] = [];
+  for (const p of payers) links.push(await workspace.create('siteClient', { ...link, ...NO_BILLING, SiteId: site, ClientId: p.clientId, ...p.values }));
+  return { site, links };
+}
+const list = () => page.locator('[data-combobox-list]');
+async function choose(scope: Locator, search: string) {
+  await scope.locator('[data-combobox]').first().click();
+  await list().locator('input').first().fill(search);
+  await list().locator('[role="option"]', { hasText: search }).first().click();
+}
+const modalCount = () => page.locator('[role="dialog"][aria-modal="true"]').count();
 
 describe('the appointment banner', () => {
   it('a new appointment shows "Nouveau RDV", "Non planifié" and "En chantier" alone', async () => {
@@ -126,6 +151,26 @@ describe('the appointment actions', () => {
     expect(posts.map((p) => JSON.parse(p.body))).toEqual([{ appointmentIds: [ready] }]);
     await expect.poll(() => dialog().textContent()).toContain('1 rendez-vous validés.');
     await dialog().getByRole('button').last().click();
+  });
+
+  it('sending to the mobile application marks all, saves one after the other and stops at a server failure, the rest marked, unsaved', async () => {
+    const ids: string[] = [];
+    for (let i = 0; i < 3; i++) ids.push(await newAppointment({ AppointmentNumber: `M${uid()}`, StartDatetime: '2026-03-03T10:00:00' }));
+    await workspace.hook('route-outcome', { route: 'appointment', status: 500, ErrorCode: 'Panne' });
+    await workspace.clearRequestLog();
+    try {
+      await page.evaluate((i) => (globalThis as W).screens.listActionOn('appointment', 'assignToApp', i), ids);
+    } finally {
+      await workspace.hook('route-outcome', { route: 'appointment', status: 0 });
+    }
+    await expect.poll(() => dialog().textContent()).toContain('Erreur de sauvegarde');
+    await dialog().getByRole('button', { name: 'OK' }).click();
+    const saves = (await workspace.requestLog()).filter((r) => r.method !== 'GET' && /\/api\/appointment$/i.test(r.path));
+    expect(saves.map((r) => (JSON.parse(r.body) as Rec[]).map((a) => a.Id))).toEqual([[ids[0]]]);
+    for (const i of ids) {
+      expect((await record('appointment', i))?.WorkOrderOnApp).toBe(true);
+      expect(await page.evaluate((a) => (globalThis as W).screens.isChanged('appointment', a), i)).toBe(true);
+    }
   });
 
   it('duplicating Friday to Monday makes 2 dates, 26 working days warn, 25 do not, "Au" before "Du" disables "Dupliquer"', async () => {
@@ -214,6 +259,164 @@ describe('the appointment actions', () => {
   });
 });
 
+describe('the client guard', () => {
+  it('refuses a client blocked for input, then one with an untreated blocking anomaly, leaving no client-at-site', async () => {
+    const tag = uid();
+    const blocked = await newClient(`${tag}bloque`, { BlockInput: true });
+    const flagged = await newClient(`${tag}anomalie`);
+    await siteWith([{ clientId: blocked }]);
+    await siteWith([{ clientId: flagged }]);
+    await workspace.create('anomaly', { ClientId: flagged, BlockAppointment: true, Processed: false, Description: 'Impayés' });
+    const id = await createLocal('appointment', {});
+    const sheet = await openSheet('appointment', id);
+    const client = sheet.locator('[data-client-info-panel] [data-panel-slot="client"]');
+    for (const [name, message] of [
+      [`${tag}bloque`, 'Ce client est bloqué en saisie.'],
+      [`${tag}anomalie`, 'Une anomalie non traitée bloque la prise de rendez-vous pour ce client.'],
+    ] as const) {
+      await choose(client, name);
+      await page.getByText(message).waitFor();
+      await dialog().getByRole('button', { name: 'OK' }).click();
+      await page.waitForTimeout(300);
+      expect((await record('appointment', id))?.SiteClientId ?? null).toBeNull();
+    }
+  });
+});
+
+describe('the salesperson propagation', () => {
+  it('asks only when the salesperson alone changed on an appointment with lines; yes gives every line the salesperson', async () => {
+    const people = (await page.evaluate(() => (globalThis as W).screens.loadRecords('salesperson', 5))).map((r) => String(r.Id));
+    expect(people.length).toBeGreaterThanOrEqual(2);
+    const other = (await siteWith([{ clientId: String(siteClient.ClientId) }])).links[0]!;
+    const id = await newAppointment({ AppointmentNumber: `S${uid()}`, StartDatetime: '2026-03-05T08:00:00' });
+    const line = await workspace.create('appointmentLine', { AppointmentId: id, Type: 'M', Label: 'Main-d\'œuvre', Quantity: 1, UnitSalePrice: 60, Position: 'a0', Level: 0, ParentId: null, Invoice: true });
+    await openSheet('appointment', id);
+    await page.waitForTimeout(500);
+    await update('appointment', id, { SalespersonId: people[0] });
+    await expect.poll(() => dialog().textContent()).toContain('Répercuter le commercial sur toutes les lignes du rendez-vous ?');
+    await dialog().getByRole('button', { name: 'Confirmer' }).click();
+    await expect.poll(async () => (await record('appointmentLine', line))?.SalespersonId).toBe(people[0]);
+    // The client-at-site changed with it: nothing asked.
+    await update('appointment', id, { SalespersonId: people[1], SiteClientId: other });
+    await page.waitForTimeout(800);
+    expect(await modalCount()).toBe(0);
+    // No line: nothing asked.
+    const bare = await newAppointment({ AppointmentNumber: `S${uid()}`, StartDatetime: '2026-03-05T10:00:00' });
+    await openSheet('appointment', bare);
+    await page.waitForTimeout(500);
+    await update('appointment', bare, { SalespersonId: people[0] });
+    await page.waitForTimeout(800);
+    expect(await modalCount()).toBe(0);
+  });
+});
+
+describe('the checks tab', () => {
+  it('fills two same-label definitions from two answers and shows the third obsolete; an alert turns red at once; unticking deletes; a rename turns answers obsolete; a device limits the grid', async () => {
+    const tag = uid();
+    const category = await workspace.create('deviceCategory', { Label: `Chaudières ${tag}`, MaintenanceCertificate: false });
+    const { site, links } = await siteWith([{ clientId: String(siteClient.ClientId) }]);
+    const device = (label: string) => workspace.create('device', { SiteId: site, DeviceCategoryId: category, SerialNumber: label, Obsolete: false, UnderActiveContract: false });
+    const d1 = await device(`SN1-${tag}`);
+    const d2 = await device(`SN2-${tag}`);
+    const type = String(model.InterventionTypeId);
+    const definition = (label: string, position: string) => workspace.create('interventionCheck', { Label: label, Position: position, InterventionTypeId: type, DeviceCategoryId: category });
+    await definition(`Pression ${tag}`, 'a0');
+    await definition(`Pression ${tag}`, 'a1');
+    const seal = await definition(`Étanchéité ${tag}`, 'a2');
+    await workspace.create('interventionCheckValue', { InterventionCheckId: seal, Label: 'Conforme', Position: 'a0', IsAlert: false });
+    await workspace.create('interventionCheckValue', { InterventionCheckId: seal, Label: 'Non conforme', Position: 'a1', IsAlert: true });
+    const id = await newAppointment({ AppointmentNumber: `K${uid()}`, StartDatetime: '2026-03-06T08:00:00', SiteClientId: links[0], DeviceId: null });
+    const answer = (label: string, value: string, order: number) => workspace.create('check', { AppointmentId: id, DeviceId: d1, Label: label, Value: value, IsAlert: false, Order: order });
+    await answer(`Pression ${tag}`, '1,5', 0);
+    await answer(`Pression ${tag}`, '2', 1);
+    await answer(`Pression ${tag}`, '3', 2);
+    const sealed = await answer(`Étanchéité ${tag}`, 'Conforme', 3);
+    const sheet = await openSheet('appointment', id);
+    await expect.poll(() => sheet.locator('[data-sheet-tab-button="controles"] [data-checks-answered]').count()).toBeGreaterThan(0);
+    await sheet.locator('[data-sheet-tab-button="controles"]').first().click();
+    const group = (deviceId: string) => sheet.locator(`[data-check-group="${deviceId}"]`);
+    const cards = (deviceId: string) =>
+      group(deviceId).locator('[data-check-item]').evaluateAll((els) => els.map((e) => `${e.getAttribute('data-check-item')}${e.hasAttribute('data-obsolete') ? ' (obsolète)' : ''}=${(e.querySelector('input:not([type=checkbox])') as HTMLInputElement | null)?.value ?? ''}`));
+    await expect
+      .poll(() => cards(d1))
+      .toEqual([`Pression ${tag}=1,5`, `Pression ${tag}=2`, `Étanchéité ${tag}=`, `Pression ${tag} (obsolète)=3`]);
+    expect(await group(d1).locator('[data-obsolete]').textContent()).toContain('obsolète');
+    expect(await cards(d2)).toEqual([`Pression ${tag}=`, `Pression ${tag}=`, `Étanchéité ${tag}=`]);
+    if (shots) await page.screenshot({ path: path.join(shots, 'appointment-checks.png') });
+
+    // An alert value: the label red at once.
+    const sealOn = (deviceId: string) => group(deviceId).locator(`[data-check-item="Étanchéité ${tag}"]`).first();
+    await sealOn(d2).getByLabel('Non conforme').check();
+    await expect.poll(() => sealOn(d2).getAttribute('data-alert')).toBe('true');
+    expect(await sealOn(d2).locator('.text-error').count()).toBeGreaterThan(0);
+    // Unticking the only ticked value deletes the saved answer.
+    await sealOn(d1).getByLabel('Conforme', { exact: true }).uncheck();
+    await expect.poll(() => page.evaluate((c) => (globalThis as W).screens.isDeleted('check', c), sealed)).toBe(true);
+    // A renamed definition: the answers recorded under the old label are obsolete.
+    await update('interventionCheck', seal, { Label: `Étanchéité gaz ${tag}` });
+    await expect.poll(() => group(d2).locator(`[data-check-item="Étanchéité ${tag}"][data-obsolete]`).count()).toBe(1);
+    // A device on the appointment: its group alone.
+    await update('appointment', id, { DeviceId: d2 });
+    await expect.poll(() => sheet.locator('[data-check-group]').evaluateAll((els) => els.map((e) => e.getAttribute('data-check-group')))).toEqual([d2]);
+  });
+});
+
+describe('the payment taken at an appointment', () => {
+  it('asks payer 1 then 2; yes to 2 gives a receipt of its share; no twice cancels; a total of 0 gives a receipt of 0 without detail', async () => {
+    const tag = uid();
+    const first = await newClient(`${tag}premier`);
+    const second = await newClient(`${tag}second`);
+    const { links } = await siteWith([
+      { clientId: String(siteClient.ClientId) },
+      { clientId: first, values: { PayingClientNumber: 1 } },
+      { clientId: second, values: { PayingClientNumber: 2, LabourMaintenance: true } },
+    ]);
+    const id = await newAppointment({ AppointmentNumber: `P${uid()}`, StartDatetime: '2026-03-09T08:00:00', SiteClientId: links[0], MaintenanceVisit: true, UnderContract: true });
+    const line = (label: string, type: string, price: number, payer: string, position: string) =>
+      workspace
+        .create('appointmentLine', { AppointmentId: id, Type: type, Label: label, Quantity: 1, UnitSalePrice: price, UnitNetPrice: price, TotalAmount: price, Position: position, Level: 0, ParentId: null, Invoice: true, VatId: null })
+        .then((l) => workspace.create('invoicePayingClient', { AppointmentLineId: l, PayingClientId: payer }));
+    await line('Main-d\'œuvre', 'M', 80, second, 'a0');
+    await line('Pièce', 'P', 30, first, 'a1');
+    await update('appointment', id, { Validated: true });
+    const sheet = await openSheet('appointment', id);
+    const pay = sheet.locator('[data-sheet-actions]').first().locator('[data-sheet-action="createPaymentReceipt"] button');
+    const receipts = () => page.evaluate(() => (globalThis as W).screens.ids('paymentReceipt'));
+    const before = new Set(await receipts());
+
+    await pay.click();
+    await expect.poll(() => dialog().textContent()).toContain(`${tag}premier`);
+    expect(await dialog().textContent()).toContain('Choix du payeur');
+    await dialog().getByRole('button', { name: 'Annuler' }).click();
+    await expect.poll(() => dialog().textContent()).toContain(`${tag}second`);
+    await dialog().getByRole('button', { name: 'Annuler' }).click();
+    await expect.poll(() => dialog().textContent()).toContain('Aucun payeur sélectionné : opération annulée.');
+    await dialog().getByRole('button', { name: 'OK' }).click();
+    expect((await receipts()).filter((r) => !before.has(r))).toEqual([]);
+
+    await pay.click();
+    await expect.poll(() => dialog().textContent()).toContain(`${tag}premier`);
+    await dialog().getByRole('button', { name: 'Annuler' }).click();
+    await expect.poll(() => dialog().textContent()).toContain(`${tag}second`);
+    await dialog().getByRole('button', { name: 'Confirmer' }).click();
+    await expect.poll(() => page.evaluate(() => (globalThis as W).screens.activeTabId())).toMatch(/^paymentreceipt-/i);
+    const made = (await receipts()).filter((r) => !before.has(r));
+    expect(made).toHaveLength(1);
+    expect(await record('paymentReceipt', made[0]!)).toMatchObject({ ClientId: second, Amount: 80 });
+
+    // Nothing to pay: a receipt of 0 for the client, with no detail.
+    const empty = await newAppointment({ AppointmentNumber: `P${uid()}`, StartDatetime: '2026-03-09T10:00:00', SiteClientId: (await siteWith([{ clientId: first }])).links[0] });
+    await update('appointment', empty, { Validated: true });
+    const emptySheet = await openSheet('appointment', empty);
+    const seen = new Set(await receipts());
+    await emptySheet.locator('[data-sheet-actions]').first().locator('[data-sheet-action="createPaymentReceipt"] button').click();
+    await expect.poll(async () => (await receipts()).filter((r) => !seen.has(r)).length).toBe(1);
+    const zero = (await receipts()).find((r) => !seen.has(r))!;
+    expect(await record('paymentReceipt', zero)).toMatchObject({ ClientId: first, Amount: 0 });
+    expect(await page.evaluate((r) => (globalThis as W).screens.rows('paymentReceiptDetail', 'PaymentReceiptId', r), zero)).toBe(0);
+  });
+});
+
 describe('the lines drawer and saving', () => {
   it('a changed line and a new payer link: one PATCH nesting the lines, the link left for the next save, sent then in its own batch', async () => {
     const id = await newAppointment({ AppointmentNumber: `L${uid()}`, StartDatetime: '2026-03-04T08:00:00' });
@@ -223,12 +426,25 @@ describe('the lines drawer and saving', () => {
     await bannerSave.click();
     await expect.poll(() => page.evaluate(([a]) => (globalThis as W).screens.isChanged('appointment', a as string), [id])).toBe(false);
     await sheet.locator('[data-appointment-drawer-handle] [data-drawer-toggle]').click();
-    await sheet.locator(`[data-appointment-lines-drawer] td[data-item-id="${line}"]`).first().waitFor();
+    await sheet.locator(`[data-lines-drawer="appointment"] td[data-item-id="${line}"]`).first().waitFor();
     // The open drawer covers the banner: its handle holds the banner's actions.
     const save = sheet.locator('[data-appointment-drawer-handle] [data-sheet-action="save"] button');
     await update('appointmentLine', line, { Label: 'Main-d\'œuvre chaudière' });
     const link = await page.evaluate(([l, c]) => (globalThis as W).screens.createLocal('invoicePayingClient', { AppointmentLineId: l, PayingClientId: c }), [line, String(clients[0]!.Id)]);
-    await expect.poll(() => sheet.locator(`[data-payers-cell="${line}"][data-modified]`).count()).toBe(1);
+    // The payers' column is outside the catalogue's default view: a view of the user's shows it.
+    const drawer = sheet.locator('[data-lines-drawer="appointment"]');
+    await drawer.locator('button[title="Configurer les colonnes"]').click();
+    const modal = page.locator('[data-testid=table-config-modal]');
+    await modal.waitFor();
+    const views = modal.locator('[data-tab="views"]');
+    await views.getByRole('button', { name: 'Nouvelle vue' }).click();
+    const own = views.locator('[data-group="Ligne de rendez-vous"] > button');
+    if ((await own.getAttribute('aria-expanded')) !== 'true') await own.click();
+    await views.locator('[data-item-key="Payers"] button[title="Ajouter"]').click();
+    await modal.locator('[role=dialog] > div:last-child button', { hasText: 'Appliquer' }).click();
+    await modal.locator('button[title="Fermer"]').click();
+    await modal.waitFor({ state: 'detached' });
+    await expect.poll(() => drawer.locator(`td[data-item-id="${line}"][data-field="Payers"][data-modified]`).count()).toBe(1);
     if (shots) await page.screenshot({ path: path.join(shots, 'appointment-drawer.png') });
     await workspace.clearRequestLog();
     await save.click();
@@ -246,6 +462,25 @@ describe('the lines drawer and saving', () => {
     const second = await writes();
     expect(second.every((r) => !r.path.toLowerCase().endsWith('/appointment'))).toBe(true);
     expect(second.find((r) => r.path.toLowerCase().endsWith('invoicepayingclient'))!.body).toContain(link);
+  });
+});
+
+describe('a grouped line', () => {
+  it('shows its payers read only with the reason that its parent carries the billing', async () => {
+    const { links } = await siteWith([{ clientId: String(siteClient.ClientId) }, { clientId: String(clients[0]!.Id), values: { PayingClientNumber: 1 } }]);
+    const id = await newAppointment({ AppointmentNumber: `G${uid()}`, StartDatetime: '2026-03-10T08:00:00', SiteClientId: links[0] });
+    const parent = await workspace.create('appointmentLine', { AppointmentId: id, Type: 'O', Label: 'Ensemble chaudière', Quantity: 1, UnitSalePrice: 0, Position: 'a0', Level: 0, ParentId: null, Invoice: true });
+    const child = await workspace.create('appointmentLine', { AppointmentId: id, Type: 'P', Label: 'Brûleur', Quantity: 1, UnitSalePrice: 120, Position: 'a0', Level: 1, ParentId: parent, Invoice: true });
+    const sheet = await openSheet('appointment', id);
+    await sheet.locator('[data-appointment-drawer-handle] [data-drawer-toggle]').click();
+    const drawer = sheet.locator('[data-lines-drawer="appointment"]');
+    const reason = 'Ligne groupée : la facturation se décide sur la ligne parente';
+    await drawer.locator(`tr[data-row-id="${parent}"] [data-expander=collapsed]`).click();
+    await drawer.locator(`td[data-item-id="${child}"][data-field="Label"]`).first().dblclick();
+    await expect.poll(() => drawer.locator(`[title="${reason}"]`).count()).toBeGreaterThan(0);
+    if (shots) await page.screenshot({ path: path.join(shots, 'appointment-child-line.png') });
+    await drawer.locator(`td[data-item-id="${parent}"][data-field="Label"]`).first().dblclick();
+    await expect.poll(() => drawer.locator(`[title="${reason}"]`).count()).toBe(0);
   });
 });
 
