@@ -267,7 +267,7 @@ describe('foreign-key columns', () => {
       expect(built.render).toBeUndefined();
       return;
     }
-    expect(built.relationWatch).toEqual({ chain: [{ store, fk: column.key }] });
+    expect(built.relationWatch).toEqual({ chain: [{ store, fk: column.key }], rendered: true });
     const shown = built.render!(uuid(7), { Id: uuid(1), [column.key]: uuid(7) }) as { props: { storeName: string; id: string } };
     expect(shown.props).toMatchObject({ storeName: store, id: uuid(7) });
     expect(built.render!(null, { Id: uuid(1), [column.key]: null })).toBe('-');

@@ -102,7 +102,9 @@ export function buildTableColumns(source: ColumnSource, visibleColumns: readonly
     let relationWatch: TableColumn['relationWatch'];
     if (chain) relationWatch = { chain: chain.map((s) => ({ store: s.store, fk: s.fk })) };
     else if (!relational && relation?.targetStore && (ownFkChain || key.endsWith('Id')))
-      relationWatch = { chain: [{ store: relation.targetStore, fk: key }] };
+      // Drawn by the record label, which loads and follows its record itself: a page of rows
+      // would otherwise hold a second watch of the same record in each of these cells.
+      relationWatch = { chain: [{ store: relation.targetStore, fk: key }], ...(template ? {} : { rendered: true }) };
 
     let header: string;
     if (column.alias) header = column.alias;

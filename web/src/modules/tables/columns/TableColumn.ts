@@ -26,6 +26,10 @@ export interface TableColumn {
   render?: (value: unknown, record: EntityRecord) => ReactNode;
   /** The field whose change re-renders the cell. */
   fkSource?: string;
-  /** The records the cell reads, which the table asks for when they are missing. */
-  relationWatch?: { chain: RelationStep[] };
+  /**
+   * The records the cell reads, which the table asks for when they are missing. `rendered`:
+   * the column's rendering already follows the chain's one record (a record label), so the
+   * cell is not wrapped in a second watch of it.
+   */
+  relationWatch?: { chain: RelationStep[]; rendered?: boolean };
 }

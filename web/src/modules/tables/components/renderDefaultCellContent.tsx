@@ -17,8 +17,10 @@ import { RelationWatchCell } from './RelationWatchCell';
 export function renderDefaultCellContent(column: TableColumn, record: EntityRecord): ReactNode {
   const value = record[column.key];
   if (column.render) {
-    const first = column.relationWatch?.chain[0];
-    if (first && hasStore(first.store)) return <RelationWatchCell column={column} value={value} record={record} />;
+    const watch = column.relationWatch;
+    const first = watch?.chain[0];
+    const watchedByRender = watch?.rendered === true && watch.chain.length === 1;
+    if (first && !watchedByRender && hasStore(first.store)) return <RelationWatchCell column={column} value={value} record={record} />;
     return column.render(value, record);
   }
   if (value === null || value === undefined) return <Muted>-</Muted>;
