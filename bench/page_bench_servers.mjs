@@ -106,6 +106,9 @@ export async function openSignedInSalesHarness(browser, { origin, port, password
   await first.close();
   const page = await context.newPage();
   await page.goto(`${origin}/e2e/harness/salesPieces.html`, { timeout: 180_000 });
+  // The workspace mounts once the shell's screens are registered: a sheet opened before that
+  // would show the tabs' "not available" panel instead of itself.
+  await page.waitForSelector('[data-testid="workspace"]', { timeout: 180_000 });
   await page.waitForFunction(() => globalThis.screens?.sessionReady(), undefined, { timeout: 180_000 });
   return page;
 }

@@ -11,7 +11,7 @@ import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { openScreensWorkspace, type ScreensWindow, type ScreensWorkspace } from './support/screensWorkspace';
 
 type Rec = Record<string, unknown>;
-type Pieces = { fetch(endpoint: string, pageSize: number): Promise<Rec[]>; load(endpoint: string, ids: string[]): Promise<unknown>; cache(endpoint: string, record: Rec): boolean };
+type Pieces = { fetch(endpoint: string, pageSize: number): Promise<Rec[]>; load(endpoint: string, ids: string[]): Promise<unknown>; cache(endpoint: string, record: Rec): boolean; revert(endpoint: string, id: string): void };
 type W = ScreensWindow & { salesPieces: Pieces };
 
 const shots = process.env.VORLANE_SCREENS_DIR;
@@ -189,6 +189,19 @@ describe('the final invoice', () => {
     expect(body).toMatchObject({ invoiceNumber: 'F-9', situationInvoicing: false, updateStock: false, lines: [{ lineId: partly, quantity: 6 }, { lineId: comment, quantity: 0 }] });
     expect(request!.status).toBe(200);
   });
+
+  it('"Devis déjà facturé !" only warns: the dialog opens after it', async () => {
+    const q = await savedQuotation({ CustomerOrder: true, Invoiced: true });
+    await serverCreate('quotationLine', { QuotationId: q, Level: 0, ParentId: null, Type: 'P', Label: 'Radiateur', Quantity: 2, InvoicedQuantity: 0, NetPrice: 10, SalePrice: 10, Amount: 20, Position: 'a0' });
+    await click(await openSheet(q), 'createFinalInvoice');
+    // The warning is on top, the dialog open behind it.
+    expect(await messageBox()).toEqual(['Facturer', 'Devis déjà facturé !']);
+    const dialog = page.locator('[data-command-dialog="final-invoice"]');
+    await dialog.locator('[data-final-invoice-rows]').waitFor();
+    if (shots) await page.screenshot({ path: path.join(shots, 'quotation-already-invoiced.png') });
+    await dialog.getByRole('button', { name: 'Annuler' }).last().click();
+    expect(await posted(`quotation/${q}/create-final-invoice`)).toHaveLength(0);
+  });
 });
 
 describe('the purchases', () => {
@@ -243,5 +256,80 @@ describe('the construction site sheet', () => {
     await related.getByText('Pose', { exact: true }).first().waitFor();
     expect(await related.getByText('Visite de chantier').count()).toBe(0);
     if (shots) await page.screenshot({ path: path.join(shots, 'construction-site-related.png') });
+  });
+
+  async function openSite(id: string): Promise<Locator> {
+    await page.evaluate((i) => (globalThis as W).salesPieces.load('constructionSite', [i]), id);
+    await page.evaluate((i) => (globalThis as W).screens.openSheet('constructionSite', i), id);
+    const sheet = page.locator(`[data-entity-sheet="constructionSite-${id}"]`);
+    await sheet.waitFor();
+    await sheet.getByText('Planification').first().waitFor();
+    return sheet;
+  }
+  const updateSite = (id: string, values: Rec) =>
+    page.evaluate(([i, v]) => (globalThis as W).screens.update('constructionSite', i as string, v as Rec), [id, values] as const);
+
+  it('locks the number once saved, "Terminé" until both actual dates are set, and those dates once finished', async () => {
+    const site = await serverCreate('constructionSite', { ConstructionSiteNumber: `CH-${uid()}`, Label: 'Verrous', Finished: false });
+    const sheet = await openSite(site);
+    const field = (name: string) => sheet.locator(`[data-field="${name}"]`).first();
+    const locked = async (name: string) => field(name).locator('input').first().evaluate((el: HTMLInputElement) => el.readOnly || el.getAttribute('aria-readonly') === 'true');
+    expect(await locked('ConstructionSiteNumber')).toBe(true);
+    expect(await field('ConstructionSiteNumber').getAttribute('title')).toBe("Le numéro de chantier ne se saisit qu'à la création");
+    expect(await locked('Finished')).toBe(true);
+    expect(await field('Finished').getAttribute('title')).toBe('Renseignez les dates réelles de début et de fin pour terminer le chantier');
+    expect(await locked('ActualStartDate')).toBe(false);
+
+    // One date is not enough; both free the box, and ticking it fixes the dates.
+    await updateSite(site, { ActualStartDate: '2026-03-02T00:00:00' });
+    await expect.poll(() => locked('Finished')).toBe(true);
+    await updateSite(site, { ActualEndDate: '2026-03-20T00:00:00' });
+    await expect.poll(() => locked('Finished')).toBe(false);
+    expect(await field('Finished').getAttribute('title')).toBeNull();
+    await field('Finished').locator('input').check();
+    await expect.poll(() => locked('ActualStartDate')).toBe(true);
+    expect(await locked('ActualEndDate')).toBe(true);
+    expect(await field('ActualEndDate').getAttribute('title')).toBe('Chantier terminé : les dates réelles sont figées');
+    if (shots) await page.screenshot({ path: path.join(shots, 'construction-site-locks.png') });
+    await page.evaluate((i) => (globalThis as W).salesPieces.revert('constructionSite', i), site);
+  });
+
+  it('totals its quotations\' lines (a composite by its components) and shows the paying client', async () => {
+    const payer = (await page.evaluate(() => (globalThis as W).salesPieces.fetch('client', 20))).find((c) => c.SiteId)!;
+    const site = await serverCreate('constructionSite', { ConstructionSiteNumber: `CH-${uid()}`, Label: 'Rentabilité', Finished: false, PayingClientId: payer.Id });
+    const q = await savedQuotation({ ConstructionSiteId: site });
+    const composite = crypto.randomUUID();
+    const cache = (values: Rec) => page.evaluate((v) => (globalThis as W).salesPieces.cache('quotationLine', v), values);
+    await cache({ Id: crypto.randomUUID(), QuotationId: q, ParentId: null, Level: 0, Position: 'a0', Type: 'P', Label: 'Radiateur', Quantity: 1, NetPrice: 100, SalePrice: 100, Amount: 100, CostPrice: 80, PurchasePrice: 80 });
+    // The composite's own prices are those of its components: only these count.
+    await cache({ Id: composite, QuotationId: q, ParentId: null, Level: 0, Position: 'a1', Type: 'O', Label: 'Kit', Quantity: 1, NetPrice: 999, SalePrice: 999, Amount: 999, CostPrice: 999, PurchasePrice: 999 });
+    await cache({ Id: crypto.randomUUID(), QuotationId: q, ParentId: composite, Level: 1, Position: 'a1a0', Type: 'P', Label: 'Vanne', Quantity: 2, NetPrice: 50, SalePrice: 50, Amount: 100, CostPrice: 40, PurchasePrice: 40 });
+    const sheet = await openSite(site);
+    // The paying client's panel follows the client's main site.
+    const panel = sheet.locator('[data-client-info-panel]');
+    await panel.locator('[data-site-client-info]').first().waitFor();
+    if (shots) await page.screenshot({ path: path.join(shots, 'construction-site-paying-client.png') });
+    await expect.poll(async () => spaces(await panel.locator('[data-panel-slot="site"]').textContent()).replace('Site principal', '').trim() !== '').toBe(true);
+    await sheet.locator('[data-sheet-tab-button="profitability"]').click();
+    const table = sheet.locator('[data-site-profitability]');
+    await table.waitFor();
+    const pieces = table.locator('[data-total-row="pieces"]');
+    await expect.poll(async () => spaces(await pieces.locator('[data-amount]').textContent())).toBe('200,00 €');
+    expect(spaces(await pieces.locator('[data-margin]').textContent())).toBe('25,00 %');
+    expect(spaces(await table.locator('[data-total-row="total"] [data-amount]').textContent())).toBe('200,00 €');
+    if (shots) await page.screenshot({ path: path.join(shots, 'construction-site-profitability-lines.png') });
+  });
+
+  it('"Architecte" suggests the names used on other sites', async () => {
+    const name = `Cabinet ${uid()}`;
+    await serverCreate('constructionSite', { ConstructionSiteNumber: `CH-${uid()}`, Label: 'Autre', Finished: false, Architect: name });
+    const sheet = await openSite(await serverCreate('constructionSite', { ConstructionSiteNumber: `CH-${uid()}`, Label: 'Suggestions', Finished: false }));
+    const input = sheet.locator('[data-field="Architect"] input').first();
+    await input.click();
+    await input.pressSequentially(name.slice(0, 11));
+    const list = page.locator('[data-suggestions]');
+    await list.getByText(name, { exact: true }).waitFor();
+    await list.getByText(name, { exact: true }).click();
+    expect(await input.inputValue()).toBe(name);
   });
 });

@@ -39,9 +39,11 @@ export async function invoiceQuotation(quotation: EntityRecord, ask: Ask = askFi
     return;
   }
   if (!(await saveQuotationFirst(id))) return;
-  // Situations and partial invoices invoice a quotation several times: this only warns.
+  const asked = ask(currentQuotation(quotation));
+  // Situations and partial invoices invoice a quotation several times: this only warns. The
+  // box opens over the dialog, which waits behind it, rather than hidden under it.
   if (currentQuotation(quotation).Invoiced === true) notify.warning(qt('actions.alreadyInvoiced'), label);
-  const body = await ask(currentQuotation(quotation));
+  const body = await asked;
   if (!body) return;
   await postDialogBody(id, label, 'create-final-invoice', body, 'actions.invoiceDone');
 }
