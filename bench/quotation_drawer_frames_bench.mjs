@@ -54,6 +54,11 @@ try {
     );
     const sheet = `[data-entity-sheet="quotation-${quotation.id}"]`;
     await page.locator(`${sheet} [data-quotation-drawer-handle] [data-drawer-toggle]`).waitFor({ timeout: 60_000 });
+    // The drawer's height is remembered from sheet to sheet: an open one is closed first.
+    if ((await page.locator(`${sheet} [data-sheet-drawer]`).first().getAttribute('data-sheet-drawer')) === 'open') {
+      await page.locator(`${sheet} [data-quotation-drawer-handle] [data-drawer-toggle]`).click();
+      await page.locator(`${sheet} [data-sheet-drawer="closed"]`).first().waitFor();
+    }
     await page.waitForTimeout(500);
     // The drawer opening: from the toggle to the first rows drawn, and a few frames after.
     const opened = await frameWork(browser, page, () =>
@@ -86,6 +91,7 @@ try {
         return frames;
       }, drawer),
     );
+    await page.evaluate((id) => window.screens.closeTab(`quotation-${id}`), quotation.id);
     console.log(`run ${run + 1}: quotation of ${quotation.made} lines`);
     console.log(`  drawer opening: first rows drawn ${opened.result.toFixed(0)} ms after the toggle; frames: ${describeFrames(opened.busy)}`);
     console.log(`  scrolling every line opened (${scrolled.result} rows): frames: ${describeFrames(scrolled.busy)}`);

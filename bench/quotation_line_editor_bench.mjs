@@ -1,7 +1,8 @@
 // The quotation line editor over a quotation of 500 lines, in headless Chromium against the
 // devserver on the sales harness page (React's production build served by Vite): from the
 // double click on a row (the page's `dblclick` event, so Playwright's own checks before it
-// are not counted) to the line's editor drawn in the sidebar, and what one field change in the
+// are not counted) to the line's editor drawn in the sidebar (its fields, then its label's
+// rich-text editor), when the editor is created and when it shows another line, and what one field change in the
 // editor changes in the page outside the editor and the line's row (DOM mutations). Run from
 // the repository after building both trees: `node bench/quotation_line_editor_bench.mjs`
 // (BENCH_RUNS, BENCH_LINES).
@@ -33,6 +34,7 @@ try {
   console.log('lines shown');
   const rows = await page.locator(`${table} td[data-item-id]`).evaluateAll((cells) => [...new Set(cells.map((c) => c.getAttribute('data-item-id')))]);
   const times = [];
+  const richTimes = [];
   for (let run = 0; run < RUNS; run++) {
     const id = rows[(run * 3) % rows.length];
     const cell = page.locator(`${table} td[data-item-id="${id}"][data-field="Label"]`).first();
@@ -42,25 +44,33 @@ try {
       document.addEventListener('dblclick', (e) => (window.__benchDoubleClick = e.timeStamp), { capture: true, once: true });
     });
     await cell.dblclick();
-    const drawn = await page.evaluate(async (lineId) => {
+    // The line's fields drawn, then its label's rich-text editor, which comes a frame later.
+    const [drawn, rich] = await page.evaluate(async (lineId) => {
       const limit = performance.now() + 20_000;
-      while (!document.querySelector(`[data-line-editor="${lineId}"] [data-pricing-grid]`)) {
-        if (performance.now() > limit) throw new Error(`no editor for ${lineId}`);
+      const until = async (selector) => {
+        while (!document.querySelector(selector)) {
+          if (performance.now() > limit) throw new Error(`no ${selector}`);
+          await new Promise((r) => requestAnimationFrame(r));
+        }
         await new Promise((r) => requestAnimationFrame(r));
-      }
-      await new Promise((r) => requestAnimationFrame(r));
-      return performance.now();
+        return performance.now();
+      };
+      const fields = await until(`[data-line-editor="${lineId}"] [data-pricing-grid]`);
+      return [fields, await until(`[data-line-editor="${lineId}"] .ProseMirror`)];
     }, id);
     const clicked = await page.evaluate(() => window.__benchDoubleClick);
     times.push(drawn - clicked);
+    richTimes.push(rich - clicked);
+    // Every other time the sidebar shows the article tab first: the editor is created again.
+    if (run % 2 === 1 && run < RUNS - 1) await page.evaluate(() => window.salesPieces.sidebar.setSidebarTab('articles'));
   }
-  // The first opening also loads the editor's code and first draws the sidebar's tabs.
-  const [firstOpen, ...rest] = times;
-  rest.sort((a, b) => a - b);
-  console.log(
-    `quotation of ${LINES} lines: a double click to the line's editor drawn in ${firstOpen.toFixed(0)} ms the first time, ` +
-      `then ${rest.map((t) => t.toFixed(0)).join(', ')} ms (median ${rest[Math.floor(rest.length / 2)].toFixed(0)} ms)`,
-  );
+  // Even runs create the editor (the first time, then after the article tab); odd runs show
+  // another line in the editor already there.
+  const ms = (list) => list.map((t) => t.toFixed(0)).join(', ');
+  const created = times.filter((_, i) => i % 2 === 0);
+  const reused = times.filter((_, i) => i % 2 === 1);
+  console.log(`quotation of ${LINES} lines: a double click to the line's fields drawn, the editor created: ${ms(created)} ms; another line in the open editor: ${ms(reused)} ms`);
+  console.log(`  and to the label's rich-text editor drawn, created: ${ms(richTimes.filter((_, i) => i % 2 === 0))} ms; another line: ${ms(richTimes.filter((_, i) => i % 2 === 1))} ms`);
 
   // One field change from the editor: what changes outside the editor and the line's row.
   const lineId = rows[((RUNS - 1) * 3) % rows.length];

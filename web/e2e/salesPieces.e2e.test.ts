@@ -381,6 +381,9 @@ describe('the sidebar and the line editor', () => {
     lineId = String(await row.getAttribute('data-item-id'));
     await row.dblclick();
     await piece.locator(`[data-line-editor="${lineId}"]`).waitFor();
+    // The label's rich-text editor follows the fields, a frame later.
+    await piece.locator(`[data-line-editor="${lineId}"] [data-field="RtfLabel"] .ProseMirror`).waitFor();
+    expect(await piece.locator(`[data-line-editor="${lineId}"] [data-rich-text-pending]`).count()).toBe(0);
     expect(await piece.locator('[data-sidebar-tab="line"]').getAttribute('aria-selected')).not.toBe('false');
     if (shots) await piece.locator('[data-sidebar="expanded"]').screenshot({ path: path.join(shots, 'quotation-sidebar.png') });
   });

@@ -1,4 +1,4 @@
-import { useMemo } from 'react';
+import { useEffect, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { callCore } from '../../../core/callCore';
 import { useStoreItem } from '../../../data/hooks/useStoreItem';
@@ -30,6 +30,26 @@ const textOf = (v: unknown): string | null => (typeof v === 'string' && v !== ''
 const AMOUNT = { decimals: 2, step: 0.01, placeholder: '0.00' } as const;
 const RATE = { decimals: 3, step: 0.001, placeholder: '0.000', suffix: '%' } as const;
 
+/**
+ * False until the frame after the editor's first paint. Creating the label's rich-text editor
+ * costs as much as all the other fields together: the line's fields are drawn first, and the
+ * rich-text editor comes one frame later, so opening a line is not held up by it.
+ */
+function useAfterFirstPaint(): boolean {
+  const [ready, setReady] = useState(false);
+  useEffect(() => {
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    const frame = requestAnimationFrame(() => {
+      timer = setTimeout(() => setReady(true), 0);
+    });
+    return () => {
+      cancelAnimationFrame(frame);
+      if (timer !== undefined) clearTimeout(timer);
+    };
+  }, []);
+  return ready;
+}
+
 /** The editor of one quotation line, in the sidebar: its sections follow the line's type. */
 export function QuotationLineEditor({ lineId }: { lineId: string }) {
   const { t } = useTranslation('quotationSheet');
@@ -39,6 +59,7 @@ export function QuotationLineEditor({ lineId }: { lineId: string }) {
   const article = useStoreItem(getStoreByName('article'), textOf(line?.ArticleId));
   const quotation = useStoreItem(getStoreByName('quotation'), textOf(line?.QuotationId));
   const parameters = useStoreVersion(getStoreByName('parameter'));
+  const richTextReady = useAfterFirstPaint();
   useObsoleteArticleWarning(line ? lineId : null, article, t('lineEditor.obsoleteArticleWarning'), line ? textOf(line.ArticleId) : undefined);
   const commentConditions = useCommentTemplateConditions('ForQuotation', textOf(quotation?.AgencyId));
   const typeOptions = useMemo(
@@ -74,7 +95,11 @@ export function QuotationLineEditor({ lineId }: { lineId: string }) {
               />
             )}
           </AutoFormGrid>
-          <RichTextEditor field="RtfLabel" minHeight="240px" />
+          {richTextReady ? (
+            <RichTextEditor field="RtfLabel" minHeight="240px" />
+          ) : (
+            <div className="rounded-field border border-base-300 bg-white" style={{ minHeight: '240px' }} data-rich-text-pending />
+          )}
         </FormSection>
         {priced && (
           <FormSection
