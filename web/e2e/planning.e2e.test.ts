@@ -125,3 +125,147 @@ describe('moves', () => {
     }
   });
 });
+
+/** The technician whose column holds an unavailability on the day shown. */
+async function unavailableTechnician(p: Page): Promise<string> {
+  const box = (await p.locator('[data-event-id^="unavail-"]').first().boundingBox())!;
+  const columns = await p.locator('.planning-resource-label').evaluateAll((nodes) =>
+    nodes.map((n) => ({ id: (n as HTMLElement).dataset.resourceId!, ...(n as HTMLElement).getBoundingClientRect().toJSON() })),
+  );
+  const x = box.x + box.width / 2;
+  return columns.find((c) => x > c.x && x < c.x + c.width)!.id;
+}
+
+const patches = async () => (await workspace.requestLog()).filter((r) => r.method === 'PATCH');
+
+describe('the appointments to be dated and the unavailabilities', () => {
+  it('a card dropped onto a free slot is dated, one dropped onto an unavailability and a drag there change nothing', async () => {
+    const root = await openPlanning(page);
+    const tab = page.locator('[data-sidebar-tab="unscheduled"]');
+    await tab.click();
+    await expect.poll(() => tab.textContent()).toContain('Sans date (25)');
+    const busy = await unavailableTechnician(page);
+    const technicians = await root.locator('.planning-resource-label').evaluateAll((nodes) => nodes.map((n) => (n as HTMLElement).dataset.resourceId!));
+    const free = technicians.find((t) => t !== '__unassigned__' && t !== busy)!;
+    const card = page.locator('[data-unscheduled-list] .cursor-grab').first();
+    // Onto the unavailability first: nothing is sent.
+    await workspace.clearRequestLog();
+    let from = (await card.boundingBox())!;
+    await drag(page, { x: from.x + 20, y: from.y + 20 }, await slotPoint(page, busy, '15:00'));
+    await page.waitForTimeout(1000);
+    expect(await patches()).toHaveLength(0);
+    await expect.poll(() => tab.textContent()).toContain('Sans date (25)');
+    // Onto a free slot: one change, dated, and the count goes down.
+    from = (await card.boundingBox())!;
+    await drag(page, { x: from.x + 20, y: from.y + 20 }, await slotPoint(page, free, '16:00'));
+    await expect.poll(async () => (await patches()).length).toBe(1);
+    const sent = JSON.parse((await patches())[0]!.body) as Record<string, unknown>[];
+    expect(sent[0]).toMatchObject({ TechnicianId: free, StartDatetime: `${DAY}T16:00:00` });
+    await expect.poll(() => tab.textContent()).toContain('Sans date (24)');
+    // An appointment dragged onto the unavailability goes back where it was.
+    const ids = await page.locator('[data-event-id]').evaluateAll((nodes) => nodes.map((n) => (n as HTMLElement).dataset.eventId!));
+    const movable = ids.find((id) => id.split('#').length === 2 && !id.startsWith('unavail-'))!;
+    const before = (await record(page, 'appointment', movable.split('#')[0]!))!;
+    await workspace.clearRequestLog();
+    const box = (await page.locator(`[data-event-id="${movable}"]`).boundingBox())!;
+    await drag(page, { x: box.x + box.width / 2, y: box.y + 8 }, await slotPoint(page, busy, '15:00'));
+    await page.waitForTimeout(1000);
+    expect(await patches()).toHaveLength(0);
+    const after = (await record(page, 'appointment', movable.split('#')[0]!))!;
+    expect([after.StartDatetime, after.TechnicianId]).toEqual([before.StartDatetime, before.TechnicianId]);
+    await page.locator('[data-sidebar-tab="info"]').click();
+  });
+});
+
+describe('the three views', () => {
+  it('a technician header opens his two weeks, a day header goes back to that day, the horizontal layout survives a reload', async () => {
+    const root = await openPlanning(page);
+    const technicians = await root.locator('.planning-resource-label').evaluateAll((nodes) => nodes.map((n) => (n as HTMLElement).dataset.resourceId!));
+    await root.locator(`.planning-resource-label[data-resource-id="${technicians[1]}"]`).click();
+    await expect.poll(() => root.getAttribute('data-view-mode')).toBe('technicianTwoWeek');
+    const headers = root.locator('.planning-day-header');
+    await expect.poll(() => headers.count()).toBeGreaterThanOrEqual(10);
+    expect(await headers.first().getAttribute('title')).toBe('Cliquer pour voir cette journée');
+    expect(await headers.first().textContent()).toMatch(/^[A-Z][a-z]{2} \d{2}\/\d{2}$/);
+    await page.waitForTimeout(800);
+    if (shots) await page.screenshot({ path: path.join(shots, 'planning-two-weeks.png') });
+    await root.locator('.planning-day-header[data-day="2026-02-03"]').click();
+    await expect.poll(() => root.getAttribute('data-view-mode')).toBe('resourceDay');
+    expect(await root.locator('[data-planning-header] input[type="date"]').inputValue()).toBe('2026-02-03');
+
+    await root.locator('[data-planning-header] button[aria-label="Configurer le planning"]').click();
+    const dialog = page.locator('[data-planning-configurator]');
+    await dialog.getByRole('button', { name: 'Nouvelle vue' }).click();
+    // The new view, made the favourite, is the one in force after a reload.
+    await dialog.locator('button[title="Definir comme favori"]').last().click();
+    await dialog.locator('[data-layout="horizontal"]').check();
+    await dialog.locator('[data-apply]').click();
+    await dialog.waitFor({ state: 'detached' });
+    await expect.poll(() => root.locator('.planning-calendar').getAttribute('data-view')).toContain('Timeline');
+    await page.waitForTimeout(1000);
+    if (shots) await page.screenshot({ path: path.join(shots, 'planning-horizontal.png') });
+    await page.reload();
+    await page.getByTestId('workspace').waitFor({ timeout: 90_000 });
+    await page.waitForFunction(() => (globalThis as W).screens.sessionReady(), undefined, { timeout: 90_000 });
+    const again = await openPlanning(page);
+    await expect.poll(() => again.locator('.planning-calendar').getAttribute('data-view')).toContain('Timeline');
+  });
+});
+
+describe('record texts', () => {
+  it("a client's name that looks like HTML shows as typed on the event and in its tooltip", async () => {
+    const dialogs: string[] = [];
+    page.on('dialog', (d) => {
+      dialogs.push(d.message());
+      void d.dismiss();
+    });
+    await openPlanning(page);
+    const ids = await page.locator('[data-event-id]').evaluateAll((nodes) => nodes.map((n) => (n as HTMLElement).dataset.eventId!));
+    const eventId = ids.find((id) => id.split('#').length === 2 && !id.startsWith('unavail-'))!;
+    const appointment = (await record(page, 'appointment', eventId.split('#')[0]!))!;
+    const site = (await record(page, 'siteClient', String(appointment.SiteClientId)))!;
+    const client = (await record(page, 'client', String(site.ClientId)))!;
+    const name = '<img src=x onerror=alert(1)>';
+    await page.evaluate(
+      ([c, n]) => {
+        const s = (globalThis as W).screens;
+        if (c.LegalEntityId) s.update('legalEntity', String(c.LegalEntityId), { Name: n });
+        else s.update('physicalEntity', String(c.PhysicalEntityId), { LastName: n, FirstName: '' });
+      },
+      [client, name] as const,
+    );
+    const event = page.locator(`[data-event-id="${eventId}"]`);
+    await expect.poll(() => event.textContent()).toContain(name);
+    expect(await event.locator('img').count()).toBe(0);
+    await event.hover();
+    await expect.poll(() => event.getAttribute('title')).toContain(name);
+    expect(dialogs).toEqual([]);
+  });
+});
+
+describe('distances', () => {
+  it('shows the road distance and time from the selected appointment, and says when the routing service fails', async () => {
+    const root = await openPlanning(page);
+    const ids = await page.locator('[data-event-id]').evaluateAll((nodes) => nodes.map((n) => (n as HTMLElement).dataset.eventId!));
+    const events = ids.filter((id) => id.split('#').length === 2 && !id.startsWith('unavail-'));
+    await root.locator('[data-distances-toggle]').click();
+    await page.locator(`[data-event-id="${events[0]}"]`).click();
+    const chips = page.locator('[data-travel]');
+    await expect.poll(() => chips.count()).toBeGreaterThan(0);
+    const texts = await chips.allTextContents();
+    for (const text of texts) expect(text).toMatch(/^(\d+,\d km · (\d+ min|\d+ h( \d{2})?)|Pas de GPS|> \d+ km)$/);
+    expect(texts.some((text) => / km · /.test(text))).toBe(true);
+    await page.waitForTimeout(600);
+    if (shots) await page.screenshot({ path: path.join(shots, 'planning-distances.png') });
+    await workspace.hook('route-outcome', { route: 'maps/valhalla/sources_to_targets', status: 503 });
+    try {
+      // Another day: pairs not asked yet, the selected appointment still the origin.
+      await root.locator('[data-planning-header] input[type="date"]').fill('2026-02-04');
+      const message = page.getByText("Distances indisponibles : le service d'itinéraires ne répond pas.");
+      await expect.poll(() => message.count()).toBeGreaterThan(0);
+      await page.getByRole('button', { name: 'OK' }).click();
+    } finally {
+      await workspace.hook('route-outcome', { route: 'maps/valhalla/sources_to_targets', status: 0 });
+    }
+  });
+});

@@ -34,6 +34,8 @@ export interface CalendarGestures {
   onDatesSet(date: string): void;
   renderEvent(info: { id: string; timeText: string }): { domNodes: Node[] } | undefined;
   resourceTitle(resourceId: string, title: string): string;
+  /** The tooltip of an event, asked when the pointer first enters it. */
+  eventTooltip?(id: string): string;
 }
 
 export interface PlanningCalendarHandle {
@@ -124,7 +126,13 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
       events: p.events,
       eventContent: (info: { event: { id: string }; timeText: string }) => g().renderEvent({ id: String(info.event.id), timeText: info.timeText }),
       eventDidMount: (info: { el: HTMLElement; event: { id: string } }) => {
-        info.el.dataset.eventId = String(info.event.id);
+        const id = String(info.event.id);
+        info.el.dataset.eventId = id;
+        // Set as the title attribute: plain text, whatever the record holds.
+        info.el.addEventListener('mouseenter', () => {
+          const tip = g().eventTooltip?.(id);
+          if (tip) info.el.title = tip;
+        });
       },
       eventDrop: (info: { event: Calendar.Event; newResource?: unknown; revert: () => void }) =>
         g().onEventDrop({

@@ -225,8 +225,8 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
     };
   }, [containerEl]);
 
-  const latest = useRef({ planning, selection, filters, fetcher, viewMode, twoWeekTechnician, resources, eventsById, general });
-  latest.current = { planning, selection, filters, fetcher, viewMode, twoWeekTechnician, resources, eventsById, general };
+  const latest = useRef({ planning, selection, filters, fetcher, viewMode, twoWeekTechnician, resources, eventsById, general, tooltipFields: views.eventFields });
+  latest.current = { planning, selection, filters, fetcher, viewMode, twoWeekTechnician, resources, eventsById, general, tooltipFields: views.eventFields };
 
   const placeSelected = (date: string, resourceId: string | null) => {
     const { selection: s, planning: p, twoWeekTechnician: tech } = latest.current;
@@ -242,6 +242,16 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
   const gestures: CalendarGestures = {
     renderEvent,
     resourceTitle: (_id, title) => title,
+    eventTooltip: (id) => {
+      const e = latest.current.eventsById.get(id);
+      if (!e) return '';
+      try {
+        return planningCore.eventTooltip(e.appointmentId, latest.current.tooltipFields);
+      } catch (error) {
+        console.error('Failed to build the event tooltip:', error);
+        return '';
+      }
+    },
     onDatesSet: (date) => latest.current.fetcher.handleDatesSet(date),
     onEventDrop: ({ id, start, end, resourceId, revert }) => {
       const { eventsById: byId, planning: p, twoWeekTechnician: tech } = latest.current;
@@ -474,7 +484,10 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
         onRenameView={views.renameView}
         onToggleFavorite={views.toggleFavorite}
         onUpdateViewContent={views.updateViewContent}
-        onApply={(content) => void views.apply(content)}
+        onApply={(content) => {
+          setConfiguring(false);
+          views.apply(content).catch((error) => console.error('Failed to apply the planning view:', error));
+        }}
       />
     </div>
   );
