@@ -17,10 +17,10 @@ const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', hea
 
 try {
   console.log(`load average at the start: ${os.loadavg().map((l) => l.toFixed(1)).join(' ')} on ${os.cpus().length} cores`);
-  const page = await openSignedInSalesHarness(browser, { origin, port, password, viewport: { width: 1600, height: 1000 } });
-  console.log('signed in');
-
   for (let run = 0; run < RUNS; run++) {
+    // Each run in a page of its own: a sheet's drawer and tree remember what the last one did.
+    const page = await openSignedInSalesHarness(browser, { origin, port, password, viewport: { width: 1600, height: 1000 } });
+    if (run === 0) console.log('signed in');
     // A saved quotation given its lines in the page, as if loaded with it: composites of
     // three levels (a composite, four pieces and a composite of four pieces and a composite
     // of four pieces), the rest plain root lines.
@@ -91,7 +91,7 @@ try {
         return frames;
       }, drawer),
     );
-    await page.evaluate((id) => window.screens.closeTab(`quotation-${id}`), quotation.id);
+    await page.context().close();
     console.log(`run ${run + 1}: quotation of ${quotation.made} lines`);
     console.log(`  drawer opening: first rows drawn ${opened.result.toFixed(0)} ms after the toggle; frames: ${describeFrames(opened.busy)}`);
     console.log(`  scrolling every line opened (${scrolled.result} rows): frames: ${describeFrames(scrolled.busy)}`);
