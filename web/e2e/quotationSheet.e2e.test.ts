@@ -379,6 +379,17 @@ describe('the line library\'s favourites', () => {
     // Unstarred, it leaves the saved list.
     await library.locator(`[data-library-card="${starred}"] [data-card-favorite]`).click();
     await expect.poll(saved).toEqual(before);
+
+    // While a search runs the sentinel, still in view, asks for no next page: the typed
+    // text's first page comes alone.
+    await library.locator('[data-library-sentinel]').scrollIntoViewIfNeeded();
+    await page.waitForTimeout(600);
+    await workspace.clearRequestLog();
+    await library.locator('[data-library-search]').fill('a');
+    await page.waitForTimeout(1500);
+    const asked = (await workspace.requestLog()).filter((r) => r.method !== 'OPTIONS' && /article/i.test(r.path));
+    const pages = asked.map((r) => `${r.path} ${r.body}`.match(/"?page"?\s*[:=]\s*(\d+)/i)?.[1] ?? '?');
+    expect(pages, JSON.stringify(asked.map((r) => [r.method, r.path, r.body.slice(0, 200)]))).toEqual(['1']);
   });
 });
 
