@@ -177,41 +177,6 @@ describe('the appointments to be dated and the unavailabilities', () => {
   });
 });
 
-describe('the three views', () => {
-  it('a technician header opens his two weeks, a day header goes back to that day, the horizontal layout survives a reload', async () => {
-    const root = await openPlanning(page);
-    const technicians = await root.locator('.planning-resource-label').evaluateAll((nodes) => nodes.map((n) => (n as HTMLElement).dataset.resourceId!));
-    await root.locator(`.planning-resource-label[data-resource-id="${technicians[1]}"]`).click();
-    await expect.poll(() => root.getAttribute('data-view-mode')).toBe('technicianTwoWeek');
-    const headers = root.locator('.planning-day-header');
-    await expect.poll(() => headers.count()).toBeGreaterThanOrEqual(10);
-    expect(await headers.first().getAttribute('title')).toBe('Cliquer pour voir cette journée');
-    expect(await headers.first().textContent()).toMatch(/^[A-Z][a-z]{2} \d{2}\/\d{2}$/);
-    await page.waitForTimeout(800);
-    if (shots) await page.screenshot({ path: path.join(shots, 'planning-two-weeks.png') });
-    await root.locator('.planning-day-header[data-day="2026-02-03"]').click();
-    await expect.poll(() => root.getAttribute('data-view-mode')).toBe('resourceDay');
-    expect(await root.locator('[data-planning-header] input[type="date"]').inputValue()).toBe('2026-02-03');
-
-    await root.locator('[data-planning-header] button[aria-label="Configurer le planning"]').click();
-    const dialog = page.locator('[data-planning-configurator]');
-    await dialog.getByRole('button', { name: 'Nouvelle vue' }).click();
-    // The new view, made the favourite, is the one in force after a reload.
-    await dialog.locator('button[title="Definir comme favori"]').last().click();
-    await dialog.locator('[data-layout="horizontal"]').check();
-    await dialog.locator('[data-apply]').click();
-    await dialog.waitFor({ state: 'detached' });
-    await expect.poll(() => root.locator('.planning-calendar').getAttribute('data-view')).toContain('Timeline');
-    await page.waitForTimeout(1000);
-    if (shots) await page.screenshot({ path: path.join(shots, 'planning-horizontal.png') });
-    await page.reload();
-    await page.getByTestId('workspace').waitFor({ timeout: 90_000 });
-    await page.waitForFunction(() => (globalThis as W).screens.sessionReady(), undefined, { timeout: 90_000 });
-    const again = await openPlanning(page);
-    await expect.poll(() => again.locator('.planning-calendar').getAttribute('data-view')).toContain('Timeline');
-  });
-});
-
 describe('record texts', () => {
   it("a client's name that looks like HTML shows as typed on the event and in its tooltip", async () => {
     const dialogs: string[] = [];
@@ -267,5 +232,70 @@ describe('distances', () => {
     } finally {
       await workspace.hook('route-outcome', { route: 'maps/valhalla/sources_to_targets', status: 0 });
     }
+  });
+});
+
+describe('the unassigned column', () => {
+  it('a drag there empties the technician, a double click on one of its empty slots opens a new appointment at that start', async () => {
+    await openPlanning(page);
+    const ids = await page.locator('[data-event-id]').evaluateAll((nodes) => nodes.map((n) => (n as HTMLElement).dataset.eventId!));
+    const movable = ids.find((id) => id.split('#').length === 2 && !id.startsWith('unavail-') && !id.includes('__'))!;
+    const appointmentId = movable.split('#')[0]!;
+    await workspace.clearRequestLog();
+    const box = (await page.locator(`[data-event-id="${movable}"]`).boundingBox())!;
+    await drag(page, { x: box.x + box.width / 2, y: box.y + 8 }, await slotPoint(page, '__unassigned__', '12:00'));
+    await expect.poll(async () => (await patches()).length).toBe(1);
+    const sent = JSON.parse((await patches())[0]!.body) as Record<string, unknown>[];
+    expect(sent[0]).toMatchObject({ Id: appointmentId, TechnicianId: null, StartDatetime: `${DAY}T12:00:00` });
+
+    const before = new Set(await page.evaluate(() => (globalThis as W).screens.ids('appointment')));
+    const at = await slotPoint(page, '__unassigned__', '16:00');
+    await page.mouse.dblclick(at.x, at.y);
+    await expect
+      .poll(async () => {
+        const now = await page.evaluate(() => (globalThis as W).screens.ids('appointment'));
+        const fresh = now.filter((id) => !before.has(id));
+        return fresh.length === 1 ? await record(page, 'appointment', fresh[0]!) : null;
+      })
+      .toMatchObject({ StartDatetime: `${DAY}T16:00:00` });
+    const fresh = (await page.evaluate(() => (globalThis as W).screens.ids('appointment'))).filter((id) => !before.has(id));
+    expect((await record(page, 'appointment', fresh[0]!))?.TechnicianId ?? null).toBeNull();
+    await expect.poll(() => page.evaluate(() => (globalThis as W).screens.activeTabId())).not.toBe('planning');
+  });
+});
+
+// Last: the favourite view it leaves in force lays the day out horizontally.
+describe('the three views', () => {
+  it('a technician header opens his two weeks, a day header goes back to that day, the horizontal layout survives a reload', async () => {
+    const root = await openPlanning(page);
+    const technicians = await root.locator('.planning-resource-label').evaluateAll((nodes) => nodes.map((n) => (n as HTMLElement).dataset.resourceId!));
+    await root.locator(`.planning-resource-label[data-resource-id="${technicians[1]}"]`).click();
+    await expect.poll(() => root.getAttribute('data-view-mode')).toBe('technicianTwoWeek');
+    const headers = root.locator('.planning-day-header');
+    await expect.poll(() => headers.count()).toBeGreaterThanOrEqual(10);
+    expect(await headers.first().getAttribute('title')).toBe('Cliquer pour voir cette journée');
+    expect(await headers.first().textContent()).toMatch(/^[A-Z][a-z]{2} \d{2}\/\d{2}$/);
+    await page.waitForTimeout(800);
+    if (shots) await page.screenshot({ path: path.join(shots, 'planning-two-weeks.png') });
+    await root.locator('.planning-day-header[data-day="2026-02-03"]').click();
+    await expect.poll(() => root.getAttribute('data-view-mode')).toBe('resourceDay');
+    expect(await root.locator('[data-planning-header] input[type="date"]').inputValue()).toBe('2026-02-03');
+
+    await root.locator('[data-planning-header] button[aria-label="Configurer le planning"]').click();
+    const dialog = page.locator('[data-planning-configurator]');
+    await dialog.getByRole('button', { name: 'Nouvelle vue' }).click();
+    // The new view, made the favourite, is the one in force after a reload.
+    await dialog.locator('button[title="Definir comme favori"]').last().click();
+    await dialog.locator('[data-layout="horizontal"]').check();
+    await dialog.locator('[data-apply]').click();
+    await dialog.waitFor({ state: 'detached' });
+    await expect.poll(() => root.locator('.planning-calendar').getAttribute('data-view')).toContain('Timeline');
+    await page.waitForTimeout(1000);
+    if (shots) await page.screenshot({ path: path.join(shots, 'planning-horizontal.png') });
+    await page.reload();
+    await page.getByTestId('workspace').waitFor({ timeout: 90_000 });
+    await page.waitForFunction(() => (globalThis as W).screens.sessionReady(), undefined, { timeout: 90_000 });
+    const again = await openPlanning(page);
+    await expect.poll(() => again.locator('.planning-calendar').getAttribute('data-view')).toContain('Timeline');
   });
 });
