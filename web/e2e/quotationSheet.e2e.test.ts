@@ -391,6 +391,40 @@ describe('the line library\'s favourites', () => {
     const pages = asked.map((r) => `${r.path} ${r.body}`.match(/"?page"?\s*[:=]\s*(\d+)/i)?.[1] ?? '?');
     expect(pages, JSON.stringify(asked.map((r) => [r.method, r.path, r.body.slice(0, 200)]))).toEqual(['1']);
   });
+
+  it('favourites reordered by dragging in the parameter page come first in that order when the library is shown again', async () => {
+    const q = await savedQuotation();
+    const favourites = () => page.evaluate(() => ((globalThis as W).salesPieces.config('favoriteArticles') as { id: string }[]).map((f) => f.id));
+    const sheet = await openSheet(q);
+    await sheet.locator('[data-quotation-drawer-handle] [data-drawer-toggle]').click();
+    const drawer = sheet.locator('[data-quotation-lines-drawer]');
+    const library = drawer.locator('[data-library="article"]');
+    const cards = library.locator('[data-library-card]');
+    await cards.nth(5).waitFor();
+    const order = () => cards.evaluateAll((els) => els.map((e) => e.getAttribute('data-library-card')!));
+    const before = await favourites();
+    const fresh = (await order()).filter((id) => !before.includes(id)).slice(0, 2);
+    for (const id of fresh) await library.locator(`[data-library-card="${id}"] [data-card-favorite]`).click();
+    await expect.poll(favourites).toEqual([...before, ...fresh]);
+
+    await page.evaluate(() => (globalThis as W).screens.openTabById('parameters'));
+    await page.evaluate(() => (globalThis as W).screens.navigateParameters({ section: 'utilisateur', subsection: 'libraryFavorites', _ts: Date.now() }));
+    const list = page.locator('[data-favorites="favoriteArticles"]');
+    await list.locator('li').nth(before.length + 1).waitFor();
+    // The second new favourite dragged onto the first takes its place.
+    await list.locator('li').nth(before.length + 1).dragTo(list.locator('li').nth(before.length));
+    await expect.poll(favourites).toEqual([...before, fresh[1], fresh[0]]);
+    if (shots) await page.screenshot({ path: path.join(shots, 'library-favourites-reordered.png') });
+
+    await openSheet(q);
+    await drawer.locator('[data-sidebar-tab="comments"]').click();
+    await drawer.locator('[data-library="comment"]').waitFor();
+    await drawer.locator('[data-sidebar-tab="articles"]').click();
+    await expect.poll(async () => (await order()).slice(before.length, before.length + 2)).toEqual([fresh[1], fresh[0]]);
+    for (const id of fresh) await library.locator(`[data-library-card="${id}"] [data-card-favorite]`).click();
+    await expect.poll(favourites).toEqual(before);
+    await page.evaluate(() => (globalThis as unknown as { screens: { closeTab(id: string): void } }).screens.closeTab('parameters'));
+  });
 });
 
 describe('the Calculs tab', () => {
