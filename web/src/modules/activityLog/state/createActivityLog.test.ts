@@ -42,28 +42,40 @@ describe('activity log', () => {
     expect(relayed).toHaveLength(ACTIVITY_LOG_LIMIT + 6);
   });
 
-  it('tells a listener once at the end of a task of pushes; unheard pushes wait for the next read or listener', async () => {
+  it('tells a listener once at the end of a task of pushes; a read at any time sees every push', async () => {
     const log = createActivityLog({ slot: () => null });
-    // Taken once, as the recorder does: each read of the state hands the pending entries over.
-    const { push: pushEntry } = log.store.getState();
-    const push = () => pushEntry({ action: 'a' });
+    const push = () => log.store.getState().push({ action: 'a' });
     let told = 0;
     push();
-    await Promise.resolve();
     const off = log.store.subscribe(() => told++);
+    const before = log.store.getState();
+    expect(log.store.getState()).toBe(before);
+    push();
+    push();
+    expect(log.store.getState().entries.map((e) => e.Id)).toEqual([3, 2, 1]);
+    push();
+    expect(told).toBe(0);
     await Promise.resolve();
     expect(told).toBe(1);
-    push();
-    push();
-    push();
-    expect(told).toBe(1);
-    await Promise.resolve();
-    expect(told).toBe(2);
     off();
     push();
     await Promise.resolve();
-    expect(told).toBe(2);
+    expect(told).toBe(1);
     expect(log.store.getState().entries.map((e) => e.Id)).toEqual([5, 4, 3, 2, 1]);
+  });
+
+  it('keeps the newest 1,000 over many pushes, merges and a clear', () => {
+    const log = createActivityLog({ slot: () => null });
+    const state = () => log.store.getState();
+    for (let i = 0; i < 2 * ACTIVITY_LOG_LIMIT + 10; i++) state().push({ action: 'a' });
+    state().merge(entry(9_999_999, '2026-01-01T00:00:00Z'));
+    state().merge(entry(2 * ACTIVITY_LOG_LIMIT + 10, 'x'));
+    const ids = state().entries.map((e) => e.Id);
+    expect(ids).toHaveLength(ACTIVITY_LOG_LIMIT);
+    expect(ids.slice(0, 2)).toEqual([9_999_999, 2 * ACTIVITY_LOG_LIMIT + 10]);
+    expect(ids.at(-1)).toBe(ACTIVITY_LOG_LIMIT + 12);
+    state().clearLocal();
+    expect(state().entries).toEqual([]);
   });
 
   it('merges an entry once and hydrates only the missing ones, cut by timestamp beyond 1,000', () => {

@@ -2,7 +2,7 @@
 // relayed to the other windows, which merge them; ids never collide between windows because
 // each counts from its own base (its detached slot × 1,000,000,000).
 import { useSyncExternalStore } from 'react';
-import { createStore, type StoreHook } from '../../../utils/createStore';
+import type { StoreHook } from '../../../utils/createStore';
 import type { ActionLogEntry, NewActionLogEntry } from '../utils/ActionLogEntry';
 
 export const ACTIVITY_LOG_LIMIT = 1_000;
@@ -34,13 +34,6 @@ export interface ActivityLog {
   setRelay(relay: ActivityLogRelay | null): void;
 }
 
-/** A new list with `entry` first and at most the limit's number of entries. */
-function prepended(entries: readonly ActionLogEntry[], entry: ActionLogEntry): ActionLogEntry[] {
-  const next = entries.slice(0, ACTIVITY_LOG_LIMIT - 1);
-  next.unshift(entry);
-  return next;
-}
-
 export function createActivityLog(options: ActivityLogOptions): ActivityLog {
   let relay: ActivityLogRelay | null = null;
   let idBase: number | null = null;
@@ -58,39 +51,37 @@ export function createActivityLog(options: ActivityLogOptions): ActivityLog {
     return stamped;
   };
 
-  // Pushed entries wait here, oldest first, until the list is next read or, when a reader
-  // listens, the current task ends: a cascade of rules pushes several entries per edit, and
-  // copying the list of 1,000 and telling its readers once per entry cost as much as the
-  // edit's own rules. With nobody listening they wait for the next read, at most a full log.
-  let pending: ActionLogEntry[] = [];
-  let flushQueued = false;
-  let listening = 0;
-  let setEntries: (entries: readonly ActionLogEntry[]) => void = () => {};
-  let readEntries: () => readonly ActionLogEntry[] = () => [];
-  const flush = () => {
-    flushQueued = false;
-    if (pending.length === 0) return;
-    const fresh = pending.reverse();
-    pending = [];
-    if (fresh.length >= ACTIVITY_LOG_LIMIT) {
-      setEntries(fresh.slice(0, ACTIVITY_LOG_LIMIT));
-      return;
-    }
-    // The older entries copied once, behind the fresh ones, up to the limit.
-    const older = readEntries();
-    const kept = Math.min(older.length, ACTIVITY_LOG_LIMIT - fresh.length);
-    for (let i = 0; i < kept; i += 1) fresh.push(older[i]!);
-    setEntries(fresh);
+  // The entries oldest first, appended to as they come (cut back to the newest 1,000 once
+  // twice as many): a cascade of rules pushes several entries per edit, and a list of 1,000
+  // copied at each push, or at the end of each task, cost as much as the edit's own rules.
+  // The list newest first is made when it is read, once per change.
+  let log: ActionLogEntry[] = [];
+  let view: ActivityLogState | null = null;
+  const listeners = new Set<() => void>();
+  let tellQueued = false;
+  const tell = () => {
+    tellQueued = false;
+    for (const listener of [...listeners]) listener();
   };
-  const queueFlush = () => {
-    if (flushQueued) return;
-    flushQueued = true;
-    queueMicrotask(flush);
+  /** The log changed: its readers are told once, at the end of the task. */
+  const changed = () => {
+    view = null;
+    if (listeners.size === 0 || tellQueued) return;
+    tellQueued = true;
+    queueMicrotask(tell);
+  };
+  const newestFirst = (): ActionLogEntry[] => {
+    const from = Math.max(0, log.length - ACTIVITY_LOG_LIMIT);
+    const entries = log.slice(from);
+    entries.reverse();
+    return entries;
+  };
+  const replace = (entriesNewestFirst: readonly ActionLogEntry[]) => {
+    log = entriesNewestFirst.slice(0, ACTIVITY_LOG_LIMIT).reverse();
+    changed();
   };
 
-  const inner = createStore<ActivityLogState>(({ getState: get, setState: set }) => ({
-    entries: [],
-
+  const actions: Omit<ActivityLogState, 'entries'> = {
     push(given) {
       idBase ??= (options.slot() ?? 0) * LOG_ID_BASE_PER_SLOT;
       const id = idBase + idCounter++;
@@ -105,77 +96,72 @@ export function createActivityLog(options: ActivityLogOptions): ActivityLog {
         timestamp,
         timeLabel,
       };
-      pending.push(entry);
-      if (listening > 0) queueFlush();
-      else if (pending.length >= ACTIVITY_LOG_LIMIT) flush();
+      log.push(entry);
+      if (log.length >= 2 * ACTIVITY_LOG_LIMIT) log = log.slice(-ACTIVITY_LOG_LIMIT);
+      changed();
       relay?.pushed(entry);
       return id;
     },
 
     merge(entry) {
-      flush();
-      const { entries } = get();
-      if (entries.some((e) => e.Id === entry.Id)) return;
-      set({ entries: prepended(entries, entry) });
+      const from = Math.max(0, log.length - ACTIVITY_LOG_LIMIT);
+      for (let i = from; i < log.length; i += 1) if (log[i]!.Id === entry.Id) return;
+      log.push(entry);
+      if (log.length >= 2 * ACTIVITY_LOG_LIMIT) log = log.slice(-ACTIVITY_LOG_LIMIT);
+      changed();
     },
 
     hydrate(given) {
-      flush();
-      const { entries } = get();
+      const entries = newestFirst();
       const present = new Set(entries.map((e) => e.Id));
       const fresh = given.filter((e) => !present.has(e.Id));
       if (fresh.length === 0) return;
       let next = [...fresh, ...entries];
       if (next.length > ACTIVITY_LOG_LIMIT) {
-        next = next
-          .sort((a, b) => (a.timestamp < b.timestamp ? 1 : a.timestamp > b.timestamp ? -1 : 0))
-          .slice(0, ACTIVITY_LOG_LIMIT);
+        next = next.sort((a, b) => (a.timestamp < b.timestamp ? 1 : a.timestamp > b.timestamp ? -1 : 0));
       }
-      set({ entries: next });
+      replace(next);
     },
 
     clear() {
-      pending = [];
-      set({ entries: [] });
+      replace([]);
       relay?.cleared();
     },
 
     clearLocal() {
-      pending = [];
-      set({ entries: [] });
+      replace([]);
     },
-  }));
+  };
 
-  const readState = inner.getState;
-  readEntries = () => readState().entries;
-  setEntries = (entries) => inner.setState({ entries });
+  /** The state as it stands, the same object until the log changes. */
+  const current = (): ActivityLogState => {
+    if (view) return view;
+    let entries: readonly ActionLogEntry[] | null = null;
+    view = {
+      ...actions,
+      get entries() {
+        return (entries ??= newestFirst());
+      },
+    };
+    return view;
+  };
   const subscribe = (listener: () => void) => {
-    listening += 1;
-    const off = inner.subscribe(listener);
-    // What was pushed while nobody listened reaches the new reader at the end of the task.
-    if (pending.length > 0) queueFlush();
-    let on = true;
+    listeners.add(listener);
     return () => {
-      if (!on) return;
-      on = false;
-      listening -= 1;
-      off();
+      listeners.delete(listener);
     };
   };
   const identity = (s: ActivityLogState) => s as unknown;
-  // React reads the list as last handed over (reading it must not change it); its readers are
-  // told once the pending entries are handed over, at the end of the task.
   function useLog<T = ActivityLogState>(selector?: (state: ActivityLogState) => T): T {
     const select = (selector ?? identity) as (state: ActivityLogState) => T;
-    return useSyncExternalStore(subscribe, () => select(readState()), () => select(readState()));
+    return useSyncExternalStore(subscribe, () => select(current()), () => select(current()));
   }
   const store = Object.assign(useLog, {
-    // Whoever reads the log outside React sees every entry pushed so far.
-    getState: () => {
-      flush();
-      return readState();
+    getState: current,
+    setState(patch: Partial<ActivityLogState> | ((state: ActivityLogState) => Partial<ActivityLogState>)) {
+      const members = typeof patch === 'function' ? patch(current()) : patch;
+      if (members.entries) replace(members.entries);
     },
-    setState: inner.setState,
     subscribe,
   }) as StoreHook<ActivityLogState>;
 
