@@ -46,9 +46,9 @@ export function ParameterSearchResults({
   }, []);
   const items = useMemo(() => resultItems(rows, catalog.registry, columns), [rows, catalog, columns]);
   const getItemKey = useCallback((i: number) => items[i]?.key ?? i, [items]);
-  const estimateSize = useCallback((i: number) => (items[i]?.kind === 'section' ? 60 : items[i]?.kind === 'subsection' ? 28 : 76), [items]);
+  const estimateSize = useCallback((i: number) => (items[i]?.kind === 'section' ? 60 : items[i]?.kind === 'subsection' ? 28 : 52), [items]);
   const getScrollElement = useCallback(() => scrollRef.current, []);
-  const virtualizer = useVirtualizer<HTMLDivElement, Element>({ count: items.length, getScrollElement, estimateSize, getItemKey, overscan: 2 });
+  const virtualizer = useVirtualizer<HTMLDivElement, Element>({ count: items.length, getScrollElement, estimateSize, getItemKey, overscan: 1 });
   useEffect(() => {
     scrollRef.current?.scrollTo({ top: 0 });
   }, [query]);
