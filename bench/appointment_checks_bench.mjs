@@ -72,14 +72,20 @@ const line = (r) => `first ${r.first.toFixed(2)} ms, median ${r.median.toFixed(2
 
 console.log(`Checks grid, 200 devices x 30 definitions in WebAssembly, load ${os.loadavg()[0].toFixed(1)}`);
 const passed = median(() => call('composeAppointmentCheckGrid', input(savedChecks)));
-const stored = median(() => call('composeStoredAppointmentCheckGrid', 'A1'));
+// Each definition's values come once: they go back on the items, as the tab does.
+const withValues = ({ valuesByDefinition, groups, ...rest }) => ({
+  ...rest,
+  groups: groups.map((g) => ({ deviceId: g.deviceId, items: g.items.map((item) => ({ ...item, values: (item.definitionId && valuesByDefinition[item.definitionId]) || [] })) })),
+});
+const stored = median(() => withValues(call('composeStoredAppointmentCheckGrid', 'A1')));
 const grid = stored.out;
 const items = grid.groups.reduce((n, g) => n + g.items.length, 0);
-if (JSON.stringify(passed.out) !== JSON.stringify(grid)) throw new Error('the two grids differ');
+const sorted = (grid) => JSON.stringify(grid, (k, v) => (v && typeof v === 'object' && !Array.isArray(v) ? Object.fromEntries(Object.entries(v).sort(([a], [b]) => (a < b ? -1 : 1))) : v));
+if (sorted(passed.out) !== sorted(grid)) throw new Error('the two grids differ');
 console.log(`compose from the stores (${grid.groups.length} groups, ${items} items): ${line(stored)}`);
 console.log(`compose from the records passed in:                ${line(passed)}`);
 const answered = savedChecks[7];
 call('updateItemLocally', 'check', answered.Id, { Value: 'Non conforme', IsAlert: true });
 const t0 = performance.now();
-const { fresh } = reuse(grid, call('composeStoredAppointmentCheckGrid', 'A1'));
+const { fresh } = reuse(grid, withValues(call('composeStoredAppointmentCheckGrid', 'A1')));
 console.log(`one answer changed: recomposed and compared in ${(performance.now() - t0).toFixed(2)} ms, ${fresh} card(s) drawn again of ${items}`);

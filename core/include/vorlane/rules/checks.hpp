@@ -38,7 +38,9 @@ Value composeAppointmentCheckGrid(const Value& input);
 // The same grid from the records the stores hold for the appointment: its intervention type's
 // definitions and their values, the devices of its site (through its site client) and its
 // checks, records marked for deletion left out. The page passes only the id, so that the
-// records need not cross the binding on each change of the check store.
+// records need not cross the binding on each change of the check store. Items carry no
+// `values`: each definition's list is given once under `valuesByDefinition` (definition id →
+// values; none for a definition without values), which the page puts back on its items.
 Value composeStoredAppointmentCheckGrid(store::StoreRegistry& stores, std::string_view appointmentId);
 
 void registerChecksRules(engine::RuleCatalogue& catalogue);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 #include "vorlane/calc/positions.hpp"
@@ -41,15 +42,6 @@ std::set<std::string> idSet(const Value& v) {
   return out;
 }
 
-// Recorded checks in their order: Order, then Number (missing 0), then Id.
-bool checkBefore(const Value* a, const Value* b) {
-  double oa = numberOr0(member(*a, "Order")), ob = numberOr0(member(*b, "Order"));
-  if (oa != ob) return oa < ob;
-  double na = numberOr0(member(*a, "Number")), nb = numberOr0(member(*b, "Number"));
-  if (na != nb) return na < nb;
-  return calc::comparePosition(idKey(member(*a, "Id")), idKey(member(*b, "Id"))) < 0;
-}
-
 // What the grid is composed from: lists of records seen through pointers, so that a grid
 // composed from the session's stores copies none of them.
 struct GridSources {
@@ -62,6 +54,9 @@ struct GridSources {
   std::vector<const Value*> interventionChecks;
   std::vector<const Value*> interventionCheckValues;
   std::vector<const Value*> savedChecks;
+  // Each definition's values listed once beside the groups (`valuesByDefinition`) rather
+  // than copied into each of its items: a grid of a thousand items is a third smaller.
+  bool valuesApart = false;
 };
 
 std::vector<const Value*> pointersOf(const std::vector<Value>& list) {
@@ -73,7 +68,7 @@ std::vector<const Value*> pointersOf(const std::vector<Value>& list) {
 
 // One item of the grid, built in place: the grid holds a thousand of them, and an
 // initializer list would copy each member once more.
-Value gridItem(const Value& definitionId, Value checkId, const Value& deviceId, std::string label, const Value& values,
+Value gridItem(const Value& definitionId, Value checkId, const Value& deviceId, const std::string& label, const Value* values,
                Value currentValue, bool isAlert, bool isObsolete) {
   Value item = Value::object();
   auto& fields = item.get_ref<Value::object_t&>();
@@ -81,8 +76,8 @@ Value gridItem(const Value& definitionId, Value checkId, const Value& deviceId, 
   fields.emplace_back("definitionId", definitionId);
   fields.emplace_back("checkId", std::move(checkId));
   fields.emplace_back("deviceId", deviceId);
-  fields.emplace_back("label", std::move(label));
-  fields.emplace_back("values", values);
+  fields.emplace_back("label", label);
+  if (values) fields.emplace_back("values", *values);
   fields.emplace_back("currentValue", std::move(currentValue));
   fields.emplace_back("isAlert", isAlert);
   fields.emplace_back("isObsolete", isObsolete);
@@ -129,43 +124,77 @@ Value composeGrid(const GridSources& in) {
     if (!selected.empty() ? idKey(member(*d, "Id")) == selected : !isTrue(member(*d, "Obsolete"))) shown.push_back(d);
   }
 
-  // 3. Definitions.
-  std::vector<const Value*> definitions;
+  // 3. Definitions, each read once: its id, label, category and values.
+  struct Definition {
+    const Value* id;
+    std::string label;
+    std::string category;
+    const Value* values;
+  };
+  std::vector<const Value*> kept;
   for (const Value* c : in.interventionChecks) {
     if (deletedDefinitions.count(idKey(member(*c, "Id")))) continue;
     if (idKey(member(*c, "InterventionTypeId")) != typeId) continue;
     std::string category = idKey(member(*c, "DeviceCategoryId"));
     if (!category.empty() && !siteCategories.count(category)) continue;
-    definitions.push_back(c);
+    kept.push_back(c);
   }
-  std::stable_sort(definitions.begin(), definitions.end(),
-                   [](const Value* a, const Value* b) { return calc::byPosition(*a, *b) < 0; });
+  std::stable_sort(kept.begin(), kept.end(), [](const Value* a, const Value* b) { return calc::byPosition(*a, *b) < 0; });
+  std::vector<Definition> definitions;
+  definitions.reserve(kept.size());
+  for (const Value* c : kept)
+    definitions.push_back({&member(*c, "Id"), trimmedText(member(*c, "Label")), idKey(member(*c, "DeviceCategoryId")),
+                           &valuesOf(idKey(member(*c, "Id")))});
+  // The definitions of each category, in order ("" for the intervention's own).
+  std::map<std::string, std::vector<const Definition*>> byCategory;
+  for (const Definition& d : definitions) byCategory[d.category].push_back(&d);
 
-  // 4. Recorded checks by (trimmed label, device).
-  std::vector<const Value*> recorded;
-  for (const Value* c : in.savedChecks)
-    if (idKey(member(*c, "AppointmentId")) == appointmentId && !deletedChecks.count(idKey(member(*c, "Id"))))
-      recorded.push_back(c);
-  std::stable_sort(recorded.begin(), recorded.end(), checkBefore);
-  std::map<std::pair<std::string, std::string>, std::vector<const Value*>> byKey;
-  for (const Value* c : recorded) byKey[{trimmedText(member(*c, "Label")), idKey(member(*c, "DeviceId"))}].push_back(c);
-  std::set<const Value*> taken;
-  auto take = [&](const std::string& label, const std::string& device) -> const Value* {
-    auto it = byKey.find({label, device});
-    if (it == byKey.end()) return nullptr;
-    for (const Value* c : it->second)
-      if (!taken.count(c)) {
-        taken.insert(c);
-        return c;
-      }
-    return nullptr;
+  // 4. Recorded checks in their order, by (trimmed label, device); each key's checks are taken
+  // in that order.
+  struct Recorded {
+    const Value* record;
+    double order;
+    double number;
+    std::string id;
+    bool taken = false;
   };
-  auto itemFor = [&](const Value& definition, const Value& deviceId) {
-    std::string label = trimmedText(member(definition, "Label"));
-    const Value* check = take(label, idKey(deviceId));
-    const Value& definitionId = member(definition, "Id");
-    return gridItem(definitionId, check ? member(*check, "Id") : Value(nullptr), deviceId, std::move(label),
-                    valuesOf(idKey(definitionId)),
+  std::vector<Recorded> recorded;
+  for (const Value* c : in.savedChecks) {
+    if (idKey(member(*c, "AppointmentId")) != appointmentId) continue;
+    std::string id = idKey(member(*c, "Id"));
+    if (deletedChecks.count(id)) continue;
+    recorded.push_back({c, numberOr0(member(*c, "Order")), numberOr0(member(*c, "Number")), std::move(id)});
+  }
+  std::stable_sort(recorded.begin(), recorded.end(), [](const Recorded& a, const Recorded& b) {
+    if (a.order != b.order) return a.order < b.order;
+    if (a.number != b.number) return a.number < b.number;
+    return calc::comparePosition(a.id, b.id) < 0;
+  });
+  auto keyOf = [](std::string_view label, std::string_view device) {
+    std::string key;
+    key.reserve(label.size() + device.size() + 1);
+    key.append(label).push_back('\x1f');
+    key.append(device);
+    return key;
+  };
+  struct Queue {
+    std::vector<Recorded*> checks;
+    std::size_t next = 0;
+  };
+  std::unordered_map<std::string, Queue> byKey;
+  for (Recorded& c : recorded)
+    byKey[keyOf(trimmedText(member(*c.record, "Label")), idKey(member(*c.record, "DeviceId")))].checks.push_back(&c);
+  auto take = [&](const std::string& label, const std::string& device) -> const Value* {
+    auto it = byKey.find(keyOf(label, device));
+    if (it == byKey.end() || it->second.next == it->second.checks.size()) return nullptr;
+    Recorded* c = it->second.checks[it->second.next++];
+    c->taken = true;
+    return c->record;
+  };
+  auto itemFor = [&](const Definition& definition, const Value& deviceId, const std::string& device) {
+    const Value* check = take(definition.label, device);
+    return gridItem(*definition.id, check ? member(*check, "Id") : Value(nullptr), deviceId, definition.label,
+                    in.valuesApart ? nullptr : definition.values,
                     check && !isUndefined(member(*check, "Value")) ? member(*check, "Value") : Value(nullptr),
                     check ? isTrue(member(*check, "IsAlert")) : false, false);
   };
@@ -177,33 +206,38 @@ Value composeGrid(const GridSources& in) {
     Value category;
     Value items = Value::array();
   };
+  const std::vector<const Definition*> none;
+  auto definitionsOf = [&](const std::string& category) -> const std::vector<const Definition*>& {
+    auto it = byCategory.find(category);
+    return it == byCategory.end() ? none : it->second;
+  };
   std::vector<Group> groups;
+  groups.reserve(shown.size() + 1);
   groups.push_back({"", Value(nullptr), Value(nullptr)});
-  for (const Value* def : definitions)
-    if (idKey(member(*def, "DeviceCategoryId")).empty()) groups[0].items.push_back(itemFor(*def, Value(nullptr)));
+  for (const Definition* def : definitionsOf("")) groups[0].items.push_back(itemFor(*def, Value(nullptr), ""));
   for (const Value* device : shown) {
     Group g{idKey(member(*device, "Id")), member(*device, "Id"), member(*device, "DeviceCategoryId")};
-    std::string category = idKey(g.category);
-    for (const Value* def : definitions) {
-      std::string c = idKey(member(*def, "DeviceCategoryId"));
-      if (!c.empty() && c == category) g.items.push_back(itemFor(*def, g.deviceId));
-    }
+    const std::string category = idKey(g.category);
+    if (!category.empty())
+      for (const Definition* def : definitionsOf(category)) g.items.push_back(itemFor(*def, g.deviceId, g.device));
     groups.push_back(std::move(g));
   }
 
-  // 7. Checks that no definition took are shown as obsolete in their device's group.
-  for (const Value* c : recorded) {
-    if (taken.count(c)) continue;
-    std::string device = idKey(member(*c, "DeviceId"));
-    for (Group& g : groups) {
-      if (g.device != device) continue;
-      g.items.push_back(gridItem(Value(nullptr), member(*c, "Id"),
-                                 isUndefined(member(*c, "DeviceId")) ? Value(nullptr) : member(*c, "DeviceId"),
-                                 trimmedText(member(*c, "Label")), Value::array(),
-                                 isUndefined(member(*c, "Value")) ? Value(nullptr) : member(*c, "Value"),
-                                 isTrue(member(*c, "IsAlert")), true));
-      break;
-    }
+  const Value noValues = Value::array();
+  // 7. Checks that no definition took are shown as obsolete in their device's group (the first
+  // group of that device).
+  std::unordered_map<std::string, std::size_t> groupOf;
+  for (std::size_t i = 0; i < groups.size(); ++i) groupOf.try_emplace(groups[i].device, i);
+  for (const Recorded& c : recorded) {
+    if (c.taken) continue;
+    auto at = groupOf.find(idKey(member(*c.record, "DeviceId")));
+    if (at == groupOf.end()) continue;
+    const Value& check = *c.record;
+    groups[at->second].items.push_back(gridItem(Value(nullptr), member(check, "Id"),
+                                                isUndefined(member(check, "DeviceId")) ? Value(nullptr) : member(check, "DeviceId"),
+                                                trimmedText(member(check, "Label")), in.valuesApart ? nullptr : &noValues,
+                                                isUndefined(member(check, "Value")) ? Value(nullptr) : member(check, "Value"),
+                                                isTrue(member(check, "IsAlert")), true));
   }
 
   // 8. Empty groups are dropped.
@@ -225,6 +259,12 @@ Value composeGrid(const GridSources& in) {
   out.emplace("groups", std::move(outGroups));
   out.emplace("deviceCategoryIds", std::move(categories));
   out.emplace("hasInterventionGroup", hasInterventionGroup);
+  if (in.valuesApart) {
+    Value lists = Value::object();
+    for (const Definition& d : definitions)
+      if (!d.values->empty()) lists.emplace(idKey(*d.id), Value(*d.values));
+    out.emplace("valuesByDefinition", std::move(lists));
+  }
   return out;
 }
 
@@ -249,6 +289,7 @@ Value composeStoredAppointmentCheckGrid(store::StoreRegistry& stores, std::strin
   const store::EntityStore* appointments = storeOf("appointment");
   const Record* appointment = appointments ? appointments->data().itemsCache.get(appointmentId) : nullptr;
   GridSources in;
+  in.valuesApart = true;
   in.appointmentId = std::string(appointmentId);
   if (appointment) {
     in.typeId = idKey(member(*appointment, "InterventionTypeId"));

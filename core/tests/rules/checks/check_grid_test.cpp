@@ -130,6 +130,25 @@ TEST(CheckGrid, AnEmptyInputGivesNoGroup) {
 
 // ---- the grid over the session's stores
 
+// The stored grid with each definition's values put back on its items, as the page does.
+Value withValues(Value grid) {
+  const Value lists = grid["valuesByDefinition"];
+  grid.erase("valuesByDefinition");
+  for (Value& group : grid["groups"])
+    for (Value& item : group["items"]) {
+      const Value& id = item["definitionId"];
+      Value values = id.is_string() && lists.contains(id.get<std::string>()) ? lists[id.get<std::string>()] : Value::array();
+      // In the order of the grid's own items.
+      Value ordered = Value::object();
+      for (auto& [key, value] : item.items()) {
+        if (key == "currentValue") ordered["values"] = values;
+        ordered[key] = value;
+      }
+      item = std::move(ordered);
+    }
+  return grid;
+}
+
 TEST(StoredCheckGrid, ReadsTheAppointmentsSiteTypeAndChecksFromTheStoresLeavingOutMarkedRecords) {
   AreaFixture f{[](engine::RuleCatalogue&) {}};
   f.load("appointment", R"([{"Id": "A1", "InterventionTypeId": "T1", "SiteClientId": "SC1", "DeviceId": null}])");
@@ -158,8 +177,13 @@ TEST(StoredCheckGrid, ReadsTheAppointmentsSiteTypeAndChecksFromTheStoresLeavingO
   ASSERT_TRUE(f.store("interventionCheckValue").markItemsForDeletion({"V3"}).ok());
   ASSERT_TRUE(f.store("check").markItemsForDeletion({"C2"}).ok());
 
-  // The same grid as from the records passed in, the marked ones listed as deleted.
-  Value stored = rules::composeStoredAppointmentCheckGrid(f.stores, "A1");
+  // The same grid as from the records passed in, the marked ones listed as deleted; the values
+  // come once per definition.
+  Value apart = rules::composeStoredAppointmentCheckGrid(f.stores, "A1");
+  EXPECT_EQ(apart["valuesByDefinition"],
+            json(R"({"IC2": [{"label": "Non", "isAlert": false}, {"label": "Oui", "isAlert": true}]})"));
+  EXPECT_FALSE(apart["groups"][1]["items"][0].contains("values"));
+  Value stored = withValues(apart);
   Value passed = rules::composeAppointmentCheckGrid(json(R"({
     "appointment": {"Id": "A1", "InterventionTypeId": "T1"},
     "devices": [{"Id": "D1", "DeviceCategoryId": "CAT-B", "Obsolete": false}],
@@ -181,7 +205,7 @@ TEST(StoredCheckGrid, ReadsTheAppointmentsSiteTypeAndChecksFromTheStoresLeavingO
 
   // A device chosen on the appointment limits the grid to it; an unknown appointment has none.
   ASSERT_TRUE(f.store("appointment").updateItemLocally("A1", Record{{"DeviceId", "D9"}}).ok());
-  Value one = rules::composeStoredAppointmentCheckGrid(f.stores, "A1");
+  Value one = withValues(rules::composeStoredAppointmentCheckGrid(f.stores, "A1"));
   EXPECT_EQ(one["groups"].size(), 1u);  // D9 is not on the site: only the intervention group
   EXPECT_EQ(rules::composeStoredAppointmentCheckGrid(f.stores, "A9")["groups"], Value::array());
 }

@@ -88,6 +88,16 @@ async function loadSiteDevices(siteId: string): Promise<void> {
   }
 }
 
+/** The core's grid gives each definition's values once: they go back on its items. */
+type StoredCheckGrid = Omit<CheckGrid, 'groups'> & { groups: { deviceId: string | null; items: Omit<CheckItem, 'values'>[] }[]; valuesByDefinition: Record<string, CheckValue[]> };
+const NO_VALUES: CheckValue[] = [];
+function withValues({ valuesByDefinition, groups, ...rest }: StoredCheckGrid): CheckGrid {
+  return {
+    ...rest,
+    groups: groups.map((g) => ({ deviceId: g.deviceId, items: g.items.map((item) => ({ ...item, values: (item.definitionId && valuesByDefinition[item.definitionId]) || NO_VALUES })) })),
+  };
+}
+
 /**
  * The grid of the appointment as the core composes it from its own stores: only the id crosses
  * the binding, so a change of the check store does not send every device and definition again.
@@ -104,7 +114,7 @@ function useCheckGrid(appointment: EntityRecord | null, siteId: string | null): 
   const appointmentId = textOf(appointment?.Id);
   const deviceId = textOf(appointment?.DeviceId);
   return useMemo(() => {
-    const next = appointmentId ? callCore<CheckGrid>('composeStoredAppointmentCheckGrid', appointmentId) : { groups: [], deviceCategoryIds: [], hasInterventionGroup: false };
+    const next = appointmentId ? withValues(callCore<StoredCheckGrid>('composeStoredAppointmentCheckGrid', appointmentId)) : { groups: [], deviceCategoryIds: [], hasInterventionGroup: false };
     const kept = reuseEqualGrid(previous.current, next);
     previous.current = kept;
     return kept;
