@@ -15,6 +15,12 @@ const sheet = (name: string, load: () => Promise<TabScreen>) => registerTabScree
 const single = (records: EntityRecord[]): EntityRecord | null =>
   records.length === 1 && typeof records[0]!.Id === 'string' && records[0]!.Id !== '' ? records[0]! : null;
 
+/** Tells the user the server does not offer the action named by `key` yet. */
+async function notAvailableRun(key: string): Promise<void> {
+  const [{ handleUcaOutcome }, i18n] = await Promise.all([import('../kit/outcome/handleUcaOutcome'), import('i18next'), loadScreenTexts()]);
+  handleUcaOutcome({ outcome: 'not-implemented' }, { label: i18n.default.t(key) });
+}
+
 export function registerScreens(): void {
   sheet('LivePreviewPage', async () => (await import('../modules/reports/components/LivePreviewPage')).LivePreviewPage as TabScreen);
   sheet('TemplateCustomizerPage', async () => (await import('../modules/reports/components/TemplateCustomizerPage')).TemplateCustomizerPage as TabScreen);
@@ -68,6 +74,17 @@ export function registerScreens(): void {
   sheet('SupplierInvoiceSheet', async () => (await import('./stock/SupplierInvoiceSheet')).SupplierInvoiceSheet as TabScreen);
   sheet('AppointmentSheet', async () => (await import('./appointments/AppointmentSheet')).AppointmentSheet as TabScreen);
   sheet('CallSheet', async () => (await import('./appointments/CallSheet')).CallSheet as TabScreen);
+  sheet('InterventionTypeSheet', async () => (await import('./interventionTypes/InterventionTypeSheet')).InterventionTypeSheet as TabScreen);
+  sheet('ControlTypesPage', async () => (await import('./controlTypes/ControlTypesPage')).ControlTypesPage as TabScreen);
+  sheet('PlanningSheet', async () => (await import('./planningCampaigns/PlanningSheet')).PlanningSheet as TabScreen);
+  sheet('TechnicianSheet', async () => (await import('./technicians/TechnicianSheet')).TechnicianSheet as TabScreen);
+  sheet('SalespersonSheet', async () => (await import('./technicians/SalespersonSheet')).SalespersonSheet as TabScreen);
+  sheet('SaleTypeSheet', async () => (await import('./saleTypes/SaleTypeSheet')).SaleTypeSheet as TabScreen);
+  sheet('TimeSlotSheet', async () => (await import('./planningSetup/TimeSlotSheet')).TimeSlotSheet as TabScreen);
+  sheet('GeographicalAreaSheet', async () => (await import('./planningSetup/GeographicalAreaSheet')).GeographicalAreaSheet as TabScreen);
+  sheet('CommentSheet', async () => (await import('./planningSetup/CommentSheet')).CommentSheet as TabScreen);
+  sheet('TechnicianUnavailabilitySheet', async () => (await import('./planningSetup/TechnicianUnavailabilitySheet')).TechnicianUnavailabilitySheet as TabScreen);
+  sheet('WorkDaySheet', async () => (await import('./planningSetup/WorkDaySheet')).WorkDaySheet as TabScreen);
   sheet('CollectiveContractArticleSheet', async () => (await import('./collectiveContracts/CollectiveContractArticleSheet')).CollectiveContractArticleSheet as TabScreen);
 
   // "Rechercher un créneau dans le planning" (the appointment list and sheet): the planning opens
@@ -93,6 +110,14 @@ export function registerScreens(): void {
     if (records.length > 0) await (await Promise.all([import('./deliveryNotes/invoiceDeliveryNotes'), loadScreenTexts()]))[0].invoiceDeliveryNotes(records);
   });
   listActionHandlers.register('invoice', 'sendByEmail', async () => (await import('./invoices/sendInvoiceEmail')).sendInvoiceEmail());
+  // What the server does not offer yet says so under the action's own name.
+  const notAvailable = (endpoint: string, id: string, key: string) => listActionHandlers.register(endpoint, id, () => notAvailableRun(key));
+  listActionHandlers.register('invoice', 'allocateCreditNote', async (records) => {
+    if (single(records)) await notAvailableRun('invoiceSheet:actions.allocateCreditNote');
+  });
+  notAvailable('invoice', 'publishChorus', 'invoiceSheet:actions.publishChorus');
+  notAvailable('invoice', 'queryChorus', 'invoiceSheet:actions.queryChorus');
+  notAvailable('geographicalArea', 'assignClients', 'geographicalAreaSheet:actions.assignClients');
   // The client list's actions on its selected client, as the client sheet runs them; the
   // geolocation from the list keeps coordinates already there.
   const clientAction = (id: string, run: (actions: typeof import('./clients/clientActions'), client: EntityRecord) => unknown) =>
@@ -192,6 +217,19 @@ export function registerScreens(): void {
     const call = single(records);
     if (call) await (await Promise.all([import('./appointments/createAppointmentFromCall'), loadScreenTexts()]))[0].createAppointmentFromCall(call);
   });
+  // The planning list postpones appointments and cancels one campaign.
+  listActionHandlers.register('planning', 'postponeAppointments', async () => (await Promise.all([import('./planningCampaigns/planningActions'), loadScreenTexts()]))[0].openPostponeModal());
+  listActionHandlers.register('planning', 'cancel', async (records) => {
+    const planning = single(records);
+    if (planning) await (await Promise.all([import('./planningCampaigns/planningActions'), loadScreenTexts()]))[0].cancelPlanning(planning);
+  });
+  // The technician list's actions act on the selected technicians in service.
+  const technicianAction = (id: string, run: (actions: typeof import('./technicians/technicianActions'), records: EntityRecord[]) => unknown) =>
+    listActionHandlers.register('technician', id, async (records) => {
+      if (records.length > 0) await run((await Promise.all([import('./technicians/technicianActions'), loadScreenTexts()]))[0], records);
+    });
+  technicianAction('createUnavailabilities', (a, r) => a.createTechnicianUnavailabilities(r));
+  technicianAction('sendAppParameters', (a, r) => a.sendAppParameters(r.filter((t) => !a.isObsolete(t))));
   listActionHandlers.register('agency', 'duplicate', async (records) => {
     const agency = single(records);
     if (agency) await (await import('./agencies/duplicateAgency')).duplicateAgency(agency);

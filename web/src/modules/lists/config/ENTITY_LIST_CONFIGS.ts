@@ -33,6 +33,7 @@ interface ActionSpec {
   lockAction?: string;
   requiresSelection?: boolean;
   disabled?: ToolbarActionDef['disabled'];
+  variant?: string;
 }
 
 function text(value: unknown): string {
@@ -57,6 +58,7 @@ function actions(endpoint: string, specs: ActionSpec[]): () => ToolbarActionDef[
       icon: createElement(s.icon, { size: 16 }),
       requiresSelection: s.requiresSelection ?? true,
       disabled: s.disabled,
+      ...(s.variant !== undefined ? { variant: s.variant } : {}),
       onClick: (records, context) => {
         const handler = listActionHandlers.get(endpoint, s.id);
         if (handler) return handler(records, context);
@@ -67,13 +69,17 @@ function actions(endpoint: string, specs: ActionSpec[]): () => ToolbarActionDef[
 
 const one = (test?: (r: EntityRecord) => boolean) => (records: EntityRecord[]) => records.length !== 1 || (test ? !test(records[0]!) : false);
 const always = () => true;
+const hasId = (r: EntityRecord) => text(r.Id) !== '';
+/** Selection rules: exactly one row, at least one (the default), or none needed. */
+const exactlyOne = (test?: (r: EntityRecord) => boolean): Partial<ActionSpec> => ({ disabled: one(test) });
+const noSelection: Partial<ActionSpec> = { requiresSelection: false };
+/** An action whose tooltip is the text of `key` in the sheet namespace `ns`. */
+const sheetAction = (ns: string, id: string, key: string, fr: string, icon: Icon, more: Partial<ActionSpec> = {}) =>
+  a(id, fr, icon, { key: `${ns}:actions.${key}`, ...more });
 
 const a = (id: string, fr: string, icon: Icon, more: Partial<ActionSpec> = {}): ActionSpec => ({ id, key: id, fr, icon, ...more });
 const duplicate = a('duplicate', 'Dupliquer', Copy);
 const createPaymentReceipt = a('createPaymentReceipt', 'Créer un encaissement', Banknote);
-// The invoices' e-mail action needs the invoices to send.
-const sendInvoicesByEmail = a('sendByEmail', 'Envoyer par e-mail', Mail, { disabled: (records: EntityRecord[]) => records.length === 0 });
-const createAppointment = a('createAppointment', 'Créer un rendez-vous', CalendarPlus);
 const clientAction = (id: string, key: string, fr: string, icon: Icon, lockAction: string, test?: (r: EntityRecord) => boolean) =>
   a(id, fr, icon, { key: `clientSheet:actions.${key}`, lockAction, disabled: one(test) });
 const collectiveAction = (id: string, key: string, fr: string, icon: Icon, more: Partial<ActionSpec> = {}) =>
@@ -93,7 +99,7 @@ interface Entry {
 
 const entries: [string, Entry][] = [
   ['constructionSite', { icon: HardHat, title: fieldOr('ConstructionSiteNumber', 'Nouveau chantier') }],
-  ['geographicalArea', { icon: Map, title: fieldOr('Label', 'Nouvelle zone géographique'), actions: [a('assignClients', 'Affecter des clients', UserPlus)] }],
+  ['geographicalArea', { icon: Map, title: fieldOr('Label', 'Nouvelle zone géographique'), actions: [sheetAction('geographicalAreaSheet', 'assignClients', 'assignClients', 'Assigner les clients', UserPlus)] }],
   ['comment', { icon: MessageSquare, title: fieldOr('Label', 'Nouveau modèle de commentaire') }],
   ['typicalEmailContent', { icon: Mail, title: fieldOr('Label', "Nouveau modèle d'e-mail") }],
   ['technicianUnavailability', { icon: CalendarX, title: (r) => text(r.StartDatetime).slice(0, 10) || 'Nouvelle indisponibilité' }],
@@ -138,7 +144,7 @@ const entries: [string, Entry][] = [
     {
       icon: Package,
       title: (r) => `${text(r.Reference) || 'Nouvel article'}${text(r.Label) ? ` - ${text(r.Label)}` : ''}`,
-      actions: [{ ...duplicate, disabled: one() }],
+      actions: [sheetAction('articleSheet', 'duplicate', 'duplicate', 'Dupliquer', Copy, exactlyOne())],
     },
   ],
   [
@@ -214,8 +220,8 @@ const entries: [string, Entry][] = [
         a('generatePeriodic', 'Générer les entretiens périodiques', Repeat, { requiresSelection: false }),
         a('generateCollectiveCampaign', 'Générer une campagne collective', Users, { requiresSelection: false }),
         a('generateCollectivePeriodic', 'Générer les entretiens collectifs', Building2, { requiresSelection: false }),
-        a('postponeAppointments', 'Reporter les rendez-vous', CalendarClock),
-        a('cancel', 'Annuler la planification', Ban, { key: 'cancelPlanning' }),
+        sheetAction('planningSheet', 'postponeAppointments', 'postponeAppointments', 'Report des rendez-vous', CalendarClock, noSelection),
+        sheetAction('planningSheet', 'cancel', 'cancel', 'Annuler la planification', Ban, exactlyOne()),
       ],
       allowSave: false,
       allowDelete: false,
@@ -257,11 +263,14 @@ const entries: [string, Entry][] = [
     {
       icon: Wrench,
       title: fieldOr('Name', 'Nouveau technicien'),
-      actions: [a('createUnavailabilities', 'Créer des indisponibilités', CalendarX), a('sendAppParameters', "Envoyer les paramètres de l'application", Send)],
+      actions: [
+        sheetAction('technicianSheet', 'createUnavailabilities', 'createUnavailabilities', 'Créer des indispos', CalendarX),
+        sheetAction('technicianSheet', 'sendAppParameters', 'sendAppParameters', 'Envoi des paramètres Ovrek', Send),
+      ],
     },
   ],
   ['saleType', { icon: Tag, title: fieldOr('Label', 'Nouveau type de vente') }],
-  ['call', { icon: Phone, title: fieldOr('Object', 'Nouvel appel'), actions: [{ ...createAppointment, disabled: one((r) => typeof r.Id === 'string' && r.Id !== '') }] }],
+  ['call', { icon: Phone, title: fieldOr('Object', 'Nouvel appel'), actions: [sheetAction('callSheet', 'createAppointment', 'createAppointment', 'Créer un rendez-vous', CalendarPlus, exactlyOne())] }],
   ['interventionType', { icon: ListChecks, title: fieldOr('Label', "Nouveau type d'intervention") }],
   ['deviceType', { icon: Cpu, title: fieldOr('Label', "Nouveau type d'appareil") }],
   ['deviceCategory', { icon: FolderTree, title: fieldOr('Label', "Nouvelle catégorie d'appareil") }],
@@ -271,19 +280,19 @@ const entries: [string, Entry][] = [
       icon: FileSpreadsheet,
       title: fieldOr('InvoiceNumber', 'Nouvelle facture'),
       actions: [
-        a('createCreditNote', 'Créer un avoir', FileMinus),
-        a('allocateCreditNote', 'Imputer un avoir', ArrowRightLeft),
-        sendInvoicesByEmail,
-        createPaymentReceipt,
-        a('publishChorus', 'Publier sur Chorus', Upload),
-        a('queryChorus', 'Interroger Chorus', Download),
+        sheetAction('invoiceSheet', 'createCreditNote', 'createCreditNote', "Facture d'avoir", FileMinus, exactlyOne()),
+        sheetAction('invoiceSheet', 'allocateCreditNote', 'allocateCreditNote', "Répartir l'avoir", ArrowRightLeft, exactlyOne()),
+        sheetAction('invoiceSheet', 'sendByEmail', 'sendEmail', 'Envoyer par email', Mail),
+        sheetAction('invoiceSheet', 'createPaymentReceipt', 'createPaymentReceipt', 'Créer un encaissement', Banknote, exactlyOne()),
+        sheetAction('invoiceSheet', 'publishChorus', 'publishChorus', 'Dépôt des factures sur Chorus Pro', Upload),
+        sheetAction('invoiceSheet', 'queryChorus', 'queryChorus', 'Interroger Chorus Pro', Download, noSelection),
       ],
     },
   ],
-  ['deliveryNote', { icon: FileCheck, title: fieldOr('DeliveryNoteNumber', 'Nouveau bon de livraison'), actions: [a('invoice', 'Facturer', Receipt)] }],
+  ['deliveryNote', { icon: FileCheck, title: fieldOr('DeliveryNoteNumber', 'Nouveau bon de livraison'), actions: [sheetAction('deliveryNoteSheet', 'invoice', 'invoice', 'Facturer', Receipt)] }],
   [
     'paymentReceipt',
-    { icon: Banknote, title: fieldOr('Label', 'Nouvel encaissement'), actions: [a('cancelReceipt', "Annuler l'encaissement", Ban, { disabled: true })] },
+    { icon: Banknote, title: fieldOr('Label', 'Nouvel encaissement'), actions: [sheetAction('paymentReceiptSheet', 'cancelReceipt', 'cancelReceipt', "Annuler l'encaissement", Ban, { disabled: true })] },
   ],
   [
     'purchase',
@@ -291,9 +300,9 @@ const entries: [string, Entry][] = [
       icon: ShoppingCart,
       title: (r) => text(getStoreByName('article')?.getById(text(r.ArticleId))?.Reference) || 'Nouvel achat',
       actions: [
-        a('requestPriceQuote', 'Demander un prix', MessageSquare),
-        a('generateSupplierOrders', 'Générer les commandes fournisseur', ClipboardList),
-        a('replenishStock', 'Réapprovisionner le stock', PackagePlus),
+        sheetAction('purchaseSheet', 'requestPriceQuote', 'requestPriceQuote', 'Demande de prix', MessageSquare, noSelection),
+        sheetAction('purchaseSheet', 'generateSupplierOrders', 'generateOrders', 'Générer les commandes', ClipboardList, noSelection),
+        sheetAction('purchaseSheet', 'replenishStock', 'replenishStock', 'Réapprovisionner le stock', PackagePlus, noSelection),
       ],
     },
   ],
@@ -302,11 +311,15 @@ const entries: [string, Entry][] = [
     {
       icon: ClipboardList,
       title: fieldOr('SupplierOrderNumber', 'Nouvelle commande'),
-      actions: [a('openDocuments', 'Ouvrir les documents', FolderOpen), duplicate, a('receive', 'Réceptionner', PackageCheck)],
+      actions: [
+        sheetAction('supplierOrderSheet', 'openDocuments', 'documents', 'Documents', FolderOpen, exactlyOne()),
+        sheetAction('supplierOrderSheet', 'duplicate', 'duplicate', 'Dupliquer', Copy, exactlyOne()),
+        sheetAction('supplierOrderSheet', 'receive', 'receive', 'Réception', PackageCheck),
+      ],
     },
   ],
   ['supplierInvoice', { icon: FileInput, title: fieldOr('InvoiceNumber', 'Nouvelle facture fournisseur') }],
-  ['agency', { icon: Home, title: fieldOr('Name', 'Nouvelle agence'), actions: [duplicate] }],
+  ['agency', { icon: Home, title: fieldOr('Name', 'Nouvelle agence'), actions: [sheetAction('agencySheet', 'duplicate', 'duplicate', 'Dupliquer', Copy, { ...exactlyOne(hasId), variant: '' })] }],
   ['company', { icon: Boxes, title: fieldOr('Name', 'Nouvelle société') }],
 ];
 
