@@ -1,0 +1,125 @@
+// Operations of the set-up screens: the checks tree of the catalogue and of an intervention
+// type, its filters and choices, and the planning set-up computations.
+#include "vorlane/api/ops.hpp"
+#include "vorlane/dates/dates.hpp"
+#include "vorlane/services/check_tree.hpp"
+#include "vorlane/services/planning_setup.hpp"
+
+namespace vorlane::api {
+namespace {
+
+using namespace vorlane::services;
+
+std::string where(std::size_t index) { return "argument " + std::to_string(index + 1); }
+
+std::vector<Record> recordsArg(const Json& args, std::size_t index) {
+  const Json& value = optionalArg(args, index);
+  if (value.is_null()) return {};
+  if (!value.is_array()) throw ArgumentError{where(index) + " must be a list of records"};
+  for (const Json& v : value)
+    if (!v.is_object()) throw ArgumentError{where(index) + " must be a list of records"};
+  return std::vector<Record>(value.begin(), value.end());
+}
+
+std::vector<std::string> textsOf(const Json& value, const std::string& what) {
+  std::vector<std::string> out;
+  if (isMissing(value)) return out;
+  if (!value.is_array()) throw ArgumentError{what + " must be a list of texts"};
+  for (const Json& v : value) {
+    if (!v.is_string()) throw ArgumentError{what + " must be a list of texts"};
+    out.push_back(v.get<std::string>());
+  }
+  return out;
+}
+
+std::string textMember(const Json& object, const char* name) {
+  const Json& v = member(object, name);
+  return v.is_string() ? v.get<std::string>() : std::string();
+}
+
+const Json& objectOrEmpty(const Json& args, std::size_t index) {
+  static const Json empty = Json::object();
+  const Json& value = optionalArg(args, index);
+  if (value.is_null()) return empty;
+  if (!value.is_object()) throw ArgumentError{where(index) + " must be an object"};
+  return value;
+}
+
+// {scopes: [...], categories: {scope: [keys]}}
+CheckTreeDisplay displayArg(const Json& args, std::size_t index) {
+  const Json& d = objectOrEmpty(args, index);
+  CheckTreeDisplay out;
+  out.scopes = textsOf(member(d, "scopes"), "display.scopes");
+  const Json& categories = member(d, "categories");
+  if (categories.is_object())
+    for (auto it = categories.begin(); it != categories.end(); ++it) out.categories[it.key()] = textsOf(it.value(), "display.categories");
+  return out;
+}
+
+// {allCategories, unavailable}
+CheckTreeTexts textsArg(const Json& args, std::size_t index) {
+  const Json& t = objectOrEmpty(args, index);
+  return {textMember(t, "allCategories"), textMember(t, "unavailable")};
+}
+
+Json list(std::vector<Record> records) { return Json(std::move(records)); }
+
+const OpRegistrar registrar{
+    // (families, categories, typicalChecks, display, texts)
+    {"buildTypicalCheckTree",
+     [](Session&, const Json& args) -> Result<Json> {
+       return list(buildTypicalCheckTree(recordsArg(args, 0), recordsArg(args, 1), recordsArg(args, 2), displayArg(args, 3), textsArg(args, 4)));
+     }},
+    // (typeId, categories, interventionChecks, display, texts)
+    {"buildInterventionCheckTree",
+     [](Session&, const Json& args) -> Result<Json> {
+       return list(buildInterventionCheckTree(stringArg(args, 0), recordsArg(args, 1), recordsArg(args, 2), displayArg(args, 3), textsArg(args, 4)));
+     }},
+    // (nodes, {familyIds, categoryIds, label})
+    {"filterCheckTree",
+     [](Session&, const Json& args) -> Result<Json> {
+       const Json& f = objectOrEmpty(args, 1);
+       CheckTreeFilter filter{textsOf(member(f, "familyIds"), "filter.familyIds"), textsOf(member(f, "categoryIds"), "filter.categoryIds"),
+                              textMember(f, "label")};
+       return list(filterCheckTree(recordsArg(args, 0), filter));
+     }},
+    {"checkLabelSuggestions",
+     [](Session&, const Json& args) -> Result<Json> { return Json(checkLabelSuggestions(recordsArg(args, 0), stringArg(args, 1))); }},
+    // (categories, presentKeys, texts)
+    {"checkCategoryOptions",
+     [](Session&, const Json& args) -> Result<Json> {
+       return list(checkCategoryOptions(recordsArg(args, 0), textsOf(optionalArg(args, 1), where(1)), textsArg(args, 2)));
+     }},
+    {"categoryOfNodeId", [](Session&, const Json& args) -> Result<Json> { return categoryOfNodeId(stringArg(args, 0)); }},
+
+    // ({scheduleGraduation, scheduleStartMorning, ...}): the company parameters by name.
+    {"hourlyCapacityLabels",
+     [](Session&, const Json& args) -> Result<Json> {
+       const Json& p = objectOrEmpty(args, 0);
+       return Json(hourlyCapacityLabels({textMember(p, "scheduleGraduation"), textMember(p, "scheduleStartMorning"),
+                                         textMember(p, "scheduleEndMorning"), textMember(p, "scheduleStartAfternoon"),
+                                         textMember(p, "scheduleEndAfternoon")}));
+     }},
+    {"sortCapacityRows", [](Session&, const Json& args) -> Result<Json> { return list(sortCapacityRows(recordsArg(args, 0))); }},
+    // (technicians, exclusions, areaIds, interventionTypeIds)
+    {"selectPlannableTechnicians",
+     [](Session&, const Json& args) -> Result<Json> {
+       return list(selectPlannableTechnicians(recordsArg(args, 0), recordsArg(args, 1), textsOf(optionalArg(args, 2), where(2)),
+                                              textsOf(optionalArg(args, 3), where(3))));
+     }},
+    {"eligibleTechnicianIdsForZone",
+     [](Session&, const Json& args) -> Result<Json> {
+       return Json(eligibleTechnicianIdsForZone(recordsArg(args, 0), recordsArg(args, 1), stringArg(args, 2)));
+     }},
+    {"sortBreakHours", [](Session&, const Json& args) -> Result<Json> { return list(sortBreakHours(recordsArg(args, 0))); }},
+    // (expirationDate, today): today is the session's local date when absent.
+    {"certificateExpiresSoon",
+     [](Session& s, const Json& args) -> Result<Json> {
+       const Json& date = optionalArg(args, 0);
+       const std::string today = optionalArg(args, 1).is_null() ? dates::todayIso(FixedClock(s.nowMs, s.utcOffsetMinutes)) : stringArg(args, 1);
+       return Json(date.is_string() && certificateExpiresSoon(date.get<std::string>(), today));
+     }},
+};
+
+}  // namespace
+}  // namespace vorlane::api

@@ -1,0 +1,256 @@
+#include "vorlane/services/check_tree.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <unordered_set>
+
+#include "entities/internal/text.hpp"
+#include "vorlane/calc/positions.hpp"
+#include "vorlane/text/collation.hpp"
+
+namespace vorlane::services {
+namespace {
+
+using entities::internal::jsLowerCase;
+using entities::internal::jsTrim;
+
+std::string idText(const Value& v) {
+  if (const auto t = textOf(v)) return std::string(*t);
+  if (numberOf(v)) return toText(v);
+  return {};
+}
+
+std::string_view labelOf(const Record& r) { return textOf(member(r, "Label")).value_or(""); }
+
+// Generated keys for n rows in display order ("a0", "a1", ...).
+std::vector<std::string> keysFor(std::size_t n) {
+  auto keys = calc::positionsBetween(std::nullopt, std::nullopt, static_cast<int>(n));
+  return keys ? std::move(keys).value() : std::vector<std::string>(n);
+}
+
+struct Labelled {
+  std::string key;  // the category key, or the family id
+  std::string label;
+  std::string sortKey;
+};
+
+// Case- and accent-insensitive, ties in their first order.
+void sortByLabel(std::vector<Labelled>& items) {
+  for (auto& item : items) item.sortKey = text::textKey(item.label).primary;
+  std::stable_sort(items.begin(), items.end(), [](const Labelled& a, const Labelled& b) { return a.sortKey < b.sortKey; });
+}
+
+std::unordered_map<std::string, std::string> labelsById(const std::vector<Record>& records) {
+  std::unordered_map<std::string, std::string> out;
+  out.reserve(records.size());
+  for (const Record& r : records) out.emplace(idText(member(r, "Id")), std::string(labelOf(r)));
+  return out;
+}
+
+Record node(std::string id, const Value& parent, std::string position, std::string_view type, std::string label,
+            std::string_view scope, const Value& category) {
+  Record n = Value::object();
+  n["Id"] = std::move(id);
+  n["ParentId"] = parent;
+  n["Position"] = std::move(position);
+  n["Type"] = std::string(type);
+  n["Label"] = std::move(label);
+  n["ScopeId"] = std::string(scope);
+  n["DeviceCategoryId"] = category;
+  return n;
+}
+
+std::string categoryKey(const Value& categoryId) { return isMissing(categoryId) ? std::string(NULL_CATEGORY_KEY) : idText(categoryId); }
+
+// One scope's categories and checks: null first, then by category label; checks by Position.
+void appendScope(std::vector<Record>& out, std::string_view scopeId, const Value& parent,
+                 std::vector<const Record*>& checks, const std::vector<std::string>& added,
+                 const std::unordered_map<std::string, std::string>& categoryLabels, const CheckTreeTexts& texts) {
+  std::unordered_map<std::string, std::vector<const Record*>> byCategory;
+  std::vector<std::string> order;
+  for (const Record* c : checks) {
+    const std::string key = categoryKey(member(*c, "DeviceCategoryId"));
+    auto [it, fresh] = byCategory.try_emplace(key);
+    if (fresh) order.push_back(key);
+    it->second.push_back(c);
+  }
+  for (const std::string& key : added)
+    if (byCategory.try_emplace(key).second) order.push_back(key);
+  bool hasNull = false;
+  std::vector<Labelled> named;
+  for (const std::string& key : order) {
+    if (key == NULL_CATEGORY_KEY) {
+      hasNull = true;
+      continue;
+    }
+    const auto found = categoryLabels.find(key);
+    named.push_back({key, found == categoryLabels.end() ? texts.unavailable : found->second, {}});
+  }
+  sortByLabel(named);
+  if (hasNull) named.insert(named.begin(), Labelled{std::string(NULL_CATEGORY_KEY), texts.allCategories, {}});
+  const auto keys = keysFor(named.size());
+  for (std::size_t i = 0; i < named.size(); ++i) {
+    const Value categoryId = named[i].key == NULL_CATEGORY_KEY ? Value(nullptr) : Value(named[i].key);
+    std::string id = std::string(scopeId) + "|" + named[i].key;
+    auto& members = byCategory[named[i].key];
+    std::stable_sort(members.begin(), members.end(), [](const Record* a, const Record* b) { return calc::byPosition(*a, *b) < 0; });
+    out.push_back(node(id, parent, keys[i], "category", named[i].label, scopeId, categoryId));
+    const Value parentId(id);
+    for (const Record* c : members) {
+      const Value& position = member(*c, "Position");
+      out.push_back(node(idText(member(*c, "Id")), parentId, std::string(textOf(position).value_or("")), "check",
+                         std::string(labelOf(*c)), scopeId, isMissing(member(*c, "DeviceCategoryId")) ? Value(nullptr) : member(*c, "DeviceCategoryId")));
+    }
+  }
+}
+
+const std::vector<std::string>& addedOf(const CheckTreeDisplay& display, const std::string& scope) {
+  static const std::vector<std::string> none;
+  const auto it = display.categories.find(scope);
+  return it == display.categories.end() ? none : it->second;
+}
+
+bool contains(const std::vector<std::string>& list, std::string_view item) {
+  return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+}  // namespace
+
+std::string categoryNodeId(std::string_view scopeId, const Value& categoryId) {
+  return std::string(scopeId) + "|" + categoryKey(categoryId);
+}
+
+Value categoryOfNodeId(std::string_view nodeId) {
+  const auto bar = nodeId.find('|');
+  if (bar == std::string_view::npos) return nullptr;
+  const auto key = nodeId.substr(bar + 1);
+  return key == NULL_CATEGORY_KEY ? Value(nullptr) : Value(std::string(key));
+}
+
+std::vector<Record> buildTypicalCheckTree(const std::vector<Record>& families, const std::vector<Record>& categories,
+                                          const std::vector<Record>& typicalChecks, const CheckTreeDisplay& display,
+                                          const CheckTreeTexts& texts) {
+  std::unordered_map<std::string, std::vector<const Record*>> byFamily;
+  std::vector<std::string> order;
+  for (const Record& c : typicalChecks) {
+    const std::string family = idText(member(c, "CheckFamilyId"));
+    if (family.empty()) continue;
+    auto [it, fresh] = byFamily.try_emplace(family);
+    if (fresh) order.push_back(family);
+    it->second.push_back(&c);
+  }
+  for (const std::string& family : display.scopes)
+    if (byFamily.try_emplace(family).second) order.push_back(family);
+  const auto familyLabels = labelsById(families);
+  const auto categoryLabels = labelsById(categories);
+  std::vector<Labelled> shown;
+  for (const std::string& family : order) {
+    const auto found = familyLabels.find(family);
+    shown.push_back({family, found == familyLabels.end() ? texts.unavailable : found->second, {}});
+  }
+  sortByLabel(shown);
+  const auto keys = keysFor(shown.size());
+  std::vector<Record> out;
+  out.reserve(typicalChecks.size() + shown.size() * 4);
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    out.push_back(node(shown[i].key, nullptr, keys[i], "family", shown[i].label, shown[i].key, nullptr));
+    appendScope(out, shown[i].key, Value(shown[i].key), byFamily[shown[i].key], addedOf(display, shown[i].key), categoryLabels, texts);
+  }
+  return out;
+}
+
+std::vector<Record> buildInterventionCheckTree(std::string_view typeId, const std::vector<Record>& categories,
+                                               const std::vector<Record>& interventionChecks,
+                                               const CheckTreeDisplay& display, const CheckTreeTexts& texts) {
+  std::vector<const Record*> own;
+  for (const Record& c : interventionChecks)
+    if (idText(member(c, "InterventionTypeId")) == typeId && isMissing(member(c, "CollectiveContractId"))) own.push_back(&c);
+  std::vector<Record> out;
+  out.reserve(own.size() + 8);
+  appendScope(out, typeId, nullptr, own, addedOf(display, std::string(typeId)), labelsById(categories), texts);
+  return out;
+}
+
+std::vector<Record> filterCheckTree(const std::vector<Record>& nodes, const CheckTreeFilter& filter) {
+  const bool byPlace = !filter.familyIds.empty() || !filter.categoryIds.empty();
+  const std::string needle = jsLowerCase(filter.label);
+  if (!byPlace && needle.empty()) return nodes;
+  // Kept categories by node id, then the families that keep at least one.
+  std::unordered_set<std::string> keptCategories;
+  std::unordered_set<std::string> keptFamilies;
+  for (const Record& n : nodes) {
+    if (textOf(member(n, "Type")).value_or("") != "category") continue;
+    const std::string scope = idText(member(n, "ScopeId"));
+    if (!filter.familyIds.empty() && !contains(filter.familyIds, scope)) continue;
+    const Value& category = member(n, "DeviceCategoryId");
+    if (!filter.categoryIds.empty() && (isMissing(category) || !contains(filter.categoryIds, idText(category)))) continue;
+    keptCategories.insert(idText(member(n, "Id")));
+    keptFamilies.insert(scope);
+  }
+  // With a label, only the matching checks and the rows above them stay.
+  std::unordered_set<std::string> labelCategories;
+  std::unordered_set<std::string> labelFamilies;
+  std::vector<char> keep(nodes.size(), 0);
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    const Record& n = nodes[i];
+    if (textOf(member(n, "Type")).value_or("") != "check") continue;
+    const std::string parent = idText(member(n, "ParentId"));
+    if (byPlace && keptCategories.count(parent) == 0) continue;
+    if (!needle.empty() && jsLowerCase(jsTrim(labelOf(n))).find(needle) == std::string::npos) continue;
+    keep[i] = 1;
+    labelCategories.insert(parent);
+    labelFamilies.insert(idText(member(n, "ScopeId")));
+  }
+  std::vector<Record> out;
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    const Record& n = nodes[i];
+    const auto type = textOf(member(n, "Type")).value_or("");
+    const std::string id = idText(member(n, "Id"));
+    bool kept = keep[i] != 0;
+    if (type == "category")
+      kept = needle.empty() ? keptCategories.count(id) > 0 : labelCategories.count(id) > 0;
+    else if (type == "family")
+      kept = needle.empty() ? keptFamilies.count(id) > 0 : labelFamilies.count(id) > 0;
+    if (kept) out.push_back(n);
+  }
+  return out;
+}
+
+std::vector<std::string> checkLabelSuggestions(const std::vector<Record>& checks, std::string_view text) {
+  const std::string needle = jsLowerCase(jsTrim(text));
+  std::unordered_set<std::string> seen;
+  std::vector<Labelled> found;
+  for (const Record& c : checks) {
+    const std::string label(jsTrim(labelOf(c)));
+    if (label.empty() || !seen.insert(label).second) continue;
+    if (jsLowerCase(label).find(needle) == std::string::npos) continue;
+    found.push_back({label, label, {}});
+  }
+  sortByLabel(found);
+  std::vector<std::string> out;
+  out.reserve(found.size());
+  for (auto& f : found) out.push_back(std::move(f.label));
+  return out;
+}
+
+std::vector<Record> checkCategoryOptions(const std::vector<Record>& categories, const std::vector<std::string>& present,
+                                         const CheckTreeTexts& texts) {
+  std::vector<Labelled> offered;
+  for (const Record& c : categories) {
+    const std::string id = idText(member(c, "Id"));
+    if (!id.empty() && !contains(present, id)) offered.push_back({id, std::string(labelOf(c)), {}});
+  }
+  sortByLabel(offered);
+  std::vector<Record> out;
+  auto option = [](std::string value, std::string label) {
+    Record o = Value::object();
+    o["value"] = std::move(value);
+    o["label"] = std::move(label);
+    return o;
+  };
+  if (!contains(present, NULL_CATEGORY_KEY)) out.push_back(option(std::string(ALL_CATEGORIES_OPTION), texts.allCategories));
+  for (auto& o : offered) out.push_back(option(std::move(o.key), std::move(o.label)));
+  return out;
+}
+
+}  // namespace vorlane::services
