@@ -1,0 +1,22 @@
+/** One row of the checks tree, as the core builds it. */
+export interface CheckTreeNode {
+  Id: string;
+  ParentId: string | null;
+  Position: string;
+  Type: 'family' | 'category' | 'check';
+  Label: string;
+  /** The family, or the intervention type. */
+  ScopeId: string;
+  DeviceCategoryId: string | null;
+  [field: string]: unknown;
+}
+
+/** The key of the null category in node ids and in the display state. */
+export const NULL_CATEGORY_KEY = 'all';
+/** The choice that means the null category in the pickers. */
+export const ALL_CATEGORIES_OPTION = '__all-categories__';
+
+export const categoryKeyOf = (categoryId: string | null | undefined) => (categoryId ? categoryId : NULL_CATEGORY_KEY);
+export const categoryNodeId = (scopeId: string, categoryId: string | null | undefined) => `${scopeId}|${categoryKeyOf(categoryId)}`;
+/** The category a picker's choice means. */
+export const categoryOfOption = (value: string) => (value === ALL_CATEGORIES_OPTION ? null : value);

@@ -1,0 +1,53 @@
+import { CalendarX } from 'lucide-react';
+import { useTranslation } from 'react-i18next';
+import { useStoreItem } from '../../data/hooks/useStoreItem';
+import { getStoreByName } from '../../data/stores/storeRegistry';
+import { EntitySheet } from '../../kit/entitySheet/EntitySheet';
+import { useSheet } from '../../kit/entitySheet/useSheet';
+import { DatePicker } from '../../kit/dates/DatePicker';
+import { TextArea } from '../../kit/fields/TextArea';
+import { FormProvider } from '../../kit/form/FormProvider';
+import { SmartCombobox } from '../../kit/search/SmartCombobox';
+import { TechnicianCombobox } from '../../kit/search/TechnicianCombobox';
+import { AutoFormGrid } from '../../kit/sheet/AutoFormGrid';
+import { FormSection } from '../../kit/sheet/FormSection';
+import { textOf } from '../technicians/textOf';
+import { TechnicianUnavailabilityRecurrenceSection } from './TechnicianUnavailabilityRecurrenceSection';
+
+/** A technician's unavailability; while it is new, a series of copies can follow it. */
+export function TechnicianUnavailabilitySheet({ entityId }: { entityId: string }) {
+  const { t } = useTranslation('technicianUnavailabilitySheet');
+  const store = getStoreByName('technicianUnavailability')!;
+  const sheet = useSheet({ endpoint: 'technicianUnavailability', id: entityId });
+  // Read on every change of the record, so that the series goes once it is saved.
+  useStoreItem(store, entityId);
+  const isNew = store.isItemCreated(entityId);
+  return (
+    <EntitySheet
+      endpoint="technicianUnavailability"
+      entityId={entityId}
+      entityType={t('banner.entityType')}
+      title={textOf(sheet.item.StartDatetime).slice(0, 10) || t('banner.new')}
+      save={sheet.save}
+      isSaving={sheet.isSaving}
+      isMarkedForDeletion={sheet.isMarkedForDeletion}
+    >
+      <FormProvider storeName="technicianUnavailability" itemId={entityId}>
+        <div className="mx-auto flex w-full max-w-3xl flex-col gap-4 p-4" data-unavailability-sheet>
+          <FormSection title={t('sections.unavailability')} icon={<CalendarX className="size-4" aria-hidden />} variant="primary">
+            <AutoFormGrid minItemWidth={200} maxColumns={2} gap={12}>
+              <TechnicianCombobox field="TechnicianId" />
+              <SmartCombobox field="UnavailabilityReasonId" storeName="unavailabilityReason" />
+              <SmartCombobox field="TimeSlotId" storeName="timeSlot" />
+              <div />
+              <DatePicker field="StartDatetime" withTime />
+              <DatePicker field="EndDatetime" withTime />
+              <TextArea field="Comment" rows={5} span={2} />
+            </AutoFormGrid>
+          </FormSection>
+          {isNew && <TechnicianUnavailabilityRecurrenceSection unavailabilityId={entityId} />}
+        </div>
+      </FormProvider>
+    </EntitySheet>
+  );
+}

@@ -1,0 +1,47 @@
+import { BookOpen, Info, Percent } from 'lucide-react';
+import { useTranslation } from 'react-i18next';
+import { Checkbox } from '../../kit/fields/Checkbox';
+import { NumberInput } from '../../kit/fields/NumberInput';
+import { TextInput } from '../../kit/fields/TextInput';
+import { FormProvider } from '../../kit/form/FormProvider';
+import { SmartCombobox } from '../../kit/search/SmartCombobox';
+import { AutoFormGrid } from '../../kit/sheet/AutoFormGrid';
+import { FormSection } from '../../kit/sheet/FormSection';
+import { SectionGrid } from '../../kit/sheet/SectionGrid';
+import { RecordSheet } from '../RecordSheet';
+import { ProductAccountsGrid } from './ProductAccountsGrid';
+
+/** A sale type: its analytic and accounting codes, deposit, overhead and margin rates, and sales accounts. */
+export function SaleTypeSheet({ entityId }: { entityId: string }) {
+  const { t } = useTranslation('saleTypeSheet');
+  return (
+    <RecordSheet endpoint="saleType" entityId={entityId} namespace="saleTypeSheet" titleField="Label">
+      <FormProvider storeName="saleType" itemId={entityId}>
+        <div className="p-4" data-sale-type-sheet>
+          <SectionGrid columns={6} spans={[3, 3, 6]} gap={16}>
+            <FormSection title={t('sections.information')} icon={<Info className="size-4" aria-hidden />} variant="primary">
+              <AutoFormGrid minItemWidth={180} maxColumns={2} gap={12}>
+                <TextInput field="Label" />
+                <SmartCombobox field="AnalyticId" storeName="analytic" allowClear />
+                <TextInput field="AccountingCode" />
+                <NumberInput field="DepositPercentage" suffix="%" min={0} max={100} />
+                <Checkbox field="SiteRequiredInClientOrder" span={2} />
+              </AutoFormGrid>
+            </FormSection>
+            <FormSection title={t('sections.rates')} icon={<Percent className="size-4" aria-hidden />} variant="secondary">
+              <AutoFormGrid minItemWidth={180} maxColumns={2} gap={12}>
+                <NumberInput field="PieceOverheadCost" suffix="%" />
+                <NumberInput field="LabourOverheadCost" suffix="%" />
+                <NumberInput field="PieceMarginRate" suffix="%" />
+                <NumberInput field="LabourMarginRate" suffix="%" />
+              </AutoFormGrid>
+            </FormSection>
+            <FormSection title={t('sections.productAccounts')} icon={<BookOpen className="size-4" aria-hidden />} variant="accent">
+              <ProductAccountsGrid ownerField="SaleTypeId" ownerId={entityId} trimOn="change" namespace="saleTypeSheet" />
+            </FormSection>
+          </SectionGrid>
+        </div>
+      </FormProvider>
+    </RecordSheet>
+  );
+}
