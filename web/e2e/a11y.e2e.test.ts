@@ -1,5 +1,5 @@
 // Accessibility in Debian's Chromium against the devserver's small demo. The axe scan of the
-// sign-in page, the board, ten lists of different modules, a record's "not available" sheet, a
+// sign-in page, the board, ten lists of different modules, a "not available" screen, a
 // message box opened from a list's toolbar, the screen kit's field harness, the relation fields
 // and the entity sheet frame (any serious or critical violation fails its page); the field
 // harness's controls found by their French labels, their errors and lock reasons as
@@ -87,11 +87,11 @@ describe('the workspace', () => {
     await expectAccessible(page, `${tabId} list`);
   });
 
-  it('a record sheet that is not available yet', async () => {
-    // The intervention type's sheet is not built yet (the invoice's, opened here before, is).
-    await page.evaluate(() => (window as unknown as ShellWindow).shell.openTabById('interventiontype-00000000-0000-4000-8000-000000000001'));
+  it('a screen that is not available yet', async () => {
+    // Every list's sheet is built now; the planning page's screen is not.
+    await page.evaluate(() => (window as unknown as ShellWindow).shell.openTabById('planning'));
     await page.getByTestId('screen-not-available').waitFor();
-    await expectAccessible(page, 'sheet not available');
+    await expectAccessible(page, 'screen not available');
   });
 
   it.each(['clients', 'invoices'])('the %s list in the dark theme', async (tabId) => {

@@ -1,4 +1,4 @@
-import { Map as MapIcon, MapPinned, UserPlus } from 'lucide-react';
+import { Building, Map as MapIcon, MapPinned, UserPlus } from 'lucide-react';
 import { useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
 import { EntitySheet } from '../../kit/entitySheet/EntitySheet';
@@ -43,7 +43,7 @@ export function GeographicalAreaSheet({ entityId }: { entityId: string }) {
           </FormProvider>
         ),
       },
-      { id: 'cities', label: t('tabs.cities'), layout: 'fill' as const, keepMounted: true, render: () => <GeographicalAreaCitiesTab areaId={entityId} /> },
+      { id: 'cities', label: t('tabs.cities'), icon: Building, layout: 'fill' as const, keepMounted: true, render: () => <GeographicalAreaCitiesTab areaId={entityId} /> },
     ],
     [t, entityId],
   );

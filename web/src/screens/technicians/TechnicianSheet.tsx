@@ -1,4 +1,4 @@
-import { BadgeEuro, CalendarX, Contact, IdCard, MessageSquareText, Send, Smartphone, Truck } from 'lucide-react';
+import { Award, BadgeEuro, CalendarX, Contact, IdCard, Info, Map as MapIcon, MessageSquareText, Percent, Send, ShieldCheck, Smartphone, Truck } from 'lucide-react';
 import { useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStoreItem } from '../../data/hooks/useStoreItem';
@@ -106,19 +106,20 @@ export function TechnicianSheet({ entityId, initialTab = 'information' }: { enti
   const subtitle = useTechnicianSubtitle(sheet.item);
   const saved = !!entityId && !store.isItemCreated(entityId);
   const tabs = useMemo<SheetTabDef[]>(() => {
-    const child = (id: string, entity: Parameters<typeof TechnicianChildTable>[0]['entity'], more: Partial<Parameters<typeof TechnicianChildTable>[0]> = {}): SheetTabDef => ({
+    const child = (id: string, icon: SheetTabDef['icon'], entity: Parameters<typeof TechnicianChildTable>[0]['entity'], more: Partial<Parameters<typeof TechnicianChildTable>[0]> = {}): SheetTabDef => ({
       id,
       label: t(`tabs.${id}`),
+      icon,
       layout: 'fill',
       keepMounted: true,
       render: () => (entityId ? <TechnicianChildTable entity={entity} technicianId={entityId} title={t(`tabs.${id}`)} {...more} /> : null),
     });
     return [
-      { id: 'information', label: t('tabs.information'), layout: 'scroll', keepMounted: true, render: () => <TechnicianInformation technicianId={entityId} /> },
-      child('areas', 'technicianArea', { defaults: { Main: false } }),
-      child('certificates', 'technicianCertificate'),
-      child('commissions', 'technicianCommission'),
-      child('rights', 'technicianIndividualRight', { editableRows: false }),
+      { id: 'information', label: t('tabs.information'), icon: Info, layout: 'scroll', keepMounted: true, render: () => <TechnicianInformation technicianId={entityId} /> },
+      child('areas', MapIcon, 'technicianArea', { defaults: { Main: false } }),
+      child('certificates', Award, 'technicianCertificate'),
+      child('commissions', Percent, 'technicianCommission'),
+      child('rights', ShieldCheck, 'technicianIndividualRight', { editableRows: false }),
     ];
   }, [t, entityId]);
   const badges = [
