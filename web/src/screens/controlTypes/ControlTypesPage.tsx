@@ -54,14 +54,13 @@ export function ControlTypesPage() {
   const filterSpecs = useMemo<FilterSpec[]>(() => {
     const options = (records: readonly Record<string, unknown>[]) => records.map((r) => ({ value: text(r.Id), label: text(r.Label) }));
     return [
-      { key: 'family', type: 'multiselect', fieldName: 'CheckFamilyId', label: t('filters.family'), options: options(families), isLocalFilter: true },
-      { key: 'category', type: 'multiselect', fieldName: 'DeviceCategoryId', label: t('filters.category'), options: options(categories), isLocalFilter: true },
+      { key: 'family', type: 'multiselect', fieldName: 'CheckFamilyId', label: t('filters.family'), options: options(families) },
+      { key: 'category', type: 'multiselect', fieldName: 'DeviceCategoryId', label: t('filters.category'), options: options(categories) },
       {
         key: 'label',
         type: 'text',
         fieldName: 'Label',
         label: t('filters.label'),
-        isLocalFilter: true,
         getSuggestions: async (_field, search, page) => {
           const all = callCore<string[]>('checkLabelSuggestions', getStoreByName('typicalCheck')!.getItems(), search);
           return all.slice((page - 1) * SUGGESTIONS_PER_PAGE, page * SUGGESTIONS_PER_PAGE);
