@@ -88,8 +88,8 @@ describe('the workspace', () => {
   });
 
   it('a screen that is not available yet', async () => {
-    // Every list's sheet is built now; the planning page's screen is not.
-    await page.evaluate(() => (window as unknown as ShellWindow).shell.openTabById('planning'));
+    // Every list's sheet is built now; the theme builder's screen is not.
+    await page.evaluate(() => (window as unknown as ShellWindow).shell.openTabById('theme-builder'));
     await page.getByTestId('screen-not-available').waitFor();
     await expectAccessible(page, 'screen not available');
   });
