@@ -1,5 +1,6 @@
 // Operations of the set-up screens: the checks tree of the catalogue and of an intervention
 // type, its filters and choices, and the planning set-up computations.
+#include "core_runtime_access.hpp"
 #include "vorlane/api/ops.hpp"
 #include "vorlane/dates/dates.hpp"
 #include "vorlane/services/check_tree.hpp"
@@ -62,13 +63,65 @@ CheckTreeTexts textsArg(const Json& args, std::size_t index) {
   return {textMember(t, "allCategories"), textMember(t, "unavailable")};
 }
 
-Json list(std::vector<Record> records) { return Json(std::move(records)); }
+Json list(std::vector<Record> records) {
+  Json out = Json::array();
+  for (Record& r : records) out.push_back(std::move(r));
+  return out;
+}
+
+// The records of a list argument read in place.
+RecordRefs refsArg(const Json& args, std::size_t index) {
+  const Json& value = optionalArg(args, index);
+  RecordRefs out;
+  if (value.is_null()) return out;
+  if (!value.is_array()) throw ArgumentError{where(index) + " must be a list of records"};
+  out.reserve(value.size());
+  for (const Json& v : value) {
+    if (!v.is_object()) throw ArgumentError{where(index) + " must be a list of records"};
+    out.push_back(&v);
+  }
+  return out;
+}
+
+// The records cached in one of the session's stores, in their order.
+RecordRefs cachedRefs(Session& s, const char* endpoint) {
+  RecordRefs out;
+  store::EntityStore* found = coreRuntime(s).stores().getStoreByName(endpoint);
+  if (!found) return out;
+  const auto& items = found->data().itemsCache;
+  out.reserve(items.size());
+  for (const auto& entry : items) out.push_back(entry.record.get());
+  return out;
+}
+
+// {familyIds, categoryIds, label}
+CheckTreeFilter filterArg(const Json& args, std::size_t index) {
+  const Json& f = objectOrEmpty(args, index);
+  return {textsOf(member(f, "familyIds"), "filter.familyIds"), textsOf(member(f, "categoryIds"), "filter.categoryIds"), textMember(f, "label")};
+}
 
 const OpRegistrar registrar{
     // (families, categories, typicalChecks, display, texts)
     {"buildTypicalCheckTree",
      [](Session&, const Json& args) -> Result<Json> {
-       return list(buildTypicalCheckTree(recordsArg(args, 0), recordsArg(args, 1), recordsArg(args, 2), displayArg(args, 3), textsArg(args, 4)));
+       return list(buildTypicalCheckTree(refsArg(args, 0), refsArg(args, 1), refsArg(args, 2), displayArg(args, 3), textsArg(args, 4)));
+     }},
+    // (display, texts, filter?): the catalogue's tree over the session's checkFamily,
+    // deviceCategory and typicalCheck stores, only the nodes the filter keeps when it has one.
+    {"typicalCheckTreeView",
+     [](Session& s, const Json& args) -> Result<Json> {
+       auto nodes = buildTypicalCheckTree(cachedRefs(s, "checkFamily"), cachedRefs(s, "deviceCategory"), cachedRefs(s, "typicalCheck"),
+                                          displayArg(args, 0), textsArg(args, 1));
+       const CheckTreeFilter filter = filterArg(args, 2);
+       if (isEmptyFilter(filter)) return list(std::move(nodes));
+       RecordRefs refs;
+       refs.reserve(nodes.size());
+       for (const Record& n : nodes) refs.push_back(&n);
+       const auto keep = checkTreeKept(refs, filter);
+       Json out = Json::array();
+       for (std::size_t i = 0; i < nodes.size(); ++i)
+         if (keep[i]) out.push_back(std::move(nodes[i]));
+       return out;
      }},
     // (typeId, categories, interventionChecks, display, texts)
     {"buildInterventionCheckTree",
@@ -78,10 +131,12 @@ const OpRegistrar registrar{
     // (nodes, {familyIds, categoryIds, label})
     {"filterCheckTree",
      [](Session&, const Json& args) -> Result<Json> {
-       const Json& f = objectOrEmpty(args, 1);
-       CheckTreeFilter filter{textsOf(member(f, "familyIds"), "filter.familyIds"), textsOf(member(f, "categoryIds"), "filter.categoryIds"),
-                              textMember(f, "label")};
-       return list(filterCheckTree(recordsArg(args, 0), filter));
+       const RecordRefs nodes = refsArg(args, 0);
+       const auto keep = checkTreeKept(nodes, filterArg(args, 1));
+       Json out = Json::array();
+       for (std::size_t i = 0; i < nodes.size(); ++i)
+         if (keep[i]) out.push_back(*nodes[i]);
+       return out;
      }},
     {"checkLabelSuggestions",
      [](Session&, const Json& args) -> Result<Json> { return Json(checkLabelSuggestions(recordsArg(args, 0), stringArg(args, 1))); }},

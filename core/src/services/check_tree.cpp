@@ -40,10 +40,17 @@ void sortByLabel(std::vector<Labelled>& items) {
   std::stable_sort(items.begin(), items.end(), [](const Labelled& a, const Labelled& b) { return a.sortKey < b.sortKey; });
 }
 
-std::unordered_map<std::string, std::string> labelsById(const std::vector<Record>& records) {
+std::unordered_map<std::string, std::string> labelsById(const RecordRefs& records) {
   std::unordered_map<std::string, std::string> out;
   out.reserve(records.size());
-  for (const Record& r : records) out.emplace(idText(member(r, "Id")), std::string(labelOf(r)));
+  for (const Record* r : records) out.emplace(idText(member(*r, "Id")), std::string(labelOf(*r)));
+  return out;
+}
+
+RecordRefs refsOf(const std::vector<Record>& records) {
+  RecordRefs out;
+  out.reserve(records.size());
+  for (const Record& r : records) out.push_back(&r);
   return out;
 }
 
@@ -130,14 +137,19 @@ Value categoryOfNodeId(std::string_view nodeId) {
 std::vector<Record> buildTypicalCheckTree(const std::vector<Record>& families, const std::vector<Record>& categories,
                                           const std::vector<Record>& typicalChecks, const CheckTreeDisplay& display,
                                           const CheckTreeTexts& texts) {
+  return buildTypicalCheckTree(refsOf(families), refsOf(categories), refsOf(typicalChecks), display, texts);
+}
+
+std::vector<Record> buildTypicalCheckTree(const RecordRefs& families, const RecordRefs& categories, const RecordRefs& typicalChecks,
+                                          const CheckTreeDisplay& display, const CheckTreeTexts& texts) {
   std::unordered_map<std::string, std::vector<const Record*>> byFamily;
   std::vector<std::string> order;
-  for (const Record& c : typicalChecks) {
-    const std::string family = idText(member(c, "CheckFamilyId"));
+  for (const Record* c : typicalChecks) {
+    const std::string family = idText(member(*c, "CheckFamilyId"));
     if (family.empty()) continue;
     auto [it, fresh] = byFamily.try_emplace(family);
     if (fresh) order.push_back(family);
-    it->second.push_back(&c);
+    it->second.push_back(c);
   }
   for (const std::string& family : display.scopes)
     if (byFamily.try_emplace(family).second) order.push_back(family);
@@ -167,24 +179,28 @@ std::vector<Record> buildInterventionCheckTree(std::string_view typeId, const st
     if (idText(member(c, "InterventionTypeId")) == typeId && isMissing(member(c, "CollectiveContractId"))) own.push_back(&c);
   std::vector<Record> out;
   out.reserve(own.size() + 8);
-  appendScope(out, typeId, nullptr, own, addedOf(display, std::string(typeId)), labelsById(categories), texts);
+  appendScope(out, typeId, nullptr, own, addedOf(display, std::string(typeId)), labelsById(refsOf(categories)), texts);
   return out;
 }
 
-std::vector<Record> filterCheckTree(const std::vector<Record>& nodes, const CheckTreeFilter& filter) {
+bool isEmptyFilter(const CheckTreeFilter& filter) {
+  return filter.familyIds.empty() && filter.categoryIds.empty() && filter.label.empty();
+}
+
+std::vector<char> checkTreeKept(const RecordRefs& nodes, const CheckTreeFilter& filter) {
   const bool byPlace = !filter.familyIds.empty() || !filter.categoryIds.empty();
   const std::string needle = jsLowerCase(filter.label);
-  if (!byPlace && needle.empty()) return nodes;
+  if (!byPlace && needle.empty()) return std::vector<char>(nodes.size(), 1);
   // Kept categories by node id, then the families that keep at least one.
   std::unordered_set<std::string> keptCategories;
   std::unordered_set<std::string> keptFamilies;
-  for (const Record& n : nodes) {
-    if (textOf(member(n, "Type")).value_or("") != "category") continue;
-    const std::string scope = idText(member(n, "ScopeId"));
+  for (const Record* n : nodes) {
+    if (textOf(member(*n, "Type")).value_or("") != "category") continue;
+    const std::string scope = idText(member(*n, "ScopeId"));
     if (!filter.familyIds.empty() && !contains(filter.familyIds, scope)) continue;
-    const Value& category = member(n, "DeviceCategoryId");
+    const Value& category = member(*n, "DeviceCategoryId");
     if (!filter.categoryIds.empty() && (isMissing(category) || !contains(filter.categoryIds, idText(category)))) continue;
-    keptCategories.insert(idText(member(n, "Id")));
+    keptCategories.insert(idText(member(*n, "Id")));
     keptFamilies.insert(scope);
   }
   // With a label, only the matching checks and the rows above them stay.
@@ -192,7 +208,7 @@ std::vector<Record> filterCheckTree(const std::vector<Record>& nodes, const Chec
   std::unordered_set<std::string> labelFamilies;
   std::vector<char> keep(nodes.size(), 0);
   for (std::size_t i = 0; i < nodes.size(); ++i) {
-    const Record& n = nodes[i];
+    const Record& n = *nodes[i];
     if (textOf(member(n, "Type")).value_or("") != "check") continue;
     const std::string parent = idText(member(n, "ParentId"));
     if (byPlace && keptCategories.count(parent) == 0) continue;
@@ -201,18 +217,25 @@ std::vector<Record> filterCheckTree(const std::vector<Record>& nodes, const Chec
     labelCategories.insert(parent);
     labelFamilies.insert(idText(member(n, "ScopeId")));
   }
-  std::vector<Record> out;
   for (std::size_t i = 0; i < nodes.size(); ++i) {
-    const Record& n = nodes[i];
+    const Record& n = *nodes[i];
     const auto type = textOf(member(n, "Type")).value_or("");
-    const std::string id = idText(member(n, "Id"));
-    bool kept = keep[i] != 0;
-    if (type == "category")
-      kept = needle.empty() ? keptCategories.count(id) > 0 : labelCategories.count(id) > 0;
-    else if (type == "family")
-      kept = needle.empty() ? keptFamilies.count(id) > 0 : labelFamilies.count(id) > 0;
-    if (kept) out.push_back(n);
+    if (type == "category") {
+      const std::string id = idText(member(n, "Id"));
+      keep[i] = needle.empty() ? keptCategories.count(id) > 0 : labelCategories.count(id) > 0;
+    } else if (type == "family") {
+      const std::string id = idText(member(n, "Id"));
+      keep[i] = needle.empty() ? keptFamilies.count(id) > 0 : labelFamilies.count(id) > 0;
+    }
   }
+  return keep;
+}
+
+std::vector<Record> filterCheckTree(const std::vector<Record>& nodes, const CheckTreeFilter& filter) {
+  const auto keep = checkTreeKept(refsOf(nodes), filter);
+  std::vector<Record> out;
+  for (std::size_t i = 0; i < nodes.size(); ++i)
+    if (keep[i]) out.push_back(nodes[i]);
   return out;
 }
 

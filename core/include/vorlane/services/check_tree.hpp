@@ -39,6 +39,10 @@ struct CheckTreeDisplay {
 std::vector<Record> buildTypicalCheckTree(const std::vector<Record>& families, const std::vector<Record>& categories,
                                           const std::vector<Record>& typicalChecks, const CheckTreeDisplay& display,
                                           const CheckTreeTexts& texts);
+// The same over records read in place (the session's stores, a call's arguments): nothing copied.
+using RecordRefs = std::vector<const Record*>;
+std::vector<Record> buildTypicalCheckTree(const RecordRefs& families, const RecordRefs& categories, const RecordRefs& typicalChecks,
+                                          const CheckTreeDisplay& display, const CheckTreeTexts& texts);
 
 // Only the checks of the type itself (CollectiveContractId null); category nodes at the root.
 std::vector<Record> buildInterventionCheckTree(std::string_view typeId, const std::vector<Record>& categories,
@@ -53,6 +57,9 @@ struct CheckTreeFilter {
 
 // The nodes kept by the filters, in tree order.
 std::vector<Record> filterCheckTree(const std::vector<Record>& nodes, const CheckTreeFilter& filter);
+bool isEmptyFilter(const CheckTreeFilter& filter);
+// One flag per node: kept by the filter.
+std::vector<char> checkTreeKept(const RecordRefs& nodes, const CheckTreeFilter& filter);
 
 // The distinct trimmed labels of the checks containing the text (case-insensitive), sorted.
 std::vector<std::string> checkLabelSuggestions(const std::vector<Record>& checks, std::string_view text);

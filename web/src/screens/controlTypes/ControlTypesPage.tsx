@@ -12,7 +12,6 @@ import { useCheckTreeDisplay } from '../../modules/checkTree/hooks/useCheckTreeD
 import { useCheckTreeEditing } from '../../modules/checkTree/hooks/useCheckTreeEditing';
 import { useTypicalCheckTree } from '../../modules/checkTree/hooks/useTypicalCheckTree';
 import { TYPICAL_CHECK_TREE } from '../../modules/checkTree/utils/CheckTreeEntity';
-import type { CheckTreeNode } from '../../modules/checkTree/utils/CheckTreeNode';
 import { reloadCheckCatalogue } from '../../modules/checkTree/utils/loadAllPages';
 import type { ActiveFilter } from '../../modules/tables/filters/ActiveFilter';
 import type { FilterSpec } from '../../modules/tables/filters/FilterSpec';
@@ -39,10 +38,9 @@ export function ControlTypesPage() {
     };
   }, []);
   const display = useCheckTreeDisplay();
-  const tree = useTypicalCheckTree(display);
   const [filters, setFilters] = useState<ActiveFilter[]>([]);
   const filter = useMemo(() => checkTreeFilterOf(filters), [filters]);
-  const nodes = useMemo(() => callCore<CheckTreeNode[]>('filterCheckTree', tree, filter), [tree, filter]);
+  const { tree, shown: nodes } = useTypicalCheckTree(display, filter);
   const editing = useCheckTreeEditing(TYPICAL_CHECK_TREE, tree, display);
   const [selectedIds, setSelectedIds] = useState<ReadonlySet<string>>(new Set());
   const selected = selectedIds.size === 1 ? (tree.find((n) => selectedIds.has(n.Id)) ?? null) : null;

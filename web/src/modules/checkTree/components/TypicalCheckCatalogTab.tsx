@@ -32,7 +32,7 @@ export function TypicalCheckCatalogTab() {
       live = false;
     };
   }, []);
-  const nodes = useTypicalCheckTree(NO_DISPLAY);
+  const nodes = useTypicalCheckTree(NO_DISPLAY).tree;
   const [open, setOpen] = useState<ReadonlySet<string>>(new Set());
   const children = useMemo(() => {
     const out = new Map<string | null, CheckTreeNode[]>();

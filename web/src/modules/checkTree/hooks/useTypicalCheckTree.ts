@@ -12,13 +12,31 @@ export function useCheckTreeTexts() {
   return useMemo(() => ({ allCategories: t('allCategories'), unavailable: t('controls:entityLabel.unavailableShort') }), [t]);
 }
 
-export function useTypicalCheckTree(display: CheckTreeDisplayState): CheckTreeNode[] {
+export interface CheckTreeFilterValue {
+  familyIds: string[];
+  categoryIds: string[];
+  label: string;
+}
+
+const isEmpty = (f: CheckTreeFilterValue | undefined) => !f || (f.familyIds.length === 0 && f.categoryIds.length === 0 && f.label === '');
+
+// The whole tree, and the nodes a filter keeps: both built by the core over the records its
+// stores cache (nothing of the catalogue crosses the boundary but the answer).
+export function useTypicalCheckTree(display: CheckTreeDisplayState, filter?: CheckTreeFilterValue): { tree: CheckTreeNode[]; shown: CheckTreeNode[] } {
   const families = useStoreCache(getStoreByName('checkFamily'));
   const categories = useStoreCache(getStoreByName('deviceCategory'));
   const checks = useStoreCache(getStoreByName('typicalCheck'));
   const texts = useCheckTreeTexts();
-  return useMemo(
-    () => callCore<CheckTreeNode[]>('buildTypicalCheckTree', families, categories, checks, { scopes: display.scopes, categories: display.categories }, texts),
-    [families, categories, checks, display.scopes, display.categories, texts],
+  const shape = useMemo(() => ({ scopes: display.scopes, categories: display.categories }), [display.scopes, display.categories]);
+  const tree = useMemo(
+    () => callCore<CheckTreeNode[]>('typicalCheckTreeView', shape, texts),
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- the caches stand for the records the core reads
+    [families, categories, checks, shape, texts],
   );
+  const shown = useMemo(
+    () => (isEmpty(filter) ? tree : callCore<CheckTreeNode[]>('typicalCheckTreeView', shape, texts, filter)),
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- the tree changes with the records the core reads
+    [tree, filter],
+  );
+  return { tree, shown };
 }
