@@ -11,7 +11,7 @@
 namespace vorlane::services {
 namespace {
 
-std::string idText(const Value& v) {
+std::string planIdText(const Value& v) {
   if (const auto t = textOf(v)) return std::string(*t);
   if (numberOf(v)) return toText(v);
   return {};
@@ -44,7 +44,7 @@ int orDefault(const std::string& text, int fallback) {
 }
 
 bool excludes(const Record& exclusion, std::string_view field, const std::vector<std::string>& ids) {
-  const std::string value = idText(member(exclusion, field));
+  const std::string value = planIdText(member(exclusion, field));
   return !value.empty() && std::find(ids.begin(), ids.end(), value) != ids.end();
 }
 
@@ -78,7 +78,7 @@ std::vector<Record> selectPlannableTechnicians(const std::vector<Record>& techni
   std::unordered_set<std::string> excluded;
   for (const Record& e : exclusions)
     if (excludes(e, "GeographicalAreaId", areaIds) || excludes(e, "InterventionTypeId", interventionTypeIds))
-      excluded.insert(idText(member(e, "TechnicianId")));
+      excluded.insert(planIdText(member(e, "TechnicianId")));
   struct Option {
     std::string id;
     std::string label;
@@ -86,7 +86,7 @@ std::vector<Record> selectPlannableTechnicians(const std::vector<Record>& techni
   };
   std::vector<Option> options;
   for (const Record& t : technicians) {
-    const std::string id = idText(member(t, "Id"));
+    const std::string id = planIdText(member(t, "Id"));
     if (id.empty() || excluded.count(id) > 0) continue;
     std::string label(textOf(member(t, "Name")).value_or(""));
     if (label.empty()) label = "\xE2\x80\x94";
@@ -109,7 +109,7 @@ std::vector<std::string> eligibleTechnicianIdsForZone(const std::vector<Record>&
                                                       const std::vector<Record>& exclusions, std::string_view areaId) {
   std::vector<std::string> out;
   for (const Record& option : selectPlannableTechnicians(technicians, exclusions, {std::string(areaId)}, {}))
-    out.push_back(idText(member(option, "value")));
+    out.push_back(planIdText(member(option, "value")));
   return out;
 }
 

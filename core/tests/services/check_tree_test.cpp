@@ -5,7 +5,7 @@
 namespace vorlane::services {
 namespace {
 
-std::vector<Record> records(const char* text) {
+std::vector<Record> treeRecords(const char* text) {
   const Value list = Value::parse(text);
   return {list.begin(), list.end()};
 }
@@ -33,7 +33,7 @@ const char* kTypical = R"([
   {"Id":"t5","CheckFamilyId":"F2","DeviceCategoryId":"K9","Label":"Pression fioul","Position":"a0"}])";
 
 TEST(CheckTree, CatalogueGroupsFamiliesCategoriesAndChecksInOrder) {
-  const auto nodes = buildTypicalCheckTree(records(kFamilies), records(kCategories), records(kTypical), {}, kTexts);
+  const auto nodes = buildTypicalCheckTree(treeRecords(kFamilies), treeRecords(kCategories), treeRecords(kTypical), {}, kTexts);
   // Families by label ignoring case and accents; null category first; checks by Position.
   EXPECT_EQ(outline(nodes), (std::vector<std::string>{
                                 "family F2 combustion",
@@ -60,7 +60,7 @@ TEST(CheckTree, ShowsTheFamiliesAndCategoriesTheUserAdded) {
   display.scopes = {"F3"};
   display.categories["F3"] = {"K3"};
   display.categories["F2"] = {"all"};
-  const auto nodes = buildTypicalCheckTree(records(kFamilies), records(kCategories), records(kTypical), display, kTexts);
+  const auto nodes = buildTypicalCheckTree(treeRecords(kFamilies), treeRecords(kCategories), treeRecords(kTypical), display, kTexts);
   const auto lines = outline(nodes);
   EXPECT_EQ(lines[0], "family F2 combustion");
   EXPECT_EQ(lines[1], "  category F2|all Toutes les catégories");
@@ -70,12 +70,12 @@ TEST(CheckTree, ShowsTheFamiliesAndCategoriesTheUserAdded) {
 }
 
 TEST(CheckTree, InterventionTypeTreeHasItsOwnChecksUnderRootCategories) {
-  const auto checks = records(R"([
+  const auto checks = treeRecords(R"([
     {"Id":"c1","InterventionTypeId":"T1","DeviceCategoryId":"K1","Label":"Pression","Position":"a0","CollectiveContractId":null},
     {"Id":"c2","InterventionTypeId":"T1","DeviceCategoryId":"K1","Label":"Contrat","Position":"a1","CollectiveContractId":"CC"},
     {"Id":"c3","InterventionTypeId":"T2","DeviceCategoryId":"K1","Label":"Autre","Position":"a0"},
     {"Id":"c4","InterventionTypeId":"T1","Label":null,"Position":"a0"}])");
-  const auto nodes = buildInterventionCheckTree("T1", records(kCategories), checks, {}, kTexts);
+  const auto nodes = buildInterventionCheckTree("T1", treeRecords(kCategories), checks, {}, kTexts);
   ASSERT_EQ(nodes.size(), 4u);
   EXPECT_EQ(nodes[0]["Id"], "T1|all");
   EXPECT_TRUE(nodes[0]["ParentId"].is_null());
@@ -102,7 +102,7 @@ struct FilterCase {
 class CheckTreeFilterTest : public ::testing::TestWithParam<FilterCase> {};
 
 TEST_P(CheckTreeFilterTest, KeepsTheMatchingChecksWithTheirParents) {
-  const auto nodes = buildTypicalCheckTree(records(kFamilies), records(kCategories), records(kTypical), {}, kTexts);
+  const auto nodes = buildTypicalCheckTree(treeRecords(kFamilies), treeRecords(kCategories), treeRecords(kTypical), {}, kTexts);
   std::vector<std::string> ids;
   for (const Record& n : filterCheckTree(nodes, GetParam().filter)) ids.push_back(n["Id"].get<std::string>());
   EXPECT_EQ(ids, GetParam().ids);
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(CheckTree, LabelSuggestionsAreDistinctTrimmedAndSorted) {
-  const auto checks = records(R"([{"Label":" Pression gaz"},{"Label":"Pression gaz"},{"Label":"Dépression"},{"Label":"Tirage"},{"Label":null}])");
+  const auto checks = treeRecords(R"([{"Label":" Pression gaz"},{"Label":"Pression gaz"},{"Label":"Dépression"},{"Label":"Tirage"},{"Label":null}])");
   EXPECT_EQ(checkLabelSuggestions(checks, "PRESS"), (std::vector<std::string>{"Dépression", "Pression gaz"}));
   EXPECT_EQ(checkLabelSuggestions(checks, "").size(), 3u);
 }
@@ -137,11 +137,11 @@ TEST(CheckTree, CategoryOptionsLeaveOutThePresentOnes) {
     for (const Record& o : options) out.push_back(o["value"].get<std::string>());
     return out;
   };
-  EXPECT_EQ(values(checkCategoryOptions(records(kCategories), {"K1"}, kTexts)),
+  EXPECT_EQ(values(checkCategoryOptions(treeRecords(kCategories), {"K1"}, kTexts)),
             (std::vector<std::string>{"__all-categories__", "K3", "K2"}));
-  const auto options = checkCategoryOptions(records(kCategories), {"all", "K2"}, kTexts);
+  const auto options = checkCategoryOptions(treeRecords(kCategories), {"all", "K2"}, kTexts);
   EXPECT_EQ(values(options), (std::vector<std::string>{"K3", "K1"}));
-  EXPECT_EQ(checkCategoryOptions(records(kCategories), {}, kTexts)[0]["label"], "Toutes les catégories");
+  EXPECT_EQ(checkCategoryOptions(treeRecords(kCategories), {}, kTexts)[0]["label"], "Toutes les catégories");
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 namespace vorlane::services {
 namespace {
 
-std::vector<Record> records(const char* text) {
+std::vector<Record> planRecords(const char* text) {
   const Value list = Value::parse(text);
   return {list.begin(), list.end()};
 }
@@ -44,7 +44,7 @@ TEST(PlanningSetup, GraduationOfOneHourGivesTheRowsInOrder) {
 }
 
 TEST(PlanningSetup, CapacityRowsSortByTheirTime) {
-  const auto rows = records(R"([{"Label":"14:00"},{"Label":"9:30"},{"Label":"x"},{"Label":"08:00"}])");
+  const auto rows = planRecords(R"([{"Label":"14:00"},{"Label":"9:30"},{"Label":"x"},{"Label":"08:00"}])");
   EXPECT_EQ(field(sortCapacityRows(rows), "Label"), (std::vector<std::string>{"08:00", "9:30", "14:00", "x"}));
 }
 
@@ -63,7 +63,7 @@ struct EligibleCase {
 class PlannableTechniciansTest : public ::testing::TestWithParam<EligibleCase> {};
 
 TEST_P(PlannableTechniciansTest, LeavesOutTheExcludedOnes) {
-  const auto options = selectPlannableTechnicians(records(kTechnicians), records(kExclusions), GetParam().areas, GetParam().types);
+  const auto options = selectPlannableTechnicians(planRecords(kTechnicians), planRecords(kExclusions), GetParam().areas, GetParam().types);
   EXPECT_EQ(field(options, "value"), GetParam().ids);
 }
 
@@ -77,14 +77,14 @@ INSTANTIATE_TEST_SUITE_P(Exclusions, PlannableTechniciansTest,
                              EligibleCase{{"Z2", "Z9"}, {"T1"}, {"c"}}));
 
 TEST(PlanningSetup, ATechnicianWithoutNameShowsADash) {
-  const auto options = selectPlannableTechnicians(records(kTechnicians), {}, {}, {});
+  const auto options = selectPlannableTechnicians(planRecords(kTechnicians), {}, {}, {});
   EXPECT_EQ(options.back()["value"], "c");
   EXPECT_EQ(options.back()["label"], "\xE2\x80\x94");
-  EXPECT_EQ(eligibleTechnicianIdsForZone(records(kTechnicians), records(kExclusions), "Z2"), (std::vector<std::string>{"b", "d", "c"}));
+  EXPECT_EQ(eligibleTechnicianIdsForZone(planRecords(kTechnicians), planRecords(kExclusions), "Z2"), (std::vector<std::string>{"b", "d", "c"}));
 }
 
 TEST(PlanningSetup, BreaksListByTheirStartWhateverTheCreationOrder) {
-  const auto breaks = records(R"([{"StartBreakTime":"14:15"},{"StartBreakTime":"08:00"},{"StartBreakTime":"10:30"}])");
+  const auto breaks = planRecords(R"([{"StartBreakTime":"14:15"},{"StartBreakTime":"08:00"},{"StartBreakTime":"10:30"}])");
   EXPECT_EQ(field(sortBreakHours(breaks), "StartBreakTime"), (std::vector<std::string>{"08:00", "10:30", "14:15"}));
 }
 
