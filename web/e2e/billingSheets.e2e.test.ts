@@ -231,6 +231,32 @@ describe('the payment receipt', () => {
     expect((await record('invoice', invoice))!.PaidAmount).toBe(0);
   });
 
+  it('a failed load of the client\'s contracts is logged, the card showing none and the sheet usable', async () => {
+    const client = String(invoiceModel.PayingClientId);
+    const receipt = await local('paymentReceipt', { AgencyId: invoiceModel.AgencyId, VatId: vat, ClientId: client, Type: 'C', Amount: 10, DispatchedAmount: 0, RemainingAmount: 10 });
+    const errors: string[] = [];
+    const listen = (m: { type(): string; text(): string }) => void (m.type() === 'error' && errors.push(m.text()));
+    page.on('console', listen);
+    await page.route('**/contract/fetch', (route) => route.fulfill({ status: 500, contentType: 'application/json', body: '{"Message":"panne"}' }));
+    try {
+      const sheet = await openSheet('paymentReceipt', receipt);
+      await expect.poll(() => errors.some((e) => e.startsWith('[PaymentReceiptContracts] chargement des contrats échoué'))).toBe(true);
+      expect(await sheet.locator('[data-contracts-card]').textContent()).toContain('Aucun contrat actif pour ce client.');
+      expect(await sheet.locator('[data-receipt-information]').count()).toBe(1);
+      // The store told the user of the failure, with the server's message.
+      const boxes = page.locator('[role="dialog"][aria-modal="true"]');
+      await boxes.first().waitFor();
+      const shown = await boxes.allTextContents();
+      expect(shown.length).toBeGreaterThan(0);
+      for (const text of shown) expect(text).toContain('panne');
+      for (let i = 0; i < shown.length; i++) await boxes.last().getByRole('button').last().click();
+    } finally {
+      await page.unroute('**/contract/fetch');
+      page.off('console', listen);
+    }
+    expect(workspace.pageErrors).toEqual([]);
+  });
+
   it('a direct debit under updateBalanceOnSepaRemittance leaves the invoice alone', async () => {
     const client = String(invoiceModel.PayingClientId);
     const invoice = await invoiceOf(client, { TotalAmountIncludingTax: 90, PaidAmount: 0, NetToPay: 90 });

@@ -288,6 +288,87 @@ describe('the supplier order sheet', () => {
     expect(workspace.pageErrors).toEqual([]);
   });
 
+  it('reports a reception the server refuses, the order saved first and nothing received', async () => {
+    const sup = await supplier('Négoce Refus');
+    const order = await create('supplierOrder', { SupplierOrderNumber: 'CF-REFUS', ArticleSupplierId: sup, DepotId: depotId, Finished: false });
+    const line = await create('purchase', { SupplierOrderId: order, ArticleSupplierId: sup, ArticleId: articleId, DepotId: depotId, Designation: 'Raccord', Amount: 2, Price: 5, TotalPrice: 10, Delivered: 0, RemainingArticles: 2 });
+    const sheet = await openSheet('supplierOrder', order);
+    await update('supplierOrder', order, { Finished: true });
+    await workspace.clearRequestLog();
+    await sheet.locator('[data-sheet-banner] [data-sheet-action=receive] button').click();
+    const modal = page.getByTestId('reception-modal');
+    await modal.locator(`[data-reception-row="${line}"]`).waitFor();
+    // Someone reopens the order while the reception is being typed: the server refuses it.
+    const reopened = await fetch(`${workspace.servers.businessRoot}supplierOrder`, {
+      method: 'PATCH',
+      headers: { Authorization: `Bearer ${workspace.adminToken}`, 'Content-Type': 'application/json' },
+      body: JSON.stringify([{ Id: order, Finished: false }]),
+    });
+    expect(reopened.ok).toBe(true);
+    await modal.locator('[data-reception-number] input').fill('BL-REFUS');
+    await modal.getByRole('button', { name: 'Valider' }).click();
+    const box = page.locator('[role=dialog]:has([data-dialog-message])').last();
+    await box.waitFor();
+    expect(await box.locator('h3').textContent()).toBe('Réception');
+    expect(await messageBox()).toBe("L'opération a été refusée par le serveur (code SupplierOrderNotFinished).");
+    const log = await workspace.requestLog();
+    const receive = log.findIndex((r) => r.method === 'POST' && r.path.endsWith(`/supplierOrder/${order}/receive`));
+    expect(log[receive]!.status).toBe(409);
+    // The page's Finished went to the server before the reception was asked for.
+    const saved = log.findIndex((r) => r.method !== 'GET' && /\/supplierOrder$/i.test(r.path) && r.body.includes('"Finished":true'));
+    expect(saved).toBeGreaterThanOrEqual(0);
+    expect(saved).toBeLessThan(receive);
+    // Read back from the server: the line received nothing, no entry movement was made.
+    await page.evaluate((id) => (globalThis as W).screens.forget('purchase', [id]), line);
+    await page.evaluate(() => (globalThis as W).screens.loadPage('purchase', 500));
+    const back = (await record('purchase', line))!;
+    expect([back.Delivered, back.RemainingArticles, back.Cleared]).toEqual([0, 2, false]);
+    expect(log.filter((r) => r.method !== 'GET' && /\/(movement|purchase)$/i.test(r.path))).toEqual([]);
+    expect(workspace.pageErrors).toEqual([]);
+  });
+
+  it('duplicates an order once confirmed: saved first, the copy and its lines made by the server', async () => {
+    const sup = await supplier('Négoce Copie');
+    const order = await create('supplierOrder', { SupplierOrderNumber: 'CF-COPIE', ArticleSupplierId: sup, DepotId: depotId, Finished: true });
+    await create('purchase', { SupplierOrderId: order, ArticleSupplierId: sup, ArticleId: articleId, DepotId: depotId, Designation: 'Filtre', Amount: 3, Price: 4, TotalPrice: 12, Delivered: 3, RemainingArticles: 0, Cleared: true });
+    const sheet = await openSheet('supplierOrder', order);
+    const duplicate = sheet.locator('[data-sheet-banner] [data-sheet-action=duplicate] button');
+    /** The box on top: its title and text, answered with its first button (no) or its last (yes, OK). */
+    const answer = async (which: 'first' | 'last') => {
+      const box = page.locator('[role=dialog]:has([data-dialog-message])').last();
+      await box.waitFor();
+      const element = (await box.elementHandle())!;
+      const shown = [await box.locator('h3').textContent(), await box.locator('[data-dialog-message]').textContent()];
+      await box.locator('button:not([aria-label])')[which]().click();
+      await element.waitForElementState('hidden');
+      return shown;
+    };
+    await update('supplierOrder', order, { SupplierOrderNumber: 'CF-COPIE-2' });
+    await workspace.clearRequestLog();
+    // Refused at the question: the order is saved, nothing is copied.
+    await duplicate.click();
+    expect(await answer('first')).toEqual(['Dupliquer', 'Dupliquer la commande fournisseur CF-COPIE-2 ?']);
+    expect(await posts(`/supplierOrder/${order}/duplicate`)).toEqual([]);
+    expect(await page.evaluate((id) => (globalThis as W).screens.isChanged('supplierOrder', id), order)).toBe(false);
+
+    await duplicate.click();
+    expect(await answer('last')).toEqual(['Dupliquer', 'Dupliquer la commande fournisseur CF-COPIE-2 ?']);
+    expect(await answer('last')).toEqual(['Dupliquer', 'Commande fournisseur dupliquée.']);
+    expect(await posts(`/supplierOrder/${order}/duplicate`)).toEqual([null]);
+    // The copy comes to the page with the server's change: not finished, its line still to receive.
+    const copyId = () => page.evaluate(() => (globalThis as W).screens.findRecord('supplierOrder', 'SupplierOrderNumber', 'CF-COPIE-2 (copie)'));
+    await expect.poll(copyId).not.toBeNull();
+    const copy = (await copyId())!;
+    expect((await record('supplierOrder', copy))!.Finished).toBe(false);
+    await page.evaluate(() => (globalThis as W).screens.loadPage('purchase', 500));
+    const lines = await page.evaluate((c) => {
+      const s = (globalThis as W).screens;
+      return s.ids('purchase').map((id) => s.record('purchase', id)!).filter((p) => p.SupplierOrderId === c).map((p) => [p.Designation, p.Delivered, p.RemainingArticles, p.Cleared]);
+    }, copy);
+    expect(lines).toEqual([['Filtre', 0, 3, false]]);
+    expect(workspace.pageErrors).toEqual([]);
+  });
+
   it('delivers at the supplier without site as none, and drops a site typed in when the client is chosen', async () => {
     const sup = await supplier('Négoce Sans Site');
     const clientSite = (await record('siteClient', siteClientId))!.SiteId;

@@ -105,9 +105,11 @@ export async function loadInvoiceContracts(invoice: EntityRecord): Promise<Entit
   const payer = invoicePayerId(invoice);
   if (!payer) return [];
   const contracts = getStoreByName('contract')!;
+  // The store shows a failed load and answers an empty page: its own error says it failed.
   try {
-    const page = await contracts.getAll(500, 1, { Operator: 'AND', Conditions: [{ Rule: { 'siteClient.ClientId': payer } }] });
-    return page.itemIds.map((id) => contracts.getById(id)).filter((c): c is EntityRecord => c !== undefined);
+    const { answer, error } = await contracts.loadPage({ pageSize: 500, page: 1, filterTree: { Operator: 'AND', Conditions: [{ Rule: { 'siteClient.ClientId': payer } }] } });
+    if (error !== undefined) throw new Error(error);
+    return answer.itemIds.map((id) => contracts.getById(id)).filter((c): c is EntityRecord => c !== undefined);
   } catch (error) {
     console.error('[invoiceContractCommand] chargement des contrats échoué', error);
     return [];
@@ -118,7 +120,8 @@ export async function loadInvoiceContracts(invoice: EntityRecord): Promise<Entit
 async function loadContractData(contractId: string): Promise<void> {
   const devices = getStoreByName('device')!;
   try {
-    await devices.getAll(500, 1, { Operator: 'AND', Conditions: [{ Rule: { ContractId: contractId } }] });
+    const { error } = await devices.loadPage({ pageSize: 500, page: 1, filterTree: { Operator: 'AND', Conditions: [{ Rule: { ContractId: contractId } }] } });
+    if (error !== undefined) throw new Error(error);
   } catch (error) {
     console.error('[invoiceContractCommand] chargement des appareils échoué', error);
   }

@@ -121,20 +121,26 @@ function ContractsCard() {
     let live = true;
     const contracts = getStoreByName('contract')!;
     contracts
-      .getAll(500, 1, {
-        Operator: 'AND',
-        Conditions: [
-          { Rule: { Active: 'true' } },
-          {
-            Group: {
-              Operator: 'OR',
-              Conditions: [{ Rule: { PayingClientId: clientId } }, { Group: { Operator: 'AND', Conditions: [{ Rule: { PayingClientId: 'null' } }, { Rule: { 'siteClient.ClientId': clientId } }] } }],
+      .loadPage({
+        pageSize: 500,
+        page: 1,
+        filterTree: {
+          Operator: 'AND',
+          Conditions: [
+            { Rule: { Active: 'true' } },
+            {
+              Group: {
+                Operator: 'OR',
+                Conditions: [{ Rule: { PayingClientId: clientId } }, { Group: { Operator: 'AND', Conditions: [{ Rule: { PayingClientId: 'null' } }, { Rule: { 'siteClient.ClientId': clientId } }] } }],
+              },
             },
-          },
-        ],
+          ],
+        },
       })
-      .then((page) => {
-        if (live) setLoaded(page.itemIds.map((id) => contracts.getById(id)).filter((c): c is EntityRecord => c !== undefined));
+      // The store shows a failed load and answers an empty page: its own error says it failed.
+      .then(({ answer, error }) => {
+        if (error !== undefined) throw new Error(error);
+        if (live) setLoaded(answer.itemIds.map((id) => contracts.getById(id)).filter((c): c is EntityRecord => c !== undefined));
       })
       .catch((error: unknown) => {
         console.error('[PaymentReceiptContracts] chargement des contrats échoué', error);
