@@ -47,10 +47,10 @@ class Reader {
   std::vector<std::uint32_t> objectSizes_;
   // The members of the last object read at each depth whose names were found distinct, so
   // that the next row with the same names in the same order needs no search for a repeat.
-  // nlohmann keeps an object's members behind a pointer that moving the value keeps, and no
-  // value is copied while the document is built (see grow), so these stay valid; merging
+  // nlohmann keeps an object's members behind a pointer that moving the value keeps, and a
+  // growing object moves its members rather than copying them, so these stay valid; merging
   // repeated names, which drops the values it overwrites, clears the deeper ones.
-  std::vector<const Value::object_t::Container*> distinctNames_;
+  std::vector<const Value::object_t*> distinctNames_;
 
   void skipSpace() {
     while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
@@ -130,7 +130,7 @@ class Reader {
     const auto index = static_cast<std::size_t>(depth);
     if (objectSizes_.size() <= index) objectSizes_.resize(index + 1, 0);
     out = Value::object();
-    auto& members = static_cast<Value::object_t::Container&>(out.get_ref<Value::object_t&>());
+    auto& members = out.get_ref<Value::object_t&>();
     if (const std::uint32_t expected = objectSizes_[index]) members.reserve(std::min<std::uint32_t>(expected, 256));
     // The members are appended as read; a repeated key is looked for once the object is whole.
     const bool whole = readItems('}', [&] {
@@ -141,7 +141,6 @@ class Reader {
       if (p_ == end_ || *p_ != ':') return false;
       ++p_;
       skipSpace();
-      if (members.size() == members.capacity()) grow(members);
       members.emplace_back(std::move(key), Value());
       return readValue(members.back().second, depth);
     });
@@ -158,32 +157,22 @@ class Reader {
     return true;
   }
 
-  // nlohmann's members are pairs with a constant name, which a growing vector copies rather
-  // than moves, with every value nested in them: the members move into a larger vector here
-  // instead, only their names being copied.
-  static void grow(Value::object_t::Container& members) {
-    Value::object_t::Container larger;
-    larger.reserve(std::max<std::size_t>(8, 2 * members.capacity()));
-    for (auto& m : members) larger.emplace_back(std::move(m));
-    members.swap(larger);
-  }
-
-  static bool sameNames(const Value::object_t::Container* previous, const Value::object_t::Container& members) {
+  static bool sameNames(const Value::object_t* previous, const Value::object_t& members) {
     if (!previous || previous->size() != members.size()) return false;
     for (std::size_t i = 0; i < members.size(); ++i)
-      if ((*previous)[i].first != members[i].first) return false;
+      if (previous->begin()[i].first != members.begin()[i].first) return false;
     return true;
   }
 
   // Whether two members share a name. Every object of an answer is checked, so not by sorting
   // the names: each name goes into a small open-addressed table of name hashes, and only
   // names of equal hash are compared.
-  static bool hasRepeatedKey(const Value::object_t::Container& members) {
+  static bool hasRepeatedKey(const Value::object_t& members) {
     const std::size_t n = members.size();
     if (n <= 8) {
       for (std::size_t i = 1; i < n; ++i)
         for (std::size_t j = 0; j < i; ++j)
-          if (members[i].first == members[j].first) return true;
+          if (members.begin()[i].first == members.begin()[j].first) return true;
       return false;
     }
     std::size_t size = 16;
@@ -202,7 +191,7 @@ class Reader {
     }
     std::fill(slots, slots + size, 0u);
     for (std::size_t i = 0; i < n; ++i) {
-      const std::string& name = members[i].first;
+      const std::string& name = members.begin()[i].first;
       std::uint32_t hash = 2166136261u;
       for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
       for (std::size_t slot = hash & (size - 1);; slot = (slot + 1) & (size - 1)) {
@@ -211,7 +200,7 @@ class Reader {
           hashes[slot] = hash;
           break;
         }
-        if (hashes[slot] == hash && members[slots[slot] - 1].first == name) return true;
+        if (hashes[slot] == hash && members.begin()[slots[slot] - 1].first == name) return true;
       }
     }
     return false;
@@ -219,7 +208,7 @@ class Reader {
 
   // First place, last value, as nlohmann's parser keeps them.
   static void mergeRepeatedKeys(Value& out) {
-    auto read = std::move(static_cast<Value::object_t::Container&>(out.get_ref<Value::object_t&>()));
+    auto read = std::move(out.get_ref<Value::object_t&>());
     out = Value::object();
     for (auto& m : read) out[m.first] = std::move(m.second);
   }

@@ -99,7 +99,7 @@ ReportItem tableItem(ReportTable&& table) {
 
 Value cellJson(const Cell& cell) {
   Value out = Value::object();
-  out.get_ref<Value::object_t&>().reserve(2);  // room first: growing would copy the members
+  out.get_ref<Value::object_t&>().reserve(2);  // room first: no growth
   out["t"] = kindName(cell.kind);
   switch (cell.kind) {
     case CellKind::Text:

@@ -37,7 +37,7 @@ void sortUnique(std::vector<std::string>& v) {
 // ordered object's look-up of each key, which made building a map of n entries cost n².
 Value pairsToObject(const std::vector<std::pair<std::string, std::string>>& pairs) {
   Value out = Value::object();
-  auto& entries = static_cast<Value::object_t::Container&>(out.get_ref<Value::object_t&>());
+  auto& entries = out.get_ref<Value::object_t&>();
   entries.reserve(pairs.size());
   for (const auto& [k, v] : pairs) entries.emplace_back(k, v);
   return out;

@@ -15,7 +15,7 @@ namespace {
 // of one store), and the lookup made building an object of n members take n² steps.
 void appendMember(Value& object, const std::string& key, Value value) {
   auto& members = object.get_ref<Value::object_t&>();
-  members.Value::object_t::Container::emplace_back(key, std::move(value));
+  members.emplace_back(key, std::move(value));
 }
 
 Value idList(const std::vector<std::string>& ids) {
@@ -403,7 +403,7 @@ class ValueReader {
           const std::uint64_t name = in_.count();
           if (name >= names_.size()) return in_.fail(), Value();
           // The writer wrote each member of an object once: no lookup for an earlier one.
-          members.Value::object_t::Container::emplace_back(names_[name], value(depth + 1));
+          members.emplace_back(names_[name], value(depth + 1));
         }
         return out;
       }

@@ -9,14 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "vorlane/api/session.hpp"
 #include "vorlane/model/result.hpp"
+#include "vorlane/model/value.hpp"
 
 namespace vorlane::api {
 
-using Json = nlohmann::ordered_json;
+// The core's own value type: what the operations read and answer are records.
+using Json = Value;
 using OpFn = std::function<Result<Json>(Session&, const Json& args)>;
 
 // Registers operations at static-initialisation time; each *_ops.cpp file holds one.

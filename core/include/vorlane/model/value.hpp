@@ -1,7 +1,8 @@
 // The core's dynamic value: the records it holds are the server's records (flat objects,
 // PascalCase members, extra members allowed, decimals as IEEE doubles), so a Value is an
 // ordered JSON value. Objects keep members in insertion order and overwriting a member
-// keeps its position, as a JavaScript object does.
+// keeps its position, as a JavaScript object does; their members are a MemberMap, which
+// grows without copying what the members hold (member_map.hpp).
 //
 // "Absent" comes in two forms: a member that is not present in its record, and, for a
 // standalone value, the undefined marker below (JavaScript's `undefined`). Undefined is
@@ -21,11 +22,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "vorlane/model/member_map.hpp"
 #include "vorlane/model/result.hpp"
 
 namespace vorlane {
 
-using Value = nlohmann::ordered_json;
+using Value = nlohmann::basic_json<members::MemberMap>;
 
 // A record is a Value of object kind; the alias says which one a function expects.
 using Record = Value;
