@@ -3,9 +3,10 @@
 // with it, at a tie, the cent.
 #include "vorlane/calc/money.hpp"
 
-#include <cctype>
+#include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <iterator>
+#include <string_view>
 
 namespace vorlane::calc {
 namespace {
@@ -13,9 +14,9 @@ namespace {
 double orZero(Amount x) { return x.value_or(0.0); }
 
 // Currencies whose digits differ from 2 in the locale data the page formats with (CLDR,
-// "fr-FR"), withdrawn codes included since the data still know them.
+// "fr-FR"), withdrawn codes included since the data still know them. In code order.
 struct CurrencyDigits {
-  const char* code;
+  std::string_view code;
   int digits;
 };
 constexpr CurrencyDigits kCurrencyDigits[] = {
@@ -52,16 +53,21 @@ double jsRound(double x) {
 int getCurrencyFractionDigits(std::string_view currency, std::string_view /*locale*/) {
   // Digits depend on the currency alone in the locale data; the locale is kept in the
   // signature because the page's helper takes it.
+  // Every amount rounded goes through here, most of them in euros, which the table does not
+  // hold: the sorted table is searched by halves rather than compared code by code.
   if (currency.size() != 3) return 2;
-  char code[4] = {0, 0, 0, 0};
+  char code[3];
   for (std::size_t i = 0; i < 3; ++i) {
     const unsigned char c = static_cast<unsigned char>(currency[i]);
-    if (!std::isalpha(c) || c >= 0x80) return 2;
-    code[i] = static_cast<char>(std::toupper(c));
+    const unsigned char upper = c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+    if (upper < 'A' || upper > 'Z') return 2;
+    code[i] = static_cast<char>(upper);
   }
-  for (const auto& entry : kCurrencyDigits)
-    if (std::strcmp(entry.code, code) == 0) return entry.digits;
-  return 2;
+  const std::string_view key(code, 3);
+  const auto* end = std::end(kCurrencyDigits);
+  const auto* found = std::lower_bound(std::begin(kCurrencyDigits), end, key,
+                                       [](const CurrencyDigits& entry, std::string_view k) { return entry.code < k; });
+  return found != end && found->code == key ? found->digits : 2;
 }
 
 double roundToDecimal(Amount x, int decimals) {

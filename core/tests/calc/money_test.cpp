@@ -74,6 +74,12 @@ TEST(Money, CurrencyDigitsFromTheLocaleData) {
   EXPECT_EQ(getCurrencyFractionDigits("ZZZ"), 2);
   EXPECT_EQ(getCurrencyFractionDigits(""), 2);
   EXPECT_EQ(getCurrencyFractionDigits("JP1"), 2);
+  // The ends of the table, and codes around them.
+  EXPECT_EQ(getCurrencyFractionDigits("ADP"), 0);
+  EXPECT_EQ(getCurrencyFractionDigits("zwd"), 0);
+  EXPECT_EQ(getCurrencyFractionDigits("AAA"), 2);
+  EXPECT_EQ(getCurrencyFractionDigits("ZWE"), 2);
+  EXPECT_EQ(getCurrencyFractionDigits("J\xC3Y"), 2);
 }
 
 }  // namespace
