@@ -1,7 +1,9 @@
 #!/bin/sh
 # Times one scenario in WebAssembly (Node) and natively with the same loop:
 #   sh bench/wasm_bench.sh <scenario: engine, locks, store, unavailability, contracts, quotation, save, line_copy, quotation_contract_lines, board, lines, list_cache> [wasm build dir] [native build dir]
-# or every scenario, printed as one table of figures with the WebAssembly / native ratio:
+# or every scenario, printed as one table of figures with the WebAssembly / native ratio, and
+# the same for the module compiled whole by the optimising compiler before it runs (the
+# "compiled" columns: what the code costs once the engine's compilers are out of the way):
 #   sh bench/wasm_bench.sh all [wasm build dir] [native build dir]
 # It builds bench/<scenario>_wasm_main.cpp against a Release vorlane_core of each build dir
 # (defaults: build-wasm, build).
@@ -25,6 +27,11 @@ run() {
     "$main" "$wasm/core/libvorlane_core.a" -o "$out/$1.js" \
     -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1048576 -sENVIRONMENT=node
   node --no-experimental-fetch "$out/$1.js" > "$out/$1.wasm-out"
+  # The same module with every function compiled by V8's optimising compiler before it runs:
+  # Node, like Chromium, compiles a function on its first call with its baseline compiler and
+  # optimises it only once it has run enough, so a figure of code run once or a few times
+  # (a first edit, three runs of a 1 ms computation) times the compilers more than the code.
+  node --no-experimental-fetch --no-wasm-lazy-compilation --no-liftoff "$out/$1.js" > "$out/$1.compiled-out"
   g++ -std=c++20 -O2 $(includes "$native") \
     "$main" "$native/core/libvorlane_core.a" -licuuc -o "$out/$1-native"
   "$out/$1-native" > "$out/$1.native-out"
@@ -34,6 +41,8 @@ if [ "$scenario" != all ]; then
   run "$scenario"
   echo "WebAssembly:"
   cat "$out/$scenario.wasm-out"
+  echo "WebAssembly, compiled before it runs:"
+  cat "$out/$scenario.compiled-out"
   echo "native:"
   cat "$out/$scenario.native-out"
   exit 0
@@ -48,10 +57,10 @@ for main in "$root"/bench/*_wasm_main.cpp; do
   echo "running $name" >&2
   run "$name"
 done
-printf '%-14s %-92s %12s %12s %7s\n' scenario figure WebAssembly native ratio
+printf '%-14s %-92s %12s %12s %12s %7s %8s\n' scenario figure WebAssembly compiled native ratio compiled
 for main in "$root"/bench/*_wasm_main.cpp; do
   name=$(basename "$main" _wasm_main.cpp)
-  paste -d "\t" "$out/$name.wasm-out" "$out/$name.native-out" | awk -F '\t' -v scenario="$name" '
+  paste -d "\t" "$out/$name.wasm-out" "$out/$name.native-out" "$out/$name.compiled-out" | awk -F '\t' -v scenario="$name" '
     function figures(line, values, labels,   head, tail, parts, n, i, count, part) {
       count = 0
       i = index(line, ": ")
@@ -71,13 +80,14 @@ for main in "$root"/bench/*_wasm_main.cpp; do
       split(text, parts, " ")
       return parts[2] == "us" ? parts[1] / 1000 : parts[1] + 0
     }
+    function ratioOf(a, b) { return inMs(b) > 0 ? sprintf("%.2f", inMs(a) / inMs(b)) : "-" }
     {
       nw = figures($1, wv, wl)
       nn = figures($2, nv, nl)
-      if (nw != nn) { printf "%-14s lines differ: %s | %s\n", scenario, $1, $2; next }
-      for (k = 1; k <= nw; ++k) {
-        ratio = inMs(nv[k]) > 0 ? sprintf("%.2f", inMs(wv[k]) / inMs(nv[k])) : "-"
-        printf "%-14s %-92s %12s %12s %7s\n", scenario, substr(wl[k], 1, 92), wv[k], nv[k], ratio
-      }
+      nc = figures($3, cv, cl)
+      if (nw != nn || nw != nc) { printf "%-14s lines differ: %s | %s | %s\n", scenario, $1, $2, $3; next }
+      for (k = 1; k <= nw; ++k)
+        printf "%-14s %-92s %12s %12s %12s %7s %8s\n", scenario, substr(wl[k], 1, 92), wv[k], cv[k], nv[k],
+               ratioOf(wv[k], nv[k]), ratioOf(cv[k], nv[k])
     }'
 done
