@@ -392,13 +392,17 @@ void pagePrinting(Shell& shell) {
   waitForPage(p, "detached-1");
 
   // The print lock held in one window is seen, and refused, in the other.
-  js(p, "main", "window.__held = new Promise((held) => navigator.locks.request('vorlane2-print-host', () => { held(); return new Promise((r) => { window.__release = r; }); })); await window.__held; return null;");
+  js(p, "main", "window.__held = new Promise((held) => { window.__request = navigator.locks.request('vorlane2-print-host', () => { held(); return new Promise((r) => { window.__release = r; }); }); }); await window.__held; return null;");
   check(js(p, "detached-1", "return (await navigator.locks.query()).held.map((l) => l.name);").dump().find("vorlane2-print-host") != std::string::npos,
         "the other window does not see the print lock");
   check(js(p, "detached-1", "return await navigator.locks.request('vorlane2-print-host', { ifAvailable: true }, (l) => l === null);") == true,
         "the other window took the held print lock");
-  js(p, "main", "window.__release(); return null;");
-  check(js(p, "detached-1", "return await navigator.locks.request('vorlane2-print-host', { ifAvailable: true }, (l) => l !== null);") == true,
+  // The lock manager lives in another process: the release reaches the other window a moment
+  // after the holder's request settles, so the other window asks until it is granted.
+  js(p, "main", "window.__release(); await window.__request; return null;");
+  check(waitFor([&] {
+          return js(p, "detached-1", "return await navigator.locks.request('vorlane2-print-host', { ifAvailable: true }, (l) => l !== null);") == true;
+        }, 10),
         "the print lock was not freed");
   // A message on the print channel reaches the other window.
   js(p, "detached-1", "window.__got = []; window.__ch = new BroadcastChannel('vorlane2-print'); window.__ch.onmessage = (e) => window.__got.push(e.data); return null;");
