@@ -143,7 +143,9 @@ void detachedSharesStorage(Shell& shell) {
                                             {"width", 900}, {"height", 700}, {"decorations", false}, {"visible", true}}}});
   check(created.contains("ok"), "create failed: " + created.dump());
   waitForPage(p, "detached-1");
-  check(js(p, "detached-1", "return localStorage.getItem('vorlane-shared');") == "from-main", "local storage is not shared");
+  // Storage is written through the storage process, so the other window may read it a moment later.
+  check(waitFor([&] { return js(p, "detached-1", "return localStorage.getItem('vorlane-shared');") == "from-main"; }, 10),
+        "local storage is not shared");
   check(js(p, "detached-1", "return location.search;") == "?detached=1", "detached address");
   const WindowState s = p.window("detached-1")->state();
   check(s.resizable && s.closable && !s.decorated, "detached window defaults");
@@ -413,7 +415,10 @@ void pagePrinting(Shell& shell) {
   // The job as the page's print road hands it to the application's own print host.
   const json answer = js(p, "main", PRINT_JOB_SCRIPT, 60);
   check(answer == json({{"type", "print-job-rendered"}, {"jobId", "job-1"}}), "the print host answered " + answer.dump());
-  check(js(p, "detached-1", "return window.__got.some((m) => m.type === 'print-job-rendered' && m.jobId === 'job-1');") == true,
+  // The answer reached this window; the other one gets it through its own process a moment later.
+  check(waitFor([&] {
+          return js(p, "detached-1", "return window.__got.some((m) => m.type === 'print-job-rendered' && m.jobId === 'job-1');") == true;
+        }, 10),
         "the other window did not see the job's answer");
   check(js(p, "print-host", "return document.fonts.check('400 10pt \"Inter\"');") == true, "the embedded Inter is not ready in the print host");
   check(js(p, "print-host", "return [document.title, [...document.querySelectorAll('style')].map((s) => s.id).join(' '), !!window.__VORLANE__];") ==
