@@ -1,8 +1,9 @@
 // The delivery note, payment receipt and bank deposit sheets in Debian's Chromium against the
 // devserver, on the billing harness page: delivery notes invoiced through the server, the
 // receipt's dispatch commands and its refund, and a cheque deposit's candidates, selection and
-// save. The request log is read for what reached the server. With VORLANE_SCREENS_DIR set, a
-// screenshot of a dispatch tab goes there. Build the native devserver first.
+// save; the delivery note's lines on their catalogue. The request log is read for what reached
+// the server. With VORLANE_SCREENS_DIR set, screenshots of a dispatch tab and of the line table
+// go there. Build the native devserver first.
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import type { Locator, Page } from 'playwright-core';
@@ -115,6 +116,42 @@ describe('delivery notes', () => {
     await slot.waitFor();
     expect(await slot.locator('button').isDisabled()).toBe(true);
     expect(await slot.getAttribute('title')).toBe('Bon de livraison non facturable : en attente, montant nul, ou déjà facturé');
+  });
+
+  it('the lines sit on the delivery-note-line catalogue\'s view; once invoiced every cell is read-only', async () => {
+    const id = await workspace.create('deliveryNote', { Name: 'Livraison', SiteClientId: note.SiteClientId, AgencyId: note.AgencyId, DeliveryNoteNumber: `BL${uid()}`, TotalAmountExcludingTax: 40, TotalAmountIncludingTax: 48 });
+    const line = await workspace.create('deliveryNoteLine', { DeliveryNoteId: id, Type: 'P', Label: 'Vanne', Quantity: 1, UnitSalePrice: 40, UnitNetPrice: 40, TotalAmount: 40, VatId: vat, Position: 'a0', Level: 0 });
+    await load('deliveryNote', [id]);
+    const setConfig = (value: string) => page.evaluate((v) => (globalThis as W & { salesPieces: { setConfig(k: string, v: unknown): void } }).salesPieces.setConfig('tableShowLocksMode', v), value);
+    await setConfig('forceOn');
+    try {
+      const sheet = await openSheet('deliveryNote', id);
+      await sheet.locator('[data-note-drawer-handle] [data-drawer-toggle]').click();
+      const drawer = sheet.locator('[data-lines-drawer="deliveryNote"]');
+      const cell = (field: string) => drawer.locator(`td[data-item-id="${line}"][data-field="${field}"]`).first();
+      await cell('Label').waitFor();
+      expect(await drawer.locator('th[data-column-key]').evaluateAll((els) => els.map((e) => e.getAttribute('data-column-key')))).toEqual([
+        'Position', 'ArticleId', 'Label', 'Quantity', 'UnitSalePrice', 'Discount', 'UnitNetPrice', 'TotalAmount', 'VatId',
+      ]);
+      expect(await drawer.locator('button[title="Configurer les colonnes"]').count()).toBe(1);
+      // A quantity typed in the bar goes through the delivery note line's rules.
+      await drawer.locator('[data-mode-button="cells"]').click();
+      await cell('Quantity').click();
+      const bar = drawer.locator('[data-editor-area] [data-bar-input]');
+      await bar.fill('2');
+      await bar.press('Enter');
+      await expect.poll(async () => { const r = (await record('deliveryNoteLine', line))!; return [r.Quantity, r.TotalAmount]; }).toEqual([2, 80]);
+      if (shots) await page.screenshot({ path: path.join(shots, 'delivery-note-line-table.png') });
+      // Invoiced, the note is frozen and so are its lines.
+      await update('deliveryNote', id, { InvoiceId: invoiceModel.Id });
+      await expect.poll(() => drawer.getAttribute('data-read-only')).toBe('true');
+      for (const field of ['Label', 'Quantity', 'UnitSalePrice', 'VatId']) {
+        await drawer.locator(`th[data-column-key="${field}"]`).scrollIntoViewIfNeeded();
+        await expect.poll(async () => `${field}: ${await cell(field).getAttribute('data-readonly')}`).toBe(`${field}: true`);
+      }
+    } finally {
+      await setConfig('fromView');
+    }
   });
 
   it('the depot shows with two depots in the store and hides with one', async () => {

@@ -1,8 +1,9 @@
 // The invoice sheet in Debian's Chromium against the devserver, on the sales harness page: the
 // banner's title and badges, the e-invoicing section shown only for a payer that uses the
 // portal, the margin of the handle, the salesperson offered to the lines, a frozen invoice,
-// the credit note and the payment receipt made from an invoice. With VORLANE_SCREENS_DIR set,
-// a screenshot of the sheet with its drawer goes there. Build the native devserver first.
+// the credit note and the payment receipt made from an invoice, the line table on the
+// invoice-line catalogue. With VORLANE_SCREENS_DIR set, screenshots of the sheet with its
+// drawer go there. Build the native devserver first.
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import type { Locator, Page } from 'playwright-core';
@@ -76,6 +77,18 @@ async function dialog(answer: 'confirm' | 'cancel' = 'confirm'): Promise<string>
   await box.getByRole('button').filter({ hasNotText: /^$/ }).nth(answer === 'confirm' ? -1 : 0).click();
   await element.waitForElementState('hidden');
   return message;
+}
+/** A line tool, in the drawer's strip or, when the strip folded it, in its overflow menu: whether it is disabled, and its title. */
+async function tool(drawer: Locator, id: string): Promise<[boolean, string | null]> {
+  const slot = drawer.locator(`[data-table-actions] > [data-action-id="${id}"]`);
+  if ((await slot.count()) > 0) return [await slot.locator('button').isDisabled(), await slot.locator('[title]').first().getAttribute('title')];
+  const more = drawer.locator('[data-action-id="__overflow_menu__"] button').first();
+  await more.click();
+  const entry = page.locator(`[data-menu-action-id="${id}"]`);
+  const answer: [boolean, string | null] = [await entry.isDisabled(), await entry.textContent()];
+  await more.click();
+  await entry.waitFor({ state: 'detached' });
+  return answer;
 }
 const action = (sheet: Locator, id: string) => sheet.locator('[data-sheet-actions]').first().locator(`[data-sheet-action="${id}"] button`);
 
@@ -151,13 +164,64 @@ describe('the banner and the general page', () => {
     await expect.poll(() => sheet.getAttribute('data-read-only')).toBe('true');
     await sheet.locator('[data-invoice-drawer-handle] [data-drawer-toggle]').click();
     const drawer = sheet.locator('[data-lines-drawer="invoice"]');
-    await drawer.locator('[data-action-id="addCommentLine"]').waitFor();
-    for (const tool of ['addContractLines', 'addDeviceParc', 'addCommentLine']) {
-      const slot = drawer.locator(`[data-action-id="${tool}"]`);
-      expect(await slot.locator('button').isDisabled(), tool).toBe(true);
-      expect(await slot.locator('[title]').first().getAttribute('title'), tool).toBe("Facture comptabilisée, réglée, imprimée ou envoyée : elle n'est plus modifiable");
-    }
+    await drawer.locator('[data-action-id="addContractLines"]').waitFor();
+    for (const id of ['addContractLines', 'addDeviceParc', 'addCommentLine'])
+      expect(await tool(drawer, id), id).toEqual([true, "Facture comptabilisée, réglée, imprimée ou envoyée : elle n'est plus modifiable"]);
     if (shots) await page.screenshot({ path: path.join(shots, 'invoice-sheet-drawer.png') });
+  });
+});
+
+describe('the lines drawer', () => {
+  const DEFAULT_VIEW = ['Position', 'ArticleId', 'Label', 'Quantity', 'Discount', 'UnitNetPrice', 'TotalAmount', 'VatId', 'AnalyticId'];
+  const columnsOf = (drawer: Locator) => drawer.locator('th[data-column-key]').evaluateAll((els) => els.map((e) => e.getAttribute('data-column-key')));
+
+  it('shows the invoice-line catalogue\'s view, edits a quantity through the line rules, and takes a saved view', async () => {
+    const id = await savedInvoice();
+    const line = (await page.evaluate((i) => (globalThis as W).screens.ids('invoiceLine').map((l) => (globalThis as W).screens.record('invoiceLine', l)!).filter((l) => l.InvoiceId === i), id))[0]!;
+    const sheet = await openSheet(id);
+    await sheet.locator('[data-invoice-drawer-handle] [data-drawer-toggle]').click();
+    const drawer = sheet.locator('[data-lines-drawer="invoice"]');
+    const cell = (field: string) => drawer.locator(`td[data-item-id="${String(line.Id)}"][data-field="${field}"]`).first();
+    await cell('Label').waitFor();
+    expect(await columnsOf(drawer)).toEqual(DEFAULT_VIEW);
+    expect(await cell('Position').locator('[data-line-number]').getAttribute('data-line-number')).toBe('1');
+    // A typed quantity goes through the invoice line's rules: the amount follows.
+    await drawer.locator('[data-mode-button="cells"]').click();
+    await cell('Quantity').click();
+    const bar = drawer.locator('[data-editor-area] [data-bar-input]');
+    await bar.fill('3');
+    await bar.press('Enter');
+    await expect.poll(async () => { const r = (await record('invoiceLine', String(line.Id)))!; return [r.Quantity, r.TotalAmount]; }).toEqual([3, 300]);
+    if (shots) await page.screenshot({ path: path.join(shots, 'invoice-line-table.png') });
+
+    await drawer.locator('button[title="Configurer les colonnes"]').click();
+    const modal = page.locator('[data-testid=table-config-modal]');
+    await modal.waitFor();
+    const views = modal.locator('[data-tab="views"]');
+    await views.getByRole('button', { name: 'Nouvelle vue' }).click();
+    await views.locator('[data-item-key="AnalyticId"] button[title="Retirer"]').click();
+    await modal.locator('[role=dialog] > div:last-child button', { hasText: 'Appliquer' }).click();
+    await expect.poll(() => columnsOf(drawer)).toEqual(DEFAULT_VIEW.filter((k) => k !== 'AnalyticId'));
+    await modal.locator('button[title="Fermer"]').click();
+    await modal.waitFor({ state: 'detached' });
+  });
+
+  it('on a frozen invoice every cell of the lines is read-only', async () => {
+    const id = await savedInvoice({ Send: true });
+    const line = (await page.evaluate((i) => (globalThis as W).screens.ids('invoiceLine').map((l) => (globalThis as W).screens.record('invoiceLine', l)!).filter((l) => l.InvoiceId === i), id))[0]!;
+    await page.evaluate(() => (globalThis as W & { salesPieces: { setConfig(k: string, v: unknown): void } }).salesPieces.setConfig('tableShowLocksMode', 'forceOn'));
+    try {
+      const sheet = await openSheet(id);
+      await sheet.locator('[data-invoice-drawer-handle] [data-drawer-toggle]').click();
+      const drawer = sheet.locator('[data-lines-drawer="invoice"]');
+      for (const field of ['Label', 'Quantity', 'Discount', 'VatId']) {
+        await drawer.locator(`th[data-column-key="${field}"]`).scrollIntoViewIfNeeded();
+        const cell = drawer.locator(`td[data-item-id="${String(line.Id)}"][data-field="${field}"]`).first();
+        await expect.poll(async () => `${field}: ${await cell.getAttribute('data-readonly')}`).toBe(`${field}: true`);
+      }
+    } finally {
+      await page.evaluate(() => (globalThis as W & { salesPieces: { setConfig(k: string, v: unknown): void } }).salesPieces.setConfig('tableShowLocksMode', 'fromView'));
+    }
   });
 });
 

@@ -49,7 +49,6 @@ export const DELIVERY_NOTE_LINES: DocumentLinesKind = {
   lineEndpoint: 'deliveryNoteLine',
   scopeField: 'DeliveryNoteId',
   namespace: 'deliveryNoteSheet',
-  columns: ['Position', 'ArticleId', 'Label', 'Quantity', 'UnitSalePrice', 'Discount', 'UnitNetPrice', 'TotalAmount', 'VatId'],
   commentFlag: null,
   createLine: (noteId, fields) => createSalesLine('deliveryNote', noteId, fields),
   renderEditor: (id) => <SalesLineEditor lineId={id} kind={NOTE_LINE_EDITOR} />,

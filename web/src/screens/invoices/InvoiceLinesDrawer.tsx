@@ -18,7 +18,6 @@ export const INVOICE_LINES: DocumentLinesKind = {
   lineEndpoint: 'invoiceLine',
   scopeField: 'InvoiceId',
   namespace: 'invoiceSheet',
-  columns: ['Position', 'ArticleId', 'Label', 'Quantity', 'Discount', 'UnitNetPrice', 'TotalAmount', 'VatId', 'AnalyticId'],
   commentFlag: null,
   createLine: (invoiceId, fields) => createSalesLine('invoice', invoiceId, fields),
   renderEditor: (id) => <InvoiceLineEditor lineId={id} />,

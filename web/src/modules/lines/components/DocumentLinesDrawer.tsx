@@ -9,7 +9,6 @@ import { SIDEBAR_DRAG_KINDS } from '../../../kit/drag/dragConstants';
 import { LINE_TREE_TABLE_OPTIONS } from '../../../kit/drag/LINE_TREE_TABLE_OPTIONS';
 import { AccessLevel } from '../../../kit/form/AccessLevel';
 import { useActionAccess } from '../../../kit/form/useActionAccess';
-import { useFieldLabeler } from '../../../kit/form/useFieldLabeler';
 import { ArticleLibraryTab, CommentLibraryTab } from '../../lineLibrary/LibraryTab';
 import { useListPage } from '../../lists/hooks/useListPage';
 import type { CacheRowSource } from '../../lists/state/RowSource';
@@ -41,11 +40,6 @@ export interface DocumentLinesKind {
   scopeField: string;
   /** The namespace of the drawer's texts (`lines.sectionTitle`, `lines.noLabel`). */
   namespace: string;
-  /**
-   * Fixed columns of the table, by field of the line; absent, the table takes the columns,
-   * filters, sort and saved views of the lines' catalogue, with its configuration.
-   */
-  columns?: readonly string[];
   /** The comment templates' flag field, or null for every template of the agency. */
   commentFlag: string | null;
   /** Creates a line of the document with the caller's fields and answers its id. */
@@ -80,7 +74,6 @@ export interface DocumentLinesDrawerProps {
  */
 export function DocumentLinesDrawer({ kind, documentId, isReadOnly: forcedReadOnly = false, tools, children, isCellModified }: DocumentLinesDrawerProps) {
   const { t } = useTranslation(kind.namespace);
-  const labelOf = useFieldLabeler(kind.lineEndpoint);
   const lines = getStoreByName(kind.lineEndpoint);
   const rows = useFilteredStore(lines, kind.scopeField, documentId);
   const data = useMemo(() => [...rows], [rows]);
@@ -102,25 +95,18 @@ export function DocumentLinesDrawer({ kind, documentId, isReadOnly: forcedReadOn
     [kind.scopeField, kind.documentEndpoint, kind.lineEndpoint, documentId],
   );
   const list = useListPage({ entityEndpoint: kind.lineEndpoint, enableLocalEditing: true, source });
-  const fromCatalogue = kind.columns === undefined;
   const scope = useMemo(() => ({ [kind.scopeField]: documentId }), [kind.scopeField, documentId]);
-  const columns = useMemo<TableColumn[]>(() => {
-    if (kind.columns)
-      return kind.columns.map((key) => ({
-        key,
-        header: labelOf(key),
-        sortable: false,
-        width: key === 'Label' ? '320px' : '110px',
-        ...(key === 'Label' || key.endsWith('Id') ? {} : { type: 'number' as const, align: 'right' as const }),
-      }));
-    // The position is shown as the line's number in the tree, never typed.
-    return list.columns.map((column) => {
-      const shown = isReadOnly ? { ...column, editable: false } : column;
-      return column.key === 'Position' && lines
-        ? { ...shown, editable: false, render: (_value: unknown, record: EntityRecord) => <HierarchicalLineNumber store={lines} lineId={String(record.Id)} scope={scope} /> }
-        : shown;
-    });
-  }, [labelOf, kind.columns, list.columns, lines, scope, isReadOnly]);
+  // The position is shown as the line's number in the tree, never typed.
+  const columns = useMemo<TableColumn[]>(
+    () =>
+      list.columns.map((column) => {
+        const shown = isReadOnly ? { ...column, editable: false } : column;
+        return column.key === 'Position' && lines
+          ? { ...shown, editable: false, render: (_value: unknown, record: EntityRecord) => <HierarchicalLineNumber store={lines} lineId={String(record.Id)} scope={scope} /> }
+          : shown;
+      }),
+    [list.columns, lines, scope, isReadOnly],
+  );
   const insertion = useHierarchicalLineInsertion({
     data,
     selectedLineId: sidebar.selectedLineId,
@@ -162,7 +148,7 @@ export function DocumentLinesDrawer({ kind, documentId, isReadOnly: forcedReadOn
   );
   // The tools are offered once the document is in its store.
   const extraActions = useMemo(() => (document ? tools(insertion, isReadOnly) : []), [document !== undefined, tools, insertion, isReadOnly]); // eslint-disable-line react-hooks/exhaustive-deps
-  // With the catalogue: the lines' locks on each cell, the view's filters, sort, compact and
+  // The catalogue gives the lines' locks on each cell, the view's filters, sort, compact and
   // coloured modes, refresh and the configuration.
   const ownModified = list.tableProps.isCellModified;
   const cellModified = useMemo(
@@ -195,7 +181,7 @@ export function DocumentLinesDrawer({ kind, documentId, isReadOnly: forcedReadOn
       <div className="flex min-w-0 flex-1 flex-col gap-1">
         <div className="min-h-0 flex-1" data-testid={`${kind.documentEndpoint}-lines`}>
           <HierarchicalGenericTable
-            {...(fromCatalogue ? catalogueProps : {})}
+            {...catalogueProps}
             data={data}
             columns={columns}
             keyExtractor={keyOf}
@@ -225,7 +211,7 @@ export function DocumentLinesDrawer({ kind, documentId, isReadOnly: forcedReadOn
         renderArticleLibrary={() => <ArticleLibraryTab onAddArticle={isReadOnly ? undefined : onAddArticle} />}
         renderCommentLibrary={() => <CommentLibraryTab onAddComment={isReadOnly ? undefined : onAddComment} queryConditions={commentConditions} />}
       />
-      {fromCatalogue && ConfigModal && list.isConfigModalOpen && (
+      {ConfigModal && list.isConfigModalOpen && (
         <ConfigModal
           isOpen={list.isConfigModalOpen}
           onClose={list.closeConfigModal}
