@@ -4,8 +4,9 @@
 // answered, through the WebAssembly core: `composeStoredAppointmentCheckGrid` over the records
 // the core's stores hold (as the tab calls it on each change of the check store: only the id
 // crosses the binding), beside `composeAppointmentCheckGrid` given every record as input; then
-// the tab's reuse of the previous grid after one answer changed in the check store, counting
-// the item objects that are new (the cards that draw again).
+// what the tab runs after one answer changed in the check store: the core's answer of the groups
+// that changed since the grid the tab holds (`composeStoredAppointmentCheckGridChanges`),
+// merged into that grid, counting the item objects that are new (the cards that draw again).
 //   node bench/appointment_checks_bench.mjs [wasm dir]   (default: build-wasm/wasm)
 import os from 'node:os';
 import { loadWasmCore } from './wasm_core.mjs';
@@ -84,8 +85,39 @@ const sorted = (grid) => JSON.stringify(grid, (k, v) => (v && typeof v === 'obje
 if (sorted(passed.out) !== sorted(grid)) throw new Error('the two grids differ');
 console.log(`compose from the stores (${grid.groups.length} groups, ${items} items): ${line(stored)}`);
 console.log(`compose from the records passed in:                ${line(passed)}`);
-const answered = savedChecks[7];
-call('updateItemLocally', 'check', answered.Id, { Value: 'Non conforme', IsAlert: true });
-const t0 = performance.now();
-const { fresh } = reuse(grid, withValues(call('composeStoredAppointmentCheckGrid', 'A1')));
-console.log(`one answer changed: recomposed and compared in ${(performance.now() - t0).toFixed(2)} ms, ${fresh} card(s) drawn again of ${items}`);
+// The tab's path: the whole grid once, then after each answer only the groups that changed.
+const { applyChanges } = (() => {
+  const withGroupValues = (g, values) => ({ deviceId: g.deviceId, items: g.items.map((item) => ({ ...item, values: (item.definitionId && values[item.definitionId]) || [] })) });
+  return {
+    applyChanges(previous, answer, values) {
+      const rest = { deviceCategoryIds: answer.deviceCategoryIds, hasInterventionGroup: answer.hasInterventionGroup };
+      if (answer.full || !previous) return { ...rest, groups: answer.groups.map((g) => withGroupValues(g, values)) };
+      const changed = new Map(answer.groups.map((g) => [g.deviceId ?? '', g]));
+      const held = new Map(previous.groups.map((g) => [g.deviceId ?? '', g]));
+      return { ...rest, groups: answer.deviceIds.map((id) => (changed.has(id ?? '') ? withGroupValues(changed.get(id ?? ''), values) : held.get(id ?? ''))) };
+    },
+  };
+})();
+const firstAnswer = call('composeStoredAppointmentCheckGridChanges', 'A1', null);
+let held = applyChanges(null, firstAnswer, firstAnswer.valuesByDefinition);
+let version = firstAnswer.version;
+if (sorted(held) !== sorted(grid)) throw new Error('the whole answer differs from the grid');
+const edits = [];
+let drawn = 0;
+for (let e = 0; e < 31; e++) {
+  const answered = savedChecks[(e * 37) % savedChecks.length];
+  const value = e % 2 ? 'Conforme' : 'Non conforme';
+  call('updateItemLocally', 'check', answered.Id, { Value: value, IsAlert: value === 'Non conforme' });
+  const t0 = performance.now();
+  const answer = call('composeStoredAppointmentCheckGridChanges', 'A1', version);
+  const next = reuse(held, applyChanges(held, answer, firstAnswer.valuesByDefinition));
+  edits.push(performance.now() - t0);
+  if (answer.full) throw new Error('an answer changed only the checks, yet the whole grid came');
+  version = answer.version;
+  held = next.grid;
+  drawn = next.fresh;
+}
+if (sorted(held) !== sorted(withValues(call('composeStoredAppointmentCheckGrid', 'A1')))) throw new Error('the merged grid differs from the whole one');
+const firstEdit = edits.shift();
+edits.sort((x, y) => x - y);
+console.log(`one answer changed, the changed groups answered and merged: first ${firstEdit.toFixed(2)} ms, median ${edits[15].toFixed(2)} ms, max ${edits[edits.length - 1].toFixed(2)} ms, ${drawn} card(s) drawn again of ${items}`);

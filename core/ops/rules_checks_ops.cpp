@@ -1,4 +1,8 @@
 // Operations of the check helpers the appointment and definition sheets use.
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "core_runtime_access.hpp"
 #include "vorlane/api/ops.hpp"
 #include "vorlane/rules/checks.hpp"
@@ -12,6 +16,18 @@ const Json& listArg(const Json& args, std::size_t index) {
   return value;
 }
 
+// The stored grids last answered, kept for each session's runtime and dropped with it (the
+// weak pointer keeps a runtime's identity while it lives, so a new one never finds another's).
+rules::StoredCheckGrids& storedCheckGrids(Session& s) {
+  static std::vector<std::pair<std::weak_ptr<store::CoreRuntime>, std::unique_ptr<rules::StoredCheckGrids>>> kept;
+  coreRuntime(s);
+  std::erase_if(kept, [](const auto& entry) { return entry.first.expired(); });
+  for (auto& [runtime, grids] : kept)
+    if (!runtime.owner_before(s.core) && !s.core.owner_before(runtime)) return *grids;
+  kept.emplace_back(s.core, std::make_unique<rules::StoredCheckGrids>());
+  return *kept.back().second;
+}
+
 const OpRegistrar registrar{
     {"composeAppointmentCheckGrid",
      [](Session&, const Json& args) -> Result<Json> {
@@ -23,6 +39,14 @@ const OpRegistrar registrar{
     {"composeStoredAppointmentCheckGrid",
      [](Session& s, const Json& args) -> Result<Json> {
        return rules::composeStoredAppointmentCheckGrid(coreRuntime(s).stores(), stringArg(args, 0));
+     }},
+    // (appointment id, version of the grid the caller holds or null) → the groups that changed
+    // since that grid, or the whole grid
+    {"composeStoredAppointmentCheckGridChanges",
+     [](Session& s, const Json& args) -> Result<Json> {
+       const Json& since = optionalArg(args, 1);
+       return storedCheckGrids(s).compose(coreRuntime(s).stores(), stringArg(args, 0),
+                                          since.is_number() ? std::optional<double>(since.get<double>()) : std::nullopt);
      }},
     {"positionForMove",
      [](Session&, const Json& args) -> Result<Json> {

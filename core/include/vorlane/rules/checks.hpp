@@ -2,6 +2,9 @@
 // appointment's check grid composed from them, and the checks recorded on an appointment.
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +45,31 @@ Value composeAppointmentCheckGrid(const Value& input);
 // `values`: each definition's list is given once under `valuesByDefinition` (definition id →
 // values; none for a definition without values), which the page puts back on its items.
 Value composeStoredAppointmentCheckGrid(store::StoreRegistry& stores, std::string_view appointmentId);
+
+// The stored grids last answered, one per appointment (eight at most), so that after a change
+// of the appointment's checks alone the next answer composes and carries only the groups of the
+// devices those checks name, the page keeping the others: a grid of a thousand items costs its
+// composition and its crossing of the binding on every answer typed.
+class StoredCheckGrids {
+ public:
+  StoredCheckGrids();
+  ~StoredCheckGrids();
+  StoredCheckGrids(const StoredCheckGrids&) = delete;
+  StoredCheckGrids& operator=(const StoredCheckGrids&) = delete;
+  // {version, full, ...}. `full` true: the whole grid as composeStoredAppointmentCheckGrid
+  // gives it. `full` false, when `since` is the version last answered for this appointment and
+  // nothing but its checks changed since (its type, device and site, the device, definition and
+  // value stores as they were): `deviceIds` lists every group's device in order (null for the
+  // intervention's own), `groups` only the groups whose checks changed, with
+  // `deviceCategoryIds` and `hasInterventionGroup`; a group of the last grid missing from
+  // `deviceIds` is gone, and `valuesByDefinition` is as last answered.
+  Value compose(store::StoreRegistry& stores, std::string_view appointmentId, std::optional<double> since);
+
+ private:
+  struct Memory;
+  std::map<std::string, std::unique_ptr<Memory>> memories_;
+  std::uint64_t lastVersion_ = 0;
+};
 
 void registerChecksRules(engine::RuleCatalogue& catalogue);
 

@@ -84,7 +84,23 @@ Value gridItem(const Value& definitionId, Value checkId, const Value& deviceId, 
   return item;
 }
 
-Value composeGrid(const GridSources& in) {
+// The intervention's own group ("" as its device) and one per device shown, empty ones kept;
+// `composed` false for a group left out by the caller's `only`, whose items stay empty.
+struct Group {
+  std::string device;
+  Value deviceId;
+  Value category;
+  Value items = Value::array();
+  bool composed = true;
+};
+struct ComposedGroups {
+  std::vector<Group> groups;
+  Value valuesByDefinition = Value::object();  // when the values are given apart
+};
+
+// The grid's groups; with `only`, the items of the groups of those devices alone (the others
+// depend on none of their checks: each device's answers are matched to its own definitions).
+ComposedGroups composeGroups(const GridSources& in, const std::set<std::string>* only) {
   const std::string& appointmentId = in.appointmentId;
   const std::string& typeId = in.typeId;
   const std::string& selected = in.selected;
@@ -161,6 +177,7 @@ Value composeGrid(const GridSources& in) {
   std::vector<Recorded> recorded;
   for (const Value* c : in.savedChecks) {
     if (idKey(member(*c, "AppointmentId")) != appointmentId) continue;
+    if (only && !only->count(idKey(member(*c, "DeviceId")))) continue;
     std::string id = idKey(member(*c, "Id"));
     if (deletedChecks.count(id)) continue;
     recorded.push_back({c, numberOr0(member(*c, "Order")), numberOr0(member(*c, "Number")), std::move(id)});
@@ -200,12 +217,6 @@ Value composeGrid(const GridSources& in) {
   };
 
   // 5, 6. The intervention group, then one group per device shown.
-  struct Group {
-    std::string device;
-    Value deviceId;
-    Value category;
-    Value items = Value::array();
-  };
   const std::vector<const Definition*> none;
   auto definitionsOf = [&](const std::string& category) -> const std::vector<const Definition*>& {
     auto it = byCategory.find(category);
@@ -213,12 +224,16 @@ Value composeGrid(const GridSources& in) {
   };
   std::vector<Group> groups;
   groups.reserve(shown.size() + 1);
+  auto wanted = [&](const std::string& device) { return !only || only->count(device) > 0; };
   groups.push_back({"", Value(nullptr), Value(nullptr)});
-  for (const Definition* def : definitionsOf("")) groups[0].items.push_back(itemFor(*def, Value(nullptr), ""));
+  groups[0].composed = wanted("");
+  if (groups[0].composed)
+    for (const Definition* def : definitionsOf("")) groups[0].items.push_back(itemFor(*def, Value(nullptr), ""));
   for (const Value* device : shown) {
     Group g{idKey(member(*device, "Id")), member(*device, "Id"), member(*device, "DeviceCategoryId")};
+    g.composed = wanted(g.device);
     const std::string category = idKey(g.category);
-    if (!category.empty())
+    if (g.composed && !category.empty())
       for (const Definition* def : definitionsOf(category)) g.items.push_back(itemFor(*def, g.deviceId, g.device));
     groups.push_back(std::move(g));
   }
@@ -240,31 +255,49 @@ Value composeGrid(const GridSources& in) {
                                                 isTrue(member(check, "IsAlert")), true));
   }
 
-  // 8. Empty groups are dropped.
+  ComposedGroups out{std::move(groups)};
+  if (in.valuesApart)
+    for (const Definition& d : definitions)
+      if (!d.values->empty()) out.valuesByDefinition.emplace(idKey(*d.id), Value(*d.values));
+  return out;
+}
+
+// The grid's group as the page reads it.
+Value groupValue(Group&& g) {
+  Value group = Value::object();
+  group.emplace("deviceId", std::move(g.deviceId));
+  group.emplace("items", std::move(g.items));
+  return group;
+}
+
+// The categories of the devices whose groups are shown, in order of first appearance.
+struct ShownCategories {
+  Value list = Value::array();
+  std::set<std::string> seen;
+  void add(const Group& g) {
+    std::string category = idKey(g.category);
+    if (!g.device.empty() && !category.empty() && seen.insert(category).second) list.push_back(g.category);
+  }
+};
+
+Value composeGrid(const GridSources& in) {
+  ComposedGroups composed = composeGroups(in, nullptr);
+  std::vector<Group>& groups = composed.groups;
+  // Empty groups are dropped.
   Value outGroups = Value::array();
-  Value categories = Value::array();
-  std::set<std::string> seenCategories;
+  ShownCategories categories;
   bool hasInterventionGroup = false;
   for (std::size_t i = 0; i < groups.size(); ++i) {
     if (groups[i].items.empty()) continue;
     if (i == 0) hasInterventionGroup = true;
-    std::string category = idKey(groups[i].category);
-    if (i > 0 && !category.empty() && seenCategories.insert(category).second) categories.push_back(groups[i].category);
-    Value group = Value::object();
-    group.emplace("deviceId", std::move(groups[i].deviceId));
-    group.emplace("items", std::move(groups[i].items));
-    outGroups.push_back(std::move(group));
+    categories.add(groups[i]);
+    outGroups.push_back(groupValue(std::move(groups[i])));
   }
   Value out = Value::object();
   out.emplace("groups", std::move(outGroups));
-  out.emplace("deviceCategoryIds", std::move(categories));
+  out.emplace("deviceCategoryIds", std::move(categories.list));
   out.emplace("hasInterventionGroup", hasInterventionGroup);
-  if (in.valuesApart) {
-    Value lists = Value::object();
-    for (const Definition& d : definitions)
-      if (!d.values->empty()) lists.emplace(idKey(*d.id), Value(*d.values));
-    out.emplace("valuesByDefinition", std::move(lists));
-  }
+  if (in.valuesApart) out.emplace("valuesByDefinition", std::move(composed.valuesByDefinition));
   return out;
 }
 
@@ -284,33 +317,52 @@ Value composeAppointmentCheckGrid(const Value& input) {
   return composeGrid(in);
 }
 
-Value composeStoredAppointmentCheckGrid(store::StoreRegistry& stores, std::string_view appointmentId) {
+namespace {
+
+// What the grid of a stored appointment is composed from, and what it depends on.
+struct StoredSources {
+  GridSources in;
+  std::string siteId;
+  // The versions of the device, definition and value stores (0 when absent).
+  std::uint64_t devices = 0, definitions = 0, values = 0;
+  // The appointment's live checks, by id.
+  std::vector<std::pair<std::string, store::RecordPtr>> checks;
+};
+
+StoredSources storedSources(store::StoreRegistry& stores, std::string_view appointmentId) {
   auto storeOf = [&](std::string_view endpoint) -> const store::EntityStore* { return stores.getStoreByName(endpoint); };
   const store::EntityStore* appointments = storeOf("appointment");
   const Record* appointment = appointments ? appointments->data().itemsCache.get(appointmentId) : nullptr;
-  GridSources in;
+  StoredSources out;
+  GridSources& in = out.in;
   in.valuesApart = true;
   in.appointmentId = std::string(appointmentId);
   if (appointment) {
     in.typeId = idKey(member(*appointment, "InterventionTypeId"));
     in.selected = idKey(member(*appointment, "DeviceId"));
   }
+  auto versionOf = [&](std::string_view endpoint) -> std::uint64_t {
+    const store::EntityStore* s = storeOf(endpoint);
+    return s ? s->version() : 0;
+  };
+  out.devices = versionOf("device");
+  out.definitions = versionOf("interventionCheck");
+  out.values = versionOf("interventionCheckValue");
   // The live records of a store that `keep` accepts.
   auto select = [&](std::string_view endpoint, auto keep) {
-    std::vector<const Value*> out;
+    std::vector<const Value*> found;
     const store::EntityStore* s = storeOf(endpoint);
-    if (!s) return out;
+    if (!s) return found;
     for (const auto& entry : s->data().itemsCache)
-      if (!s->isItemDeleted(entry.id) && keep(*entry.record)) out.push_back(entry.record.get());
-    return out;
+      if (!s->isItemDeleted(entry.id) && keep(*entry.record)) found.push_back(entry.record.get());
+    return found;
   };
-  std::string siteId;
   if (appointment)
     if (const store::EntityStore* links = storeOf("siteClient"))
       if (const Record* link = links->data().itemsCache.get(idKey(member(*appointment, "SiteClientId"))))
-        siteId = idKey(member(*link, "SiteId"));
-  if (!siteId.empty())
-    in.devices = select("device", [&](const Record& d) { return idKey(member(d, "SiteId")) == siteId; });
+        out.siteId = idKey(member(*link, "SiteId"));
+  if (!out.siteId.empty())
+    in.devices = select("device", [&](const Record& d) { return idKey(member(d, "SiteId")) == out.siteId; });
   if (!in.typeId.empty()) {
     in.interventionChecks =
         select("interventionCheck", [&](const Record& c) { return idKey(member(c, "InterventionTypeId")) == in.typeId; });
@@ -320,8 +372,105 @@ Value composeStoredAppointmentCheckGrid(store::StoreRegistry& stores, std::strin
       return definitionIds.count(idKey(member(v, "InterventionCheckId"))) > 0;
     });
   }
-  in.savedChecks = select("check", [&](const Record& c) { return idKey(member(c, "AppointmentId")) == in.appointmentId; });
-  return composeGrid(in);
+  if (const store::EntityStore* checks = storeOf("check"))
+    for (const auto& entry : checks->data().itemsCache)
+      if (!checks->isItemDeleted(entry.id) && idKey(member(*entry.record, "AppointmentId")) == in.appointmentId) {
+        in.savedChecks.push_back(entry.record.get());
+        out.checks.emplace_back(entry.id, entry.record);
+      }
+  return out;
+}
+
+}  // namespace
+
+Value composeStoredAppointmentCheckGrid(store::StoreRegistry& stores, std::string_view appointmentId) {
+  return composeGrid(storedSources(stores, appointmentId).in);
+}
+
+// What the last answer for one appointment was composed from.
+struct StoredCheckGrids::Memory {
+  std::uint64_t version = 0;
+  std::string typeId, selected, siteId;
+  std::uint64_t devices = 0, definitions = 0, values = 0;
+  std::unordered_map<std::string, store::RecordPtr> checks;
+  std::set<std::string> shown;  // the devices of the groups answered ("" for the intervention's own)
+};
+
+StoredCheckGrids::StoredCheckGrids() = default;
+StoredCheckGrids::~StoredCheckGrids() = default;
+
+Value StoredCheckGrids::compose(store::StoreRegistry& stores, std::string_view appointmentId, std::optional<double> since) {
+  StoredSources sources = storedSources(stores, appointmentId);
+  const GridSources& in = sources.in;
+  auto found = memories_.find(in.appointmentId);
+  const bool sameRest = found != memories_.end() && since && *since == static_cast<double>(found->second->version) &&
+                        found->second->typeId == in.typeId && found->second->selected == in.selected &&
+                        found->second->siteId == sources.siteId && found->second->devices == sources.devices &&
+                        found->second->definitions == sources.definitions && found->second->values == sources.values;
+  // The devices whose checks changed: those a check names now or named before.
+  std::set<std::string> changed;
+  std::unordered_map<std::string, store::RecordPtr> checks;
+  checks.reserve(sources.checks.size());
+  for (auto& [id, record] : sources.checks) checks.emplace(id, record);
+  if (sameRest) {
+    const auto& before = found->second->checks;
+    auto deviceOf = [](const store::RecordPtr& r) { return idKey(member(*r, "DeviceId")); };
+    for (const auto& [id, record] : checks) {
+      auto was = before.find(id);
+      if (was == before.end()) {
+        changed.insert(deviceOf(record));
+      } else if (was->second != record) {
+        changed.insert(deviceOf(record));
+        changed.insert(deviceOf(was->second));
+      }
+    }
+    for (const auto& [id, record] : before)
+      if (!checks.count(id)) changed.insert(deviceOf(record));
+  }
+  // Only the last few appointments are remembered: a window holds few sheets at once.
+  if (found == memories_.end()) {
+    if (memories_.size() >= 8) memories_.erase(memories_.begin());
+    found = memories_.emplace(in.appointmentId, std::make_unique<Memory>()).first;
+  }
+  Memory& memory = *found->second;
+  memory.version = ++lastVersion_;
+  memory.typeId = in.typeId;
+  memory.selected = in.selected;
+  memory.siteId = sources.siteId;
+  memory.devices = sources.devices;
+  memory.definitions = sources.definitions;
+  memory.values = sources.values;
+  memory.checks = std::move(checks);
+
+  Value out = Value::object();
+  out.emplace("version", static_cast<double>(memory.version));
+  out.emplace("full", !sameRest);
+  if (!sameRest) {
+    Value grid = composeGrid(in);
+    memory.shown.clear();
+    for (const Value& g : grid["groups"]) memory.shown.insert(idKey(g["deviceId"]));
+    for (auto& [key, value] : grid.items()) out.emplace(key, std::move(value));
+    return out;
+  }
+  ComposedGroups composed = composeGroups(in, &changed);
+  Value deviceIds = Value::array();
+  Value groups = Value::array();
+  ShownCategories categories;
+  std::set<std::string> shown;
+  for (Group& g : composed.groups) {
+    const bool present = g.composed ? !g.items.empty() : memory.shown.count(g.device) > 0;
+    if (!present) continue;
+    shown.insert(g.device);
+    categories.add(g);
+    deviceIds.push_back(g.deviceId);
+    if (g.composed) groups.push_back(groupValue(std::move(g)));
+  }
+  memory.shown = std::move(shown);
+  out.emplace("deviceIds", std::move(deviceIds));
+  out.emplace("groups", std::move(groups));
+  out.emplace("deviceCategoryIds", std::move(categories.list));
+  out.emplace("hasInterventionGroup", memory.shown.count("") > 0);
+  return out;
 }
 
 namespace {

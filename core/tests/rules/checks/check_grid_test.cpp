@@ -2,6 +2,9 @@
 // written back from it, and the helpers that compare and move check definitions.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
 #include "rules/area_fixture.hpp"
 #include "vorlane/rules/checks.hpp"
 
@@ -208,6 +211,99 @@ TEST(StoredCheckGrid, ReadsTheAppointmentsSiteTypeAndChecksFromTheStoresLeavingO
   Value one = withValues(rules::composeStoredAppointmentCheckGrid(f.stores, "A1"));
   EXPECT_EQ(one["groups"].size(), 1u);  // D9 is not on the site: only the intervention group
   EXPECT_EQ(rules::composeStoredAppointmentCheckGrid(f.stores, "A9")["groups"], Value::array());
+}
+
+// ---- the stored grid answered as its changes
+
+// The page's grid after an answer: the groups given, the others kept from the grid it held.
+Value merged(const Value& held, const Value& answer) {
+  if (answer["full"].get<bool>()) {
+    Value grid = answer;
+    grid.erase("version");
+    grid.erase("full");
+    return grid;
+  }
+  auto keyOf = [](const Value& id) { return id.is_string() ? id.get<std::string>() : std::string(); };
+  std::map<std::string, Value> byDevice;
+  for (const Value& g : held["groups"]) byDevice[keyOf(g["deviceId"])] = g;
+  for (const Value& g : answer["groups"]) byDevice[keyOf(g["deviceId"])] = g;
+  Value grid = held;
+  grid["groups"] = Value::array();
+  for (const Value& id : answer["deviceIds"]) grid["groups"].push_back(byDevice.at(keyOf(id)));
+  grid["deviceCategoryIds"] = answer["deviceCategoryIds"];
+  grid["hasInterventionGroup"] = answer["hasInterventionGroup"];
+  return grid;
+}
+
+std::vector<std::string> devicesOf(const Value& answer) {
+  std::vector<std::string> out;
+  for (const Value& g : answer["groups"]) out.push_back(g["deviceId"].is_string() ? g["deviceId"].get<std::string>() : "-");
+  return out;
+}
+
+TEST(StoredCheckGridChanges, AnswersOnlyTheGroupsOfTheDevicesWhoseChecksChangedAndTheWholeGridOtherwise) {
+  AreaFixture f{[](engine::RuleCatalogue&) {}};
+  f.load("appointment", R"([{"Id": "A1", "InterventionTypeId": "T1", "SiteClientId": "SC1", "DeviceId": null}])");
+  f.load("siteClient", R"([{"Id": "SC1", "SiteId": "S1"}])");
+  f.load("device", R"([
+    {"Id": "D1", "SiteId": "S1", "DeviceCategoryId": "CAT-B", "Obsolete": false},
+    {"Id": "D2", "SiteId": "S1", "DeviceCategoryId": "CAT-B", "Obsolete": false},
+    {"Id": "D3", "SiteId": "S1", "DeviceCategoryId": "CAT-X", "Obsolete": false}
+  ])");
+  f.load("interventionCheck", R"([
+    {"Id": "IC1", "Label": "Etat", "Position": "a0", "InterventionTypeId": "T1", "DeviceCategoryId": null},
+    {"Id": "IC2", "Label": "Fuite", "Position": "a1", "InterventionTypeId": "T1", "DeviceCategoryId": "CAT-B"}
+  ])");
+  f.load("check", R"([
+    {"Id": "C1", "AppointmentId": "A1", "DeviceId": "D1", "Label": "Fuite", "Value": "Oui", "IsAlert": false, "Order": 0},
+    {"Id": "C2", "AppointmentId": "A1", "DeviceId": "D2", "Label": "Fuite", "Value": "Non", "IsAlert": false, "Order": 0}
+  ])");
+  rules::StoredCheckGrids grids;
+  auto whole = [&] { return rules::composeStoredAppointmentCheckGrid(f.stores, "A1"); };
+
+  Value first = grids.compose(f.stores, "A1", std::nullopt);
+  EXPECT_TRUE(first["full"].get<bool>());
+  Value held = merged(Value(), first);
+  EXPECT_EQ(held, whole());
+  double version = first["version"].get<double>();
+
+  // Each step's answer: the groups it carries, and the grid the page ends with is the whole one.
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool full;
+    std::vector<std::string> groups;
+  };
+  std::vector<Step> steps{
+      {"nothing changed", [] {}, false, {}},
+      {"an answer on D1", [&] { ASSERT_TRUE(f.store("check").updateItemLocally("C1", Record{{"Value", "Non"}}).ok()); }, false, {"D1"}},
+      {"a check moved from D2 to D1",
+       [&] { ASSERT_TRUE(f.store("check").updateItemLocally("C2", Record{{"DeviceId", "D1"}}).ok()); }, false, {"D1", "D2"}},
+      {"an obsolete check on D3 makes its group appear",
+       [&] { f.load("check", R"([{"Id": "C3", "AppointmentId": "A1", "DeviceId": "D3", "Label": "Vieux", "Value": "x", "Order": 0}])"); },
+       false, {"D3"}},
+      {"marked for deletion, it goes again", [&] { ASSERT_TRUE(f.store("check").markItemsForDeletion({"C3"}).ok()); }, false, {}},
+      {"another appointment's check", [&] { f.load("check", R"([{"Id": "C9", "AppointmentId": "A2", "DeviceId": "D1", "Label": "Fuite", "Value": "x"}])"); },
+       false, {}},
+      {"a definition changed", [&] { ASSERT_TRUE(f.store("interventionCheck").updateItemLocally("IC2", Record{{"Label", "Fuite gaz"}}).ok()); },
+       true, {"-", "D1", "D2"}},
+      {"the appointment's device chosen", [&] { ASSERT_TRUE(f.store("appointment").updateItemLocally("A1", Record{{"DeviceId", "D2"}}).ok()); },
+       true, {"-", "D2"}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    Value answer = grids.compose(f.stores, "A1", version);
+    EXPECT_EQ(answer["full"].get<bool>(), step.full);
+    EXPECT_EQ(devicesOf(answer), step.groups);
+    EXPECT_GT(answer["version"].get<double>(), version);
+    version = answer["version"].get<double>();
+    held = merged(held, answer);
+    EXPECT_EQ(held, whole());
+  }
+  // A caller holding an older grid, or none, gets the whole grid.
+  EXPECT_TRUE(grids.compose(f.stores, "A1", version - 1)["full"].get<bool>());
+  EXPECT_TRUE(grids.compose(f.stores, "A1", std::nullopt)["full"].get<bool>());
 }
 
 // ---- apply-appointment-checks

@@ -62,6 +62,10 @@ export function reuseEqualGrid(previous: CheckGrid | null, next: CheckGrid): Che
       same = false;
       return group;
     }
+    if (old === group) {
+      if (previous.groups[gi] !== old) same = false;
+      return old;
+    }
     let groupSame = old.items.length === group.items.length;
     const items = group.items.map((item, i) => {
       const prior = old.items[i];
@@ -89,18 +93,39 @@ async function loadSiteDevices(siteId: string): Promise<void> {
 }
 
 /** The core's grid gives each definition's values once: they go back on its items. */
-type StoredCheckGrid = Omit<CheckGrid, 'groups'> & { groups: { deviceId: string | null; items: Omit<CheckItem, 'values'>[] }[]; valuesByDefinition: Record<string, CheckValue[]> };
+type StoredGroup = { deviceId: string | null; items: Omit<CheckItem, 'values'>[] };
+type ValuesByDefinition = Record<string, CheckValue[]>;
+/**
+ * The core's answer: the whole grid (`full`), or, after a change of the appointment's checks
+ * alone, every group's device in order and only the groups that changed.
+ */
+export type CheckGridChanges = { version: number; deviceCategoryIds: string[]; hasInterventionGroup: boolean; groups: StoredGroup[] } & (
+  | { full: true; valuesByDefinition: ValuesByDefinition }
+  | { full: false; deviceIds: (string | null)[] }
+);
 const NO_VALUES: CheckValue[] = [];
-function withValues({ valuesByDefinition, groups, ...rest }: StoredCheckGrid): CheckGrid {
-  return {
-    ...rest,
-    groups: groups.map((g) => ({ deviceId: g.deviceId, items: g.items.map((item) => ({ ...item, values: (item.definitionId && valuesByDefinition[item.definitionId]) || NO_VALUES })) })),
-  };
+const withValues = (g: StoredGroup, valuesByDefinition: ValuesByDefinition): CheckGroup => ({
+  deviceId: g.deviceId,
+  items: g.items.map((item) => ({ ...item, values: (item.definitionId && valuesByDefinition[item.definitionId]) || NO_VALUES })),
+});
+
+/** The grid after the core's answer: the groups it gives, the others kept from `previous`. */
+export function applyGridChanges(previous: CheckGrid | null, answer: CheckGridChanges, valuesByDefinition: ValuesByDefinition): CheckGrid {
+  const { deviceCategoryIds, hasInterventionGroup } = answer;
+  if (answer.full || !previous) return { groups: answer.groups.map((g) => withValues(g, valuesByDefinition)), deviceCategoryIds, hasInterventionGroup };
+  const changed = new Map(answer.groups.map((g) => [g.deviceId ?? '', g]));
+  const held = new Map(previous.groups.map((g) => [g.deviceId ?? '', g]));
+  const groups = answer.deviceIds.map((id) => {
+    const fresh = changed.get(id ?? '');
+    return fresh ? withValues(fresh, valuesByDefinition) : held.get(id ?? '')!;
+  });
+  return { groups, deviceCategoryIds, hasInterventionGroup };
 }
 
 /**
  * The grid of the appointment as the core composes it from its own stores: only the id crosses
- * the binding, so a change of the check store does not send every device and definition again.
+ * the binding, and after an answer only the groups of the devices whose checks changed come
+ * back, the core knowing which grid the tab holds by its version.
  */
 function useCheckGrid(appointment: EntityRecord | null, siteId: string | null): CheckGrid {
   const versions = [
@@ -109,14 +134,20 @@ function useCheckGrid(appointment: EntityRecord | null, siteId: string | null): 
     useStoreVersion(getStoreByName('interventionCheckValue')),
     useStoreVersion(getStoreByName('check')),
   ];
-  const previous = useRef<CheckGrid | null>(null);
+  const previous = useRef<{ grid: CheckGrid; version: number; appointmentId: string; valuesByDefinition: ValuesByDefinition } | null>(null);
   const typeId = textOf(appointment?.InterventionTypeId);
   const appointmentId = textOf(appointment?.Id);
   const deviceId = textOf(appointment?.DeviceId);
   return useMemo(() => {
-    const next = appointmentId ? withValues(callCore<StoredCheckGrid>('composeStoredAppointmentCheckGrid', appointmentId)) : { groups: [], deviceCategoryIds: [], hasInterventionGroup: false };
-    const kept = reuseEqualGrid(previous.current, next);
-    previous.current = kept;
+    if (!appointmentId) {
+      previous.current = null;
+      return { groups: [], deviceCategoryIds: [], hasInterventionGroup: false };
+    }
+    const held = previous.current?.appointmentId === appointmentId ? previous.current : null;
+    const answer = callCore<CheckGridChanges>('composeStoredAppointmentCheckGridChanges', appointmentId, held?.version ?? null);
+    const valuesByDefinition = answer.full ? answer.valuesByDefinition : held!.valuesByDefinition;
+    const kept = reuseEqualGrid(held?.grid ?? null, applyGridChanges(held?.grid ?? null, answer, valuesByDefinition));
+    previous.current = { grid: kept, version: answer.version, appointmentId, valuesByDefinition };
     return kept;
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [appointmentId, typeId, deviceId, siteId, ...versions]);

@@ -8,7 +8,8 @@ import { getStoreByName } from '../../data/stores/storeRegistry';
 import { notify } from '../../kit/dialogs/notify';
 import { initKitTexts } from '../../kit/testing/initKitTexts';
 import { assignToApp, invoiceAndArchive, selectFor, validateAppointments } from './appointmentActions';
-import { reuseEqualGrid, type CheckGrid } from './AppointmentChecksTab';
+import { callCore } from '../../core/callCore';
+import { applyGridChanges, reuseEqualGrid, type CheckGrid, type CheckGridChanges } from './AppointmentChecksTab';
 
 const ctx = useNodeCore(['appointment', 'call']);
 initKitTexts();
@@ -92,6 +93,23 @@ describe('the checks grid', () => {
     expect(second).not.toBe(first);
     expect(second.groups[0]!.items[0]).toBe(first.groups[0]!.items[0]);
     expect(second.groups[0]!.items[1]).not.toBe(first.groups[0]!.items[1]);
+  });
+
+  it('after an answer takes from the core the one group that changed and keeps every other group object', () => {
+    getStoreByName('appointment')!.addItemsToCache([{ Id: 'GA', InterventionTypeId: 'GT', SiteClientId: 'GSC', DeviceId: null }]);
+    getStoreByName('siteClient')!.addItemsToCache([{ Id: 'GSC', SiteId: 'GS' }]);
+    getStoreByName('device')!.addItemsToCache(['G1', 'G2', 'G3'].map((Id) => ({ Id, SiteId: 'GS', DeviceCategoryId: 'GC', Obsolete: false })));
+    getStoreByName('interventionCheck')!.addItemsToCache([{ Id: 'GI', Label: 'Fuite', Position: 'a0', InterventionTypeId: 'GT', DeviceCategoryId: 'GC' }]);
+    getStoreByName('check')!.addItemsToCache(['G1', 'G2', 'G3'].map((d) => ({ Id: `C${d}`, AppointmentId: 'GA', DeviceId: d, Label: 'Fuite', Value: 'Non', IsAlert: false, Order: 0 })));
+    const first = callCore<CheckGridChanges>('composeStoredAppointmentCheckGridChanges', 'GA', null);
+    expect(first.full).toBe(true);
+    const held = applyGridChanges(null, first, first.full ? first.valuesByDefinition : {});
+    getStoreByName('check')!.updateItemLocally('CG2', { Value: 'Oui' });
+    const answer = callCore<CheckGridChanges>('composeStoredAppointmentCheckGridChanges', 'GA', first.version);
+    expect([answer.full, answer.groups.map((g) => g.deviceId)]).toEqual([false, ['G2']]);
+    const next = reuseEqualGrid(held, applyGridChanges(held, answer, {}));
+    expect(next.groups.map((g, i) => g === held.groups[i])).toEqual([true, false, true]);
+    expect(next.groups.map((g) => g.items[0]!.currentValue)).toEqual(['Non', 'Oui', 'Non']);
   });
 });
 
