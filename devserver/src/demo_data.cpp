@@ -374,6 +374,7 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
   written += demo::addRenovationQuotation(store, base, refs);
   written += demo::addQuotationJob(store, base, refs);
   written += demo::addPlanningDemo(store, base, refs, demoDay(day));
+  written += demo::addAppointmentChecksDemo(store, base, refs, demoDay(day));
   tx.commit();
   return written;
 }

@@ -111,5 +111,9 @@ std::size_t addQuotationJob(EntityStore& store, const Base& base, const Referenc
 // (held by every technician but the last), an unavailability without end on the working day
 // before the demo's day, and twenty-five appointments still to be dated.
 std::size_t addPlanningDemo(EntityStore& store, const Base& base, const References& refs, Day day);
+// A site shared by its owner and two payers, with a boiler and a heat pump, the maintenance
+// type's checks and two visits there: one answered (with an alert) whose lines have payers,
+// one to fill; dated around the demo's day.
+std::size_t addAppointmentChecksDemo(EntityStore& store, const Base& base, const References& refs, Day day);
 
 }  // namespace vorlane::devserver::demo
