@@ -465,6 +465,63 @@ describe('the lines drawer and saving', () => {
   });
 });
 
+describe('the orders and movements dialog', () => {
+  it('lists the pending orders, each scope\'s movements without exits, and adds the ticked movement as a line', async () => {
+    const tag = uid();
+    const types = await page.evaluate(() => (globalThis as W).screens.loadRecords('movementType', 100));
+    const entry = String(types.find((t) => t.Label === 'Entrée en stock')!.Id);
+    const exit = String(types.find((t) => t.Label === 'Sortie de stock')!.Id);
+    const article = (await page.evaluate(() => (globalThis as W).screens.loadRecords('article', 5))).find((a) => a.Label)!;
+    const quotation = (await page.evaluate(() => (globalThis as W).screens.firstId('quotation')))!;
+    const id = await newAppointment({ AppointmentNumber: `OM${tag}`, StartDatetime: '2026-03-12T08:00:00', QuotationId: quotation });
+    const purchase = (values: Rec) => workspace.create('purchase', { ArticleId: article.Id, AppointmentId: id, Amount: 3, Price: 12.5, TotalPrice: 37.5, ...values });
+    await purchase({ Designation: `Attendu ${tag}`, Cleared: false, RemainingArticles: 2, DeliveredArticles: 1 });
+    await purchase({ Designation: `Soldé ${tag}`, Cleared: true, RemainingArticles: 2 });
+    await purchase({ Designation: `Reçu ${tag}`, Cleared: false, RemainingArticles: 0 });
+    const movement = (values: Rec) => workspace.create('movement', { ArticleId: article.Id, AgencyId: model.AgencyId, Quantity: 2, Price: 10, Amount: 20, MovementTypeId: entry, ...values });
+    const onAppointment = await movement({ AppointmentId: id, Date: '2026-03-10' });
+    const exited = await movement({ AppointmentId: id, MovementTypeId: exit });
+    const onQuotation = await movement({ QuotationId: quotation });
+    const onClient = await movement({ SiteClientId: model.SiteClientId });
+
+    const sheet = await openSheet('appointment', id);
+    await sheet.locator('[data-appointment-drawer-handle] [data-drawer-toggle]').click();
+    await sheet.locator('[data-lines-drawer="appointment"] button[title="Commandes / mouvements"]').first().click();
+    const modal = page.locator('[data-testid="orders-movements-modal"]');
+    await modal.locator('[data-orders-table]').waitFor();
+    expect(await modal.textContent()).toContain(`Commandes et mouvements pour le rendez-vous OM${tag}`);
+    // Only the order still awaited: neither the cleared one nor the one received in full.
+    expect(await modal.locator('[data-orders-table] tbody tr').allTextContents()).toEqual([expect.stringContaining(`Attendu ${tag}`)]);
+    expect(await modal.locator('[data-orders-table] tbody tr td').nth(12).textContent()).toBe('2');
+
+    await modal.getByRole('tab', { name: /Mouvements/ }).click();
+    const rows = () => modal.locator('[data-movement-row]').evaluateAll((trs) => trs.map((tr) => tr.getAttribute('data-movement-row')));
+    const scope = (name: string) => modal.getByRole('radio', { name, exact: true }).check();
+    expect(await rows()).toEqual([onAppointment]);
+    await scope('Devis');
+    expect(await rows()).toEqual([onQuotation]);
+    await scope('Client');
+    expect(await rows()).toContain(onClient);
+    expect(await rows()).not.toContain(exited);
+    if (shots) await page.screenshot({ path: path.join(shots, 'appointment-orders-movements.png') });
+
+    await scope('Rendez-vous');
+    const add = modal.getByRole('button', { name: 'Ajouter dans le rendez-vous' });
+    expect(await add.isDisabled()).toBe(true);
+    await modal.locator(`[data-movement-row="${onAppointment}"] td`).nth(2).click();
+    await modal.locator('[data-tick-picked]').click();
+    expect(await modal.locator(`[data-movement-row="${onAppointment}"] input[type=checkbox]`).isChecked()).toBe(true);
+    await add.click();
+    await modal.waitFor({ state: 'detached' });
+    const lines = () =>
+      page.evaluate((a) => {
+        const screens = (globalThis as W).screens;
+        return screens.ids('appointmentLine').map((l) => screens.record('appointmentLine', l)!).filter((l) => l.AppointmentId === a).map((l) => [l.ArticleId, l.Quantity, l.CostPrice]);
+      }, id);
+    await expect.poll(lines).toEqual([[article.Id, 2, 10]]);
+  });
+});
+
 describe('a grouped line', () => {
   it('shows its payers read only with the reason that its parent carries the billing', async () => {
     const { links } = await siteWith([{ clientId: String(siteClient.ClientId) }, { clientId: String(clients[0]!.Id), values: { PayingClientNumber: 1 } }]);
