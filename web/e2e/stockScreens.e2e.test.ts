@@ -442,6 +442,12 @@ describe('the supplier invoice sheet', () => {
       return [r.AmountWithoutTax, r.AmountIncludingTax];
     };
     await expect.poll(totals).toEqual([100, 120]);
+    // Attached, not saved yet: both leave the unbilled table at once and are listed as billed.
+    const unbilledRows = () => sheet.locator(`[data-unbilled-movements] td[data-item-id="${sixty}"], [data-unbilled-movements] td[data-item-id="${forty}"]`).count();
+    await expect.poll(unbilledRows).toBe(0);
+    await cellOf(sheet, 'data-billed-movements', sixty).waitFor();
+    await cellOf(sheet, 'data-billed-movements', forty).waitFor();
+    expect(await page.evaluate((ids) => ids.map((id) => (globalThis as W).screens.isChanged('movement', id)), [sixty, forty])).toEqual([true, true]);
     await sheet.locator('[data-sheet-tab-button="invoice"]').click();
     await page.screenshot({ path: '/tmp/stock-invoice.png' });
     expect(await sheet.locator('[data-vat-amount]').getAttribute('data-vat-amount')).toBe('20');

@@ -82,7 +82,19 @@ export function ReconciliationTab({ invoiceId }: { invoiceId: string }) {
     ],
     [supplierId, agencyId],
   );
-  const unbilled = useServerTableData('movement', UNBILLED_MOVEMENTS, unbilledScope, []);
+  const served = useServerTableData('movement', UNBILLED_MOVEMENTS, unbilledScope, []);
+  // A movement attached here is billed as soon as it is attached: it leaves the table at once,
+  // before the save that the server page would wait for.
+  const movementsVersion = useStoreVersion(store('movement'));
+  const unbilled = useMemo(() => {
+    const attached = new Set(served.pagination.displayedItemIds.filter((id) => idText(store('movement').getById(id)?.SupplierInvoiceId) !== null));
+    if (attached.size === 0) return served;
+    const displayedItemIds = served.pagination.displayedItemIds.filter((id) => !attached.has(id));
+    const data = new Map([...served.data].filter(([id]) => !attached.has(id)));
+    const totalItems = Math.max(0, served.pagination.totalItems - attached.size);
+    return { ...served, data, pagination: { ...served.pagination, displayedItemIds, totalItems } };
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- the store's version stands for its records
+  }, [served, movementsVersion]);
   const needsReconcilable = reconcilable ? undefined : t('reconciliation.actions.supplierAndNumberRequired');
   const unbilledActions = useCallback(
     (change: TableSelectionChange): TableExtraAction[] =>
