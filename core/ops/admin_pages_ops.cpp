@@ -5,6 +5,7 @@
 #include "vorlane/params/tool_catalog.hpp"
 
 namespace vorlane::api {
+namespace admin_pages_ops {
 namespace {
 
 using namespace vorlane::params;
@@ -90,4 +91,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace admin_pages_ops
 }  // namespace vorlane::api

@@ -4,6 +4,7 @@
 #include "vorlane/services/article_accounts.hpp"
 
 namespace vorlane::api {
+namespace article_sheet_ops {
 namespace {
 
 const OpRegistrar registrar{
@@ -31,4 +32,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace article_sheet_ops
 }  // namespace vorlane::api

@@ -11,6 +11,7 @@
 #include "vorlane/entities/id.hpp"
 
 namespace vorlane::api {
+namespace board_ops {
 namespace {
 
 using namespace vorlane::board;
@@ -285,4 +286,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace board_ops
 }  // namespace vorlane::api

@@ -6,6 +6,7 @@
 #include <cmath>
 
 namespace vorlane::api {
+namespace calc_ops {
 namespace {
 
 using calc::Amount;
@@ -173,4 +174,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace calc_ops
 }  // namespace vorlane::api

@@ -9,6 +9,7 @@
 #include "vorlane/catalogues/relations.hpp"
 
 namespace vorlane::api {
+namespace catalogues_ops {
 namespace {
 
 using namespace vorlane::catalogues;
@@ -187,4 +188,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace catalogues_ops
 }  // namespace vorlane::api

@@ -5,6 +5,7 @@
 #include "vorlane/services/client_park.hpp"
 
 namespace vorlane::api {
+namespace client_park_ops {
 namespace {
 
 using namespace vorlane::services;
@@ -70,4 +71,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace client_park_ops
 }  // namespace vorlane::api

@@ -5,6 +5,7 @@
 #include "vorlane/services/client_sheet.hpp"
 
 namespace vorlane::api {
+namespace client_sheet_ops {
 namespace {
 
 using namespace vorlane::services;
@@ -86,4 +87,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace client_sheet_ops
 }  // namespace vorlane::api

@@ -12,6 +12,7 @@
 #include "vorlane/services/collective_contract_sheet.hpp"
 
 namespace vorlane::api {
+namespace collective_contract_sheet_ops {
 namespace {
 
 std::string textArg(const Json& args, std::size_t index) {
@@ -118,4 +119,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace collective_contract_sheet_ops
 }  // namespace vorlane::api

@@ -5,6 +5,7 @@
 #include "vorlane/dates/dates.hpp"
 
 namespace vorlane::api {
+namespace dates_ops {
 namespace {
 
 using namespace vorlane::dates;
@@ -106,4 +107,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace dates_ops
 }  // namespace vorlane::api

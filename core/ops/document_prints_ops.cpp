@@ -5,6 +5,7 @@
 #include "vorlane/reports/document_prints.hpp"
 
 namespace vorlane::api {
+namespace document_prints_ops {
 namespace {
 
 const reports::DocumentPrint& documentArg(const Json& args) {
@@ -69,4 +70,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace document_prints_ops
 }  // namespace vorlane::api

@@ -3,6 +3,7 @@
 #include "vorlane/editing/cell_formula.hpp"
 
 namespace vorlane::api {
+namespace editing_ops {
 namespace {
 
 const OpRegistrar registrar{
@@ -34,4 +35,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace editing_ops
 }  // namespace vorlane::api

@@ -4,6 +4,7 @@
 #include "core_runtime_access.hpp"
 
 namespace vorlane::api {
+namespace engine_ops {
 namespace {
 
 Json ruleToJson(const engine::BusinessRule& rule) {
@@ -95,4 +96,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace engine_ops
 }  // namespace vorlane::api

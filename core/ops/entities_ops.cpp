@@ -8,6 +8,7 @@
 #include <cmath>
 
 namespace vorlane::api {
+namespace entities_ops {
 namespace {
 
 using namespace vorlane::entities;
@@ -131,4 +132,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace entities_ops
 }  // namespace vorlane::api

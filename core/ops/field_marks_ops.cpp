@@ -5,6 +5,7 @@
 #include "vorlane/store/entity_store.hpp"
 
 namespace vorlane::api {
+namespace field_marks_ops {
 namespace {
 
 const OpRegistrar registrar{
@@ -25,4 +26,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace field_marks_ops
 }  // namespace vorlane::api

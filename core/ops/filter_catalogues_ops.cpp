@@ -11,6 +11,7 @@
 #include "vorlane/dates/dates.hpp"
 
 namespace vorlane::api {
+namespace filter_catalogues_ops {
 namespace {
 
 using namespace vorlane::catalogues;
@@ -207,4 +208,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace filter_catalogues_ops
 }  // namespace vorlane::api

@@ -10,6 +10,7 @@
 #include "vorlane/filters/filter_specs.hpp"
 
 namespace vorlane::api {
+namespace filter_specs_ops {
 namespace {
 
 using namespace vorlane::filters;
@@ -161,4 +162,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace filter_specs_ops
 }  // namespace vorlane::api

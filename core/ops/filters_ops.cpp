@@ -3,6 +3,7 @@
 #include "vorlane/filters/filter.hpp"
 
 namespace vorlane::api {
+namespace filters_ops {
 namespace {
 
 using namespace vorlane::filters;
@@ -74,4 +75,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace filters_ops
 }  // namespace vorlane::api

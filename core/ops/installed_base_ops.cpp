@@ -6,6 +6,7 @@
 #include "vorlane/services/lookups.hpp"
 
 namespace vorlane::api {
+namespace installed_base_ops {
 namespace {
 
 using namespace vorlane::services;
@@ -68,4 +69,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace installed_base_ops
 }  // namespace vorlane::api

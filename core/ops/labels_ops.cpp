@@ -7,6 +7,7 @@
 #include "vorlane/labels/labels.hpp"
 
 namespace vorlane::api {
+namespace labels_ops {
 namespace {
 
 // The language named by an optional argument, else the session's.
@@ -56,4 +57,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace labels_ops
 }  // namespace vorlane::api

@@ -12,6 +12,7 @@
 #include "vorlane/lines/tree.hpp"
 
 namespace vorlane::api {
+namespace lines_ops {
 namespace {
 
 using lines::LineRefs;
@@ -414,4 +415,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace lines_ops
 }  // namespace vorlane::api

@@ -4,6 +4,7 @@
 #include "vorlane/lists/list_rows.hpp"
 
 namespace vorlane::api {
+namespace lists_ops {
 namespace {
 
 std::string where(std::size_t index) { return "argument " + std::to_string(index + 1); }
@@ -115,4 +116,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace lists_ops
 }  // namespace vorlane::api

@@ -10,6 +10,7 @@
 #include "vorlane/locks/resolve.hpp"
 
 namespace vorlane::api {
+namespace locks_ops {
 namespace {
 
 struct Query {
@@ -197,4 +198,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace locks_ops
 }  // namespace vorlane::api

@@ -5,6 +5,7 @@
 #include <cmath>
 
 namespace vorlane::api {
+namespace model_ops {
 namespace {
 
 // JSON has no NaN, infinities or computed sums, so the number table passes an optional
@@ -59,4 +60,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace model_ops
 }  // namespace vorlane::api

@@ -4,6 +4,7 @@
 #include "vorlane/params/parameters.hpp"
 
 namespace vorlane::api {
+namespace params_ops {
 namespace {
 
 using namespace vorlane::params;
@@ -77,4 +78,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace params_ops
 }  // namespace vorlane::api

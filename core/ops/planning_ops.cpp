@@ -12,6 +12,7 @@
 #include "vorlane/planning/travel.hpp"
 
 namespace vorlane::api {
+namespace planning_ops {
 namespace {
 
 using namespace vorlane::planning;
@@ -376,4 +377,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace planning_ops
 }  // namespace vorlane::api

@@ -4,6 +4,7 @@
 #include "vorlane/views/planning_view.hpp"
 
 namespace vorlane::api {
+namespace planning_view_ops {
 namespace {
 
 Json textList(const std::vector<std::string>& keys) {
@@ -74,4 +75,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace planning_view_ops
 }  // namespace vorlane::api

@@ -12,6 +12,7 @@
 #include "vorlane/store/entity_store.hpp"
 
 namespace vorlane::api {
+namespace pricing_ops {
 namespace {
 
 std::string where(std::size_t index) { return "argument " + std::to_string(index + 1); }
@@ -322,4 +323,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace pricing_ops
 }  // namespace vorlane::api

@@ -10,6 +10,7 @@
 #include "vorlane/rules/quotation_invoicing.hpp"
 
 namespace vorlane::api {
+namespace quotation_invoicing_ops {
 namespace {
 
 std::string textArgOr(const Json& args, std::size_t index) { return std::string(textOf(optionalArg(args, index)).value_or("")); }
@@ -225,4 +226,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace quotation_invoicing_ops
 }  // namespace vorlane::api

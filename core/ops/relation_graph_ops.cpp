@@ -3,6 +3,7 @@
 #include "vorlane/relations/graph.hpp"
 
 namespace vorlane::api {
+namespace relation_graph_ops {
 namespace {
 
 const OpRegistrar registrar{
@@ -10,4 +11,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace relation_graph_ops
 }  // namespace vorlane::api

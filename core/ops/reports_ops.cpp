@@ -8,6 +8,7 @@
 #include "vorlane/text/collation.hpp"
 
 namespace vorlane::api {
+namespace reports_ops {
 namespace {
 
 Json descriptors(const std::vector<const reports::TemplateDescriptor*>& list) {
@@ -137,4 +138,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace reports_ops
 }  // namespace vorlane::api

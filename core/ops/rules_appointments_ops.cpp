@@ -10,6 +10,7 @@
 #include "vorlane/rules/device_labels.hpp"
 
 namespace vorlane::api {
+namespace rules_appointments_ops {
 namespace {
 
 // Anything but a record is a record without fields.
@@ -216,4 +217,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace rules_appointments_ops
 }  // namespace vorlane::api

@@ -3,6 +3,7 @@
 #include "vorlane/rules/articles.hpp"
 
 namespace vorlane::api {
+namespace rules_articles_ops {
 namespace {
 
 const OpRegistrar registrar{
@@ -15,4 +16,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace rules_articles_ops
 }  // namespace vorlane::api

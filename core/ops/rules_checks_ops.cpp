@@ -8,6 +8,7 @@
 #include "vorlane/rules/checks.hpp"
 
 namespace vorlane::api {
+namespace rules_checks_ops {
 namespace {
 
 const Json& listArg(const Json& args, std::size_t index) {
@@ -70,4 +71,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace rules_checks_ops
 }  // namespace vorlane::api

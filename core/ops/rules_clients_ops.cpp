@@ -8,6 +8,7 @@
 #include "vorlane/rules/text.hpp"
 
 namespace vorlane::api {
+namespace rules_clients_ops {
 namespace {
 
 const Json& recordArg(const Json& args, std::size_t index) {
@@ -85,4 +86,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace rules_clients_ops
 }  // namespace vorlane::api

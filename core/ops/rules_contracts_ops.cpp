@@ -9,6 +9,7 @@
 #include "vorlane/rules/devices.hpp"
 
 namespace vorlane::api {
+namespace rules_contracts_ops {
 namespace {
 
 // Anything but a record is a record without fields.
@@ -118,4 +119,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace rules_contracts_ops
 }  // namespace vorlane::api

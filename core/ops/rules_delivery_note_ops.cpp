@@ -3,6 +3,7 @@
 #include "vorlane/rules/delivery_note.hpp"
 
 namespace vorlane::api {
+namespace rules_delivery_note_ops {
 namespace {
 
 const OpRegistrar registrar{
@@ -15,4 +16,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace rules_delivery_note_ops
 }  // namespace vorlane::api

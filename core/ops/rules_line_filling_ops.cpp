@@ -5,6 +5,7 @@
 #include "vorlane/rules/line_filling.hpp"
 
 namespace vorlane::api {
+namespace rules_line_filling_ops {
 namespace {
 
 // A record argument; anything else reads as an empty record.
@@ -34,4 +35,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace rules_line_filling_ops
 }  // namespace vorlane::api

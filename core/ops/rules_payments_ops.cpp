@@ -9,6 +9,7 @@
 #include "vorlane/rules/payment_receipts.hpp"
 
 namespace vorlane::api {
+namespace rules_payments_ops {
 namespace {
 
 // Anything but a record is a record without fields.
@@ -60,4 +61,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace rules_payments_ops
 }  // namespace vorlane::api

@@ -7,6 +7,7 @@
 #include "vorlane/rules/quotation.hpp"
 
 namespace vorlane::api {
+namespace rules_quotation_ops {
 namespace {
 
 // A record argument; anything else reads as an empty record.
@@ -85,4 +86,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace rules_quotation_ops
 }  // namespace vorlane::api

@@ -5,6 +5,7 @@
 #include "vorlane/rules/stock.hpp"
 
 namespace vorlane::api {
+namespace rules_stock_ops {
 namespace {
 
 // Anything but a record is a record without fields.
@@ -77,4 +78,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace rules_stock_ops
 }  // namespace vorlane::api

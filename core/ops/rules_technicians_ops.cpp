@@ -6,6 +6,7 @@
 #include "vorlane/rules/technicians.hpp"
 
 namespace vorlane::api {
+namespace rules_technicians_ops {
 namespace {
 
 std::string textArg(const Json& args, std::size_t index) {
@@ -66,4 +67,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace rules_technicians_ops
 }  // namespace vorlane::api

@@ -8,6 +8,7 @@
 #include "vorlane/save/save.hpp"
 
 namespace vorlane::api {
+namespace save_ops {
 namespace {
 
 using store_args::idList;
@@ -202,4 +203,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace save_ops
 }  // namespace vorlane::api

@@ -14,6 +14,7 @@
 #include "vorlane/services/statuses.hpp"
 
 namespace vorlane::api {
+namespace services_ops {
 namespace {
 
 using namespace vorlane::services;
@@ -322,4 +323,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace services_ops
 }  // namespace vorlane::api

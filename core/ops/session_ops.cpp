@@ -7,6 +7,7 @@
 #include "vorlane/version.hpp"
 
 namespace vorlane::api {
+namespace session_ops {
 namespace {
 
 // "YYYY-MM-DD[THH:mm[:ss[.sss]]]" as milliseconds of that wall-clock time counted from the
@@ -90,4 +91,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace session_ops
 }  // namespace vorlane::api

@@ -7,6 +7,7 @@
 #include "vorlane/services/planning_setup.hpp"
 
 namespace vorlane::api {
+namespace setup_sheets_ops {
 namespace {
 
 using namespace vorlane::services;
@@ -177,4 +178,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace setup_sheets_ops
 }  // namespace vorlane::api

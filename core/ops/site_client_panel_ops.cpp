@@ -5,6 +5,7 @@
 #include "vorlane/services/site_client_panel.hpp"
 
 namespace vorlane::api {
+namespace site_client_panel_ops {
 namespace {
 
 using namespace vorlane::services;
@@ -113,4 +114,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace site_client_panel_ops
 }  // namespace vorlane::api

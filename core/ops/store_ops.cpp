@@ -8,6 +8,7 @@
 #include "vorlane/store/runtime.hpp"
 
 namespace vorlane::api {
+namespace store_ops {
 namespace {
 
 using store_args::answer;
@@ -353,4 +354,5 @@ const OpRegistrar storeStateOps{
 };
 
 }  // namespace
+}  // namespace store_ops
 }  // namespace vorlane::api

@@ -6,6 +6,7 @@
 #include "vorlane/store/query.hpp"
 
 namespace vorlane::api {
+namespace store_query_ops {
 namespace {
 
 using store_args::textList;
@@ -115,4 +116,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace store_query_ops
 }  // namespace vorlane::api

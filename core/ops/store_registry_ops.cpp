@@ -7,6 +7,7 @@
 #include "vorlane/store/store_registry.hpp"
 
 namespace vorlane::api {
+namespace store_registry_ops {
 namespace {
 
 using store_args::idList;
@@ -250,4 +251,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace store_registry_ops
 }  // namespace vorlane::api

@@ -6,6 +6,7 @@
 #include "vorlane/sync/window_snapshot.hpp"
 
 namespace vorlane::api {
+namespace sync_ops {
 namespace {
 
 const OpRegistrar registrar{
@@ -30,6 +31,7 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace sync_ops
 
 std::string buildWindowSnapshotBytes(Session& session) {
   return sync::buildWindowSnapshotBytes(coreRuntime(session).stores());

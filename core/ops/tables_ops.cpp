@@ -6,6 +6,7 @@
 #include "vorlane/tables/table_config.hpp"
 
 namespace vorlane::api {
+namespace tables_ops {
 namespace {
 
 using namespace vorlane::tables;
@@ -62,4 +63,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace tables_ops
 }  // namespace vorlane::api

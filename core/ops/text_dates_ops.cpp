@@ -3,6 +3,7 @@
 #include "vorlane/dates/text_dates.hpp"
 
 namespace vorlane::api {
+namespace text_dates_ops {
 namespace {
 
 using namespace vorlane::dates;
@@ -30,4 +31,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace text_dates_ops
 }  // namespace vorlane::api

@@ -6,6 +6,7 @@
 #include "vorlane/validation/validation_service.hpp"
 
 namespace vorlane::api {
+namespace validation_ops {
 namespace {
 
 class SessionValidatorContext final : public entities::ValidatorContext {
@@ -54,4 +55,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace validation_ops
 }  // namespace vorlane::api

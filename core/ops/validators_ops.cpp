@@ -8,6 +8,7 @@
 #include "vorlane/validators/memory_context.hpp"
 
 namespace vorlane::api {
+namespace validators_ops {
 namespace {
 
 const OpRegistrar registrar{
@@ -29,4 +30,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace validators_ops
 }  // namespace vorlane::api

@@ -5,6 +5,7 @@
 #include "vorlane/views/view_content.hpp"
 
 namespace vorlane::api {
+namespace views_ops {
 namespace {
 
 using views::PresetKind;
@@ -182,4 +183,5 @@ const OpRegistrar registrar{
 };
 
 }  // namespace
+}  // namespace views_ops
 }  // namespace vorlane::api

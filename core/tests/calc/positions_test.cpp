@@ -1,4 +1,5 @@
 #include "vorlane/calc/positions.hpp"
+#include "test_paths.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ std::optional<std::string_view> bound(const Value& v) {
 }
 
 Value loadKeyTable() {
-  std::ifstream in(std::string(VORLANE_TEST_DATA_DIR) + "/order_keys.json");
+  std::ifstream in(test_paths::testDataDir() + "/order_keys.json");
   std::stringstream text;
   text << in.rdbuf();
   auto parsed = parseJson(text.str());

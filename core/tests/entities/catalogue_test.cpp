@@ -7,6 +7,7 @@
 #include "vorlane/entities/catalogue.hpp"
 #include "vorlane/entities/registry.hpp"
 #include "vorlane/version.hpp"
+#include "test_paths.hpp"
 
 namespace {
 
@@ -107,7 +108,7 @@ TEST(Catalogue, SixEntitiesWithoutUuidId) {
 }
 
 TEST(Catalogue, TablesMatchTheData) {
-  std::ifstream in(std::string(VORLANE_CORE_DATA_DIR) + "/entities.json");
+  std::ifstream in(vorlane::test_paths::coreDataDir() + "/entities.json");
   ASSERT_TRUE(in);
   const Value data = Value::parse(in);
   ASSERT_EQ(data["schemas"].size(), schemas().size());

@@ -10,6 +10,7 @@
 
 #include "vorlane/api/ops.hpp"
 #include "vorlane/model/value.hpp"
+#include "test_paths.hpp"
 
 namespace {
 
@@ -17,7 +18,7 @@ using vorlane::api::Json;
 
 std::vector<std::filesystem::path> goldenScripts() {
   std::vector<std::filesystem::path> scripts;
-  for (const auto& entry : std::filesystem::directory_iterator(VORLANE_GOLDEN_DIR))
+  for (const auto& entry : std::filesystem::directory_iterator(vorlane::test_paths::goldenDir()))
     if (entry.path().extension() == ".jsonl") scripts.push_back(entry.path());
   std::sort(scripts.begin(), scripts.end());
   return scripts;

@@ -11,6 +11,7 @@
 
 #include "vorlane/labels/language.hpp"
 #include "vorlane/labels/tables.hpp"
+#include "test_paths.hpp"
 
 namespace vorlane::labels {
 namespace {
@@ -161,7 +162,7 @@ TEST(LabelTables, RegisterEveryEntityTableAndBothEnumerations) {
 // Other data files carry some of the same French texts; until one of them reads its texts from
 // the label tables, they must agree.
 std::optional<Value> readData(const char* name) {
-  std::ifstream in(std::filesystem::path(VORLANE_CORE_DATA_DIR) / name);
+  std::ifstream in(std::filesystem::path(test_paths::coreDataDir()) / name);
   if (!in) return std::nullopt;
   std::stringstream text;
   text << in.rdbuf();

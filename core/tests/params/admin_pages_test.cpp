@@ -10,13 +10,14 @@
 #include "vorlane/params/parameter_page.hpp"
 #include "vorlane/params/parameters.hpp"
 #include "vorlane/params/tool_catalog.hpp"
+#include "test_paths.hpp"
 
 namespace vorlane::params {
 namespace {
 
 const Value& frenchTexts() {
   static const Value texts = [] {
-    std::ifstream in(std::string(VORLANE_CORE_DATA_DIR) + "/labels/interface.fr.json");
+    std::ifstream in(test_paths::coreDataDir() + "/labels/interface.fr.json");
     std::stringstream text;
     text << in.rdbuf();
     auto parsed = parseJson(text.str());

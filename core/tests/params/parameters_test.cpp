@@ -8,12 +8,13 @@
 #include <sstream>
 
 #include "vorlane/params/catalogue.hpp"
+#include "test_paths.hpp"
 
 namespace vorlane::params {
 namespace {
 
 Value loadData() {
-  std::ifstream in(std::string(VORLANE_CORE_DATA_DIR) + "/parameters.json");
+  std::ifstream in(test_paths::coreDataDir() + "/parameters.json");
   std::stringstream text;
   text << in.rdbuf();
   auto parsed = parseJson(text.str());
