@@ -294,6 +294,17 @@ describe('the payment receipt', () => {
     expect(workspace.pageErrors).toEqual([]);
   });
 
+  it('"Annuler l\'encaissement" and the contracts card\'s "Facturer les contrats" are shown, always disabled', async () => {
+    const receipt = await local('paymentReceipt', { AgencyId: invoiceModel.AgencyId, VatId: vat, ClientId: String(invoiceModel.PayingClientId), Type: 'C', Amount: 10, DispatchedAmount: 0, RemainingAmount: 10 });
+    const sheet = await openSheet('paymentReceipt', receipt);
+    const cancel = action(sheet, 'cancelReceipt').locator('button');
+    await cancel.waitFor();
+    expect(await cancel.isDisabled()).toBe(true);
+    const bill = sheet.getByRole('button', { name: 'Facturer les contrats' });
+    await bill.waitFor();
+    expect(await bill.isDisabled()).toBe(true);
+  });
+
   it('a direct debit under updateBalanceOnSepaRemittance leaves the invoice alone', async () => {
     const client = String(invoiceModel.PayingClientId);
     const invoice = await invoiceOf(client, { TotalAmountIncludingTax: 90, PaidAmount: 0, NetToPay: 90 });

@@ -16,7 +16,7 @@ type Pieces = {
   load(endpoint: string, ids: string[]): Promise<unknown>;
   setParameter(key: string, value: unknown, type?: string): void;
 };
-type Screens = ScreensWindow['screens'] & { createLocal(endpoint: string, values: Rec): string; activeTabId(): string | null };
+type Screens = ScreensWindow['screens'] & { createLocal(endpoint: string, values: Rec): string; activeTabId(): string | null; setLanguage(language: string): Promise<unknown> };
 type W = typeof globalThis & { salesPieces: Pieces; screens: Screens };
 
 const shots = process.env.VORLANE_SCREENS_DIR;
@@ -51,13 +51,13 @@ const setParameter = (key: string, value: unknown, type: string) =>
   page.evaluate(([k, v, t]) => (globalThis as W).salesPieces.setParameter(k as string, v, t as string), [key, value, type] as const);
 const text = async (l: Locator) => ((await l.textContent()) ?? '').replace(/\s/g, ' ');
 
-/** A saved invoice of the demo client at site, loaded in the page, with a line of 100 HT. */
-async function savedInvoice(values: Rec = {}): Promise<string> {
+/** A saved invoice of the demo client at site, loaded in the page, with a line of 100 HT (quantity -1 for a credit note's). */
+async function savedInvoice(values: Rec = {}, quantity = 1): Promise<string> {
   const id = await workspace.create('invoice', {
     SiteClientId: model.SiteClientId, PayingClientId: model.PayingClientId, AgencyId: model.AgencyId, InvoiceNumber: `F${uid()}`, Date: '2026-01-15T00:00:00',
     TotalAmountWithoutTax: 100, TotalVatAmount: 20, TotalAmountIncludingTax: 120, PaidAmount: 0, NetToPay: 120, ...values,
   });
-  await workspace.create('invoiceLine', { InvoiceId: id, Type: 'P', Label: 'Circulateur', Quantity: 1, UnitSalePrice: 100, UnitNetPrice: 100, TotalAmount: 100, VatId: vat20, Position: 'a0', Level: 0 });
+  await workspace.create('invoiceLine', { InvoiceId: id, Type: 'P', Label: 'Circulateur', Quantity: quantity, UnitSalePrice: 100, UnitNetPrice: 100, TotalAmount: 100 * quantity, VatId: vat20, Position: 'a0', Level: 0 });
   await page.evaluate((i) => (globalThis as W).salesPieces.load('invoice', [i]), id);
   return id;
 }
@@ -171,6 +171,51 @@ describe('the banner and the general page', () => {
   });
 });
 
+describe('the actions the server does not offer', () => {
+  it('on a numbered credit note to submit, each of the four says it is not available and sends nothing to the server', async () => {
+    const id = await savedInvoice({ CreditNote: true, TotalAmountWithoutTax: -100, TotalVatAmount: -20, TotalAmountIncludingTax: -120, NetToPay: -120, ChorusState: 'A' }, -1);
+    const sheet = await openSheet(id);
+    const cases: [string, string][] = [
+      ['allocateCreditNote', "Répartir l'avoir"],
+      ['sendByEmail', 'Envoyer par email'],
+      ['publishChorus', 'Dépôt des factures sur Chorus Pro'],
+      ['queryChorus', 'Interroger Chorus Pro'],
+    ];
+    for (const [id, label] of cases) {
+      await workspace.clearRequestLog();
+      await action(sheet, id).click();
+      expect(await dialog(), id).toBe(`"${label}" n'est pas encore disponible : le traitement n'est pas livré côté serveur.`);
+      // The sheet may still be reading its sections' records; nothing else is asked.
+      expect((await workspace.requestLog()).filter((r) => !r.path.includes('/hub') && !r.path.endsWith('/fetch')), id).toEqual([]);
+    }
+  });
+
+  it('the allocation is only for a numbered credit note, the submission only for an invoice not submitted yet', async () => {
+    const submitted = await savedInvoice({ ChorusState: 'D' });
+    const sheet = await openSheet(submitted);
+    const slot = (id: string) => sheet.locator('[data-sheet-actions]').first().locator(`[data-sheet-action="${id}"]`);
+    await slot('allocateCreditNote').waitFor();
+    for (const [id, reason] of [['allocateCreditNote', "Réservé aux factures d'avoir enregistrées"], ['publishChorus', 'Facture déjà déposée sur Chorus Pro']] as const) {
+      expect(await slot(id).locator('button').isDisabled(), id).toBe(true);
+      expect(await slot(id).getAttribute('title'), id).toBe(reason);
+    }
+    expect(await slot('queryChorus').locator('button').isDisabled()).toBe(false);
+  });
+
+  it('a direct-debit payment method shows the two direct-debit actions, disabled; another shows none', async () => {
+    const debit = await local('paymentMethod', { Label: 'Prélèvement', DiretctDebit: true });
+    const cheque = await local('paymentMethod', { Label: 'Chèque', DiretctDebit: false });
+    const id = await local('invoice', { PaymentMethodId: debit });
+    const sheet = await openSheet(id);
+    const actions = sheet.locator('[data-direct-debit-actions] button');
+    await actions.first().waitFor();
+    expect(await actions.allTextContents()).toEqual(['Générer les prélèvements (à venir)', 'Supprimer les prélèvements (à venir)']);
+    for (const button of await actions.all()) expect(await button.isDisabled()).toBe(true);
+    await update('invoice', id, { PaymentMethodId: cheque });
+    await expect.poll(() => sheet.locator('[data-direct-debit-actions]').count()).toBe(0);
+  });
+});
+
 describe('the lines drawer', () => {
   const DEFAULT_VIEW = ['Position', 'ArticleId', 'Label', 'Quantity', 'Discount', 'UnitNetPrice', 'TotalAmount', 'VatId', 'AnalyticId'];
   const columnsOf = (drawer: Locator) => drawer.locator('th[data-column-key]').evaluateAll((els) => els.map((e) => e.getAttribute('data-column-key')));
@@ -192,7 +237,16 @@ describe('the lines drawer', () => {
     await bar.fill('3');
     await bar.press('Enter');
     await expect.poll(async () => { const r = (await record('invoiceLine', String(line.Id)))!; return [r.Quantity, r.TotalAmount]; }).toEqual([3, 300]);
-    if (shots) await page.screenshot({ path: path.join(shots, 'invoice-line-table.png') });
+    if (shots) {
+      await page.screenshot({ path: path.join(shots, 'invoice-line-table.png') });
+      // The same table in the two other languages.
+      for (const language of ['en', 'es']) {
+        await page.evaluate((l) => (globalThis as W).screens.setLanguage(l), language);
+        await page.waitForTimeout(500);
+        await page.screenshot({ path: path.join(shots, `invoice-line-table-${language}.png`) });
+      }
+      await page.evaluate(() => (globalThis as W).screens.setLanguage('fr'));
+    }
 
     await drawer.locator('button[title="Configurer les colonnes"]').click();
     const modal = page.locator('[data-testid=table-config-modal]');
