@@ -283,6 +283,47 @@ describe('the client guard', () => {
   });
 });
 
+describe('the client guard, later', () => {
+  it('refuses the client whose blocking anomaly arrives only after the client and site were chosen', async () => {
+    const tag = uid();
+    const late = await newClient(`${tag}tardive`);
+    const { site } = await siteWith([{ clientId: late }]);
+    const siteName = String((await record('site', site))?.Name ?? '');
+    const anomaly = await workspace.create('anomaly', { ClientId: late, BlockAppointment: true, Processed: false, Description: 'Impayés' });
+    // Saved on the server, not known to the page: the guard finds nothing when the client is chosen.
+    await page.evaluate((a) => (globalThis as W).screens.forget('anomaly', [a]), anomaly);
+    expect(await record('anomaly', anomaly)).toBeNull();
+    // Every load of the client's anomalies is held back until both choices are made.
+    let release = () => {};
+    const held = new Promise<void>((resolve) => (release = resolve));
+    const loads: string[] = [];
+    await page.route('**/anomaly/fetch', async (route) => {
+      loads.push(route.request().postData() ?? '');
+      await held;
+      await route.continue().catch(() => undefined);
+    });
+    const message = 'Une anomalie non traitée bloque la prise de rendez-vous pour ce client.';
+    try {
+      const id = await createLocal('appointment', {});
+      const sheet = await openSheet('appointment', id);
+      await choose(sheet.locator('[data-client-info-panel] [data-panel-slot="client"]'), `${tag}tardive`);
+      await choose(sheet.locator('[data-client-info-panel] [data-panel-slot="site"]'), siteName);
+      await expect.poll(() => loads.length).toBeGreaterThan(0);
+      // Nothing is written while the client's anomalies are on their way.
+      expect((await record('appointment', id))?.SiteClientId ?? null).toBeNull();
+      expect(await page.getByText(message).count()).toBe(0);
+      release();
+      await page.getByText(message).first().waitFor();
+      await dialog().getByRole('button', { name: 'OK' }).click();
+      await expect.poll(async () => (await record('appointment', id))?.SiteClientId ?? null).toBeNull();
+      await expect.poll(() => record('anomaly', anomaly)).not.toBeNull();
+    } finally {
+      release();
+      await page.unroute('**/anomaly/fetch');
+    }
+  });
+});
+
 describe('the salesperson propagation', () => {
   it('asks only when the salesperson alone changed on an appointment with lines; yes gives every line the salesperson', async () => {
     const people = (await page.evaluate(() => (globalThis as W).screens.loadRecords('salesperson', 5))).map((r) => String(r.Id));
@@ -462,6 +503,25 @@ describe('the lines drawer and saving', () => {
     const second = await writes();
     expect(second.every((r) => !r.path.toLowerCase().endsWith('/appointment'))).toBe(true);
     expect(second.find((r) => r.path.toLowerCase().endsWith('invoicepayingclient'))!.body).toContain(link);
+  });
+});
+
+describe('saving cascade children of two stores', () => {
+  it('sends one scoped batch per store and no appointment request', async () => {
+    const id = await newAppointment({ AppointmentNumber: `B${uid()}`, StartDatetime: '2026-03-05T08:00:00' });
+    const technician = String((await page.evaluate(() => (globalThis as W).screens.loadRecords('technician', 3)))[0]!.Id);
+    const sheet = await openSheet('appointment', id);
+    const check = await createLocal('check', { AppointmentId: id, DeviceId: null, Label: 'Ventilation', Value: 'Conforme', IsAlert: false, Order: 0 });
+    const support = await createLocal('interventionSupportTechnician', { AppointmentId: id, TechnicianId: technician });
+    await workspace.clearRequestLog();
+    await sheet.locator('[data-sheet-actions]').first().locator('[data-sheet-action="save"] button').click();
+    const writes = () => workspace.requestLog().then((log) => log.filter((r) => r.method !== 'GET' && !r.path.endsWith('/fetch') && !r.path.includes('_devserver')));
+    const stores = async () => (await writes()).map((r) => r.path.replace(/^.*\/api\//, '').toLowerCase()).sort();
+    await expect.poll(stores).toEqual(['check', 'interventionsupporttechnician']);
+    const sent = await writes();
+    expect(sent.find((r) => r.path.toLowerCase().endsWith('/check'))!.body).toContain(check);
+    expect(sent.find((r) => r.path.toLowerCase().endsWith('/interventionsupporttechnician'))!.body).toContain(support);
+    await expect.poll(() => page.evaluate(([c, t]) => [(globalThis as W).screens.isChanged('check', c!), (globalThis as W).screens.isChanged('interventionSupportTechnician', t!)], [check, support])).toEqual([false, false]);
   });
 });
 
