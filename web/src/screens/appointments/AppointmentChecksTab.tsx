@@ -5,6 +5,7 @@ import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import { useStoreItem } from '../../data/hooks/useStoreItem';
 import { useStoreVersion } from '../../data/hooks/useStoreVersion';
+import { loadByIds } from '../../data/loading/loadByIds';
 import { loadEntityRelations } from '../../data/relations/loadEntityRelations';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { useSheetReadOnly } from '../../kit/form/useSheetReadOnly';
@@ -83,13 +84,20 @@ export function reuseEqualGrid(previous: CheckGrid | null, next: CheckGrid): Che
   return same ? previous : { ...next, groups };
 }
 
-/** Every page of the site's devices, one after the other. */
+/**
+ * Every page of the site's devices, one after the other, then the categories, brands and types
+ * their group titles name.
+ */
 async function loadSiteDevices(siteId: string): Promise<void> {
   const devices = getStoreByName('device')!;
+  const ids: string[] = [];
   for (let page = 1; page < 50; page++) {
     const answer = await devices.getAll(500, page, { Operator: 'AND', Conditions: [{ Rule: { SiteId: siteId } }] });
-    if (answer.itemIds.length < 500) return;
+    ids.push(...answer.itemIds.map(String));
+    if (answer.itemIds.length < 500) break;
   }
+  const named = (field: string) => ids.map((id) => textOf(devices.getById(id)?.[field]));
+  await Promise.all([loadByIds('deviceCategory', named('DeviceCategoryId')), loadByIds('deviceBrand', named('DeviceBrandId')), loadByIds('deviceType', named('DeviceTypeId'))]);
 }
 
 /** The core's grid gives each definition's values once: they go back on its items. */
@@ -268,6 +276,8 @@ export const AppointmentCheckItemCard = memo(function AppointmentCheckItemCard({
 function GroupTitle({ deviceId }: { deviceId: string | null }) {
   const { t } = useTranslation('appointmentSheet');
   const device = useStoreItem(getStoreByName('device'), deviceId);
+  useStoreVersion(getStoreByName('deviceBrand'));
+  useStoreVersion(getStoreByName('deviceType'));
   if (!deviceId) return <>{t('checks.interventionGroup')}</>;
   const label = device ? deviceLabel(device) : null;
   return <>{label ? [label.head, label.details].filter((p) => p !== '').join(' — ') : deviceId}</>;
