@@ -203,6 +203,34 @@ describe('print preview in Chromium', () => {
     await close();
   });
 
+  it('lays out one row of each shape whose texts fit on one line, and pages the rows as when every row is laid out', async () => {
+    const shared = await openPreview('shapes');
+    const unique = await openPreview('shapes&unique=1');
+    const leftOut = (page: Page) => page.locator('.measure-area [data-pp-same-shape]').count();
+    const laidOut = (page: Page) => page.locator('.measure-area tr[data-line-id]:not([data-pp-same-shape])').count();
+    // Most rows take their height from another row; rows whose texts need more than one line do not.
+    expect(await leftOut(shared.page)).toBeGreaterThan(200);
+    expect(await laidOut(shared.page)).toBeGreaterThan(20);
+    expect(await leftOut(unique.page)).toBe(0);
+    const pages = await lineRows(shared.page);
+    expect(pages).toEqual(await lineRows(unique.page));
+    expect(new Set(pages.map((r) => r.page)).size).toBeGreaterThan(5);
+    // A row left out is as tall as its laid-out self.
+    const heights = await shared.page.evaluate(() => {
+      const rows = [...document.querySelectorAll<HTMLElement>('.measure-area tr[data-line-id]')];
+      const before = rows.map((r) => (r.hasAttribute('data-pp-same-shape') ? null : r.getBoundingClientRect().height));
+      const out = rows.filter((r) => r.hasAttribute('data-pp-same-shape'));
+      for (const r of out) r.removeAttribute('data-pp-same-shape');
+      const after = rows.map((r) => r.getBoundingClientRect().height);
+      return { before, after, out: out.length };
+    });
+    expect(heights.out).toBeGreaterThan(200);
+    // Laying the left-out rows out changes none of the rows already laid out.
+    heights.before.forEach((h, i) => h !== null && expect(heights.after[i]).toBe(h));
+    await shared.close();
+    await unique.close();
+  });
+
   it('cuts the rows again once a late font is in, as a preview that had the font from the start', async () => {
     let release = () => {};
     const held = new Promise<void>((resolve) => (release = resolve));

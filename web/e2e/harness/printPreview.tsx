@@ -31,10 +31,14 @@ import { withFullRender } from '../../src/modules/print/utils/withFullRender';
 
 const COLUMNS = ['Reference', 'Designation', 'Quantity', 'PriceNet', 'Amount', 'Vat'];
 
+// "?unique=1" gives every line row an attribute of its own, which changes no layout but makes
+// each row a shape of its own: every row is then laid out and measured.
+const uniqueRows = new URLSearchParams(location.search).get('unique') === '1';
+
 function lineRow(row: ArticleLineRowData): PreviewRow {
   return {
     id: row.id,
-    node: <ArticleLineRow row={row} visibleColumns={COLUMNS} />,
+    node: <ArticleLineRow row={row} visibleColumns={COLUMNS} {...(uniqueRows ? { 'data-unique': row.id } : {})} />,
     renderChunk: (chunk, isFirst) => (
       <ArticleLineRow row={{ ...row, designationHtml: chunk.designationHtml }} visibleColumns={COLUMNS} isContinuation={!isFirst} />
     ),
@@ -64,6 +68,21 @@ function linesGroup(id: string, rows: ArticleLineRowData[]): PreviewItem {
       </table>
     ),
   };
+}
+
+const SHAPE_WORDS = ['chaudière', 'à', 'condensation', 'entretien', 'annuel', 'du', 'brûleur', 'réglage', 'vanne', 'thermostatique', 'Œil-de-bœuf', 'WWW'];
+
+/** The i-th line of the "shapes" document: a designation of 1 to 24 words, now and then a long reference, a section, a comment, an empty designation. */
+function shapeLine(i: number): ArticleLineRowData {
+  const n = i % 3 === 0 ? 1 + ((i * 7919) % 24) : 1 + (i % 4);
+  const text = Array.from({ length: n }, (_, k) => SHAPE_WORDS[(i + k * 5) % SHAPE_WORDS.length]).join(' ');
+  const designation =
+    i % 11 === 3 ? '' : i % 9 === 0 ? `<p><b>Ouvrage ${i}</b></p><p>${text}</p>` : i % 5 === 0 ? `<p><b>${text.slice(0, 12)}</b> ${text}</p>` : `<p>${text}</p>`;
+  const row = line(`l${i}`, designation, i);
+  if (i % 13 === 0) row.referenceDisplay = `REF-${'X'.repeat(i % 26)}-${i}`;
+  if (i % 17 === 0) row.rowClass = 'section';
+  if (i % 19 === 0) row.rowClass = 'comment';
+  return row;
 }
 
 const WORDS = Array.from({ length: 1800 }, (_, i) => ['chaudière', 'entretien', 'brûleur', 'réglage', 'vanne', 'circulateur'][i % 6]).join(' ');
@@ -105,6 +124,8 @@ const DOCUMENTS: Record<string, () => PreviewItem[]> = {
       line('l3', '<p>Dernière ligne</p>', 3),
     ]),
   ],
+  // Rows of few shapes whose texts take one line, or two or more, or only just one.
+  shapes: () => [linesGroup('g', Array.from({ length: 400 }, (_, i) => shapeLine(i)))],
   words: () => [linesGroup('g', [line('l1', `<p>${WORDS}</p>`)])],
   // The same line with another long text, to see its chunks cut again.
   otherWords: () => [linesGroup('g', [line('l1', `<p>${OTHER_WORDS}</p>`)])],

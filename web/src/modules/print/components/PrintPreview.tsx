@@ -22,6 +22,7 @@ import {
 import type { PreviewItem, PreviewRow } from '../utils/PreviewItem';
 import type { PreviewSettings } from '../utils/PreviewSettings';
 import { previewColumns } from '../utils/previewColumns';
+import { heightsOfSameShapes, leaveOutSameShapes } from '../utils/sameShapeRows';
 import { outerHeightMm, splitOversizedRow } from '../utils/splitOversizedRow';
 import { usableHeightMm } from '../utils/usableHeightMm';
 import { visiblePageRows } from '../utils/visiblePageRows';
@@ -129,7 +130,11 @@ export function PrintPreview({ items, settings, pageFooter, ref }: PrintPreviewP
     // The designations of this commit, cleaned together before anything is measured.
     flushDesignations();
     const area = measureRef.current;
-    if (!fontsReady || !area || area.getBoundingClientRect().width === 0) return;
+    if (!fontsReady || !area) return;
+    const groupRows = Array.from(area.querySelectorAll<HTMLElement>('[data-pp-group-row]'));
+    // Rows as tall as another of their shape are left out of the layout before anything is read.
+    const shapes = leaveOutSameShapes(groupRows);
+    if (area.getBoundingClientRect().width === 0) return;
     const next: Record<string, number> = {};
     for (const el of area.querySelectorAll<HTMLElement>('[data-pp-block]')) next[`block-${el.dataset.ppBlock}`] = outerHeightMm(el);
     for (const el of area.querySelectorAll<HTMLElement>('[data-pp-group-header]')) next[`group-${el.dataset.ppGroupHeader}-header`] = outerHeightMm(el);
@@ -137,13 +142,14 @@ export function PrintPreview({ items, settings, pageFooter, ref }: PrintPreviewP
     const splitLimit = SPLIT_THRESHOLD * usable;
     const found = new Map<string, RememberedSplit>();
     const gone = new Set<string>();
-    for (const el of area.querySelectorAll<HTMLElement>('[data-pp-group-row]')) {
+    const sameShape = heightsOfSameShapes(shapes, splitLimit);
+    for (const el of groupRows) {
       const mark = el.dataset.ppGroupRow ?? '';
       const bar = mark.indexOf('|');
       if (bar < 0) continue;
       const group = mark.slice(0, bar);
       const rowId = mark.slice(bar + 1);
-      const h = outerHeightMm(el);
+      const h = sameShape.get(el) ?? outerHeightMm(el);
       next[`group-${group}-row-${rowId}`] = h;
       if (h > splitLimit && chunkable.has(mark)) {
         const chunks = splitOversizedRow(el, splitLimit);
