@@ -134,6 +134,11 @@ describe('delivery notes', () => {
         'Position', 'ArticleId', 'Label', 'Quantity', 'UnitSalePrice', 'Discount', 'UnitNetPrice', 'TotalAmount', 'VatId',
       ]);
       expect(await drawer.locator('button[title="Configurer les colonnes"]').count()).toBe(1);
+      // The spreadsheet import is announced, never offered.
+      const importLines = drawer.locator('[data-table-actions] > [data-action-id="importLines"]');
+      await importLines.waitFor();
+      expect(await importLines.locator('button').isDisabled()).toBe(true);
+      expect(await importLines.locator('[title]').first().getAttribute('title')).toBe('Importer des lignes depuis un classeur (à venir)');
       // A quantity typed in the bar goes through the delivery note line's rules.
       await drawer.locator('[data-mode-button="cells"]').click();
       await cell('Quantity').click();
