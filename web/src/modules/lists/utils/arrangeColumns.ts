@@ -5,9 +5,41 @@ import { viewPresets } from '../../views/utils/viewPresets';
 import type { ViewColumn } from '../../views/utils/viewPresetTypes';
 import type { ListColumn } from './ListColumn';
 
+type Merged = ReturnType<typeof viewPresets.mergeViewColumns<{ key: string }>>;
+
+/** Merges kept per list of available columns, by stored column list. */
+interface Arranged {
+  byKey: Map<string, ListColumn>;
+  merges: Map<string, Merged>;
+}
+
+/** Merges kept per list of available columns (a few views each). */
+const MERGES_KEPT = 16;
+
+// A list's available columns are one array per entity and language, so the merge of a view
+// with them is the same at every opening of the list: crossing the binding with every
+// column key (hundreds with the relational ones) cost a sizeable share of the time before
+// the list's first page was even asked for.
+const arranged = new WeakMap<readonly ListColumn[], Arranged>();
+
+function mergeOf(stored: readonly ViewColumn[], all: readonly ListColumn[]): { merged: Merged; byKey: Map<string, ListColumn> } {
+  let entry = arranged.get(all);
+  if (!entry) {
+    entry = { byKey: new Map(all.map((c) => [c.key, c])), merges: new Map() };
+    arranged.set(all, entry);
+  }
+  const key = JSON.stringify(stored.map((c) => [c.key, c.width ?? null, c.sortDirection ?? null]));
+  let merged = entry.merges.get(key);
+  if (!merged) {
+    merged = viewPresets.mergeViewColumns(stored, all.map((c) => ({ key: c.key })));
+    if (entry.merges.size >= MERGES_KEPT) entry.merges.delete(entry.merges.keys().next().value!);
+    entry.merges.set(key, merged);
+  }
+  return { merged, byKey: entry.byKey };
+}
+
 export function arrangeColumns(stored: readonly ViewColumn[], all: readonly ListColumn[]): ListColumn[] {
-  const byKey = new Map(all.map((c) => [c.key, c]));
-  const merged = viewPresets.mergeViewColumns(stored, all.map((c) => ({ key: c.key })));
+  const { merged, byKey } = mergeOf(stored, all);
   return merged.map((m) => {
     const own = byKey.get(m.key);
     const out: ListColumn = { ...(own ?? (m as unknown as ListColumn)), visible: m.visible };
