@@ -1,7 +1,8 @@
 import { useVirtualizer } from '@tanstack/react-virtual';
-import type { Virtualizer } from '@tanstack/react-virtual';
+import type { Rect, Virtualizer } from '@tanstack/react-virtual';
 import { useCallback, useEffect, useMemo, useState } from 'react';
 import type { RefObject } from 'react';
+import { observeRectAfterLayout } from '../../../kit/virtual/observeRectAfterLayout';
 import { createStickyRange } from '../utils/createStickyRange';
 
 const ROW_HEIGHT = 36;
@@ -35,6 +36,15 @@ function rowMeasurer(compact: boolean, estimate: number) {
     if (typeof ResizeObserver === 'undefined') return (element as HTMLElement).offsetHeight;
     return seenRowHeight[density] || estimate;
   };
+}
+
+/**
+ * What a new grid counts as until the resize observer reports its size after the first
+ * layout (see `observeRectAfterLayout`): the window's size, which no grid exceeds, so its
+ * first frame has every row it shows; the report trims the rest.
+ */
+function initialGridRect(): Rect {
+  return typeof window === 'undefined' ? { width: 0, height: 0 } : { width: window.innerWidth, height: window.innerHeight };
 }
 
 export interface TableVirtualWindow {
@@ -71,6 +81,8 @@ export function useTableVirtualWindow(
     initialOffset,
     rangeExtractor,
     measureElement,
+    observeElementRect: observeRectAfterLayout,
+    initialRect: initialGridRect(),
   });
   useEffect(() => {
     virtualizer.measure();
