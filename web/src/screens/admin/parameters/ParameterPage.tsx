@@ -41,6 +41,9 @@ export function ParameterPage({ navigateTo }: { navigateTo?: ParameterNavigation
   const userVersion = useStoreVersion(userConfigStore());
   const pendingVersion = useAnyStoreVersion();
   const [search, setSearch] = useState('');
+  // The area the search's list covers, and its size when a search starts (see ParameterSearchResults).
+  const areaRef = useRef<HTMLDivElement>(null);
+  const [searchAreaSize, setSearchAreaSize] = useState<{ width: number; height: number } | undefined>();
   const [selected, setSelected] = useState<{ section: string | null; subsection: string | null }>({ section: null, subsection: null });
   const [open, setOpen] = useState<ReadonlySet<string>>(new Set());
   const [saving, setSaving] = useState(false);
@@ -168,6 +171,9 @@ export function ParameterPage({ navigateTo }: { navigateTo?: ParameterNavigation
             placeholder={t('searchPlaceholder')}
             value={search}
             onChange={(e) => {
+              const area = areaRef.current;
+              // Read before the list mounts, while the page is laid out from the last frame.
+              if (area && search.trim() === '' && e.target.value.trim() !== '') setSearchAreaSize({ width: area.clientWidth, height: area.clientHeight });
               setSearch(e.target.value);
               setSelected((s) => (s.section === null && s.subsection === null ? s : { section: null, subsection: null }));
             }}
@@ -216,12 +222,12 @@ export function ParameterPage({ navigateTo }: { navigateTo?: ParameterNavigation
             </div>
           }
         />
-        <div className="relative min-h-0 flex-1">
+        <div ref={areaRef} className="relative min-h-0 flex-1">
           <div className="absolute inset-0 overflow-y-auto pr-1" data-testid="parameter-content" aria-hidden={searching || undefined}>
             {cardsShown.size === 0 && <p className="p-6 text-center opacity-70">{t('noResult')}</p>}
             <ParameterCards layout={layout} shown={cardsShown} ctx={ctx} />
           </div>
-          {searching && <ParameterSearchResults rows={view.rows} ctx={ctx} query={search} />}
+          {searching && <ParameterSearchResults rows={view.rows} ctx={ctx} query={search} initialSize={searchAreaSize} />}
         </div>
       </div>
     </div>

@@ -4,10 +4,11 @@
 // half the page: mounting every matching row, or hiding and showing the page's rows, cost
 // several frames per keystroke, while the screen only ever holds a screenful; the page's view
 // underneath is left as it is, so clearing the search shows it again at once, where it was.
-import { useVirtualizer } from '@tanstack/react-virtual';
+import { type Rect, useVirtualizer } from '@tanstack/react-virtual';
 import { Settings } from 'lucide-react';
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
+import { measureAfterLayout, observeRectAfterLayout } from '../../../kit/virtual/observeRectAfterLayout';
 import { parameterPageCatalog } from '../adminCatalogues';
 import { ParameterRow, type ParameterRowContext } from './ParameterRow';
 import { resultItems } from './searchResultItems';
@@ -19,36 +20,60 @@ const COLUMN_GAP = 12;
 /** A card's border and padding on each side (1 + 16 px). */
 const CARD_INSET = 34;
 
+/** The grid's columns in a scroll area `width` pixels wide (its scroll bar and right padding, 4 px, off). */
+function columnsIn(width: number): number {
+  const inner = width - 4 - CARD_INSET;
+  return Math.max(1, Math.floor((inner + COLUMN_GAP) / (COLUMN_MIN + COLUMN_GAP)));
+}
+
 export function ParameterSearchResults({
-  rows, ctx, query,
+  rows, ctx, query, initialSize,
 }: {
   rows: readonly number[];
   ctx: ParameterRowContext;
   /** The search text: a new one starts the list from its top. */
   query: string;
+  /**
+   * The size of the area the list covers, read before it mounts (the page's own view, laid
+   * out already): the first frame lays out the matching rows once, with no reading of the
+   * new list in the middle of the commit; the resize observer corrects it after that layout.
+   */
+  initialSize?: Rect;
 }) {
   const { t } = useTranslation('parameterPage');
   const scrollRef = useRef<HTMLDivElement>(null);
   const catalog = parameterPageCatalog();
-  const [columns, setColumns] = useState(3);
+  const [columns, setColumns] = useState(() => (initialSize ? columnsIn(initialSize.width) : 3));
   useLayoutEffect(() => {
     const element = scrollRef.current;
     if (!element) return;
-    const measure = () => {
-      const inner = element.clientWidth - 4 - CARD_INSET;
-      setColumns(Math.max(1, Math.floor((inner + COLUMN_GAP) / (COLUMN_MIN + COLUMN_GAP))));
-    };
-    measure();
-    if (typeof ResizeObserver === 'undefined') return;
+    const measure = () => setColumns(columnsIn(element.clientWidth));
+    if (typeof ResizeObserver === 'undefined') {
+      measure();
+      return;
+    }
+    // Reported after the frame's layout: reading the width now would lay out the new list
+    // in the middle of the commit.
+    if (!initialSize) measure();
     const observer = new ResizeObserver(measure);
     observer.observe(element);
     return () => observer.disconnect();
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- the size it mounted with only
   }, []);
   const items = useMemo(() => resultItems(rows, catalog.registry, columns), [rows, catalog, columns]);
   const getItemKey = useCallback((i: number) => items[i]?.key ?? i, [items]);
   const estimateSize = useCallback((i: number) => (items[i]?.kind === 'section' ? 60 : items[i]?.kind === 'subsection' ? 28 : 52), [items]);
   const getScrollElement = useCallback(() => scrollRef.current, []);
-  const virtualizer = useVirtualizer<HTMLDivElement, Element>({ count: items.length, getScrollElement, estimateSize, getItemKey, overscan: 1 });
+  const measureElement = useMemo(() => measureAfterLayout<HTMLDivElement, Element>(estimateSize), [estimateSize]);
+  const virtualizer = useVirtualizer<HTMLDivElement, Element>({
+    count: items.length,
+    getScrollElement,
+    estimateSize,
+    getItemKey,
+    overscan: 1,
+    measureElement,
+    ...(initialSize ? { initialRect: initialSize, observeElementRect: observeRectAfterLayout } : {}),
+  });
   useEffect(() => {
     scrollRef.current?.scrollTo({ top: 0 });
   }, [query]);
