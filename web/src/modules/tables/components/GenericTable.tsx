@@ -609,7 +609,7 @@ export function GenericTable(props: GenericTableProps) {
   const gridHeight = autoHeight ? undefined : `calc(100% - ${reserveFor(showBanner, statusBar)})`;
 
   const spanCount = columns.length + (leadingColumnWidth ? 1 : 0);
-  const columnWindow = useColumnWindow(gridElement, widths, leadingPixels);
+  const columnWindow = useColumnWindow(gridElement, widths, leadingPixels, lastScroll.current?.left ?? 0);
   widthsRef.current = widths;
   const overlayVersion = useMemo(() => ({ rows, columnWindow }), [rows, columnWindow]);
   const { keyExtractor } = props;

@@ -26,7 +26,7 @@ export interface GenericTableWindowProps {
  */
 export const GenericTableWindow = memo(function GenericTableWindow(props: GenericTableWindowProps) {
   const { Body, inputs } = props;
-  const { virtualizer, paddingTop, paddingBottom } = useTableVirtualWindow(props.gridRef, props.rowKeys, props.compact, props.initialOffset);
+  const { virtualizer, paddingTop, paddingBottom } = useTableVirtualWindow(props.gridRef, props.rowKeys, props.compact, props.initialOffset, props.grid);
   props.virtualizerRef.current = virtualizer;
   const virtualItems = virtualizer.getVirtualItems();
   useCellStateStripes(props.grid, inputs.rows, virtualItems[0]?.index ?? -1, virtualItems.at(-1)?.index ?? -1, inputs.columnWindow);

@@ -9,8 +9,9 @@ const OVERSCAN_PX = 240;
  * followed as the grid scrolls sideways or changes width. Rows are drawn again only when the
  * window gains or loses a column.
  */
-export function useColumnWindow(grid: HTMLElement | null, widths: readonly number[], leading: number): ColumnWindow | null {
+export function useColumnWindow(grid: HTMLElement | null, widths: readonly number[], leading: number, initialLeft = 0): ColumnWindow | null {
   const [shown, setShown] = useState<ColumnWindow | null>(null);
+  const seen = useRef<HTMLElement | null>(null);
   const latest = useRef({ widths, leading });
   latest.current = { widths, leading };
   const key = `${leading}|${widths.join(',')}`;
@@ -21,7 +22,15 @@ export function useColumnWindow(grid: HTMLElement | null, widths: readonly numbe
       const next = columnWindowOf(w, l, grid.scrollLeft, grid.clientWidth, OVERSCAN_PX);
       setShown((current) => (sameColumnWindow(current, next) ? current : next));
     };
-    update();
+    if (seen.current !== grid && typeof ResizeObserver !== 'undefined' && typeof window !== 'undefined') {
+      // A new grid is read when the observer first reports it, after the frame's layout:
+      // reading it as it mounts would force a style and layout of the whole new page in the
+      // middle of React's commit. Until then it counts as scrolled where it opens and as wide
+      // as the window, which no grid exceeds.
+      const next = columnWindowOf(widths, leading, initialLeft, window.innerWidth, OVERSCAN_PX);
+      setShown((current) => (sameColumnWindow(current, next) ? current : next));
+    } else update();
+    seen.current = grid;
     // Read once a frame, in its animation callbacks: a scroll event may come right after rows
     // were changed, and reading the scroll offset there would lay the table out a second time.
     let frame: number | null = null;

@@ -1,6 +1,6 @@
 import { useVirtualizer } from '@tanstack/react-virtual';
 import type { Rect, Virtualizer } from '@tanstack/react-virtual';
-import { useCallback, useEffect, useMemo, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import type { RefObject } from 'react';
 import { observeRectAfterLayout } from '../../../kit/virtual/observeRectAfterLayout';
 import { createStickyRange } from '../utils/createStickyRange';
@@ -64,13 +64,23 @@ export function useTableVirtualWindow(
   rowKeys: readonly string[],
   compact: boolean,
   initialOffset: number,
+  /** The grid element once mounted (the ref is set only after the window's own effects). */
+  grid: HTMLElement | null,
 ): TableVirtualWindow {
   const estimate = compact ? COMPACT_ROW_HEIGHT : ROW_HEIGHT;
   // Stable callbacks: a new item-key function makes the virtualizer lay out every row again.
   const getItemKey = useCallback((index: number) => rowKeys[index] ?? index, [rowKeys]);
   const estimateSize = useCallback(() => seenRowHeight[compact ? 'compact' : 'regular'] || estimate, [compact, estimate]);
   const measureElement = useMemo(() => rowMeasurer(compact, estimate), [compact, estimate]);
-  const getScrollElement = useCallback(() => gridRef.current, [gridRef]);
+  // A grid opened at its top is handed to the virtual list only once it has been laid out,
+  // in the resize observer's first report (which comes right after the frame's layout):
+  // taking it on at mount, the list scrolls it to its offset and reads its scroll height,
+  // which forces a style and layout of the whole new page in the middle of React's commit
+  // (the frame then styles it again). Until then the rows are those of the window's size at
+  // the top. A grid opened at a kept scroll position is taken on at once, so the rows there
+  // are drawn in the first frame.
+  const attached = useRef(initialOffset !== 0);
+  const getScrollElement = useCallback(() => (attached.current ? gridRef.current : null), [gridRef]);
   const [rangeExtractor] = useState(() => createStickyRange(ROW_OVERSCAN, ROW_LEAD));
   const virtualizer = useVirtualizer<HTMLDivElement, Element>({
     count: rowKeys.length,
@@ -84,6 +94,23 @@ export function useTableVirtualWindow(
     observeElementRect: observeRectAfterLayout,
     initialRect: initialGridRect(),
   });
+  useLayoutEffect(() => {
+    if (attached.current || !grid) return;
+    const attach = () => {
+      attached.current = true;
+      virtualizer._willUpdate();
+    };
+    if (typeof ResizeObserver === 'undefined') {
+      attach();
+      return;
+    }
+    const observer = new ResizeObserver(() => {
+      observer.disconnect();
+      attach();
+    });
+    observer.observe(grid);
+    return () => observer.disconnect();
+  }, [grid, virtualizer]);
   useEffect(() => {
     virtualizer.measure();
   }, [virtualizer, estimate]);
