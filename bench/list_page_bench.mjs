@@ -41,7 +41,7 @@ try {
     const events = [];
     cdp.on('Tracing.dataCollected', (d) => events.push(...d.value));
     const done = new Promise((r) => cdp.once('Tracing.tracingComplete', r));
-    const categories = ['toplevel', 'blink.user_timing'];
+    const categories = ['toplevel', 'blink.user_timing', ...(process.env.BENCH_TRACE_FILE ? ['devtools.timeline', 'v8.execute', 'blink'] : [])];
     if (process.env.BENCH_TIMELINE) categories.push('devtools.timeline');
     // BENCH_SELECTORS: the style sheet's selectors that cost the most matching time.
     if (process.env.BENCH_SELECTORS) categories.push('disabled-by-default-blink.debug');
@@ -62,12 +62,25 @@ try {
     await setAb(false);
     await cdp.send('Tracing.end');
     await done;
+    // BENCH_TRACE_FILE: the trace's events written out, for a closer look.
+    if (process.env.BENCH_TRACE_FILE) (await import('node:fs')).writeFileSync(process.env.BENCH_TRACE_FILE, JSON.stringify(events));
     const marks = (name) => events.filter((e) => e.name === name).map((e) => e.ts).sort((a, b) => a - b);
     const starts = marks('list-open-start');
     const ends = marks('list-open-end');
     const main = events.find((e) => e.name === 'thread_name' && e.args?.name === 'CrRendererMain')?.tid;
-    const tasks = events.filter((e) => e.tid === main && e.ph === 'X' && e.name === 'ThreadControllerImpl::RunTask');
-    const cpu = starts.map((s, i) => tasks.filter((t) => t.ts >= s && t.ts < ends[i]).reduce((sum, t) => sum + (t.tdur ?? t.dur), 0) / 1000).sort((a, b) => a - b);
+    // The main thread's top-level slices: its tasks, and the microtask checkpoints run between
+    // tasks (a promise's continuation after a network answer runs there, outside any task).
+    const tasks = [];
+    for (const e of events.filter((e) => e.tid === main && e.ph === 'X' && (e.name === 'ThreadControllerImpl::RunTask' || e.name === 'BlinkScheduler_PerformMicrotaskCheckpoint')).sort((a, b) => a.ts - b.ts || b.dur - a.dur))
+      if (tasks.length === 0 || e.ts >= tasks.at(-1).ts + tasks.at(-1).dur) tasks.push(e);
+    // Work from the start mark to the end mark: the task holding the start mark (which opens the
+    // tab) counts from the mark on, by its share of the wall time.
+    const workOf = (i) => tasks.reduce((sum, t) => {
+      if (t.ts >= ends[i] || t.ts + t.dur <= starts[i]) return sum;
+      const cpu = t.tdur ?? t.dur;
+      return sum + (t.ts >= starts[i] ? cpu : (cpu * (t.ts + t.dur - starts[i])) / t.dur);
+    }, 0) / 1000;
+    const cpu = starts.map((_, i) => workOf(i)).sort((a, b) => a - b);
     if (process.env.BENCH_TIMELINE) {
       const sends = events.filter((e) => e.name === 'ResourceSendRequest').map((e) => e.ts);
       const finishes = events.filter((e) => e.name === 'ResourceFinish').map((e) => e.ts);
@@ -93,9 +106,8 @@ try {
       });
     }
     if (process.env.BENCH_AB_CSS || process.env.BENCH_AB_JS) {
-      const cpuOf = (i) => tasks.filter((t) => t.ts >= starts[i] && t.ts < ends[i]).reduce((sum, t) => sum + (t.tdur ?? t.dur), 0) / 1000;
       for (const [name, parity] of [['A (off)', 0], ['B (on)', 1]]) {
-        const v = starts.map((_, i) => i).filter((i) => i % 2 === parity).map(cpuOf).sort((a, b) => a - b);
+        const v = starts.map((_, i) => i).filter((i) => i % 2 === parity).map(workOf).sort((a, b) => a - b);
         const wall = starts.map((_, i) => i).filter((i) => i % 2 === parity).map((i) => (ends[i] - starts[i]) / 1000).sort((a, b) => a - b);
         // The rendering phases, summed over the open: where a change of style moves the work.
         const phase = (kind) => {
@@ -127,19 +139,30 @@ try {
     const cdp = await page.context().newCDPSession(page);
     await cdp.send('Profiler.enable');
     await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
-    await cdp.send('Profiler.start');
-    await page.evaluate(([tab, endpoint]) => window.listsHarness.timeListOpen(tab, endpoint, 50), [LIST, ENDPOINT]);
-    const { profile } = await cdp.send('Profiler.stop');
-    if (process.env.BENCH_PROFILE_FILE) (await import('node:fs')).writeFileSync(process.env.BENCH_PROFILE_FILE, JSON.stringify(profile));
+    // BENCH_PROFILE=N: N opens profiled, each from its own start (the tab closed before the
+    // profiler starts, so its unmounting is not counted); their self times summed.
+    const profiles = [];
+    for (let i = 0; i < (Number(process.env.BENCH_PROFILE) || 1); i++) {
+      await page.evaluate(async (tab) => {
+        window.listsHarness.closeTab(tab);
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }, LIST);
+      await cdp.send('Profiler.start');
+      await page.evaluate(([tab, endpoint]) => window.listsHarness.timeListOpen(tab, endpoint, 50), [LIST, ENDPOINT]);
+      profiles.push((await cdp.send('Profiler.stop')).profile);
+    }
+    if (process.env.BENCH_PROFILE_FILE) (await import('node:fs')).writeFileSync(process.env.BENCH_PROFILE_FILE, JSON.stringify(profiles));
     const self = new Map();
-    const dt = profile.timeDeltas;
-    const byId = new Map(profile.nodes.map((n) => [n.id, n]));
-    profile.samples.forEach((id, i) => {
-      const n = byId.get(id);
-      const key = `${n.callFrame.functionName || '(anon)'} ${n.callFrame.url.split('/').pop()}:${n.callFrame.lineNumber}`;
-      self.set(key, (self.get(key) ?? 0) + (dt[i] ?? 0) / 1000);
-    });
-    console.log([...self].sort((a, b) => b[1] - a[1]).slice(0, 25).map(([k, v]) => `${v.toFixed(1)} ms  ${k}`).join('\n'));
+    for (const profile of profiles) {
+      const dt = profile.timeDeltas;
+      const byId = new Map(profile.nodes.map((n) => [n.id, n]));
+      profile.samples.forEach((id, i) => {
+        const n = byId.get(id);
+        const key = `${n.callFrame.functionName || '(anon)'} ${n.callFrame.url.split('/').pop()}:${n.callFrame.lineNumber}`;
+        self.set(key, (self.get(key) ?? 0) + (dt[i] ?? 0) / 1000 / profiles.length);
+      });
+    }
+    console.log(`self time per open (${profiles.length} opens):\n` + [...self].sort((a, b) => b[1] - a[1]).slice(0, 25).map(([k, v]) => `${v.toFixed(1)} ms  ${k}`).join('\n'));
   }
   const log = await (await fetch(`http://127.0.0.1:${port}/api/_devserver/requests`, { headers: { Authorization: `Bearer ${token}` } })).json();
   const last = log.filter((e) => e.path === `/api/${ENDPOINT.toLowerCase()}/fetch`).at(-1);

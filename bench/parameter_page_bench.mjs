@@ -28,6 +28,7 @@ try {
   const context = await browser.newContext({ viewport: { width: 1500, height: 900 } });
   await context.addInitScript((roots) => (globalThis.__VORLANE_SERVICE_ROOTS__ = roots), { businessApiUrl: api, authApiUrl: auth });
   const page = await context.newPage();
+  page.on('pageerror', (e) => console.log('page error:', e.message));
   await page.goto(`${origin}/e2e/harness/dataLayer.html`);
   const u = login.user;
   await page.evaluate((stored) => localStorage.setItem('vorlane_auth', JSON.stringify(stored)), {
@@ -77,6 +78,28 @@ try {
   console.log(`the page opened on them, every row drawn: median ${med(draws).toFixed(1)} ms, p90 ${quantile(draws, 0.9).toFixed(1)} ms`);
   console.log(`load and draw: ${(med(fetches) + med(draws)).toFixed(1)} ms (sum of the medians, ${RUNS} runs each)`);
 
+  // BENCH_DUMP: what the first letter mounts, by tag and class, and one row of each control.
+  if (process.env.BENCH_DUMP) {
+    const search = page.locator('[data-testid=parameter-page] input[type=search]');
+    await search.fill(QUERY[0]);
+    await page.waitForTimeout(300);
+    console.log(await page.evaluate(() => {
+      const root = document.querySelector('[data-testid=parameter-search-results]');
+      const all = root.querySelectorAll('*');
+      const tags = {};
+      for (const e of all) tags[e.tagName.toLowerCase()] = (tags[e.tagName.toLowerCase()] ?? 0) + 1;
+      const rows = [...root.querySelectorAll('[data-row]')];
+      const kinds = new Map();
+      for (const r of rows) {
+        const sig = [...r.querySelectorAll('*')].map((e) => e.tagName).join(',');
+        if (!kinds.has(sig)) kinds.set(sig, [0, r.outerHTML]);
+        kinds.get(sig)[0]++;
+      }
+      return `${all.length} elements, ${rows.length} rows: ${JSON.stringify(tags)}\n` + [...kinds.values()].map(([n, html]) => `${n}× ${html}`).join('\n\n');
+    }));
+    await search.fill('');
+    await page.waitForTimeout(300);
+  }
   // Typing: each key of the query then each deletion, timed from the input event to the next frame.
   const keys = [];
   const byText = {};
@@ -88,7 +111,10 @@ try {
         const start = performance.now();
         setter.call(input, value);
         input.dispatchEvent(new Event('input', { bubbles: true }));
-        await new Promise((r) => requestAnimationFrame(() => r(undefined)));
+        // Until the frame is painted: a message posted from the frame's callback comes after its
+        // style, layout and paint (the callback itself runs before them, so ending there left out
+        // the frame's own work unless the key forced it early).
+        await new Promise((r) => requestAnimationFrame(() => { const c = new MessageChannel(); c.port1.onmessage = r; c.port2.postMessage(0); }));
         return performance.now() - start;
       }, text);
       if (round >= WARMUPS) {
@@ -148,7 +174,11 @@ try {
         });
         console.log(`  ${name}: per key wall/rendering median ms: ${line.join(', ')}`);
       }
-    } else texts.forEach((t, i) => console.log(`  "${t}": wall ${((ends[i] - starts[i]) / 1000).toFixed(1)} ms; ${['FunctionCall', 'UpdateLayoutTree', 'Layout', 'PrePaint', 'Paint', 'Layerize'].map((n) => `${n} ${sum(n, i).toFixed(1)}`).join(', ')}`));
+    } else {
+      // The elements each style pass went through, and the layout's dirty objects.
+      const counts = (name, key, i) => events.filter((e) => e.tid === main && e.name === name && e.ts >= starts[i] && e.ts < ends[i]).map((e) => e.args?.[key] ?? e.args?.endData?.[key] ?? e.args?.beginData?.[key]).filter((v) => v !== undefined);
+      texts.forEach((t, i) => console.log(`  "${t}": wall ${((ends[i] - starts[i]) / 1000).toFixed(1)} ms; ${['FunctionCall', 'UpdateLayoutTree', 'Layout', 'PrePaint', 'Paint', 'Layerize'].map((n) => `${n} ${sum(n, i).toFixed(1)}`).join(', ')}; styled ${counts('UpdateLayoutTree', 'elementCount', i).join('+')}, laid out ${counts('Layout', 'dirtyObjects', i).join('+')} of ${counts('Layout', 'totalObjects', i).join('+')}`));
+    }
   }
   // Which keys cost: the median of each text the box held (typed, then deleted back).
   console.log(`per key (median ms): ${Object.entries(byText).map(([t, v]) => `"${t}" ${quantile(v, 0.5).toFixed(1)}`).join(', ')}`);
