@@ -58,6 +58,7 @@ const Record* articleOf(store::StoreState& articles, const Value& line) {
 
 Json rowsJson(const std::vector<Value>& rows) {
   Json out = Json::array();
+  out.get_ref<Json::array_t&>().reserve(rows.size());
   for (const Value& r : rows) out.push_back(r);
   return out;
 }

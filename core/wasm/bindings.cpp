@@ -39,6 +39,16 @@ std::string invalidArgsText(const char* message) {
   return answerText(vorlane::Result<vorlane::api::Json>(vorlane::invalidArgument(message)));
 }
 
+// A text handed to the page, decoded from the core's memory as it lies by the page's own
+// TextDecoder. Returned as a std::string, the binding's glue would scan it byte by byte in
+// JavaScript for a NUL before decoding it: 3 ms for the 200 kB of a 1,000-line dialog's rows,
+// more than the core took to build them.
+emscripten::val pageText(const std::string& text) {
+  static const emscripten::val decoder = emscripten::val::global("TextDecoder").new_();
+  return decoder.call<emscripten::val>(
+      "decode", emscripten::typed_memory_view(text.size(), reinterpret_cast<const unsigned char*>(text.data())));
+}
+
 // A Uint8Array's bytes, copied once into the core's memory.
 std::unique_ptr<char[]> copyBytes(const emscripten::val& bytes, std::size_t size) {
   std::unique_ptr<char[]> copy(new char[size]);
@@ -47,28 +57,28 @@ std::unique_ptr<char[]> copyBytes(const emscripten::val& bytes, std::size_t size
   return copy;
 }
 
-std::string call(const std::string& op, const std::string& argsJson) {
+emscripten::val call(const std::string& op, const std::string& argsJson) {
   vorlane::api::Json args;
-  if (!vorlane::internal::readJson(argsJson, args)) return invalidArgsText("args are not JSON");
-  return answerText(vorlane::api::callOp(session(), op, args));
+  if (!vorlane::internal::readJson(argsJson, args)) return pageText(invalidArgsText("args are not JSON"));
+  return pageText(answerText(vorlane::api::callOp(session(), op, args)));
 }
 
 // `call` for an operation whose last argument is a server answer ({status}), with the answer's
 // body handed over as the bytes that came over the wire: the page neither parses nor writes
 // it again (a page of records is hundreds of kilobytes). A body that is not JSON is left out,
 // as the page leaves out a body it cannot read.
-std::string callWithAnswerBody(const std::string& op, const std::string& argsJson, const emscripten::val& bodyBytes) {
+emscripten::val callWithAnswerBody(const std::string& op, const std::string& argsJson, const emscripten::val& bodyBytes) {
   using vorlane::api::Json;
   Json args;
   if (!vorlane::internal::readJson(argsJson, args) || !args.is_array() || args.empty() || !args.back().is_object())
-    return invalidArgsText("args are not JSON ending with an answer");
+    return pageText(invalidArgsText("args are not JSON ending with an answer"));
   const auto size = bodyBytes["length"].as<std::size_t>();
   if (size > 0) {
     const auto copy = copyBytes(bodyBytes, size);
     Json body;
     if (vorlane::internal::readJson(std::string_view(copy.get(), size), body)) args.back()["body"] = std::move(body);
   }
-  return answerText(vorlane::api::callOp(session(), op, args));
+  return pageText(answerText(vorlane::api::callOp(session(), op, args)));
 }
 
 // The window snapshot as a Uint8Array: the page hands it to a starting detached window as it
@@ -98,10 +108,7 @@ std::string corectlLine(const std::string& line) { return vorlane::api::handleLi
 // text is decoded from the core's memory as it lies (it can be megabytes after a bulk load).
 emscripten::val takeChanges() {
   auto& core = session().core;
-  const std::string text = core ? core->takeChangesText() : std::string(R"({"stores":[],"messages":[],"events":[]})");
-  static const emscripten::val decoder = emscripten::val::global("TextDecoder").new_();
-  return decoder.call<emscripten::val>(
-      "decode", emscripten::typed_memory_view(text.size(), reinterpret_cast<const unsigned char*>(text.data())));
+  return pageText(core ? core->takeChangesText() : std::string(R"({"stores":[],"messages":[],"events":[]})"));
 }
 
 // A fresh session, so that golden scripts start from the same state in both runtimes.

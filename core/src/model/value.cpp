@@ -122,10 +122,17 @@ Digits shortestDigits(double x) {
   return d;
 }
 
+// Digits written by hand: most numbers printed are whole, and snprintf's parsing of its
+// format was a third of the time of printing a dialog's thousand rows.
 void appendUnsigned(std::string& out, std::uint64_t v) {
   char buf[24];
-  int n = std::snprintf(buf, sizeof buf, "%llu", static_cast<unsigned long long>(v));
-  out.append(buf, static_cast<std::size_t>(n));
+  char* end = buf + sizeof buf;
+  char* p = end;
+  do {
+    *--p = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  out.append(p, static_cast<std::size_t>(end - p));
 }
 
 void appendNumber(std::string& out, double x) {

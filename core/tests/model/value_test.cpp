@@ -76,7 +76,8 @@ TEST(Text, NumbersAsThePagePrintsThem) {
       {1, "1"}, {-0.0, "0"}, {1e21, "1e+21"}, {1e-7, "1e-7"}, {0.1 + 0.2, "0.30000000000000004"},
       {123456789012345680000.0, "123456789012345680000"}, {1.5e-7, "1.5e-7"}, {0.000001, "0.000001"},
       {5e-324, "5e-324"}, {1.7976931348623157e308, "1.7976931348623157e+308"}, {-1234.5, "-1234.5"},
-      {std::numeric_limits<double>::infinity(), "Infinity"}, {std::nan(""), "NaN"}};
+      {std::numeric_limits<double>::infinity(), "Infinity"}, {std::nan(""), "NaN"},
+      {10, "10"}, {-7, "-7"}, {1000000, "1000000"}, {9007199254740991.0, "9007199254740991"}, {9007199254740992.0, "9007199254740992"}};
   for (const Case& c : cases) EXPECT_EQ(numberToText(c.x), c.text) << c.text;
   EXPECT_EQ(toJsonText(Value(std::nan(""))), "null");
   EXPECT_EQ(toJsonText(Value(-std::numeric_limits<double>::infinity())), "null");

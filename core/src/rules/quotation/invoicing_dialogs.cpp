@@ -44,10 +44,15 @@ Value idOrNull(const std::string& id) { return id.empty() ? Value(nullptr) : Val
 }  // namespace
 
 bool hasCompositeAncestor(const Value& line, const std::unordered_map<std::string, const Value*>& byId) {
-  std::unordered_set<std::string> met{idOf(line)};
+  const std::string own = idOf(line);
   std::string parent = refOf(line, "ParentId");
-  while (!parent.empty()) {
-    if (!met.insert(parent).second) return false;
+  // Line trees are a few levels deep: the walk remembers the ids met only past a depth that
+  // no sound tree reaches, where a loop in the parents may be going on.
+  constexpr int SHALLOW = 32;
+  std::unordered_set<std::string> met;
+  for (int depth = 0; !parent.empty(); ++depth) {
+    if (parent == own) return false;
+    if (depth >= SHALLOW && !met.insert(parent).second) return false;
     auto it = byId.find(parent);
     if (it == byId.end()) return false;
     if (dialogText(*it->second, "Type") == "O") return true;
@@ -79,20 +84,25 @@ std::vector<Value> buildFinalInvoiceRows(const std::vector<const Value*>& ordere
     const bool enabled = !dialogFlag(line, "NoTotal") && !hasCompositeAncestor(line, byId) &&
                          (isComment || somethingRemains(quantity, remaining));
     auto ref = references.find(refOf(line, "ArticleId"));
-    rows.push_back(Value{{"Id", id},
-                         {"Selected", enabled},
-                         {"Reference", ref == references.end() ? std::string() : ref->second},
-                         {"Label", dialogText(line, "Label")},
-                         {"Quantity", quantity},
-                         {"Invoiced", invoiced},
-                         {"InvoicedPct", dialogNumber(line, "InvoicedPercentage")},
-                         {"UnitPrice", dialogNumber(line, "SalePrice")},
-                         {"Amount", dialogNumber(line, "Amount")},
-                         {"InvoiceQty", remaining},
-                         {"Pct", 0},
-                         {"Enabled", enabled},
-                         {"IsComment", isComment},
-                         {"NetPrice", dialogNumber(line, "NetPrice")}});
+    // Member by member into room made once: a braced list builds each member as a pair
+    // first, and the dialog of a large quotation holds a thousand rows of fourteen.
+    Value& row = rows.emplace_back(Value::value_t::object);
+    auto& members = row.get_ref<Value::object_t&>();
+    members.reserve(14);
+    members.emplace("Id", id);
+    members.emplace("Selected", enabled);
+    members.emplace("Reference", ref == references.end() ? std::string() : ref->second);
+    members.emplace("Label", dialogText(line, "Label"));
+    members.emplace("Quantity", quantity);
+    members.emplace("Invoiced", invoiced);
+    members.emplace("InvoicedPct", dialogNumber(line, "InvoicedPercentage"));
+    members.emplace("UnitPrice", dialogNumber(line, "SalePrice"));
+    members.emplace("Amount", dialogNumber(line, "Amount"));
+    members.emplace("InvoiceQty", remaining);
+    members.emplace("Pct", 0);
+    members.emplace("Enabled", enabled);
+    members.emplace("IsComment", isComment);
+    members.emplace("NetPrice", dialogNumber(line, "NetPrice"));
   }
   return rows;
 }

@@ -62,11 +62,20 @@ TEST(FinalInvoiceRows, LinesBelowACompositeNeverTheCompositeYesAndLoopsEnd) {
       parsed(R"({"Id":"X","Type":"P","Quantity":1,"ParentId":"Y"})"),
       parsed(R"({"Id":"Y","Type":"P","Quantity":1,"ParentId":"X"})"),
       parsed(R"({"Id":"M","Type":"P","Quantity":1,"ParentId":"gone"})"),
+      // A loop through a composite: the piece is under it, the composite under nothing else.
+      parsed(R"({"Id":"Z","Type":"O","Quantity":1,"ParentId":"W"})"),
+      parsed(R"({"Id":"W","Type":"P","Quantity":1,"ParentId":"Z"})"),
   };
-  const auto rows = rules::buildFinalInvoiceRows(refs(lines), {{"", "unused"}});
+  std::vector<Value> all = lines;
+  // A loop of 40 pieces, deeper than any sound tree, and a piece hanging below it.
+  for (int i = 0; i < 40; ++i)
+    all.push_back(Value::parse(R"({"Id":"L)" + std::to_string(i) + R"(","Type":"P","Quantity":1,"ParentId":"L)" + std::to_string((i + 1) % 40) + R"("})"));
+  all.push_back(parsed(R"({"Id":"below","Type":"P","Quantity":1,"ParentId":"L0"})"));
+  const auto rows = rules::buildFinalInvoiceRows(refs(all), {{"", "unused"}});
   std::vector<bool> enabled;
-  for (const Value& r : rows) enabled.push_back(r["Enabled"].get<bool>());
-  EXPECT_EQ(enabled, (std::vector<bool>{true, false, false, true, true, true}));
+  for (std::size_t i = 0; i < lines.size(); ++i) enabled.push_back(rows[i]["Enabled"].get<bool>());
+  EXPECT_EQ(enabled, (std::vector<bool>{true, false, false, true, true, true, true, false}));
+  for (std::size_t i = lines.size(); i < rows.size(); ++i) EXPECT_TRUE(rows[i]["Enabled"].get<bool>()) << i;
 }
 
 TEST(FinalInvoiceRows, ARowAlreadyBuiltKeepsItsEditsAndTheReferenceComesFromTheArticle) {
