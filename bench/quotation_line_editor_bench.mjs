@@ -2,8 +2,10 @@
 // devserver on the sales harness page (React's production build served by Vite): from the
 // double click on a row (the page's `dblclick` event, so Playwright's own checks before it
 // are not counted) to the line's editor drawn in the sidebar (its fields, then its label's
-// rich-text editor), when the editor is created and when it shows another line, and what one field change in the
-// editor changes in the page outside the editor and the line's row (DOM mutations). Run from
+// rich-text editor), when the editor is created and when it shows another line, in wall time
+// and in the renderer main thread's CPU time (a trace's thread times, which a loaded machine
+// does not stretch), and what one field change in the editor changes in the page outside the
+// editor and the line's row (DOM mutations). Run from
 // the repository after building both trees: `node bench/quotation_line_editor_bench.mjs`
 // (BENCH_RUNS, BENCH_LINES).
 import os from 'node:os';
@@ -12,6 +14,31 @@ const { chromium } = webRequire('playwright-core');
 
 const RUNS = Math.max(2, Number(process.env.BENCH_RUNS ?? 6));
 const LINES = Number(process.env.BENCH_LINES ?? 500);
+
+// The renderer main thread's CPU time (its top-level tasks' thread time) from the double
+// click's event to each of the two marks: what the opening costs the page, apart from the
+// time a loaded machine leaves the thread waiting. The task that runs the double click also
+// runs the two clicks before it (input comes in one batch): only its part from the double
+// click on counts.
+function mainThreadCpu(events) {
+  const main = events.find((e) => e.ph === 'M' && e.name === 'thread_name' && e.args?.name === 'CrRendererMain');
+  const mine = events.filter((e) => main && e.pid === main.pid && e.tid === main.tid);
+  const click = mine.find((e) => e.name === 'EventDispatch' && e.args?.data?.type === 'dblclick');
+  const mark = (name) => mine.find((e) => e.name === name)?.ts;
+  const tasks = mine.filter((e) => e.ph === 'X' && e.name === 'RunTask').sort((a, b) => a.ts - b.ts);
+  const cpuTo = (end) => {
+    if (click === undefined || end === undefined) return NaN;
+    let sum = 0;
+    let last = 0;
+    for (const t of tasks) {
+      if (t.ts + t.dur <= click.ts || t.ts >= end || t.ts < last) continue;
+      last = t.ts + t.dur;
+      sum += t.ts < click.ts ? t.tts + t.tdur - click.tts : t.tdur;
+    }
+    return sum / 1000;
+  };
+  return { fields: cpuTo(mark('bench-fields-drawn')), rich: cpuTo(mark('bench-rich-drawn')) };
+}
 
 const { origin, port, password, close } = await startPageBenchServers({ demo: 'small', cacheName: 'vorlane-line-editor-bench-vite' });
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--headless', '--no-sandbox', '--disable-gpu'] });
@@ -35,32 +62,60 @@ try {
   const rows = await page.locator(`${table} td[data-item-id]`).evaluateAll((cells) => [...new Set(cells.map((c) => c.getAttribute('data-item-id')))]);
   const times = [];
   const richTimes = [];
+  const cpuTimes = [];
+  const richCpuTimes = [];
   for (let run = 0; run < RUNS; run++) {
     const id = rows[(run * 3) % rows.length];
     const cell = page.locator(`${table} td[data-item-id="${id}"][data-field="Label"]`).first();
     await cell.scrollIntoViewIfNeeded();
-    await page.evaluate(() => {
-      window.__benchDoubleClick = null;
-      document.addEventListener('dblclick', (e) => (window.__benchDoubleClick = e.timeStamp), { capture: true, once: true });
-    });
-    await cell.dblclick();
-    // The line's fields drawn, then its label's rich-text editor, which comes a frame later.
-    const [drawn, rich] = await page.evaluate(async (lineId) => {
-      const limit = performance.now() + 20_000;
-      const until = async (selector) => {
-        while (!document.querySelector(selector)) {
-          if (performance.now() > limit) throw new Error(`no ${selector}`);
-          await new Promise((r) => requestAnimationFrame(r));
-        }
-        await new Promise((r) => requestAnimationFrame(r));
-        return performance.now();
-      };
-      const fields = await until(`[data-line-editor="${lineId}"] [data-pricing-grid]`);
-      return [fields, await until(`[data-line-editor="${lineId}"] .ProseMirror`)];
+    // The line's fields drawn, then its label's rich-text editor, which comes a frame later,
+    // watched from the double click on: watched from the bench's next call into the page, the
+    // time would also count how long the loaded machine took to answer the click's dispatch.
+    await page.evaluate((lineId) => {
+      window.__benchOpening = new Promise((resolve, reject) => {
+        document.addEventListener(
+          'dblclick',
+          (event) => {
+            const clicked = event.timeStamp;
+            const limit = performance.now() + 20_000;
+            // Looked for at the start of each frame; the time is taken once the frame that
+            // finds it is drawn (a message posted from its animation callback is read after
+            // its paint). Read at the next frame's start instead, the time would also count
+            // what runs between the two frames: the rich-text editor, made after the fields.
+            const until = async (selector) => {
+              do {
+                if (performance.now() > limit) throw new Error(`no ${selector}`);
+                await new Promise((r) => requestAnimationFrame(r));
+              } while (!document.querySelector(selector));
+              await new Promise((r) => {
+                const channel = new MessageChannel();
+                channel.port1.onmessage = () => r();
+                channel.port2.postMessage(null);
+              });
+              return performance.now();
+            };
+            (async () => {
+              const fields = await until(`[data-line-editor="${lineId}"] [data-pricing-grid]`);
+              performance.mark('bench-fields-drawn');
+              const rich = await until(`[data-line-editor="${lineId}"] .ProseMirror`);
+              performance.mark('bench-rich-drawn');
+              return [fields - clicked, rich - clicked];
+            })().then(resolve, reject);
+          },
+          { capture: true, once: true },
+        );
+      });
     }, id);
-    const clicked = await page.evaluate(() => window.__benchDoubleClick);
-    times.push(drawn - clicked);
-    richTimes.push(rich - clicked);
+    await browser.startTracing(page, { categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'blink.user_timing'] });
+    await cell.dblclick();
+    const [drawn, rich] = await page.evaluate(() => window.__benchOpening);
+    times.push(drawn);
+    richTimes.push(rich);
+    const traceEvents = JSON.parse((await browser.stopTracing()).toString()).traceEvents;
+    if (process.env.BENCH_TRACE_DIR) (await import('node:fs')).writeFileSync(`${process.env.BENCH_TRACE_DIR}/line-editor-${run}.json`, JSON.stringify(traceEvents));
+    const busy = mainThreadCpu(traceEvents);
+    cpuTimes.push(busy.fields);
+    richCpuTimes.push(busy.rich);
     // Every other time the sidebar shows the article tab first: the editor is created again.
     if (run % 2 === 1 && run < RUNS - 1) await page.evaluate(() => window.salesPieces.sidebar.setSidebarTab('articles'));
   }
@@ -71,6 +126,10 @@ try {
   const reused = times.filter((_, i) => i % 2 === 1);
   console.log(`quotation of ${LINES} lines: a double click to the line's fields drawn, the editor created: ${ms(created)} ms; another line in the open editor: ${ms(reused)} ms`);
   console.log(`  and to the label's rich-text editor drawn, created: ${ms(richTimes.filter((_, i) => i % 2 === 0))} ms; another line: ${ms(richTimes.filter((_, i) => i % 2 === 1))} ms`);
+  const even = (list) => list.filter((_, i) => i % 2 === 0);
+  const odd = (list) => list.filter((_, i) => i % 2 === 1);
+  console.log(`  main-thread CPU from the double click to the fields drawn, created: ${ms(even(cpuTimes))} ms; another line: ${ms(odd(cpuTimes))} ms`);
+  console.log(`  and to the rich-text editor drawn, created: ${ms(even(richCpuTimes))} ms; another line: ${ms(odd(richCpuTimes))} ms`);
 
   // One field change from the editor: what changes outside the editor and the line's row.
   const lineId = rows[((RUNS - 1) * 3) % rows.length];

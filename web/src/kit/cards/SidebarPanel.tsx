@@ -81,11 +81,24 @@ export function SidebarPanel({
     if (el) scrollTo(tabStripScroll(kind, extents(), el.scrollLeft, el.clientWidth));
   };
 
-  // A tab activated from outside comes into view.
+  // A tab activated from outside comes into view, once the frame showing the change is
+  // drawn: the tabs measured at once would lay the whole screen out in the middle of the
+  // change that activated the tab (a line opened in its editor, the column widening), and
+  // the frame would lay it out again. A strip that shows every tab has nothing to scroll.
   useEffect(() => {
-    const el = strip.current;
     const index = tabs.findIndex((t) => t.key === activeTab);
-    if (el && index >= 0) scrollTo(tabStripScroll({ reveal: index }, extents(), el.scrollLeft, el.clientWidth));
+    if (index < 0) return undefined;
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    const frame = requestAnimationFrame(() => {
+      timer = setTimeout(() => {
+        const el = strip.current;
+        if (el && el.scrollWidth - el.clientWidth > 1) scrollTo(tabStripScroll({ reveal: index }, extents(), el.scrollLeft, el.clientWidth));
+      }, 0);
+    });
+    return () => {
+      cancelAnimationFrame(frame);
+      if (timer !== undefined) clearTimeout(timer);
+    };
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [activeTab, tabsKey]);
 

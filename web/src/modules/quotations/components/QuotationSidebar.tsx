@@ -1,9 +1,10 @@
 import { BookOpen, MessageSquare, MousePointerClick, PenLine } from 'lucide-react';
-import { type ReactNode, useState } from 'react';
+import { type ReactNode, useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { SidebarPanel } from '../../../kit/cards/SidebarPanel';
 import { useSheetReadOnly } from '../../../kit/form/useSheetReadOnly';
+import { prewarmRichTextEditor } from '../../../kit/richText/prewarmRichTextEditor';
 import { SheetTabPanel } from '../../lineLibrary/SheetTabPanel';
 import { LINE_SIDEBAR_TABS, type LineSidebarTab } from '../utils/LINE_SIDEBAR_TABS';
 
@@ -32,6 +33,8 @@ export function QuotationSidebar(props: QuotationSidebarProps) {
   const { t } = useTranslation('sidebar');
   const readOnly = useSheetReadOnly(props.isReadOnly);
   const [own, setOwn] = useState<LineSidebarTab>(LINE_SIDEBAR_TABS.ARTICLES);
+  // The line editor holds a rich-text editor: the page's first one is made ready while idle.
+  useEffect(() => prewarmRichTextEditor(), []);
   const active: LineSidebarTab = readOnly ? LINE_SIDEBAR_TABS.LINE : (props.activeTab ?? own);
   const tabs = [
     { key: LINE_SIDEBAR_TABS.ARTICLES, label: t('lineLibrary.tabs.articles'), icon: <BookOpen className="h-4 w-4" />, color: 'text-info' },
