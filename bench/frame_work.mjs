@@ -2,7 +2,7 @@
 // trace (from one frame's animation callbacks to the next's, top-level tasks only): what a
 // frame costs the page, apart from the jitter of the frame clock on a loaded machine.
 
-/** The busy milliseconds of each frame of `work` on `page`, sorted, with what `work` returned. */
+/** The busy milliseconds of each frame of `work` on `page` (wall and thread time), sorted, with what `work` returned. */
 export async function frameWork(browser, page, work) {
   await browser.startTracing(page, { categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline'] });
   const result = await work();
@@ -13,6 +13,9 @@ export async function frameWork(browser, page, work) {
   const starts = [];
   for (const e of mine) if (e.name === 'FireAnimationFrame' && (starts.length === 0 || e.ts - starts.at(-1) > 4000)) starts.push(e.ts);
   const busy = new Array(Math.max(0, starts.length - 1)).fill(0);
+  // The same tasks' thread time: on a loaded machine a task's wall time also counts the time
+  // the thread waited for a core.
+  const cpu = new Array(busy.length).fill(0);
   let f = 0;
   let end = 0;
   for (const e of mine) {
@@ -20,9 +23,12 @@ export async function frameWork(browser, page, work) {
     if (e.name !== 'RunTask' || e.ts < starts[0] || e.ts < end) continue;
     end = e.ts + e.dur;
     while (f < starts.length - 1 && e.ts >= starts[f + 1]) f++;
-    if (f < busy.length) busy[f] += e.dur / 1000;
+    if (f < busy.length) {
+      busy[f] += e.dur / 1000;
+      cpu[f] += (e.tdur ?? e.dur) / 1000;
+    }
   }
-  return { result, busy: busy.sort((a, b) => a - b) };
+  return { result, busy: busy.sort((a, b) => a - b), cpu: cpu.sort((a, b) => a - b) };
 }
 
 /** The p-th fraction of sorted values. */

@@ -94,7 +94,9 @@ try {
     await page.context().close();
     console.log(`run ${run + 1}: quotation of ${quotation.made} lines`);
     console.log(`  drawer opening: first rows drawn ${opened.result.toFixed(0)} ms after the toggle; frames: ${describeFrames(opened.busy)}`);
+    console.log(`    main-thread CPU of its frames: ${describeFrames(opened.cpu)}`);
     console.log(`  scrolling every line opened (${scrolled.result} rows): frames: ${describeFrames(scrolled.busy)}`);
+    console.log(`    main-thread CPU of its frames: ${describeFrames(scrolled.cpu)}`);
   }
   console.log(`load average at the end: ${os.loadavg().map((l) => l.toFixed(1)).join(' ')}`);
 } finally {

@@ -1,4 +1,4 @@
-import { type ReactNode, type RefObject, useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { type ReactNode, type RefObject, useEffect, useRef, useState } from 'react';
 import type { SheetBottomDrawerConfig } from './SheetBottomDrawerConfig';
 import { useResizableDrawer } from './useResizableDrawer';
 
@@ -36,8 +36,17 @@ export function SheetBottomDrawer({ config, container, banner, markedForDeletion
     const bannerTop = banner.current?.getBoundingClientRect().top;
     setCoversBanner(top !== undefined && bannerTop !== undefined && top <= bannerTop);
   };
-  // After each layout, and once a height animation has ended (the edge moved without a render).
-  useLayoutEffect(check);
+  // When the edge moves (a new height, a drag, the sheet resized) and once a height animation
+  // has ended (the edge moved without a render). Read at the next frame, not in the commit:
+  // the drawer re-renders with its content, and reading positions there laid out the whole
+  // new content (a table of a thousand lines opening) before the content had settled, so the
+  // frame laid it out a second time.
+  const { height, isOpen, isDragging, maxHeight } = drawer;
+  useEffect(() => {
+    const frame = requestAnimationFrame(check);
+    return () => cancelAnimationFrame(frame);
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [height, isOpen, isDragging, maxHeight]);
 
   return (
     <div
