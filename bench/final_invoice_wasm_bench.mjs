@@ -4,7 +4,8 @@
 // store (`finalInvoiceRows`, tree order, composites and what remains; the core holds them
 // while the dialog is open), then one edit of a row answered with the amount recomputed over
 // every row (`finalInvoiceEditRow`), and the same for the purchase dialog (`purchaseRows`,
-// `purchaseEditRow` then the supplier check). Best and median of 20 runs each, in one module.
+// `purchaseEditRow` then the supplier check). Best and median of 20 runs each, in one module,
+// with the median of the process's CPU time.
 //   node bench/final_invoice_wasm_bench.mjs [wasm dir]   (default: build-wasm/wasm)
 import { loadWasmCore } from './wasm_core.mjs';
 
@@ -33,19 +34,26 @@ call('loadRecords', ['article', Array.from({ length: 100 }, (_, i) => ({ Id: `A$
 call('loadRecords', ['quotation', [{ Id: 'Q1', TotalAmountExcludingTax: 100000 }]]);
 call('loadRecords', ['quotationLine', lines]);
 
+// Wall time and the process's CPU time of each run: on a loaded machine the wall time also
+// counts the time the thread waited for a core.
 function measure(run, rounds = 20) {
   const times = [];
+  const cpu = [];
   let result;
   for (let r = 0; r < rounds; r++) {
     const start = performance.now();
+    const used = process.cpuUsage();
     result = run(r);
+    const spent = process.cpuUsage(used);
     times.push(performance.now() - start);
+    cpu.push((spent.user + spent.system) / 1000);
   }
   times.sort((a, b) => a - b);
-  return { best: times[0], median: times[Math.floor(times.length / 2)], result };
+  cpu.sort((a, b) => a - b);
+  return { best: times[0], median: times[Math.floor(times.length / 2)], cpu: cpu[Math.floor(cpu.length / 2)], result };
 }
 
-const fmt = (m) => `best ${m.best.toFixed(2)} ms, median ${m.median.toFixed(2)} ms`;
+const fmt = (m) => `best ${m.best.toFixed(2)} ms, median ${m.median.toFixed(2)} ms (CPU median ${m.cpu.toFixed(2)} ms)`;
 const built = measure(() => {
   call('closeQuotationDialogs', ['Q1']);
   return call('finalInvoiceRows', ['Q1']);
