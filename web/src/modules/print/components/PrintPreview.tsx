@@ -49,6 +49,15 @@ const FONT_WAIT_MS = 2000;
 
 const fontsLoadedFor = (family: string) => typeof document === 'undefined' || previewFontsLoaded(document, family);
 
+/** How many of the document's font faces are in: a measure made with as many saw the same fonts. */
+function loadedFaces(): number {
+  let n = 0;
+  document.fonts?.forEach((face) => {
+    if (face.status === 'loaded') n += 1;
+  });
+  return n;
+}
+
 function sameHeights(a: Record<string, number>, b: Record<string, number>): boolean {
   const keys = Object.keys(b);
   if (keys.length !== Object.keys(a).length) return false;
@@ -72,6 +81,8 @@ export function PrintPreview({ items, settings, pageFooter, ref }: PrintPreviewP
   const [heights, setHeights] = useState<Record<string, number>>({});
   const [splits, setSplits] = useState<ReadonlyMap<string, RememberedSplit>>(NO_SPLITS);
   const [remeasure, setRemeasure] = useState(0);
+  // The fewest font faces in at any measure since the rows were last cut from scratch.
+  const measuredWithFaces = useRef(Number.POSITIVE_INFINITY);
   const [fullRender, setFullRender] = useState(false);
   const [viewport, setViewport] = useState<Viewport>({ top: 0, height: 0, width: 0 });
   const zoom = usePreviewZoomStore((s) => s.zoom);
@@ -135,6 +146,7 @@ export function PrintPreview({ items, settings, pageFooter, ref }: PrintPreviewP
     // Rows as tall as another of their shape are left out of the layout before anything is read.
     const shapes = leaveOutSameShapes(groupRows);
     if (area.getBoundingClientRect().width === 0) return;
+    measuredWithFaces.current = Math.min(measuredWithFaces.current, loadedFaces());
     const next: Record<string, number> = {};
     for (const el of area.querySelectorAll<HTMLElement>('[data-pp-block]')) next[`block-${el.dataset.ppBlock}`] = outerHeightMm(el);
     for (const el of area.querySelectorAll<HTMLElement>('[data-pp-group-header]')) next[`group-${el.dataset.ppGroupHeader}-header`] = outerHeightMm(el);
@@ -243,7 +255,9 @@ export function PrintPreview({ items, settings, pageFooter, ref }: PrintPreviewP
     if (!fonts) return;
     let alive = true;
     void fonts.ready.then(() => {
-      if (!alive) return;
+      // Every measure so far saw these very fonts: nothing would change.
+      if (!alive || measuredWithFaces.current === loadedFaces()) return;
+      measuredWithFaces.current = Number.POSITIVE_INFINITY;
       setSplits(NO_SPLITS);
       setRemeasure((n) => n + 1);
     });

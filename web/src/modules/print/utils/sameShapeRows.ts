@@ -119,27 +119,38 @@ function canvasTakes(ctx: CanvasRenderingContext2D, font: string): boolean {
   return taken;
 }
 
-/** Characters whose widest, in a font, bounds a text's width without measuring it. */
-const COMMON = /^[\u0020-\u007e\u00a0-\u017f\u2013\u2014\u2019\u20ac]*$/;
-const widest = new Map<string, number>();
+const advances = new Map<string, Map<string, number>>();
+/** Alphabets whose letters keep their forms side by side (Latin, Greek, Cyrillic), and common punctuation and currency signs. */
+const UNSHAPED = /^[\u0000-\u036f\u0370-\u052f\u1e00-\u1fff\u2000-\u20cf]*$/;
 
 /**
- * At least the width of `data`, from its length alone when it holds only common characters (each
- * taken as the widest of them in its font plus a tenth of the font size, more than any pair's
- * kerning adds), else Infinity.
+ * At least the width of `data` shaped: the sum of its characters' own widths plus a tenth of the
+ * font size for each, more than kerning or ligatures add to a pair of such characters; Infinity
+ * for a text of other characters.
  */
 function widthBound(ctx: CanvasRenderingContext2D, text: TextOfShape, data: string): number {
-  if (!COMMON.test(data)) return Infinity;
-  let advance = widest.get(text.font);
-  if (advance === undefined) {
-    setCanvas(ctx, text);
-    advance = 0;
-    for (let c = 0x20; c <= 0x17f; c++) if (c < 0x7f || c >= 0xa0) advance = Math.max(advance, ctx.measureText(String.fromCharCode(c)).width);
-    for (const c of '\u2013\u2014\u2019\u20ac') advance = Math.max(advance, ctx.measureText(c).width);
-    widest.set(text.font, advance);
+  if (!UNSHAPED.test(data)) return Infinity;
+  let known = advances.get(text.font);
+  if (!known) {
+    known = new Map();
+    advances.set(text.font, known);
   }
-  return data.length * (advance + 0.1 * text.sizePx + Math.max(0, text.spacingPx));
+  const shown = transformed(text, data);
+  let sum = 0;
+  for (const c of shown) {
+    let advance = known.get(c);
+    if (advance === undefined) {
+      setCanvas(ctx, text);
+      advance = ctx.measureText(c).width;
+      known.set(c, advance);
+    }
+    sum += advance + 0.1 * text.sizePx + Math.max(0, text.spacingPx);
+  }
+  return sum;
 }
+
+const transformed = (text: TextOfShape, data: string) =>
+  text.transform === 'uppercase' ? data.toUpperCase() : text.transform === 'lowercase' ? data.toLowerCase() : data;
 
 function setCanvas(ctx: CanvasRenderingContext2D, text: TextOfShape): void {
   if (applied.font !== text.font) ctx.font = applied.font = text.font;
@@ -149,8 +160,7 @@ function setCanvas(ctx: CanvasRenderingContext2D, text: TextOfShape): void {
 
 function textWidth(ctx: CanvasRenderingContext2D, text: TextOfShape, data: string): number {
   setCanvas(ctx, text);
-  const shown = text.transform === 'uppercase' ? data.toUpperCase() : text.transform === 'lowercase' ? data.toLowerCase() : data;
-  return ctx.measureText(shown).width;
+  return ctx.measureText(transformed(text, data)).width;
 }
 
 const px = (value: string) => Number.parseFloat(value) || 0;
