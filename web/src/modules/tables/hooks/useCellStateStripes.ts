@@ -10,17 +10,22 @@ const MARKED = 'td[data-modified="true"], td[data-validation-error="true"]';
  * Dashed outlines around blocks of modified cells (primary colour) and invalid ones (error
  * colour), repainted once per frame after the rows or columns shown change or a mark moves anywhere in
  * the grid. A cell that is flashing keeps its flash until the flash repaints it.
+ *
+ * Only the cells whose bands change are written: rewriting every marked cell's style each time
+ * rows came into view made the browser restyle them all (a thousand new lines scrolled, every
+ * cell of them marked).
  */
 export function useCellStateStripes(grid: HTMLElement | null, rows: unknown, firstRendered: number, lastRendered: number, columnsShown?: unknown): void {
-  const painted = useRef(new Set<HTMLElement>());
+  // The bands each cell was last given here; a flash's end clears a cell's bands, so a cell
+  // counts as painted only while its bands are still on it.
+  const painted = useRef(new Map<HTMLElement, string>());
   const frame = useRef<number | null>(null);
   const paintRef = useRef<() => void>(() => undefined);
 
   paintRef.current = () => {
     frame.current = null;
     if (!grid) return;
-    for (const cell of painted.current) if (!cell.hasAttribute('data-flashing')) clearBands(cell);
-    painted.current.clear();
+    const next = new Map<HTMLElement, string>();
     const cells = [...grid.querySelectorAll<HTMLElement>(MARKED)];
     for (const [cell, edges] of cellEdges(cells)) {
       const element = cell as HTMLElement;
@@ -28,9 +33,12 @@ export function useCellStateStripes(grid: HTMLElement | null, rows: unknown, fir
       const color = element.getAttribute('data-validation-error') === 'true' ? 'var(--color-error)' : 'var(--color-primary)';
       const bands = dashedBands(edges, color, false);
       if (!bands) continue;
-      paintBands(element, bands);
-      painted.current.add(element);
+      const key = `${bands.backgroundImage}|${bands.backgroundSize}|${bands.backgroundPosition}|${bands.backgroundRepeat}`;
+      if (painted.current.get(element) !== key || element.style.backgroundImage === '') paintBands(element, bands);
+      next.set(element, key);
     }
+    for (const cell of painted.current.keys()) if (!next.has(cell) && !cell.hasAttribute('data-flashing')) clearBands(cell);
+    painted.current = next;
   };
 
   useEffect(() => {
