@@ -3,7 +3,7 @@
 // and purchase price, the purchase list's dialogs, the supplier order's reception and delivery
 // address, and a supplier invoice's reconciliation (requests read from the devserver's log).
 // Build the native devserver first.
-import type { Page } from 'playwright-core';
+import type { Locator, Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { openScreensWorkspace, type ScreensWindow, type ScreensWorkspace } from './support/screensWorkspace';
 
@@ -49,6 +49,50 @@ async function messageBox(): Promise<string> {
   await page.keyboard.press('Escape');
   await message.waitFor({ state: 'detached' });
   return text;
+}
+
+/**
+ * Every row of a generic table inside `scope`, in order, each as its cells' texts by field (a
+ * check box cell as "true" or "false"). The table draws only the rows in view: its grid is
+ * scrolled from top to bottom, each step read once the rows at the bottom of the view are
+ * drawn, and the rows' positions must then run from 0 without a gap.
+ */
+async function tableRows(scope: Locator): Promise<Map<string, Record<string, string>>> {
+  const grid = scope.locator('[data-table-grid]');
+  await grid.waitFor();
+  await grid.evaluate((el) => {
+    el.scrollTop = 0;
+  });
+  const byIndex = new Map<number, [string, Record<string, string>]>();
+  for (let step = 0; ; step++) {
+    if (step > 500) throw new Error('the table did not reach its end');
+    const seen = await grid.evaluate(async (el) => {
+      const drawn = () => {
+        const bottom = Math.min(el.scrollTop + el.clientHeight, el.scrollHeight) - 2;
+        return [...el.querySelectorAll<HTMLElement>('tbody tr[data-index]')].some((tr) => tr.offsetTop <= bottom && bottom < tr.offsetTop + tr.offsetHeight);
+      };
+      for (let i = 0; i < 100 && !drawn(); i++) await new Promise((r) => requestAnimationFrame(r));
+      const rows = [...el.querySelectorAll('tbody tr[data-index]')].flatMap((tr) => {
+        const cells = [...tr.querySelectorAll<HTMLElement>('td[data-item-id][data-field]')];
+        if (cells.length === 0) return [];
+        const values = Object.fromEntries(
+          cells.map((td) => {
+            const check = td.querySelector('[role=checkbox]');
+            return [td.dataset.field!, check ? String(check.getAttribute('aria-checked') === 'true') : (td.textContent ?? '').trim()];
+          }),
+        );
+        return [[Number(tr.getAttribute('data-index')), cells[0]!.dataset.itemId!, values] as const];
+      });
+      const atEnd = el.scrollTop + el.clientHeight >= el.scrollHeight - 1;
+      el.scrollTop += Math.max(1, el.clientHeight - 40);
+      return { rows, atEnd };
+    });
+    for (const [index, id, values] of seen.rows) byIndex.set(index, [id, values]);
+    if (seen.atEnd) break;
+  }
+  const indices = [...byIndex.keys()].sort((a, b) => a - b);
+  expect(indices).toEqual(indices.map((_, i) => i));
+  return new Map(indices.map((i) => byIndex.get(i)!));
 }
 
 const posts = async (path: string) =>
@@ -200,7 +244,7 @@ const supplier = (name: string) => create('articleSupplier', { ...Object.fromEnt
 
 describe('the purchase list and sheet', () => {
   it('offers the cached purchases not on an order to a price request, and warns of what is missing', async () => {
-    await create('purchase', { ArticleId: articleId, Designation: 'Vanne de test', Amount: 2 });
+    const mine = await create('purchase', { ArticleId: articleId, Designation: 'Vanne de test', Amount: 2 });
     await page.evaluate(() => (globalThis as W).screens.loadPage('purchase', 200));
     const expected = await page.evaluate(() => {
       const s = (globalThis as W).screens;
@@ -209,8 +253,13 @@ describe('the purchase list and sheet', () => {
     await listAction('purchase', 'requestPriceQuote', []);
     const dialog = page.getByTestId('price-request-dialog');
     await dialog.locator('[data-price-request-rows]').waitFor();
-    const rows = await dialog.locator('[data-purchase-row]').evaluateAll((r) => r.map((e) => e.getAttribute('data-purchase-row')));
-    expect(rows.sort()).toEqual([...expected].sort());
+    const rows = await tableRows(dialog.locator('[data-price-request-rows]'));
+    expect([...rows.keys()].sort()).toEqual([...expected].sort());
+    // Every one ticked at first; the test's purchase shows its article's reference and its quantity.
+    expect([...rows.values()].every((r) => r.Selected === 'true')).toBe(true);
+    const reference = String((await record('article', articleId))!.Reference);
+    expect(rows.get(mine)).toMatchObject({ Reference: reference, Designation: 'Vanne de test', Quantity: '2' });
+    await page.screenshot({ path: '/tmp/stock-price-request.png' });
     await dialog.getByRole('button', { name: 'Tout décocher' }).click();
     await dialog.getByRole('button', { name: 'Imprimer' }).click();
     expect(await messageBox()).toBe('Veuillez sélectionner un ou plusieurs achats.');
@@ -262,15 +311,32 @@ describe('the supplier order sheet', () => {
     await receive.locator('button').click();
     const modal = page.getByTestId('reception-modal');
     await modal.locator('[data-reception-rows]').waitFor();
-    const row = (id: string) => modal.locator(`[data-reception-row="${id}"]`);
-    await row(lines[2]!).locator('[data-received]').fill('-2');
-    expect(await row(lines[2]!).locator('[data-received]').inputValue()).toBe('0');
-    expect(await row(lines[0]!).locator('[data-rest]').textContent()).toBe('0');
-    expect(await row(lines[0]!).locator('[data-clear]').isDisabled()).toBe(true);
-    expect(await row(lines[2]!).locator('[data-clear]').isDisabled()).toBe(false);
+    const cell = (id: string, field: string) => modal.locator(`td[data-item-id="${id}"][data-field="${field}"]`).first();
+    expect([...(await tableRows(modal.locator('[data-reception-rows]'))).keys()]).toEqual(lines);
+    // Reçu starts at what remains; brought below 0 it is 0, and Reste follows. (The table reads a
+    // leading minus as taken off the cell's value: 4 less 10.)
+    expect(await cell(lines[2]!, 'Received').textContent()).toBe('4');
+    await cell(lines[2]!, 'Received').click();
+    const bar = modal.locator('[data-editor-area] [data-bar-input]');
+    await bar.fill('-10');
+    await bar.press('Enter');
+    await expect.poll(() => cell(lines[2]!, 'Received').textContent()).toBe('0');
+    expect(await cell(lines[2]!, 'Rest').textContent()).toBe('4');
+    // Received whole, a line has nothing left and cannot be settled; one with a remainder can.
+    expect(await cell(lines[0]!, 'Rest').textContent()).toBe('0');
+    expect(await cell(lines[0]!, 'Clear').getAttribute('data-readonly')).toBe('true');
+    expect(await cell(lines[2]!, 'Clear').getAttribute('data-readonly')).toBeNull();
+    const cleared = () => cell(lines[2]!, 'Clear').locator('[role=checkbox]').getAttribute('aria-checked');
+    for (const choice of ['true', 'false']) {
+      await cell(lines[2]!, 'Clear').click();
+      await modal.locator(`[data-editor-area] [data-boolean-choice="${choice}"]`).click();
+      await expect.poll(cleared).toBe(choice);
+    }
+    expect(await cell(lines[0]!, 'Reference').textContent()).toBe(String((await record('article', articleId))!.Reference));
     expect((await modal.locator('[data-reception-total]').textContent())!.replace(/\s/g, ' ')).toBe('MONTANT REÇU32,25 €');
     expect(await modal.getByRole('button', { name: 'Valider' }).isDisabled()).toBe(true);
     await modal.locator('[data-reception-number] input').fill('  BL-7781 ');
+    await page.screenshot({ path: '/tmp/stock-reception.png' });
     await workspace.clearRequestLog();
     await modal.getByRole('button', { name: 'Valider' }).click();
     expect(await messageBox()).toBe('Réception enregistrée (BL BL-7781).');
@@ -297,7 +363,7 @@ describe('the supplier order sheet', () => {
     await workspace.clearRequestLog();
     await sheet.locator('[data-sheet-banner] [data-sheet-action=receive] button').click();
     const modal = page.getByTestId('reception-modal');
-    await modal.locator(`[data-reception-row="${line}"]`).waitFor();
+    await modal.locator(`td[data-item-id="${line}"]`).first().waitFor();
     // Someone reopens the order while the reception is being typed: the server refuses it.
     const reopened = await fetch(`${workspace.servers.businessRoot}supplierOrder`, {
       method: 'PATCH',

@@ -1,12 +1,14 @@
-import { useEffect, useMemo, useState } from 'react';
+import { useCallback, useEffect, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import { loadByIds } from '../../data/loading/loadByIds';
 import { DatePicker } from '../../kit/dates/DatePicker';
 import { clientLabelById } from '../../kit/search/clientLabelById';
+import type { TableColumn } from '../../modules/tables/columns/TableColumn';
+import { GenericTable } from '../../modules/tables/components/GenericTable';
 import { ClientModalFrame } from '../clients/ClientModalFrame';
-import { formatEuro, idText, localToday, numberOf, store, text } from './stockShared';
+import { formatEuro, idText, localToday, numberOf, screenColumn, store, text } from './stockShared';
 
 const NS = 'supplierOrderSheet';
 const DASH = '—';
@@ -53,6 +55,54 @@ const rowOf = (purchase: EntityRecord, typed: unknown, clear: boolean): Row => {
   return { purchase, remaining, ...r, clear: r.canClear && clear };
 };
 
+const keyOf = (record: EntityRecord) => String(record.Id);
+
+/** A reception row as the table shows it: the purchase's values and the row's own. */
+function tableRecordOf(r: Row): EntityRecord {
+  const p = r.purchase;
+  const site = store('constructionSite').getById(idText(p.ConstructionSiteId));
+  const clientId = idText(store('siteClient').getById(idText(p.SiteClientId))?.ClientId);
+  return {
+    Id: String(p.Id),
+    Reference: text(store('article').getById(idText(p.ArticleId))?.Reference),
+    Designation: text(p.Designation),
+    SupplierReference: text(p.ArticleReferenceFromSupplier),
+    Quantity: numberOf(p.Amount),
+    Price: numberOf(p.Price),
+    Amount: numberOf(p.TotalPrice),
+    Received: r.received,
+    Rest: r.rest,
+    Clear: r.clear,
+    CanClear: r.canClear,
+    Label: text(p.Label),
+    Name: clientId ? clientLabelById(clientId) : '',
+    ConstructionSite: text(site?.ConstructionSiteNumber) || text(site?.Label),
+    Appointment: text(store('appointment').getById(idText(p.AppointmentId))?.AppointmentNumber),
+  };
+}
+
+/** The reception table's columns: only "Reçu" and, while something remains, "Solder" are typed in. */
+function receptionColumns(t: (key: string) => string): TableColumn[] {
+  const header = (key: string) => t(`reception.columns.${key}`);
+  return [
+    screenColumn('Reference', header('reference'), 140, {
+      render: (v) => (text(v) ? <span className="badge badge-ghost badge-sm">{text(v)}</span> : DASH),
+    }),
+    screenColumn('Designation', header('designation'), 200),
+    screenColumn('SupplierReference', header('supplierReference'), 130),
+    screenColumn('Quantity', header('quantity'), 90, { type: 'number', align: 'center' }),
+    screenColumn('Price', header('price'), 100, { type: 'currency', align: 'right' }),
+    screenColumn('Amount', header('amount'), 110, { type: 'currency', align: 'right' }),
+    screenColumn('Received', header('received'), 90, { type: 'number', align: 'right', editable: true }),
+    screenColumn('Rest', header('rest'), 90, { type: 'number', align: 'right' }),
+    screenColumn('Clear', header('clear'), 80, { type: 'boolean', align: 'center', editable: (r) => r.CanClear === true, instantCommit: true }),
+    screenColumn('Label', header('label'), 160),
+    screenColumn('Name', header('name'), 180),
+    screenColumn('ConstructionSite', header('constructionSite'), 110),
+    screenColumn('Appointment', header('appointment'), 110),
+  ];
+}
+
 /**
  * The reception of a supplier order: the delivery note's number and date, one row per line
  * still to receive (the received quantity starts at what remains) and the amount received.
@@ -76,8 +126,22 @@ export function ReceptionModal({ order, onConfirm, onClose }: { order: EntityRec
     () => callCore<number>('receptionReceivedTotal', (rows ?? []).map((r) => ({ received: r.received, price: numberOf(r.purchase.Price) }))),
     [rows],
   );
-  const edit = (index: number, typed: unknown, clear?: boolean) =>
-    setRows((current) => current && current.map((r, i) => (i === index ? rowOf(r.purchase, typed, clear ?? r.clear) : r)));
+  // A typed Reçu is clamped by the core and gives the new Reste; "Solder" is kept only where it may be ticked.
+  const edit = useCallback(
+    (updates: readonly { id: string; updates: Record<string, unknown> }[]) =>
+      setRows((current) => {
+        if (!current) return current;
+        const byId = new Map(updates.map((u) => [u.id, u.updates]));
+        return current.map((r) => {
+          const changes = byId.get(String(r.purchase.Id));
+          if (!changes) return r;
+          const received = 'Received' in changes ? changes.Received : r.received;
+          const clear = 'Clear' in changes ? changes.Clear === true : r.clear;
+          return rowOf(r.purchase, received, clear);
+        });
+      }),
+    [],
+  );
   const valid = number.trim() !== '' && date !== '' && (rows?.length ?? 0) > 0;
   const confirm = () =>
     onConfirm({
@@ -86,11 +150,8 @@ export function ReceptionModal({ order, onConfirm, onClose }: { order: EntityRec
       lines: (rows ?? []).map((r) => ({ purchaseId: String(r.purchase.Id), receivedQuantity: r.received, clear: r.clear })),
     });
   const required = t('reception.required');
-  const header = (key: string, width?: number) => (
-    <th style={width ? { width } : undefined} key={key}>
-      {t(`reception.columns.${key}`)}
-    </th>
-  );
+  const columns = useMemo(() => receptionColumns(t), [t]);
+  const data = useMemo(() => new Map((rows ?? []).map((r) => [String(r.purchase.Id), tableRecordOf(r)])), [rows]);
   return (
     <ClientModalFrame
       title={t('reception.title', { number: text(order.SupplierOrderNumber) })}
@@ -109,6 +170,7 @@ export function ReceptionModal({ order, onConfirm, onClose }: { order: EntityRec
         </>
       }
     >
+      <div className="flex h-full min-h-0 flex-col">
       <div className="mb-4 flex flex-wrap items-end gap-4">
         <label className="flex flex-col text-sm" data-reception-number="">
           <span>{t('reception.deliveryNote')}</span>
@@ -129,68 +191,23 @@ export function ReceptionModal({ order, onConfirm, onClose }: { order: EntityRec
       ) : rows.length === 0 ? (
         <p className="text-sm">{t('reception.empty')}</p>
       ) : (
-        <>
-          <h4 className="mb-2 text-sm font-semibold">{t('reception.tableTitle')}</h4>
-          <div className="overflow-x-auto">
-            <table className="table table-xs" data-reception-rows="">
-              <thead>
-                <tr>
-                  {header('reference', 140)}
-                  {header('designation', 200)}
-                  {header('supplierReference', 130)}
-                  {header('quantity', 90)}
-                  {header('price', 100)}
-                  {header('amount', 110)}
-                  {header('received', 90)}
-                  {header('rest', 90)}
-                  {header('clear', 80)}
-                  {header('label', 160)}
-                  {header('name', 180)}
-                  {header('constructionSite', 110)}
-                  {header('appointment', 110)}
-                </tr>
-              </thead>
-              <tbody>
-                {rows.map((r, i) => {
-                  const p = r.purchase;
-                  const reference = text(store('article').getById(idText(p.ArticleId))?.Reference);
-                  const site = store('constructionSite').getById(idText(p.ConstructionSiteId));
-                  const clientId = idText(store('siteClient').getById(idText(p.SiteClientId))?.ClientId);
-                  return (
-                    <tr key={String(p.Id)} data-reception-row={String(p.Id)}>
-                      <td>{reference ? <span className="badge badge-ghost badge-sm">{reference}</span> : DASH}</td>
-                      <td>{text(p.Designation)}</td>
-                      <td>{text(p.ArticleReferenceFromSupplier)}</td>
-                      <td className="text-center">{text(p.Amount)}</td>
-                      <td className="text-right">{formatEuro(numberOf(p.Price))}</td>
-                      <td className="text-right">{formatEuro(numberOf(p.TotalPrice))}</td>
-                      <td>
-                        <input
-                          type="number"
-                          className="input input-bordered input-xs w-20"
-                          value={r.received}
-                          onChange={(e) => edit(i, e.target.value === '' ? 0 : Number(e.target.value))}
-                          data-received=""
-                        />
-                      </td>
-                      <td className="text-right" data-rest="">
-                        {r.rest}
-                      </td>
-                      <td className="text-center">
-                        <input type="checkbox" className="checkbox checkbox-xs" checked={r.clear} disabled={!r.canClear} onChange={(e) => edit(i, r.received, e.target.checked)} data-clear="" />
-                      </td>
-                      <td>{text(p.Label)}</td>
-                      <td>{clientId ? clientLabelById(clientId) : ''}</td>
-                      <td>{text(site?.ConstructionSiteNumber) || text(site?.Label)}</td>
-                      <td>{text(store('appointment').getById(idText(p.AppointmentId))?.AppointmentNumber)}</td>
-                    </tr>
-                  );
-                })}
-              </tbody>
-            </table>
-          </div>
-        </>
+        <div className="min-h-0 flex-1" data-reception-rows="">
+          <GenericTable
+            data={data}
+            columns={columns}
+            keyExtractor={keyOf}
+            getCachedItem={(id) => data.get(id)}
+            onUpdateItem={(id, changes) => edit([{ id, updates: changes }])}
+            onUpdateItemsBatch={edit}
+            isCellModified={() => false}
+            availableModes={['cells']}
+            showLocks
+            compact
+            sectionTitle={t('reception.tableTitle')}
+          />
+        </div>
       )}
+      </div>
     </ClientModalFrame>
   );
 }

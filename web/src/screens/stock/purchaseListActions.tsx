@@ -1,7 +1,8 @@
 // The purchase list's three actions and their dialogs: a price request to one supplier, the
 // generation of supplier orders and the replenishment of the stock. The server does not offer
 // them yet: each confirmed dialog ends with the not-implemented outcome.
-import { type ReactNode, useEffect, useState } from 'react';
+import { CheckCheck, X } from 'lucide-react';
+import { type ReactNode, useCallback, useEffect, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { EntityRecord } from '../../core/coreTypes';
 import { loadByIds } from '../../data/loading/loadByIds';
@@ -10,8 +11,11 @@ import { MODAL_LAYER_CLASS } from '../../kit/dialogs/MODAL_LAYER_CLASS';
 import { notify } from '../../kit/dialogs/notify';
 import { handleUcaOutcome } from '../../kit/outcome/handleUcaOutcome';
 import { SmartCombobox } from '../../kit/search/SmartCombobox';
+import type { TableColumn } from '../../modules/tables/columns/TableColumn';
+import { GenericTable } from '../../modules/tables/components/GenericTable';
+import type { TableExtraAction } from '../../modules/tables/components/GenericTableProps';
 import { ClientModalFrame } from '../clients/ClientModalFrame';
-import { idText, store, text, tx } from './stockShared';
+import { idText, screenColumn, store, text, tx } from './stockShared';
 
 const NS = 'purchaseSheet';
 const DASH = '—';
@@ -58,6 +62,34 @@ export function priceRequestPurchases(selected: readonly EntityRecord[]): Entity
     .filter((p) => idText(p.SupplierOrderId) === null);
 }
 
+const keyOf = (record: EntityRecord) => String(record.Id);
+
+/** A purchase as the price request's table shows it, ticked or not. */
+function priceRequestRecord(p: EntityRecord, selected: boolean): EntityRecord {
+  return {
+    Id: String(p.Id),
+    Selected: selected,
+    Reference: text(store('article').getById(idText(p.ArticleId))?.Reference),
+    Designation: text(p.Designation),
+    Supplier: text(store('articleSupplier').getById(idText(p.ArticleSupplierId))?.Name),
+    Quantity: p.Amount ?? null,
+  };
+}
+
+/** The price request's columns: only the tick is typed in. */
+function priceRequestColumns(t: (key: string) => string): TableColumn[] {
+  const header = (key: string) => t(`priceRequest.columns.${key}`);
+  return [
+    screenColumn('Selected', header('selected'), 64, { type: 'boolean', align: 'center', editable: true, instantCommit: true }),
+    screenColumn('Reference', header('reference'), 150, {
+      render: (v) => (text(v) ? <span className="badge badge-ghost badge-sm">{text(v)}</span> : DASH),
+    }),
+    screenColumn('Designation', header('designation'), 260),
+    screenColumn('Supplier', header('supplier'), 160),
+    screenColumn('Quantity', header('quantity'), 90, { type: 'number', align: 'right' }),
+  ];
+}
+
 export function PriceRequestDialog({ purchases, onDone }: { purchases: readonly EntityRecord[]; onDone: (choice: PriceRequestChoice | null) => void }) {
   const { t } = useTranslation(NS);
   const [ready, setReady] = useState(false);
@@ -80,13 +112,35 @@ export function PriceRequestDialog({ purchases, onDone }: { purchases: readonly 
     if (!supplierId) return notify.warning(t('priceRequest.noSupplier'), title);
     onDone({ supplierId, purchaseIds: purchases.map((p) => String(p.Id)).filter((id) => ticked.has(id)) });
   };
-  const toggle = (id: string, on: boolean) =>
+  const tick = useCallback((updates: readonly { id: string; updates: Record<string, unknown> }[]) => {
     setTicked((current) => {
       const next = new Set(current);
-      if (on) next.add(id);
-      else next.delete(id);
+      for (const u of updates) {
+        if (!('Selected' in u.updates)) continue;
+        if (u.updates.Selected === true) next.add(u.id);
+        else next.delete(u.id);
+      }
       return next;
     });
+  }, []);
+  const columns = useMemo(() => priceRequestColumns(t), [t]);
+  // Rebuilt once the articles and suppliers are loaded, so that their references and names show.
+  const data = useMemo(
+    () => new Map(ready ? purchases.map((p) => [String(p.Id), priceRequestRecord(p, ticked.has(String(p.Id)))]) : []),
+    [purchases, ticked, ready],
+  );
+  const actions = useMemo<TableExtraAction[]>(
+    () => [
+      {
+        id: 'tick-all',
+        icon: <CheckCheck className="size-4" aria-hidden />,
+        tooltip: t('priceRequest.tickAll'),
+        onClick: () => setTicked(new Set(purchases.map((p) => String(p.Id)))),
+      },
+      { id: 'untick-all', icon: <X className="size-4" aria-hidden />, tooltip: t('priceRequest.untickAll'), onClick: () => setTicked(new Set()) },
+    ],
+    [t, purchases],
+  );
   return (
     <ClientModalFrame
       title={title}
@@ -111,47 +165,21 @@ export function PriceRequestDialog({ purchases, onDone }: { purchases: readonly 
       ) : purchases.length === 0 ? (
         <p className="text-sm">{t('priceRequest.empty')}</p>
       ) : (
-        <>
-          <div className="mb-2 flex items-center justify-between">
-            <h4 className="text-sm font-semibold">{t('priceRequest.tableTitle')}</h4>
-            <div className="flex gap-1">
-              <button type="button" className="btn btn-ghost btn-xs" onClick={() => setTicked(new Set(purchases.map((p) => String(p.Id))))}>
-                {t('priceRequest.tickAll')}
-              </button>
-              <button type="button" className="btn btn-ghost btn-xs" onClick={() => setTicked(new Set())}>
-                {t('priceRequest.untickAll')}
-              </button>
-            </div>
-          </div>
-          <table className="table table-xs" data-price-request-rows="">
-            <thead>
-              <tr>
-                <th style={{ width: 64 }}>{t('priceRequest.columns.selected')}</th>
-                <th style={{ width: 150 }}>{t('priceRequest.columns.reference')}</th>
-                <th>{t('priceRequest.columns.designation')}</th>
-                <th style={{ width: 160 }}>{t('priceRequest.columns.supplier')}</th>
-                <th style={{ width: 90 }}>{t('priceRequest.columns.quantity')}</th>
-              </tr>
-            </thead>
-            <tbody>
-              {purchases.map((p) => {
-                const id = String(p.Id);
-                const reference = text(store('article').getById(idText(p.ArticleId))?.Reference);
-                return (
-                  <tr key={id} data-purchase-row={id}>
-                    <td>
-                      <input type="checkbox" className="checkbox checkbox-xs" checked={ticked.has(id)} onChange={(e) => toggle(id, e.target.checked)} />
-                    </td>
-                    <td>{reference ? <span className="badge badge-ghost badge-sm">{reference}</span> : DASH}</td>
-                    <td>{text(p.Designation)}</td>
-                    <td>{text(store('articleSupplier').getById(idText(p.ArticleSupplierId))?.Name)}</td>
-                    <td className="text-right">{text(p.Amount)}</td>
-                  </tr>
-                );
-              })}
-            </tbody>
-          </table>
-        </>
+        <div className="h-[50vh]" data-price-request-rows="">
+          <GenericTable
+            data={data}
+            columns={columns}
+            keyExtractor={keyOf}
+            getCachedItem={(id) => data.get(id)}
+            onUpdateItem={(id, changes) => tick([{ id, updates: changes }])}
+            onUpdateItemsBatch={tick}
+            isCellModified={() => false}
+            availableModes={['cells']}
+            extraActions={actions}
+            compact
+            sectionTitle={t('priceRequest.tableTitle')}
+          />
+        </div>
       )}
     </ClientModalFrame>
   );

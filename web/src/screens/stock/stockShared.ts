@@ -7,6 +7,7 @@ import type { UcaOutcome } from '../../data/actions/UcaOutcome';
 import type { EntityStore } from '../../data/stores/EntityStore';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { notify } from '../../kit/dialogs/notify';
+import type { TableColumn } from '../../modules/tables/columns/TableColumn';
 
 export type StockNamespace = 'movementSheet' | 'purchaseSheet' | 'supplierOrderSheet' | 'supplierInvoiceSheet';
 
@@ -62,4 +63,12 @@ export function loadMissing(endpoint: string, ids: readonly (string | null)[]): 
   const records = store(endpoint);
   const missing = ids.filter((id): id is string => id !== null && !records.getById(id));
   if (missing.length > 0) void import('../../data/loading/loadByIds').then((m) => m.loadByIds(endpoint, missing)).catch(() => undefined);
+}
+
+/**
+ * A column of a table over the screen's own rows (not a store's records): read-only and not
+ * sortable unless the options say otherwise.
+ */
+export function screenColumn(key: string, header: string, width: number, options: Partial<TableColumn> = {}): TableColumn {
+  return { key, header, width: `${width}px`, type: 'text', align: 'left', editable: false, sortable: false, ...options };
 }
