@@ -133,19 +133,22 @@ try {
     await cdp.send('Tracing.start', { categories: 'toplevel,blink.user_timing,devtools.timeline', transferMode: 'ReportEvents' });
     const oneRound = [...[...QUERY].map((_, i) => QUERY.slice(0, i + 1)), ...[...QUERY].map((_, i) => QUERY.slice(0, QUERY.length - i - 1))];
     // BENCH_AB_CSS: a style sheet laid on every other round, to compare the two (BENCH_AB_ROUNDS rounds each).
-    const abRounds = process.env.BENCH_AB_CSS ? Number(process.env.BENCH_AB_ROUNDS ?? 4) * 2 : 1;
+    const AB = process.env.BENCH_AB_CSS || process.env.BENCH_AB_JS;
+    const abRounds = AB ? Number(process.env.BENCH_AB_ROUNDS ?? 4) * 2 : 1;
     const texts = [];
     const roundOf = [];
     for (let round = 0; round < abRounds; round++) for (const t of oneRound) (texts.push(t), roundOf.push(round));
     let lastRound = -1;
     for (const [k, text] of texts.entries()) {
-      if (process.env.BENCH_AB_CSS && roundOf[k] !== lastRound) {
+      if (AB && roundOf[k] !== lastRound) {
         lastRound = roundOf[k];
-        await page.evaluate(([css, on]) => {
+        await page.evaluate(([css, code, on]) => {
           let el = document.getElementById('bench-ab');
           if (!el) document.head.append((el = Object.assign(document.createElement('style'), { id: 'bench-ab' })));
           el.textContent = on ? css : '';
-        }, [process.env.BENCH_AB_CSS, lastRound % 2 === 1]);
+          // BENCH_AB_JS: a script run before each round with `on` true every other round.
+          if (code) new Function('on', code)(on);
+        }, [process.env.BENCH_AB_CSS ?? '', process.env.BENCH_AB_JS ?? '', lastRound % 2 === 1]);
       }
       await search.evaluate(async (input, value) => {
         const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
@@ -164,7 +167,7 @@ try {
     const ends = marks('key-end');
     const main = events.find((e) => e.name === 'thread_name' && e.args?.name === 'CrRendererMain')?.tid;
     const sum = (name, i) => events.filter((e) => e.tid === main && e.ph === 'X' && e.name === name && e.ts >= starts[i] && e.ts < ends[i]).reduce((a, e) => a + e.dur, 0) / 1000;
-    if (process.env.BENCH_AB_CSS) {
+    if (AB) {
       for (const [name, parity] of [['A (off)', 0], ['B (on)', 1]]) {
         const line = oneRound.map((t, j) => {
           const idx = texts.map((_, i) => i).filter((i) => roundOf[i] % 2 === parity && i % oneRound.length === j);
