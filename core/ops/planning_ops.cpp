@@ -242,18 +242,14 @@ const OpRegistrar registrar{
      [](Session& s, const Json& args) -> Result<Json> {
        store::RecordPtr appointment = appointmentArg(s, args, 0);
        if (!appointment) return Json(nullptr);
-       if (auto lock = getAppointmentMoveLock(coreRuntime(s).stores(), *appointment))
-         return scheduleJson(ScheduleChange{Json(nullptr), lock->reasonKey, true});
-       return scheduleJson(moveAppointmentChanges(*appointment, stringArg(args, 1), textArgOr(args, 2)));
+       return scheduleJson(moveAppointmentChanges(coreRuntime(s).stores(), *appointment, stringArg(args, 1), textArgOr(args, 2)));
      }},
     // (appointment id, new start, new end) → as a move; null without record.
     {"resizeAppointmentChanges",
      [](Session& s, const Json& args) -> Result<Json> {
        store::RecordPtr appointment = appointmentArg(s, args, 0);
        if (!appointment) return Json(nullptr);
-       if (auto lock = getAppointmentMoveLock(coreRuntime(s).stores(), *appointment))
-         return scheduleJson(ScheduleChange{Json(nullptr), lock->reasonKey, true});
-       return scheduleJson(resizeAppointmentChanges(*appointment, stringArg(args, 1), stringArg(args, 2)));
+       return scheduleJson(resizeAppointmentChanges(coreRuntime(s).stores(), *appointment, stringArg(args, 1), stringArg(args, 2)));
      }},
     // ({gesture, isUnavailability, locked, start, end, resourceId, segmentDate, multiDay}) → verdict.
     {"gestureVerdict",
@@ -276,6 +272,12 @@ const OpRegistrar registrar{
      [](Session&, const Json& args) -> Result<Json> {
        LunchCollapse c = lunchCollapsedSlots(optionalArg(args, 0));
        return Json{{"hiddenSlots", c.hiddenSlots}, {"afternoonStart", c.afternoonStart}, {"morningEnd", c.morningEnd}};
+     }},
+    // (general settings, first day, last day, lunch folded) → [{start, end}].
+    {"nonWorkingPeriods",
+     [](Session&, const Json& args) -> Result<Json> {
+       const Json& folded = optionalArg(args, 3);
+       return nonWorkingPeriods(optionalArg(args, 0), stringArg(args, 1), stringArg(args, 2), folded.is_boolean() && folded.get<bool>());
      }},
     {"haversineKm",
      [](Session&, const Json& args) -> Result<Json> {

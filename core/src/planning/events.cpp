@@ -326,6 +326,25 @@ ScheduleChange resizeAppointmentChanges(const Record& appointment, std::string_v
   return out;
 }
 
+namespace {
+// The one lock check of both gestures: a locked appointment is refused with its reason.
+template <typename Compute>
+ScheduleChange unlessMoveLocked(store::StoreRegistry& stores, const Record& appointment, Compute compute) {
+  if (auto lock = getAppointmentMoveLock(stores, appointment)) return ScheduleChange{Value(nullptr), lock->reasonKey, true};
+  return compute();
+}
+}  // namespace
+
+ScheduleChange moveAppointmentChanges(store::StoreRegistry& stores, const Record& appointment, std::string_view target,
+                                      std::string_view resourceId) {
+  return unlessMoveLocked(stores, appointment, [&] { return moveAppointmentChanges(appointment, target, resourceId); });
+}
+
+ScheduleChange resizeAppointmentChanges(store::StoreRegistry& stores, const Record& appointment, std::string_view newStart,
+                                        std::string_view newEnd) {
+  return unlessMoveLocked(stores, appointment, [&] { return resizeAppointmentChanges(appointment, newStart, newEnd); });
+}
+
 std::optional<Gesture> gestureFromName(std::string_view name) {
   if (name == "drop") return Gesture::Drop;
   if (name == "drag") return Gesture::Drag;
@@ -354,13 +373,39 @@ std::string gestureVerdict(store::StoreRegistry& stores, const GestureInput& inp
   return input.gesture == Gesture::Resize ? "resize" : "move";
 }
 
+namespace {
+// A bound of the working hours in minutes of the day ("HH:mm"; malformed counts 0).
+long long workingHour(const Value& generalSettings, const char* part, const char* bound) {
+  auto t = textOf(member(member(member(generalSettings, "businessHours"), part), bound));
+  return t ? dates::timeToMinutes(*t) : 0;
+}
+}  // namespace
+
+Value nonWorkingPeriods(const Value& generalSettings, std::string_view firstDay, std::string_view lastDay, bool lunchFolded) {
+  const long long dayStart = workingHour(generalSettings, "morning", "start");
+  const long long morningEnd = workingHour(generalSettings, "morning", "end");
+  const long long afternoonStart = workingHour(generalSettings, "afternoon", "start");
+  const long long dayEnd = workingHour(generalSettings, "afternoon", "end");
+  Value out = Value::array();
+  const auto period = [&](const std::string& day, long long from, long long to) {
+    if (to > from) out.push_back(Value{{"start", at(day, from)}, {"end", at(day, to)}});
+  };
+  auto day = dates::addDaysIso(firstDay.substr(0, 10), 0);
+  const auto last = dates::addDaysIso(lastDay.substr(0, 10), 0);
+  // A range of the planning is a day or two weeks: a month bounds a malformed one.
+  for (int n = 0; day && last && *day <= *last && n < 31; ++n, day = dates::addDaysIso(*day, 1)) {
+    const auto weekday = dates::weekdayOfIso(*day);
+    if (weekday && (*weekday == 0 || *weekday == 6))
+      period(*day, dayStart, dayEnd);
+    else if (!lunchFolded)
+      period(*day, std::max(morningEnd, dayStart), std::min(afternoonStart, dayEnd));
+  }
+  return out;
+}
+
 LunchCollapse lunchCollapsedSlots(const Value& generalSettings) {
   LunchCollapse out;
-  const Value& hours = member(generalSettings, "businessHours");
-  const auto time = [&](const char* part, const char* bound) {
-    auto t = textOf(member(member(hours, part), bound));
-    return t ? dates::timeToMinutes(*t) : 0;
-  };
+  const auto time = [&](const char* part, const char* bound) { return workingHour(generalSettings, part, bound); };
   const long long morningStart = time("morning", "start");
   const long long morningEnd = time("morning", "end");
   const long long afternoonStart = time("afternoon", "start");

@@ -63,6 +63,12 @@ ScheduleChange moveAppointmentChanges(const Record& appointment, std::string_vie
 // The new start and end times (the end 23:59 when it falls on another date), dates as in a
 // move, and the Duration between them.
 ScheduleChange resizeAppointmentChanges(const Record& appointment, std::string_view newStart, std::string_view newEnd);
+// The same, refused first with the lock's reason key when the appointment may not be moved
+// (`getAppointmentMoveLock`): what the planning's gestures ask.
+ScheduleChange moveAppointmentChanges(store::StoreRegistry& stores, const Record& appointment, std::string_view target,
+                                      std::string_view resourceId);
+ScheduleChange resizeAppointmentChanges(store::StoreRegistry& stores, const Record& appointment, std::string_view newStart,
+                                        std::string_view newEnd);
 
 enum class Gesture { Drop, Drag, Resize, Allow };
 std::optional<Gesture> gestureFromName(std::string_view name);
@@ -88,5 +94,11 @@ struct LunchCollapse {
 // not before the morning end hidden. Nothing with a slot of 0 or a morning ending at or
 // after the afternoon start.
 LunchCollapse lunchCollapsedSlots(const Value& generalSettings);
+
+// The shaded periods outside working hours (Monday to Friday, morning start to afternoon end),
+// [{start, end}] local date-times, for each date from firstDay to lastDay: the shown span of
+// a Saturday or Sunday whole, on other days the lunch break (morning end to afternoon start)
+// unless its rows are folded away.
+Value nonWorkingPeriods(const Value& generalSettings, std::string_view firstDay, std::string_view lastDay, bool lunchFolded);
 
 }  // namespace vorlane::planning

@@ -5,7 +5,12 @@ import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
+import { colorIntToHex } from '../../../kit/colors/colorIntToHex';
 import { DatePicker } from '../../../kit/dates/DatePicker';
+import { notify } from '../../../kit/dialogs/notify';
+import { SiteClientCombobox } from '../../../kit/search/SiteClientCombobox';
+import { SmartCombobox } from '../../../kit/search/SmartCombobox';
+import { appointmentClientRefusal } from '../../../screens/appointments/AppointmentGeneralTab';
 import { Checkbox } from '../../../kit/fields/Checkbox';
 import { TextArea } from '../../../kit/fields/TextArea';
 import { TextInput } from '../../../kit/fields/TextInput';
@@ -29,10 +34,24 @@ export interface AppointmentInfoTabProps {
   onDelete: () => void;
   onUndelete?: () => void;
   onRevert?: (id: string) => void;
+  /** A relation chosen in the panel; the page applies it only when the appointment may be updated. */
+  onUpdateAppointment?: (id: string, changes: Record<string, unknown>) => void;
+}
+
+/** An intervention type's option: its colour as a dot before its label. */
+function TypeOption({ item }: { item: EntityRecord }) {
+  const color = colorIntToHex(typeof item.Color === 'number' ? item.Color : item.Color ? Number(item.Color) : null) ?? '#ccc';
+  return (
+    <span className="flex items-center gap-2">
+      <span className="inline-block size-2.5 rounded-full" style={{ backgroundColor: color }} aria-hidden />
+      {String(item.Label ?? item.Name ?? item.Code ?? '')}
+    </span>
+  );
 }
 
 export function AppointmentInfoTab(p: AppointmentInfoTabProps) {
   const { t } = useTranslation('planning');
+  const { t: tSheet } = useTranslation('appointmentSheet');
   const [saving, setSaving] = useState(false);
   if (!p.appointment) {
     return (
@@ -70,6 +89,37 @@ export function AppointmentInfoTab(p: AppointmentInfoTabProps) {
                 return <DatePicker key={key} field={key} label={field.label} withTime={field.type === 'datetime'} />;
               case 'input':
                 return <TextInput key={key} field={key} label={field.label} inputSize="sm" />;
+            }
+            if (key === 'SiteClientId')
+              return (
+                <SiteClientCombobox
+                  key={key}
+                  field={key}
+                  label={field.label}
+                  inputSize="sm"
+                  onSelect={(siteClientId) => {
+                    const clientId = siteClientId ? getStoreByName('siteClient')?.getById(siteClientId)?.ClientId : null;
+                    const refusal = typeof clientId === 'string' || typeof clientId === 'number' ? appointmentClientRefusal(String(clientId)) : null;
+                    if (refusal) notify.warning(tSheet(`client.${refusal}`));
+                  }}
+                />
+              );
+            switch (own && field.editable && field.relationStore ? field.editComponent : undefined) {
+              case 'combobox':
+                return (
+                  <SmartCombobox
+                    key={key}
+                    label={field.label}
+                    inputSize="sm"
+                    storeName={field.relationStore}
+                    value={p.appointment![key] ?? null}
+                    readOnly={readOnly}
+                    readOnlyReason={readOnly ? (translateAccessReason(update.reasonKey) ?? undefined) : undefined}
+                    allowClear
+                    onChange={(value) => p.onUpdateAppointment?.(id, { [key]: value === '' || value === undefined ? null : value })}
+                    renderOption={field.relationStore === 'interventionType' ? (item) => <TypeOption item={item as EntityRecord} /> : undefined}
+                  />
+                );
               default:
                 return (
                   <TextInput

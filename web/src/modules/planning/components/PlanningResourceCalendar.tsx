@@ -4,15 +4,18 @@
 // read from a ref so the library keeps one set of callbacks.
 import { createCalendar, destroyCalendar, Interaction, ResourceTimeGrid, ResourceTimeline, TimeGrid, type Calendar } from '@event-calendar/core';
 import '@event-calendar/core/index.css';
-import { forwardRef, useEffect, useImperativeHandle, useRef } from 'react';
+import { type CSSProperties, forwardRef, useEffect, useImperativeHandle, useMemo, useRef } from 'react';
 import type { PlanningGeneralSettings } from '../planningViewConfig';
 import { dayHeaderText } from '../utils/dayHeaderText';
 import { localDay, localIso } from '../utils/localIso';
-import type { PlanningViewMode } from '../utils/planningCore';
+import { clockText, foldedDayEnd, foldedTime, type LunchFold, lunchFoldOf, unfoldedTime } from '../utils/lunchFold';
+import { planningCore, type PlanningViewMode } from '../utils/planningCore';
 
 export interface CalendarEventInput {
   id: string;
-  resourceId: string;
+  resourceId?: string;
+  resourceIds?: string[];
+  display?: 'auto' | 'background';
   start: string;
   end: string;
   title: string;
@@ -72,6 +75,24 @@ const resourceIdOf = (resource: unknown): string | null => {
   return id === undefined || id === null ? null : String(id);
 };
 
+/** The lunch fold of a view: vertical time grids only. */
+function foldOf(view: string, general: PlanningGeneralSettings): LunchFold | null {
+  return view === CALENDAR_VIEWS.timeline ? null : lunchFoldOf(general);
+}
+
+/** A slot label: the real clock time; the afternoon's first row also shows the morning's end above its own. */
+function slotLabel(date: Date, fold: LunchFold | null): string | { domNodes: Node[] } {
+  const real = clockText(unfoldedTime(localIso(date), fold));
+  if (!fold || date.getHours() * 60 + date.getMinutes() !== fold.from) return real;
+  const box = document.createElement('span');
+  box.className = 'planning-lunch-slot';
+  const above = document.createElement('span');
+  above.className = 'planning-lunch-label';
+  above.textContent = fold.morningEnd;
+  box.append(above, document.createTextNode(real));
+  return { domNodes: [box] };
+}
+
 export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props>(function PlanningResourceCalendar(props, ref) {
   const host = useRef<HTMLDivElement>(null);
   const calendar = useRef<Calendar | null>(null);
@@ -79,6 +100,12 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
   gestures.current = props.gestures;
   const latest = useRef(props);
   latest.current = props;
+
+  const fold = useMemo(() => foldOf(viewOf(props.viewMode, props.general), props.general), [props.viewMode, props.general]);
+  const foldRef = useRef(fold);
+  foldRef.current = fold;
+  // Times the calendar hands back, on the real clock.
+  const real = (date: Date | null | undefined, isEnd = false) => (date ? unfoldedTime(localIso(date), foldRef.current, isEnd) : '');
 
   const withCalendarApi = (run: (c: Calendar) => void) =>
     queueMicrotask(() => {
@@ -93,7 +120,7 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
     slotAt: (x, y) => {
       const info = calendar.current?.dateFromPoint(x, y);
       if (!info) return null;
-      return { date: localIso(info.date), resourceId: resourceIdOf(info.resource) };
+      return { date: real(info.date), resourceId: resourceIdOf(info.resource) };
     },
     scrollToEvent: (id) => {
       const node = host.current?.querySelector(`[data-event-id="${CSS.escape(id)}"]`);
@@ -118,13 +145,17 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
       editable: true,
       pointer: true,
       eventTimeFormat: { hour: '2-digit', minute: '2-digit', hour12: false },
-      slotLabelFormat: { hour: '2-digit', minute: '2-digit', hour12: false },
+      slotLabelFormat: (date: Date) => slotLabel(date, foldRef.current),
       views: {
         timeGridTwoWeek: { type: 'timeGridWeek', duration: { weeks: 2 } },
       },
       resources: p.resources,
-      events: p.events,
-      eventContent: (info: { event: { id: string }; timeText: string }) => g().renderEvent({ id: String(info.event.id), timeText: info.timeText }),
+      events: [],
+      eventContent: (info: { event: { id: string; start: Date; end: Date }; timeText: string }) =>
+        g().renderEvent({
+          id: String(info.event.id),
+          timeText: foldRef.current ? `${clockText(real(info.event.start))} - ${clockText(real(info.event.end, true))}` : info.timeText,
+        }),
       eventDidMount: (info: { el: HTMLElement; event: { id: string } }) => {
         const id = String(info.event.id);
         info.el.dataset.eventId = id;
@@ -137,27 +168,27 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
       eventDrop: (info: { event: Calendar.Event; newResource?: unknown; revert: () => void }) =>
         g().onEventDrop({
           id: String(info.event.id),
-          start: localIso(info.event.start),
-          end: localIso(info.event.end),
+          start: real(info.event.start),
+          end: real(info.event.end, true),
           resourceId: info.newResource !== undefined ? resourceIdOf(info.newResource) : info.event.resourceIds?.length ? String(info.event.resourceIds[0]) : null,
           revert: info.revert,
         }),
       eventResize: (info: { event: Calendar.Event; revert: () => void }) =>
-        g().onEventResize({ id: String(info.event.id), start: localIso(info.event.start), end: localIso(info.event.end), revert: info.revert }),
+        g().onEventResize({ id: String(info.event.id), start: real(info.event.start), end: real(info.event.end, true), revert: info.revert }),
       dragConstraint: (info: { event: Calendar.Event }) =>
-        g().dragAllowed({ id: String(info.event.id), start: localIso(info.event.start), end: localIso(info.event.end) }),
+        g().dragAllowed({ id: String(info.event.id), start: real(info.event.start), end: real(info.event.end, true) }),
       resizeConstraint: (info: { event: Calendar.Event }) =>
-        g().dragAllowed({ id: String(info.event.id), start: localIso(info.event.start), end: localIso(info.event.end) }),
+        g().dragAllowed({ id: String(info.event.id), start: real(info.event.start), end: real(info.event.end, true) }),
       eventClick: (info: { event: Calendar.Event; jsEvent: MouseEvent }) => {
         const slot = calendar.current?.dateFromPoint(info.jsEvent.clientX, info.jsEvent.clientY);
         g().onEventClick({
           id: String(info.event.id),
           x: info.jsEvent.clientX,
           y: info.jsEvent.clientY,
-          slot: slot ? { date: localIso(slot.date), resourceId: resourceIdOf(slot.resource) } : null,
+          slot: slot ? { date: real(slot.date), resourceId: resourceIdOf(slot.resource) } : null,
         });
       },
-      dateClick: (info: { date: Date; resource?: unknown }) => g().onDateClick({ date: localIso(info.date), resourceId: resourceIdOf(info.resource) }),
+      dateClick: (info: { date: Date; resource?: unknown }) => g().onDateClick({ date: real(info.date), resourceId: resourceIdOf(info.resource) }),
       datesSet: (info: { start: Date }) => g().onDatesSet(localDay(info.start)),
       resourceLabelContent: (info: { resource: { id: unknown; title: unknown } }) => {
         const id = String(info.resource.id);
@@ -193,15 +224,62 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
   const view = viewOf(props.viewMode, general);
   useEffect(() => set('view', view), [view]); // eslint-disable-line react-hooks/exhaustive-deps
   useEffect(() => set('resources', props.resources), [props.resources]); // eslint-disable-line react-hooks/exhaustive-deps
-  useEffect(() => set('events', props.events), [props.events]); // eslint-disable-line react-hooks/exhaustive-deps
+  // Hours outside the working ones, shaded behind the events of every column.
+  const offHours = useMemo<CalendarEventInput[]>(() => {
+    const range = planningCore.rangeOf(props.currentDate, props.viewMode);
+    const resourceIds = props.resources.map((r) => r.id);
+    return planningCore.nonWorkingPeriods(general, range.firstDay, range.lastDay, fold !== null).map((period, i) => ({
+      id: `off-hours-${i}`,
+      resourceIds,
+      display: 'background',
+      start: period.start,
+      end: period.end,
+      title: '',
+      editable: false,
+      classNames: ['planning-off-hours'],
+      styles: [],
+      backgroundColor: 'transparent',
+      extendedProps: { type: 'offHours' },
+    }));
+  }, [general, fold, props.currentDate, props.viewMode, props.resources]);
+  useEffect(() => set('events', foldEvents([...props.events, ...offHours], fold)), [props.events, offHours, fold]); // eslint-disable-line react-hooks/exhaustive-deps
   useEffect(() => {
     set('slotDuration', general.slotDuration);
     set('snapDuration', general.slotDuration);
     set('slotMinTime', `${general.businessHours.morning.start}:00`);
-    set('slotMaxTime', `${general.businessHours.afternoon.end}:00`);
+    set('slotMaxTime', `${foldedDayEnd(general.businessHours.afternoon.end, fold)}:00`);
+    set('slotLabelFormat', (date: Date) => slotLabel(date, fold));
     set('columnWidth', `${general.columnWidth}px`);
     set('slotWidth', general.columnWidth);
-  }, [general]); // eslint-disable-line react-hooks/exhaustive-deps
+  }, [general, fold]); // eslint-disable-line react-hooks/exhaustive-deps
 
-  return <div ref={host} className="planning-calendar h-full" data-view={view} />;
+  // The library draws the now line from the real clock: once past the fold, it is moved up by the rows folded.
+  useEffect(() => {
+    const el = host.current;
+    if (!el || !fold) return;
+    const place = () => {
+      const now = new Date();
+      const minutes = Math.min(Math.max(now.getHours() * 60 + now.getMinutes() - fold.from, 0), fold.shift);
+      el.style.setProperty('--planning-now-rows', String(minutes / fold.slot));
+    };
+    place();
+    const timer = setInterval(place, 60_000);
+    return () => clearInterval(timer);
+  }, [fold]);
+
+  return (
+    <div
+      ref={host}
+      className="planning-calendar h-full"
+      data-view={view}
+      data-lunch-fold={fold ? `${fold.morningEnd}-${fold.afternoonStart}` : undefined}
+      style={fold ? ({ '--planning-lunch-row': fold.rowIndex } as CSSProperties) : undefined}
+    />
+  );
 });
+
+/** The events as the calendar draws them when the lunch rows are folded. */
+function foldEvents(events: CalendarEventInput[], fold: LunchFold | null): CalendarEventInput[] {
+  if (!fold) return events;
+  return events.map((e) => ({ ...e, start: foldedTime(e.start, fold), end: foldedTime(e.end, fold) }));
+}

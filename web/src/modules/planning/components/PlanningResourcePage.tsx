@@ -15,13 +15,15 @@ import { usePlanningDateFetch } from '../hooks/usePlanningDateFetch';
 import { usePlanningEvents } from '../hooks/usePlanningEvents';
 import { usePlanningFieldCatalog } from '../hooks/usePlanningFieldCatalog';
 import { usePlanningFilters } from '../hooks/usePlanningFilters';
+import { usePlanningMoveGhost } from '../hooks/usePlanningMoveGhost';
 import { usePlanningRealtimeSync } from '../hooks/usePlanningRealtimeSync';
-import { usePlanningSelection } from '../hooks/usePlanningSelection';
+import { appointmentActionAccess, usePlanningSelection } from '../hooks/usePlanningSelection';
 import { usePlanningTechnicians } from '../hooks/usePlanningTechnicians';
 import { useTravelReports } from '../hooks/useTravelReports';
 import { useUnscheduledAppointments } from '../hooks/useUnscheduledAppointments';
 import { usePlanningViewPresets } from '../usePlanningViewPresets';
 import { buildCommonAppointmentToolbarActions } from '../utils/buildCommonAppointmentToolbarActions';
+import { callCore } from '../../../core/callCore';
 import { localIso } from '../utils/localIso';
 import { planningCore, UNASSIGNED_RESOURCE_ID, type PlanningEventData, type PlanningViewMode } from '../utils/planningCore';
 import { PlanningConfigurator } from './PlanningConfigurator';
@@ -89,6 +91,15 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
   const unavailabilityVersion = useStoreVersion(getStoreByName('technicianUnavailability'));
   const reasonsVersion = useStoreVersion(getStoreByName('unavailabilityReason'));
   const isTabActive = useTabsStore((s) => s.activeTabId === tabId);
+  const slotMinutes = useMemo(() => {
+    const minutes = durationMinutes(general.slotDuration);
+    return minutes > 0 ? minutes : 30;
+  }, [general.slotDuration]);
+  const ghostSlots = useMemo(() => {
+    const minutes = selection.selectedAppointment ? durationMinutes(selection.selectedAppointment) : 0;
+    return minutes > 0 ? minutes / slotMinutes : 1;
+  }, [selection.selectedAppointment, slotMinutes]);
+  usePlanningMoveGhost(containerEl, selection.isMoveMode, ghostSlots, general.layoutMode === 'horizontal' && viewMode === 'resourceDay');
 
   // Resources: the unassigned column first; in the two weeks, the selected technician alone.
   const resources = useMemo(() => {
@@ -345,7 +356,7 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
       const { planning: p, twoWeekTechnician: tech } = latest.current;
       const resource = tech ?? slot?.resourceId ?? null;
       if (!slot || !resource) return;
-      const duration = durationMinutes(appointment.Duration);
+      const duration = durationMinutes(appointment);
       const end = localIso(new Date(new Date(slot.date).getTime() + (duration > 0 ? duration : 60) * 60000));
       if (planningCore.gestureVerdict({ gesture: 'drop', start: slot.date, end, resourceId: resource }) === 'revert') return;
       try {
@@ -461,6 +472,9 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
           onSave={selection.saveSelected}
           onDelete={selection.deleteSelected}
           onUndelete={selection.undeleteSelected}
+          onUpdateAppointment={(id, changes) => {
+            if (appointmentActionAccess(id, 'update').level === 2) appointments.updateItemLocally(id, changes);
+          }}
           unscheduled={unscheduled}
           onAppointmentDoubleClick={(a) => void openSheet('appointment', String(a.Id))}
           onCardPointerDown={onCardPointerDown}
@@ -493,11 +507,10 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
   );
 }
 
-function durationMinutes(value: unknown): number {
-  if (typeof value !== 'string') return 0;
-  const [h, m] = value.split(':');
-  const minutes = Number(h) * 60 + Number(m);
-  return Number.isFinite(minutes) ? minutes : 0;
+/** An appointment's length in minutes (its Duration, else its start to its end), or a slot's "HH:mm:ss". */
+function durationMinutes(value: EntityRecord | string): number {
+  if (typeof value === 'string') return callCore<number>('timeToMinutes', value);
+  return callCore<number>('appointmentDurationMinutes', value);
 }
 
 // The related records' counter, bumped at most once per animation frame when one of their stores changed.

@@ -140,6 +140,8 @@ export const planningCore = {
   gestureVerdict: (query: GestureQuery) => callCore<'move' | 'resize' | 'revert' | 'allow' | 'deny'>('gestureVerdict', query),
   lunchCollapse: (general: PlanningGeneralSettings) =>
     callCore<{ hiddenSlots: string[]; afternoonStart: string; morningEnd: string }>('lunchCollapsedSlots', general),
+  nonWorkingPeriods: (general: PlanningGeneralSettings, firstDay: string, lastDay: string, lunchFolded: boolean) =>
+    callCore<{ start: string; end: string }[]>('nonWorkingPeriods', general, firstDay, lastDay, lunchFolded),
   travelPlan: (origin: GeoPoint, targets: GeoPoint[]) =>
     callCore<{ path: string; batches: { indexes: number[]; body: unknown }[]; tooFar: number[] }>('travelMatrixPlan', origin, targets),
   readTravelAnswer: (answer: unknown, count: number) => callCore<TravelResult[]>('readTravelMatrixAnswer', answer, count),
