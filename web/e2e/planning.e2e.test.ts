@@ -69,15 +69,21 @@ async function openSecondWindow(): Promise<{ page: Page; close: () => Promise<vo
 const record = (p: Page, endpoint: string, id: string) =>
   p.evaluate(([e, i]) => (globalThis as W).screens.record(e as string, i as string), [endpoint, id] as const);
 
-/** The centre of a technician's column at a time of the day view. */
+/** The centre of a technician's column at a time of the day view (the slot labels read the real clock). */
 async function slotPoint(p: Page, resourceId: string, time: string): Promise<{ x: number; y: number }> {
   const label = await p.locator(`.planning-resource-label[data-resource-id="${resourceId}"]`).boundingBox();
-  const at = (t: string) => p.locator(`.ec-body .ec-sidebar time[datetime$="T${t}:00"]`).first().locator('xpath=..').boundingBox();
+  const rows = await p.locator('.ec-body .ec-sidebar time').evaluateAll((nodes) =>
+    nodes.map((n) => ({ text: (n.lastChild?.lastChild ?? n.lastChild)?.textContent ?? '', top: n.parentElement!.getBoundingClientRect().top })),
+  );
   const [hour, minutes] = time.split(':');
-  const box = await at(time);
-  const next = await at(`${String(Number(hour) + 1).padStart(2, '0')}:${minutes}`);
+  const hourAway = (d: number) => rows.find((r) => r.text === `${String(Number(hour) + d).padStart(2, '0')}:${minutes}`);
+  const box = rows.find((r) => r.text === time);
+  // An hour's height, from the next hour's label (the previous one's before the folded lunch).
+  const after = hourAway(1);
+  const before = hourAway(-1);
+  const hourHeight = after && box ? after.top - box.top : before && box ? box.top - before.top : 0;
   // An hour's label is drawn centred on its line: the hour starts half a row below the label's top.
-  if (box && next && label) return { x: label.x + label.width / 2, y: box.y + (next.y - box.y) / 2 + 6 };
+  if (box && hourHeight > 0 && label) return { x: label.x + label.width / 2, y: box.top + hourHeight / 2 + 6 };
   throw new Error(`no time label ${time}`);
 }
 
@@ -243,10 +249,10 @@ describe('the unassigned column', () => {
     const appointmentId = movable.split('#')[0]!;
     await workspace.clearRequestLog();
     const box = (await page.locator(`[data-event-id="${movable}"]`).boundingBox())!;
-    await drag(page, { x: box.x + box.width / 2, y: box.y + 8 }, await slotPoint(page, '__unassigned__', '12:00'));
+    await drag(page, { x: box.x + box.width / 2, y: box.y + 8 }, await slotPoint(page, '__unassigned__', '11:00'));
     await expect.poll(async () => (await patches()).length).toBe(1);
     const sent = JSON.parse((await patches())[0]!.body) as Record<string, unknown>[];
-    expect(sent[0]).toMatchObject({ Id: appointmentId, TechnicianId: null, StartDatetime: `${DAY}T12:00:00` });
+    expect(sent[0]).toMatchObject({ Id: appointmentId, TechnicianId: null, StartDatetime: `${DAY}T11:00:00` });
 
     const before = new Set(await page.evaluate(() => (globalThis as W).screens.ids('appointment')));
     const at = await slotPoint(page, '__unassigned__', '16:00');

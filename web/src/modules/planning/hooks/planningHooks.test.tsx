@@ -1,0 +1,175 @@
+// The planning's hooks over the WebAssembly core and a fake business server: the hub's changes
+// loaded by Id after a short delay in one request, moves written or refused with their reason,
+// and the selection's delete refused by the appointment's lock.
+import '../../../kit/testing/withDom';
+import { act } from 'react';
+import { createRoot, type Root } from 'react-dom/client';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { useNodeCore } from '../../../../tests/support/useNodeCore';
+import { storeEventBus } from '../../../data/events/storeEventBus';
+import { getStoreByName } from '../../../data/stores/storeRegistry';
+import { notify } from '../../../kit/dialogs/notify';
+import { initKitTexts } from '../../../kit/testing/initKitTexts';
+import { usePlanningEvents } from './usePlanningEvents';
+import { usePlanningRealtimeSync } from './usePlanningRealtimeSync';
+import { usePlanningSelection } from './usePlanningSelection';
+
+const ctx = useNodeCore(['appointment', 'technician']);
+const id = (n: number) => `00000000-0000-4000-8000-${String(n).padStart(12, '0')}`;
+const DAY = '2026-02-02';
+const TECH = id(90);
+const appointments = () => getStoreByName('appointment')!;
+
+let root: Root | undefined;
+const requests = () => ctx.server.requests;
+
+async function mount(render: () => null) {
+  const host = document.createElement('div');
+  document.body.append(host);
+  const Probe = () => render();
+  await act(async () => {
+    root = createRoot(host);
+    root.render(<Probe />);
+  });
+}
+
+/** Polls a condition with a limit, for effects that come after a delay. */
+async function until(condition: () => boolean, limitMs = 3000) {
+  const end = Date.now() + limitMs;
+  while (!condition()) {
+    if (Date.now() > end) throw new Error('condition not met in time');
+    await act(async () => new Promise((r) => setTimeout(r, 20)));
+  }
+}
+
+beforeAll(() => initKitTexts());
+beforeEach(() => {
+  ctx.server.table('appointment', []);
+  ctx.server.on((r) => {
+    const body = Array.isArray(r.body) ? (r.body as { Id?: string }[]) : [];
+    if (r.method === 'PATCH') return { status: 200, body: { SyncedModels: body.map((m) => ({ Id: m.Id })), SkippedModels: [], IsSuccess: true } };
+    return undefined;
+  });
+  getStoreByName('technician')!.addItemsToCache([{ Id: TECH, Name: 'Alain', DisplayOrder: 1 }]);
+  appointments().addItemsToCache([
+    { Id: id(1), AppointmentNumber: 'RDV1', StartDatetime: `${DAY}T09:00:00`, EndDatetime: `${DAY}T10:00:00`, Duration: '01:00:00', TechnicianId: TECH },
+    { Id: id(2), AppointmentNumber: 'RDV2', StartDatetime: `${DAY}T11:00:00`, EndDatetime: `${DAY}T12:00:00`, Duration: '01:00:00', TechnicianId: TECH, Validated: true },
+    { Id: id(3), AppointmentNumber: 'RDV3', StartDatetime: `${DAY}T08:00:00`, EndDatetime: `${DAY}T11:00:00`, Duration: '03:00:00', TechnicianId: TECH },
+  ]);
+});
+afterEach(async () => {
+  await act(async () => root?.unmount());
+  root = undefined;
+  document.body.innerHTML = '';
+  vi.restoreAllMocks();
+});
+
+describe('usePlanningRealtimeSync', () => {
+  it('loads the appointments moved into the day from elsewhere by Id, in one request after a short delay', async () => {
+    await mount(() => {
+      usePlanningRealtimeSync(DAY, 'resourceDay', [], null);
+      return null;
+    });
+    const moved = (appointmentId: string, start: string) =>
+      storeEventBus.emit({ kind: 'ws', entity: 'appointment', wsKind: 'update-unknown', id: appointmentId, changes: { StartDatetime: start } });
+    await act(async () => {
+      moved(id(10), `${DAY}T10:00:00`);
+      moved(id(11), `${DAY}T15:00:00`);
+      moved(id(12), '2026-03-01T10:00:00');
+    });
+    const loads = () => ctx.server.requestsTo('appointment/fetch');
+    await until(() => loads().length > 0);
+    await act(async () => new Promise((r) => setTimeout(r, 200)));
+    expect(loads()).toHaveLength(1);
+    const filter = JSON.stringify(loads()[0]!.body);
+    expect(filter).toContain(id(10));
+    expect(filter).toContain(id(11));
+    expect(filter).not.toContain(id(12));
+  });
+});
+
+describe('usePlanningEvents', () => {
+  let events: ReturnType<typeof usePlanningEvents>;
+  const mountEvents = () =>
+    mount(() => {
+      events = usePlanningEvents({
+        viewMode: 'resourceDay',
+        currentDate: DAY,
+        selectedTechnicianIds: [],
+        selectedTechnicianGroupIds: [],
+        selectedGeographicalAreaIds: [],
+        selectedAgencyIds: [],
+        slotDuration: '00:30:00',
+        relatedVersion: 0,
+      });
+      return null;
+    });
+
+  it('writes a move into the record: the new start, the end its duration later, no technician in the unassigned column', async () => {
+    await mountEvents();
+    let moved = false;
+    await act(async () => {
+      moved = events.moveAppointment(id(1), `${DAY}T14:00:00`, '__unassigned__');
+    });
+    expect(moved).toBe(true);
+    expect(appointments().getById(id(1))).toMatchObject({ StartDatetime: `${DAY}T14:00:00`, EndDatetime: `${DAY}T15:00:00`, TechnicianId: null });
+  });
+
+  it.each([
+    ['a validated appointment, with its lock reason', id(2), `${DAY}T14:00:00`, /valid/i],
+    ['three hours from 22:00', id(3), `${DAY}T22:00:00`, /minuit|dépasse/i],
+  ])('refuses %s and says why, sending nothing', async (_case, appointmentId, target, text) => {
+    const warning = vi.spyOn(notify, 'warning').mockImplementation(() => undefined as never);
+    await mountEvents();
+    let moved = true;
+    await act(async () => {
+      moved = events.moveAppointment(appointmentId, target, TECH);
+    });
+    expect(moved).toBe(false);
+    expect(warning).toHaveBeenCalledTimes(1);
+    expect(String(warning.mock.calls[0]![0])).toMatch(text);
+    expect(appointments().isItemModified(appointmentId)).toBe(false);
+    expect(requests().filter((r) => r.method === 'PATCH')).toHaveLength(0);
+  });
+
+  it('refuses a resize of a validated appointment without a word', async () => {
+    const warning = vi.spyOn(notify, 'warning').mockImplementation(() => undefined as never);
+    await mountEvents();
+    expect(events.resizeAppointment(id(2), `${DAY}T11:00:00`, `${DAY}T13:00:00`)).toBe(false);
+    expect(events.resizeAppointment(id(1), `${DAY}T09:00:00`, `${DAY}T11:30:00`)).toBe(true);
+    expect(appointments().getById(id(1))).toMatchObject({ EndDatetime: `${DAY}T11:30:00`, Duration: '02:30:00' });
+    expect(warning).not.toHaveBeenCalled();
+  });
+});
+
+describe('usePlanningSelection', () => {
+  let selection: ReturnType<typeof usePlanningSelection>;
+  beforeEach(() =>
+    mount(() => {
+      selection = usePlanningSelection();
+      return null;
+    }),
+  );
+
+  it('marks the selected appointment for deletion, and refuses a validated one with its reason', async () => {
+    const warning = vi.spyOn(notify, 'warning').mockImplementation(() => undefined as never);
+    await act(async () => selection.select(id(2)));
+    await act(async () => selection.deleteSelected());
+    expect(appointments().isItemDeleted(id(2))).toBe(false);
+    expect(warning).toHaveBeenCalledTimes(1);
+    await act(async () => selection.select(id(1)));
+    await act(async () => selection.deleteSelected());
+    expect(appointments().isItemDeleted(id(1))).toBe(true);
+    expect(selection.isSelectedDeleted).toBe(true);
+  });
+
+  it('enters move mode only with a selection; deselecting ends it', async () => {
+    await act(async () => selection.enterMoveMode());
+    expect(selection.isMoveMode).toBe(false);
+    await act(async () => selection.select(id(1)));
+    await act(async () => selection.enterMoveMode());
+    expect(selection.isMoveMode).toBe(true);
+    await act(async () => selection.deselect());
+    expect([selection.isMoveMode, selection.selectedAppointmentId]).toEqual([false, null]);
+  });
+});
