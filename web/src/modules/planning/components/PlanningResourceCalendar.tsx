@@ -20,6 +20,9 @@ export interface CalendarEventInput {
   end: string;
   title: string;
   editable: boolean;
+  /** Given with `editable`: the library's own defaults of these win over an event's `editable`. */
+  startEditable: boolean;
+  durationEditable: boolean;
   classNames: string[];
   styles: string[];
   backgroundColor: string;
@@ -236,6 +239,8 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
       end: period.end,
       title: '',
       editable: false,
+      startEditable: false,
+      durationEditable: false,
       classNames: ['planning-off-hours'],
       styles: [],
       backgroundColor: 'transparent',

@@ -130,6 +130,8 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
       end: e.end,
       title: e.title,
       editable: e.editable,
+      startEditable: e.editable,
+      durationEditable: e.editable,
       classNames: ['planning-appointment', ...(e.isInvalid ? ['planning-invalid'] : []), ...(e.appointmentId === selection.selectedAppointmentId ? ['planning-selected'] : [])],
       styles: [`border-left: 4px solid ${e.borderColor}`, `border-color: ${e.borderColor}`],
       backgroundColor: e.backgroundColor,
@@ -143,6 +145,8 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
         end: u.end,
         title: u.title,
         editable: false,
+        startEditable: false,
+        durationEditable: false,
         classNames: ['unavailability-slot', 'bg-stripes'],
         styles: [],
         backgroundColor: 'transparent',
@@ -196,6 +200,7 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
         lines: (lines[e.appointmentId] ?? []).filter((l) => l !== ''),
         badges: badgesOf(e, record),
         horizontal: general.layoutMode === 'horizontal' && viewMode === 'resourceDay',
+        compact: !(general.layoutMode === 'horizontal' && viewMode === 'resourceDay') && spanMinutes(e.start, e.end) <= slotMinutes * 1.5,
         selected: isSelected,
         unsaved: appointments.isItemModified(e.appointmentId) && !planning.autoSavingIds.has(e.appointmentId) && !deleted,
         deleted,
@@ -204,7 +209,7 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
         texts: { unsaved: t('badges.unsaved'), selected: t('badges.selected') },
       });
     },
-    [eventsById, unavailabilityById, appointments, travel, selection.selectedAppointmentId, lines, badgesOf, general.layoutMode, viewMode, planning.autoSavingIds, t, i18n],
+    [eventsById, unavailabilityById, appointments, travel, selection.selectedAppointmentId, lines, badgesOf, general.layoutMode, viewMode, planning.autoSavingIds, slotMinutes, t, i18n],
   );
 
   // Double clicks and pans.
@@ -511,6 +516,12 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
 function durationMinutes(value: EntityRecord | string): number {
   if (typeof value === 'string') return callCore<number>('timeToMinutes', value);
   return callCore<number>('appointmentDurationMinutes', value);
+}
+
+/** Minutes between two local date-times of one day. */
+function spanMinutes(start: string, end: string): number {
+  const minutes = (iso: string) => Number(iso.slice(11, 13)) * 60 + Number(iso.slice(14, 16));
+  return end.slice(0, 10) === start.slice(0, 10) ? minutes(end) - minutes(start) : 24 * 60;
 }
 
 // The related records' counter, bumped at most once per animation frame when one of their stores changed.

@@ -16,6 +16,8 @@ export interface EventView {
   lines: string[];
   badges: EventBadge[];
   horizontal: boolean;
+  /** Too short for its lines and badges one under the other: the title and the badges on one row. */
+  compact?: boolean;
   selected: boolean;
   unsaved: boolean;
   deleted: boolean;
@@ -33,7 +35,7 @@ function el(tag: string, className: string, text?: string): HTMLElement {
 }
 
 export function renderEventContent(view: EventView): { domNodes: Node[] } {
-  const root = el('div', `planning-event ${view.horizontal ? 'planning-event-h' : 'planning-event-v'}`);
+  const root = el('div', `planning-event ${view.horizontal || view.compact ? 'planning-event-h' : 'planning-event-v'}${view.compact ? ' planning-event-compact' : ''}`);
   if (view.kind === 'unavailability') {
     root.appendChild(el('div', 'planning-event-title', view.title));
     if (view.comment) root.appendChild(el('div', 'planning-event-line', view.comment));
@@ -50,6 +52,10 @@ export function renderEventContent(view: EventView): { domNodes: Node[] } {
   }
   root.appendChild(body);
   const badges = el('div', 'planning-event-badges');
+  // First, so that a short event's row never hides it.
+  const selection = el('span', 'planning-selection-badge', '✓');
+  selection.title = view.texts.selected;
+  badges.appendChild(selection);
   for (const b of view.badges) {
     const badge = el('span', `planning-badge ${b.tone}`, b.symbol);
     badge.title = b.title;
@@ -72,9 +78,6 @@ export function renderEventContent(view: EventView): { domNodes: Node[] } {
     }
     badges.appendChild(chip);
   }
-  const selection = el('span', 'planning-selection-badge', '✓');
-  selection.title = view.texts.selected;
-  badges.appendChild(selection);
   root.appendChild(badges);
   if (view.deleted) root.appendChild(el('div', 'planning-event-deleted'));
   return { domNodes: [root] };
