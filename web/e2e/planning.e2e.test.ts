@@ -1,7 +1,8 @@
 // The technicians' planning in Debian's Chromium against the devserver's demo: the day view and
 // its counters, a drag to another technician and hour seen by a second window, an undated
 // appointment scheduled from the side panel, drops onto unavailabilities, the two weeks of a
-// technician and back, the distances, and a client's name that looks like HTML. With
+// technician and back, the distances and their chips, a client's name that looks like HTML, the
+// counters against the seed and the page's keys, move mode and a locked appointment. With
 // VORLANE_SCREENS_DIR set, screenshots of the three views go there.
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
@@ -71,6 +72,18 @@ const record = (p: Page, endpoint: string, id: string) =>
 
 /** The centre of a technician's column at a time of the day view (the slot labels read the real clock). */
 async function slotPoint(p: Page, resourceId: string, time: string): Promise<{ x: number; y: number }> {
+  // The labels may be being redrawn (a new view in force, a re-render): asked again until found.
+  const found: { point: { x: number; y: number } | null } = { point: null };
+  await expect
+    .poll(async () => {
+      found.point = await slotPointNow(p, resourceId, time).catch(() => null);
+      return found.point !== null;
+    })
+    .toBe(true);
+  return found.point!;
+}
+
+async function slotPointNow(p: Page, resourceId: string, time: string): Promise<{ x: number; y: number }> {
   const label = await p.locator(`.planning-resource-label[data-resource-id="${resourceId}"]`).boundingBox();
   const rows = await p.locator('.ec-body .ec-sidebar time').evaluateAll((nodes) =>
     nodes.map((n) => ({ text: (n.lastChild?.lastChild ?? n.lastChild)?.textContent ?? '', top: n.parentElement!.getBoundingClientRect().top })),
@@ -143,6 +156,9 @@ async function unavailableTechnician(p: Page): Promise<string> {
 }
 
 const patches = async () => (await workspace.requestLog()).filter((r) => r.method === 'PATCH');
+
+/** The ids of the appointment events drawn (not the unavailabilities nor the shaded hours). */
+const appointmentEvents = (p: Page) => p.locator('.ec-event.planning-appointment').evaluateAll((nodes) => nodes.map((n) => (n as HTMLElement).dataset.eventId!));
 
 describe('the appointments to be dated and the unavailabilities', () => {
   it('a card dropped onto a free slot is dated, one dropped onto an unavailability and a drag there change nothing', async () => {
@@ -241,6 +257,45 @@ describe('distances', () => {
   });
 });
 
+// Before any test that leaves an appointment change pending: Ctrl+S saves them all.
+describe('the counters and the keys', () => {
+  it('counts the events of the day as seeded; Escape clears the selection, Delete marks it, Ctrl+S saves', async () => {
+    const root = await openPlanning(page);
+    // One event per appointment of the day and one per support technician, as the server seeded them
+    // (also those of a technician without a column, counted but not drawn).
+    const seeded = await page.evaluate((day) => {
+      const s = (globalThis as W).screens;
+      return s
+        .ids('appointment')
+        .filter((id) => String(s.record('appointment', id)?.StartDatetime ?? '').startsWith(day) && !s.isDeleted('appointment', id))
+        .reduce((n, id) => n + 1 + s.rows('interventionSupportTechnician', 'AppointmentId', id), 0);
+    }, DAY);
+    await expect.poll(() => root.locator('[data-counter="appointments"]').textContent()).toBe(`${seeded} RDV`);
+    const drawn = await appointmentEvents(page);
+    expect(drawn.length).toBeGreaterThan(0);
+    expect(drawn.length).toBeLessThanOrEqual(seeded);
+    // One that may be deleted (the validated one of the test before may not).
+    const movable = await page.locator('.ec-event.planning-appointment.ec-draggable').evaluateAll((nodes) => nodes.map((n) => (n as HTMLElement).dataset.eventId!));
+    const eventId = movable.find((id) => id.split('#').length === 2)!;
+    const appointmentId = eventId.split('#')[0]!;
+    await page.locator(`[data-event-id="${eventId}"]`).click();
+    await page.locator('[data-info-tab]').waitFor();
+    await page.keyboard.press('Escape');
+    await page.locator('[data-info-empty]').waitFor();
+    // Past the double-click window, or the second click opens the sheet.
+    await page.waitForTimeout(400);
+    await page.locator(`[data-event-id="${eventId}"]`).click();
+    await page.locator('[data-info-tab]').waitFor();
+    await page.keyboard.press('Delete');
+    await expect.poll(() => page.evaluate((id) => (globalThis as W).screens.isDeleted('appointment', id), appointmentId)).toBe(true);
+    await expect.poll(() => page.locator(`[data-event-id="${eventId}"] .planning-event-deleted`).count()).toBe(1);
+    await workspace.clearRequestLog();
+    await page.keyboard.press('Control+s');
+    await expect.poll(async () => (await workspace.requestLog()).filter((r) => r.method === 'DELETE' && r.path.includes('appointment')).length).toBe(1);
+    await expect.poll(() => page.locator(`[data-event-id="${eventId}"]`).count()).toBe(0);
+  });
+});
+
 describe('the unassigned column', () => {
   it('a drag there empties the technician, a double click on one of its empty slots opens a new appointment at that start', async () => {
     await openPlanning(page);
@@ -267,6 +322,116 @@ describe('the unassigned column', () => {
     const fresh = (await page.evaluate(() => (globalThis as W).screens.ids('appointment'))).filter((id) => !before.has(id));
     expect((await record(page, 'appointment', fresh[0]!))?.TechnicianId ?? null).toBeNull();
     await expect.poll(() => page.evaluate(() => (globalThis as W).screens.activeTabId())).not.toBe('planning');
+  });
+});
+
+describe('move mode and locks', () => {
+  it('places the selected appointment at the next click, on another day, and the other window loads it by Id after the hub event', async () => {
+    const OTHER_DAY = '2026-02-04';
+    const root = await openPlanning(page, OTHER_DAY);
+    const second = await openSecondWindow();
+    try {
+      await openPlanning(second.page);
+      const ids = await page.locator('.ec-event.planning-appointment.ec-draggable').evaluateAll((nodes) => nodes.map((n) => (n as HTMLElement).dataset.eventId!));
+      const eventId = ids.find((id) => id.split('#').length === 2)!;
+      const appointmentId = eventId.split('#')[0]!;
+      await page.locator(`[data-event-id="${eventId}"]`).click();
+      await page.locator('[data-move-mode]').click();
+      await root.locator('[data-planning-header] input[type="date"]').fill(DAY);
+      await page.locator('.ec-event.planning-appointment').first().waitFor();
+      const technicians = await root.locator('.planning-resource-label').evaluateAll((nodes) => nodes.map((n) => (n as HTMLElement).dataset.resourceId!));
+      const at = await slotPoint(page, technicians[1]!, '10:00');
+      await workspace.clearRequestLog();
+      await page.mouse.move(at.x, at.y, { steps: 3 });
+      // The ghost follows the pointer, inside the column.
+      const ghost = page.locator('[data-move-ghost]');
+      await expect.poll(() => ghost.isVisible()).toBe(true);
+      const box = (await ghost.boundingBox())!;
+      expect(box.y).toBeLessThanOrEqual(at.y);
+      expect(box.y + box.height).toBeGreaterThan(at.y);
+      await page.mouse.click(at.x, at.y);
+      await expect.poll(async () => (await patches()).length).toBe(1);
+      const sent = JSON.parse((await patches())[0]!.body) as Record<string, unknown>[];
+      expect(sent[0]).toMatchObject({ Id: appointmentId, TechnicianId: technicians[1], StartDatetime: `${DAY}T10:00:00` });
+      expect(await ghost.count()).toBe(0);
+      // The other window did not hold it: it asks for it by Id once the hub tells it, then draws it.
+      await expect
+        .poll(async () => (await workspace.requestLog()).some((r) => r.method === 'POST' && r.path.includes('appointment') && r.body.includes(appointmentId) && !r.path.includes('sync')))
+        .toBe(true);
+      await expect.poll(() => second.page.locator(`[data-event-id="${appointmentId}#${DAY}"]`).count()).toBe(1);
+    } finally {
+      await second.close();
+    }
+  });
+
+  it('a validated appointment does not drag, and its move is refused with its reason', async () => {
+    await openPlanning(page);
+    const ids = await appointmentEvents(page);
+    const eventId = ids.find((id) => id.split('#').length === 2)!;
+    const appointmentId = eventId.split('#')[0]!;
+    await page.evaluate((id) => (globalThis as W).screens.update('appointment', id, { Validated: true }), appointmentId);
+    const event = page.locator(`[data-event-id="${eventId}"]`);
+    await expect.poll(() => event.getAttribute('class')).not.toContain('ec-draggable');
+    const before = (await record(page, 'appointment', appointmentId))!;
+    await workspace.clearRequestLog();
+    const box = (await event.boundingBox())!;
+    await drag(page, { x: box.x + box.width / 2, y: box.y + 8 }, { x: box.x + box.width * 1.5, y: box.y + 120 });
+    await page.waitForTimeout(800);
+    expect(await patches()).toHaveLength(0);
+    expect((await record(page, 'appointment', appointmentId))!.StartDatetime).toBe(before.StartDatetime);
+    // Selected, its move button is disabled with the panel read-only.
+    await event.click();
+    await expect.poll(() => page.locator('[data-move-mode]').isDisabled()).toBe(true);
+    await page.keyboard.press('Escape');
+  });
+});
+
+describe('distance chips', () => {
+  it('reads the road distance of a pair 10 km apart, no GPS, beyond the range, and never an older answer', async () => {
+    const root = await openPlanning(page);
+    const toggle = root.locator('[data-distances-toggle]');
+    if ((await toggle.getAttribute('aria-pressed')) !== 'true') await toggle.click();
+    const drawn = (await appointmentEvents(page)).filter((id) => id.split('#').length === 2);
+    const withAddress = await page.evaluate((ids) => {
+      const s = (globalThis as W).screens;
+      return ids.map((eventId) => {
+        const a = s.record('appointment', eventId.split('#')[0]!);
+        const link = a?.SiteClientId ? s.record('siteClient', String(a.SiteClientId)) : null;
+        const site = link?.SiteId ? s.record('site', String(link.SiteId)) : null;
+        return { eventId, address: site?.AddressId ? String(site.AddressId) : null };
+      });
+    }, drawn);
+    const distinct = [...new Map(withAddress.filter((e) => e.address).map((e) => [e.address, e])).values()];
+    expect(distinct.length).toBeGreaterThanOrEqual(3);
+    const [origin, near, other] = distinct as { eventId: string; address: string }[];
+    const place = (address: string, latitude: number, longitude: number) =>
+      page.evaluate(([id, lat, lon]) => (globalThis as W).screens.update('address', id as string, { Latitude: lat, Longitude: lon }), [address, latitude, longitude] as const);
+    // 10 km along a meridian: 10 / 6371 radians.
+    await place(origin!.address, 45, 5);
+    await place(near!.address, 45 + (10 / 6371) * (180 / Math.PI), 5);
+    await place(other!.address, 0, 0);
+    const chip = (eventId: string) => page.locator(`[data-event-id="${eventId}"] [data-travel]`);
+    await page.locator(`[data-event-id="${origin!.eventId}"]`).click();
+    await expect.poll(() => chip(near!.eventId).textContent()).toBe('13,0 km · 13 min');
+    await expect.poll(() => chip(other!.eventId).textContent()).toBe('Pas de GPS');
+    await place(other!.address, 52, 5);
+    await expect.poll(() => chip(other!.eventId).textContent()).toBe('> 400 km');
+
+    // A slow answer for another origin, overtaken by a new selection: its chips never show.
+    await place(near!.address, 45.2, 5);
+    await workspace.clearRequestLog();
+    await workspace.hook('travel-matrix', { delayMs: 2500 });
+    await page.locator(`[data-event-id="${near!.eventId}"]`).click();
+    await expect.poll(async () => (await workspace.requestLog()).some((r) => r.path.includes('sources_to_targets'))).toBe(true);
+    await workspace.hook('travel-matrix', {});
+    await place(near!.address, 45.3, 5);
+    await page.locator(`[data-event-id="${origin!.eventId}"]`).click();
+    await expect.poll(() => chip(near!.eventId).textContent()).toMatch(/^\d+,\d km · /);
+    const shown = await chip(near!.eventId).textContent();
+    await page.waitForTimeout(3500);
+    expect(await chip(near!.eventId).textContent()).toBe(shown);
+    await page.keyboard.press('Escape');
+    await toggle.click();
   });
 });
 

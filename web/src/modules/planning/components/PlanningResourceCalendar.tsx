@@ -78,6 +78,8 @@ const resourceIdOf = (resource: unknown): string | null => {
   return id === undefined || id === null ? null : String(id);
 };
 
+const clockOf = (date: Date) => clockText(localIso(date));
+
 /** The lunch fold of a view: vertical time grids only. */
 function foldOf(view: string, general: PlanningGeneralSettings): LunchFold | null {
   return view === CALENDAR_VIEWS.timeline ? null : lunchFoldOf(general);
@@ -104,7 +106,10 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
   const latest = useRef(props);
   latest.current = props;
 
-  const fold = useMemo(() => foldOf(viewOf(props.viewMode, props.general), props.general), [props.viewMode, props.general]);
+  // Settings compared by value: a new object with the same settings reconfigures nothing.
+  const generalKey = JSON.stringify(props.general);
+  const general = useMemo(() => props.general, [generalKey]); // eslint-disable-line react-hooks/exhaustive-deps
+  const fold = useMemo(() => foldOf(viewOf(props.viewMode, general), general), [props.viewMode, general]);
   const foldRef = useRef(fold);
   foldRef.current = fold;
   // Times the calendar hands back, on the real clock.
@@ -147,7 +152,9 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
       datesAboveResources: true,
       editable: true,
       pointer: true,
-      eventTimeFormat: { hour: '2-digit', minute: '2-digit', hour12: false },
+      // A function rather than Intl options: the library then formats no range through Intl on every
+      // redraw of a dragged event.
+      eventTimeFormat: (start: Date, end?: Date) => (end ? `${clockOf(start)} - ${clockOf(end)}` : clockOf(start)),
       slotLabelFormat: (date: Date) => slotLabel(date, foldRef.current),
       views: {
         timeGridTwoWeek: { type: 'timeGridWeek', duration: { weeks: 2 } },
@@ -223,7 +230,6 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
   }, []);
 
   const set = (name: string, value: unknown) => withCalendarApi((c) => c.setOption(name as keyof Calendar.Options, value as never));
-  const { general } = props;
   const view = viewOf(props.viewMode, general);
   useEffect(() => set('view', view), [view]); // eslint-disable-line react-hooks/exhaustive-deps
   useEffect(() => set('resources', props.resources), [props.resources]); // eslint-disable-line react-hooks/exhaustive-deps

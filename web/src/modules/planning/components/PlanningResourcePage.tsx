@@ -311,6 +311,8 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
         if (u && isDouble(id)) void openSheet('technicianUnavailability', u.unavailabilityId);
         return;
       }
+      // The calendar keeps the focus where it was (a date typed in the header): the page's keys act on the selection.
+      if (document.activeElement instanceof HTMLElement && document.activeElement.closest('[data-planning-header]')) document.activeElement.blur();
       if (isDouble(id)) void openSheet('appointment', e.appointmentId);
       else s.select(e.appointmentId);
     },
@@ -420,6 +422,8 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
   }, [selected, appointmentsVersion]); // eslint-disable-line react-hooks/exhaustive-deps
 
   const navigateToDay = (date: string) => {
+    // A date being typed or cleared in the picker is no day to go to.
+    if (!/^\d{4}-\d{2}-\d{2}$/.test(date)) return;
     fetcher.setCurrentDate(date);
     calendar.current?.gotoDate(date);
   };

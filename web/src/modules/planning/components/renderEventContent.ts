@@ -52,10 +52,12 @@ export function renderEventContent(view: EventView): { domNodes: Node[] } {
   }
   root.appendChild(body);
   const badges = el('div', 'planning-event-badges');
-  // First, so that a short event's row never hides it.
-  const selection = el('span', 'planning-selection-badge', '✓');
-  selection.title = view.texts.selected;
-  badges.appendChild(selection);
+  // First, so that a short event's row never hides it; drawn on the selected event alone.
+  if (view.selected) {
+    const selection = el('span', 'planning-selection-badge', '✓');
+    selection.title = view.texts.selected;
+    badges.appendChild(selection);
+  }
   for (const b of view.badges) {
     const badge = el('span', `planning-badge ${b.tone}`, b.symbol);
     badge.title = b.title;
