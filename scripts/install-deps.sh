@@ -10,7 +10,7 @@ packages=(
   libsodium-dev libbrotli-dev libcurl4-openssl-dev libssl-dev libsqlite3-dev libboost-dev libqrencode-dev zlib1g-dev libzbar-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev libcups2-dev libsecret-1-dev
   emscripten
-  chromium xvfb xauth dbus openbox
+  chromium xvfb xauth dbus openbox x11-utils
   cups cups-client printer-driver-cups-pdf poppler-utils minisign openssl
 )
 

@@ -12,12 +12,21 @@ here=$(cd "$(dirname "$0")" && pwd)
 [ -f "$3/index.html" ] || { echo "SKIPPED: the page is not built ($3/index.html): build it before the native tree"; exit 77; }
 # Maximising and minimising need a window manager on the display.
 command -v openbox >/dev/null || { echo "SKIPPED: no window manager (openbox) for the maximise and minimise buttons"; exit 77; }
+command -v xprop >/dev/null || { echo "SKIPPED: no xprop (x11-utils) to see the window manager start"; exit 77; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export VORLANE_TEST_DATA_HOME="$work/data" VORLANE_TEST_CONFIG_HOME="$work/config"
+# The window manager announces itself on the root window once it manages the display; a
+# window shown before that is never maximised, so wait for it (10 s at most) rather than guess.
+with_window_manager='openbox --sm-disable >/dev/null 2>&1 & wm=$!
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  sleep 0.1
+done
+"$@"; rc=$?; kill $wm 2>/dev/null; exit $rc'
 for scenario in title_bar_first title_bar_second; do
   bash "$here/run_gui_test.sh" --expect "PASS $scenario" -- \
-    bash -c 'openbox --sm-disable >/dev/null 2>&1 & wm=$!; sleep 1; "$@"; rc=$?; kill $wm 2>/dev/null; exit $rc' _ "$1" "$scenario" "$2" \
+    bash -c "$with_window_manager" _ "$1" "$scenario" "$2" \
     >"$work/$scenario.out" 2>&1
   rc=$?
   grep -E -- '^(PASS|FAIL|SKIPPED|FAILED)' "$work/$scenario.out" | head -n 20
