@@ -2,10 +2,12 @@
 // query they send, stale answers dropped, the bounded page cache, cache-source paging, the
 // modified-rows view and opening selected rows in order.
 import { Window } from 'happy-dom';
+import i18next from 'i18next';
 import { act, useState } from 'react';
 import type { ReactNode } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { initKitTexts } from '../../kit/testing/initKitTexts';
 import { useNodeCore } from '../../../tests/support/useNodeCore';
 import type { EntityRecord, PageAnswer } from '../../core/coreTypes';
 import { getStoreByName } from '../../data/stores/storeRegistry';
@@ -23,6 +25,7 @@ import type { ListColumn } from './utils/ListColumn';
 
 const ctx = useNodeCore(['client', 'userListPreferences', 'userFilterPreferences']);
 let root: Root | undefined;
+beforeAll(() => initKitTexts());
 
 const uuid = (n: number) => `00000000-0000-4000-8000-${String(n).padStart(12, '0')}`;
 const clients = (count: number) =>
@@ -175,6 +178,27 @@ describe('list state over server pages', () => {
     expect(fetchBodies()).toHaveLength(1);
     expect(fetchBodies()[0]!.OrderBy).toBe('Reference-DESC');
     expect(list.columns.map((c) => c.key)).toEqual(['Reference']);
+  });
+
+  it('reads its headers again in a new interface language and keeps the view in use', async () => {
+    ctx.server.table('client', clients(3));
+    await i18next.changeLanguage('fr');
+    await mount(<List entityEndpoint="client" />);
+    await settle();
+    await act(async () => list.applyView({ columns: [{ key: 'Reference', width: 180 }] }));
+    const french = list.columns.map((c) => [c.key, c.header]);
+    expect(french.map(([key]) => key)).toEqual(['Reference']);
+    await act(async () => {
+      await i18next.changeLanguage('en');
+    });
+    try {
+      expect(list.columns.map((c) => c.key)).toEqual(['Reference']);
+      expect(list.columns[0]!.header).not.toBe(french[0]![1]);
+    } finally {
+      await act(async () => {
+        await i18next.changeLanguage('fr');
+      });
+    }
   });
 
   it('shows changed, created and deleted rows alone on one page under the modified-rows filter', async () => {

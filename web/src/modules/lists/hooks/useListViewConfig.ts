@@ -1,8 +1,11 @@
 // The configuration of one list: its columns (the catalogue's and the generated relational
 // ones), the saved view and filter preset it opens with, the relations each page loads, and
 // the operations that apply another view or filter preset. The configuration comes from the
-// core synchronously; it is (re)loaded when the entity changes.
+// core synchronously; it is (re)loaded when the entity changes, and its column labels are read
+// again when the interface language changes.
+import i18next from 'i18next';
 import { useCallback, useEffect, useMemo, useState } from 'react';
+import { useTranslation } from 'react-i18next';
 import { callCore } from '../../../core/callCore';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { useUserFilterPreferencesStore } from '../../userConfig/state/useUserFilterPreferencesStore';
@@ -66,6 +69,8 @@ export interface ListViewConfig {
 interface Loaded {
   entity: string;
   catalogue: ListCatalog | undefined;
+  /** The interface language its column labels were read in. */
+  language: string;
   error: string | null;
   allColumns: ListColumn[];
   defaultState: ViewState | null;
@@ -117,6 +122,7 @@ function load(entity: string, options: ListViewConfigOptions): Loaded {
   const empty: Loaded = {
     entity,
     catalogue: options.customCatalog,
+    language: i18next.language,
     error: null,
     allColumns: [],
     defaultState: null,
@@ -193,11 +199,17 @@ function load(entity: string, options: ListViewConfigOptions): Loaded {
 }
 
 export function useListViewConfig(entity: string, options: ListViewConfigOptions = {}): ListViewConfig {
+  const { i18n } = useTranslation();
+  const language = i18n.language;
   const [loaded, setLoaded] = useState<Loaded>(() => load(entity, options));
   let current = loaded;
   if (loaded.entity !== entity || loaded.catalogue !== options.customCatalog) {
     // A new entity (or catalogue) loads during this render, so no page is asked with the old one.
     current = load(entity, options);
+    setLoaded(current);
+  } else if (loaded.language !== language && loaded.error === null && !options.customCatalog) {
+    // Another interface language: the headers and formats are read again, the view in use kept.
+    current = { ...loaded, language, allColumns: tableConfigService.getAllAvailableColumns(entity) as ListColumn[] };
     setLoaded(current);
   }
   const { allColumns, defaultState, view, relationChains, filterConfig } = current;
