@@ -151,7 +151,8 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
       nowIndicator: true,
       datesAboveResources: true,
       editable: true,
-      pointer: true,
+      // No slot pointer: it was drawn over the events under the mouse, and move mode has its ghost.
+      pointer: false,
       // A function rather than Intl options: the library then formats no range through Intl on every
       // redraw of a dragged event.
       eventTimeFormat: (start: Date, end?: Date) => (end ? `${clockOf(start)} - ${clockOf(end)}` : clockOf(start)),
