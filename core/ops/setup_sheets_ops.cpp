@@ -5,6 +5,7 @@
 #include "vorlane/dates/dates.hpp"
 #include "vorlane/services/check_tree.hpp"
 #include "vorlane/services/planning_setup.hpp"
+#include "vorlane/model/written_json.hpp"
 
 namespace vorlane::api {
 namespace setup_sheets_ops {
@@ -111,10 +112,14 @@ const OpRegistrar registrar{
     // deviceCategory and typicalCheck stores, only the nodes the filter keeps when it has one.
     {"typicalCheckTreeView",
      [](Session& s, const Json& args) -> Result<Json> {
-       auto nodes = buildTypicalCheckTree(cachedRefs(s, "checkFamily"), cachedRefs(s, "deviceCategory"), cachedRefs(s, "typicalCheck"),
-                                          displayArg(args, 0), textsArg(args, 1));
+       const RecordRefs families = cachedRefs(s, "checkFamily");
+       const RecordRefs categories = cachedRefs(s, "deviceCategory");
+       const RecordRefs checks = cachedRefs(s, "typicalCheck");
        const CheckTreeFilter filter = filterArg(args, 2);
-       if (isEmptyFilter(filter)) return list(std::move(nodes));
+       // The whole tree is the page's answer on every change of the catalogue: its text is
+       // written as the nodes are found rather than made into records and printed after.
+       if (isEmptyFilter(filter)) return writtenJson(typicalCheckTreeText(families, categories, checks, displayArg(args, 0), textsArg(args, 1)));
+       auto nodes = buildTypicalCheckTree(families, categories, checks, displayArg(args, 0), textsArg(args, 1));
        RecordRefs refs;
        refs.reserve(nodes.size());
        for (const Record& n : nodes) refs.push_back(&n);

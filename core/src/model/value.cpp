@@ -1,5 +1,6 @@
 // Record access, the page's text forms of values, and its two equalities.
 #include "vorlane/model/value.hpp"
+#include "vorlane/model/written_json.hpp"
 
 #include "vorlane/model/json_reader.hpp"
 #include "model/json_text.hpp"
@@ -357,6 +358,11 @@ void appendJsonText(std::string& out, const Value& v) {
     case Value::value_t::null: out += "null"; break;
     case Value::value_t::boolean: out += v.get<bool>() ? "true" : "false"; break;
     case Value::value_t::string: appendJsonString(out, v.get_ref<const std::string&>()); break;
+    case Value::value_t::binary: {
+      const auto& text = v.get_binary();
+      out.append(reinterpret_cast<const char*>(text.data()), text.size());
+      break;
+    }
     case Value::value_t::array: {
       out += '[';
       bool first = true;
@@ -390,6 +396,10 @@ void appendJsonText(std::string& out, const Value& v) {
       break;
     }
   }
+}
+
+Value writtenJson(std::string_view text) {
+  return Value::binary(std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
 std::string toJsonText(const Value& v) {

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "entities/internal/text.hpp"
+#include "model/json_text.hpp"
 #include "vorlane/calc/positions.hpp"
 #include "vorlane/text/collation.hpp"
 
@@ -54,23 +55,53 @@ RecordRefs refsOf(const std::vector<Record>& records) {
   return out;
 }
 
-Record node(std::string id, const Value& parent, std::string position, std::string_view type, std::string label,
-            std::string_view scope, const Value& category) {
-  Record n = Value::object();
-  n["Id"] = std::move(id);
-  n["ParentId"] = parent;
-  n["Position"] = std::move(position);
-  n["Type"] = std::string(type);
-  n["Label"] = std::move(label);
-  n["ScopeId"] = std::string(scope);
-  n["DeviceCategoryId"] = category;
-  return n;
-}
+// Where the walk below puts its nodes: records, or their JSON text written as they come.
+struct RecordSink {
+  std::vector<Record>& out;
+  void operator()(std::string_view id, const Value& parent, std::string_view position, std::string_view type, std::string_view label,
+                  std::string_view scope, const Value& category) {
+    Record n = Value::object();
+    n["Id"] = std::string(id);
+    n["ParentId"] = parent;
+    n["Position"] = std::string(position);
+    n["Type"] = std::string(type);
+    n["Label"] = std::string(label);
+    n["ScopeId"] = std::string(scope);
+    n["DeviceCategoryId"] = category;
+    out.push_back(std::move(n));
+  }
+};
+
+// The same members in the same order as a record's text (toJsonText), without making the record.
+struct TextSink {
+  std::string& out;
+  bool first = true;
+  void operator()(std::string_view id, const Value& parent, std::string_view position, std::string_view type, std::string_view label,
+                  std::string_view scope, const Value& category) {
+    out += first ? "{\"Id\":" : ",{\"Id\":";
+    first = false;
+    appendJsonString(out, id);
+    out += ",\"ParentId\":";
+    appendJsonText(out, parent);
+    out += ",\"Position\":";
+    appendJsonString(out, position);
+    out += ",\"Type\":";
+    appendJsonString(out, type);
+    out += ",\"Label\":";
+    appendJsonString(out, label);
+    out += ",\"ScopeId\":";
+    appendJsonString(out, scope);
+    out += ",\"DeviceCategoryId\":";
+    appendJsonText(out, category);
+    out += '}';
+  }
+};
 
 std::string categoryKey(const Value& categoryId) { return isMissing(categoryId) ? std::string(NULL_CATEGORY_KEY) : idText(categoryId); }
 
 // One scope's categories and checks: null first, then by category label; checks by Position.
-void appendScope(std::vector<Record>& out, std::string_view scopeId, const Value& parent,
+template <class Sink>
+void appendScope(Sink& emit, std::string_view scopeId, const Value& parent,
                  std::vector<const Record*>& checks, const std::vector<std::string>& added,
                  const std::unordered_map<std::string, std::string>& categoryLabels, const CheckTreeTexts& texts) {
   std::unordered_map<std::string, std::vector<const Record*>> byCategory;
@@ -101,12 +132,13 @@ void appendScope(std::vector<Record>& out, std::string_view scopeId, const Value
     std::string id = std::string(scopeId) + "|" + named[i].key;
     auto& members = byCategory[named[i].key];
     std::stable_sort(members.begin(), members.end(), [](const Record* a, const Record* b) { return calc::byPosition(*a, *b) < 0; });
-    out.push_back(node(id, parent, keys[i], "category", named[i].label, scopeId, categoryId));
+    emit(id, parent, keys[i], "category", named[i].label, scopeId, categoryId);
     const Value parentId(id);
+    static const Value null(nullptr);
     for (const Record* c : members) {
-      const Value& position = member(*c, "Position");
-      out.push_back(node(idText(member(*c, "Id")), parentId, std::string(textOf(position).value_or("")), "check",
-                         std::string(labelOf(*c)), scopeId, isMissing(member(*c, "DeviceCategoryId")) ? Value(nullptr) : member(*c, "DeviceCategoryId")));
+      const Value& category = member(*c, "DeviceCategoryId");
+      emit(idText(member(*c, "Id")), parentId, textOf(member(*c, "Position")).value_or(""), "check", labelOf(*c), scopeId,
+           isMissing(category) ? null : category);
     }
   }
 }
@@ -140,8 +172,12 @@ std::vector<Record> buildTypicalCheckTree(const std::vector<Record>& families, c
   return buildTypicalCheckTree(refsOf(families), refsOf(categories), refsOf(typicalChecks), display, texts);
 }
 
-std::vector<Record> buildTypicalCheckTree(const RecordRefs& families, const RecordRefs& categories, const RecordRefs& typicalChecks,
-                                          const CheckTreeDisplay& display, const CheckTreeTexts& texts) {
+namespace {
+
+// Families by label, each followed by its categories and checks.
+template <class Sink>
+void walkTypicalCheckTree(Sink& emit, const RecordRefs& families, const RecordRefs& categories, const RecordRefs& typicalChecks,
+                                 const CheckTreeDisplay& display, const CheckTreeTexts& texts) {
   std::unordered_map<std::string, std::vector<const Record*>> byFamily;
   std::vector<std::string> order;
   for (const Record* c : typicalChecks) {
@@ -162,12 +198,32 @@ std::vector<Record> buildTypicalCheckTree(const RecordRefs& families, const Reco
   }
   sortByLabel(shown);
   const auto keys = keysFor(shown.size());
-  std::vector<Record> out;
-  out.reserve(typicalChecks.size() + shown.size() * 4);
+  static const Value null(nullptr);
   for (std::size_t i = 0; i < shown.size(); ++i) {
-    out.push_back(node(shown[i].key, nullptr, keys[i], "family", shown[i].label, shown[i].key, nullptr));
-    appendScope(out, shown[i].key, Value(shown[i].key), byFamily[shown[i].key], addedOf(display, shown[i].key), categoryLabels, texts);
+    emit(shown[i].key, null, keys[i], "family", shown[i].label, shown[i].key, null);
+    appendScope(emit, shown[i].key, Value(shown[i].key), byFamily[shown[i].key], addedOf(display, shown[i].key), categoryLabels, texts);
   }
+}
+
+}  // namespace
+
+std::vector<Record> buildTypicalCheckTree(const RecordRefs& families, const RecordRefs& categories, const RecordRefs& typicalChecks,
+                                          const CheckTreeDisplay& display, const CheckTreeTexts& texts) {
+  std::vector<Record> out;
+  out.reserve(typicalChecks.size() + 64);
+  RecordSink sink{out};
+  walkTypicalCheckTree(sink, families, categories, typicalChecks, display, texts);
+  return out;
+}
+
+std::string typicalCheckTreeText(const RecordRefs& families, const RecordRefs& categories, const RecordRefs& typicalChecks,
+                                 const CheckTreeDisplay& display, const CheckTreeTexts& texts) {
+  std::string out = "[";
+  // About 170 bytes a node: one allocation for most catalogues.
+  out.reserve(200 * (typicalChecks.size() + families.size() * 4 + 8));
+  TextSink sink{out};
+  walkTypicalCheckTree(sink, families, categories, typicalChecks, display, texts);
+  out += ']';
   return out;
 }
 
@@ -179,7 +235,8 @@ std::vector<Record> buildInterventionCheckTree(std::string_view typeId, const st
     if (idText(member(c, "InterventionTypeId")) == typeId && isMissing(member(c, "CollectiveContractId"))) own.push_back(&c);
   std::vector<Record> out;
   out.reserve(own.size() + 8);
-  appendScope(out, typeId, nullptr, own, addedOf(display, std::string(typeId)), labelsById(refsOf(categories)), texts);
+  RecordSink sink{out};
+  appendScope(sink, typeId, Value(nullptr), own, addedOf(display, std::string(typeId)), labelsById(refsOf(categories)), texts);
   return out;
 }
 

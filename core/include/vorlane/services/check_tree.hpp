@@ -44,6 +44,11 @@ using RecordRefs = std::vector<const Record*>;
 std::vector<Record> buildTypicalCheckTree(const RecordRefs& families, const RecordRefs& categories, const RecordRefs& typicalChecks,
                                           const CheckTreeDisplay& display, const CheckTreeTexts& texts);
 
+// The same tree as its JSON text (an array of the nodes as toJsonText writes them), written as
+// the nodes are found, without making their records: the catalogue page's answer.
+std::string typicalCheckTreeText(const RecordRefs& families, const RecordRefs& categories, const RecordRefs& typicalChecks,
+                                 const CheckTreeDisplay& display, const CheckTreeTexts& texts);
+
 // Only the checks of the type itself (CollectiveContractId null); category nodes at the root.
 std::vector<Record> buildInterventionCheckTree(std::string_view typeId, const std::vector<Record>& categories,
                                                const std::vector<Record>& interventionChecks,
