@@ -66,11 +66,12 @@ export function MailInput(props: MailInputProps) {
         <span className={`join-item field-box flex items-center border border-base-300 bg-base-200 px-2 ${inputSizeClass(inputSize)}`}>
           <Mail className="h-4 w-4 opacity-60" aria-hidden="true" />
         </span>
-        <div className="join-item relative min-w-0 flex-1">
+        {/* The input is the joined item, not its wrapper: a joined item draws a border of its own, which has no colour and so takes the text's. */}
+        <div className="relative min-w-0 flex-1">
           <input
             type="email"
             {...fieldControlAria(view.ids, view)}
-            className={`input ${inputSizeClass(inputSize)} w-full ${warn ? 'pr-7' : ''}`}
+            className={`input join-item ${inputSizeClass(inputSize)} w-full ${warn ? 'pr-7' : ''}`}
             value={buffer}
             placeholder={placeholder}
             readOnly={view.readOnly}

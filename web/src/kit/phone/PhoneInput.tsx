@@ -152,12 +152,13 @@ export function PhoneInput(props: PhoneInputProps) {
           <span>+{getCountryCallingCode(country)}</span>
           {!view.readOnly && <ChevronDown className="h-3 w-3 opacity-60" aria-hidden="true" />}
         </button>
-        <div className="join-item relative min-w-0 flex-1">
+        {/* The input is the joined item, not its wrapper: a joined item draws a border of its own, which has no colour and so takes the text's. */}
+        <div className="relative min-w-0 flex-1">
           <input
             ref={input}
             type="tel"
             {...fieldControlAria(view.ids, view)}
-            className={`input ${inputSizeClass(inputSize)} w-full ${warn ? 'pr-7' : ''}`}
+            className={`input join-item ${inputSizeClass(inputSize)} w-full ${warn ? 'pr-7' : ''}`}
             value={buffer}
             placeholder={placeholder}
             readOnly={view.readOnly}
