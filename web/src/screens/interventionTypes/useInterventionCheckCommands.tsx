@@ -5,6 +5,7 @@ import { useCallback, useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
 import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
+import { loadEntityRelations } from '../../data/relations/loadEntityRelations';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { notify } from '../../kit/dialogs/notify';
 import { pickOption, type PickOption } from '../../modules/checkTree/components/PickOptionModal';
@@ -55,7 +56,8 @@ export function useInterventionCheckCommands({ typeId, nodes, display, selected,
         .sort((a, b) => a.label.localeCompare(b.label, undefined, { sensitivity: 'base' }));
       const choice = await pickOption({ title: t('checks.importTitle'), icon: Download, main: { label: t('checks.sourceType'), options }, emptyText: t('checks.noOtherType') });
       if (!choice) return;
-      await types.loadRelations(choice.main);
+      // The source type's checks and their values, which the tab may never have loaded.
+      await loadEntityRelations('interventionType', choice.main, ['interventionCheck.interventionCheckValue']);
       const plan = callCore<Plan>('planInterventionCheckCopy', { typeId: choice.main }, { typeId }, 'labelOnly', checksStore().getItems(), valuesStore().getItems(), deletedChecks());
       if (!applyPlan(plan, focus)) notify.info(t('checks.nothingToImport'), title);
     };
