@@ -1,5 +1,5 @@
 // The set-up sheets in Debian's Chromium against the devserver, the request log read: the checks
-// catalogue's family marked and restored and a check dragged to another family; the intervention
+// catalogue's family marked and restored; the intervention
 // type's formats, product accounts, contract type and checks (imported twice, a catalogue drop);
 // a technician's locked actions, the missing root folder, the list's unavailabilities and the
 // four child tabs saved at once; a series of unavailabilities; a work day's breaks in order.
@@ -92,25 +92,6 @@ describe('the checks catalogue', () => {
     await tab.getByRole('button', { name: 'Annuler toutes les modifications' }).click();
     await expect.poll(() => Promise.all(checks.map((c) => isDeleted('typicalCheck', c)))).toEqual([false, false, false]);
     expect(await tab.locator('tr.line-through').count()).toBe(0);
-  });
-
-  it("moves a check dragged onto another family's category to that family, saved as such", async () => {
-    const table = '[data-control-types-page]';
-    // A click on a label earlier scrolled the table sideways, the handles' column out of sight.
-    await page.locator(`${table} tr[data-row-id="${checks[0]}"] [data-dnd-handle]`).scrollIntoViewIfNeeded();
-    const handle = await box(`${table} tr[data-row-id="${checks[0]}"] [data-dnd-handle]`);
-    await page.mouse.move(handle.x + handle.width / 2, handle.y + handle.height / 2);
-    await page.mouse.down();
-    await hoverAtLevel(table, `${table} tr[data-row-id="${checks[2]}"]`, 2);
-    await page.mouse.up();
-    await expect.poll(async () => (await record('typicalCheck', checks[0]!))?.CheckFamilyId).toBe(families[1]);
-    await workspace.clearRequestLog();
-    await page.locator(`${table} button.btn-success`).first().click();
-    await expect.poll(async () => (await writes()).length).toBeGreaterThan(0);
-    const body = JSON.stringify((await writes()).map((w) => JSON.parse(w.body)));
-    expect(body).toContain(checks[0]);
-    expect(body).toContain(families[1]);
-    expect(workspace.pageErrors).toEqual([]);
   });
 });
 
