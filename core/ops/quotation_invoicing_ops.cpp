@@ -7,6 +7,7 @@
 #include "vorlane/calc/money.hpp"
 #include "vorlane/calc/positions.hpp"
 #include "vorlane/engine/engine.hpp"
+#include "vorlane/model/written_json.hpp"
 #include "vorlane/rules/quotation_invoicing.hpp"
 
 namespace vorlane::api {
@@ -56,11 +57,18 @@ const Record* articleOf(store::StoreState& articles, const Value& line) {
   return text && !text->empty() ? articles.get(*text) : nullptr;
 }
 
+// The rows as the answer's text, written from the rows the dialog holds: a copy of a thousand
+// rows, made only to be printed and freed, cost as much as building them.
 Json rowsJson(const std::vector<Value>& rows) {
-  Json out = Json::array();
-  out.get_ref<Json::array_t&>().reserve(rows.size());
-  for (const Value& r : rows) out.push_back(r);
-  return out;
+  std::string text;
+  text.reserve(rows.size() * 224 + 2);
+  text += '[';
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i > 0) text += ',';
+    appendJsonText(text, rows[i]);
+  }
+  text += ']';
+  return writtenJson(text);
 }
 
 // Both dialogs' rows of one quotation, as the core edits them.

@@ -160,7 +160,7 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
   const badgesOf = useCallback(
     (e: PlanningEventData, record: EntityRecord | undefined): EventBadge[] => {
       const out: EventBadge[] = [];
-      if (e.lockedReasonKey !== undefined) out.push({ key: 'lock', title: i18n.t(e.lockedReasonKey, { ns: 'access', defaultValue: '' }), symbol: '🔒︎', tone: 'badge-neutral' });
+      if (e.lockedReasonKey !== undefined) out.push({ key: 'lock', title: i18n.t(e.lockedReasonKey, { ns: 'access', defaultValue: '' }), symbol: '', icon: 'lock', tone: 'badge-neutral' });
       if (e.isSupport) out.push({ key: 'support', title: t('badges.support'), symbol: '⧉', tone: 'badge-info' });
       if (e.isInFilteredArea) out.push({ key: 'area', title: t('badges.filteredArea'), symbol: '◎', tone: 'badge-accent' });
       if (record?.Confirmed === false) out.push({ key: 'notConfirmed', title: t('badges.notConfirmed'), symbol: '?', tone: 'badge-ghost' });

@@ -5,8 +5,25 @@ import type { TravelReport } from '../utils/planningCore';
 export interface EventBadge {
   key: string;
   title: string;
+  /** A character, or '' with an `icon` drawn instead. */
   symbol: string;
   tone: string;
+  /** A drawn symbol, for those no interface font holds (an emoji lock shows as a box without a colour emoji font). */
+  icon?: 'lock';
+}
+
+const SVG = 'http://www.w3.org/2000/svg';
+
+function lockIcon(): SVGSVGElement {
+  const svg = document.createElementNS(SVG, 'svg');
+  for (const [name, value] of [['viewBox', '0 0 24 24'], ['width', '10'], ['height', '10'], ['fill', 'none'], ['stroke', 'currentColor'], ['stroke-width', '2.5'], ['stroke-linecap', 'round'], ['stroke-linejoin', 'round'], ['aria-hidden', 'true']])
+    svg.setAttribute(name!, value!);
+  const body = document.createElementNS(SVG, 'rect');
+  for (const [name, value] of [['x', '3'], ['y', '11'], ['width', '18'], ['height', '11'], ['rx', '2']]) body.setAttribute(name!, value!);
+  const shackle = document.createElementNS(SVG, 'path');
+  shackle.setAttribute('d', 'M7 11V7a5 5 0 0 1 10 0v4');
+  svg.append(body, shackle);
+  return svg;
 }
 
 export interface EventView {
@@ -60,6 +77,7 @@ export function renderEventContent(view: EventView): { domNodes: Node[] } {
   }
   for (const b of view.badges) {
     const badge = el('span', `planning-badge ${b.tone}`, b.symbol);
+    if (b.icon === 'lock') badge.appendChild(lockIcon());
     badge.title = b.title;
     badge.dataset.badge = b.key;
     badges.appendChild(badge);
