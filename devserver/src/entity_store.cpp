@@ -1,6 +1,7 @@
 // Entity records over SQLite.
 #include "entity_store.hpp"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -656,8 +657,35 @@ void EntityStore::createTables() {
   tx.commit();
 }
 
+namespace {
+
+// A slow page may have been planned without statistics on a table written in bulk since it was
+// last analysed (an index chosen for an OR of lists, then a seek for every row it names):
+// SQLite's optimize analyses the tables that need it, so the next pages are planned with them.
+class OptimizeWhenSlow {
+ public:
+  explicit OptimizeWhenSlow(Database& db) : db_(db), start_(std::chrono::steady_clock::now()) {}
+  OptimizeWhenSlow(const OptimizeWhenSlow&) = delete;
+  OptimizeWhenSlow& operator=(const OptimizeWhenSlow&) = delete;
+  ~OptimizeWhenSlow() {
+    if (std::chrono::steady_clock::now() - start_ < std::chrono::milliseconds(30)) return;
+    try {
+      db_.exec("PRAGMA optimize");
+    } catch (...) {
+      // Statistics are an aid to the planner: a page is answered without them too.
+    }
+  }
+
+ private:
+  Database& db_;
+  std::chrono::steady_clock::time_point start_;
+};
+
+}  // namespace
+
 Result<std::string> EntityStore::fetch(const EntityInfo& e, const Value& body, const Principal& who) {
   if (!body.is_object()) return bad("Le corps de la requête doit être un objet");
+  OptimizeWhenSlow optimize(db_);
   try {
     QueryBuilder qb(catalog(), who);
     std::vector<DbValue> params;
