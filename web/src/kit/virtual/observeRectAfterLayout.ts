@@ -25,11 +25,16 @@ export function observeRectAfterLayout<S extends Element, T extends Element>(ins
  * An item's size from the resize observer's report, never read from the element as it
  * mounts (which would force a layout in the middle of the commit): an item not reported yet
  * counts as its last known size, else `estimate`. Without an observer it is read at once.
+ * `onReported` hears each size the observer reports.
  */
-export function measureAfterLayout<S extends Element, T extends Element>(estimate: (index: number) => number) {
+export function measureAfterLayout<S extends Element, T extends Element>(estimate: (index: number) => number, onReported?: (size: number) => void) {
   return (element: T, entry: ResizeObserverEntry | undefined, instance: Virtualizer<S, T>): number => {
     const box = entry?.borderBoxSize?.[0];
-    if (entry) return box ? Math.round(box.blockSize) : Math.round(element.getBoundingClientRect().height);
+    if (entry) {
+      const size = box ? Math.round(box.blockSize) : Math.round(element.getBoundingClientRect().height);
+      onReported?.(size);
+      return size;
+    }
     if (typeof ResizeObserver === 'undefined') return Math.round(element.getBoundingClientRect().height);
     const index = instance.indexFromElement(element);
     return instance.itemSizeCache.get(instance.options.getItemKey(index)) ?? estimate(index);

@@ -2,7 +2,7 @@ import { useVirtualizer } from '@tanstack/react-virtual';
 import type { Rect, Virtualizer } from '@tanstack/react-virtual';
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import type { RefObject } from 'react';
-import { observeRectAfterLayout } from '../../../kit/virtual/observeRectAfterLayout';
+import { measureAfterLayout, observeRectAfterLayout } from '../../../kit/virtual/observeRectAfterLayout';
 import { createStickyRange } from '../utils/createStickyRange';
 
 const ROW_HEIGHT = 36;
@@ -22,20 +22,12 @@ const seenRowHeight = { regular: 0, compact: 0 };
  */
 function rowMeasurer(compact: boolean, estimate: number) {
   const density = compact ? 'compact' : 'regular';
-  return (element: Element, entry: ResizeObserverEntry | undefined, instance: Virtualizer<HTMLDivElement, Element>): number => {
-    const box = entry?.borderBoxSize?.[0];
-    if (entry) {
-      const size = box ? Math.round(box.blockSize) : Math.round(element.getBoundingClientRect().height);
+  return measureAfterLayout<HTMLDivElement, Element>(
+    () => seenRowHeight[density] || estimate,
+    (size) => {
       if (size > 0) seenRowHeight[density] = size;
-      return size;
-    }
-    const index = instance.indexFromElement(element);
-    const known = instance.itemSizeCache.get(instance.options.getItemKey(index));
-    if (known !== undefined) return known;
-    // Without an observer (a test's document) nothing would correct a guess: read the row.
-    if (typeof ResizeObserver === 'undefined') return (element as HTMLElement).offsetHeight;
-    return seenRowHeight[density] || estimate;
-  };
+    },
+  );
 }
 
 /**
