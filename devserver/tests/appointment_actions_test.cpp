@@ -8,18 +8,13 @@
 namespace vorlane::devserver::testing {
 namespace {
 
-const std::string kToken = "test-token";
 const std::string kDone = "0195a000-0000-7000-8000-000000000001";
 const std::string kReady = "0195a000-0000-7000-8000-000000000002";
 const std::string kOrphan = "0195a000-0000-7000-8000-000000000003";
 
-class AppointmentActions : public ::testing::Test {
+class AppointmentActions : public SignedInServerTest {
  protected:
-  AppointmentActions() : server_([] {
-                           Options o = testOptions();
-                           o.token = kToken;
-                           return o;
-                         }()) {
+  AppointmentActions() {
     ok("POST", "/api/appointment",
        R"([{"Id":")" + kDone + R"(","AppointmentNumber":"R-1","SiteClientId":"l-1","Validated":true},)"
        R"({"Id":")" + kReady + R"(","AppointmentNumber":"R-2","SiteClientId":"l-1","Validated":false,"StartDatetime":"2026-01-02T09:30:00","Duration":"01:00"},)"
@@ -27,21 +22,10 @@ class AppointmentActions : public ::testing::Test {
     ok("POST", "/api/appointmentline", R"([{"AppointmentId":")" + kReady + R"(","Label":"Main-d'œuvre","Type":"M"}])");
   }
 
-  HttpResponse post(const std::string& target, const std::string& body = {}) {
-    return server_.request("POST", target, body, {{"Authorization", "Bearer " + kToken}});
-  }
-  Value ok(const std::string& method, const std::string& target, const std::string& body) {
-    HttpResponse r = server_.request(method, target, body, {{"Authorization", "Bearer " + kToken}});
-    EXPECT_EQ(r.status, 200) << method << " " << target << ": " << r.body;
-    auto v = parseJson(r.body);
-    return v ? std::move(v).value() : Value();
-  }
   Value appointment(const std::string& id) {
     Value page = ok("POST", "/api/appointment/fetch", R"({"Filters":{"Operator":"AND","Conditions":[{"Rule":{"Id":")" + id + R"("}}]}})");
     return page["Data"].empty() ? Value() : page["Data"][0];
   }
-
-  RunningServer server_;
 };
 
 TEST_F(AppointmentActions, ValidationChangesOnlyThoseWithAClientNotValidatedYet) {

@@ -12,7 +12,6 @@
 namespace vorlane::devserver::testing {
 namespace {
 
-const std::string kToken = "test-token";
 const std::string kOpen = "0190a000-0000-7000-8000-0000000b0001";
 const std::string kInvoiced = "0190a000-0000-7000-8000-0000000b0002";
 const std::string kPending = "0190a000-0000-7000-8000-0000000b0003";
@@ -21,13 +20,9 @@ const std::string kMissing = "0190a000-0000-7000-8000-0000000b00ff";
 const std::string kBank = "0190a000-0000-7000-8000-0000000ba001";
 const std::string kReceipt = "0190a000-0000-7000-8000-0000000c0001";
 
-class BillingActions : public ::testing::Test {
+class BillingActions : public SignedInServerTest {
  protected:
-  BillingActions() : server_([] {
-                       Options o = testOptions();
-                       o.token = kToken;
-                       return o;
-                     }()) {
+  BillingActions() {
     ok("POST", "/api/deliverynote",
        R"([{"Id":")" + kOpen + R"(","DeliveryNoteNumber":"BL1","Name":"Chaufferie","TotalAmountExcludingTax":100,"TotalAmountVat":20,"TotalAmountIncludingTax":120},)"
        R"({"Id":")" + kInvoiced + R"(","DeliveryNoteNumber":"BL2","TotalAmountIncludingTax":50,"InvoiceId":"0190a000-0000-7000-8000-0000000f0001"},)"
@@ -39,30 +34,8 @@ class BillingActions : public ::testing::Test {
     ok("POST", "/api/bank", R"([{"Id":")" + kBank + R"(","Name":"Banque"}])");
   }
 
-  HttpResponse post(const std::string& target, const std::string& body, bool signedIn = true) {
-    std::vector<std::pair<std::string, std::string>> headers;
-    if (signedIn) headers.push_back({"Authorization", "Bearer " + kToken});
-    return server_.request("POST", target, body, headers);
-  }
-  Value ok(const std::string& method, const std::string& target, const std::string& body) {
-    HttpResponse r = server_.request(method, target, body, {{"Authorization", "Bearer " + kToken}});
-    EXPECT_EQ(r.status, 200) << method << " " << target << ": " << r.body;
-    auto v = parseJson(r.body);
-    if (v && v->is_object() && v->contains("SkippedModels")) EXPECT_TRUE((*v)["SkippedModels"].empty()) << method << " " << target << ": " << r.body;
-    return v ? std::move(v).value() : Value();
-  }
-  Value rows(const std::string& entity, const std::string& field, const std::string& value) {
-    return ok("POST", "/api/" + entity + "/fetch",
-              R"({"PageSize":500,"Filters":{"Operator":"AND","Conditions":[{"Rule":{")" + field + R"(":")" + value + R"("}}]}})")["Data"];
-  }
-  Value record(const std::string& entity, const std::string& id) { return rows(entity, "Id", id)[0]; }
   std::size_t count(const std::string& entity) { return ok("POST", "/api/" + entity + "/fetch", R"({"PageSize":5000})")["Data"].size(); }
-  static Value json(const HttpResponse& r) {
-    auto v = parseJson(r.body);
-    return v ? std::move(v).value() : Value();
-  }
 
-  RunningServer server_;
 };
 
 TEST_F(BillingActions, OnlyTheInvoiceableNotesAreInvoicedEachWithItsLinesTree) {
@@ -194,7 +167,9 @@ TEST_F(Refunds, WhatThePageOnlyShowsIsCheckedAgain) {
     const std::string target = c.target.empty() ? std::string(id) : c.target;
     HttpResponse r = post("/api/paymentReceipt/" + target + "/refund-remainder", c.body, c.signedIn);
     EXPECT_EQ(r.status, c.status) << c.name << ": " << r.body;
-    if (c.code) EXPECT_EQ(json(r)["ErrorCode"], c.code) << c.name;
+    if (c.code) {
+      EXPECT_EQ(json(r)["ErrorCode"], c.code) << c.name;
+    }
     EXPECT_EQ(refunds(), 0u) << c.name;
     const Value kept = record("paymentreceipt", id);
     EXPECT_EQ(kept["RemainingAmount"], c.changed.contains("RemainingAmount") ? c.changed["RemainingAmount"] : Value(40)) << c.name;

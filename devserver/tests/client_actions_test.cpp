@@ -12,37 +12,15 @@
 namespace vorlane::devserver::testing {
 namespace {
 
-const std::string kToken = "test-token";
-
-class ClientActions : public ::testing::Test {
+class ClientActions : public SignedInServerTest {
  protected:
-  ClientActions() : server_([] {
-                      Options o = testOptions();
-                      o.token = kToken;
-                      return o;
-                    }()) {
+  ClientActions() {
     ok("POST", "/api/address", R"([{"Id":"ad-geo","City":"Lyon","Latitude":1,"Longitude":2},{"Id":"ad-bare","City":" Grenoble "}])");
     ok("POST", "/api/site", R"([{"Id":"s-geo","Name":"Geo","AddressId":"ad-geo"},{"Id":"s-bare","Name":"Bare","AddressId":"ad-bare"},{"Id":"s-none","Name":"None"}])");
     ok("POST", "/api/client",
        R"([{"Id":"c-geo","SiteId":"s-geo","Iban":"FR7630006000011234567890189","Bic":"AGRIFRPP"},{"Id":"c-bare","SiteId":"s-bare"},{"Id":"c-none","SiteId":"s-none"}])");
     ok("POST", "/api/siteclient", R"([{"Id":"l-geo","ClientId":"c-geo","SiteId":"s-geo"},{"Id":"l-other","ClientId":"c-bare","SiteId":"s-bare"}])");
   }
-
-  HttpResponse post(const std::string& target, const std::string& body = {}) {
-    return server_.request("POST", target, body, {{"Authorization", "Bearer " + kToken}});
-  }
-  Value ok(const std::string& method, const std::string& target, const std::string& body) {
-    HttpResponse r = server_.request(method, target, body, {{"Authorization", "Bearer " + kToken}});
-    EXPECT_EQ(r.status, 200) << method << " " << target << ": " << r.body;
-    auto v = parseJson(r.body);
-    return v ? std::move(v).value() : Value();
-  }
-  static Value json(const HttpResponse& r) {
-    auto v = parseJson(r.body);
-    return v ? std::move(v).value() : Value();
-  }
-
-  RunningServer server_;
 };
 
 TEST_F(ClientActions, AnIdThatNamesNoRecordOfItsEntityIsNotFoundAndChangesNothing) {

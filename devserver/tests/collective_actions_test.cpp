@@ -10,40 +10,14 @@
 namespace vorlane::devserver::testing {
 namespace {
 
-const std::string kToken = "test-token";
-
-class CollectiveActions : public ::testing::Test {
+class CollectiveActions : public SignedInServerTest {
  protected:
-  CollectiveActions() : server_([] {
-                          Options o = testOptions();
-                          o.token = kToken;
-                          return o;
-                        }()) {
+  CollectiveActions() {
     ok("POST", "/api/collectivecontract",
        R"([{"Id":"cc-a","CollectiveContractNumber":"CC1","Renewable":true,"ContractStartDate":"2025-01-01T00:00:00","Duration":12,"ContractEndDate":"2025-12-31T00:00:00"},)"
        R"({"Id":"cc-b","CollectiveContractNumber":"CC2","Renewable":true,"ContractStartDate":"2025-02-01","Duration":1,"ContractEndDate":"2025-01-30"},)"
        R"({"Id":"cc-no","CollectiveContractNumber":"CC3","Renewable":false,"ContractEndDate":"2025-12-31"}])");
   }
-
-  HttpResponse post(const std::string& target, const std::string& body = {}) {
-    return server_.request("POST", target, body, {{"Authorization", "Bearer " + kToken}});
-  }
-  Value ok(const std::string& method, const std::string& target, const std::string& body) {
-    HttpResponse r = server_.request(method, target, body, {{"Authorization", "Bearer " + kToken}});
-    EXPECT_EQ(r.status, 200) << method << " " << target << ": " << r.body;
-    auto v = parseJson(r.body);
-    return v ? std::move(v).value() : Value();
-  }
-  Value rows(const std::string& entity, const std::string& field, const std::string& value) {
-    return ok("POST", "/api/" + entity + "/fetch",
-              R"({"PageSize":500,"Filters":{"Operator":"AND","Conditions":[{"Rule":{")" + field + R"(":")" + value + R"("}}]}})")["Data"];
-  }
-  static Value json(const HttpResponse& r) {
-    auto v = parseJson(r.body);
-    return v ? std::move(v).value() : Value();
-  }
-
-  RunningServer server_;
 };
 
 TEST_F(CollectiveActions, RenewalRestartsTheDayAfterTheEndOrRefusesTheWholeSet) {

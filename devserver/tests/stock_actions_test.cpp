@@ -9,15 +9,9 @@
 namespace vorlane::devserver::testing {
 namespace {
 
-const std::string kToken = "test-token";
-
-class StockActions : public ::testing::Test {
+class StockActions : public SignedInServerTest {
  protected:
-  StockActions() : server_([] {
-                     Options o = testOptions();
-                     o.token = kToken;
-                     return o;
-                   }()) {
+  StockActions() {
     ok("POST", "/api/movementtype",
        R"([{"Id":"T-RES","Label":"Réservation","Direction":"E","Reserved":true},{"Id":"T-OUT","Label":"Sortie","Direction":"S"},)"
        R"({"Id":"T-BUY","Label":"Achat","Direction":"A"}])");
@@ -35,29 +29,6 @@ class StockActions : public ::testing::Test {
        R"({"Id":"p2","SupplierOrderId":"so1","ArticleId":"A2","Amount":3,"Price":7.25,"Delivered":0,"RemainingArticles":3},)"
        R"({"Id":"p9","SupplierOrderId":"so2","ArticleId":"A3","Amount":1,"Price":1,"Delivered":0,"RemainingArticles":1}])");
   }
-
-  HttpResponse post(const std::string& target, const std::string& body = {}) {
-    return server_.request("POST", target, body, {{"Authorization", "Bearer " + kToken}});
-  }
-  Value ok(const std::string& method, const std::string& target, const std::string& body) {
-    HttpResponse r = server_.request(method, target, body, {{"Authorization", "Bearer " + kToken}});
-    EXPECT_EQ(r.status, 200) << method << " " << target << ": " << r.body;
-    auto v = parseJson(r.body);
-    return v ? std::move(v).value() : Value();
-  }
-  Value record(const std::string& entity, const std::string& id) {
-    return ok("POST", "/api/" + entity + "/fetch", R"({"Filters":{"Operator":"AND","Conditions":[{"Rule":{"Id":")" + id + R"("}}]}})")["Data"][0];
-  }
-  Value rows(const std::string& entity, const std::string& field, const std::string& value) {
-    return ok("POST", "/api/" + entity + "/fetch",
-              R"({"PageSize":500,"Filters":{"Operator":"AND","Conditions":[{"Rule":{")" + field + R"(":")" + value + R"("}}]}})")["Data"];
-  }
-  static Value json(const HttpResponse& r) {
-    auto v = parseJson(r.body);
-    return v ? std::move(v).value() : Value();
-  }
-
-  RunningServer server_;
 };
 
 TEST_F(StockActions, MarkingTouchesOnlyReservationsStillToPrepare) {

@@ -7,29 +7,11 @@
 namespace vorlane::devserver::testing {
 namespace {
 
-const std::string kToken = "test-token";
-
-class ToolsApi : public ::testing::Test {
+class ToolsApi : public SignedInServerTest {
  protected:
-  ToolsApi() : server_([] {
-                 Options o = testOptions();
-                 o.token = kToken;
-                 return o;
-               }()) {
+  ToolsApi() {
     server_.app().addToken("clerk", Principal{"0b5e3f1a-6c1d-4e2a-9f00-000000000003", "claire.martin", false});
   }
-
-  HttpResponse as(const std::string& token, const std::string& method, const std::string& target, const std::string& body = {}) {
-    return server_.request(method, target, body, {{"Authorization", "Bearer " + token}});
-  }
-  Value ok(const std::string& method, const std::string& target, const std::string& body) {
-    HttpResponse r = as(kToken, method, target, body);
-    EXPECT_EQ(r.status, 200) << method << " " << target << ": " << r.body;
-    auto v = parseJson(r.body);
-    return v ? std::move(v).value() : Value();
-  }
-
-  RunningServer server_;
 };
 
 TEST_F(ToolsApi, OnlyAdministratorsRunToolsAndWriteTheCompanySettings) {
