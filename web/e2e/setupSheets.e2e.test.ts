@@ -1,8 +1,10 @@
 // The set-up sheets in Debian's Chromium against the devserver, the request log read: the checks
-// catalogue's family marked and restored; the intervention
+// catalogue's family marked and restored and a check dragged to another family; the intervention
 // type's formats, product accounts, contract type and checks (imported twice, a catalogue drop);
 // a technician's locked actions, the missing root folder, the list's unavailabilities and the
-// four child tabs saved at once; a series of unavailabilities; a work day's breaks in order.
+// four child tabs saved at once; a series of unavailabilities; a work day's breaks in order; a
+// planning campaign (the stored defaults, the hourly capacities, the period, the areas and
+// eligible technicians, a saved one read-only); the list entries' titles and toolbar actions.
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { openScreensWorkspace, type ScreensWindow as W, type ScreensWorkspace } from './support/screensWorkspace';
@@ -13,6 +15,11 @@ type Harness = W & {
     createLocal(e: string, v: Record<string, unknown>): string;
     createdCount(e: string): number;
     listActionOn(e: string, action: string, ids: string[]): Promise<void>;
+    config(key: string): unknown;
+    setConfig(key: string, value: unknown): void;
+    setParameter(name: string, value: string, type: string): Promise<void>;
+    remove(e: string, ids: string[]): Promise<void>;
+    isCreated(e: string, id: string): boolean;
   };
 };
 
@@ -50,19 +57,37 @@ async function box(selector: string) {
   if (b === null) throw new Error(`${selector} is not shown`);
   return b;
 }
-const dropType = () => page.locator('[data-testid=tree-drop-indicator]').evaluateAll((els) => els.map((e) => (e as HTMLElement).dataset.dropType));
+/** The drop line's level and whether it lies on the top edge of the row (where a drop before that row draws it). */
+const dropAt = (rowSelector: string) =>
+  page.evaluate((sel) => {
+    const row = document.querySelector(sel)?.getBoundingClientRect();
+    return [...document.querySelectorAll<HTMLElement>('[data-testid=tree-drop-indicator]')].map((line) => {
+      const r = line.getBoundingClientRect();
+      return { type: line.dataset.dropType, onRow: row !== undefined && Math.abs(r.top + r.height / 2 - row.top) <= 3 };
+    });
+  }, rowSelector);
 
-/** Moves the pressed pointer over the middle of a row, trying offsets from the table's left until the drop line is at that level. */
+/**
+ * Moves the pressed pointer over the middle of a row, trying offsets from the table's left until
+ * the drop line is at that level on that row. The row is measured again at each step: while a row
+ * is dragged the rows around it may move, so a place measured before can lie over another row.
+ */
 async function hoverAtLevel(table: string, rowSelector: string, level: number) {
   const t = await box(`${table} table`);
-  const row = await box(rowSelector);
+  let row = await box(rowSelector);
   await page.mouse.move(t.x + 20, row.y + row.height / 2, { steps: 6 });
   for (let offset = 20; offset < Math.min(t.width, 900); offset += 12) {
+    row = await box(rowSelector);
     await page.mouse.move(t.x + offset, row.y + row.height / 2);
-    if ((await dropType()).includes(`level-${level}`)) return;
+    // The line follows the pointer after a render: wait for it a little before the next offset.
+    const settled = await expect
+      .poll(async () => (await dropAt(rowSelector)).some((d) => d.type === `level-${level}` && d.onRow), { timeout: 300, interval: 50 })
+      .toBe(true)
+      .then(() => true, () => false);
+    if (settled) return;
   }
   if (process.env.VORLANE_SCREENS_DIR) await page.screenshot({ path: `${process.env.VORLANE_SCREENS_DIR}/no-drop.png` });
-  throw new Error(`no drop at level ${level} over ${rowSelector}: ${JSON.stringify(await dropType())}`);
+  throw new Error(`no drop at level ${level} over ${rowSelector}: ${JSON.stringify(await dropAt(rowSelector))}`);
 }
 
 describe('the checks catalogue', () => {
@@ -92,6 +117,26 @@ describe('the checks catalogue', () => {
     await tab.getByRole('button', { name: 'Annuler toutes les modifications' }).click();
     await expect.poll(() => Promise.all(checks.map((c) => isDeleted('typicalCheck', c)))).toEqual([false, false, false]);
     expect(await tab.locator('tr.line-through').count()).toBe(0);
+  });
+
+  it("moves a check dragged onto another family's category to that family, saved as such", async () => {
+    const table = '[data-control-types-page]';
+    // A click on a label earlier scrolled the table sideways, the handles' column out of sight.
+    await page.locator(`${table} tr[data-row-id="${checks[0]}"] [data-dnd-handle]`).scrollIntoViewIfNeeded();
+    const handle = await box(`${table} tr[data-row-id="${checks[0]}"] [data-dnd-handle]`);
+    await page.mouse.move(handle.x + handle.width / 2, handle.y + handle.height / 2);
+    await page.mouse.down();
+    await hoverAtLevel(table, `${table} tr[data-row-id="${checks[2]}"]`, 2);
+    await page.mouse.up();
+    await expect.poll(async () => (await record('typicalCheck', checks[0]!))?.CheckFamilyId).toBe(families[1]);
+    await workspace.clearRequestLog();
+    await page.locator(`${table} button.btn-success`).first().click();
+    // The check's own write, whatever else the save or the page sends first.
+    const sent = async () =>
+      (await writes()).filter((w) => w.path.toLowerCase().endsWith('/typicalcheck')).flatMap((w) => JSON.parse(w.body) as Record<string, unknown>[]).find((r) => r.Id === checks[0]);
+    await expect.poll(async () => (await sent())?.CheckFamilyId).toBe(families[1]);
+    await expect.poll(() => page.evaluate(([c]) => (globalThis as W).screens.isChanged('typicalCheck', c!), [checks[0]] as const)).toBe(false);
+    expect(workspace.pageErrors).toEqual([]);
   });
 });
 
@@ -365,5 +410,237 @@ describe('a work day', () => {
     await table.locator('[data-break]').nth(2).waitFor();
     expect(await table.locator('[data-break]').evaluateAll((rs) => rs.map((r) => (r as HTMLElement).dataset.break))).toEqual(['08:00', '10:30', '14:15']);
     expect(workspace.pageErrors).toEqual([]);
+  });
+});
+
+describe('a planning campaign', () => {
+  const u = uid();
+  let areas: string[];
+  let technicians: string[];
+  let saved: string;
+  const planning = () => page.locator('[data-testid="generic-list-page"][data-endpoint="planning"]');
+  const links = (id: string, field: string) =>
+    page.evaluate(
+      ([i, f]) => {
+        const s = (globalThis as Harness).screens;
+        return s.ids('planificationLink').filter((l) => s.record('planificationLink', l)?.PlanningId === i && s.record('planificationLink', l)?.[f!]).map((l) => ({ value: s.record('planificationLink', l)?.[f!], deleted: s.isDeleted('planificationLink', l) }));
+      },
+      [id, field] as const,
+    );
+  const capacities = () => page.evaluate(() => (globalThis as W).screens.ids('timeSlotCapacity').filter((id) => (globalThis as W).screens.record('timeSlotCapacity', id)?.Day === 9));
+  /** A new campaign from the list's "Ajouter", as a user makes one; answers its sheet and id. */
+  const newCampaign = async () => {
+    await page.evaluate(() => (globalThis as W).screens.openTabById('plannings'));
+    const before = await page.evaluate(() => (globalThis as W).screens.tabs().map((t) => t.id));
+    await planning().locator('[data-action-id="add"] button').click();
+    await page.waitForFunction((b) => (globalThis as W).screens.tabs().some((t) => t.id.startsWith('planning-') && !b.includes(t.id)), before);
+    const tab = (await page.evaluate(() => (globalThis as W).screens.tabs().map((t) => t.id))).find((t) => t.startsWith('planning-') && !before.includes(t))!;
+    const id = tab.slice('planning-'.length);
+    const sheet = sheetOf('planning', id);
+    await sheet.locator('[data-planning-information]').waitFor();
+    return { sheet, id };
+  };
+  const choose = async (sheet: ReturnType<Page['locator']>, name: string, labels: string[]) => {
+    await sheet.getByRole('combobox', { name }).click();
+    const list = page.locator('[data-combobox-list]');
+    for (const label of labels) {
+      await list.getByRole('searchbox').or(list.locator('input')).first().fill(label);
+      await list.getByRole('option', { name: label }).click();
+    }
+    await page.keyboard.press('Escape');
+    await expect.poll(() => list.count()).toBe(0);
+  };
+
+  beforeAll(async () => {
+    areas = [await workspace.create('geographicalArea', { Label: `Nord ${u}` }), await workspace.create('geographicalArea', { Label: `Sud ${u}` })];
+    technicians = [await workspace.create('technician', { Name: `Exclu ${u}`, Obsolete: false, AgencyId: agency }), await workspace.create('technician', { Name: `Admis ${u}`, Obsolete: false, AgencyId: agency })];
+    await workspace.create('technicianExclusion', { TechnicianId: technicians[0], GeographicalAreaId: areas[1] });
+    // A campaign the server generated: saved, so no longer new.
+    const answer = await fetch(`${workspace.servers.businessRoot}planning`, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${workspace.adminToken}` },
+      body: JSON.stringify([{ AgencyId: agency, StartDateSelection: '2027-01-01', EndDateSelection: '2027-06-30', Type: 'R', SortOrderPlanning: '2', PeriodPlanning: 1, SaturdayPlanning: 0, PlanningState: 'Crée', GeneratedAppointmentsCount: 0 }]),
+    });
+    expect(answer.status).toBe(200);
+    saved = ((await answer.json()) as { CreatedModels: { Id: string }[] }).CreatedModels[0]!.Id;
+    await page.evaluate(() => (globalThis as Harness).screens.setParameter('planningSchedule', 'true', 'bit'));
+    await page.evaluate(() => (globalThis as Harness).screens.setConfig('planningDefaults', { sortOrder: '4', saturday: true, sunday: false, confirmed: false, parcDetails: false, onPeriod: false }));
+  });
+
+  it('starts a new campaign from the stored choices ("4", Saturday ticked); unticking Saturday stores false', async () => {
+    const { sheet, id } = await newCampaign();
+    await expect.poll(async () => (await record('planning', id))?.SortOrderPlanning).toBe('4');
+    expect(await sheet.getByRole('combobox', { name: 'Ordre de tri' }).textContent()).toBe('Zone géo., Prochain ent.');
+    const saturday = sheet.getByRole('checkbox', { name: 'Samedi' });
+    expect(await saturday.isChecked()).toBe(true);
+    await workspace.clearRequestLog();
+    await saturday.click();
+    await expect.poll(async () => (await record('planning', id))?.SaturdayPlanning).toBe(0);
+    await expect.poll(() => page.evaluate(() => ((globalThis as Harness).screens.config('planningDefaults') as { saturday: boolean }).saturday)).toBe(false);
+    await expect.poll(async () => (await writes()).some((w) => w.body.includes('planningDefaults'))).toBe(true);
+    if (process.env.VORLANE_SCREENS_DIR) await page.screenshot({ path: `${process.env.VORLANE_SCREENS_DIR}/planning-new.png` });
+  });
+
+  it('creates the hourly capacity rows from the graduation: 16 by default, 8 with "01:00"', async () => {
+    const labelsOf = async (sheet: ReturnType<Page['locator']>, n: number) => {
+      await expect.poll(() => sheet.locator('[data-capacity]').count()).toBe(n);
+      return sheet.locator('[data-capacity]').evaluateAll((els) => els.map((e) => (e as HTMLElement).dataset.capacity));
+    };
+    const half = ['08:00', '08:30', '09:00', '09:30', '10:00', '10:30', '11:00', '11:30', '14:00', '14:30', '15:00', '15:30', '16:00', '16:30', '17:00', '17:30'];
+    for (const [graduation, expected] of [['', half], ['01:00', ['08:00', '09:00', '10:00', '11:00', '14:00', '15:00', '16:00', '17:00']]] as const) {
+      await page.evaluate((ids) => (globalThis as Harness).screens.remove('timeSlotCapacity', ids), await capacities());
+      await expect.poll(capacities).toEqual([]);
+      await page.evaluate((g) => (globalThis as Harness).screens.setParameter('scheduleGraduation', g, 'nvarchar'), graduation);
+      const { sheet } = await newCampaign();
+      expect(await labelsOf(sheet, expected.length)).toEqual(expected);
+      // Company data, saved at once.
+      await expect.poll(() => page.evaluate(() => (globalThis as Harness).screens.createdCount('timeSlotCapacity'))).toBe(0);
+    }
+  });
+
+  it('unticking "Sur une période" clears the planning technicians and locks the dates', async () => {
+    const { sheet, id } = await newCampaign();
+    const period = sheet.getByRole('checkbox', { name: 'Sur une période' });
+    await period.check();
+    await expect.poll(async () => (await record('planning', id))?.PeriodPlanning).toBe(1);
+    expect(await sheet.locator('[data-field="PlanningStartDate"]').getAttribute('title')).toBe(null);
+    await choose(sheet, 'Techniciens', [`Admis ${u}`]);
+    await expect.poll(() => links(id, 'PlanificationTechnicianId')).toEqual([{ value: technicians[1], deleted: false }]);
+    await period.uncheck();
+    await expect.poll(async () => (await links(id, 'PlanificationTechnicianId')).filter((l) => !l.deleted)).toEqual([]);
+    for (const field of ['PlanningStartDate', 'PlanningEndDate'])
+      expect(await sheet.locator(`[data-field="${field}"]`).getAttribute('title')).toBe('Cochez « Planification sur période » pour saisir les dates');
+    expect(await sheet.getByRole('combobox', { name: 'Technicien', exact: true }).last().textContent()).not.toContain(`Admis ${u}`);
+  });
+
+  it('keeps one link for an area chosen, removed and chosen again, and leaves out a technician excluded from one of the two areas', async () => {
+    const { sheet, id } = await newCampaign();
+    const live = async () => (await links(id, 'GeographicalAreaId')).filter((l) => !l.deleted).map((l) => l.value);
+    await choose(sheet, 'Zones géo.', [`Nord ${u}`]);
+    await expect.poll(live).toEqual([areas[0]]);
+    await choose(sheet, 'Zones géo.', [`Nord ${u}`]);
+    await expect.poll(live).toEqual([]);
+    await choose(sheet, 'Zones géo.', [`Nord ${u}`, `Sud ${u}`]);
+    await expect.poll(live).toEqual([areas[0], areas[1]]);
+    // No second row of the first area, marked or not.
+    expect((await links(id, 'GeographicalAreaId')).map((l) => l.value)).toEqual([areas[0], areas[1]]);
+    await sheet.getByRole('checkbox', { name: 'Sur une période' }).check();
+    await sheet.getByRole('combobox', { name: 'Techniciens' }).click();
+    const list = page.locator('[data-combobox-list]');
+    await list.locator('input').first().fill(u);
+    await expect.poll(() => list.getByRole('option').allTextContents()).toEqual([`Admis ${u}`]);
+    await page.keyboard.press('Escape');
+    await expect.poll(() => list.count()).toBe(0);
+  });
+
+  it('shows a saved campaign read-only, each field with the reason "Planification générée : elle ne se modifie plus, elle s\'annule"', async () => {
+    const reason = "Planification générée : elle ne se modifie plus, elle s'annule";
+    await page.evaluate(() => (globalThis as W).screens.openTabById('plannings'));
+    const row = planning().locator(`td[data-item-id="${saved}"]`).first();
+    await row.waitFor();
+    await row.dblclick();
+    const sheet = sheetOf('planning', saved);
+    await sheet.locator('[data-planning-information]').waitFor();
+    expect(await sheet.getAttribute('data-read-only')).toBe('true');
+    if (process.env.VORLANE_SCREENS_DIR) await page.screenshot({ path: `${process.env.VORLANE_SCREENS_DIR}/planning-saved.png` });
+    // Every control of the campaign, bound to its fields or to its link rows, described by the
+    // lock's reason (what the frame's tooltip shows; the tooltip layer takes the title away
+    // while the pointer is over it, so the description is read).
+    const controls = ['Type', 'Ordre de tri', 'Proch. ent. du', 'Société', 'Résidence', 'Zones géo.', 'Technicien', 'Types de contrat', 'Analytique', 'Techniciens', 'Samedi', 'Sur une période', 'Période du'];
+    const reasons = await sheet.evaluate(
+      (root, names) =>
+        names.map((name) => {
+          const label = [...root.querySelectorAll<HTMLLabelElement>('label, .field-floating-label')].find((l) => l.textContent?.trim() === name);
+          const control = label?.htmlFor ? document.getElementById(label.htmlFor) : label?.querySelector('input');
+          const described = (control?.getAttribute('aria-describedby') ?? '').split(' ').filter(Boolean);
+          return [name, described.map((id) => document.getElementById(id)?.textContent).join(' ') || null];
+        }),
+      controls,
+    );
+    expect(reasons).toEqual(controls.map((c) => [c, reason]));
+    const saturday = sheet.getByRole('checkbox', { name: 'Samedi' });
+    expect(await saturday.getAttribute('aria-readonly')).toBe('true');
+    await saturday.click({ force: true });
+    expect((await record('planning', saved))?.SaturdayPlanning).toBe(0);
+    expect(await sheet.locator('[data-sheet-action="cancel"]').count()).toBe(1);
+    expect(await sheet.locator('[data-sheet-action="generateAppointments"]').count()).toBe(0);
+    expect(await sheet.locator('[data-sheet-tab-button="appointments"]').count()).toBe(1);
+
+    // One saved from this page is as locked when opened. (Without its intervention type the save
+    // is refused and the record stays new, hence editable: what an earlier check here had seen.)
+    const here = await workspace.create('planning', { AgencyId: agency, StartDateSelection: '2027-02-01', EndDateSelection: '2027-03-31', MaintenanceTypePlanning: 'Entretien', Type: 'R', SortOrderPlanning: '2', PeriodPlanning: 0 });
+    expect(await page.evaluate((i) => (globalThis as Harness).screens.isCreated('planning', i), here)).toBe(false);
+    await open('planning', here);
+    await sheetOf('planning', here).locator('[data-planning-information]').waitFor();
+    expect(await sheetOf('planning', here).getAttribute('data-read-only')).toBe('true');
+    expect(await sheetOf('planning', here).locator('[data-sheet-action="cancel"]').count()).toBe(1);
+    expect(workspace.pageErrors).toEqual([]);
+  });
+});
+
+describe('the list entries', () => {
+  const listOf = (endpoint: string) => page.locator(`[data-testid="generic-list-page"][data-endpoint="${endpoint}"]`);
+  const openList = async (endpoint: string) => {
+    await page.evaluate((t) => (globalThis as W).screens.openTabById(t), `${endpoint}s`);
+    const list = listOf(endpoint);
+    await list.locator('td[data-item-id]').first().waitFor();
+    return list;
+  };
+  const rowIds = (list: ReturnType<Page['locator']>) => list.locator('td[data-item-id]').evaluateAll((tds) => [...new Set(tds.map((td) => (td as HTMLElement).dataset.itemId!))]);
+  const titleOf = (tab: string) => page.evaluate((t) => (globalThis as W).screens.tabs().find((x) => x.id === t)?.title, tab);
+
+  it('titles an article "R-100 - Vanne", or "R-100" without a label', async () => {
+    const u = uid();
+    const article = await workspace.create('article', { Reference: `R-100${u}`, Label: 'Vanne' });
+    const bare = await workspace.create('article', { Reference: `R-100${u}b`, Label: '' });
+    for (const [id, title] of [[article, `R-100${u} - Vanne`], [bare, `R-100${u}b`]] as const) {
+      await open('article', id);
+      await expect.poll(() => titleOf(`article-${id}`)).toBe(title);
+    }
+  });
+
+  it('the agency list\'s "Dupliquer" needs exactly one agency', async () => {
+    // The demo's two agencies.
+    const list = await openList('agency');
+    const duplicate = list.locator('[data-action-id="duplicate"] button');
+    expect(await duplicate.isDisabled()).toBe(true);
+    const [first, second] = await rowIds(list);
+    await list.locator(`td[data-item-id="${first}"]`).first().click();
+    await expect.poll(() => duplicate.isDisabled()).toBe(false);
+    await list.locator(`td[data-item-id="${second}"]`).first().click({ modifiers: ['Control'] });
+    await expect.poll(() => duplicate.isDisabled()).toBe(true);
+  });
+
+  it('"Interroger Chorus Pro" runs with no invoice selected; "Annuler l\'encaissement" stays disabled with a receipt selected', async () => {
+    const invoices = await openList('invoice');
+    const query = invoices.locator('[data-action-id="queryChorus"] button');
+    expect(await query.isDisabled()).toBe(false);
+    await workspace.clearRequestLog();
+    await query.click();
+    await page.getByText('"Interroger Chorus Pro" n\'est pas encore disponible', { exact: false }).first().waitFor();
+    expect(await writes()).toEqual([]);
+    await page.getByRole('button', { name: 'OK' }).click();
+
+    const receipts = await openList('paymentReceipt');
+    const [first] = await rowIds(receipts);
+    await receipts.locator(`td[data-item-id="${first}"]`).first().click();
+    const cancel = receipts.locator('[data-action-id="cancelReceipt"] button');
+    await expect.poll(() => receipts.locator(`td.cell-selected[data-item-id="${first}"]`).count()).toBeGreaterThan(0);
+    expect(await cancel.isDisabled()).toBe(true);
+  });
+
+  it('the supplier orders\' "Réception" receives the first finished order of the selection', async () => {
+    const [depot] = await page.evaluate(async () => (await (globalThis as Harness).screens.loadRecords('depot', 1)).map((r) => String(r.Id)));
+    const [supplier] = await page.evaluate(async () => (await (globalThis as Harness).screens.loadRecords('articleSupplier', 1)).map((r) => String(r.Id)));
+    const u = uid();
+    const open1 = await workspace.create('supplierOrder', { SupplierOrderNumber: `CF-A${u}`, ArticleSupplierId: supplier, DepotId: depot, Finished: false });
+    const finished = await workspace.create('supplierOrder', { SupplierOrderNumber: `CF-B${u}`, ArticleSupplierId: supplier, DepotId: depot, Finished: true });
+    const later = await workspace.create('supplierOrder', { SupplierOrderNumber: `CF-C${u}`, ArticleSupplierId: supplier, DepotId: depot, Finished: true });
+    const line = await workspace.create('purchase', { SupplierOrderId: finished, ArticleSupplierId: supplier, DepotId: depot, Designation: 'Purgeur', Amount: 2, Price: 5, TotalPrice: 10, Delivered: 0, RemainingArticles: 2 });
+    await page.evaluate((ids) => void (globalThis as Harness).screens.listActionOn('supplierOrder', 'receive', ids), [open1, finished, later]);
+    const modal = page.getByTestId('reception-modal');
+    await modal.locator(`[data-reception-rows] td[data-item-id="${line}"]`).first().waitFor();
+    await page.keyboard.press('Escape');
+    await expect.poll(() => modal.count()).toBe(0);
   });
 });

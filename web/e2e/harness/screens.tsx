@@ -105,6 +105,22 @@ const screens = {
   stockOf: (vehicleId: string) => store('vehicleStock').getItems().filter((r) => r.VehicleId === vehicleId),
   setAskSaveOnTabClose: (mode: 'never' | 'always' | 'onError') => setConfigValue('askSaveOnTabClose', mode),
   askSaveOnTabClose: () => getConfigValue('askSaveOnTabClose'),
+  /** The signed-in user's configuration value of a key, as the screens read it; setting one leaves it unsaved. */
+  config: (key: string) => getConfigValue(key as never) as unknown,
+  setConfig: (key: string, value: unknown) => setConfigValue(key as never, value as never),
+  /** Sets a company parameter and saves it (its record made when there is none); '' clears it. */
+  async setParameter(name: string, value: string, type: string) {
+    const parameters = store('parameter');
+    const found = parameters.getItems().find((p) => p.Name === name);
+    const id = found ? String(found.Id) : parameters.createItemLocally({ Name: name, Value: value, Type: type });
+    if (found) parameters.updateItemLocally(id, { Value: value, Type: type });
+    await parameters.saveScoped([id]);
+  },
+  /** Deletes saved records, as a list's deletion does. */
+  async remove(endpoint: string, ids: string[]) {
+    for (const id of ids) store(endpoint).markForDeletion(id);
+    await store(endpoint).saveScoped(ids);
+  },
   ids: (endpoint: string) => store(endpoint).getItems().map((r) => String(r.Id)),
   /** Records deleted by someone else: the hub's deletion, as it reaches the page. */
   forget: (endpoint: string, ids: string[]) => store(endpoint).deleteFromWebSocket(ids),

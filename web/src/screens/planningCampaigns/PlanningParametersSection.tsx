@@ -2,13 +2,13 @@ import { SlidersHorizontal } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { DatePicker } from '../../kit/dates/DatePicker';
 import { useFormField } from '../../kit/form/useFormField';
-import { useSheetReadOnly } from '../../kit/form/useSheetReadOnly';
 import { SmartCombobox } from '../../kit/search/SmartCombobox';
 import { AutoFormGrid } from '../../kit/sheet/AutoFormGrid';
 import { FormSection } from '../../kit/sheet/FormSection';
 import { labelOptions } from './labelOptions';
 import { NumericCheckbox } from './NumericCheckbox';
 import { rememberPlanningChoice } from './planningDefaults';
+import { useCampaignLock } from './useCampaignLock';
 import type { PlanningLinks } from './usePlanningLinks';
 import { usePlanningTechnicianOptions } from './usePlanningTechnicianOptions';
 
@@ -26,6 +26,7 @@ function SortOrderSelect() {
       value={bound.value}
       allowClear={false}
       readOnly={bound.disabled}
+      readOnlyReason={bound.readOnlyReason}
       isModified={bound.isModified}
       onChange={(v) => {
         if (typeof v !== 'string' || v === '') return;
@@ -41,7 +42,7 @@ const remember = (field: string) => (value: 0 | 1) => void rememberPlanningChoic
 /** How the campaign plans: type, intervention type, reason, state, period and technicians, order, days. */
 export function PlanningParametersSection({ links }: { links: PlanningLinks }) {
   const { t } = useTranslation('planningSheet');
-  const readOnly = useSheetReadOnly();
+  const { readOnly, reason } = useCampaignLock();
   const onPeriod = useFormField('PeriodPlanning').value === 1;
   const technicians = usePlanningTechnicianOptions(links);
   const types = readOnly ? CAMPAIGN_TYPES : EDITABLE_CAMPAIGN_TYPES;
@@ -65,12 +66,12 @@ export function PlanningParametersSection({ links }: { links: PlanningLinks }) {
         <DatePicker field="PlanningStartDate" />
         <DatePicker field="PlanningEndDate" />
         {onPeriod ? (
-          <SmartCombobox label={t('parameters.technicians')} options={technicians} multiSelect readOnly={readOnly} values={chosen} onValuesChange={(v) => links.setValues('PlanificationTechnicianId', v.map(String))} />
+          <SmartCombobox label={t('parameters.technicians')} options={technicians} multiSelect readOnly={readOnly} readOnlyReason={reason} values={chosen} onValuesChange={(v) => links.setValues('PlanificationTechnicianId', v.map(String))} />
         ) : (
           <SmartCombobox
             label={t('parameters.technician')}
             options={technicians}
-            readOnly={readOnly}
+            readOnly={readOnly} readOnlyReason={reason}
             value={chosen[0] ?? null}
             onChange={(v) => links.setValue('PlanificationTechnicianId', typeof v === 'string' && v !== '' ? v : null)}
           />
