@@ -455,10 +455,9 @@ Result<std::vector<std::string>> EntityStore::createItemsLocally(std::vector<Rec
         changed();
       }
       ids.push_back(id);
-      if (options.skipRules) {
-        emit("create", id, record);
-        continue;
-      }
+      // Announced before its creation rules run, so that what they do follows the creation.
+      emit("create", id, record);
+      if (options.skipRules) continue;
       try {
         // Creation rules run in a transaction of their own and never cascade.
         auto result = engine.runCreationRules(endpoint_, record);
@@ -477,7 +476,6 @@ Result<std::vector<std::string>> EntityStore::createItemsLocally(std::vector<Rec
         ids.pop_back();
         throw;
       }
-      if (RecordPtr stored = getById(id)) emit("create", id, *stored);
     }
   });
   if (!status) return status.error();

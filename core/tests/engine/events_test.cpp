@@ -30,6 +30,22 @@ TEST_F(EventsTest, RuleAppliedEventsComeInExecutionOrderWithTheirDepth) {
   EXPECT_EQ(events[2]["txnDepth"], 1);
 }
 
+TEST_F(EventsTest, ACreatedRecordIsAnnouncedBeforeItsCreationRulesRun) {
+  // The action log hangs each rule's entry under the last entry of the depth above: the
+  // creation must come first for its rules to hang under it rather than under an older entry.
+  recordEvents();
+  rule("item", {"__CREATION__"}, 0, returns(R"({"Label":"neuf"})"), "Labels");
+  ASSERT_TRUE(store("item").createItemLocally(json(R"({"Id":"i1"})")).ok());
+
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0]["kind"], "create");
+  EXPECT_EQ(events[0]["item"], json(R"({"Id":"i1"})"));  // as created, before its rules
+  EXPECT_EQ(events[1]["kind"], "ruleApplied");
+  EXPECT_EQ(events[1]["ruleName"], "Labels");
+  EXPECT_GE(events[1]["txnDepth"].get<int>(), 1);
+  EXPECT_EQ(store("item").getById("i1")->at("Label"), "neuf");
+}
+
 TEST_F(EventsTest, RuleWithoutChangeSendsAnEmptyEventUnlessAnotherRecordCascaded) {
   recordEvents();
   rule("item", {"A"}, 0, returns(R"({"A":1})"), "Unchanged");
