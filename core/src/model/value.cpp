@@ -273,28 +273,103 @@ void appendJsonString(std::string& out, std::string_view s) {
 
 namespace {
 
+template <typename Word>
+Word wordAt(const char* p) {
+  Word w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+// Equal bytes, for the short texts member names are: two overlapping words cover any length
+// from one word to two, so names up to 16 characters are compared in a few loads instead of a
+// call to memcmp, which was a twentieth of a dialog's time.
+inline bool sameBytes(const char* a, const char* b, std::size_t n) {
+  if (n >= 8) {
+    if (n > 16) return std::memcmp(a, b, n) == 0;
+    return wordAt<std::uint64_t>(a) == wordAt<std::uint64_t>(b) &&
+           wordAt<std::uint64_t>(a + n - 8) == wordAt<std::uint64_t>(b + n - 8);
+  }
+  if (n >= 4)
+    return wordAt<std::uint32_t>(a) == wordAt<std::uint32_t>(b) &&
+           wordAt<std::uint32_t>(a + n - 4) == wordAt<std::uint32_t>(b + n - 4);
+  for (std::size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 // A record has some fifty members, many of one length ("TotalAmount", "CostPrice"...): the
 // last character, which differs more often than the first ("...Id", "...Amount"), is
-// compared before the bytes, so that most members are passed over without calling memcmp.
+// compared before the rest, so that most members are passed over on two loads.
 inline bool sameName(const std::string& key, std::string_view name) {
   const std::size_t n = name.size();
-  return key.size() == n && (n == 0 || (key[n - 1] == name[n - 1] && std::memcmp(key.data(), name.data(), n - 1) == 0));
+  return key.size() == n && (n == 0 || (key[n - 1] == name[n - 1] && sameBytes(key.data(), name.data(), n)));
+}
+
+// Where a name was last found. A loop over a store's records asks each of them for the same
+// few names, and records of one store hold their members in one order (read from the same
+// answers, or made from the same defaults): the position found in one record is, most of the
+// time, the position in the next, and checking it first spares the walk over the members
+// before it, which was most of the lookup's time. The table is keyed by where the name's
+// characters are (a literal at the call site, as most names are) and its length; whatever it
+// answers is compared as a whole before it is used, so a stale or foreign position only costs
+// the walk it would have cost anyway. A member's name is unique in its object, so the member
+// found at the remembered position is the one the walk would find.
+struct NamePositions {
+  static constexpr std::size_t kSlots = 512;
+  struct Slot {
+    const char* name = nullptr;
+    std::size_t size = 0;
+    std::size_t position = 0;
+  };
+  Slot slots[kSlots];
+
+  static Slot& of(NamePositions& table, std::string_view name) {
+    const auto address = reinterpret_cast<std::uintptr_t>(name.data());
+    return table.slots[((address >> 3) ^ (address >> 12) ^ name.size()) & (kSlots - 1)];
+  }
+};
+
+// Objects this small are walked at once: the check of a remembered position costs about as
+// much as the walk.
+constexpr std::size_t kRememberFrom = 4;
+
+// One table per thread: the records of one thread's session are the ones it sees again.
+thread_local NamePositions namePositions;
+
+template <typename Members>
+auto findIn(Members& members, std::string_view name) -> decltype(&members.begin()->second) {
+  const std::size_t count = members.size();
+  if (count < kRememberFrom) {
+    for (auto& entry : members)
+      if (sameName(entry.first, name)) return &entry.second;
+    return nullptr;
+  }
+  NamePositions::Slot& slot = NamePositions::of(namePositions, name);
+  const auto first = members.begin();
+  if (slot.name == name.data() && slot.size == name.size() && slot.position < count) {
+    auto& entry = first[static_cast<std::ptrdiff_t>(slot.position)];
+    if (sameName(entry.first, name)) return &entry.second;
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    auto& entry = first[static_cast<std::ptrdiff_t>(i)];
+    if (sameName(entry.first, name)) {
+      slot = {name.data(), name.size(), i};
+      return &entry.second;
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace
 
 const Value* findMember(const Value& record, std::string_view name) {
   if (!record.is_object()) return nullptr;
-  for (const auto& entry : record.get_ref<const Value::object_t&>())
-    if (sameName(entry.first, name)) return &entry.second;
-  return nullptr;
+  return findIn(record.get_ref<const Value::object_t&>(), name);
 }
 
 Value* findMember(Value& record, std::string_view name) {
   if (!record.is_object()) return nullptr;
-  for (auto& entry : record.get_ref<Value::object_t&>())
-    if (sameName(entry.first, name)) return &entry.second;
-  return nullptr;
+  return findIn(record.get_ref<Value::object_t&>(), name);
 }
 
 const Value& member(const Value& record, std::string_view name) {

@@ -56,6 +56,41 @@ TEST(Record, OverlayWritesInPlaceAndAppends) {
   EXPECT_EQ(toJsonText(empty), R"({"X":1})");
 }
 
+// Lookups remember where a name was found in the last record: records of other layouts, a
+// record without the name, a name of the same length and last character, and another name in
+// the same buffer must still find their own member.
+TEST(Record, LookupsFindTheirMemberWhateverTheRecordBeforeHeld) {
+  const Value wide = *parseJson(R"({"A":0,"B":1,"C":2,"D":3,"E":4,"F":5,"G":6,"Label":"wide","Id":"w"})");
+  const Value shifted = *parseJson(R"({"Id":"s","Label":"shifted","A":0,"B":1,"C":2,"D":3,"E":4,"F":5,"G":6})");
+  const Value without = *parseJson(R"({"A":0,"B":1,"C":2,"D":3,"E":4,"F":5,"G":6,"Lxbel":"x","Id":"n"})");
+  const Value small = *parseJson(R"({"Label":"small"})");
+  struct Case {
+    const Value* record;
+    const char* expected;  // nullptr: absent
+  };
+  for (int round = 0; round < 2; ++round)
+    for (const Case& c : {Case{&wide, "wide"}, Case{&shifted, "shifted"}, Case{&without, nullptr}, Case{&small, "small"},
+                          Case{&wide, "wide"}}) {
+      const Value* found = findMember(*c.record, "Label");
+      if (!c.expected) {
+        EXPECT_EQ(found, nullptr);
+        continue;
+      }
+      ASSERT_NE(found, nullptr);
+      EXPECT_EQ(found->get<std::string>(), c.expected);
+    }
+  // One buffer holding one name, then another of the same length.
+  std::string name = "Label";
+  EXPECT_EQ(member(wide, name), "wide");
+  name = "Lxbel";
+  EXPECT_EQ(member(without, name), "x");
+  EXPECT_TRUE(isUndefined(member(wide, name)));
+  Value edited = wide;
+  setMember(edited, "Label", "edited");
+  EXPECT_EQ(member(edited, "Label"), "edited");
+  EXPECT_EQ(toJsonText(edited), R"({"A":0,"B":1,"C":2,"D":3,"E":4,"F":5,"G":6,"Label":"edited","Id":"w"})");
+}
+
 TEST(Record, ReadsAcrossNumberKinds) {
   const Value record = *parseJson(R"({"I":3,"U":18446744073709551615,"F":0.5,"S":"3"})");
   EXPECT_EQ(numberOf(member(record, "I")), 3.0);
