@@ -69,6 +69,20 @@ describe('the action log', () => {
     expect(tabs.filter((t) => t === 'ucl-viewer')).toHaveLength(1);
   }, 300_000);
 
+  it('hangs what the creation rules do under the creation itself', async () => {
+    // An article's creation rules give it its type and rates: their entries come after the
+    // creation and hang under it, not under whatever was logged before.
+    await closeMessageBoxes(main);
+    await other.bringToFront();
+    await other.evaluate(() => (globalThis as W).screens.openTabById('logs'));
+    await other.getByTestId('action-log').waitFor({ timeout: 120_000 });
+    await other.evaluate(() => (globalThis as W).screens.createLocal('article', { Label: 'Article du journal' }));
+    const root = logRoots(other).first();
+    await expect.poll(() => root.innerText()).toContain('Création');
+    await expect.poll(() => root.getByTestId('log-cascade').innerText()).toContain('├─ 🤖 ');
+    expect(await root.innerText()).toContain('Article du journal');
+  }, 240_000);
+
   it('"Vider le journal" empties the log of every window', async () => {
     // A tab lives in one window: the log page stays in the other window, where the first
     // check opened it, and this window's log is read from its store.
