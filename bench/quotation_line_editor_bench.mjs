@@ -7,7 +7,8 @@
 // does not stretch), and what one field change in the editor changes in the page outside the
 // editor and the line's row (DOM mutations). Run from
 // the repository after building both trees: `node bench/quotation_line_editor_bench.mjs`
-// (BENCH_RUNS, BENCH_LINES).
+// (BENCH_RUNS, BENCH_LINES, BENCH_SETTLE_MS; BENCH_TRACE_DIR keeps the traces, BENCH_TRACE_JS adds
+// JavaScript samples to them).
 import os from 'node:os';
 import { openSignedInSalesHarness, startPageBenchServers, webRequire } from './page_bench_servers.mjs';
 const { chromium } = webRequire('playwright-core');
@@ -59,6 +60,8 @@ try {
   const table = `[data-piece="quotation"][data-quotation-id="${quotation}"] [data-testid="quotation-lines"]`;
   await page.locator(`${table} td[data-item-id]`).first().waitFor({ timeout: 60_000 });
   console.log('lines shown');
+  // A user's first double click comes a moment after the lines are shown, when the page is idle.
+  await page.waitForTimeout(Number(process.env.BENCH_SETTLE_MS ?? 1500));
   const rows = await page.locator(`${table} td[data-item-id]`).evaluateAll((cells) => [...new Set(cells.map((c) => c.getAttribute('data-item-id')))]);
   const times = [];
   const richTimes = [];
@@ -86,7 +89,8 @@ try {
               do {
                 if (performance.now() > limit) throw new Error(`no ${selector}`);
                 await new Promise((r) => requestAnimationFrame(r));
-              } while (!document.querySelector(selector));
+                // Only a drawn one: the editor may already be made, hidden, before its tab shows.
+              } while (![...document.querySelectorAll(selector)].some((e) => e.checkVisibility()));
               await new Promise((r) => {
                 const channel = new MessageChannel();
                 channel.port1.onmessage = () => r();
@@ -106,7 +110,7 @@ try {
         );
       });
     }, id);
-    await browser.startTracing(page, { categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'blink.user_timing'] });
+    await browser.startTracing(page, { categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'blink.user_timing', ...(process.env.BENCH_TRACE_JS ? ['disabled-by-default-v8.cpu_profiler'] : [])] });
     await cell.dblclick();
     const [drawn, rich] = await page.evaluate(() => window.__benchOpening);
     times.push(drawn);
@@ -131,30 +135,41 @@ try {
   console.log(`  main-thread CPU from the double click to the fields drawn, created: ${ms(even(cpuTimes))} ms; another line: ${ms(odd(cpuTimes))} ms`);
   console.log(`  and to the rich-text editor drawn, created: ${ms(even(richCpuTimes))} ms; another line: ${ms(odd(richCpuTimes))} ms`);
 
-  // One field change from the editor: what changes outside the editor and the line's row.
+  // One field change from the editor: what changes outside the editor and the line's row,
+  // twice (the first change of the quotation's total may also fill fields the rules derive
+  // from it), with the values of the fields outside that changed, before and after.
   const lineId = rows[((RUNS - 1) * 3) % rows.length];
-  await page.evaluate((l) => {
-    const editor = document.querySelector(`[data-line-editor="${l}"]`);
-    const outside = [];
-    const observer = new MutationObserver((records) => {
-      for (const r of records) {
-        const el = r.target.nodeType === 1 ? r.target : r.target.parentElement;
-        if (editor.contains(r.target) || el?.closest(`[data-item-id="${l}"]`) || el?.closest('tr')?.querySelector(`[data-item-id="${l}"]`)) continue;
-        outside.push(el?.nodeName + (el?.getAttribute?.('data-field') ? `[${el.getAttribute('data-field')}]` : ''));
-      }
+  for (const value of ['3', '4']) {
+    await page.evaluate((l) => {
+      const editor = document.querySelector(`[data-line-editor="${l}"]`);
+      const outside = [];
+      const before = new Map();
+      const valueOf = (field) => field.querySelector('input')?.value ?? field.textContent;
+      for (const f of document.querySelectorAll('[data-field]')) if (!editor.contains(f)) before.set(f, valueOf(f));
+      const observer = new MutationObserver((records) => {
+        for (const r of records) {
+          const el = r.target.nodeType === 1 ? r.target : r.target.parentElement;
+          if (editor.contains(r.target) || el?.closest(`[data-item-id="${l}"]`) || el?.closest('tr')?.querySelector(`[data-item-id="${l}"]`)) continue;
+          const field = el?.closest('[data-field]');
+          outside.push({ node: el?.nodeName + (r.attributeName ? `@${r.attributeName}` : ''), field: field?.getAttribute('data-field') ?? null, element: field });
+        }
+      });
+      observer.observe(document.body, { subtree: true, childList: true, attributes: true, characterData: true });
+      window.__benchMutations = { observer, outside, before, valueOf };
+    }, lineId);
+    const quantity = page.locator(`[data-line-editor="${lineId}"] [data-field="Quantity"] input`).first();
+    await quantity.fill(value);
+    await quantity.press('Tab');
+    await page.waitForTimeout(400);
+    const { count, fields, nodes } = await page.evaluate(() => {
+      const m = window.__benchMutations;
+      m.observer.disconnect();
+      const fields = new Map();
+      for (const o of m.outside) if (o.element && !fields.has(o.field)) fields.set(o.field, `${o.field} "${m.before.get(o.element) ?? ''}" → "${m.valueOf(o.element)}"`);
+      return { count: m.outside.length, fields: [...fields.values()], nodes: [...new Set(m.outside.map((o) => o.node))] };
     });
-    observer.observe(document.body, { subtree: true, childList: true, attributes: true, characterData: true });
-    window.__benchMutations = { observer, outside };
-  }, lineId);
-  const quantity = page.locator(`[data-line-editor="${lineId}"] [data-field="Quantity"] input`).first();
-  await quantity.fill('3');
-  await quantity.press('Tab');
-  await page.waitForTimeout(400);
-  const outside = await page.evaluate(() => {
-    window.__benchMutations.observer.disconnect();
-    return window.__benchMutations.outside;
-  });
-  console.log(`one field change in the editor (Quantity): ${outside.length} DOM changes outside the editor and the line's row${outside.length ? ` (${[...new Set(outside)].slice(0, 10).join(', ')})` : ''}`);
+    console.log(`Quantity changed to ${value} in the editor: ${count} DOM changes outside the editor and the line's row${count ? ` (${nodes.slice(0, 8).join(', ')}; fields: ${fields.join(', ') || 'none'})` : ''}`);
+  }
   console.log(`load average at the end: ${os.loadavg().map((l) => l.toFixed(1)).join(' ')}`);
 } finally {
   await browser.close();

@@ -94,6 +94,7 @@ function QuotationPiece({ entityId, readOnly = false }: { entityId: string; read
             isCollapsed={sidebar.isSidebarCollapsed}
             onToggleCollapse={sidebar.toggleSidebar}
             selectedLineId={sidebar.selectedLineId}
+            standbyLineId={data.length > 0 ? String(data[0]!.Id) : null}
             activeTab={sidebar.sidebarTab}
             onActiveTabChange={sidebar.setSidebarTab}
             isReadOnly={readOnly}

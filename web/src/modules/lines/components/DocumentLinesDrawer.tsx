@@ -204,6 +204,7 @@ export function DocumentLinesDrawer({ kind, documentId, isReadOnly: forcedReadOn
         isCollapsed={sidebar.isSidebarCollapsed}
         onToggleCollapse={sidebar.toggleSidebar}
         selectedLineId={sidebar.selectedLineId}
+        standbyLineId={data.length > 0 ? String(data[0]!.Id) : null}
         activeTab={sidebar.sidebarTab}
         onActiveTabChange={sidebar.setSidebarTab}
         isReadOnly={isReadOnly}

@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useState } from 'react';
+import { memo, startTransition, useEffect, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { callCore } from '../../../core/callCore';
 import { useStoreItem } from '../../../data/hooks/useStoreItem';
@@ -40,7 +40,7 @@ function useAfterFirstPaint(): boolean {
   useEffect(() => {
     let timer: ReturnType<typeof setTimeout> | undefined;
     const frame = requestAnimationFrame(() => {
-      timer = setTimeout(() => setReady(true), 0);
+      timer = setTimeout(() => startTransition(() => setReady(true)), 0);
     });
     return () => {
       cancelAnimationFrame(frame);
@@ -50,8 +50,12 @@ function useAfterFirstPaint(): boolean {
   return ready;
 }
 
-/** The editor of one quotation line, in the sidebar: its sections follow the line's type. */
-export function QuotationLineEditor({ lineId }: { lineId: string }) {
+/**
+ * The editor of one quotation line, in the sidebar: its sections follow the line's type. It
+ * reads the line and what it needs from the stores itself, so the sidebar drawn again (a tab
+ * shown, the table's selection) does not draw it again.
+ */
+export const QuotationLineEditor = memo(function QuotationLineEditor({ lineId }: { lineId: string }) {
   const { t } = useTranslation('quotationSheet');
   const { t: tEnums } = useTranslation('enums');
   const lines = getStoreByName('quotationLine');
@@ -184,4 +188,4 @@ export function QuotationLineEditor({ lineId }: { lineId: string }) {
       </div>
     </FormProvider>
   );
-}
+});

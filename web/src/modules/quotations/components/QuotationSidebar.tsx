@@ -1,5 +1,5 @@
 import { BookOpen, MessageSquare, MousePointerClick, PenLine } from 'lucide-react';
-import { type ReactNode, useEffect, useState } from 'react';
+import { type ReactNode, startTransition, useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { SidebarPanel } from '../../../kit/cards/SidebarPanel';
@@ -15,6 +15,8 @@ export interface QuotationSidebarProps {
   onAddComment?: (comment: EntityRecord) => void;
   commentQueryConditions?: readonly unknown[];
   selectedLineId?: string | null;
+  /** A line of the document the line editor is made ready with while idle, when none is selected. */
+  standbyLineId?: string | null;
   isReadOnly?: boolean;
   className?: string;
   activeTab?: LineSidebarTab;
@@ -29,6 +31,25 @@ export interface QuotationSidebarProps {
  * The "Bibliothèque" beside a document's lines: the article and comment libraries and the
  * editor of the selected line; a read-only document shows only the line tab.
  */
+/**
+ * True once the page has been idle after `enabled` became true, set in a transition so React
+ * builds what it reveals in slices between frames; stays true.
+ */
+function useIdleReady(enabled: boolean): boolean {
+  const [ready, setReady] = useState(false);
+  useEffect(() => {
+    if (!enabled || ready) return undefined;
+    const go = () => startTransition(() => setReady(true));
+    if (typeof requestIdleCallback === 'function') {
+      const handle = requestIdleCallback(go, { timeout: 3000 });
+      return () => cancelIdleCallback(handle);
+    }
+    const timer = setTimeout(go, 500);
+    return () => clearTimeout(timer);
+  }, [enabled, ready]);
+  return ready;
+}
+
 export function QuotationSidebar(props: QuotationSidebarProps) {
   const { t } = useTranslation('sidebar');
   const readOnly = useSheetReadOnly(props.isReadOnly);
@@ -47,6 +68,15 @@ export function QuotationSidebar(props: QuotationSidebarProps) {
     props.onActiveTabChange?.(tab);
   };
   const lineId = props.selectedLineId ?? null;
+  // The line editor is made hidden while idle, with a line of the document, and kept while
+  // another tab shows: a double click then only shows it with its line, as switching lines in
+  // the open editor does (≈15 ms), instead of making every field and the label's rich-text
+  // editor on the click (≈90 and ≈140 ms of the main thread). It does not follow the selection
+  // while hidden, so a click on a row costs no editor render.
+  const lineActive = active === LINE_SIDEBAR_TABS.LINE;
+  const standbyLine = props.standbyLineId ?? lineId;
+  const standby = useIdleReady(!props.isCollapsed && standbyLine !== null) && !lineActive && standbyLine !== null;
+  const editorLine = lineActive ? lineId : standby ? standbyLine : null;
   return (
     <SidebarPanel
       isCollapsed={props.isCollapsed}
@@ -65,9 +95,9 @@ export function QuotationSidebar(props: QuotationSidebarProps) {
         <SheetTabPanel tabKey={LINE_SIDEBAR_TABS.COMMENTS} isActive={active === LINE_SIDEBAR_TABS.COMMENTS}>
           {props.renderCommentLibrary?.() ?? <p className="text-sm text-base-content/60">{t('lineLibrary.emptyComments')}</p>}
         </SheetTabPanel>
-        <SheetTabPanel tabKey={LINE_SIDEBAR_TABS.LINE} isActive={active === LINE_SIDEBAR_TABS.LINE}>
-          {lineId ? (
-            props.renderLineEditor(lineId)
+        <SheetTabPanel tabKey={LINE_SIDEBAR_TABS.LINE} isActive={lineActive} keepMounted={standby}>
+          {editorLine ? (
+            props.renderLineEditor(editorLine)
           ) : (
             <div className="flex h-full flex-col items-center justify-center gap-2 text-center text-sm text-base-content/60" data-no-line>
               <MousePointerClick className="h-8 w-8" aria-hidden="true" />
