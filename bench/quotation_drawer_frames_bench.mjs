@@ -3,7 +3,8 @@
 // served by Vite): the renderer main thread's work in each frame while the drawer opens (the
 // handle's toggle, its slide and the line table's first draw), then while the table, every
 // parent opened, scrolls one row a frame from top to bottom. Run from the repository after
-// building both trees: `node bench/quotation_drawer_frames_bench.mjs` (BENCH_RUNS, BENCH_LINES).
+// building both trees: `node bench/quotation_drawer_frames_bench.mjs` (BENCH_RUNS, BENCH_LINES,
+// BENCH_SETTLE_MS).
 import os from 'node:os';
 import { describeFrames, frameWork } from './frame_work.mjs';
 import { openSignedInSalesHarness, startPageBenchServers, webRequire } from './page_bench_servers.mjs';
@@ -59,13 +60,16 @@ try {
       await page.locator(`${sheet} [data-quotation-drawer-handle] [data-drawer-toggle]`).click();
       await page.locator(`${sheet} [data-sheet-drawer="closed"]`).first().waitFor();
     }
-    await page.waitForTimeout(500);
+    // A user opens the drawer a moment after the sheet shows, when the page is idle.
+    await page.waitForTimeout(Number(process.env.BENCH_SETTLE_MS ?? 1500));
     // The drawer opening: from the toggle to the first rows drawn, and a few frames after.
     const opened = await frameWork(browser, page, () =>
       page.evaluate(async (s) => {
         const t0 = performance.now();
         document.querySelector(`${s} [data-quotation-drawer-handle] [data-drawer-toggle]`).click();
-        while (!document.querySelector(`${s} [data-quotation-lines-drawer] tr[data-row-id]`)) await new Promise((r) => requestAnimationFrame(r));
+        // Rows shown, not only made: the sheet may make the drawer's content ahead, hidden.
+        const shown = () => [...document.querySelectorAll(`${s} [data-quotation-lines-drawer] tr[data-row-id]`)].some((e) => e.checkVisibility({ visibilityProperty: true }));
+        while (!shown()) await new Promise((r) => requestAnimationFrame(r));
         const drawn = performance.now() - t0;
         for (let i = 0; i < 30; i++) await new Promise((r) => requestAnimationFrame(r));
         return drawn;

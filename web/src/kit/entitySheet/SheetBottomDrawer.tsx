@@ -1,4 +1,4 @@
-import { type ReactNode, type RefObject, useEffect, useRef, useState } from 'react';
+import { type ReactNode, type RefObject, startTransition, useEffect, useRef, useState } from 'react';
 import type { SheetBottomDrawerConfig } from './SheetBottomDrawerConfig';
 import { useResizableDrawer } from './useResizableDrawer';
 
@@ -48,6 +48,23 @@ export function SheetBottomDrawer({ config, container, banner, markedForDeletion
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [height, isOpen, isDragging, maxHeight]);
 
+  // Made ahead once the open height is known and the page is idle, in a transition so React
+  // builds it in slices between frames; once made, it stays (closed, it is only hidden).
+  const [ahead, setAhead] = useState(false);
+  const canAhead = config.mountAhead === true && maxHeight > closedHeight;
+  useEffect(() => {
+    if (!canAhead || ahead) return undefined;
+    const go = () => startTransition(() => setAhead(true));
+    if (typeof requestIdleCallback === 'function') {
+      const handle = requestIdleCallback(go, { timeout: 3000 });
+      return () => cancelIdleCallback(handle);
+    }
+    const timer = setTimeout(go, 300);
+    return () => clearTimeout(timer);
+  }, [canAhead, ahead]);
+  const mounted = isOpen || ahead;
+  const contentHeight = isOpen ? drawer.height - closedHeight : maxHeight - closedHeight;
+
   return (
     <div
       ref={self}
@@ -64,8 +81,13 @@ export function SheetBottomDrawer({ config, container, banner, markedForDeletion
           bannerActions: coversBanner ? bannerActions : null,
         })}
       </div>
-      {drawer.isOpen && (
-        <div className="min-h-0 overflow-y-auto" style={{ height: Math.max(0, drawer.height - closedHeight) }}>
+      {mounted && (
+        <div
+          className="min-h-0 shrink-0 overflow-y-auto"
+          style={{ height: Math.max(0, contentHeight), visibility: isOpen ? undefined : 'hidden' }}
+          inert={!isOpen}
+          data-drawer-content={isOpen ? 'open' : 'hidden'}
+        >
           {config.children}
         </div>
       )}

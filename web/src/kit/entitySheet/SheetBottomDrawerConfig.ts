@@ -18,5 +18,12 @@ export interface SheetBottomDrawerConfig {
   renderHandle: (props: DrawerHandleProps) => ReactNode;
   /** Each new value opens the drawer. */
   openTick?: number;
+  /**
+   * The content is made while the page is idle once the sheet shows, laid out at the open
+   * height under the closed handle, hidden and out of reach, and kept when the drawer closes:
+   * opening then only slides the drawer up over it. For a content too costly to make in the
+   * frames of the opening (a document's line table and its sidebar).
+   */
+  mountAhead?: boolean;
   children?: ReactNode;
 }

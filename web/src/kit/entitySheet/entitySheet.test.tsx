@@ -307,4 +307,54 @@ describe('EntitySheet', () => {
     // The kept panel was mounted once; the plain one afresh each time it was shown.
     expect(mounts).toEqual(['main', 'kept', 'main']);
   });
+
+  it.each([
+    { mountAhead: true, whileClosed: ['hidden'], made: 1 },
+    { mountAhead: false, whileClosed: [], made: 2 },
+  ])('a bottom drawer made ahead $mountAhead: content while closed $whileClosed, made $made times over an open, a close and an open', async ({ mountAhead, whileClosed, made }) => {
+    depot().addItemToCache({ Id: D1, Name: 'Central' });
+    const box = vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockReturnValue({ top: 0, left: 0, right: 800, bottom: 800, width: 800, height: 800, x: 0, y: 0, toJSON: () => ({}) });
+    let mounts = 0;
+    function Lines() {
+      useEffect(() => {
+        mounts++;
+      }, []);
+      return <button type="button" data-lines>lignes</button>;
+    }
+    try {
+      const view = mount(
+        <EntitySheet
+          endpoint="depot"
+          entityId={D1}
+          entityType="Dépôt"
+          bottomDrawer={{ mountAhead, renderHandle: (h) => <button type="button" data-toggle onClick={h.toggle} />, children: <Lines /> }}
+        />,
+      );
+      const content = () => view.querySelector<HTMLElement>('[data-drawer-content]');
+      const toggle = async () => {
+        act(() => view.querySelector<HTMLElement>('[data-toggle]')!.click());
+        await act(async () => new Promise((r) => setTimeout(r, 50)));
+      };
+      // Past the idle moment the content waits for.
+      await act(async () => new Promise((r) => setTimeout(r, 400)));
+      expect(content() ? [content()!.dataset.drawerContent] : []).toEqual(whileClosed);
+      if (mountAhead) {
+        // Hidden, out of the focus order, at the open height under the handle.
+        expect(content()!.style.visibility).toBe('hidden');
+        expect(content()!.inert).toBe(true);
+        expect(content()!.style.height).toBe(`${800 - 20 - 60}px`);
+      }
+      await toggle();
+      expect(content()!.dataset.drawerContent).toBe('open');
+      expect(content()!.style.visibility).toBe('');
+      expect(content()!.inert).toBe(false);
+      await toggle();
+      expect(content() ? [content()!.dataset.drawerContent] : []).toEqual(whileClosed);
+      await toggle();
+      expect(content()!.dataset.drawerContent).toBe('open');
+      expect(mounts).toBe(made);
+    } finally {
+      box.mockRestore();
+    }
+  });
 });

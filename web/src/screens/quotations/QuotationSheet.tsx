@@ -123,6 +123,7 @@ export function QuotationSheet({ entityId }: { entityId: string }) {
         closedHeight: 60,
         defaultHeight: 500,
         openTick,
+        mountAhead: true,
         renderHandle: (handle) => <QuotationDrawerHandle quotation={quotation} saleTypeLabel={saleTypeLabel} handle={handle} />,
         children: (
           <FormProvider storeName="quotation" itemId={entityId}>
