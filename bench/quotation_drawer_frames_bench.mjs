@@ -67,8 +67,8 @@ try {
       page.evaluate(async (s) => {
         const t0 = performance.now();
         document.querySelector(`${s} [data-quotation-drawer-handle] [data-drawer-toggle]`).click();
-        // Rows shown, not only made: the sheet may make the drawer's content ahead, hidden.
-        const shown = () => [...document.querySelectorAll(`${s} [data-quotation-lines-drawer] tr[data-row-id]`)].some((e) => e.checkVisibility({ visibilityProperty: true }));
+        // Rows of the open drawer, not only made: the sheet may make the drawer's content ahead, hidden.
+        const shown = () => document.querySelector(`${s} [data-sheet-drawer="open"] [data-quotation-lines-drawer] tr[data-row-id]`);
         while (!shown()) await new Promise((r) => requestAnimationFrame(r));
         const drawn = performance.now() - t0;
         for (let i = 0; i < 30; i++) await new Promise((r) => requestAnimationFrame(r));

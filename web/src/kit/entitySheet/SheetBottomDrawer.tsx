@@ -49,7 +49,10 @@ export function SheetBottomDrawer({ config, container, banner, markedForDeletion
   }, [height, isOpen, isDragging, maxHeight]);
 
   // Made ahead once the open height is known and the page is idle, in a transition so React
-  // builds it in slices between frames; once made, it stays (closed, it is only hidden).
+  // builds it in slices between frames; once made, it stays. Closed, it is hidden by the
+  // drawer's own clipping only: made inert or invisible, every element of it would have its
+  // style computed again on opening (≈120 ms for a thousand-line table). Focus reaching it
+  // (Tab from the sheet) opens the drawer, so nothing focused is out of sight.
   const [ahead, setAhead] = useState(false);
   const canAhead = config.mountAhead === true && maxHeight > closedHeight;
   useEffect(() => {
@@ -84,8 +87,8 @@ export function SheetBottomDrawer({ config, container, banner, markedForDeletion
       {mounted && (
         <div
           className="min-h-0 shrink-0 overflow-y-auto"
-          style={{ height: Math.max(0, contentHeight), visibility: isOpen ? undefined : 'hidden' }}
-          inert={!isOpen}
+          style={{ height: Math.max(0, contentHeight) }}
+          onFocusCapture={isOpen ? undefined : open}
           data-drawer-content={isOpen ? 'open' : 'hidden'}
         >
           {config.children}

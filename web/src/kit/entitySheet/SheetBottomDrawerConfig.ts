@@ -20,7 +20,7 @@ export interface SheetBottomDrawerConfig {
   openTick?: number;
   /**
    * The content is made while the page is idle once the sheet shows, laid out at the open
-   * height under the closed handle, hidden and out of reach, and kept when the drawer closes:
+   * height under the closed handle (clipped; focus reaching it opens the drawer), and kept when the drawer closes:
    * opening then only slides the drawer up over it. For a content too costly to make in the
    * frames of the opening (a document's line table and its sidebar).
    */

@@ -311,7 +311,7 @@ describe('EntitySheet', () => {
   it.each([
     { mountAhead: true, whileClosed: ['hidden'], made: 1 },
     { mountAhead: false, whileClosed: [], made: 2 },
-  ])('a bottom drawer made ahead $mountAhead: content while closed $whileClosed, made $made times over an open, a close and an open', async ({ mountAhead, whileClosed, made }) => {
+  ])('a bottom drawer made ahead $mountAhead: content while closed $whileClosed, made $made times over an open, a close and an open; focus in the closed content opens it', async ({ mountAhead, whileClosed, made }) => {
     depot().addItemToCache({ Id: D1, Name: 'Central' });
     const box = vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockReturnValue({ top: 0, left: 0, right: 800, bottom: 800, width: 800, height: 800, x: 0, y: 0, toJSON: () => ({}) });
     let mounts = 0;
@@ -339,16 +339,20 @@ describe('EntitySheet', () => {
       await act(async () => new Promise((r) => setTimeout(r, 400)));
       expect(content() ? [content()!.dataset.drawerContent] : []).toEqual(whileClosed);
       if (mountAhead) {
-        // Hidden, out of the focus order, at the open height under the handle.
-        expect(content()!.style.visibility).toBe('hidden');
-        expect(content()!.inert).toBe(true);
+        // At the open height under the handle, clipped by the closed drawer.
         expect(content()!.style.height).toBe(`${800 - 20 - 60}px`);
+        expect(view.querySelector<HTMLElement>('[data-sheet-drawer]')!.style.height).toBe('60px');
       }
       await toggle();
       expect(content()!.dataset.drawerContent).toBe('open');
-      expect(content()!.style.visibility).toBe('');
-      expect(content()!.inert).toBe(false);
       await toggle();
+      if (mountAhead) {
+        // Focus reaching the closed content opens the drawer.
+        act(() => view.querySelector<HTMLElement>('[data-lines]')!.focus());
+        await act(async () => new Promise((r) => setTimeout(r, 50)));
+        expect(content()!.dataset.drawerContent).toBe('open');
+        await toggle();
+      }
       expect(content() ? [content()!.dataset.drawerContent] : []).toEqual(whileClosed);
       await toggle();
       expect(content()!.dataset.drawerContent).toBe('open');
