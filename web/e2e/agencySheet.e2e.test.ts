@@ -145,7 +145,7 @@ describe('the company sheet', () => {
   it('lists one row per VAT rate by ascending rate, creating and deleting account rows from its cells', async () => {
     const company = await workspace.create('company', { Name: 'Groupe Thermi E2E' });
     await page.evaluate((i) => (globalThis as W).screens.openSheet('company', i), company);
-    const grid = sheet('company', company).getByTestId('company-accounts');
+    const grid = sheet('company', company).locator('[data-product-accounts="CompanyId"]');
     await grid.waitFor({ timeout: 60_000 });
     const rates = await grid.locator('tbody th').evaluateAll((nodes) => nodes.map((n) => parseFloat(n.textContent!)));
     expect(rates.length).toBeGreaterThan(0);

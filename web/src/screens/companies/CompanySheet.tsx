@@ -9,13 +9,12 @@ import { MailInput } from '../../kit/fields/MailInput';
 import { TextInput } from '../../kit/fields/TextInput';
 import { FormProvider } from '../../kit/form/FormProvider';
 import { useFormField } from '../../kit/form/useFormField';
-import { useSheetReadOnly } from '../../kit/form/useSheetReadOnly';
 import { PhoneInput } from '../../kit/phone/PhoneInput';
 import { AutoFormGrid } from '../../kit/sheet/AutoFormGrid';
 import { FormSection } from '../../kit/sheet/FormSection';
 import { SectionGrid } from '../../kit/sheet/SectionGrid';
+import { COMPANY_COST_TYPES, CostTypeAccountsGrid } from '../accounts/CostTypeAccountsGrid';
 import { FormSitePicker } from '../agencies/FormSitePicker';
-import { CompanyAccountsGrid } from './CompanyAccountsGrid';
 
 const text = (v: unknown) => (typeof v === 'string' ? v : '');
 
@@ -46,7 +45,6 @@ export function CompanySheet({ entityId }: { entityId: string }) {
 function CompanyContent({ companyId }: { companyId: string | null }) {
   const { t } = useTranslation('companySheet');
   const name = useFormField('Name').value;
-  const readOnly = useSheetReadOnly();
   return (
     <SectionGrid columns={6} spans={[6, 6, 6]} gap={16}>
       <FormSection title={t('sections.identity')} icon={<Building className="size-4" aria-hidden />} variant="primary">
@@ -59,7 +57,15 @@ function CompanyContent({ companyId }: { companyId: string | null }) {
       </FormSection>
       <FormSitePicker field="SiteId" newSiteName={name} />
       <FormSection title={t('sections.accounts')} icon={<Calculator className="size-4" aria-hidden />} variant="secondary">
-        <CompanyAccountsGrid companyId={companyId} readOnly={readOnly} />
+        <CostTypeAccountsGrid
+          ownerField="CompanyId"
+          ownerId={companyId ?? ''}
+          costTypes={COMPANY_COST_TYPES}
+          trimOn="commit"
+          loadRows
+          namespace="companySheet"
+          texts={{ vat: 'accounts.vat', costTypePrefix: 'accounts.', noVat: 'accounts.noVat' }}
+        />
       </FormSection>
     </SectionGrid>
   );

@@ -9,7 +9,7 @@ import { useFormField } from '../../kit/form/useFormField';
 import { SmartCombobox } from '../../kit/search/SmartCombobox';
 import { AutoFormGrid } from '../../kit/sheet/AutoFormGrid';
 import { FormSection } from '../../kit/sheet/FormSection';
-import { ProductAccountsGrid } from '../saleTypes/ProductAccountsGrid';
+import { CostTypeAccountsGrid, PRODUCT_ACCOUNT_TEXTS, PRODUCT_COST_TYPES } from '../accounts/CostTypeAccountsGrid';
 import { CodeSelect } from './CodeSelect';
 
 export const WORK_ORDER_FORMATS = [0, 1, 2, 3, 4] as const;
@@ -115,7 +115,7 @@ export function InterventionTypeAccountingAccountsSection({ typeId }: { typeId: 
   const { t } = useTranslation('interventionTypeSheet');
   return (
     <FormSection title={t('sections.productAccounts')} icon={<BookOpen className="size-4" aria-hidden />} variant="accent">
-      <ProductAccountsGrid ownerField="InterventionTypeId" ownerId={typeId} trimOn="commit" analyticRow namespace="interventionTypeSheet" />
+      <CostTypeAccountsGrid ownerField="InterventionTypeId" ownerId={typeId} costTypes={PRODUCT_COST_TYPES} trimOn="commit" analyticRow namespace="interventionTypeSheet" texts={PRODUCT_ACCOUNT_TEXTS} />
     </FormSection>
   );
 }

@@ -8,8 +8,8 @@ import { SmartCombobox } from '../../kit/search/SmartCombobox';
 import { AutoFormGrid } from '../../kit/sheet/AutoFormGrid';
 import { FormSection } from '../../kit/sheet/FormSection';
 import { SectionGrid } from '../../kit/sheet/SectionGrid';
+import { CostTypeAccountsGrid, PRODUCT_ACCOUNT_TEXTS, PRODUCT_COST_TYPES } from '../accounts/CostTypeAccountsGrid';
 import { RecordSheet } from '../RecordSheet';
-import { ProductAccountsGrid } from './ProductAccountsGrid';
 
 /** A sale type: its analytic and accounting codes, deposit, overhead and margin rates, and sales accounts. */
 export function SaleTypeSheet({ entityId }: { entityId: string }) {
@@ -37,7 +37,7 @@ export function SaleTypeSheet({ entityId }: { entityId: string }) {
               </AutoFormGrid>
             </FormSection>
             <FormSection title={t('sections.productAccounts')} icon={<BookOpen className="size-4" aria-hidden />} variant="accent">
-              <ProductAccountsGrid ownerField="SaleTypeId" ownerId={entityId} trimOn="change" namespace="saleTypeSheet" />
+              <CostTypeAccountsGrid ownerField="SaleTypeId" ownerId={entityId} costTypes={PRODUCT_COST_TYPES} trimOn="change" namespace="saleTypeSheet" texts={PRODUCT_ACCOUNT_TEXTS} />
             </FormSection>
           </SectionGrid>
         </div>
