@@ -1,31 +1,20 @@
 // The field sections of an intervention type's general and documents tabs.
 import { BookOpen, ClipboardCheck, FileText, Layers, MessageCircle, Receipt, RotateCcw, Wrench } from 'lucide-react';
-import type { ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Checkbox } from '../../kit/fields/Checkbox';
 import { NumberInput } from '../../kit/fields/NumberInput';
 import { TextInput } from '../../kit/fields/TextInput';
 import { useFormField } from '../../kit/form/useFormField';
 import { SmartCombobox } from '../../kit/search/SmartCombobox';
-import { AutoFormGrid } from '../../kit/sheet/AutoFormGrid';
 import { FormSection } from '../../kit/sheet/FormSection';
 import { CostTypeAccountsGrid, PRODUCT_ACCOUNT_TEXTS, PRODUCT_COST_TYPES } from '../accounts/CostTypeAccountsGrid';
+import { FieldsSection } from '../FieldsSection';
 import { CodeSelect } from './CodeSelect';
 
 export const WORK_ORDER_FORMATS = [0, 1, 2, 3, 4] as const;
 export const CUSTOM_WORK_ORDER_FORMAT = 4;
 export const REPORT_FORMATS = [0, 1, 2] as const;
 export const CUSTOM_REPORT_FORMAT = 2;
-
-function Section({ title, icon, variant, children }: { title: string; icon: ReactNode; variant: string; children: ReactNode }) {
-  return (
-    <FormSection title={title} icon={icon} variant={variant}>
-      <AutoFormGrid minItemWidth={160} maxColumns={2} gap={12}>
-        {children}
-      </AutoFormGrid>
-    </FormSection>
-  );
-}
 
 const checkboxes = (fields: readonly string[]) => fields.map((f) => <Checkbox key={f} field={f} />);
 
@@ -37,49 +26,49 @@ export function InterventionTypeClassificationSection() {
     { value: 'C', label: t('contractTypes.C') },
   ];
   return (
-    <Section title={t('sections.classification')} icon={<Layers className="size-4" aria-hidden />} variant="secondary">
+    <FieldsSection title={t('sections.classification')} icon={Layers} variant="secondary" minItemWidth={160}>
       {checkboxes(['Maintenance', 'Intermediary', 'UnderContract'])}
       <CodeSelect field="ContractType" options={contractTypes} />
       <Checkbox field="ConstructionSite" />
-    </Section>
+    </FieldsSection>
   );
 }
 
 export function InterventionTypeRequiredAppointmentSection() {
   const { t } = useTranslation('interventionTypeSheet');
   return (
-    <Section title={t('sections.requiredAppointment')} icon={<ClipboardCheck className="size-4" aria-hidden />} variant="info">
+    <FieldsSection title={t('sections.requiredAppointment')} icon={ClipboardCheck} variant="info" minItemWidth={160}>
       {checkboxes(['QuotationRequired', 'ReasonRequired', 'CommentRequired', 'DeviceRequired', 'HourRequired', 'DurationRequired', 'AppointmentStateRequired', 'MeasurementRequired'])}
-    </Section>
+    </FieldsSection>
   );
 }
 
 export function InterventionTypeRequiredInterventionSection() {
   const { t } = useTranslation('interventionTypeSheet');
   return (
-    <Section title={t('sections.requiredIntervention')} icon={<Wrench className="size-4" aria-hidden />} variant="accent">
+    <FieldsSection title={t('sections.requiredIntervention')} icon={Wrench} variant="accent" minItemWidth={160}>
       {checkboxes(['AllCheckRequired', 'CheckRequired', 'ReportRequired', 'ArrivalDepartueRequired', 'TimeSpentRequired', 'TechnicianRequired', 'SalespersonRequired', 'AutomaticArchiving'])}
-    </Section>
+    </FieldsSection>
   );
 }
 
 export function InterventionTypeBillingSection() {
   const { t } = useTranslation('interventionTypeSheet');
   return (
-    <Section title={t('sections.billing')} icon={<Receipt className="size-4" aria-hidden />} variant="success">
+    <FieldsSection title={t('sections.billing')} icon={Receipt} variant="success" minItemWidth={160}>
       {checkboxes(['InvoicePiece', 'InvoiceLabour', 'InvoiceTravel', 'NotChargeablepayingClient'])}
-    </Section>
+    </FieldsSection>
   );
 }
 
 export function InterventionTypeReturnsSection() {
   const { t } = useTranslation('interventionTypeSheet');
   return (
-    <Section title={t('sections.returns')} icon={<RotateCcw className="size-4" aria-hidden />} variant="warning">
+    <FieldsSection title={t('sections.returns')} icon={RotateCcw} variant="warning" minItemWidth={160}>
       <Checkbox field="ReturnTracking" />
       <SmartCombobox field="ReturnInterventionTypeId" storeName="interventionType" allowClear />
       <NumberInput field="ReturnTime" />
-    </Section>
+    </FieldsSection>
   );
 }
 
@@ -89,12 +78,12 @@ export function InterventionTypeWorkOrderSection() {
   // it is kept when another format is chosen.
   const custom = useFormField('WorkOrderFormat').value === CUSTOM_WORK_ORDER_FORMAT;
   return (
-    <Section title={t('sections.workOrder')} icon={<FileText className="size-4" aria-hidden />} variant="primary">
+    <FieldsSection title={t('sections.workOrder')} icon={FileText} variant="primary" minItemWidth={160}>
       <TextInput field="WorkOrderTitle" span={2} />
       {checkboxes(['NoWorkOrder', 'UnquantifiedWorkOrder', 'WorkOrderWithTotal', 'WorkOrderNotInHistory'])}
       <CodeSelect field="WorkOrderFormat" options={WORK_ORDER_FORMATS.map((f) => ({ value: f, label: t(`workOrderFormats.${f}`) }))} />
       {custom ? <TextInput field="WorkOrderPersonalizedFormat" /> : <div />}
-    </Section>
+    </FieldsSection>
   );
 }
 
@@ -102,12 +91,12 @@ export function InterventionTypeReportCommunicationSection() {
   const { t } = useTranslation('interventionTypeSheet');
   const custom = useFormField('InterventionReportFormat').value === CUSTOM_REPORT_FORMAT;
   return (
-    <Section title={t('sections.reportCommunication')} icon={<MessageCircle className="size-4" aria-hidden />} variant="secondary">
+    <FieldsSection title={t('sections.reportCommunication')} icon={MessageCircle} variant="secondary" minItemWidth={160}>
       <CodeSelect field="InterventionReportFormat" options={REPORT_FORMATS.map((f) => ({ value: f, label: t(`reportFormats.${f}`) }))} />
       {custom ? <TextInput field="InterventionReportPersonalizedFormat" /> : <div />}
       {checkboxes(['SendMessage', 'SendSatisfactionSurvey', 'AppointmentSendOnApp', 'Extranet'])}
       <TextInput field="PlatformType" />
-    </Section>
+    </FieldsSection>
   );
 }
 

@@ -5,8 +5,7 @@ import { useFormField } from '../../kit/form/useFormField';
 import { AgencyCombobox } from '../../kit/search/AgencyCombobox';
 import { SmartCombobox } from '../../kit/search/SmartCombobox';
 import { TechnicianCombobox } from '../../kit/search/TechnicianCombobox';
-import { AutoFormGrid } from '../../kit/sheet/AutoFormGrid';
-import { FormSection } from '../../kit/sheet/FormSection';
+import { FieldsSection } from '../FieldsSection';
 import { labelOptions } from './labelOptions';
 import { NumericCheckbox } from './NumericCheckbox';
 import { useCampaignLock } from './useCampaignLock';
@@ -22,28 +21,26 @@ export function PlanningCriteriaSection({ links }: { links: PlanningLinks }) {
   const agency = useFormField('AgencyId').value;
   const analyticConditions = typeof agency === 'string' && agency !== '' ? [{ Rule: { AgencyId: agency } }] : null;
   return (
-    <FormSection title={t('sections.criteria')} icon={<Filter className="size-4" aria-hidden />} variant="primary">
-      <AutoFormGrid minItemWidth={180} maxColumns={2} gap={12}>
-        <DatePicker field="StartDateSelection" />
-        <DatePicker field="EndDateSelection" />
-        <AgencyCombobox field="AgencyId" allowClear={false} />
-        <NumericCheckbox field="ContractRuleSelection" />
-        <SmartCombobox label={t('criteria.residence')} storeName="residence" labelField="Name" readOnly={readOnly} readOnlyReason={reason} value={first(links.valuesOf('ResidenceId'))} onChange={(v) => links.setValue('ResidenceId', idOf(v))} />
-        <SmartCombobox label={t('criteria.areas')} storeName="geographicalArea" multiSelect readOnly={readOnly} readOnlyReason={reason} values={links.valuesOf('GeographicalAreaId')} onValuesChange={(v) => links.setValues('GeographicalAreaId', v.map(String))} />
-        <TechnicianCombobox label={t('criteria.technician')} readOnly={readOnly} readOnlyReason={reason} value={first(links.valuesOf('TechnicianId'))} onChange={(v) => links.setValue('TechnicianId', idOf(v))} />
-        <SmartCombobox label={t('criteria.contractTypes')} storeName="contractType" multiSelect readOnly={readOnly} readOnlyReason={reason} values={links.valuesOf('ContractTypeId')} onValuesChange={(v) => links.setValues('ContractTypeId', v.map(String))} />
-        <SmartCombobox field="GroupSelection" getOptions={() => labelOptions('contractGroup')} />
-        <SmartCombobox
-          label={t('criteria.analytic')}
-          storeName="analytic"
-          labelField="Code"
-          queryConditions={analyticConditions}
-          readOnly={readOnly}
-          readOnlyReason={reason}
-          value={first(links.valuesOf('AnalyticId'))}
-          onChange={(v) => links.setValue('AnalyticId', idOf(v))}
-        />
-      </AutoFormGrid>
-    </FormSection>
+    <FieldsSection title={t('sections.criteria')} icon={Filter} variant="primary">
+      <DatePicker field="StartDateSelection" />
+      <DatePicker field="EndDateSelection" />
+      <AgencyCombobox field="AgencyId" allowClear={false} />
+      <NumericCheckbox field="ContractRuleSelection" />
+      <SmartCombobox label={t('criteria.residence')} storeName="residence" labelField="Name" readOnly={readOnly} readOnlyReason={reason} value={first(links.valuesOf('ResidenceId'))} onChange={(v) => links.setValue('ResidenceId', idOf(v))} />
+      <SmartCombobox label={t('criteria.areas')} storeName="geographicalArea" multiSelect readOnly={readOnly} readOnlyReason={reason} values={links.valuesOf('GeographicalAreaId')} onValuesChange={(v) => links.setValues('GeographicalAreaId', v.map(String))} />
+      <TechnicianCombobox label={t('criteria.technician')} readOnly={readOnly} readOnlyReason={reason} value={first(links.valuesOf('TechnicianId'))} onChange={(v) => links.setValue('TechnicianId', idOf(v))} />
+      <SmartCombobox label={t('criteria.contractTypes')} storeName="contractType" multiSelect readOnly={readOnly} readOnlyReason={reason} values={links.valuesOf('ContractTypeId')} onValuesChange={(v) => links.setValues('ContractTypeId', v.map(String))} />
+      <SmartCombobox field="GroupSelection" getOptions={() => labelOptions('contractGroup')} />
+      <SmartCombobox
+        label={t('criteria.analytic')}
+        storeName="analytic"
+        labelField="Code"
+        queryConditions={analyticConditions}
+        readOnly={readOnly}
+        readOnlyReason={reason}
+        value={first(links.valuesOf('AnalyticId'))}
+        onChange={(v) => links.setValue('AnalyticId', idOf(v))}
+      />
+    </FieldsSection>
   );
 }

@@ -3,8 +3,7 @@ import { useTranslation } from 'react-i18next';
 import { DatePicker } from '../../kit/dates/DatePicker';
 import { useFormField } from '../../kit/form/useFormField';
 import { SmartCombobox } from '../../kit/search/SmartCombobox';
-import { AutoFormGrid } from '../../kit/sheet/AutoFormGrid';
-import { FormSection } from '../../kit/sheet/FormSection';
+import { FieldsSection } from '../FieldsSection';
 import { labelOptions } from './labelOptions';
 import { NumericCheckbox } from './NumericCheckbox';
 import { rememberPlanningChoice } from './planningDefaults';
@@ -48,40 +47,38 @@ export function PlanningParametersSection({ links }: { links: PlanningLinks }) {
   const types = readOnly ? CAMPAIGN_TYPES : EDITABLE_CAMPAIGN_TYPES;
   const chosen = links.valuesOf('PlanificationTechnicianId');
   return (
-    <FormSection title={t('sections.parameters')} icon={<SlidersHorizontal className="size-4" aria-hidden />} variant="secondary">
-      <AutoFormGrid minItemWidth={180} maxColumns={2} gap={12}>
-        <SmartCombobox field="Type" options={types.map((c) => ({ value: c, label: t(`types.${c}`) }))} allowClear={false} />
-        <SmartCombobox field="MaintenanceTypePlanning" allowClear={false} getOptions={() => labelOptions('interventionType', (r) => r.Maintenance === true && r.UnderContract === true)} />
-        <SmartCombobox field="PlanningReason" getOptions={() => labelOptions('interventionReason')} />
-        <SmartCombobox field="PlanningStatus" getOptions={() => labelOptions('appointmentState')} />
-        <NumericCheckbox
-          field="PeriodPlanning"
-          onChanged={(value) => {
-            // One technician or several, by the period choice: the chosen ones no longer fit.
-            links.setValues('PlanificationTechnicianId', []);
-            void rememberPlanningChoice('PeriodPlanning', value);
-          }}
+    <FieldsSection title={t('sections.parameters')} icon={SlidersHorizontal} variant="secondary">
+      <SmartCombobox field="Type" options={types.map((c) => ({ value: c, label: t(`types.${c}`) }))} allowClear={false} />
+      <SmartCombobox field="MaintenanceTypePlanning" allowClear={false} getOptions={() => labelOptions('interventionType', (r) => r.Maintenance === true && r.UnderContract === true)} />
+      <SmartCombobox field="PlanningReason" getOptions={() => labelOptions('interventionReason')} />
+      <SmartCombobox field="PlanningStatus" getOptions={() => labelOptions('appointmentState')} />
+      <NumericCheckbox
+        field="PeriodPlanning"
+        onChanged={(value) => {
+          // One technician or several, by the period choice: the chosen ones no longer fit.
+          links.setValues('PlanificationTechnicianId', []);
+          void rememberPlanningChoice('PeriodPlanning', value);
+        }}
+      />
+      <div />
+      <DatePicker field="PlanningStartDate" />
+      <DatePicker field="PlanningEndDate" />
+      {onPeriod ? (
+        <SmartCombobox label={t('parameters.technicians')} options={technicians} multiSelect readOnly={readOnly} readOnlyReason={reason} values={chosen} onValuesChange={(v) => links.setValues('PlanificationTechnicianId', v.map(String))} />
+      ) : (
+        <SmartCombobox
+          label={t('parameters.technician')}
+          options={technicians}
+          readOnly={readOnly} readOnlyReason={reason}
+          value={chosen[0] ?? null}
+          onChange={(v) => links.setValue('PlanificationTechnicianId', typeof v === 'string' && v !== '' ? v : null)}
         />
-        <div />
-        <DatePicker field="PlanningStartDate" />
-        <DatePicker field="PlanningEndDate" />
-        {onPeriod ? (
-          <SmartCombobox label={t('parameters.technicians')} options={technicians} multiSelect readOnly={readOnly} readOnlyReason={reason} values={chosen} onValuesChange={(v) => links.setValues('PlanificationTechnicianId', v.map(String))} />
-        ) : (
-          <SmartCombobox
-            label={t('parameters.technician')}
-            options={technicians}
-            readOnly={readOnly} readOnlyReason={reason}
-            value={chosen[0] ?? null}
-            onChange={(v) => links.setValue('PlanificationTechnicianId', typeof v === 'string' && v !== '' ? v : null)}
-          />
-        )}
-        <SortOrderSelect />
-        <NumericCheckbox field="SaturdayPlanning" onChanged={remember('SaturdayPlanning')} />
-        <NumericCheckbox field="SundayPlanning" onChanged={remember('SundayPlanning')} />
-        <NumericCheckbox field="PlanningConfirmed" onChanged={remember('PlanningConfirmed')} />
-        <NumericCheckbox field="LoadParcDetailsPlanning" onChanged={remember('LoadParcDetailsPlanning')} />
-      </AutoFormGrid>
-    </FormSection>
+      )}
+      <SortOrderSelect />
+      <NumericCheckbox field="SaturdayPlanning" onChanged={remember('SaturdayPlanning')} />
+      <NumericCheckbox field="SundayPlanning" onChanged={remember('SundayPlanning')} />
+      <NumericCheckbox field="PlanningConfirmed" onChanged={remember('PlanningConfirmed')} />
+      <NumericCheckbox field="LoadParcDetailsPlanning" onChanged={remember('LoadParcDetailsPlanning')} />
+    </FieldsSection>
   );
 }

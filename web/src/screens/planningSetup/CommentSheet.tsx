@@ -7,10 +7,10 @@ import { parameterValue } from '../../kit/form/parameterValue';
 import { useFormField } from '../../kit/form/useFormField';
 import { RichTextEditor } from '../../kit/richText/RichTextEditor';
 import { AgencyCombobox } from '../../kit/search/AgencyCombobox';
-import { AutoFormGrid } from '../../kit/sheet/AutoFormGrid';
 import { FormSection } from '../../kit/sheet/FormSection';
 import { SectionGrid } from '../../kit/sheet/SectionGrid';
 import { RecordSheet } from '../RecordSheet';
+import { FieldsSection } from '../FieldsSection';
 import { SPECIFIC_CUSTOMER_CODE } from './SPECIFIC_CUSTOMER_CODE';
 
 function MobileAppNote() {
@@ -33,17 +33,15 @@ export function CommentSheet({ entityId }: { entityId: string }) {
       <FormProvider storeName="comment" itemId={entityId}>
         <div className="p-4" data-comment-sheet>
           <SectionGrid columns={6} spans={[6, 6]} gap={16}>
-            <FormSection title={t('sections.comment')} icon={<MessageSquare className="size-4" aria-hidden />} variant="primary">
-              <AutoFormGrid minItemWidth={180} maxColumns={2} gap={12}>
-                <TextInput field="Label" />
-                <AgencyCombobox field="AgencyId" />
-                <Checkbox field="ForIntervention" />
-                <Checkbox field="ForQuotation" />
-                <Checkbox field="ForMobileApp" />
-                {mentions && <Checkbox field="ForMentions" />}
-                <MobileAppNote />
-              </AutoFormGrid>
-            </FormSection>
+            <FieldsSection title={t('sections.comment')} icon={MessageSquare} variant="primary">
+              <TextInput field="Label" />
+              <AgencyCombobox field="AgencyId" />
+              <Checkbox field="ForIntervention" />
+              <Checkbox field="ForQuotation" />
+              <Checkbox field="ForMobileApp" />
+              {mentions && <Checkbox field="ForMentions" />}
+              <MobileAppNote />
+            </FieldsSection>
             <FormSection title={t('sections.text')} icon={<FileText className="size-4" aria-hidden />} variant="secondary">
               <RichTextEditor field="RtfText" minHeight="320px" />
             </FormSection>

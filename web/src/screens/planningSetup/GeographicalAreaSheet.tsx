@@ -8,10 +8,9 @@ import { FormProvider } from '../../kit/form/FormProvider';
 import { assignGeographicalAreaClients } from '../../kit/outcome/assignGeographicalAreaClients';
 import { SmartCombobox } from '../../kit/search/SmartCombobox';
 import { TechnicianCombobox } from '../../kit/search/TechnicianCombobox';
-import { AutoFormGrid } from '../../kit/sheet/AutoFormGrid';
-import { FormSection } from '../../kit/sheet/FormSection';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { textOf } from '../technicians/textOf';
+import { FieldsSection } from '../FieldsSection';
 import { GeographicalAreaCitiesTab } from './GeographicalAreaCitiesTab';
 
 /** A geographical area of the planning: its identity and the cities it covers. */
@@ -30,15 +29,13 @@ export function GeographicalAreaSheet({ entityId }: { entityId: string }) {
         render: () => (
           <FormProvider storeName="geographicalArea" itemId={entityId}>
             <div className="mx-auto w-full max-w-3xl p-4" data-area-sheet>
-              <FormSection title={t('sections.area')} icon={<MapPinned className="size-4" aria-hidden />} variant="primary">
-                <AutoFormGrid minItemWidth={180} maxColumns={2} gap={12}>
-                  <TextInput field="Label" />
-                  <TextInput field="Zip" />
-                  <TextInput field="Description" span={2} />
-                  <TechnicianCombobox field="TechnicianId" />
-                  <SmartCombobox field="AnalyticId" storeName="analytic" />
-                </AutoFormGrid>
-              </FormSection>
+              <FieldsSection title={t('sections.area')} icon={MapPinned} variant="primary">
+                <TextInput field="Label" />
+                <TextInput field="Zip" />
+                <TextInput field="Description" span={2} />
+                <TechnicianCombobox field="TechnicianId" />
+                <SmartCombobox field="AnalyticId" storeName="analytic" />
+              </FieldsSection>
             </div>
           </FormProvider>
         ),

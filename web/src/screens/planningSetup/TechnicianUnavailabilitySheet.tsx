@@ -9,9 +9,8 @@ import { TextArea } from '../../kit/fields/TextArea';
 import { FormProvider } from '../../kit/form/FormProvider';
 import { SmartCombobox } from '../../kit/search/SmartCombobox';
 import { TechnicianCombobox } from '../../kit/search/TechnicianCombobox';
-import { AutoFormGrid } from '../../kit/sheet/AutoFormGrid';
-import { FormSection } from '../../kit/sheet/FormSection';
 import { textOf } from '../technicians/textOf';
+import { FieldsSection } from '../FieldsSection';
 import { TechnicianUnavailabilityRecurrenceSection } from './TechnicianUnavailabilityRecurrenceSection';
 
 /** A technician's unavailability; while it is new, a series of copies can follow it. */
@@ -34,17 +33,15 @@ export function TechnicianUnavailabilitySheet({ entityId }: { entityId: string }
     >
       <FormProvider storeName="technicianUnavailability" itemId={entityId}>
         <div className="mx-auto flex w-full max-w-3xl flex-col gap-4 p-4" data-unavailability-sheet>
-          <FormSection title={t('sections.unavailability')} icon={<CalendarX className="size-4" aria-hidden />} variant="primary">
-            <AutoFormGrid minItemWidth={200} maxColumns={2} gap={12}>
-              <TechnicianCombobox field="TechnicianId" />
-              <SmartCombobox field="UnavailabilityReasonId" storeName="unavailabilityReason" />
-              <SmartCombobox field="TimeSlotId" storeName="timeSlot" />
-              <div />
-              <DatePicker field="StartDatetime" withTime />
-              <DatePicker field="EndDatetime" withTime />
-              <TextArea field="Comment" rows={5} span={2} />
-            </AutoFormGrid>
-          </FormSection>
+          <FieldsSection title={t('sections.unavailability')} icon={CalendarX} variant="primary" minItemWidth={200}>
+            <TechnicianCombobox field="TechnicianId" />
+            <SmartCombobox field="UnavailabilityReasonId" storeName="unavailabilityReason" />
+            <SmartCombobox field="TimeSlotId" storeName="timeSlot" />
+            <div />
+            <DatePicker field="StartDatetime" withTime />
+            <DatePicker field="EndDatetime" withTime />
+            <TextArea field="Comment" rows={5} span={2} />
+          </FieldsSection>
           {isNew && <TechnicianUnavailabilityRecurrenceSection unavailabilityId={entityId} />}
         </div>
       </FormProvider>

@@ -3,9 +3,8 @@ import { useTranslation } from 'react-i18next';
 import { TextInput } from '../../kit/fields/TextInput';
 import { FormProvider } from '../../kit/form/FormProvider';
 import { SmartCombobox } from '../../kit/search/SmartCombobox';
-import { AutoFormGrid } from '../../kit/sheet/AutoFormGrid';
-import { FormSection } from '../../kit/sheet/FormSection';
 import { RecordSheet } from '../RecordSheet';
+import { FieldsSection } from '../FieldsSection';
 
 /** The part-of-day codes of a time slot, in their order. */
 export const DAY_TIMES = [0, 1, 2, 9] as const;
@@ -18,14 +17,12 @@ export function TimeSlotSheet({ entityId }: { entityId: string }) {
     <RecordSheet endpoint="timeSlot" entityId={entityId} namespace="timeSlotSheet" titleField="Label">
       <FormProvider storeName="timeSlot" itemId={entityId}>
         <div className="mx-auto w-full max-w-2xl p-4" data-time-slot-sheet>
-          <FormSection title={t('sections.timeSlot')} icon={<Clock className="size-4" aria-hidden />} variant="primary">
-            <AutoFormGrid minItemWidth={180} maxColumns={2} gap={12}>
-              <SmartCombobox field="DayTime" options={options} allowClear={false} />
-              <TextInput field="Label" />
-              <TextInput field="StartHour" type="time" />
-              <TextInput field="EndHour" type="time" />
-            </AutoFormGrid>
-          </FormSection>
+          <FieldsSection title={t('sections.timeSlot')} icon={Clock} variant="primary">
+            <SmartCombobox field="DayTime" options={options} allowClear={false} />
+            <TextInput field="Label" />
+            <TextInput field="StartHour" type="time" />
+            <TextInput field="EndHour" type="time" />
+          </FieldsSection>
         </div>
       </FormProvider>
     </RecordSheet>

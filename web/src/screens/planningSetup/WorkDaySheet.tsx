@@ -5,10 +5,9 @@ import { Checkbox } from '../../kit/fields/Checkbox';
 import { TextInput } from '../../kit/fields/TextInput';
 import { FormProvider } from '../../kit/form/FormProvider';
 import { TechnicianCombobox } from '../../kit/search/TechnicianCombobox';
-import { AutoFormGrid } from '../../kit/sheet/AutoFormGrid';
-import { FormSection } from '../../kit/sheet/FormSection';
 import { SectionGrid } from '../../kit/sheet/SectionGrid';
 import { RecordSheet } from '../RecordSheet';
+import { FieldsSection } from '../FieldsSection';
 import { WorkDayBreaksSection } from './WorkDayBreaksSection';
 
 /** A technician's work day: hours, lunch break and the other breaks. */
@@ -19,22 +18,18 @@ export function WorkDaySheet({ entityId }: { entityId: string }) {
       <FormProvider storeName="workDay" itemId={entityId}>
         <div className="p-4" data-work-day-sheet>
           <SectionGrid columns={6} spans={[3, 3, 6]} gap={16}>
-            <FormSection title={t('sections.day')} icon={<CalendarDays className="size-4" aria-hidden />} variant="primary">
-              <AutoFormGrid minItemWidth={180} maxColumns={2} gap={12}>
-                <DatePicker field="Date" />
-                <TechnicianCombobox field="TechnicianId" />
-                <TextInput field="StartDayTime" type="time" />
-                <Checkbox field="DepartureFromOffice" />
-                <TextInput field="EndDayTime" type="time" />
-                <Checkbox field="BackToOffice" />
-              </AutoFormGrid>
-            </FormSection>
-            <FormSection title={t('sections.lunch')} icon={<UtensilsCrossed className="size-4" aria-hidden />} variant="secondary">
-              <AutoFormGrid minItemWidth={180} maxColumns={2} gap={12}>
-                <TextInput field="StartLunchTime" type="time" />
-                <TextInput field="EndLunchTime" type="time" />
-              </AutoFormGrid>
-            </FormSection>
+            <FieldsSection title={t('sections.day')} icon={CalendarDays} variant="primary">
+              <DatePicker field="Date" />
+              <TechnicianCombobox field="TechnicianId" />
+              <TextInput field="StartDayTime" type="time" />
+              <Checkbox field="DepartureFromOffice" />
+              <TextInput field="EndDayTime" type="time" />
+              <Checkbox field="BackToOffice" />
+            </FieldsSection>
+            <FieldsSection title={t('sections.lunch')} icon={UtensilsCrossed} variant="secondary">
+              <TextInput field="StartLunchTime" type="time" />
+              <TextInput field="EndLunchTime" type="time" />
+            </FieldsSection>
             <WorkDayBreaksSection workDayId={entityId} />
           </SectionGrid>
         </div>

@@ -10,9 +10,9 @@ import { TextArea } from '../../kit/fields/TextArea';
 import { TextInput } from '../../kit/fields/TextInput';
 import { FormProvider } from '../../kit/form/FormProvider';
 import { PhoneInput } from '../../kit/phone/PhoneInput';
-import { AutoFormGrid } from '../../kit/sheet/AutoFormGrid';
 import { FormSection } from '../../kit/sheet/FormSection';
 import { SiteAddressAccessSection } from '../../modules/sites/components/SiteAddressAccessSection';
+import { FieldsSection } from '../FieldsSection';
 import { textOf } from './textOf';
 
 /** The city and postcode of an address, joined by a blank. */
@@ -40,30 +40,26 @@ export function SalespersonSheet({ entityId }: { entityId: string }) {
     >
       <FormProvider storeName="salesperson" itemId={entityId}>
         <div className="mx-auto flex w-full max-w-3xl flex-col gap-4 p-4" data-salesperson-sheet>
-          <FormSection title={t('sections.salesperson')} icon={<UserRound className="size-4" aria-hidden />} variant="primary">
-            <AutoFormGrid minItemWidth={180} maxColumns={2} gap={12}>
-              <TextInput field="Name" span={2} />
-              <MailInput field="Email" span={2} />
-              <PhoneInput field="Phone" />
-              <PhoneInput field="MobilePhone" />
-              <PhoneInput field="WorkMobilePhone" />
-            </AutoFormGrid>
-          </FormSection>
+          <FieldsSection title={t('sections.salesperson')} icon={UserRound} variant="primary">
+            <TextInput field="Name" span={2} />
+            <MailInput field="Email" span={2} />
+            <PhoneInput field="Phone" />
+            <PhoneInput field="MobilePhone" />
+            <PhoneInput field="WorkMobilePhone" />
+          </FieldsSection>
           <SiteAddressAccessSection
             addressId={addressId}
             onAddressIdChange={(next) => {
               if (next !== addressId) getStoreByName('salesperson')?.updateItemLocally(entityId, { AddressId: next });
             }}
           />
-          <FormSection title={t('sections.commissions')} icon={<BadgePercent className="size-4" aria-hidden />} variant="secondary">
-            <AutoFormGrid minItemWidth={160} maxColumns={3} gap={12}>
-              <NumberInput field="ContractCommission" suffix="%" />
-              <NumberInput field="PieceCommission" suffix="%" />
-              <NumberInput field="LabourCommission" suffix="%" />
-              <NumberInput field="TravelCommission" suffix="%" />
-              <NumberInput field="WorksCommission" suffix="%" />
-            </AutoFormGrid>
-          </FormSection>
+          <FieldsSection title={t('sections.commissions')} icon={BadgePercent} variant="secondary" minItemWidth={160} columns={3}>
+            <NumberInput field="ContractCommission" suffix="%" />
+            <NumberInput field="PieceCommission" suffix="%" />
+            <NumberInput field="LabourCommission" suffix="%" />
+            <NumberInput field="TravelCommission" suffix="%" />
+            <NumberInput field="WorksCommission" suffix="%" />
+          </FieldsSection>
           <FormSection title={t('sections.comment')} icon={<MessageSquareText className="size-4" aria-hidden />} variant="neutral">
             <TextArea field="Comment" rows={6} />
           </FormSection>

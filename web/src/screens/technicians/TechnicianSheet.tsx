@@ -16,10 +16,10 @@ import { useFieldLabeler } from '../../kit/form/useFieldLabeler';
 import { PhoneInput } from '../../kit/phone/PhoneInput';
 import { AgencyCombobox } from '../../kit/search/AgencyCombobox';
 import { SmartCombobox } from '../../kit/search/SmartCombobox';
-import { AutoFormGrid } from '../../kit/sheet/AutoFormGrid';
 import { FormSection } from '../../kit/sheet/FormSection';
 import { SectionGrid } from '../../kit/sheet/SectionGrid';
 import { SiteAddressAccessSection } from '../../modules/sites/components/SiteAddressAccessSection';
+import { FieldsSection } from '../FieldsSection';
 import { useAddressPlace } from './SalespersonSheet';
 import { createTechnicianUnavailabilities, sendAppParameters } from './technicianActions';
 import { TechnicianChildTable } from './TechnicianChildTable';
@@ -33,46 +33,36 @@ function TechnicianInformation({ technicianId }: { technicianId: string }) {
     <FormProvider storeName="technician" itemId={technicianId}>
       <div className="p-4" data-technician-information>
         <SectionGrid columns={6} spans={[3, 3, 3, 3, 3, 3, 6]} gap={16}>
-          <FormSection title={t('sections.identity')} icon={<IdCard className="size-4" aria-hidden />} variant="primary">
-            <AutoFormGrid minItemWidth={180} maxColumns={2} gap={12}>
-              <TextInput field="Name" span={2} />
-              <TextInput field="WorkOrderCode" />
-              <NumberInput field="DisplayOrder" />
-              <Checkbox field="AutomaticArchiving" />
-              <Checkbox field="Obsolete" />
-            </AutoFormGrid>
-          </FormSection>
-          <FormSection title={t('sections.assignments')} icon={<Truck className="size-4" aria-hidden />} variant="secondary">
-            <AutoFormGrid minItemWidth={180} maxColumns={2} gap={12}>
-              <AgencyCombobox field="AgencyId" />
-              <SmartCombobox field="TechnicianGroupId" storeName="technicianGroup" />
-              <SmartCombobox field="VehicleId" storeName="vehicle" />
-              <SmartCombobox field="MeasurementDeviceId" storeName="measurementDevice" />
-              <SmartCombobox field="DetectorId" storeName="detector" />
-            </AutoFormGrid>
-          </FormSection>
-          <FormSection title={t('sections.contact')} icon={<Contact className="size-4" aria-hidden />} variant="info">
-            <AutoFormGrid minItemWidth={180} maxColumns={2} gap={12}>
-              <PhoneInput field="Phone" />
-              <PhoneInput field="MobilePhone" />
-              <PhoneInput field="WorkMobilePhone" />
-              <MailInput field="Email" />
-            </AutoFormGrid>
-          </FormSection>
-          <FormSection title={t('sections.mobileApp')} icon={<Smartphone className="size-4" aria-hidden />} variant="accent">
-            <AutoFormGrid minItemWidth={180} maxColumns={2} gap={12}>
-              <TextInput field="AppUsername" />
-              <NumberInput field="AppointmentVisibleDay" />
-              <NumberInput field="InterventionPictureNumber" />
-            </AutoFormGrid>
-          </FormSection>
-          <FormSection title={t('sections.hourlyCosts')} icon={<BadgeEuro className="size-4" aria-hidden />} variant="warning">
-            <AutoFormGrid minItemWidth={160} maxColumns={3} gap={12}>
-              <NumberInput field="HourlyCost" suffix="€" />
-              <NumberInput field="OvertimeHourlyCost" suffix="€" />
-              <NumberInput field="AbsenceHourlyCost" suffix="€" />
-            </AutoFormGrid>
-          </FormSection>
+          <FieldsSection title={t('sections.identity')} icon={IdCard} variant="primary">
+            <TextInput field="Name" span={2} />
+            <TextInput field="WorkOrderCode" />
+            <NumberInput field="DisplayOrder" />
+            <Checkbox field="AutomaticArchiving" />
+            <Checkbox field="Obsolete" />
+          </FieldsSection>
+          <FieldsSection title={t('sections.assignments')} icon={Truck} variant="secondary">
+            <AgencyCombobox field="AgencyId" />
+            <SmartCombobox field="TechnicianGroupId" storeName="technicianGroup" />
+            <SmartCombobox field="VehicleId" storeName="vehicle" />
+            <SmartCombobox field="MeasurementDeviceId" storeName="measurementDevice" />
+            <SmartCombobox field="DetectorId" storeName="detector" />
+          </FieldsSection>
+          <FieldsSection title={t('sections.contact')} icon={Contact} variant="info">
+            <PhoneInput field="Phone" />
+            <PhoneInput field="MobilePhone" />
+            <PhoneInput field="WorkMobilePhone" />
+            <MailInput field="Email" />
+          </FieldsSection>
+          <FieldsSection title={t('sections.mobileApp')} icon={Smartphone} variant="accent">
+            <TextInput field="AppUsername" />
+            <NumberInput field="AppointmentVisibleDay" />
+            <NumberInput field="InterventionPictureNumber" />
+          </FieldsSection>
+          <FieldsSection title={t('sections.hourlyCosts')} icon={BadgeEuro} variant="warning" minItemWidth={160} columns={3}>
+            <NumberInput field="HourlyCost" suffix="€" />
+            <NumberInput field="OvertimeHourlyCost" suffix="€" />
+            <NumberInput field="AbsenceHourlyCost" suffix="€" />
+          </FieldsSection>
           <FormSection title={t('sections.comment')} icon={<MessageSquareText className="size-4" aria-hidden />} variant="neutral">
             <TextArea field="Comment" rows={6} />
           </FormSection>
