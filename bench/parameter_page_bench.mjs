@@ -2,7 +2,9 @@
 // administrator: the page's request of 500 parameters answered and read, and the page opened on
 // them with every row drawn; then each keystroke of a search, from the key to the next
 // painted frame with the 350 rows filtered and redrawn. Run from the repository after building
-// both trees: `node bench/parameter_page_bench.mjs` (BENCH_RUNS, BENCH_WARMUPS, BENCH_QUERY).
+// both trees: `node bench/parameter_page_bench.mjs` (BENCH_RUNS, BENCH_WARMUPS, BENCH_QUERY;
+// BENCH_AB_INIT=<script>: a second page with that script run first, alternated with the first,
+// openings compared by wall and main-thread CPU; BENCH_DRAW_PHASES, BENCH_DRAW_PROFILE, BENCH_PHASES).
 import os from 'node:os';
 import path from 'node:path';
 import { repo, startPageBenchServers, webRequire } from './page_bench_servers.mjs';
@@ -25,20 +27,28 @@ try {
   const seeded = await fetch(`${api}parameter`, { method: 'POST', headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${token}` }, body: JSON.stringify(records) });
   if (!seeded.ok) throw new Error(`seeding: ${seeded.status}`);
   const login = await (await fetch(`${auth}api/auth/login`, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ Email: 'admin', Password: password, RememberMachine: false }) })).json();
-  const context = await browser.newContext({ viewport: { width: 1500, height: 900 } });
-  await context.addInitScript((roots) => (globalThis.__VORLANE_SERVICE_ROOTS__ = roots), { businessApiUrl: api, authApiUrl: auth });
-  const page = await context.newPage();
-  page.on('pageerror', (e) => console.log('page error:', e.message));
-  await page.goto(`${origin}/e2e/harness/dataLayer.html`);
-  const u = login.user;
-  await page.evaluate((stored) => localStorage.setItem('vorlane_auth', JSON.stringify(stored)), {
-    user: { id: u.id, username: u.userName, email: u.email ?? '', role: 'Admin', customerId: u.customerId, customerName: u.customerName, lastLogin: null },
-    token: login.token, tokenExpires: new Date(Date.now() + 3_600_000).toISOString(), rememberMe: false, savedUsername: null, savedPassword: null, trustedDeviceToken: null,
-  });
-  await page.goto(`${origin}/e2e/harness/screens.html`);
-  await page.waitForFunction(() => globalThis.screens?.sessionReady(), undefined, { timeout: 180_000 });
-  // The session's own preload of the parameters ends first: a reset during it would drop its answer.
-  await page.waitForFunction(() => globalThis.screens.storeSize('parameter') >= 500, undefined, { timeout: 180_000 });
+  // A page signed in on the parameters, `init` run before its scripts (BENCH_AB_INIT: a second
+  // page so laid out, whose openings alternate with the first's, to compare two builds in one run).
+  const openPage = async (init) => {
+    const context = await browser.newContext({ viewport: { width: 1500, height: 900 } });
+    await context.addInitScript((roots) => (globalThis.__VORLANE_SERVICE_ROOTS__ = roots), { businessApiUrl: api, authApiUrl: auth });
+    if (init) await context.addInitScript(init);
+    const page = await context.newPage();
+    page.on('pageerror', (e) => console.log('page error:', e.message));
+    await page.goto(`${origin}/e2e/harness/dataLayer.html`);
+    const u = login.user;
+    await page.evaluate((stored) => localStorage.setItem('vorlane_auth', JSON.stringify(stored)), {
+      user: { id: u.id, username: u.userName, email: u.email ?? '', role: 'Admin', customerId: u.customerId, customerName: u.customerName, lastLogin: null },
+      token: login.token, tokenExpires: new Date(Date.now() + 3_600_000).toISOString(), rememberMe: false, savedUsername: null, savedPassword: null, trustedDeviceToken: null,
+    });
+    await page.goto(`${origin}/e2e/harness/screens.html`);
+    await page.waitForFunction(() => globalThis.screens?.sessionReady(), undefined, { timeout: 180_000 });
+    // The session's own preload of the parameters ends first: a reset during it would drop its answer.
+    await page.waitForFunction(() => globalThis.screens.storeSize('parameter') >= 500, undefined, { timeout: 180_000 });
+    return page;
+  };
+  const page = await openPage(null);
+  const pageB = process.env.BENCH_AB_INIT ? await openPage(process.env.BENCH_AB_INIT) : null;
 
   // Loading: the page's request of 500 parameters, answered and read by the core (not cached).
   const fetches = [];
@@ -53,12 +63,21 @@ try {
   }
   // Drawing: the tab closed before each run, then opened on the 500 records and drawn whole.
   const draws = [];
-  for (let i = 0; i < WARMUPS + RUNS; i++) {
-    const ms = await page.evaluate(async () => {
+  // BENCH_AB_JS: also run before each opening, with `on` true every other one (two variants compared in one page).
+  const drawsAb = [[], []];
+  const ab = Boolean(process.env.BENCH_AB_JS || pageB);
+  // The main thread's CPU time of each opening from a light trace of the whole browser (each page
+  // is a renderer of its own): steadier than the wall time on a loaded machine.
+  const traceEvents = [];
+  if (ab) await browser.startTracing(undefined, { categories: ['toplevel', 'blink.user_timing'] });
+  for (let i = 0; i < WARMUPS + RUNS * (ab ? 2 : 1); i++) {
+    if (process.env.BENCH_AB_JS) await page.evaluate(([code, on]) => new Function('on', code)(on), [process.env.BENCH_AB_JS, i % 2 === 1]);
+    const ms = await (pageB && i % 2 === 1 ? pageB : page).evaluate(async () => {
       const s = globalThis.screens;
       s.closeTab('parameters');
       await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
       const start = performance.now();
+      performance.mark('draw-open');
       s.openTabById('parameters');
       await new Promise((resolve, reject) => {
         const check = () => {
@@ -69,9 +88,105 @@ try {
         };
         check();
       });
+      performance.mark('draw-drawn');
       return performance.now() - start;
     });
     if (i >= WARMUPS) draws.push(ms);
+    if (i >= WARMUPS) drawsAb[i % 2].push(ms);
+  }
+  if (ab) {
+    const trace = JSON.parse((await browser.stopTracing()).toString());
+    for (const e of trace.traceEvents ?? trace) traceEvents.push(e);
+    // Per renderer: its main thread, its openings' marks, the CPU of its outermost slices between them.
+    const cpuOf = (pid) => {
+      const tid = traceEvents.find((e) => e.pid === pid && e.name === 'thread_name' && e.args?.name === 'CrRendererMain')?.tid;
+      const marks = (name) => traceEvents.filter((e) => e.pid === pid && e.name === name).map((e) => e.ts).sort((a, b) => a - b);
+      const opens = marks('draw-open');
+      const drawn = marks('draw-drawn');
+      const top = [];
+      for (const e of traceEvents.filter((e) => e.pid === pid && e.tid === tid && e.ph === 'X').sort((a, b) => a.ts - b.ts || b.dur - a.dur))
+        if (top.length === 0 || e.ts >= top.at(-1).ts + top.at(-1).dur) top.push(e);
+      return opens.map((o, k) => top.filter((t) => t.ts + t.dur > o && t.ts < drawn[k]).reduce((a, t) => a + (t.tdur ?? t.dur) * Math.min(1, (Math.min(t.ts + t.dur, drawn[k]) - Math.max(t.ts, o)) / t.dur), 0) / 1000);
+    };
+    // Opening 0 is the first page's (A); with BENCH_AB_JS both variants are in that one page.
+    const opens = traceEvents.filter((e) => e.name === 'draw-open').sort((x, y) => x.ts - y.ts);
+    const pidA = opens[0].pid;
+    const pidB = opens.find((e) => e.pid !== pidA)?.pid;
+    const all = cpuOf(pidA);
+    const [cpuA, cpuB] = pidB !== undefined ? [all, cpuOf(pidB)] : [all.filter((_, k) => k % 2 === 0), all.filter((_, k) => k % 2 === 1)];
+    // The warm-up openings alternate too: the first page had the odd one.
+    for (const [name, v, c] of [['A (off)', drawsAb[0], cpuA.slice(Math.ceil(WARMUPS / 2))], ['B (on)', drawsAb[1], cpuB.slice(Math.floor(WARMUPS / 2))]])
+      console.log(`${name}: the page opened, every row drawn: median ${quantile(v, 0.5).toFixed(1)} ms, best ${Math.min(...v).toFixed(1)} ms (${v.length}); main-thread CPU median ${quantile(c, 0.5).toFixed(1)} ms, best ${Math.min(...c).toFixed(1)} ms (${c.length})`);
+  }
+  // BENCH_DRAW_PHASES: a few more openings traced, each one's main-thread tasks with their
+  // rendering phases and self-timed script, to see where the drawing goes.
+  if (process.env.BENCH_DRAW_PHASES) {
+    const cdp = await page.context().newCDPSession(page);
+    const events = [];
+    cdp.on('Tracing.dataCollected', (x) => events.push(...x.value));
+    const traced = new Promise((resolve) => cdp.once('Tracing.tracingComplete', resolve));
+    await cdp.send('Tracing.start', { categories: 'toplevel,blink.user_timing,devtools.timeline,v8.execute', transferMode: 'ReportEvents' });
+    for (let i = 0; i < (Number(process.env.BENCH_DRAW_PHASES) || 3); i++)
+      await page.evaluate(async () => {
+        const s = globalThis.screens;
+        s.closeTab('parameters');
+        await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
+        performance.mark('draw-start');
+        s.openTabById('parameters');
+        await new Promise((resolve) => {
+          const check = () => (document.querySelectorAll('[data-testid=parameter-content] [data-row]').length > 250 ? requestAnimationFrame(() => resolve(undefined)) : requestAnimationFrame(check));
+          check();
+        });
+        performance.mark('draw-end');
+      });
+    await cdp.send('Tracing.end');
+    await traced;
+    const at = (name) => events.filter((e) => e.name === name).map((e) => e.ts).sort((a, b) => a - b);
+    const starts = at('draw-start');
+    const ends = at('draw-end');
+    const main = events.find((e) => e.name === 'thread_name' && e.args?.name === 'CrRendererMain')?.tid;
+    const spans = events.filter((e) => e.tid === main && e.ph === 'X');
+    starts.forEach((s, i) => {
+      // The thread's outermost slices (a task, or script run straight from the harness's call).
+      const tasks = [];
+      for (const e of spans.filter((e) => e.ts >= s && e.ts < ends[i]).sort((a, b) => a.ts - b.ts || b.dur - a.dur))
+        if (tasks.length === 0 || e.ts >= tasks.at(-1).ts + tasks.at(-1).dur) tasks.push(e);
+      tasks.splice(0, tasks.length, ...tasks.filter((t) => t.dur > 2000));
+      const sum = (name, t) => spans.filter((e) => e.name === name && e.ts >= t.ts && e.ts < t.ts + t.dur).reduce((a, e) => a + e.dur, 0) / 1000;
+      console.log(`draw ${i}: ${((ends[i] - s) / 1000).toFixed(1)} ms; tasks over 2 ms:`);
+      for (const t of tasks)
+        console.log(`  at ${((t.ts - s) / 1000).toFixed(1)} +${(t.dur / 1000).toFixed(1)} ${t.name}: ${['FunctionCall', 'UpdateLayoutTree', 'Layout', 'PrePaint', 'Paint', 'Layerize'].map((n) => `${n} ${sum(n, t).toFixed(1)}`).join(', ')}`);
+    });
+  }
+  // BENCH_DRAW_PROFILE=N: N more openings under the sampling profiler, the page's functions by self time.
+  if (process.env.BENCH_DRAW_PROFILE) {
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Profiler.enable');
+    await cdp.send('Profiler.setSamplingInterval', { interval: 100 });
+    const self = new Map();
+    const n = Number(process.env.BENCH_DRAW_PROFILE) || 3;
+    for (let i = 0; i < n; i++) {
+      await page.evaluate(async () => {
+        globalThis.screens.closeTab('parameters');
+        await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 50)));
+      });
+      await cdp.send('Profiler.start');
+      await page.evaluate(async () => {
+        globalThis.screens.openTabById('parameters');
+        await new Promise((resolve) => {
+          const check = () => (document.querySelectorAll('[data-testid=parameter-content] [data-row]').length > 250 ? requestAnimationFrame(() => resolve(undefined)) : requestAnimationFrame(check));
+          check();
+        });
+      });
+      const { profile } = await cdp.send('Profiler.stop');
+      const byId = new Map(profile.nodes.map((x) => [x.id, x]));
+      profile.samples.forEach((id, k) => {
+        const f = byId.get(id).callFrame;
+        const key = `${f.functionName || '(anon)'} ${f.url.split('/').pop().split('?')[0]}:${f.lineNumber + 1}`;
+        self.set(key, (self.get(key) ?? 0) + (profile.timeDeltas[k] ?? 0) / 1000 / n);
+      });
+    }
+    console.log(`self time per opening (${n}):\n` + [...self].sort((a, b) => b[1] - a[1]).slice(0, 40).map(([k, v]) => `  ${v.toFixed(1)} ms  ${k}`).join('\n'));
   }
   const med = (v) => quantile(v, 0.5);
   console.log(`500 parameters fetched and read: median ${med(fetches).toFixed(1)} ms, p90 ${quantile(fetches, 0.9).toFixed(1)} ms`);
@@ -104,9 +219,12 @@ try {
   const keys = [];
   const byText = {};
   const search = page.locator('[data-testid=parameter-page] input[type=search]');
-  for (let round = 0; round < WARMUPS + RUNS; round++) {
+  // With BENCH_AB_INIT, the rounds alternate between the two pages (the tab is open in both).
+  const searchB = pageB?.locator('[data-testid=parameter-page] input[type=search]');
+  const byTextAb = [{}, {}];
+  for (let round = 0; round < WARMUPS + RUNS * (searchB ? 2 : 1); round++) {
     for (const text of [...[...QUERY].map((_, i) => QUERY.slice(0, i + 1)), ...[...QUERY].map((_, i) => QUERY.slice(0, QUERY.length - i - 1))]) {
-      const ms = await search.evaluate(async (input, value) => {
+      const ms = await (searchB && round % 2 === 1 ? searchB : search).evaluate(async (input, value) => {
         const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
         const start = performance.now();
         setter.call(input, value);
@@ -120,9 +238,13 @@ try {
       if (round >= WARMUPS) {
         keys.push(ms);
         (byText[text] ??= []).push(ms);
+        (byTextAb[round % 2][text] ??= []).push(ms);
       }
     }
   }
+  if (searchB)
+    for (const [name, v] of [['A', byTextAb[0]], ['B', byTextAb[1]]])
+      console.log(`${name}: per key (median ms): ${Object.entries(v).map(([t, x]) => `"${t}" ${quantile(x, 0.5).toFixed(1)}`).join(', ')}`);
   console.log(`a search keystroke to its frame: median ${quantile(keys, 0.5).toFixed(1)} ms, p90 ${quantile(keys, 0.9).toFixed(1)} ms, max ${Math.max(...keys).toFixed(1)} ms (${keys.length} keys)`);
   // BENCH_PHASES: one more round traced, each key's main-thread work by phase until its frame is painted.
   if (process.env.BENCH_PHASES) {

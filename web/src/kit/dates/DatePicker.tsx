@@ -1,7 +1,6 @@
 import { CalendarDays } from 'lucide-react';
 import { type ClipboardEvent, type KeyboardEvent, type Ref, useLayoutEffect, useRef, useState } from 'react';
 import { createPortal } from 'react-dom';
-import { useTranslation } from 'react-i18next';
 import { FieldFrame } from '../fields/FieldFrame';
 import { fieldControlAria } from '../fields/fieldControlAria';
 import { inputSizeClass } from '../fields/inputSizeClass';
@@ -27,6 +26,7 @@ import { MonthCalendar } from './MonthCalendar';
 import { normalizeIsoDate } from './normalizeIsoDate';
 import { splitDateTime } from './splitDateTime';
 import { toIsoDateString } from './toIsoDateString';
+import { useInterfaceTranslation } from '../hooks/useInterfaceTranslation';
 
 /** What `onChange` receives: an event-like object carrying the committed text. */
 export interface DateChangeEvent {
@@ -89,7 +89,7 @@ export function DatePicker(props: DatePickerProps) {
     span,
     inputRef,
   } = props;
-  const { t } = useTranslation('controls');
+  const { t } = useInterfaceTranslation('controls');
   const view = useFieldPresentation(props);
   const { state } = view;
   const minDate = props.minDate ? normalizeIsoDate(props.minDate) : undefined;

@@ -1,6 +1,5 @@
 import { type KeyboardEvent, type MouseEvent, type Ref, useEffect, useRef, useState } from 'react';
 import { createPortal } from 'react-dom';
-import { useTranslation } from 'react-i18next';
 import type { FieldControlProps } from '../form/FieldControlProps';
 import { parseTimeInput } from '../dates/parseTimeInput';
 import { trimTimeToMinutes } from '../dates/trimTimeToMinutes';
@@ -17,6 +16,7 @@ import { frameProps } from './frameProps';
 import { inputSizeClass } from './inputSizeClass';
 import { selectAllOnFocus } from './selectAllOnFocus';
 import { useFieldPresentation } from './useFieldPresentation';
+import { useInterfaceTranslation } from '../hooks/useInterfaceTranslation';
 
 export interface TextInputProps extends FieldControlProps<string | null> {
   /** "time" switches to clock-time entry ("8h" → 08:00). */
@@ -73,7 +73,7 @@ export function TextInput(props: TextInputProps) {
     maxLength = 0,
     ariaLabel,
   } = props;
-  const { t } = useTranslation('controls');
+  const { t } = useInterfaceTranslation('controls');
   const view = useFieldPresentation(props);
   const { state } = view;
   const time = type === 'time';

@@ -1,5 +1,5 @@
 import { useCallback, useMemo, useSyncExternalStore } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useInterfaceLanguage } from '../hooks/useInterfaceTranslation';
 import { AccessLevel } from './AccessLevel';
 import type { FieldState } from './FieldState';
 import { translateAccessReason } from './translateAccessReason';
@@ -45,8 +45,7 @@ export function useFormField(field?: string): FieldState {
   const error = useSyncExternalStore(subscribeValidation, readError, readError);
 
   // Labels and lock reasons follow the interface language.
-  const { i18n } = useTranslation('entities');
-  const language = i18n.language;
+  const language = useInterfaceLanguage();
   const storeName = form?.storeName;
   const labelOf = useFieldLabeler(storeName ?? '');
   const label = useMemo(() => (bound && storeName ? labelOf(field!) : ''), [bound, storeName, field, labelOf]);

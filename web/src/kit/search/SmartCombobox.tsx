@@ -10,7 +10,6 @@ import {
   useState,
   useSyncExternalStore,
 } from 'react';
-import { useTranslation } from 'react-i18next';
 import type { EntityRecord } from '../../core/coreTypes';
 import { entityRequestBatcher } from '../../data/batching/entityRequestBatcher';
 import { getStoreByName } from '../../data/stores/storeRegistry';
@@ -29,6 +28,7 @@ import type { DropdownOption } from '../options/DropdownOption';
 import { useOutsidePress } from '../popup/useOutsidePress';
 import { fixedOptionValue } from './fixedOptionValue';
 import { orderBySnapshot } from './orderBySnapshot';
+import { useInterfaceTranslation } from '../hooks/useInterfaceTranslation';
 
 type OptionValue = DropdownOption['value'];
 
@@ -96,7 +96,7 @@ export function SmartCombobox(props: SmartComboboxProps) {
     dropdownPosition = 'bottom',
     maxPreloadItems = 100,
   } = props;
-  const { t } = useTranslation('controls');
+  const { t } = useInterfaceTranslation('controls');
   const navigation = useTabNavigation();
   const view = useFieldPresentation(props);
   const bound = view.state.connected;

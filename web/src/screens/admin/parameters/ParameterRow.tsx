@@ -3,9 +3,9 @@
 // grid of settings or one of the page's panels.
 import { AlertTriangle, FolderOpen } from 'lucide-react';
 import { memo, useState } from 'react';
-import { useTranslation } from 'react-i18next';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { DatePicker } from '../../../kit/dates/DatePicker';
+import { useInterfaceTranslation } from '../../../kit/hooks/useInterfaceTranslation';
 import { Checkbox } from '../../../kit/fields/Checkbox';
 import { NumberInput } from '../../../kit/fields/NumberInput';
 import { TextInput } from '../../../kit/fields/TextInput';
@@ -41,7 +41,7 @@ const text = (v: unknown) => (typeof v === 'string' ? v : v === undefined || v =
 
 /** Drawn again only when its row or the context changes, not when a search hides others. */
 export const ParameterRow = memo(function ParameterRow({ row, ctx, bare = false }: { row: ParameterDescriptor; ctx: ParameterRowContext; bare?: boolean }) {
-  const { t } = useTranslation('parameterPage');
+  const { t } = useInterfaceTranslation('parameterPage');
   switch (row.control) {
     case 'heading':
       return <h4 className="border-b border-base-300 pb-1 text-sm font-semibold">{t(row.labelText!)}</h4>;
@@ -68,7 +68,7 @@ export const ParameterRow = memo(function ParameterRow({ row, ctx, bare = false 
 });
 
 function UserRow({ row, label }: { row: ParameterDescriptor; label: string }) {
-  const { t } = useTranslation('parameterPage');
+  const { t } = useInterfaceTranslation('parameterPage');
   const value = userRowValue(row);
   const isModified = isUserRowModified(row);
   if (row.control === 'checkbox')
@@ -87,7 +87,7 @@ function UserRow({ row, label }: { row: ParameterDescriptor; label: string }) {
 }
 
 function SettingRow({ row, ctx, bare }: { row: ParameterDescriptor; ctx: ParameterRowContext; bare: boolean }) {
-  const { t } = useTranslation('parameterPage');
+  const { t } = useInterfaceTranslation('parameterPage');
   const record = ctx.records.get(row.name);
   const label = bare ? undefined : ctx.label(row);
   if (row.local) {
@@ -177,7 +177,7 @@ interface CommonProps {
 
 /** A path typed by hand, or chosen in the system's dialog inside the desktop application. */
 function PathRow({ row, common, value, write }: { row: ParameterDescriptor; common: CommonProps; value: string; write: (v: unknown) => void }) {
-  const { t } = useTranslation('parameterPage');
+  const { t } = useInterfaceTranslation('parameterPage');
   const browse = async () => {
     const chosen = await window.__VORLANE__!.invoke('dialog|open', {
       options: { directory: row.control === 'folder-path', defaultPath: value || undefined },
@@ -222,7 +222,7 @@ function MaskedInput({ label, readOnly, isModified, value, onChange }: CommonPro
 }
 
 function ParameterGridRow({ row, ctx }: { row: ParameterDescriptor; ctx: ParameterRowContext }) {
-  const { t } = useTranslation('parameterPage');
+  const { t } = useInterfaceTranslation('parameterPage');
   const grid = row.grid!;
   return (
     <table className="table table-sm w-auto" data-grid={row.name}>
