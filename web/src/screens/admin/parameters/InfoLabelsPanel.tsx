@@ -11,7 +11,6 @@ import { TextInput } from '../../../kit/fields/TextInput';
 import { parameterPageCatalog } from '../adminCatalogues';
 import { additionalInformationStore } from './referenceStores';
 
-const sameKind = (a: unknown, b: string) => typeof a === 'string' && a.toLowerCase() === b.toLowerCase();
 const blank = (v: unknown) => v === null || v === undefined || v === '';
 
 export function InfoLabelsPanel() {
@@ -23,8 +22,15 @@ export function InfoLabelsPanel() {
   const records = useStoreSelector(store, (s) => s.getItems(), Object.is, [] as readonly EntityRecord[]);
   useStoreVersion(store);
   if (!store) return null;
-  const slotRecord = (linkType: string, order: number) =>
-    records.find((r) => sameKind(r.LinkType, linkType) && Number(r.Order) === order && blank(r.DeviceCategoryId) && !store.isItemDeleted(String(r.Id)));
+  // Each slot's record, found in one pass over the records: looking each slot up through all of
+  // them asked the core whether every record was deleted, slots × records times per render.
+  const bySlot = new Map<string, EntityRecord>();
+  for (const r of records) {
+    if (typeof r.LinkType !== 'string' || !blank(r.DeviceCategoryId)) continue;
+    const key = `${r.LinkType.toLowerCase()}\n${Number(r.Order)}`;
+    if (!bySlot.has(key) && !store.isItemDeleted(String(r.Id))) bySlot.set(key, r);
+  }
+  const slotRecord = (linkType: string, order: number) => bySlot.get(`${linkType.toLowerCase()}\n${order}`);
   const write = (linkType: string, order: number, typed: string | null) => {
     const label = (typed ?? '').trim();
     const record = slotRecord(linkType, order);
