@@ -15,6 +15,8 @@ export interface Screens {
   record(endpoint: string, id: string): Record<string, unknown> | null;
   isChanged(endpoint: string, id: string): boolean;
   create(endpoint: string, values: Record<string, unknown>): Promise<string>;
+  /** A record created in the page only, never saved; answers its id. */
+  createLocal(endpoint: string, values: Record<string, unknown>): string;
   update(endpoint: string, id: string, values: Record<string, unknown>): void;
   rows(endpoint: string, field: string, value: unknown): number;
   liveRows(endpoint: string, field: string, value: unknown): number;
