@@ -36,6 +36,113 @@ struct Handlers {
   WebSocketHandler ws;
 };
 
+// A move-only completion handler behind one type (Boost 1.74 has no any_completion_handler).
+template <class... Args>
+class Completion {
+ public:
+  template <class Handler>
+  explicit Completion(Handler&& handler) : held_(std::make_unique<Held<std::decay_t<Handler>>>(std::forward<Handler>(handler))) {}
+  // Released before the call, as Asio does with its own operations: the handler may start
+  // the next operation.
+  void operator()(Args... args) {
+    auto held = std::move(held_);
+    held->call(args...);
+  }
+
+ private:
+  struct Base {
+    virtual ~Base() = default;
+    virtual void call(Args... args) = 0;
+  };
+  template <class Handler>
+  struct Held final : Base {
+    explicit Held(Handler&& h) : handler(std::move(h)) {}
+    explicit Held(const Handler& h) : handler(h) {}
+    void call(Args... args) override { std::move(handler)(args...); }
+    Handler handler;
+  };
+  std::unique_ptr<Base> held_;
+};
+
+using IoCompletion = Completion<beast::error_code, std::size_t>;
+using DoneCompletion = Completion<beast::error_code>;
+
+// A connection's bytes, over TLS or plain TCP, behind one type. Beast's HTTP and WebSocket
+// operations are then instantiated once, for this stream, and each transport's own reads and
+// writes once, for one handler type, instead of the whole stack of operations once per
+// transport and per operation above it: that stack was nearly all of this file's compile
+// time. What it costs at run time is a virtual call and an allocation per read or write.
+class ByteStream {
+ public:
+  using executor_type = beast::tcp_stream::executor_type;
+
+  explicit ByteStream(beast::tcp_stream stream) : transport_(std::make_unique<Over<beast::tcp_stream>>(std::move(stream))) {}
+  explicit ByteStream(TlsStream stream) : transport_(std::make_unique<Over<TlsStream>>(std::move(stream))) {}
+
+  executor_type get_executor() { return next_layer().get_executor(); }
+  // The TCP stream underneath (beast::get_lowest_layer finds it here): its socket, its timeouts.
+  beast::tcp_stream& next_layer() { return transport_->tcp(); }
+  bool tls() const { return transport_->tls(); }
+  void asyncHandshake(DoneCompletion done) { transport_->handshake(std::move(done)); }
+
+  template <class MutableBuffers, class Handler>
+  void async_read_some(const MutableBuffers& buffers, Handler&& handler) {
+    // Reading into the first buffer with room is a valid partial read.
+    asio::mutable_buffer into;
+    for (auto it = asio::buffer_sequence_begin(buffers); it != asio::buffer_sequence_end(buffers); ++it) {
+      into = *it;
+      if (into.size() > 0) break;
+    }
+    transport_->readSome(into, IoCompletion(std::forward<Handler>(handler)));
+  }
+
+  template <class ConstBuffers, class Handler>
+  void async_write_some(const ConstBuffers& buffers, Handler&& handler) {
+    // Every buffer, so that a header and its body leave in one write.
+    std::vector<asio::const_buffer> from(asio::buffer_sequence_begin(buffers), asio::buffer_sequence_end(buffers));
+    transport_->writeSome(std::move(from), IoCompletion(std::forward<Handler>(handler)));
+  }
+
+  // The WebSocket close's end of the connection (found by Beast through argument lookup).
+  template <class Handler>
+  friend void async_teardown(beast::role_type role, ByteStream& stream, Handler&& handler) {
+    stream.transport_->teardown(role, DoneCompletion(std::forward<Handler>(handler)));
+  }
+
+ private:
+  struct Transport {
+    virtual ~Transport() = default;
+    virtual beast::tcp_stream& tcp() = 0;
+    virtual bool tls() const = 0;
+    virtual void handshake(DoneCompletion done) = 0;
+    virtual void readSome(asio::mutable_buffer into, IoCompletion done) = 0;
+    virtual void writeSome(std::vector<asio::const_buffer> from, IoCompletion done) = 0;
+    virtual void teardown(beast::role_type role, DoneCompletion done) = 0;
+  };
+
+  template <class Stream>
+  struct Over final : Transport {
+    explicit Over(Stream s) : stream(std::move(s)) {}
+    beast::tcp_stream& tcp() override { return beast::get_lowest_layer(stream); }
+    bool tls() const override { return std::is_same_v<Stream, TlsStream>; }
+    void handshake(DoneCompletion done) override {
+      if constexpr (std::is_same_v<Stream, TlsStream>) stream.async_handshake(ssl::stream_base::server, std::move(done));
+      else asio::post(stream.get_executor(), [done = std::move(done)]() mutable { done(beast::error_code{}); });
+    }
+    void readSome(asio::mutable_buffer into, IoCompletion done) override { stream.async_read_some(into, std::move(done)); }
+    void writeSome(std::vector<asio::const_buffer> from, IoCompletion done) override {
+      stream.async_write_some(std::move(from), std::move(done));
+    }
+    void teardown(beast::role_type role, DoneCompletion done) override {
+      using beast::websocket::async_teardown;
+      async_teardown(role, stream, std::move(done));
+    }
+    Stream stream;
+  };
+
+  std::unique_ptr<Transport> transport_;
+};
+
 HttpResponse failureResponse() {
   return jsonResponse(500, "{\"Message\":\"Internal server error\",\"ExceptionType\":\"InternalServerError\"}");
 }
@@ -58,12 +165,9 @@ std::shared_ptr<bhttp::response<bhttp::string_body>> toBeast(HttpResponse respon
 
 // One WebSocket after the upgrade. Every handler runs on the connection's strand; the public
 // members post onto it, so they may be called from any thread.
-template <class Stream>
-class WsSession : public WebSocketChannel, public std::enable_shared_from_this<WsSession<Stream>> {
-  using std::enable_shared_from_this<WsSession<Stream>>::shared_from_this;
-
+class WsSession : public WebSocketChannel, public std::enable_shared_from_this<WsSession> {
  public:
-  explicit WsSession(Stream stream) : ws_(std::move(stream)) {}
+  explicit WsSession(ByteStream stream) : ws_(std::move(stream)) {}
 
   void start(bhttp::request<bhttp::string_body> request, WebSocketCallbacks callbacks) {
     request_ = std::move(request);
@@ -166,7 +270,7 @@ class WsSession : public WebSocketChannel, public std::enable_shared_from_this<W
     if (closed) closed();
   }
 
-  websocket::stream<Stream> ws_;
+  websocket::stream<ByteStream> ws_;
   bhttp::request<bhttp::string_body> request_;
   beast::flat_buffer buffer_;
   WebSocketCallbacks callbacks_;
@@ -174,23 +278,20 @@ class WsSession : public WebSocketChannel, public std::enable_shared_from_this<W
   bool open_ = false, writing_ = false, closing_ = false, closeSent_ = false, done_ = false;
 };
 
-template <class Stream>
-class Session : public std::enable_shared_from_this<Session<Stream>> {
-  using std::enable_shared_from_this<Session<Stream>>::shared_from_this;
-
+class Session : public std::enable_shared_from_this<Session> {
  public:
-  Session(Stream stream, const Handlers& handlers, size_t bodyLimit)
+  Session(ByteStream stream, const Handlers& handlers, size_t bodyLimit)
       : stream_(std::move(stream)), handlers_(handlers), bodyLimit_(bodyLimit) {}
 
   void start() {
     asio::dispatch(stream_.get_executor(), [self = shared_from_this()] {
-      if constexpr (std::is_same_v<Stream, TlsStream>) {
+      if (self->stream_.tls()) {
         // A client that never finishes its handshake is let go like an idle one.
         beast::get_lowest_layer(self->stream_).expires_after(std::chrono::seconds(30));
-        self->stream_.async_handshake(ssl::stream_base::server, [self](beast::error_code ec) {
+        self->stream_.asyncHandshake(DoneCompletion([self](beast::error_code ec) {
           if (ec) return self->close();
           self->read();
-        });
+        }));
       } else {
         self->read();
       }
@@ -233,7 +334,7 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
     version_ = req.version();
 
     if (websocket::is_upgrade(req) && handlers_.ws) {
-      auto channel = std::make_shared<WsSession<Stream>>(std::move(stream_));
+      auto channel = std::make_shared<WsSession>(std::move(stream_));
       HttpResponse refusal;
       std::optional<WebSocketCallbacks> accepted;
       try {
@@ -277,7 +378,7 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
     beast::get_lowest_layer(stream_).socket().shutdown(tcp::socket::shutdown_send, ec);
   }
 
-  Stream stream_;
+  ByteStream stream_;
   beast::flat_buffer buffer_;
   std::optional<bhttp::request_parser<bhttp::string_body>> parser_;
   const Handlers& handlers_;
@@ -300,8 +401,8 @@ struct HttpServer::Impl {
   void accept() {
     acceptor.async_accept(asio::make_strand(io), [this](beast::error_code ec, tcp::socket socket) {
       if (ec == asio::error::operation_aborted || !acceptor.is_open()) return;
-      if (!ec && tls) std::make_shared<Session<TlsStream>>(TlsStream(std::move(socket), *tls), handlers, options.bodyLimit)->start();
-      else if (!ec) std::make_shared<Session<beast::tcp_stream>>(beast::tcp_stream(std::move(socket)), handlers, options.bodyLimit)->start();
+      if (!ec && tls) std::make_shared<Session>(ByteStream(TlsStream(std::move(socket), *tls)), handlers, options.bodyLimit)->start();
+      else if (!ec) std::make_shared<Session>(ByteStream(beast::tcp_stream(std::move(socket))), handlers, options.bodyLimit)->start();
       accept();
     });
   }
