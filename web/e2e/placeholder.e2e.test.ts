@@ -3,17 +3,15 @@
 import { existsSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium, type Browser, type Page } from 'playwright-core';
+import type { Browser, Page } from 'playwright-core';
 import { preview, type PreviewServer } from 'vite';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { loadNodeCore } from '../tools/nodeCore.ts';
-import { CHROMIUM_ARGS as WORKSPACE_CHROMIUM_ARGS, freeLoopbackPort } from './support/workspaceServers';
+import { openBrowser } from './support/browser';
+import { freeLoopbackPort } from './support/workspaceServers';
 
 const webDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 
-// Playwright gives every launch a fresh, empty profile folder of its own (it refuses
-// --user-data-dir among the arguments of launch()).
-const CHROMIUM_ARGS = [...WORKSPACE_CHROMIUM_ARGS, '--disable-quic'];
 
 let server: PreviewServer;
 let baseUrl: string;
@@ -32,7 +30,7 @@ beforeAll(async () => {
     preview: { host: '127.0.0.1', port, strictPort: true },
   });
   baseUrl = `http://127.0.0.1:${port}/`;
-  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: CHROMIUM_ARGS });
+  browser = await openBrowser();
 });
 
 afterAll(async () => {

@@ -8,8 +8,9 @@ import { existsSync } from 'node:fs';
 import path from 'node:path';
 import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
-import { type Browser, type BrowserContext, chromium, type Page } from 'playwright-core';
+import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { openBrowser } from './support/browser.ts';
 import { installFakeDesktopBridge } from './support/fakeDesktopBridge.ts';
 import { base32Decode, totp } from './support/totp.ts';
 
@@ -17,8 +18,6 @@ const webDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const repo = path.resolve(webDir, '..');
 const devserverBin = process.env.VORLANE_DEVSERVER_BIN ?? path.join(repo, 'build/bin/vorlane-devserver');
 const password = randomBytes(12).toString('hex');
-const CHROMIUM_ARGS = ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync', '--disable-quic'];
 
 let server: ChildProcess;
 let baseUrl: string;
@@ -44,7 +43,7 @@ beforeAll(async () => {
     });
   });
   baseUrl = `http://127.0.0.1:${port}/`;
-  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: CHROMIUM_ARGS });
+  browser = await openBrowser();
 });
 
 afterAll(async () => {
