@@ -79,10 +79,9 @@ describe('the live preview', () => {
     for (const id of rows.slice(1, 12)) await list.locator(`td[data-item-id="${id}"]`).first().click({ modifiers: ['Control'] });
     await page.screenshot({ path: `${SHOTS}/appointments-selected.png` });
     await list.locator('[data-action-id=preview] button').first().click();
-    await page.waitForTimeout(1500);
-    await page.screenshot({ path: `${SHOTS}/after-preview-click.png` });
     const chooser = page.getByTestId('selection-print-chooser');
     await chooser.getByText('12 éléments sélectionnés', { exact: false }).waitFor();
+    await page.screenshot({ path: `${SHOTS}/after-preview-click.png` });
     await page.screenshot({ path: `${SHOTS}/chooser.png` });
     await chooser.getByRole('button', { name: 'Liste des rendez-vous' }).click();
     await page.getByText('12 éléments sélectionnés').waitFor();

@@ -39,7 +39,13 @@ async function openPlanning(p: Page, date = DAY) {
 describe('the day view', () => {
   it('starts with the unassigned column and counts the technicians and the events', async () => {
     const root = await openPlanning(page);
-    await page.waitForTimeout(1500);
+    // The columns and the counter, once both are drawn.
+    await expect
+      .poll(async () => {
+        const labels = await root.locator('.planning-resource-label').allTextContents();
+        return [labels[0], (await root.locator('[data-counter="technicians"]').textContent()) === `${labels.length} techniciens`];
+      })
+      .toEqual(['Sans technicien', true]);
     if (shots) await page.screenshot({ path: path.join(shots, 'planning-day.png') });
     const labels = await root.locator('.planning-resource-label').allTextContents();
     expect(labels[0]).toBe('Sans technicien');
