@@ -73,11 +73,14 @@ const line = (r) => `first ${r.first.toFixed(2)} ms, median ${r.median.toFixed(2
 
 console.log(`Checks grid, 200 devices x 30 definitions in WebAssembly, load ${os.loadavg()[0].toFixed(1)}`);
 const passed = median(() => call('composeAppointmentCheckGrid', input(savedChecks)));
-// Each definition's values come once: they go back on the items, as the tab does.
-const withValues = ({ valuesByDefinition, groups, ...rest }) => ({
-  ...rest,
-  groups: groups.map((g) => ({ deviceId: g.deviceId, items: g.items.map((item) => ({ ...item, values: (item.definitionId && valuesByDefinition[item.definitionId]) || [] })) })),
-});
+// Each definition's values come once: they go back on the items where they stand, as the tab
+// does (the answer was just parsed).
+const NO_VALUES = [];
+const putValues = (g, values) => {
+  for (const item of g.items) item.values = (item.definitionId && values[item.definitionId]) || NO_VALUES;
+  return { deviceId: g.deviceId, items: g.items };
+};
+const withValues = ({ valuesByDefinition, groups, ...rest }) => ({ ...rest, groups: groups.map((g) => putValues(g, valuesByDefinition)) });
 const stored = median(() => withValues(call('composeStoredAppointmentCheckGrid', 'A1')));
 const grid = stored.out;
 const items = grid.groups.reduce((n, g) => n + g.items.length, 0);
@@ -87,7 +90,7 @@ console.log(`compose from the stores (${grid.groups.length} groups, ${items} ite
 console.log(`compose from the records passed in:                ${line(passed)}`);
 // The tab's path: the whole grid once, then after each answer only the groups that changed.
 const { applyChanges } = (() => {
-  const withGroupValues = (g, values) => ({ deviceId: g.deviceId, items: g.items.map((item) => ({ ...item, values: (item.definitionId && values[item.definitionId]) || [] })) });
+  const withGroupValues = putValues;
   return {
     applyChanges(previous, answer, values) {
       const rest = { deviceCategoryIds: answer.deviceCategoryIds, hasInterventionGroup: answer.hasInterventionGroup };

@@ -5,6 +5,7 @@
 
 #include "core_runtime_access.hpp"
 #include "vorlane/api/ops.hpp"
+#include "vorlane/model/written_json.hpp"
 #include "vorlane/rules/checks.hpp"
 
 namespace vorlane::api {
@@ -34,20 +35,20 @@ const OpRegistrar registrar{
      [](Session&, const Json& args) -> Result<Json> {
        const Json& input = arg(args, 0);
        if (!input.is_object()) throw ArgumentError{"argument 1 must be the grid's input record"};
-       return rules::composeAppointmentCheckGrid(input);
+       return writtenJson(rules::appointmentCheckGridText(input));
      }},
     // (appointment id) → the grid over the session's stores
     {"composeStoredAppointmentCheckGrid",
      [](Session& s, const Json& args) -> Result<Json> {
-       return rules::composeStoredAppointmentCheckGrid(coreRuntime(s).stores(), stringArg(args, 0));
+       return writtenJson(rules::storedAppointmentCheckGridText(coreRuntime(s).stores(), stringArg(args, 0)));
      }},
     // (appointment id, version of the grid the caller holds or null) → the groups that changed
     // since that grid, or the whole grid
     {"composeStoredAppointmentCheckGridChanges",
      [](Session& s, const Json& args) -> Result<Json> {
        const Json& since = optionalArg(args, 1);
-       return storedCheckGrids(s).compose(coreRuntime(s).stores(), stringArg(args, 0),
-                                          since.is_number() ? std::optional<double>(since.get<double>()) : std::nullopt);
+       return writtenJson(storedCheckGrids(s).composeText(coreRuntime(s).stores(), stringArg(args, 0),
+                                                          since.is_number() ? std::optional<double>(since.get<double>()) : std::nullopt));
      }},
     {"positionForMove",
      [](Session&, const Json& args) -> Result<Json> {

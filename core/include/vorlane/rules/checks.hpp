@@ -38,6 +38,8 @@ std::optional<std::string> positionForMove(const std::vector<const Value*>& sibl
 // {groups, deviceCategoryIds, hasInterventionGroup} from the appointment, the site's devices,
 // the definitions and the checks already recorded.
 Value composeAppointmentCheckGrid(const Value& input);
+// The same grid as its JSON text, written as it is composed (what the page is answered).
+std::string appointmentCheckGridText(const Value& input);
 // The same grid from the records the stores hold for the appointment: its intervention type's
 // definitions and their values, the devices of its site (through its site client) and its
 // checks, records marked for deletion left out. The page passes only the id, so that the
@@ -45,6 +47,7 @@ Value composeAppointmentCheckGrid(const Value& input);
 // `values`: each definition's list is given once under `valuesByDefinition` (definition id →
 // values; none for a definition without values), which the page puts back on its items.
 Value composeStoredAppointmentCheckGrid(store::StoreRegistry& stores, std::string_view appointmentId);
+std::string storedAppointmentCheckGridText(store::StoreRegistry& stores, std::string_view appointmentId);
 
 // The stored grids last answered, one per appointment (eight at most), so that after a change
 // of the appointment's checks alone the next answer composes and carries only the groups of the
@@ -64,6 +67,8 @@ class StoredCheckGrids {
   // `deviceCategoryIds` and `hasInterventionGroup`; a group of the last grid missing from
   // `deviceIds` is gone, and `valuesByDefinition` is as last answered.
   Value compose(store::StoreRegistry& stores, std::string_view appointmentId, std::optional<double> since);
+  // The same answer as its JSON text.
+  std::string composeText(store::StoreRegistry& stores, std::string_view appointmentId, std::optional<double> since);
 
  private:
   struct Memory;

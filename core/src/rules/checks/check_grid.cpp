@@ -2,11 +2,13 @@
 // the definition's label and alert state, so a definition changed later never rewrites history:
 // a check whose label no longer matches a definition stays visible as an obsolete item.
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <set>
 #include <unordered_map>
 #include <utility>
 
+#include "model/json_text.hpp"
 #include "vorlane/calc/positions.hpp"
 #include "vorlane/engine/engine.hpp"
 #include "vorlane/rules/checks.hpp"
@@ -66,36 +68,48 @@ std::vector<const Value*> pointersOf(const std::vector<Value>& list) {
   return out;
 }
 
-// One item of the grid, built in place: the grid holds a thousand of them, and an
-// initializer list would copy each member once more.
-Value gridItem(const Value& definitionId, Value checkId, const Value& deviceId, const std::string& label, const Value* values,
-               Value currentValue, bool isAlert, bool isObsolete) {
-  Value item = Value::object();
-  auto& fields = item.get_ref<Value::object_t&>();
-  fields.reserve(8);
-  fields.emplace_back("definitionId", definitionId);
-  fields.emplace_back("checkId", std::move(checkId));
-  fields.emplace_back("deviceId", deviceId);
-  fields.emplace_back("label", label);
-  if (values) fields.emplace_back("values", *values);
-  fields.emplace_back("currentValue", std::move(currentValue));
-  fields.emplace_back("isAlert", isAlert);
-  fields.emplace_back("isObsolete", isObsolete);
-  return item;
+// One item of the grid, as pointers into the records and definitions it is read from: the grid
+// holds a thousand of them and is only printed, so no item is made a record.
+struct Item {
+  const Value* definitionId;
+  const Value* checkId;
+  const Value* deviceId;
+  std::string_view label;
+  const Value* values;  // none when the values are given apart
+  const Value* currentValue;
+  bool isAlert;
+  bool isObsolete;
+};
+
+const Value& nullValue() {
+  static const Value null(nullptr);
+  return null;
 }
 
 // The intervention's own group ("" as its device) and one per device shown, empty ones kept;
 // `composed` false for a group left out by the caller's `only`, whose items stay empty.
 struct Group {
   std::string device;
-  Value deviceId;
-  Value category;
-  Value items = Value::array();
+  const Value* deviceId;
+  const Value* category;
+  std::vector<Item> items;
   bool composed = true;
 };
+
+// A definition read once: its id, label, category and values.
+struct Definition {
+  const Value* id;
+  std::string label;
+  std::string category;
+  const Value* values;
+};
+
+// The groups and what their items point into (the records stay in their lists or stores).
 struct ComposedGroups {
   std::vector<Group> groups;
-  Value valuesByDefinition = Value::object();  // when the values are given apart
+  std::vector<Definition> definitions;
+  std::map<std::string, Value> valueLists;  // each definition's values, by definition id
+  std::deque<std::string> obsoleteLabels;   // the trimmed labels of the obsolete items
 };
 
 // The grid's groups; with `only`, the items of the groups of those devices alone (the others
@@ -107,12 +121,13 @@ ComposedGroups composeGroups(const GridSources& in, const std::set<std::string>*
   const std::set<std::string>& deletedDefinitions = in.deletedDefinitions;
   const std::set<std::string>& deletedChecks = in.deletedChecks;
   const std::vector<const Value*>& devices = in.devices;
+  ComposedGroups out;
 
   // 1. Possible values of each definition.
   std::map<std::string, std::vector<const Value*>> valuesByCheck;
   for (const Value* v : in.interventionCheckValues) valuesByCheck[idKey(member(*v, "InterventionCheckId"))].push_back(v);
   // Each definition's list once, copied into every item that asks it.
-  std::map<std::string, Value> valueLists;
+  std::map<std::string, Value>& valueLists = out.valueLists;
   auto valuesOf = [&](const std::string& definitionId) -> const Value& {
     auto [at, fresh] = valueLists.try_emplace(definitionId, Value::array());
     if (!fresh) return at->second;
@@ -140,13 +155,7 @@ ComposedGroups composeGroups(const GridSources& in, const std::set<std::string>*
     if (!selected.empty() ? idKey(member(*d, "Id")) == selected : !isTrue(member(*d, "Obsolete"))) shown.push_back(d);
   }
 
-  // 3. Definitions, each read once: its id, label, category and values.
-  struct Definition {
-    const Value* id;
-    std::string label;
-    std::string category;
-    const Value* values;
-  };
+  // 3. Definitions, each read once.
   std::vector<const Value*> kept;
   for (const Value* c : in.interventionChecks) {
     if (deletedDefinitions.count(idKey(member(*c, "Id")))) continue;
@@ -156,7 +165,7 @@ ComposedGroups composeGroups(const GridSources& in, const std::set<std::string>*
     kept.push_back(c);
   }
   std::stable_sort(kept.begin(), kept.end(), [](const Value* a, const Value* b) { return calc::byPosition(*a, *b) < 0; });
-  std::vector<Definition> definitions;
+  std::vector<Definition>& definitions = out.definitions;
   definitions.reserve(kept.size());
   for (const Value* c : kept)
     definitions.push_back({&member(*c, "Id"), trimmedText(member(*c, "Label")), idKey(member(*c, "DeviceCategoryId")),
@@ -199,21 +208,30 @@ ComposedGroups composeGroups(const GridSources& in, const std::set<std::string>*
     std::size_t next = 0;
   };
   std::unordered_map<std::string, Queue> byKey;
+  byKey.reserve(recorded.size());
   for (Recorded& c : recorded)
     byKey[keyOf(trimmedText(member(*c.record, "Label")), idKey(member(*c.record, "DeviceId")))].checks.push_back(&c);
+  std::string key;
   auto take = [&](const std::string& label, const std::string& device) -> const Value* {
-    auto it = byKey.find(keyOf(label, device));
+    key.assign(label).push_back('\x1f');
+    key.append(device);
+    auto it = byKey.find(key);
     if (it == byKey.end() || it->second.next == it->second.checks.size()) return nullptr;
     Recorded* c = it->second.checks[it->second.next++];
     c->taken = true;
     return c->record;
   };
-  auto itemFor = [&](const Definition& definition, const Value& deviceId, const std::string& device) {
+  const Value& null = nullValue();
+  auto itemFor = [&](const Definition& definition, const Value* deviceId, const std::string& device) {
     const Value* check = take(definition.label, device);
-    return gridItem(*definition.id, check ? member(*check, "Id") : Value(nullptr), deviceId, definition.label,
-                    in.valuesApart ? nullptr : definition.values,
-                    check && !isUndefined(member(*check, "Value")) ? member(*check, "Value") : Value(nullptr),
-                    check ? isTrue(member(*check, "IsAlert")) : false, false);
+    return Item{definition.id,
+                check ? &member(*check, "Id") : &null,
+                deviceId,
+                definition.label,
+                in.valuesApart ? nullptr : definition.values,
+                check && !isUndefined(member(*check, "Value")) ? &member(*check, "Value") : &null,
+                check ? isTrue(member(*check, "IsAlert")) : false,
+                false};
   };
 
   // 5, 6. The intervention group, then one group per device shown.
@@ -222,23 +240,29 @@ ComposedGroups composeGroups(const GridSources& in, const std::set<std::string>*
     auto it = byCategory.find(category);
     return it == byCategory.end() ? none : it->second;
   };
-  std::vector<Group> groups;
+  std::vector<Group>& groups = out.groups;
   groups.reserve(shown.size() + 1);
   auto wanted = [&](const std::string& device) { return !only || only->count(device) > 0; };
-  groups.push_back({"", Value(nullptr), Value(nullptr)});
+  groups.push_back({"", &null, &null, {}});
   groups[0].composed = wanted("");
-  if (groups[0].composed)
-    for (const Definition* def : definitionsOf("")) groups[0].items.push_back(itemFor(*def, Value(nullptr), ""));
+  if (groups[0].composed) {
+    const auto& own = definitionsOf("");
+    groups[0].items.reserve(own.size());
+    for (const Definition* def : own) groups[0].items.push_back(itemFor(*def, &null, ""));
+  }
   for (const Value* device : shown) {
-    Group g{idKey(member(*device, "Id")), member(*device, "Id"), member(*device, "DeviceCategoryId")};
+    Group g{idKey(member(*device, "Id")), &member(*device, "Id"), &member(*device, "DeviceCategoryId"), {}};
     g.composed = wanted(g.device);
-    const std::string category = idKey(g.category);
-    if (g.composed && !category.empty())
-      for (const Definition* def : definitionsOf(category)) g.items.push_back(itemFor(*def, g.deviceId, g.device));
+    const std::string category = idKey(*g.category);
+    if (g.composed && !category.empty()) {
+      const auto& asked = definitionsOf(category);
+      g.items.reserve(asked.size());
+      for (const Definition* def : asked) g.items.push_back(itemFor(*def, g.deviceId, g.device));
+    }
     groups.push_back(std::move(g));
   }
 
-  const Value noValues = Value::array();
+  static const Value noValues = Value::array();
   // 7. Checks that no definition took are shown as obsolete in their device's group (the first
   // group of that device).
   std::unordered_map<std::string, std::size_t> groupOf;
@@ -248,62 +272,153 @@ ComposedGroups composeGroups(const GridSources& in, const std::set<std::string>*
     auto at = groupOf.find(idKey(member(*c.record, "DeviceId")));
     if (at == groupOf.end()) continue;
     const Value& check = *c.record;
-    groups[at->second].items.push_back(gridItem(Value(nullptr), member(check, "Id"),
-                                                isUndefined(member(check, "DeviceId")) ? Value(nullptr) : member(check, "DeviceId"),
-                                                trimmedText(member(check, "Label")), in.valuesApart ? nullptr : &noValues,
-                                                isUndefined(member(check, "Value")) ? Value(nullptr) : member(check, "Value"),
-                                                isTrue(member(check, "IsAlert")), true));
+    const std::string& label = out.obsoleteLabels.emplace_back(trimmedText(member(check, "Label")));
+    groups[at->second].items.push_back(Item{&null, &member(check, "Id"),
+                                            isUndefined(member(check, "DeviceId")) ? &null : &member(check, "DeviceId"),
+                                            label, in.valuesApart ? nullptr : &noValues,
+                                            isUndefined(member(check, "Value")) ? &null : &member(check, "Value"),
+                                            isTrue(member(check, "IsAlert")), true});
   }
-
-  ComposedGroups out{std::move(groups)};
-  if (in.valuesApart)
-    for (const Definition& d : definitions)
-      if (!d.values->empty()) out.valuesByDefinition.emplace(idKey(*d.id), Value(*d.values));
   return out;
 }
 
-// The grid's group as the page reads it.
-Value groupValue(Group&& g) {
-  Value group = Value::object();
-  group.emplace("deviceId", std::move(g.deviceId));
-  group.emplace("items", std::move(g.items));
-  return group;
-}
+// The grid's text as the page reads it: members in the order a record of them would print,
+// undefined members left out and undefined list elements as null, as toJsonText does.
+struct GridText {
+  std::string& out;
+  bool first = true;
 
-// The categories of the devices whose groups are shown, in order of first appearance.
-struct ShownCategories {
-  Value list = Value::array();
-  std::set<std::string> seen;
-  void add(const Group& g) {
-    std::string category = idKey(g.category);
-    if (!g.device.empty() && !category.empty() && seen.insert(category).second) list.push_back(g.category);
+  void open(char c) {
+    out += c;
+    first = true;
+  }
+  void close(char c) {
+    out += c;
+    first = false;
+  }
+  void comma() {
+    if (!first) out += ',';
+    first = false;
+  }
+  void name(std::string_view key) {
+    comma();
+    appendJsonString(out, key);
+    out += ':';
+  }
+  void field(std::string_view key, const Value& v) {
+    if (isUndefined(v)) return;
+    name(key);
+    appendJsonText(out, v);
+  }
+  void field(std::string_view key, std::string_view text) {
+    name(key);
+    appendJsonString(out, text);
+  }
+  void field(std::string_view key, bool flag) {
+    name(key);
+    out += flag ? "true" : "false";
+  }
+  void element(const Value& v) {
+    comma();
+    if (isUndefined(v)) out += "null";
+    else appendJsonText(out, v);
+  }
+  void item(const Item& item) {
+    comma();
+    open('{');
+    field("definitionId", *item.definitionId);
+    field("checkId", *item.checkId);
+    field("deviceId", *item.deviceId);
+    field("label", item.label);
+    if (item.values) field("values", *item.values);
+    field("currentValue", *item.currentValue);
+    field("isAlert", item.isAlert);
+    field("isObsolete", item.isObsolete);
+    close('}');
+  }
+  void group(const Group& g) {
+    comma();
+    open('{');
+    field("deviceId", *g.deviceId);
+    name("items");
+    open('[');
+    for (const Item& i : g.items) item(i);
+    close(']');
+    close('}');
   }
 };
 
-Value composeGrid(const GridSources& in) {
-  ComposedGroups composed = composeGroups(in, nullptr);
-  std::vector<Group>& groups = composed.groups;
+// The categories of the devices whose groups are shown, in order of first appearance.
+struct ShownCategories {
+  std::vector<const Value*> list;
+  std::set<std::string> seen;
+  void add(const Group& g) {
+    std::string category = idKey(*g.category);
+    if (!g.device.empty() && !category.empty() && seen.insert(category).second) list.push_back(g.category);
+  }
+  void print(GridText& text) const {
+    text.name("deviceCategoryIds");
+    text.open('[');
+    for (const Value* c : list) text.element(*c);
+    text.close(']');
+  }
+};
+
+// About 150 bytes an item.
+std::size_t gridTextSize(const ComposedGroups& composed) {
+  std::size_t items = 0;
+  for (const Group& g : composed.groups) items += g.items.size() + 1;
+  return 160 * items + 256;
+}
+
+// The members of the grid {groups, deviceCategoryIds, hasInterventionGroup[,
+// valuesByDefinition]} into an object already open; the devices of the groups shown in `shown`.
+void printGrid(GridText& text, const GridSources& in, const ComposedGroups& composed, std::set<std::string>* shown) {
   // Empty groups are dropped.
-  Value outGroups = Value::array();
   ShownCategories categories;
   bool hasInterventionGroup = false;
-  for (std::size_t i = 0; i < groups.size(); ++i) {
-    if (groups[i].items.empty()) continue;
+  text.name("groups");
+  text.open('[');
+  for (std::size_t i = 0; i < composed.groups.size(); ++i) {
+    const Group& g = composed.groups[i];
+    if (g.items.empty()) continue;
     if (i == 0) hasInterventionGroup = true;
-    categories.add(groups[i]);
-    outGroups.push_back(groupValue(std::move(groups[i])));
+    categories.add(g);
+    if (shown) shown->insert(idKey(*g.deviceId));
+    text.group(g);
   }
-  Value out = Value::object();
-  out.emplace("groups", std::move(outGroups));
-  out.emplace("deviceCategoryIds", std::move(categories.list));
-  out.emplace("hasInterventionGroup", hasInterventionGroup);
-  if (in.valuesApart) out.emplace("valuesByDefinition", std::move(composed.valuesByDefinition));
+  text.close(']');
+  categories.print(text);
+  text.field("hasInterventionGroup", hasInterventionGroup);
+  if (!in.valuesApart) return;
+  text.name("valuesByDefinition");
+  text.open('{');
+  std::set<std::string> given;
+  for (const Definition& d : composed.definitions) {
+    if (d.values->empty()) continue;
+    std::string id = idKey(*d.id);
+    if (!given.insert(id).second) continue;
+    text.field(id, *d.values);
+  }
+  text.close('}');
+}
+
+std::string gridText(const GridSources& in) {
+  ComposedGroups composed = composeGroups(in, nullptr);
+  std::string out;
+  out.reserve(gridTextSize(composed));
+  GridText text{out};
+  text.open('{');
+  printGrid(text, in, composed, nullptr);
+  text.close('}');
   return out;
 }
 
+Value parsedGrid(const std::string& text) { return parseJson(text).value(); }
+
 }  // namespace
 
-Value composeAppointmentCheckGrid(const Value& input) {
+std::string appointmentCheckGridText(const Value& input) {
   const Value& appointment = member(input, "appointment");
   GridSources in{.appointmentId = idKey(member(appointment, "Id")),
                  .typeId = idKey(member(appointment, "InterventionTypeId")),
@@ -314,10 +429,18 @@ Value composeAppointmentCheckGrid(const Value& input) {
                  .interventionChecks = pointersOf(listOf(input, "interventionChecks")),
                  .interventionCheckValues = pointersOf(listOf(input, "interventionCheckValues")),
                  .savedChecks = pointersOf(listOf(input, "savedChecks"))};
-  return composeGrid(in);
+  return gridText(in);
 }
 
+Value composeAppointmentCheckGrid(const Value& input) { return parsedGrid(appointmentCheckGridText(input)); }
+
 namespace {
+
+// The id as idKey gives it is `id`, without making that text for a text id.
+bool hasId(const Value& v, std::string_view id) {
+  if (auto t = textOf(v)) return *t == id;
+  return idKey(v) == id;
+}
 
 // What the grid of a stored appointment is composed from, and what it depends on.
 struct StoredSources {
@@ -362,10 +485,10 @@ StoredSources storedSources(store::StoreRegistry& stores, std::string_view appoi
       if (const Record* link = links->data().itemsCache.get(idKey(member(*appointment, "SiteClientId"))))
         out.siteId = idKey(member(*link, "SiteId"));
   if (!out.siteId.empty())
-    in.devices = select("device", [&](const Record& d) { return idKey(member(d, "SiteId")) == out.siteId; });
+    in.devices = select("device", [&](const Record& d) { return hasId(member(d, "SiteId"), out.siteId); });
   if (!in.typeId.empty()) {
     in.interventionChecks =
-        select("interventionCheck", [&](const Record& c) { return idKey(member(c, "InterventionTypeId")) == in.typeId; });
+        select("interventionCheck", [&](const Record& c) { return hasId(member(c, "InterventionTypeId"), in.typeId); });
     std::set<std::string> definitionIds;
     for (const Value* c : in.interventionChecks) definitionIds.insert(idKey(member(*c, "Id")));
     in.interventionCheckValues = select("interventionCheckValue", [&](const Record& v) {
@@ -374,7 +497,7 @@ StoredSources storedSources(store::StoreRegistry& stores, std::string_view appoi
   }
   if (const store::EntityStore* checks = storeOf("check"))
     for (const auto& entry : checks->data().itemsCache)
-      if (!checks->isItemDeleted(entry.id) && idKey(member(*entry.record, "AppointmentId")) == in.appointmentId) {
+      if (!checks->isItemDeleted(entry.id) && hasId(member(*entry.record, "AppointmentId"), in.appointmentId)) {
         in.savedChecks.push_back(entry.record.get());
         out.checks.emplace_back(entry.id, entry.record);
       }
@@ -383,8 +506,12 @@ StoredSources storedSources(store::StoreRegistry& stores, std::string_view appoi
 
 }  // namespace
 
+std::string storedAppointmentCheckGridText(store::StoreRegistry& stores, std::string_view appointmentId) {
+  return gridText(storedSources(stores, appointmentId).in);
+}
+
 Value composeStoredAppointmentCheckGrid(store::StoreRegistry& stores, std::string_view appointmentId) {
-  return composeGrid(storedSources(stores, appointmentId).in);
+  return parsedGrid(storedAppointmentCheckGridText(stores, appointmentId));
 }
 
 // What the last answer for one appointment was composed from.
@@ -399,7 +526,7 @@ struct StoredCheckGrids::Memory {
 StoredCheckGrids::StoredCheckGrids() = default;
 StoredCheckGrids::~StoredCheckGrids() = default;
 
-Value StoredCheckGrids::compose(store::StoreRegistry& stores, std::string_view appointmentId, std::optional<double> since) {
+std::string StoredCheckGrids::composeText(store::StoreRegistry& stores, std::string_view appointmentId, std::optional<double> since) {
   StoredSources sources = storedSources(stores, appointmentId);
   const GridSources& in = sources.in;
   auto found = memories_.find(in.appointmentId);
@@ -442,35 +569,46 @@ Value StoredCheckGrids::compose(store::StoreRegistry& stores, std::string_view a
   memory.values = sources.values;
   memory.checks = std::move(checks);
 
-  Value out = Value::object();
-  out.emplace("version", static_cast<double>(memory.version));
-  out.emplace("full", !sameRest);
+  ComposedGroups composed = composeGroups(in, sameRest ? &changed : nullptr);
+  std::string out;
+  out.reserve(gridTextSize(composed));
+  GridText text{out};
+  text.open('{');
+  text.field("version", Value(static_cast<double>(memory.version)));
+  text.field("full", !sameRest);
   if (!sameRest) {
-    Value grid = composeGrid(in);
     memory.shown.clear();
-    for (const Value& g : grid["groups"]) memory.shown.insert(idKey(g["deviceId"]));
-    for (auto& [key, value] : grid.items()) out.emplace(key, std::move(value));
+    printGrid(text, in, composed, &memory.shown);
+    text.close('}');
     return out;
   }
-  ComposedGroups composed = composeGroups(in, &changed);
-  Value deviceIds = Value::array();
-  Value groups = Value::array();
   ShownCategories categories;
   std::set<std::string> shown;
-  for (Group& g : composed.groups) {
+  std::vector<const Group*> answered;
+  text.name("deviceIds");
+  text.open('[');
+  for (const Group& g : composed.groups) {
     const bool present = g.composed ? !g.items.empty() : memory.shown.count(g.device) > 0;
     if (!present) continue;
     shown.insert(g.device);
     categories.add(g);
-    deviceIds.push_back(g.deviceId);
-    if (g.composed) groups.push_back(groupValue(std::move(g)));
+    text.element(*g.deviceId);
+    if (g.composed) answered.push_back(&g);
   }
+  text.close(']');
+  text.name("groups");
+  text.open('[');
+  for (const Group* g : answered) text.group(*g);
+  text.close(']');
   memory.shown = std::move(shown);
-  out.emplace("deviceIds", std::move(deviceIds));
-  out.emplace("groups", std::move(groups));
-  out.emplace("deviceCategoryIds", std::move(categories.list));
-  out.emplace("hasInterventionGroup", memory.shown.count("") > 0);
+  categories.print(text);
+  text.field("hasInterventionGroup", memory.shown.count("") > 0);
+  text.close('}');
   return out;
+}
+
+Value StoredCheckGrids::compose(store::StoreRegistry& stores, std::string_view appointmentId, std::optional<double> since) {
+  return parsedGrid(composeText(stores, appointmentId, since));
 }
 
 namespace {

@@ -112,10 +112,15 @@ export type CheckGridChanges = { version: number; deviceCategoryIds: string[]; h
   | { full: false; deviceIds: (string | null)[] }
 );
 const NO_VALUES: CheckValue[] = [];
-const withValues = (g: StoredGroup, valuesByDefinition: ValuesByDefinition): CheckGroup => ({
-  deviceId: g.deviceId,
-  items: g.items.map((item) => ({ ...item, values: (item.definitionId && valuesByDefinition[item.definitionId]) || NO_VALUES })),
-});
+/**
+ * The answer's items get their values where they stand: the answer was just parsed and nothing
+ * else holds it, and a copy of each of a thousand items cost as much as parsing them.
+ */
+const withValues = (g: StoredGroup, valuesByDefinition: ValuesByDefinition): CheckGroup => {
+  const items = g.items as CheckItem[];
+  for (const item of items) item.values = (item.definitionId && valuesByDefinition[item.definitionId]) || NO_VALUES;
+  return { deviceId: g.deviceId, items };
+};
 
 /** The grid after the core's answer: the groups it gives, the others kept from `previous`. */
 export function applyGridChanges(previous: CheckGrid | null, answer: CheckGridChanges, valuesByDefinition: ValuesByDefinition): CheckGrid {
