@@ -115,19 +115,9 @@ const OpRegistrar registrar{
        const RecordRefs families = cachedRefs(s, "checkFamily");
        const RecordRefs categories = cachedRefs(s, "deviceCategory");
        const RecordRefs checks = cachedRefs(s, "typicalCheck");
-       const CheckTreeFilter filter = filterArg(args, 2);
-       // The whole tree is the page's answer on every change of the catalogue: its text is
+       // The page's answer on every change of the catalogue or of the filter: its text is
        // written as the nodes are found rather than made into records and printed after.
-       if (isEmptyFilter(filter)) return writtenJson(typicalCheckTreeText(families, categories, checks, displayArg(args, 0), textsArg(args, 1)));
-       auto nodes = buildTypicalCheckTree(families, categories, checks, displayArg(args, 0), textsArg(args, 1));
-       RecordRefs refs;
-       refs.reserve(nodes.size());
-       for (const Record& n : nodes) refs.push_back(&n);
-       const auto keep = checkTreeKept(refs, filter);
-       Json out = Json::array();
-       for (std::size_t i = 0; i < nodes.size(); ++i)
-         if (keep[i]) out.push_back(std::move(nodes[i]));
-       return out;
+       return writtenJson(typicalCheckTreeText(families, categories, checks, displayArg(args, 0), textsArg(args, 1), filterArg(args, 2)));
      }},
     // (typeId, categories, interventionChecks, display, texts)
     {"buildInterventionCheckTree",

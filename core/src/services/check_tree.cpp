@@ -70,19 +70,20 @@ struct RecordSink {
     n["DeviceCategoryId"] = category;
     out.push_back(std::move(n));
   }
+  void endScope() {}
 };
 
 // The same members in the same order as a record's text (toJsonText), without making the record.
 struct TextSink {
   std::string& out;
   bool first = true;
-  void operator()(std::string_view id, const Value& parent, std::string_view position, std::string_view type, std::string_view label,
-                  std::string_view scope, const Value& category) {
+  void open(std::string_view id) {
     out += first ? "{\"Id\":" : ",{\"Id\":";
     first = false;
     appendJsonString(out, id);
     out += ",\"ParentId\":";
-    appendJsonText(out, parent);
+  }
+  void rest(std::string_view position, std::string_view type, std::string_view label, std::string_view scope, const Value& category) {
     out += ",\"Position\":";
     appendJsonString(out, position);
     out += ",\"Type\":";
@@ -95,34 +96,177 @@ struct TextSink {
     appendJsonText(out, category);
     out += '}';
   }
+  void operator()(std::string_view id, const Value& parent, std::string_view position, std::string_view type, std::string_view label,
+                  std::string_view scope, const Value& category) {
+    open(id);
+    appendJsonText(out, parent);
+    rest(position, type, label, scope, category);
+  }
+  // A check under its category, the parent given as the category node's id.
+  void check(std::string_view id, std::string_view parentId, std::string_view position, std::string_view label, std::string_view scope,
+             const Value& category) {
+    open(id);
+    appendJsonString(out, parentId);
+    rest(position, "check", label, scope, category);
+  }
+  void endScope() {}
+};
+
+bool contains(const std::vector<std::string>& list, std::string_view item) {
+  return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+// The filtered tree's text, written a scope at a time: whether a family or a category stays
+// depends on the nodes below it, which the walk gives after it. What a node points into lives
+// until its scope ends, except a category's id and category value, made for the one call.
+struct FilterSink {
+  TextSink text;
+  const CheckTreeFilter& filter;
+  std::string needle;
+  bool byPlace;
+  struct Pending {
+    char type;  // 'f'amily, 'c'ategory, 'k' check
+    std::string_view id, position, label, scope;
+    const Value* parent;
+    const Value* category;
+    std::string ownId;      // a category's (the vector may move it: no view of it is kept)
+    Value ownCategory;      // a category's
+    std::size_t under = 0;  // a check's category, as an index in `pending`
+    bool placed = false;    // a category kept by the family and category filters
+    bool kept = false;
+  };
+  std::vector<Pending> pending;
+  std::size_t category = 0;
+
+  FilterSink(std::string& out, const CheckTreeFilter& f)
+      : text{out}, filter(f), needle(jsLowerCase(f.label)), byPlace(!f.familyIds.empty() || !f.categoryIds.empty()) {}
+
+  void operator()(std::string_view id, const Value& parent, std::string_view position, std::string_view type, std::string_view label,
+                  std::string_view scope, const Value& categoryId) {
+    Pending& p = pending.emplace_back();
+    p.type = type == "family" ? 'f' : type == "category" ? 'c' : 'k';
+    p.id = id;
+    p.position = position;
+    p.label = label;
+    p.scope = scope;
+    p.parent = &parent;
+    p.category = &categoryId;
+    if (p.type == 'c') {
+      p.ownId = std::string(id);
+      p.ownCategory = categoryId;
+      category = pending.size() - 1;
+      p.placed = (filter.familyIds.empty() || contains(filter.familyIds, scope)) &&
+                 (filter.categoryIds.empty() || (!isMissing(categoryId) && contains(filter.categoryIds, idText(categoryId))));
+    } else if (p.type == 'k') {
+      p.under = category;
+    }
+  }
+
+  // As checkTreeKept decides: a check by its category's place and its label, a category by
+  // its place or, with a label, by a check kept below it, a family by either below it.
+  void endScope() {
+    for (Pending& p : pending) {
+      if (p.type != 'k') continue;
+      if (byPlace && !pending[p.under].placed) continue;
+      if (!needle.empty() && jsLowerCase(jsTrim(p.label)).find(needle) == std::string::npos) continue;
+      p.kept = true;
+    }
+    bool family = false;
+    for (std::size_t i = pending.size(); i-- > 0;) {
+      Pending& p = pending[i];
+      if (p.type == 'k' && p.kept) {
+        pending[p.under].kept = true;
+        family = true;
+      } else if (p.type == 'c') {
+        if (needle.empty()) p.kept = p.placed;
+        family = family || p.kept;
+      } else if (p.type == 'f') {
+        p.kept = family;
+        family = false;
+      }
+    }
+    for (const Pending& p : pending) {
+      if (!p.kept) continue;
+      if (p.type == 'k') text.check(p.id, pending[p.under].ownId, p.position, p.label, p.scope, *p.category);
+      else if (p.type == 'c') text(p.ownId, *p.parent, p.position, "category", p.label, p.scope, p.ownCategory);
+      else text(p.id, *p.parent, p.position, "family", p.label, p.scope, *p.category);
+    }
+    pending.clear();
+  }
 };
 
 std::string categoryKey(const Value& categoryId) { return isMissing(categoryId) ? std::string(NULL_CATEGORY_KEY) : idText(categoryId); }
 
+// A check read once: its members are searched by name once, not in every comparison of the
+// sort by position nor again for its node. Views into the record or into `made`; kept in a
+// vector that never grows once filled.
+struct Check {
+  std::string_view id;                 // as its node gives it
+  std::string_view orderPosition;      // as byPosition reads them
+  std::string_view orderId;
+  std::string_view position;           // as its node gives it
+  std::string_view label;
+  const Value* category;               // null for a missing one
+  std::string categoryKey;
+  std::string family;
+  std::string made[3];                 // texts made for keys that are not texts
+};
+
+std::string_view orderText(const Value& v, std::string& made) {
+  if (auto t = textOf(v)) return *t;
+  if (isMissing(v)) return {};
+  made = toText(v);
+  return made;
+}
+
+std::vector<Check> readChecks(const RecordRefs& records) {
+  static const Value null(nullptr);
+  std::vector<Check> out(records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const Record& r = *records[i];
+    Check& c = out[i];
+    const Value& id = member(r, "Id");
+    if (auto t = textOf(id)) c.id = c.orderId = *t;
+    else {
+      c.made[0] = idText(id);
+      c.id = c.made[0];
+      c.orderId = orderText(id, c.made[1]);
+    }
+    const Value& position = member(r, "Position");
+    c.position = textOf(position).value_or("");
+    c.orderPosition = orderText(position, c.made[2]);
+    c.label = labelOf(r);
+    const Value& category = member(r, "DeviceCategoryId");
+    c.category = isMissing(category) ? &null : &category;
+    c.categoryKey = categoryKey(category);
+    c.family = idText(member(r, "CheckFamilyId"));
+  }
+  return out;
+}
+
 // One scope's categories and checks: null first, then by category label; checks by Position.
 template <class Sink>
 void appendScope(Sink& emit, std::string_view scopeId, const Value& parent,
-                 std::vector<const Record*>& checks, const std::vector<std::string>& added,
+                 std::vector<const Check*>& checks, const std::vector<std::string>& added,
                  const std::unordered_map<std::string, std::string>& categoryLabels, const CheckTreeTexts& texts) {
-  std::unordered_map<std::string, std::vector<const Record*>> byCategory;
-  std::vector<std::string> order;
-  for (const Record* c : checks) {
-    const std::string key = categoryKey(member(*c, "DeviceCategoryId"));
-    auto [it, fresh] = byCategory.try_emplace(key);
-    if (fresh) order.push_back(key);
+  std::unordered_map<std::string_view, std::vector<const Check*>> byCategory;
+  std::vector<std::string_view> order;
+  for (const Check* c : checks) {
+    auto [it, fresh] = byCategory.try_emplace(c->categoryKey);
+    if (fresh) order.push_back(c->categoryKey);
     it->second.push_back(c);
   }
   for (const std::string& key : added)
     if (byCategory.try_emplace(key).second) order.push_back(key);
   bool hasNull = false;
   std::vector<Labelled> named;
-  for (const std::string& key : order) {
+  for (std::string_view key : order) {
     if (key == NULL_CATEGORY_KEY) {
       hasNull = true;
       continue;
     }
-    const auto found = categoryLabels.find(key);
-    named.push_back({key, found == categoryLabels.end() ? texts.unavailable : found->second, {}});
+    const auto found = categoryLabels.find(std::string(key));
+    named.push_back({std::string(key), found == categoryLabels.end() ? texts.unavailable : found->second, {}});
   }
   sortByLabel(named);
   if (hasNull) named.insert(named.begin(), Labelled{std::string(NULL_CATEGORY_KEY), texts.allCategories, {}});
@@ -131,26 +275,21 @@ void appendScope(Sink& emit, std::string_view scopeId, const Value& parent,
     const Value categoryId = named[i].key == NULL_CATEGORY_KEY ? Value(nullptr) : Value(named[i].key);
     std::string id = std::string(scopeId) + "|" + named[i].key;
     auto& members = byCategory[named[i].key];
-    std::stable_sort(members.begin(), members.end(), [](const Record* a, const Record* b) { return calc::byPosition(*a, *b) < 0; });
+    std::stable_sort(members.begin(), members.end(), [](const Check* a, const Check* b) {
+      const int order = calc::comparePosition(a->orderPosition, b->orderPosition);
+      return (order != 0 ? order : calc::comparePosition(a->orderId, b->orderId)) < 0;
+    });
     emit(id, parent, keys[i], "category", named[i].label, scopeId, categoryId);
     const Value parentId(id);
-    static const Value null(nullptr);
-    for (const Record* c : members) {
-      const Value& category = member(*c, "DeviceCategoryId");
-      emit(idText(member(*c, "Id")), parentId, textOf(member(*c, "Position")).value_or(""), "check", labelOf(*c), scopeId,
-           isMissing(category) ? null : category);
-    }
+    for (const Check* c : members) emit(c->id, parentId, c->position, "check", c->label, scopeId, *c->category);
   }
+  emit.endScope();
 }
 
 const std::vector<std::string>& addedOf(const CheckTreeDisplay& display, const std::string& scope) {
   static const std::vector<std::string> none;
   const auto it = display.categories.find(scope);
   return it == display.categories.end() ? none : it->second;
-}
-
-bool contains(const std::vector<std::string>& list, std::string_view item) {
-  return std::find(list.begin(), list.end(), item) != list.end();
 }
 
 }  // namespace
@@ -178,23 +317,23 @@ namespace {
 template <class Sink>
 void walkTypicalCheckTree(Sink& emit, const RecordRefs& families, const RecordRefs& categories, const RecordRefs& typicalChecks,
                                  const CheckTreeDisplay& display, const CheckTreeTexts& texts) {
-  std::unordered_map<std::string, std::vector<const Record*>> byFamily;
-  std::vector<std::string> order;
-  for (const Record* c : typicalChecks) {
-    const std::string family = idText(member(*c, "CheckFamilyId"));
-    if (family.empty()) continue;
-    auto [it, fresh] = byFamily.try_emplace(family);
-    if (fresh) order.push_back(family);
-    it->second.push_back(c);
+  const std::vector<Check> checks = readChecks(typicalChecks);
+  std::unordered_map<std::string_view, std::vector<const Check*>> byFamily;
+  std::vector<std::string_view> order;
+  for (const Check& c : checks) {
+    if (c.family.empty()) continue;
+    auto [it, fresh] = byFamily.try_emplace(c.family);
+    if (fresh) order.push_back(c.family);
+    it->second.push_back(&c);
   }
   for (const std::string& family : display.scopes)
     if (byFamily.try_emplace(family).second) order.push_back(family);
   const auto familyLabels = labelsById(families);
   const auto categoryLabels = labelsById(categories);
   std::vector<Labelled> shown;
-  for (const std::string& family : order) {
-    const auto found = familyLabels.find(family);
-    shown.push_back({family, found == familyLabels.end() ? texts.unavailable : found->second, {}});
+  for (std::string_view family : order) {
+    const auto found = familyLabels.find(std::string(family));
+    shown.push_back({std::string(family), found == familyLabels.end() ? texts.unavailable : found->second, {}});
   }
   sortByLabel(shown);
   const auto keys = keysFor(shown.size());
@@ -227,12 +366,26 @@ std::string typicalCheckTreeText(const RecordRefs& families, const RecordRefs& c
   return out;
 }
 
+std::string typicalCheckTreeText(const RecordRefs& families, const RecordRefs& categories, const RecordRefs& typicalChecks,
+                                 const CheckTreeDisplay& display, const CheckTreeTexts& texts, const CheckTreeFilter& filter) {
+  if (isEmptyFilter(filter)) return typicalCheckTreeText(families, categories, typicalChecks, display, texts);
+  std::string out = "[";
+  FilterSink sink(out, filter);
+  walkTypicalCheckTree(sink, families, categories, typicalChecks, display, texts);
+  out += ']';
+  return out;
+}
+
 std::vector<Record> buildInterventionCheckTree(std::string_view typeId, const std::vector<Record>& categories,
                                                const std::vector<Record>& interventionChecks,
                                                const CheckTreeDisplay& display, const CheckTreeTexts& texts) {
-  std::vector<const Record*> own;
+  RecordRefs records;
   for (const Record& c : interventionChecks)
-    if (idText(member(c, "InterventionTypeId")) == typeId && isMissing(member(c, "CollectiveContractId"))) own.push_back(&c);
+    if (idText(member(c, "InterventionTypeId")) == typeId && isMissing(member(c, "CollectiveContractId"))) records.push_back(&c);
+  const std::vector<Check> checks = readChecks(records);
+  std::vector<const Check*> own;
+  own.reserve(checks.size());
+  for (const Check& c : checks) own.push_back(&c);
   std::vector<Record> out;
   out.reserve(own.size() + 8);
   RecordSink sink{out};

@@ -108,6 +108,30 @@ TEST_P(CheckTreeFilterTest, KeepsTheMatchingChecksWithTheirParents) {
   EXPECT_EQ(ids, GetParam().ids);
 }
 
+RecordRefs refsTo(const std::vector<Record>& records) {
+  RecordRefs out;
+  for (const Record& r : records) out.push_back(&r);
+  return out;
+}
+
+// The page's answer is written a scope at a time without making the nodes: it must be the text
+// of the nodes filterCheckTree keeps, with added families and categories (some left empty) too.
+TEST_P(CheckTreeFilterTest, TheWrittenAnswerIsTheTextOfTheNodesKept) {
+  const auto families = treeRecords(kFamilies), categories = treeRecords(kCategories), typical = treeRecords(kTypical);
+  CheckTreeDisplay added;
+  added.scopes = {"F3"};
+  added.categories["F3"] = {"K3"};
+  added.categories["F1"] = {"K2"};
+  for (const CheckTreeDisplay& display : {CheckTreeDisplay{}, added}) {
+    Value kept = Value::array();
+    for (Record& n : filterCheckTree(buildTypicalCheckTree(families, categories, typical, display, kTexts), GetParam().filter))
+      kept.push_back(std::move(n));
+    EXPECT_EQ(typicalCheckTreeText(refsTo(families), refsTo(categories), refsTo(typical), display, kTexts, GetParam().filter),
+              toJsonText(kept))
+        << display.scopes.size();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Filters, CheckTreeFilterTest,
     ::testing::Values(
@@ -117,7 +141,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A category filter never keeps the null category.
         FilterCase{"category", {{}, {"K1"}, ""}, {"F1", "F1|K1", "t2", "t1"}},
         FilterCase{"family and label", {{"F2"}, {}, "press"}, {"F2", "F2|K9", "t5"}},
-        FilterCase{"no match", {{}, {"K3"}, ""}, {}}),
+        FilterCase{"no match", {{}, {"K3"}, ""}, {}},
+        FilterCase{"category and label", {{}, {"K1", "K2"}, "ÉTANCH"}, {"F1", "F1|K1", "t2"}},
+        FilterCase{"two families and a category", {{"F1", "F2"}, {"K2"}, ""}, {"F2", "F2|K2", "t4"}}),
     [](const ::testing::TestParamInfo<FilterCase>& info) {
       std::string name = info.param.name;
       for (char& c : name)

@@ -49,6 +49,12 @@ std::vector<Record> buildTypicalCheckTree(const RecordRefs& families, const Reco
 std::string typicalCheckTreeText(const RecordRefs& families, const RecordRefs& categories, const RecordRefs& typicalChecks,
                                  const CheckTreeDisplay& display, const CheckTreeTexts& texts);
 
+struct CheckTreeFilter;
+// The same text with only the nodes the filter keeps (as filterCheckTree keeps them), written as
+// the walk finds them: the page's answer on each change of the label filter.
+std::string typicalCheckTreeText(const RecordRefs& families, const RecordRefs& categories, const RecordRefs& typicalChecks,
+                                 const CheckTreeDisplay& display, const CheckTreeTexts& texts, const CheckTreeFilter& filter);
+
 // Only the checks of the type itself (CollectiveContractId null); category nodes at the root.
 std::vector<Record> buildInterventionCheckTree(std::string_view typeId, const std::vector<Record>& categories,
                                                const std::vector<Record>& interventionChecks,
