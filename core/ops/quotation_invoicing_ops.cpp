@@ -78,6 +78,7 @@ struct HeldRows {
   void set(std::vector<Value> next) {
     rows = std::move(next);
     index.clear();
+    index.reserve(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) index.emplace(textMember(rows[i], "Id"), i);
   }
   Value* find(const std::string& id) {
@@ -114,6 +115,7 @@ const OpRegistrar registrar{
        engine::RuleContext context(coreRuntime(s).engine());
        store::StoreState articles = context.getStore("article");
        std::unordered_map<std::string, std::string> references;
+       references.reserve(lines.size());
        for (const Value* line : lines)
          if (const Record* article = articleOf(articles, *line))
            references.emplace(textMember(*line, "ArticleId"), textMember(*article, "Reference"));

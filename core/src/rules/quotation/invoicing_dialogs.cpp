@@ -85,24 +85,25 @@ std::vector<Value> buildFinalInvoiceRows(const std::vector<const Value*>& ordere
                          (isComment || somethingRemains(quantity, remaining));
     auto ref = references.find(refOf(line, "ArticleId"));
     // Member by member into room made once: a braced list builds each member as a pair
-    // first, and the dialog of a large quotation holds a thousand rows of fourteen.
+    // first, and the dialog of a large quotation holds a thousand rows of fourteen. The names
+    // are distinct, so none is looked for before it is added.
     Value& row = rows.emplace_back(Value::value_t::object);
     auto& members = row.get_ref<Value::object_t&>();
     members.reserve(14);
-    members.emplace("Id", id);
-    members.emplace("Selected", enabled);
-    members.emplace("Reference", ref == references.end() ? std::string() : ref->second);
-    members.emplace("Label", dialogText(line, "Label"));
-    members.emplace("Quantity", quantity);
-    members.emplace("Invoiced", invoiced);
-    members.emplace("InvoicedPct", dialogNumber(line, "InvoicedPercentage"));
-    members.emplace("UnitPrice", dialogNumber(line, "SalePrice"));
-    members.emplace("Amount", dialogNumber(line, "Amount"));
-    members.emplace("InvoiceQty", remaining);
-    members.emplace("Pct", 0);
-    members.emplace("Enabled", enabled);
-    members.emplace("IsComment", isComment);
-    members.emplace("NetPrice", dialogNumber(line, "NetPrice"));
+    members.emplace_back("Id", id);
+    members.emplace_back("Selected", enabled);
+    members.emplace_back("Reference", ref == references.end() ? std::string() : ref->second);
+    members.emplace_back("Label", dialogText(line, "Label"));
+    members.emplace_back("Quantity", quantity);
+    members.emplace_back("Invoiced", invoiced);
+    members.emplace_back("InvoicedPct", dialogNumber(line, "InvoicedPercentage"));
+    members.emplace_back("UnitPrice", dialogNumber(line, "SalePrice"));
+    members.emplace_back("Amount", dialogNumber(line, "Amount"));
+    members.emplace_back("InvoiceQty", remaining);
+    members.emplace_back("Pct", 0);
+    members.emplace_back("Enabled", enabled);
+    members.emplace_back("IsComment", isComment);
+    members.emplace_back("NetPrice", dialogNumber(line, "NetPrice"));
   }
   return rows;
 }
