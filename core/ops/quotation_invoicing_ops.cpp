@@ -59,17 +59,7 @@ const Record* articleOf(store::StoreState& articles, const Value& line) {
 
 // The rows as the answer's text, written from the rows the dialog holds: a copy of a thousand
 // rows, made only to be printed and freed, cost as much as building them.
-Json rowsJson(const std::vector<Value>& rows) {
-  std::string text;
-  text.reserve(rows.size() * 224 + 2);
-  text += '[';
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (i > 0) text += ',';
-    appendJsonText(text, rows[i]);
-  }
-  text += ']';
-  return writtenJson(text);
-}
+Json rowsJson(const std::vector<Value>& rows) { return writtenJson(rules::dialogRowsText(rows)); }
 
 // Both dialogs' rows of one quotation, as the core edits them.
 struct HeldRows {
@@ -116,9 +106,13 @@ const OpRegistrar registrar{
        store::StoreState articles = context.getStore("article");
        std::unordered_map<std::string, std::string> references;
        references.reserve(lines.size());
-       for (const Value* line : lines)
-         if (const Record* article = articleOf(articles, *line))
-           references.emplace(textMember(*line, "ArticleId"), textMember(*article, "Reference"));
+       // Many lines name the same article: each is looked up once.
+       for (const Value* line : lines) {
+         const Value* id = findMember(*line, "ArticleId");
+         auto text = id ? textOf(*id) : std::nullopt;
+         if (!text || text->empty() || references.contains(std::string(*text))) continue;
+         if (const Record* article = articleOf(articles, *line)) references.emplace(*text, textMember(*article, "Reference"));
+       }
        HeldRows& h = held(book(s).finalInvoice, id);
        h.set(rules::buildFinalInvoiceRows(lines, references, h.rows));
        return rowsJson(h.rows);

@@ -45,6 +45,10 @@ std::vector<Value> applyFinalInvoicePct(std::vector<Value> rows, double pct);
 // in situation mode, else InvoiceQty × NetPrice; rounded to the cent.
 double finalInvoiceAmount(const std::vector<Value>& rows, bool situation);
 
+// A dialog's rows as their JSON text (as toJsonText prints the list): every row of a dialog has
+// the same names in the same order, so each name is written escaped once, not once a row.
+std::string dialogRowsText(const std::vector<Value>& rows);
+
 // The quotation's invoices that count as invoicing it: neither credit notes nor advance invoices.
 bool countsAsQuotationInvoice(const Value& invoice, std::string_view quotationId);
 // The sum of their TotalAmountWithoutTax, rounded to the cent.

@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "model/json_text.hpp"
 #include "quotation_helpers.hpp"
 #include "vorlane/calc/money.hpp"
 #include "vorlane/rules/quotation_invoicing.hpp"
@@ -152,6 +153,44 @@ double finalInvoiceAmount(const std::vector<Value>& rows, bool situation) {
                               : dialogNumber(row, "InvoiceQty") * dialogNumber(row, "NetPrice"));
   }
   return calc::round2(calc::sumMoney(parts));
+}
+
+std::string dialogRowsText(const std::vector<Value>& rows) {
+  std::string out;
+  out.reserve(rows.size() * 224 + 2);
+  // The names met at each place of a row, with their text ("name":), from the rows before.
+  std::vector<std::pair<std::string, std::string>> names;
+  out += '[';
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    if (r > 0) out += ',';
+    const Value& row = rows[r];
+    if (!row.is_object()) {
+      appendJsonText(out, row);
+      continue;
+    }
+    out += '{';
+    bool first = true;
+    std::size_t at = 0;
+    for (const auto& [name, value] : row.get_ref<const Value::object_t&>()) {
+      const std::size_t place = at++;
+      if (isUndefined(value)) continue;
+      if (place == names.size()) names.emplace_back();
+      auto& known = names[place];
+      if (known.first != name || known.second.empty()) {
+        known.first = name;
+        known.second.clear();
+        appendJsonString(known.second, name);
+        known.second += ':';
+      }
+      if (!first) out += ',';
+      first = false;
+      out += known.second;
+      appendJsonText(out, value);
+    }
+    out += '}';
+  }
+  out += ']';
+  return out;
 }
 
 bool countsAsQuotationInvoice(const Value& invoice, std::string_view quotationId) {

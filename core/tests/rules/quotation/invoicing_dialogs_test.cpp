@@ -125,6 +125,21 @@ TEST(FinalInvoiceRows, ApplyGivesEveryTickedRowThePercentageWithinItsRemainder) 
   }
 }
 
+// The rows' text names each member once for all rows: rows whose names differ, move, are left
+// undefined or need escaping must still print as the list of them prints.
+TEST(DialogRowsText, IsTheTextOfTheRowsWhateverTheirNames) {
+  std::vector<Value> rows{parsed(R"({"Id":"a","Selected":true,"Amount":12.5})"),
+                          parsed(R"({"Id":"b","Selected":false,"Amount":0})"),
+                          parsed(R"({"Selected":true,"Id":"c","Label":"é \"x\"\n"})"),
+                          parsed(R"({"Id":"d"})"),
+                          parsed(R"({"Id":"e","Selected":null,"Amount":-1e-7,"a\"b":1})"),
+                          parsed(R"([1,2])"),
+                          parsed(R"({})")};
+  rows[1]["Selected"] = Value(Value::value_t::discarded);
+  EXPECT_EQ(rules::dialogRowsText(rows), toJsonText(Value(rows)));
+  EXPECT_EQ(rules::dialogRowsText({}), "[]");
+}
+
 TEST(FinalInvoiceAmounts, QuantityTimesNetPriceOrPercentOfTheAmountCommentsWorthNothing) {
   std::vector<Value> rows{rowOf(R"({"Id":"a","Type":"P","Quantity":6,"NetPrice":12.5,"Amount":75})"),
                           rowOf(R"({"Id":"c","Type":"C","Quantity":3,"NetPrice":100,"Amount":300})"),
