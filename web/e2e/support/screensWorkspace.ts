@@ -66,40 +66,51 @@ export async function openScreensWorkspace(
   const password = randomBytes(12).toString('hex');
   const adminToken = randomBytes(24).toString('hex');
   const servers = await startWorkspaceServers({ password, adminToken, pages: options.pages });
-  const login = await fetch(`${servers.authRoot}api/auth/login`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json' },
-    body: JSON.stringify({ Email: options.user ?? 'claire.martin', Password: password, RememberMachine: false }),
-  });
-  const claire = (await login.json()) as { token: string; user: { id: string; userName: string; email?: string; customerId: string; customerName: string } };
-  const context: BrowserContext = await servers.browser.newContext({ locale: 'fr-FR', viewport: { width: 1500, height: 900 } });
-  context.setDefaultTimeout(30_000);
-  await context.addInitScript(
-    (roots) => {
-      (globalThis as unknown as { __VORLANE_SERVICE_ROOTS__: unknown }).__VORLANE_SERVICE_ROOTS__ = roots;
-    },
-    { businessApiUrl: servers.businessRoot, authApiUrl: servers.authRoot, addressSearchUrl: servers.businessRoot.replace(/api\/$/, 'address/') },
-  );
-  const first = await context.newPage();
-  await first.goto(`${servers.origin}/e2e/harness/dataLayer.html`);
-  const u = claire.user;
-  await first.evaluate((stored) => localStorage.setItem('vorlane_auth', JSON.stringify(stored)), {
-    user: { id: u.id, username: u.userName, email: u.email ?? '', role: 'User', customerId: u.customerId, customerName: u.customerName, lastLogin: null },
-    token: claire.token,
-    tokenExpires: new Date(Date.now() + 3_600_000).toISOString(),
-    rememberMe: false,
-    savedUsername: null,
-    savedPassword: null,
-    trustedDeviceToken: null,
-  });
-  await first.close();
-  const page = await context.newPage();
+  // A start that fails (a session that never gets ready on a loaded machine) closes what it
+  // opened, so that no server outlives the file.
+  let context: BrowserContext | undefined;
+  let page: Page;
   const pageErrors: string[] = [];
-  page.on('pageerror', (e) => pageErrors.push(e.message));
-  await page.goto(`${servers.origin}/e2e/harness/${options.harness ?? 'screens'}.html`);
-  // A loaded machine can take long over the first start (the core, the preload of the reference tables).
-  await page.getByTestId('workspace').waitFor({ timeout: 90_000 });
-  await page.waitForFunction(() => (globalThis as ScreensWindow).screens.sessionReady(), undefined, { timeout: 90_000 });
+  let claire: { token: string; user: { id: string; userName: string; email?: string; customerId: string; customerName: string } };
+  try {
+    const login = await fetch(`${servers.authRoot}api/auth/login`, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify({ Email: options.user ?? 'claire.martin', Password: password, RememberMachine: false }),
+    });
+    claire = (await login.json()) as typeof claire;
+    context = await servers.browser.newContext({ locale: 'fr-FR', viewport: { width: 1500, height: 900 } });
+    context.setDefaultTimeout(30_000);
+    await context.addInitScript(
+      (roots) => {
+        (globalThis as unknown as { __VORLANE_SERVICE_ROOTS__: unknown }).__VORLANE_SERVICE_ROOTS__ = roots;
+      },
+      { businessApiUrl: servers.businessRoot, authApiUrl: servers.authRoot, addressSearchUrl: servers.businessRoot.replace(/api\/$/, 'address/') },
+    );
+    const first = await context.newPage();
+    await first.goto(`${servers.origin}/e2e/harness/dataLayer.html`);
+    const u = claire.user;
+    await first.evaluate((stored) => localStorage.setItem('vorlane_auth', JSON.stringify(stored)), {
+      user: { id: u.id, username: u.userName, email: u.email ?? '', role: 'User', customerId: u.customerId, customerName: u.customerName, lastLogin: null },
+      token: claire.token,
+      tokenExpires: new Date(Date.now() + 3_600_000).toISOString(),
+      rememberMe: false,
+      savedUsername: null,
+      savedPassword: null,
+      trustedDeviceToken: null,
+    });
+    await first.close();
+    page = await context.newPage();
+    page.on('pageerror', (e) => pageErrors.push(e.message));
+    await page.goto(`${servers.origin}/e2e/harness/${options.harness ?? 'screens'}.html`);
+    // A loaded machine can take long over the first start (the core, the preload of the reference tables).
+    await page.getByTestId('workspace').waitFor({ timeout: 90_000 });
+    await page.waitForFunction(() => (globalThis as ScreensWindow).screens.sessionReady(), undefined, { timeout: 90_000 });
+  } catch (error) {
+    await context?.close().catch(() => undefined);
+    await servers.close().catch(() => undefined);
+    throw error;
+  }
   const hook = (method: string) => fetch(`${servers.businessRoot}_devserver/requests`, { method, headers: { Authorization: `Bearer ${adminToken}` } });
   return {
     servers,
@@ -120,7 +131,7 @@ export async function openScreensWorkspace(
     create: (endpoint, values) =>
       page.evaluate(([e, v]) => (globalThis as ScreensWindow).screens.create(e as string, v as Record<string, unknown>), [endpoint, values] as const),
     async close() {
-      await context.close();
+      await context?.close();
       await servers.close();
     },
   };
