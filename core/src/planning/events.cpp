@@ -285,7 +285,8 @@ Value planningResourcesAndEvents(store::StoreRegistry& stores, const EventsQuery
                {"appointmentEventCount", appointmentEvents}};
 }
 
-ScheduleChange moveAppointmentChanges(const Record& appointment, std::string_view target, std::string_view resourceId) {
+namespace {
+ScheduleChange movedChanges(const Record& appointment, std::string_view target, std::string_view resourceId) {
   ScheduleChange out;
   auto targetDay = dates::isoDatePart(target);
   if (!targetDay) {
@@ -308,7 +309,7 @@ ScheduleChange moveAppointmentChanges(const Record& appointment, std::string_vie
   return out;
 }
 
-ScheduleChange resizeAppointmentChanges(const Record& appointment, std::string_view newStart, std::string_view newEnd) {
+ScheduleChange resizedChanges(const Record& appointment, std::string_view newStart, std::string_view newEnd) {
   ScheduleChange out;
   auto startDay = dates::isoDatePart(newStart);
   auto endDay = dates::isoDatePart(newEnd);
@@ -326,8 +327,8 @@ ScheduleChange resizeAppointmentChanges(const Record& appointment, std::string_v
   return out;
 }
 
-namespace {
-// The one lock check of both gestures: a locked appointment is refused with its reason.
+// The one lock check of both gestures: a locked appointment is refused with its reason. The
+// computations above are reached only through it.
 template <typename Compute>
 ScheduleChange unlessMoveLocked(store::StoreRegistry& stores, const Record& appointment, Compute compute) {
   if (auto lock = getAppointmentMoveLock(stores, appointment)) return ScheduleChange{Value(nullptr), lock->reasonKey, true};
@@ -337,12 +338,12 @@ ScheduleChange unlessMoveLocked(store::StoreRegistry& stores, const Record& appo
 
 ScheduleChange moveAppointmentChanges(store::StoreRegistry& stores, const Record& appointment, std::string_view target,
                                       std::string_view resourceId) {
-  return unlessMoveLocked(stores, appointment, [&] { return moveAppointmentChanges(appointment, target, resourceId); });
+  return unlessMoveLocked(stores, appointment, [&] { return movedChanges(appointment, target, resourceId); });
 }
 
 ScheduleChange resizeAppointmentChanges(store::StoreRegistry& stores, const Record& appointment, std::string_view newStart,
                                         std::string_view newEnd) {
-  return unlessMoveLocked(stores, appointment, [&] { return resizeAppointmentChanges(appointment, newStart, newEnd); });
+  return unlessMoveLocked(stores, appointment, [&] { return resizedChanges(appointment, newStart, newEnd); });
 }
 
 std::optional<Gesture> gestureFromName(std::string_view name) {

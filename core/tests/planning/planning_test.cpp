@@ -106,35 +106,47 @@ TEST(PlanningColours, VividTypeColours) {
   EXPECT_EQ(colorWithOpacity("#d90000", 0.25), "rgba(217, 0, 0, 0.25)");
 }
 
-TEST(PlanningMoves, MovesAndResizes) {
+TEST_F(PlanningFixture, MovesAndResizes) {
   struct Case {
     const char* appointment;
     const char* target;
     const char* resource;
-    const char* changes;  // null: refused
+    const char* changes;  // null: refused with `refusal`
+    const char* refusal = "";
+    bool byLock = false;
   };
   const Case cases[] = {
       {R"({"Id":"a","StartDatetime":"2025-03-10T10:00:00","EndDatetime":"2025-03-12T11:00:00","TechnicianId":"t1"})",
        "2025-03-11T14:00:00", "t2",
        R"({"StartDatetime":"2025-03-10T14:00:00","EndDatetime":"2025-03-12T15:00:00","TechnicianId":"t2"})"},
-      {R"({"Id":"a","StartDatetime":"2025-03-10T10:00:00","Duration":"03:00:00"})", "2025-03-11T22:00:00", "t2", nullptr},
+      {R"({"Id":"a","StartDatetime":"2025-03-10T10:00:00","Duration":"03:00:00"})", "2025-03-11T22:00:00", "t2", nullptr,
+       "gestures.doesNotFitInDay"},
       {R"({"Id":"a","StartDatetime":"2025-03-10T10:00:00","TechnicianId":"t1"})", "2025-03-11T09:30:00", "__unassigned__",
        R"({"StartDatetime":"2025-03-11T09:30:00","TechnicianId":null})"},
       {R"({"Id":"a","StartDatetime":"2025-03-10T10:00:00","Duration":"01:00:00"})", "2025-03-11T08:00:00", "t1",
        R"({"StartDatetime":"2025-03-11T08:00:00","EndDatetime":"2025-03-11T09:00:00","TechnicianId":"t1"})"},
+      // The lock is asked first: a validated appointment is refused with its reason even where it would not fit.
+      {R"({"Id":"a","StartDatetime":"2025-03-10T10:00:00","Duration":"03:00:00","Validated":true})", "2025-03-11T22:00:00",
+       "t2", nullptr, "locks.appointment.rdvValide", true},
   };
   for (const auto& c : cases) {
-    ScheduleChange change = moveAppointmentChanges(json(c.appointment), c.target, c.resource);
+    ScheduleChange change = moveAppointmentChanges(f.stores, json(c.appointment), c.target, c.resource);
     if (!c.changes) {
-      EXPECT_EQ(change.refusalKey, "gestures.doesNotFitInDay") << c.appointment;
+      EXPECT_EQ(change.refusalKey, c.refusal) << c.appointment;
+      EXPECT_EQ(change.refusedByLock, c.byLock) << c.appointment;
       continue;
     }
     EXPECT_EQ(toJsonText(change.changes), toJsonText(json(c.changes))) << c.appointment;
   }
-  ScheduleChange resize = resizeAppointmentChanges(json(R"({"Id":"a","StartDatetime":"2025-03-10T20:00:00"})"),
+  ScheduleChange resize = resizeAppointmentChanges(f.stores, json(R"({"Id":"a","StartDatetime":"2025-03-10T20:00:00"})"),
                                                    "2025-03-10T20:00:00", "2025-03-11T01:00:00");
   EXPECT_EQ(toJsonText(resize.changes),
             R"({"StartDatetime":"2025-03-10T20:00:00","EndDatetime":"2025-03-10T23:59:00","Duration":"03:59:00"})");
+  ScheduleChange locked = resizeAppointmentChanges(
+      f.stores, json(R"({"Id":"a","StartDatetime":"2025-03-10T20:00:00","Validated":true})"), "2025-03-10T20:00:00",
+      "2025-03-10T21:00:00");
+  EXPECT_TRUE(locked.refusedByLock);
+  EXPECT_EQ(locked.refusalKey, "locks.appointment.rdvValide");
 }
 
 TEST_F(PlanningFixture, GesturesOntoUnavailabilitiesAndAcrossDates) {

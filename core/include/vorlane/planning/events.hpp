@@ -55,18 +55,15 @@ struct ScheduleChange {
   bool refusedByLock = false;
 };
 inline constexpr std::string_view DOES_NOT_FIT_IN_DAY = "gestures.doesNotFitInDay";
-// The new start at the target's time of day, the end the appointment's duration later
-// (refused when that reaches midnight); a multi-day appointment keeps its dates, another
-// takes the target's; EndDatetime only when it has an EndDatetime or a Duration; the
-// technician from the resource (none for the unassigned column).
-ScheduleChange moveAppointmentChanges(const Record& appointment, std::string_view target, std::string_view resourceId);
-// The new start and end times (the end 23:59 when it falls on another date), dates as in a
-// move, and the Duration between them.
-ScheduleChange resizeAppointmentChanges(const Record& appointment, std::string_view newStart, std::string_view newEnd);
-// The same, refused first with the lock's reason key when the appointment may not be moved
-// (`getAppointmentMoveLock`): what the planning's gestures ask.
+// A move: refused first with the lock's reason key when the appointment may not be moved
+// (`getAppointmentMoveLock`). Otherwise the new start at the target's time of day, the end the
+// appointment's duration later (refused when that reaches midnight); a multi-day appointment
+// keeps its dates, another takes the target's; EndDatetime only when it has an EndDatetime or a
+// Duration; the technician from the resource (none for the unassigned column).
 ScheduleChange moveAppointmentChanges(store::StoreRegistry& stores, const Record& appointment, std::string_view target,
                                       std::string_view resourceId);
+// A resize, refused by a lock as a move is: the new start and end times (the end 23:59 when it
+// falls on another date), dates as in a move, and the Duration between them.
 ScheduleChange resizeAppointmentChanges(store::StoreRegistry& stores, const Record& appointment, std::string_view newStart,
                                         std::string_view newEnd);
 
