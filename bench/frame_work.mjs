@@ -28,7 +28,11 @@ export async function frameWork(browser, page, work) {
       cpu[f] += (e.tdur ?? e.dur) / 1000;
     }
   }
-  return { result, busy: busy.sort((a, b) => a - b), cpu: cpu.sort((a, b) => a - b) };
+  // Milliseconds by trace event name over the frames (nested events counted in their own name
+  // too): where the work went.
+  const byName = {};
+  for (const e of mine) if (starts.length > 1 && e.ts >= starts[0] && e.ts < starts.at(-1)) byName[e.name] = (byName[e.name] ?? 0) + e.dur / 1000;
+  return { result, busy: busy.sort((a, b) => a - b), cpu: cpu.sort((a, b) => a - b), byName };
 }
 
 /** The p-th fraction of sorted values. */

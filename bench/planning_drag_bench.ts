@@ -14,7 +14,10 @@ import { openScreensWorkspace, type ScreensWindow, type ScreensWorkspace } from 
 const DAY = '2026-02-03';
 const APPOINTMENTS = 500;
 const TECHNICIANS = 60;
-const RUNS = 3;
+// Drags per variant; the variants alternate in one page (A/B on the same load): each is a
+// style sheet laid over the page's for its drags, "page" the page as built.
+const RUNS = Number(process.env.BENCH_RUNS ?? 3);
+const VARIANTS: { name: string; css: string }[] = JSON.parse(process.env.BENCH_VARIANTS ?? '[{"name":"page","css":""}]');
 // BENCH_PROFILE=1: the page's functions by self time during the first drag.
 const PROFILE = Boolean(process.env.BENCH_PROFILE);
 let workspace: ScreensWorkspace;
@@ -71,11 +74,34 @@ it('drag frames over 500 events', async () => {
   const labels = (await root.locator('.planning-resource-label').evaluateAll((nodes) => nodes.map((n) => n.getBoundingClientRect().toJSON() as DOMRect))).filter(
     (l) => l.x > calendar.x + 40 && l.x + l.width < calendar.x + calendar.width - 40,
   );
-  const intervals: number[] = [];
-  const busy: number[] = [];
-  for (let run = 0; run < RUNS; ++run) {
-    const ids = await page.locator('[data-event-id]').evaluateAll((nodes) => nodes.map((n) => (n as HTMLElement).dataset.eventId!));
-    const id = ids.filter((i) => i.split('#').length === 2 && !i.startsWith('unavail-'))[run * 7]!;
+  const stats = VARIANTS.map(() => ({ intervals: [] as number[], busy: [] as number[], cpu: [] as number[], byName: {} as Record<string, number> }));
+  const skipped = VARIANTS.map(() => 0);
+  const dragged = new Set<string>();
+  for (let round = 0; round < RUNS * VARIANTS.length; ++round) {
+    const variant = round % VARIANTS.length;
+    const { intervals, busy, cpu, byName } = stats[variant]!;
+    await page.evaluate((css) => {
+      document.getElementById('bench-variant')?.remove();
+      if (!css) return;
+      const style = document.createElement('style');
+      style.id = 'bench-variant';
+      style.textContent = css;
+      document.head.appendChild(style);
+    }, VARIANTS[variant]!.css);
+    await page.waitForTimeout(300);
+    // A movable appointment in the first columns in view, high enough that the pointer never
+    // reaches the calendar's lower edge, a different one each drag.
+    const first = labels[0]!;
+    const candidates = await page.locator('.ec-event.planning-appointment.ec-draggable').evaluateAll(
+      (nodes, area) =>
+        nodes
+          .map((n) => ({ id: (n as HTMLElement).dataset.eventId!, r: n.getBoundingClientRect() }))
+          .filter(({ id, r }) => id.split('#').length === 2 && r.height >= 20 && r.left >= area.left && r.right <= area.right && r.top >= area.top && r.top <= area.lastTop)
+          .map(({ id }) => id),
+      { left: first.x, right: labels[labels.length - 2]!.x + first.width, top: calendar.y + 60, lastTop: calendar.y + calendar.height - 200 },
+    );
+    const id = candidates.find((c) => !dragged.has(c))!;
+    dragged.add(id);
     const box = (await page.locator(`[data-event-id="${id}"]`).boundingBox())!;
     await page.evaluate(() => {
       const w = window as unknown as { __frames: number[]; __recording: boolean };
@@ -89,7 +115,8 @@ it('drag frames over 500 events', async () => {
       requestAnimationFrame(tick);
     });
     const from = { x: box.x + box.width / 2, y: box.y + 6 };
-    const cdp = PROFILE && run === 0 ? await page.context().newCDPSession(page) : null;
+    let previews = 0;
+    const cdp = PROFILE && round === 0 ? await page.context().newCDPSession(page) : null;
     if (cdp) {
       await cdp.send('Profiler.enable');
       await cdp.send('Profiler.start');
@@ -103,11 +130,23 @@ it('drag frames over 500 events', async () => {
       for (let i = 1; i <= steps; ++i) {
         const x = labels[0]!.x + ((last.x + last.width - labels[0]!.x) * i) / steps;
         await page.mouse.move(x, from.y + (i / steps) * 160);
+        if (i === steps / 2) previews += await page.locator('.ec-event.ec-preview').count();
         await page.waitForTimeout(8);
       }
       await page.mouse.up();
-    })) as { busy: number[] };
+    })) as { busy: number[]; cpu: number[]; byName: Record<string, number> };
+    // A drag that did not start would measure nothing.
+    if (previews !== 1) {
+      console.log(`drag ${round} (${VARIANTS[variant]!.name}) of ${id}: no dragged event drawn midway, not counted; page errors: ${workspace.pageErrors.join(' | ')}`);
+      if (process.env.BENCH_SHOT) await page.screenshot({ path: process.env.BENCH_SHOT });
+      skipped[variant]! += 1;
+      await page.evaluate(() => ((window as unknown as { __recording: boolean }).__recording = false));
+      await page.waitForTimeout(1500);
+      continue;
+    }
     busy.push(...traced.busy);
+    cpu.push(...traced.cpu);
+    for (const [name, ms] of Object.entries(traced.byName)) byName[name] = (byName[name] ?? 0) + ms;
     if (cdp) {
       const { profile } = (await cdp.send('Profiler.stop')) as { profile: { nodes: { id: number; callFrame: { functionName: string; url: string; lineNumber: number } }[]; samples: number[]; timeDeltas: number[] } };
       const byNode = new Map(profile.nodes.map((n) => [n.id, n]));
@@ -127,17 +166,24 @@ it('drag frames over 500 events', async () => {
     for (let i = 1; i < frames.length; ++i) intervals.push(frames[i]! - frames[i - 1]!);
     await page.waitForTimeout(1500);
   }
-  const sorted = [...intervals].sort((a, b) => a - b);
-  const at = (q: number) => sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * q))]!;
-  // A frame late by more than the clock's jitter: a missed one.
-  const over = intervals.filter((v) => v > 18).length;
-  const work = [...busy].sort((a, b) => a - b);
-  const w = (q: number) => work[Math.min(work.length - 1, Math.floor(work.length * q))]!;
-  const heavy = work.filter((v) => v > 16.7).length;
-  console.log(
-    `planning drag: ${events} events, ${columns} columns (${labels.length} crossed), ${RUNS} drags; frame intervals (${intervals.length}): median ${at(0.5).toFixed(1)} ms, p95 ${at(0.95).toFixed(1)} ms, max ${sorted[sorted.length - 1]!.toFixed(1)} ms, ${over} over 18 ms (${((100 * over) / intervals.length).toFixed(1)} %)`,
-  );
-  console.log(
-    `  main-thread work per frame (${work.length}): median ${w(0.5).toFixed(1)} ms, p95 ${w(0.95).toFixed(1)} ms, max ${work[work.length - 1]!.toFixed(1)} ms, ${heavy} over 16.7 ms; load ${os.loadavg().map((v) => v.toFixed(2)).join(' ')}, ${os.cpus().length} CPUs`,
-  );
+  const at = (values: number[], q: number) => {
+    const sorted = [...values].sort((a, b) => a - b);
+    return sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * q))]!;
+  };
+  console.log(`planning drag: ${events} events, ${columns} columns (${labels.length} crossed), ${RUNS} drags per variant, alternated; load ${os.loadavg().map((v) => v.toFixed(2)).join(' ')}, ${os.cpus().length} CPUs`);
+  VARIANTS.forEach((v, i) => {
+    const { intervals, busy, cpu, byName } = stats[i]!;
+    // A frame late by more than the clock's jitter: a missed one.
+    const over = intervals.filter((x) => x > 18).length;
+    const heavy = (values: number[]) => values.filter((x) => x > 16.7).length;
+    if (skipped[i]) console.log(`[${v.name}] ${skipped[i]} drag(s) not counted`);
+    console.log(
+      `[${v.name}] frame intervals (${intervals.length}): median ${at(intervals, 0.5).toFixed(1)} ms, p95 ${at(intervals, 0.95).toFixed(1)} ms, max ${at(intervals, 1).toFixed(1)} ms, ${over} over 18 ms (${((100 * over) / intervals.length).toFixed(1)} %)`,
+    );
+    console.log(
+      `[${v.name}]   main-thread work per frame (${busy.length}): median ${at(busy, 0.5).toFixed(1)} ms, p95 ${at(busy, 0.95).toFixed(1)} ms, max ${at(busy, 1).toFixed(1)} ms, ${heavy(busy)} over 16.7 ms; CPU median ${at(cpu, 0.5).toFixed(1)} ms, p95 ${at(cpu, 0.95).toFixed(1)} ms, ${heavy(cpu)} over 16.7 ms`,
+    );
+    const top = Object.entries(byName).filter(([name]) => name !== 'RunTask' && name !== 'ThreadControllerImpl::RunTask').sort((a, b) => b[1] - a[1]).slice(0, 12);
+    console.log(`[${v.name}]   by trace event, ms per drag: ${top.map(([name, ms]) => `${name} ${(ms / RUNS).toFixed(0)}`).join(', ')}`);
+  });
 }, 300_000);
