@@ -16,6 +16,8 @@ import { TextArea } from '../../../kit/fields/TextArea';
 import { TextInput } from '../../../kit/fields/TextInput';
 import { FormProvider } from '../../../kit/form/FormProvider';
 import { translateAccessReason } from '../../../kit/form/translateAccessReason';
+import { useFieldAccess } from '../../../kit/form/useFieldAccess';
+import { AccessLevel } from '../../../kit/form/AccessLevel';
 import { DEFAULT_INFO_FIELDS } from '../planningViewConfig';
 import type { LoadedPlanningFieldCatalog } from '../hooks/usePlanningFieldCatalog';
 import { appointmentActionAccess } from '../hooks/usePlanningSelection';
@@ -47,6 +49,16 @@ function TypeOption({ item }: { item: EntityRecord }) {
       {String(item.Label ?? item.Name ?? item.Code ?? '')}
     </span>
   );
+}
+
+/**
+ * A field of the appointment itself shown as its text, without editor: the reason of its lock
+ * (the field's own, else the panel's) as the field's read-only reason, as a bound field has it.
+ */
+function ReadOnlyOwnField(p: { id: string; field: string; label: string; readOnly: boolean; reasonKey?: string }) {
+  const access = useFieldAccess('appointment', p.field, p.id, p.readOnly, p.reasonKey);
+  const reason = access.level !== AccessLevel.Modify ? (translateAccessReason(access.reasonKey) ?? undefined) : undefined;
+  return <TextInput label={p.label} inputSize="sm" readOnly readOnlyReason={reason} value={planningCore.fieldValue(p.id, p.field)} />;
 }
 
 export function AppointmentInfoTab(p: AppointmentInfoTabProps) {
@@ -121,14 +133,10 @@ export function AppointmentInfoTab(p: AppointmentInfoTabProps) {
                   />
                 );
               default:
-                return (
-                  <TextInput
-                    key={key}
-                    label={field.label}
-                    inputSize="sm"
-                    readOnly
-                    value={planningCore.fieldValue(id, key)}
-                  />
+                return own ? (
+                  <ReadOnlyOwnField key={key} id={id} field={key} label={field.label} readOnly={readOnly} reasonKey={update.reasonKey} />
+                ) : (
+                  <TextInput key={key} label={field.label} inputSize="sm" readOnly value={planningCore.fieldValue(id, key)} />
                 );
             }
           })}

@@ -10,6 +10,7 @@ import { dayHeaderText } from '../utils/dayHeaderText';
 import { localDay, localIso } from '../utils/localIso';
 import { clockText, foldedDayEnd, foldedTime, type LunchFold, lunchFoldOf, unfoldedTime } from '../utils/lunchFold';
 import { planningCore, type PlanningViewMode } from '../utils/planningCore';
+import { type EventView, renderEventContent } from './renderEventContent';
 
 export interface CalendarEventInput {
   id: string;
@@ -38,7 +39,8 @@ export interface CalendarGestures {
   onResourceClick(resourceId: string): void;
   onDayHeaderClick(date: string): void;
   onDatesSet(date: string): void;
-  renderEvent(info: { id: string; timeText: string }): { domNodes: Node[] } | undefined;
+  /** What an event shows; none for the shaded hours. */
+  eventView(info: { id: string; timeText: string }): EventView | undefined;
   resourceTitle(resourceId: string, title: string): string;
   /** The tooltip of an event, asked when the pointer first enters it. */
   eventTooltip?(id: string): string;
@@ -105,6 +107,9 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
   gestures.current = props.gestures;
   const latest = useRef(props);
   latest.current = props;
+  const contents = useRef(new EventContents());
+  // The events the library holds, each as the text of the input it was given.
+  const given = useRef(new Map<string, string>());
 
   // Settings compared by value: a new object with the same settings reconfigures nothing.
   const generalKey = JSON.stringify(props.general);
@@ -114,6 +119,17 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
   foldRef.current = fold;
   // Times the calendar hands back, on the real clock.
   const real = (date: Date | null | undefined, isEnd = false) => (date ? unfoldedTime(localIso(date), foldRef.current, isEnd) : '');
+
+  // Each event's content from what the page shows of it. A new function makes the library ask
+  // every event again; those unchanged keep what they hold.
+  const eventContent = () => {
+    const generation = contents.current.nextGeneration();
+    return (info: { event: { id: string; start: Date; end: Date; display?: string }; timeText: string }) => {
+      const id = String(info.event.id);
+      const timeText = foldRef.current ? `${clockText(real(info.event.start))} - ${clockText(real(info.event.end, true))}` : info.timeText;
+      return contents.current.content(contentSlot(id, info.event.display), generation, timeText, () => gestures.current.eventView({ id, timeText }));
+    };
+  };
 
   const withCalendarApi = (run: (c: Calendar) => void) =>
     queueMicrotask(() => {
@@ -162,14 +178,11 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
       },
       resources: p.resources,
       events: [],
-      eventContent: (info: { event: { id: string; start: Date; end: Date }; timeText: string }) =>
-        g().renderEvent({
-          id: String(info.event.id),
-          timeText: foldRef.current ? `${clockText(real(info.event.start))} - ${clockText(real(info.event.end, true))}` : info.timeText,
-        }),
-      eventDidMount: (info: { el: HTMLElement; event: { id: string } }) => {
+      eventContent: eventContent(),
+      eventDidMount: (info: { el: HTMLElement; event: { id: string; display?: string } }) => {
         const id = String(info.event.id);
         info.el.dataset.eventId = id;
+        contents.current.mounted(contentSlot(id, info.event.display), info.el);
         // Set as the title attribute: plain text, whatever the record holds.
         info.el.addEventListener('mouseenter', () => {
           const tip = g().eventTooltip?.(id);
@@ -233,7 +246,9 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
   const set = (name: string, value: unknown) => withCalendarApi((c) => c.setOption(name as keyof Calendar.Options, value as never));
   const view = viewOf(props.viewMode, general);
   useEffect(() => set('view', view), [view]); // eslint-disable-line react-hooks/exhaustive-deps
-  useEffect(() => set('resources', props.resources), [props.resources]); // eslint-disable-line react-hooks/exhaustive-deps
+  // Compared by value: new resources redraw every column header (and the library then reads each one's text back).
+  const resourcesKey = JSON.stringify(props.resources);
+  useEffect(() => set('resources', props.resources), [resourcesKey]); // eslint-disable-line react-hooks/exhaustive-deps
   // Hours outside the working ones, shaded behind the events of every column.
   const offHours = useMemo<CalendarEventInput[]>(() => {
     const range = planningCore.rangeOf(props.currentDate, props.viewMode);
@@ -254,7 +269,16 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
       extendedProps: { type: 'offHours' },
     }));
   }, [general, fold, props.currentDate, props.viewMode, props.resources]);
-  useEffect(() => set('events', foldEvents([...props.events, ...offHours], fold)), [props.events, offHours, fold]); // eslint-disable-line react-hooks/exhaustive-deps
+  // What the events show changed (selection, badges, distances, texts): asked again.
+  const firstContent = useRef(true);
+  useEffect(() => {
+    if (firstContent.current) firstContent.current = false;
+    else set('eventContent', eventContent());
+  }, [props.gestures.eventView]); // eslint-disable-line react-hooks/exhaustive-deps
+  useEffect(() => {
+    const next = foldEvents([...props.events, ...offHours], fold);
+    withCalendarApi((c) => applyEvents(c, next, given.current, contents.current));
+  }, [props.events, offHours, fold]); // eslint-disable-line react-hooks/exhaustive-deps
   useEffect(() => {
     set('slotDuration', general.slotDuration);
     set('snapDuration', general.slotDuration);
@@ -289,6 +313,92 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
     />
   );
 });
+
+/** Above this many changed events, the library is given the whole list again. */
+const FEW_CHANGES = 40;
+
+/**
+ * The events handed to the library. A whole new list makes it parse every event again and draw
+ * each as a new element (all of a day's 500 after any save); a few changes go one by one, so
+ * the other events keep their elements.
+ */
+function applyEvents(c: Calendar, next: CalendarEventInput[], given: Map<string, string>, contents: EventContents) {
+  const texts = new Map(next.map((e) => [e.id, JSON.stringify(e)]));
+  const removed = [...given.keys()].filter((id) => !texts.has(id));
+  const changed = next.filter((e) => given.get(e.id) !== texts.get(e.id));
+  const whole = given.size === 0 || removed.length + changed.length > FEW_CHANGES;
+  given.clear();
+  for (const [id, text] of texts) given.set(id, text);
+  if (whole) {
+    contents.clear();
+    c.setOption('events', next as never);
+    return;
+  }
+  for (const id of removed) c.removeEventById(id);
+  for (const e of changed) {
+    if (c.getEventById(e.id)) c.updateEvent(e as never);
+    else c.addEvent(e as never);
+  }
+}
+
+/** The dragged copy of an event has its own nodes; the event left in place (drawn faded) keeps its own. */
+const contentSlot = (id: string, display: string | undefined) => (display === 'preview' ? `${id}#preview` : id);
+
+/**
+ * The drawn content of each event, made again only when what it shows changed. The library asks
+ * for every event's content whenever any event changes (a drag's start and drop, a save); an
+ * element that already holds the same content is given nothing to replace (an empty content),
+ * so neither its nodes nor their style and layout are made again.
+ */
+class EventContents {
+  private bySlot = new Map<string, { generation: number; timeText: string; key: string; nodes: Node[] }>();
+  private generation = 0;
+
+  /** A new content function: what the page shows may have changed, each view is asked again. */
+  nextGeneration(): number {
+    return ++this.generation;
+  }
+
+  /**
+   * The content of an event's element. Within one generation, the same time text shows the same
+   * view: it is not even asked for.
+   */
+  content(slot: string, generation: number, timeText: string, viewOf: () => EventView | undefined): { domNodes: Node[] } | Record<string, never> | undefined {
+    const held = this.bySlot.get(slot);
+    const connected = held !== undefined && held.nodes.every((n) => n.isConnected);
+    if (held && connected && held.generation === generation && held.timeText === timeText) return {};
+    const view = viewOf();
+    if (!view) return undefined;
+    const key = JSON.stringify(view);
+    if (held && held.key === key) {
+      held.generation = generation;
+      held.timeText = timeText;
+      return connected ? {} : { domNodes: held.nodes };
+    }
+    const nodes = renderEventContent(view).domNodes;
+    this.bySlot.set(slot, { generation, timeText, key, nodes });
+    if (this.bySlot.size > 4096) this.prune();
+    return { domNodes: nodes };
+  }
+
+  /**
+   * A new element: an event drawn again elsewhere (another column) may be asked for its content
+   * while its old element still holds the nodes, and so got none; it takes them now.
+   */
+  mounted(slot: string, el: HTMLElement) {
+    const body = el.querySelector('.ec-event-body');
+    const held = this.bySlot.get(slot);
+    if (body && held && body.childNodes.length === 0) body.replaceChildren(...held.nodes);
+  }
+
+  clear() {
+    this.bySlot.clear();
+  }
+
+  private prune() {
+    for (const [slot, held] of this.bySlot) if (!held.nodes.some((n) => n.isConnected)) this.bySlot.delete(slot);
+  }
+}
 
 /** The events as the calendar draws them when the lunch rows are folded. */
 function foldEvents(events: CalendarEventInput[], fold: LunchFold | null): CalendarEventInput[] {

@@ -30,7 +30,7 @@ import { PlanningConfigurator } from './PlanningConfigurator';
 import { PlanningHeader } from './PlanningHeader';
 import { type CalendarEventInput, type CalendarGestures, type PlanningCalendarHandle, PlanningResourceCalendar } from './PlanningResourceCalendar';
 import { PlanningSidebar } from './PlanningSidebar';
-import { type EventBadge, renderEventContent } from './renderEventContent';
+import type { EventBadge, EventView } from './renderEventContent';
 import './planning.css';
 
 const DOUBLE_CLICK_MS = 300;
@@ -153,7 +153,7 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
         extendedProps: { type: 'unavailability', unavailabilityId: u.unavailabilityId, reason: u.reason, comment: u.comment },
       });
     return out;
-  }, [planning.events, unavailability, selection.selectedAppointmentId, lines, travel, planning.autoSavingIds, appointmentsVersion]); // eslint-disable-line react-hooks/exhaustive-deps
+  }, [planning.events, unavailability, selection.selectedAppointmentId]);
 
   const unavailabilityById = useMemo(() => new Map(unavailability.map((u) => [u.id, u])), [unavailability]);
 
@@ -176,10 +176,10 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
     [t, tLabels, i18n],
   );
 
-  const renderEvent = useCallback(
-    ({ id, timeText }: { id: string; timeText: string }) => {
+  const eventView = useCallback(
+    ({ id, timeText }: { id: string; timeText: string }): EventView | undefined => {
       const u = unavailabilityById.get(id);
-      if (u) return renderEventContent({ kind: 'unavailability', title: u.reason, comment: u.comment, timeText, lines: [], badges: [], horizontal: false, selected: false, unsaved: false, deleted: false, invalid: false, travel: null, texts: { unsaved: '', selected: '' } });
+      if (u) return { kind: 'unavailability', title: u.reason, comment: u.comment, timeText, lines: [], badges: [], horizontal: false, selected: false, unsaved: false, deleted: false, invalid: false, travel: null, texts: { unsaved: '', selected: '' } };
       const e = eventsById.get(id);
       if (!e) return undefined;
       const record = appointments.getById(e.appointmentId);
@@ -193,7 +193,7 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
         else if (report.kind === 'noGps') chip = { report, hue: null, text: t('distances.noGps') };
         else chip = { report, hue: null, text: t('distances.tooFar', { km: report.rangeKm }) };
       }
-      return renderEventContent({
+      return {
         kind: 'appointment',
         title: e.title,
         timeText,
@@ -207,9 +207,10 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
         invalid: e.isInvalid,
         travel: chip,
         texts: { unsaved: t('badges.unsaved'), selected: t('badges.selected') },
-      });
+      };
     },
-    [eventsById, unavailabilityById, appointments, travel, selection.selectedAppointmentId, lines, badgesOf, general.layoutMode, viewMode, planning.autoSavingIds, slotMinutes, t, i18n],
+    // The store's version too: its records' flags and marks are read here.
+    [eventsById, unavailabilityById, appointments, travel, selection.selectedAppointmentId, lines, badgesOf, general.layoutMode, viewMode, planning.autoSavingIds, slotMinutes, t, i18n, appointmentsVersion], // eslint-disable-line react-hooks/exhaustive-deps
   );
 
   // Double clicks and pans.
@@ -256,7 +257,7 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
   };
 
   const gestures: CalendarGestures = {
-    renderEvent,
+    eventView,
     resourceTitle: (_id, title) => title,
     eventTooltip: (id) => {
       const e = latest.current.eventsById.get(id);
