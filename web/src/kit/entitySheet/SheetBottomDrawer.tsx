@@ -1,4 +1,5 @@
-import { type ReactNode, type RefObject, startTransition, useEffect, useRef, useState } from 'react';
+import { type ReactNode, type RefObject, useEffect, useRef, useState } from 'react';
+import { useIdleReady } from '../hooks/useIdleReady';
 import type { SheetBottomDrawerConfig } from './SheetBottomDrawerConfig';
 import { useResizableDrawer } from './useResizableDrawer';
 
@@ -53,18 +54,8 @@ export function SheetBottomDrawer({ config, container, banner, markedForDeletion
   // drawer's own clipping only: made inert or invisible, every element of it would have its
   // style computed again on opening (≈120 ms for a thousand-line table). Focus reaching it
   // (Tab from the sheet) opens the drawer, so nothing focused is out of sight.
-  const [ahead, setAhead] = useState(false);
   const canAhead = config.mountAhead === true && maxHeight > closedHeight;
-  useEffect(() => {
-    if (!canAhead || ahead) return undefined;
-    const go = () => startTransition(() => setAhead(true));
-    if (typeof requestIdleCallback === 'function') {
-      const handle = requestIdleCallback(go, { timeout: 3000 });
-      return () => cancelIdleCallback(handle);
-    }
-    const timer = setTimeout(go, 300);
-    return () => clearTimeout(timer);
-  }, [canAhead, ahead]);
+  const ahead = useIdleReady(canAhead);
   const mounted = isOpen || ahead;
   const contentHeight = isOpen ? drawer.height - closedHeight : maxHeight - closedHeight;
 

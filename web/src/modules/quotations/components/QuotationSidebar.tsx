@@ -1,9 +1,10 @@
 import { BookOpen, MessageSquare, MousePointerClick, PenLine } from 'lucide-react';
-import { type ReactNode, startTransition, useEffect, useState } from 'react';
+import { type ReactNode, useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { SidebarPanel } from '../../../kit/cards/SidebarPanel';
 import { useSheetReadOnly } from '../../../kit/form/useSheetReadOnly';
+import { useIdleReady } from '../../../kit/hooks/useIdleReady';
 import { prewarmRichTextEditor } from '../../../kit/richText/prewarmRichTextEditor';
 import { SheetTabPanel } from '../../lineLibrary/SheetTabPanel';
 import { LINE_SIDEBAR_TABS, type LineSidebarTab } from '../utils/LINE_SIDEBAR_TABS';
@@ -31,25 +32,6 @@ export interface QuotationSidebarProps {
  * The "Bibliothèque" beside a document's lines: the article and comment libraries and the
  * editor of the selected line; a read-only document shows only the line tab.
  */
-/**
- * True once the page has been idle after `enabled` became true, set in a transition so React
- * builds what it reveals in slices between frames; stays true.
- */
-function useIdleReady(enabled: boolean): boolean {
-  const [ready, setReady] = useState(false);
-  useEffect(() => {
-    if (!enabled || ready) return undefined;
-    const go = () => startTransition(() => setReady(true));
-    if (typeof requestIdleCallback === 'function') {
-      const handle = requestIdleCallback(go, { timeout: 3000 });
-      return () => cancelIdleCallback(handle);
-    }
-    const timer = setTimeout(go, 500);
-    return () => clearTimeout(timer);
-  }, [enabled, ready]);
-  return ready;
-}
-
 export function QuotationSidebar(props: QuotationSidebarProps) {
   const { t } = useTranslation('sidebar');
   const readOnly = useSheetReadOnly(props.isReadOnly);
@@ -75,7 +57,7 @@ export function QuotationSidebar(props: QuotationSidebarProps) {
   // while hidden, so a click on a row costs no editor render.
   const lineActive = active === LINE_SIDEBAR_TABS.LINE;
   const standbyLine = props.standbyLineId ?? lineId;
-  const standby = useIdleReady(!props.isCollapsed && standbyLine !== null) && !lineActive && standbyLine !== null;
+  const standby = useIdleReady(!props.isCollapsed && standbyLine !== null, 500) && !lineActive && standbyLine !== null;
   const editorLine = lineActive ? lineId : standby ? standbyLine : null;
   return (
     <SidebarPanel
