@@ -2,7 +2,9 @@
 // its counters, a drag to another technician and hour seen by a second window, an undated
 // appointment scheduled from the side panel, drops onto unavailabilities, the two weeks of a
 // technician and back, the distances and their chips, a client's name that looks like HTML, the
-// counters against the seed and the page's keys, move mode and a locked appointment. With
+// counters against the seed and the page's keys, move mode and a locked appointment (also
+// through the appointment list's slot search), an appointment without duration dropped as one
+// hour. With
 // VORLANE_SCREENS_DIR set, screenshots of the three views go there.
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
@@ -205,6 +207,58 @@ describe('the appointments to be dated and the unavailabilities', () => {
   });
 });
 
+describe('an appointment without duration', () => {
+  it('is dropped as one hour: refused half an hour before an unavailability, dated an hour before', async () => {
+    const root = await openPlanning(page);
+    const tab = page.locator('[data-sidebar-tab="unscheduled"]');
+    await tab.click();
+    await page.locator('[data-unscheduled-list] .cursor-grab').first().waitFor();
+    const busy = await unavailableTechnician(page);
+    const technicians = await root.locator('.planning-resource-label').evaluateAll((nodes) => nodes.map((n) => (n as HTMLElement).dataset.resourceId!));
+    const free = technicians.filter((t) => t !== '__unassigned__' && t !== busy)[1]!;
+    // An undated card of the side panel whose Duration is zero.
+    const cards = await page.locator('[data-unscheduled-list] .cursor-grab').allTextContents();
+    const zero = await page.evaluate((shown) => {
+      const s = (globalThis as W).screens;
+      return s
+        .ids('appointment')
+        .map((id) => s.record('appointment', id)!)
+        .find((a) => !a.StartDatetime && a.Duration === '00:00:00' && !a.EndDatetime && shown.some((c) => c.includes(String(a.AppointmentNumber))));
+    }, cards);
+    expect(zero).toBeTruthy();
+    const id = String(zero!.Id);
+    const card = page.locator('[data-unscheduled-list] .cursor-grab', { hasText: String(zero!.AppointmentNumber) }).first();
+    // The technician is away from 16:00 to 17:00 that day.
+    await workspace.create('technicianUnavailability', { TechnicianId: free, StartDatetime: `${DAY}T16:00:00`, EndDatetime: `${DAY}T17:00:00` });
+    await expect.poll(() => page.evaluate((t) => (globalThis as W).screens.rows('technicianUnavailability', 'TechnicianId', t), free)).toBeGreaterThan(0);
+    await workspace.clearRequestLog();
+    const three = await slotPoint(page, free, '15:00');
+    const four = await slotPoint(page, free, '16:00');
+    // 15:30: an hour from there reaches into the unavailability. The drop is judged at the pointer's release.
+    let from = (await card.boundingBox())!;
+    await drag(page, { x: from.x + 20, y: from.y + 20 }, { x: three.x, y: (three.y + four.y) / 2 });
+    expect((await record(page, 'appointment', id))!.StartDatetime ?? null).toBe(zero!.StartDatetime ?? null);
+    expect(await page.evaluate((i) => (globalThis as W).screens.isChanged('appointment', i), id)).toBe(false);
+    // 15:00: the hour ends as the unavailability starts.
+    from = (await card.boundingBox())!;
+    await drag(page, { x: from.x + 20, y: from.y + 20 }, three);
+    await expect.poll(async () => (await patches()).length).toBe(1);
+    const sent = JSON.parse((await patches())[0]!.body) as Record<string, unknown>[];
+    expect(sent).toHaveLength(1);
+    expect(sent[0]).toMatchObject({ Id: id, TechnicianId: free, StartDatetime: `${DAY}T15:00:00` });
+    // Drawn in the technician's column, at 15:00.
+    const column = (await page.locator(`.planning-resource-label[data-resource-id="${free}"]`).boundingBox())!;
+    await expect
+      .poll(async () => {
+        const b = await page.locator(`[data-event-id="${id}#${DAY}"]`).boundingBox();
+        return b !== null && b.x + b.width / 2 > column.x && b.x + b.width / 2 < column.x + column.width && b.y < three.y && b.y + b.height > three.y;
+      })
+      .toBe(true);
+    expect(await card.count()).toBe(0);
+    await page.locator('[data-sidebar-tab="info"]').click();
+  });
+});
+
 describe('record texts', () => {
   it("a client's name that looks like HTML shows as typed on the event and in its tooltip", async () => {
     const dialogs: string[] = [];
@@ -389,6 +443,39 @@ describe('move mode and locks', () => {
     await event.click();
     await expect.poll(() => page.locator('[data-move-mode]').isDisabled()).toBe(true);
     await page.keyboard.press('Escape');
+  });
+
+  it('"Rechercher un créneau dans le planning" on a validated appointment: the click on a slot toasts its lock reason and writes nothing', async () => {
+    // From the appointment list: its first appointment, validated, the one selected.
+    await page.evaluate(() => (globalThis as W).screens.openTabById('appointments'));
+    const list = page.locator('[data-testid="generic-list-page"][data-endpoint="appointment"]');
+    const row = list.locator('td[data-item-id]').first();
+    await row.waitFor();
+    const appointmentId = (await row.getAttribute('data-item-id'))!;
+    await expect.poll(() => record(page, 'appointment', appointmentId)).toBeTruthy();
+    const before = (await record(page, 'appointment', appointmentId))!;
+    await page.evaluate((id) => (globalThis as W).screens.update('appointment', id, { Validated: true }), appointmentId);
+    await row.click();
+    await list.locator('[data-action-id="searchSlot"] button').click();
+    // The planning opens on it in move mode.
+    await expect.poll(() => page.evaluate(() => (globalThis as W).screens.activeTabId())).toBe('planning');
+    await page.locator('.planning-move-mode').waitFor();
+    const technicians = await page.locator('[data-planning-page] .planning-resource-label').evaluateAll((nodes) => nodes.map((n) => (n as HTMLElement).dataset.resourceId!));
+    const target = technicians.find((t) => t !== '__unassigned__' && t !== before.TechnicianId)!;
+    const at = await slotPoint(page, target, '09:00');
+    await workspace.clearRequestLog();
+    await page.mouse.move(at.x, at.y, { steps: 3 });
+    await page.mouse.click(at.x, at.y);
+    const toast = page.getByRole('dialog').filter({ hasText: 'Rendez-vous validé' });
+    await toast.waitFor();
+    // Refused before anything changed: the record as it was, nothing pending, move mode left.
+    const after = (await record(page, 'appointment', appointmentId))!;
+    expect([after.StartDatetime, after.TechnicianId]).toEqual([before.StartDatetime, before.TechnicianId]);
+    await page.locator('.planning-move-mode').waitFor({ state: 'detached' });
+    await toast.getByRole('button', { name: 'OK' }).click();
+    await toast.waitFor({ state: 'detached' });
+    expect(await patches()).toHaveLength(0);
+    await page.evaluate(([id, v]) => (globalThis as W).screens.update('appointment', id as string, { Validated: v }), [appointmentId, before.Validated ?? false] as const);
   });
 });
 
