@@ -4,8 +4,7 @@
 // technician and back, the distances and their chips, a client's name that looks like HTML, the
 // counters against the seed and the page's keys, move mode and a locked appointment (also
 // through the appointment list's slot search), an appointment without duration dropped as one
-// hour. With
-// VORLANE_SCREENS_DIR set, screenshots of the three views go there.
+// hour. With VORLANE_SCREENS_DIR set, screenshots of the three views go there.
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import type { Page } from 'playwright-core';
