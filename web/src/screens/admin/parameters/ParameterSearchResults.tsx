@@ -77,7 +77,21 @@ export function ParameterSearchResults({
   useEffect(() => {
     scrollRef.current?.scrollTo({ top: 0 });
   }, [query]);
-  const shown = virtualizer.getVirtualItems();
+  // The first letter mounts a screenful of new rows at once: its own frame draws the top half
+  // of the screen, the next frame the rest, so the keystroke's frame shows the list filtered.
+  const [whole, setWhole] = useState(() => !initialSize);
+  useEffect(() => {
+    if (whole) return;
+    // After this frame is painted: a task posted from its callback runs after its rendering.
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    const frame = requestAnimationFrame(() => (timer = setTimeout(() => setWhole(true), 0)));
+    return () => {
+      cancelAnimationFrame(frame);
+      clearTimeout(timer);
+    };
+  }, [whole]);
+  const all = virtualizer.getVirtualItems();
+  const shown = whole || !initialSize ? all : all.filter((v) => v.start < initialSize.height / 2);
   const top = shown[0]?.start ?? 0;
   const bottom = virtualizer.getTotalSize() - (shown.at(-1)?.end ?? 0);
   const grid = { gridTemplateColumns: `repeat(auto-fill, minmax(${COLUMN_MIN}px, 1fr))` };
