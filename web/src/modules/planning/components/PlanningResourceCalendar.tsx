@@ -8,7 +8,7 @@ import { type CSSProperties, forwardRef, useEffect, useImperativeHandle, useMemo
 import type { PlanningGeneralSettings } from '../planningViewConfig';
 import { dayHeaderText } from '../utils/dayHeaderText';
 import { localDay, localIso } from '../utils/localIso';
-import { clockText, foldedDayEnd, foldedTime, type LunchFold, lunchFoldOf, unfoldedTime } from '../utils/lunchFold';
+import { clockText, foldedDayEnd, foldedTime, type LunchFold, lunchFoldOf, minutesOf, unfoldedTime } from '../utils/lunchFold';
 import { planningCore, type PlanningViewMode } from '../utils/planningCore';
 import { type EventView, renderEventContent } from './renderEventContent';
 
@@ -289,19 +289,32 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
     set('slotWidth', general.columnWidth);
   }, [general, fold]); // eslint-disable-line react-hooks/exhaustive-deps
 
-  // The library draws the now line from the real clock: once past the fold, it is moved up by the rows folded.
+  // The now line of a folded grid is the page's own: the library places its line by the real clock
+  // on the displayed rows, and draws none past the displayed day's end, which the fold moved up by
+  // the folded span. Today's columns carry it at the displayed row of the time; inside the folded
+  // span it sits on the double line.
+  const dayStart = general.businessHours.morning.start;
+  const dayEnd = general.businessHours.afternoon.end;
+  useEffect(() => set('nowIndicator', fold === null), [fold]); // eslint-disable-line react-hooks/exhaustive-deps
   useEffect(() => {
     const el = host.current;
     if (!el || !fold) return;
     const place = () => {
       const now = new Date();
-      const minutes = Math.min(Math.max(now.getHours() * 60 + now.getMinutes() - fold.from, 0), fold.shift);
-      el.style.setProperty('--planning-now-rows', String(minutes / fold.slot));
+      const rows = nowLineRows(now.getHours() * 60 + now.getMinutes(), dayStart, dayEnd, fold);
+      if (rows === null) delete el.dataset.nowLine;
+      else {
+        el.dataset.nowLine = '';
+        el.style.setProperty('--planning-now-rows', String(rows));
+      }
     };
     place();
-    const timer = setInterval(place, 60_000);
-    return () => clearInterval(timer);
-  }, [fold]);
+    const timer = setInterval(place, 30_000);
+    return () => {
+      clearInterval(timer);
+      delete el.dataset.nowLine;
+    };
+  }, [fold, dayStart, dayEnd]);
 
   return (
     <div
@@ -313,6 +326,14 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
     />
   );
 });
+
+/** The displayed row (fractional) of a time of day in a folded grid, or null outside the day shown. */
+export function nowLineRows(minutes: number, dayStart: string, dayEnd: string, fold: LunchFold): number | null {
+  const start = minutesOf(dayStart);
+  if (minutes < start || minutes > minutesOf(dayEnd)) return null;
+  const folded = minutes < fold.from ? 0 : Math.min(minutes - fold.from, fold.shift);
+  return (minutes - start - folded) / fold.slot;
+}
 
 /** Above this many changed events, the library is given the whole list again. */
 const FEW_CHANGES = 40;

@@ -18,7 +18,8 @@ export interface LunchFold {
   afternoonStart: string;
 }
 
-const minutesOf = (time: string) => {
+/** Minutes of the day of "HH:mm" (0 when unreadable). */
+export const minutesOf = (time: string) => {
   const [h, m] = time.split(':');
   const v = Number(h) * 60 + Number(m);
   return Number.isFinite(v) ? v : 0;
