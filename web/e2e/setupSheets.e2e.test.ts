@@ -130,11 +130,22 @@ describe('the checks catalogue', () => {
     await page.mouse.up();
     await expect.poll(async () => (await record('typicalCheck', checks[0]!))?.CheckFamilyId).toBe(families[1]);
     await workspace.clearRequestLog();
-    await page.locator(`${table} button.btn-success`).first().click();
     // The check's own write, whatever else the save or the page sends first.
     const sent = async () =>
       (await writes()).filter((w) => w.path.toLowerCase().endsWith('/typicalcheck')).flatMap((w) => JSON.parse(w.body) as Record<string, unknown>[]).find((r) => r.Id === checks[0]);
-    await expect.poll(async () => (await sent())?.CheckFamilyId).toBe(families[1]);
+    // For 120 ms after a drop the page swallows the click its release would make
+    // (`suppressNextClick`), and the drop's write to the store comes sooner than that: a click
+    // on "Sauvegarder" in that time is taken for the release's, so it is made again until the
+    // write is seen (once saved, another click has nothing to send).
+    for (let attempt = 0; attempt < 10; attempt++) {
+      await page.locator(`${table} button.btn-success`).first().click();
+      const saved = await expect
+        .poll(async () => (await sent())?.CheckFamilyId, { timeout: 3_000 })
+        .toBe(families[1])
+        .then(() => true, () => false);
+      if (saved) break;
+    }
+    expect((await sent())?.CheckFamilyId).toBe(families[1]);
     await expect.poll(() => page.evaluate(([c]) => (globalThis as W).screens.isChanged('typicalCheck', c!), [checks[0]] as const)).toBe(false);
     expect(workspace.pageErrors).toEqual([]);
   });
