@@ -118,14 +118,22 @@ try {
     for (const [name, v, c] of [['A (off)', drawsAb[0], cpuA.slice(Math.ceil(WARMUPS / 2))], ['B (on)', drawsAb[1], cpuB.slice(Math.floor(WARMUPS / 2))]])
       console.log(`${name}: the page opened, every row drawn: median ${quantile(v, 0.5).toFixed(1)} ms, best ${Math.min(...v).toFixed(1)} ms (${v.length}); main-thread CPU median ${quantile(c, 0.5).toFixed(1)} ms, best ${Math.min(...c).toFixed(1)} ms (${c.length})`);
   }
-  // BENCH_DRAW_PHASES: a few more openings traced, each one's main-thread tasks with their
-  // rendering phases and self-timed script, to see where the drawing goes.
-  if (process.env.BENCH_DRAW_PHASES) {
+  // The page's trace events while `work` runs, with the id of its main thread.
+  const traceWhile = async (categories, work) => {
     const cdp = await page.context().newCDPSession(page);
     const events = [];
     cdp.on('Tracing.dataCollected', (x) => events.push(...x.value));
     const traced = new Promise((resolve) => cdp.once('Tracing.tracingComplete', resolve));
-    await cdp.send('Tracing.start', { categories: 'toplevel,blink.user_timing,devtools.timeline,v8.execute', transferMode: 'ReportEvents' });
+    await cdp.send('Tracing.start', { categories, transferMode: 'ReportEvents' });
+    await work();
+    await cdp.send('Tracing.end');
+    await traced;
+    return { events, main: events.find((e) => e.name === 'thread_name' && e.args?.name === 'CrRendererMain')?.tid };
+  };
+  // BENCH_DRAW_PHASES: a few more openings traced, each one's main-thread tasks with their
+  // rendering phases and self-timed script, to see where the drawing goes.
+  if (process.env.BENCH_DRAW_PHASES) {
+    const { events, main } = await traceWhile('toplevel,blink.user_timing,devtools.timeline,v8.execute', async () => {
     for (let i = 0; i < (Number(process.env.BENCH_DRAW_PHASES) || 3); i++)
       await page.evaluate(async () => {
         const s = globalThis.screens;
@@ -139,12 +147,10 @@ try {
         });
         performance.mark('draw-end');
       });
-    await cdp.send('Tracing.end');
-    await traced;
+    });
     const at = (name) => events.filter((e) => e.name === name).map((e) => e.ts).sort((a, b) => a - b);
     const starts = at('draw-start');
     const ends = at('draw-end');
-    const main = events.find((e) => e.name === 'thread_name' && e.args?.name === 'CrRendererMain')?.tid;
     const spans = events.filter((e) => e.tid === main && e.ph === 'X');
     starts.forEach((s, i) => {
       // The thread's outermost slices (a task, or script run straight from the harness's call).
@@ -248,11 +254,6 @@ try {
   console.log(`a search keystroke to its frame: median ${quantile(keys, 0.5).toFixed(1)} ms, p90 ${quantile(keys, 0.9).toFixed(1)} ms, max ${Math.max(...keys).toFixed(1)} ms (${keys.length} keys)`);
   // BENCH_PHASES: one more round traced, each key's main-thread work by phase until its frame is painted.
   if (process.env.BENCH_PHASES) {
-    const cdp = await page.context().newCDPSession(page);
-    const events = [];
-    cdp.on('Tracing.dataCollected', (x) => events.push(...x.value));
-    const traced = new Promise((resolve) => cdp.once('Tracing.tracingComplete', resolve));
-    await cdp.send('Tracing.start', { categories: 'toplevel,blink.user_timing,devtools.timeline', transferMode: 'ReportEvents' });
     const oneRound = [...[...QUERY].map((_, i) => QUERY.slice(0, i + 1)), ...[...QUERY].map((_, i) => QUERY.slice(0, QUERY.length - i - 1))];
     // BENCH_AB_CSS: a style sheet laid on every other round, to compare the two (BENCH_AB_ROUNDS rounds each).
     const AB = process.env.BENCH_AB_CSS || process.env.BENCH_AB_JS;
@@ -260,6 +261,7 @@ try {
     const texts = [];
     const roundOf = [];
     for (let round = 0; round < abRounds; round++) for (const t of oneRound) (texts.push(t), roundOf.push(round));
+    const { events, main } = await traceWhile('toplevel,blink.user_timing,devtools.timeline', async () => {
     let lastRound = -1;
     for (const [k, text] of texts.entries()) {
       if (AB && roundOf[k] !== lastRound) {
@@ -282,12 +284,10 @@ try {
         performance.mark('key-end');
       }, text);
     }
-    await cdp.send('Tracing.end');
-    await traced;
+    });
     const marks = (name) => events.filter((e) => e.name === name).map((e) => e.ts).sort((a, b) => a - b);
     const starts = marks('key-start');
     const ends = marks('key-end');
-    const main = events.find((e) => e.name === 'thread_name' && e.args?.name === 'CrRendererMain')?.tid;
     const sum = (name, i) => events.filter((e) => e.tid === main && e.ph === 'X' && e.name === name && e.ts >= starts[i] && e.ts < ends[i]).reduce((a, e) => a + e.dur, 0) / 1000;
     if (AB) {
       for (const [name, parity] of [['A (off)', 0], ['B (on)', 1]]) {
