@@ -32,7 +32,9 @@ export async function frameWork(browser, page, work) {
   // too): where the work went.
   const byName = {};
   for (const e of mine) if (starts.length > 1 && e.ts >= starts[0] && e.ts < starts.at(-1)) byName[e.name] = (byName[e.name] ?? 0) + e.dur / 1000;
-  return { result, busy: busy.sort((a, b) => a - b), cpu: cpu.sort((a, b) => a - b), byName };
+  // `events`: the main thread's complete events in time order, for a bench that splits the work
+  // by what started it (the input event a task dispatched).
+  return { result, busy: busy.sort((a, b) => a - b), cpu: cpu.sort((a, b) => a - b), byName, events: mine };
 }
 
 /** The p-th fraction of sorted values. */

@@ -16,17 +16,18 @@ export const webRequire = createRequire(path.join(webDir, 'package.json'));
 
 /**
  * `demo`: the devserver's demo size; `cacheName`: Vite's cache folder, one per benchmark so two
- * benchmarks never share a half-written cache. Answers the page's origin, the devserver's port,
- * the bearer token and demo password it was started with, and `close()`.
+ * benchmarks never share a half-written cache; `mode`: 'development' for React's development
+ * build, to compare with what the end-to-end pages run. Answers the page's origin, the
+ * devserver's port, the bearer token and demo password it was started with, and `close()`.
  */
-export async function startPageBenchServers({ demo, cacheName }) {
+export async function startPageBenchServers({ demo, cacheName, mode = 'production' }) {
   const token = randomBytes(24).toString('hex');
   const password = randomBytes(12).toString('hex');
-  process.env.NODE_ENV = 'production';
+  process.env.NODE_ENV = mode;
   const { createServer } = await import(webRequire.resolve('vite'));
   const vite = await createServer({
-    mode: 'production',
-    define: { 'process.env.NODE_ENV': '"production"' },
+    mode,
+    define: { 'process.env.NODE_ENV': JSON.stringify(mode) },
     optimizeDeps: { force: true },
     cacheDir: path.join(os.tmpdir(), cacheName),
     root: webDir,
@@ -80,11 +81,12 @@ export async function openSignedInListsHarness(browser, { origin, port, token, u
 }
 
 /**
- * A page of a new context of `browser` on the sales harness, pointed at the devserver on `port`
- * and signed in as Claire Martin with the demo `password` (as the login page stores a session):
- * where the quotation benchmarks open their sheets.
+ * A page of a new context of `browser` on the sales harness (or another harness page of the
+ * shell's sheets, `harness`), pointed at the devserver on `port` and signed in as Claire Martin
+ * with the demo `password` (as the login page stores a session): where the quotation
+ * benchmarks open their sheets.
  */
-export async function openSignedInSalesHarness(browser, { origin, port, password, viewport }) {
+export async function openSignedInSalesHarness(browser, { origin, port, password, viewport, harness = 'salesPieces' }) {
   const auth = `http://127.0.0.1:${port}/auth/`;
   const login = await (await fetch(`${auth}api/auth/login`, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ Email: 'claire.martin', Password: password, RememberMachine: false }) })).json();
   const context = await browser.newContext({ locale: 'fr-FR', viewport });
@@ -105,7 +107,7 @@ export async function openSignedInSalesHarness(browser, { origin, port, password
   });
   await first.close();
   const page = await context.newPage();
-  await page.goto(`${origin}/e2e/harness/salesPieces.html`, { timeout: 180_000 });
+  await page.goto(`${origin}/e2e/harness/${harness}.html`, { timeout: 180_000 });
   // The workspace mounts once the shell's screens are registered: a sheet opened before that
   // would show the tabs' "not available" panel instead of itself.
   await page.waitForSelector('[data-testid="workspace"]', { timeout: 180_000 });

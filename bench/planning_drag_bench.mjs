@@ -1,0 +1,242 @@
+// A drag across the technicians' columns of a day of 500 appointments over 60 technicians in the
+// planning page, in headless Chromium against the devserver (the small demo plus 54 technicians
+// and 500 appointments on one day), on the screens harness page in React's production build
+// served by Vite (as the shipped page runs it). Per drag, from the press to a moment after the
+// drop: the intervals between animation frames, the main thread's work in each frame (wall and
+// thread time), and the work of the tasks that handled the press, the drop and each pointer
+// move (those that moved the dragged copy to another slot are the heavy ones). Figures only.
+// Run from the repository after building both trees:
+//   node bench/planning_drag_bench.mjs
+// BENCH_RUNS drags per variant (3); BENCH_REACT=development for React's development build (what
+// the end-to-end pages run); BENCH_VARIANTS a JSON list of {name, css}: style sheets laid over
+// the page's, alternated drag by drag in one page (A/B at the same load); BENCH_PROFILE=1 the
+// page's functions by self time during the first drag.
+import { randomUUID } from 'node:crypto';
+import os from 'node:os';
+import { frameWork } from './frame_work.mjs';
+import { openSignedInSalesHarness, startPageBenchServers, webRequire } from './page_bench_servers.mjs';
+const { chromium } = webRequire('playwright-core');
+
+const DAY = '2026-02-03';
+const APPOINTMENTS = 500;
+const TECHNICIANS = 60;
+const RUNS = Math.max(1, Number(process.env.BENCH_RUNS ?? 3));
+const MODE = process.env.BENCH_REACT === 'development' ? 'development' : 'production';
+const VARIANTS = JSON.parse(process.env.BENCH_VARIANTS ?? '[{"name":"page","css":""}]');
+const PROFILE = Boolean(process.env.BENCH_PROFILE);
+
+const { origin, port, token, password, close } = await startPageBenchServers({ demo: 'small', cacheName: `vorlane-planning-drag-bench-vite-${MODE}`, mode: MODE });
+const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--headless', '--no-sandbox', '--disable-gpu'] });
+const api = `http://127.0.0.1:${port}/api/`;
+const hook = async (name, body) => {
+  const answer = await fetch(`${api}_devserver/${name}`, { method: 'POST', headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' }, body: JSON.stringify(body) });
+  if (!answer.ok) throw new Error(`${name}: ${answer.status} ${await answer.text()}`);
+  return answer.json();
+};
+
+const at = (values, q) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * q))] : NaN;
+};
+const f1 = (v) => v.toFixed(1);
+
+/**
+ * The top-level tasks of a trace with the input events they dispatched: the press's, the drop's
+ * (and what ran after it until the page was idle again) and the pointer moves'.
+ */
+function tasksByInput(events) {
+  const tasks = [];
+  let current = null;
+  for (const e of events) {
+    if (e.name === 'RunTask' && (!current || e.ts >= current.ts + current.dur)) {
+      current = { ts: e.ts, dur: e.dur, tdur: e.tdur ?? e.dur, types: new Set() };
+      tasks.push(current);
+    } else if (current && e.name === 'EventDispatch' && e.ts < current.ts + current.dur) current.types.add(e.args?.data?.type);
+  }
+  const press = tasks.find((t) => t.types.has('pointerdown') || t.types.has('mousedown'));
+  if (process.env.BENCH_TASKS && press)
+    console.log(tasks.filter((t) => t.dur > 8000).map((t) => `  +${((t.ts - press.ts) / 1000).toFixed(0)} ms: ${(t.dur / 1000).toFixed(1)} ms [${[...t.types].join(' ')}]`).join('\n'));
+  const upAt = tasks.findIndex((t) => t.types.has('pointerup') || t.types.has('mouseup'));
+  // The drop: the release's task and every task after it (the store's save, the page's render,
+  // the calendar's update), the page doing nothing else then.
+  const drop = upAt < 0 ? [] : tasks.slice(upAt);
+  const moves = tasks.slice(tasks.indexOf(press) + 1, upAt < 0 ? tasks.length : upAt).filter((t) => t.types.has('pointermove') || t.types.has('mousemove'));
+  // The drag starts at the first move past the library's few pixels: the bench's first one.
+  const start = moves.shift();
+  return {
+    press: press ? press.dur / 1000 : NaN,
+    start: start ? start.dur / 1000 : NaN,
+    drop: drop.reduce((sum, t) => sum + t.dur, 0) / 1000,
+    dropLongest: drop.reduce((m, t) => Math.max(m, t.dur), 0) / 1000,
+    moves: moves.map((t) => t.dur / 1000),
+  };
+}
+
+try {
+  console.log(`load average at the start: ${os.loadavg().map((l) => l.toFixed(1)).join(' ')} on ${os.cpus().length} cores; React ${MODE} build`);
+  const page = await openSignedInSalesHarness(browser, { origin, port, password, viewport: { width: 1500, height: 900 }, harness: 'screens' });
+  const pageErrors = [];
+  page.on('pageerror', (e) => pageErrors.push(e.message));
+  const login = await (await fetch(`http://127.0.0.1:${port}/auth/api/auth/login`, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ Email: 'claire.martin', Password: password, RememberMachine: false }) })).json();
+  const userId = login.user.id;
+
+  // A demo appointment copied 500 times over the day, spread over 60 technicians who each have
+  // the right to appear in the planning.
+  const model = await page.evaluate(() => {
+    const s = globalThis.screens;
+    return s.record('appointment', s.ids('appointment')[0]);
+  });
+  const right = await page.evaluate(() => {
+    const s = globalThis.screens;
+    return s.ids('technicianRight').find((id) => s.record('technicianRight', id)?.Label === 'Apparaître dans le planning');
+  });
+  const added = Array.from({ length: TECHNICIANS - 6 }, (_, i) => ({ Id: randomUUID(), Name: `Technicien ${String(i + 1).padStart(2, '0')}`, DisplayOrder: 10 + i }));
+  await hook('act-as', { userId, entity: 'technician', method: 'POST', body: added });
+  await hook('act-as', { userId, entity: 'technicianIndividualRight', method: 'POST', body: added.map((t) => ({ Id: randomUUID(), TechnicianId: t.Id, TechnicianRightId: right, HasRight: true })) });
+  const technicians = [...(await page.evaluate(() => globalThis.screens.ids('technician'))), ...added.map((t) => t.Id)];
+  const clock = (m) => `${DAY}T${String(Math.floor(m / 60)).padStart(2, '0')}:${String(m % 60).padStart(2, '0')}:00`;
+  const body = Array.from({ length: APPOINTMENTS }, (_, i) => {
+    const minutes = 8 * 60 + ((i * 37) % (9 * 60));
+    const copy = { ...model };
+    for (const key of ['Id', 'AppointmentNumber', 'ValidationDate', 'IsValidated', 'CreatedDate', 'UpdatedDate']) delete copy[key];
+    return { ...copy, TechnicianId: i % 25 === 0 ? null : technicians[i % technicians.length], StartDatetime: clock(minutes), EndDatetime: clock(minutes + 60), Duration: '01:00:00' };
+  });
+  await hook('act-as', { userId, entity: 'appointment', method: 'POST', body });
+
+  await page.evaluate(() => globalThis.screens.openTabById('planning'));
+  const root = page.locator('[data-planning-page]');
+  await root.waitFor({ timeout: 60_000 });
+  await root.locator('[data-planning-header] input[type="date"]').fill(DAY);
+  // The count the header shows: events built, whether drawn or not.
+  await page.waitForFunction((n) => Number(/\d+/.exec(document.querySelector('[data-planning-header] [data-counter="appointments"]')?.textContent ?? '')?.[0] ?? 0) >= n, APPOINTMENTS, { timeout: 60_000 });
+  await page.waitForFunction(() => document.querySelectorAll('.ec-event.planning-appointment').length > 0, undefined, { timeout: 60_000 });
+  await page.waitForTimeout(1500);
+  const drawn = await page.locator('.ec-event.planning-appointment').count();
+  const columns = await root.locator('.planning-resource-label').count();
+  // The columns in view: a pointer past the calendar's edge scrolls it every frame (its drag
+  // scroll), which is another measure.
+  const calendar = await root.locator('.planning-calendar').boundingBox();
+  const labels = (await root.locator('.planning-resource-label').evaluateAll((nodes) => nodes.map((n) => n.getBoundingClientRect().toJSON()))).filter(
+    (l) => l.x > calendar.x + 40 && l.x + l.width < calendar.x + calendar.width - 40,
+  );
+
+  const stats = VARIANTS.map(() => ({ intervals: [], busy: [], cpu: [], byName: {}, press: [], start: [], drop: [], dropLongest: [], moves: [], drags: 0 }));
+  const dragged = new Set();
+  for (let round = 0; round < RUNS * VARIANTS.length; ++round) {
+    const variant = round % VARIANTS.length;
+    const s = stats[variant];
+    await page.evaluate((css) => {
+      document.getElementById('bench-variant')?.remove();
+      if (!css) return;
+      const style = document.createElement('style');
+      style.id = 'bench-variant';
+      style.textContent = css;
+      document.head.appendChild(style);
+    }, VARIANTS[variant].css);
+    await page.waitForTimeout(300);
+    // A movable appointment in the first columns in view, high enough that the pointer never
+    // reaches the calendar's lower edge, a different one each drag.
+    const first = labels[0];
+    const candidates = await page.locator('.ec-event.planning-appointment.ec-draggable').evaluateAll(
+      (nodes, area) =>
+        nodes
+          .map((n) => ({ id: n.dataset.eventId, r: n.getBoundingClientRect() }))
+          .filter(({ id, r }) => id.split('#').length === 2 && r.height >= 20 && r.left >= area.left && r.right <= area.right && r.top >= area.top && r.top <= area.lastTop)
+          .map(({ id }) => id),
+      { left: first.x, right: labels[labels.length - 2].x + first.width, top: calendar.y + 60, lastTop: calendar.y + calendar.height - 200 },
+    );
+    const id = candidates.find((c) => !dragged.has(c));
+    if (!id) throw new Error('no appointment left to drag in the first columns');
+    dragged.add(id);
+    const box = await page.locator(`[data-event-id="${id}"]`).boundingBox();
+    await page.evaluate(() => {
+      window.__frames = [];
+      window.__recording = true;
+      const tick = (t) => {
+        if (!window.__recording) return;
+        window.__frames.push(t);
+        requestAnimationFrame(tick);
+      };
+      requestAnimationFrame(tick);
+    });
+    const from = { x: box.x + box.width / 2, y: box.y + 6 };
+    let previews = 0;
+    const cdp = PROFILE && round === 0 ? await page.context().newCDPSession(page) : null;
+    if (cdp) {
+      await cdp.send('Profiler.enable');
+      await cdp.send('Profiler.start');
+    }
+    const traced = await frameWork(browser, page, async () => {
+      await page.mouse.move(from.x, from.y);
+      await page.mouse.down();
+      // Across the columns in view and two hours down, one move per frame or so.
+      const last = labels[labels.length - 1];
+      const steps = 90;
+      for (let i = 1; i <= steps; ++i) {
+        const x = labels[0].x + ((last.x + last.width - labels[0].x) * i) / steps;
+        await page.mouse.move(x, from.y + (i / steps) * 160);
+        if (i === steps / 2) previews += await page.locator('.ec-event.ec-preview').count();
+        await page.waitForTimeout(8);
+      }
+      await page.mouse.up();
+      // The drop's work: the save, the page's render and the calendar's update that follow it.
+      await page.evaluate(() => new Promise((r) => setTimeout(() => requestAnimationFrame(() => requestAnimationFrame(r)), 400)));
+    });
+    // A drag that did not start would measure nothing.
+    if (previews !== 1) {
+      console.log(`drag ${round} (${VARIANTS[variant].name}) of ${id}: no dragged event drawn midway, not counted; page errors: ${pageErrors.join(' | ')}`);
+      await page.evaluate(() => (window.__recording = false));
+      await page.waitForTimeout(1500);
+      continue;
+    }
+    s.drags += 1;
+    s.busy.push(...traced.busy);
+    s.cpu.push(...traced.cpu);
+    for (const [name, ms] of Object.entries(traced.byName)) s.byName[name] = (s.byName[name] ?? 0) + ms;
+    const input = tasksByInput(traced.events);
+    s.press.push(input.press);
+    s.start.push(input.start);
+    s.drop.push(input.drop);
+    s.dropLongest.push(input.dropLongest);
+    s.moves.push(...input.moves);
+    if (cdp) {
+      const { profile } = await cdp.send('Profiler.stop');
+      const byNode = new Map(profile.nodes.map((n) => [n.id, n]));
+      const self = new Map();
+      profile.samples.forEach((nodeId, i) => {
+        const f = byNode.get(nodeId).callFrame;
+        const key = `${f.functionName || '(anonymous)'} ${f.url.split('/').pop()}:${f.lineNumber}`;
+        self.set(key, (self.get(key) ?? 0) + (profile.timeDeltas[i] ?? 0) / 1000);
+      });
+      console.log([...self].sort((a, b) => b[1] - a[1]).slice(0, 25).map(([k, v]) => `  ${v.toFixed(0)} ms ${k}`).join('\n'));
+    }
+    const frames = await page.evaluate(() => {
+      window.__recording = false;
+      return window.__frames;
+    });
+    for (let i = 1; i < frames.length; ++i) s.intervals.push(frames[i] - frames[i - 1]);
+    await page.waitForTimeout(1500);
+  }
+  console.log(
+    `planning drag, React ${MODE} build: ${APPOINTMENTS} appointments (${drawn} event elements drawn), ${columns} columns (${labels.length} crossed), ${RUNS} drags per variant, alternated; load ${os.loadavg().map((v) => v.toFixed(2)).join(' ')}, ${os.cpus().length} CPUs`,
+  );
+  VARIANTS.forEach((v, i) => {
+    const { intervals, busy, cpu, byName, press, start, drop, dropLongest, moves, drags } = stats[i];
+    const over = intervals.filter((x) => x > 18).length;
+    const heavy = (values) => values.filter((x) => x > 16.7).length;
+    if (drags < RUNS) console.log(`[${v.name}] ${RUNS - drags} drag(s) not counted`);
+    console.log(`[${v.name}] frame intervals (${intervals.length}): median ${f1(at(intervals, 0.5))} ms, p95 ${f1(at(intervals, 0.95))} ms, max ${f1(at(intervals, 1))} ms, ${over} over 18 ms (${f1((100 * over) / intervals.length)} %)`);
+    console.log(
+      `[${v.name}]   main-thread work per frame (${busy.length}): median ${f1(at(busy, 0.5))} ms, p95 ${f1(at(busy, 0.95))} ms, max ${f1(at(busy, 1))} ms, ${heavy(busy)} over 16.7 ms; CPU median ${f1(at(cpu, 0.5))} ms, p95 ${f1(at(cpu, 0.95))} ms, ${heavy(cpu)} over 16.7 ms`,
+    );
+    console.log(
+      `[${v.name}]   press task median ${f1(at(press, 0.5))} ms; drag start (first move) median ${f1(at(start, 0.5))} ms (max ${f1(at(start, 1))}); drop, release to idle, median ${f1(at(drop, 0.5))} ms (max ${f1(at(drop, 1))}; its longest task median ${f1(at(dropLongest, 0.5))}); later pointer-move tasks (${moves.length}): median ${f1(at(moves, 0.5))} ms, p95 ${f1(at(moves, 0.95))}, max ${f1(at(moves, 1))}, ${heavy(moves)} over 16.7 ms`,
+    );
+    const top = Object.entries(byName).filter(([name]) => name !== 'RunTask' && name !== 'ThreadControllerImpl::RunTask').sort((a, b) => b[1] - a[1]).slice(0, 12);
+    console.log(`[${v.name}]   by trace event, ms per drag: ${top.map(([name, ms]) => `${name} ${(ms / Math.max(1, drags)).toFixed(0)}`).join(', ')}`);
+  });
+  if (pageErrors.length) console.log(`page errors: ${pageErrors.join(' | ')}`);
+} finally {
+  await browser.close();
+  await close();
+}
