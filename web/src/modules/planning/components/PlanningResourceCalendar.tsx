@@ -6,6 +6,7 @@ import { createCalendar, destroyCalendar, Interaction, ResourceTimeGrid, Resourc
 import '@event-calendar/core/index.css';
 import { type CSSProperties, forwardRef, useEffect, useImperativeHandle, useMemo, useRef } from 'react';
 import type { PlanningGeneralSettings } from '../planningViewConfig';
+import { type ColumnRange, columnsInView, columnWindow, eventsInColumns } from '../utils/columnWindow';
 import { dayHeaderText } from '../utils/dayHeaderText';
 import { localDay, localIso } from '../utils/localIso';
 import { clockText, foldedDayEnd, foldedTime, type LunchFold, lunchFoldOf, minutesOf, unfoldedTime } from '../utils/lunchFold';
@@ -110,6 +111,11 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
   const contents = useRef(new EventContents());
   // The events the library holds, each as the text of the input it was given.
   const given = useRef(new Map<string, string>());
+  // Every event of the range, and the columns of the day view whose events the library holds
+  // (null: all of them); a gesture on: the window only grows.
+  const allEvents = useRef<CalendarEventInput[]>([]);
+  const columns = useRef<ColumnRange | null>(null);
+  const gestureOn = useRef(false);
 
   // Settings compared by value: a new object with the same settings reconfigures nothing.
   const generalKey = JSON.stringify(props.general);
@@ -136,6 +142,42 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
       if (calendar.current) run(calendar.current);
     });
 
+  const scroller = () => host.current?.querySelector<HTMLElement>('.ec-main') ?? null;
+  /** The columns the day view shows now, or null in the other views (all their events are given). */
+  const columnsShown = (): ColumnRange | null => {
+    const p = latest.current;
+    const main = scroller();
+    if (viewOf(p.viewMode, p.general) !== CALENDAR_VIEWS.day || !main) return null;
+    const labels = main.querySelector<HTMLElement>('.ec-sidebar')?.offsetWidth ?? 0;
+    // A page not shown yet (its tab in the background) is as wide as the window.
+    const width = (main.clientWidth || window.innerWidth) - labels;
+    return columnsInView(Math.abs(main.scrollLeft), width, p.general.columnWidth, p.resources.length);
+  };
+  /** Gives the library the events of the columns in the window. */
+  const giveEvents = () =>
+    withCalendarApi((c) => {
+      const range = columns.current;
+      const resources = latest.current.resources;
+      const next = range ? eventsInColumns(allEvents.current, new Set(resources.slice(range.first, range.last + 1).map((r) => r.id))) : allEvents.current;
+      applyEvents(c, next, given.current, contents.current);
+    });
+  /** The window for the columns in view; the events given again when it moved. */
+  const followColumns = () => {
+    const shown = columnsShown();
+    const next = shown ? columnWindow(shown, latest.current.resources.length, columns.current, gestureOn.current) : null;
+    const current = columns.current;
+    if (next?.first === current?.first && next?.last === current?.last) return false;
+    columns.current = next;
+    return true;
+  };
+  /** A gesture ended: after its drop, the window narrows to the view again. */
+  const gestureEnded = () => {
+    gestureOn.current = false;
+    requestAnimationFrame(() => {
+      if (followColumns()) giveEvents();
+    });
+  };
+
   useImperativeHandle(ref, () => ({
     withCalendarApi,
     navigatePrev: () => withCalendarApi((c) => c.prev()),
@@ -147,8 +189,17 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
       return { date: real(info.date), resourceId: resourceIdOf(info.resource) };
     },
     scrollToEvent: (id) => {
-      const node = host.current?.querySelector(`[data-event-id="${CSS.escape(id)}"]`);
-      node?.scrollIntoView({ block: 'center', inline: 'center' });
+      const find = () => host.current?.querySelector(`[data-event-id="${CSS.escape(id)}"]`);
+      const node = find();
+      if (node) return node.scrollIntoView({ block: 'center', inline: 'center' });
+      // A column outside the window holds no element yet: its column is scrolled to first.
+      const main = scroller();
+      const resource = allEvents.current.find((e) => e.id === id)?.resourceId;
+      const index = latest.current.resources.findIndex((r) => r.id === resource);
+      if (!main || index < 0) return;
+      main.scrollLeft = Math.max(0, (index + 0.5) * latest.current.general.columnWidth - main.clientWidth / 2);
+      if (followColumns()) giveEvents();
+      requestAnimationFrame(() => requestAnimationFrame(() => find()?.scrollIntoView({ block: 'center', inline: 'center' })));
     },
     updateSize: () => withCalendarApi((c) => c.setOption('height', '100%')),
   }));
@@ -189,6 +240,11 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
           if (tip) info.el.title = tip;
         });
       },
+      // A gesture keeps the columns it passed; the window follows the view again after it.
+      eventDragStart: () => (gestureOn.current = true),
+      eventResizeStart: () => (gestureOn.current = true),
+      eventDragStop: () => gestureEnded(),
+      eventResizeStop: () => gestureEnded(),
       eventDrop: (info: { event: Calendar.Event; newResource?: unknown; revert: () => void }) =>
         g().onEventDrop({
           id: String(info.event.id),
@@ -276,9 +332,35 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
     else set('eventContent', eventContent());
   }, [props.gestures.eventView]); // eslint-disable-line react-hooks/exhaustive-deps
   useEffect(() => {
-    const next = foldEvents([...props.events, ...offHours], fold);
-    withCalendarApi((c) => applyEvents(c, next, given.current, contents.current));
-  }, [props.events, offHours, fold]); // eslint-disable-line react-hooks/exhaustive-deps
+    allEvents.current = foldEvents([...props.events, ...offHours], fold);
+    // Wait for the library's own update of the options set above (view, resources, widths) before
+    // reading which columns it shows.
+    withCalendarApi(() => {
+      followColumns();
+      giveEvents();
+    });
+  }, [props.events, offHours, fold, view, resourcesKey, general.columnWidth]); // eslint-disable-line react-hooks/exhaustive-deps
+  // Scrolled or resized: the window follows the columns in view, at most once a frame.
+  useEffect(() => {
+    const el = host.current;
+    if (!el) return;
+    let frame = 0;
+    const follow = () => {
+      if (frame) return;
+      frame = requestAnimationFrame(() => {
+        frame = 0;
+        if (followColumns()) giveEvents();
+      });
+    };
+    el.addEventListener('scroll', follow, { capture: true, passive: true });
+    const resized = new ResizeObserver(follow);
+    resized.observe(el);
+    return () => {
+      cancelAnimationFrame(frame);
+      el.removeEventListener('scroll', follow, { capture: true });
+      resized.disconnect();
+    };
+  }, []); // eslint-disable-line react-hooks/exhaustive-deps
   useEffect(() => {
     set('slotDuration', general.slotDuration);
     set('snapDuration', general.slotDuration);
@@ -335,19 +417,20 @@ export function nowLineRows(minutes: number, dayStart: string, dayEnd: string, f
   return (minutes - start - folded) / fold.slot;
 }
 
-/** Above this many changed events, the library is given the whole list again. */
+/** Up to this many changed events (or as many as the list holds), they go one by one. */
 const FEW_CHANGES = 40;
 
 /**
  * The events handed to the library. A whole new list makes it parse every event again and draw
- * each as a new element (all of a day's 500 after any save); a few changes go one by one, so
- * the other events keep their elements.
+ * each as a new element (all of a day's 500 after any save); changes fewer than the list's
+ * events (a save, the window's columns moving a few columns) go one by one, so the other events
+ * keep their elements.
  */
 function applyEvents(c: Calendar, next: CalendarEventInput[], given: Map<string, string>, contents: EventContents) {
   const texts = new Map(next.map((e) => [e.id, JSON.stringify(e)]));
   const removed = [...given.keys()].filter((id) => !texts.has(id));
   const changed = next.filter((e) => given.get(e.id) !== texts.get(e.id));
-  const whole = given.size === 0 || removed.length + changed.length > FEW_CHANGES;
+  const whole = given.size === 0 || removed.length + changed.length > Math.max(FEW_CHANGES, next.length);
   given.clear();
   for (const [id, text] of texts) given.set(id, text);
   if (whole) {
