@@ -3,8 +3,9 @@
 // appointment scheduled from the side panel, drops onto unavailabilities, the two weeks of a
 // technician and back, the distances and their chips, a client's name that looks like HTML, the
 // counters against the seed and the page's keys, move mode and a locked appointment (also
-// through the appointment list's slot search), an appointment without duration dropped as one
-// hour. With VORLANE_SCREENS_DIR set, screenshots of the three views go there.
+// through the appointment list's slot search, and one validated elsewhere during move mode), an
+// appointment without duration dropped as one hour and then dragged on the calendar as one slot.
+// With VORLANE_SCREENS_DIR set, screenshots of the three views go there.
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import type { Page } from 'playwright-core';
@@ -207,7 +208,7 @@ describe('the appointments to be dated and the unavailabilities', () => {
 });
 
 describe('an appointment without duration', () => {
-  it('is dropped as one hour: refused half an hour before an unavailability, dated an hour before', async () => {
+  it('is dropped as one hour: refused half an hour before an unavailability, dated an hour before; on the calendar it drags as one slot', async () => {
     const root = await openPlanning(page);
     const tab = page.locator('[data-sidebar-tab="unscheduled"]');
     await tab.click();
@@ -254,6 +255,16 @@ describe('an appointment without duration', () => {
       })
       .toBe(true);
     expect(await card.count()).toBe(0);
+    // On the calendar it is an event one slot long, and a drag of it is judged by that end (the
+    // hour is the side panel's rule, for a card that has no end yet): moved to 15:30, it ends as
+    // the unavailability starts and is saved there.
+    await workspace.clearRequestLog();
+    const drawn = (await page.locator(`[data-event-id="${id}#${DAY}"]`).boundingBox())!;
+    const halfHour = (four.y - three.y) / 2;
+    await drag(page, { x: drawn.x + drawn.width / 2, y: drawn.y + 4 }, { x: drawn.x + drawn.width / 2, y: drawn.y + 4 + halfHour });
+    await expect.poll(async () => (await patches()).length).toBe(1);
+    const moved = JSON.parse((await patches())[0]!.body) as Record<string, unknown>[];
+    expect(moved[0]).toMatchObject({ Id: id, StartDatetime: `${DAY}T15:30:00` });
     await page.locator('[data-sidebar-tab="info"]').click();
   });
 });
@@ -475,6 +486,36 @@ describe('move mode and locks', () => {
     await toast.waitFor({ state: 'detached' });
     expect(await patches()).toHaveLength(0);
     await page.evaluate(([id, v]) => (globalThis as W).screens.update('appointment', id as string, { Validated: v }), [appointmentId, before.Validated ?? false] as const);
+  });
+
+  it('an appointment validated elsewhere while move mode is on: the hub brings the lock, the click on a slot toasts it and writes nothing', async () => {
+    const root = await openPlanning(page);
+    const ids = await page.locator('.ec-event.planning-appointment.ec-draggable').evaluateAll((nodes) => nodes.map((n) => (n as HTMLElement).dataset.eventId!));
+    const eventId = ids.find((id) => id.split('#').length === 2)!;
+    const appointmentId = eventId.split('#')[0]!;
+    const before = (await record(page, 'appointment', appointmentId))!;
+    await page.locator(`[data-event-id="${eventId}"]`).click();
+    await page.locator('[data-move-mode]').click();
+    await page.locator('.planning-move-mode').waitFor();
+    // Validated on the server by another session: this page learns it from the hub only.
+    await workspace.hook('act-as', { userId: workspace.userId, entity: 'appointment', method: 'PATCH', body: [{ Id: appointmentId, Validated: true }] });
+    await expect.poll(async () => (await record(page, 'appointment', appointmentId))?.Validated).toBe(true);
+    const technicians = await root.locator('.planning-resource-label').evaluateAll((nodes) => nodes.map((n) => (n as HTMLElement).dataset.resourceId!));
+    const target = technicians.find((t) => t !== '__unassigned__' && t !== before.TechnicianId)!;
+    const at = await slotPoint(page, target, '09:00');
+    await workspace.clearRequestLog();
+    await page.mouse.move(at.x, at.y, { steps: 3 });
+    await page.mouse.click(at.x, at.y);
+    const toast = page.getByRole('dialog').filter({ hasText: 'Rendez-vous validé' });
+    await toast.waitFor();
+    const after = (await record(page, 'appointment', appointmentId))!;
+    expect([after.StartDatetime, after.TechnicianId]).toEqual([before.StartDatetime, before.TechnicianId]);
+    await page.locator('.planning-move-mode').waitFor({ state: 'detached' });
+    await toast.getByRole('button', { name: 'OK' }).click();
+    await toast.waitFor({ state: 'detached' });
+    expect(await patches()).toHaveLength(0);
+    await workspace.hook('act-as', { userId: workspace.userId, entity: 'appointment', method: 'PATCH', body: [{ Id: appointmentId, Validated: false }] });
+    await expect.poll(async () => (await record(page, 'appointment', appointmentId))?.Validated).toBe(false);
   });
 });
 
