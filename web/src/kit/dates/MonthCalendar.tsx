@@ -1,6 +1,6 @@
 import { ChevronLeft, ChevronRight } from 'lucide-react';
 import { useMemo, useState } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useInterfaceTranslation } from '../hooks/useInterfaceTranslation';
 import { toIsoDateString } from './toIsoDateString';
 
 interface Props {
@@ -15,7 +15,7 @@ const LOCALES: Record<string, string> = { fr: 'fr-FR', en: 'en-GB', es: 'es-ES' 
 
 /** An inline month calendar in the interface language, weeks from Monday, with month and year drop-downs and "Aujourd'hui". */
 export function MonthCalendar({ selected, minDate, maxDate, onPick }: Props) {
-  const { t, i18n } = useTranslation('controls');
+  const { t, i18n } = useInterfaceTranslation('controls');
   const locale = LOCALES[i18n.language?.slice(0, 2) ?? 'fr'] ?? 'fr-FR';
   const start = selected ? new Date(Number(selected.slice(0, 4)), Number(selected.slice(5, 7)) - 1, 1) : new Date();
   const [month, setMonth] = useState({ y: start.getFullYear(), m: start.getMonth() });

@@ -1,4 +1,4 @@
-import { useTranslation } from 'react-i18next';
+import { useInterfaceTranslation } from '../hooks/useInterfaceTranslation';
 import { DatePicker } from './DatePicker';
 
 interface Props {
@@ -17,7 +17,7 @@ const stop = (event: { stopPropagation: () => void }) => event.stopPropagation()
 
 /** The date range of the list filters: two date fields, each bounding the other's calendar. Events stay inside it. */
 export function RangeFilterInput({ minValue, maxValue, onChange, inputSize = 'xs', className = '', popupPosition = 'right', label }: Props) {
-  const { t } = useTranslation('controls');
+  const { t } = useInterfaceTranslation('controls');
   const name = (bound: string) => (label ? `${label} : ${bound}` : bound);
   return (
     <div className={`flex items-center gap-1 ${className}`} onClick={stop} onKeyDown={stop} onMouseDown={stop}>

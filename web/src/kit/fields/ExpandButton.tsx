@@ -1,9 +1,9 @@
 import { Maximize2 } from 'lucide-react';
-import { useTranslation } from 'react-i18next';
+import { useInterfaceTranslation } from '../hooks/useInterfaceTranslation';
 
 /** The small "Agrandir" button inside an editable text field. */
 export function ExpandButton({ onClick, className = '' }: { onClick: () => void; className?: string }) {
-  const { t } = useTranslation('controls');
+  const { t } = useInterfaceTranslation('controls');
   return (
     <button
       type="button"

@@ -1,7 +1,7 @@
 import { Check, Copy, Mail, MailPlus, MoreHorizontal, TriangleAlert } from 'lucide-react';
 import { type ReactNode, useEffect, useRef, useState } from 'react';
 import { createPortal } from 'react-dom';
-import { useTranslation } from 'react-i18next';
+import { useInterfaceTranslation } from '../hooks/useInterfaceTranslation';
 import type { FieldControlProps } from '../form/FieldControlProps';
 import { useOutsidePress } from '../popup/useOutsidePress';
 import { FLOATING_POPUP_STYLE } from '../hooks/FLOATING_POPUP_STYLE';
@@ -31,7 +31,7 @@ export interface MailInputProps extends FieldControlProps<string> {
  */
 export function MailInput(props: MailInputProps) {
   const { field, value, onChange, placeholder, inputSize = 'sm', className = 'w-full', span, actionButton = false, popoverContent } = props;
-  const { t } = useTranslation('controls');
+  const { t } = useInterfaceTranslation('controls');
   const view = useFieldPresentation(props);
   const { state } = view;
   const raw = state.connected ? state.value : value;

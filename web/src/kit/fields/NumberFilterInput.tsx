@@ -1,5 +1,5 @@
 import { useState } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useInterfaceTranslation } from '../hooks/useInterfaceTranslation';
 import { readDecimal } from './readDecimal';
 
 const OPERATORS = ['=', '>', '<', '>=', '<=', '!='];
@@ -20,7 +20,7 @@ interface Props {
 
 /** The compact number filter of the lists: an operator and a number. Events stay inside it. */
 export function NumberFilterInput({ value, operator = '=', operators = OPERATORS, placeholder = '0', onChange, inputSize = 'xs', className = 'w-[272px]', label }: Props) {
-  const { t } = useTranslation('controls');
+  const { t } = useInterfaceTranslation('controls');
   const name = (part: string) => (label ? `${label} : ${part}` : part);
   const [text, setText] = useState(value === undefined ? '' : String(value));
   const [lastValue, setLastValue] = useState(value);

@@ -1,7 +1,7 @@
 import { useState } from 'react';
 import { frameProps } from './frameProps';
 import { useEditBuffer } from './useEditBuffer';
-import { useTranslation } from 'react-i18next';
+import { useInterfaceTranslation } from '../hooks/useInterfaceTranslation';
 import type { FieldControlProps } from '../form/FieldControlProps';
 import { ExpandButton } from './ExpandButton';
 import { ExpandTextEditor } from './ExpandTextEditor';
@@ -22,7 +22,7 @@ export interface TextAreaProps extends Omit<FieldControlProps<string | null>, 'i
  */
 export function TextArea(props: TextAreaProps) {
   const { field, value, onChange, placeholder, inputSize = 'sm', className = 'w-full', rows = 3, span, rowSpan } = props;
-  const { t } = useTranslation('controls');
+  const { t } = useInterfaceTranslation('controls');
   const view = useFieldPresentation(props);
   const { state } = view;
   const raw = state.connected ? state.value : value;

@@ -2,7 +2,7 @@
 // rows of the chosen section (or of the search) laid out by their declared lines.
 import { Loader2, RotateCcw, Save, Search, Settings } from 'lucide-react';
 import { memo, useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useInterfaceTranslation } from '../../../kit/hooks/useInterfaceTranslation';
 import { callCore } from '../../../core/callCore';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { useStoreSelector } from '../../../data/hooks/useStoreSelector';
@@ -31,7 +31,7 @@ const NO_RECORDS: readonly EntityRecord[] = [];
 const NO_IDS: ReadonlySet<string> = new Set();
 
 export function ParameterPage({ navigateTo }: { navigateTo?: ParameterNavigation }) {
-  const { t, i18n } = useTranslation('parameterPage');
+  const { t, i18n } = useInterfaceTranslation('parameterPage');
   const catalog = parameterPageCatalog();
   const store = parameterStore();
   const version = useStoreVersion(store);
@@ -262,7 +262,7 @@ function groupRows(indices: readonly number[], registry: readonly ParameterDescr
 
 /** The laid-out rows, those not in `shown` hidden with their empty lines, subsections and cards. */
 const ParameterCards = memo(function ParameterCards({ layout, shown, ctx }: { layout: SectionLayout[]; shown: ReadonlySet<number>; ctx: ParameterRowContext }) {
-  const { t } = useTranslation('parameterPage');
+  const { t } = useInterfaceTranslation('parameterPage');
   const catalog = parameterPageCatalog();
   return (
     <div className="flex flex-col gap-4">
@@ -321,7 +321,7 @@ interface SubsectionProps {
  */
 const SubsectionBlock = memo(
   function SubsectionBlock({ section, sub, sectionTitle, shown, ctx }: SubsectionProps) {
-    const { t } = useTranslation('parameterPage');
+    const { t } = useInterfaceTranslation('parameterPage');
     const subTitle = t(`sections.${section}.${sub.key}`);
     const subShown = sub.lines.some((line) => line.some((r) => shown.has(r.index)));
     return (

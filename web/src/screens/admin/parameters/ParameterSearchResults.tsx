@@ -7,7 +7,7 @@
 import { type Rect, useVirtualizer } from '@tanstack/react-virtual';
 import { Settings } from 'lucide-react';
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useInterfaceTranslation } from '../../../kit/hooks/useInterfaceTranslation';
 import { measureAfterLayout, observeRectAfterLayout } from '../../../kit/virtual/observeRectAfterLayout';
 import { parameterPageCatalog } from '../adminCatalogues';
 import { ParameterRow, type ParameterRowContext } from './ParameterRow';
@@ -40,7 +40,7 @@ export function ParameterSearchResults({
    */
   initialSize?: Rect;
 }) {
-  const { t } = useTranslation('parameterPage');
+  const { t } = useInterfaceTranslation('parameterPage');
   const scrollRef = useRef<HTMLDivElement>(null);
   const catalog = parameterPageCatalog();
   const [columns, setColumns] = useState(() => (initialSize ? columnsIn(initialSize.width) : 3));
