@@ -270,8 +270,10 @@ try {
           let el = document.getElementById('bench-ab');
           if (!el) document.head.append((el = Object.assign(document.createElement('style'), { id: 'bench-ab' })));
           el.textContent = on ? css : '';
-          // BENCH_AB_JS: a script run before each round with `on` true every other round.
+          // BENCH_AB_JS: a script run before each round with `on` true every other round; the
+          // round starts after the frame that draws its change, so its first key does not pay for it.
           if (code) new Function('on', code)(on);
+          return new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r(undefined))));
         }, [process.env.BENCH_AB_CSS ?? '', process.env.BENCH_AB_JS ?? '', lastRound % 2 === 1]);
       }
       await search.evaluate(async (input, value) => {
