@@ -1,8 +1,8 @@
 // The demo company's lists in Chromium against the devserver's small demo: the suppliers and
 // the supplier orders show their address, read through their site, in every row (the orders'
 // city shown through a saved view, as it is not among that list's default columns); the
-// clients and contracts lists show their records. With VORLANE_SCREENS_DIR set, screenshots
-// of the four lists go there.
+// clients and contracts lists show their records; the appointments show their agency from the
+// agencies cached at sign-in. With VORLANE_SCREENS_DIR set, screenshots of the lists go there.
 import path from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { type Harness, startHarness } from './devserverPage';
@@ -98,6 +98,30 @@ describe('the demo company in its lists', () => {
     expect(first?.status).toBe(200);
     expect((JSON.parse(first!.body) as { Relations: string[] }).Relations).toEqual(expect.arrayContaining(['Site', 'Site.Address']));
     await shoot('supplier-orders');
+  });
+
+  it('shows each appointment\'s agency from the agencies cached at sign-in, without asking the page for them', async () => {
+    const agencies = await h.page.evaluate(() =>
+      (globalThis as unknown as ListsWindow).listsHarness.getStoreByName('agency')!.getItems().map((a) => String(a.Name)),
+    );
+    expect(agencies.length).toBeGreaterThan(0);
+    await h.clearRequestLog();
+    await openTab('appointments');
+    await list('appointment').locator('td[data-item-id]').first().waitFor();
+    // The agency column sits past the window's right edge: the grid is scrolled to it.
+    await list('appointment').locator('[data-table-grid]').evaluate((grid) => {
+      grid.scrollLeft = grid.scrollWidth;
+    });
+    const shown = await columnTexts('appointment', 'AgencyId');
+    expect(shown.length).toBeGreaterThan(0);
+    expect(shown.every((name) => agencies.includes(name))).toBe(true);
+    const log = await h.requestLog();
+    const [first] = log.filter((e) => e.path === '/api/appointment/fetch');
+    const relations = (JSON.parse(first!.body) as { Relations: string[] }).Relations;
+    expect(relations).toEqual(expect.arrayContaining(['SiteClient', 'SiteClient.Client', 'Technician']));
+    expect(relations).not.toContain('Agency');
+    expect(log.filter((e) => e.path === '/api/agency/fetch')).toHaveLength(0);
+    await shoot('appointments-agency');
   });
 
   it('shows the clients and the contracts', async () => {

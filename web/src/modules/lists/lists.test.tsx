@@ -1,6 +1,6 @@
 // The list hooks over the WebAssembly core and a fake business server: server pages with the
 // query they send, stale answers dropped, the bounded page cache, cache-source paging, the
-// modified-rows view and opening selected rows in order.
+// modified-rows view, opening selected rows in order and the relations a page asks.
 import { Window } from 'happy-dom';
 import i18next from 'i18next';
 import { act, useState } from 'react';
@@ -20,6 +20,8 @@ import { PageCache } from './state/PageCache';
 import { CellResolver } from '../tables/cells/CellResolver';
 import { buildTableColumns } from './utils/buildTableColumns';
 import type { ListColumn } from './utils/ListColumn';
+import { relationsToAsk } from './utils/relationsToAsk';
+import type { EntityStore } from '../../data/stores/EntityStore';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 
@@ -295,5 +297,34 @@ describe('foreign-key columns', () => {
     const shown = built.render!(uuid(7), { Id: uuid(1), [column.key]: uuid(7) }) as { props: { storeName: string; id: string } };
     expect(shown.props).toMatchObject({ storeName: store, id: uuid(7) });
     expect(built.render!(null, { Id: uuid(1), [column.key]: null })).toBe('-');
+  });
+});
+
+describe('relations a page asks', () => {
+  const stores: Record<string, Partial<EntityStore>> = {
+    agency: { isCacheComplete: () => true },
+    client: { isCacheComplete: () => true },
+    technician: { isCacheComplete: () => false },
+  };
+  const storeOf = (name: string) => stores[name] as EntityStore | undefined;
+
+  it.each([
+    ['a relation whose store holds every record is left out', ['Agency', 'Technician'], null, ['Technician']],
+    ['a store the navigation names decides (PayingClient is a client)', ['PayingClient'], { PayingClient: 'client' }, []],
+    ['a relation a longer path goes through stays, and so does that path', ['SiteClient', 'SiteClient.Client', 'Client'], { SiteClient: 'client' }, ['SiteClient', 'SiteClient.Client']],
+    ['a relation without a store stays', ['Quotation'], null, ['Quotation']],
+  ] as [string, string[], Record<string, string> | null, string[]][])('%s', (_name, relations, navigation, asked) => {
+    expect(relationsToAsk(relations, navigation, storeOf)).toEqual(asked);
+  });
+
+  it('leaves out a relation once its store has loaded every record, unfiltered', async () => {
+    ctx.server.table('client', clients(3));
+    const store = getStoreByName('client')!;
+    const navigation = { SponsoringClient: 'client' };
+    expect(relationsToAsk(['SponsoringClient'], navigation, getStoreByName)).toEqual(['SponsoringClient']);
+    await store.loadPage({ pageSize: 2, page: 1 });
+    expect(relationsToAsk(['SponsoringClient'], navigation, getStoreByName)).toEqual(['SponsoringClient']);
+    await store.loadPage({ pageSize: 50, page: 1 });
+    expect(relationsToAsk(['SponsoringClient'], navigation, getStoreByName)).toEqual([]);
   });
 });

@@ -4,10 +4,12 @@
 import { useEffect, useMemo, useRef } from 'react';
 import type { FilterGroup, PageAnswer } from '../../../core/coreTypes';
 import type { EntityStore } from '../../../data/stores/EntityStore';
+import { getStoreByName } from '../../../data/stores/storeRegistry';
 import type { PageCache } from '../state/PageCache';
 import type { RowsResult } from '../state/RowsResult';
 import type { SortState } from '../state/SortState';
 import { listRows } from '../utils/listRows';
+import { relationsToAsk } from '../utils/relationsToAsk';
 import { recordMap } from '../utils/recordMap';
 import { type ServerPageSource, useServerPaging } from './useServerPaging';
 import { useScopedStoreItems } from './useScopedStoreItems';
@@ -42,7 +44,7 @@ export function useStoreRows(o: StoreRowsOptions): RowsResult {
           pageSize,
           page,
           filterTree,
-          relations,
+          relations: relationsToAsk(relations, navigationToStore, getStoreByName),
           orderBy: sort ?? null,
           navigationToStore: navigationToStore ?? undefined,
         });
