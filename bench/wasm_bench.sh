@@ -6,7 +6,8 @@
 # "compiled" columns: what the code costs once the engine's compilers are out of the way):
 #   sh bench/wasm_bench.sh all [wasm build dir] [native build dir]
 # It builds bench/<scenario>_wasm_main.cpp against a Release vorlane_core of each build dir
-# (defaults: build-wasm, build).
+# (defaults: build-wasm, build). VORLANE_WASM_BENCH_FLAGS adds flags to the WebAssembly mains'
+# compile and link (those of a library built with other code-generation flags, for an A/B).
 set -eu
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}  # Emscripten finds acorn there
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,6 +16,11 @@ wasm=${2:-$root/build-wasm}
 native=${3:-$root/build}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
+# A core configured with VORLANE_WASM_LTO holds bitcode: its mains are compiled and linked with
+# -flto, as the module is.
+ltoFlags() {
+  if grep -q '^VORLANE_WASM_LTO:BOOL=ON' "$1/CMakeCache.txt" 2>/dev/null; then echo -flto; fi
+}
 includes() {
   echo "-I$root/core/include -I$1/third_party/include -I$1/core/generated -I$1/core/generated/params/include"
 }
@@ -23,7 +29,7 @@ includes() {
 run() {
   main=$root/bench/$1_wasm_main.cpp
   [ -f "$main" ] || { echo "no scenario $main" >&2; exit 2; }
-  em++ -std=c++20 -O3 -fwasm-exceptions $(includes "$wasm") \
+  em++ -std=c++20 -O3 -fwasm-exceptions $(ltoFlags "$wasm") ${VORLANE_WASM_BENCH_FLAGS:-} $(includes "$wasm") \
     "$main" "$wasm/core/libvorlane_core.a" -o "$out/$1.js" \
     -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1048576 -sENVIRONMENT=node
   node --no-experimental-fetch "$out/$1.js" > "$out/$1.wasm-out"
