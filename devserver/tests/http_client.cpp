@@ -1,48 +1,61 @@
-// Blocking Beast client used by the tests.
+// Blocking Beast client used by the tests. Every connection, plain or TLS, goes through the
+// devserver's one stream type (byte_stream.hpp), so Beast's HTTP and WebSocket operations are
+// compiled once here as well; each call runs its operations on its own io_context until done.
 #include "http_client.hpp"
 
-#include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-#include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
-#include <boost/beast/websocket/ssl.hpp>
 #include <openssl/x509v3.h>
+
+#include <optional>
+
+#include "byte_stream.hpp"
 
 namespace vorlane::devserver::testing {
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace bhttp = beast::http;
+namespace ssl = asio::ssl;
 using tcp = asio::ip::tcp;
+using transport::ByteStream;
+using transport::DoneCompletion;
+using transport::TlsStream;
 
 namespace {
 
-template <class Stream>
-HttpResponse readResponse(Stream& stream, const std::string& method) {
-  beast::flat_buffer buffer;
-  bhttp::response_parser<bhttp::string_body> parser;
-  parser.body_limit(512 * 1024 * 1024);
-  if (method == "HEAD") parser.skip(true);
-  bhttp::read(stream, buffer, parser);
-  auto& res = parser.get();
-  HttpResponse out;
-  out.status = static_cast<int>(res.result_int());
-  for (const auto& f : res) out.headers.emplace_back(std::string(f.name_string()), std::string(f.value()));
-  out.body = std::move(res.body());
-  return out;
+// A connection to 127.0.0.1:port, over TLS when a client context is given: the server's
+// certificate must then name 127.0.0.1 and be vouched for by the context's authority.
+ByteStream connect(asio::io_context& io, uint16_t port, ssl::context* tls) {
+  beast::tcp_stream tcpStream(io);
+  tcpStream.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
+  if (!tls) return ByteStream(std::move(tcpStream));
+  TlsStream tlsStream(std::move(tcpStream), *tls);
+  X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(tlsStream.native_handle()), "127.0.0.1");
+  ByteStream stream(std::move(tlsStream));
+  beast::error_code ec;
+  stream.asyncHandshake(ssl::stream_base::client, DoneCompletion([&ec](beast::error_code e) { ec = e; }));
+  io.run();
+  io.restart();
+  if (ec) throw beast::system_error(ec);
+  return stream;
 }
 
-}  // namespace
+// Runs the operations started on `io` to their end; throws the first one's error.
+void runAll(asio::io_context& io, const beast::error_code& ec) {
+  io.run();
+  io.restart();
+  if (ec) throw beast::system_error(ec);
+}
 
-HttpResponse httpRequest(uint16_t port, const std::string& method, const std::string& target, const std::string& body,
-                         const std::vector<std::pair<std::string, std::string>>& headers) {
+HttpResponse exchange(uint16_t port, ssl::context* tls, const std::string& method, const std::string& target, const std::string& body,
+                      const std::vector<std::pair<std::string, std::string>>& headers, bool keepGivenType) {
   asio::io_context io;
-  beast::tcp_stream stream(io);
-  stream.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
+  ByteStream stream = connect(io, port, tls);
   bhttp::request<bhttp::string_body> req;
   req.method_string(method);
   req.target(target);
@@ -53,67 +66,46 @@ HttpResponse httpRequest(uint16_t port, const std::string& method, const std::st
     req.set(k, v);
     if (iequals(k, "Content-Type")) hasType = true;
   }
-  if (!body.empty() && !hasType) req.set(bhttp::field::content_type, "application/json");
+  if (!body.empty() && (!hasType || !keepGivenType)) req.set(bhttp::field::content_type, "application/json");
   req.body() = body;
   req.prepare_payload();
-  bhttp::write(stream, req);
-  HttpResponse out = readResponse(stream, method);
   beast::error_code ec;
-  stream.socket().shutdown(tcp::socket::shutdown_both, ec);
-  return out;
-}
-
-namespace {
-
-namespace ssl = asio::ssl;
-
-// A client context that trusts only `caFile`, for a server certificate naming 127.0.0.1.
-struct TlsClient {
-  explicit TlsClient(const std::string& caFile) : tls(ssl::context::tls_client) {
-    tls.set_verify_mode(ssl::verify_peer);
-    tls.load_verify_file(caFile);
-  }
-  beast::ssl_stream<beast::tcp_stream> connect(uint16_t port) {
-    beast::ssl_stream<beast::tcp_stream> stream(io, tls);
-    X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(stream.native_handle()), "127.0.0.1");
-    beast::get_lowest_layer(stream).connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
-    stream.handshake(ssl::stream_base::client);
-    return stream;
-  }
-  asio::io_context io;
-  ssl::context tls;
-};
-
-}  // namespace
-
-HttpResponse httpsRequest(uint16_t port, const std::string& method, const std::string& target, const std::string& caFile,
-                          const std::string& body, const std::vector<std::pair<std::string, std::string>>& headers) {
-  TlsClient client(caFile);
-  auto stream = client.connect(port);
-  bhttp::request<bhttp::string_body> req;
-  req.method_string(method);
-  req.target(target);
-  req.version(11);
-  req.set(bhttp::field::host, "127.0.0.1:" + std::to_string(port));
-  for (const auto& [k, v] : headers) req.set(k, v);
-  if (!body.empty()) req.set(bhttp::field::content_type, "application/json");
-  req.body() = body;
-  req.prepare_payload();
-  bhttp::write(stream, req);
-  HttpResponse out = readResponse(stream, method);
-  beast::error_code ec;
+  bhttp::async_write(stream, req, [&ec](beast::error_code e, size_t) { ec = e; });
+  runAll(io, ec);
+  beast::flat_buffer buffer;
+  bhttp::response_parser<bhttp::string_body> parser;
+  parser.body_limit(512 * 1024 * 1024);
+  if (method == "HEAD") parser.skip(true);
+  bhttp::async_read(stream, buffer, parser, [&ec](beast::error_code e, size_t) { ec = e; });
+  runAll(io, ec);
+  auto& res = parser.get();
+  HttpResponse out;
+  out.status = static_cast<int>(res.result_int());
+  for (const auto& f : res) out.headers.emplace_back(std::string(f.name_string()), std::string(f.value()));
+  out.body = std::move(res.body());
   beast::get_lowest_layer(stream).socket().shutdown(tcp::socket::shutdown_both, ec);
   return out;
 }
 
-int wssUpgradeStatus(uint16_t port, const std::string& target, const std::string& caFile) {
-  TlsClient client(caFile);
-  beast::websocket::stream<beast::ssl_stream<beast::tcp_stream>> ws(client.connect(port));
-  beast::websocket::response_type res;
-  beast::error_code ec;
-  ws.async_handshake(res, "127.0.0.1:" + std::to_string(port), target, [&ec](beast::error_code e) { ec = e; });
-  client.io.run();
-  return static_cast<int>(res.result_int());
+// A client context that trusts only `caFile`.
+ssl::context trusting(const std::string& caFile) {
+  ssl::context tls(ssl::context::tls_client);
+  tls.set_verify_mode(ssl::verify_peer);
+  tls.load_verify_file(caFile);
+  return tls;
+}
+
+}  // namespace
+
+HttpResponse httpRequest(uint16_t port, const std::string& method, const std::string& target, const std::string& body,
+                         const std::vector<std::pair<std::string, std::string>>& headers) {
+  return exchange(port, nullptr, method, target, body, headers, true);
+}
+
+HttpResponse httpsRequest(uint16_t port, const std::string& method, const std::string& target, const std::string& caFile,
+                          const std::string& body, const std::vector<std::pair<std::string, std::string>>& headers) {
+  ssl::context tls = trusting(caFile);
+  return exchange(port, &tls, method, target, body, headers, false);
 }
 
 std::string rawRequest(uint16_t port, const std::string& bytes) {
@@ -133,43 +125,65 @@ std::string rawRequest(uint16_t port, const std::string& bytes) {
   return out;
 }
 
-struct WsClient::Impl {
+namespace {
+
+// A WebSocket on its own io_context, over TLS when `tls` is set before the upgrade.
+struct WsConnection {
   asio::io_context io;
-  beast::websocket::stream<beast::tcp_stream> ws{io};
+  std::optional<ssl::context> tls;
+  std::optional<beast::websocket::stream<ByteStream>> ws;
   beast::flat_buffer buffer;
   std::string unread;
   int status = 0;
   std::string ended;
+
+  // Upgrades on 127.0.0.1:port. The asynchronous handshake hands back a declined upgrade's
+  // answer too (Boost 1.74's blocking one leaves the response untouched then).
+  void upgrade(uint16_t port, const std::string& target, const std::vector<std::pair<std::string, std::string>>& headers) {
+    ws.emplace(connect(io, port, tls ? &*tls : nullptr));
+    ws->set_option(beast::websocket::stream_base::decorator([headers](beast::websocket::request_type& req) {
+      for (const auto& [k, v] : headers) req.set(k, v);
+    }));
+    beast::websocket::response_type res;
+    beast::error_code ec;
+    ws->async_handshake(res, "127.0.0.1:" + std::to_string(port), target, [&ec](beast::error_code e) { ec = e; });
+    io.run();
+    status = static_cast<int>(res.result_int());
+    if (ec) ended = "refused";
+  }
 };
+
+}  // namespace
+
+struct WsClient::Impl : WsConnection {};
+
+int wssUpgradeStatus(uint16_t port, const std::string& target, const std::string& caFile) {
+  WsConnection client;
+  client.tls.emplace(trusting(caFile));
+  client.upgrade(port, target, {});
+  return client.status;
+}
 
 WsClient::WsClient(uint16_t port, const std::string& target, const std::vector<std::pair<std::string, std::string>>& headers)
     : impl_(std::make_unique<Impl>()) {
-  auto& ws = impl_->ws;
-  beast::get_lowest_layer(ws).connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
-  ws.set_option(beast::websocket::stream_base::decorator([headers](beast::websocket::request_type& req) {
-    for (const auto& [k, v] : headers) req.set(k, v);
-  }));
-  // The asynchronous handshake hands back a declined upgrade's answer too (Boost 1.74's
-  // blocking one leaves the response untouched then).
-  beast::websocket::response_type res;
-  beast::error_code ec;
-  ws.async_handshake(res, "127.0.0.1:" + std::to_string(port), target, [&ec](beast::error_code e) { ec = e; });
-  impl_->io.run();
-  impl_->status = static_cast<int>(res.result_int());
-  if (ec) impl_->ended = "refused";
+  impl_->upgrade(port, target, headers);
 }
 
 WsClient::~WsClient() {
   beast::error_code ec;
-  beast::get_lowest_layer(impl_->ws).socket().close(ec);
+  if (impl_->ws) beast::get_lowest_layer(*impl_->ws).socket().close(ec);
 }
 
 int WsClient::status() const { return impl_->status; }
 std::string WsClient::ended() const { return impl_->ended; }
 
 void WsClient::send(const std::string& text) {
-  impl_->ws.text(true);
-  impl_->ws.write(asio::buffer(text));
+  auto& d = *impl_;
+  d.ws->text(true);
+  beast::error_code ec;
+  d.ws->async_write(asio::buffer(text), [&ec](beast::error_code e, size_t) { ec = e; });
+  d.io.restart();
+  runAll(d.io, ec);
 }
 
 std::optional<std::string> WsClient::nextRecord(std::chrono::milliseconds timeout) {
@@ -183,14 +197,14 @@ std::optional<std::string> WsClient::nextRecord(std::chrono::milliseconds timeou
     if (!d.ended.empty()) return std::nullopt;
     bool done = false;
     beast::error_code err;
-    d.ws.async_read(d.buffer, [&](beast::error_code ec, size_t) {
+    d.ws->async_read(d.buffer, [&](beast::error_code ec, size_t) {
       done = true;
       err = ec;
     });
     d.io.restart();
     d.io.run_for(timeout);
     if (!done) {
-      beast::get_lowest_layer(d.ws).socket().cancel();
+      beast::get_lowest_layer(*d.ws).socket().cancel();
       d.io.restart();
       d.io.run();
       d.ended = "timeout";
