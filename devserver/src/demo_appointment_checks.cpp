@@ -23,19 +23,19 @@ std::size_t addAppointmentChecksDemo(EntityStore& store, const Base& b, const Re
   const std::size_t home = 6;
   const std::string site = b.sites[home], owner = b.clients[home], landlord = b.clients[7], insurer = b.clients[8];
   const std::string landlordLink = Writer::id(kSiteClient, 1), insurerLink = Writer::id(kSiteClient, 2);
-  w.put("siteclient", Value{{"Id", landlordLink}, {"SiteId", site}, {"ClientId", landlord}, {"ClientTypeId", b.clientTypes.back()},
+  w.write("siteclient", {{"Id", landlordLink}, {"SiteId", site}, {"ClientId", landlord}, {"ClientTypeId", b.clientTypes.back()},
                             {"EntryDate", "2024-01-01"},
                             {"PayingClientNumber", 1}, {"LabourMaintenance", true}, {"TravelMaintenance", true},
                             {"LabourRepair", true}, {"TravelRepair", true}});
-  w.put("siteclient", Value{{"Id", insurerLink}, {"SiteId", site}, {"ClientId", insurer}, {"ClientTypeId", b.clientTypes[1 % b.clientTypes.size()]},
+  w.write("siteclient", {{"Id", insurerLink}, {"SiteId", site}, {"ClientId", insurer}, {"ClientTypeId", b.clientTypes[1 % b.clientTypes.size()]},
                             {"EntryDate", "2024-01-01"},
                             {"PayingClientNumber", 2}, {"PieceMaintenance", true}, {"PieceRepair", true}});
 
   const std::string boiler = Writer::id(kDevice, 1), pump = Writer::id(kDevice, 2);
-  w.put("device", Value{{"Id", boiler}, {"SiteId", site}, {"DeviceCategoryId", r.deviceCategories[0]},
+  w.write("device", {{"Id", boiler}, {"SiteId", site}, {"DeviceCategoryId", r.deviceCategories[0]},
                         {"DeviceBrandId", b.brands[0]}, {"SerialNumber", "SN-CTRL-0001"}, {"Location", "Cellier"},
                         {"CommissioningDate", "2019-10-15"}});
-  w.put("device", Value{{"Id", pump}, {"SiteId", site}, {"DeviceCategoryId", r.deviceCategories[1]},
+  w.write("device", {{"Id", pump}, {"SiteId", site}, {"DeviceCategoryId", r.deviceCategories[1]},
                         {"DeviceBrandId", b.brands[1 % b.brands.size()]}, {"SerialNumber", "SN-CTRL-0002"}, {"Location", "Jardin"},
                         {"CommissioningDate", "2022-04-02"}});
 
@@ -64,7 +64,7 @@ std::size_t addAppointmentChecksDemo(EntityStore& store, const Base& b, const Re
     w.put("interventioncheck", definition);
     unsigned position = 0;
     for (const auto& [label, alert] : d.values)
-      w.put("interventioncheckvalue", Value{{"Id", Writer::id(kValue, ++valueNumber)}, {"InterventionCheckId", id}, {"Label", label},
+      w.write("interventioncheckvalue", {{"Id", Writer::id(kValue, ++valueNumber)}, {"InterventionCheckId", id}, {"Label", label},
                                             {"Position", "a" + std::to_string(position++)}, {"IsAlert", alert}});
   }
 
@@ -116,7 +116,7 @@ std::size_t addAppointmentChecksDemo(EntityStore& store, const Base& b, const Re
                  {"Position", "a" + std::to_string(lineNumber)}, {"Level", 0}, {"Invoice", false}};
     if (!b.vats.empty()) record["VatId"] = b.vats[b.vats.size() > 1 ? 1 : 0];
     w.put("appointmentline", record);
-    w.put("invoicepayingclient", Value{{"Id", Writer::id(kLinePayer, lineNumber)}, {"AppointmentLineId", line}, {"PayingClientId", *l.payer}});
+    w.write("invoicepayingclient", {{"Id", Writer::id(kLinePayer, lineNumber)}, {"AppointmentLineId", line}, {"PayingClientId", *l.payer}});
   }
   return w.written();
 }

@@ -38,9 +38,9 @@ std::size_t addCollectiveReportsLandlord(EntityStore& store, const Base& b) {
       a["Door"] = std::to_string(10 + n);
     }
     w.put("address", a);
-    if (legal) w.put("legalentity", Value{{"Id", entity}, {"Name", name}, {"Siret", "27690002800021"}});
-    else w.put("physicalentity", Value{{"Id", entity}, {"Civility", n % 2 ? "Mme" : "M."}, {"LastName", name}, {"FirstName", kTenants[n][1]}});
-    w.put("site", Value{{"Id", site}, {"Name", name + " - Lyon"}, {"AddressId", address}, {"VatId", vat}});
+    if (legal) w.write("legalentity", {{"Id", entity}, {"Name", name}, {"Siret", "27690002800021"}});
+    else w.write("physicalentity", {{"Id", entity}, {"Civility", n % 2 ? "Mme" : "M."}, {"LastName", name}, {"FirstName", kTenants[n][1]}});
+    w.write("site", {{"Id", site}, {"Name", name + " - Lyon"}, {"AddressId", address}, {"VatId", vat}});
     Value c{{"Id", id}, {"Reference", reference}, {"CreationDate", "2024-12-01"}, {"AgencyId", agency}, {"SiteId", site},
             {"ClientTypeId", b.clientTypes.back()}, {"PaymentMethodId", b.payments[0]}, {"VatId", vat}, {legal ? "LegalEntityId" : "PhysicalEntityId", entity}};
     if (!residence.empty()) {
@@ -49,16 +49,16 @@ std::size_t addCollectiveReportsLandlord(EntityStore& store, const Base& b) {
     }
     w.put("client", c);
     const std::string siteClient = w.next(kSiteClient);
-    w.put("siteclient", Value{{"Id", siteClient}, {"SiteId", site}, {"ClientId", id}, {"ClientTypeId", b.clientTypes.back()}, {"EntryDate", "2024-12-01"}});
-    w.put("clientaddress", Value{{"Id", w.next(kContact)}, {"ClientId", id}, {"AddressType", "contact"}, {"AddressId", address}});
+    w.write("siteclient", {{"Id", siteClient}, {"SiteId", site}, {"ClientId", id}, {"ClientTypeId", b.clientTypes.back()}, {"EntryDate", "2024-12-01"}});
+    w.write("clientaddress", {{"Id", w.next(kContact)}, {"ClientId", id}, {"AddressType", "contact"}, {"AddressId", address}});
     return std::make_pair(id, siteClient);
   };
 
   const auto [landlord, landlordSiteClient] = client("Habitat Rhône Sud", "B00002", true, "", 0);
   const std::string unit = w.next(kUnit);
-  w.put("managementunit", Value{{"Id", unit}, {"Label", "Agence Lyon 8e"}});
+  w.write("managementunit", {{"Id", unit}, {"Label", "Agence Lyon 8e"}});
   const std::string collective = w.next(kCollective);
-  w.put("collectivecontract", Value{{"Id", collective}, {"CollectiveContractNumber", "CC2025-002"},
+  w.write("collectivecontract", {{"Id", collective}, {"CollectiveContractNumber", "CC2025-002"},
                                     {"CollectiveContractName", "Chauffage individuel - Habitat Rhône Sud"},
                                     {"ContractStartDate", "2025-01-01"}, {"ContractEndDate", "2026-12-31"}, {"Duration", 2},
                                     {"ClientId", landlord}, {"AgencyId", agency}, {"TechnicianId", b.technicians[0]},
@@ -67,7 +67,7 @@ std::size_t addCollectiveReportsLandlord(EntityStore& store, const Base& b) {
   std::vector<std::string> residences;
   for (const char* name : kResidences) {
     residences.push_back(w.next(kResidence));
-    w.put("residence", Value{{"Id", residences.back()}, {"Name", name}, {"AccomodationNumber", 6}, {"PayingClientId", landlord},
+    w.write("residence", {{"Id", residences.back()}, {"Name", name}, {"AccomodationNumber", 6}, {"PayingClientId", landlord},
                              {"VatId", vat}, {"ManagementUnitId", unit}});
   }
   std::vector<std::pair<std::string, std::string>> lodgings;  // client, site client
@@ -81,33 +81,33 @@ std::size_t addCollectiveReportsLandlord(EntityStore& store, const Base& b) {
   const std::string campaign = w.next(kPlanning), visitRound = w.next(kPlanning);
   const std::string& maintenance = b.interventionTypes[0];
   const std::string& repair = b.interventionTypes[1 % b.interventionTypes.size()];
-  w.put("collectivecontractintervention", Value{{"Id", campaign}, {"CollectiveContractId", collective}, {"ManagementUnitId", unit},
+  w.write("collectivecontractintervention", {{"Id", campaign}, {"CollectiveContractId", collective}, {"ManagementUnitId", unit},
                                                 {"InterventionTypeId", maintenance}, {"TechnicianId", b.technicians[0]},
                                                 {"Number", 1}, {"Month", "10;11"}, {"Duration", "00:45"}});
-  w.put("collectivecontractintervention", Value{{"Id", visitRound}, {"CollectiveContractId", collective}, {"ManagementUnitId", unit},
+  w.write("collectivecontractintervention", {{"Id", visitRound}, {"CollectiveContractId", collective}, {"ManagementUnitId", unit},
                                                 {"InterventionTypeId", repair}, {"Number", 1}, {"Duration", "00:30"}});
   for (std::size_t n = 0; n < 12; ++n) {
-    w.put("collectivecontractclient", Value{{"Id", w.next(kAttachment)}, {"CollectiveContractId", collective},
+    w.write("collectivecontractclient", {{"Id", w.next(kAttachment)}, {"CollectiveContractId", collective},
                                             {"CollectiveContractInterventionId", campaign}, {"ClientId", lodgings[n].first}});
     if (n < 6)
-      w.put("collectivecontractclient", Value{{"Id", w.next(kAttachment)}, {"CollectiveContractId", collective},
+      w.write("collectivecontractclient", {{"Id", w.next(kAttachment)}, {"CollectiveContractId", collective},
                                               {"CollectiveContractInterventionId", visitRound}, {"ClientId", lodgings[n].first}});
   }
 
   // One invoice for the first quarter's deadlines.
   const std::string invoice = w.next(kInvoice);
-  w.put("invoice", Value{{"Id", invoice}, {"InvoiceNumber", "FCT2026-CC01"}, {"Date", "2026-01-15"}, {"Deadline", "2026-02-15"},
+  w.write("invoice", {{"Id", invoice}, {"InvoiceNumber", "FCT2026-CC01"}, {"Date", "2026-01-15"}, {"Deadline", "2026-02-15"},
                          {"SiteClientId", landlordSiteClient}, {"PayingClientId", landlord}, {"AgencyId", agency},
                          {"PaymentMethodId", b.payments[0]}, {"TotalAmountWithoutTax", 840}, {"TotalVatAmount", 84},
                          {"TotalAmountIncludingTax", 924}, {"PaidAmount", 0}, {"NetToPay", 924}});
-  w.put("invoiceline", Value{{"Id", w.next(kInvoiceLine)}, {"InvoiceId", invoice}, {"Type", "M"}, {"Label", "Entretien 1er trimestre 2026"},
+  w.write("invoiceline", {{"Id", w.next(kInvoiceLine)}, {"InvoiceId", invoice}, {"Type", "M"}, {"Label", "Entretien 1er trimestre 2026"},
                              {"Quantity", 1}, {"UnitSalePrice", 840}, {"UnitNetPrice", 840}, {"TotalAmount", 840}, {"VatId", vat},
                              {"Position", "a0"}, {"Level", 0}});
   const char* const kQuarters[][3] = {{"2026-01-15", "2026-01-01", "2026-03-31"}, {"2026-04-15", "2026-04-01", "2026-06-30"},
                                       {"2026-07-15", "2026-07-01", "2026-09-30"}, {"2026-10-15", "2026-10-01", "2026-12-31"}};
   for (std::size_t r = 0; r < residences.size(); ++r) {
     const std::string service = w.next(kService);
-    w.put("collectivecontractservice", Value{{"Id", service}, {"CollectiveContractId", collective}, {"ResidenceId", residences[r]},
+    w.write("collectivecontractservice", {{"Id", service}, {"CollectiveContractId", collective}, {"ResidenceId", residences[r]},
                                              {"ArticleId", b.articles[r % b.articles.size()]}, {"ServiceName", r ? "Entretien Le Verger" : "Entretien Les Tilleuls"},
                                              {"Reference", "PRE-" + std::to_string(r + 1)}, {"Quantity", 6}, {"AnnualPrice", 280},
                                              {"TotalAmount", 1680}, {"StartDate", "2025-01-01"}, {"EndDate", "2026-12-31"}, {"Duration", 24},
@@ -125,10 +125,10 @@ std::size_t addCollectiveReportsLandlord(EntityStore& store, const Base& b) {
       {"VE-08", "Vase d'expansion 8 l", 58, 61.5}, {"CI-25", "Circulateur 25-60", 165, 171}};
   for (const auto& item : kPriceList) {
     const std::string article = w.next(kArticle);
-    w.put("collectivecontractarticle", Value{{"Id", article}, {"CollectiveContractId", collective}, {"ArticleId", b.articles[next++ % b.articles.size()]},
+    w.write("collectivecontractarticle", {{"Id", article}, {"CollectiveContractId", collective}, {"ArticleId", b.articles[next++ % b.articles.size()]},
                                              {"ArticleReferenceFromClient", item.reference},
                                              {"CollectiveContractArticleName", item.name}, {"InitialUnitPrice", item.initial}, {"Unit", "U"}});
-    w.put("collectivecontractarticleprice", Value{{"Id", w.next(kPrice)}, {"CollectiveContractArticleId", article}, {"Date", "2026-01-01"},
+    w.write("collectivecontractarticleprice", {{"Id", w.next(kPrice)}, {"CollectiveContractArticleId", article}, {"Date", "2026-01-01"},
                                                   {"Price", item.price}});
   }
 

@@ -58,6 +58,12 @@ void Writer::put(const char* route, const Value& record) {
   ++written_;
 }
 
+void Writer::write(const char* route, std::initializer_list<Field> fields) {
+  Value record = Value::object();
+  for (const Field& f : fields) record[f.name] = f.value;
+  put(route, record);
+}
+
 namespace {
 
 // One id kind per entity of this piece (the first part uses kinds 1 to 0x41).
@@ -98,7 +104,7 @@ const char* const kPlaces[][3] = {{"12 rue Garibaldi", "69006", "Lyon"},     {"5
 std::string address(Writer& w, size_t place) {
   const auto& p = kPlaces[place % (sizeof kPlaces / sizeof kPlaces[0])];
   std::string id = w.next(kAddress);
-  w.put("address", Value{{"Id", id}, {"Address1", p[0]}, {"Zip", p[1]}, {"City", p[2]}, {"Country", "France"}});
+  w.write("address", {{"Id", id}, {"Address1", p[0]}, {"Zip", p[1]}, {"City", p[2]}, {"Country", "France"}});
   return id;
 }
 
@@ -115,14 +121,14 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
   for (const auto& a : {std::pair<const char*, const char*>{"ENT", "Entretien"}, {"DEP", "Dépannage"},
                         {"INS", "Installation"}, {"VTE", "Vente de pièces"}}) {
     r.analytics.push_back(w.next(kAnalytic));
-    w.put("analytic", Value{{"Id", r.analytics.back()}, {"Code", a.first}, {"Label", a.second}, {"Accountant", "706000"}});
+    w.write("analytic", {{"Id", r.analytics.back()}, {"Code", a.first}, {"Label", a.second}, {"Accountant", "706000"}});
   }
   const struct { const char* label; double labourMargin, pieceMargin; bool site; } kSaleTypes[] = {
       {"Entretien sous contrat", 30, 25, true}, {"Dépannage", 35, 30, true}, {"Installation neuve", 25, 20, true},
       {"Vente comptoir", 0, 35, false}};
   for (size_t i = 0; i < 4; ++i) {
     r.saleTypes.push_back(w.next(kSaleType));
-    w.put("saletype", Value{{"Id", r.saleTypes.back()}, {"Label", kSaleTypes[i].label}, {"LabourMarginRate", kSaleTypes[i].labourMargin},
+    w.write("saletype", {{"Id", r.saleTypes.back()}, {"Label", kSaleTypes[i].label}, {"LabourMarginRate", kSaleTypes[i].labourMargin},
                             {"PieceMarginRate", kSaleTypes[i].pieceMargin}, {"SiteRequiredInClientOrder", kSaleTypes[i].site},
                             {"AnalyticId", r.analytics[i]}, {"DepositPercentage", i == 2 ? 30 : 0}});
   }
@@ -131,7 +137,7 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
                                          {"Élodie Perrin", "06 22 33 44 55", "e.perrin@vorlane-thermique.fr"}};
   for (size_t i = 0; i < 3; ++i) {
     r.salespeople.push_back(w.next(kSalesperson));
-    w.put("salesperson", Value{{"Id", r.salespeople.back()}, {"Name", kSalespeople[i][0]}, {"MobilePhone", kSalespeople[i][1]},
+    w.write("salesperson", {{"Id", r.salespeople.back()}, {"Name", kSalespeople[i][0]}, {"MobilePhone", kSalespeople[i][1]},
                                {"Email", kSalespeople[i][2]}, {"ContractCommission", 5}, {"PieceCommission", 3},
                                {"LabourCommission", 2}, {"AddressId", address(w, i)}});
   }
@@ -142,7 +148,7 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
   for (const auto& reason : kReasons) {
     r.interventionReasons.push_back(w.next(kReason));
     r.reasonLabels.push_back(reason.label);
-    w.put("interventionreason", Value{{"Id", r.interventionReasons.back()}, {"Label", reason.label}, {"Duration", reason.duration}});
+    w.write("interventionreason", {{"Id", r.interventionReasons.back()}, {"Label", reason.label}, {"Duration", reason.duration}});
   }
   r.callTypes = labels(w, "calltype", kCallType,
                        {"Demande d'intervention", "Demande de devis", "Réclamation", "Renseignement", "Prise de rendez-vous"});
@@ -150,10 +156,10 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
   r.cancellations = labels(w, "cancellationreason", kCancellation,
                            {"Déménagement", "Changement de prestataire", "Appareil remplacé", "Tarif jugé trop élevé", "Décès"});
   r.unavailabilityReasons.push_back(w.next(kUnavailability));
-  w.put("unavailabilityreason", Value{{"Id", r.unavailabilityReasons.back()}, {"Label", "Congés payés"}, {"OutsideWork", true}});
+  w.write("unavailabilityreason", {{"Id", r.unavailabilityReasons.back()}, {"Label", "Congés payés"}, {"OutsideWork", true}});
   for (const char* label : {"Formation", "Arrêt maladie", "Réunion d'équipe", "Visite médicale"}) {
     r.unavailabilityReasons.push_back(w.next(kUnavailability));
-    w.put("unavailabilityreason", Value{{"Id", r.unavailabilityReasons.back()}, {"Label", label}, {"OutsideWork", false}});
+    w.write("unavailabilityreason", {{"Id", r.unavailabilityReasons.back()}, {"Label", label}, {"OutsideWork", false}});
   }
   r.contractGroups = labels(w, "contractgroup", kContractGroup, {"Particuliers", "Professionnels", "Bailleurs sociaux"});
   // The maintenance types price a contract from the devices it covers; the all-in and the
@@ -164,7 +170,7 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
       {"Maintenance chaufferie collective", "MCC", 4, 95, 2, 0, true}};
   for (const auto& t : kContractTypes) {
     r.contractTypes.push_back(w.next(kContractType));
-    w.put("contracttype", Value{{"Id", r.contractTypes.back()}, {"Label", t.label}, {"Reference", t.ref}, {"VisitNumber", t.visits},
+    w.write("contracttype", {{"Id", r.contractTypes.back()}, {"Label", t.label}, {"Reference", t.ref}, {"VisitNumber", t.visits},
                                 {"SetContractAmount", t.byHand},
                                 {"ContractDuration", 12}, {"MaintenanceDuration", "01:00"}, {"MonthlyRate", t.monthly},
                                 {"QuaterlyRate", t.monthly * 3}, {"HalfYearlyRate", t.monthly * 6}, {"Invoicing", 1},
@@ -182,7 +188,7 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
   for (const auto& t : kMovementTypes) {
     r.movementTypes.push_back(w.next(kMovementType));
     if (t.slot) *t.slot = r.movementTypes.back();
-    w.put("movementtype", Value{{"Id", r.movementTypes.back()}, {"Label", t.label}, {"Direction", t.direction}, {"Reserved", t.reserved}});
+    w.write("movementtype", {{"Id", r.movementTypes.back()}, {"Label", t.label}, {"Direction", t.direction}, {"Reserved", t.reserved}});
   }
   r.anomalyTypes = labels(w, "anomalytype", kAnomalyType, {"Sécurité", "Conformité", "Usure", "Accessibilité"});
   const struct { const char* label; const char* description; int type; bool block; } kAnomalyModels[] = {
@@ -191,18 +197,18 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
       {"Vase d'expansion dégonflé", "Pression de gonflage insuffisante, à regonfler ou remplacer.", 2, false},
       {"Appareil inaccessible", "L'appareil est encombré, l'entretien ne peut être réalisé.", 3, false}};
   for (const auto& m : kAnomalyModels) {
-    w.put("anomalymodel", Value{{"Id", w.next(kAnomalyModel)}, {"Label", m.label}, {"Description", m.description},
+    w.write("anomalymodel", {{"Id", w.next(kAnomalyModel)}, {"Label", m.label}, {"Description", m.description},
                                 {"AnomalyTypeId", r.anomalyTypes[static_cast<size_t>(m.type)]}, {"BlockAppointment", m.block}});
   }
   const char* const kAreas[][2] = {{"Lyon Centre", "69002"}, {"Lyon Est", "69003"}, {"Villeurbanne", "69100"},
                                    {"Est lyonnais", "69500"}, {"Grenoble", "38000"}, {"Loire", "42000"}, {"Ain", "01000"}};
   for (size_t i = 0; i < 7; ++i) {
     r.areas.push_back(w.next(kArea));
-    w.put("geographicalarea", Value{{"Id", r.areas.back()}, {"Label", kAreas[i][0]}, {"Zip", kAreas[i][1]},
+    w.write("geographicalarea", {{"Id", r.areas.back()}, {"Label", kAreas[i][0]}, {"Zip", kAreas[i][1]},
                                     {"TechnicianId", b.technicians[i % b.technicians.size()]}});
   }
   for (size_t i = 0; i < 7; ++i) {
-    w.put("city", Value{{"Id", w.next(kCity)}, {"Zip", kAreas[i][1]}, {"Name", i < 3 ? (i == 2 ? "Villeurbanne" : "Lyon") : kAreas[i][0]},
+    w.write("city", {{"Id", w.next(kCity)}, {"Zip", kAreas[i][1]}, {"Name", i < 3 ? (i == 2 ? "Villeurbanne" : "Lyon") : kAreas[i][0]},
                         {"Country", "France"}, {"GeographicalAreaId", r.areas[i]}});
   }
   labels(w, "clientorigin", kClientOrigin, {"Bouche à oreille", "Site internet", "Annuaire", "Salon de l'habitat", "Recommandation installateur"});
@@ -210,7 +216,7 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
   const char* const kSubFamilies[][2] = {{"Chaudières murales", "0"}, {"Chaudières au sol", "0"}, {"PAC air/eau", "1"},
                                          {"Climatiseurs muraux", "2"}, {"Allumage", "3"}, {"Hydraulique", "3"}, {"Régulation", "3"}};
   for (const auto& f : kSubFamilies) {
-    w.put("articlesubfamily", Value{{"Id", w.next(kSubFamily)}, {"Label", f[0]},
+    w.write("articlesubfamily", {{"Id", w.next(kSubFamily)}, {"Label", f[0]},
                                     {"ArticleFamilyId", r.articleFamilies[static_cast<size_t>(f[1][0] - '0')]}});
   }
   labels(w, "suppliertype", kSupplierType, {"Grossiste", "Fabricant", "Sous-traitant"});
@@ -219,26 +225,26 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
       {"Chaudière", true}, {"Pompe à chaleur", true}, {"Climatiseur", true}, {"Chauffe-eau", false}};
   for (const auto& c : kCategories) {
     r.deviceCategories.push_back(w.next(kDeviceCategory));
-    w.put("devicecategory", Value{{"Id", r.deviceCategories.back()}, {"Label", c.label}, {"MaintenanceCertificate", c.certificate},
+    w.write("devicecategory", {{"Id", r.deviceCategories.back()}, {"Label", c.label}, {"MaintenanceCertificate", c.certificate},
                                   {"MaintenanceDuration", "01:00"}});
   }
   const char* const kDeviceTypes[][2] = {{"Murale condensation 25 kW", "0"}, {"Sol fioul 30 kW", "0"},
                                          {"Air/eau 11 kW", "1"}, {"Split mural 3,5 kW", "2"}, {"Ballon électrique 200 L", "3"}};
   for (size_t i = 0; i < 5; ++i) {
     r.deviceTypes.push_back(w.next(kDeviceType));
-    w.put("devicetype", Value{{"Id", r.deviceTypes.back()}, {"Label", kDeviceTypes[i][0]}, {"DeviceBrandId", b.brands[i % b.brands.size()]},
+    w.write("devicetype", {{"Id", r.deviceTypes.back()}, {"Label", kDeviceTypes[i][0]}, {"DeviceBrandId", b.brands[i % b.brands.size()]},
                               {"DeviceCategoryId", r.deviceCategories[static_cast<size_t>(kDeviceTypes[i][1][0] - '0')]},
                               {"MaintenanceDuration", "01:00"}});
   }
   for (const char* label : {"Équipe Lyon", "Équipe Grenoble"})
-    w.put("techniciangroup", Value{{"Id", w.next(kTechnicianGroup)}, {"Label", label}});
+    w.write("techniciangroup", {{"Id", w.next(kTechnicianGroup)}, {"Label", label}});
   std::vector<std::string> units;
   for (const char* label : {"Secteur Lyon Nord", "Secteur Lyon Sud"}) {
     units.push_back(w.next(kManagementUnit));
-    w.put("managementunit", Value{{"Id", units.back()}, {"Label", label}});
+    w.write("managementunit", {{"Id", units.back()}, {"Label", label}});
   }
   for (const auto& e : {std::pair<const char*, double>{"D3E-01", 0.5}, {"D3E-05", 2.5}, {"D3E-20", 10}}) {
-    w.put("ecoparticipation", Value{{"Id", w.next(kEco)}, {"Code", e.first}, {"Amount", e.second}});
+    w.write("ecoparticipation", {{"Id", w.next(kEco)}, {"Code", e.first}, {"Amount", e.second}});
   }
   std::vector<std::string> tariffTypes = labels(w, "articletarifftype", kTariffType, {"Tarif quantitatif", "Tarif professionnel"});
   std::vector<std::string> discountTypes = labels(w, "discounttype", kDiscountType, {"Remise fidélité", "Remise quantitative"});
@@ -249,57 +255,57 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
   std::vector<std::string> fluids;
   for (const auto& f : {std::pair<const char*, double>{"R32", 675}, {"R410A", 2088}, {"R134A", 1430}}) {
     fluids.push_back(w.next(kFluid));
-    w.put("fluid", Value{{"Id", fluids.back()}, {"Code", f.first}, {"Gwp", f.second}, {"Type", 1}});
+    w.write("fluid", {{"Id", fluids.back()}, {"Code", f.first}, {"Gwp", f.second}, {"Type", 1}});
   }
-  w.put("yield", Value{{"Id", w.next(kYield)}, {"Table", "Chaudières"}, {"Fuel", "Gaz"}, {"Type", "Condensation"},
+  w.write("yield", {{"Id", w.next(kYield)}, {"Table", "Chaudières"}, {"Fuel", "Gaz"}, {"Type", "Condensation"},
                        {"Seniority", "Moins de 15 ans"}, {"Power", "De 4 à 400 kW"}, {"MinimumReferenceValue", "92"}});
   const char* const kWastes[][3] = {{"140601", "Fluide frigorigène récupéré", "Liquide"}, {"160504", "Bouteille de gaz sous pression", "Gazeux"}};
   for (const auto& wt : kWastes)
-    w.put("wastetype", Value{{"Id", w.next(kWasteType)}, {"Code", wt[0]}, {"Label", wt[1]}, {"WasteState", wt[2]}});
-  w.put("aid", Value{{"Id", w.next(kAid)}, {"Type", "CEE"}, {"Label", "Coup de pouce chauffage"}, {"Amount", 2500},
+    w.write("wastetype", {{"Id", w.next(kWasteType)}, {"Code", wt[0]}, {"Label", wt[1]}, {"WasteState", wt[2]}});
+  w.write("aid", {{"Id", w.next(kAid)}, {"Type", "CEE"}, {"Label", "Coup de pouce chauffage"}, {"Amount", 2500},
                      {"Mention", "Prime versée dans le cadre du dispositif des certificats d'économies d'énergie."}});
-  w.put("aid", Value{{"Id", w.next(kAid)}, {"Type", "ANAH"}, {"Label", "MaPrimeRénov'"}, {"Amount", 4000}});
+  w.write("aid", {{"Id", w.next(kAid)}, {"Type", "ANAH"}, {"Label", "MaPrimeRénov'"}, {"Amount", 4000}});
   for (const char* label : {"Avant intervention", "Après intervention", "Plaque signalétique"})
-    w.put("photolabel", Value{{"Id", w.next(kPhotoLabel)}, {"Label", label}, {"AvailableForClient", true}});
+    w.write("photolabel", {{"Id", w.next(kPhotoLabel)}, {"Label", label}, {"AvailableForClient", true}});
   for (const char* label : {"Êtes-vous satisfait de la ponctualité du technicien ?", "Le technicien a-t-il expliqué son intervention ?",
                             "Recommanderiez-vous nos services ?"})
-    w.put("satisfactionsurveyquestion", Value{{"Id", w.next(kSurvey)}, {"Label", label}});
-  w.put("typicalmessagecontent", Value{{"Id", w.next(kMessage)}, {"Label", "Rappel de rendez-vous"},
+    w.write("satisfactionsurveyquestion", {{"Id", w.next(kSurvey)}, {"Label", label}});
+  w.write("typicalmessagecontent", {{"Id", w.next(kMessage)}, {"Label", "Rappel de rendez-vous"},
                                        {"Content", "Bonjour, nous vous rappelons votre rendez-vous de demain. L'équipe Vorlane."}});
-  w.put("typicalmessagecontent", Value{{"Id", w.next(kMessage)}, {"Label", "Technicien en route"},
+  w.write("typicalmessagecontent", {{"Id", w.next(kMessage)}, {"Label", "Technicien en route"},
                                        {"Content", "Votre technicien est en route et arrivera dans une trentaine de minutes."}});
-  w.put("typicalemailcontent", Value{{"Id", w.next(kEmail)}, {"Label", "Envoi de devis"}, {"Subject", "Votre devis"},
+  w.write("typicalemailcontent", {{"Id", w.next(kEmail)}, {"Label", "Envoi de devis"}, {"Subject", "Votre devis"},
                                      {"MailBody", "Bonjour, veuillez trouver ci-joint notre devis. Cordialement."}, {"AgencyId", lyon}});
-  w.put("typicalemailcontent", Value{{"Id", w.next(kEmail)}, {"Label", "Envoi de facture"}, {"Subject", "Votre facture"},
+  w.write("typicalemailcontent", {{"Id", w.next(kEmail)}, {"Label", "Envoi de facture"}, {"Subject", "Votre facture"},
                                      {"MailBody", "Bonjour, veuillez trouver ci-joint notre facture. Cordialement."}, {"AgencyId", lyon}});
-  w.put("comment", Value{{"Id", w.next(kComment)}, {"Label", "Accès"}, {"Text", "Prévenir le gardien avant l'intervention."},
+  w.write("comment", {{"Id", w.next(kComment)}, {"Label", "Accès"}, {"Text", "Prévenir le gardien avant l'intervention."},
                          {"ForIntervention", true}, {"ForMobileApp", true}});
-  w.put("comment", Value{{"Id", w.next(kComment)}, {"Label", "Validité du devis"}, {"Text", "Devis valable trois mois."},
+  w.write("comment", {{"Id", w.next(kComment)}, {"Label", "Validité du devis"}, {"Text", "Devis valable trois mois."},
                          {"ForQuotation", true}, {"ForMentions", true}});
   for (const auto& m : {std::pair<const char*, const char*>{"Taux de CO", "ppm"}, {"Rendement de combustion", "%"},
                         {"Température des fumées", "°C"}}) {
-    w.put("measurementtype", Value{{"Id", w.next(kMeasurementType)}, {"Label", m.first}, {"Unity", m.second}, {"Measurement", m.first}});
+    w.write("measurementtype", {{"Id", w.next(kMeasurementType)}, {"Label", m.first}, {"Unity", m.second}, {"Measurement", m.first}});
   }
-  w.put("measurementdevice", Value{{"Id", w.next(kMeasurementDevice)}, {"Reference", "ANA-0142"}, {"SerialNumber", "TX5501442"},
+  w.write("measurementdevice", {{"Id", w.next(kMeasurementDevice)}, {"Reference", "ANA-0142"}, {"SerialNumber", "TX5501442"},
                                    {"LastRevision", "2025-09-15"}, {"NextRevision", "2026-09-15"}, {"DeviceBrandId", b.brands[0]}});
-  w.put("detector", Value{{"Id", w.next(kDetector)}, {"Label", "Détecteur de fuites électronique"}, {"SerialNumber", "DF-20931"},
+  w.write("detector", {{"Id", w.next(kDetector)}, {"Label", "Détecteur de fuites électronique"}, {"SerialNumber", "DF-20931"},
                           {"LastReviewDate", "2025-06-02"}, {"NextReviewDate", "2026-06-02"}, {"DeviceBrandId", b.brands[1 % b.brands.size()]}});
-  w.put("wastereceiver", Value{{"Id", w.next(kWasteReceiver)}, {"Name", "Rhône Recyclage Froid"}, {"Phone", "04 72 10 20 30"},
+  w.write("wastereceiver", {{"Id", w.next(kWasteReceiver)}, {"Name", "Rhône Recyclage Froid"}, {"Phone", "04 72 10 20 30"},
                                {"SiretNumber", "52345678900012"}, {"Contact", "M. Chevalier"}, {"AddressId", address(w, 7)}});
-  w.put("energysupplier", Value{{"Id", w.next(kEnergySupplier)}, {"Name", "Énergies du Rhône"}});
-  w.put("energysupplier", Value{{"Id", w.next(kEnergySupplier)}, {"Name", "Gaz de l'Isère"}});
+  w.write("energysupplier", {{"Id", w.next(kEnergySupplier)}, {"Name", "Énergies du Rhône"}});
+  w.write("energysupplier", {{"Id", w.next(kEnergySupplier)}, {"Name", "Gaz de l'Isère"}});
   size_t installer = 0;
   for (const char* name : {"Thermi Pose 69", "Installations Rivière"})
-    w.put("installer", Value{{"Id", w.next(kInstaller)}, {"Name", name}, {"Phone", "04 78 40 50 60"}, {"AddressId", address(w, 2 + installer++)}});
+    w.write("installer", {{"Id", w.next(kInstaller)}, {"Name", name}, {"Phone", "04 78 40 50 60"}, {"AddressId", address(w, 2 + installer++)}});
   for (const auto& a : {std::pair<int, const char*>{1, "Vérifier la pression du circuit chaque mois."},
                         {2, "Purger les radiateurs en début de saison de chauffe."}})
-    w.put("advice", Value{{"Id", w.next(kAdvice)}, {"Type", a.first}, {"Order", a.first}, {"Label", a.second}});
-  w.put("collectivecontractpricereviewindex", Value{{"Id", w.next(kReviewIndex)}, {"Code", "ICHT-IME"}, {"Date", "2025-01-01"}, {"Value", 131.4}});
-  w.put("collectivecontractpricereviewformula", Value{{"Id", w.next(kReviewFormula)}, {"Label", "Révision ICHT"},
+    w.write("advice", {{"Id", w.next(kAdvice)}, {"Type", a.first}, {"Order", a.first}, {"Label", a.second}});
+  w.write("collectivecontractpricereviewindex", {{"Id", w.next(kReviewIndex)}, {"Code", "ICHT-IME"}, {"Date", "2025-01-01"}, {"Value", 131.4}});
+  w.write("collectivecontractpricereviewformula", {{"Id", w.next(kReviewFormula)}, {"Label", "Révision ICHT"},
                                                        {"Formula", "P = P0 x (0,15 + 0,85 x ICHT / ICHT0)"}});
   size_t tariff = 0;
   for (const auto& t : {std::pair<const char*, double>{"Forfait entretien chaudière", 125}, {"Forfait déplacement", 45}})
-    w.put("tariff", Value{{"Id", w.next(kTariff)}, {"Label", t.first}, {"AmoutWithoutTax", t.second},
+    w.write("tariff", {{"Id", w.next(kTariff)}, {"Label", t.first}, {"AmoutWithoutTax", t.second},
                           {"AmountIncludingTax", round2(t.second * 1.1)}, {"VatId", vat10}, {"Reference", "TAR" + std::to_string(++tariff)}});
 
   // ---- The suppliers' premises, where their address is read.
@@ -309,20 +315,20 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
                                             {"9 boulevard de l'Europe", "69310", "Pierre-Bénite"}};
   for (size_t i = 0; i < b.suppliers.size(); ++i) {
     const auto& p = kSupplierPlaces[i % 4];
-    w.put("address", Value{{"Id", supplierAddressId(i)}, {"Address1", p[0]}, {"Zip", p[1]}, {"City", p[2]}, {"Country", "France"}});
-    w.put("site", Value{{"Id", supplierSiteId(i)}, {"Name", "Agence " + std::string(p[2])}, {"AddressId", supplierAddressId(i)}});
+    w.write("address", {{"Id", supplierAddressId(i)}, {"Address1", p[0]}, {"Zip", p[1]}, {"City", p[2]}, {"Country", "France"}});
+    w.write("site", {{"Id", supplierSiteId(i)}, {"Name", "Agence " + std::string(p[2])}, {"AddressId", supplierAddressId(i)}});
   }
 
   // ---- Organisation: depots, vehicles, banks.
   for (const char* name : {"Dépôt central Lyon", "Dépôt Grenoble"}) {
     r.depots.push_back(w.next(kDepot));
-    w.put("depot", Value{{"Id", r.depots.back()}, {"Name", name}, {"InventoryDate", "2025-12-31"}});
+    w.write("depot", {{"Id", r.depots.back()}, {"Name", name}, {"InventoryDate", "2025-12-31"}});
   }
   const char* const kVehicles[][2] = {{"Renault Kangoo", "FG-412-KL"}, {"Peugeot Partner", "GB-128-HT"},
                                       {"Citroën Berlingo", "GH-907-AZ"}, {"Renault Trafic", "EZ-334-PM"}};
   for (size_t i = 0; i < 4; ++i) {
     r.vehicles.push_back(w.next(kVehicle));
-    w.put("vehicle", Value{{"Id", r.vehicles.back()}, {"Designation", kVehicles[i][0]}, {"Registration", kVehicles[i][1]},
+    w.write("vehicle", {{"Id", r.vehicles.back()}, {"Designation", kVehicles[i][0]}, {"Registration", kVehicles[i][1]},
                            {"DistanceTraveled", 42000 + 9000 * static_cast<double>(i)}, {"CostPerKilometer", 0.32},
                            {"LastInspection", "2025-03-10"}, {"NextInspection", "2027-03-10"}});
   }
@@ -330,7 +336,7 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
       {"Crédit Lyonnais Bellecour", "FR7630002005500000157845Z02", 0}, {"Banque Populaire Grenoble", "FR7616807000010123456789012", 1}};
   for (const auto& bank : kBanks) {
     r.banks.push_back(w.next(kBank));
-    w.put("bank", Value{{"Id", r.banks.back()}, {"Name", bank.name}, {"Iban", bank.iban}, {"Bic", "CRLYFRPP"},
+    w.write("bank", {{"Id", r.banks.back()}, {"Name", bank.name}, {"Iban", bank.iban}, {"Bic", "CRLYFRPP"},
                         {"ChequeBook", "BQ1"}, {"ChequeAccount", "512100"}, {"Phone", "04 72 40 00 00"},
                         {"AgencyId", b.agencies[bank.agency % b.agencies.size()]}, {"AddressId", address(w, bank.agency == 0 ? 5 : 3)}});
   }
@@ -341,12 +347,12 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
       {kClaireMartin, 0, true}, {kClaireMartin, 1, false}, {kJulienBernard, 1, true}, {kAdmin, 0, true},
       {kAdmin, 1, false},       {kSuperadmin, 0, true},    {kSuperadmin, 1, false}};
   for (const auto& link : kUserAgencies)
-    w.put("useragency", Value{{"Id", w.next(kUserAgency)}, {"UserId", link.user},
+    w.write("useragency", {{"Id", w.next(kUserAgency)}, {"UserId", link.user},
                               {"AgencyId", b.agencies[link.agency % b.agencies.size()]}, {"IsPrimary", link.primary}});
 
   // ---- Holidays: the French public days of the years around the demo's work.
   for (int year = 2025; year <= 2027; ++year)
-    for (const Day& day : publicHolidays(year)) w.put("holiday", Value{{"Id", w.next(kHoliday)}, {"Date", day.text()}});
+    for (const Day& day : publicHolidays(year)) w.write("holiday", {{"Id", w.next(kHoliday)}, {"Date", day.text()}});
 
   // ---- Contracts: active, cancelled and expired ones, with their billing.
   const size_t contracts = 12 * scale;
@@ -378,7 +384,7 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
     if (type < 3) {
       const char* const kPlace[] = {"Cuisine", "Jardin", "Séjour"};
       const size_t deviceType = type == 0 ? 0 : type + 1;  // boiler, heat pump, split unit
-      w.put("device", Value{{"Id", w.next(kContractDevice)}, {"SiteId", b.sites[k]},
+      w.write("device", {{"Id", w.next(kContractDevice)}, {"SiteId", b.sites[k]},
                             {"DeviceBrandId", b.brands[(i + type) % b.brands.size()]}, {"DeviceTypeId", r.deviceTypes[deviceType]},
                             {"DeviceCategoryId", r.deviceCategories[type]}, {"Location", kPlace[type]},
                             {"SerialNumber", "SN" + std::to_string(300000 + i)},
@@ -390,16 +396,16 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
   // ---- A landlord's collective contract: the landlord, residences, lodgings, services, prices.
   const std::string landlord = w.next(kClient), landlordEntity = w.next(kLegalEntity), landlordSite = w.next(kSite);
   const std::string landlordAddress = address(w, 1);
-  w.put("legalentity", Value{{"Id", landlordEntity}, {"Name", "Lyon Habitat Social"}, {"Siret", "27690001700015"}});
-  w.put("site", Value{{"Id", landlordSite}, {"Name", "Lyon Habitat Social - Siège"}, {"AddressId", landlordAddress}, {"VatId", vat10}});
-  w.put("client", Value{{"Id", landlord}, {"Reference", "B00001"}, {"CreationDate", "2020-09-01"}, {"AgencyId", lyon},
+  w.write("legalentity", {{"Id", landlordEntity}, {"Name", "Lyon Habitat Social"}, {"Siret", "27690001700015"}});
+  w.write("site", {{"Id", landlordSite}, {"Name", "Lyon Habitat Social - Siège"}, {"AddressId", landlordAddress}, {"VatId", vat10}});
+  w.write("client", {{"Id", landlord}, {"Reference", "B00001"}, {"CreationDate", "2020-09-01"}, {"AgencyId", lyon},
                         {"LegalEntityId", landlordEntity}, {"SiteId", landlordSite}, {"ClientTypeId", b.clientTypes.back()},
                         {"PaymentMethodId", b.payments[1 % b.payments.size()]}, {"VatId", vat10}, {"Email", "patrimoine@lyonhabitat.fr"},
                         {"UnderContract", true}});
-  w.put("siteclient", Value{{"Id", w.next(kSiteClient)}, {"SiteId", landlordSite}, {"ClientId", landlord},
+  w.write("siteclient", {{"Id", w.next(kSiteClient)}, {"SiteId", landlordSite}, {"ClientId", landlord},
                             {"ClientTypeId", b.clientTypes.back()}, {"EntryDate", "2020-09-01"}});
   const std::string collective = w.next(kCollective);
-  w.put("collectivecontract", Value{{"Id", collective}, {"CollectiveContractNumber", "CC2024-001"},
+  w.write("collectivecontract", {{"Id", collective}, {"CollectiveContractNumber", "CC2024-001"},
                                     {"CollectiveContractName", "Entretien des chaudières individuelles - Lyon Habitat Social"},
                                     {"ContractStartDate", "2024-01-01"}, {"Duration", 3}, {"ContractEndDate", "2026-12-31"},
                                     {"InvoicingFrequency", 4}, {"Invoicing", "Trimestriel"}, {"InterventionDelay", 24},
@@ -410,7 +416,7 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
   std::vector<std::string> residences;
   for (size_t i = 0; i < 3; ++i) {
     residences.push_back(w.next(kResidence));
-    w.put("residence", Value{{"Id", residences.back()}, {"Name", kResidences[i][0]}, {"AccomodationNumber", std::stod(kResidences[i][1])},
+    w.write("residence", {{"Id", residences.back()}, {"Name", kResidences[i][0]}, {"AccomodationNumber", std::stod(kResidences[i][1])},
                              {"ResidenceCaretaker", i == 0 ? "M. Perrot" : "Mme Lopez"}, {"Phone", "04 78 60 70 8" + std::to_string(i)},
                              {"MaintenanceStart", "09-01"}, {"MaintenanceEnd", "12-15"}, {"PayingClientId", landlord},
                              {"VatId", vat10}, {"ManagementUnitId", units[i % units.size()]}, {"GeographicalAreaId", r.areas[i % r.areas.size()]},
@@ -418,13 +424,13 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
   }
   // Lodgings: the tenants of the residences, each a client bound to the collective contract.
   for (size_t i = 0; i < 6 && i < b.clients.size(); ++i) {
-    w.put("collectivecontractclient", Value{{"Id", w.next(kCollectiveClient)}, {"CollectiveContractId", collective},
+    w.write("collectivecontractclient", {{"Id", w.next(kCollectiveClient)}, {"CollectiveContractId", collective},
                                             {"ClientId", b.clients[b.clients.size() - 1 - i]},
                                             {"LastMaintenance", "2025-10-1" + std::to_string(i)}, {"NextMaintenance", "2026-10-1" + std::to_string(i)}});
   }
   for (size_t i = 0; i < 3; ++i) {
     const double lodgings = std::stod(kResidences[i][1]), price = 68;
-    w.put("collectivecontractservice", Value{{"Id", w.next(kCollectiveService)}, {"CollectiveContractId", collective},
+    w.write("collectivecontractservice", {{"Id", w.next(kCollectiveService)}, {"CollectiveContractId", collective},
                                              {"ResidenceId", residences[i]}, {"ArticleId", b.articles[i % b.articles.size()]},
                                              {"ServiceName", "Entretien annuel chaudière individuelle"}, {"Quantity", lodgings},
                                              {"Unit", "logement"}, {"AnnualPrice", price}, {"InitialPrice", price},
@@ -436,42 +442,42 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
       {"Remplacement vase d'expansion", 145}, {"Remplacement circulateur", 210}, {"Désembouage installation", 390}};
   for (size_t i = 0; i < 3; ++i) {
     const std::string article = w.next(kCollectiveArticle);
-    w.put("collectivecontractarticle", Value{{"Id", article}, {"CollectiveContractId", collective},
+    w.write("collectivecontractarticle", {{"Id", article}, {"CollectiveContractId", collective},
                                              {"ArticleId", b.articles[(i + 3) % b.articles.size()]},
                                              {"CollectiveContractArticleName", kPriceList[i].name}, {"MarketUnitPrice", kPriceList[i].market},
                                              {"InitialUnitPrice", kPriceList[i].market}, {"Unit", "U"}});
-    w.put("collectivecontractarticleprice", Value{{"Id", w.next(kCollectivePrice)}, {"CollectiveContractArticleId", article},
+    w.write("collectivecontractarticleprice", {{"Id", w.next(kCollectivePrice)}, {"CollectiveContractArticleId", article},
                                                   {"Date", "2025-01-01"}, {"Price", round2(kPriceList[i].market * 1.03)}});
   }
 
   // ---- Articles around the catalogue: supplier references, tariffs, composites, device pieces.
   for (size_t i = 0; i < 8 * scale && i < b.articles.size(); ++i) {
     const double price = b.articlePrices[i];
-    w.put("supplierarticle", Value{{"Id", w.next(kSupplierArticle)}, {"ArticleId", b.articles[i]},
+    w.write("supplierarticle", {{"Id", w.next(kSupplierArticle)}, {"ArticleId", b.articles[i]},
                                    {"ArticleSupplierId", b.suppliers[i % b.suppliers.size()]},
                                    {"ArticleReferenceFromSupplier", "FRN-" + std::to_string(40000 + i)},
                                    {"PurchaseUnitPrice", round2(price * 0.6)}, {"PublicPrice", round2(price * 1.1)},
                                    {"PurchasePriceDate", "2025-11-01"}});
-    w.put("articletariff", Value{{"Id", w.next(kArticleTariff)}, {"ArticleId", b.articles[i]}, {"ArticleTariffTypeId", tariffTypes[i % 2]},
+    w.write("articletariff", {{"Id", w.next(kArticleTariff)}, {"ArticleId", b.articles[i]}, {"ArticleTariffTypeId", tariffTypes[i % 2]},
                                  {"Quantity", 10}, {"Price", round2(price * 0.9)}, {"Discount", 10}});
   }
   if (b.articles.size() > 3) {
     for (size_t i = 1; i <= 2; ++i)
-      w.put("componentarticle", Value{{"Id", w.next(kComponent)}, {"MainArticleId", b.articles[0]}, {"ComponentId", b.articles[i]},
+      w.write("componentarticle", {{"Id", w.next(kComponent)}, {"MainArticleId", b.articles[0]}, {"ComponentId", b.articles[i]},
                                       {"Quantity", 1}, {"Order", static_cast<double>(i)}, {"Type", "P"}, {"Label", "Composant"},
                                       {"SalePrice", b.articlePrices[i]}, {"SaleAmount", b.articlePrices[i]}, {"UnityId", r.units[0]}});
     for (size_t i = 0; i < 3; ++i)
-      w.put("devicepiece", Value{{"Id", w.next(kDevicePiece)}, {"ArticleId", b.articles[i + 1]}, {"DeviceBrandId", b.brands[0]},
+      w.write("devicepiece", {{"Id", w.next(kDevicePiece)}, {"ArticleId", b.articles[i + 1]}, {"DeviceBrandId", b.brands[0]},
                                  {"DeviceTypeId", r.deviceTypes[0]}});
   }
   std::vector<std::string> bottles;
   for (size_t i = 0; i < 2; ++i) {
     bottles.push_back(w.next(kBottle));
-    w.put("bottle", Value{{"Id", bottles.back()}, {"Code", "BT-" + std::to_string(301 + i)}, {"Type", i ? "Récupération" : "Neuve"},
+    w.write("bottle", {{"Id", bottles.back()}, {"Code", "BT-" + std::to_string(301 + i)}, {"Type", i ? "Récupération" : "Neuve"},
                           {"Quality", i ? "Usagé" : "Neuf"}, {"Volume", 10}, {"Remaining", i ? 3.5 : 8}, {"FluidId", fluids[i]},
                           {"ArticleSupplierId", b.suppliers[0]}, {"PurchaseDate", "2025-09-0" + std::to_string(1 + i)}});
   }
-  w.put("fluidmanipulation", Value{{"Id", w.next(kFluidManipulation)}, {"BottleId", bottles[0]}, {"Quantity", 1.2},
+  w.write("fluidmanipulation", {{"Id", w.next(kFluidManipulation)}, {"BottleId", bottles[0]}, {"Quantity", 1.2},
                                    {"Quality", "Neuf"}, {"InterventionSheet", "FI-2025-0142"}});
 
   // ---- Stock: depots and vans, their rows and movements.
@@ -481,13 +487,13 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
     const size_t a = stocked[n];
     for (size_t d = 0; d < r.depots.size(); ++d) {
       const double available = static_cast<double>((a * 7 + d * 3) % 25);
-      w.put("articledepot", Value{{"Id", w.next(kArticleDepot)}, {"ArticleId", b.articles[a]}, {"DepotId", r.depots[d]},
+      w.write("articledepot", {{"Id", w.next(kArticleDepot)}, {"ArticleId", b.articles[a]}, {"DepotId", r.depots[d]},
                                   {"Available", available}, {"Reserved", static_cast<double>(n % 3)}, {"InOrder", n % 4 == 0 ? 5.0 : 0.0},
                                   {"MinimumQuantity", 4}, {"MaximumQuantity", 30},
                                   {"Location", std::string(d ? "G-" : "A-") + std::to_string(1 + n % 6) + "-" + std::to_string(10 + n)}});
     }
     for (size_t v = 0; v < r.vehicles.size(); v += 1 + n % 2) {
-      w.put("vehiclestock", Value{{"Id", w.next(kVehicleStock)}, {"VehicleId", r.vehicles[v]}, {"ArticleId", b.articles[a]},
+      w.write("vehiclestock", {{"Id", w.next(kVehicleStock)}, {"VehicleId", r.vehicles[v]}, {"ArticleId", b.articles[a]},
                                   {"Minimum", 2}, {"Available", static_cast<double>((a + v) % 6)}});
     }
   }
@@ -507,21 +513,21 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
       const double delivered = state == 0 ? qty : state == 1 ? (l == 0 ? qty : l == 1 ? 1 : 0) : 0;
       total += qty * price;
       const std::string purchase = w.next(kPurchase);
-      w.put("purchase", Value{{"Id", purchase}, {"SupplierOrderId", order}, {"ArticleId", b.articles[a]}, {"AgencyId", lyon},
+      w.write("purchase", {{"Id", purchase}, {"SupplierOrderId", order}, {"ArticleId", b.articles[a]}, {"AgencyId", lyon},
                               {"ArticleSupplierId", b.suppliers[supplier]}, {"DepotId", r.depots[0]}, {"Date", date.text()},
                               {"Amount", qty}, {"Price", price}, {"TotalPrice", round2(qty * price)}, {"Delivered", delivered},
                               {"DeliveredArticles", delivered}, {"RemainingArticles", qty - delivered},
                               {"ArticleReferenceFromSupplier", "FRN-" + std::to_string(40000 + a)}, {"Label", "Réapprovisionnement"},
                               {"Designation", "Réapprovisionnement dépôt"}, {"Cleared", state == 0}});
       if (delivered > 0)
-        w.put("movement", Value{{"Id", w.next(kMovement)}, {"Date", date.plus(4).text()}, {"ArticleId", b.articles[a]},
+        w.write("movement", {{"Id", w.next(kMovement)}, {"Date", date.plus(4).text()}, {"ArticleId", b.articles[a]},
                                 {"MovementTypeId", r.purchase}, {"Quantity", delivered}, {"Price", price},
                                 {"Amount", round2(delivered * price)}, {"SupplierOrderId", order}, {"PurchaseId", purchase},
                                 {"ArticleSupplierId", b.suppliers[supplier]}, {"DepotId", r.depots[0]}, {"AgencyId", lyon},
                                 {"Label", "Réception commande"}, {"SupplierDeliveryNoteReference", "BL-" + std::to_string(88000 + o)}});
     }
     // The order is delivered to the supplier's own site when it has one, else to the agency's depot.
-    w.put("supplierorder", Value{{"Id", order}, {"SupplierOrderNumber", "CF" + std::to_string(2026001 + o)}, {"Date", date.text()},
+    w.write("supplierorder", {{"Id", order}, {"SupplierOrderNumber", "CF" + std::to_string(2026001 + o)}, {"Date", date.text()},
                                  {"CreationDate", date.text()}, {"DeliveryDate", date.plus(7).text()}, {"ArticleSupplierId", b.suppliers[supplier]},
                                  {"AgencyId", lyon}, {"DepotId", r.depots[0]}, {"OrderSender", "Claire Martin"},
                                  {"OrderReference", "REAPPRO-" + std::to_string(o + 1)}, {"TotalPrice", round2(total)},
@@ -542,7 +548,7 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
     w.put("purchase", p);
   }
   const double invoiced = 1260.5;
-  w.put("supplierinvoice", Value{{"Id", w.next(kSupplierInvoice)}, {"InvoiceNumber", "FA-CED-250118"}, {"Date", "2026-01-18"},
+  w.write("supplierinvoice", {{"Id", w.next(kSupplierInvoice)}, {"InvoiceNumber", "FA-CED-250118"}, {"Date", "2026-01-18"},
                                  {"Deadline", "2026-02-28"}, {"AmountWithoutTax", invoiced}, {"Vat", 20},
                                  {"AmountIncludingTax", round2(invoiced * 1.2)}, {"ArticleSupplierId", b.suppliers[0]}, {"AgencyId", lyon}});
   // Entries, exits (to appointments) and reservations (for a quotation's client).
@@ -574,7 +580,7 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
   }
 
   // ---- A works site (construction site) for the installation side.
-  w.put("constructionsite", Value{{"Id", w.next(kConstructionSite)}, {"ConstructionSiteNumber", "CH2026-001"},
+  w.write("constructionsite", {{"Id", w.next(kConstructionSite)}, {"ConstructionSiteNumber", "CH2026-001"},
                                   {"Label", "Rénovation chaufferie Résidence Les Acacias"}, {"CreationDate", "2026-01-06"},
                                   {"PlannedStartDate", "2026-03-02"}, {"PlannedEndDate", "2026-03-20"}, {"EstimatedPrice", 48500},
                                   {"PayingClientId", landlord}, {"InterventionClientId", landlord}, {"AgencyId", lyon},
@@ -592,13 +598,13 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
       const double qty = static_cast<double>(1 + l);
       const double line = round2(qty * b.articlePrices[a]);
       total += line;
-      w.put("deliverynoteline", Value{{"Id", w.next(kDeliveryLine)}, {"DeliveryNoteId", note}, {"ArticleId", b.articles[a]},
+      w.write("deliverynoteline", {{"Id", w.next(kDeliveryLine)}, {"DeliveryNoteId", note}, {"ArticleId", b.articles[a]},
                                       {"Type", "P"}, {"Label", "Fourniture"}, {"Quantity", qty}, {"UnitSalePrice", b.articlePrices[a]},
                                       {"UnitNetPrice", b.articlePrices[a]}, {"TotalAmount", line}, {"VatId", vat20},
                                       {"Position", "a" + std::to_string(l)}, {"Level", 0}, {"UpdateStock", true}});
     }
     total = round2(total);
-    w.put("deliverynote", Value{{"Id", note}, {"DeliveryNoteNumber", "BL" + std::to_string(2026001 + i)},
+    w.write("deliverynote", {{"Id", note}, {"DeliveryNoteNumber", "BL" + std::to_string(2026001 + i)},
                                 {"Date", Day{2026, 1, 8 + static_cast<int>(i % 20)}.text()}, {"Name", "Livraison de pièces"},
                                 {"SiteClientId", b.siteClients[k]}, {"AgencyId", b.agencies[k % b.agencies.size()]},
                                 {"PaymentMethodId", b.payments[0]}, {"SalespersonId", r.salespeople[i % r.salespeople.size()]},
@@ -611,7 +617,7 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
   for (size_t i = 0; i < b.receipts.size(); ++i) {
     const size_t invoice = i * 3;  // every third invoice is paid, in order
     if (invoice >= b.invoices.size()) break;
-    w.put("paymentreceiptdetail", Value{{"Id", w.next(kReceiptDetail)}, {"PaymentReceiptId", b.receipts[i]},
+    w.write("paymentreceiptdetail", {{"Id", w.next(kReceiptDetail)}, {"PaymentReceiptId", b.receipts[i]},
                                         {"InvoiceId", b.invoices[invoice]}, {"Amount", b.invoiceTotals[invoice]},
                                         {"DispatchingDate", "2026-01-15"}});
   }
@@ -624,35 +630,35 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
       const size_t k = (d * 3 + j) % b.clients.size();
       const double amount = 80 + 45 * static_cast<double>(j + d % 5);
       total += amount;
-      w.put("paymentreceipt", Value{{"Id", w.next(kReceipt)}, {"Date", Day{2026, 1, 12 + static_cast<int>(j)}.text()}, {"Type", "C"},
+      w.write("paymentreceipt", {{"Id", w.next(kReceipt)}, {"Date", Day{2026, 1, 12 + static_cast<int>(j)}.text()}, {"Type", "C"},
                                     {"Amount", amount}, {"DispatchedAmount", 0}, {"RemainingAmount", amount}, {"ClientId", b.clients[k]},
                                     {"AgencyId", agency}, {"ChequeNumber", std::to_string(2100000 + d * 10 + j)}, {"VatId", vat20},
                                     {"ClientBank", "Crédit Agricole"}, {"BankDepositId", deposit}, {"DepositDate", "2026-01-20"},
                                     {"CompanyBankId", r.banks[d % r.banks.size()]}, {"Label", "Règlement acompte"}});
     }
-    w.put("bankdeposit", Value{{"Id", deposit}, {"Type", "C"}, {"Date", Day{2026, 1, 20 + static_cast<int>(d % 8)}.text()},
+    w.write("bankdeposit", {{"Id", deposit}, {"Type", "C"}, {"Date", Day{2026, 1, 20 + static_cast<int>(d % 8)}.text()},
                                {"BankId", r.banks[d % r.banks.size()]}, {"AgencyId", agency}, {"Amount", round2(total)},
                                {"PaymentNumber", static_cast<double>(count)}, {"InputDate", "2026-01-20"}});
   }
-  w.put("accountingentry", Value{{"Id", w.next(kAccounting)}, {"JournalCode", "VT"}, {"EntryDate", "2026-01-31"},
+  w.write("accountingentry", {{"Id", w.next(kAccounting)}, {"JournalCode", "VT"}, {"EntryDate", "2026-01-31"},
                                  {"AccountNumber", "706000"}, {"AccountLabel", "Prestations de services"}, {"EntryLabel", "Factures janvier"},
                                  {"Amount", 1520.4}, {"Direction", "C"}, {"DocumentReference", "F2026000"}});
   if (!b.clients.empty())
-    w.put("clientdiscount", Value{{"Id", w.next(kClientDiscount)}, {"ClientId", b.clients[3 % b.clients.size()]},
+    w.write("clientdiscount", {{"Id", w.next(kClientDiscount)}, {"ClientId", b.clients[3 % b.clients.size()]},
                                   {"DiscountTypeId", discountTypes[0]}, {"Discount", 5}});
 
   // ---- Follow-up of the installed base: anomalies, guarantees.
   for (size_t i = 0; i < 5 * scale && !b.devices.empty(); ++i) {
     const size_t k = (i * 4 + 1) % b.devices.size();
     const auto& model = kAnomalyModels[i % 4];
-    w.put("anomaly", Value{{"Id", w.next(kAnomaly)}, {"Date", Day{2025, 10 + static_cast<int>(i % 3), 3 + static_cast<int>(i % 25)}.text()},
+    w.write("anomaly", {{"Id", w.next(kAnomaly)}, {"Date", Day{2025, 10 + static_cast<int>(i % 3), 3 + static_cast<int>(i % 25)}.text()},
                            {"Description", model.label}, {"Comment", model.description}, {"ClientId", b.clients[k]},
                            {"DeviceId", b.devices[k]}, {"AnomalyTypeId", r.anomalyTypes[static_cast<size_t>(model.type)]},
                            {"BlockAppointment", model.block}, {"Processed", i % 3 == 0}});
   }
   for (size_t i = 0; i < 4 * scale && !b.devices.empty(); ++i) {
     const size_t k = (i * 6 + 2) % b.devices.size();
-    w.put("guarantee", Value{{"Id", w.next(kGuarantee)}, {"Date", Day{2025, 6 + static_cast<int>(i % 6), 10}.text()},
+    w.write("guarantee", {{"Id", w.next(kGuarantee)}, {"Date", Day{2025, 6 + static_cast<int>(i % 6), 10}.text()},
                              {"DocketNumber", static_cast<double>(5500 + i)}, {"DocketDate", Day{2025, 6 + static_cast<int>(i % 6), 12}.text()},
                              {"SiteClientId", b.siteClients[k]}, {"DeviceId", b.devices[k]},
                              {"AgencyId", b.agencies[k % b.agencies.size()]}, {"ArticleSupplierId", b.suppliers[i % b.suppliers.size()]}});

@@ -33,7 +33,7 @@ std::size_t addContractInvoices(EntityStore& store, const Base& b) {
                  {"NetToPay", 165}};
     if (!b.payments.empty()) header["PaymentMethodId"] = b.payments[0];
     w.put("invoice", header);
-    w.put("invoiceline", Value{{"Id", Writer::id(kInvoiceLine, j + 1)}, {"InvoiceId", invoice}, {"ContractId", b.contracts[j]},
+    w.write("invoiceline", {{"Id", Writer::id(kInvoiceLine, j + 1)}, {"InvoiceId", invoice}, {"ContractId", b.contracts[j]},
                                {"Type", "E"}, {"Label", "Contrat d'entretien"}, {"Quantity", 1}, {"UnitSalePrice", 150},
                                {"UnitNetPrice", 150}, {"TotalAmount", 150}, {"VatId", b.vats[1]}, {"Position", "a0"}, {"Level", 0}});
   }

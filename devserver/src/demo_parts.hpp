@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
@@ -74,6 +75,15 @@ class Writer {
   const T& of(const std::vector<T>& list) { return list[pick(list.size())]; }
 
   void put(const char* route, const Value& record);
+  // A record written from its members, named where it is written. Each member's value is
+  // made there, the record is assembled out of line: a `Value{{"Id", id}, ...}` literal
+  // builds a nested list of two-element arrays per member in the caller's code, which in a
+  // function that writes a hundred records cost most of its compile time.
+  struct Field {
+    const char* name;
+    Value value;
+  };
+  void write(const char* route, std::initializer_list<Field> fields);
   std::size_t written() const { return written_; }
 
  private:

@@ -15,9 +15,9 @@ std::size_t addPlanningDemo(EntityStore& store, const Base& b, const References&
   if (b.technicians.empty() || b.siteClients.empty() || b.slots.empty() || b.interventionTypes.empty()) return 0;
   Writer w(store, 0x9a7e00000000ULL + static_cast<std::uint64_t>(today.number()));
   const std::string right = Writer::id(kRight, 1);
-  w.put("technicianright", Value{{"Id", right}, {"Label", "Apparaître dans le planning"}});
+  w.write("technicianright", {{"Id", right}, {"Label", "Apparaître dans le planning"}});
   for (std::size_t t = 0; t + 1 < b.technicians.size(); ++t)
-    w.put("technicianindividualright", Value{{"Id", Writer::id(kIndividualRight, t + 1)}, {"TechnicianRightId", right},
+    w.write("technicianindividualright", {{"Id", Writer::id(kIndividualRight, t + 1)}, {"TechnicianRightId", right},
                                              {"TechnicianId", b.technicians[t]}, {"HasRight", true}});
 
   // From 14:00 on the working day before the demo's day, without end: it blocks 24 hours.

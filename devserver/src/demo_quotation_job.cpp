@@ -85,7 +85,7 @@ std::size_t addQuotationJob(EntityStore& store, const Base& b, const References&
   };
   // The advance: 1,000.00 excluding tax, 1,200.00 with it.
   invoice(advance, "F2026900", "2026-01-15", true, 1000);
-  w.put("invoiceline", Value{{"Id", Writer::id(kInvoiceLine, 1)}, {"InvoiceId", advance}, {"QuotationId", quotation},
+  w.write("invoiceline", {{"Id", Writer::id(kInvoiceLine, 1)}, {"InvoiceId", advance}, {"QuotationId", quotation},
                              {"Type", "M"}, {"Label", "Acompte sur devis D2026900"}, {"Quantity", 1}, {"UnitSalePrice", 1000},
                              {"UnitNetPrice", 1000}, {"TotalAmount", 1000}, {"VatId", vat}, {"Position", "a0"}, {"Level", 0}});
   // The final invoice: the quotation's priced lines, less the advance.
@@ -107,7 +107,7 @@ std::size_t addQuotationJob(EntityStore& store, const Base& b, const References&
     if (l.article != kNone) line["ArticleId"] = b.articles[l.article];
     w.put("invoiceline", line);
   }
-  w.put("invoiceline", Value{{"Id", Writer::id(kInvoiceLine, std::size(kLines) + 2)}, {"InvoiceId", final},
+  w.write("invoiceline", {{"Id", Writer::id(kInvoiceLine, std::size(kLines) + 2)}, {"InvoiceId", final},
                              {"QuotationId", quotation}, {"Type", "M"}, {"Label", "Déduction de la facture d'acompte F2026900"},
                              {"Quantity", 1}, {"UnitSalePrice", -1000}, {"UnitNetPrice", -1000}, {"TotalAmount", -1000},
                              {"VatId", vat}, {"Position", "a" + std::to_string(roots)}, {"Level", 0}});

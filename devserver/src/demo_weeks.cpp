@@ -72,10 +72,10 @@ std::size_t addWeeks(EntityStore& store, const Base& b, const References& r, Dem
       if (!unassigned && length >= 120 && w.chance(0.5)) {
         std::string other = b.technicians[w.pick(b.technicians.size())];
         if (other == a["TechnicianId"].get<std::string>()) other = b.technicians[(w.pick(b.technicians.size() - 1) + 1) % b.technicians.size()];
-        w.put("interventionsupporttechnician", Value{{"Id", w.next(kSupport)}, {"AppointmentId", id}, {"TechnicianId", other}});
+        w.write("interventionsupporttechnician", {{"Id", w.next(kSupport)}, {"AppointmentId", id}, {"TechnicianId", other}});
       }
       if (st == 2) {
-        w.put("appointmentline", Value{{"Id", w.next(kLine)}, {"AppointmentId", id}, {"Type", "M"}, {"Label", "Main d'œuvre"},
+        w.write("appointmentline", {{"Id", w.next(kLine)}, {"AppointmentId", id}, {"Type", "M"}, {"Label", "Main d'œuvre"},
                                        {"Quantity", length / 60.0}, {"UnitSalePrice", 65}, {"UnitNetPrice", 65},
                                        {"TotalAmount", round2(65 * length / 60.0)}, {"VatId", b.vats[b.vats.size() > 1 ? 1 : 0]},
                                        {"Position", "a0"}, {"Level", 0}, {"Invoice", true}});
@@ -102,7 +102,7 @@ std::size_t addWeeks(EntityStore& store, const Base& b, const References& r, Dem
   const Day monday = today.plus(1 - today.isoWeekday());
   for (size_t t = 0; t < b.technicians.size(); ++t) {
     for (int d = 0; d < 5; ++d) {
-      w.put("workday", Value{{"Id", w.next(kWorkDay)}, {"TechnicianId", b.technicians[t]}, {"Date", monday.plus(d).text()},
+      w.write("workday", {{"Id", w.next(kWorkDay)}, {"TechnicianId", b.technicians[t]}, {"Date", monday.plus(d).text()},
                              {"StartDayTime", t % 2 ? "07:30" : "08:00"}, {"EndDayTime", t % 2 ? "16:30" : "17:30"},
                              {"StartLunchTime", "12:00"}, {"EndLunchTime", "13:00"}, {"DepartureFromOffice", t % 3 == 0},
                              {"BackToOffice", t % 3 == 0}});
@@ -132,7 +132,7 @@ std::size_t addWeeks(EntityStore& store, const Base& b, const References& r, Dem
   }
 
   // The planning run that placed the coming maintenance visits.
-  w.put("planning", Value{{"Id", w.next(kPlanning)}, {"AgencyId", b.agencies[0]}, {"StartDateSelection", today.text()},
+  w.write("planning", {{"Id", w.next(kPlanning)}, {"AgencyId", b.agencies[0]}, {"StartDateSelection", today.text()},
                           {"EndDateSelection", today.plus(28).text()}, {"PlanningStartDate", today.text()},
                           {"PlanningEndDate", today.plus(28).text()}, {"CreationDate", today.plus(-15).text()},
                           {"PlanningReason", "Entretien annuel"}, {"MaintenanceTypePlanning", "Entretien annuel"}, {"PlanningStatus", "Terminé"},
