@@ -12,11 +12,12 @@ export default defineConfig({
     include: ['e2e/**/*.e2e.test.ts'],
     environment: 'node',
     globalSetup: ['e2e/support/globalSetup.ts'],
-    // Files may share the cores, on a machine that may be busy: a test or a set-up
-    // gets two minutes, and a condition polled by expect.poll 10 s to come true rather than
+    // Files may share the cores, on a machine that may be busy: a test gets two minutes, a
+    // set-up three (the screens workspace's waits hold while its page is at work and say which
+    // step stalled first), and a condition polled by expect.poll 10 s to come true rather than
     // 1 s (what succeeds returns as soon as it does).
     testTimeout: 120_000,
-    hookTimeout: 120_000,
+    hookTimeout: 180_000,
     expect: { poll: { timeout: 10_000 } },
     fileParallelism: true,
     maxWorkers: Number(process.env.VORLANE_E2E_WORKERS ?? 1),

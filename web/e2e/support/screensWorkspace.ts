@@ -3,6 +3,7 @@
 // `window.screens` to create records and open sheets.
 import { randomBytes } from 'node:crypto';
 import type { BrowserContext, Page } from 'playwright-core';
+import { waitWhileWorking } from './progress';
 import { startWorkspaceServers, type WorkspaceServers } from './workspaceServers';
 
 export interface Screens {
@@ -65,7 +66,17 @@ export async function openScreensWorkspace(
 ): Promise<ScreensWorkspace> {
   const password = randomBytes(12).toString('hex');
   const adminToken = randomBytes(24).toString('hex');
+  // How long each step took, named in the error of a start that fails.
+  const started = Date.now();
+  const steps: string[] = [];
+  let stepStart = started;
+  const step = (name: string) => {
+    const now = Date.now();
+    steps.push(`${name} ${((now - stepStart) / 1000).toFixed(1)} s`);
+    stepStart = now;
+  };
   const servers = await startWorkspaceServers({ password, adminToken, pages: options.pages });
+  step('servers');
   // A start that fails (a session that never gets ready on a loaded machine) closes what it
   // opened, so that no server outlives the file.
   let context: BrowserContext | undefined;
@@ -79,6 +90,7 @@ export async function openScreensWorkspace(
       body: JSON.stringify({ Email: options.user ?? 'claire.martin', Password: password, RememberMachine: false }),
     });
     claire = (await login.json()) as typeof claire;
+    step('sign-in');
     context = await servers.browser.newContext({ locale: 'fr-FR', viewport: { width: 1500, height: 900 } });
     context.setDefaultTimeout(30_000);
     await context.addInitScript(
@@ -100,17 +112,26 @@ export async function openScreensWorkspace(
       trustedDeviceToken: null,
     });
     await first.close();
+    step('stored session');
     page = await context.newPage();
     page.on('pageerror', (e) => pageErrors.push(e.message));
-    await page.goto(`${servers.origin}/e2e/harness/${options.harness ?? 'screens'}.html`);
-    // A loaded machine can take long over the first start (the core, the preload of the reference tables).
-    await page.getByTestId('workspace').waitFor({ timeout: 90_000 });
-    await page.waitForFunction(() => (globalThis as ScreensWindow).screens.sessionReady(), undefined, { timeout: 90_000 });
+    // From the first byte of the page on, a loaded machine can take long over the start (the
+    // page's scripts, the core, the preload of the reference tables, the hubs): the waits hold
+    // while the page is at work, within the 180 s a file's set-up is given.
+    await page.goto(`${servers.origin}/e2e/harness/${options.harness ?? 'screens'}.html`, { waitUntil: 'commit' });
+    step('page answered');
+    const limit = () => Math.max(10_000, 165_000 - (Date.now() - started));
+    await waitWhileWorking(page, 'the workspace drawn', () => document.querySelector('[data-testid="workspace"]') !== null, { limit: limit() });
+    step('workspace');
+    await waitWhileWorking(page, 'the session ready', () => (globalThis as ScreensWindow).screens.sessionReady(), { limit: limit() });
+    step('session');
   } catch (error) {
     await context?.close().catch(() => undefined);
     await servers.close().catch(() => undefined);
-    throw error;
+    const message = error instanceof Error ? error.message : String(error);
+    throw new Error(`screens workspace not started: ${message} (steps: ${steps.join(', ')})`, { cause: error });
   }
+  if (process.env.VORLANE_E2E_STEPS === '1') console.log(`screens workspace started in ${((Date.now() - started) / 1000).toFixed(1)} s: ${steps.join(', ')}`);
   const hook = (method: string) => fetch(`${servers.businessRoot}_devserver/requests`, { method, headers: { Authorization: `Bearer ${adminToken}` } });
   return {
     servers,
