@@ -10,6 +10,7 @@ import { type Browser, type BrowserContext, type Locator, type Page } from 'play
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import type { FilterGroup } from '../src/core/coreTypes';
 import type { NavigationBoardLayout } from '../src/modules/userConfig/state/NavigationBoardLayout';
+import { waitForStill } from './support/still';
 import { startWorkspaceServers, type WorkspaceServers } from './support/workspaceServers';
 
 declare global {
@@ -375,17 +376,17 @@ describe.skipIf(!screensDir)('screenshots of the board', () => {
     mkdirSync(screensDir!, { recursive: true });
     const page = await openWindow(await newRun({ 'vorlane-language': language, theme }));
     await signIn(page);
-    await page.waitForTimeout(500);
+    await waitForStill(page);
     await page.screenshot({ path: path.join(screensDir!, `board-${language}-${theme}-modules.png`) });
     await board(page).getByTestId('board-page-2').click();
     await expect.poll(() => board(page).locator('[data-testid="tile-value"]:text("…")').count(), { timeout: 10_000 }).toBe(0);
-    await page.waitForTimeout(500);
+    await waitForStill(page);
     await page.screenshot({ path: path.join(screensDir!, `board-${language}-${theme}-dashboard.png`) });
     await board(page).getByTestId('mode-configuration').click();
     await board(page).getByTestId('board-page-1').click();
     await board(page).getByTestId('toggle-toolbox').click();
     await moduleOn(page, 'clients').click();
-    await page.waitForTimeout(300);
+    await waitForStill(page);
     await page.screenshot({ path: path.join(screensDir!, `board-${language}-${theme}-configuration.png`) });
   });
 });

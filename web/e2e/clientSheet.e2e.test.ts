@@ -7,6 +7,7 @@ import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { waitForStill } from './support/still';
 import { openScreensWorkspace, type ScreensWindow as W, type ScreensWorkspace } from './support/screensWorkspace';
 
 const shots = process.env.VORLANE_SCREENS_DIR;
@@ -635,10 +636,10 @@ describe.skipIf(!shots)('screenshots', () => {
       await openClient(id);
       await tab(id, 'fiche').click();
       await sheet(id).locator('[data-site-card]').waitFor();
-      await page.waitForTimeout(500);
+      await waitForStill(page);
       await page.screenshot({ path: path.join(shots!, `client-fiche-${language}.png`) });
       await tab(id, 'comptabilite').click();
-      await page.waitForTimeout(500);
+      await waitForStill(page);
       await page.screenshot({ path: path.join(shots!, `client-comptabilite-${language}.png`) });
     }
     await page.evaluate(() => (globalThis as unknown as { screens: Screens }).screens.setLanguage('fr'));
