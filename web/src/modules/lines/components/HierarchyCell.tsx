@@ -1,14 +1,15 @@
-// The leading cell of a line row: connector slots around the type icon, the drag handle and
-// the expander; a slot draws the connector only at the row's own displayed level.
-import { ChevronDown, ChevronRight } from 'lucide-react';
+// The leading cell of a line row: the connector at the row's displayed level, the type icon,
+// the drag handle and the expander, in fixed slots (see HierarchyCell.css).
 import type { EntityRecord } from '../../../core/coreTypes';
 import type { SiblingPosition } from '../utils/buildLineHierarchy';
 import type { HierarchyContextValue } from './HierarchyContext';
-import { TreeConnector } from './TreeConnector';
+import './HierarchyCell.css';
 
 export const HIERARCHY_COLUMN_WIDTH = 180;
 const LEVEL_TEXT_COLORS = ['text-primary', 'text-secondary', 'text-accent', 'text-info'];
 const MUTED = 'text-base-content/40';
+/** The levels that have a connector slot. */
+const CONNECTED_LEVELS = LEVEL_TEXT_COLORS.length;
 
 export interface HierarchyCellProps {
   line: EntityRecord;
@@ -25,41 +26,28 @@ export function HierarchyCell({ line, level, isExpanded, hasChildren, siblingPos
   const height = context.isCompact ? 20 : 24;
   const type = typeof line.Type === 'string' ? line.Type : '';
   const style = context.rowTypes[type];
-  const slot = (n: number) =>
-    !context.isFlatMode && n === level ? (
-      <TreeConnector position={siblingPosition} height={height} colorClass={LEVEL_TEXT_COLORS[level] ?? MUTED} />
-    ) : (
-      <span className="inline-block w-3 shrink-0" />
-    );
   const border = context.isColored && style?.cardClass ? style.cardClass : 'border-base-300';
   const Icon = style?.Icon;
   return (
     <td className={`border-r p-0 ${border}`} style={{ width: HIERARCHY_COLUMN_WIDTH }} data-hierarchy-cell="">
-      <div className="flex items-center gap-0.5 px-1" style={{ height }}>
-        {slot(0)}
-        <span className="inline-flex size-5 shrink-0 items-center justify-center" title={type || undefined}>
+      <div className="hierarchy-cell-slots" style={{ height }}>
+        {!context.isFlatMode && level >= 0 && level < CONNECTED_LEVELS && (
+          <span className={`hierarchy-cell-connector ${LEVEL_TEXT_COLORS[level]}`} data-level={level} data-connector={siblingPosition} aria-hidden />
+        )}
+        <span className="hierarchy-cell-type" title={type || undefined}>
           {Icon && <Icon className={`size-3.5 ${style?.colorClass ?? MUTED}`} aria-hidden />}
         </span>
-        {slot(1)}
         {!context.disableDnD &&
-          (isDraggable && !dragDisabled ? (
-            <span className="inline-flex size-5 shrink-0 cursor-grab items-center justify-center" data-dnd-handle="true" title={context.labels.dragToReorder}>
-              <span className="line-grip size-3.5" aria-hidden />
-            </span>
+          isDraggable &&
+          (dragDisabled ? (
+            <span className="hierarchy-cell-grip cursor-not-allowed opacity-30" title={context.labels.dragDisabled} data-dnd-handle-disabled="true" />
           ) : (
-            <span
-              className={`inline-flex size-5 shrink-0 items-center justify-center ${isDraggable ? 'cursor-not-allowed opacity-30' : 'invisible'}`}
-              title={isDraggable ? context.labels.dragDisabled : undefined}
-              data-dnd-handle-disabled={isDraggable ? 'true' : undefined}
-            >
-              <span className="line-grip size-3.5" aria-hidden />
-            </span>
+            <span className="hierarchy-cell-grip cursor-grab" data-dnd-handle="true" title={context.labels.dragToReorder} />
           ))}
-        {slot(2)}
-        {hasChildren ? (
+        {hasChildren && (
           <button
             type="button"
-            className="btn btn-ghost btn-xs size-5 min-h-0 p-0"
+            className="hierarchy-cell-expander btn btn-ghost btn-xs size-5 min-h-0 p-0"
             title={isExpanded ? context.labels.collapse : context.labels.expand}
             data-expander={isExpanded ? 'expanded' : 'collapsed'}
             onClick={(event) => {
@@ -67,12 +55,9 @@ export function HierarchyCell({ line, level, isExpanded, hasChildren, siblingPos
               context.toggleExpansion(String(line.Id));
             }}
           >
-            {isExpanded ? <ChevronDown className="size-3.5" /> : <ChevronRight className="size-3.5" />}
+            <span className="hierarchy-cell-chevron" data-closed={isExpanded ? undefined : ''} aria-hidden />
           </button>
-        ) : (
-          <span className="inline-block size-5 shrink-0" />
         )}
-        {slot(3)}
       </div>
     </td>
   );

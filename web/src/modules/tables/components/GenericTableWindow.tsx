@@ -1,5 +1,5 @@
-import type { Virtualizer } from '@tanstack/react-virtual';
-import { memo } from 'react';
+import type { VirtualItem, Virtualizer } from '@tanstack/react-virtual';
+import { memo, useMemo, useRef } from 'react';
 import type { ComponentType, MutableRefObject, RefObject } from 'react';
 import { useCellStateStripes } from '../hooks/useCellStateStripes';
 import { useTableVirtualWindow } from '../hooks/useTableVirtualWindow';
@@ -20,15 +20,35 @@ export interface GenericTableWindowProps {
   virtualizerRef: MutableRefObject<Virtualizer<HTMLDivElement, Element> | null>;
 }
 
+/** Whether two windows hold the same rows at the same places. */
+function sameItems(a: readonly VirtualItem[], b: readonly VirtualItem[]): boolean {
+  if (a.length !== b.length) return false;
+  for (let i = 0; i < a.length; i++) {
+    const x = a[i]!;
+    const y = b[i]!;
+    if (x.index !== y.index || x.key !== y.key || x.start !== y.start || x.size !== y.size) return false;
+  }
+  return true;
+}
+
 /**
  * The body over the rows of the scroll window. Scrolling re-renders this alone, not the
- * table's banner, header or status bar.
+ * table's banner, header or status bar; and the body itself only when the window's rows
+ * changed: the virtual list answers a new list of rows at every scroll step, equal to the
+ * last one on most steps (see `createStickyRange`).
  */
 export const GenericTableWindow = memo(function GenericTableWindow(props: GenericTableWindowProps) {
   const { Body, inputs } = props;
   const { virtualizer, paddingTop, paddingBottom } = useTableVirtualWindow(props.gridRef, props.rowKeys, props.compact, props.initialOffset, props.grid);
   props.virtualizerRef.current = virtualizer;
-  const virtualItems = virtualizer.getVirtualItems();
+  const answered = virtualizer.getVirtualItems();
+  const kept = useRef(answered);
+  if (kept.current !== answered && !sameItems(kept.current, answered)) kept.current = answered;
+  const virtualItems = kept.current;
   useCellStateStripes(props.grid, inputs.rows, virtualItems[0]?.index ?? -1, virtualItems.at(-1)?.index ?? -1, inputs.columnWindow);
-  return <Body {...inputs} virtualItems={virtualItems} paddingTop={paddingTop} paddingBottom={paddingBottom} measureRow={virtualizer.measureElement} />;
+  const measureRow = virtualizer.measureElement;
+  return useMemo(
+    () => <Body {...inputs} virtualItems={virtualItems} paddingTop={paddingTop} paddingBottom={paddingBottom} measureRow={measureRow} />,
+    [Body, inputs, virtualItems, paddingTop, paddingBottom, measureRow],
+  );
 });

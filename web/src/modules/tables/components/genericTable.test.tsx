@@ -12,6 +12,7 @@ import { initKitTexts } from '../../../kit/testing/initKitTexts';
 import type { TableColumn } from '../columns/TableColumn';
 import { rowRenderProbe } from '../hooks/rowRenderProbe';
 import { GenericTable } from './GenericTable';
+import { GenericTableBody } from './GenericTableBody';
 import type { GenericTableBodyProps } from './GenericTableBodyProps';
 import type { GenericTableProps } from './GenericTableProps';
 
@@ -134,6 +135,51 @@ describe('what re-renders', () => {
     renders.length = 0;
     act(() => cell(view, 'r6', 'Reference')!.click());
     expect(renders.sort()).toEqual(['r2', 'r6']);
+  });
+});
+
+describe('scrolling', () => {
+  it('scroll steps that keep the window\'s rows draw neither the body nor a row again; a longer scroll draws the body once and only the new rows', async () => {
+    let bodies = 0;
+    const Counted = (props: GenericTableBodyProps) => {
+      bodies++;
+      return <GenericTableBody {...props} />;
+    };
+    // Without a resize observer the grid is taken on and measured at once (this DOM's never reports).
+    const observer = globalThis.ResizeObserver;
+    vi.stubGlobal('ResizeObserver', undefined);
+    let view: HTMLElement;
+    try {
+      view = mount(table({ data: rows(200), bodyComponent: Counted }));
+    } finally {
+      vi.stubGlobal('ResizeObserver', observer);
+    }
+    const grid = view.querySelector<HTMLElement>('[data-table-grid]')!;
+    const shown = () => [...view.querySelectorAll<HTMLElement>('tbody tr[data-index]')].map((r) => Number(r.dataset.index));
+    const scrollTo = async (top: number) => {
+      grid.scrollTop = top;
+      await act(async () => {
+        grid.dispatchEvent(new Event('scroll'));
+        await new Promise((r) => setTimeout(r, 20));
+      });
+    };
+    await scrollTo(0);
+    const renders: string[] = [];
+    rowRenderProbe.onRender = (k) => renders.push(k);
+    // A row down: the window takes two rows more ahead than it needs, so the next two steps
+    // keep it.
+    await scrollTo(36);
+    const before = shown();
+    bodies = 0;
+    renders.length = 0;
+    for (const top of [72, 108]) await scrollTo(top);
+    expect([bodies, renders, shown()]).toEqual([0, [], before]);
+    // Twenty rows down: rows leave above and new ones come below, each drawn once.
+    await scrollTo(20 * 36);
+    const after = shown();
+    expect(bodies).toBe(1);
+    expect(after[0]).toBeGreaterThan(0);
+    expect(renders.sort()).toEqual(after.filter((i) => !before.includes(i)).map((i) => `r${i}`).sort());
   });
 });
 
