@@ -23,7 +23,9 @@ const TECHNICIANS = 60;
 const RUNS = Math.max(1, Number(process.env.BENCH_RUNS ?? 3));
 const MODE = process.env.BENCH_REACT === 'development' ? 'development' : 'production';
 const VARIANTS = JSON.parse(process.env.BENCH_VARIANTS ?? '[{"name":"page","css":""}]');
-const PROFILE = Boolean(process.env.BENCH_PROFILE);
+// BENCH_PROFILE=1: the page's functions by self and by total time during the first drag;
+// BENCH_PROFILE=drop: during its drop only.
+const PROFILE = process.env.BENCH_PROFILE ?? '';
 
 const { origin, port, token, password, close } = await startPageBenchServers({ demo: 'small', cacheName: `vorlane-planning-drag-bench-vite-${MODE}`, mode: MODE });
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--headless', '--no-sandbox', '--disable-gpu'] });
@@ -49,13 +51,16 @@ function tasksByInput(events) {
   let current = null;
   for (const e of events) {
     if (e.name === 'RunTask' && (!current || e.ts >= current.ts + current.dur)) {
-      current = { ts: e.ts, dur: e.dur, tdur: e.tdur ?? e.dur, types: new Set() };
+      current = { ts: e.ts, dur: e.dur, tdur: e.tdur ?? e.dur, types: new Set(), names: {} };
       tasks.push(current);
-    } else if (current && e.name === 'EventDispatch' && e.ts < current.ts + current.dur) current.types.add(e.args?.data?.type);
+    } else if (current && e.ts < current.ts + current.dur) {
+      if (e.name === 'EventDispatch') current.types.add(e.args?.data?.type);
+      current.names[e.name] = (current.names[e.name] ?? 0) + e.dur / 1000;
+    }
   }
   const press = tasks.find((t) => t.types.has('pointerdown') || t.types.has('mousedown'));
   if (process.env.BENCH_TASKS && press)
-    console.log(tasks.filter((t) => t.dur > 8000).map((t) => `  +${((t.ts - press.ts) / 1000).toFixed(0)} ms: ${(t.dur / 1000).toFixed(1)} ms [${[...t.types].join(' ')}]`).join('\n'));
+    console.log(tasks.filter((t) => t.dur > 8000).map((t) => `  +${((t.ts - press.ts) / 1000).toFixed(0)} ms: ${(t.dur / 1000).toFixed(1)} ms [${[...t.types].join(' ')}]${t.dur > 40000 ? ` ${Object.entries(t.names).filter(([n]) => !/RunTask|EventDispatch/.test(n)).sort((a, b) => b[1] - a[1]).slice(0, 8).map(([n, ms]) => `${n} ${ms.toFixed(1)}`).join(', ')}` : ''}`).join('\n'));
   const upAt = tasks.findIndex((t) => t.types.has('pointerup') || t.types.has('mouseup'));
   // The drop: the release's task and every task after it (the store's save, the page's render,
   // the calendar's update), the page doing nothing else then.
@@ -162,10 +167,12 @@ try {
     const from = { x: box.x + box.width / 2, y: box.y + 6 };
     let previews = 0;
     const cdp = PROFILE && round === 0 ? await page.context().newCDPSession(page) : null;
-    if (cdp) {
+    const startProfile = async () => {
       await cdp.send('Profiler.enable');
+      await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
       await cdp.send('Profiler.start');
-    }
+    };
+    if (cdp && PROFILE !== 'drop') await startProfile();
     const traced = await frameWork(browser, page, async () => {
       await page.mouse.move(from.x, from.y);
       await page.mouse.down();
@@ -178,6 +185,7 @@ try {
         if (i === steps / 2) previews += await page.locator('.ec-event.ec-preview').count();
         await page.waitForTimeout(8);
       }
+      if (cdp && PROFILE === 'drop') await startProfile();
       await page.mouse.up();
       // The drop's work: the save, the page's render and the calendar's update that follow it.
       await page.evaluate(() => new Promise((r) => setTimeout(() => requestAnimationFrame(() => requestAnimationFrame(r)), 400)));
@@ -202,13 +210,22 @@ try {
     if (cdp) {
       const { profile } = await cdp.send('Profiler.stop');
       const byNode = new Map(profile.nodes.map((n) => [n.id, n]));
+      const parent = new Map();
+      for (const n of profile.nodes) for (const c of n.children ?? []) parent.set(c, n.id);
+      const keyOf = (f) => `${f.functionName || '(anonymous)'} ${f.url.split('/').pop().split('?')[0]}:${f.lineNumber}`;
       const self = new Map();
+      const total = new Map();
       profile.samples.forEach((nodeId, i) => {
-        const f = byNode.get(nodeId).callFrame;
-        const key = `${f.functionName || '(anonymous)'} ${f.url.split('/').pop()}:${f.lineNumber}`;
-        self.set(key, (self.get(key) ?? 0) + (profile.timeDeltas[i] ?? 0) / 1000);
+        const ms = (profile.timeDeltas[i] ?? 0) / 1000;
+        const key = keyOf(byNode.get(nodeId).callFrame);
+        self.set(key, (self.get(key) ?? 0) + ms);
+        // Each function once per sample, however deep it recurses.
+        const seen = new Set();
+        for (let id = nodeId; id !== undefined; id = parent.get(id)) seen.add(keyOf(byNode.get(id).callFrame));
+        for (const k of seen) total.set(k, (total.get(k) ?? 0) + ms);
       });
-      console.log([...self].sort((a, b) => b[1] - a[1]).slice(0, 25).map(([k, v]) => `  ${v.toFixed(0)} ms ${k}`).join('\n'));
+      const top = (m) => [...m].filter(([k]) => !/^\((idle|program|root|garbage collector)\)/.test(k)).sort((a, b) => b[1] - a[1]).slice(0, 30).map(([k, v]) => `  ${v.toFixed(1)} ms ${k}`).join('\n');
+      console.log(`self time:\n${top(self)}\ntotal time:\n${top(total)}`);
     }
     const frames = await page.evaluate(() => {
       window.__recording = false;
