@@ -331,15 +331,20 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
     if (firstContent.current) firstContent.current = false;
     else set('eventContent', eventContent());
   }, [props.gestures.eventView]); // eslint-disable-line react-hooks/exhaustive-deps
+  // The columns are measured again only when they changed: the page has just been written to, and
+  // reading its geometry now would lay it out once more before the frame does.
+  const columnsKey = `${view}|${resourcesKey}|${general.columnWidth}`;
+  const measuredFor = useRef('');
   useEffect(() => {
     allEvents.current = foldEvents([...props.events, ...offHours], fold);
-    // Wait for the library's own update of the options set above (view, resources, widths) before
-    // reading which columns it shows.
+    const measure = measuredFor.current !== columnsKey;
+    measuredFor.current = columnsKey;
+    // After the library's own update of the options set above (view, resources, widths).
     withCalendarApi(() => {
-      followColumns();
+      if (measure) followColumns();
       giveEvents();
     });
-  }, [props.events, offHours, fold, view, resourcesKey, general.columnWidth]); // eslint-disable-line react-hooks/exhaustive-deps
+  }, [props.events, offHours, fold, columnsKey]); // eslint-disable-line react-hooks/exhaustive-deps
   // Scrolled or resized: the window follows the columns in view, at most once a frame.
   useEffect(() => {
     const el = host.current;

@@ -34,6 +34,13 @@ import type { EventBadge, EventView } from './renderEventContent';
 import './planning.css';
 
 const DOUBLE_CLICK_MS = 300;
+/** The appointment's flags shown as badges: field, symbol, tone. */
+const FLAGS = [
+  ['Urgent', '!', 'badge-error'],
+  ['Pending', '…', 'badge-warning'],
+  ['ClientAbsent', '∅', 'badge-ghost'],
+  ['Validated', '✓', 'badge-success'],
+] as const;
 const PAN_THRESHOLD_PX = 5;
 
 const today = () => localIso(new Date()).slice(0, 10);
@@ -157,23 +164,35 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
 
   const unavailabilityById = useMemo(() => new Map(unavailability.map((u) => [u.id, u])), [unavailability]);
 
+  // The badges' and marks' texts, looked up once per language: every event's view is asked again
+  // whenever the appointments change (each drop and save), and a text lookup costs more than the rest.
+  const texts = useMemo(() => {
+    const flags = Object.fromEntries(FLAGS.map(([field]) => [field, tLabels(`appointment.${field}`, { defaultValue: field })]));
+    const locks = new Map<string, string>();
+    return {
+      support: t('badges.support'),
+      filteredArea: t('badges.filteredArea'),
+      notConfirmed: t('badges.notConfirmed'),
+      marks: { unsaved: t('badges.unsaved'), selected: t('badges.selected') },
+      flags,
+      lock: (key: string) => {
+        let text = locks.get(key);
+        if (text === undefined) locks.set(key, (text = i18n.t(key, { ns: 'access', defaultValue: '' })));
+        return text;
+      },
+    };
+  }, [t, tLabels, i18n, i18n.language]);
   const badgesOf = useCallback(
     (e: PlanningEventData, record: EntityRecord | undefined): EventBadge[] => {
       const out: EventBadge[] = [];
-      if (e.lockedReasonKey !== undefined) out.push({ key: 'lock', title: i18n.t(e.lockedReasonKey, { ns: 'access', defaultValue: '' }), symbol: '', icon: 'lock', tone: 'badge-neutral' });
-      if (e.isSupport) out.push({ key: 'support', title: t('badges.support'), symbol: '⧉', tone: 'badge-info' });
-      if (e.isInFilteredArea) out.push({ key: 'area', title: t('badges.filteredArea'), symbol: '◎', tone: 'badge-accent' });
-      if (record?.Confirmed === false) out.push({ key: 'notConfirmed', title: t('badges.notConfirmed'), symbol: '?', tone: 'badge-ghost' });
-      const flag = (field: string, symbol: string, tone: string) => {
-        if (record?.[field] === true) out.push({ key: field, title: tLabels(`appointment.${field}`, { defaultValue: field }), symbol, tone });
-      };
-      flag('Urgent', '!', 'badge-error');
-      flag('Pending', '…', 'badge-warning');
-      flag('ClientAbsent', '∅', 'badge-ghost');
-      flag('Validated', '✓', 'badge-success');
+      if (e.lockedReasonKey !== undefined) out.push({ key: 'lock', title: texts.lock(e.lockedReasonKey), symbol: '', icon: 'lock', tone: 'badge-neutral' });
+      if (e.isSupport) out.push({ key: 'support', title: texts.support, symbol: '⧉', tone: 'badge-info' });
+      if (e.isInFilteredArea) out.push({ key: 'area', title: texts.filteredArea, symbol: '◎', tone: 'badge-accent' });
+      if (record?.Confirmed === false) out.push({ key: 'notConfirmed', title: texts.notConfirmed, symbol: '?', tone: 'badge-ghost' });
+      for (const [field, symbol, tone] of FLAGS) if (record?.[field] === true) out.push({ key: field, title: texts.flags[field]!, symbol, tone });
       return out;
     },
-    [t, tLabels, i18n],
+    [texts],
   );
 
   const eventView = useCallback(
@@ -206,11 +225,11 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
         deleted,
         invalid: e.isInvalid,
         travel: chip,
-        texts: { unsaved: t('badges.unsaved'), selected: t('badges.selected') },
+        texts: texts.marks,
       };
     },
     // The store's version too: its records' flags and marks are read here.
-    [eventsById, unavailabilityById, appointments, travel, selection.selectedAppointmentId, lines, badgesOf, general.layoutMode, viewMode, planning.autoSavingIds, slotMinutes, t, i18n, appointmentsVersion], // eslint-disable-line react-hooks/exhaustive-deps
+    [eventsById, unavailabilityById, appointments, travel, selection.selectedAppointmentId, lines, badgesOf, texts, general.layoutMode, viewMode, planning.autoSavingIds, slotMinutes, t, i18n, appointmentsVersion], // eslint-disable-line react-hooks/exhaustive-deps
   );
 
   // Double clicks and pans.
