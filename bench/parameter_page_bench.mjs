@@ -4,7 +4,9 @@
 // painted frame with the 350 rows filtered and redrawn. Run from the repository after building
 // both trees: `node bench/parameter_page_bench.mjs` (BENCH_RUNS, BENCH_WARMUPS, BENCH_QUERY;
 // BENCH_AB_INIT=<script>: a second page with that script run first, alternated with the first,
-// openings compared by wall and main-thread CPU; BENCH_DRAW_PHASES, BENCH_DRAW_PROFILE, BENCH_PHASES).
+// openings compared by wall and main-thread CPU; BENCH_DRAW_PHASES, BENCH_DRAW_PROFILE, BENCH_PHASES;
+// BENCH_PHASES with BENCH_AB_JS=<script> or BENCH_AB_CSS=<sheet>: two variants in one page, rounds
+// alternated, each key's wall, rendering and main-thread CPU).
 import os from 'node:os';
 import path from 'node:path';
 import { repo, startPageBenchServers, webRequire } from './page_bench_servers.mjs';
@@ -291,15 +293,21 @@ try {
     const starts = marks('key-start');
     const ends = marks('key-end');
     const sum = (name, i) => events.filter((e) => e.tid === main && e.ph === 'X' && e.name === name && e.ts >= starts[i] && e.ts < ends[i]).reduce((a, e) => a + e.dur, 0) / 1000;
+    // The main thread's CPU from the key to its painted frame: its outermost slices' thread
+    // time, steadier than their wall durations when the machine is loaded.
+    const top = [];
+    for (const e of events.filter((e) => e.tid === main && e.ph === 'X').sort((a, b) => a.ts - b.ts || b.dur - a.dur))
+      if (top.length === 0 || e.ts >= top.at(-1).ts + top.at(-1).dur) top.push(e);
+    const cpu = (i) => top.filter((t) => t.ts + t.dur > starts[i] && t.ts < ends[i]).reduce((a, t) => a + (t.tdur ?? t.dur) * Math.min(1, (Math.min(t.ts + t.dur, ends[i]) - Math.max(t.ts, starts[i])) / t.dur), 0) / 1000;
     if (AB) {
       for (const [name, parity] of [['A (off)', 0], ['B (on)', 1]]) {
         const line = oneRound.map((t, j) => {
           const idx = texts.map((_, i) => i).filter((i) => roundOf[i] % 2 === parity && i % oneRound.length === j);
           const wall = quantile(idx.map((i) => (ends[i] - starts[i]) / 1000), 0.5);
           const work = quantile(idx.map((i) => ['UpdateLayoutTree', 'Layout', 'PrePaint', 'Paint'].reduce((a, n) => a + sum(n, i), 0)), 0.5);
-          return `"${t}" ${wall.toFixed(1)}/${work.toFixed(1)}`;
+          return `"${t}" ${wall.toFixed(1)}/${work.toFixed(1)}/${quantile(idx.map(cpu), 0.5).toFixed(1)}`;
         });
-        console.log(`  ${name}: per key wall/rendering median ms: ${line.join(', ')}`);
+        console.log(`  ${name}: per key wall/rendering/main-thread CPU median ms: ${line.join(', ')}`);
       }
     } else {
       // The elements each style pass went through, and the layout's dirty objects.
