@@ -193,6 +193,11 @@ describe('the parameter page', () => {
     const found = results.locator('[data-row=quoteBottomMargin] input');
     await expect.poll(() => found.count()).toBe(2);
     expect(await results.locator('[data-row]').count()).toBe(2);
+    // The tree shows only the sections the search found something in, and all of them again once cleared.
+    const treeShown = () => page.locator('[data-testid=parameter-tree] [data-section]:visible').evaluateAll((nodes) => nodes.map((n) => n.getAttribute('data-section')).sort());
+    const foundSections = await results.locator('[data-result-subsection]').evaluateAll((nodes) => [...new Set(nodes.map((n) => n.getAttribute('data-result-subsection')!.split('/')[0]!))].sort());
+    expect(foundSections.length).toBeGreaterThan(0);
+    await expect.poll(treeShown).toEqual(foundSections);
     await page.screenshot({ path: `${SHOTS}/parameters-search.png` });
     await found.first().fill('9');
     await found.first().press('Tab');
@@ -202,6 +207,7 @@ describe('the parameter page', () => {
     await results.getByText('Aucun paramètre trouvé').waitFor();
     await search.fill('');
     await results.waitFor({ state: 'detached' });
+    await expect.poll(async () => (await treeShown()).length).toBe(10);
     expect(await content.evaluate((c) => c.scrollTop)).toBe(top);
     expect(await content.locator('[data-row=quoteBottomMargin] input').first().inputValue()).toBe('9');
   });

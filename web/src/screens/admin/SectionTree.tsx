@@ -7,6 +7,8 @@ export interface SectionTreeEntry {
   key: string;
   label: string;
   count?: number;
+  /** Kept in the tree but not shown (a search that finds nothing in it). */
+  hidden?: boolean;
 }
 
 export interface SectionTreeSection extends SectionTreeEntry {
@@ -39,7 +41,7 @@ export function SectionTree({
           const Icon = section.icon;
           const active = selectedSection === section.key && selectedEntry === null;
           return (
-            <li key={section.key} data-section={section.key}>
+            <li key={section.key} data-section={section.key} hidden={section.hidden}>
               <button
                 type="button"
                 className={`flex items-center gap-2 font-semibold ${active ? 'bg-primary/15 text-primary' : ''}`}
@@ -54,7 +56,7 @@ export function SectionTree({
               {open && section.entries.length > 0 && (
                 <ul>
                   {section.entries.map((entry) => (
-                    <li key={entry.key} data-entry={entry.key}>
+                    <li key={entry.key} data-entry={entry.key} hidden={entry.hidden}>
                       <button
                         type="button"
                         className={`flex items-center gap-2 ${selectedSection === section.key && selectedEntry === entry.key ? 'bg-primary/15 text-primary' : ''}`}

@@ -119,19 +119,21 @@ export function ParameterPage({ navigateTo }: { navigateTo?: ParameterNavigation
   if (!searching) lastPageShown.current = pageShown;
   const cardsShown = lastPageShown.current;
 
+  // A search hides the sections and entries where it finds nothing, kept in the tree: each
+  // keystroke removed some and made others again, with their buttons and icons.
   const tree = useMemo<SectionTreeSection[]>(
     () =>
-      catalog.sections
-        .filter((s) => !searching || (view.sections[s.key] ?? 0) > 0)
-        .map((s) => ({
-          key: s.key,
-          label: labels.sections[s.key] ?? s.key,
-          icon: SECTION_ICONS[s.icon],
-          count: view.sections[s.key] ?? 0,
-          entries: s.subsections
-            .filter((sub) => !searching || (view.subsections[`${s.key}/${sub}`] ?? 0) > 0)
-            .map((sub) => ({ key: sub, label: labels.subsections[`${s.key}/${sub}`] ?? sub, count: view.subsections[`${s.key}/${sub}`] ?? 0 })),
-        })),
+      catalog.sections.map((s) => ({
+        key: s.key,
+        label: labels.sections[s.key] ?? s.key,
+        icon: SECTION_ICONS[s.icon],
+        count: view.sections[s.key] ?? 0,
+        hidden: searching && !view.sections[s.key],
+        entries: s.subsections.map((sub) => {
+          const count = view.subsections[`${s.key}/${sub}`] ?? 0;
+          return { key: sub, label: labels.subsections[`${s.key}/${sub}`] ?? sub, count, hidden: searching && count === 0 };
+        }),
+      })),
     [catalog, labels, view, searching],
   );
 
