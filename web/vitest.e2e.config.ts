@@ -5,8 +5,10 @@ import { defineConfig } from 'vitest/config';
 // is web/dist, from `npm run build`) and starts the one Chromium the files share. Each file
 // starts its own devserver (`startWorkspaceServers` in web/e2e/support/workspaceServers.ts),
 // so files can run side by side (VORLANE_E2E_WORKERS=2). They run one at a time unless asked:
-// on two cores two files starve the sign-in page's animation (its check fails), and on eight
-// the action log's two-window check missed its page beside the collective contract's file.
+// two files on two cores shared with other work (load 18-38 on eight) failed the checks that
+// time what the page does — the sign-in page's chip chase, the board's "nothing saved within
+// a second of the last change", the print preview's rows cut again after a late font — and
+// on eight the action log's two-window check missed its page beside the collective contract's file.
 export default defineConfig({
   test: {
     include: ['e2e/**/*.e2e.test.ts'],
