@@ -15,14 +15,11 @@ export const webDir = path.join(repo, 'web');
 export const webRequire = createRequire(path.join(webDir, 'package.json'));
 
 /**
- * `demo`: the devserver's demo size; `cacheName`: Vite's cache folder, one per benchmark so two
- * benchmarks never share a half-written cache; `mode`: 'development' for React's development
- * build, to compare with what the end-to-end pages run. Answers the page's origin, the
- * devserver's port, the bearer token and demo password it was started with, and `close()`.
+ * Vite's server of the page in `dir` (a web folder: this repository's, or another work tree's
+ * to compare two versions of the page in one run) in React's build of `mode`, listening on a
+ * free loopback port; its cache folder is named by `cacheName`.
  */
-export async function startPageBenchServers({ demo, cacheName, mode = 'production' }) {
-  const token = randomBytes(24).toString('hex');
-  const password = randomBytes(12).toString('hex');
+export async function startPageServer(dir, cacheName, mode = 'production') {
   process.env.NODE_ENV = mode;
   const { createServer } = await import(webRequire.resolve('vite'));
   const vite = await createServer({
@@ -30,16 +27,34 @@ export async function startPageBenchServers({ demo, cacheName, mode = 'productio
     define: { 'process.env.NODE_ENV': JSON.stringify(mode) },
     optimizeDeps: { force: true },
     cacheDir: path.join(os.tmpdir(), cacheName),
-    root: webDir,
-    configFile: path.join(webDir, 'vite.config.ts'),
+    root: dir,
+    configFile: path.join(dir, 'vite.config.ts'),
     logLevel: 'warn',
     server: { host: '127.0.0.1', port: 0, hmr: false },
   });
   await vite.listen();
+  return vite;
+}
+
+/**
+ * `demo`: the devserver's demo size; `cacheName`: Vite's cache folder, one per benchmark so two
+ * benchmarks never share a half-written cache; `mode`: 'development' for React's development
+ * build, to compare with what the end-to-end pages run; `otherWebDirs`: the web folders of other
+ * work trees whose pages the same devserver also serves (`otherOrigins`, in that order).
+ * Answers the page's origin, the devserver's port, the bearer token and demo password it was
+ * started with, and `close()`.
+ */
+export async function startPageBenchServers({ demo, cacheName, mode = 'production', otherWebDirs = [] }) {
+  const token = randomBytes(24).toString('hex');
+  const password = randomBytes(12).toString('hex');
+  const vite = await startPageServer(webDir, cacheName, mode);
   const origin = `http://127.0.0.1:${vite.httpServer.address().port}`;
+  const others = [];
+  for (const [i, dir] of otherWebDirs.entries()) others.push(await startPageServer(dir, `${cacheName}-${i + 1}`, mode));
+  const otherOrigins = others.map((o) => `http://127.0.0.1:${o.httpServer.address().port}`);
   const server = spawn(
     process.env.VORLANE_DEVSERVER_BIN ?? path.join(repo, 'build/bin/vorlane-devserver'),
-    ['--port', '0', '--db', ':memory:', '--demo', demo, '--demo-day', '2026-01-31', '--threads', '2', '--test-hooks', '--origin', origin],
+    ['--port', '0', '--db', ':memory:', '--demo', demo, '--demo-day', '2026-01-31', '--threads', '2', '--test-hooks', ...[origin, ...otherOrigins].flatMap((o) => ['--origin', o])],
     { stdio: ['ignore', 'pipe', 'ignore'], env: { ...process.env, VORLANE_DEV_TOKEN: token, VORLANE_DEV_DEMO_PASSWORD: password } },
   );
   const port = await new Promise((resolve, reject) => {
@@ -51,12 +66,14 @@ export async function startPageBenchServers({ demo, cacheName, mode = 'productio
   });
   return {
     origin,
+    otherOrigins,
     port,
     token,
     password,
     server,
     async close() {
       await vite.close();
+      for (const other of others) await other.close();
       if (server.exitCode === null) server.kill('SIGTERM');
     },
   };

@@ -4,24 +4,49 @@
 // handle's toggle, its slide and the line table's first draw), then while the table, every
 // parent opened, scrolls one row a frame from top to bottom. Run from the repository after
 // building both trees: `node bench/quotation_drawer_frames_bench.mjs` (BENCH_RUNS, BENCH_LINES,
-// BENCH_SETTLE_MS).
+// BENCH_SETTLE_MS). BENCH_TREES=/path/a,/path/b adds the page of other work trees (each with
+// its web/node_modules) as variants, run alternately with this one's against the same
+// devserver, so that a change is compared with what it replaces under the same load;
+// BENCH_DETAIL=1 names where the opening's and the scrolling's main-thread time went.
 import os from 'node:os';
+import path from 'node:path';
 import { describeFrames, frameWork } from './frame_work.mjs';
-import { openSignedInSalesHarness, startPageBenchServers, webRequire } from './page_bench_servers.mjs';
+import { openSignedInSalesHarness, repo, startPageBenchServers, webRequire } from './page_bench_servers.mjs';
 const { chromium } = webRequire('playwright-core');
 
 const RUNS = Math.max(1, Number(process.env.BENCH_RUNS ?? 3));
 const LINES = Number(process.env.BENCH_LINES ?? 1000);
+const DETAIL = process.env.BENCH_DETAIL === '1';
 
-const { origin, port, password, close } = await startPageBenchServers({ demo: 'small', cacheName: 'vorlane-drawer-frames-bench-vite' });
+const trees = (process.env.BENCH_TREES ?? '').split(',').filter(Boolean).map((t) => path.resolve(t));
+const { origin, otherOrigins, port, password, close } = await startPageBenchServers({
+  demo: 'small',
+  cacheName: 'vorlane-drawer-frames-bench-vite',
+  otherWebDirs: trees.map((t) => path.join(t, 'web')),
+});
+const variants = [{ name: path.basename(repo), origin }, ...trees.map((t, i) => ({ name: path.basename(t), origin: otherOrigins[i] }))];
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--headless', '--no-sandbox', '--disable-gpu'] });
 
+/** The event names that took most of the frames' time, in ms. */
+const topNames = (byName) =>
+  Object.entries(byName)
+    .filter(([n]) => !['RunTask', 'ThreadControllerImpl::RunTask', 'FireAnimationFrame', 'FunctionCall', 'v8.run', 'EventDispatch'].includes(n))
+    .sort((a, b) => b[1] - a[1])
+    .slice(0, 10)
+    .map(([n, ms]) => `${n} ${ms.toFixed(0)}`)
+    .join(', ');
+
+const pooled = new Map(variants.map((v) => [v.name, { open: [], scroll: [] }]));
 try {
   console.log(`load average at the start: ${os.loadavg().map((l) => l.toFixed(1)).join(' ')} on ${os.cpus().length} cores`);
-  for (let run = 0; run < RUNS; run++) {
+  for (let round = 0; round < RUNS * variants.length; round++) {
+    const run = Math.floor(round / variants.length);
+    // Alternated, in the other order every other run: neither variant always goes first.
+    const k = round % variants.length;
+    const variant = variants[run % 2 === 0 ? k : variants.length - 1 - k];
     // Each run in a page of its own: a sheet's drawer and tree remember what the last one did.
-    const page = await openSignedInSalesHarness(browser, { origin, port, password, viewport: { width: 1600, height: 1000 } });
-    if (run === 0) console.log('signed in');
+    const page = await openSignedInSalesHarness(browser, { origin: variant.origin, port, password, viewport: { width: 1600, height: 1000 } });
+    if (round === 0) console.log('signed in');
     // A saved quotation given its lines in the page, as if loaded with it: composites of
     // three levels (a composite, four pieces and a composite of four pieces and a composite
     // of four pieces), the rest plain root lines.
@@ -96,12 +121,21 @@ try {
       }, drawer),
     );
     await page.context().close();
-    console.log(`run ${run + 1}: quotation of ${quotation.made} lines`);
+    console.log(`run ${run + 1}${variants.length > 1 ? ` [${variant.name}]` : ''}: quotation of ${quotation.made} lines (load ${os.loadavg()[0].toFixed(1)})`);
     console.log(`  drawer opening: first rows drawn ${opened.result.toFixed(0)} ms after the toggle; frames: ${describeFrames(opened.busy)}`);
     console.log(`    main-thread CPU of its frames: ${describeFrames(opened.cpu)}`);
+    if (DETAIL) console.log(`    where: ${topNames(opened.byName)}`);
     console.log(`  scrolling every line opened (${scrolled.result} rows): frames: ${describeFrames(scrolled.busy)}`);
     console.log(`    main-thread CPU of its frames: ${describeFrames(scrolled.cpu)}`);
+    if (DETAIL) console.log(`    where: ${topNames(scrolled.byName)}`);
+    pooled.get(variant.name).open.push(...opened.cpu);
+    pooled.get(variant.name).scroll.push(...scrolled.cpu);
   }
+  if (variants.length > 1)
+    for (const [name, { open, scroll }] of pooled) {
+      console.log(`[${name}] all runs, main-thread CPU: opening ${describeFrames(open.sort((a, b) => a - b))}`);
+      console.log(`[${name}]                         scrolling ${describeFrames(scroll.sort((a, b) => a - b))}`);
+    }
   console.log(`load average at the end: ${os.loadavg().map((l) => l.toFixed(1)).join(' ')}`);
 } finally {
   await browser.close();

@@ -332,6 +332,41 @@ describe('the line table', () => {
     await modal.locator('button[title="Fermer"]').click();
     await modal.waitFor({ state: 'detached' });
   });
+
+  it('made ahead while the drawer is closed, the rows are out of the tab order and of the accessibility tree; open, Tab reaches them', async () => {
+    const q = await savedQuotation();
+    const local = (values: Rec) => page.evaluate((v) => (globalThis as W).screens.createLocal('quotationLine', v), values);
+    const base = { QuotationId: q, Quantity: 1, Discount: 0, NoTotal: false, SubTotal: false, ParentId: null, Level: 0, Type: 'P' };
+    const first = await local({ ...base, Label: 'Circulateur caché', Position: 'a0' });
+    await local({ ...base, Label: 'Purgeur caché', Position: 'a1' });
+    const sheet = await openSheet(q);
+    const toggle = sheet.locator('[data-quotation-drawer-handle] [data-drawer-toggle]');
+    // An open drawer is remembered from the last sheet: closed first.
+    if ((await sheet.locator('[data-sheet-drawer]').getAttribute('data-sheet-drawer')) === 'open') await toggle.click();
+    const hidden = sheet.locator('[data-drawer-content="hidden"]');
+    await hidden.locator(`tr[data-row-id="${first}"]`).waitFor({ state: 'attached' });
+    // Where focus stands after each Tab from the handle's toggle: never in the closed content.
+    const tabbing = async (presses: number) => {
+      await toggle.focus();
+      const inContent: boolean[] = [];
+      for (let i = 0; i < presses; i++) {
+        await page.keyboard.press('Tab');
+        inContent.push(await page.evaluate(() => (document.activeElement?.closest('[data-drawer-content]') ?? null) !== null));
+      }
+      return inContent;
+    };
+    expect(await tabbing(25)).not.toContain(true);
+    expect(await sheet.locator('[data-sheet-drawer]').getAttribute('data-sheet-drawer')).toBe('closed');
+    expect(await sheet.ariaSnapshot()).not.toContain('Circulateur caché');
+    await toggle.click();
+    const shown = sheet.locator('[data-drawer-content="open"]');
+    await shown.locator(`tr[data-row-id="${first}"]`).waitFor();
+    await expect.poll(() => shown.evaluate((el) => (el as HTMLElement).inert)).toBe(false);
+    expect(await tabbing(25)).toContain(true);
+    expect(await sheet.ariaSnapshot()).toContain('Circulateur caché');
+    await toggle.click();
+    await hidden.waitFor({ state: 'attached' });
+  });
 });
 
 describe('the line library\'s favourites', () => {

@@ -1,4 +1,4 @@
-import { type ReactNode, type RefObject, useEffect, useRef, useState } from 'react';
+import { type ReactNode, type RefObject, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { useIdleReady } from '../hooks/useIdleReady';
 import type { SheetBottomDrawerConfig } from './SheetBottomDrawerConfig';
 import { useResizableDrawer } from './useResizableDrawer';
@@ -15,6 +15,15 @@ interface Props {
 }
 
 export const DRAWER_CLOSED_HEIGHT = 60;
+const SLIDE_MS = 200;
+
+/** A sliding drawer's last move: to `offset` (below its standing place) from `from`, for `height`. */
+interface Slide {
+  height: number;
+  offset: number;
+  from: number;
+  animation: Animation | null;
+}
 
 /** A drawer over the bottom of a sheet, pulled up by its handle; its content scrolls below the handle while open. */
 export function SheetBottomDrawer({ config, container, banner, markedForDeletion, bannerActions }: Props) {
@@ -50,41 +59,108 @@ export function SheetBottomDrawer({ config, container, banner, markedForDeletion
   }, [height, isOpen, isDragging, maxHeight]);
 
   // Made ahead once the open height is known and the page is idle, in a transition so React
-  // builds it in slices between frames; once made, it stays. Closed, it is hidden by the
-  // drawer's own clipping only: made inert or invisible, every element of it would have its
-  // style computed again on opening (≈120 ms for a thousand-line table). Focus reaching it
-  // (Tab from the sheet) opens the drawer, so nothing focused is out of sight.
+  // builds it in slices between frames; once made, it stays.
   const canAhead = config.mountAhead === true && maxHeight > closedHeight;
   const ahead = useIdleReady(canAhead);
   const mounted = isOpen || ahead;
-  const contentHeight = isOpen ? drawer.height - closedHeight : maxHeight - closedHeight;
+  // Content made ahead keeps the height it was last open at (the open height at first), so
+  // neither closing nor opening again lays it out anew.
+  const lastOpen = useRef<number | null>(null);
+  if (isOpen && !isDragging) lastOpen.current = height;
+  const restHeight = Math.min(lastOpen.current ?? maxHeight, maxHeight);
+  const contentHeight = (isOpen || !ahead ? height : restHeight) - closedHeight;
+  // Made ahead, the drawer stands at its full height with what is not shown below the sheet's
+  // edge, on a layer of its own, and moves up and down: its content is painted once, while
+  // idle, and opening it only moves that layer. Grown instead, each frame of the opening
+  // painted the rows it uncovered (≈100 ms of paint for a thousand-line table).
+  const slides = ahead && canAhead;
+  const boxHeight = slides ? Math.max(maxHeight, height) : height;
+  const offset = boxHeight - height;
+
+  // A new height slides it there (the sheet resized or a drag moves it at once). An animation
+  // of its transform runs in the compositor, with no frame of the page's own.
+  const moved = useRef<Slide | null>(null);
+  useLayoutEffect(() => {
+    const last = moved.current;
+    const element = self.current;
+    if (!slides || !element) {
+      moved.current = null;
+      return;
+    }
+    moved.current = { height, offset, from: offset, animation: null };
+    if (!last || last.height === height || isDragging || typeof element.animate !== 'function') return;
+    // From where it stands: a toggle during a slide turns it back from there.
+    let from = last.offset;
+    if (last.animation?.playState === 'running') {
+      const progress = last.animation.effect?.getComputedTiming().progress ?? 1;
+      from = last.from + (last.offset - last.from) * progress;
+      last.animation.cancel();
+    }
+    const animation = element.animate([{ transform: `translateY(${from}px)` }, { transform: `translateY(${offset}px)` }], { duration: SLIDE_MS, easing: 'ease' });
+    const opening = isOpen;
+    animation.onfinish = () => {
+      check();
+      // A frame after the handle takes the banner's actions, not in the same one.
+      if (opening) requestAnimationFrame(() => setLive(true));
+    };
+    moved.current = { height, offset, from, animation };
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [slides, height, offset, isDragging]);
+
+  // Closed, the content can be neither focused nor read: inert takes it out of the focus order
+  // and of the accessibility tree. Made ahead, it stays inert until the slide has ended: giving
+  // that up makes the browser compute the style of each of its elements again (≈30 ms for a
+  // thousand-line table and its sidebar), which in the slide's first frame would hold its start.
+  const [live, setLive] = useState(false);
+  useEffect(() => {
+    if (!isOpen) {
+      setLive(false);
+      return undefined;
+    }
+    if (moved.current?.animation?.playState !== 'running') {
+      setLive(true);
+      return undefined;
+    }
+    // Should the slide never report its end (a page in the background), not for long.
+    const late = setTimeout(() => setLive(true), 2 * SLIDE_MS);
+    return () => clearTimeout(late);
+  }, [isOpen, isDragging]);
+  const inert = !isOpen || (slides && !live);
 
   return (
-    <div
-      ref={self}
-      className={`absolute inset-x-4 bottom-0 z-20 flex flex-col overflow-hidden rounded-t-xl border-2 border-b-0 bg-base-100 shadow-[0_-8px_24px_rgba(0,0,0,0.15)] ${markedForDeletion ? 'border-error' : 'border-base-300'}`}
-      style={{ height: drawer.height, transition: drawer.isDragging ? 'none' : 'height 0.2s ease' }}
-      data-sheet-drawer={drawer.isOpen ? 'open' : 'closed'}
-      onTransitionEnd={check}
-    >
-      <div className="shrink-0" style={{ height: closedHeight }}>
-        {config.renderHandle({
-          isOpen: drawer.isOpen,
-          toggle: drawer.toggle,
-          onDragStart: drawer.onDragStart,
-          bannerActions: coversBanner ? bannerActions : null,
-        })}
-      </div>
-      {mounted && (
-        <div
-          className="min-h-0 shrink-0 overflow-y-auto"
-          style={{ height: Math.max(0, contentHeight) }}
-          onFocusCapture={isOpen ? undefined : open}
-          data-drawer-content={isOpen ? 'open' : 'hidden'}
-        >
-          {config.children}
+    // The sheet's edge, below which a sliding drawer keeps what it does not show.
+    <div className="pointer-events-none absolute inset-0 z-20 overflow-hidden">
+      <div
+        ref={self}
+        className={`pointer-events-auto absolute inset-x-4 bottom-0 flex flex-col overflow-hidden rounded-t-xl border-2 border-b-0 bg-base-100 shadow-[0_-8px_24px_rgba(0,0,0,0.15)] ${markedForDeletion ? 'border-error' : 'border-base-300'}`}
+        style={{
+          height: boxHeight,
+          transform: slides ? `translateY(${offset}px)` : undefined,
+          willChange: slides ? 'transform' : undefined,
+          transition: slides || isDragging ? undefined : 'height 0.2s ease',
+        }}
+        data-sheet-drawer={drawer.isOpen ? 'open' : 'closed'}
+        onTransitionEnd={check}
+      >
+        <div className="shrink-0" style={{ height: closedHeight }}>
+          {config.renderHandle({
+            isOpen: drawer.isOpen,
+            toggle: drawer.toggle,
+            onDragStart: drawer.onDragStart,
+            bannerActions: coversBanner ? bannerActions : null,
+          })}
         </div>
-      )}
+        {mounted && (
+          <div
+            className="min-h-0 shrink-0 overflow-y-auto"
+            style={{ height: Math.max(0, contentHeight) }}
+            inert={inert}
+            data-drawer-content={isOpen ? 'open' : 'hidden'}
+          >
+            {config.children}
+          </div>
+        )}
+      </div>
     </div>
   );
 }

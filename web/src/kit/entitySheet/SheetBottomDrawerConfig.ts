@@ -20,9 +20,10 @@ export interface SheetBottomDrawerConfig {
   openTick?: number;
   /**
    * The content is made while the page is idle once the sheet shows, laid out at the open
-   * height under the closed handle (clipped; focus reaching it opens the drawer), and kept when the drawer closes:
-   * opening then only slides the drawer up over it. For a content too costly to make in the
-   * frames of the opening (a document's line table and its sidebar).
+   * height, and kept when the drawer closes; the drawer then stands at its full height, moved
+   * down below the sheet's edge but for its handle, and opening only slides it up (the content
+   * is inert while closed). For a content too costly to make and paint in the frames of the
+   * opening (a document's line table and its sidebar).
    */
   mountAhead?: boolean;
   children?: ReactNode;

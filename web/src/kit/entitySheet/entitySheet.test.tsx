@@ -309,9 +309,9 @@ describe('EntitySheet', () => {
   });
 
   it.each([
-    { mountAhead: true, whileClosed: ['hidden'], made: 1 },
+    { mountAhead: true, whileClosed: ['hidden inert'], made: 1 },
     { mountAhead: false, whileClosed: [], made: 2 },
-  ])('a bottom drawer made ahead $mountAhead: content while closed $whileClosed, made $made times over an open, a close and an open; focus in the closed content opens it', async ({ mountAhead, whileClosed, made }) => {
+  ])('a bottom drawer made ahead $mountAhead: content while closed $whileClosed, made $made times over an open, a close and an open', async ({ mountAhead, whileClosed, made }) => {
     depot().addItemToCache({ Id: D1, Name: 'Central' });
     const box = vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockReturnValue({ top: 0, left: 0, right: 800, bottom: 800, width: 800, height: 800, x: 0, y: 0, toJSON: () => ({}) });
     let mounts = 0;
@@ -331,31 +331,30 @@ describe('EntitySheet', () => {
         />,
       );
       const content = () => view.querySelector<HTMLElement>('[data-drawer-content]');
+      const state = () => (content() ? [`${content()!.dataset.drawerContent}${content()!.hasAttribute('inert') ? ' inert' : ''}`] : []);
       const toggle = async () => {
         act(() => view.querySelector<HTMLElement>('[data-toggle]')!.click());
         await act(async () => new Promise((r) => setTimeout(r, 50)));
+        // Past the slide, at whose end the content made ahead stops being inert.
+        await act(async () => new Promise((r) => setTimeout(r, 450)));
       };
       // Past the idle moment the content waits for.
       await act(async () => new Promise((r) => setTimeout(r, 400)));
-      expect(content() ? [content()!.dataset.drawerContent] : []).toEqual(whileClosed);
+      expect(state()).toEqual(whileClosed);
+      const drawer = view.querySelector<HTMLElement>('[data-sheet-drawer]')!;
       if (mountAhead) {
-        // At the open height under the handle, clipped by the closed drawer.
+        // At the open height under the handle, the drawer at its full height moved down so
+        // that only the handle stands above the sheet's edge.
         expect(content()!.style.height).toBe(`${800 - 20 - 60}px`);
-        expect(view.querySelector<HTMLElement>('[data-sheet-drawer]')!.style.height).toBe('60px');
-      }
+        expect([drawer.style.height, drawer.style.transform]).toEqual([`${800 - 20}px`, `translateY(${800 - 20 - 60}px)`]);
+      } else expect([drawer.style.height, drawer.style.transform]).toEqual(['60px', '']);
       await toggle();
-      expect(content()!.dataset.drawerContent).toBe('open');
+      expect(state()).toEqual(['open']);
+      if (mountAhead) expect(drawer.style.transform).toBe('translateY(0px)');
       await toggle();
-      if (mountAhead) {
-        // Focus reaching the closed content opens the drawer.
-        act(() => view.querySelector<HTMLElement>('[data-lines]')!.focus());
-        await act(async () => new Promise((r) => setTimeout(r, 50)));
-        expect(content()!.dataset.drawerContent).toBe('open');
-        await toggle();
-      }
-      expect(content() ? [content()!.dataset.drawerContent] : []).toEqual(whileClosed);
+      expect(state()).toEqual(whileClosed);
       await toggle();
-      expect(content()!.dataset.drawerContent).toBe('open');
+      expect(state()).toEqual(['open']);
       expect(mounts).toBe(made);
     } finally {
       box.mockRestore();
