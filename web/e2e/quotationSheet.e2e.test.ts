@@ -355,17 +355,25 @@ describe('the line table', () => {
       }
       return inContent;
     };
+    // The browser's own accessibility tree, as a screen reader gets it: the nodes named with
+    // the line's label that it does not ignore.
+    const cdp = await page.context().newCDPSession(page);
+    const read = async () => {
+      const { nodes } = (await cdp.send('Accessibility.getFullAXTree')) as { nodes: { ignored: boolean; name?: { value?: unknown } }[] };
+      return nodes.filter((n) => !n.ignored && String(n.name?.value ?? '').includes('Circulateur caché')).length;
+    };
     expect(await tabbing(25)).not.toContain(true);
     expect(await sheet.locator('[data-sheet-drawer]').getAttribute('data-sheet-drawer')).toBe('closed');
-    expect(await sheet.ariaSnapshot()).not.toContain('Circulateur caché');
+    expect(await read()).toBe(0);
     await toggle.click();
     const shown = sheet.locator('[data-drawer-content="open"]');
     await shown.locator(`tr[data-row-id="${first}"]`).waitFor();
     await expect.poll(() => shown.evaluate((el) => (el as HTMLElement).inert)).toBe(false);
     expect(await tabbing(25)).toContain(true);
-    expect(await sheet.ariaSnapshot()).toContain('Circulateur caché');
+    expect(await read()).toBeGreaterThan(0);
     await toggle.click();
     await hidden.waitFor({ state: 'attached' });
+    await cdp.detach();
   });
 });
 
