@@ -165,6 +165,27 @@ async function unavailableTechnician(p: Page): Promise<string> {
 
 const patches = async () => (await workspace.requestLog()).filter((r) => r.method === 'PATCH');
 
+/**
+ * In move mode on a validated appointment: a click on another technician's 09:00 slot toasts the
+ * lock and is refused before anything changed (the record as it was, nothing sent, move mode left).
+ */
+async function clickSlotRefusedAsValidated(appointmentId: string, before: Record<string, unknown>) {
+  const technicians = await page.locator('[data-planning-page] .planning-resource-label').evaluateAll((nodes) => nodes.map((n) => (n as HTMLElement).dataset.resourceId!));
+  const target = technicians.find((t) => t !== '__unassigned__' && t !== before.TechnicianId)!;
+  const at = await slotPoint(page, target, '09:00');
+  await workspace.clearRequestLog();
+  await page.mouse.move(at.x, at.y, { steps: 3 });
+  await page.mouse.click(at.x, at.y);
+  const toast = page.getByRole('dialog').filter({ hasText: 'Rendez-vous validé' });
+  await toast.waitFor();
+  const after = (await record(page, 'appointment', appointmentId))!;
+  expect([after.StartDatetime, after.TechnicianId]).toEqual([before.StartDatetime, before.TechnicianId]);
+  await page.locator('.planning-move-mode').waitFor({ state: 'detached' });
+  await toast.getByRole('button', { name: 'OK' }).click();
+  await toast.waitFor({ state: 'detached' });
+  expect(await patches()).toHaveLength(0);
+}
+
 /** The ids of the appointment events drawn (not the unavailabilities nor the shaded hours). */
 const appointmentEvents = (p: Page) => p.locator('.ec-event.planning-appointment').evaluateAll((nodes) => nodes.map((n) => (n as HTMLElement).dataset.eventId!));
 
@@ -470,26 +491,12 @@ describe('move mode and locks', () => {
     // The planning opens on it in move mode.
     await expect.poll(() => page.evaluate(() => (globalThis as W).screens.activeTabId())).toBe('planning');
     await page.locator('.planning-move-mode').waitFor();
-    const technicians = await page.locator('[data-planning-page] .planning-resource-label').evaluateAll((nodes) => nodes.map((n) => (n as HTMLElement).dataset.resourceId!));
-    const target = technicians.find((t) => t !== '__unassigned__' && t !== before.TechnicianId)!;
-    const at = await slotPoint(page, target, '09:00');
-    await workspace.clearRequestLog();
-    await page.mouse.move(at.x, at.y, { steps: 3 });
-    await page.mouse.click(at.x, at.y);
-    const toast = page.getByRole('dialog').filter({ hasText: 'Rendez-vous validé' });
-    await toast.waitFor();
-    // Refused before anything changed: the record as it was, nothing pending, move mode left.
-    const after = (await record(page, 'appointment', appointmentId))!;
-    expect([after.StartDatetime, after.TechnicianId]).toEqual([before.StartDatetime, before.TechnicianId]);
-    await page.locator('.planning-move-mode').waitFor({ state: 'detached' });
-    await toast.getByRole('button', { name: 'OK' }).click();
-    await toast.waitFor({ state: 'detached' });
-    expect(await patches()).toHaveLength(0);
+    await clickSlotRefusedAsValidated(appointmentId, before);
     await page.evaluate(([id, v]) => (globalThis as W).screens.update('appointment', id as string, { Validated: v }), [appointmentId, before.Validated ?? false] as const);
   });
 
   it('an appointment validated elsewhere while move mode is on: the hub brings the lock, the click on a slot toasts it and writes nothing', async () => {
-    const root = await openPlanning(page);
+    await openPlanning(page);
     const ids = await page.locator('.ec-event.planning-appointment.ec-draggable').evaluateAll((nodes) => nodes.map((n) => (n as HTMLElement).dataset.eventId!));
     const eventId = ids.find((id) => id.split('#').length === 2)!;
     const appointmentId = eventId.split('#')[0]!;
@@ -500,20 +507,7 @@ describe('move mode and locks', () => {
     // Validated on the server by another session: this page learns it from the hub only.
     await workspace.hook('act-as', { userId: workspace.userId, entity: 'appointment', method: 'PATCH', body: [{ Id: appointmentId, Validated: true }] });
     await expect.poll(async () => (await record(page, 'appointment', appointmentId))?.Validated).toBe(true);
-    const technicians = await root.locator('.planning-resource-label').evaluateAll((nodes) => nodes.map((n) => (n as HTMLElement).dataset.resourceId!));
-    const target = technicians.find((t) => t !== '__unassigned__' && t !== before.TechnicianId)!;
-    const at = await slotPoint(page, target, '09:00');
-    await workspace.clearRequestLog();
-    await page.mouse.move(at.x, at.y, { steps: 3 });
-    await page.mouse.click(at.x, at.y);
-    const toast = page.getByRole('dialog').filter({ hasText: 'Rendez-vous validé' });
-    await toast.waitFor();
-    const after = (await record(page, 'appointment', appointmentId))!;
-    expect([after.StartDatetime, after.TechnicianId]).toEqual([before.StartDatetime, before.TechnicianId]);
-    await page.locator('.planning-move-mode').waitFor({ state: 'detached' });
-    await toast.getByRole('button', { name: 'OK' }).click();
-    await toast.waitFor({ state: 'detached' });
-    expect(await patches()).toHaveLength(0);
+    await clickSlotRefusedAsValidated(appointmentId, before);
     await workspace.hook('act-as', { userId: workspace.userId, entity: 'appointment', method: 'PATCH', body: [{ Id: appointmentId, Validated: false }] });
     await expect.poll(async () => (await record(page, 'appointment', appointmentId))?.Validated).toBe(false);
   });
