@@ -118,8 +118,9 @@ describe('the live preview', () => {
     await page.locator('.preview-page .report-header').first().waitFor();
     await page.locator('.preview-pages-wrapper .report-header .subtitle').getByText(/^Arrêté au \d\d\/\d\d\/\d{4}, 8 clients$/).waitFor();
     expect(await page.locator('.preview-page tr.report-group-total').count()).toBeGreaterThan(0);
-    // A browser has no printing tab.
-    expect(await page.locator('[data-sidebar-tab]').evaluateAll((els) => els.map((e) => e.getAttribute('data-sidebar-tab')))).toEqual(['template', 'parameters']);
+    // A browser has no printing tab (the preview's own sidebar: a sheet opened before, such as the
+    // quotation's with its made-ahead lines drawer, has tabs of its own).
+    expect(await preview().locator('[data-sidebar-tab]').evaluateAll((els) => els.map((e) => e.getAttribute('data-sidebar-tab')))).toEqual(['template', 'parameters']);
     await page.screenshot({ path: `${SHOTS}/client-account.png` });
     const printed = await page.evaluate(async () => {
       const seen: string[] = [];
