@@ -7,6 +7,7 @@ import { randomBytes, randomUUID } from 'node:crypto';
 import { type Browser, type BrowserContext, type Locator, type Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { startWorkspaceServers, type WorkspaceServers } from './support/workspaceServers';
+import { storeSession, type SignedIn } from './support/storedSession';
 
 const password = randomBytes(12).toString('hex');
 const adminToken = randomBytes(24).toString('hex');
@@ -44,7 +45,7 @@ let authRoot: string;
 let context: BrowserContext;
 const pageErrors: string[] = [];
 let page: Page;
-let claire: { token: string; user: { id: string; userName: string; email?: string; customerId: string; customerName: string } };
+let claire: SignedIn;
 let admin: { user: { id: string } };
 
 async function post(url: string, body: unknown, headers: Record<string, string> = {}): Promise<Response> {
@@ -94,19 +95,7 @@ async function openWorkspace(): Promise<Page> {
     },
     { businessApiUrl: businessRoot, authApiUrl: authRoot },
   );
-  const first = await context.newPage();
-  await first.goto(`${origin}/e2e/harness/dataLayer.html`);
-  const u = claire.user;
-  await first.evaluate((stored) => localStorage.setItem('vorlane_auth', JSON.stringify(stored)), {
-    user: { id: u.id, username: u.userName, email: u.email ?? '', role: 'User', customerId: u.customerId, customerName: u.customerName, lastLogin: null },
-    token: claire.token,
-    tokenExpires: new Date(Date.now() + 3_600_000).toISOString(),
-    rememberMe: false,
-    savedUsername: null,
-    savedPassword: null,
-    trustedDeviceToken: null,
-  });
-  await first.close();
+  await storeSession(context, origin, claire);
   const page = await context.newPage();
   page.on('pageerror', (e) => pageErrors.push(e.message));
   await page.goto(`${origin}/e2e/harness/entitySheet.html`);

@@ -6,6 +6,7 @@ import { randomBytes } from 'node:crypto';
 import { type Browser, type BrowserContext, type Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { startWorkspaceServers, type WorkspaceServers } from './support/workspaceServers';
+import { storeSession, type SignedIn } from './support/storedSession';
 
 const password = randomBytes(12).toString('hex');
 const adminToken = randomBytes(24).toString('hex');
@@ -18,7 +19,7 @@ let authRoot: string;
 let context: BrowserContext;
 let consoleLines: string[];
 let pageErrors: string[];
-let claire: { token: string; user: { id: string; userName: string; email?: string; customerId: string; customerName: string } };
+let claire: SignedIn;
 let admin: { user: { id: string } };
 
 interface SessionWindowsGlobals {
@@ -76,22 +77,7 @@ beforeEach(async () => {
   );
   context.on('page', (p) => watch(p));
   // The stored session every main window of the context restores.
-  const first = await context.newPage();
-  await first.goto(`${origin}/e2e/harness/dataLayer.html`);
-  const u = claire.user;
-  await first.evaluate(
-    (stored) => localStorage.setItem('vorlane_auth', JSON.stringify(stored)),
-    {
-      user: { id: u.id, username: u.userName, email: u.email ?? '', role: 'User', customerId: u.customerId, customerName: u.customerName, lastLogin: null },
-      token: claire.token,
-      tokenExpires: new Date(Date.now() + 3_600_000).toISOString(),
-      rememberMe: false,
-      savedUsername: null,
-      savedPassword: null,
-      trustedDeviceToken: null,
-    },
-  );
-  await first.close();
+  await storeSession(context, origin, claire);
 });
 
 afterEach(async () => {

@@ -4,6 +4,7 @@
 import { randomBytes } from 'node:crypto';
 import type { BrowserContext, Page } from 'playwright-core';
 import { waitWhileWorking } from './progress';
+import { storeSession, type SignedIn } from './storedSession';
 import { startWorkspaceServers, type WorkspaceServers } from './workspaceServers';
 
 export interface Screens {
@@ -82,7 +83,7 @@ export async function openScreensWorkspace(
   let context: BrowserContext | undefined;
   let page: Page;
   const pageErrors: string[] = [];
-  let claire: { token: string; user: { id: string; userName: string; email?: string; customerId: string; customerName: string } };
+  let claire: SignedIn;
   try {
     const login = await fetch(`${servers.authRoot}api/auth/login`, {
       method: 'POST',
@@ -99,19 +100,7 @@ export async function openScreensWorkspace(
       },
       { businessApiUrl: servers.businessRoot, authApiUrl: servers.authRoot, addressSearchUrl: servers.businessRoot.replace(/api\/$/, 'address/') },
     );
-    const first = await context.newPage();
-    await first.goto(`${servers.origin}/e2e/harness/dataLayer.html`);
-    const u = claire.user;
-    await first.evaluate((stored) => localStorage.setItem('vorlane_auth', JSON.stringify(stored)), {
-      user: { id: u.id, username: u.userName, email: u.email ?? '', role: 'User', customerId: u.customerId, customerName: u.customerName, lastLogin: null },
-      token: claire.token,
-      tokenExpires: new Date(Date.now() + 3_600_000).toISOString(),
-      rememberMe: false,
-      savedUsername: null,
-      savedPassword: null,
-      trustedDeviceToken: null,
-    });
-    await first.close();
+    await storeSession(context, servers.origin, claire);
     step('stored session');
     page = await context.newPage();
     page.on('pageerror', (e) => pageErrors.push(e.message));
