@@ -1,8 +1,7 @@
 import type { EntityRecord } from '../../core/coreTypes';
 import { getStoreByName } from '../../data/stores/storeRegistry';
-
-const lowerFirst = (s: string) => s.charAt(0).toLowerCase() + s.slice(1);
-const upperFirst = (s: string) => s.charAt(0).toUpperCase() + s.slice(1);
+import { lowerFirst } from '../../utils/lowerFirst';
+import { upperFirst } from '../../utils/upperFirst';
 
 /**
  * A record's value at a field path: "Label", or "Client.Name" (or "client.Name", as relation

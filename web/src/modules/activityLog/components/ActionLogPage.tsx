@@ -15,8 +15,8 @@ import { useActivityLogStore } from '../state/useActivityLogStore';
 import type { ActionLogEntry } from '../utils/ActionLogEntry';
 import { ACTION_LOG_KIND_LABELS } from '../utils/ACTION_LOG_KIND_LABELS';
 import { buildLogIndex, type CascadeLine, cascadeLines, filterRoots, type LogFilters, type LogIndex, type LogLabels, logChoices, pageOfRoots } from '../utils/actionLogTree';
+import { lowerFirst } from '../../../utils/lowerFirst';
 
-const lowerFirst = (s: string) => s.charAt(0).toLowerCase() + s.slice(1);
 
 /** The store a foreign key field points to: the relation configuration's, else the store named after it. */
 function referencedStore(entity: string, field: string): string | undefined {

@@ -3,10 +3,7 @@
 // whose store already holds every record adds nothing they show: the appointments' agencies
 // were a quarter of each page's answer, for the three records the cache had since sign-in.
 import type { EntityStore } from '../../../data/stores/EntityStore';
-
-function lowerFirst(s: string): string {
-  return s.charAt(0).toLowerCase() + s.slice(1);
-}
+import { lowerFirst } from '../../../utils/lowerFirst';
 
 /**
  * `relations` without the top-level ones whose store's cache is complete and that no longer

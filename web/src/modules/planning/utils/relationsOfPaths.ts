@@ -1,8 +1,7 @@
 // The relations a store query takes for relation paths of the planning catalogue: segments with
 // an upper-case initial, and the stores of the segments whose store is named otherwise.
+import { upperFirst } from '../../../utils/upperFirst';
 import type { PlanningFieldCatalog } from './planningCore';
-
-const upperFirst = (s: string) => (s === '' ? s : s[0]!.toUpperCase() + s.slice(1));
 
 export function relationsOfPaths(paths: readonly string[], catalog: PlanningFieldCatalog | null) {
   const relations = paths.map((p) => p.split('.').map(upperFirst).join('.'));

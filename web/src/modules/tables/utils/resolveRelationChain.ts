@@ -2,11 +2,12 @@ import type { EntityRecord } from '../../../core/coreTypes';
 import { entityRequestBatcher } from '../../../data/batching/entityRequestBatcher';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import type { RelationStep } from '../config/TableConfiguration';
+import { lowerFirst } from '../../../utils/lowerFirst';
 
 /** The relation a foreign key names: "PayingClientId" → "payingClient". */
 function relationName(fk: string): string {
   const base = fk.endsWith('Id') ? fk.slice(0, -2) : fk;
-  return base.charAt(0).toLowerCase() + base.slice(1);
+  return lowerFirst(base);
 }
 
 /**
