@@ -5,12 +5,15 @@
 // Run from web/: `node ../bench/line_table_drag_bench.mjs` (after building the WebAssembly core).
 // BENCH_AB_ROOT=<another checkout's web/ folder>: the same runs alternated on that checkout's
 // page (its own server and browser), for a before/after in one run at the same load; it
-// takes this checkout's WebAssembly core unless VORLANE_WASM_DIR says otherwise.
+// takes this checkout's WebAssembly core unless VORLANE_WASM_DIR says otherwise. The traced
+// pass ends with one more scroll whose frames are split into the main thread's phases, the
+// compositor thread, the raster workers and the display compositor (frame_pipeline.mjs).
 import { writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { describePipeline, framePipeline } from './frame_pipeline.mjs';
 import { pct, frameWork as traceFrames } from './frame_work.mjs';
 
 const webDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../web');
@@ -161,6 +164,10 @@ async function runOnce({ label, browser, page, cdp, visible, handle, table, poin
     // The same frames' thread time: on a loaded machine wall time also counts waiting for a core.
     console.log(`      main-thread CPU in each frame: scrolling alone ${work(scrolled.cpu)}`);
     console.log(`                                     dragging a row  ${work(dragged.cpu)}`);
+    // One more scroll under a trace of the compositor's stages: a frame can arrive late with
+    // little main-thread work when raster or the display compositor runs long.
+    const pipeline = await framePipeline(browser, page, () => cross(false));
+    console.log(`      scrolling alone, every stage of the frame (one more crossing, traced with the compositor's categories)${tag}:\n          ${describePipeline(pipeline)}`);
     return false;
   }
   const { result: scrollOnly, report: scrollReport } = await profiled(browser, page, cdp, () => taskMs(() => cross(false)));

@@ -207,6 +207,39 @@ describe('scrolling during a drag', () => {
   });
 });
 
+describe('the scroll area', () => {
+  it('is opaque in the colour of the surface around it, and Chromium scrolls its rows as a layer of their own', async () => {
+    const { page, close } = await openHarness(30_000, '?lines=60');
+    await page.locator(`${LINES} button[title="Tout déplier"]`).click();
+    await expect.poll(() => page.locator(`${LINES} [data-table-grid]`).evaluate((el) => el.scrollHeight)).toBeGreaterThan(60 * 30);
+    const colours = await page.locator(`${LINES} [data-table-grid]`).evaluate((grid) => {
+      const probe = document.createElement('div');
+      probe.className = 'bg-base-100';
+      document.body.append(probe);
+      const surface = getComputedStyle(probe).backgroundColor;
+      probe.remove();
+      return { grid: getComputedStyle(grid).backgroundColor, surface };
+    });
+    expect(colours.grid).toBe(colours.surface);
+    expect(colours.grid).not.toMatch(/rgba\(.*, 0\)|transparent/);
+    // The scrolled contents get a compositing layer as tall as the rows: a scroll step moves it
+    // and draws only the strip it uncovers. A transparent scroll area is painted into its
+    // parent instead, and every step raster the whole visible table again.
+    const cdp = await page.context().newCDPSession(page);
+    const layers: { height: number }[] = [];
+    cdp.on('LayerTree.layerTreeDidChange', (event: { layers?: { height: number }[] }) => {
+      if (event.layers) layers.splice(0, layers.length, ...event.layers);
+    });
+    await cdp.send('LayerTree.enable');
+    const scrollHeight = await page.locator(`${LINES} [data-table-grid]`).evaluate((grid) => {
+      grid.scrollTop += 36;
+      return grid.scrollHeight;
+    });
+    await expect.poll(() => layers.some((layer) => Math.abs(layer.height - scrollHeight) <= 1), { timeout: 5_000 }).toBe(true);
+    await close();
+  });
+});
+
 describe("a table's own placement rules", () => {
   it('with lines allowed only at the top or under a composite, a level under another type is clamped away and no card drops', async () => {
     const { page, close } = await openHarness(30_000, '?policy=composites');

@@ -24,6 +24,7 @@ import { HIERARCHY_COLUMN_WIDTH } from './HierarchyCell';
 import { HierarchyContext, type HierarchyContextValue } from './HierarchyContext';
 import { HierarchyDragGhost } from './HierarchyDragGhost';
 import { TreeDropIndicator } from './TreeDropIndicator';
+import './HierarchicalGenericTable.css';
 
 type Passed = Omit<GenericTableProps, 'data' | 'onSelectionChange' | 'bodyComponent' | 'leadingColumnWidth'>;
 
