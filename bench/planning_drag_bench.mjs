@@ -24,7 +24,7 @@ const RUNS = Math.max(1, Number(process.env.BENCH_RUNS ?? 3));
 const MODE = process.env.BENCH_REACT === 'development' ? 'development' : 'production';
 const VARIANTS = JSON.parse(process.env.BENCH_VARIANTS ?? '[{"name":"page","css":""}]');
 // BENCH_PROFILE=1: the page's functions by self and by total time during the first drag;
-// BENCH_PROFILE=drop: during its drop only.
+// BENCH_PROFILE=drop: during its drop only; BENCH_PROFILE=start: its drag start only (the first move).
 const PROFILE = process.env.BENCH_PROFILE ?? '';
 
 const { origin, port, token, password, close } = await startPageBenchServers({ demo: 'small', cacheName: `vorlane-planning-drag-bench-vite-${MODE}`, mode: MODE });
@@ -172,6 +172,10 @@ try {
       await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
       await cdp.send('Profiler.start');
     };
+    let profile = null;
+    const stopProfile = async () => {
+      if (cdp && !profile) profile = (await cdp.send('Profiler.stop')).profile;
+    };
     if (cdp && PROFILE !== 'drop') await startProfile();
     const traced = await frameWork(browser, page, async () => {
       await page.mouse.move(from.x, from.y);
@@ -182,6 +186,10 @@ try {
       for (let i = 1; i <= steps; ++i) {
         const x = labels[0].x + ((last.x + last.width - labels[0].x) * i) / steps;
         await page.mouse.move(x, from.y + (i / steps) * 160);
+        if (i === 1 && PROFILE === 'start') {
+          await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0))));
+          await stopProfile();
+        }
         if (i === steps / 2) previews += await page.locator('.ec-event.ec-preview').count();
         await page.waitForTimeout(8);
       }
@@ -208,7 +216,7 @@ try {
     s.dropLongest.push(input.dropLongest);
     s.moves.push(...input.moves);
     if (cdp) {
-      const { profile } = await cdp.send('Profiler.stop');
+      await stopProfile();
       const byNode = new Map(profile.nodes.map((n) => [n.id, n]));
       const parent = new Map();
       for (const n of profile.nodes) for (const c of n.children ?? []) parent.set(c, n.id);
@@ -224,7 +232,7 @@ try {
         for (let id = nodeId; id !== undefined; id = parent.get(id)) seen.add(keyOf(byNode.get(id).callFrame));
         for (const k of seen) total.set(k, (total.get(k) ?? 0) + ms);
       });
-      const top = (m) => [...m].filter(([k]) => !/^\((idle|program|root|garbage collector)\)/.test(k)).sort((a, b) => b[1] - a[1]).slice(0, 30).map(([k, v]) => `  ${v.toFixed(1)} ms ${k}`).join('\n');
+      const top = (m) => [...m].filter(([k]) => !/^\((idle|program|root|garbage collector)\)/.test(k)).sort((a, b) => b[1] - a[1]).slice(0, Number(process.env.BENCH_TOP ?? 30)).map(([k, v]) => `  ${v.toFixed(1)} ms ${k}`).join('\n');
       console.log(`self time:\n${top(self)}\ntotal time:\n${top(total)}`);
     }
     const frames = await page.evaluate(() => {

@@ -109,8 +109,9 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
   const latest = useRef(props);
   latest.current = props;
   const contents = useRef(new EventContents());
-  // The events the library holds, each as the text of the input it was given.
-  const given = useRef(new Map<string, string>());
+  // The events the library holds, each with the text of the input it was given.
+  const given = useRef(new Map<string, GivenEvent>());
+  const labels = useRef(new LabelContents());
   // Every event of the range, and the columns of the day view whose events the library holds
   // (null: all of them); a gesture on: the window only grows.
   const allEvents = useRef<CalendarEventInput[]>([]);
@@ -234,27 +235,36 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
         const id = String(info.event.id);
         info.el.dataset.eventId = id;
         contents.current.mounted(contentSlot(id, info.event.display), info.el);
-        // Set as the title attribute: plain text, whatever the record holds.
-        info.el.addEventListener('mouseenter', () => {
+        // Set as the title attribute: plain text, whatever the record holds. Not while a button is
+        // held (a drag passing over events, or its dragged copy appearing under the pointer): the
+        // core builds the text, and no tooltip shows then; it is built at the next plain move.
+        let pending = false;
+        const tooltip = (e: MouseEvent) => {
+          if (e.type === 'mousemove' && !pending) return;
+          pending = e.buttons !== 0;
+          if (pending) return;
           const tip = g().eventTooltip?.(id);
           if (tip) info.el.title = tip;
-        });
+        };
+        info.el.addEventListener('mouseenter', tooltip);
+        info.el.addEventListener('mousemove', tooltip);
       },
       // A gesture keeps the columns it passed; the window follows the view again after it.
       eventDragStart: () => (gestureOn.current = true),
       eventResizeStart: () => (gestureOn.current = true),
       eventDragStop: () => gestureEnded(),
       eventResizeStop: () => gestureEnded(),
-      eventDrop: (info: { event: Calendar.Event; newResource?: unknown; revert: () => void }) =>
-        g().onEventDrop({
-          id: String(info.event.id),
-          start: real(info.event.start),
-          end: real(info.event.end, true),
-          resourceId: info.newResource !== undefined ? resourceIdOf(info.newResource) : info.event.resourceIds?.length ? String(info.event.resourceIds[0]) : null,
-          revert: info.revert,
-        }),
-      eventResize: (info: { event: Calendar.Event; revert: () => void }) =>
-        g().onEventResize({ id: String(info.event.id), start: real(info.event.start), end: real(info.event.end, true), revert: info.revert }),
+      eventDrop: (info: { event: Calendar.Event; newResource?: unknown; revert: () => void }) => {
+        const id = String(info.event.id);
+        const resourceId = info.newResource !== undefined ? resourceIdOf(info.newResource) : info.event.resourceIds?.length ? String(info.event.resourceIds[0]) : null;
+        const revert = placedByLibrary(given.current, id, info.event, info.newResource !== undefined ? resourceId : undefined, info.revert);
+        g().onEventDrop({ id, start: real(info.event.start), end: real(info.event.end, true), resourceId, revert });
+      },
+      eventResize: (info: { event: Calendar.Event; revert: () => void }) => {
+        const id = String(info.event.id);
+        const revert = placedByLibrary(given.current, id, info.event, undefined, info.revert);
+        g().onEventResize({ id, start: real(info.event.start), end: real(info.event.end, true), revert });
+      },
       dragConstraint: (info: { event: Calendar.Event }) =>
         g().dragAllowed({ id: String(info.event.id), start: real(info.event.start), end: real(info.event.end, true) }),
       resizeConstraint: (info: { event: Calendar.Event }) =>
@@ -270,15 +280,22 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
       },
       dateClick: (info: { date: Date; resource?: unknown }) => g().onDateClick({ date: real(info.date), resourceId: resourceIdOf(info.resource) }),
       datesSet: (info: { start: Date }) => g().onDatesSet(localDay(info.start)),
-      resourceLabelContent: (info: { resource: { id: unknown; title: unknown } }) => {
+      // The library asks every column's label again whenever its events change (a drag's start,
+      // each drop): a label already shown keeps its element.
+      resourceLabelContent: (info: { resource: { id: unknown; title: unknown }; date?: Date }) => {
         const id = String(info.resource.id);
-        const label = document.createElement('span');
-        label.className = 'planning-resource-label';
-        label.textContent = g().resourceTitle(id, String(info.resource.title ?? ''));
-        label.dataset.resourceId = id;
-        label.addEventListener('click', () => g().onResourceClick(id));
-        return { domNodes: [label] };
+        const title = g().resourceTitle(id, String(info.resource.title ?? ''));
+        return labels.current.content(`${id}|${info.date?.getTime() ?? ''}`, title, () => {
+          const label = document.createElement('span');
+          label.className = 'planning-resource-label';
+          label.textContent = title;
+          label.dataset.resourceId = id;
+          label.addEventListener('click', () => g().onResourceClick(id));
+          return label;
+        });
       },
+      resourceLabelDidMount: (info: { resource: { id: unknown }; date?: Date; el: HTMLElement }) =>
+        labels.current.mounted(`${String(info.resource.id)}|${info.date?.getTime() ?? ''}`, info.el),
       dayHeaderFormat: (date: Date) => {
         const header = document.createElement('span');
         header.textContent = dayHeaderText(date, latest.current.locale);
@@ -431,13 +448,13 @@ const FEW_CHANGES = 40;
  * events (a save, the window's columns moving a few columns) go one by one, so the other events
  * keep their elements.
  */
-function applyEvents(c: Calendar, next: CalendarEventInput[], given: Map<string, string>, contents: EventContents) {
+function applyEvents(c: Calendar, next: CalendarEventInput[], given: Map<string, GivenEvent>, contents: EventContents) {
   const texts = new Map(next.map((e) => [e.id, JSON.stringify(e)]));
   const removed = [...given.keys()].filter((id) => !texts.has(id));
-  const changed = next.filter((e) => given.get(e.id) !== texts.get(e.id));
+  const changed = next.filter((e) => given.get(e.id)?.text !== texts.get(e.id));
   const whole = given.size === 0 || removed.length + changed.length > Math.max(FEW_CHANGES, next.length);
   given.clear();
-  for (const [id, text] of texts) given.set(id, text);
+  for (const e of next) given.set(e.id, { text: texts.get(e.id)!, input: e });
   if (whole) {
     contents.clear();
     c.setOption('events', next as never);
@@ -447,6 +464,56 @@ function applyEvents(c: Calendar, next: CalendarEventInput[], given: Map<string,
   for (const e of changed) {
     if (c.getEventById(e.id)) c.updateEvent(e as never);
     else c.addEvent(e as never);
+  }
+}
+
+/** An event the library holds: the input it was given, and that input's text. */
+interface GivenEvent {
+  text: string;
+  input: CalendarEventInput;
+}
+
+/**
+ * A drop or resize: the library has already moved its event. It is recorded as given at its new
+ * place, so the page's list that follows the save, with that event there, changes nothing in the
+ * library (which would otherwise lay out all its events a second time); a revert restores what was
+ * given. `resourceId` undefined: the event kept its column.
+ */
+function placedByLibrary(given: Map<string, GivenEvent>, id: string, event: Calendar.Event, resourceId: string | null | undefined, revert: () => void): () => void {
+  const before = given.get(id);
+  if (!before || before.input.resourceIds) return revert;
+  const input: CalendarEventInput = { ...before.input, start: localIso(event.start), end: localIso(event.end) };
+  if (resourceId !== undefined) {
+    if (resourceId === null) return revert;
+    input.resourceId = resourceId;
+  }
+  given.set(id, { text: JSON.stringify(input), input });
+  return () => {
+    if (given.get(id)?.input === input) given.set(id, before);
+    revert();
+  };
+}
+
+/**
+ * The columns' labels, each kept while its text is the same. An element already showing its label
+ * is given nothing to replace; a new element for it (the header drawn again) takes the label's
+ * nodes when it is mounted.
+ */
+class LabelContents {
+  private byKey = new Map<string, { title: string; node: HTMLElement }>();
+
+  content(key: string, title: string, make: () => HTMLElement): { domNodes: Node[] } | Record<string, never> {
+    const held = this.byKey.get(key);
+    if (held && held.title === title) return held.node.isConnected ? {} : { domNodes: [held.node] };
+    const node = make();
+    this.byKey.set(key, { title, node });
+    if (this.byKey.size > 2048) for (const [k, h] of this.byKey) if (!h.node.isConnected && k !== key) this.byKey.delete(k);
+    return { domNodes: [node] };
+  }
+
+  mounted(key: string, el: HTMLElement) {
+    const held = this.byKey.get(key);
+    if (held && held.node.parentNode !== el) el.replaceChildren(held.node);
   }
 }
 
