@@ -21,6 +21,9 @@ trap 'rm -rf "$out"' EXIT
 ltoFlags() {
   if grep -q '^VORLANE_WASM_LTO:BOOL=ON' "$1/CMakeCache.txt" 2>/dev/null; then echo -flto; fi
 }
+# Linked as core/wasm/CMakeLists.txt links the module: binaryen folds a function with one
+# caller into it only up to that size (the reason is given there).
+inlineLimit=-sBINARYEN_EXTRA_PASSES=-ocimfs=100
 includes() {
   echo "-I$root/core/include -I$1/third_party/include -I$1/core/generated -I$1/core/generated/params/include"
 }
@@ -29,7 +32,7 @@ includes() {
 run() {
   main=$root/bench/$1_wasm_main.cpp
   [ -f "$main" ] || { echo "no scenario $main" >&2; exit 2; }
-  em++ -std=c++20 -O3 -fwasm-exceptions $(ltoFlags "$wasm") ${VORLANE_WASM_BENCH_FLAGS:-} $(includes "$wasm") \
+  em++ -std=c++20 -O3 -fwasm-exceptions $(ltoFlags "$wasm") $inlineLimit ${VORLANE_WASM_BENCH_FLAGS:-} $(includes "$wasm") \
     "$main" "$wasm/core/libvorlane_core.a" -o "$out/$1.js" \
     -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1048576 -sENVIRONMENT=node
   node --no-experimental-fetch "$out/$1.js" > "$out/$1.wasm-out"
