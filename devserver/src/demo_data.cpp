@@ -46,7 +46,7 @@ class Gen {
   template <size_t N>
   const char* of(const char* const (&list)[N]) { return list[pick(N)]; }
   std::string date(int yearFrom, int years) {
-    char buf[32];
+    char buf[40];  // room for any int, so that GCC sees no truncation
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", yearFrom + static_cast<int>(pick(static_cast<size_t>(years))),
                   1 + static_cast<int>(pick(12)), 1 + static_cast<int>(pick(28)));
     return buf;

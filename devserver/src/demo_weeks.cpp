@@ -24,7 +24,7 @@ std::string hhmm(int minutes) {
 }
 
 std::string at(const Day& d, int minutes) {
-  char buf[16];
+  char buf[32];  // room for any int, so that GCC sees no truncation
   std::snprintf(buf, sizeof buf, "T%02d:%02d:00", minutes / 60, minutes % 60);
   return d.text() + buf;
 }

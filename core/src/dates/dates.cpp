@@ -126,7 +126,7 @@ std::string pad2(long long v) {
 
 std::optional<std::string> formatDate(CivilDate c) {
   if (c.year < kMinYear || c.year > kMaxYear) return std::nullopt;
-  char buf[16];
+  char buf[48];  // room for any field value, so that GCC sees no truncation
   std::snprintf(buf, sizeof buf, "%04lld-%02d-%02d", c.year, c.month, c.day);
   return std::string(buf);
 }

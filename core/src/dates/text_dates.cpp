@@ -85,7 +85,7 @@ std::optional<std::string> parseCompactDate(std::string_view text) {
   const int month = toInt(std::string_view(digits).substr(2, 2));
   const int year = digits.size() == 6 ? 2000 + toInt(std::string_view(digits).substr(4, 2)) : toInt(std::string_view(digits).substr(4, 4));
   if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) return std::nullopt;
-  char buffer[16];
+  char buffer[40];  // room for any int, so that GCC sees no truncation
   std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", year, month, day);
   return std::string(buffer);
 }

@@ -140,7 +140,7 @@ std::optional<std::string> calendarDay(const Value& v, int utcOffsetMinutes) {
     const long long d = doy - (153 * mp + 2) / 5 + 1;
     const long long m = mp < 10 ? mp + 3 : mp - 9;
     const long long y = yoe + era * 400 + (m <= 2 ? 1 : 0);
-    char out[16];
+    char out[64];  // room for any long long, so that GCC sees no truncation
     std::snprintf(out, sizeof out, "%04lld-%02lld-%02lld", y, m, d);
     return std::string(out);
   }

@@ -13,7 +13,9 @@ using save::StorePlan;
 using save::Task;
 using store::EntityStore;
 
-namespace {
+// The types loadEntityRelations's coroutine frame holds, outside the anonymous namespace:
+// inside a unity batch GCC 12 reports a frame with a field of an anonymous type.
+namespace loading {
 
 struct LoadFailure {
   std::string message;
@@ -31,6 +33,13 @@ struct Selection {
     return nullptr;
   }
 };
+
+}  // namespace loading
+
+using loading::LoadFailure;
+using loading::Selection;
+
+namespace {
 
 Selection selectionOf(const std::vector<std::string>& paths) {
   Selection root;

@@ -49,7 +49,7 @@ std::optional<long long> addMonthsRunningOver(std::string_view text, long long m
   long long total = static_cast<long long>(y) * 12 + (m - 1) + months;
   const long long ty = total >= 0 ? total / 12 : -((-total + 11) / 12);
   const int tm = static_cast<int>(total - ty * 12) + 1;
-  char first[16];
+  char first[40];  // room for any year, so that GCC sees no truncation
   std::snprintf(first, sizeof first, "%04lld-%02d-01", ty, tm);
   const auto start = dayNumber(first);
   if (!start) return std::nullopt;
@@ -65,7 +65,10 @@ ReportDocument buildCountStats(const ReportInput& input) {
   const auto from = dateParam(input.params, "periodFrom"), to = dateParam(input.params, "periodTo");
   const auto selected = selectedRecords(stores, "contract", input.entityIds);
   Table types(stores, "contractType");
-  const std::optional<long long> lower = from ? dayNumber(*from) : std::nullopt, upper = to ? dayNumber(*to) : std::nullopt;
+  // Assigned, not chosen by ?: against nullopt, which GCC 12 then reports as read uninitialised.
+  std::optional<long long> lower, upper;
+  if (from) lower = dayNumber(*from);
+  if (to) upper = dayNumber(*to);
   const bool movements = lower && upper;
   struct Line {
     std::string label;

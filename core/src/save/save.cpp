@@ -18,7 +18,9 @@ using store::EntityStore;
 using store::HttpMethod;
 using store::RecordPtr;
 
-namespace {
+// The types the save coroutines' frames hold, outside the anonymous namespace: inside a
+// unity batch GCC 12 reports a frame with a field of an anonymous type.
+namespace saving {
 
 // A failure that stops a save: what was saved stays saved, the rest stays pending.
 struct SaveFailure {
@@ -29,6 +31,13 @@ struct SaveFailure {
 struct ValidationRefusal {
   std::vector<std::string> messages;
 };
+
+}  // namespace saving
+
+using saving::SaveFailure;
+using saving::ValidationRefusal;
+
+namespace {
 
 // (GCC 12 cannot compile a braced list inside a coroutine: it makes its array a local.)
 std::vector<std::string> single(const std::string& text) { return std::vector<std::string>(1, text); }

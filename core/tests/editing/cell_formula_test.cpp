@@ -24,7 +24,7 @@ TEST(CellFormula, FormulasComputeOverTheCellsValue) {
   for (const auto& c : cases) {
     const auto result = evaluateFormula(c.text, c.base);
     ASSERT_EQ(result.has_value(), c.result.has_value()) << c.text;
-    if (result) EXPECT_DOUBLE_EQ(*result, *c.result) << c.text;
+    if (result) { EXPECT_DOUBLE_EQ(*result, *c.result) << c.text; }
   }
 }
 

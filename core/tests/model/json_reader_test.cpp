@@ -46,7 +46,7 @@ void expectSameAsNlohmann(const std::string& text) {
   Value read;
   const bool ok = internal::readJson(text, read);
   ASSERT_EQ(ok, !expected.is_discarded()) << "text: " << text;
-  if (ok) EXPECT_EQ(shapeOf(read), shapeOf(expected)) << "text: " << text;
+  if (ok) { EXPECT_EQ(shapeOf(read), shapeOf(expected)) << "text: " << text; }
 }
 
 TEST(JsonReader, ReadsAndRefusesAsNlohmannDoes) {

@@ -120,7 +120,7 @@ TEST_F(QuotationCosts, InvoicedMarginsPlannedActualAndInvoiced) {
   EXPECT_EQ(entry(rows[0].cells, "planned", "Marge")->number, 428);
   EXPECT_EQ(entry(rows[1].cells, "invoiced", "Acomptes")->number, 40);
   for (const auto& [key, cell] : rows[1].cells)
-    if (key == "invoiced") EXPECT_EQ(cell.entries[0].value.number, 0);
+    if (key == "invoiced") { EXPECT_EQ(cell.entries[0].value.number, 0); }
   // From 1 March only: the quotation invoiced before is left out.
   const ReportDocument since = run(R"({"periodFrom":"2026-03-01"})");
   ASSERT_EQ(since.items[1].table.rows.size(), 1u);

@@ -46,7 +46,7 @@ TEST(SiteClientResolution, ResolvesTheChoiceToTheRightLink) {
     const SiteClientResolution r = resolveSiteClientChoice(pointers(links()), c.client, c.site, c.mainSite);
     EXPECT_EQ(r.siteClientId, c.expected) << c.name;
     EXPECT_EQ(r.missingPair, c.missingPair) << c.name;
-    if (*c.expected != '\0') EXPECT_FALSE(r.clientId.empty()) << c.name;
+    if (*c.expected != '\0') { EXPECT_FALSE(r.clientId.empty()) << c.name; }
   }
 }
 

@@ -90,7 +90,7 @@ std::optional<ItemKey> parseItemKey(std::string_view key);
 
 struct DropTarget {
   enum class Kind { Toolbox, Box, Cell } kind = Kind::Cell;
-  std::string boxId;
+  std::string boxId{};
   int col = 0;
   int row = 0;
 };

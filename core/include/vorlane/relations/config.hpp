@@ -38,9 +38,9 @@ struct Lookup {
 struct ChildFlags {
   bool cascadeSave = false;
   bool nestedSave = false;
-  std::string nav;  // the collection's name in the server model
+  std::string nav{};  // the collection's name in the server model
   bool loadAllPages = false;
-  std::optional<double> pageSize;
+  std::optional<double> pageSize{};
   bool cascadeDelete = false;
 };
 
@@ -50,10 +50,10 @@ struct ChildRelation {
   std::string name;
   std::string store;
   std::string fk;  // the child's foreign key to the parent
-  ChildFlags flags;
-  std::vector<ParentLink> expand;  // parent links of the child, requested with it
-  std::vector<Lookup> lookups;
-  std::vector<ChildRelation> children;
+  ChildFlags flags{};
+  std::vector<ParentLink> expand{};  // parent links of the child, requested with it
+  std::vector<Lookup> lookups{};
+  std::vector<ChildRelation> children{};
 
   double pageSize() const { return flags.pageSize.value_or(DEFAULT_CHILD_PAGE_SIZE); }
   // The relation name a delete of the parent carries: nav, else the store upper-first.

@@ -34,7 +34,7 @@ struct SiteClientPanelState {
 // record was reverted). `effectiveClientId` / `effectiveSiteId` are what the selectors show.
 struct SiteClientPanelEvent {
   std::string kind;
-  std::string id;
+  std::string id{};
   bool refused = false;
 };
 

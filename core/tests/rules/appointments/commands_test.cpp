@@ -31,7 +31,7 @@ struct Commands : AppointmentTest {
                        "StartDatetime": "2026-03-05T09:00:00", "MaintenanceVisit": false, "UnderContract": false,
                        "ContractId": null})");
     a.update(json(extra));
-    f.store("appointment").loadRecords({a});
+    ASSERT_TRUE(f.store("appointment").loadRecords({a}).ok());
     f.load("appointmentLine", R"([
       {"Id": "L1", "AppointmentId": "A1", "Type": "P", "TotalAmount": 100, "VatId": "V20"},
       {"Id": "L2", "AppointmentId": "A1", "Type": "M", "TotalAmount": 33.33, "VatId": "V10"},

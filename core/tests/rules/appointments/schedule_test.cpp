@@ -21,7 +21,7 @@ TEST_P(TimeTriangle, DerivesTheThirdValue) {
   Value record = json(R"({"Id": "A1", "ArrivalHour": null, "DepartureHour": null, "SpentTime": null,
                           "StartDatetime": null, "EndDatetime": null, "Duration": null})");
   record.update(json(GetParam().given));
-  f.store("appointment").loadRecords({record});
+  ASSERT_TRUE(f.store("appointment").loadRecords({record}).ok());
   const Value before = appointment("A1")[GetParam().field];
   update("appointment", "A1", GetParam().changed);
   const Value after = appointment("A1")[GetParam().field];
@@ -96,7 +96,7 @@ TEST_P(DurationDefaults, FromReasonThenContractThenItsType) {
   Value record = json(R"({"Id": "A1", "InterventionReason": null, "MaintenanceVisit": false, "ContractId": null,
                           "Duration": null})");
   record.update(json(GetParam().given));
-  f.store("appointment").loadRecords({record});
+  ASSERT_TRUE(f.store("appointment").loadRecords({record}).ok());
   update("appointment", "A1", GetParam().changed);
   EXPECT_EQ(appointment("A1")["Duration"], json(GetParam().expected));
 }

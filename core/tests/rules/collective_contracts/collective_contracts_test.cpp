@@ -128,7 +128,7 @@ TEST_F(Collective, DuplicateSelectedClientsCountTwiceAndAddTwoRowsAndNonIdsAddNo
   EXPECT_EQ(out["_removedClientIds"], json("[]"));
   EXPECT_EQ(f.live("collectiveContractClient").size(), 4u);
   for (const auto& row : f.live("collectiveContractClient"))
-    if (row["ClientId"] == "A") EXPECT_EQ(row["CollectiveContractId"], "CC");
+    if (row["ClientId"] == "A") { EXPECT_EQ(row["CollectiveContractId"], "CC"); }
 }
 
 }  // namespace

@@ -342,7 +342,7 @@ TEST_F(LineFilling, TheSalespersonReachesEveryLineAndResetsRootCommissions) {
   for (const Document& d : {Document{"quotation", "quotationLine", "QuotationId", "quotation-fill-commercial-lines"},
                             Document{"invoice", "invoiceLine", "InvoiceId", "fill-commercial-lines"}}) {
     SCOPED_TRACE(d.entity);
-    store(d.entity).loadRecords({json(R"({"Id": "DOC", "SalespersonId": "SP2"})")});
+    ASSERT_TRUE(store(d.entity).loadRecords({json(R"({"Id": "DOC", "SalespersonId": "SP2"})")}).ok());
     std::vector<Record> lines;
     for (const auto& l : json(R"([
         {"Id": "R1", "Type": "P", "SalespersonId": "SP1", "Commission": 2},

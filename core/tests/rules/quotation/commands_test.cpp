@@ -218,8 +218,10 @@ TEST_F(QuotationCommands, DuplicateKeepsTheTreeWhicheverWayTheStoreHoldsIt) {
                           "ParentId": null})";
   for (bool componentFirst : {true, false}) {
     SCOPED_TRACE(componentFirst ? "component stored first" : "composite stored first");
-    store("quotationLine").loadRecords({json(componentFirst ? component : composite),
-                                        json(componentFirst ? composite : component), json(plain)});
+    ASSERT_TRUE(store("quotationLine")
+                    .loadRecords({json(componentFirst ? component : composite),
+                                  json(componentFirst ? composite : component), json(plain)})
+                    .ok());
     load("quotation", R"([{"Id": "Q1", "QuotationNumber": "D1", "AgencyId": "AG1", "Date": "2024-01-10",
       "QuotationStateId": "ST-WON", "CreationDate": "2024-01-10", "CreationUserId": "u9", "DepositPercentage": 30,
       "Deposit": 200, "CustomerOrder": true, "OrderDate": "2024-01-12", "Invoiced": true, "InvoiceId": "F1",
