@@ -238,6 +238,30 @@ describe('the scroll area', () => {
     await expect.poll(() => layers.some((layer) => Math.abs(layer.height - scrollHeight) <= 1), { timeout: 5_000 }).toBe(true);
     await close();
   });
+
+  it("draws each row's type icon as an image in its type's colour, with no inline SVG, and recolours it with the theme", async () => {
+    const { page, close } = await openHarness();
+    await page.locator(`${LINES} button[title="Tout déplier"]`).click();
+    await expect.poll(() => rowIds(page)).toHaveLength(10);
+    // Per row: how its icon is drawn, the colour in its image, and the colour its type's class gives.
+    const icons = () =>
+      page.locator(`${LINES} tbody tr[data-row-id] .hierarchy-cell-type`).evaluateAll((spans) =>
+        spans.map((span) => {
+          const image = decodeURIComponent((span as HTMLElement).style.backgroundImage);
+          const probe = document.querySelector<HTMLElement>(`[data-type-icon-probe="${(span as HTMLElement).title}"]`);
+          return { drawn: (span as HTMLElement).dataset.typeIcon, svgs: span.querySelectorAll('svg').length, stroke: /stroke="([^"]+)"/.exec(image)?.[1], colour: probe ? getComputedStyle(probe).color : null };
+        }),
+      );
+    await expect.poll(async () => (await icons()).every((i) => i.drawn === 'image')).toBe(true);
+    const light = await icons();
+    expect(light.every((i) => i.svgs === 0 && i.stroke === i.colour)).toBe(true);
+    expect(new Set(light.map((i) => i.stroke)).size).toBeGreaterThan(2);
+    expect(await page.locator(`${LINES} tbody svg`).count()).toBe(0);
+    await page.evaluate(() => document.documentElement.setAttribute('data-theme', 'dracula'));
+    await expect.poll(async () => (await icons()).every((i) => i.stroke === i.colour)).toBe(true);
+    expect((await icons()).map((i) => i.stroke)).not.toEqual(light.map((i) => i.stroke));
+    await close();
+  });
 });
 
 describe("a table's own placement rules", () => {

@@ -24,6 +24,7 @@ import { HIERARCHY_COLUMN_WIDTH } from './HierarchyCell';
 import { HierarchyContext, type HierarchyContextValue } from './HierarchyContext';
 import { HierarchyDragGhost } from './HierarchyDragGhost';
 import { TreeDropIndicator } from './TreeDropIndicator';
+import { type TypeIconImages, TypeIconProbes } from './TypeIconImages';
 import './HierarchicalGenericTable.css';
 
 type Passed = Omit<GenericTableProps, 'data' | 'onSelectionChange' | 'bodyComponent' | 'leadingColumnWidth'>;
@@ -144,6 +145,8 @@ export function HierarchicalGenericTable(props: HierarchicalGenericTableProps) {
     () => ({ dragDisabled: t('hierarchy.dragDisabled'), dragToReorder: t('hierarchy.dragToReorder'), expand: t('hierarchy.expand'), collapse: t('hierarchy.collapse') }),
     [t],
   );
+  const rowTypes = policy?.rowTypes ?? NO_ROW_TYPES;
+  const [typeImages, setTypeImages] = useState<TypeIconImages | null>(null);
   const context = useMemo<HierarchyContextValue>(
     () => ({
       levelByItemId,
@@ -154,14 +157,15 @@ export function HierarchicalGenericTable(props: HierarchicalGenericTableProps) {
       parentIdByItemId,
       siblingPositionByItemId,
       rowClassNameByItemId,
-      rowTypes: policy?.rowTypes ?? NO_ROW_TYPES,
+      rowTypes,
+      typeImages,
       canDragRow: policy?.canDragRow,
       labels,
       isCompact: compact,
       isColored: colored,
       disableDnD,
     }),
-    [levelByItemId, expandedItems, hasChildrenByItemId, toggleExpansion, isFlatMode, parentIdByItemId, siblingPositionByItemId, rowClassNameByItemId, policy, labels, compact, colored, disableDnD],
+    [levelByItemId, expandedItems, hasChildrenByItemId, toggleExpansion, isFlatMode, parentIdByItemId, siblingPositionByItemId, rowClassNameByItemId, rowTypes, typeImages, policy, labels, compact, colored, disableDnD],
   );
 
   // ---- A focus request shows its line: its ancestors are expanded.
@@ -227,6 +231,7 @@ export function HierarchicalGenericTable(props: HierarchicalGenericTableProps) {
   return (
     <HierarchyContext.Provider value={context}>
       <div ref={setRoot} className="relative h-full w-full" data-hierarchical-table="">
+        <TypeIconProbes rowTypes={rowTypes} onImages={setTypeImages} />
         {!disableDnD && (
           <HierarchicalDragController
             rootEl={root}

@@ -15,6 +15,7 @@ function sameContext(a: HierarchyContextValue, b: HierarchyContextValue): boolea
     a === b ||
     (a.isFlatMode === b.isFlatMode &&
       a.rowTypes === b.rowTypes &&
+      a.typeImages === b.typeImages &&
       a.labels === b.labels &&
       a.isCompact === b.isCompact &&
       a.isColored === b.isColored &&

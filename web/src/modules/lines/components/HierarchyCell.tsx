@@ -3,11 +3,11 @@
 import type { EntityRecord } from '../../../core/coreTypes';
 import type { SiblingPosition } from '../utils/buildLineHierarchy';
 import type { HierarchyContextValue } from './HierarchyContext';
+import { MUTED_ICON } from './TypeIconImages';
 import './HierarchyCell.css';
 
 export const HIERARCHY_COLUMN_WIDTH = 180;
 const LEVEL_TEXT_COLORS = ['text-primary', 'text-secondary', 'text-accent', 'text-info'];
-const MUTED = 'text-base-content/40';
 /** The levels that have a connector slot. */
 const CONNECTED_LEVELS = LEVEL_TEXT_COLORS.length;
 
@@ -28,14 +28,16 @@ export function HierarchyCell({ line, level, isExpanded, hasChildren, siblingPos
   const style = context.rowTypes[type];
   const border = context.isColored && style?.cardClass ? style.cardClass : 'border-base-300';
   const Icon = style?.Icon;
+  // The icon as its type's image once the table has made them (TypeIconImages), else inline.
+  const image = Icon ? context.typeImages?.[type] : undefined;
   return (
     <td className={`border-r p-0 ${border}`} style={{ width: HIERARCHY_COLUMN_WIDTH }} data-hierarchy-cell="">
       <div className="hierarchy-cell-slots" style={{ height }}>
         {!context.isFlatMode && level >= 0 && level < CONNECTED_LEVELS && (
           <span className={`hierarchy-cell-connector ${LEVEL_TEXT_COLORS[level]}`} data-level={level} data-connector={siblingPosition} aria-hidden />
         )}
-        <span className="hierarchy-cell-type" title={type || undefined}>
-          {Icon && <Icon className={`size-3.5 ${style?.colorClass ?? MUTED}`} aria-hidden />}
+        <span className="hierarchy-cell-type" title={type || undefined} style={image ? { backgroundImage: image } : undefined} data-type-icon={Icon ? (image ? 'image' : 'inline') : undefined}>
+          {Icon && !image && <Icon className={`size-3.5 ${style?.colorClass ?? MUTED_ICON}`} aria-hidden />}
         </span>
         {!context.disableDnD &&
           isDraggable &&

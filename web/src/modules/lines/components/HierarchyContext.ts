@@ -4,6 +4,7 @@ import { createContext } from 'react';
 import type { EntityRecord } from '../../../core/coreTypes';
 import type { SiblingPosition } from '../utils/buildLineHierarchy';
 import type { RowTypeStyle } from '../utils/HierarchyPolicy';
+import type { TypeIconImages } from './TypeIconImages';
 
 export interface HierarchyLabels {
   dragDisabled: string;
@@ -22,6 +23,8 @@ export interface HierarchyContextValue {
   siblingPositionByItemId: ReadonlyMap<string, SiblingPosition>;
   rowClassNameByItemId: ReadonlyMap<string, string>;
   rowTypes: Readonly<Record<string, RowTypeStyle>>;
+  /** The row types' icons as CSS images, once made; until then the cells draw them inline. */
+  typeImages: TypeIconImages | null;
   canDragRow?: (line: EntityRecord) => boolean;
   labels: HierarchyLabels;
   isCompact: boolean;
