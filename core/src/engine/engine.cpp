@@ -203,6 +203,45 @@ StepResult DomainService::processOneStep(std::string_view entity, Record& workin
   const std::string itemId = itemIdOf(working);
   Befores befores;
   std::vector<std::pair<std::string, Value>> fieldOld;  // values before this field's rules
+  // What a rule's changes cascade to, logged: a function of its own (never inlined), as the
+  // WebAssembly engine's optimising compiler is slow on one large body with exception edges.
+  auto noteCascades = [&](const BusinessRule* rule, const std::string& field) __attribute__((noinline)) {
+    for (const auto& [name, before] : befores.values) {
+      auto old = std::find_if(fieldOld.begin(), fieldOld.end(), [&, n = name](const auto& p) { return p.first == n; });
+      if (old == fieldOld.end()) {
+        fieldOld.emplace_back(name, before);
+        old = fieldOld.end() - 1;
+      }
+      const Value& oldValue = old->second;
+      const Value& newValue = valueOf(working, name);
+      if (identical(oldValue, newValue)) {
+        RuleLogEntry e = entry(LogType::CascadeSkippedNoChange, entity, itemId, name);
+        e.oldValue = oldValue;
+        e.rule = entity;
+        txn.log(std::move(e));
+        continue;
+      }
+      const RuleList& listeners = registry.getTriggeredBusinessRules(entity, name);
+      const bool selfListens = std::find(listeners.begin(), listeners.end(), rule) != listeners.end();
+      const bool otherListens =
+          std::any_of(listeners.begin(), listeners.end(), [&](const BusinessRule* r) { return r != rule; });
+      if (otherListens || !selfListens) {
+        RuleLogEntry e = entry(LogType::CascadeDetected, entity, itemId, name);
+        e.oldValue = oldValue;
+        e.newValue = newValue;
+        e.triggeredBy = field;
+        e.rule = entity;
+        txn.log(std::move(e));
+        addOnce(out.cascadedFields, name);
+      } else {
+        RuleLogEntry e = entry(LogType::CascadeSkippedSameRule, entity, itemId, name);
+        e.oldValue = oldValue;
+        e.newValue = newValue;
+        e.rule = entity;
+        txn.log(std::move(e));
+      }
+    }
+  };
   for (const std::string& field : fields) {
     if (txn.isProcessed(entity, itemId, field)) {
       RuleLogEntry skipped = entry(LogType::RuleSkipped, entity, itemId, field);
@@ -220,41 +259,7 @@ StepResult DomainService::processOneStep(std::string_view entity, Record& workin
                                                        true, &befores);
       if (changed.empty()) continue;
       if (commit && *commit) (*commit)(working);
-      for (const auto& [name, before] : befores.values) {
-        auto old = std::find_if(fieldOld.begin(), fieldOld.end(), [&, n = name](const auto& p) { return p.first == n; });
-        if (old == fieldOld.end()) {
-          fieldOld.emplace_back(name, before);
-          old = fieldOld.end() - 1;
-        }
-        const Value& oldValue = old->second;
-        const Value& newValue = valueOf(working, name);
-        if (identical(oldValue, newValue)) {
-          RuleLogEntry e = entry(LogType::CascadeSkippedNoChange, entity, itemId, name);
-          e.oldValue = oldValue;
-          e.rule = entity;
-          txn.log(std::move(e));
-          continue;
-        }
-        const RuleList& listeners = registry.getTriggeredBusinessRules(entity, name);
-        const bool selfListens = std::find(listeners.begin(), listeners.end(), rule) != listeners.end();
-        const bool otherListens =
-            std::any_of(listeners.begin(), listeners.end(), [&](const BusinessRule* r) { return r != rule; });
-        if (otherListens || !selfListens) {
-          RuleLogEntry e = entry(LogType::CascadeDetected, entity, itemId, name);
-          e.oldValue = oldValue;
-          e.newValue = newValue;
-          e.triggeredBy = field;
-          e.rule = entity;
-          txn.log(std::move(e));
-          addOnce(out.cascadedFields, name);
-        } else {
-          RuleLogEntry e = entry(LogType::CascadeSkippedSameRule, entity, itemId, name);
-          e.oldValue = oldValue;
-          e.newValue = newValue;
-          e.rule = entity;
-          txn.log(std::move(e));
-        }
-      }
+      noteCascades(rule, field);
     }
   }
   return out;

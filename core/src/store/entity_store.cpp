@@ -513,6 +513,59 @@ Status EntityStore::updateItemsLocally(const std::vector<ItemUpdate>& items, Tra
   std::vector<Changed> changedRecords;
   SyncTracking tracking;
 
+  // The steps of one record's change, each a function of its own (never inlined): the
+  // browser's optimising compiler takes a time that grows faster than a function's size, more
+  // so with the exception edges of its calls, and every edit runs this loop first; as one body
+  // it took that compiler two to four times longer per byte than the module's average.
+  auto announceUpdate = [&](const ItemUpdate& item, const Record& before) __attribute__((noinline)) {
+    Value event = Value::object();
+    event["kind"] = "update";
+    event["entity"] = endpoint_;
+    event["id"] = item.id;
+    event["before"] = before;
+    event["updates"] = item.updates;
+    event["txnDepth"] = txn ? txn->depth() : 0;
+    // A change made in cascade names the rule running at that moment, for the action log.
+    if (txn && txn->depth() > 0)
+      if (const engine::RuleFrame* rule = engine.getCurrentRuleContext()) {
+        event["ruleName"] = std::string(rule->ruleName);
+        event["triggerEntity"] = std::string(rule->triggerEntity);
+        event["triggerField"] = std::string(rule->triggerField);
+      }
+    engine.bus().emit(event);
+  };
+  auto applyRules = [&](const ItemUpdate& item, const Record& before) __attribute__((noinline)) {
+    const std::string id = item.id;
+    const engine::CommitFn commit = [this, &id](const Record& working) { putRecord(id, working); };
+    return engine.applyBusinessRules(endpoint_, before, item.updates, t, &commit).mergedUpdates;
+  };
+  // Nothing of a failed edit stays: the record is as it was before it.
+  auto restore = [&](const std::string& id, const RecordPtr& before, bool hadOriginal, bool wasModified)
+                     __attribute__((noinline)) {
+    StoreData& data = mutableData();
+    cacheSet(data, id, before);
+    if (!hadOriginal) data.originalItems.erase(id);
+    if (!wasModified) setErase(data, SetKind::Modified, id);
+    validateInto(data, id, *before);
+    changed();
+  };
+  auto store = [&](const std::string& id, const RecordPtr& before, const Record& merged, bool hadOriginal)
+                   __attribute__((noinline)) {
+    RecordPtr latest = getById(id);
+    Record next = latest ? *latest : *before;
+    overlay(next, merged);
+    StoreData& data = mutableData();
+    auto stored = std::make_shared<const Record>(std::move(next));
+    cacheSet(data, id, stored);
+    if (!hadOriginal) {
+      data.originalItems.set(id, before);
+      tracking.originals.emplace_back(id, before);
+    }
+    setInsert(data, SetKind::Modified, id);
+    validateInto(data, id, *stored);
+    changed();
+  };
+
   Status status = guarded([&] {
     for (const ItemUpdate& item : items) {
       const RecordPtr before = getById(item.id);
@@ -522,58 +575,18 @@ Status EntityStore::updateItemsLocally(const std::vector<ItemUpdate>& items, Tra
         changesSomething = !sameFieldValue(member(*before, it.key()), it.value());
       if (!changesSomething) continue;
 
-      if (engine.bus().hasListeners()) {
-        Value event = Value::object();
-        event["kind"] = "update";
-        event["entity"] = endpoint_;
-        event["id"] = item.id;
-        event["before"] = *before;
-        event["updates"] = item.updates;
-        event["txnDepth"] = txn ? txn->depth() : 0;
-        // A change made in cascade names the rule running at that moment, for the action log.
-        if (txn && txn->depth() > 0)
-          if (const engine::RuleFrame* rule = engine.getCurrentRuleContext()) {
-            event["ruleName"] = std::string(rule->ruleName);
-            event["triggerEntity"] = std::string(rule->triggerEntity);
-            event["triggerField"] = std::string(rule->triggerField);
-          }
-        engine.bus().emit(event);
-      }
+      if (engine.bus().hasListeners()) announceUpdate(item, *before);
 
       const bool hadOriginal = data_->originalItems.contains(item.id);
       const bool wasModified = data_->modifiedItemIds.contains(item.id);
       Record merged = item.updates;
       try {
-        if (!options.skipRules && t) {
-          const std::string id = item.id;
-          const engine::CommitFn commit = [this, &id](const Record& working) { putRecord(id, working); };
-          merged = engine.applyBusinessRules(endpoint_, *before, item.updates, t, &commit).mergedUpdates;
-        }
+        if (!options.skipRules && t) merged = applyRules(item, *before);
       } catch (...) {
-        // Nothing of a failed edit stays: the record is as it was before it.
-        StoreData& data = mutableData();
-        cacheSet(data, item.id, before);
-        if (!hadOriginal) data.originalItems.erase(item.id);
-        if (!wasModified) setErase(data, SetKind::Modified, item.id);
-        validateInto(data, item.id, *before);
-        changed();
+        restore(item.id, before, hadOriginal, wasModified);
         throw;
       }
-      RecordPtr latest = getById(item.id);
-      Record next = latest ? *latest : *before;
-      overlay(next, merged);
-      {
-        StoreData& data = mutableData();
-        auto stored = std::make_shared<const Record>(std::move(next));
-        cacheSet(data, item.id, stored);
-        if (!hadOriginal) {
-          data.originalItems.set(item.id, before);
-          tracking.originals.emplace_back(item.id, before);
-        }
-        setInsert(data, SetKind::Modified, item.id);
-        validateInto(data, item.id, *stored);
-        changed();
-      }
+      store(item.id, before, merged, hadOriginal);
       changedRecords.push_back({item.id, fieldNames(merged)});
     }
     if (!changedRecords.empty()) {
