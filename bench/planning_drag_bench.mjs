@@ -56,11 +56,13 @@ function tasksByInput(events) {
     } else if (current && e.ts < current.ts + current.dur) {
       if (e.name === 'EventDispatch') current.types.add(e.args?.data?.type);
       current.names[e.name] = (current.names[e.name] ?? 0) + e.dur / 1000;
+      // How many elements had their style computed again: what a class switch costs.
+      if (e.name === 'UpdateLayoutTree') current.styled = (current.styled ?? 0) + (e.args?.elementCount ?? e.args?.data?.elementCount ?? 0);
     }
   }
   const press = tasks.find((t) => t.types.has('pointerdown') || t.types.has('mousedown'));
   if (process.env.BENCH_TASKS && press)
-    console.log(tasks.filter((t) => t.dur > 8000).map((t) => `  +${((t.ts - press.ts) / 1000).toFixed(0)} ms: ${(t.dur / 1000).toFixed(1)} ms [${[...t.types].join(' ')}]${t.dur > 40000 ? ` ${Object.entries(t.names).filter(([n]) => !/RunTask|EventDispatch/.test(n)).sort((a, b) => b[1] - a[1]).slice(0, 8).map(([n, ms]) => `${n} ${ms.toFixed(1)}`).join(', ')}` : ''}`).join('\n'));
+    console.log(tasks.filter((t) => t.dur > 8000).map((t) => `  +${((t.ts - press.ts) / 1000).toFixed(0)} ms: ${(t.dur / 1000).toFixed(1)} ms, ${t.styled ?? 0} elements styled [${[...t.types].join(' ')}]${t.dur > 40000 ? ` ${Object.entries(t.names).filter(([n]) => !/RunTask|EventDispatch/.test(n)).sort((a, b) => b[1] - a[1]).slice(0, 8).map(([n, ms]) => `${n} ${ms.toFixed(1)}`).join(', ')}` : ''}`).join('\n'));
   const upAt = tasks.findIndex((t) => t.types.has('pointerup') || t.types.has('mouseup'));
   // The drop: the release's task and every task after it (the store's save, the page's render,
   // the calendar's update), the page doing nothing else then.

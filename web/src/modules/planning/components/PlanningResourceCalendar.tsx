@@ -11,7 +11,8 @@ import { dayHeaderText } from '../utils/dayHeaderText';
 import { localDay, localIso } from '../utils/localIso';
 import { clockText, foldedDayEnd, foldedTime, type LunchFold, lunchFoldOf, minutesOf, unfoldedTime } from '../utils/lunchFold';
 import { planningCore, type PlanningViewMode } from '../utils/planningCore';
-import { type EventView, renderEventContent } from './renderEventContent';
+import { EventContents } from './EventContents';
+import type { EventView } from './renderEventContent';
 
 export interface CalendarEventInput {
   id: string;
@@ -127,15 +128,13 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
   // Times the calendar hands back, on the real clock.
   const real = (date: Date | null | undefined, isEnd = false) => (date ? unfoldedTime(localIso(date), foldRef.current, isEnd) : '');
 
-  // Each event's content from what the page shows of it. A new function makes the library ask
-  // every event again; those unchanged keep what they hold.
-  const eventContent = () => {
-    const generation = contents.current.nextGeneration();
-    return (info: { event: { id: string; start: Date; end: Date; display?: string }; timeText: string }) => {
-      const id = String(info.event.id);
-      const timeText = foldRef.current ? `${clockText(real(info.event.start))} - ${clockText(real(info.event.end, true))}` : info.timeText;
-      return contents.current.content(contentSlot(id, info.event.display), generation, timeText, () => gestures.current.eventView({ id, timeText }));
-    };
+  // Each event's content from what the page shows of it, one function for the calendar's life:
+  // when what the page shows changes, the events drawn are brought up to date here (below), and
+  // the calendar is not made to ask every event again.
+  const eventContent = (info: { event: { id: string; start: Date; end: Date; display?: string }; timeText: string }) => {
+    const id = String(info.event.id);
+    const timeText = foldRef.current ? `${clockText(real(info.event.start))} - ${clockText(real(info.event.end, true))}` : info.timeText;
+    return contents.current.content(id, contentSlot(id, info.event.display), timeText, () => gestures.current.eventView({ id, timeText }));
   };
 
   const withCalendarApi = (run: (c: Calendar) => void) =>
@@ -230,7 +229,7 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
       },
       resources: p.resources,
       events: [],
-      eventContent: eventContent(),
+      eventContent,
       eventDidMount: (info: { el: HTMLElement; event: { id: string; display?: string } }) => {
         const id = String(info.event.id);
         info.el.dataset.eventId = id;
@@ -342,11 +341,13 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
       extendedProps: { type: 'offHours' },
     }));
   }, [general, fold, props.currentDate, props.viewMode, props.resources]);
-  // What the events show changed (selection, badges, distances, texts): asked again.
+  // What the events show may have changed (selection, badges, distances, texts, or only the
+  // store's version after a save or a hub event): each event drawn is asked again, and only those
+  // whose view changed get new nodes.
   const firstContent = useRef(true);
   useEffect(() => {
     if (firstContent.current) firstContent.current = false;
-    else set('eventContent', eventContent());
+    else withCalendarApi(() => contents.current.refresh((id, timeText) => gestures.current.eventView({ id, timeText })));
   }, [props.gestures.eventView]); // eslint-disable-line react-hooks/exhaustive-deps
   // The columns are measured again only when they changed: the page has just been written to, and
   // reading its geometry now would lay it out once more before the frame does.
@@ -362,6 +363,19 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
       giveEvents();
     });
   }, [props.events, offHours, fold, columnsKey]); // eslint-disable-line react-hooks/exhaustive-deps
+  // A press on an event does not focus it. The calendar makes a dragged event unfocusable at the
+  // drag start (it takes its tab stop away), and a focused element losing it makes the browser lay
+  // out the whole page there and then, in the middle of the calendar's update. The keys act on the
+  // selection through the page, not on the focused event.
+  useEffect(() => {
+    const el = host.current;
+    if (!el) return;
+    const press = (e: MouseEvent) => {
+      if (e.button === 0 && e.target instanceof Element && e.target.closest('.ec-event')) e.preventDefault();
+    };
+    el.addEventListener('mousedown', press, true);
+    return () => el.removeEventListener('mousedown', press, true);
+  }, []);
   // Scrolled or resized: the window follows the columns in view, at most once a frame.
   useEffect(() => {
     const el = host.current;
@@ -520,61 +534,6 @@ class LabelContents {
 /** The dragged copy of an event has its own nodes; the event left in place (drawn faded) keeps its own. */
 const contentSlot = (id: string, display: string | undefined) => (display === 'preview' ? `${id}#preview` : id);
 
-/**
- * The drawn content of each event, made again only when what it shows changed. The library asks
- * for every event's content whenever any event changes (a drag's start and drop, a save); an
- * element that already holds the same content is given nothing to replace (an empty content),
- * so neither its nodes nor their style and layout are made again.
- */
-class EventContents {
-  private bySlot = new Map<string, { generation: number; timeText: string; key: string; nodes: Node[] }>();
-  private generation = 0;
-
-  /** A new content function: what the page shows may have changed, each view is asked again. */
-  nextGeneration(): number {
-    return ++this.generation;
-  }
-
-  /**
-   * The content of an event's element. Within one generation, the same time text shows the same
-   * view: it is not even asked for.
-   */
-  content(slot: string, generation: number, timeText: string, viewOf: () => EventView | undefined): { domNodes: Node[] } | Record<string, never> | undefined {
-    const held = this.bySlot.get(slot);
-    const connected = held !== undefined && held.nodes.every((n) => n.isConnected);
-    if (held && connected && held.generation === generation && held.timeText === timeText) return {};
-    const view = viewOf();
-    if (!view) return undefined;
-    const key = JSON.stringify(view);
-    if (held && held.key === key) {
-      held.generation = generation;
-      held.timeText = timeText;
-      return connected ? {} : { domNodes: held.nodes };
-    }
-    const nodes = renderEventContent(view).domNodes;
-    this.bySlot.set(slot, { generation, timeText, key, nodes });
-    if (this.bySlot.size > 4096) this.prune();
-    return { domNodes: nodes };
-  }
-
-  /**
-   * A new element: an event drawn again elsewhere (another column) may be asked for its content
-   * while its old element still holds the nodes, and so got none; it takes them now.
-   */
-  mounted(slot: string, el: HTMLElement) {
-    const body = el.querySelector('.ec-event-body');
-    const held = this.bySlot.get(slot);
-    if (body && held && body.childNodes.length === 0) body.replaceChildren(...held.nodes);
-  }
-
-  clear() {
-    this.bySlot.clear();
-  }
-
-  private prune() {
-    for (const [slot, held] of this.bySlot) if (!held.nodes.some((n) => n.isConnected)) this.bySlot.delete(slot);
-  }
-}
 
 /** The events as the calendar draws them when the lunch rows are folded. */
 function foldEvents(events: CalendarEventInput[], fold: LunchFold | null): CalendarEventInput[] {

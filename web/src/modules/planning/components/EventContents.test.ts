@@ -1,0 +1,63 @@
+// The events' drawn contents: what a refresh replaces, keeps and leaves for later.
+import '../../../kit/testing/withDom';
+import { describe, expect, it } from 'vitest';
+import { EventContents } from './EventContents';
+import type { EventView } from './renderEventContent';
+
+const view = (title: string, selected = false): EventView => ({
+  kind: 'appointment',
+  title,
+  timeText: '10:00 - 11:00',
+  lines: [],
+  badges: [],
+  horizontal: false,
+  selected,
+  unsaved: false,
+  deleted: false,
+  invalid: false,
+  travel: null,
+  texts: { unsaved: '', selected: '' },
+});
+
+/** An event's element as the calendar draws it: its body holds what the content gave. */
+function drawn(contents: EventContents, id: string, views: Map<string, EventView>) {
+  const body = document.createElement('div');
+  body.className = 'ec-event-body';
+  document.body.append(body);
+  const given = contents.content(id, id, '10:00 - 11:00', () => views.get(id));
+  if (given && 'domNodes' in given) body.replaceChildren(...given.domNodes);
+  return body;
+}
+
+describe('EventContents.refresh', () => {
+  it.each([
+    ['a changed view gets new nodes in its element', 'B', true],
+    ['an unchanged view keeps its nodes', 'A', false],
+  ])('%s', (_name, title, replaced) => {
+    const contents = new EventContents();
+    const views = new Map([['e1', view('A')]]);
+    const body = drawn(contents, 'e1', views);
+    const before = body.firstChild;
+    views.set('e1', view(title));
+    contents.refresh((id) => views.get(id));
+    expect(body.firstChild !== before).toBe(replaced);
+    expect(body.childNodes).toHaveLength(1);
+    expect(body.textContent).toContain(title);
+    // The calendar asking again after the refresh gives nothing to replace.
+    expect(contents.content('e1', 'e1', '10:00 - 11:00', () => views.get('e1'))).toEqual({});
+  });
+
+  it('an event not drawn at the refresh is asked again when drawn, and shows its new view', () => {
+    const contents = new EventContents();
+    const views = new Map([['e1', view('A')]]);
+    const body = drawn(contents, 'e1', views);
+    body.remove();
+    views.set('e1', view('A', true));
+    let asked = 0;
+    contents.refresh((id) => (++asked, views.get(id)));
+    expect(asked).toBe(0);
+    const again = drawn(contents, 'e1', views);
+    expect(again.querySelector('*')).not.toBeNull();
+    expect(again.firstChild).not.toBe(body.firstChild);
+  });
+});

@@ -1,0 +1,76 @@
+// What the calendar's events show, as nodes kept from one drawing to the next.
+import { type EventView, renderEventContent } from './renderEventContent';
+
+/**
+ * The drawn content of each event, made again only when what it shows changed. The library asks
+ * for every event's content whenever any event changes (a drag's start and drop, a save); an
+ * element that already holds the same content is given nothing to replace (an empty content),
+ * so neither its nodes nor their style and layout are made again.
+ */
+export class EventContents {
+  private bySlot = new Map<string, { id: string; generation: number; timeText: string; key: string; nodes: Node[] }>();
+  private generation = 0;
+
+  /**
+   * The content of an event's element. Since the last refresh, the same time text shows the same
+   * view: it is not even asked for.
+   */
+  content(id: string, slot: string, timeText: string, viewOf: () => EventView | undefined): { domNodes: Node[] } | Record<string, never> | undefined {
+    const generation = this.generation;
+    const held = this.bySlot.get(slot);
+    const connected = held !== undefined && held.nodes.every((n) => n.isConnected);
+    if (held && connected && held.generation === generation && held.timeText === timeText) return {};
+    const view = viewOf();
+    if (!view) return undefined;
+    const key = JSON.stringify(view);
+    if (held && held.key === key) {
+      held.generation = generation;
+      held.timeText = timeText;
+      return connected ? {} : { domNodes: held.nodes };
+    }
+    const nodes = renderEventContent(view).domNodes;
+    this.bySlot.set(slot, { id, generation, timeText, key, nodes });
+    if (this.bySlot.size > 4096) this.prune();
+    return { domNodes: nodes };
+  }
+
+  /**
+   * What the page shows may have changed: every event drawn is asked for its view, and the nodes
+   * of those whose view changed are replaced in place. Events not drawn now are asked when they
+   * are drawn again.
+   */
+  refresh(viewOf: (id: string, timeText: string) => EventView | undefined) {
+    const generation = ++this.generation;
+    for (const held of this.bySlot.values()) {
+      if (held.nodes.length === 0 || !held.nodes.every((n) => n.isConnected)) continue;
+      const view = viewOf(held.id, held.timeText);
+      if (!view) continue;
+      held.generation = generation;
+      const key = JSON.stringify(view);
+      if (key === held.key) continue;
+      const nodes = renderEventContent(view).domNodes;
+      (held.nodes[0] as ChildNode).before(...nodes);
+      for (const n of held.nodes) (n as ChildNode).remove();
+      held.key = key;
+      held.nodes = nodes;
+    }
+  }
+
+  /**
+   * A new element: an event drawn again elsewhere (another column) may be asked for its content
+   * while its old element still holds the nodes, and so got none; it takes them now.
+   */
+  mounted(slot: string, el: HTMLElement) {
+    const body = el.querySelector('.ec-event-body');
+    const held = this.bySlot.get(slot);
+    if (body && held && !held.nodes.every((n) => n.parentNode === body)) body.replaceChildren(...held.nodes);
+  }
+
+  clear() {
+    this.bySlot.clear();
+  }
+
+  private prune() {
+    for (const [slot, held] of this.bySlot) if (!held.nodes.some((n) => n.isConnected)) this.bySlot.delete(slot);
+  }
+}
