@@ -7,7 +7,8 @@
 // BENCH_SETTLE_MS). BENCH_TREES=/path/a,/path/b adds the page of other work trees (each with
 // its web/node_modules) as variants, run alternately with this one's against the same
 // devserver, so that a change is compared with what it replaces under the same load;
-// BENCH_DETAIL=1 names where the opening's and the scrolling's main-thread time went.
+// BENCH_STYLES (below) does the same for a style sheet; BENCH_DETAIL=1 names where the
+// opening's and the scrolling's main-thread time went.
 import os from 'node:os';
 import path from 'node:path';
 import { describeFrames, frameWork } from './frame_work.mjs';
@@ -17,6 +18,8 @@ const { chromium } = webRequire('playwright-core');
 const RUNS = Math.max(1, Number(process.env.BENCH_RUNS ?? 3));
 const LINES = Number(process.env.BENCH_LINES ?? 1000);
 const DETAIL = process.env.BENCH_DETAIL === '1';
+// BENCH_SCROLL=0: the opening only.
+const SCROLL = process.env.BENCH_SCROLL !== '0';
 
 const trees = (process.env.BENCH_TREES ?? '').split(',').filter(Boolean).map((t) => path.resolve(t));
 const { origin, otherOrigins, port, password, close } = await startPageBenchServers({
@@ -24,7 +27,17 @@ const { origin, otherOrigins, port, password, close } = await startPageBenchServ
   cacheName: 'vorlane-drawer-frames-bench-vite',
   otherWebDirs: trees.map((t) => path.join(t, 'web')),
 });
-const variants = [{ name: path.basename(repo), origin }, ...trees.map((t, i) => ({ name: path.basename(t), origin: otherOrigins[i] }))];
+// BENCH_STYLES='name=css|name=css' adds variants of this tree's page with a style sheet of
+// their own, to weigh a rule (a layer for the scroll area, a containment) before building it.
+const styles = (process.env.BENCH_STYLES ?? '')
+  .split('|')
+  .filter(Boolean)
+  .map((entry) => ({ name: entry.slice(0, entry.indexOf('=')), css: entry.slice(entry.indexOf('=') + 1) }));
+const variants = [
+  { name: path.basename(repo), origin },
+  ...trees.map((t, i) => ({ name: path.basename(t), origin: otherOrigins[i] })),
+  ...styles.map(({ name, css }) => ({ name, origin, css })),
+];
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--headless', '--no-sandbox', '--disable-gpu'] });
 
 /** The event names that took most of the frames' time, in ms. */
@@ -35,6 +48,29 @@ const topNames = (byName) =>
     .slice(0, 10)
     .map(([n, ms]) => `${n} ${ms.toFixed(0)}`)
     .join(', ');
+
+/** Each frame over 16.7 ms of `events` (a frameWork trace): its main-thread time and what took it, with the elements each style pass restyled. */
+const longFrames = (events) => {
+  const starts = [];
+  for (const e of events) if (e.name === 'FireAnimationFrame' && (starts.length === 0 || e.ts - starts.at(-1) > 4000)) starts.push(e.ts);
+  const lines = [];
+  for (let f = 0; f + 1 < starts.length; f++) {
+    const inFrame = events.filter((e) => e.ts >= starts[f] && e.ts < starts[f + 1]);
+    let end = 0;
+    let busy = 0;
+    for (const e of inFrame) {
+      if (e.name !== 'RunTask' || e.ts < end) continue;
+      end = e.ts + e.dur;
+      busy += e.dur / 1000;
+    }
+    if (busy <= 16.7) continue;
+    const byName = {};
+    for (const e of inFrame) byName[e.name] = (byName[e.name] ?? 0) + e.dur / 1000;
+    const restyled = inFrame.filter((e) => e.name === 'UpdateLayoutTree' && e.args?.elementCount).map((e) => e.args.elementCount);
+    lines.push(`frame ${f} ${busy.toFixed(0)} ms: ${topNames(byName)}${restyled.length ? `; restyled ${restyled.join(' + ')} elements` : ''}`);
+  }
+  return lines;
+};
 
 const pooled = new Map(variants.map((v) => [v.name, { open: [], scroll: [] }]));
 try {
@@ -47,6 +83,7 @@ try {
     // Each run in a page of its own: a sheet's drawer and tree remember what the last one did.
     const page = await openSignedInSalesHarness(browser, { origin: variant.origin, port, password, viewport: { width: 1600, height: 1000 } });
     if (round === 0) console.log('signed in');
+    if (variant.css) await page.addStyleTag({ content: variant.css });
     // A saved quotation given its lines in the page, as if loaded with it: composites of
     // three levels (a composite, four pieces and a composite of four pieces and a composite
     // of four pieces), the rest plain root lines.
@@ -87,6 +124,7 @@ try {
     }
     // A user opens the drawer a moment after the sheet shows, when the page is idle.
     await page.waitForTimeout(Number(process.env.BENCH_SETTLE_MS ?? 1500));
+    const madeAhead = await page.locator(`${sheet} [data-drawer-content="hidden"] tr[data-row-id]`).count();
     // The drawer opening: from the toggle to the first rows drawn, and a few frames after.
     const opened = await frameWork(browser, page, () =>
       page.evaluate(async (s) => {
@@ -101,6 +139,18 @@ try {
       }, sheet),
     );
     const drawer = `${sheet} [data-quotation-lines-drawer]`;
+    if (!SCROLL) {
+      await page.context().close();
+      console.log(`run ${run + 1}${variants.length > 1 ? ` [${variant.name}]` : ''} (load ${os.loadavg()[0].toFixed(1)})`);
+      console.log(`  drawer opening: first rows drawn ${opened.result.toFixed(0)} ms after the toggle; frames: ${describeFrames(opened.busy)}`);
+      console.log(`    main-thread CPU of its frames: ${describeFrames(opened.cpu)}`);
+      if (DETAIL) {
+        console.log(`    where: ${topNames(opened.byName)}; ${madeAhead} rows made before the toggle`);
+        for (const line of longFrames(opened.events)) console.log(`    ${line}`);
+      }
+      pooled.get(variant.name).open.push(...opened.cpu);
+      continue;
+    }
     await page.locator(`${drawer} button[title="Tout déplier"]`).click();
     await page.waitForFunction((d) => document.querySelectorAll(`${d} tr[data-row-id]`).length > 20, drawer);
     await page.waitForTimeout(300);
@@ -124,7 +174,10 @@ try {
     console.log(`run ${run + 1}${variants.length > 1 ? ` [${variant.name}]` : ''}: quotation of ${quotation.made} lines (load ${os.loadavg()[0].toFixed(1)})`);
     console.log(`  drawer opening: first rows drawn ${opened.result.toFixed(0)} ms after the toggle; frames: ${describeFrames(opened.busy)}`);
     console.log(`    main-thread CPU of its frames: ${describeFrames(opened.cpu)}`);
-    if (DETAIL) console.log(`    where: ${topNames(opened.byName)}`);
+    if (DETAIL) {
+      console.log(`    where: ${topNames(opened.byName)}; ${madeAhead} rows made before the toggle`);
+      for (const line of longFrames(opened.events)) console.log(`    ${line}`);
+    }
     console.log(`  scrolling every line opened (${scrolled.result} rows): frames: ${describeFrames(scrolled.busy)}`);
     console.log(`    main-thread CPU of its frames: ${describeFrames(scrolled.cpu)}`);
     if (DETAIL) console.log(`    where: ${topNames(scrolled.byName)}`);

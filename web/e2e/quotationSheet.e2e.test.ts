@@ -368,11 +368,15 @@ describe('the line table', () => {
     await toggle.click();
     const shown = sheet.locator('[data-drawer-content="open"]');
     await shown.locator(`tr[data-row-id="${first}"]`).waitFor();
-    await expect.poll(() => shown.evaluate((el) => (el as HTMLElement).inert)).toBe(false);
+    // Given back a few parts a frame once the slide has ended: nothing left inert.
+    await expect.poll(() => shown.evaluate((el) => (el as HTMLElement).inert || el.querySelector('[inert]') !== null || el.hasAttribute('aria-hidden'))).toBe(false);
     expect(await tabbing(25)).toContain(true);
     expect(await read()).toBeGreaterThan(0);
     await toggle.click();
     await hidden.waitFor({ state: 'attached' });
+    // Closed again: out of both again.
+    expect(await tabbing(25)).not.toContain(true);
+    expect(await read()).toBe(0);
     await cdp.detach();
   });
 });
