@@ -1,7 +1,7 @@
 // The type icons of a line table's rows as CSS images: each row type's icon is drawn once,
 // hidden, in its colour, and its markup with that colour becomes a background image that
 // every row of the type shows. An inline SVG in each row is a replaced element with its own
-// paint properties and paths, painted again whenever rows are added: the most costly part of
+// paint properties and paths, painted again whenever rows are added: what cost the most in
 // a row added while scrolling. The images are made again when the theme changes.
 import { useEffect, useRef } from 'react';
 import type { RowTypeStyle } from '../utils/HierarchyPolicy';
