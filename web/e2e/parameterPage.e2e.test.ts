@@ -3,7 +3,9 @@
 // value, a free-field label typed and cleared sends nothing, Save sends the parameters then
 // the reference tables, the free-field labels and the user configuration, Revert restores
 // them, a navigation request selects again with a new stamp, a row without record is
-// read-only, and a browser shows no "Parcourir…". A user who is not an administrator is refused.
+// read-only, a browser shows no "Parcourir…", and a search's rows are text until focused or
+// clicked, then edited, saved and reverted as the page's own. A user who is not an
+// administrator is refused.
 import { mkdirSync } from 'node:fs';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
@@ -190,19 +192,67 @@ describe('the parameter page', () => {
     const search = page.locator('[data-testid=parameter-page] input[type=search]');
     await search.fill('quoteBottomMargin');
     const results = page.getByTestId('parameter-search-results');
-    const found = results.locator('[data-row=quoteBottomMargin] input');
+    const found = results.locator('[data-row=quoteBottomMargin]');
     await expect.poll(() => found.count()).toBe(2);
     expect(await results.locator('[data-row]').count()).toBe(2);
+    // At rest a found row is its label and value as text, a text box named by the label, no field yet.
+    const plain = found.locator('[data-plain] [role=textbox]');
+    expect(await plain.allTextContents()).toEqual(['8', '8']);
+    expect(await found.locator('input').count()).toBe(0);
+    const label = await content.locator('[data-row=quoteBottomMargin] label').first().textContent();
+    expect(await plain.first().getAttribute('aria-label')).toBe(label);
     // The tree shows only the sections the search found something in, and all of them again once cleared.
     const treeShown = () => page.locator('[data-testid=parameter-tree] [data-section]:visible').evaluateAll((nodes) => nodes.map((n) => n.getAttribute('data-section')).sort());
     const foundSections = await results.locator('[data-result-subsection]').evaluateAll((nodes) => [...new Set(nodes.map((n) => n.getAttribute('data-result-subsection')!.split('/')[0]!))].sort());
     expect(foundSections.length).toBeGreaterThan(0);
     await expect.poll(treeShown).toEqual(foundSections);
     await page.screenshot({ path: `${SHOTS}/parameters-search.png` });
-    await found.first().fill('9');
-    await found.first().press('Tab');
-    await expect.poll(() => found.nth(1).inputValue()).toBe('9');
+    // A click makes the row's field, with the focus in it.
+    await plain.first().click();
+    const field = found.first().locator('input');
+    await expect.poll(() => field.evaluate((e) => e === document.activeElement)).toBe(true);
+    await field.fill('9');
+    // Tab leaves it (written) for the next row, whose field is made with its text selected.
+    await field.press('Tab');
+    const next = found.nth(1).locator('input');
+    await expect.poll(() => next.evaluate((e) => e === document.activeElement && (e as HTMLInputElement).selectionEnd === 1)).toBe(true);
+    expect(await next.inputValue()).toBe('9');
     expect(await valueOf('quoteBottomMargin')).toBe('9');
+    // Escape gives the row back as text, the focus on it; a typed digit makes its field again and replaces its text.
+    await next.press('Escape');
+    await expect.poll(() => found.nth(1).locator('input').count()).toBe(0);
+    expect(await found.nth(1).locator('[role=textbox]').evaluate((e) => e === document.activeElement)).toBe(true);
+    await page.keyboard.type('7');
+    await page.keyboard.press('Enter');
+    await expect.poll(() => valueOf('quoteBottomMargin')).toBe('7');
+    await expect.poll(() => field.inputValue()).toBe('7');
+    // The save bar takes edits made there: Revert restores the saved value, Save sends the edit.
+    await page.getByRole('button', { name: 'Annuler les modifications' }).click();
+    await expect.poll(() => valueOf('quoteBottomMargin')).toBe('8');
+    await expect.poll(() => found.locator('input').evaluateAll((inputs) => inputs.map((i) => (i as HTMLInputElement).value))).toEqual(['8', '8']);
+    await workspace.clearRequestLog();
+    await field.fill('9');
+    await field.press('Enter');
+    const save = page.getByRole('button', { name: 'Sauvegarder' });
+    await expect.poll(() => save.isEnabled()).toBe(true);
+    await save.click();
+    await expect.poll(() => save.isDisabled()).toBe(true);
+    const sent = (await writes()).filter((r) => r.path.toLowerCase().startsWith('/api/parameter'));
+    expect(sent.length).toBeGreaterThanOrEqual(1);
+    expect(await changed('quoteBottomMargin')).toBe(false);
+    expect(await valueOf('quoteBottomMargin')).toBe('9');
+    // One click on a found check box ticks it, one on a select opens its list.
+    await search.fill('stock');
+    const box = results.locator('[data-row=stock] [role=checkbox]');
+    expect(await box.getAttribute('aria-checked')).toBe('false');
+    await box.click();
+    await expect.poll(() => valueOf('stock')).toBe('true');
+    expect(await results.locator('[data-row=stock] input[type=checkbox]').isChecked()).toBe(true);
+    await search.fill('workOrderFormat');
+    await results.locator('[data-row=workOrderFormat] [role=combobox]').click();
+    await page.locator('[data-combobox-list]').waitFor();
+    await page.keyboard.press('Escape');
+    await page.locator('[data-combobox-list]').waitFor({ state: 'detached' });
     await search.fill('zzz-rien');
     await results.getByText('Aucun paramètre trouvé').waitFor();
     await search.fill('');

@@ -15,7 +15,10 @@ import { SmartCombobox } from '../../../kit/search/SmartCombobox';
 import { sanitizeHtml } from '../../../modules/tables/cells/sanitizeHtml';
 import { isDesktopApp } from '../../../utils/isDesktopApp';
 import type { ParameterDescriptor } from '../adminCatalogues';
+import { formatNumberEntry } from '../../../kit/fields/formatNumberEntry';
+import { trimTimeToMinutes } from '../../../kit/dates/trimTimeToMinutes';
 import { DeviceDesignationField } from './DeviceDesignationField';
+import { EditOnFocus, type PlainField } from './EditOnFocus';
 import { InfoLabelsPanel } from './InfoLabelsPanel';
 import { LibraryFavoritesPanel } from './LibraryFavoritesPanel';
 import { MountWhenVisible } from './MountWhenVisible';
@@ -32,6 +35,8 @@ export interface ParameterRowContext {
   userVersion: number;
   /** The reference table to show first, with the stamp of the request. */
   preselectedEntity?: { entity: string; ts: number };
+  /** The fields are drawn as text until focused or clicked (see EditOnFocus). */
+  plain?: boolean;
 }
 
 const toConditions = (row: ParameterDescriptor) =>
@@ -62,10 +67,65 @@ export const ParameterRow = memo(function ParameterRow({ row, ctx, bare = false 
       return <LibraryFavoritesPanel />;
     case 'reference-tables-panel':
       return <ReferenceTablesPanel preselected={ctx.preselectedEntity} />;
-    default:
-      return row.scope === 'user' ? <UserRow row={row} label={ctx.label(row)} /> : <SettingRow row={row} ctx={ctx} bare={bare} />;
+    default: {
+      const control = row.scope === 'user' ? <UserRow row={row} label={ctx.label(row)} /> : <SettingRow row={row} ctx={ctx} bare={bare} />;
+      const plain = ctx.plain ? plainField(row, ctx, bare, t) : null;
+      return plain ? <EditOnFocus plain={plain}>{control}</EditOnFocus> : control;
+    }
   }
 });
+
+/**
+ * The row as text, as its control shows it, for the controls that are a box, a select of
+ * fixed options or a check box; null for the others (drawn as they are).
+ */
+function plainField(row: ParameterDescriptor, ctx: ParameterRowContext, bare: boolean, t: (key: string) => string): PlainField | null {
+  const optionText = (value: string) => {
+    const option = row.options?.find((o) => o.value === value);
+    return option ? { text: option.labelKey ? t(option.labelKey) : '', option: true } : { text: value };
+  };
+  if (row.scope === 'user') {
+    const value = userRowValue(row);
+    const base = { label: ctx.label(row), readOnly: false, isModified: isUserRowModified(row) };
+    return row.control === 'checkbox' ? { ...base, kind: 'checkbox', text: String(value === true) } : { ...base, kind: 'select', ...optionText(text(value)) };
+  }
+  // A grid's cells of number are as wide as an input is by itself (the grid's table is sized
+  // by them): they stay inputs.
+  if (row.local || row.secret || (bare && row.control !== 'checkbox')) return null;
+  const record = ctx.records.get(row.name);
+  const value = rowValue(row, record);
+  const base = {
+    label: bare ? undefined : ctx.label(row),
+    readOnly: !record,
+    readOnlyReason: record ? undefined : t('readOnlyMissing'),
+    isModified: !!record && typeof record.Id === 'string' && ctx.modifiedIds.has(record.Id),
+  };
+  switch (row.control) {
+    case 'checkbox':
+      return { ...base, kind: 'checkbox', text: String(value === true) };
+    case 'number':
+      return {
+        ...base,
+        kind: 'input',
+        text: formatNumberEntry(typeof value === 'number' ? value : undefined),
+        placeholder: '0',
+        prefix: row.prefix,
+        suffix: row.suffix ?? row.grid?.suffix,
+      };
+    case 'select':
+      return row.storeName ? null : { ...base, kind: 'select', ...optionText(text(value)) };
+    case 'time':
+      return { ...base, kind: 'input', text: text(value) === '' ? '' : trimTimeToMinutes(text(value)), placeholder: 'HH:MM' };
+    case 'file-path':
+    case 'folder-path':
+      // The desktop's "Parcourir…" button beside it stays a button.
+      return isDesktopApp() ? null : { ...base, kind: 'input', text: text(value) };
+    case 'text':
+      return { ...base, kind: 'input', text: text(value) };
+    default:
+      return null;
+  }
+}
 
 function UserRow({ row, label }: { row: ParameterDescriptor; label: string }) {
   const { t } = useInterfaceTranslation('parameterPage');

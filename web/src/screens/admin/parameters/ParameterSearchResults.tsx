@@ -43,6 +43,8 @@ export function ParameterSearchResults({
   const { t } = useInterfaceTranslation('parameterPage');
   const scrollRef = useRef<HTMLDivElement>(null);
   const catalog = parameterPageCatalog();
+  // The found rows are text until one is focused or clicked.
+  const plainCtx = useMemo(() => ({ ...ctx, plain: true }), [ctx]);
   const [columns, setColumns] = useState(() => (initialSize ? columnsIn(initialSize.width) : 3));
   useLayoutEffect(() => {
     const element = scrollRef.current;
@@ -134,7 +136,7 @@ export function ParameterSearchResults({
                   >
                     {line.map((r) => (
                       <div key={r.index} data-row={r.row.name}>
-                        <ParameterRow row={r.row} ctx={ctx} />
+                        <ParameterRow row={r.row} ctx={plainCtx} />
                       </div>
                     ))}
                   </div>
