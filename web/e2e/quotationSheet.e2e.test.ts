@@ -368,7 +368,7 @@ describe('the line table', () => {
     await toggle.click();
     const shown = sheet.locator('[data-drawer-content="open"]');
     await shown.locator(`tr[data-row-id="${first}"]`).waitFor();
-    // Given back a few parts a frame once the slide has ended: nothing left inert.
+    // Past the slide, at whose end it stops being inert: nothing in it left inert or hidden.
     await expect.poll(() => shown.evaluate((el) => (el as HTMLElement).inert || el.querySelector('[inert]') !== null || el.hasAttribute('aria-hidden'))).toBe(false);
     expect(await tabbing(25)).toContain(true);
     expect(await read()).toBeGreaterThan(0);

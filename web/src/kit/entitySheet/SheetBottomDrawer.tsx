@@ -1,7 +1,6 @@
 import { type ReactNode, type RefObject, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { useIdleReady } from '../hooks/useIdleReady';
 import type { SheetBottomDrawerConfig } from './SheetBottomDrawerConfig';
-import { type DrawerSleep, putToSleep } from './drawerSleep';
 import { useResizableDrawer } from './useResizableDrawer';
 
 interface Props {
@@ -108,11 +107,10 @@ export function SheetBottomDrawer({ config, container, banner, markedForDeletion
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [slides, height, offset, isDragging]);
 
-  // Closed, the content can be neither focused nor read: asleep (`drawerSleep`), it is out of
-  // the focus order and of the accessibility tree. Made ahead, it stays so until the slide has
-  // ended, then wakes a few subtrees a frame: waking computes the style of each element again
-  // (≈2,000 elements for a thousand-line table and its sidebar, 40 ms in one go), which in the
-  // slide's first frame would hold its start.
+  // Closed, the content can be neither focused nor read: inert takes it out of the focus order
+  // and of the accessibility tree. Made ahead, it stays inert until the slide has ended: giving
+  // that up makes the browser compute the style of each of its elements again (≈30 ms for a
+  // thousand-line table and its sidebar), which in the slide's first frame would hold its start.
   const [live, setLive] = useState(false);
   useEffect(() => {
     if (!isOpen) {
@@ -127,35 +125,7 @@ export function SheetBottomDrawer({ config, container, banner, markedForDeletion
     const late = setTimeout(() => setLive(true), 2 * SLIDE_MS);
     return () => clearTimeout(late);
   }, [isOpen, isDragging]);
-  const awake = isOpen && (!slides || live);
-  const content = useRef<HTMLDivElement>(null);
-  const sleep = useRef<DrawerSleep | null>(null);
-  const stopWaking = useRef<(() => void) | null>(null);
-  // In the commit that mounts or closes the content, before the browser computes its style;
-  // closed while still waking, it goes back to sleep from scratch.
-  useLayoutEffect(() => {
-    const root = content.current;
-    if (!root || awake) return;
-    stopWaking.current?.();
-    stopWaking.current = null;
-    sleep.current?.release();
-    sleep.current = putToSleep(root);
-  }, [mounted, awake]);
-  useEffect(() => {
-    const asleep = sleep.current;
-    if (!awake || !asleep) return;
-    stopWaking.current = asleep.wake(() => {
-      stopWaking.current = null;
-      if (sleep.current === asleep) sleep.current = null;
-    });
-  }, [awake]);
-  useEffect(
-    () => () => {
-      stopWaking.current?.();
-      sleep.current?.release();
-    },
-    [],
-  );
+  const inert = !isOpen || (slides && !live);
 
   return (
     // The sheet's edge, below which a sliding drawer keeps what it does not show.
@@ -183,8 +153,8 @@ export function SheetBottomDrawer({ config, container, banner, markedForDeletion
         {mounted && (
           <div
             className="min-h-0 shrink-0 overflow-y-auto"
-            ref={content}
             style={{ height: Math.max(0, contentHeight) }}
+            inert={inert}
             data-drawer-content={isOpen ? 'open' : 'hidden'}
           >
             {config.children}

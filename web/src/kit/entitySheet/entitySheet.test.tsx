@@ -331,9 +331,7 @@ describe('EntitySheet', () => {
         />,
       );
       const content = () => view.querySelector<HTMLElement>('[data-drawer-content]');
-      // Inert: every element of it under an inert one, and the whole out of the accessibility tree.
-      const inert = (c: HTMLElement) => c.getAttribute('aria-hidden') === 'true' && [...c.querySelectorAll('*')].every((e) => e.closest('[inert]') !== null);
-      const state = () => (content() ? [`${content()!.dataset.drawerContent}${inert(content()!) ? ' inert' : ''}`] : []);
+      const state = () => (content() ? [`${content()!.dataset.drawerContent}${content()!.hasAttribute('inert') ? ' inert' : ''}`] : []);
       const toggle = async () => {
         act(() => view.querySelector<HTMLElement>('[data-toggle]')!.click());
         await act(async () => new Promise((r) => setTimeout(r, 50)));
