@@ -73,6 +73,9 @@ function tasksByInput(events) {
   return {
     press: press ? press.dur / 1000 : NaN,
     start: start ? start.dur / 1000 : NaN,
+    // The main thread's own time (CPU), which a loaded machine stretches less than the wall time.
+    startCpu: start ? start.tdur / 1000 : NaN,
+    dropCpu: drop.reduce((sum, t) => sum + t.tdur, 0) / 1000,
     drop: drop.reduce((sum, t) => sum + t.dur, 0) / 1000,
     dropLongest: drop.reduce((m, t) => Math.max(m, t.dur), 0) / 1000,
     moves: moves.map((t) => t.dur / 1000),
@@ -127,7 +130,7 @@ try {
     (l) => l.x > calendar.x + 40 && l.x + l.width < calendar.x + calendar.width - 40,
   );
 
-  const stats = VARIANTS.map(() => ({ intervals: [], busy: [], cpu: [], byName: {}, press: [], start: [], drop: [], dropLongest: [], moves: [], drags: 0 }));
+  const stats = VARIANTS.map(() => ({ intervals: [], busy: [], cpu: [], byName: {}, press: [], start: [], startCpu: [], drop: [], dropCpu: [], dropLongest: [], moves: [], drags: 0 }));
   const dragged = new Set();
   for (let round = 0; round < RUNS * VARIANTS.length; ++round) {
     const variant = round % VARIANTS.length;
@@ -214,7 +217,9 @@ try {
     const input = tasksByInput(traced.events);
     s.press.push(input.press);
     s.start.push(input.start);
+    s.startCpu.push(input.startCpu);
     s.drop.push(input.drop);
+    s.dropCpu.push(input.dropCpu);
     s.dropLongest.push(input.dropLongest);
     s.moves.push(...input.moves);
     if (cdp) {
@@ -248,7 +253,7 @@ try {
     `planning drag, React ${MODE} build: ${APPOINTMENTS} appointments (${drawn} event elements drawn), ${columns} columns (${labels.length} crossed), ${RUNS} drags per variant, alternated; load ${os.loadavg().map((v) => v.toFixed(2)).join(' ')}, ${os.cpus().length} CPUs`,
   );
   VARIANTS.forEach((v, i) => {
-    const { intervals, busy, cpu, byName, press, start, drop, dropLongest, moves, drags } = stats[i];
+    const { intervals, busy, cpu, byName, press, start, startCpu, drop, dropCpu, dropLongest, moves, drags } = stats[i];
     const over = intervals.filter((x) => x > 18).length;
     const heavy = (values) => values.filter((x) => x > 16.7).length;
     if (drags < RUNS) console.log(`[${v.name}] ${RUNS - drags} drag(s) not counted`);
@@ -259,6 +264,7 @@ try {
     console.log(
       `[${v.name}]   press task median ${f1(at(press, 0.5))} ms; drag start (first move) median ${f1(at(start, 0.5))} ms (max ${f1(at(start, 1))}); drop, release to idle, median ${f1(at(drop, 0.5))} ms (max ${f1(at(drop, 1))}; its longest task median ${f1(at(dropLongest, 0.5))}); later pointer-move tasks (${moves.length}): median ${f1(at(moves, 0.5))} ms, p95 ${f1(at(moves, 0.95))}, max ${f1(at(moves, 1))}, ${heavy(moves)} over 16.7 ms`,
     );
+    console.log(`[${v.name}]   CPU: drag start median ${f1(at(startCpu, 0.5))} ms (max ${f1(at(startCpu, 1))}); drop, release to idle, median ${f1(at(dropCpu, 0.5))} ms (max ${f1(at(dropCpu, 1))})`);
     const top = Object.entries(byName).filter(([name]) => name !== 'RunTask' && name !== 'ThreadControllerImpl::RunTask').sort((a, b) => b[1] - a[1]).slice(0, 12);
     console.log(`[${v.name}]   by trace event, ms per drag: ${top.map(([name, ms]) => `${name} ${(ms / Math.max(1, drags)).toFixed(0)}`).join(', ')}`);
   });
