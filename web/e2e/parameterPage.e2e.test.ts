@@ -253,6 +253,17 @@ describe('the parameter page', () => {
     await page.locator('[data-combobox-list]').waitFor();
     await page.keyboard.press('Escape');
     await page.locator('[data-combobox-list]').waitFor({ state: 'detached' });
+    // A key that brings a screenful of new rows draws its top half first, then the rest: once
+    // settled, the found rows fill the area, typed from empty as deleted back.
+    const filled = () =>
+      results.evaluate((area) => {
+        const items = [...area.querySelectorAll('[data-index]')];
+        return items.length > 0 && items.at(-1)!.getBoundingClientRect().bottom >= area.getBoundingClientRect().bottom;
+      });
+    for (const text of ['', 'f', 'fa', 'f']) {
+      await search.fill(text);
+      if (text !== '') await expect.poll(filled).toBe(true);
+    }
     await search.fill('zzz-rien');
     await results.getByText('Aucun paramètre trouvé').waitFor();
     await search.fill('');

@@ -79,21 +79,30 @@ export function ParameterSearchResults({
   useEffect(() => {
     scrollRef.current?.scrollTo({ top: 0 });
   }, [query]);
-  // The first letter mounts a screenful of new rows at once: its own frame draws the top half
-  // of the screen, the next frame the rest, so the keystroke's frame shows the list filtered.
-  const [whole, setWhole] = useState(() => !initialSize);
+  // A key that brings a screenful of new rows (the first letter, or the last one deleted back
+  // to it) mounts them in two frames: its own draws the top half of the screen with the rows
+  // already there, the next frame the rest, so the keystroke's frame shows the list filtered.
+  const [wholeFor, setWholeFor] = useState<string | null>(() => (initialSize ? null : query));
+  const whole = wholeFor === query || !initialSize;
   useEffect(() => {
     if (whole) return;
     // After this frame is painted: a task posted from its callback runs after its rendering.
     let timer: ReturnType<typeof setTimeout> | undefined;
-    const frame = requestAnimationFrame(() => (timer = setTimeout(() => setWhole(true), 0)));
+    const frame = requestAnimationFrame(() => (timer = setTimeout(() => setWholeFor(query), 0)));
     return () => {
       cancelAnimationFrame(frame);
       clearTimeout(timer);
     };
-  }, [whole]);
+  }, [whole, query]);
   const all = virtualizer.getVirtualItems();
-  const shown = whole || !initialSize ? all : all.filter((v) => v.start < initialSize.height / 2);
+  // The items of the last frame stay drawn: only new ones below the half wait for the next
+  // frame, and those after them (the drawn items follow one another, with no gap).
+  const drawn = useRef<ReadonlySet<unknown>>(new Set());
+  const waiting = whole || !initialSize ? -1 : all.findIndex((v) => v.start >= initialSize.height / 2 && !drawn.current.has(v.key));
+  const shown = waiting < 0 ? all : all.slice(0, waiting);
+  useLayoutEffect(() => {
+    drawn.current = new Set(shown.map((v) => v.key));
+  });
   const top = shown[0]?.start ?? 0;
   const bottom = virtualizer.getTotalSize() - (shown.at(-1)?.end ?? 0);
   const grid = { gridTemplateColumns: `repeat(auto-fill, minmax(${COLUMN_MIN}px, 1fr))` };
