@@ -6,7 +6,7 @@ import { randomBytes } from 'node:crypto';
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { type Browser, type BrowserContext, type Locator, type Page } from 'playwright-core';
+import { type Browser, type BrowserContext, type Locator, type Page, type Request } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import type { FilterGroup } from '../src/core/coreTypes';
 import type { NavigationBoardLayout } from '../src/modules/userConfig/state/NavigationBoardLayout';
@@ -225,24 +225,37 @@ describe('configuration mode', () => {
     await clearRequestLog();
     await board(page).getByTestId('board-settings').click();
     await page.getByTestId('icon-size-small').waitFor();
-    const sent: number[] = [];
+    // The saves as the browser sent them, each with its start on the browser's clock: a test
+    // process slowed by other work looks late, and must not take a late look for an early save.
+    const sent: Request[] = [];
     page.on('request', (r) => {
-      if (/\/api\/userconfig/i.test(r.url()) && !r.url().endsWith('/fetch') && ['POST', 'PATCH'].includes(r.method())) sent.push(Date.now());
+      if (/\/api\/userconfig/i.test(r.url()) && !r.url().endsWith('/fetch') && ['POST', 'PATCH'].includes(r.method())) sent.push(r);
     });
+    const startedAt = async (r: Request) => {
+      await r.response();
+      return r.timing().startTime;
+    };
     // Three changes inside one task, timed where they happen.
     const changedAt = await page.evaluate(() => {
       for (const size of ['small', 'large', 'normal']) document.querySelector<HTMLElement>(`[data-testid="icon-size-${size}"]`)!.click();
       return Date.now();
     });
-    await page.waitForTimeout(600);
-    expect(await saves()).toHaveLength(0);
     await expect.poll(saves, { timeout: 5000 }).toHaveLength(1);
-    // The clock read right after the last change lags it by a moment.
     await expect.poll(() => sent.length).toBe(1);
-    expect(sent[0]! - changedAt).toBeGreaterThanOrEqual(990);
-    await page.waitForTimeout(1500);
-    expect(await saves()).toHaveLength(1);
+    // Nothing went out while the changes came: the first save left a second after the last
+    // (the clock read right after it lags it by a moment).
+    expect((await startedAt(sent[0]!)) - changedAt).toBeGreaterThanOrEqual(990);
     expect((await saves())[0]!.body).toContain('iconSize');
+    // One more change, saved a second later on its own: no second save of the first three
+    // came in between.
+    const againAt = await page.evaluate(() => {
+      document.querySelector<HTMLElement>('[data-testid="icon-size-small"]')!.click();
+      return Date.now();
+    });
+    await expect.poll(() => sent.length, { timeout: 5000 }).toBe(2);
+    expect((await startedAt(sent[1]!)) - againAt).toBeGreaterThanOrEqual(990);
+    await expect.poll(saves).toHaveLength(2);
+    expect((await saves()).map((r) => /"iconSize\\?"\s*:\s*\\?"(\w+)/.exec(r.body)?.[1])[1]).toBe('small');
   });
 
   it('colours, removes and restores items; pages stop at three and the last one cannot be deleted', async () => {

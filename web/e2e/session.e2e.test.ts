@@ -273,6 +273,27 @@ describe('sign-in background', () => {
     await page.getByTestId('credentials').waitFor();
     const chips = page.locator('[data-chip]');
     expect(await chips.count()).toBe(8);
+    // The page notes itself, frame by frame, what the burst and the fade drew: a test process
+    // slowed by other work looks seldom and could look past either.
+    await page.evaluate(() => {
+      const seen = { litPixels: 0, lowestOpacity: 1 };
+      (window as unknown as { chase: typeof seen }).chase = seen;
+      const canvas = document.querySelector<HTMLCanvasElement>('[data-testid="login-background"] canvas')!;
+      const first = document.querySelector<HTMLElement>('[data-chip]')!;
+      const watch = () => {
+        const all = document.querySelectorAll('[data-chip][data-caught="true"]').length === 8;
+        if (all || seen.lowestOpacity < 1) seen.lowestOpacity = Math.min(seen.lowestOpacity, Number(getComputedStyle(first).opacity));
+        if (all && seen.litPixels <= 100) {
+          const data = canvas.getContext('2d')!.getImageData(0, 0, canvas.width, canvas.height).data;
+          let lit = 0;
+          for (let i = 3; i < data.length; i += 4) if (data[i]! > 0) lit++;
+          seen.litPixels = Math.max(seen.litPixels, lit);
+        }
+        requestAnimationFrame(watch);
+      };
+      requestAnimationFrame(watch);
+    });
+    const chase = () => page.evaluate(() => (window as unknown as { chase: { litPixels: number; lowestOpacity: number } }).chase);
     for (let i = 0; i < 8; i++) {
       const chip = chips.nth(i);
       // The chip drifts and flees the pointer: aim again until it is caught.
@@ -285,17 +306,9 @@ describe('sign-in background', () => {
         .toBe('true');
     }
     // All caught: the logo is drawn in particles on the layer's canvas...
-    const litPixels = () =>
-      page.evaluate(() => {
-        const canvas = document.querySelector<HTMLCanvasElement>('[data-testid="login-background"] canvas')!;
-        const data = canvas.getContext('2d')!.getImageData(0, 0, canvas.width, canvas.height).data;
-        let lit = 0;
-        for (let i = 3; i < data.length; i += 4) if (data[i]! > 0) lit++;
-        return lit;
-      });
-    await expect.poll(litPixels, { interval: 50, timeout: 3_000 }).toBeGreaterThan(100);
+    await expect.poll(async () => (await chase()).litPixels, { timeout: 3_000 }).toBeGreaterThan(100);
     // ...the chips gather and fade, then come back free 1.5 s later.
-    await expect.poll(() => chips.first().evaluate((el) => Number(getComputedStyle(el).opacity)), { interval: 50, timeout: 5_000 }).toBeLessThan(0.5);
+    await expect.poll(async () => (await chase()).lowestOpacity, { timeout: 5_000 }).toBeLessThan(0.5);
     await page.mouse.move(5, 5);
     await expect.poll(() => chips.evaluateAll((els) => els.every((el) => el.getAttribute('data-caught') === 'false')), { timeout: 5_000 }).toBe(true);
     expect(await chips.first().evaluate((el) => Number(getComputedStyle(el).opacity))).toBe(1);
