@@ -45,16 +45,19 @@ describe('virtual window', () => {
       await grid(page).evaluate((el, f) => {
         el.scrollTop = f * (el.scrollHeight - el.clientHeight);
       }, fraction);
-      await page.waitForTimeout(80);
-      const state = await grid(page).evaluate((el) => ({
-        rows: el.querySelectorAll('tbody tr[data-index]').length,
-        first: Number(el.querySelector('tbody tr[data-index]')?.getAttribute('data-index')),
-        top: el.scrollTop,
-      }));
+      const read = () =>
+        grid(page).evaluate((el) => ({
+          rows: el.querySelectorAll('tbody tr[data-index]').length,
+          first: Number(el.querySelector('tbody tr[data-index]')?.getAttribute('data-index')),
+          top: el.scrollTop,
+        }));
+      // The rows rendered come to be those around the scroll position, once the scroll is handled.
+      const off = (state: Awaited<ReturnType<typeof read>>) => Math.abs(state.first - Math.max(0, Math.floor(state.top / 36) - 12));
+      await expect.poll(async () => off(await read())).toBeLessThanOrEqual(2);
+      const state = await read();
       expect(state.rows).toBeGreaterThan(0);
       expect(state.rows).toBeLessThanOrEqual(visible + 24);
-      // The rows rendered are those around the scroll position.
-      expect(Math.abs(state.first - Math.max(0, Math.floor(state.top / 36) - 12))).toBeLessThanOrEqual(2);
+      expect(off(state)).toBeLessThanOrEqual(2);
     }
     expect(await grid(page).evaluate((el) => el.scrollHeight)).toBeGreaterThanOrEqual(10_000 * 36);
   });
@@ -268,7 +271,12 @@ describe('tabs', () => {
     await grid(page).evaluate((el) => {
       el.scrollTop = 123_456;
     });
-    await page.waitForTimeout(100);
+    // The scroll handled: the rows around it are drawn.
+    await expect
+      .poll(() =>
+        grid(page).evaluate((el) => Math.abs(Number(el.querySelector('tbody tr[data-index]')?.getAttribute('data-index')) - (Math.floor(el.scrollTop / 36) - 12))),
+      )
+      .toBeLessThanOrEqual(2);
     const top = await grid(page).evaluate((el) => el.scrollTop);
     expect(top).toBeGreaterThan(100_000);
     await page.locator('[data-tab=t2]').click();
@@ -309,10 +317,9 @@ describe('panning', () => {
       document.dispatchEvent(new MouseEvent('mouseup', at(300)));
     }, [box.x + 20, box.y]);
     await page.mouse.up();
-    await page.waitForTimeout(300);
     const atRelease = await page.evaluate(() => (window as unknown as { atRelease: number }).atRelease);
     expect(atRelease).toBeGreaterThan(250);
-    expect(await grid(page).evaluate((el) => el.scrollTop)).toBeGreaterThan(atRelease);
+    await expect.poll(() => grid(page).evaluate((el) => el.scrollTop)).toBeGreaterThan(atRelease);
     expect(await page.locator('tr.row-selected').count()).toBe(0);
     expect(await grid(page).getAttribute('data-dragging')).toBeNull();
   });

@@ -11,6 +11,7 @@ import path from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { openScreensWorkspace, type ScreensWindow, type ScreensWorkspace } from './support/screensWorkspace';
+import { waitForStill } from './support/still';
 
 const shots = process.env.VORLANE_SCREENS_DIR;
 /** A Monday after the demo's day (2026-01-31): planned work, nothing validated yet. */
@@ -203,16 +204,17 @@ describe('the appointments to be dated and the unavailabilities', () => {
     await workspace.clearRequestLog();
     let from = (await card.boundingBox())!;
     await drag(page, { x: from.x + 20, y: from.y + 20 }, await slotPoint(page, busy, '15:00'));
-    await page.waitForTimeout(1000);
     expect(await patches()).toHaveLength(0);
     await expect.poll(() => tab.textContent()).toContain('Sans date (25)');
-    // Onto a free slot: one change, dated, and the count goes down.
+    // Onto a free slot: one change, dated, and the count goes down. It is the first change
+    // logged, and the only one: the drop onto the unavailability sent none before it.
     from = (await card.boundingBox())!;
     await drag(page, { x: from.x + 20, y: from.y + 20 }, await slotPoint(page, free, '16:00'));
     await expect.poll(async () => (await patches()).length).toBe(1);
     const sent = JSON.parse((await patches())[0]!.body) as Record<string, unknown>[];
     expect(sent[0]).toMatchObject({ TechnicianId: free, StartDatetime: `${DAY}T16:00:00` });
     await expect.poll(() => tab.textContent()).toContain('Sans date (24)');
+    expect(await patches()).toHaveLength(1);
     // An appointment dragged onto the unavailability goes back where it was.
     const ids = await page.locator('[data-event-id]').evaluateAll((nodes) => nodes.map((n) => (n as HTMLElement).dataset.eventId!));
     const movable = ids.find((id) => id.split('#').length === 2 && !id.startsWith('unavail-'))!;
@@ -333,8 +335,10 @@ describe('distances', () => {
     const texts = await chips.allTextContents();
     for (const text of texts) expect(text).toMatch(/^(\d+,\d km · (\d+ min|\d+ h( \d{2})?)|Pas de GPS|> \d+ km)$/);
     expect(texts.some((text) => / km · /.test(text))).toBe(true);
-    await page.waitForTimeout(600);
-    if (shots) await page.screenshot({ path: path.join(shots, 'planning-distances.png') });
+    if (shots) {
+      await waitForStill(page);
+      await page.screenshot({ path: path.join(shots, 'planning-distances.png') });
+    }
     await workspace.hook('route-outcome', { route: 'maps/valhalla/sources_to_targets', status: 503 });
     try {
       // Another day: pairs not asked yet, the selected appointment still the origin.
@@ -548,6 +552,7 @@ describe('distance chips', () => {
     await place(near!.address, 45.2, 5);
     await workspace.clearRequestLog();
     await workspace.hook('travel-matrix', { delayMs: 2500 });
+    const slow = page.waitForRequest((r) => r.url().includes('sources_to_targets'));
     await page.locator(`[data-event-id="${near!.eventId}"]`).click();
     await expect.poll(async () => (await workspace.requestLog()).some((r) => r.path.includes('sources_to_targets'))).toBe(true);
     await workspace.hook('travel-matrix', {});
@@ -555,7 +560,9 @@ describe('distance chips', () => {
     await page.locator(`[data-event-id="${origin!.eventId}"]`).click();
     await expect.poll(() => chip(near!.eventId).textContent()).toMatch(/^\d+,\d km · /);
     const shown = await chip(near!.eventId).textContent();
-    await page.waitForTimeout(3500);
+    // The slow answer in, read and two frames drawn after it: its chips did not replace these.
+    await (await (await slow).response())?.finished();
+    await page.evaluate(() => new Promise<void>((done) => requestAnimationFrame(() => requestAnimationFrame(() => done()))));
     expect(await chip(near!.eventId).textContent()).toBe(shown);
     await page.keyboard.press('Escape');
     await toggle.click();
@@ -573,8 +580,10 @@ describe('the three views', () => {
     await expect.poll(() => headers.count()).toBeGreaterThanOrEqual(10);
     expect(await headers.first().getAttribute('title')).toBe('Cliquer pour voir cette journée');
     expect(await headers.first().textContent()).toMatch(/^[A-Z][a-z]{2} \d{2}\/\d{2}$/);
-    await page.waitForTimeout(800);
-    if (shots) await page.screenshot({ path: path.join(shots, 'planning-two-weeks.png') });
+    if (shots) {
+      await waitForStill(page);
+      await page.screenshot({ path: path.join(shots, 'planning-two-weeks.png') });
+    }
     await root.locator('.planning-day-header[data-day="2026-02-03"]').click();
     await expect.poll(() => root.getAttribute('data-view-mode')).toBe('resourceDay');
     expect(await root.locator('[data-planning-header] input[type="date"]').inputValue()).toBe('2026-02-03');
@@ -588,8 +597,10 @@ describe('the three views', () => {
     await dialog.locator('[data-apply]').click();
     await dialog.waitFor({ state: 'detached' });
     await expect.poll(() => root.locator('.planning-calendar').getAttribute('data-view')).toContain('Timeline');
-    await page.waitForTimeout(1000);
-    if (shots) await page.screenshot({ path: path.join(shots, 'planning-horizontal.png') });
+    if (shots) {
+      await waitForStill(page);
+      await page.screenshot({ path: path.join(shots, 'planning-horizontal.png') });
+    }
     await page.reload();
     await page.getByTestId('workspace').waitFor({ timeout: 90_000 });
     await page.waitForFunction(() => (globalThis as W).screens.sessionReady(), undefined, { timeout: 90_000 });
