@@ -4,7 +4,7 @@
 // painted frame with the 350 rows filtered and redrawn. Run from the repository after building
 // both trees: `node bench/parameter_page_bench.mjs` (BENCH_RUNS, BENCH_WARMUPS, BENCH_QUERY;
 // BENCH_AB_INIT=<script>: a second page with that script run first, alternated with the first,
-// openings compared by wall and main-thread CPU; BENCH_DRAW_PHASES, BENCH_DRAW_PROFILE, BENCH_PHASES;
+// openings compared by wall and main-thread CPU; BENCH_DRAW_PHASES, BENCH_DRAW_PROFILE, BENCH_PHASES, BENCH_KEY_PROFILE;
 // BENCH_PHASES with BENCH_AB_JS=<script> or BENCH_AB_CSS=<sheet>: two variants in one page, rounds
 // alternated, each key's wall, rendering and main-thread CPU).
 import os from 'node:os';
@@ -314,6 +314,38 @@ try {
       const counts = (name, key, i) => events.filter((e) => e.tid === main && e.name === name && e.ts >= starts[i] && e.ts < ends[i]).map((e) => e.args?.[key] ?? e.args?.endData?.[key] ?? e.args?.beginData?.[key]).filter((v) => v !== undefined);
       texts.forEach((t, i) => console.log(`  "${t}": wall ${((ends[i] - starts[i]) / 1000).toFixed(1)} ms; ${['FunctionCall', 'UpdateLayoutTree', 'Layout', 'PrePaint', 'Paint', 'Layerize'].map((n) => `${n} ${sum(n, i).toFixed(1)}`).join(', ')}; styled ${counts('UpdateLayoutTree', 'elementCount', i).join('+')}, laid out ${counts('Layout', 'dirtyObjects', i).join('+')} of ${counts('Layout', 'totalObjects', i).join('+')}`));
     }
+  }
+  // BENCH_KEY_PROFILE=N: N more rounds of keys under the sampling profiler, the page's functions
+  // by self time per key, apart for the keys that mount nothing (the query's third letter on).
+  // The harness's own share shows too: Playwright's selector engine (`query`, `querySelectorAll`)
+  // and the wait for the frame; (program) and (idle) hold the profiler's start and stop.
+  if (process.env.BENCH_KEY_PROFILE) {
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Profiler.enable');
+    await cdp.send('Profiler.setSamplingInterval', { interval: 100 });
+    const n = Number(process.env.BENCH_KEY_PROFILE) || 3;
+    const oneRound = [...[...QUERY].map((_, i) => QUERY.slice(0, i + 1)), ...[...QUERY].map((_, i) => QUERY.slice(0, QUERY.length - i - 1))];
+    const later = oneRound.filter((t) => t.length > 2);
+    const self = new Map();
+    for (let i = 0; i < n; i++)
+      for (const text of oneRound) {
+        if (text.length > 2) await cdp.send('Profiler.start');
+        await search.evaluate(async (input, value) => {
+          const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
+          setter.call(input, value);
+          input.dispatchEvent(new Event('input', { bubbles: true }));
+          await new Promise((r) => requestAnimationFrame(() => { const c = new MessageChannel(); c.port1.onmessage = r; c.port2.postMessage(0); }));
+        }, text);
+        if (text.length <= 2) continue;
+        const { profile } = await cdp.send('Profiler.stop');
+        const byId = new Map(profile.nodes.map((x) => [x.id, x]));
+        profile.samples.forEach((id, k) => {
+          const f = byId.get(id).callFrame;
+          const key = `${f.functionName || '(anon)'} ${f.url.split('/').pop().split('?')[0]}:${f.lineNumber + 1}`;
+          self.set(key, (self.get(key) ?? 0) + (profile.timeDeltas[k] ?? 0) / 1000 / (n * later.length));
+        });
+      }
+    console.log(`self time per key of ${later.length} keys from the third letter (${n} rounds):\n` + [...self].sort((a, b) => b[1] - a[1]).slice(0, 40).map(([k, v]) => `  ${v.toFixed(2)} ms  ${k}`).join('\n'));
   }
   // Which keys cost: the median of each text the box held (typed, then deleted back).
   console.log(`per key (median ms): ${Object.entries(byText).map(([t, v]) => `"${t}" ${quantile(v, 0.5).toFixed(1)}`).join(', ')}`);
