@@ -264,6 +264,18 @@ describe('the parameter page', () => {
       await search.fill(text);
       if (text !== '') await expect.poll(filled).toBe(true);
     }
+    // A new search text shows its rows from their top, each time, however far the last were scrolled.
+    const scrollTop = () => results.evaluate((area) => area.scrollTop);
+    for (const text of ['fa', 'f']) {
+      await results.evaluate((area) => new Promise((scrolled) => {
+        area.addEventListener('scroll', scrolled, { once: true });
+        area.scrollTo({ top: 600 });
+      }));
+      expect(await scrollTop()).toBeGreaterThan(0);
+      await search.fill(text);
+      await expect.poll(scrollTop).toBe(0);
+      await expect.poll(filled).toBe(true);
+    }
     await search.fill('zzz-rien');
     await results.getByText('Aucun paramètre trouvé').waitFor();
     await search.fill('');

@@ -76,7 +76,12 @@ export function ParameterSearchResults({
     measureElement,
     ...(initialSize ? { initialRect: initialSize, observeElementRect: observeRectAfterLayout } : {}),
   });
+  // Whether the list was scrolled from its top. A new search text brings it back there, but
+  // scrolling a list already at its top still lays it out in the middle of the key's work.
+  const scrolled = useRef(false);
   useEffect(() => {
+    if (!scrolled.current) return;
+    scrolled.current = false;
     scrollRef.current?.scrollTo({ top: 0 });
   }, [query]);
   // A key that brings a screenful of new rows (the first letter, or the last one deleted back
@@ -107,7 +112,14 @@ export function ParameterSearchResults({
   const bottom = virtualizer.getTotalSize() - (shown.at(-1)?.end ?? 0);
   const grid = { gridTemplateColumns: `repeat(auto-fill, minmax(${COLUMN_MIN}px, 1fr))` };
   return (
-    <div ref={scrollRef} className="absolute inset-0 overflow-y-auto bg-base-200 pr-1" data-testid="parameter-search-results">
+    <div
+      ref={scrollRef}
+      className="absolute inset-0 overflow-y-auto bg-base-200 pr-1"
+      data-testid="parameter-search-results"
+      onScroll={(e) => {
+        scrolled.current = e.currentTarget.scrollTop > 0;
+      }}
+    >
       {rows.length === 0 && <p className="p-6 text-center opacity-70">{t('noResult')}</p>}
       <div style={{ paddingTop: top, paddingBottom: bottom }}>
       {shown.map((v) => {
