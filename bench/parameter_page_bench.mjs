@@ -316,7 +316,8 @@ try {
     }
   }
   // BENCH_KEY_PROFILE=N: N more rounds of keys under the sampling profiler, the page's functions
-  // by self time per key, apart for the keys that mount nothing (the query's third letter on).
+  // by self time per key, apart for the keys that mount nothing (the query's third letter on), or
+  // for the text BENCH_KEY_PROFILE_TEXT alone ("f": the first letter, typed and deleted back to).
   // The harness's own share shows too: Playwright's selector engine (`query`, `querySelectorAll`)
   // and the wait for the frame; (program) and (idle) hold the profiler's start and stop.
   if (process.env.BENCH_KEY_PROFILE) {
@@ -325,18 +326,19 @@ try {
     await cdp.send('Profiler.setSamplingInterval', { interval: 100 });
     const n = Number(process.env.BENCH_KEY_PROFILE) || 3;
     const oneRound = [...[...QUERY].map((_, i) => QUERY.slice(0, i + 1)), ...[...QUERY].map((_, i) => QUERY.slice(0, QUERY.length - i - 1))];
-    const later = oneRound.filter((t) => t.length > 2);
+    const profiled = (t) => (process.env.BENCH_KEY_PROFILE_TEXT !== undefined ? t === process.env.BENCH_KEY_PROFILE_TEXT : t.length > 2);
+    const later = oneRound.filter(profiled);
     const self = new Map();
     for (let i = 0; i < n; i++)
       for (const text of oneRound) {
-        if (text.length > 2) await cdp.send('Profiler.start');
+        if (profiled(text)) await cdp.send('Profiler.start');
         await search.evaluate(async (input, value) => {
           const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
           setter.call(input, value);
           input.dispatchEvent(new Event('input', { bubbles: true }));
           await new Promise((r) => requestAnimationFrame(() => { const c = new MessageChannel(); c.port1.onmessage = r; c.port2.postMessage(0); }));
         }, text);
-        if (text.length <= 2) continue;
+        if (!profiled(text)) continue;
         const { profile } = await cdp.send('Profiler.stop');
         const byId = new Map(profile.nodes.map((x) => [x.id, x]));
         profile.samples.forEach((id, k) => {
@@ -345,7 +347,7 @@ try {
           self.set(key, (self.get(key) ?? 0) + (profile.timeDeltas[k] ?? 0) / 1000 / (n * later.length));
         });
       }
-    console.log(`self time per key of ${later.length} keys from the third letter (${n} rounds):\n` + [...self].sort((a, b) => b[1] - a[1]).slice(0, 40).map(([k, v]) => `  ${v.toFixed(2)} ms  ${k}`).join('\n'));
+    console.log(`self time per key of ${later.length} keys ${process.env.BENCH_KEY_PROFILE_TEXT !== undefined ? `"${process.env.BENCH_KEY_PROFILE_TEXT}"` : 'from the third letter'} (${n} rounds):\n` + [...self].sort((a, b) => b[1] - a[1]).slice(0, 40).map(([k, v]) => `  ${v.toFixed(2)} ms  ${k}`).join('\n'));
   }
   // Which keys cost: the median of each text the box held (typed, then deleted back).
   console.log(`per key (median ms): ${Object.entries(byText).map(([t, v]) => `"${t}" ${quantile(v, 0.5).toFixed(1)}`).join(', ')}`);
