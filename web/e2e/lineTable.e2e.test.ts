@@ -239,6 +239,60 @@ describe('the scroll area', () => {
     await close();
   });
 
+  it('a fast wheel over hundreds of rows shows rows in every frame the page draws, and rows over the whole view once it has drawn', async () => {
+    const { page, close } = await openHarness(30_000, '?lines=500');
+    await page.locator(`${LINES} button[title="Tout déplier"]`).click();
+    await expect.poll(() => page.locator(`${LINES} [data-table-grid]`).evaluate((el) => el.scrollHeight)).toBeGreaterThan(500 * 30);
+    // Each frame the page draws, the part of the grid's view its rows leave bare, in pixels:
+    // the rows drawn must reach past both ends of the view at the offset the frame shows.
+    await page.locator(`${LINES} [data-table-grid]`).evaluate((grid) => {
+      const bare: number[] = [];
+      (window as unknown as { bareRows: number[] }).bareRows = bare;
+      const header = grid.querySelector('thead')!;
+      const frame = () => {
+        const view = grid.getBoundingClientRect();
+        const top = Math.max(view.top, header.getBoundingClientRect().bottom);
+        const rows = grid.querySelectorAll('tbody tr[data-row-id]');
+        const first = rows[0]?.getBoundingClientRect();
+        const last = rows[rows.length - 1]?.getBoundingClientRect();
+        bare.push(first && last ? Math.max(0, first.top - top) + Math.max(0, view.top + grid.clientHeight - last.bottom) : grid.clientHeight);
+        requestAnimationFrame(frame);
+      };
+      requestAnimationFrame(frame);
+    });
+    const grid = await box(page, `${LINES} [data-table-grid]`);
+    await page.mouse.move(grid.x + grid.width / 2, grid.y + grid.height / 2);
+    // Wheel steps of 30 rows sent back to back, handled by the compositor as they come.
+    for (let i = 0; i < 12; i++) await page.mouse.wheel(0, 1080);
+    const scrolled = () => page.locator(`${LINES} [data-table-grid]`).evaluate((el) => el.scrollTop);
+    await expect.poll(scrolled).toBeGreaterThan(300 * 36);
+    // Once the page has drawn the offset the wheel ended on, every point down the view is on a row.
+    const onRows = () =>
+      page.locator(`${LINES} [data-table-grid]`).evaluate((el) => {
+        const view = el.getBoundingClientRect();
+        const top = el.querySelector('thead')!.getBoundingClientRect().bottom;
+        const x = view.left + 200;
+        const bare: number[] = [];
+        for (let y = top + 1; y < view.top + el.clientHeight - 1; y += 12) {
+          if (!document.elementFromPoint(x, y)?.closest('tbody tr[data-row-id]')) bare.push(Math.round(y - view.top));
+        }
+        return bare;
+      });
+    await expect.poll(onRows).toEqual([]);
+    // The line table's own margin: at most 6 rows beyond each end of the view, 2 more ahead.
+    const beyond = await page.locator(`${LINES} [data-table-grid]`).evaluate((el) => {
+      const view = el.getBoundingClientRect();
+      const rows = [...el.querySelectorAll('tbody tr[data-row-id]')].map((r) => r.getBoundingClientRect());
+      return { above: rows.filter((r) => r.bottom <= view.top).length, below: rows.filter((r) => r.top >= view.top + el.clientHeight).length };
+    });
+    expect(beyond.above + beyond.below).toBeGreaterThan(0);
+    expect(Math.max(beyond.above, beyond.below)).toBeLessThanOrEqual(8);
+    const frames = await page.evaluate(() => (window as unknown as { bareRows: number[] }).bareRows.splice(0));
+    expect(frames.length).toBeGreaterThan(2);
+    expect(frames.filter((px) => px > 0)).toEqual([]);
+    await close();
+  });
+
   it("draws each row's type icon as an image in its type's colour, with no inline SVG, and recolours it with the theme", async () => {
     const { page, close } = await openHarness();
     await page.locator(`${LINES} button[title="Tout déplier"]`).click();

@@ -10,6 +10,7 @@ import type { EntityRecord } from '../../src/core/coreTypes';
 import { loadCore } from '../../src/core/loadCore';
 import { GenericCard } from '../../src/kit/cards/GenericCard';
 import { DraggableSidebarCard } from '../../src/kit/drag/DraggableSidebarCard';
+import { LINE_TABLE_ROW_OVERSCAN } from '../../src/kit/drag/LINE_TABLE_ROW_OVERSCAN';
 import { LINE_TREE_TABLE_OPTIONS } from '../../src/kit/drag/LINE_TREE_TABLE_OPTIONS';
 import { renderSidebarDragPreview } from '../../src/kit/drag/renderSidebarDragPreview';
 import { useRowDragStore } from '../../src/kit/drag/useRowDragStore';
@@ -105,6 +106,7 @@ function LineTables({ initial, policy }: { initial: EntityRecord[]; policy: Hier
           columns={COLUMNS}
           keyExtractor={keyOf}
           policy={policy}
+          rowOverscan={LINE_TABLE_ROW_OVERSCAN}
           sortState={sort}
           onSortChange={setSort}
           onUpdateItemsBatch={(updates) => {
@@ -121,6 +123,7 @@ function LineTables({ initial, policy }: { initial: EntityRecord[]; policy: Hier
           columns={COLUMNS.slice(0, 2)}
           keyExtractor={keyOf}
           policy={LINE_TREE_TABLE_OPTIONS}
+          rowOverscan={LINE_TABLE_ROW_OVERSCAN}
           onUpdateItemsBatch={(updates) => setEmpty((current) => apply(current, updates))}
           onExternalDrop={(drop) => setEmpty((current) => insert(current, drop))}
           renderExternalDragGhost={renderSidebarDragPreview}

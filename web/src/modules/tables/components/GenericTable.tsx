@@ -721,6 +721,7 @@ export function GenericTable(props: GenericTableProps) {
               rowKeys={rowKeys}
               compact={compact}
               initialOffset={lastScroll.current?.top ?? 0}
+              overscan={props.rowOverscan}
               Body={Body}
               inputs={windowInputs}
               virtualizerRef={virtualizerRef}

@@ -90,6 +90,12 @@ export interface GenericTableProps {
   isPreviewDisabled?: boolean;
   onOpenConfig?: () => void;
   compact?: boolean;
+  /**
+   * Rows drawn beyond each end of the scrolled view, 12 when not given. Fewer rows make each
+   * frame that adds rows cheaper; the margin is what a fast wheel, which the compositor scrolls
+   * ahead of the page, can uncover before the page draws the new rows.
+   */
+  rowOverscan?: number;
   showLocks?: boolean;
   autoHeight?: boolean;
   showBanner?: boolean;

@@ -1,12 +1,13 @@
 import { useVirtualizer } from '@tanstack/react-virtual';
 import type { Rect, Virtualizer } from '@tanstack/react-virtual';
-import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef } from 'react';
 import type { RefObject } from 'react';
 import { measureAfterLayout, observeRectAfterLayout } from '../../../kit/virtual/observeRectAfterLayout';
 import { createStickyRange } from '../utils/createStickyRange';
 
 const ROW_HEIGHT = 36;
 const COMPACT_ROW_HEIGHT = 29;
+/** Rows drawn beyond each end of the scroll window unless the table asks for another number. */
 const ROW_OVERSCAN = 12;
 /** Rows rendered ahead, in the direction of a short scroll, beyond the overscan. */
 const ROW_LEAD = 2;
@@ -46,7 +47,7 @@ export interface TableVirtualWindow {
 }
 
 /**
- * The rows of the scroll window of the grid, 12 more above and below (2 more ahead on a short
+ * The rows of the scroll window of the grid, `overscan` more above and below (2 more ahead on a short
  * scroll, so rows change every third step), with the heights the spacers stand for. Rows are
  * observed through their `data-index`, so real heights replace the estimate (the height rows
  * last had, else 36 pixels, 29 when compact).
@@ -58,6 +59,7 @@ export function useTableVirtualWindow(
   initialOffset: number,
   /** The grid element once mounted (the ref is set only after the window's own effects). */
   grid: HTMLElement | null,
+  overscan: number = ROW_OVERSCAN,
 ): TableVirtualWindow {
   const estimate = compact ? COMPACT_ROW_HEIGHT : ROW_HEIGHT;
   // Stable callbacks: a new item-key function makes the virtualizer lay out every row again.
@@ -73,12 +75,12 @@ export function useTableVirtualWindow(
   // are drawn in the first frame.
   const attached = useRef(initialOffset !== 0);
   const getScrollElement = useCallback(() => (attached.current ? gridRef.current : null), [gridRef]);
-  const [rangeExtractor] = useState(() => createStickyRange(ROW_OVERSCAN, ROW_LEAD));
+  const rangeExtractor = useMemo(() => createStickyRange(overscan, ROW_LEAD), [overscan]);
   const virtualizer = useVirtualizer<HTMLDivElement, Element>({
     count: rowKeys.length,
     getScrollElement,
     estimateSize,
-    overscan: ROW_OVERSCAN,
+    overscan,
     getItemKey,
     initialOffset,
     rangeExtractor,
