@@ -2,16 +2,11 @@
 // or a click makes must still reach the screen, and a click must call the page's latest handler.
 import '../../kit/testing/withDom';
 import { act } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
-import { afterEach, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
+import { documentRoot } from '../../kit/testing/documentRoot';
 import { SectionTree, type SectionTreeProps, type SectionTreeSection } from './SectionTree';
 
-let root: Root | undefined;
-afterEach(() => {
-  act(() => root?.unmount());
-  document.body.innerHTML = '';
-  root = undefined;
-});
+const tree = documentRoot();
 
 const sections = (): SectionTreeSection[] => [
   { key: 'ventes', label: 'Ventes', count: 4, entries: [{ key: 'devis', label: 'Devis', count: 3 }, { key: 'factures', label: 'Factures', count: 1 }] },
@@ -28,7 +23,7 @@ const base = (): SectionTreeProps => ({
 });
 
 function draw(props: SectionTreeProps) {
-  act(() => root!.render(<SectionTree {...props} />));
+  tree.render(<SectionTree {...props} />);
 }
 /** What the tree shows: each section and open entry, hidden or not, its count, and the current one. */
 function shown(): string[] {
@@ -50,7 +45,6 @@ describe('SectionTree', () => {
     ['a section selected, opened by it', (p) => ({ ...p, selectedSection: 'stock' }), ['ventes Ventes 4', '  devis Devis 3', '  factures Factures 1', 'stock Stock 2 current', '  articles Articles 2']],
     ['an entry selected', (p) => ({ ...p, selectedSection: 'ventes', selectedEntry: 'factures' }), ['ventes Ventes 4', '  devis Devis 3', '  factures Factures 1 current', 'stock Stock 2']],
   ])('shows %s once the tree is drawn again', (_, change, expected) => {
-    root = createRoot(document.body.appendChild(document.createElement('div')));
     const before = base();
     draw(before);
     expect(shown()).toEqual(['ventes Ventes 4', '  devis Devis 3', '  factures Factures 1', 'stock Stock 2']);
@@ -62,7 +56,6 @@ describe('SectionTree', () => {
   });
 
   it('calls the handlers of the latest render, for a section not drawn again', () => {
-    root = createRoot(document.body.appendChild(document.createElement('div')));
     const clicks: string[] = [];
     draw({ ...base(), onSectionClick: (k) => clicks.push(`first ${k}`), onEntryClick: (s, e) => clicks.push(`first ${s}/${e}`) });
     draw({ ...base(), onSectionClick: (k) => clicks.push(`second ${k}`), onEntryClick: (s, e) => clicks.push(`second ${s}/${e}`) });

@@ -3,23 +3,18 @@
 // the focus on the row at rest.
 import '../../../kit/testing/withDom';
 import { act, useState } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
-import { afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it } from 'vitest';
 import { useNodeCore } from '../../../../tests/support/useNodeCore';
 import { Checkbox } from '../../../kit/fields/Checkbox';
 import { TextInput } from '../../../kit/fields/TextInput';
+import { documentRoot } from '../../../kit/testing/documentRoot';
 import { initKitTexts } from '../../../kit/testing/initKitTexts';
 import { EditOnFocus } from './EditOnFocus';
 
 useNodeCore([]);
 beforeAll(() => initKitTexts());
 
-let root: Root | undefined;
-afterEach(() => {
-  act(() => root?.unmount());
-  document.body.innerHTML = '';
-  root = undefined;
-});
+const tree = documentRoot();
 
 const written: unknown[] = [];
 function TextRow({ initial, readOnly = false }: { initial: string; readOnly?: boolean }) {
@@ -48,11 +43,7 @@ function BoxRow({ readOnly = false }: { readOnly?: boolean }) {
 }
 function mount(node: React.ReactNode): HTMLElement {
   written.length = 0;
-  const host = document.createElement('div');
-  document.body.appendChild(host);
-  root = createRoot(host);
-  act(() => root!.render(node));
-  return host;
+  return tree.render(node);
 }
 const key = (element: Element, k: string) =>
   act(() => {
@@ -123,7 +114,7 @@ describe('a row drawn as text until edited', () => {
     expect(box.checked).toBe(true);
     expect(document.activeElement).toBe(box);
 
-    act(() => root!.unmount());
+    tree.unmount();
     const locked = mount(<BoxRow readOnly />);
     click(locked.querySelector('[role=checkbox]')!);
     expect(written).toEqual([]);
