@@ -12,6 +12,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { createInterface } from 'node:readline';
 import { makeBenchClient } from './client_sheet_fixture.mjs';
+import { storedAuth } from '../web/e2e/support/storedSession.mjs';
 import { repo, webDir, webRequire } from './page_bench_servers.mjs';
 const { chromium } = webRequire('playwright-core');
 
@@ -56,18 +57,9 @@ const login = await (
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--headless', '--no-sandbox', '--disable-gpu'] });
 try {
   const page = await browser.newPage({ locale: 'fr-FR', viewport: { width: 1500, height: 900 } });
-  const u = login.user;
   await page.addInitScript((stored) => {
     if (!localStorage.getItem('vorlane_auth')) localStorage.setItem('vorlane_auth', JSON.stringify(stored));
-  }, {
-    user: { id: u.id, username: u.userName, email: u.email ?? '', role: 'User', customerId: u.customerId, customerName: u.customerName, lastLogin: null },
-    token: login.token,
-    tokenExpires: new Date(Date.now() + 3_600_000).toISOString(),
-    rememberMe: false,
-    savedUsername: null,
-    savedPassword: null,
-    trustedDeviceToken: null,
-  });
+  }, storedAuth(login));
   await page.goto(`${origin}/`);
   await page.getByTestId('board-grid').getByText('Clients', { exact: true }).click({ timeout: 120_000 });
   const list = page.locator('[data-tab-content="clients"]');

@@ -8,6 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
+import { storeSession } from '../web/e2e/support/storedSession.mjs';
 
 export const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 export const webDir = path.join(repo, 'web');
@@ -110,19 +111,7 @@ export async function openSignedInSalesHarness(browser, { origin, port, password
   await context.addInitScript((roots) => {
     globalThis.__VORLANE_SERVICE_ROOTS__ = roots;
   }, { businessApiUrl: `http://127.0.0.1:${port}/api/`, authApiUrl: auth });
-  const first = await context.newPage();
-  await first.goto(`${origin}/e2e/harness/dataLayer.html`, { timeout: 180_000 });
-  const u = login.user;
-  await first.evaluate((stored) => localStorage.setItem('vorlane_auth', JSON.stringify(stored)), {
-    user: { id: u.id, username: u.userName, email: u.email ?? '', role: 'User', customerId: u.customerId, customerName: u.customerName, lastLogin: null },
-    token: login.token,
-    tokenExpires: new Date(Date.now() + 3_600_000).toISOString(),
-    rememberMe: false,
-    savedUsername: null,
-    savedPassword: null,
-    trustedDeviceToken: null,
-  });
-  await first.close();
+  await storeSession(context, origin, login, { timeout: 180_000 });
   const page = await context.newPage();
   await page.goto(`${origin}/e2e/harness/${harness}.html`, { timeout: 180_000 });
   // The workspace mounts once the shell's screens are registered: a sheet opened before that

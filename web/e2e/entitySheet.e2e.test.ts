@@ -7,7 +7,7 @@ import { randomBytes, randomUUID } from 'node:crypto';
 import { type Browser, type BrowserContext, type Locator, type Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { startWorkspaceServers, type WorkspaceServers } from './support/workspaceServers';
-import { storeSession, type SignedIn } from './support/storedSession';
+import { storeSession, type SignedIn } from './support/storedSession.mjs';
 
 const password = randomBytes(12).toString('hex');
 const adminToken = randomBytes(24).toString('hex');

@@ -4,7 +4,7 @@
 import { randomBytes } from 'node:crypto';
 import type { BrowserContext, Page } from 'playwright-core';
 import { waitWhileWorking } from './progress';
-import { storeSession, type SignedIn } from './storedSession';
+import { storeSession, type SignedIn } from './storedSession.mjs';
 import { startWorkspaceServers, type WorkspaceServers } from './workspaceServers';
 
 export interface Screens {
