@@ -534,7 +534,6 @@ class LabelContents {
 /** The dragged copy of an event has its own nodes; the event left in place (drawn faded) keeps its own. */
 const contentSlot = (id: string, display: string | undefined) => (display === 'preview' ? `${id}#preview` : id);
 
-
 /** The events as the calendar draws them when the lunch rows are folded. */
 function foldEvents(events: CalendarEventInput[], fold: LunchFold | null): CalendarEventInput[] {
   if (!fold) return events;
