@@ -1,5 +1,5 @@
 // The session a signed-in page restores at its start: written into the origin's local storage
-// by a throwaway page, so each page the context opens next starts signed in. Plain JavaScript
+// as the context's first page of the origin starts, so that page starts signed in. Plain JavaScript
 // (typed beside it) so that the end-to-end checks and the page benchmarks, which are Node
 // scripts, write the same record.
 
@@ -17,9 +17,29 @@ export function storedAuth(signedIn) {
   };
 }
 
+/**
+ * Has the context's first page of `origin` start signed in: the session is written into the
+ * origin's local storage by an init script, before any of the page's own scripts run, instead
+ * of through a throwaway page (a renderer and a document of their own for each context). A
+ * cookie set for this context alone marks the first document; the script takes it away as it
+ * writes, so a page opened or reloaded later (after a sign-out, say) finds the storage as the
+ * application left it. `gotoOptions` is no longer used.
+ */
 export async function storeSession(context, origin, signedIn, gotoOptions) {
-  const first = await context.newPage();
-  await first.goto(`${origin}/e2e/harness/dataLayer.html`, gotoOptions);
-  await first.evaluate((stored) => localStorage.setItem('vorlane_auth', JSON.stringify(stored)), storedAuth(signedIn));
-  await first.close();
+  void gotoOptions;
+  const marker = `vorlane_e2e_session_${Math.random().toString(36).slice(2)}`;
+  await context.addCookies([{ name: marker, value: '1', url: origin }]);
+  await context.addInitScript(
+    ([pageOrigin, name, stored]) => {
+      if (location.origin !== pageOrigin) return;
+      try {
+        if (!document.cookie.split('; ').includes(`${name}=1`)) return;
+        document.cookie = `${name}=; expires=Thu, 01 Jan 1970 00:00:00 GMT; path=/`;
+      } catch {
+        return;
+      }
+      localStorage.setItem('vorlane_auth', JSON.stringify(stored));
+    },
+    [origin, marker, storedAuth(signedIn)],
+  );
 }
