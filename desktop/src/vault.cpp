@@ -52,15 +52,21 @@ SecretBytes& SecretBytes::operator=(SecretBytes&& other) noexcept {
   return *this;
 }
 
+// An empty buffer is handed on as a valid pointer to no bytes, never as null: the C functions
+// it goes to (memcpy, sodium's) declare their buffers non-null even for a length of 0.
+namespace {
+unsigned char noBytes[1];
+}  // namespace
+
 void SecretBytes::read(const std::function<void(const unsigned char*, std::size_t)>& use) const {
-  if (!data_) return use(nullptr, 0);
+  if (!data_) return use(noBytes, 0);
   sodium_mprotect_readonly(data_);
   use(data_, size_);
   sodium_mprotect_noaccess(data_);
 }
 
 void SecretBytes::write(const std::function<void(unsigned char*, std::size_t)>& use) {
-  if (!data_) return use(nullptr, 0);
+  if (!data_) return use(noBytes, 0);
   sodium_mprotect_readwrite(data_);
   use(data_, size_);
   sodium_mprotect_noaccess(data_);

@@ -24,6 +24,13 @@ const std::string kDeviceToken = "trusted-device-4f1c2e";
 std::vector<unsigned char> bytes(const std::string& text) { return {text.begin(), text.end()}; }
 std::string text(const std::vector<unsigned char>& b) { return {b.begin(), b.end()}; }
 
+// A copy of a file's text with bits of the byte at `at` flipped; `at()` refuses an offset past
+// its end, so a snapshot shorter than the test expects fails the test instead of writing past it.
+std::string flipped(std::string f, std::size_t at, unsigned char bits) {
+  f.at(at) = static_cast<char>(f.at(at) ^ bits);
+  return f;
+}
+
 std::string readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
@@ -249,8 +256,8 @@ TEST_F(VaultTest, DamagedSnapshotsFailWholeAndAreSetAside) {
   const Case cases[] = {
       {"a byte of the records", [](std::string f) { f[f.size() - 20] ^= 0x01; return f; }, "endommagé ou a été modifié"},
       {"the tag", [](std::string f) { f.back() ^= 0x80; return f; }, "endommagé ou a été modifié"},
-      {"the nonce", [](std::string f) { f[40] ^= 0x01; return f; }, "endommagé ou a été modifié"},
-      {"the key check", [](std::string f) { f[20] ^= 0x01; return f; }, "mot de passe du coffre incorrect"},
+      {"the nonce", [](std::string f) { return flipped(std::move(f), 40, 0x01); }, "endommagé ou a été modifié"},
+      {"the key check", [](std::string f) { return flipped(std::move(f), 20, 0x01); }, "mot de passe du coffre incorrect"},
       {"the derivation limits", [](std::string f) { f[10] = 99; return f; }, "paramètres de dérivation hors limites"},
       {"the version", [](std::string f) { f[8] = 2; return f; }, "version 2 du coffre non prise en charge"},
       {"the magic", [](std::string f) { f[0] = 'X'; return f; }, "n'est pas un coffre Vorlane2"},

@@ -43,7 +43,8 @@ BusinessRule& UCL_BL_024_DeliveryNoteLineDefaults() {
         Record out = Value::object();
         std::string type = text(member(line, "Type"));
         if (type.empty()) {
-          type = "P";
+          // A character rather than "P": GCC 12 reports that C-string assignment as an overlapping copy.
+          type = 'P';
           out["Type"] = type;
         }
         store::RecordPtr note = noteOf(ctx, line);
