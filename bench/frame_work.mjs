@@ -7,8 +7,15 @@ export async function frameWork(browser, page, work) {
   await browser.startTracing(page, { categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline'] });
   const result = await work();
   const events = JSON.parse((await browser.stopTracing()).toString()).traceEvents;
-  const main = events.find((e) => e.ph === 'M' && e.name === 'thread_name' && e.args?.name === 'CrRendererMain');
-  const mine = events.filter((e) => main && e.pid === main.pid && e.tid === main.tid && e.ph === 'X').sort((a, b) => a.ts - b.ts);
+  // The trace holds every renderer of the browser: a bench with several pages (one per work tree
+  // compared) wants the one that did the work, the busiest.
+  const mains = new Set(events.filter((e) => e.ph === 'M' && e.name === 'thread_name' && e.args?.name === 'CrRendererMain').map((e) => `${e.pid}:${e.tid}`));
+  const byThread = new Map();
+  for (const e of events) {
+    const key = `${e.pid}:${e.tid}`;
+    if (e.ph === 'X' && mains.has(key)) (byThread.get(key) ?? byThread.set(key, []).get(key)).push(e);
+  }
+  const mine = [...byThread.values()].reduce((a, b) => (b.length > a.length ? b : a), []).sort((a, b) => a.ts - b.ts);
   // One start a frame: a frame runs every animation callback asked for it, one after the other.
   const starts = [];
   for (const e of mine) if (e.name === 'FireAnimationFrame' && (starts.length === 0 || e.ts - starts.at(-1) > 4000)) starts.push(e.ts);

@@ -8,13 +8,16 @@
 // Run from the repository after building both trees:
 //   node bench/planning_drag_bench.mjs
 // BENCH_RUNS drags per variant (3); BENCH_REACT=development for React's development build (what
-// the end-to-end pages run); BENCH_VARIANTS a JSON list of {name, css}: style sheets laid over
-// the page's, alternated drag by drag in one page (A/B at the same load); BENCH_PROFILE=1 the
-// page's functions by self time during the first drag.
+// the end-to-end pages run); BENCH_TREES=/path/a,/path/b adds the page of other work trees (each
+// with its web/node_modules) as variants against the same devserver, alternated drag by drag
+// with this tree's (A/B at the same load); BENCH_VARIANTS a JSON list of {name, css}: style
+// sheets laid over this tree's page, alternated the same way; BENCH_PROFILE=1 the page's
+// functions by self time during the first drag.
 import { randomUUID } from 'node:crypto';
 import os from 'node:os';
+import path from 'node:path';
 import { frameWork } from './frame_work.mjs';
-import { openSignedInSalesHarness, startPageBenchServers, webRequire } from './page_bench_servers.mjs';
+import { openSignedInSalesHarness, repo, startPageBenchServers, webRequire } from './page_bench_servers.mjs';
 const { chromium } = webRequire('playwright-core');
 
 const DAY = '2026-02-03';
@@ -22,12 +25,25 @@ const APPOINTMENTS = 500;
 const TECHNICIANS = 60;
 const RUNS = Math.max(1, Number(process.env.BENCH_RUNS ?? 3));
 const MODE = process.env.BENCH_REACT === 'development' ? 'development' : 'production';
-const VARIANTS = JSON.parse(process.env.BENCH_VARIANTS ?? '[{"name":"page","css":""}]');
+const STYLES = JSON.parse(process.env.BENCH_VARIANTS ?? '[]');
+const TREES = (process.env.BENCH_TREES ?? '').split(',').filter(Boolean).map((t) => path.resolve(t));
 // BENCH_PROFILE=1: the page's functions by self and by total time during the first drag;
 // BENCH_PROFILE=drop: during its drop only; BENCH_PROFILE=start: its drag start only (the first move).
 const PROFILE = process.env.BENCH_PROFILE ?? '';
 
-const { origin, port, token, password, close } = await startPageBenchServers({ demo: 'small', cacheName: `vorlane-planning-drag-bench-vite-${MODE}`, mode: MODE });
+const { origin, otherOrigins, port, token, password, close } = await startPageBenchServers({
+  demo: 'small',
+  cacheName: `vorlane-planning-drag-bench-vite-${MODE}`,
+  mode: MODE,
+  otherWebDirs: TREES.map((t) => path.join(t, 'web')),
+});
+// Each variant drags in its own page: this tree's, the other trees', and this tree's again under
+// each style sheet.
+const VARIANTS = [
+  { name: TREES.length ? path.basename(repo) : 'page', origin, css: '' },
+  ...TREES.map((t, i) => ({ name: path.basename(t), origin: otherOrigins[i], css: '' })),
+  ...STYLES.map(({ name, css }) => ({ name, origin, css })),
+];
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--headless', '--no-sandbox', '--disable-gpu'] });
 const api = `http://127.0.0.1:${port}/api/`;
 const hook = async (name, body) => {
@@ -84,9 +100,14 @@ function tasksByInput(events) {
 
 try {
   console.log(`load average at the start: ${os.loadavg().map((l) => l.toFixed(1)).join(' ')} on ${os.cpus().length} cores; React ${MODE} build`);
-  const page = await openSignedInSalesHarness(browser, { origin, port, password, viewport: { width: 1500, height: 900 }, harness: 'screens' });
   const pageErrors = [];
-  page.on('pageerror', (e) => pageErrors.push(e.message));
+  const pageOf = new Map();
+  for (const o of new Set(VARIANTS.map((v) => v.origin))) {
+    const p = await openSignedInSalesHarness(browser, { origin: o, port, password, viewport: { width: 1500, height: 900 }, harness: 'screens' });
+    p.on('pageerror', (e) => pageErrors.push(e.message));
+    pageOf.set(o, p);
+  }
+  const page = pageOf.get(origin);
   const login = await (await fetch(`http://127.0.0.1:${port}/auth/api/auth/login`, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ Email: 'claire.martin', Password: password, RememberMachine: false }) })).json();
   const userId = login.user.id;
 
@@ -113,28 +134,36 @@ try {
   });
   await hook('act-as', { userId, entity: 'appointment', method: 'POST', body });
 
-  await page.evaluate(() => globalThis.screens.openTabById('planning'));
-  const root = page.locator('[data-planning-page]');
-  await root.waitFor({ timeout: 60_000 });
-  await root.locator('[data-planning-header] input[type="date"]').fill(DAY);
-  // The count the header shows: events built, whether drawn or not.
-  await page.waitForFunction((n) => Number(/\d+/.exec(document.querySelector('[data-planning-header] [data-counter="appointments"]')?.textContent ?? '')?.[0] ?? 0) >= n, APPOINTMENTS, { timeout: 60_000 });
-  await page.waitForFunction(() => document.querySelectorAll('.ec-event.planning-appointment').length > 0, undefined, { timeout: 60_000 });
-  await page.waitForTimeout(1500);
-  const drawn = await page.locator('.ec-event.planning-appointment').count();
-  const columns = await root.locator('.planning-resource-label').count();
-  // The columns in view: a pointer past the calendar's edge scrolls it every frame (its drag
-  // scroll), which is another measure.
-  const calendar = await root.locator('.planning-calendar').boundingBox();
-  const labels = (await root.locator('.planning-resource-label').evaluateAll((nodes) => nodes.map((n) => n.getBoundingClientRect().toJSON()))).filter(
-    (l) => l.x > calendar.x + 40 && l.x + l.width < calendar.x + calendar.width - 40,
-  );
+  // Each page on the planning of that day, and where its columns in view are.
+  const planningOf = new Map();
+  for (const [o, p] of pageOf) {
+    await p.evaluate(() => globalThis.screens.openTabById('planning'));
+    const root = p.locator('[data-planning-page]');
+    await root.waitFor({ timeout: 60_000 });
+    await root.locator('[data-planning-header] input[type="date"]').fill(DAY);
+    // The count the header shows: events built, whether drawn or not.
+    await p.waitForFunction((n) => Number(/\d+/.exec(document.querySelector('[data-planning-header] [data-counter="appointments"]')?.textContent ?? '')?.[0] ?? 0) >= n, APPOINTMENTS, { timeout: 60_000 });
+    await p.waitForFunction(() => document.querySelectorAll('.ec-event.planning-appointment').length > 0, undefined, { timeout: 60_000 });
+    await p.waitForTimeout(1500);
+    const drawn = await p.locator('.ec-event.planning-appointment').count();
+    const columns = await root.locator('.planning-resource-label').count();
+    // The columns in view: a pointer past the calendar's edge scrolls it every frame (its drag
+    // scroll), which is another measure.
+    const calendar = await root.locator('.planning-calendar').boundingBox();
+    const labels = (await root.locator('.planning-resource-label').evaluateAll((nodes) => nodes.map((n) => n.getBoundingClientRect().toJSON()))).filter(
+      (l) => l.x > calendar.x + 40 && l.x + l.width < calendar.x + calendar.width - 40,
+    );
+    planningOf.set(o, { drawn, columns, calendar, labels });
+  }
+  const { drawn, columns, labels } = planningOf.get(origin);
 
   const stats = VARIANTS.map(() => ({ intervals: [], busy: [], cpu: [], byName: {}, press: [], start: [], startCpu: [], drop: [], dropCpu: [], dropLongest: [], moves: [], drags: 0 }));
   const dragged = new Set();
   for (let round = 0; round < RUNS * VARIANTS.length; ++round) {
     const variant = round % VARIANTS.length;
     const s = stats[variant];
+    const page = pageOf.get(VARIANTS[variant].origin);
+    const { calendar, labels } = planningOf.get(VARIANTS[variant].origin);
     await page.evaluate((css) => {
       document.getElementById('bench-variant')?.remove();
       if (!css) return;
