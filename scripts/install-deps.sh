@@ -31,10 +31,14 @@ if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
   exit 1
 fi
 
-# npm ci only when the lock file changed since the last install.
+# npm ci only when the lock file or a patch of an installed package (web/patches/, applied by
+# the postinstall script; a patch that no longer applies fails the install) changed since the
+# last install.
 if [ -f "$root/web/package-lock.json" ]; then
   stamp="$root/web/node_modules/.vorlane-lock-hash"
-  hash=$(sha256sum "$root/web/package-lock.json" | cut -d' ' -f1)
+  shopt -s nullglob
+  hash=$(cat "$root/web/package-lock.json" "$root"/web/patches/*.patch | sha256sum | cut -d' ' -f1)
+  shopt -u nullglob
   if [ ! -f "$stamp" ] || [ "$(cat "$stamp")" != "$hash" ]; then
     echo "[install] npm packages"
     (cd "$root/web" && npm ci --no-audit --no-fund --loglevel=error)
