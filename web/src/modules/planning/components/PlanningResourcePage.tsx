@@ -24,6 +24,7 @@ import { useUnscheduledAppointments } from '../hooks/useUnscheduledAppointments'
 import { usePlanningViewPresets } from '../usePlanningViewPresets';
 import { buildCommonAppointmentToolbarActions } from '../utils/buildCommonAppointmentToolbarActions';
 import { callCore } from '../../../core/callCore';
+import { fieldLinesMemo } from '../utils/fieldLines';
 import { localIso } from '../utils/localIso';
 import { planningCore, UNASSIGNED_RESOURCE_ID, type PlanningEventData, type PlanningViewMode } from '../utils/planningCore';
 import { PlanningConfigurator } from './PlanningConfigurator';
@@ -123,9 +124,27 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
   );
 
   const eventsById = useMemo(() => new Map(planning.events.map((e) => [e.id, e])), [planning.events]);
+  const [fieldLines] = useState(() => fieldLinesMemo(planningCore.fieldValues));
+  // Every store a card's line can read besides the appointment's: those of the catalogue's
+  // chains and relations, and the client's persons.
+  const lineStores = useMemo(
+    () =>
+      catalog
+        ? [...new Set([...Object.values(catalog.chains).flatMap((chain) => chain.map((step) => step.store)), ...catalog.fields.flatMap((f) => (f.relationStore ? [f.relationStore] : [])), 'client', 'legalEntity', 'physicalEntity'])]
+        : [],
+    [catalog],
+  );
   const lines = useMemo(
-    () => (catalog && views.eventFields.length > 0 ? planningCore.fieldValues(planning.appointmentIds, views.eventFields) : {}),
-    [catalog, views.eventFields, planning.appointmentIds, relatedVersion, appointmentsVersion], // eslint-disable-line react-hooks/exhaustive-deps
+    () =>
+      catalog && views.eventFields.length > 0
+        ? fieldLines({
+            appointmentIds: planning.appointmentIds,
+            keys: views.eventFields,
+            recordOf: (id) => appointments.getById(id),
+            context: [catalog, i18n.language, ...lineStores.map((name) => getStoreByName(name)?.mirror.version)],
+          })
+        : {},
+    [catalog, views.eventFields, planning.appointmentIds, relatedVersion, appointmentsVersion, i18n.language], // eslint-disable-line react-hooks/exhaustive-deps
   );
 
   // The calendar's events: the appointments' with the page's state in them, then the unavailabilities.
