@@ -87,9 +87,13 @@ export function describePipeline({ frames, perFrame, rasterTasks }) {
     return `${k} mean ${mean.toFixed(2)}, p95 ${pct(v, 0.95).toFixed(2)}`;
   };
   const tasks = [...rasterTasks].sort((a, b) => a - b);
+  // The frames that paint: on a composited scroll area, those where rows came or went.
+  const painting = [...perFrame.paint.keys()].filter((f) => perFrame.paint[f] > 0.05);
+  const meanOver = (k) => painting.reduce((s, f) => s + perFrame[k][f], 0) / Math.max(1, painting.length);
   return [
     `${frames} frames; thread time a frame (ms): ${['main', 'compositor', 'raster', 'display'].map(line).join('; ')}`,
     `main thread by phase (ms): ${PHASES.map(([p]) => line(p)).join('; ')}`,
     `raster tasks a frame: mean ${(tasks.reduce((s, x) => s + x, 0) / tasks.length).toFixed(1)}, p95 ${pct(tasks, 0.95)}`,
+    `the ${painting.length} frames that paint, mean (ms): ${[...PHASES.map(([p]) => p), 'raster', 'display'].map((k) => `${k} ${meanOver(k).toFixed(2)}`).join(', ')}`,
   ].join('\n          ');
 }

@@ -8,6 +8,9 @@
 // takes this checkout's WebAssembly core unless VORLANE_WASM_DIR says otherwise. The traced
 // pass ends with one more scroll whose frames are split into the main thread's phases, the
 // compositor thread, the raster workers and the display compositor (frame_pipeline.mjs).
+// Scroll and drag intervals are given twice: as read in each frame's callback (which also
+// counts how late in its display frame the callback ran) and as the frame clock (the frames'
+// own time stamps, in whole display frames: a frame the page missed shows as a double step).
 import { writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import os from 'node:os';
@@ -122,6 +125,12 @@ async function runOnce({ label, browser, page, cdp, visible, handle, table, poin
         const bottom = grid.getBoundingClientRect().bottom - 4;
         let pointerY = y;
         let last = performance.now();
+        // The frame clock: each animation frame's own time stamp, the start of the display
+        // frame it was run for. The time read in the callback also counts how late in its
+        // frame the callback ran; these only step by whole display frames, so a frame the
+        // page missed shows as a double step.
+        const clock = [];
+        let lastStamp = null;
         const rowHeight = grid.querySelector('tbody tr[data-row-id]').getBoundingClientRect().height;
         for (let crossed = 0; crossed < rowsToCross; crossed++) {
           if (grid.scrollTop + grid.clientHeight < grid.scrollHeight - 1) grid.scrollTop += rowHeight;
@@ -130,12 +139,14 @@ async function runOnce({ label, browser, page, cdp, visible, handle, table, poin
           const t0 = performance.now();
           if (dragging) window.dispatchEvent(new PointerEvent('pointermove', { clientX: x + offsets[crossed % 4], clientY: pointerY, pointerId: 1, bubbles: true }));
           moves.push(performance.now() - t0);
-          await new Promise((r) => requestAnimationFrame(r));
+          const stamp = await new Promise((r) => requestAnimationFrame(r));
           const now = performance.now();
           frames.push(now - last);
+          if (lastStamp !== null) clock.push(stamp - lastStamp);
+          lastStamp = stamp;
           last = now;
         }
-        return { frames: frames.slice(1), moves, crossed: frames.length };
+        return { frames: frames.slice(1), clock: clock.slice(1), moves, crossed: frames.length };
       },
       { x: table.x, y: pointerY, rowsToCross: visible, dragging },
     );
@@ -206,7 +217,10 @@ async function runOnce({ label, browser, page, cdp, visible, handle, table, poin
   const summary = (r) => {
     const frames = [...r.frames].sort((a, b) => a - b);
     const over = frames.filter((f) => f > 16.7).length;
-    return `frames median ${pct(frames, 0.5).toFixed(1)} ms, p95 ${pct(frames, 0.95).toFixed(1)} ms, max ${frames.at(-1).toFixed(1)} ms, ${over} of ${frames.length} over 16.7 ms; main-thread tasks ${(r.taskMs / r.crossed).toFixed(1)} ms a frame`;
+    const clock = [...r.clock].sort((a, b) => a - b);
+    // A display frame at 60 Hz is 16.7 ms; a step of 1.5 frames or more is a frame missed.
+    const missed = clock.filter((f) => f >= 25).length;
+    return `frames median ${pct(frames, 0.5).toFixed(1)} ms, p95 ${pct(frames, 0.95).toFixed(1)} ms, max ${frames.at(-1).toFixed(1)} ms, ${over} of ${frames.length} over 16.7 ms; frame clock p95 ${pct(clock, 0.95).toFixed(1)} ms, max ${clock.at(-1).toFixed(1)} ms, ${missed} of ${clock.length} frames missed; main-thread tasks ${(r.taskMs / r.crossed).toFixed(1)} ms a frame`;
   };
   const moves = [...result.moves].sort((a, b) => a - b);
   console.log(`run ${run + 1}${tag}: ${result.crossed} rows crossed of ${visible} lines (all expanded)`);

@@ -239,6 +239,33 @@ describe('the scroll area', () => {
     await close();
   });
 
+  it('rows, each painted on its own, pass under the sticky header and under the selection outline', async () => {
+    const { page, close } = await openHarness(30_000, '?lines=60');
+    await page.locator(`${LINES} button[title="Tout déplier"]`).click();
+    await expect.poll(() => page.locator(`${LINES} [data-table-grid]`).evaluate((el) => el.scrollHeight)).toBeGreaterThan(60 * 30);
+    const cells = page.locator(`${LINES} tbody td[data-column-index="1"]`);
+    await cells.nth(3).click();
+    await cells.nth(5).click({ modifiers: ['Shift'] });
+    await expect.poll(() => page.locator(`${LINES} [data-selection-outline]`).count()).toBe(1);
+    // Half a row scrolled under the header: what is on top at the header's middle, at a row's
+    // middle inside the selection (the outline is made hit-testable for the question), and
+    // between two rows' cells outside it.
+    const onTop = await page.locator(`${LINES} [data-table-grid]`).evaluate(async (grid) => {
+      grid.scrollTop = 54;
+      await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+      const head = grid.querySelector('thead')!.getBoundingClientRect();
+      const outline = grid.querySelector<HTMLElement>('[data-selection-outline]')!;
+      outline.style.pointerEvents = 'auto';
+      const box = outline.getBoundingClientRect();
+      const atEdge = document.elementFromPoint(box.left + 1, box.top + box.height / 2);
+      outline.style.pointerEvents = '';
+      const underHead = document.elementFromPoint(head.left + head.width / 2, head.top + head.height / 2);
+      return { header: underHead?.closest('thead') !== null, rowUnderHeader: document.elementsFromPoint(head.left + 300, head.bottom - 4).some((e) => e.closest('tr[data-row-id]')), outline: atEdge === outline };
+    });
+    expect(onTop).toEqual({ header: true, rowUnderHeader: true, outline: true });
+    await close();
+  });
+
   it('a fast wheel over hundreds of rows shows rows in every frame the page draws, and rows over the whole view once it has drawn', async () => {
     const { page, close } = await openHarness(30_000, '?lines=500');
     await page.locator(`${LINES} button[title="Tout déplier"]`).click();
