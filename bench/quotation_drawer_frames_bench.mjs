@@ -9,9 +9,11 @@
 // devserver, so that a change is compared with what it replaces under the same load;
 // BENCH_STYLES (below) does the same for a style sheet; BENCH_DETAIL=1 names where the
 // opening's and the scrolling's main-thread time went.
+// The scrolling also gives the frame clock (the frames' own time stamps, in whole display
+// frames): how many frames the page missed, apart from how late in its frame a callback ran.
 import os from 'node:os';
 import path from 'node:path';
-import { describeFrames, frameWork } from './frame_work.mjs';
+import { describeFrames, frameWork, pct } from './frame_work.mjs';
 import { openSignedInSalesHarness, repo, startPageBenchServers, webRequire } from './page_bench_servers.mjs';
 const { chromium } = webRequire('playwright-core');
 
@@ -72,7 +74,7 @@ const longFrames = (events) => {
   return lines;
 };
 
-const pooled = new Map(variants.map((v) => [v.name, { open: [], scroll: [] }]));
+const pooled = new Map(variants.map((v) => [v.name, { open: [], scroll: [], clock: [] }]));
 try {
   console.log(`load average at the start: ${os.loadavg().map((l) => l.toFixed(1)).join(' ')} on ${os.cpus().length} cores`);
   for (let round = 0; round < RUNS * variants.length; round++) {
@@ -162,12 +164,18 @@ try {
         await new Promise((r) => requestAnimationFrame(r));
         const row = grid.querySelector('tbody tr[data-row-id]').getBoundingClientRect().height;
         let frames = 0;
+        // The frame clock: each frame's own time stamp, in whole display frames (a frame the
+        // page missed shows as a double step).
+        const clock = [];
+        let last = null;
         while (grid.scrollTop + grid.clientHeight < grid.scrollHeight - 1 && frames < 5000) {
           grid.scrollTop += row;
           frames++;
-          await new Promise((r) => requestAnimationFrame(r));
+          const stamp = await new Promise((r) => requestAnimationFrame(r));
+          if (last !== null) clock.push(stamp - last);
+          last = stamp;
         }
-        return frames;
+        return { frames, clock: clock.slice(1).sort((a, b) => a - b) };
       }, drawer),
     );
     await page.context().close();
@@ -178,16 +186,20 @@ try {
       console.log(`    where: ${topNames(opened.byName)}; ${madeAhead} rows made before the toggle`);
       for (const line of longFrames(opened.events)) console.log(`    ${line}`);
     }
-    console.log(`  scrolling every line opened (${scrolled.result} rows): frames: ${describeFrames(scrolled.busy)}`);
+    const { clock } = scrolled.result;
+    console.log(`  scrolling every line opened (${scrolled.result.frames} rows): frames: ${describeFrames(scrolled.busy)}`);
+    console.log(`    frame clock: p95 ${pct(clock, 0.95).toFixed(1)} ms, max ${clock.at(-1).toFixed(1)} ms, ${clock.filter((f) => f >= 25).length} of ${clock.length} frames missed`);
     console.log(`    main-thread CPU of its frames: ${describeFrames(scrolled.cpu)}`);
     if (DETAIL) console.log(`    where: ${topNames(scrolled.byName)}`);
     pooled.get(variant.name).open.push(...opened.cpu);
     pooled.get(variant.name).scroll.push(...scrolled.cpu);
+    pooled.get(variant.name).clock.push(...clock);
   }
   if (variants.length > 1)
-    for (const [name, { open, scroll }] of pooled) {
+    for (const [name, { open, scroll, clock }] of pooled) {
       console.log(`[${name}] all runs, main-thread CPU: opening ${describeFrames(open.sort((a, b) => a - b))}`);
       console.log(`[${name}]                         scrolling ${describeFrames(scroll.sort((a, b) => a - b))}`);
+      if (clock.length) console.log(`[${name}]                         scrolling frame clock: ${clock.filter((f) => f >= 25).length} of ${clock.length} frames missed`);
     }
   console.log(`load average at the end: ${os.loadavg().map((l) => l.toFixed(1)).join(' ')}`);
 } finally {
