@@ -91,6 +91,8 @@ function tasksByInput(events) {
     start: start ? start.dur / 1000 : NaN,
     // The main thread's own time (CPU), which a loaded machine stretches less than the wall time.
     startCpu: start ? start.tdur / 1000 : NaN,
+    // What the drag start's task spent its time on: script, style, layout (nested events in their own name too).
+    startNames: start ? start.names : {},
     dropCpu: drop.reduce((sum, t) => sum + t.tdur, 0) / 1000,
     drop: drop.reduce((sum, t) => sum + t.dur, 0) / 1000,
     dropLongest: drop.reduce((m, t) => Math.max(m, t.dur), 0) / 1000,
@@ -157,7 +159,7 @@ try {
   }
   const { drawn, columns, labels } = planningOf.get(origin);
 
-  const stats = VARIANTS.map(() => ({ intervals: [], busy: [], cpu: [], byName: {}, press: [], start: [], startCpu: [], drop: [], dropCpu: [], dropLongest: [], moves: [], drags: 0 }));
+  const stats = VARIANTS.map(() => ({ intervals: [], busy: [], cpu: [], byName: {}, press: [], start: [], startCpu: [], startNames: [], addedStart: [], addedDrop: [], drop: [], dropCpu: [], dropLongest: [], moves: [], drags: 0 }));
   const dragged = new Set();
   for (let round = 0; round < RUNS * VARIANTS.length; ++round) {
     const variant = round % VARIANTS.length;
@@ -188,6 +190,18 @@ try {
     if (!id) throw new Error('no appointment left to drag in the first columns');
     dragged.add(id);
     const box = await page.locator(`[data-event-id="${id}"]`).boundingBox();
+    // The elements the page made (added to the document) at the drag start and at the drop,
+    // a count the machine's load does not change: a library that draws its grid or its events
+    // again makes them all anew.
+    await page.evaluate(() => {
+      const a = (window.__added = { marks: [], batches: [] });
+      a.observer?.disconnect();
+      // Each added subtree counts its elements, itself among them.
+      const size = (node) => (node.nodeType === 1 ? 1 + node.getElementsByTagName('*').length : 0);
+      a.observer = new MutationObserver((records) => a.batches.push([performance.now(), records.reduce((n, r) => n + [...r.addedNodes].reduce((m, node) => m + size(node), 0), 0)]));
+      a.observer.observe(document, { childList: true, subtree: true });
+      for (const type of ['pointerdown', 'pointermove', 'pointerup']) addEventListener(type, (e) => a.marks.push([e.timeStamp, type]), { capture: true });
+    });
     await page.evaluate(() => {
       window.__frames = [];
       window.__recording = true;
@@ -240,6 +254,17 @@ try {
       continue;
     }
     s.drags += 1;
+    const added = await page.evaluate(() => {
+      const { marks, batches, observer } = window.__added;
+      observer.disconnect();
+      const down = marks.findIndex(([, type]) => type === 'pointerdown');
+      const moves = marks.slice(down + 1).filter(([, type]) => type === 'pointermove');
+      const up = marks.find(([, type]) => type === 'pointerup');
+      const within = (from, to) => batches.filter(([t]) => t >= from && t < to).reduce((n, [, c]) => n + c, 0);
+      return { start: moves.length > 1 ? within(moves[0][0], moves[1][0]) : NaN, drop: up ? within(up[0], Infinity) : NaN };
+    });
+    s.addedStart.push(added.start);
+    s.addedDrop.push(added.drop);
     s.busy.push(...traced.busy);
     s.cpu.push(...traced.cpu);
     for (const [name, ms] of Object.entries(traced.byName)) s.byName[name] = (s.byName[name] ?? 0) + ms;
@@ -247,6 +272,7 @@ try {
     s.press.push(input.press);
     s.start.push(input.start);
     s.startCpu.push(input.startCpu);
+    s.startNames.push(input.startNames);
     s.drop.push(input.drop);
     s.dropCpu.push(input.dropCpu);
     s.dropLongest.push(input.dropLongest);
@@ -282,7 +308,7 @@ try {
     `planning drag, React ${MODE} build: ${APPOINTMENTS} appointments (${drawn} event elements drawn), ${columns} columns (${labels.length} crossed), ${RUNS} drags per variant, alternated; load ${os.loadavg().map((v) => v.toFixed(2)).join(' ')}, ${os.cpus().length} CPUs`,
   );
   VARIANTS.forEach((v, i) => {
-    const { intervals, busy, cpu, byName, press, start, startCpu, drop, dropCpu, dropLongest, moves, drags } = stats[i];
+    const { intervals, busy, cpu, byName, press, start, startCpu, startNames, addedStart, addedDrop, drop, dropCpu, dropLongest, moves, drags } = stats[i];
     const over = intervals.filter((x) => x > 18).length;
     const heavy = (values) => values.filter((x) => x > 16.7).length;
     if (drags < RUNS) console.log(`[${v.name}] ${RUNS - drags} drag(s) not counted`);
@@ -294,6 +320,9 @@ try {
       `[${v.name}]   press task median ${f1(at(press, 0.5))} ms; drag start (first move) median ${f1(at(start, 0.5))} ms (max ${f1(at(start, 1))}); drop, release to idle, median ${f1(at(drop, 0.5))} ms (max ${f1(at(drop, 1))}; its longest task median ${f1(at(dropLongest, 0.5))}); later pointer-move tasks (${moves.length}): median ${f1(at(moves, 0.5))} ms, p95 ${f1(at(moves, 0.95))}, max ${f1(at(moves, 1))}, ${heavy(moves)} over 16.7 ms`,
     );
     console.log(`[${v.name}]   CPU: drag start median ${f1(at(startCpu, 0.5))} ms (max ${f1(at(startCpu, 1))}); drop, release to idle, median ${f1(at(dropCpu, 0.5))} ms (max ${f1(at(dropCpu, 1))})`);
+    console.log(`[${v.name}]   elements added to the document, medians: at the drag start ${at(addedStart, 0.5)}, at the drop ${at(addedDrop, 0.5)}`);
+    const startBy = (name) => f1(at(startNames.map((n) => n[name] ?? 0), 0.5));
+    console.log(`[${v.name}]   drag start's task, medians: script (FunctionCall) ${startBy('FunctionCall')} ms, style (UpdateLayoutTree) ${startBy('UpdateLayoutTree')} ms, layout ${startBy('Layout')} ms`);
     const top = Object.entries(byName).filter(([name]) => name !== 'RunTask' && name !== 'ThreadControllerImpl::RunTask').sort((a, b) => b[1] - a[1]).slice(0, 12);
     console.log(`[${v.name}]   by trace event, ms per drag: ${top.map(([name, ms]) => `${name} ${(ms / Math.max(1, drags)).toFixed(0)}`).join(', ')}`);
   });
