@@ -1,6 +1,6 @@
 #!/bin/sh
 # Times one scenario in WebAssembly (Node) and natively with the same loop:
-#   sh bench/wasm_bench.sh <scenario: engine, locks, store, unavailability, contracts, quotation, save, line_copy, quotation_contract_lines, board, lines, list_cache> [wasm build dir] [native build dir]
+#   sh bench/wasm_bench.sh <scenario: engine, locks, store, unavailability, contracts, quotation, save, line_copy, quotation_contract_lines, board, lines, list_cache, allocations...> [wasm build dir] [native build dir]
 # or every scenario, printed as one table of figures with the WebAssembly / native ratio, and
 # the same for the module compiled whole by the optimising compiler before it runs (the
 # "compiled" columns: what the code costs once the engine's compilers are out of the way):
@@ -59,7 +59,7 @@ fi
 
 # Every figure of every scenario: the outputs of the two runtimes are read line by line
 # side by side (the same loop prints the same lines); a line "<what>: <figures>" gives one
-# row per figure ("<number> ms" or "<number> us") of its comma-, semicolon- or
+# row per figure ("<number> ms", "<number> us" or a count, "<number> blocks") of its comma-, semicolon- or
 # slash-separated parts.
 for main in "$root"/bench/*_wasm_main.cpp; do
   name=$(basename "$main" _wasm_main.cpp)
@@ -79,7 +79,7 @@ for main in "$root"/bench/*_wasm_main.cpp; do
       n = split(tail, parts, /(, |; | \/ )/)
       for (i = 1; i <= n; ++i) {
         part = parts[i]
-        if (!match(part, /[0-9]+(\.[0-9]+)? (ms|us)/)) continue
+        if (!match(part, /[0-9]+(\.[0-9]+)? (ms|us|blocks)/)) continue
         values[++count] = substr(part, RSTART, RLENGTH)
         labels[count] = head " · " substr(part, 1, RSTART - 1) "…" substr(part, RSTART + RLENGTH)
       }
