@@ -33,10 +33,12 @@ for ((round = 1; round <= rounds; round++)); do
         const f = r.testResults[0] ?? {};
         const tests = (f.assertionResults ?? []).reduce((s, t) => s + (t.duration ?? 0), 0);
         const passed = (f.assertionResults ?? []).filter((t) => t.status === "passed").length;
-        console.log(`round ${process.argv[2]}  ${process.argv[3].padEnd(28)} tests ${(tests / 1000).toFixed(1)} s  wall ${Number(process.argv[4]).toFixed(1)} s  passed ${passed}/${(f.assertionResults ?? []).length}  exit ${process.argv[5]}  load ${require("fs").readFileSync("/proc/loadavg", "utf8").split(" ")[0]}`);
+        const skipped = (f.assertionResults ?? []).filter((t) => t.status === "skipped" || t.status === "pending").length;
+        console.log(`round ${process.argv[2]}  ${process.argv[3].padEnd(28)} tests ${(tests / 1000).toFixed(1)} s  wall ${Number(process.argv[4]).toFixed(1)} s  passed ${passed}/${(f.assertionResults ?? []).length} (${skipped} skipped)  exit ${process.argv[5]}  load ${require("fs").readFileSync("/proc/loadavg", "utf8").split(" ")[0]}`);
+        // A failed run names its failed tests (or its failed set-up) and the first line of why.
+        for (const t of f.assertionResults ?? []) if (t.status === "failed") console.log(`    failed: ${t.fullName}: ${String(t.failureMessages?.[0] ?? "").split("\n")[0].slice(0, 300)}`);
+        if (f.status === "failed" && f.message) console.log(`    file failed: ${String(f.message).split("\n")[0].slice(0, 300)}`);
       ' "$out/r.json" "$round" "$variant" "$wall" "$rc" || { echo "round $round $variant: no report (exit $rc)"; tail -20 "$out/log"; }
-      # A failed run names its failed tests and their first lines.
-      ((rc != 0)) && sed 's/\x1b\[[0-9;]*m//g' "$out/log" | grep -A2 '^ FAIL ' | head -30
     done
   done
 done
