@@ -10,7 +10,9 @@ import { type Browser, type BrowserContext, type Locator, type Page, type Reques
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import type { FilterGroup } from '../src/core/coreTypes';
 import type { NavigationBoardLayout } from '../src/modules/userConfig/state/NavigationBoardLayout';
+import { pagesFromVite } from './support/pages';
 import { waitForStill } from './support/still';
+import { storeSession, type SignedIn } from './support/storedSession.mjs';
 import { startWorkspaceServers, type WorkspaceServers } from './support/workspaceServers';
 
 declare global {
@@ -30,7 +32,7 @@ declare global {
   }
 }
 
-// Every test signs in and drives a whole page; a loaded machine needs more than the default.
+// Every test starts a signed-in run and drives a whole page; a loaded machine needs more than the default.
 vi.setConfig({ testTimeout: 150_000 });
 
 const webDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
@@ -64,8 +66,10 @@ beforeAll(async () => {
   servers = await startWorkspaceServers({ password, adminToken, vite: { cacheDir: path.join(webDir, 'node_modules/.vite-board-e2e'), optimizeDeps: { entries: ['e2e/harness/board.html'] } } });
   ({ origin, browser } = servers);
   roots = { businessApiUrl: servers.businessRoot, authApiUrl: servers.authRoot };
-  // The first load makes Vite transform the whole page; on a busy machine that alone can take
-  // longer than a test's wait, so it is done once here.
+  // With the pages from Vite's dev server, the first load makes Vite transform the whole page;
+  // on a busy machine that alone can take longer than a test's wait, so it is done once here.
+  // The run's built pages need no such load.
+  if (!pagesFromVite()) return;
   const warm = await browser.newPage();
   await warm.addInitScript((r) => {
     (window as unknown as { __VORLANE_SERVICE_ROOTS__: unknown }).__VORLANE_SERVICE_ROOTS__ = r;
@@ -84,7 +88,11 @@ afterEach(async () => {
   expect(pageErrors.splice(0)).toEqual([]);
 });
 
-/** A fresh browser profile: a run of the application. */
+/**
+ * A fresh browser profile, signed in as claire.martin as a sign-in through the page leaves it
+ * (the session in the origin's storage): a run of the application. No check here is about the
+ * sign-in itself, which the session's own file drives through the page.
+ */
 async function newRun(storage?: Record<string, string>): Promise<BrowserContext> {
   const context = await browser.newContext({ viewport: { width: 1600, height: 900 } });
   context.setDefaultTimeout(45_000);
@@ -99,6 +107,13 @@ async function newRun(storage?: Record<string, string>): Promise<BrowserContext>
     [roots, storage ?? { 'vorlane-language': 'fr' }] as const,
   );
   contexts.push(context);
+  const login = await fetch(`${roots.authApiUrl}api/auth/login`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json' },
+    body: JSON.stringify({ Email: 'claire.martin', Password: password, RememberMachine: false }),
+  });
+  expect(login.status).toBe(200);
+  await storeSession(context, origin, (await login.json()) as SignedIn);
   return context;
 }
 
@@ -109,11 +124,8 @@ async function openWindow(context: BrowserContext): Promise<Page> {
   return page;
 }
 
-async function signIn(page: Page, user = 'claire.martin'): Promise<void> {
-  await page.getByTestId('credentials').waitFor();
-  await page.locator('input[type=password]').fill(password);
-  await page.locator('input').first().fill(user);
-  await page.keyboard.press('Enter');
+/** The workspace of a window of a signed-in run, its board back to the default layout. */
+async function boardReady(page: Page): Promise<void> {
   await page.getByTestId('workspace').waitFor();
   await page.getByTestId('tab-navigation-board').waitFor();
   // The server keeps the user's layout from one test to the next: each starts from the default.
@@ -150,7 +162,7 @@ const layoutOf = (page: Page) => page.evaluate(() => window.board.layout());
 describe('home tab and opening modules', () => {
   it('the board is the pinned first tab, cannot be closed, and shows every module of the first page', async () => {
     const page = await openWindow(await newRun());
-    await signIn(page);
+    await boardReady(page);
     expect(await page.evaluate(() => window.board.tabIds())).toEqual(['navigation-board']);
     await page.evaluate(() => window.board.closeTab('navigation-board'));
     expect(await page.evaluate(() => window.board.tabIds())).toEqual(['navigation-board']);
@@ -162,7 +174,7 @@ describe('home tab and opening modules', () => {
 
   it('a click on "Clients" opens the tab "clients"; a middle click opens "Devis" without activating it', async () => {
     const page = await openWindow(await newRun());
-    await signIn(page);
+    await boardReady(page);
     await moduleOn(page, 'clients').click();
     await expect.poll(() => page.evaluate(() => window.board.activeTabId())).toBe('clients');
     await page.getByTestId('tab-clients').waitFor();
@@ -178,7 +190,7 @@ describe('home tab and opening modules', () => {
 
   it('search "facture" dims the other modules and Enter opens the first match', async () => {
     const page = await openWindow(await newRun());
-    await signIn(page);
+    await boardReady(page);
     const search = board(page).getByTestId('board-search');
     await expect.poll(() => search.evaluate((e) => e === document.activeElement)).toBe(true);
     await search.fill('facture');
@@ -203,7 +215,7 @@ describe('home tab and opening modules', () => {
 describe('configuration mode', () => {
   it('drags a module to a free cell and another into a box, and saves once a second after the last change', async () => {
     const page = await openWindow(await newRun());
-    await signIn(page);
+    await boardReady(page);
     await board(page).getByTestId('mode-configuration').click();
     await clearRequestLog();
     const clients = moduleOn(page, 'clients');
@@ -260,7 +272,7 @@ describe('configuration mode', () => {
 
   it('colours, removes and restores items; pages stop at three and the last one cannot be deleted', async () => {
     const page = await openWindow(await newRun());
-    await signIn(page);
+    await boardReady(page);
     await board(page).getByTestId('mode-configuration').click();
     await moduleOn(page, 'clients').click();
     await moduleOn(page, 'sites').click();
@@ -305,7 +317,7 @@ describe('bad stored layouts', () => {
     { name: 'a layout that fails the schema', text: JSON.stringify({ pages: [{ icons: { clients: { col: 'a', row: 0 } } }] }) },
   ])('$name draws the whole default', async ({ text }) => {
     const page = await openWindow(await newRun());
-    await signIn(page);
+    await boardReady(page);
     await page.evaluate((t) => window.board.storeLayoutText(t), text);
     await expect.poll(() => board(page).locator('[data-module]').count()).toBe(37);
     expect((await layoutOf(page)).pages).toHaveLength(2);
@@ -313,7 +325,7 @@ describe('bad stored layouts', () => {
 
   it('an active page beyond the pages shows the last one; a colour "#12345" draws nothing while the rest stands', async () => {
     const page = await openWindow(await newRun());
-    await signIn(page);
+    await boardReady(page);
     await page.evaluate(() => {
       const layout = structuredClone(window.board.layout());
       layout.activePage = 7;
@@ -335,7 +347,7 @@ describe('windows and tiles', () => {
   it('a second window redraws its board from the synchronised record', async () => {
     const run = await newRun();
     const main = await openWindow(run);
-    await signIn(main);
+    await boardReady(main);
     const second = await openWindow(run);
     await second.getByTestId('workspace').waitFor();
     await second.evaluate(() => window.board.openTransferredTab({ id: 'navigation-board' }));
@@ -349,7 +361,7 @@ describe('windows and tiles', () => {
   it('a count tile shows the server count with French grouping, and "—" when its query fails', async () => {
     const run = await newRun();
     const page = await openWindow(run);
-    await signIn(page);
+    await boardReady(page);
     // Enough calls to process for the grouping to show.
     const created = await page.evaluate(async (root) => {
       const token = (JSON.parse(localStorage.getItem('vorlane_auth') ?? 'null') as { token?: string } | null)?.token;
@@ -388,7 +400,7 @@ describe.skipIf(!screensDir)('screenshots of the board', () => {
   ])('$language in $theme', async ({ language, theme }) => {
     mkdirSync(screensDir!, { recursive: true });
     const page = await openWindow(await newRun({ 'vorlane-language': language, theme }));
-    await signIn(page);
+    await boardReady(page);
     await waitForStill(page);
     await page.screenshot({ path: path.join(screensDir!, `board-${language}-${theme}-modules.png`) });
     await board(page).getByTestId('board-page-2').click();

@@ -6,10 +6,14 @@ import type { BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { type KitServer, startKitServer } from './kitPage';
 import { installRelayDesktopBridge } from './support/fakeDesktopBridge';
+import { pagesFromVite } from './support/pages';
 
 let server: KitServer;
 beforeAll(async () => {
   server = await startKitServer();
+  // Vite's dev server transforms every module on the first load: once, before the tests. The
+  // run's built pages need no such load.
+  if (!pagesFromVite()) return;
   const warm = await server.browser.newPage();
   await warm.goto(`${server.origin}/e2e/harness/printJob.html`, { timeout: 240_000 });
   await warm.locator('.preview-page').first().waitFor({ timeout: 240_000 });

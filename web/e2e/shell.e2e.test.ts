@@ -9,6 +9,7 @@ import path from 'node:path';
 import { type Browser, type BrowserContext, type Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { downloadedText } from './support/browser';
+import { storeSession, type SignedIn } from './support/storedSession.mjs';
 import { startWorkspaceServers, type WorkspaceServers } from './support/workspaceServers';
 
 /** What the harness page hands to the test (e2e/harness/shell.tsx). */
@@ -56,10 +57,16 @@ interface Start {
   languages?: string[];
   storage?: Record<string, string>;
   viewport?: { width: number; height: number };
+  /**
+   * Starts signed in as claire.martin, as a sign-in through the page leaves the origin's
+   * storage: for the checks past the sign-in (the sign-in itself is driven through the page by
+   * the session's own file).
+   */
+  signedIn?: boolean;
 }
 
 /** A fresh browser profile (its own storage, locks and channels): a run of the application. */
-async function newRun({ languages, storage, viewport }: Start = {}): Promise<BrowserContext> {
+async function newRun({ languages, storage, viewport, signedIn }: Start = {}): Promise<BrowserContext> {
   const context = await browser.newContext({ viewport: viewport ?? { width: 1400, height: 860 }, acceptDownloads: true });
   context.setDefaultTimeout(20_000);
   await context.addInitScript(
@@ -74,6 +81,15 @@ async function newRun({ languages, storage, viewport }: Start = {}): Promise<Bro
     [roots, languages ?? null, storage ?? null] as const,
   );
   contexts.push(context);
+  if (signedIn) {
+    const login = await fetch(`${roots.authApiUrl}api/auth/login`, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify({ Email: 'claire.martin', Password: password, RememberMachine: false }),
+    });
+    expect(login.status).toBe(200);
+    await storeSession(context, origin, (await login.json()) as SignedIn);
+  }
   return context;
 }
 
@@ -84,11 +100,8 @@ async function openWindow(context: BrowserContext): Promise<Page> {
   return page;
 }
 
-async function signIn(page: Page): Promise<void> {
-  await page.getByTestId('credentials').waitFor();
-  await page.locator('input[type=password]').fill(password);
-  await page.locator('input').first().fill('claire.martin');
-  await page.keyboard.press('Enter');
+/** The workspace of a window of a signed-in run, its board tab drawn. */
+async function workspaceReady(page: Page): Promise<void> {
   await page.getByTestId('workspace').waitFor();
   await page.getByTestId('tab-navigation-board').waitFor();
 }
@@ -128,9 +141,9 @@ describe('themes', () => {
   });
 
   it('a theme chosen in one window reaches the other windows, and the corner style too', async () => {
-    const run = await newRun({ languages: ['fr-FR'] });
+    const run = await newRun({ signedIn: true, languages: ['fr-FR'] });
     const main = await openWindow(run);
-    await signIn(main);
+    await workspaceReady(main);
     const detached = await openWindow(run);
     await detached.getByTestId('workspace').waitFor();
     await main.getByTestId('user-menu').click();
@@ -147,8 +160,8 @@ describe('themes', () => {
   });
 
   it('exports the edited theme as mon-theme.json and refuses a file without animations', async () => {
-    const page = await openWindow(await newRun({ languages: ['fr-FR'] }));
-    await signIn(page);
+    const page = await openWindow(await newRun({ signedIn: true, languages: ['fr-FR'] }));
+    await workspaceReady(page);
     await page.evaluate(() => window.shell.openTabById('theme-builder'));
     await page.getByTestId('theme-builder').waitFor();
     expect(await page.getByTestId('theme-name').inputValue()).toBe('Mon theme');
@@ -172,8 +185,8 @@ function mkdirSyncTmp(): string {
 
 describe('tab bar', () => {
   it('shows eight of twelve tabs beside the pinned board and counts the hidden ones', async () => {
-    const page = await openWindow(await newRun({ languages: ['fr-FR'], viewport: { width: 1560, height: 860 } }));
-    await signIn(page);
+    const page = await openWindow(await newRun({ signedIn: true, languages: ['fr-FR'], viewport: { width: 1560, height: 860 } }));
+    await workspaceReady(page);
     await page.evaluate((ids) => ids.forEach((id) => window.shell.openTabById(id)), TWELVE);
     expect(await page.evaluate(() => window.shell.tabIds().length)).toBe(13);
     const strip = page.getByTestId('tab-strip');
@@ -189,8 +202,8 @@ describe('tab bar', () => {
   });
 
   it('closing the active middle tab activates the one before it; a tab without a screen says so', async () => {
-    const page = await openWindow(await newRun({ languages: ['fr-FR'] }));
-    await signIn(page);
+    const page = await openWindow(await newRun({ signedIn: true, languages: ['fr-FR'] }));
+    await workspaceReady(page);
     await page.evaluate(() => {
       window.shell.openTabById('clients');
       window.shell.openTabById('sites');
@@ -210,8 +223,8 @@ describe('tab bar', () => {
   });
 
   it('F5 asks before clearing the cache, and cancelling keeps every tab', async () => {
-    const page = await openWindow(await newRun({ languages: ['fr-FR'] }));
-    await signIn(page);
+    const page = await openWindow(await newRun({ signedIn: true, languages: ['fr-FR'] }));
+    await workspaceReady(page);
     await page.evaluate(() => window.shell.openTabById('clients'));
     await page.keyboard.press('F5');
     await page.getByText('fermer les fenêtres détachées', { exact: false }).waitFor();
@@ -231,8 +244,8 @@ describe.skipIf(!screensDir)('screenshots of the signed-in workspace', () => {
     { language: 'es', theme: 'dracula' },
   ])('$language in $theme', async ({ language, theme }) => {
     mkdirSync(screensDir!, { recursive: true });
-    const page = await openWindow(await newRun({ storage: { 'vorlane-language': language, theme }, viewport: { width: 1400, height: 820 } }));
-    await signIn(page);
+    const page = await openWindow(await newRun({ signedIn: true, storage: { 'vorlane-language': language, theme }, viewport: { width: 1400, height: 820 } }));
+    await workspaceReady(page);
     await page.evaluate(() => {
       for (const id of ['clients', 'quotations', 'invoices', 'planning', 'theme-builder', 'appointments', 'devices', 'articles', 'deliveryNotes', 'sites'])
         window.shell.openTabById(id);

@@ -5,6 +5,7 @@
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { type KitServer, startKitServer } from './kitPage';
+import { pagesFromVite } from './support/pages';
 
 interface Sent {
   method: string;
@@ -24,6 +25,9 @@ const BAD_FILTER = '{"v":2,"filters":[{"key":"Reference","operator":"Bogus","val
 let server: KitServer;
 beforeAll(async () => {
   server = await startKitServer();
+  // Vite's dev server transforms every module on the first load: once, before the tests. The
+  // run's built pages need no such load.
+  if (!pagesFromVite()) return;
   const warm = await openHarness(240_000);
   await warm.close();
 }, 300_000);
