@@ -4,9 +4,11 @@
 // painted frame with the 350 rows filtered and redrawn. Run from the repository after building
 // both trees: `node bench/parameter_page_bench.mjs` (BENCH_RUNS, BENCH_WARMUPS, BENCH_QUERY;
 // BENCH_AB_INIT=<script>: a second page with that script run first, alternated with the first,
-// openings compared by wall and main-thread CPU; BENCH_DRAW_PHASES, BENCH_DRAW_PROFILE, BENCH_PHASES, BENCH_KEY_PROFILE;
+// openings compared by wall and main-thread CPU; BENCH_DRAW_PHASES, BENCH_DRAW_PROFILE, BENCH_PHASES, BENCH_KEY_PROFILE, BENCH_SELECTOR_STATS, BENCH_RESTYLE;
 // BENCH_PHASES with BENCH_AB_JS=<script> or BENCH_AB_CSS=<sheet>: two variants in one page, rounds
-// alternated, each key's wall, rendering and main-thread CPU).
+// alternated, each key's wall, rendering and main-thread CPU; BENCH_AB_TREE=<work tree>: the
+// second page is that tree's; BENCH_RESTYLE, BENCH_SELECTOR_STATS: the first letter's style cost,
+// each described where it runs).
 import os from 'node:os';
 import path from 'node:path';
 import { repo, startPageBenchServers, webRequire } from './page_bench_servers.mjs';
@@ -16,7 +18,14 @@ const RUNS = Number(process.env.BENCH_RUNS ?? 10);
 const WARMUPS = Number(process.env.BENCH_WARMUPS ?? 3);
 const QUERY = process.env.BENCH_QUERY ?? 'facture';
 
-const { origin, port, token, password, close } = await startPageBenchServers({ demo: 'small', cacheName: 'vorlane-parameter-bench-vite' });
+// BENCH_AB_TREE=<work tree>: the second page (as with BENCH_AB_INIT) is that tree's own page,
+// served by its own Vite server with its own configuration, to compare two trees in one run.
+const abTree = process.env.BENCH_AB_TREE ? path.resolve(process.env.BENCH_AB_TREE) : null;
+const { origin, otherOrigins, port, token, password, close } = await startPageBenchServers({
+  demo: 'small',
+  cacheName: 'vorlane-parameter-bench-vite',
+  otherWebDirs: abTree ? [path.join(abTree, 'web')] : [],
+});
 const api = `http://127.0.0.1:${port}/api/`;
 const auth = `http://127.0.0.1:${port}/auth/`;
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--headless', '--no-sandbox', '--disable-gpu'] });
@@ -31,26 +40,26 @@ try {
   const login = await (await fetch(`${auth}api/auth/login`, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ Email: 'admin', Password: password, RememberMachine: false }) })).json();
   // A page signed in on the parameters, `init` run before its scripts (BENCH_AB_INIT: a second
   // page so laid out, whose openings alternate with the first's, to compare two builds in one run).
-  const openPage = async (init) => {
+  const openPage = async (init, at = origin) => {
     const context = await browser.newContext({ viewport: { width: 1500, height: 900 } });
     await context.addInitScript((roots) => (globalThis.__VORLANE_SERVICE_ROOTS__ = roots), { businessApiUrl: api, authApiUrl: auth });
     if (init) await context.addInitScript(init);
     const page = await context.newPage();
     page.on('pageerror', (e) => console.log('page error:', e.message));
-    await page.goto(`${origin}/e2e/harness/dataLayer.html`);
+    await page.goto(`${at}/e2e/harness/dataLayer.html`);
     const u = login.user;
     await page.evaluate((stored) => localStorage.setItem('vorlane_auth', JSON.stringify(stored)), {
       user: { id: u.id, username: u.userName, email: u.email ?? '', role: 'Admin', customerId: u.customerId, customerName: u.customerName, lastLogin: null },
       token: login.token, tokenExpires: new Date(Date.now() + 3_600_000).toISOString(), rememberMe: false, savedUsername: null, savedPassword: null, trustedDeviceToken: null,
     });
-    await page.goto(`${origin}/e2e/harness/screens.html`);
+    await page.goto(`${at}/e2e/harness/screens.html`);
     await page.waitForFunction(() => globalThis.screens?.sessionReady(), undefined, { timeout: 180_000 });
     // The session's own preload of the parameters ends first: a reset during it would drop its answer.
     await page.waitForFunction(() => globalThis.screens.storeSize('parameter') >= 500, undefined, { timeout: 180_000 });
     return page;
   };
   const page = await openPage(null);
-  const pageB = process.env.BENCH_AB_INIT ? await openPage(process.env.BENCH_AB_INIT) : null;
+  const pageB = process.env.BENCH_AB_INIT ? await openPage(process.env.BENCH_AB_INIT) : abTree ? await openPage(null, otherOrigins[0]) : null;
 
   // Loading: the page's request of 500 parameters, answered and read by the core (not cached).
   const fetches = [];
@@ -348,6 +357,138 @@ try {
         });
       }
     console.log(`self time per key of ${later.length} keys ${process.env.BENCH_KEY_PROFILE_TEXT !== undefined ? `"${process.env.BENCH_KEY_PROFILE_TEXT}"` : 'from the third letter'} (${n} rounds):\n` + [...self].sort((a, b) => b[1] - a[1]).slice(0, 40).map(([k, v]) => `  ${v.toFixed(2)} ms  ${k}`).join('\n'));
+  }
+  // BENCH_RESTYLE=N: the style cost of the first letter's rows alone, in a steadier measure than a
+  // frame: with "f" typed, the result list is cloned five times, put beside itself and styled (the
+  // copies' style forced, no layout: five copies so that the clock's 0.1 ms steps are small
+  // beside it), N rounds of 25 each. With BENCH_AB_CSS or BENCH_AB_JS the rounds alternate
+  // between the two variants, with BENCH_AB_INIT or BENCH_AB_TREE between the two pages (A this
+  // tree's). Also the whole page's restyle (a custom property changed on the root, every element
+  // styled again).
+  if (process.env.BENCH_RESTYLE) {
+    const n = Number(process.env.BENCH_RESTYLE) || 10;
+    const AB = process.env.BENCH_AB_CSS || process.env.BENCH_AB_JS || pageB;
+    await search.fill('f');
+    if (searchB) await searchB.fill('f');
+    await page.waitForTimeout(500);
+    const rounds = [[], []];
+    const pageRounds = [[], []];
+    let elements = 0;
+    // The restyles' main-thread CPU from a trace (each forced style pass's thread time), steadier
+    // than their wall time on a loaded machine; the wall times are printed beside.
+    await browser.startTracing(undefined, { categories: ['devtools.timeline', 'blink.user_timing'] });
+    for (let round = 0; round < n * (AB ? 2 : 1); round++) {
+      const [rows, whole, count] = await (pageB && round % 2 === 1 ? pageB : page).evaluate(async ([css, code, on, round]) => {
+        let el = document.getElementById('bench-ab');
+        if (!el) document.head.append((el = Object.assign(document.createElement('style'), { id: 'bench-ab' })));
+        el.textContent = on ? css : '';
+        if (code) new Function('on', code)(on);
+        getComputedStyle(document.body).color;
+        await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
+        const root = document.querySelector('[data-testid=parameter-search-results]');
+        // The rows as the first round found them: a variant that moves the page's layout (a style
+        // sheet taken away) would let the list draw other rows.
+        const template = (globalThis.__benchRestyleRows ??= root.cloneNode(true));
+        const med = (v) => v.sort((a, b) => a - b)[v.length >> 1];
+        const rows = [];
+        const whole = [];
+        for (let i = 0; i < 25; i++) {
+          const copies = Array.from({ length: 5 }, () => template.cloneNode(true));
+          performance.mark(`restyle-rows-start-${round}`);
+          const start = performance.now();
+          root.parentNode.append(...copies);
+          getComputedStyle(copies.at(-1).lastElementChild ?? copies.at(-1)).color;
+          rows.push(performance.now() - start);
+          performance.mark(`restyle-rows-end-${round}`);
+          for (const copy of copies) copy.remove();
+          getComputedStyle(document.body).color;
+          performance.mark(`restyle-page-start-${round}`);
+          const t = performance.now();
+          document.documentElement.style.setProperty('--bench-restyle', String(i));
+          getComputedStyle(document.body).color;
+          whole.push(performance.now() - t);
+          performance.mark(`restyle-page-end-${round}`);
+        }
+        document.documentElement.style.removeProperty('--bench-restyle');
+        return [med(rows), med(whole), template.querySelectorAll('*').length + 1];
+      }, [process.env.BENCH_AB_CSS ?? '', process.env.BENCH_AB_JS ?? '', !pageB && AB ? round % 2 === 1 : false, round]);
+      rounds[round % 2 && AB ? 1 : 0].push(rows);
+      pageRounds[round % 2 && AB ? 1 : 0].push(whole);
+      elements = count;
+    }
+    const traced = JSON.parse((await browser.stopTracing()).toString()).traceEvents;
+    const cpuOf = (what, round) => {
+      const starts = traced.filter((e) => e.name === `restyle-${what}-start-${round}`).sort((a, b) => a.ts - b.ts);
+      const ends = traced.filter((e) => e.name === `restyle-${what}-end-${round}`).sort((a, b) => a.ts - b.ts);
+      const pid = starts[0]?.pid;
+      const styles = traced.filter((e) => e.pid === pid && e.ph === 'X' && e.name === 'UpdateLayoutTree');
+      return starts.map((st, k) => styles.filter((e) => e.ts >= st.ts && e.ts < ends[k].ts).reduce((a, e) => a + (e.tdur ?? e.dur), 0) / 1000);
+    };
+    const cpu = [[], []];
+    const pageCpu = [[], []];
+    for (let round = 0; round < n * (AB ? 2 : 1); round++) {
+      cpu[round % 2 && AB ? 1 : 0].push(quantile(cpuOf('rows', round), 0.5));
+      pageCpu[round % 2 && AB ? 1 : 0].push(quantile(cpuOf('page', round), 0.5));
+    }
+    const elementsAll = await page.evaluate(() => document.querySelectorAll('*').length);
+    for (const [name, i] of AB ? (pageB ? [['A (this page)', 0], ['B (the second page)', 1]] : [['A (off)', 0], ['B (on)', 1]]) : [['', 0]])
+      console.log(`restyle${name ? ` ${name}` : ''}: five copies of the first letter's ${elements} result elements inserted and styled, CPU median of round medians ${quantile(cpu[i], 0.5).toFixed(2)} ms (rounds ${cpu[i].map((x) => x.toFixed(2)).join(' ')}), wall ${quantile(rounds[i], 0.5).toFixed(2)} ms; the whole page's ${elementsAll} elements CPU ${quantile(pageCpu[i], 0.5).toFixed(2)} ms, wall ${quantile(pageRounds[i], 0.5).toFixed(2)} ms`);
+    await search.fill('');
+    if (searchB) await searchB.fill('');
+    await page.waitForTimeout(300);
+  }
+  // BENCH_SELECTOR_STATS=N: N more rounds of keys traced with Chromium's selector statistics and
+  // its invalidation tracking, for the text BENCH_KEY_PROFILE_TEXT (default "f", the first letter
+  // typed): which style rules cost the most time and match attempts in that key's restyles, and
+  // what invalidated the elements restyled. The statistics slow matching down, so they give the
+  // split between rules, not the restyle's own time.
+  if (process.env.BENCH_SELECTOR_STATS) {
+    const n = Number(process.env.BENCH_SELECTOR_STATS) || 3;
+    const target = process.env.BENCH_KEY_PROFILE_TEXT ?? 'f';
+    const oneRound = [...[...QUERY].map((_, i) => QUERY.slice(0, i + 1)), ...[...QUERY].map((_, i) => QUERY.slice(0, QUERY.length - i - 1))];
+    const { events, main } = await traceWhile('devtools.timeline,blink.user_timing,disabled-by-default-blink.debug,disabled-by-default-devtools.timeline.invalidationTracking', async () => {
+      for (let i = 0; i < n; i++)
+        for (const text of oneRound)
+          await search.evaluate(async (input, [value, marked]) => {
+            const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
+            if (marked) performance.mark('stats-start');
+            setter.call(input, value);
+            input.dispatchEvent(new Event('input', { bubbles: true }));
+            await new Promise((r) => requestAnimationFrame(() => { const c = new MessageChannel(); c.port1.onmessage = r; c.port2.postMessage(0); }));
+            if (marked) performance.mark('stats-end');
+          }, [text, text === target]);
+    });
+    const marks = (name) => events.filter((e) => e.name === name).map((e) => e.ts).sort((a, b) => a - b);
+    const starts = marks('stats-start');
+    const ends = marks('stats-end');
+    const inKey = (e) => e.tid === main && starts.some((s, i) => e.ts >= s && e.ts < ends[i]);
+    const bySelector = new Map();
+    for (const e of events.filter((e) => e.name === 'SelectorStats' && inKey(e)))
+      for (const t of e.args?.selector_stats?.selector_timings ?? []) {
+        const row = bySelector.get(t.selector) ?? { us: 0, attempts: 0, matches: 0, rejects: 0 };
+        row.us += t['elapsed (us)'] ?? 0;
+        row.attempts += t.match_attempts ?? 0;
+        row.matches += t.match_count ?? 0;
+        row.rejects += t.fast_reject_count ?? 0;
+        bySelector.set(t.selector, row);
+      }
+    const rows = [...bySelector].sort((a, b) => b[1].us - a[1].us);
+    const total = rows.reduce((a, [, r]) => a + r.us, 0);
+    const styled = events.filter((e) => e.name === 'UpdateLayoutTree' && e.ph === 'X' && inKey(e));
+    console.log(`"${target}" over ${starts.length} keys: ${styled.length} style passes, ${(styled.reduce((a, e) => a + e.dur, 0) / 1000 / starts.length).toFixed(1)} ms a key (slowed by the statistics), elements ${styled.map((e) => e.args?.elementCount ?? '?').join('+')}; ${rows.length} selectors tried, ${(total / 1000 / starts.length).toFixed(2)} ms of matching a key`);
+    console.log(rows.slice(0, Number(process.env.BENCH_SELECTOR_TOP ?? 40)).map(([sel, r]) => `  ${(r.us / 1000 / starts.length).toFixed(3)} ms ${((100 * r.us) / total).toFixed(1)}%  attempts ${Math.round(r.attempts / starts.length)}  matches ${Math.round(r.matches / starts.length)}  fast-rejected ${Math.round(r.rejects / starts.length)}  ${sel.slice(0, 160)}`).join('\n'));
+    // The paints of the first of those keys: which layer each one recorded, and how long it took.
+    if (process.env.BENCH_SELECTOR_PAINTS)
+      for (const e of events.filter((e) => e.tid === main && e.ph === 'X' && ['Paint', 'Layout', 'UpdateLayoutTree', 'PrePaint', 'Layerize'].includes(e.name) && e.ts >= starts[0] && e.ts < ends[0]))
+        console.log(`  ${e.name} ${(e.dur / 1000).toFixed(2)} ms ${JSON.stringify(e.args?.data ?? e.args?.beginData ?? e.args ?? {}).slice(0, 200)}`);
+    // What scheduled the restyles: each invalidation's kind and what changed.
+    const reasons = new Map();
+    for (const e of events.filter((e) => /Invalidation/.test(e.name) && inKey(e))) {
+      const d = e.args?.data ?? {};
+      const key = `${e.name}: ${d.reason ?? ''} ${d.changedClass ?? d.changedAttribute ?? d.changedId ?? d.changedPseudo ?? ''} ${d.selectorPart ?? d.invalidationList?.map((l) => JSON.stringify(l)).join(' ') ?? ''} ${d.nodeName ?? ''}`.slice(0, 200);
+      reasons.set(key, (reasons.get(key) ?? 0) + 1);
+    }
+    console.log(`invalidations a key:\n${[...reasons].sort((a, b) => b[1] - a[1]).slice(0, 30).map(([k, c]) => `  ${(c / starts.length).toFixed(1)}  ${k}`).join('\n')}`);
   }
   // Which keys cost: the median of each text the box held (typed, then deleted back).
   console.log(`per key (median ms): ${Object.entries(byText).map(([t, v]) => `"${t}" ${quantile(v, 0.5).toFixed(1)}`).join(', ')}`);

@@ -1,0 +1,92 @@
+// @vitest-environment jsdom
+// The style sheet pass that splits selectors Chromium would try on every element into ones it
+// files by class: what it splits and what it leaves, that a split selector matches exactly the
+// elements the original did, and that a sheet's other text comes through as it was.
+import { describe, expect, it } from 'vitest';
+import { specificity, splitSelector, splitUnfiledSelectors } from '../tools/cssRuleBuckets.ts';
+
+describe('splitSelector', () => {
+  it.each([
+    // A :where() of filed arguments in the last compound: one selector per argument.
+    ['.menu :where(li ul,li menu)', ['.menu :where(li ul)', '.menu :where(li menu)']],
+    ['.menu :where(li ul,li menu):before', ['.menu :where(li ul):before', '.menu :where(li menu):before']],
+    ['.table :where(th,td)', ['.table :where(th)', '.table :where(td)']],
+    // An :is() whose arguments count the same, the pseudo-element kept on each part.
+    [':is(.checkbox:checked,.checkbox[aria-checked=true]):before', [':is(.checkbox:checked):before', ':is(.checkbox[aria-checked=true]):before']],
+    [':is(input.input,.input input)::-webkit-datetime-edit', [':is(input.input)::-webkit-datetime-edit', ':is(.input input)::-webkit-datetime-edit']],
+    [':is(.menu :where(li>details>summary),.menu :where(li>.menu-dropdown-toggle)):after', [':is(.menu :where(li>details>summary)):after', ':is(.menu :where(li>.menu-dropdown-toggle)):after']],
+    // An argument that splits itself first.
+    ['.table :where(thead tr :is(td,th),tfoot td)', ['.table :where(thead tr :is(td))', '.table :where(thead tr :is(th))', '.table :where(tfoot td)']],
+    // Escaped class names stay whole.
+    ['.x :where(.space-y-0\\.5,.hover\\:a)', ['.x :where(.space-y-0\\.5)', '.x :where(.hover\\:a)']],
+    // Left as they are: an :is() whose arguments count differently (splitting would change
+    // which declaration wins), a compound already filed, an argument that cannot be filed
+    // either, and one argument alone.
+    [':is(.select,.select select)', [':is(.select,.select select)']],
+    ['.btn:is(:hover,:focus)', ['.btn:is(:hover,:focus)']],
+    [':where(.space-y-1>:not(:last-child))', [':where(.space-y-1>:not(:last-child))']],
+    [':where(:focus,:hover)', [':where(:focus,:hover)']],
+    [':where(.btn)', [':where(.btn)']],
+  ])('%s', (selector, parts) => {
+    expect(splitSelector(selector)).toEqual(parts);
+  });
+
+  it('counts specificity as the browser does for the forms it splits', () => {
+    expect(specificity(':is(.a,#b) li::before')).toEqual([1, 0, 2]);
+    expect(specificity('.menu :where(li:not(.menu-title)>:not(ul,menu,.btn))')).toEqual([0, 1, 0]);
+    expect(specificity('input.input:checked[type=x]:not(.y)')).toEqual([0, 4, 1]);
+    expect(specificity('.x:nth-child(2n of .y)')).toBeNull();
+  });
+
+  it('matches exactly the elements the original matched', () => {
+    document.body.innerHTML = `
+      <ul class="menu"><li><a class="btn">a</a><ul><li class="menu-title"><span>t</span></li></ul><menu><li><details><summary>s</summary></details></li></menu></li></ul>
+      <table class="table"><thead><tr><th>h</th></tr></thead><tbody><tr><td>d</td></tr></tbody><tfoot><tr><td>f</td></tr></tfoot></table>
+      <div class="input"><input class="input" type="checkbox" checked><input aria-checked="true" class="checkbox"><span class="checkbox"></span></div>`;
+    const selectors = [
+      '.menu :where(li ul,li menu)',
+      '.menu :where(li>details>summary:not(.menu-title),li:not(.menu-title)>.btn)',
+      '.table :where(thead tr th,tbody tr:not(:last-child) td)',
+      '.table :where(thead tr :is(td,th),tbody tr:not(:last-child) :is(td,th))',
+      ':is(.checkbox:checked,.checkbox[aria-checked=true])',
+      ':is(input.input,.input input)',
+      '.table :where(thead,tfoot) :where(th,td)',
+    ];
+    const all = [...document.body.querySelectorAll('*')];
+    for (const selector of selectors) {
+      const parts = splitSelector(selector);
+      expect(parts.length, selector).toBeGreaterThan(1);
+      const original = all.filter((e) => e.matches(selector));
+      expect(original.length, selector).toBeGreaterThan(0);
+      expect(all.filter((e) => parts.some((p) => e.matches(p))), selector).toEqual(original);
+    }
+  });
+});
+
+describe('splitUnfiledSelectors', () => {
+  it('rewrites only the selector lists of top-level rules and rules in at-rules', () => {
+    const sheet = [
+      '/* .a :where(b,c) { } */',
+      '@layer utilities{.table :where(th,td){padding:1px}@media (hover:hover){.table :where(th,td):hover{content:"{ .x :where(y,z) }"}}}',
+      '@scope (.join) { :where(:scope>:first-child) { --r: 1 } }',
+      '.card { & :where(h1,h2) { margin: 0 } color: red; }',
+      '@keyframes k { 0%, 50% { opacity: 0 } to { opacity: 1 } }',
+      '.keep, .menu :where(li ul,li menu) { background: url("a;b{c}.png") }',
+    ].join('\n');
+    expect(splitUnfiledSelectors(sheet)).toBe(
+      [
+        '/* .a :where(b,c) { } */',
+        '@layer utilities{.table :where(th),.table :where(td){padding:1px}@media (hover:hover){.table :where(th):hover,.table :where(td):hover{content:"{ .x :where(y,z) }"}}}',
+        '@scope (.join) { :where(:scope>:first-child) { --r: 1 } }',
+        '.card { & :where(h1,h2) { margin: 0 } color: red; }',
+        '@keyframes k { 0%, 50% { opacity: 0 } to { opacity: 1 } }',
+        '.keep,.menu :where(li ul),.menu :where(li menu) { background: url("a;b{c}.png") }',
+      ].join('\n'),
+    );
+  });
+
+  it('copies strings, escapes, custom property blocks and unquoted urls as they are', () => {
+    const sheet = '.a{color:red}\n@media print{.b>.c::after{content:"\\"}"}}\n:root{--x:{a:b}}\n.d{background:url(data:x;y{z})}.e :where(f,g){}\n';
+    expect(splitUnfiledSelectors(sheet)).toBe(sheet.replace('.e :where(f,g)', '.e :where(f),.e :where(g)'));
+  });
+});
