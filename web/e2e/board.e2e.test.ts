@@ -90,10 +90,10 @@ afterEach(async () => {
 
 /**
  * A fresh browser profile, signed in as claire.martin as a sign-in through the page leaves it
- * (the session in the origin's storage): a run of the application. No check here is about the
- * sign-in itself, which the session's own file drives through the page.
+ * (the session in the origin's storage) unless `signedIn` is false: a run of the application.
+ * No check here is about the sign-in itself, which the session's own file drives through the page.
  */
-async function newRun(storage?: Record<string, string>): Promise<BrowserContext> {
+async function newRun(storage?: Record<string, string>, signedIn = true): Promise<BrowserContext> {
   const context = await browser.newContext({ viewport: { width: 1600, height: 900 } });
   context.setDefaultTimeout(45_000);
   await context.addInitScript(
@@ -107,6 +107,7 @@ async function newRun(storage?: Record<string, string>): Promise<BrowserContext>
     [roots, storage ?? { 'vorlane-language': 'fr' }] as const,
   );
   contexts.push(context);
+  if (!signedIn) return context;
   const login = await fetch(`${roots.authApiUrl}api/auth/login`, {
     method: 'POST',
     headers: { 'Content-Type': 'application/json' },
@@ -115,6 +116,14 @@ async function newRun(storage?: Record<string, string>): Promise<BrowserContext>
   expect(login.status).toBe(200);
   await storeSession(context, origin, (await login.json()) as SignedIn);
   return context;
+}
+
+/** Signs in through the page's credentials form. */
+async function signInThroughPage(page: Page): Promise<void> {
+  await page.getByTestId('credentials').waitFor();
+  await page.locator('input[type=password]').fill(password);
+  await page.locator('input').first().fill('claire.martin');
+  await page.keyboard.press('Enter');
 }
 
 async function openWindow(context: BrowserContext): Promise<Page> {
@@ -399,7 +408,11 @@ describe.skipIf(!screensDir)('screenshots of the board', () => {
     { language: 'es', theme: 'vorlane-dark' },
   ])('$language in $theme', async ({ language, theme }) => {
     mkdirSync(screensDir!, { recursive: true });
-    const page = await openWindow(await newRun({ 'vorlane-language': language, theme }));
+    // Signed in through the page: a session restored at the start draws the board in the
+    // light theme whatever the stored theme (seen, not yet explained), so these pictures keep
+    // the sign-in they were taken with.
+    const page = await openWindow(await newRun({ 'vorlane-language': language, theme }, false));
+    await signInThroughPage(page);
     await boardReady(page);
     await waitForStill(page);
     await page.screenshot({ path: path.join(screensDir!, `board-${language}-${theme}-modules.png`) });

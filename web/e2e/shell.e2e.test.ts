@@ -100,6 +100,14 @@ async function openWindow(context: BrowserContext): Promise<Page> {
   return page;
 }
 
+/** Signs in through the page's credentials form. */
+async function signInThroughPage(page: Page): Promise<void> {
+  await page.getByTestId('credentials').waitFor();
+  await page.locator('input[type=password]').fill(password);
+  await page.locator('input').first().fill('claire.martin');
+  await page.keyboard.press('Enter');
+}
+
 /** The workspace of a window of a signed-in run, its board tab drawn. */
 async function workspaceReady(page: Page): Promise<void> {
   await page.getByTestId('workspace').waitFor();
@@ -244,7 +252,11 @@ describe.skipIf(!screensDir)('screenshots of the signed-in workspace', () => {
     { language: 'es', theme: 'dracula' },
   ])('$language in $theme', async ({ language, theme }) => {
     mkdirSync(screensDir!, { recursive: true });
-    const page = await openWindow(await newRun({ signedIn: true, storage: { 'vorlane-language': language, theme }, viewport: { width: 1400, height: 820 } }));
+    // Signed in through the page: a session restored at the start draws the workspace in the
+    // light theme whatever the stored theme (seen, not yet explained), so these pictures keep
+    // the sign-in they were taken with.
+    const page = await openWindow(await newRun({ storage: { 'vorlane-language': language, theme }, viewport: { width: 1400, height: 820 } }));
+    await signInThroughPage(page);
     await workspaceReady(page);
     await page.evaluate(() => {
       for (const id of ['clients', 'quotations', 'invoices', 'planning', 'theme-builder', 'appointments', 'devices', 'articles', 'deliveryNotes', 'sites'])
