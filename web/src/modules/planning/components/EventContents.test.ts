@@ -1,6 +1,7 @@
 // The events' drawn contents: what a refresh replaces, keeps and leaves for later.
 import '../../../kit/testing/withDom';
 import { describe, expect, it } from 'vitest';
+import { keptWhenEqual } from '../utils/keptWhenEqual';
 import { EventContents } from './EventContents';
 import type { EventView } from './renderEventContent';
 
@@ -20,11 +21,11 @@ const view = (title: string, selected = false): EventView => ({
 });
 
 /** An event's element as the calendar draws it: its body holds what the content gave. */
-function drawn(contents: EventContents, id: string, views: Map<string, EventView>) {
+function drawn(contents: EventContents, id: string, views: Map<string, EventView>, inputsOf?: (id: string) => readonly unknown[]) {
   const body = document.createElement('div');
   body.className = 'ec-event-body';
   document.body.append(body);
-  const given = contents.content(id, id, '10:00 - 11:00', () => views.get(id));
+  const given = contents.content(id, id, '10:00 - 11:00', () => views.get(id), inputsOf && (() => inputsOf(id)));
   if (given && 'domNodes' in given) body.replaceChildren(...given.domNodes);
   return body;
 }
@@ -59,5 +60,42 @@ describe('EventContents.refresh', () => {
     const again = drawn(contents, 'e1', views);
     expect(again.querySelector('*')).not.toBeNull();
     expect(again.firstChild).not.toBe(body.firstChild);
+  });
+});
+
+describe('EventContents.refresh with the views\' inputs', () => {
+  // The range as the core answers it at each build: new objects, the same values but for one.
+  const build = (titles: string[]) => JSON.parse(JSON.stringify(titles.map((title, i) => ({ id: `e${i}`, title, start: '2026-02-02T10:00' })))) as { id: string; title: string; start: string }[];
+
+  it('a change of one appointment in a new build of the range asks for one view', () => {
+    const contents = new EventContents();
+    let byId = keptWhenEqual(new Map(), build(['A', 'B', 'C']));
+    const viewOf = (id: string) => (byId.get(id) ? view(byId.get(id)!.title) : undefined);
+    const inputsOf = (id: string) => ['context', byId.get(id)];
+    const views = new Map([...byId.keys()].map((id) => [id, viewOf(id)!]));
+    const bodies = [...byId.keys()].map((id) => drawn(contents, id, views, inputsOf));
+    const before = bodies.map((b) => b.firstChild);
+
+    byId = keptWhenEqual(byId, build(['A', 'B2', 'C']));
+    const asked: string[] = [];
+    contents.refresh((id) => (asked.push(id), viewOf(id)), inputsOf);
+    expect(asked).toEqual(['e1']);
+    expect(bodies.map((b, i) => b.firstChild === before[i])).toEqual([true, false, true]);
+    expect(bodies[1]!.textContent).toContain('B2');
+
+    // What is the same for all events changed: every one is asked.
+    asked.length = 0;
+    contents.refresh((id) => (asked.push(id), viewOf(id)), (id) => ['other context', byId.get(id)]);
+    expect(asked).toEqual(['e0', 'e1', 'e2']);
+  });
+
+  it('an event drawn without inputs is asked at every refresh', () => {
+    const contents = new EventContents();
+    const views = new Map([['e1', view('A')]]);
+    drawn(contents, 'e1', views);
+    let asked = 0;
+    contents.refresh((id) => (++asked, views.get(id)), () => undefined);
+    contents.refresh((id) => (++asked, views.get(id)), () => undefined);
+    expect(asked).toBe(2);
   });
 });

@@ -8,44 +8,53 @@ import { type EventView, renderEventContent } from './renderEventContent';
  * so neither its nodes nor their style and layout are made again.
  */
 export class EventContents {
-  private bySlot = new Map<string, { id: string; generation: number; timeText: string; key: string; nodes: Node[] }>();
+  private bySlot = new Map<string, { id: string; generation: number; timeText: string; key: string; nodes: Node[]; inputs: readonly unknown[] | undefined }>();
   private generation = 0;
 
   /**
    * The content of an event's element. Since the last refresh, the same time text shows the same
-   * view: it is not even asked for.
+   * view: it is not even asked for. `inputsOf`: what the view is made of, kept for the refresh.
    */
-  content(id: string, slot: string, timeText: string, viewOf: () => EventView | undefined): { domNodes: Node[] } | Record<string, never> | undefined {
+  content(id: string, slot: string, timeText: string, viewOf: () => EventView | undefined, inputsOf: () => readonly unknown[] | undefined = () => undefined): { domNodes: Node[] } | Record<string, never> | undefined {
     const generation = this.generation;
     const held = this.bySlot.get(slot);
     const connected = held !== undefined && held.nodes.every((n) => n.isConnected);
     if (held && connected && held.generation === generation && held.timeText === timeText) return {};
+    const inputs = inputsOf();
     const view = viewOf();
     if (!view) return undefined;
     const key = JSON.stringify(view);
     if (held && held.key === key) {
       held.generation = generation;
       held.timeText = timeText;
+      held.inputs = inputs;
       return connected ? {} : { domNodes: held.nodes };
     }
     const nodes = renderEventContent(view).domNodes;
-    this.bySlot.set(slot, { id, generation, timeText, key, nodes });
+    this.bySlot.set(slot, { id, generation, timeText, key, nodes, inputs });
     if (this.bySlot.size > 4096) this.prune();
     return { domNodes: nodes };
   }
 
   /**
-   * What the page shows may have changed: every event drawn is asked for its view, and the nodes
-   * of those whose view changed are replaced in place. Events not drawn now are asked when they
-   * are drawn again.
+   * What the page shows may have changed: every event drawn whose inputs changed (or that has
+   * none) is asked for its view, and the nodes of those whose view changed are replaced in place.
+   * One drop or save changes one appointment of hundreds drawn: the others, with the same
+   * inputs, are not asked. Events not drawn now are asked when they are drawn again.
    */
-  refresh(viewOf: (id: string, timeText: string) => EventView | undefined) {
+  refresh(viewOf: (id: string, timeText: string) => EventView | undefined, inputsOf: (id: string) => readonly unknown[] | undefined = () => undefined) {
     const generation = ++this.generation;
     for (const held of this.bySlot.values()) {
       if (held.nodes.length === 0 || !held.nodes.every((n) => n.isConnected)) continue;
+      const inputs = inputsOf(held.id);
+      if (sameInputs(held.inputs, inputs)) {
+        held.generation = generation;
+        continue;
+      }
       const view = viewOf(held.id, held.timeText);
       if (!view) continue;
       held.generation = generation;
+      held.inputs = inputs;
       const key = JSON.stringify(view);
       if (key === held.key) continue;
       const nodes = renderEventContent(view).domNodes;
@@ -73,4 +82,11 @@ export class EventContents {
   private prune() {
     for (const [slot, held] of this.bySlot) if (!held.nodes.some((n) => n.isConnected)) this.bySlot.delete(slot);
   }
+}
+
+/** Inputs equal one by one; none (undefined) is never the same, so such a view is always asked. */
+function sameInputs(a: readonly unknown[] | undefined, b: readonly unknown[] | undefined): boolean {
+  if (!a || !b || a.length !== b.length) return false;
+  for (let i = 0; i < a.length; i++) if (!Object.is(a[i], b[i])) return false;
+  return true;
 }

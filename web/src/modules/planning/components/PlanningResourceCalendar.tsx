@@ -43,6 +43,8 @@ export interface CalendarGestures {
   onDatesSet(date: string): void;
   /** What an event shows; none for the shaded hours. */
   eventView(info: { id: string; timeText: string }): EventView | undefined;
+  /** Everything an event's view is made of: while each is the same, its view is not asked again. */
+  eventViewInputs?(id: string): readonly unknown[] | undefined;
   resourceTitle(resourceId: string, title: string): string;
   /** The tooltip of an event, asked when the pointer first enters it. */
   eventTooltip?(id: string): string;
@@ -134,7 +136,13 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
   const eventContent = (info: { event: { id: string; start: Date; end: Date; display?: string }; timeText: string }) => {
     const id = String(info.event.id);
     const timeText = foldRef.current ? `${clockText(real(info.event.start))} - ${clockText(real(info.event.end, true))}` : info.timeText;
-    return contents.current.content(id, contentSlot(id, info.event.display), timeText, () => gestures.current.eventView({ id, timeText }));
+    return contents.current.content(
+      id,
+      contentSlot(id, info.event.display),
+      timeText,
+      () => gestures.current.eventView({ id, timeText }),
+      () => gestures.current.eventViewInputs?.(id),
+    );
   };
 
   const withCalendarApi = (run: (c: Calendar) => void) =>
@@ -342,12 +350,18 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
     }));
   }, [general, fold, props.currentDate, props.viewMode, props.resources]);
   // What the events show may have changed (selection, badges, distances, texts, or only the
-  // store's version after a save or a hub event): each event drawn is asked again, and only those
-  // whose view changed get new nodes.
+  // store's version after a save or a hub event): each event drawn whose inputs changed is asked
+  // again, and only those whose view changed get new nodes.
   const firstContent = useRef(true);
   useEffect(() => {
     if (firstContent.current) firstContent.current = false;
-    else withCalendarApi(() => contents.current.refresh((id, timeText) => gestures.current.eventView({ id, timeText })));
+    else
+      withCalendarApi(() =>
+        contents.current.refresh(
+          (id, timeText) => gestures.current.eventView({ id, timeText }),
+          (id) => gestures.current.eventViewInputs?.(id),
+        ),
+      );
   }, [props.gestures.eventView]); // eslint-disable-line react-hooks/exhaustive-deps
   // The columns are measured again only when they changed: the page has just been written to, and
   // reading its geometry now would lay it out once more before the frame does.

@@ -25,8 +25,9 @@ import { usePlanningViewPresets } from '../usePlanningViewPresets';
 import { buildCommonAppointmentToolbarActions } from '../utils/buildCommonAppointmentToolbarActions';
 import { callCore } from '../../../core/callCore';
 import { fieldLinesMemo } from '../utils/fieldLines';
+import { keptWhenEqual } from '../utils/keptWhenEqual';
 import { localIso } from '../utils/localIso';
-import { planningCore, UNASSIGNED_RESOURCE_ID, type PlanningEventData, type PlanningViewMode } from '../utils/planningCore';
+import { planningCore, UNASSIGNED_RESOURCE_ID, type PlanningEventData, type PlanningViewMode, type UnavailabilityEventData } from '../utils/planningCore';
 import { PlanningConfigurator } from './PlanningConfigurator';
 import { PlanningHeader } from './PlanningHeader';
 import { type CalendarEventInput, type CalendarGestures, type PlanningCalendarHandle, PlanningResourceCalendar } from './PlanningResourceCalendar';
@@ -123,7 +124,10 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
     [resourceIds, fetcher.currentDate, viewMode, t, unavailabilityVersion, reasonsVersion], // eslint-disable-line react-hooks/exhaustive-deps
   );
 
-  const eventsById = useMemo(() => new Map(planning.events.map((e) => [e.id, e])), [planning.events]);
+  // Unchanged events keep their objects from one build of the range to the next, so an event's
+  // drawn content is asked again only when its own data changed (see eventViewInputs).
+  const eventsKept = useRef(new Map<string, PlanningEventData>());
+  const eventsById = useMemo(() => (eventsKept.current = keptWhenEqual(eventsKept.current, planning.events)), [planning.events]);
   const [fieldLines] = useState(() => fieldLinesMemo(planningCore.fieldValues));
   // Every store a card's line can read besides the appointment's: those of the catalogue's
   // chains and relations, and the client's persons.
@@ -181,7 +185,8 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
     return out;
   }, [planning.events, unavailability, selection.selectedAppointmentId]);
 
-  const unavailabilityById = useMemo(() => new Map(unavailability.map((u) => [u.id, u])), [unavailability]);
+  const unavailabilityKept = useRef(new Map<string, UnavailabilityEventData>());
+  const unavailabilityById = useMemo(() => (unavailabilityKept.current = keptWhenEqual(unavailabilityKept.current, unavailability)), [unavailability]);
 
   // The badges' and marks' texts, looked up once per language: every event's view is asked again
   // whenever the appointments change (each drop and save), and a text lookup costs more than the rest.
@@ -251,6 +256,36 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
     [eventsById, unavailabilityById, appointments, travel, selection.selectedAppointmentId, lines, badgesOf, texts, general.layoutMode, viewMode, planning.autoSavingIds, slotMinutes, t, i18n, appointmentsVersion], // eslint-disable-line react-hooks/exhaustive-deps
   );
 
+  // Everything eventView reads, per event: the event, its record and marks, its lines and distance,
+  // and what is the same for all events. After a drop or a save, only the events whose inputs
+  // changed are asked for their view again (hundreds are drawn; one changed).
+  const viewContext = useMemo(
+    () => [texts, badgesOf, general.layoutMode, viewMode, slotMinutes, t, i18n.language],
+    [texts, badgesOf, general.layoutMode, viewMode, slotMinutes, t, i18n.language],
+  );
+  const eventViewInputs = useCallback(
+    (id: string): readonly unknown[] => {
+      const u = unavailabilityById.get(id);
+      if (u) return [viewContext, u];
+      const e = eventsById.get(id);
+      if (!e) return [viewContext, id];
+      const a = e.appointmentId;
+      const report = travel[a];
+      return [
+        viewContext,
+        e,
+        appointments.getById(a),
+        appointments.isItemDeleted(a),
+        appointments.isItemModified(a),
+        planning.autoSavingIds.has(a),
+        a === selection.selectedAppointmentId,
+        report === undefined ? undefined : JSON.stringify(report),
+        lines[a],
+      ];
+    },
+    [viewContext, unavailabilityById, eventsById, travel, appointments, planning.autoSavingIds, selection.selectedAppointmentId, lines],
+  );
+
   // Double clicks and pans.
   const lastClick = useRef<{ key: string; at: number } | null>(null);
   const isDouble = (key: string) => {
@@ -296,6 +331,7 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
 
   const gestures: CalendarGestures = {
     eventView,
+    eventViewInputs,
     resourceTitle: (_id, title) => title,
     eventTooltip: (id) => {
       const e = latest.current.eventsById.get(id);
