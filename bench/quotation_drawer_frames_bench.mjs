@@ -8,11 +8,13 @@
 // its web/node_modules) as variants, run alternately with this one's against the same
 // devserver, so that a change is compared with what it replaces under the same load;
 // BENCH_STYLES (below) does the same for a style sheet; BENCH_DETAIL=1 names where the
-// opening's and the scrolling's main-thread time went.
+// opening's and the scrolling's main-thread time went; BENCH_PIPELINE=1 splits one more scroll
+// by stage (frame_pipeline.mjs).
 // The scrolling also gives the frame clock (the frames' own time stamps, in whole display
 // frames): how many frames the page missed, apart from how late in its frame a callback ran.
 import os from 'node:os';
 import path from 'node:path';
+import { describePipeline, framePipeline } from './frame_pipeline.mjs';
 import { describeFrames, frameWork, pct } from './frame_work.mjs';
 import { openSignedInSalesHarness, repo, startPageBenchServers, webRequire } from './page_bench_servers.mjs';
 const { chromium } = webRequire('playwright-core');
@@ -22,6 +24,7 @@ const LINES = Number(process.env.BENCH_LINES ?? 1000);
 const DETAIL = process.env.BENCH_DETAIL === '1';
 // BENCH_SCROLL=0: the opening only.
 const SCROLL = process.env.BENCH_SCROLL !== '0';
+const PIPELINE = process.env.BENCH_PIPELINE === '1';
 
 const trees = (process.env.BENCH_TREES ?? '').split(',').filter(Boolean).map((t) => path.resolve(t));
 const { origin, otherOrigins, port, password, close } = await startPageBenchServers({
@@ -157,7 +160,7 @@ try {
     await page.waitForFunction((d) => document.querySelectorAll(`${d} tr[data-row-id]`).length > 20, drawer);
     await page.waitForTimeout(300);
     // One row a frame from the top of the grid to its bottom.
-    const scrolled = await frameWork(browser, page, () =>
+    const scrollDown = () =>
       page.evaluate(async (d) => {
         const grid = document.querySelector(`${d} [data-table-grid]`);
         grid.scrollTop = 0;
@@ -176,8 +179,11 @@ try {
           last = stamp;
         }
         return { frames, clock: clock.slice(1).sort((a, b) => a - b) };
-      }, drawer),
-    );
+      }, drawer);
+    const scrolled = await frameWork(browser, page, scrollDown);
+    // BENCH_PIPELINE=1: one more scroll, traced with the compositor's categories and split into
+    // the main thread's phases, the compositor thread, the raster workers and the display.
+    const pipeline = PIPELINE ? describePipeline(await framePipeline(browser, page, scrollDown)) : null;
     await page.context().close();
     console.log(`run ${run + 1}${variants.length > 1 ? ` [${variant.name}]` : ''}: quotation of ${quotation.made} lines (load ${os.loadavg()[0].toFixed(1)})`);
     console.log(`  drawer opening: first rows drawn ${opened.result.toFixed(0)} ms after the toggle; frames: ${describeFrames(opened.busy)}`);
@@ -191,6 +197,7 @@ try {
     console.log(`    frame clock: p95 ${pct(clock, 0.95).toFixed(1)} ms, max ${clock.at(-1).toFixed(1)} ms, ${clock.filter((f) => f >= 25).length} of ${clock.length} frames missed`);
     console.log(`    main-thread CPU of its frames: ${describeFrames(scrolled.cpu)}`);
     if (DETAIL) console.log(`    where: ${topNames(scrolled.byName)}`);
+    if (pipeline) console.log(`    every stage of the frame (one more scroll):\n          ${pipeline}`);
     pooled.get(variant.name).open.push(...opened.cpu);
     pooled.get(variant.name).scroll.push(...scrolled.cpu);
     pooled.get(variant.name).clock.push(...clock);

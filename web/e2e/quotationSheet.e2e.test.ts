@@ -333,6 +333,30 @@ describe('the line table', () => {
     await modal.waitFor({ state: 'detached' });
   });
 
+  it('the open drawer keeps its rounded top without clipping what it holds: nothing inside reaches its top corners', async () => {
+    const q = await savedQuotation();
+    const sheet = await openSheet(q);
+    await sheet.locator('[data-quotation-drawer-handle] [data-drawer-toggle]').click();
+    await sheet.locator('[data-sheet-drawer="open"] [data-drawer-content="open"]').waitFor();
+    // What a point just inside each top corner, outside the rounding, and one on the rounded
+    // edge hit: the first nothing of the drawer, the second the drawer's own border.
+    const corners = () =>
+      sheet.locator('[data-sheet-drawer="open"]').evaluate((drawer) => {
+        const box = drawer.getBoundingClientRect();
+        const radius = parseFloat(getComputedStyle(drawer).borderTopLeftRadius);
+        const inDrawer = (x: number, y: number) => {
+          const hit = document.elementFromPoint(x, y);
+          return hit !== null && (hit === drawer || drawer.contains(hit));
+        };
+        return {
+          rounded: radius >= 8,
+          outside: [inDrawer(box.left + 1, box.top + 1), inDrawer(box.right - 2, box.top + 1)],
+          edge: [inDrawer(box.left + radius, box.top + 1), inDrawer(box.right - radius, box.top + 1)],
+        };
+      });
+    await expect.poll(corners).toEqual({ rounded: true, outside: [false, false], edge: [true, true] });
+  });
+
   it('made ahead while the drawer is closed, the rows are out of the tab order and of the accessibility tree; open, Tab reaches them', async () => {
     const q = await savedQuotation();
     const local = (values: Rec) => page.evaluate((v) => (globalThis as W).screens.createLocal('quotationLine', v), values);

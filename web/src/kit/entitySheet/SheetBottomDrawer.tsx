@@ -130,9 +130,15 @@ export function SheetBottomDrawer({ config, container, banner, markedForDeletion
   return (
     // The sheet's edge, below which a sliding drawer keeps what it does not show.
     <div className="pointer-events-none absolute inset-0 z-20 overflow-hidden">
+      {/* Rounded, but not clipping: what it holds stays inside its rounded top on its own (the
+          handles draw no background, the content starts below them), and the sheet's edge
+          above clips what a resize leaves below the drawer. A rounded clip around the line
+          table's scroll area, itself rounded, made the display compositor draw the whole
+          drawer through a masked pass at every scroll step (16–28 ms a frame in software,
+          2.6 ms without). */}
       <div
         ref={self}
-        className={`pointer-events-auto absolute inset-x-4 bottom-0 flex flex-col overflow-hidden rounded-t-xl border-2 border-b-0 bg-base-100 shadow-[0_-8px_24px_rgba(0,0,0,0.15)] ${markedForDeletion ? 'border-error' : 'border-base-300'}`}
+        className={`pointer-events-auto absolute inset-x-4 bottom-0 flex flex-col rounded-t-xl border-2 border-b-0 bg-base-100 shadow-[0_-8px_24px_rgba(0,0,0,0.15)] ${markedForDeletion ? 'border-error' : 'border-base-300'}`}
         style={{
           height: boxHeight,
           transform: slides ? `translateY(${offset}px)` : undefined,
