@@ -29,6 +29,8 @@ const STYLES = JSON.parse(process.env.BENCH_VARIANTS ?? '[]');
 const TREES = (process.env.BENCH_TREES ?? '').split(',').filter(Boolean).map((t) => path.resolve(t));
 // BENCH_PROFILE=1: the page's functions by self and by total time during the first drag;
 // BENCH_PROFILE=drop: during its drop only; BENCH_PROFILE=start: its drag start only (the first move).
+// With several variants, the first drag of each is profiled. BENCH_FUNCS=regex adds the total time
+// of the functions it matches, in or out of the top (e.g. BENCH_FUNCS='refresh|eventView').
 const PROFILE = process.env.BENCH_PROFILE ?? '';
 
 const { origin, otherOrigins, port, token, password, close } = await startPageBenchServers({
@@ -214,7 +216,7 @@ try {
     });
     const from = { x: box.x + box.width / 2, y: box.y + 6 };
     let previews = 0;
-    const cdp = PROFILE && round === 0 ? await page.context().newCDPSession(page) : null;
+    const cdp = PROFILE && round < VARIANTS.length ? await page.context().newCDPSession(page) : null;
     const startProfile = async () => {
       await cdp.send('Profiler.enable');
       await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
@@ -295,7 +297,9 @@ try {
         for (const k of seen) total.set(k, (total.get(k) ?? 0) + ms);
       });
       const top = (m) => [...m].filter(([k]) => !/^\((idle|program|root|garbage collector)\)/.test(k)).sort((a, b) => b[1] - a[1]).slice(0, Number(process.env.BENCH_TOP ?? 30)).map(([k, v]) => `  ${v.toFixed(1)} ms ${k}`).join('\n');
-      console.log(`self time:\n${top(self)}\ntotal time:\n${top(total)}`);
+      const picked = process.env.BENCH_FUNCS ? new RegExp(process.env.BENCH_FUNCS) : null;
+      const named = picked ? [...total].filter(([k]) => picked.test(k)).sort((a, b) => b[1] - a[1]).map(([k, v]) => `  ${v.toFixed(1)} ms ${k}`).join('\n') : '';
+      console.log(`[${VARIANTS[variant].name}] profile of drag ${round}\nself time:\n${top(self)}\ntotal time:\n${top(total)}${picked ? `\ntotal time of ${picked.source}:\n${named}` : ''}`);
     }
     const frames = await page.evaluate(() => {
       window.__recording = false;

@@ -1,7 +1,7 @@
 // The events' drawn contents: what a refresh replaces, keeps and leaves for later.
 import '../../../kit/testing/withDom';
 import { describe, expect, it } from 'vitest';
-import { keptWhenEqual } from '../utils/keptWhenEqual';
+import { eventViewInputs } from '../utils/eventViewInputs';
 import { EventContents } from './EventContents';
 import type { EventView } from './renderEventContent';
 
@@ -69,14 +69,15 @@ describe('EventContents.refresh with the views\' inputs', () => {
 
   it('a change of one appointment in a new build of the range asks for one view', () => {
     const contents = new EventContents();
-    let byId = keptWhenEqual(new Map(), build(['A', 'B', 'C']));
+    const byIdOf = (titles: string[]) => new Map(build(titles).map((e) => [e.id, e]));
+    let byId = byIdOf(['A', 'B', 'C']);
     const viewOf = (id: string) => (byId.get(id) ? view(byId.get(id)!.title) : undefined);
-    const inputsOf = (id: string) => ['context', byId.get(id)];
+    const inputsOf = (id: string) => eventViewInputs('context', byId.get(id)!, 'its record');
     const views = new Map([...byId.keys()].map((id) => [id, viewOf(id)!]));
     const bodies = [...byId.keys()].map((id) => drawn(contents, id, views, inputsOf));
     const before = bodies.map((b) => b.firstChild);
 
-    byId = keptWhenEqual(byId, build(['A', 'B2', 'C']));
+    byId = byIdOf(['A', 'B2', 'C']);
     const asked: string[] = [];
     contents.refresh((id) => (asked.push(id), viewOf(id)), inputsOf);
     expect(asked).toEqual(['e1']);
@@ -85,8 +86,19 @@ describe('EventContents.refresh with the views\' inputs', () => {
 
     // What is the same for all events changed: every one is asked.
     asked.length = 0;
-    contents.refresh((id) => (asked.push(id), viewOf(id)), (id) => ['other context', byId.get(id)]);
+    contents.refresh((id) => (asked.push(id), viewOf(id)), (id) => eventViewInputs('other context', byId.get(id)!, 'its record'));
     expect(asked).toEqual(['e0', 'e1', 'e2']);
+  });
+
+  it.each([
+    ['the same fields in a new object', { id: 'e1', title: 'A' }, 'r', true],
+    ['a field changed', { id: 'e1', title: 'B' }, 'r', false],
+    ['an optional field added', { id: 'e1', title: 'A', lockedReasonKey: 'k' }, 'r', false],
+    ['its record changed', { id: 'e1', title: 'A' }, 'r2', false],
+  ])('the inputs of an event: %s', (_name, entry, record, same) => {
+    const a = eventViewInputs('context', { id: 'e1', title: 'A' }, 'r');
+    const b = eventViewInputs('context', entry, record);
+    expect(a.length === b.length && a.every((v, i) => Object.is(v, b[i]))).toBe(same);
   });
 
   it('an event drawn without inputs is asked at every refresh', () => {

@@ -25,9 +25,9 @@ import { usePlanningViewPresets } from '../usePlanningViewPresets';
 import { buildCommonAppointmentToolbarActions } from '../utils/buildCommonAppointmentToolbarActions';
 import { callCore } from '../../../core/callCore';
 import { fieldLinesMemo } from '../utils/fieldLines';
-import { keptWhenEqual } from '../utils/keptWhenEqual';
+import { eventViewInputs } from '../utils/eventViewInputs';
 import { localIso } from '../utils/localIso';
-import { planningCore, UNASSIGNED_RESOURCE_ID, type PlanningEventData, type PlanningViewMode, type UnavailabilityEventData } from '../utils/planningCore';
+import { planningCore, UNASSIGNED_RESOURCE_ID, type PlanningEventData, type PlanningViewMode } from '../utils/planningCore';
 import { PlanningConfigurator } from './PlanningConfigurator';
 import { PlanningHeader } from './PlanningHeader';
 import { type CalendarEventInput, type CalendarGestures, type PlanningCalendarHandle, PlanningResourceCalendar } from './PlanningResourceCalendar';
@@ -124,10 +124,7 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
     [resourceIds, fetcher.currentDate, viewMode, t, unavailabilityVersion, reasonsVersion], // eslint-disable-line react-hooks/exhaustive-deps
   );
 
-  // Unchanged events keep their objects from one build of the range to the next, so an event's
-  // drawn content is asked again only when its own data changed (see eventViewInputs).
-  const eventsKept = useRef(new Map<string, PlanningEventData>());
-  const eventsById = useMemo(() => (eventsKept.current = keptWhenEqual(eventsKept.current, planning.events)), [planning.events]);
+  const eventsById = useMemo(() => new Map(planning.events.map((e) => [e.id, e])), [planning.events]);
   const [fieldLines] = useState(() => fieldLinesMemo(planningCore.fieldValues));
   // Every store a card's line can read besides the appointment's: those of the catalogue's
   // chains and relations, and the client's persons.
@@ -185,8 +182,7 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
     return out;
   }, [planning.events, unavailability, selection.selectedAppointmentId]);
 
-  const unavailabilityKept = useRef(new Map<string, UnavailabilityEventData>());
-  const unavailabilityById = useMemo(() => (unavailabilityKept.current = keptWhenEqual(unavailabilityKept.current, unavailability)), [unavailability]);
+  const unavailabilityById = useMemo(() => new Map(unavailability.map((u) => [u.id, u])), [unavailability]);
 
   // The badges' and marks' texts, looked up once per language: every event's view is asked again
   // whenever the appointments change (each drop and save), and a text lookup costs more than the rest.
@@ -258,20 +254,20 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
 
   // Everything eventView reads, per event: the event, its record and marks, its lines and distance,
   // and what is the same for all events. After a drop or a save, only the events whose inputs
-  // changed are asked for their view again (hundreds are drawn; one changed).
+  // changed are asked for their view again (a hundred are drawn; one changed).
   const viewContext = useMemo(
     () => [texts, badgesOf, general.layoutMode, viewMode, slotMinutes, t, i18n.language],
     [texts, badgesOf, general.layoutMode, viewMode, slotMinutes, t, i18n.language],
   );
-  const eventViewInputs = useCallback(
+  const viewInputs = useCallback(
     (id: string): readonly unknown[] => {
       const u = unavailabilityById.get(id);
-      if (u) return [viewContext, u];
+      if (u) return eventViewInputs(viewContext, u);
       const e = eventsById.get(id);
       if (!e) return [viewContext, id];
       const a = e.appointmentId;
       const report = travel[a];
-      return [
+      return eventViewInputs(
         viewContext,
         e,
         appointments.getById(a),
@@ -281,7 +277,7 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
         a === selection.selectedAppointmentId,
         report === undefined ? undefined : JSON.stringify(report),
         lines[a],
-      ];
+      );
     },
     [viewContext, unavailabilityById, eventsById, travel, appointments, planning.autoSavingIds, selection.selectedAppointmentId, lines],
   );
@@ -331,7 +327,7 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
 
   const gestures: CalendarGestures = {
     eventView,
-    eventViewInputs,
+    eventViewInputs: viewInputs,
     resourceTitle: (_id, title) => title,
     eventTooltip: (id) => {
       const e = latest.current.eventsById.get(id);
