@@ -190,8 +190,13 @@ describe('the parameter page', () => {
     const top = await content.evaluate((c) => c.scrollTop);
     expect(top).toBeGreaterThan(0);
     const search = page.locator('[data-testid=parameter-page] input[type=search]');
-    await search.fill('quoteBottomMargin');
     const results = page.getByTestId('parameter-search-results');
+    // A first letter's screenful of rows at rest, its picture kept to compare their drawing with the fields'.
+    await search.fill('f');
+    await expect.poll(() => results.locator('[data-row] [data-plain]').count()).toBeGreaterThan(10);
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    await page.screenshot({ path: `${SHOTS}/parameters-search-letter.png` });
+    await search.fill('quoteBottomMargin');
     const found = results.locator('[data-row=quoteBottomMargin]');
     await expect.poll(() => found.count()).toBe(2);
     expect(await results.locator('[data-row]').count()).toBe(2);
@@ -201,6 +206,19 @@ describe('the parameter page', () => {
     expect(await found.locator('input').count()).toBe(0);
     const label = await content.locator('[data-row=quoteBottomMargin] label').first().textContent();
     expect(await plain.first().getAttribute('aria-label')).toBe(label);
+    // Its label sits where the field's does: the same offsets from the box, the same size (the
+    // columns of the found rows are not the page's, so the boxes' widths differ).
+    const labelOffsets = (row: ReturnType<Page['locator']>, labelSelector: string, boxSelector: string) =>
+      row.evaluate(
+        (r, [l, b]) => {
+          const box = r.querySelector(b)!.getBoundingClientRect();
+          const tag = [...r.querySelectorAll(l)].find((e) => e.textContent !== '' && e.children.length === 0)!.getBoundingClientRect();
+          return [tag.left - box.left, tag.top - box.top, tag.width, tag.height, box.height];
+        },
+        [labelSelector, boxSelector] as const,
+      );
+    const fieldRow = content.locator('[data-row=quoteBottomMargin]').first();
+    expect(await labelOffsets(found.first(), '[data-plain] span', '.input')).toEqual(await labelOffsets(fieldRow, 'label', '.input'));
     // The tree shows only the sections the search found something in, and all of them again once cleared.
     const treeShown = () => page.locator('[data-testid=parameter-tree] [data-section]:visible').evaluateAll((nodes) => nodes.map((n) => n.getAttribute('data-section')).sort());
     const foundSections = await results.locator('[data-result-subsection]').evaluateAll((nodes) => [...new Set(nodes.map((n) => n.getAttribute('data-result-subsection')!.split('/')[0]!))].sort());

@@ -120,6 +120,12 @@ interface PlainBoxProps {
  * The control's frame, label and box (or check box), the value as text, drawn to the pixel as
  * the control draws it: an input centres its text half a pixel lower than a box of text, and
  * its placeholder two pixels above its text.
+ *
+ * A first letter draws a screenful of these, so they are drawn in flow, with no layer of their
+ * own: the label is not positioned over the box's border but laid over it from a line of no
+ * height above it (painted after the box's background, as any text is), its dimming in its
+ * colours rather than an opacity, and the box is neither positioned nor inline. Only a row
+ * with a prefix or suffix is a positioned frame, for them.
  */
 function PlainBox({ plain, boxRef, ...handlers }: PlainBoxProps) {
   const { kind, label, text, option, placeholder, prefix, suffix, readOnly, readOnlyReason, isModified } = plain;
@@ -133,12 +139,12 @@ function PlainBox({ plain, boxRef, ...handlers }: PlainBoxProps) {
         {...(label ? own : focusable)}
         role="checkbox"
         aria-checked={text === 'true'}
-        className={`checkbox checkbox-sm field-box ${readOnly ? 'pointer-events-none' : ''}`}
+        className={`checkbox checkbox-sm field-box static ${readOnly ? 'pointer-events-none' : ''}`}
       />
     );
     if (!label) return <span className={`inline-block ${mark}`} data-plain>{tick}</span>;
     return (
-      <div className={`relative w-full ${mark}`} title={readOnlyReason} data-plain>
+      <div className={`w-full ${mark}`} title={readOnlyReason} data-plain>
         <div className="flex min-h-[2rem] cursor-pointer items-center gap-2" onClick={onClick}>
           {tick}
           <span className="text-sm">{label}</span>
@@ -148,11 +154,16 @@ function PlainBox({ plain, boxRef, ...handlers }: PlainBoxProps) {
   }
   const select = kind === 'select' && !readOnly;
   return (
-    <div className={`relative w-full ${mark}`} title={readOnlyReason} data-plain>
-      {label && <span className="field-floating-label">{label}</span>}
+    <div className={`${prefix || suffix ? 'relative' : ''} h-8 w-full ${mark}`} title={readOnlyReason} data-plain>
+      {label && (
+        // The box's floating label, 8 px in, its middle on the box's top edge.
+        <div className="h-0 whitespace-nowrap text-[10px] leading-none">
+          <span className="ml-2 -mt-[5px] inline-block bg-base-100/70 px-1 align-top font-medium text-current/70">{label}</span>
+        </div>
+      )}
       {prefix && <span className="pointer-events-none absolute left-2 top-1/2 z-[1] -translate-y-1/2 text-xs opacity-60">{prefix}</span>}
       {select ? (
-        <div {...focusable} role="combobox" aria-haspopup="listbox" aria-expanded={false} className="btn btn-sm w-full flex-nowrap justify-between font-normal">
+        <div {...focusable} role="combobox" aria-haspopup="listbox" aria-expanded={false} className="btn btn-sm flex w-full flex-nowrap justify-between font-normal">
           <span className="min-w-0 flex-1 truncate text-left">{text !== '' && <span className={option ? 'font-medium' : ''}>{text}</span>}</span>
           <ChevronDown className="size-3.5 opacity-60" aria-hidden />
         </div>
@@ -160,7 +171,7 @@ function PlainBox({ plain, boxRef, ...handlers }: PlainBoxProps) {
         <div
           {...focusable}
           role="textbox"
-          className={`field-box input input-sm w-full flex-nowrap overflow-hidden whitespace-nowrap ${label ? 'pt-[5px]' : 'pt-px'} ${prefix ? 'pl-7' : ''} ${suffix ? 'pr-10' : ''}`}
+          className={`field-box input input-sm static flex w-full flex-nowrap overflow-hidden whitespace-nowrap ${label ? 'pt-[5px]' : 'pt-px'} ${prefix ? 'pl-7' : ''} ${suffix ? 'pr-10' : ''}`}
         >
           {text !== '' ? text : placeholder ? <span className="relative -top-[1.5px] opacity-50">{placeholder}</span> : null}
         </div>
