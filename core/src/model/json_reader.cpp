@@ -135,8 +135,8 @@ class Reader {
     // The members are appended as read; a repeated key is looked for once the object is whole.
     const bool whole = readItems('}', [&] {
       if (p_ == end_ || *p_ != '"') return false;
-      std::string key;
-      if (!readString(key)) return false;
+      members::MemberName key;
+      if (!readKey(key, index, members.size())) return false;
       skipSpace();
       if (p_ == end_ || *p_ != ':') return false;
       ++p_;
@@ -154,6 +154,37 @@ class Reader {
       return true;
     }
     distinctNames_[index] = &members;
+    return true;
+  }
+
+  // A member's name. The objects of an answer at one depth are mostly rows of one kind with
+  // their names in one order, so the name at this position in the object read before at this
+  // depth is tried first: equal bytes, and its name is taken as is, without looking it up.
+  bool readKey(members::MemberName& out, std::size_t depth, std::size_t position) {
+    const char* start = p_ + 1;
+    const char* q = start;
+    while (q != end_) {
+      const auto c = static_cast<unsigned char>(*q);
+      if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
+      ++q;
+    }
+    if (q == end_ || *q != '"') {
+      std::string key;
+      if (!readString(key)) return false;
+      out = members::MemberName(std::move(key));
+      return true;
+    }
+    const std::string_view text(start, static_cast<std::size_t>(q - start));
+    p_ = q + 1;
+    const Value::object_t* previous = depth < distinctNames_.size() ? distinctNames_[depth] : nullptr;
+    if (previous && position < previous->size()) {
+      const members::MemberName& name = previous->begin()[static_cast<std::ptrdiff_t>(position)].first;
+      if (name == text) {
+        out = name;
+        return true;
+      }
+    }
+    out = members::MemberName(text);
     return true;
   }
 

@@ -387,7 +387,7 @@ void setMember(Record& record, std::string_view name, Value value) {
     *existing = std::move(value);
     return;
   }
-  record.get_ref<Value::object_t&>().emplace_back(std::string(name), std::move(value));
+  record.get_ref<Value::object_t&>().emplace_back(members::MemberName(name), std::move(value));
 }
 
 bool removeMember(Record& record, std::string_view name) {

@@ -125,7 +125,7 @@ TEST(Language, RejectsUnknownCodesAndSignalsOnlyRealChanges) {
 
 void leafPaths(const Value& node, const std::string& prefix, std::vector<std::string>& out) {
   for (auto it = node.begin(); it != node.end(); ++it) {
-    const std::string path = prefix.empty() ? it.key() : prefix + "." + it.key();
+    const std::string path = prefix.empty() ? it.key().str() : prefix + "." + it.key();
     if (it.value().is_object())
       leafPaths(it.value(), path, out);
     else

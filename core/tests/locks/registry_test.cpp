@@ -268,7 +268,7 @@ TEST(MaeRegistryTest, EveryMachineHoldsItsLocks) {
 
 void collectLeaves(const Value& node, const std::string& prefix, std::set<std::string>& out) {
   for (const auto& [key, value] : node.items()) {
-    const std::string path = prefix.empty() ? key : prefix + "." + key;
+    const std::string path = prefix.empty() ? key.str() : prefix + "." + key;
     if (value.is_object())
       collectLeaves(value, path, out);
     else

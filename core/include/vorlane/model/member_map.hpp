@@ -8,6 +8,9 @@
 // but grows by moving its values, only the names being copied; if a name's copy throws,
 // the values already moved go back, and the map is as it was.
 //
+// Names asked for as std::string are held as MemberNames (member_name.hpp): one pointer
+// each, copied without allocating.
+//
 // It lives in a namespace of its own: a Value names this namespace among its associated
 // ones, and argument-dependent lookup must find no second `member()` or `overlay()` there.
 #pragma once
@@ -21,15 +24,20 @@
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "vorlane/model/member_name.hpp"
+
 namespace vorlane::members {
 
-template <class Key, class T, class IgnoredLess = std::less<Key>,
-          class Allocator = std::allocator<std::pair<const Key, T>>>
+template <class AskedKey, class T, class IgnoredLess = std::less<AskedKey>,
+          class AskedAllocator = std::allocator<std::pair<const AskedKey, T>>>
 class MemberMap {
+  using Key = std::conditional_t<std::is_same_v<AskedKey, std::string>, MemberName, AskedKey>;
+  using Allocator = typename std::allocator_traits<AskedAllocator>::template rebind_alloc<std::pair<const Key, T>>;
   using Storage = std::vector<std::pair<const Key, T>, Allocator>;
 
  public:
