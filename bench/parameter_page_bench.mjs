@@ -139,7 +139,10 @@ try {
     await work();
     await cdp.send('Tracing.end');
     await traced;
-    return { events, main: events.find((e) => e.name === 'thread_name' && e.args?.name === 'CrRendererMain')?.tid };
+    // The page's main thread: the one its marks are on (the trace holds every renderer's, the
+    // other page's too), else the first renderer's.
+    const mark = events.find((e) => e.ph === 'R' || e.cat?.includes('blink.user_timing'));
+    return { events, main: mark?.tid ?? events.find((e) => e.name === 'thread_name' && e.args?.name === 'CrRendererMain')?.tid };
   };
   // BENCH_DRAW_PHASES: a few more openings traced, each one's main-thread tasks with their
   // rendering phases and self-timed script, to see where the drawing goes.
@@ -323,6 +326,59 @@ try {
       const counts = (name, key, i) => events.filter((e) => e.tid === main && e.name === name && e.ts >= starts[i] && e.ts < ends[i]).map((e) => e.args?.[key] ?? e.args?.endData?.[key] ?? e.args?.beginData?.[key]).filter((v) => v !== undefined);
       texts.forEach((t, i) => console.log(`  "${t}": wall ${((ends[i] - starts[i]) / 1000).toFixed(1)} ms; ${['FunctionCall', 'UpdateLayoutTree', 'Layout', 'PrePaint', 'Paint', 'Layerize'].map((n) => `${n} ${sum(n, i).toFixed(1)}`).join(', ')}; styled ${counts('UpdateLayoutTree', 'elementCount', i).join('+')}, laid out ${counts('Layout', 'dirtyObjects', i).join('+')} of ${counts('Layout', 'totalObjects', i).join('+')}`));
     }
+  }
+  // BENCH_PHASES with BENCH_AB_TREE or BENCH_AB_INIT: the two pages' rounds alternated
+  // (BENCH_AB_ROUNDS each), each traced on its own page, each key's rendering phases and
+  // main-thread CPU, the median over the rounds of each page.
+  if (process.env.BENCH_PHASES && pageB) {
+    const oneRound = [...[...QUERY].map((_, i) => QUERY.slice(0, i + 1)), ...[...QUERY].map((_, i) => QUERY.slice(0, QUERY.length - i - 1))];
+    const phases = ['UpdateLayoutTree', 'Layout', 'PrePaint', 'Paint', 'Layerize'];
+    const perVariant = [new Map(), new Map()];
+    const rounds = Number(process.env.BENCH_AB_ROUNDS ?? 4) * 2;
+    for (let round = 0; round < rounds; round++) {
+      const [p, s] = round % 2 ? [pageB, searchB] : [page, search];
+      const cdp = await p.context().newCDPSession(p);
+      const events = [];
+      cdp.on('Tracing.dataCollected', (x) => events.push(...x.value));
+      const traced = new Promise((resolve) => cdp.once('Tracing.tracingComplete', resolve));
+      await cdp.send('Tracing.start', { categories: 'toplevel,blink.user_timing,devtools.timeline', transferMode: 'ReportEvents' });
+      for (const text of oneRound)
+        await s.evaluate(async (input, value) => {
+          const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
+          performance.mark('key-start');
+          setter.call(input, value);
+          input.dispatchEvent(new Event('input', { bubbles: true }));
+          await new Promise((r) => requestAnimationFrame(() => { const c = new MessageChannel(); c.port1.onmessage = r; c.port2.postMessage(0); }));
+          performance.mark('key-end');
+        }, text);
+      await cdp.send('Tracing.end');
+      await traced;
+      await cdp.detach();
+      // The page's main thread is the one its marks are on: the trace holds every renderer's.
+      const mark = events.find((e) => e.name === 'key-start');
+      const mine = events.filter((e) => e.pid === mark?.pid && e.tid === mark?.tid && e.ph === 'X').sort((a, b) => a.ts - b.ts || b.dur - a.dur);
+      const marks = (name) => events.filter((e) => e.name === name).map((e) => e.ts).sort((a, b) => a - b);
+      const starts = marks('key-start');
+      const ends = marks('key-end');
+      const top = [];
+      for (const e of mine) if (top.length === 0 || e.ts >= top.at(-1).ts + top.at(-1).dur) top.push(e);
+      oneRound.forEach((text, i) => {
+        const inKey = mine.filter((e) => e.ts >= starts[i] && e.ts < ends[i]);
+        const row = Object.fromEntries(phases.map((n) => [n, inKey.filter((e) => e.name === n).reduce((a, e) => a + (e.tdur ?? e.dur), 0) / 1000]));
+        row.cpu = top.filter((t) => t.ts + t.dur > starts[i] && t.ts < ends[i]).reduce((a, t) => a + (t.tdur ?? t.dur) * Math.min(1, (Math.min(t.ts + t.dur, ends[i]) - Math.max(t.ts, starts[i])) / t.dur), 0) / 1000;
+        row.wall = (ends[i] - starts[i]) / 1000;
+        const key = `${i}:${text}`;
+        const into = perVariant[round % 2];
+        if (!into.has(key)) into.set(key, []);
+        into.get(key).push(row);
+      });
+    }
+    for (const [name, into] of [['A (this tree)', perVariant[0]], ['B', perVariant[1]]])
+      for (const [key, list] of into) {
+        if (!key.endsWith(':f') && !key.endsWith(':')) continue;
+        const med = (k) => quantile(list.map((r) => r[k]), 0.5).toFixed(2);
+        console.log(`  ${name} "${key.split(':')[1]}" (key ${key.split(':')[0]}), thread time median of ${list.length}: ${[...phases, 'cpu', 'wall'].map((k) => `${k} ${med(k)}`).join(', ')}`);
+      }
   }
   // BENCH_KEY_PROFILE=N: N more rounds of keys under the sampling profiler, the page's functions
   // by self time per key, apart for the keys that mount nothing (the query's third letter on), or
