@@ -122,8 +122,8 @@ interface PlainBoxProps {
  * its placeholder two pixels above its text.
  *
  * A first letter draws a screenful of these, so they are drawn in flow, with no layer of their
- * own: the label is not positioned over the box's border but laid over it from a line of no
- * height above it (painted after the box's background, as any text is), its dimming in its
+ * own: the label is not positioned over the box's border but follows the box and is taken back
+ * up over it by its margins (painted after the box's background, in tree order), its dimming in its
  * colours rather than an opacity, and the box is neither positioned nor inline. Only a row
  * with a prefix or suffix is a positioned frame, for them.
  */
@@ -155,12 +155,6 @@ function PlainBox({ plain, boxRef, ...handlers }: PlainBoxProps) {
   const select = kind === 'select' && !readOnly;
   return (
     <div className={`${prefix || suffix ? 'relative' : ''} h-8 w-full ${mark}`} title={readOnlyReason} data-plain>
-      {label && (
-        // The box's floating label, 8 px in, its middle on the box's top edge.
-        <div className="h-0 whitespace-nowrap text-[10px] leading-none">
-          <span className="ml-2 -mt-[5px] inline-block bg-base-100/70 px-1 align-top font-medium text-current/70">{label}</span>
-        </div>
-      )}
       {prefix && <span className="pointer-events-none absolute left-2 top-1/2 z-[1] -translate-y-1/2 text-xs opacity-60">{prefix}</span>}
       {select ? (
         <div {...focusable} role="combobox" aria-haspopup="listbox" aria-expanded={false} className="btn btn-sm flex w-full flex-nowrap justify-between font-normal">
@@ -177,6 +171,11 @@ function PlainBox({ plain, boxRef, ...handlers }: PlainBoxProps) {
         </div>
       )}
       {suffix && <span className="pointer-events-none absolute right-2 top-1/2 z-[1] -translate-y-1/2 text-xs opacity-60">{suffix}</span>}
+      {label && (
+        // The box's floating label, 8 px in, its middle on the box's top edge: drawn after the
+        // box (so over its border) and taken back up over it by its margins.
+        <span className="-mt-[37px] -mb-[5px] ml-2 block w-fit whitespace-nowrap bg-base-100/70 px-1 text-[10px] font-medium leading-none text-current/70">{label}</span>
+      )}
     </div>
   );
 }
