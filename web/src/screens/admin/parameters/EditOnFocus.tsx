@@ -120,12 +120,6 @@ interface PlainBoxProps {
  * The control's frame, label and box (or check box), the value as text, drawn to the pixel as
  * the control draws it: an input centres its text half a pixel lower than a box of text, and
  * its placeholder two pixels above its text.
- *
- * A first letter draws a screenful of these, so they are drawn in flow, with no layer of their
- * own: the label is not positioned over the box's border but follows the box and is taken back
- * up over it by its margins (painted after the box's background, in tree order), its dimming in its
- * colours rather than an opacity, and the box is neither positioned nor inline. Only a row
- * with a prefix or suffix is a positioned frame, for them.
  */
 function PlainBox({ plain, boxRef, ...handlers }: PlainBoxProps) {
   const { kind, label, text, option, placeholder, prefix, suffix, readOnly, readOnlyReason, isModified } = plain;
@@ -139,12 +133,12 @@ function PlainBox({ plain, boxRef, ...handlers }: PlainBoxProps) {
         {...(label ? own : focusable)}
         role="checkbox"
         aria-checked={text === 'true'}
-        className={`checkbox checkbox-sm field-box static ${readOnly ? 'pointer-events-none' : ''}`}
+        className={`checkbox checkbox-sm field-box ${readOnly ? 'pointer-events-none' : ''}`}
       />
     );
     if (!label) return <span className={`inline-block ${mark}`} data-plain>{tick}</span>;
     return (
-      <div className={`w-full ${mark}`} title={readOnlyReason} data-plain>
+      <div className={`relative w-full ${mark}`} title={readOnlyReason} data-plain>
         <div className="flex min-h-[2rem] cursor-pointer items-center gap-2" onClick={onClick}>
           {tick}
           <span className="text-sm">{label}</span>
@@ -154,10 +148,11 @@ function PlainBox({ plain, boxRef, ...handlers }: PlainBoxProps) {
   }
   const select = kind === 'select' && !readOnly;
   return (
-    <div className={`${prefix || suffix ? 'relative' : ''} h-8 w-full ${mark}`} title={readOnlyReason} data-plain>
+    <div className={`relative w-full ${mark}`} title={readOnlyReason} data-plain>
+      {label && <span className="field-floating-label">{label}</span>}
       {prefix && <span className="pointer-events-none absolute left-2 top-1/2 z-[1] -translate-y-1/2 text-xs opacity-60">{prefix}</span>}
       {select ? (
-        <div {...focusable} role="combobox" aria-haspopup="listbox" aria-expanded={false} className="btn btn-sm flex w-full flex-nowrap justify-between font-normal">
+        <div {...focusable} role="combobox" aria-haspopup="listbox" aria-expanded={false} className="btn btn-sm w-full flex-nowrap justify-between font-normal">
           <span className="min-w-0 flex-1 truncate text-left">{text !== '' && <span className={option ? 'font-medium' : ''}>{text}</span>}</span>
           <ChevronDown className="size-3.5 opacity-60" aria-hidden />
         </div>
@@ -165,17 +160,12 @@ function PlainBox({ plain, boxRef, ...handlers }: PlainBoxProps) {
         <div
           {...focusable}
           role="textbox"
-          className={`field-box input input-sm static flex w-full flex-nowrap overflow-hidden whitespace-nowrap ${label ? 'pt-[5px]' : 'pt-px'} ${prefix ? 'pl-7' : ''} ${suffix ? 'pr-10' : ''}`}
+          className={`field-box input input-sm w-full flex-nowrap overflow-hidden whitespace-nowrap ${label ? 'pt-[5px]' : 'pt-px'} ${prefix ? 'pl-7' : ''} ${suffix ? 'pr-10' : ''}`}
         >
           {text !== '' ? text : placeholder ? <span className="relative -top-[1.5px] opacity-50">{placeholder}</span> : null}
         </div>
       )}
       {suffix && <span className="pointer-events-none absolute right-2 top-1/2 z-[1] -translate-y-1/2 text-xs opacity-60">{suffix}</span>}
-      {label && (
-        // The box's floating label, 8 px in, its middle on the box's top edge: drawn after the
-        // box (so over its border) and taken back up over it by its margins.
-        <span className="-mt-[37px] -mb-[5px] ml-2 block w-fit whitespace-nowrap bg-base-100/70 px-1 text-[10px] font-medium leading-none text-current/70">{label}</span>
-      )}
     </div>
   );
 }
