@@ -12,7 +12,7 @@ import type { FilterGroup } from '../src/core/coreTypes';
 import type { NavigationBoardLayout } from '../src/modules/userConfig/state/NavigationBoardLayout';
 import { pagesFromVite } from './support/pages';
 import { waitForStill } from './support/still';
-import { storeSession, type SignedIn } from './support/storedSession.mjs';
+import { signInThroughServer, storeSession } from './support/storedSession.mjs';
 import { startWorkspaceServers, type WorkspaceServers } from './support/workspaceServers';
 
 declare global {
@@ -108,13 +108,7 @@ async function newRun(storage?: Record<string, string>, signedIn = true): Promis
   );
   contexts.push(context);
   if (!signedIn) return context;
-  const login = await fetch(`${roots.authApiUrl}api/auth/login`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json' },
-    body: JSON.stringify({ Email: 'claire.martin', Password: password, RememberMachine: false }),
-  });
-  expect(login.status).toBe(200);
-  await storeSession(context, origin, (await login.json()) as SignedIn);
+  await storeSession(context, origin, await signInThroughServer(roots.authApiUrl, 'claire.martin', password));
   return context;
 }
 

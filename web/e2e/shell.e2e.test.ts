@@ -9,7 +9,7 @@ import path from 'node:path';
 import { type Browser, type BrowserContext, type Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { downloadedText } from './support/browser';
-import { storeSession, type SignedIn } from './support/storedSession.mjs';
+import { signInThroughServer, storeSession } from './support/storedSession.mjs';
 import { startWorkspaceServers, type WorkspaceServers } from './support/workspaceServers';
 
 /** What the harness page hands to the test (e2e/harness/shell.tsx). */
@@ -82,13 +82,7 @@ async function newRun({ languages, storage, viewport, signedIn }: Start = {}): P
   );
   contexts.push(context);
   if (signedIn) {
-    const login = await fetch(`${roots.authApiUrl}api/auth/login`, {
-      method: 'POST',
-      headers: { 'Content-Type': 'application/json' },
-      body: JSON.stringify({ Email: 'claire.martin', Password: password, RememberMachine: false }),
-    });
-    expect(login.status).toBe(200);
-    await storeSession(context, origin, (await login.json()) as SignedIn);
+    await storeSession(context, origin, await signInThroughServer(roots.authApiUrl, 'claire.martin', password));
   }
   return context;
 }

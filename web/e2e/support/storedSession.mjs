@@ -3,6 +3,20 @@
 // (typed beside it) so that the end-to-end checks and the page benchmarks, which are Node
 // scripts, write the same record.
 
+/**
+ * Signs `email` in through the authentication server's own route (not the page) and answers
+ * what it answered; a refused sign-in throws, so a test never goes on signed out.
+ */
+export async function signInThroughServer(authApiUrl, email, password) {
+  const login = await fetch(`${authApiUrl}api/auth/login`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json' },
+    body: JSON.stringify({ Email: email, Password: password, RememberMachine: false }),
+  });
+  if (login.status !== 200) throw new Error(`sign-in of ${email}: ${login.status}`);
+  return login.json();
+}
+
 /** The record the page keeps under "vorlane_auth" for a sign-in's answer, valid for an hour. */
 export function storedAuth(signedIn) {
   const u = signedIn.user;
