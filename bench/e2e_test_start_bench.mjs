@@ -10,14 +10,13 @@
 // it as the context's first page starts).
 // A third line per round loads the screens page a second time in the same context, to show
 // what the context's own cache saves.
-import { spawn } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
 import { existsSync, readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
-import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
 import { storeSession, storedAuth } from '../web/e2e/support/storedSession.mjs';
+import { startDemoDevserver } from './page_bench_servers.mjs';
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const webRequire = createRequire(path.join(repo, 'web/package.json'));
@@ -28,18 +27,7 @@ const rounds = Number(process.argv[2] ?? 4);
 
 const token = randomBytes(24).toString('hex');
 const password = randomBytes(12).toString('hex');
-const server = spawn(
-  process.env.VORLANE_DEVSERVER_BIN ?? path.join(repo, 'build/bin/vorlane-devserver'),
-  ['--port', '0', '--db', ':memory:', '--demo', 'small', '--demo-day', '2026-01-31', '--threads', '2', '--test-hooks', '--static', pages],
-  { stdio: ['ignore', 'pipe', 'ignore'], env: { ...process.env, VORLANE_DEV_TOKEN: token, VORLANE_DEV_DEMO_PASSWORD: password } },
-);
-const port = await new Promise((resolve, reject) => {
-  server.once('exit', (code) => reject(new Error(`devserver exited with ${code}`)));
-  createInterface({ input: server.stdout }).on('line', (line) => {
-    const m = /^listening on http:\/\/127\.0\.0\.1:(\d+)$/.exec(line);
-    if (m) resolve(m[1]);
-  });
-});
+const { server, port } = await startDemoDevserver(['--demo', 'small', '--static', pages], token, password);
 // The devserver accepts its own origin for the page when none is named.
 const origin = `http://127.0.0.1:${port}`;
 const roots = { businessApiUrl: `${origin}/api/`, authApiUrl: `${origin}/auth/`, addressSearchUrl: `${origin}/address/` };

@@ -45,17 +45,15 @@ export async function startPageServer(dir, cacheName, mode = 'production') {
  * Answers the page's origin, the devserver's port, the bearer token and demo password it was
  * started with, and `close()`.
  */
-export async function startPageBenchServers({ demo, cacheName, mode = 'production', otherWebDirs = [] }) {
-  const token = randomBytes(24).toString('hex');
-  const password = randomBytes(12).toString('hex');
-  const vite = await startPageServer(webDir, cacheName, mode);
-  const origin = `http://127.0.0.1:${vite.httpServer.address().port}`;
-  const others = [];
-  for (const [i, dir] of otherWebDirs.entries()) others.push(await startPageServer(dir, `${cacheName}-${i + 1}`, mode));
-  const otherOrigins = others.map((o) => `http://127.0.0.1:${o.httpServer.address().port}`);
+/**
+ * The devserver on a free port with an in-memory demo company of 2026-01-31 and its test hooks,
+ * `args` added (the demo's size, origins, static pages); answers the process and its port once
+ * it listens.
+ */
+export async function startDemoDevserver(args, token, password) {
   const server = spawn(
     process.env.VORLANE_DEVSERVER_BIN ?? path.join(repo, 'build/bin/vorlane-devserver'),
-    ['--port', '0', '--db', ':memory:', '--demo', demo, '--demo-day', '2026-01-31', '--threads', '2', '--test-hooks', ...[origin, ...otherOrigins].flatMap((o) => ['--origin', o])],
+    ['--port', '0', '--db', ':memory:', '--demo-day', '2026-01-31', '--threads', '2', '--test-hooks', ...args],
     { stdio: ['ignore', 'pipe', 'ignore'], env: { ...process.env, VORLANE_DEV_TOKEN: token, VORLANE_DEV_DEMO_PASSWORD: password } },
   );
   const port = await new Promise((resolve, reject) => {
@@ -65,6 +63,18 @@ export async function startPageBenchServers({ demo, cacheName, mode = 'productio
       if (m) resolve(m[1]);
     });
   });
+  return { server, port };
+}
+
+export async function startPageBenchServers({ demo, cacheName, mode = 'production', otherWebDirs = [] }) {
+  const token = randomBytes(24).toString('hex');
+  const password = randomBytes(12).toString('hex');
+  const vite = await startPageServer(webDir, cacheName, mode);
+  const origin = `http://127.0.0.1:${vite.httpServer.address().port}`;
+  const others = [];
+  for (const [i, dir] of otherWebDirs.entries()) others.push(await startPageServer(dir, `${cacheName}-${i + 1}`, mode));
+  const otherOrigins = others.map((o) => `http://127.0.0.1:${o.httpServer.address().port}`);
+  const { server, port } = await startDemoDevserver(['--demo', demo, ...[origin, ...otherOrigins].flatMap((o) => ['--origin', o])], token, password);
   return {
     origin,
     otherOrigins,
