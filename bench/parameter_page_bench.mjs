@@ -12,6 +12,21 @@
 import os from 'node:os';
 import path from 'node:path';
 import { repo, startPageBenchServers, webRequire } from './page_bench_servers.mjs';
+
+/**
+ * Types `text` into a search box as one input event, between the marks "key-start" and
+ * "key-end", the end once the frame it brings is painted (a message posted from the frame's
+ * callback comes after it).
+ */
+const typeMarked = (search, text) =>
+  search.evaluate(async (input, value) => {
+    const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
+    performance.mark('key-start');
+    setter.call(input, value);
+    input.dispatchEvent(new Event('input', { bubbles: true }));
+    await new Promise((r) => requestAnimationFrame(() => { const c = new MessageChannel(); c.port1.onmessage = r; c.port2.postMessage(0); }));
+    performance.mark('key-end');
+  }, text);
 const { chromium } = webRequire('playwright-core');
 
 const RUNS = Number(process.env.BENCH_RUNS ?? 10);
@@ -290,15 +305,7 @@ try {
           return new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r(undefined))));
         }, [process.env.BENCH_AB_CSS ?? '', process.env.BENCH_AB_JS ?? '', lastRound % 2 === 1]);
       }
-      await search.evaluate(async (input, value) => {
-        const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
-        performance.mark('key-start');
-        setter.call(input, value);
-        input.dispatchEvent(new Event('input', { bubbles: true }));
-        // Until the frame is painted: a message posted from the frame's callback comes after it.
-        await new Promise((r) => requestAnimationFrame(() => { const c = new MessageChannel(); c.port1.onmessage = r; c.port2.postMessage(0); }));
-        performance.mark('key-end');
-      }, text);
+      await typeMarked(search, text);
     }
     });
     const marks = (name) => events.filter((e) => e.name === name).map((e) => e.ts).sort((a, b) => a - b);
@@ -343,14 +350,7 @@ try {
       const traced = new Promise((resolve) => cdp.once('Tracing.tracingComplete', resolve));
       await cdp.send('Tracing.start', { categories: 'toplevel,blink.user_timing,devtools.timeline', transferMode: 'ReportEvents' });
       for (const text of oneRound)
-        await s.evaluate(async (input, value) => {
-          const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
-          performance.mark('key-start');
-          setter.call(input, value);
-          input.dispatchEvent(new Event('input', { bubbles: true }));
-          await new Promise((r) => requestAnimationFrame(() => { const c = new MessageChannel(); c.port1.onmessage = r; c.port2.postMessage(0); }));
-          performance.mark('key-end');
-        }, text);
+        await typeMarked(s, text);
       await cdp.send('Tracing.end');
       await traced;
       await cdp.detach();
