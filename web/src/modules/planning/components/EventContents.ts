@@ -1,4 +1,5 @@
 // What the calendar's events show, as nodes kept from one drawing to the next.
+import { sameValues } from '../../../utils/sameValues';
 import { type EventView, renderEventContent } from './renderEventContent';
 
 /**
@@ -86,7 +87,5 @@ export class EventContents {
 
 /** Inputs equal one by one; none (undefined) is never the same, so such a view is always asked. */
 function sameInputs(a: readonly unknown[] | undefined, b: readonly unknown[] | undefined): boolean {
-  if (!a || !b || a.length !== b.length) return false;
-  for (let i = 0; i < a.length; i++) if (!Object.is(a[i], b[i])) return false;
-  return true;
+  return a !== undefined && b !== undefined && sameValues(a, b);
 }

@@ -5,6 +5,8 @@
 // of the same identity has the same lines as long as the fields, the catalogue, the related
 // records (sites, clients, addresses) and the language are the same.
 
+import { sameValues } from '../../../utils/sameValues';
+
 export type FieldTexts = Record<string, string[]>;
 
 export interface FieldLinesInput {
@@ -23,7 +25,7 @@ export function fieldLinesMemo(format: (ids: readonly string[], keys: readonly s
   let known = new Map<string, { record: unknown; texts: string[] }>();
 
   return (input: FieldLinesInput): FieldTexts => {
-    const same = keys === input.keys && context.length === input.context.length && context.every((c, i) => Object.is(c, input.context[i]));
+    const same = keys === input.keys && sameValues(context, input.context);
     if (!same) known = new Map();
     keys = input.keys;
     context = input.context;
