@@ -47,8 +47,9 @@ step "page"
 if [ -f web/package.json ]; then
   # The page is rebuilt only when one of its inputs changed, so that an unchanged page does
   # not make the desktop host re-embed it.
+  # The rule documents under web/dev-docs are written by the build itself, from the core.
   inputs=$(find web -path web/node_modules -prune -o -path web/dist -prune -o -path web/src/generated -prune \
-      -o -type f -printf '%p %T@\n' 2>/dev/null; find core/data core/tools/gen desktop/commands.json desktop/tools/bridge_types.mjs build-wasm/wasm -type f -printf '%p %T@\n' 2>/dev/null)
+      -o -path 'web/dev-docs/*/42 - Use Cases' -prune -o -type f -printf '%p %T@\n' 2>/dev/null; find core/data core/tools/gen desktop/commands.json desktop/tools/bridge_types.mjs build-wasm/wasm -type f -printf '%p %T@\n' 2>/dev/null)
   hash=$(printf '%s\n' "$inputs" | sort | sha256sum | cut -d' ' -f1)
   if [ ! -f web/dist/index.html ] || [ "$(cat web/node_modules/.vorlane-dist-hash 2>/dev/null)" != "$hash" ]; then
     (cd web && npm run --silent build) || die "building the page"
