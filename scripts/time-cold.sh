@@ -105,6 +105,8 @@ counts() {
   echo "  CTest: ${ctest:-?}"
   echo "  Vitest: ${vitest:-?}"
   echo "  end to end: ${e2e:-?}"
+  # A suite not run again (nothing it reads changed) names the pass it took, with its counts.
+  grep -E '^[A-Za-z ()]+: not run, nothing it reads changed' "$log" | sed 's/^/  reused: /'
 }
 
 timed_run cold
@@ -119,7 +121,7 @@ if ((warm)); then
   timed_run warm
   warm_status=$run_status
   counts warm
-  rebuilt=$(grep -cE '^\[[0-9]+/[0-9]+\] ' "$work/warm.log")
+  rebuilt=$(grep -E '^\[[0-9]+/[0-9]+\] ' "$work/warm.log" | grep -vc 'Re-checking globbed directories')
   echo "  build steps run: $rebuilt"
 fi
 echo
