@@ -154,6 +154,45 @@ describe('moves', () => {
   });
 });
 
+describe('the gesture cursor', () => {
+  it('is the gesture\'s over the whole calendar while a drag or a resize lasts, and the calendar keeps its classes', async () => {
+    await openPlanning(page);
+    const ids = await appointmentEvents(page);
+    const [movable, other] = ids.filter((id) => id.split('#').length === 2);
+    // The cursors of an empty slot of the grid, a column label, another event and its resize handle.
+    const cursors = () =>
+      page.evaluate((otherId) => {
+        const event = document.querySelector(`[data-event-id="${otherId}"]`)!;
+        const of = (el: Element | null) => (el ? getComputedStyle(el).cursor : 'none');
+        return {
+          calendarClass: document.querySelector('.planning-calendar > .ec')!.className,
+          slot: of(document.querySelector('.ec-body .ec-day')),
+          label: of(document.querySelector('.planning-resource-label')),
+          event: of(event),
+          resizer: of(event.querySelector('.ec-resizer')),
+        };
+      }, other!);
+    const atRest = await cursors();
+    expect(atRest).toMatchObject({ slot: 'auto', label: 'pointer', event: 'pointer', resizer: 'ns-resize' });
+    const box = (await page.locator(`[data-event-id="${movable}"]`).boundingBox())!;
+    const cases = [
+      ['a drag', { x: box.x + box.width / 2, y: box.y + 8 }, 'pointer'],
+      ['a resize', { x: box.x + box.width / 2, y: box.y + box.height - 2 }, 'ns-resize'],
+    ] as const;
+    for (const [gesture, from, cursor] of cases) {
+      await page.mouse.move(from.x, from.y);
+      await page.mouse.down();
+      await page.mouse.move(from.x + 4, from.y + 12, { steps: 4 });
+      await expect.poll(async () => (await cursors()).slot, { message: gesture }).toBe(cursor);
+      expect(await cursors(), gesture).toEqual({ calendarClass: atRest.calendarClass, slot: cursor, label: cursor, event: cursor, resizer: cursor });
+      // Back where it started: nothing changes, and the cursors are those at rest again.
+      await page.mouse.move(from.x, from.y, { steps: 4 });
+      await page.mouse.up();
+      await expect.poll(cursors, { message: gesture }).toEqual(atRest);
+    }
+  });
+});
+
 /** The technician whose column holds an unavailability on the day shown. */
 async function unavailableTechnician(p: Page): Promise<string> {
   const box = (await p.locator('[data-event-id^="unavail-"]').first().boundingBox())!;
