@@ -186,6 +186,26 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
     });
   };
 
+  /**
+   * A drop or resize the library has drawn: recorded as given there, and as the range's event
+   * there too until the page's list says so (its write follows the frame), so the window's
+   * columns given again meanwhile (the gesture's end narrows it) do not draw it back.
+   */
+  const placed = (id: string, event: Calendar.Event, resourceId: string | null | undefined, revert: () => void) => {
+    const undo = placedByLibrary(given.current, id, event, resourceId, revert);
+    const input = given.current.get(id)?.input;
+    const before = allEvents.current.find((e) => e.id === id);
+    if (!input || !before || undo === revert) return revert;
+    const swap = (from: CalendarEventInput, to: CalendarEventInput) => {
+      if (allEvents.current.some((e) => e === from)) allEvents.current = allEvents.current.map((e) => (e === from ? to : e));
+    };
+    swap(before, input);
+    return () => {
+      swap(input, before);
+      undo();
+    };
+  };
+
   useImperativeHandle(ref, () => ({
     withCalendarApi,
     navigatePrev: () => withCalendarApi((c) => c.prev()),
@@ -264,12 +284,12 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
       eventDrop: (info: { event: Calendar.Event; newResource?: unknown; revert: () => void }) => {
         const id = String(info.event.id);
         const resourceId = info.newResource !== undefined ? resourceIdOf(info.newResource) : info.event.resourceIds?.length ? String(info.event.resourceIds[0]) : null;
-        const revert = placedByLibrary(given.current, id, info.event, info.newResource !== undefined ? resourceId : undefined, info.revert);
+        const revert = placed(id, info.event, info.newResource !== undefined ? resourceId : undefined, info.revert);
         g().onEventDrop({ id, start: real(info.event.start), end: real(info.event.end, true), resourceId, revert });
       },
       eventResize: (info: { event: Calendar.Event; revert: () => void }) => {
         const id = String(info.event.id);
-        const revert = placedByLibrary(given.current, id, info.event, undefined, info.revert);
+        const revert = placed(id, info.event, undefined, info.revert);
         g().onEventResize({ id, start: real(info.event.start), end: real(info.event.end, true), revert });
       },
       dragConstraint: (info: { event: Calendar.Event }) =>

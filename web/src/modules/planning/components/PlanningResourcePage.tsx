@@ -93,6 +93,13 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
   const calendar = useRef<PlanningCalendarHandle>(null);
   const container = useRef<HTMLDivElement>(null);
   const [containerEl, setContainerEl] = useState<HTMLDivElement | null>(null);
+  // One function for the page's life: a new one at each render is called with null and then the
+  // element again, which took the drag-to-scroll hook off and on, and its class with it (a change
+  // of that class attribute restyled every element of the calendar at each render).
+  const containerRef = useCallback((el: HTMLDivElement | null) => {
+    container.current = el;
+    setContainerEl(el);
+  }, []);
   useDragToScroll(containerEl, true, '.ec-draggable, .ec-resizer, .planning-event, .planning-resource-label, .planning-day-header');
   useCtrlWheelHorizontalScroll(containerEl);
   const appointments = getStoreByName('appointment')!;
@@ -110,11 +117,16 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
   }, [selection.selectedAppointment, slotMinutes]);
   usePlanningMoveGhost(containerEl, selection.isMoveMode, ghostSlots, general.layoutMode === 'horizontal' && viewMode === 'resourceDay');
 
-  // Resources: the unassigned column first; in the two weeks, the selected technician alone.
+  // Resources: the unassigned column first; in the two weeks, the selected technician alone. Kept
+  // while the same columns are shown: the page's build gives a new list at each change of an
+  // appointment, and the columns' shaded hours and unavailability events are made from it.
+  const resourcesRef = useRef<{ id: string; title: string }[]>([]);
   const resources = useMemo(() => {
     const all = planning.resources.map((r) => ({ id: r.id, title: r.title ?? t('unassignedColumn') }));
-    if (viewMode === 'technicianTwoWeek') return all.filter((r) => r.id === filters.selectedTechnicianIds[0]);
-    return all;
+    const next = viewMode === 'technicianTwoWeek' ? all.filter((r) => r.id === filters.selectedTechnicianIds[0]) : all;
+    const held = resourcesRef.current;
+    if (next.length !== held.length || next.some((r, i) => r.id !== held[i]!.id || r.title !== held[i]!.title)) resourcesRef.current = next;
+    return resourcesRef.current;
   }, [planning.resources, viewMode, filters.selectedTechnicianIds, t]);
   const resourceIds = useMemo(() => resources.map((r) => r.id), [resources]);
   const twoWeekTechnician = viewMode === 'technicianTwoWeek' ? (filters.selectedTechnicianIds[0] ?? null) : null;
@@ -346,11 +358,15 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
       const resource = tech ?? resourceId ?? e?.resourceId ?? '';
       const verdict = planningCore.gestureVerdict({ gesture: 'drag', isUnavailability: !e, locked: e?.lockedReasonKey !== undefined, start, end, resourceId: resource });
       if (!e || verdict === 'revert') return revert();
-      try {
-        if (!p.moveAppointment(e.appointmentId, start, resource)) revert();
-      } catch (error) {
+      // The calendar shows the event at its new place already: the write follows that frame.
+      const failed = (error: unknown) => {
         console.error('Failed to move appointment:', error);
         revert();
+      };
+      try {
+        if (!p.moveAppointment(e.appointmentId, start, resource, { onError: failed })) revert();
+      } catch (error) {
+        failed(error);
       }
     },
     onEventResize: ({ id, start, end, revert }) => {
@@ -358,11 +374,14 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
       const e = byId.get(id);
       const verdict = planningCore.gestureVerdict({ gesture: 'resize', isUnavailability: !e, locked: e?.lockedReasonKey !== undefined, start, end, resourceId: e?.resourceId });
       if (!e || verdict === 'revert') return revert();
-      try {
-        if (!p.resizeAppointment(e.appointmentId, start, end)) revert();
-      } catch (error) {
+      const failed = (error: unknown) => {
         console.error('Failed to resize appointment:', error);
         revert();
+      };
+      try {
+        if (!p.resizeAppointment(e.appointmentId, start, end, { onError: failed })) revert();
+      } catch (error) {
+        failed(error);
       }
     },
     dragAllowed: ({ id, start, end }) => {
@@ -521,10 +540,7 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
       <div className="flex flex-1 min-h-0">
         <div
           className={`flex-1 min-w-0 min-h-0 overflow-auto ${selection.isMoveMode ? 'planning-move-mode' : ''}`}
-          ref={(el) => {
-            container.current = el;
-            if (el !== containerEl) setContainerEl(el);
-          }}
+          ref={containerRef}
         >
           <PlanningResourceCalendar
             ref={calendar}

@@ -90,6 +90,8 @@ describe('usePlanningRealtimeSync', () => {
 
 describe('usePlanningEvents', () => {
   let events: ReturnType<typeof usePlanningEvents>;
+  const later = { onError: vi.fn() };
+  beforeEach(() => later.onError.mockReset());
   const mountEvents = () =>
     mount(() => {
       events = usePlanningEvents({
@@ -130,6 +132,40 @@ describe('usePlanningEvents', () => {
     expect(String(warning.mock.calls[0]![0])).toMatch(text);
     expect(appointments().isItemModified(appointmentId)).toBe(false);
     expect(requests().filter((r) => r.method === 'PATCH')).toHaveLength(0);
+  });
+
+  it.each([
+    ['a move', () => events.moveAppointment(id(1), `${DAY}T14:00:00`, TECH, later), { StartDatetime: `${DAY}T14:00:00`, EndDatetime: `${DAY}T15:00:00` }],
+    ['a resize', () => events.resizeAppointment(id(1), `${DAY}T09:00:00`, `${DAY}T11:30:00`, later), { EndDatetime: `${DAY}T11:30:00`, Duration: '02:30:00' }],
+  ])('writes %s the calendar has drawn only after the next frame is shown', async (_case, gesture, written) => {
+    const frames: FrameRequestCallback[] = [];
+    vi.spyOn(globalThis, 'requestAnimationFrame').mockImplementation((callback) => frames.push(callback));
+    await mountEvents();
+    let accepted = false;
+    await act(async () => {
+      accepted = gesture();
+    });
+    expect(accepted).toBe(true);
+    // Refusals are still answered at once; the write waits for the frame.
+    expect(appointments().isItemModified(id(1))).toBe(false);
+    await act(async () => new Promise((r) => setTimeout(r, 20)));
+    expect(appointments().getById(id(1))).toMatchObject({ StartDatetime: `${DAY}T09:00:00`, EndDatetime: `${DAY}T10:00:00` });
+    await act(async () => frames.splice(0).forEach((f) => f(performance.now())));
+    await act(async () => new Promise((r) => setTimeout(r, 0)));
+    expect(appointments().getById(id(1))).toMatchObject(written);
+    expect(later.onError).not.toHaveBeenCalled();
+  });
+
+  it('hands a write that fails after the frame to its caller', async () => {
+    await mountEvents();
+    vi.spyOn(appointments(), 'updateItemLocally').mockImplementation(() => {
+      throw new Error('store broken');
+    });
+    await act(async () => {
+      expect(events.moveAppointment(id(1), `${DAY}T14:00:00`, TECH, later)).toBe(true);
+    });
+    await until(() => later.onError.mock.calls.length > 0);
+    expect(String(later.onError.mock.calls[0]![0])).toMatch(/store broken/);
   });
 
   it('refuses a resize of a validated appointment without a word', async () => {

@@ -74,6 +74,21 @@ export function usePlanningEvents(options: {
     },
     [appointments],
   );
+  // A gesture the calendar has already drawn at its new place: its write (the store's rules, the
+  // page's build and render, ≈100 ms for a day of 500) waits until that frame is shown.
+  const write = useCallback(
+    (id: string, changes: Record<string, unknown>, later: Later | undefined) => {
+      if (!later) return autoSave(id, changes);
+      afterNextPaint(() => {
+        try {
+          autoSave(id, changes);
+        } catch (error) {
+          later.onError(error);
+        }
+      });
+    },
+    [autoSave],
+  );
 
   const refusal = useCallback(
     (key: string | undefined, byLock: boolean | undefined) => {
@@ -86,27 +101,27 @@ export function usePlanningEvents(options: {
   );
 
   const moveAppointment = useCallback(
-    (appointmentId: string, dateTime: string, resourceId: string): boolean => {
+    (appointmentId: string, dateTime: string, resourceId: string, later?: Later): boolean => {
       const answer = planningCore.moveChanges(appointmentId, dateTime, resourceId);
       if (!answer) return false;
       if (answer.refused) {
         refusal(answer.refusalKey, answer.refusedByLock);
         return false;
       }
-      autoSave(appointmentId, answer.changes!);
+      write(appointmentId, answer.changes!, later);
       return true;
     },
-    [autoSave, refusal],
+    [write, refusal],
   );
 
   const resizeAppointment = useCallback(
-    (appointmentId: string, start: string, end: string): boolean => {
+    (appointmentId: string, start: string, end: string, later?: Later): boolean => {
       const answer = planningCore.resizeChanges(appointmentId, start, end);
       if (!answer || answer.refused) return false;
-      autoSave(appointmentId, answer.changes!);
+      write(appointmentId, answer.changes!, later);
       return true;
     },
-    [autoSave],
+    [write],
   );
 
   return {
@@ -118,4 +133,28 @@ export function usePlanningEvents(options: {
     resizeAppointment,
     autoSavingIds,
   };
+}
+
+/**
+ * A move or resize written after the next frame is shown (the calendar already draws it there);
+ * `onError` hears a write that then fails.
+ */
+export interface Later {
+  onError(error: unknown): void;
+}
+
+/**
+ * Runs `run` once the next frame has been painted: a timer set in a frame callback fires after
+ * that frame. A page whose frames do not run (hidden) runs it after a short delay instead.
+ */
+export function afterNextPaint(run: () => void): void {
+  let done = false;
+  const once = () => {
+    if (done) return;
+    done = true;
+    clearTimeout(fallback);
+    run();
+  };
+  const fallback = setTimeout(once, 100);
+  requestAnimationFrame(() => setTimeout(once, 0));
 }
