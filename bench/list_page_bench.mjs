@@ -5,6 +5,12 @@
 // Run from the repository after building both trees: `node bench/list_page_bench.mjs`
 // (BENCH_LIST=appointments|clients|..., BENCH_RUNS, BENCH_WARMUPS, BENCH_VIEWPORT=1600x2400: the window's size;
 // a screen shorter than the page shows the rows its grid has room for; BENCH_EACH prints every run with its frames of over 50 ms).
+// BENCH_AB_TREE=<work tree>: that tree's page beside this one, served by its own Vite server
+// against the same devserver, and BENCH_LIST may name several lists (appointments,clients):
+// the opens go round list by list and page by page, so every figure of the table printed
+// comes from the same minutes of the same machine; nothing else is measured then.
+import os from 'node:os';
+import path from 'node:path';
 import { openSignedInListsHarness, startPageBenchServers, webRequire } from './page_bench_servers.mjs';
 const { chromium } = webRequire('playwright-core');
 
@@ -16,11 +22,42 @@ const RUNS = Number(process.env.BENCH_RUNS ?? 15);
 const WARMUPS = Number(process.env.BENCH_WARMUPS ?? 10);
 const ADMIN = '0b5e3f1a-6c1d-4e2a-9f00-000000000001';
 
-const { origin, port, token, close } = await startPageBenchServers({ demo: 'large', cacheName: 'vorlane-list-bench-vite' });
+const abTree = process.env.BENCH_AB_TREE ? path.resolve(process.env.BENCH_AB_TREE) : null;
+const { origin, otherOrigins, port, token, close } = await startPageBenchServers({
+  demo: 'large',
+  cacheName: 'vorlane-list-bench-vite',
+  otherWebDirs: abTree ? [path.join(abTree, 'web')] : [],
+});
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--headless', '--no-sandbox', '--disable-gpu'] });
 try {
   const [viewWidth, viewHeight] = (process.env.BENCH_VIEWPORT ?? '1600x2400').split('x').map(Number);
-  const page = await openSignedInListsHarness(browser, { origin, port, token, userId: ADMIN, viewport: { width: viewWidth, height: viewHeight } });
+  const viewport = { width: viewWidth, height: viewHeight };
+  const page = await openSignedInListsHarness(browser, { origin, port, token, userId: ADMIN, viewport });
+  if (abTree) {
+    const pages = [['this tree', page], [abTree, await openSignedInListsHarness(browser, { origin: otherOrigins[0], port, token, userId: ADMIN, viewport })]];
+    const lists = LIST.split(',');
+    const load = () => os.loadavg().map((l) => l.toFixed(1)).join(' ');
+    console.log(`load average at the start: ${load()}`);
+    const open = (p, list) => p.evaluate(([tab, endpoint]) => window.listsHarness.timeListOpen(tab, endpoint, 50), [list, list.slice(0, -1)]);
+    const byCase = new Map();
+    // Warm-ups and timed opens alike go round every list and page in turn, the page first
+    // in each round changing from round to round.
+    for (let i = 0; i < RUNS + WARMUPS; i++)
+      for (const list of lists)
+        for (const [name, p] of i % 2 === 0 ? pages : [...pages].reverse()) {
+          const run = await open(p, list);
+          if (i < WARMUPS) continue;
+          const key = `${list} · ${name}`;
+          byCase.set(key, [...(byCase.get(key) ?? []), run]);
+        }
+    const mid = (runs, key) => runs.map((r) => r[key]).sort((a, b) => a - b)[Math.floor(runs.length / 2)];
+    console.log(`${viewWidth}x${viewHeight} window, ${RUNS} opens of each after ${WARMUPS} warm-ups, alternated; load average at the end: ${load()}`);
+    for (const [key, runs] of byCase)
+      console.log(`${key}: median ${mid(runs, 'ms').toFixed(1)} ms (best ${Math.min(...runs.map((r) => r.ms)).toFixed(1)}), request ${mid(runs, 'request').toFixed(1)}, from the answer to the rows drawn ${mid(runs, 'afterAnswer').toFixed(1)}; ${runs[0].rows} rows`);
+    await browser.close();
+    await close();
+    process.exit(0);
+  }
   const runs = [];
   let rows = 0;
   for (let i = 0; i < RUNS + WARMUPS; i++) {
@@ -34,7 +71,12 @@ try {
   if (process.env.BENCH_DUMP_ROW)
     console.log(await page.evaluate(() => {
       const row = document.querySelector('[data-testid="generic-list-page"] tbody tr[data-index="3"]');
-      return `${row.querySelectorAll('*').length} elements in a row, ${row.getBoundingClientRect().height} px high; all ${document.querySelectorAll('*').length}\n${row.outerHTML}`;
+      const grid = row.closest('[data-table-grid]');
+      const cells = [...row.querySelectorAll('td[data-item-id]')];
+      const seen = cells.filter((td) => td.getBoundingClientRect().left < grid.getBoundingClientRect().right).length;
+      const rows = grid.querySelectorAll('tbody tr[data-index]').length;
+      const inView = Math.ceil(grid.clientHeight / row.getBoundingClientRect().height);
+      return `${row.querySelectorAll('*').length} elements in a row, ${row.getBoundingClientRect().height} px high; all ${document.querySelectorAll('*').length}; grid ${grid.clientWidth}x${grid.clientHeight}: ${cells.length} cells a row drawn, ${seen} of them in view; ${rows} rows drawn, ${inView} in view\n${row.outerHTML}`;
     }));
   if (process.env.BENCH_CPU) {
     const cdp = await page.context().newCDPSession(page);

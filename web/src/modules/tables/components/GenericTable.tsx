@@ -10,6 +10,7 @@ import type { TableColumn } from '../columns/TableColumn';
 import { useCellAccess } from '../hooks/useCellAccess';
 import { useCtrlWheelHorizontalScroll } from '../hooks/useCtrlWheelHorizontalScroll';
 import { useColumnWindow } from '../hooks/useColumnWindow';
+import { useIdleAfterPaint } from '../hooks/useIdleAfterPaint';
 import { useDragToScroll } from '../hooks/useDragToScroll';
 import { useFocusRowRequest } from '../hooks/useFocusRowRequest';
 import { useIsTabActive } from '../hooks/useIsTabActive';
@@ -57,6 +58,8 @@ import { renderDefaultCellContent } from './renderDefaultCellContent';
 import './GenericTable.css';
 
 const NO_KEYS: ReadonlySet<string> = new Set();
+/** Where the page cannot say it is idle: when the margins of the first rows are drawn. */
+const MARGINS_FALLBACK_MS = 50;
 /** What is not a place to start a drag from: controls, links, the header and its handles. */
 const NOT_A_DRAG_START = 'button, input, select, textarea, a, th, thead, [data-resize-handle], [data-dnd-handle]';
 
@@ -609,7 +612,12 @@ export function GenericTable(props: GenericTableProps) {
   const gridHeight = autoHeight ? undefined : `calc(100% - ${reserveFor(showBanner, statusBar)})`;
 
   const spanCount = columns.length + (leadingColumnWidth ? 1 : 0);
-  const columnWindow = useColumnWindow(gridElement, widths, leadingPixels, lastScroll.current?.left ?? 0);
+  // The first rows are drawn with the cells in view alone: the rows and columns kept drawn
+  // beyond each side for a short scroll come once the page is idle after they were painted,
+  // so the rows the user waits for are painted sooner (at 1920×1080 the margins are 40 % of
+  // a list's cells).
+  const marginsDrawn = useIdleAfterPaint(rowKeys.length > 0, MARGINS_FALLBACK_MS);
+  const columnWindow = useColumnWindow(gridElement, widths, leadingPixels, lastScroll.current?.left ?? 0, marginsDrawn ? undefined : 0);
   widthsRef.current = widths;
   const overlayVersion = useMemo(() => ({ rows, columnWindow }), [rows, columnWindow]);
   const { keyExtractor } = props;
@@ -721,7 +729,7 @@ export function GenericTable(props: GenericTableProps) {
               rowKeys={rowKeys}
               compact={compact}
               initialOffset={lastScroll.current?.top ?? 0}
-              overscan={props.rowOverscan}
+              overscan={marginsDrawn ? props.rowOverscan : 0}
               Body={Body}
               inputs={windowInputs}
               virtualizerRef={virtualizerRef}

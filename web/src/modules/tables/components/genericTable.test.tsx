@@ -138,6 +138,38 @@ describe('what re-renders', () => {
   });
 });
 
+/** Waits past the frame and the idle moment after which a table's first rows get their margins. */
+const marginsDrawn = () => act(async () => new Promise((r) => setTimeout(r, 120)));
+
+describe('the first rows', () => {
+  it('are drawn with the rows and columns in view alone; the margins beyond each side come once the page is idle after that frame', async () => {
+    // Ten columns of 200 pixels in a grid of 800 (four in view), 200 rows of 36 in 600 (17 in view).
+    const wide: TableColumn[] = Array.from({ length: 10 }, (_, i) => ({ key: `F${i}`, header: `F${i}`, sortable: false, width: 200 }));
+    const data = new Map<string, EntityRecord>(Array.from({ length: 200 }, (_, i) => [`r${i}`, Object.fromEntries([['Id', `r${i}`], ...wide.map((c) => [c.key, `${c.key}-${i}`])])]));
+    const observer = globalThis.ResizeObserver;
+    vi.stubGlobal('ResizeObserver', undefined);
+    let view: HTMLElement;
+    try {
+      view = mount(table({ data, columns: wide }));
+    } finally {
+      vi.stubGlobal('ResizeObserver', observer);
+    }
+    const drawn = () => ({
+      rows: view.querySelectorAll('tbody tr[data-index]').length,
+      columns: [...view.querySelectorAll('tbody tr[data-index="0"] td[data-field]')].map((td) => td.getAttribute('data-field')),
+    });
+    const cases: [string, () => Promise<unknown>, { rows: number; columns: string[] }][] = [
+      ['first frame', async () => undefined, { rows: 17, columns: ['F0', 'F1', 'F2', 'F3'] }],
+      // 12 rows below the view, and the columns that reach into 240 pixels beyond its right edge.
+      ['once idle', marginsDrawn, { rows: 17 + 12, columns: ['F0', 'F1', 'F2', 'F3', 'F4', 'F5'] }],
+    ];
+    for (const [name, wait, expected] of cases) {
+      await wait();
+      expect([name, drawn()]).toEqual([name, expected]);
+    }
+  });
+});
+
 describe('scrolling', () => {
   it('scroll steps that keep the window\'s rows draw neither the body nor a row again; a longer scroll draws the body once and only the new rows', async () => {
     let bodies = 0;
@@ -156,6 +188,7 @@ describe('scrolling', () => {
     }
     const grid = view.querySelector<HTMLElement>('[data-table-grid]')!;
     const shown = () => [...view.querySelectorAll<HTMLElement>('tbody tr[data-index]')].map((r) => Number(r.dataset.index));
+    await marginsDrawn();
     const scrollTo = async (top: number) => {
       grid.scrollTop = top;
       await act(async () => {

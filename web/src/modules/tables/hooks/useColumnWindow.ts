@@ -2,24 +2,31 @@ import { useLayoutEffect, useRef, useState } from 'react';
 import { type ColumnWindow, columnWindowOf, sameColumnWindow } from '../utils/columnWindowOf';
 
 /** Pixels drawn on each side of the visible part, so that a short scroll shows drawn cells. */
-const OVERSCAN_PX = 240;
+export const COLUMN_OVERSCAN_PX = 240;
 
 /**
  * The columns the rows of a wide grid draw: those in view and a margin on each side,
  * followed as the grid scrolls sideways or changes width. Rows are drawn again only when the
  * window gains or loses a column.
  */
-export function useColumnWindow(grid: HTMLElement | null, widths: readonly number[], leading: number, initialLeft = 0): ColumnWindow | null {
+export function useColumnWindow(
+  grid: HTMLElement | null,
+  widths: readonly number[],
+  leading: number,
+  initialLeft = 0,
+  /** Pixels drawn beyond each side of the view (0: the columns in view alone). */
+  overscan = COLUMN_OVERSCAN_PX,
+): ColumnWindow | null {
   const [shown, setShown] = useState<ColumnWindow | null>(null);
   const seen = useRef<HTMLElement | null>(null);
-  const latest = useRef({ widths, leading });
-  latest.current = { widths, leading };
-  const key = `${leading}|${widths.join(',')}`;
+  const latest = useRef({ widths, leading, overscan });
+  latest.current = { widths, leading, overscan };
+  const key = `${leading}|${overscan}|${widths.join(',')}`;
   useLayoutEffect(() => {
     if (!grid) return undefined;
     const update = () => {
-      const { widths: w, leading: l } = latest.current;
-      const next = columnWindowOf(w, l, grid.scrollLeft, grid.clientWidth, OVERSCAN_PX);
+      const { widths: w, leading: l, overscan: o } = latest.current;
+      const next = columnWindowOf(w, l, grid.scrollLeft, grid.clientWidth, o);
       setShown((current) => (sameColumnWindow(current, next) ? current : next));
     };
     if (seen.current !== grid && typeof ResizeObserver !== 'undefined' && typeof window !== 'undefined') {
@@ -27,7 +34,7 @@ export function useColumnWindow(grid: HTMLElement | null, widths: readonly numbe
       // reading it as it mounts would force a style and layout of the whole new page in the
       // middle of React's commit. Until then it counts as scrolled where it opens and as wide
       // as the window, which no grid exceeds.
-      const next = columnWindowOf(widths, leading, initialLeft, window.innerWidth, OVERSCAN_PX);
+      const next = columnWindowOf(widths, leading, initialLeft, window.innerWidth, overscan);
       setShown((current) => (sameColumnWindow(current, next) ? current : next));
     } else update();
     seen.current = grid;
