@@ -91,6 +91,55 @@ TEST(Record, LookupsFindTheirMemberWhateverTheRecordBeforeHeld) {
   EXPECT_EQ(toJsonText(edited), R"({"A":0,"B":1,"C":2,"D":3,"E":4,"F":5,"G":6,"Label":"edited","Id":"w"})");
 }
 
+// Values destroy their children in place down to a bounded depth, then as nlohmann does:
+// nestings far deeper than the stack holds (arrays, objects, and both alternating, read
+// from text or built) are destroyed without overflowing it, and a copy outlives its source.
+TEST(Record, DeepNestingsAreDestroyedWithoutExhaustingTheStack) {
+  constexpr int kDepth = 200000;
+  struct Case {
+    const char* name;
+    Value (*make)();
+  } cases[] = {
+      {"arrays", [] {
+         Value root = Value::array();
+         Value* at = &root;
+         for (int i = 0; i < kDepth; ++i) at = &at->emplace_back(Value::array());
+         return root;
+       }},
+      {"objects", [] {
+         Value root = Value::object();
+         Value* at = &root;
+         for (int i = 0; i < kDepth; ++i) at = &((*at)["k"] = Value::object());
+         return root;
+       }},
+      {"alternating, with siblings", [] {
+         Value root = Value::object();
+         Value* at = &root;
+         for (int i = 0; i < kDepth; ++i) {
+           Value& next = (*at)["next"] = (i % 2) ? Value::object() : Value::array();
+           (*at)["text"] = "a text long enough to be allocated " + std::to_string(i);
+           at = next.is_array() ? &next.emplace_back(Value::object()) : &next;
+         }
+         return root;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Value deep = c.make();
+    EXPECT_FALSE(deep.empty());
+  }
+  // Read from text and dropped at once; a shallow record copied, then its source destroyed.
+  std::string text(kDepth, '[');
+  text.append(kDepth, ']');
+  { auto parsed = parseJson(text); }
+  Value copy;
+  {
+    Value source = *parseJson(R"({"Id":"r1","Lines":[{"Label":"a text long enough to be allocated","Tags":["x",{"y":null}]}],"Note":"n"})");
+    copy = source;
+  }
+  EXPECT_EQ(toJsonText(copy), R"({"Id":"r1","Lines":[{"Label":"a text long enough to be allocated","Tags":["x",{"y":null}]}],"Note":"n"})");
+}
+
 TEST(Record, ReadsAcrossNumberKinds) {
   const Value record = *parseJson(R"({"I":3,"U":18446744073709551615,"F":0.5,"S":"3"})");
   EXPECT_EQ(numberOf(member(record, "I")), 3.0);

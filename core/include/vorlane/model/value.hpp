@@ -16,9 +16,13 @@
 // page does nor drops undefined members.
 #pragma once
 
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -28,6 +32,84 @@
 namespace vorlane {
 
 using Value = nlohmann::basic_json<members::MemberMap>;
+
+}  // namespace vorlane
+
+// How a Value lets go of what it holds. nlohmann's own destroy() never recurses: for every
+// object or array it moves the children onto a vector of its own, allocated for the occasion,
+// and destroys them from there, so that a value nested a million deep cannot overflow the
+// stack. Each record destroyed thus costs one more allocation and two moves per member: a
+// third of a store edit's processor natively, and more in WebAssembly, where an allocation
+// costs more (copying and destroying 500 records of 40 members: 1.0 -> 0.76 ms natively,
+// 1.6 -> 0.79 ms in Node 20). Here a value destroys its children in place, recursing, down to
+// 64 levels; below that it falls back to nlohmann's flattening, so the stack stays bounded
+// whatever the nesting. (An explicit specialization of the member for this one Value type:
+// every file that names Value includes this header, so none sees nlohmann's body for it.)
+#if NLOHMANN_JSON_VERSION_MAJOR == 3 && NLOHMANN_JSON_VERSION_MINOR == 11 && NLOHMANN_JSON_VERSION_PATCH == 2
+// (Written against this version's members; another version keeps its own body.)
+NLOHMANN_JSON_NAMESPACE_BEGIN
+template <>
+inline void basic_json<vorlane::members::MemberMap>::json_value::destroy(detail::value_t t) {
+  static thread_local unsigned depth = 0;
+  constexpr unsigned kInPlaceDepth = 64;
+  if ((t == value_t::array || t == value_t::object) && depth >= kInPlaceDepth) {
+    std::vector<basic_json> stack;
+    if (t == value_t::array) {
+      stack.reserve(array->size());
+      std::move(array->begin(), array->end(), std::back_inserter(stack));
+    } else {
+      stack.reserve(object->size());
+      for (auto&& it : *object) stack.push_back(std::move(it.second));
+    }
+    while (!stack.empty()) {
+      basic_json current(std::move(stack.back()));
+      stack.pop_back();
+      if (current.is_array()) {
+        std::move(current.m_value.array->begin(), current.m_value.array->end(), std::back_inserter(stack));
+        current.m_value.array->clear();
+      } else if (current.is_object()) {
+        for (auto&& it : *current.m_value.object) stack.push_back(std::move(it.second));
+        current.m_value.object->clear();
+      }
+    }
+  }
+  switch (t) {
+    case value_t::object: {
+      ++depth;
+      std::allocator<object_t> alloc;
+      std::allocator_traits<decltype(alloc)>::destroy(alloc, object);
+      std::allocator_traits<decltype(alloc)>::deallocate(alloc, object, 1);
+      --depth;
+      break;
+    }
+    case value_t::array: {
+      ++depth;
+      std::allocator<array_t> alloc;
+      std::allocator_traits<decltype(alloc)>::destroy(alloc, array);
+      std::allocator_traits<decltype(alloc)>::deallocate(alloc, array, 1);
+      --depth;
+      break;
+    }
+    case value_t::string: {
+      std::allocator<string_t> alloc;
+      std::allocator_traits<decltype(alloc)>::destroy(alloc, string);
+      std::allocator_traits<decltype(alloc)>::deallocate(alloc, string, 1);
+      break;
+    }
+    case value_t::binary: {
+      std::allocator<binary_t> alloc;
+      std::allocator_traits<decltype(alloc)>::destroy(alloc, binary);
+      std::allocator_traits<decltype(alloc)>::deallocate(alloc, binary, 1);
+      break;
+    }
+    default:
+      break;
+  }
+}
+NLOHMANN_JSON_NAMESPACE_END
+#endif
+
+namespace vorlane {
 
 // A record is a Value of object kind; the alias says which one a function expects.
 using Record = Value;
