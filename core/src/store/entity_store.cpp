@@ -31,102 +31,67 @@ std::string describeFailure(std::exception_ptr failure) {
 
 // ---- RecordMap and IdSet.
 
-namespace {
-
-// Drops the erased slots once they are half of them (and more than a few), giving the index
-// the new places: each erase pays for the slot it left.
-template <typename Slot, typename Index, typename Live>
-void packSlots(std::vector<Slot>& slots, Index& index, Live live) {
-  const std::size_t erased = slots.size() - index.size();
-  if (erased < 16 || erased * 2 < slots.size()) return;
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < slots.size(); ++i) {
-    if (!live(slots[i])) continue;
-    if (kept != i) slots[kept] = std::move(slots[i]);
-    ++kept;
-  }
-  slots.resize(kept);
-  for (std::size_t i = 0; i < slots.size(); ++i) index.find(slots[i].id)->second = i;
-}
-
-}  // namespace
-
 RecordPtr RecordMap::find(std::string_view id) const {
-  auto it = index_.find(id);
-  return it == index_.end() ? nullptr : entries_[it->second].record;
+  const std::size_t at = slots_.find(id);
+  return at == Slots::npos ? nullptr : slots_.at(at).record;
 }
 
 const Record* RecordMap::get(std::string_view id) const {
-  auto it = index_.find(id);
-  return it == index_.end() ? nullptr : entries_[it->second].record.get();
+  const std::size_t at = slots_.find(id);
+  return at == Slots::npos ? nullptr : slots_.at(at).record.get();
 }
 
 const RecordMap::Entry* RecordMap::entry(std::string_view id) const {
-  auto it = index_.find(id);
-  return it == index_.end() ? nullptr : &entries_[it->second];
+  const std::size_t at = slots_.find(id);
+  return at == Slots::npos ? nullptr : &slots_.at(at);
 }
 
-void RecordMap::reserve(std::size_t count) {
-  entries_.reserve(count);
-  index_.reserve(count);
-}
+void RecordMap::reserve(std::size_t count) { slots_.reserve(count); }
 
 void RecordMap::set(std::string_view id, RecordPtr record) {
   if (!record) {
     erase(id);
     return;
   }
-  auto [it, added] = index_.emplace(std::string(id), entries_.size());
-  if (!added) {
-    entries_[it->second].record = std::move(record);
+  const std::size_t at = slots_.find(id);
+  if (at != Slots::npos) {
+    slots_.writable(at).record = std::move(record);
     return;
   }
-  entries_.push_back({it->first, std::move(record)});
+  slots_.append(id, {std::string(id), std::move(record)});
 }
 
 bool RecordMap::erase(std::string_view id) {
-  auto it = index_.find(id);
-  if (it == index_.end()) return false;
-  Entry& slot = entries_[it->second];
-  index_.erase(it);
-  slot.record = nullptr;
-  slot.id = std::string();
-  packSlots(entries_, index_, &RecordMap::live);
+  const std::size_t at = slots_.find(id);
+  if (at == Slots::npos) return false;
+  slots_.erase(at, [](Entry& slot) {
+    slot.record = nullptr;
+    slot.id = std::string();
+  });
   return true;
 }
 
-void RecordMap::clear() {
-  entries_.clear();
-  index_.clear();
-}
+void RecordMap::clear() { slots_.clear(); }
 
-std::size_t RecordMap::positionOf(std::string_view id) const {
-  auto it = index_.find(id);
-  return it == index_.end() ? std::string::npos : it->second;
-}
+std::size_t RecordMap::positionOf(std::string_view id) const { return slots_.find(id); }
 
 bool IdSet::insert(std::string_view id) {
-  auto [it, added] = members_.emplace(std::string(id), order_.size());
-  if (!added) return false;
-  order_.push_back({it->first});
+  if (slots_.find(id) != Slots::npos) return false;
+  slots_.append(id, {std::string(id)});
   return true;
 }
 
 bool IdSet::erase(std::string_view id) {
-  auto it = members_.find(id);
-  if (it == members_.end()) return false;
-  Slot& slot = order_[it->second];
-  members_.erase(it);
-  slot.live = false;
-  slot.id = std::string();
-  packSlots(order_, members_, &IdSet::live);
+  const std::size_t at = slots_.find(id);
+  if (at == Slots::npos) return false;
+  slots_.erase(at, [](Slot& slot) {
+    slot.live = false;
+    slot.id = std::string();
+  });
   return true;
 }
 
-void IdSet::clear() {
-  order_.clear();
-  members_.clear();
-}
+void IdSet::clear() { slots_.clear(); }
 
 std::vector<std::string> IdSet::ids() const { return {begin(), end()}; }
 
@@ -275,20 +240,20 @@ void EntityStore::setClear(StoreData& data, SetKind kind) {
 }
 
 void EntityStore::validationSet(StoreData& data, std::string_view id, ValidationPtr entry) {
-  auto it = data.validationState.lower_bound(id);
-  if (it != data.validationState.end() && it->first == id) {
-    if (it->second == entry || sameJsonText(*it->second, *entry)) return;
-    it->second = std::move(entry);
+  auto found = data.validationState.find(id);
+  if (found != data.validationState.end()) {
+    if (found->second == entry || sameJsonText(*found->second, *entry)) return;
+    data.validationState.writable().find(id)->second = std::move(entry);
   } else {
-    data.validationState.emplace_hint(it, std::string(id), std::move(entry));
+    data.validationState.writable().emplace(std::string(id), std::move(entry));
   }
   noteValidation(id);
 }
 
 void EntityStore::validationErase(StoreData& data, std::string_view id) {
-  auto it = data.validationState.find(id);
-  if (it == data.validationState.end()) return;
-  data.validationState.erase(it);
+  if (!data.validationState.contains(id)) return;
+  auto& state = data.validationState.writable();
+  state.erase(state.find(id));
   noteValidation(id);
 }
 

@@ -84,6 +84,35 @@ TEST_F(StoreTest, SnapshotKeepsWhatItSawWhileOperationsActOnTheLiveStore) {
   EXPECT_EQ(record("doc", "d1"), json(R"({"Id":"d1","Go":1,"Seen":[0,0],"Live":5,"SnapshotCount":2,"FreshCount":4})"));
 }
 
+// A snapshot held across an edit (as a rule's getStore holds one) keeps what it saw, and the
+// edit copies only what it writes: the untouched records stay the snapshot's own entries.
+TEST_F(StoreTest, AnEditUnderAHeldSnapshotCopiesOnlyWhatItWrites) {
+  stores.hooks().validate = [](std::string_view, const Record& record) {
+    if (!strictEquals(member(record, "Bad"), Value(true))) return Value::object();
+    return json(R"({"Bad":{"isValid":false,"errors":[]}})");
+  };
+  std::string records = "[";
+  for (int i = 0; i < 1000; ++i) records += (i ? ",{\"Id\":\"i" : "{\"Id\":\"i") + std::to_string(i) + "\",\"A\":0}";
+  records += "]";
+  load("item", records.c_str());
+  const auto copies = store("item").snapshotCopies();
+  const std::shared_ptr<const store::StoreData> before = store("item").snapshot();
+  ASSERT_TRUE(store("item").updateItemLocally("i3", json(R"({"A":1,"Bad":true})")).ok());
+  const store::StoreData& live = store("item").data();
+  EXPECT_EQ(store("item").snapshotCopies(), copies + 1);
+  EXPECT_EQ(member(*before->itemsCache.get("i3"), "A"), 0);
+  EXPECT_EQ(member(*live.itemsCache.get("i3"), "A"), 1);
+  EXPECT_TRUE(before->modifiedItemIds.empty());
+  EXPECT_TRUE(before->originalItems.empty());
+  EXPECT_TRUE(before->validationState.empty());
+  EXPECT_TRUE(live.modifiedItemIds.contains("i3"));
+  EXPECT_EQ(member(*live.originalItems.get("i3"), "A"), 0);
+  EXPECT_TRUE(live.validationState.contains("i3"));
+  EXPECT_EQ(before->itemsCache.entry("i600"), live.itemsCache.entry("i600"));
+  EXPECT_NE(before->itemsCache.entry("i3"), live.itemsCache.entry("i3"));
+  EXPECT_EQ(before->itemsCache.size(), live.itemsCache.size());
+}
+
 TEST_F(StoreTest, RuleContextGivesTheSignedInUserAndTypedParameters) {
   params::ParameterSet parameters;
   parameters.setRecords({json(R"({"Name":"brandMargin","Value":" G ","Type":"varchar"})"),

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -38,10 +39,115 @@ using ValidationPtr = std::shared_ptr<const Value>;
 using engine::StringHash;
 using engine::TransactionContext;
 
-// The slots of an insertion-ordered container, iterated without the erased ones. Erasing
-// leaves a hole that a later erase packs away once holes are half the slots, so that erasing
-// every member one by one costs in proportion to their number (shifting the tail at each
-// erase made clearing 18,000 created ids cost 160 million moves).
+// The slots of an insertion-ordered container, in chunks of up to kChunk slots each held by a
+// shared pointer. A copy of the container shares every chunk (and its id index) with the
+// original; whichever of them writes a slot first copies that chunk alone, and adding or
+// erasing an id copies the index alone. A store's data is copied whenever a change finds a
+// rule still holding a snapshot of it (StoreState), so an edit among 12,000 records copies
+// one chunk of 256 slots instead of every slot and the whole index.
+//
+// Erasing leaves a hole that a later erase packs away once holes are half the slots, so that
+// erasing every member one by one costs in proportion to their number (shifting the tail at
+// each erase made clearing 18,000 created ids cost 160 million moves).
+template <typename Slot, bool (*live)(const Slot&)>
+class SharedSlots {
+ public:
+  static constexpr std::size_t kShift = 8;
+  static constexpr std::size_t kChunk = std::size_t{1} << kShift;
+  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+  using Chunk = std::vector<Slot>;
+  using ChunkPtr = std::shared_ptr<Chunk>;
+  using Index = std::unordered_map<std::string, std::size_t, StringHash, std::equal_to<>>;
+
+  // The slot position of a live id, npos when absent.
+  std::size_t find(std::string_view id) const {
+    if (!index_) return npos;
+    auto it = index_->find(id);
+    return it == index_->end() ? npos : it->second;
+  }
+  const Slot& at(std::size_t position) const { return (*chunks_[position >> kShift])[position & (kChunk - 1)]; }
+  // The slot, its chunk first copied when another container shares it.
+  Slot& writable(std::size_t position) {
+    ChunkPtr& chunk = chunks_[position >> kShift];
+    if (chunk.use_count() > 1) chunk = std::make_shared<Chunk>(*chunk);
+    return (*chunk)[position & (kChunk - 1)];
+  }
+  // Appends the slot of an id that is not there (the caller has looked); its position.
+  std::size_t append(std::string_view id, Slot slot) {
+    const std::size_t position = slots_;
+    writableIndex().emplace(std::string(id), position);
+    if ((position & (kChunk - 1)) == 0) {
+      chunks_.push_back(std::make_shared<Chunk>());
+    } else if (chunks_.back().use_count() > 1) {
+      chunks_.back() = std::make_shared<Chunk>(*chunks_.back());
+    }
+    chunks_.back()->push_back(std::move(slot));
+    ++slots_;
+    return position;
+  }
+  // Erases the live slot at `position`: its id leaves the index, then `empty` clears the slot
+  // (its chunk copied first if shared). The holes are packed away once they are half the slots.
+  template <typename Empty>
+  void erase(std::size_t position, Empty empty) {
+    Index& index = writableIndex();
+    index.erase(index.find(std::string_view(at(position).id)));
+    empty(writable(position));
+    pack();
+  }
+  void reserve(std::size_t count) {
+    chunks_.reserve((count + kChunk - 1) >> kShift);
+    writableIndex().reserve(count);
+  }
+  void clear() {
+    chunks_.clear();
+    index_.reset();
+    slots_ = 0;
+  }
+  std::size_t size() const { return index_ ? index_->size() : 0; }
+  const std::vector<ChunkPtr>& chunks() const { return chunks_; }
+
+ private:
+  Index& writableIndex() {
+    if (!index_)
+      index_ = std::make_shared<Index>();
+    else if (index_.use_count() > 1)
+      index_ = std::make_shared<Index>(*index_);
+    return *index_;
+  }
+  void pack() {
+    const std::size_t erased = slots_ - index_->size();
+    if (erased < 16 || erased * 2 < slots_) return;
+    std::vector<ChunkPtr> packed;
+    packed.reserve((index_->size() + kChunk - 1) >> kShift);
+    std::size_t kept = 0;
+    for (ChunkPtr& chunk : chunks_) {
+      // A chunk no other container shares gives its slots up; a shared one is copied from.
+      const bool own = chunk.use_count() == 1;
+      for (Slot& slot : *chunk) {
+        if (!live(slot)) continue;
+        if ((kept & (kChunk - 1)) == 0) {
+          packed.push_back(std::make_shared<Chunk>());
+          packed.back()->reserve(kChunk);
+        }
+        if (own)
+          packed.back()->push_back(std::move(slot));
+        else
+          packed.back()->push_back(slot);
+        ++kept;
+      }
+    }
+    chunks_ = std::move(packed);
+    slots_ = kept;
+    Index& index = *index_;  // unique: erase made it so
+    for (std::size_t i = 0; i < slots_; ++i) index.find(at(i).id)->second = i;
+  }
+
+  std::vector<ChunkPtr> chunks_;
+  std::shared_ptr<Index> index_;  // id → slot position; null while empty
+  std::size_t slots_ = 0;         // live and erased
+};
+
+// The live slots of a SharedSlots in order, shown as `show` gives them.
 template <typename Slot, typename Shown, bool (*live)(const Slot&), const Shown& (*show)(const Slot&)>
 class LiveSlots {
  public:
@@ -50,8 +156,15 @@ class LiveSlots {
   using difference_type = std::ptrdiff_t;
   using pointer = const Shown*;
   using reference = const Shown&;
+  using ChunkPtr = std::shared_ptr<std::vector<Slot>>;
   LiveSlots() = default;
-  LiveSlots(const Slot* at, const Slot* end) : at_(at), end_(end) { skip(); }
+  // From the chunk at `chunk` to `end` (past the last chunk).
+  LiveSlots(const ChunkPtr* chunk, const ChunkPtr* end) : chunk_(chunk), end_(end) {
+    if (chunk_ == end_) return;
+    at_ = (*chunk_)->data();
+    last_ = at_ + (*chunk_)->size();
+    skip();
+  }
   reference operator*() const { return show(*at_); }
   pointer operator->() const { return &show(*at_); }
   LiveSlots& operator++() {
@@ -64,17 +177,29 @@ class LiveSlots {
     ++*this;
     return before;
   }
-  bool operator==(const LiveSlots& other) const { return at_ == other.at_; }
+  bool operator==(const LiveSlots& other) const { return chunk_ == other.chunk_ && at_ == other.at_; }
 
  private:
   void skip() {
-    while (at_ != end_ && !live(*at_)) ++at_;
+    for (;;) {
+      while (at_ != last_ && !live(*at_)) ++at_;
+      if (at_ != last_) return;
+      if (++chunk_ == end_) {
+        at_ = last_ = nullptr;  // the end, as end() makes it
+        return;
+      }
+      at_ = (*chunk_)->data();
+      last_ = at_ + (*chunk_)->size();
+    }
   }
+  const ChunkPtr* chunk_ = nullptr;
+  const ChunkPtr* end_ = nullptr;
   const Slot* at_ = nullptr;
-  const Slot* end_ = nullptr;
+  const Slot* last_ = nullptr;
 };
 
-// Records by id, iterated in insertion order; replacing a record keeps its position.
+// Records by id, iterated in insertion order; replacing a record keeps its position. Copies
+// share their slots until one of them writes (SharedSlots).
 class RecordMap {
  public:
   struct Entry {
@@ -84,7 +209,7 @@ class RecordMap {
   RecordPtr find(std::string_view id) const;
   const Record* get(std::string_view id) const;
   const Entry* entry(std::string_view id) const;
-  bool contains(std::string_view id) const { return index_.find(id) != index_.end(); }
+  bool contains(std::string_view id) const { return slots_.find(id) != Slots::npos; }
   // A rank of the id that grows along iteration order, npos when absent.
   std::size_t positionOf(std::string_view id) const;
   // Setting a null record erases.
@@ -92,42 +217,77 @@ class RecordMap {
   void reserve(std::size_t count);
   bool erase(std::string_view id);
   void clear();
-  std::size_t size() const { return index_.size(); }
-  bool empty() const { return index_.empty(); }
+  std::size_t size() const { return slots_.size(); }
+  bool empty() const { return slots_.size() == 0; }
   static bool live(const Entry& entry) { return entry.record != nullptr; }
   static const Entry& show(const Entry& entry) { return entry; }
   using const_iterator = LiveSlots<Entry, Entry, &RecordMap::live, &RecordMap::show>;
-  const_iterator begin() const { return {entries_.data(), entries_.data() + entries_.size()}; }
-  const_iterator end() const { return {entries_.data() + entries_.size(), entries_.data() + entries_.size()}; }
+  const_iterator begin() const { return {slots_.chunks().data(), slots_.chunks().data() + slots_.chunks().size()}; }
+  const_iterator end() const { return {slots_.chunks().data() + slots_.chunks().size(), slots_.chunks().data() + slots_.chunks().size()}; }
 
  private:
-  std::vector<Entry> entries_;
-  std::unordered_map<std::string, std::size_t, StringHash, std::equal_to<>> index_;
+  using Slots = SharedSlots<Entry, &RecordMap::live>;
+  Slots slots_;
 };
 
-// A set of ids iterated in insertion order, as the page's Set is.
+// A set of ids iterated in insertion order, as the page's Set is. Copies share their slots
+// until one of them writes (SharedSlots).
 class IdSet {
  public:
   struct Slot {
     std::string id;
     bool live = true;
   };
-  bool contains(std::string_view id) const { return members_.find(id) != members_.end(); }
+  bool contains(std::string_view id) const { return slots_.find(id) != Slots::npos; }
   bool insert(std::string_view id);
   bool erase(std::string_view id);
   void clear();
-  std::size_t size() const { return members_.size(); }
-  bool empty() const { return members_.empty(); }
+  std::size_t size() const { return slots_.size(); }
+  bool empty() const { return slots_.size() == 0; }
   std::vector<std::string> ids() const;
   static bool live(const Slot& slot) { return slot.live; }
   static const std::string& show(const Slot& slot) { return slot.id; }
   using const_iterator = LiveSlots<Slot, std::string, &IdSet::live, &IdSet::show>;
-  const_iterator begin() const { return {order_.data(), order_.data() + order_.size()}; }
-  const_iterator end() const { return {order_.data() + order_.size(), order_.data() + order_.size()}; }
+  const_iterator begin() const { return {slots_.chunks().data(), slots_.chunks().data() + slots_.chunks().size()}; }
+  const_iterator end() const { return {slots_.chunks().data() + slots_.chunks().size(), slots_.chunks().data() + slots_.chunks().size()}; }
 
  private:
-  std::vector<Slot> order_;
-  std::unordered_map<std::string, std::size_t, StringHash, std::equal_to<>> members_;  // id → slot
+  using Slots = SharedSlots<Slot, &IdSet::live>;
+  Slots slots_;
+};
+
+// The validation state, id → entry in id order. Copies share the map until one of them
+// writes, which copies it (entries are shared pointers: the entries themselves are not).
+class ValidationState {
+ public:
+  using Map = std::map<std::string, ValidationPtr, std::less<>>;
+  using const_iterator = Map::const_iterator;
+  const_iterator begin() const { return map().begin(); }
+  const_iterator end() const { return map().end(); }
+  const_iterator find(std::string_view id) const { return map().find(id); }
+  const ValidationPtr& at(std::string_view id) const {
+    auto it = find(id);
+    if (it == end()) throw std::out_of_range("no validation entry");
+    return it->second;
+  }
+  bool contains(std::string_view id) const { return find(id) != end(); }
+  std::size_t size() const { return map_ ? map_->size() : 0; }
+  bool empty() const { return size() == 0; }
+  // The map to change, first copied when another state shares it.
+  Map& writable() {
+    if (!map_)
+      map_ = std::make_shared<Map>();
+    else if (map_.use_count() > 1)
+      map_ = std::make_shared<Map>(*map_);
+    return *map_;
+  }
+
+ private:
+  const Map& map() const {
+    static const Map none;
+    return map_ ? *map_ : none;
+  }
+  std::shared_ptr<Map> map_;
 };
 
 // Where a table shows a new row: after the row of afterId. Few entries, kept in order.
@@ -156,7 +316,7 @@ struct StoreData {
   // The server's total of the last unfiltered query.
   std::optional<double> lastKnownTotalItems;
   // id → {field: {isValid, errors}}; filled by the validation service.
-  std::map<std::string, ValidationPtr, std::less<>> validationState;
+  ValidationState validationState;
 };
 
 struct LocalOptions {
