@@ -38,8 +38,11 @@ CoreRuntime::CoreRuntime() : engine_(registry, bus, console, clock, random_), st
     // Bounded: a driver that never starts a root change (or never reads its changes) must
     // not grow these without end.
     constexpr std::size_t kKeptEvents = 100000;
-    if (events_.size() < kKeptEvents) events_.push_back(event);
-    if (pageEvents_.size() < kKeptEvents) pageEvents_.push_back(event);
+    const bool kept = events_.size() < kKeptEvents, read = pageEvents_.size() < kKeptEvents;
+    if (!kept && !read) return;
+    auto shared = std::make_shared<const Value>(event);
+    if (kept) events_.push_back(shared);
+    if (read) pageEvents_.push_back(std::move(shared));
   });
   languageListener_ = labels::onLanguageChanged([this](const std::string&) { revalidateMessages(); });
 
@@ -49,6 +52,13 @@ CoreRuntime::CoreRuntime() : engine_(registry, bus, console, clock, random_), st
 }
 
 CoreRuntime::~CoreRuntime() { labels::removeLanguageListener(languageListener_); }
+
+std::vector<Value> CoreRuntime::events() const {
+  std::vector<Value> out;
+  out.reserve(events_.size());
+  for (const auto& event : events_) out.push_back(*event);
+  return out;
+}
 
 void CoreRuntime::beginRootChange() {
   engine_.clearRecentTransactions();
@@ -110,7 +120,7 @@ Value CoreRuntime::takeChanges() {
   for (auto& message : stores_.takeSyncMessages()) messages.push_back(std::move(message));
   out["messages"] = std::move(messages);
   Value events = Value::array();
-  for (auto& event : pageEvents_) events.push_back(std::move(event));
+  for (const auto& event : pageEvents_) events.push_back(*event);
   pageEvents_.clear();
   out["events"] = std::move(events);
   return out;
@@ -146,7 +156,7 @@ std::string CoreRuntime::takeChangesText() {
   for (const auto& event : pageEvents_) {
     if (!first) out.push_back(',');
     first = false;
-    vorlane::appendJsonText(out, event);
+    vorlane::appendJsonText(out, *event);
   }
   pageEvents_.clear();
   out += "]}";

@@ -45,7 +45,7 @@ class CoreRuntime {
 
   // What the last root change did: its transactions and the events it sent.
   void beginRootChange();
-  const std::vector<Value>& events() const { return events_; }
+  std::vector<Value> events() const;
 
   // What the page has not read yet: {stores: [deltas], messages: ["store-sync" messages],
   // events: [store events]}.
@@ -80,8 +80,11 @@ class CoreRuntime {
   StoreRegistry stores_;
   EntityRequestBatcher batcher_{stores_};
   std::unique_ptr<StoreValidatorContext> validatorContext_;
-  std::vector<Value> events_;
-  std::vector<Value> pageEvents_;
+  // The events since the last root change, and those the page has not read: one copy of each
+  // event, shared by both lists, so that an event is copied once when sent and destroyed
+  // once, by whichever list lets it go last.
+  std::vector<std::shared_ptr<const Value>> events_;
+  std::vector<std::shared_ptr<const Value>> pageEvents_;
   std::map<std::string, std::optional<std::string>> parameterValues_;
   std::size_t languageListener_ = 0;
 };
