@@ -17,6 +17,15 @@ int main() {
     const double us = microsecondsPerRun(2000, [&](int i) { scenario.editClient((i * 7919) % 12000, 1000 + i); });
     std::printf("edit one record of 12000: %.1f us (cache copies: %llu)\n", us,
                 static_cast<unsigned long long>(scenario.store("client").snapshotCopies() - copies));
+    // The same edit while a snapshot of the store is held, as a rule's getStore holds one
+    // while it writes: the change must copy what the snapshot shares.
+    const auto heldCopies = scenario.store("client").snapshotCopies();
+    const double held = microsecondsPerRun(500, [&](int i) {
+      const auto snapshot = scenario.store("client").snapshot();
+      scenario.editClient((i * 7919) % 12000, 5000 + i);
+    });
+    std::printf("edit one record of 12000 under a held snapshot: %.1f us (cache copies: %llu)\n", held,
+                static_cast<unsigned long long>(scenario.store("client").snapshotCopies() - heldCopies));
   }
   {
     vorlane::bench::StoreScenario scenario;

@@ -26,7 +26,7 @@ build() {  # <side> <build dir> <extra flags>
   lto=
   if grep -q '^VORLANE_WASM_LTO:BOOL=ON' "$2/CMakeCache.txt" 2>/dev/null; then lto=-flto; fi
   # Linked as core/wasm/CMakeLists.txt links the module (binaryen's one-caller folding limited).
-  em++ -std=c++20 -O3 -fwasm-exceptions $lto -sBINARYEN_EXTRA_PASSES=-ocimfs=100 $3 \
+  em++ -std=c++20 -O3 -DNDEBUG -fwasm-exceptions $lto -sBINARYEN_EXTRA_PASSES=-ocimfs=100 $3 \
     -I"$root/core/include" -I"$2/third_party/include" -I"$2/core/generated" -I"$2/core/generated/params/include" \
     "$main" "$2/core/libvorlane_core.a" -o "$out/$1.js" \
     -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1048576 -sENVIRONMENT=node

@@ -8,6 +8,9 @@
 # It builds bench/<scenario>_wasm_main.cpp against a Release vorlane_core of each build dir
 # (defaults: build-wasm, build). VORLANE_WASM_BENCH_FLAGS adds flags to the WebAssembly mains'
 # compile and link (those of a library built with other code-generation flags, for an A/B).
+# The same module also runs in headless Chromium (bench/wasm_chromium.mjs: the browser the page
+# runs in, with its own V8 and its dynamic tiering), the "chromium" columns; VORLANE_WASM_BENCH_CHROMIUM=0
+# leaves them out.
 set -eu
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}  # Emscripten finds acorn there
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,6 +18,8 @@ scenario=${1:?usage: sh bench/wasm_bench.sh <scenario|all> [wasm build dir] [nat
 wasm=${2:-$root/build-wasm}
 native=${3:-$root/build}
 out=$(mktemp -d)
+chromium=${VORLANE_WASM_BENCH_CHROMIUM:-1}
+[ -x /usr/bin/chromium ] && [ -d "$root/web/node_modules/playwright-core" ] || chromium=0
 trap 'rm -rf "$out"' EXIT
 # A core configured with VORLANE_WASM_LTO holds bitcode: its mains are compiled and linked with
 # -flto, as the module is.
@@ -28,20 +33,32 @@ includes() {
   echo "-I$root/core/include -I$1/third_party/include -I$1/core/generated -I$1/core/generated/params/include"
 }
 
+# The mains compile with NDEBUG, as the core and the page's binding do (Release): a main
+# compiled with assertions carries its own copies of the header functions it uses (nlohmann's
+# assert_invariant above all), and the WebAssembly linker keeps the first copy it meets, the
+# main's, for the whole module, so the core ran nlohmann's assertions in WebAssembly only
+# (one edit among 12,000 records 136-250 us against 82-87 with NDEBUG, natively 47-54 both
+# ways: 12 % of that edit's profile was assert_invariant).
+release=-DNDEBUG
+
 # Builds and runs one scenario in both runtimes: their outputs in $out/<scenario>.wasm-out and .native-out.
 run() {
   main=$root/bench/$1_wasm_main.cpp
   [ -f "$main" ] || { echo "no scenario $main" >&2; exit 2; }
-  em++ -std=c++20 -O3 -fwasm-exceptions $(ltoFlags "$wasm") $inlineLimit ${VORLANE_WASM_BENCH_FLAGS:-} $(includes "$wasm") \
+  em++ -std=c++20 -O3 $release -fwasm-exceptions $(ltoFlags "$wasm") $inlineLimit ${VORLANE_WASM_BENCH_FLAGS:-} $(includes "$wasm") \
     "$main" "$wasm/core/libvorlane_core.a" -o "$out/$1.js" \
-    -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1048576 -sENVIRONMENT=node
+    -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1048576 -sENVIRONMENT=node,web
   node --no-experimental-fetch "$out/$1.js" > "$out/$1.wasm-out"
   # The same module with every function compiled by V8's optimising compiler before it runs:
   # Node, like Chromium, compiles a function on its first call with its baseline compiler and
   # optimises it only once it has run enough, so a figure of code run once or a few times
   # (a first edit, three runs of a 1 ms computation) times the compilers more than the code.
   node --no-experimental-fetch --no-wasm-lazy-compilation --no-liftoff "$out/$1.js" > "$out/$1.compiled-out"
-  g++ -std=c++20 -O2 $(includes "$native") \
+  # The glue for the web as well changes no byte of the module: the browser runs the same code.
+  if [ "$chromium" = 1 ]; then
+    node "$root/bench/wasm_chromium.mjs" "$out" "$1" > "$out/$1.chromium-out" || echo "$1: the Chromium run failed" >&2
+  fi
+  g++ -std=c++20 -O2 $release $(includes "$native") \
     "$main" "$native/core/libvorlane_core.a" -licuuc -o "$out/$1-native"
   "$out/$1-native" > "$out/$1.native-out"
 }
@@ -52,6 +69,10 @@ if [ "$scenario" != all ]; then
   cat "$out/$scenario.wasm-out"
   echo "WebAssembly, compiled before it runs:"
   cat "$out/$scenario.compiled-out"
+  if [ "$chromium" = 1 ]; then
+    echo "WebAssembly in Chromium:"
+    cat "$out/$scenario.chromium-out"
+  fi
   echo "native:"
   cat "$out/$scenario.native-out"
   exit 0
@@ -66,10 +87,11 @@ for main in "$root"/bench/*_wasm_main.cpp; do
   echo "running $name" >&2
   run "$name"
 done
-printf '%-14s %-92s %12s %12s %12s %7s %8s\n' scenario figure WebAssembly compiled native ratio compiled
+printf '%-14s %-92s %12s %12s %12s %7s %8s %12s %8s\n' scenario figure WebAssembly compiled native ratio compiled chromium ratio
 for main in "$root"/bench/*_wasm_main.cpp; do
   name=$(basename "$main" _wasm_main.cpp)
-  paste -d "\t" "$out/$name.wasm-out" "$out/$name.native-out" "$out/$name.compiled-out" | awk -F '\t' -v scenario="$name" '
+  [ -f "$out/$name.chromium-out" ] || : > "$out/$name.chromium-out"
+  paste -d "\t" "$out/$name.wasm-out" "$out/$name.native-out" "$out/$name.compiled-out" "$out/$name.chromium-out" | awk -F '\t' -v scenario="$name" '
     function figures(line, values, labels,   head, tail, parts, n, i, count, part) {
       count = 0
       i = index(line, ": ")
@@ -94,9 +116,10 @@ for main in "$root"/bench/*_wasm_main.cpp; do
       nw = figures($1, wv, wl)
       nn = figures($2, nv, nl)
       nc = figures($3, cv, cl)
+      nb = figures($4, bv, bl)
       if (nw != nn || nw != nc) { printf "%-14s lines differ: %s | %s | %s\n", scenario, $1, $2, $3; next }
       for (k = 1; k <= nw; ++k)
-        printf "%-14s %-92s %12s %12s %12s %7s %8s\n", scenario, substr(wl[k], 1, 92), wv[k], cv[k], nv[k],
-               ratioOf(wv[k], nv[k]), ratioOf(cv[k], nv[k])
+        printf "%-14s %-92s %12s %12s %12s %7s %8s %12s %8s\n", scenario, substr(wl[k], 1, 92), wv[k], cv[k], nv[k],
+               ratioOf(wv[k], nv[k]), ratioOf(cv[k], nv[k]), nb == nw ? bv[k] : "-", nb == nw ? ratioOf(bv[k], nv[k]) : "-"
     }'
 done
