@@ -130,6 +130,19 @@ try {
     // A user opens the drawer a moment after the sheet shows, when the page is idle.
     await page.waitForTimeout(Number(process.env.BENCH_SETTLE_MS ?? 1500));
     const madeAhead = await page.locator(`${sheet} [data-drawer-content="hidden"] tr[data-row-id]`).count();
+    // Where the elements the opening restyles are: the rows (and per row), the rest of the table, the sidebar.
+    const parts = DETAIL
+      ? await page.evaluate((s) => {
+          const content = document.querySelector(`${s} [data-drawer-content]`);
+          if (!content) return 'no content made';
+          const count = (root) => (root ? root.querySelectorAll('*').length + 1 : 0);
+          const rows = [...content.querySelectorAll('tr[data-row-id]')];
+          const inRows = rows.reduce((n, r) => n + count(r), 0);
+          const table = content.querySelector('[data-table-grid]');
+          const sidebar = content.querySelector('[data-sidebar-content]');
+          return `${count(content)} elements in the content: ${inRows} in ${rows.length} rows (${rows.length ? (inRows / rows.length).toFixed(1) : 0} a row), ${count(table) - inRows} more in the table's grid, ${count(sidebar)} in the sidebar`;
+        }, sheet)
+      : '';
     // The drawer opening: from the toggle to the first rows drawn, and a few frames after.
     const opened = await frameWork(browser, page, () =>
       page.evaluate(async (s) => {
@@ -150,7 +163,7 @@ try {
       console.log(`  drawer opening: first rows drawn ${opened.result.toFixed(0)} ms after the toggle; frames: ${describeFrames(opened.busy)}`);
       console.log(`    main-thread CPU of its frames: ${describeFrames(opened.cpu)}`);
       if (DETAIL) {
-        console.log(`    where: ${topNames(opened.byName)}; ${madeAhead} rows made before the toggle`);
+        console.log(`    where: ${topNames(opened.byName)}; ${madeAhead} rows made before the toggle; ${parts}`);
         for (const line of longFrames(opened.events)) console.log(`    ${line}`);
       }
       pooled.get(variant.name).open.push(...opened.cpu);
@@ -189,7 +202,7 @@ try {
     console.log(`  drawer opening: first rows drawn ${opened.result.toFixed(0)} ms after the toggle; frames: ${describeFrames(opened.busy)}`);
     console.log(`    main-thread CPU of its frames: ${describeFrames(opened.cpu)}`);
     if (DETAIL) {
-      console.log(`    where: ${topNames(opened.byName)}; ${madeAhead} rows made before the toggle`);
+      console.log(`    where: ${topNames(opened.byName)}; ${madeAhead} rows made before the toggle; ${parts}`);
       for (const line of longFrames(opened.events)) console.log(`    ${line}`);
     }
     const { clock } = scrolled.result;

@@ -405,6 +405,38 @@ describe('the line table', () => {
   });
 });
 
+describe('a focus request from the live preview', () => {
+  it.each([
+    { to: 'another quotation', type: 'quotation', other: true },
+    { to: 'an invoice of the same id', type: 'invoice', other: false },
+  ])('for $to neither opens the drawer nor selects a line; one for this quotation opens it on the line, selected', async ({ type, other }) => {
+    const q = await savedQuotation();
+    const local = (values: Rec) => page.evaluate((v) => (globalThis as W).screens.createLocal('quotationLine', v), values);
+    const base = { QuotationId: q, Quantity: 1, Discount: 0, NoTotal: false, SubTotal: false, ParentId: null, Level: 0, Type: 'P' };
+    await local({ ...base, Label: 'Chaudière', Position: 'a0' });
+    const target = await local({ ...base, Label: 'Vase d\'expansion', Position: 'a1' });
+    const sheet = await openSheet(q);
+    const toggle = sheet.locator('[data-quotation-drawer-handle] [data-drawer-toggle]');
+    const state = () => sheet.locator('[data-sheet-drawer]').getAttribute('data-sheet-drawer');
+    // An open drawer is remembered from the last sheet: closed first.
+    if ((await state()) === 'open') await toggle.click();
+    await expect.poll(state).toBe('closed');
+    const selected = () =>
+      sheet.locator('[data-quotation-lines-drawer] td.cell-selected[data-item-id]').evaluateAll((els) => [...new Set(els.map((e) => e.getAttribute('data-item-id')))]);
+    const request = (entityType: string, entityId: string) =>
+      page.evaluate(([t, e, l]) => (globalThis as W).salesPieces.requestFocus(t as string, e as string, l as string), [entityType, entityId, target] as const);
+
+    await request(type, other ? await savedQuotation() : q);
+    await page.waitForTimeout(500);
+    expect(await state()).toBe('closed');
+    expect(await selected()).toEqual([]);
+
+    await request('quotation', q);
+    await expect.poll(state).toBe('open');
+    await expect.poll(selected).toEqual([target]);
+  });
+});
+
 describe('the line library\'s favourites', () => {
   it('a star saves "favoriteArticles" at once and keeps the card in place until the tab is shown again, then first; the next page loads once per scroll to the end', async () => {
     const q = await savedQuotation();
