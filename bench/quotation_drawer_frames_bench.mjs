@@ -72,7 +72,15 @@ const longFrames = (events) => {
     const byName = {};
     for (const e of inFrame) byName[e.name] = (byName[e.name] ?? 0) + e.dur / 1000;
     const restyled = inFrame.filter((e) => e.name === 'UpdateLayoutTree' && e.args?.elementCount).map((e) => e.args.elementCount);
-    lines.push(`frame ${f} ${busy.toFixed(0)} ms: ${topNames(byName)}${restyled.length ? `; restyled ${restyled.join(' + ')} elements` : ''}`);
+    // Script at the top of a task (nested calls not counted twice), apart from the rendering steps.
+    let script = 0;
+    let scriptEnd = 0;
+    for (const e of inFrame) {
+      if ((e.name !== 'FunctionCall' && e.name !== 'v8.run' && e.name !== 'TimerFire' && e.name !== 'FireAnimationFrame') || e.ts < scriptEnd) continue;
+      scriptEnd = e.ts + e.dur;
+      script += e.dur / 1000;
+    }
+    lines.push(`frame ${f} ${busy.toFixed(0)} ms: script ${script.toFixed(0)}, ${topNames(byName)}${restyled.length ? `; restyled ${restyled.join(' + ')} elements` : ''}`);
   }
   return lines;
 };

@@ -7,9 +7,8 @@ import { MUTED_ICON } from './TypeIconImages';
 import './HierarchyCell.css';
 
 export const HIERARCHY_COLUMN_WIDTH = 180;
-const LEVEL_TEXT_COLORS = ['text-primary', 'text-secondary', 'text-accent', 'text-info'];
-/** The levels that have a connector slot. */
-const CONNECTED_LEVELS = LEVEL_TEXT_COLORS.length;
+/** The levels that have a connector slot (each its colour in HierarchyCell.css). */
+const CONNECTED_LEVELS = 4;
 
 export interface HierarchyCellProps {
   line: EntityRecord;
@@ -30,12 +29,16 @@ export function HierarchyCell({ line, level, isExpanded, hasChildren, siblingPos
   const Icon = style?.Icon;
   // The icon as its type's image once the table has made them (TypeIconImages), else inline.
   const image = Icon ? context.typeImages?.[type] : undefined;
+  const connected = !context.isFlatMode && level >= 0 && level < CONNECTED_LEVELS;
   return (
     <td className={`border-r p-0 ${border}`} style={{ width: HIERARCHY_COLUMN_WIDTH }} data-hierarchy-cell="">
-      <div className="hierarchy-cell-slots" style={{ height }}>
-        {!context.isFlatMode && level >= 0 && level < CONNECTED_LEVELS && (
-          <span className={`hierarchy-cell-connector ${LEVEL_TEXT_COLORS[level]}`} data-level={level} data-connector={siblingPosition} aria-hidden />
-        )}
+      {/* The connector is the slots' own ::before (one element less in every row a scroll mounts). */}
+      <div
+        className="hierarchy-cell-slots"
+        style={{ height }}
+        data-level={connected ? level : undefined}
+        data-connector={connected ? siblingPosition : undefined}
+      >
         <span className="hierarchy-cell-type" title={type || undefined} style={image ? { backgroundImage: image } : undefined} data-type-icon={Icon ? (image ? 'image' : 'inline') : undefined}>
           {Icon && !image && <Icon className={`size-3.5 ${style?.colorClass ?? MUTED_ICON}`} aria-hidden />}
         </span>
@@ -52,13 +55,12 @@ export function HierarchyCell({ line, level, isExpanded, hasChildren, siblingPos
             className="hierarchy-cell-expander btn btn-ghost btn-xs size-5 min-h-0 p-0"
             title={isExpanded ? context.labels.collapse : context.labels.expand}
             data-expander={isExpanded ? 'expanded' : 'collapsed'}
+            data-closed={isExpanded ? undefined : ''}
             onClick={(event) => {
               event.stopPropagation();
               context.toggleExpansion(String(line.Id));
             }}
-          >
-            <span className="hierarchy-cell-chevron" data-closed={isExpanded ? undefined : ''} aria-hidden />
-          </button>
+          />
         )}
       </div>
     </td>
