@@ -482,7 +482,7 @@ describe('the line commands', () => {
     expect(typeof total).toBe('number');
   });
 
-  it('a command creating no line recomputes nothing; no client-at-site says "Renseignez d\'abord un client sur le devis."', async () => {
+  it('a command creating no line recomputes nothing; no client-at-site says "Renseignez d\'abord un client sur le devis." titled "Lignes du devis"', async () => {
     const quotation = String((await demoQuotations())[9]!.Id);
     const piece = await openQuotation(quotation);
     await update('quotation', quotation, { TotalAmountExcludingTax: 999.99 });
@@ -491,6 +491,8 @@ describe('the line commands', () => {
     await update('quotation', quotation, { SiteClientId: null });
     await piece.locator('[data-tool="addContractLines"]').click();
     await page.getByText("Renseignez d'abord un client sur le devis.").waitFor();
+    // Titled as the drawer's lines are.
+    expect(await page.getByRole('dialog').filter({ hasText: "Renseignez d'abord un client sur le devis." }).getByRole('heading').allTextContents()).toEqual(['Lignes du devis']);
     expect(await page.locator('[data-contract-modal]').count()).toBe(0);
     await page.getByRole('button', { name: 'OK' }).click();
   });
