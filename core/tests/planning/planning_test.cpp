@@ -1,5 +1,7 @@
 // The planning's computations: order and visibility of technicians, events and their ids,
 // moves and resizes, the gestures, the relations loaded, distances and the configurator.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "rules/area_fixture.hpp"
@@ -250,16 +252,49 @@ TEST(PlanningRange, DaysAndMembership) {
 }
 
 TEST(PlanningTravel, BatchesDurationsAndDistances) {
-  std::vector<GeoPoint> targets(120, GeoPoint{45.8, 4.9});
-  targets.push_back(GeoPoint{48.85, 2.35});  // Paris, ~390 km from Lyon
-  targets.push_back(GeoPoint{43.3, 5.4});
-  targets.push_back(GeoPoint{51.5, -0.12});  // London: too far
-  TravelPlan plan = travelMatrixPlan(GeoPoint{45.76, 4.83}, targets);
-  ASSERT_EQ(plan.batches.size(), 3u);
-  EXPECT_EQ(plan.batches[0].size(), 50u);
-  EXPECT_EQ(plan.batches[1].size(), 50u);
-  EXPECT_EQ(plan.batches[2].size(), 22u);
-  EXPECT_EQ(plan.tooFar, (std::vector<std::size_t>{122}));
+  const GeoPoint lyon{45.76, 4.83};
+  const GeoPoint near{45.8, 4.9};
+  const GeoPoint paris{48.85, 2.35};  // ~390 km from Lyon: still asked
+  const GeoPoint marseille{43.3, 5.4};
+  const GeoPoint london{51.5, -0.12};  // too far: never asked
+  struct Case {
+    const char* name;
+    std::vector<GeoPoint> targets;
+    std::vector<std::size_t> batchSizes;
+    std::vector<std::size_t> tooFar;
+  };
+  auto nearOnes = [&](std::size_t n, std::vector<GeoPoint> after = {}) {
+    std::vector<GeoPoint> t(n, near);
+    t.insert(t.end(), after.begin(), after.end());
+    return t;
+  };
+  const std::vector<Case> cases = {
+      {"120 targets", nearOnes(120), {50, 50, 20}, {}},
+      {"exactly 50", nearOnes(50), {50}, {}},
+      {"none", {}, {}, {}},
+      {"120 near, Paris, Marseille, London", nearOnes(120, {paris, marseille, london}), {50, 50, 22}, {122}},
+      {"a far one between", {near, london, near}, {2}, {1}},
+      {"only far ones", {london, london}, {}, {0, 1}},
+  };
+  for (const Case& c : cases) {
+    TravelPlan plan = travelMatrixPlan(lyon, c.targets);
+    std::vector<std::size_t> sizes;
+    std::vector<std::size_t> asked;
+    for (const auto& batch : plan.batches) {
+      sizes.push_back(batch.size());
+      asked.insert(asked.end(), batch.begin(), batch.end());
+    }
+    EXPECT_EQ(sizes, c.batchSizes) << c.name;
+    EXPECT_EQ(plan.tooFar, c.tooFar) << c.name;
+    // Every target is asked once or counted too far, in its order.
+    std::vector<std::size_t> all = asked;
+    all.insert(all.end(), plan.tooFar.begin(), plan.tooFar.end());
+    std::sort(all.begin(), all.end());
+    std::vector<std::size_t> expected(c.targets.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = i;
+    EXPECT_EQ(all, expected) << c.name;
+    EXPECT_TRUE(std::is_sorted(asked.begin(), asked.end())) << c.name;
+  }
   EXPECT_EQ(formatTravelDuration(std::round(89 / 60.0)), "1 min");
   EXPECT_EQ(formatTravelDuration(std::round(3900 / 60.0)), "1 h 05");
   EXPECT_EQ(formatTravelDistance(13, "fr"), "13,0 km");
