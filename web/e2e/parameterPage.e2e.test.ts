@@ -290,6 +290,8 @@ describe('the parameter page', () => {
         area.scrollTo({ top: 600 });
       }));
       expect(await scrollTop()).toBeGreaterThan(0);
+      // Scrolled, the rows below come in sight too (a text drawn whole is drawn whole again).
+      await expect.poll(filled).toBe(true);
       await search.fill(text);
       await expect.poll(scrollTop).toBe(0);
       await expect.poll(filled).toBe(true);

@@ -85,29 +85,36 @@ export function ParameterSearchResults({
     scrollRef.current?.scrollTo({ top: 0 });
   }, [query]);
   // A key that brings a screenful of new rows (the first letter, or the last one deleted back
-  // to it) mounts them in two frames: its own draws the top half of the screen with the rows
-  // already there, the next frame the rest, so the keystroke's frame shows the list filtered.
-  const [wholeFor, setWholeFor] = useState<string | null>(() => (initialSize ? null : query));
-  const whole = wholeFor === query || !initialSize;
+  // to it) mounts them a third of the screen a frame: its own frame draws the top third with
+  // the rows already there, each next frame the third below, so the keystroke's frame shows
+  // the list filtered and no frame mounts a whole screenful.
+  const step = initialSize ? initialSize.height / 3 : Infinity;
+  const [reached, setReached] = useState<{ query: string; bottom: number } | null>(null);
+  // The text whose rows were all drawn once: scrolling it draws at once, with no more steps.
+  const complete = useRef<string | null>(null);
+  const reach = complete.current === query ? Infinity : reached?.query === query ? reached.bottom : step;
+  const all = virtualizer.getVirtualItems();
+  // The items of the last frame stay drawn: only new ones below the reach wait for a next
+  // frame, and those after them (the drawn items follow one another, with no gap).
+  const drawn = useRef<ReadonlySet<unknown>>(new Set());
+  const waiting = reach === Infinity ? -1 : all.findIndex((v) => v.start >= reach && !drawn.current.has(v.key));
+  const shown = waiting < 0 ? all : all.slice(0, waiting);
+  useLayoutEffect(() => {
+    drawn.current = new Set(shown.map((v) => v.key));
+    complete.current = waiting < 0 ? query : null;
+  });
   useEffect(() => {
-    if (whole) return;
+    // A text whose rows are all drawn asks for no other frame.
+    if (waiting < 0) return;
     // After this frame is painted: a task posted from its callback runs after its rendering.
     let timer: ReturnType<typeof setTimeout> | undefined;
-    const frame = requestAnimationFrame(() => (timer = setTimeout(() => setWholeFor(query), 0)));
+    const next = reach + step >= initialSize!.height ? Infinity : reach + step;
+    const frame = requestAnimationFrame(() => (timer = setTimeout(() => setReached({ query, bottom: next }), 0)));
     return () => {
       cancelAnimationFrame(frame);
       clearTimeout(timer);
     };
-  }, [whole, query]);
-  const all = virtualizer.getVirtualItems();
-  // The items of the last frame stay drawn: only new ones below the half wait for the next
-  // frame, and those after them (the drawn items follow one another, with no gap).
-  const drawn = useRef<ReadonlySet<unknown>>(new Set());
-  const waiting = whole || !initialSize ? -1 : all.findIndex((v) => v.start >= initialSize.height / 2 && !drawn.current.has(v.key));
-  const shown = waiting < 0 ? all : all.slice(0, waiting);
-  useLayoutEffect(() => {
-    drawn.current = new Set(shown.map((v) => v.key));
-  });
+  }, [waiting, reach, step, query, initialSize]);
   const top = shown[0]?.start ?? 0;
   const bottom = virtualizer.getTotalSize() - (shown.at(-1)?.end ?? 0);
   const grid = { gridTemplateColumns: `repeat(auto-fill, minmax(${COLUMN_MIN}px, 1fr))` };
