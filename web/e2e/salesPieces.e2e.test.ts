@@ -260,13 +260,20 @@ describe('the client information tab and the cards', () => {
     await expect.poll(() => devices.filter({ hasText: `KEEP-${tag}` }).count()).toBe(1);
     expect(await devices.filter({ hasText: `GONE-${tag}` }).count()).toBe(0);
   });
-  it('the own client is offered as payer with no paying link on the site, and "Aucun payeur configuré pour ce site." stays hidden', async () => {
+  it('the own client is offered as payer with no paying link on the site, and "Aucun payeur configuré pour ce site." shows only when even that is missing', async () => {
     const piece = await openQuotation(quotation);
     await update('quotation', quotation, { SiteClientId: link });
     const contact = piece.locator('[data-quotation-contact]');
     const payer = contact.locator('[data-field="PayingClientId"]');
     await expect.poll(async () => (await optionTexts(payer, `Infos${tag}`)).some((t) => t.includes(`Infos${tag}`))).toBe(true);
     expect(await contact.locator('[data-no-payer]').count()).toBe(0);
+    // A site's link without a client of its own and no paying client on that site: no payer at all.
+    const lone = `sans-client-${tag}`;
+    await page.evaluate((id) => (globalThis as W).salesPieces.cache('siteClient', { Id: id, SiteId: `site-${id}`, ClientId: null, PayingClientNumber: null }), lone);
+    await update('quotation', quotation, { SiteClientId: lone });
+    await expect.poll(() => contact.locator('[data-no-payer]').textContent()).toBe('Aucun payeur configuré pour ce site.');
+    await update('quotation', quotation, { SiteClientId: link });
+    await expect.poll(() => contact.locator('[data-no-payer]').count()).toBe(0);
   });
 });
 
