@@ -722,6 +722,7 @@ export function GenericTable(props: GenericTableProps) {
               onSortChange={props.onSortChange}
               widths={columnWidths}
               leadingColumnWidth={leadingColumnWidth}
+              columnWindow={columnWindow}
             />
             <GenericTableWindow
               gridRef={gridRef}
