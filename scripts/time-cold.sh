@@ -72,10 +72,11 @@ timed_run() {
   : >"$stamps"
   local t0 t1
   t0=$(now)
-  # `times` gives the CPU time of every process the run waited for.
+  # `times` gives the CPU time of every process the run waited for; it runs in the shell itself
+  # (in a command substitution or a pipe, a subshell of its own would report none).
   local command='bash scripts/test.sh'
   ((build_only)) && command='bash scripts/build.sh && echo "Build finished."'
-  (cd "$clone" && taskset -c "$cores" bash -c "$command"'; s=$?; echo "CPU $(times | tail -n1)"; exit $s') 2>&1 |
+  (cd "$clone" && taskset -c "$cores" bash -c "$command"'; s=$?; t=$(mktemp); times >"$t"; echo "CPU $(tail -n1 "$t")"; rm -f "$t"; exit $s') 2>&1 |
     while IFS= read -r line; do
       [[ $line == "=== "* ]] && printf '%s\t%s\n' "$(now)" "${line#=== }" >>"$stamps"
       printf '%s\n' "$line"
@@ -100,8 +101,9 @@ counts() {
   local ctest vitest e2e
   ctest=$(grep -Eo 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n1)
   # Vitest prints the unit run first, then the end-to-end run.
-  vitest=$(grep -E '^ +Tests +' "$log" | sed -n 1p | sed 's/\x1b\[[0-9;]*m//g; s/^ *//')
-  e2e=$(grep -E '^ +Tests +' "$log" | sed -n 2p | sed 's/\x1b\[[0-9;]*m//g; s/^ *//')
+  # Vitest colours its summary even into a file: the colours are taken out before matching.
+  vitest=$(sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -E '^ +Tests +' | sed -n 1p | sed 's/^ *//')
+  e2e=$(sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -E '^ +Tests +' | sed -n 2p | sed 's/^ *//')
   echo "  CTest: ${ctest:-?}"
   echo "  Vitest: ${vitest:-?}"
   echo "  end to end: ${e2e:-?}"
