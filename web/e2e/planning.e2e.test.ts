@@ -159,19 +159,39 @@ describe('the gesture cursor', () => {
     await openPlanning(page);
     const ids = await appointmentEvents(page);
     const [movable, other] = ids.filter((id) => id.split('#').length === 2);
-    // The cursors of an empty slot of the grid, a column label, another event and its resize handle.
+    // Points of an empty slot of the grid, a column label, another event and its resize handle: the
+    // cursor shown there is that of the topmost element at the point.
+    const points = await page.evaluate((otherId) => {
+      const centre = (el: Element) => {
+        const r = el.getBoundingClientRect();
+        return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+      };
+      const event = document.querySelector(`[data-event-id="${otherId}"]`)!;
+      let slot: { x: number; y: number } | null = null;
+      for (const day of document.querySelectorAll('.ec-body .ec-day')) {
+        const r = day.getBoundingClientRect();
+        for (let y = r.y + 4; y < r.bottom && !slot; y += 10) {
+          const x = r.x + r.width / 2;
+          if (document.elementFromPoint(x, y) === day) slot = { x, y };
+        }
+        if (slot) break;
+      }
+      return { slot: slot!, label: centre(document.querySelector('.planning-resource-label')!), event: centre(event), resizer: centre(event.querySelector('.ec-resizer')!) };
+    }, other!);
     const cursors = () =>
-      page.evaluate((otherId) => {
-        const event = document.querySelector(`[data-event-id="${otherId}"]`)!;
-        const of = (el: Element | null) => (el ? getComputedStyle(el).cursor : 'none');
+      page.evaluate((at) => {
+        const seen = ({ x, y }: { x: number; y: number }) => {
+          const top = document.elementFromPoint(x, y);
+          return top ? getComputedStyle(top).cursor : 'none';
+        };
         return {
           calendarClass: document.querySelector('.planning-calendar > .ec')!.className,
-          slot: of(document.querySelector('.ec-body .ec-day')),
-          label: of(document.querySelector('.planning-resource-label')),
-          event: of(event),
-          resizer: of(event.querySelector('.ec-resizer')),
+          slot: seen(at.slot),
+          label: seen(at.label),
+          event: seen(at.event),
+          resizer: seen(at.resizer),
         };
-      }, other!);
+      }, points);
     const atRest = await cursors();
     expect(atRest).toMatchObject({ slot: 'auto', label: 'pointer', event: 'pointer', resizer: 'ns-resize' });
     const box = (await page.locator(`[data-event-id="${movable}"]`).boundingBox())!;
@@ -189,6 +209,44 @@ describe('the gesture cursor', () => {
       await page.mouse.move(from.x, from.y, { steps: 4 });
       await page.mouse.up();
       await expect.poll(cursors, { message: gesture }).toEqual(atRest);
+    }
+  });
+
+  it('lets the wheel scroll the grid during a drag, under the element that shows its cursor', async () => {
+    // A window low enough for the grid's hours to scroll.
+    const size = page.viewportSize()!;
+    await page.setViewportSize({ width: size.width, height: 480 });
+    try {
+      await openPlanning(page);
+      const ids = await appointmentEvents(page);
+      const movable = ids.filter((id) => id.split('#').length === 2)[0]!;
+      const event = page.locator(`[data-event-id="${movable}"]`);
+      await event.scrollIntoViewIfNeeded();
+      const box = (await event.boundingBox())!;
+      const from = { x: box.x + box.width / 2, y: box.y + 8 };
+      await page.mouse.move(from.x, from.y);
+      await page.mouse.down();
+      await page.mouse.move(from.x + 4, from.y + 12, { steps: 4 });
+      await page.locator('.planning-gesture-cover').waitFor({ state: 'visible' });
+      // The grid's scroller: the element holding the event that scrolls on the vertical axis.
+      const scrolled = () =>
+        page.evaluate((id) => {
+          let el = document.querySelector(`[data-event-id="${id}"]`) as Element | null;
+          for (; el; el = el.parentElement) if (el.scrollHeight > el.clientHeight + 1 && /auto|scroll/.test(getComputedStyle(el).overflowY)) return el.scrollTop;
+          return null;
+        }, movable);
+      const before = await scrolled();
+      expect(before).not.toBeNull();
+      const delta = before! > 0 ? -60 : 60;
+      await page.mouse.wheel(0, delta);
+      await expect.poll(scrolled).not.toBe(before);
+      await page.mouse.wheel(0, -delta);
+      await expect.poll(scrolled).toBe(before);
+      await page.mouse.move(from.x, from.y, { steps: 4 });
+      await page.mouse.up();
+      await page.locator('.planning-gesture-cover').waitFor({ state: 'hidden' });
+    } finally {
+      await page.setViewportSize(size);
     }
   });
 });

@@ -337,8 +337,10 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
     };
     const created = createCalendar(host.current!, [ResourceTimeGrid, ResourceTimeline, TimeGrid, Interaction], options as unknown as Calendar.Options);
     calendar.current = created;
+    const cover = gestureCover(host.current!);
     return () => {
       calendar.current = null;
+      cover.remove();
       void destroyCalendar(created);
     };
   }, []);
@@ -471,13 +473,53 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
   return (
     <div
       ref={host}
-      className="planning-calendar h-full"
+      className="planning-calendar relative h-full"
       data-view={view}
       data-lunch-fold={fold ? `${fold.morningEnd}-${fold.afternoonStart}` : undefined}
       style={fold ? ({ '--planning-lunch-row': fold.rowIndex } as CSSProperties) : undefined}
     />
   );
 });
+
+/**
+ * The element laid over the calendar while a drag or a resize lasts (shown by planning.css when the
+ * calendar holds the gesture's attribute), which gives the gesture's cursor over the whole calendar:
+ * the cursor of one element shown, instead of an inherited cursor on the calendar, whose change makes
+ * the browser style every element of the grid again at the gesture's start and end. The library finds
+ * the slot under the pointer among all the elements at that point, so the cover hides no slot from it.
+ * The wheel over the cover scrolls what it would have scrolled under the pointer: the first element
+ * that scrolls on that axis among those under the cover and their parents.
+ */
+function gestureCover(host: HTMLElement): HTMLElement {
+  const cover = document.createElement('div');
+  cover.className = 'planning-gesture-cover';
+  cover.setAttribute('aria-hidden', 'true');
+  cover.addEventListener(
+    'wheel',
+    (e) => {
+      if (e.ctrlKey || e.metaKey) return;
+      let [x, y] = e.shiftKey && !e.deltaX ? [e.deltaY, 0] : [e.deltaX, e.deltaY];
+      let el: Element | null = document.elementsFromPoint(e.clientX, e.clientY).find((under) => under !== cover) ?? null;
+      for (; el && (x || y); el = el.parentElement) {
+        const style = getComputedStyle(el);
+        const scrolls = (overflow: string) => overflow === 'auto' || overflow === 'scroll';
+        if (y && scrolls(style.overflowY)) {
+          const before = el.scrollTop;
+          el.scrollTop += y;
+          if (el.scrollTop !== before) y = 0;
+        }
+        if (x && scrolls(style.overflowX)) {
+          const before = el.scrollLeft;
+          el.scrollLeft += x;
+          if (el.scrollLeft !== before) x = 0;
+        }
+      }
+    },
+    { passive: true },
+  );
+  host.append(cover);
+  return cover;
+}
 
 /** The displayed row (fractional) of a time of day in a folded grid, or null outside the day shown. */
 export function nowLineRows(minutes: number, dayStart: string, dayEnd: string, fold: LunchFold): number | null {
