@@ -373,9 +373,11 @@ try {
         into.get(key).push(row);
       });
     }
+    // BENCH_AB_TEXTS: the texts printed, comma-separated (default the first letter and the empty box).
+    const printed = (process.env.BENCH_AB_TEXTS ?? `${QUERY[0]},`).split(',');
     for (const [name, into] of [['A (this tree)', perVariant[0]], ['B', perVariant[1]]])
       for (const [key, list] of into) {
-        if (!key.endsWith(':f') && !key.endsWith(':')) continue;
+        if (!printed.includes(key.slice(key.indexOf(':') + 1))) continue;
         const med = (k) => quantile(list.map((r) => r[k]), 0.5).toFixed(2);
         console.log(`  ${name} "${key.split(':')[1]}" (key ${key.split(':')[0]}), thread time median of ${list.length}: ${[...phases, 'cpu', 'wall'].map((k) => `${k} ${med(k)}`).join(', ')}`);
       }

@@ -89,10 +89,19 @@ export function ParameterSearchResults({
   // the rows already there, each next frame the third below, so the keystroke's frame shows
   // the list filtered and no frame mounts a whole screenful.
   const step = initialSize ? initialSize.height / 3 : Infinity;
-  const [reached, setReached] = useState<{ query: string; bottom: number } | null>(null);
-  // The text whose rows were all drawn once: scrolling it draws at once, with no more steps.
-  const complete = useRef<string | null>(null);
-  const reach = complete.current === query ? Infinity : reached?.query === query ? reached.bottom : step;
+  // How far down the rows of this text are drawn, and whether they were all drawn once (then
+  // scrolling draws at once, with no more steps); both start again with each new text, even
+  // one typed before.
+  const forQuery = useRef(query);
+  const reached = useRef<number | null>(null);
+  const complete = useRef(false);
+  if (forQuery.current !== query) {
+    forQuery.current = query;
+    reached.current = null;
+    complete.current = false;
+  }
+  const [, drawFurther] = useState(0);
+  const reach = complete.current ? Infinity : (reached.current ?? step);
   const all = virtualizer.getVirtualItems();
   // The items of the last frame stay drawn: only new ones below the reach wait for a next
   // frame, and those after them (the drawn items follow one another, with no gap).
@@ -101,7 +110,7 @@ export function ParameterSearchResults({
   const shown = waiting < 0 ? all : all.slice(0, waiting);
   useLayoutEffect(() => {
     drawn.current = new Set(shown.map((v) => v.key));
-    complete.current = waiting < 0 ? query : null;
+    if (waiting < 0) complete.current = true;
   });
   useEffect(() => {
     // A text whose rows are all drawn asks for no other frame.
@@ -109,7 +118,14 @@ export function ParameterSearchResults({
     // After this frame is painted: a task posted from its callback runs after its rendering.
     let timer: ReturnType<typeof setTimeout> | undefined;
     const next = reach + step >= initialSize!.height ? Infinity : reach + step;
-    const frame = requestAnimationFrame(() => (timer = setTimeout(() => setReached({ query, bottom: next }), 0)));
+    const frame = requestAnimationFrame(
+      () =>
+        (timer = setTimeout(() => {
+          if (forQuery.current !== query) return;
+          reached.current = next;
+          drawFurther((n) => n + 1);
+        }, 0)),
+    );
     return () => {
       cancelAnimationFrame(frame);
       clearTimeout(timer);
