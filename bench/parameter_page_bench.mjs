@@ -7,8 +7,8 @@
 // openings compared by wall and main-thread CPU; BENCH_DRAW_PHASES, BENCH_DRAW_PROFILE, BENCH_PHASES, BENCH_KEY_PROFILE, BENCH_SELECTOR_STATS, BENCH_RESTYLE;
 // BENCH_PHASES with BENCH_AB_JS=<script> or BENCH_AB_CSS=<sheet>: two variants in one page, rounds
 // alternated, each key's wall, rendering and main-thread CPU; BENCH_AB_TREE=<work tree>: the
-// second page is that tree's; BENCH_RESTYLE, BENCH_SELECTOR_STATS: the first letter's style cost,
-// each described where it runs).
+// second page is that tree's, BENCH_AB_TEXTS the texts its two pages' keys are printed for;
+// BENCH_RESTYLE, BENCH_SELECTOR_STATS: the first letter's style cost, each described where it runs).
 import os from 'node:os';
 import path from 'node:path';
 import { repo, startPageBenchServers, webRequire } from './page_bench_servers.mjs';
