@@ -722,7 +722,6 @@ export function GenericTable(props: GenericTableProps) {
               onSortChange={props.onSortChange}
               widths={columnWidths}
               leadingColumnWidth={leadingColumnWidth}
-              columnWindow={columnWindow}
             />
             <GenericTableWindow
               gridRef={gridRef}

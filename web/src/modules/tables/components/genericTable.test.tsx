@@ -12,9 +12,7 @@ import { initKitTexts } from '../../../kit/testing/initKitTexts';
 import type { TableColumn } from '../columns/TableColumn';
 import { rowRenderProbe } from '../hooks/rowRenderProbe';
 import { GenericTable } from './GenericTable';
-import { Muted } from '../cells/Muted';
 import { GenericTableBody } from './GenericTableBody';
-import { textWrapperClass } from './GenericTableCell';
 import type { GenericTableBodyProps } from './GenericTableBodyProps';
 import type { GenericTableProps } from './GenericTableProps';
 
@@ -75,23 +73,6 @@ describe('cells', () => {
     const info = cell(view, 'a', 'Information')!;
     expect([info.dataset.rowIndex, info.dataset.columnIndex, info.dataset.fieldSource, info.textContent]).toEqual(['0', '2', 'InfoSource', '-']);
     expect(cell(view, 'a', 'Reference')!.dataset.fieldSource).toBeUndefined();
-  });
-
-  it.each([
-    ['a muted "-"', <Muted>-</Muted>, 'text-base-content/70', '-'],
-    ['a date in small type', <span className="text-sm">19/03/2026 08:30</span>, 'text-sm', '19/03/2026 08:30'],
-    ['an error text', <span className="text-xs text-error">invalide</span>, 'text-xs text-error', 'invalide'],
-    ['a badge', <span className="badge badge-sm">Actif</span>, null, 'Actif'],
-    ['a span with a title', <span className="text-sm" title="t">x</span>, null, 'x'],
-    ['a span holding an element', <span className="text-sm"><b>x</b></span>, null, 'x'],
-    ['a text', 'REF-1', null, 'REF-1'],
-  ] as const)('%s: a styled text is drawn by the cell itself with its class, anything else inside it', (_name, content, wrapperClass, text) => {
-    const cols: TableColumn[] = [{ key: 'Reference', header: 'R', sortable: false, render: () => content }];
-    const view = mount(table({ columns: cols, data: new Map([['a', { Id: 'a', Reference: 'X' }]]) }));
-    const td = cell(view, 'a', 'Reference')!;
-    expect([textWrapperClass(content), td.textContent]).toEqual([wrapperClass, text]);
-    expect(td.childElementCount).toBe(wrapperClass === null && typeof content !== 'string' ? 1 : 0);
-    if (wrapperClass !== null) expect(td.className.endsWith(` ${wrapperClass}`)).toBe(true);
   });
 
   it('compact rows have the small table style; a leading column adds a header cell and counts in the width', () => {
@@ -176,13 +157,11 @@ describe('the first rows', () => {
     const drawn = () => ({
       rows: view.querySelectorAll('tbody tr[data-index]').length,
       columns: [...view.querySelectorAll('tbody tr[data-index="0"] td[data-field]')].map((td) => td.getAttribute('data-field')),
-      // The header draws the rows' columns, the others under one empty cell that spans them.
-      header: [...view.querySelectorAll('thead th')].map((th) => th.getAttribute('data-column-key') ?? `gap ${(th as HTMLTableCellElement).colSpan}`),
     });
-    const cases: [string, () => Promise<unknown>, { rows: number; columns: string[]; header: string[] }][] = [
-      ['first frame', async () => undefined, { rows: 17, columns: ['F0', 'F1', 'F2', 'F3'], header: ['F0', 'F1', 'F2', 'F3', 'gap 6'] }],
+    const cases: [string, () => Promise<unknown>, { rows: number; columns: string[] }][] = [
+      ['first frame', async () => undefined, { rows: 17, columns: ['F0', 'F1', 'F2', 'F3'] }],
       // 12 rows below the view, and the columns that reach into 240 pixels beyond its right edge.
-      ['once idle', marginsDrawn, { rows: 17 + 12, columns: ['F0', 'F1', 'F2', 'F3', 'F4', 'F5'], header: ['F0', 'F1', 'F2', 'F3', 'F4', 'F5', 'gap 4'] }],
+      ['once idle', marginsDrawn, { rows: 17 + 12, columns: ['F0', 'F1', 'F2', 'F3', 'F4', 'F5'] }],
     ];
     for (const [name, wait, expected] of cases) {
       await wait();

@@ -5,7 +5,6 @@ import { tableText } from '../editing/tableText';
 import type { TableMode } from '../selection/TableMode';
 import { ColumnMenu } from './ColumnMenu';
 import type { ColumnWidths } from './ColumnWidths';
-import { type ColumnWindow, sameColumnWindow } from '../utils/columnWindowOf';
 import type { SortState } from '../components/GenericTableProps';
 import { sortFieldOf } from './sortFieldOf';
 
@@ -20,11 +19,6 @@ export interface TableHeaderProps {
   /** Stable functions; `resizingKey` is read from here too. */
   widths: ColumnWidths;
   leadingColumnWidth?: string;
-  /**
-   * The columns drawn, as the rows draw them; the others are covered by one empty header cell
-   * on each side (the colgroup keeps their widths). Absent or null: every column.
-   */
-  columnWindow?: ColumnWindow | null;
 }
 
 const ALIGN = { left: 'text-left', center: 'text-center', right: 'text-right' } as const;
@@ -36,17 +30,14 @@ interface OpenMenu {
   width: number;
 }
 
-function HeaderRow({ columns, mode, onHeaderClick, headerClassName, sortState, onSortChange, widths, leadingColumnWidth, columnWindow }: TableHeaderProps) {
+function HeaderRow({ columns, mode, onHeaderClick, headerClassName, sortState, onSortChange, widths, leadingColumnWidth }: TableHeaderProps) {
   const [menu, setMenu] = useState<OpenMenu | null>(null);
   const cellMode = mode === 'cells';
-  const last = Math.min(columnWindow?.last ?? columns.length - 1, columns.length - 1);
-  const first = Math.max(0, Math.min(columnWindow?.first ?? 0, last));
   return (
     <thead className="sticky top-0 z-10 bg-base-200 text-base-content/80 shadow-sm" data-table-header="">
       <tr>
         {leadingColumnWidth !== undefined && <th data-leading-column="true" style={{ width: leadingColumnWidth, minWidth: leadingColumnWidth, maxWidth: leadingColumnWidth }} />}
-        {first > 0 && <th className="generic-table-gap" colSpan={first} aria-hidden="true" />}
-        {columns.slice(first, last + 1).map((column) => {
+        {columns.map((column) => {
           const width = widths.currentWidth(column.key, column.width);
           const sorted = !!sortState && sortState.field === sortFieldOf(column);
           const openMenu = (event: MouseEvent<HTMLButtonElement>) => {
@@ -113,7 +104,6 @@ function HeaderRow({ columns, mode, onHeaderClick, headerClassName, sortState, o
             </th>
           );
         })}
-        {last < columns.length - 1 && <th className="generic-table-gap" colSpan={columns.length - 1 - last} aria-hidden="true" />}
       </tr>
       {menu && (
         <ColumnMenu
@@ -149,7 +139,6 @@ function sameHeader(a: TableHeaderProps, b: TableHeaderProps): boolean {
     a.mode === b.mode &&
     a.widths.resizingKey === b.widths.resizingKey &&
     a.leadingColumnWidth === b.leadingColumnWidth &&
-    sameColumnWindow(a.columnWindow, b.columnWindow) &&
     a.sortState?.field === b.sortState?.field &&
     a.sortState?.direction === b.sortState?.direction &&
     !!a.onSortChange === !!b.onSortChange &&
