@@ -196,8 +196,8 @@ const forced = () => process.env.VORLANE_TEST_RERUN === '1' || process.env.CI ==
 // key is run and not recorded): their records removed first, so that a failed or interrupted
 // run leaves none; the output shown as it comes and kept to read the counts from; a pass
 // recorded under each key. Resolves to the command's status.
-function runSuites(spec, command) {
-  const named = spec.split(',').filter(Boolean).map((s) => s.split('='));
+function runSuites(suiteKeys, command) {
+  const named = suiteKeys.split(',').filter(Boolean).map((s) => s.split('='));
   for (const [n] of named) if (!suites[n]) { console.error(`unknown suite ${n}`); return Promise.resolve(2); }
   for (const [n] of named) fs.rmSync(recordPath(n), { force: true });
   return new Promise((resolve) => {

@@ -29,10 +29,10 @@ reused() { [ -n "${key[$1]:-}" ] && said[$1]=$(node scripts/test-reuse.mjs reuse
 # run_suite "NAMES" COMMAND...: runs the command for the suites named, recording a pass under
 # each one's key (a failed or interrupted run leaves no record).
 run_suite() {
-  local spec="" name
-  for name in $1; do spec+="$name=${key[$name]:-},"; done
+  local suite_keys="" name
+  for name in $1; do suite_keys+="$name=${key[$name]:-},"; done
   shift
-  node scripts/test-reuse.mjs run "$spec" -- "$@"
+  node scripts/test-reuse.mjs run "$suite_keys" -- "$@"
 }
 
 run_vitest=1
