@@ -2,6 +2,8 @@
 // need (the session's hub connections, whose client library is fetched for them) waits for
 // it, so that the tab bar and the board are not held up by it. A hidden window is given no
 // frames: there the work starts after a short wait all the same.
+import { afterNextPaint } from '../../utils/afterNextPaint';
+
 const HIDDEN_WINDOW_WAIT_MS = 1000;
 
 let painted = false;
@@ -16,14 +18,8 @@ export function afterWorkspacePaint(work: () => void): void {
 /** The workspace calls this once mounted: what waits runs just after the next frame. */
 export function workspaceMounted(): void {
   if (painted) return;
-  let released = false;
-  const release = () => {
-    if (released) return;
-    released = true;
+  afterNextPaint(() => {
     painted = true;
     for (const work of waiting.splice(0)) work();
-  };
-  // A frame callback runs before the frame is painted; a task queued from it runs after.
-  requestAnimationFrame(() => setTimeout(release, 0));
-  setTimeout(release, HIDDEN_WINDOW_WAIT_MS);
+  }, HIDDEN_WINDOW_WAIT_MS);
 }

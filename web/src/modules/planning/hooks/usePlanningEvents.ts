@@ -8,8 +8,12 @@ import { useStoreVersion } from '../../../data/hooks/useStoreVersion';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { notify } from '../../../kit/dialogs/notify';
 import { translateAccessReason } from '../../../kit/form/translateAccessReason';
+import { afterNextPaint } from '../../../utils/afterNextPaint';
 import { planningCore, type PlanningViewMode } from '../utils/planningCore';
 import { useSupportTechnicians } from './useSupportTechnicians';
+
+/** A hidden page is given no frames: a gesture's write waits this long there instead. */
+const HIDDEN_PAGE_WAIT_MS = 100;
 
 export function usePlanningEvents(options: {
   viewMode: PlanningViewMode;
@@ -85,7 +89,7 @@ export function usePlanningEvents(options: {
         } catch (error) {
           later.onError(error);
         }
-      });
+      }, HIDDEN_PAGE_WAIT_MS);
     },
     [autoSave],
   );
@@ -141,20 +145,4 @@ export function usePlanningEvents(options: {
  */
 export interface Later {
   onError(error: unknown): void;
-}
-
-/**
- * Runs `run` once the next frame has been painted: a timer set in a frame callback fires after
- * that frame. A page whose frames do not run (hidden) runs it after a short delay instead.
- */
-export function afterNextPaint(run: () => void): void {
-  let done = false;
-  const once = () => {
-    if (done) return;
-    done = true;
-    clearTimeout(fallback);
-    run();
-  };
-  const fallback = setTimeout(once, 100);
-  requestAnimationFrame(() => setTimeout(once, 0));
 }

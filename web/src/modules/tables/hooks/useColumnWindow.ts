@@ -2,7 +2,7 @@ import { useLayoutEffect, useRef, useState } from 'react';
 import { type ColumnWindow, columnWindowOf, sameColumnWindow } from '../utils/columnWindowOf';
 
 /** Pixels drawn on each side of the visible part, so that a short scroll shows drawn cells. */
-export const COLUMN_OVERSCAN_PX = 240;
+const COLUMN_OVERSCAN_PX = 240;
 
 /**
  * The columns the rows of a wide grid draw: those in view and a margin on each side,
