@@ -4,7 +4,8 @@
 // technician and back, the distances and their chips, a client's name that looks like HTML, the
 // counters against the seed and the page's keys, move mode and a locked appointment (also
 // through the appointment list's slot search, and one validated elsewhere during move mode), an
-// appointment without duration dropped as one hour and then dragged on the calendar as one slot.
+// appointment without duration dropped as one hour and then dragged on the calendar as one slot,
+// two events side by side in a column and one of them dragged away and back.
 // With VORLANE_SCREENS_DIR set, screenshots of the three views go there.
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
@@ -663,6 +664,81 @@ describe('distance chips', () => {
     expect(await chip(near!.eventId).textContent()).toBe(shown);
     await page.keyboard.press('Escape');
     await toggle.click();
+  });
+});
+
+describe('events side by side', () => {
+  it('two at the same hour share their column; one dragged is drawn faded where it was, and once away it leaves the other the whole column', async () => {
+    // A day of its own: the seeded days keep their counts.
+    const SIDE_DAY = '2026-03-04';
+    const root = await openPlanning(page);
+    const date = root.locator('[data-planning-header] input[type="date"]');
+    // Two copies of a seeded appointment that moves and saves, at 09:00-10:00 in one technician's column.
+    const source = await page.locator('.ec-event.planning-appointment.ec-draggable:not(.planning-invalid)').evaluateAll((nodes) => nodes.map((n) => (n as HTMLElement).dataset.eventId!).find((id) => id.split('#').length === 2)!);
+    await date.fill(SIDE_DAY);
+    await expect.poll(() => page.locator('.ec-event.planning-appointment').count()).toBe(0);
+    await expect.poll(() => root.locator('.planning-resource-label').count()).toBeGreaterThan(2);
+    const busy = (await page.locator('[data-event-id^="unavail-"]').count()) > 0 ? await unavailableTechnician(page) : null;
+    const technicians = await root.locator('.planning-resource-label').evaluateAll((nodes) => nodes.map((n) => (n as HTMLElement).dataset.resourceId!));
+    const [home, away] = technicians.filter((t) => t !== '__unassigned__' && t !== busy);
+    const model = await page.evaluate((id) => {
+      const a = (globalThis as W).screens.record('appointment', id)!;
+      return { SiteClientId: a.SiteClientId, AgencyId: a.AgencyId, InterventionTypeId: a.InterventionTypeId, TimeSlotId: a.TimeSlotId };
+    }, source.split('#')[0]!);
+    const made: string[] = [];
+    for (let i = 0; i < 2; ++i)
+      made.push(await workspace.create('appointment', { ...model, AppointmentNumber: `CÔTE-${i + 1}`, TechnicianId: home, StartDatetime: `${SIDE_DAY}T09:00:00`, EndDatetime: `${SIDE_DAY}T10:00:00`, Duration: '01:00:00' }));
+    // The columns' header cells: as wide as the columns.
+    const columns = await page.evaluate((ids) => ids.map((id) => ({ id, ...document.querySelector(`.planning-resource-label[data-resource-id="${id}"]`)!.closest('[role="columnheader"]')!.getBoundingClientRect().toJSON() as DOMRect })), [home!, away!]);
+    /** Each event where it is drawn: its column, and its left edge and width as shares of that column. */
+    const places = async (ids: string[]) =>
+      page.evaluate(
+        ([list, cols]) =>
+          list.map((id) => {
+            const nodes = [...document.querySelectorAll(`.ec-event[data-event-id="${id}"]`)];
+            if (nodes.length !== 1) return { count: nodes.length };
+            const r = nodes[0]!.getBoundingClientRect();
+            const c = cols.find((k) => r.x + r.width / 2 > k.x && r.x + r.width / 2 < k.x + k.width);
+            const share = (v: number) => (c ? Math.round((v / c.width) * 100) / 100 : NaN);
+            return { count: 1, column: c?.id, left: share(r.x - (c?.x ?? 0)), width: share(r.width), ghost: nodes[0]!.classList.contains('ec-ghost') };
+          }),
+        [ids, columns] as const,
+      );
+    const events = made.map((id) => `${id}#${SIDE_DAY}`);
+    /** Side by side in the technician's column: one from its left edge, the other from well inside it. */
+    const sideBySide = async () => {
+      const p = await places(events);
+      return p.every((e) => e.count === 1 && e.column === home && !e.ghost) && p[0]!.left! !== p[1]!.left! && Math.min(p[0]!.left!, p[1]!.left!) < 0.1 && Math.max(p[0]!.left!, p[1]!.left!) > 0.3;
+    };
+    /** Alone in its column: its whole width, drawn once and not as the faded origin of a drag. */
+    const alone = (e: Awaited<ReturnType<typeof places>>[number]) => e.count === 1 && !e.ghost && e.left! < 0.1 && e.width! > 0.85;
+    await expect.poll(sideBySide).toBe(true);
+    // The one drawn from the column's edge goes: the other, drawn inside the column until then, is
+    // laid out again over the whole column.
+    const before = await places(events);
+    const [moved, stays] = before[0]!.left! < before[1]!.left! ? [events[0]!, events[1]!] : [events[1]!, events[0]!];
+    const box = (await page.locator(`[data-event-id="${moved}"]`).boundingBox())!;
+    const written = () => record(page, 'appointment', moved.split('#')[0]!).then((r) => [r?.TechnicianId, r?.StartDatetime]);
+    // Grabbed by its left part (the other one is laid over its right): while it is dragged, it is
+    // drawn faded where it was, the other one as before.
+    const target = await slotPoint(page, away!, '14:00');
+    await page.mouse.move(box.x + box.width / 5, box.y + 8);
+    await page.mouse.down();
+    await page.mouse.move(box.x + box.width / 5 + 10, box.y + 18, { steps: 4 });
+    const faded = (id: string) => page.locator(`.ec-event.ec-ghost[data-event-id="${id}"]`).count();
+    await expect.poll(async () => [await faded(moved), await faded(stays), await page.locator('.ec-event.ec-preview').count()]).toEqual([1, 0, 1]);
+    await page.mouse.move(target.x, target.y, { steps: 12 });
+    await page.mouse.up();
+    await expect.poll(written).toEqual([away, `${SIDE_DAY}T14:00:00`]);
+    await expect.poll(async () => (await places([moved, stays])).map((e) => [e.column, alone(e)])).toEqual([
+      [away, true],
+      [home, true],
+    ]);
+    // Back at 09:00 beside the other one: both share the column again.
+    const back = (await page.locator(`[data-event-id="${moved}"]`).boundingBox())!;
+    await drag(page, { x: back.x + back.width / 2, y: back.y + 8 }, await slotPoint(page, home!, '09:00'));
+    await expect.poll(written).toEqual([home, `${SIDE_DAY}T09:00:00`]);
+    await expect.poll(sideBySide).toBe(true);
   });
 });
 
