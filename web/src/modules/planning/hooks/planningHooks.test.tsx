@@ -150,10 +150,17 @@ describe('usePlanningEvents', () => {
     expect(appointments().isItemModified(id(1))).toBe(false);
     await act(async () => new Promise((r) => setTimeout(r, 20)));
     expect(appointments().getById(id(1))).toMatchObject({ StartDatetime: `${DAY}T09:00:00`, EndDatetime: `${DAY}T10:00:00` });
+    const shown = () => events.events.find((e) => e.appointmentId === id(1));
+    const before = shown();
     await act(async () => frames.splice(0).forEach((f) => f(performance.now())));
     await act(async () => new Promise((r) => setTimeout(r, 0)));
     expect(appointments().getById(id(1))).toMatchObject(written);
     expect(later.onError).not.toHaveBeenCalled();
+    // The page's events are built again a frame later still, and then show the write.
+    expect(shown()).toBe(before);
+    await act(async () => frames.splice(0).forEach((f) => f(performance.now())));
+    await act(async () => new Promise((r) => setTimeout(r, 0)));
+    expect(shown()).toMatchObject({ start: written.StartDatetime ?? before!.start, end: written.EndDatetime });
   });
 
   it('hands a write that fails after the frame to its caller', async () => {

@@ -2,14 +2,14 @@
 // appointment, day and technician column), and the two operations that change an
 // appointment's time or technician: each writes the changes locally and saves the appointment
 // at once when it is valid, without the gesture waiting for the save.
-import { useCallback, useMemo, useState } from 'react';
+import { useCallback, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStoreVersion } from '../../../data/hooks/useStoreVersion';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { notify } from '../../../kit/dialogs/notify';
 import { translateAccessReason } from '../../../kit/form/translateAccessReason';
 import { afterNextPaint } from '../../../utils/afterNextPaint';
-import { planningCore, type PlanningViewMode } from '../utils/planningCore';
+import { planningCore, type PlanningResourcesAndEvents, type PlanningViewMode } from '../utils/planningCore';
 import { useSupportTechnicians } from './useSupportTechnicians';
 
 /** A hidden page is given no frames: a gesture's write waits this long there instead. */
@@ -36,10 +36,16 @@ export function usePlanningEvents(options: {
     useStoreVersion(getStoreByName('interventionSupportTechnician')),
   ];
   const [autoSavingIds, setAutoSaving] = useState<ReadonlySet<string>>(new Set());
+  // A gesture's write holds the page's build of the range until the frame after the write's is
+  // shown: the calendar already draws the moved event, and the write and the build (≈25 and
+  // ≈15 ms for a day of 500) in one frame made it twice as long as either.
+  const holding = useRef(false);
+  const [heldBuilds, releaseHeld] = useState(0);
+  const lastBuilt = useRef<{ query: string; built: PlanningResourcesAndEvents } | null>(null);
 
   const built = useMemo(
-    () =>
-      planningCore.resourcesAndEvents({
+    () => {
+      const query = {
         viewMode: options.viewMode,
         currentDate: options.currentDate,
         technicianIds: options.selectedTechnicianIds,
@@ -47,9 +53,16 @@ export function usePlanningEvents(options: {
         areaIds: options.selectedGeographicalAreaIds,
         agencyIds: options.selectedAgencyIds,
         slotDuration: options.slotDuration,
-      }),
+      };
+      // Held for the stores' changes only: another day or filter is built at once.
+      const key = JSON.stringify(query);
+      if (holding.current && lastBuilt.current?.query === key) return lastBuilt.current.built;
+      lastBuilt.current = { query: key, built: planningCore.resourcesAndEvents(query) };
+      return lastBuilt.current.built;
+    },
     // eslint-disable-next-line react-hooks/exhaustive-deps
     [
+      heldBuilds,
       ...versions,
       options.viewMode,
       options.currentDate,
@@ -79,11 +92,17 @@ export function usePlanningEvents(options: {
     [appointments],
   );
   // A gesture the calendar has already drawn at its new place: its write (the store's rules, the
-  // page's build and render, ≈100 ms for a day of 500) waits until that frame is shown.
+  // page's build and render, ≈100 ms for a day of 500) waits until that frame is shown, and the
+// page's build until the next one.
   const write = useCallback(
     (id: string, changes: Record<string, unknown>, later: Later | undefined) => {
       if (!later) return autoSave(id, changes);
       afterNextPaint(() => {
+        holding.current = true;
+        afterNextPaint(() => {
+          holding.current = false;
+          releaseHeld((n) => n + 1);
+        }, HIDDEN_PAGE_WAIT_MS);
         try {
           autoSave(id, changes);
         } catch (error) {
