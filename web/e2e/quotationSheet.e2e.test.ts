@@ -369,13 +369,16 @@ describe('the line table', () => {
     if ((await sheet.locator('[data-sheet-drawer]').getAttribute('data-sheet-drawer')) === 'open') await toggle.click();
     const hidden = sheet.locator('[data-drawer-content="hidden"]');
     await hidden.locator(`tr[data-row-id="${first}"]`).waitFor({ state: 'attached' });
-    // Where focus stands after each Tab from the handle's toggle: never in the closed content.
+    // Where focus stands after each Tab from the handle's toggle, then each Shift+Tab back from
+    // where that ended (across the content from its other side): never in the closed content.
     const tabbing = async (presses: number) => {
       await toggle.focus();
       const inContent: boolean[] = [];
-      for (let i = 0; i < presses; i++) {
-        await page.keyboard.press('Tab');
-        inContent.push(await page.evaluate(() => (document.activeElement?.closest('[data-drawer-content]') ?? null) !== null));
+      for (const key of ['Tab', 'Shift+Tab']) {
+        for (let i = 0; i < presses; i++) {
+          await page.keyboard.press(key);
+          inContent.push(await page.evaluate(() => (document.activeElement?.closest('[data-drawer-content]') ?? null) !== null));
+        }
       }
       return inContent;
     };

@@ -1,11 +1,5 @@
 import { type RefObject, useLayoutEffect, useRef, useState } from 'react';
-
-const TABBABLE =
-  'a[href], button:not([disabled]), input:not([disabled]):not([type="hidden"]), select:not([disabled]), textarea:not([disabled]), [contenteditable="true"], [tabindex]:not([tabindex="-1"])';
-
-function tabbables(root: HTMLElement): HTMLElement[] {
-  return [...root.querySelectorAll<HTMLElement>(TABBABLE)].filter((el) => el.tabIndex >= 0 && !el.closest('[hidden], [inert]') && el.getClientRects().length > 0);
-}
+import { tabbables } from './tabbables';
 
 /** The modal opened last is the one on top: the boxes stack in the order they were mounted. */
 function isTopmost(panel: HTMLElement): boolean {

@@ -1,6 +1,7 @@
 import { type ReactNode, type RefObject, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { useIdleReady } from '../hooks/useIdleReady';
 import type { SheetBottomDrawerConfig } from './SheetBottomDrawerConfig';
+import { useFocusKeptOut } from './useFocusKeptOut';
 import { useResizableDrawer } from './useResizableDrawer';
 
 interface Props {
@@ -97,35 +98,19 @@ export function SheetBottomDrawer({ config, container, banner, markedForDeletion
       last.animation.cancel();
     }
     const animation = element.animate([{ transform: `translateY(${from}px)` }, { transform: `translateY(${offset}px)` }], { duration: SLIDE_MS, easing: 'ease' });
-    const opening = isOpen;
-    animation.onfinish = () => {
-      check();
-      // A frame after the handle takes the banner's actions, not in the same one.
-      if (opening) requestAnimationFrame(() => setLive(true));
-    };
+    animation.onfinish = check;
     moved.current = { height, offset, from, animation };
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [slides, height, offset, isDragging]);
 
-  // Closed, the content can be neither focused nor read: inert takes it out of the focus order
-  // and of the accessibility tree. Made ahead, it stays inert until the slide has ended: giving
-  // that up makes the browser compute the style of each of its elements again (≈30 ms for a
-  // thousand-line table and its sidebar), which in the slide's first frame would hold its start.
-  const [live, setLive] = useState(false);
-  useEffect(() => {
-    if (!isOpen) {
-      setLive(false);
-      return undefined;
-    }
-    if (moved.current?.animation?.playState !== 'running') {
-      setLive(true);
-      return undefined;
-    }
-    // Should the slide never report its end (a page in the background), not for long.
-    const late = setTimeout(() => setLive(true), 2 * SLIDE_MS);
-    return () => clearTimeout(late);
-  }, [isOpen, isDragging]);
-  const inert = !isOpen || (slides && !live);
+  // Closed, the content can be neither focused nor read. Not through `inert`: giving that up
+  // makes the browser compute the style of each element under it again (≈50 ms for a
+  // thousand-line table and its sidebar, above all their buttons), which held the frame the
+  // slide ended in; hidden from assistive technology and kept out of the focus order, the
+  // content opens with no style of its own to compute.
+  const contentRef = useRef<HTMLDivElement>(null);
+  const closed = !isOpen;
+  useFocusKeptOut(contentRef, closed && mounted);
 
   return (
     // The sheet's edge, below which a sliding drawer keeps what it does not show.
@@ -159,8 +144,9 @@ export function SheetBottomDrawer({ config, container, banner, markedForDeletion
         {mounted && (
           <div
             className="min-h-0 shrink-0 overflow-y-auto"
+            ref={contentRef}
             style={{ height: Math.max(0, contentHeight) }}
-            inert={inert}
+            aria-hidden={closed || undefined}
             data-drawer-content={isOpen ? 'open' : 'hidden'}
           >
             {config.children}

@@ -21,9 +21,9 @@ export interface SheetBottomDrawerConfig {
   /**
    * The content is made while the page is idle once the sheet shows, laid out at the open
    * height, and kept when the drawer closes; the drawer then stands at its full height, moved
-   * down below the sheet's edge but for its handle, and opening only slides it up (the content
-   * is inert while closed). For a content too costly to make and paint in the frames of the
-   * opening (a document's line table and its sidebar).
+   * down below the sheet's edge but for its handle, and opening only slides it up (closed, the
+   * content is out of the focus order and of the accessibility tree). For a content too costly
+   * to make and paint in the frames of the opening (a document's line table and its sidebar).
    */
   mountAhead?: boolean;
   children?: ReactNode;

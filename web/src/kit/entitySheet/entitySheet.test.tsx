@@ -309,7 +309,7 @@ describe('EntitySheet', () => {
   });
 
   it.each([
-    { mountAhead: true, whileClosed: ['hidden inert'], made: 1 },
+    { mountAhead: true, whileClosed: ['hidden aria-hidden'], made: 1 },
     { mountAhead: false, whileClosed: [], made: 2 },
   ])('a bottom drawer made ahead $mountAhead: content while closed $whileClosed, made $made times over an open, a close and an open', async ({ mountAhead, whileClosed, made }) => {
     depot().addItemToCache({ Id: D1, Name: 'Central' });
@@ -331,7 +331,16 @@ describe('EntitySheet', () => {
         />,
       );
       const content = () => view.querySelector<HTMLElement>('[data-drawer-content]');
-      const state = () => (content() ? [`${content()!.dataset.drawerContent}${content()!.hasAttribute('inert') ? ' inert' : ''}`] : []);
+      const state = () => (content() ? [`${content()!.dataset.drawerContent}${content()!.getAttribute('aria-hidden') === 'true' ? ' aria-hidden' : ''}`] : []);
+      // Focus given to the content: kept only while the drawer is open.
+      const keepsFocus = () => {
+        const button = view.querySelector<HTMLElement>('[data-lines]');
+        if (!button) return null;
+        act(() => button.focus());
+        const kept = document.activeElement === button;
+        act(() => button.blur());
+        return kept;
+      };
       const toggle = async () => {
         act(() => view.querySelector<HTMLElement>('[data-toggle]')!.click());
         await act(async () => new Promise((r) => setTimeout(r, 50)));
@@ -341,6 +350,7 @@ describe('EntitySheet', () => {
       // Past the idle moment the content waits for.
       await act(async () => new Promise((r) => setTimeout(r, 400)));
       expect(state()).toEqual(whileClosed);
+      expect(keepsFocus()).toBe(mountAhead ? false : null);
       const drawer = view.querySelector<HTMLElement>('[data-sheet-drawer]')!;
       if (mountAhead) {
         // At the open height under the handle, the drawer at its full height moved down so
@@ -350,9 +360,11 @@ describe('EntitySheet', () => {
       } else expect([drawer.style.height, drawer.style.transform]).toEqual(['60px', '']);
       await toggle();
       expect(state()).toEqual(['open']);
+      expect(keepsFocus()).toBe(true);
       if (mountAhead) expect(drawer.style.transform).toBe('translateY(0px)');
       await toggle();
       expect(state()).toEqual(whileClosed);
+      expect(keepsFocus()).toBe(mountAhead ? false : null);
       await toggle();
       expect(state()).toEqual(['open']);
       expect(mounts).toBe(made);
