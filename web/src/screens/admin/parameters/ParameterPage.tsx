@@ -10,6 +10,7 @@ import { useStoreVersion } from '../../../data/hooks/useStoreVersion';
 import { useFieldLabeler } from '../../../kit/form/useFieldLabeler';
 import { registerReferenceTables } from '../../../modules/tabs/hooks/useTabNavigation';
 import { userConfigStore } from '../../../modules/userConfig/state/userConfigStore';
+import { afterNextPaint } from '../../../utils/afterNextPaint';
 import { type ParameterDescriptor, type ParameterPageView, parameterPageCatalog } from '../adminCatalogues';
 import { SectionTree, type SectionTreeSection } from '../SectionTree';
 import { parameterStore, recordsByName } from './parameterEdits';
@@ -29,6 +30,8 @@ export interface ParameterNavigation {
 
 const NO_RECORDS: readonly EntityRecord[] = [];
 const NO_IDS: ReadonlySet<string> = new Set();
+/** A page given no frames (a hidden tab) brings its tree up to date after this wait. */
+const TREE_HIDDEN_WAIT_MS = 100;
 
 export function ParameterPage({ navigateTo }: { navigateTo?: ParameterNavigation }) {
   const { t, i18n } = useInterfaceTranslation('parameterPage');
@@ -119,6 +122,22 @@ export function ParameterPage({ navigateTo }: { navigateTo?: ParameterNavigation
   if (!searching) lastPageShown.current = pageShown;
   const cardsShown = lastPageShown.current;
 
+  // The tree's counts and hidden sections follow a keystroke in the frame after the one that
+  // draws its rows: restyling, laying out and painting the tree (a count badge added to each
+  // section, sections hidden or shown again) was a third of the first letter's frame, and of
+  // the frame that clears the search. Keys typed faster than frames leave it as it was until
+  // the typing pauses for one.
+  const [treeView, setTreeView] = useState({ view, searching });
+  useEffect(() => {
+    if (treeView.view === view && treeView.searching === searching) return;
+    let cancelled = false;
+    afterNextPaint(() => {
+      if (!cancelled) setTreeView({ view, searching });
+    }, TREE_HIDDEN_WAIT_MS);
+    return () => {
+      cancelled = true;
+    };
+  }, [view, searching, treeView]);
   // A search hides the sections and entries where it finds nothing, kept in the tree: each
   // keystroke removed some and made others again, with their buttons and icons.
   const tree = useMemo<SectionTreeSection[]>(
@@ -127,14 +146,14 @@ export function ParameterPage({ navigateTo }: { navigateTo?: ParameterNavigation
         key: s.key,
         label: labels.sections[s.key] ?? s.key,
         icon: SECTION_ICONS[s.icon],
-        count: view.sections[s.key] ?? 0,
-        hidden: searching && !view.sections[s.key],
+        count: treeView.view.sections[s.key] ?? 0,
+        hidden: treeView.searching && !treeView.view.sections[s.key],
         entries: s.subsections.map((sub) => {
-          const count = view.subsections[`${s.key}/${sub}`] ?? 0;
-          return { key: sub, label: labels.subsections[`${s.key}/${sub}`] ?? sub, count, hidden: searching && count === 0 };
+          const count = treeView.view.subsections[`${s.key}/${sub}`] ?? 0;
+          return { key: sub, label: labels.subsections[`${s.key}/${sub}`] ?? sub, count, hidden: treeView.searching && count === 0 };
         }),
       })),
-    [catalog, labels, view, searching],
+    [catalog, labels, treeView],
   );
 
   void pendingVersion;
@@ -197,7 +216,7 @@ export function ParameterPage({ navigateTo }: { navigateTo?: ParameterNavigation
           selectedSection={selected.section}
           selectedEntry={selected.subsection}
           openSections={open}
-          showCounts={searching}
+          showCounts={treeView.searching}
           onSectionClick={(key) => {
             setSelected({ section: key, subsection: null });
             setOpen((o) => {
