@@ -29,9 +29,11 @@ const STYLES = JSON.parse(process.env.BENCH_VARIANTS ?? '[]');
 const TREES = (process.env.BENCH_TREES ?? '').split(',').filter(Boolean).map((t) => path.resolve(t));
 // BENCH_PROFILE=1: the page's functions by self and by total time during the first drag;
 // BENCH_PROFILE=drop: during its drop only; BENCH_PROFILE=start: its drag start only (the first move).
-// With several variants, the first drag of each is profiled. BENCH_FUNCS=regex adds the total time
+// With several variants, the first drag of each is profiled (BENCH_PROFILE_AT another). BENCH_FUNCS=regex adds the total time
 // of the functions it matches, in or out of the top (e.g. BENCH_FUNCS='refresh|eventView').
 const PROFILE = process.env.BENCH_PROFILE ?? '';
+// BENCH_PROFILE_AT=k profiles each variant's drag k (0, the first, which also pays for what runs the first time).
+const PROFILE_AT = Math.max(0, Number(process.env.BENCH_PROFILE_AT ?? 0));
 
 const { origin, otherOrigins, port, token, password, close } = await startPageBenchServers({
   demo: 'small',
@@ -216,7 +218,7 @@ try {
     });
     const from = { x: box.x + box.width / 2, y: box.y + 6 };
     let previews = 0;
-    const cdp = PROFILE && round < VARIANTS.length ? await page.context().newCDPSession(page) : null;
+    const cdp = PROFILE && Math.floor(round / VARIANTS.length) === PROFILE_AT ? await page.context().newCDPSession(page) : null;
     const startProfile = async () => {
       await cdp.send('Profiler.enable');
       await cdp.send('Profiler.setSamplingInterval', { interval: 200 });

@@ -722,8 +722,13 @@ describe('events side by side', () => {
     // Grabbed by its left part (the other one is laid over its right): while it is dragged, it is
     // drawn faded where it was, the other one as before.
     const target = await slotPoint(page, away!, '14:00');
+    // The date just typed in the header keeps the focus until the press on the event takes it.
+    const inHeader = () => page.evaluate(() => document.activeElement?.closest('[data-planning-header]') != null);
+    await date.focus();
+    expect(await inHeader()).toBe(true);
     await page.mouse.move(box.x + box.width / 5, box.y + 8);
     await page.mouse.down();
+    expect(await inHeader()).toBe(false);
     await page.mouse.move(box.x + box.width / 5 + 10, box.y + 18, { steps: 4 });
     const faded = (id: string) => page.locator(`.ec-event.ec-ghost[data-event-id="${id}"]`).count();
     await expect.poll(async () => [await faded(moved), await faded(stays), await page.locator('.ec-event.ec-preview').count()]).toEqual([1, 0, 1]);

@@ -157,7 +157,9 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
             context: [catalog, i18n.language, ...lineStores.map((name) => getStoreByName(name)?.mirror.version)],
           })
         : {},
-    [catalog, views.eventFields, planning.appointmentIds, relatedVersion, appointmentsVersion, i18n.language], // eslint-disable-line react-hooks/exhaustive-deps
+    // Not the store's version: each build of the range gives new ids (so a changed record is
+    // read again), and a gesture's write holds the build, and with it the lines, for a frame.
+    [catalog, views.eventFields, planning.appointmentIds, relatedVersion, i18n.language], // eslint-disable-line react-hooks/exhaustive-deps
   );
 
   // The calendar's events: the appointments' with the page's state in them, then the unavailabilities.
@@ -310,6 +312,11 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
     const down = (e: PointerEvent) => {
       pointerDownAt.current = { x: e.clientX, y: e.clientY };
       panned.current = false;
+      // A press on an event leaves the focus where it was (a date typed in the header): the page's
+      // keys act on the selection. A text field kept focused through a drag had React read its
+      // selection at the release, which laid the page out in the middle of the drop.
+      const focused = document.activeElement;
+      if (e.target instanceof Element && e.target.closest('.ec-event') && focused instanceof HTMLElement && focused.closest('[data-planning-header]')) focused.blur();
     };
     const move = (e: PointerEvent) => {
       const at = pointerDownAt.current;
