@@ -9,17 +9,18 @@ import { useFocusKeptOut } from './useFocusKeptOut';
 
 const { mount, render } = mountForTest();
 
-function Region({ closed }: { closed: boolean }) {
+function Region({ closed, last = false }: { closed: boolean; last?: boolean }) {
   const root = useRef<HTMLDivElement>(null);
   useFocusKeptOut(root, closed);
   return (
     <>
+      <button type="button" data-at="first" />
       <button type="button" data-at="before" />
       <div ref={root}>
         <button type="button" data-at="inside" />
         <input data-at="inside-field" />
       </div>
-      <button type="button" data-at="after" />
+      {!last && <button type="button" data-at="after" />}
     </>
   );
 }
@@ -41,9 +42,10 @@ describe('useFocusKeptOut', () => {
     { how: 'a focus given by code', from: 'before', key: null, closed: true, lands: 'before' },
     { how: 'a focus given by code with nothing focused', from: null, key: null, closed: true, lands: 'nothing' },
     { how: 'another key before a focus given by code', from: 'after', key: { key: 'Enter' }, closed: true, lands: 'after' },
+    { how: 'Tab with nothing after the subtree (the focus wraps around)', from: 'before', key: { key: 'Tab' }, closed: true, lands: 'first', last: true },
     { how: 'Tab into an open subtree', from: 'before', key: { key: 'Tab' }, closed: false, lands: 'inside' },
-  ])('$how, closed $closed: the focus lands on $lands', ({ from, key, closed, lands }) => {
-    const view = mount(<Region closed={closed} />);
+  ])('$how, closed $closed: the focus lands on $lands', ({ from, key, closed, lands, last }) => {
+    const view = mount(<Region closed={closed} last={last} />);
     if (from) act(() => at(view, from).focus());
     else (document.activeElement as HTMLElement | null)?.blur();
     // The browser moves the focus once the key's listeners have run, in the same task.

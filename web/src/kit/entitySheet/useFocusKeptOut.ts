@@ -5,11 +5,16 @@
 import { type RefObject, useEffect } from 'react';
 import { tabbables } from '../dialogs/tabbables';
 
-/** The first element Tab reaches past `root` (forward) or before it (backward), in document order. */
+/**
+ * The first element Tab reaches past `root` (forward) or before it (backward), in document
+ * order; with none on that side, the page's first (or last) one, as the focus wraps around.
+ */
 function tabbableBeside(root: HTMLElement, forward: boolean): HTMLElement | null {
   const side = forward ? Node.DOCUMENT_POSITION_FOLLOWING : Node.DOCUMENT_POSITION_PRECEDING;
-  const candidates = tabbables(root.ownerDocument).filter((el) => !root.contains(el) && (root.compareDocumentPosition(el) & side) !== 0);
-  return (forward ? candidates[0] : candidates.at(-1)) ?? null;
+  const outside = tabbables(root.ownerDocument).filter((el) => !root.contains(el));
+  const beside = outside.filter((el) => (root.compareDocumentPosition(el) & side) !== 0);
+  const from = beside.length > 0 ? beside : outside;
+  return (forward ? from[0] : from.at(-1)) ?? null;
 }
 
 /**
