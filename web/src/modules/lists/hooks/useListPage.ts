@@ -194,7 +194,10 @@ export function useListPage(options: ListPageOptions) {
 
   // ---- Refresh.
   const [refreshing, setRefreshing] = useState(false);
-  const status = useStoreStatus(store);
+  // Only a list of cached records reads the store's loading flag: a list of server pages knows
+  // its own loading, and a flag it does not read would render the whole page again when a page
+  // is asked for and again when its answer is applied, each time before the rows are drawn.
+  const status = useStoreStatus(isCache ? store : undefined);
   const refreshRows = rows.refresh;
   const onRefresh = useCallback(async () => {
     setRefreshing(true);

@@ -201,7 +201,8 @@ export function GenericTable(props: GenericTableProps) {
   );
 
   // ---- Adding, crossing out, saving and reverting rows.
-  const actedRows = useMemo(() => [...selectionActions.actedRows(selection)], [selection]);
+  const actedRowSet = useMemo(() => selectionActions.actedRows(selection), [selection]);
+  const actedRows = useMemo(() => [...actedRowSet], [actedRowSet]);
   const rowEditing = useRowEditing({
     entityName,
     surface,
@@ -518,7 +519,10 @@ export function GenericTable(props: GenericTableProps) {
   const renderCellContent = useCallback((column: TableColumn, record: EntityRecord) => renderDefaultCellContent(column, record), []);
 
   // ---- Banners.
-  const checkedExtras = useCheckedExtraActions(props.extraActions, selectionActions.actedRows(selection), selection.mode);
+  // The acted rows of this selection, the same set until it changes: the extra actions (their
+  // lock checks, buttons and icons) are made again only for another selection, not at every
+  // render of the table such as the one that brings a page's rows.
+  const checkedExtras = useCheckedExtraActions(props.extraActions, actedRowSet, selection.mode);
   const copyDisabled = selection.mode === 'rows' ? selection.selectedRows.size === 0 : selection.selectedCells.size === 0;
   const { addRows, save, revertAll, crossOutSelected, crossedOutCount, isCrossOutDisabled, crossOutDisabledReason } = rowEditing;
   const actionInputs = useMemo<TableActionInputs>(

@@ -1,7 +1,8 @@
-import { memo } from 'react';
+import { isValidElement, memo } from 'react';
 import type { ReactNode } from 'react';
 import type { EntityRecord } from '../../../core/coreTypes';
 import type { TableColumn } from '../columns/TableColumn';
+import { Muted } from '../cells/Muted';
 
 export interface GenericTableCellProps {
   column: TableColumn;
@@ -22,6 +23,29 @@ export interface GenericTableCellProps {
 }
 
 const ALIGN: Record<string, string> = { left: 'text-left', center: 'text-center', right: 'text-right' };
+
+const TEXT_CLASS = /^(text-(xs|sm|base|error|warning|success|info|primary|secondary|accent|base-content(\/\d+)?)|font-(mono|medium|semibold|bold)|italic)$/;
+
+/**
+ * The class of a content that is only a styled text (a span with a class and a text, as a
+ * muted "-" or a date in small type): the cell takes the class and draws the text itself, one
+ * element fewer, the same picture. Null for any other content.
+ */
+export function textWrapperClass(content: ReactNode): string | null {
+  if (!isValidElement(content) || content.key !== null) return null;
+  const props = content.props as Record<string, unknown>;
+  let className: string;
+  if (content.type === 'span') {
+    if (Object.keys(props).length !== 2 || typeof props.className !== 'string') return null;
+    className = props.className;
+  } else if (content.type === Muted) {
+    if (Object.keys(props).some((k) => k !== 'children' && k !== 'className')) return null;
+    className = `text-base-content/70 ${typeof props.className === 'string' ? props.className : ''}`.trim();
+  } else return null;
+  if (typeof props.children !== 'string') return null;
+  // Classes of the text alone: a badge or a block would not look the same on the cell.
+  return className.split(/\s+/).every((c) => c === '' || TEXT_CLASS.test(c)) ? className : null;
+}
 
 function same(a: GenericTableCellProps, b: GenericTableCellProps): boolean {
   return (
@@ -51,6 +75,12 @@ export const GenericTableCell = memo(function GenericTableCell(props: GenericTab
   // own layer and a share of every layout and paint of the table; the ellipsis is the same.
   const classes = [ALIGN[column.align ?? 'left'], 'border-r border-base-300 overflow-clip text-ellipsis whitespace-nowrap'];
   if (selected || (rowSelected && !crossedOut)) classes.push('cell-selected');
+  let content = props.renderContent(column, record);
+  const textClass = textWrapperClass(content);
+  if (textClass !== null) {
+    classes.push(textClass);
+    content = (content as { props: { children: string } }).props.children;
+  }
   return (
     <td
       className={classes.join(' ')}
@@ -64,7 +94,7 @@ export const GenericTableCell = memo(function GenericTableCell(props: GenericTab
       data-readonly={readOnly ? 'true' : undefined}
       title={invalidMessage ?? undefined}
     >
-      {props.renderContent(column, record)}
+      {content}
     </td>
   );
 }, same);

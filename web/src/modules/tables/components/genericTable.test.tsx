@@ -11,8 +11,10 @@ import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { initKitTexts } from '../../../kit/testing/initKitTexts';
 import type { TableColumn } from '../columns/TableColumn';
 import { rowRenderProbe } from '../hooks/rowRenderProbe';
+import { Muted } from '../cells/Muted';
 import { GenericTable } from './GenericTable';
 import { GenericTableBody } from './GenericTableBody';
+import { textWrapperClass } from './GenericTableCell';
 import type { GenericTableBodyProps } from './GenericTableBodyProps';
 import type { GenericTableProps } from './GenericTableProps';
 
@@ -75,6 +77,25 @@ describe('cells', () => {
     expect(cell(view, 'a', 'Reference')!.dataset.fieldSource).toBeUndefined();
   });
 
+  it.each([
+    ['a muted "-"', <Muted>-</Muted>, 'text-base-content/70', '-'],
+    ['a date in small type', <span className="text-sm">19/03/2026 08:30</span>, 'text-sm', '19/03/2026 08:30'],
+    ['an amount in figures', <span className="font-mono">12,50 €</span>, 'font-mono', '12,50 €'],
+    ['an error text', <span className="text-xs text-error">invalide</span>, 'text-xs text-error', 'invalide'],
+    ['a badge', <span className="badge badge-sm">Actif</span>, null, 'Actif'],
+    ['a span with a title', <span className="text-sm" title="t">x</span>, null, 'x'],
+    ['a muted text in italics', <Muted className="italic">{'x'}</Muted>, 'text-base-content/70 italic', 'x'],
+    ['a span holding an element', <span className="text-sm"><b>x</b></span>, null, 'x'],
+    ['a text', 'REF-1', null, 'REF-1'],
+  ] as const)('%s: a styled text is drawn by the cell itself with its class, anything else inside it', (_name, content, wrapperClass, text) => {
+    const cols: TableColumn[] = [{ key: 'Reference', header: 'R', sortable: false, render: () => content }];
+    const view = mount(table({ columns: cols, data: new Map([['a', { Id: 'a', Reference: 'X' }]]) }));
+    const td = cell(view, 'a', 'Reference')!;
+    expect([textWrapperClass(content), td.textContent]).toEqual([wrapperClass, text]);
+    expect(td.childElementCount).toBe(wrapperClass === null && typeof content !== 'string' ? 1 : 0);
+    if (wrapperClass !== null) expect(td.className.endsWith(` ${wrapperClass}`)).toBe(true);
+  });
+
   it('compact rows have the small table style; a leading column adds a header cell and counts in the width', () => {
     const view = mount(table({ compact: true, leadingColumnWidth: '40px' }));
     const element = view.querySelector('table')!;
@@ -135,6 +156,21 @@ describe('what re-renders', () => {
     renders.length = 0;
     act(() => cell(view, 'r6', 'Reference')!.click());
     expect(renders.sort()).toEqual(['r2', 'r6']);
+  });
+
+  it('the extra actions are asked for again when the selection changes, not when a page of rows arrives', () => {
+    const asked: string[][] = [];
+    const extraActions = vi.fn(({ selectedRows }: { selectedRows: ReadonlySet<string> }) => {
+      asked.push([...selectedRows]);
+      return [{ id: 'go', tooltip: 'Go', icon: null, onClick: () => undefined }];
+    });
+    const view = mount(table({ data: new Map(), extraActions }));
+    rerender(table({ data: rows(6), extraActions }));
+    rerender(table({ data: rows(8), extraActions }));
+    expect(asked).toEqual([[]]);
+    act(() => cell(view, 'r3', 'Reference')!.click());
+    rerender(table({ data: rows(7), extraActions }));
+    expect(asked).toEqual([[], ['r3']]);
   });
 });
 

@@ -1,4 +1,4 @@
-import { ArrowDown, ArrowUp, EllipsisVertical, Lock } from 'lucide-react';
+import { ArrowDown, ArrowUp } from 'lucide-react';
 import { memo, type MouseEvent, useState } from 'react';
 import type { TableColumn } from '../columns/TableColumn';
 import { tableText } from '../editing/tableText';
@@ -7,6 +7,7 @@ import { ColumnMenu } from './ColumnMenu';
 import type { ColumnWidths } from './ColumnWidths';
 import type { SortState } from '../components/GenericTableProps';
 import { sortFieldOf } from './sortFieldOf';
+import './TableHeader.css';
 
 export interface TableHeaderProps {
   columns: readonly TableColumn[];
@@ -60,7 +61,7 @@ function HeaderRow({ columns, mode, onHeaderClick, headerClassName, sortState, o
               onClick={cellMode && onHeaderClick ? () => onHeaderClick(column.key) : undefined}
             >
               <div className="flex items-center gap-1 overflow-hidden">
-                {column.editable === false && <Lock size={12} className="shrink-0 text-base-content/40" data-header-lock="" />}
+                {column.editable === false && <span className="table-header-icon table-header-icon-lock text-base-content/40" data-header-lock="" aria-hidden="true" />}
                 <span className="truncate" data-header-label="">
                   {column.header}
                 </span>
@@ -79,7 +80,7 @@ function HeaderRow({ columns, mode, onHeaderClick, headerClassName, sortState, o
                       <ArrowDown size={12} className="text-primary" data-sort-icon="DESC" />
                     )
                   ) : (
-                    <EllipsisVertical size={12} className="text-base-content/40" />
+                    <span className="table-header-icon table-header-icon-options text-base-content/40" aria-hidden="true" />
                   )}
                 </button>
               </div>
