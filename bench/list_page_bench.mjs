@@ -8,7 +8,8 @@
 // BENCH_AB_TREE=<work tree>: that tree's page beside this one, served by its own Vite server
 // against the same devserver, and BENCH_LIST may name several lists (appointments,clients):
 // the opens go round list by list and page by page, so every figure of the table printed
-// comes from the same minutes of the same machine; nothing else is measured then.
+// comes from the same minutes of the same machine; nothing else is measured then. Each open
+// waits until both pages are idle (BENCH_SETTLE=0: it does not).
 import os from 'node:os';
 import path from 'node:path';
 import { openSignedInListsHarness, startPageBenchServers, webRequire } from './page_bench_servers.mjs';
@@ -45,6 +46,10 @@ try {
     for (let i = 0; i < RUNS + WARMUPS; i++)
       for (const list of lists)
         for (const [name, p] of i % 2 === 0 ? pages : [...pages].reverse()) {
+          // Both pages idle first (BENCH_SETTLE=0: not waited for): the work a page does once
+          // its rows are painted (the margins drawn when idle, its effects) is no part of the
+          // other page's open, and on a few cores it ran into it.
+          if (process.env.BENCH_SETTLE !== '0') await Promise.all(pages.map(([, q]) => q.evaluate(() => new Promise((r) => requestIdleCallback(() => r(), { timeout: 2000 })))));
           const run = await open(p, list);
           if (i < WARMUPS) continue;
           const key = `${list} · ${name}`;
