@@ -24,7 +24,7 @@ import { useUnscheduledAppointments } from '../hooks/useUnscheduledAppointments'
 import { usePlanningViewPresets } from '../usePlanningViewPresets';
 import { buildCommonAppointmentToolbarActions } from '../utils/buildCommonAppointmentToolbarActions';
 import { callCore } from '../../../core/callCore';
-import { fieldLinesMemo } from '../utils/fieldLines';
+import { fieldLinesMemo, lineStoresOf } from '../utils/fieldLines';
 import { eventViewInputs } from '../utils/eventViewInputs';
 import { localIso } from '../utils/localIso';
 import { planningCore, UNASSIGNED_RESOURCE_ID, type PlanningEventData, type PlanningViewMode } from '../utils/planningCore';
@@ -138,15 +138,7 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
 
   const eventsById = useMemo(() => new Map(planning.events.map((e) => [e.id, e])), [planning.events]);
   const [fieldLines] = useState(() => fieldLinesMemo(planningCore.fieldValues));
-  // Every store a card's line can read besides the appointment's: those of the catalogue's
-  // chains and relations, and the client's persons.
-  const lineStores = useMemo(
-    () =>
-      catalog
-        ? [...new Set([...Object.values(catalog.chains).flatMap((chain) => chain.map((step) => step.store)), ...catalog.fields.flatMap((f) => (f.relationStore ? [f.relationStore] : [])), 'client', 'legalEntity', 'physicalEntity'])]
-        : [],
-    [catalog],
-  );
+  const lineStores = useMemo(() => (catalog ? lineStoresOf(catalog, views.eventFields) : []), [catalog, views.eventFields]);
   const lines = useMemo(
     () =>
       catalog && views.eventFields.length > 0

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { fieldLinesMemo, type FieldTexts } from './fieldLines';
+import { fieldLinesMemo, type FieldTexts, lineStoresOf } from './fieldLines';
+import type { PlanningFieldCatalog } from './planningCore';
 
 /** A core stand-in: each line is the record's name and the key, with the ids it was asked for. */
 function fakeCore(records: Map<string, { name: string } | undefined>) {
@@ -65,5 +66,33 @@ describe("the cards' field lines", () => {
     core.asked.length = 0;
     lines({ ...base, ...change });
     expect(core.asked).toEqual([['a', 'b']]);
+  });
+});
+
+describe('the stores whose changes format the lines again', () => {
+  const catalog = {
+    fields: [
+      { key: 'Subject', label: 'Objet', type: 'text', editable: true },
+      { key: 'InterventionTypeId', label: 'Type', type: 'relation', editable: true, relationStore: 'interventionType' },
+      { key: 'OriginalAppointmentId', label: 'RDV d\'origine', type: 'relation', editable: false, relationStore: 'appointment' },
+      { key: 'originalAppointment.StartDatetime', label: 'Début du RDV d\'origine', type: 'datetime', editable: false, relationStore: 'appointment', relationField: 'StartDatetime' },
+      { key: 'site.address.City', label: 'Ville', type: 'text', editable: false },
+    ],
+    chains: {
+      site: [{ fk: 'SiteId', store: 'site' }],
+      'site.address': [{ fk: 'SiteId', store: 'site' }, { fk: 'AddressId', store: 'address' }],
+      originalAppointment: [{ fk: 'OriginalAppointmentId', store: 'appointment' }],
+    },
+  } as PlanningFieldCatalog;
+
+  it.each([
+    ['its own fields and related records', ['Subject', 'InterventionTypeId', 'site.address.City'], false],
+    ['none', [], false],
+    ["the original appointment's label", ['Subject', 'OriginalAppointmentId'], true],
+    ["a field of the original appointment", ['originalAppointment.StartDatetime'], true],
+  ])('count the appointments only when a line reads another appointment: %s', (_case, keys, withAppointments) => {
+    const stores = lineStoresOf(catalog, keys);
+    expect(stores.includes('appointment')).toBe(withAppointments);
+    expect(stores).toEqual(expect.arrayContaining(['site', 'address', 'interventionType', 'client', 'legalEntity', 'physicalEntity']));
   });
 });

@@ -6,6 +6,7 @@
 // records (sites, clients, addresses) and the language are the same.
 
 import { sameValues } from '../../../utils/sameValues';
+import type { PlanningFieldCatalog } from './planningCore';
 
 export type FieldTexts = Record<string, string[]>;
 
@@ -52,4 +53,27 @@ export function fieldLinesMemo(format: (ids: readonly string[], keys: readonly s
     known = next;
     return out;
   };
+}
+
+/**
+ * Every store whose changes can change a card's lines besides the appointment's own record: those
+ * of the catalogue's chains and relations, and the client's persons. The appointments' store
+ * counts only when a chosen line reads another appointment (the original one): its own fields
+ * are followed by the memo through the record's identity, and counting the store made every
+ * change of one appointment (each drop) format the lines of the whole range again.
+ */
+export function lineStoresOf(catalog: PlanningFieldCatalog, keys: readonly string[]): string[] {
+  const stores = new Set([
+    ...Object.values(catalog.chains).flatMap((chain) => chain.map((step) => step.store)),
+    ...catalog.fields.flatMap((f) => (f.relationStore ? [f.relationStore] : [])),
+    'client',
+    'legalEntity',
+    'physicalEntity',
+  ]);
+  const fields = new Map(catalog.fields.map((f) => [f.key, f]));
+  const readsAnother = keys.some(
+    (key) => fields.get(key)?.relationStore === 'appointment' || (catalog.chains[key.split('.')[0]!] ?? []).some((step) => step.store === 'appointment'),
+  );
+  if (!readsAnother) stores.delete('appointment');
+  return [...stores];
 }
