@@ -224,6 +224,9 @@ describe('the parameter page', () => {
     const foundSections = await results.locator('[data-result-subsection]').evaluateAll((nodes) => [...new Set(nodes.map((n) => n.getAttribute('data-result-subsection')!.split('/')[0]!))].sort());
     expect(foundSections.length).toBeGreaterThan(0);
     await expect.poll(treeShown).toEqual(foundSections);
+    // And its counts are this text's, not the first letter's: the two rows found, across the sections shown.
+    const treeCounts = () => page.locator('[data-testid=parameter-tree] [data-section]:visible > button .badge').allTextContents();
+    await expect.poll(async () => (await treeCounts()).reduce((sum, n) => sum + Number(n), 0)).toBe(2);
     await page.screenshot({ path: `${SHOTS}/parameters-search.png` });
     // A click makes the row's field, with the focus in it.
     await plain.first().click();
