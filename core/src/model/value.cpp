@@ -5,6 +5,7 @@
 #include "vorlane/model/json_reader.hpp"
 #include "model/json_text.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -87,8 +88,11 @@ bool shortDecimal(double x, Digits& d) {
     if (scaled >= 1e15) return false;
     const double m = std::nearbyint(scaled);
     if (m == 0 || m / kScale[places] != x) continue;
+    // m's digits, written by hand (snprintf's parsing of its format cost more than them).
     char buf[24];
-    const int length = std::snprintf(buf, sizeof buf, "%llu", static_cast<unsigned long long>(m));
+    int length = 0;
+    for (auto rest = static_cast<std::uint64_t>(m); rest != 0; rest /= 10) buf[length++] = static_cast<char>('0' + rest % 10);
+    std::reverse(buf, buf + length);
     d.count = length;
     while (d.count > 1 && buf[d.count - 1] == '0') --d.count;
     std::memcpy(d.text, buf, static_cast<std::size_t>(d.count));
@@ -123,9 +127,60 @@ Digits shortestDigits(double x) {
   return d;
 }
 
+// JSON text is written through a buffer of its own and handed to the string in blocks.
+// libc++ compiles std::string's push_back and append into its library, so in WebAssembly
+// every character, comma and quote written was a call or three (append, char_traits::copy,
+// memcpy): two thirds of writing a page's changes as text went there, where GCC inlines
+// them natively. Whatever is written reaches the string, in order, at flush().
+class TextSink {
+ public:
+  explicit TextSink(std::string& out) noexcept : out_(out) {}
+  TextSink(const TextSink&) = delete;
+  TextSink& operator=(const TextSink&) = delete;
+
+  TextSink& operator+=(char c) {
+    if (used_ == kSize) flush();
+    buffer_[used_++] = c;
+    return *this;
+  }
+  template <std::size_t N>
+  TextSink& operator+=(const char (&text)[N]) {
+    return append(text, N - 1);
+  }
+  TextSink& operator+=(std::string_view text) { return append(text.data(), text.size()); }
+  TextSink& append(const char* text, std::size_t size) {
+    if (size > kSize - used_) {
+      flush();
+      if (size > kSize) {
+        out_.append(text, size);
+        return *this;
+      }
+    }
+    std::memcpy(buffer_ + used_, text, size);
+    used_ += size;
+    return *this;
+  }
+  TextSink& append(std::size_t count, char c) {
+    for (; count > 0; --count) *this += c;
+    return *this;
+  }
+  void flush() {
+    if (used_ == 0) return;
+    out_.append(buffer_, used_);
+    used_ = 0;
+  }
+
+ private:
+  static constexpr std::size_t kSize = 2048;
+  std::string& out_;
+  std::size_t used_ = 0;
+  char buffer_[kSize];
+};
+
 // Digits written by hand: most numbers printed are whole, and snprintf's parsing of its
 // format was a third of the time of printing a dialog's thousand rows.
-void appendUnsigned(std::string& out, std::uint64_t v) {
+template <typename Out>
+void appendUnsigned(Out& out, std::uint64_t v) {
   char buf[24];
   char* end = buf + sizeof buf;
   char* p = end;
@@ -136,10 +191,11 @@ void appendUnsigned(std::string& out, std::uint64_t v) {
   out.append(p, static_cast<std::size_t>(end - p));
 }
 
-void appendNumber(std::string& out, double x) {
+template <typename Out>
+void appendNumber(Out& out, double x) {
   if (std::isnan(x)) { out += "NaN"; return; }
   if (x == 0) { out += '0'; return; }
-  if (std::isinf(x)) { out += x > 0 ? "Infinity" : "-Infinity"; return; }
+  if (std::isinf(x)) { out += std::string_view(x > 0 ? "Infinity" : "-Infinity"); return; }
   if (x < 0) { out += '-'; x = -x; }
   // Integers below 2^53 are their own shortest digits.
   if (x < 9007199254740992.0 && x == std::floor(x)) {
@@ -218,9 +274,11 @@ void appendText(std::string& out, const Value& v) {
 
 }  // namespace
 
+namespace {
+
 // JSON.stringify's string form. Bytes that are not UTF-8 (never produced by the parser,
 // possible from C++ code) become U+FFFD, as a text decoder would show them.
-void appendJsonString(std::string& out, std::string_view s) {
+void writeJsonString(TextSink& out, std::string_view s) {
   static const char hex[] = "0123456789abcdef";
   out += '"';
   std::size_t i = 0;
@@ -269,6 +327,14 @@ void appendJsonString(std::string& out, std::string_view s) {
     ++i;
   }
   out += '"';
+}
+
+}  // namespace
+
+void appendJsonString(std::string& out, std::string_view s) {
+  TextSink sink(out);
+  writeJsonString(sink, s);
+  sink.flush();
 }
 
 namespace {
@@ -427,12 +493,14 @@ std::string numberToText(double x) {
   return out;
 }
 
-void appendJsonText(std::string& out, const Value& v) {
+namespace {
+
+void writeJson(TextSink& out, const Value& v) {
   switch (v.type()) {
     case Value::value_t::discarded: out += "undefined"; break;
     case Value::value_t::null: out += "null"; break;
     case Value::value_t::boolean: out += v.get<bool>() ? "true" : "false"; break;
-    case Value::value_t::string: appendJsonString(out, v.get_ref<const std::string&>()); break;
+    case Value::value_t::string: writeJsonString(out, v.get_ref<const std::string&>()); break;
     case Value::value_t::binary: {
       const auto& text = v.get_binary();
       out.append(reinterpret_cast<const char*>(text.data()), text.size());
@@ -445,7 +513,7 @@ void appendJsonText(std::string& out, const Value& v) {
         if (!first) out += ',';
         first = false;
         if (isUndefined(element)) out += "null";
-        else appendJsonText(out, element);
+        else writeJson(out, element);
       }
       out += ']';
       break;
@@ -457,9 +525,9 @@ void appendJsonText(std::string& out, const Value& v) {
         if (isUndefined(entry.second)) continue;
         if (!first) out += ',';
         first = false;
-        appendJsonString(out, entry.first);
+        writeJsonString(out, entry.first);
         out += ':';
-        appendJsonText(out, entry.second);
+        writeJson(out, entry.second);
       }
       out += '}';
       break;
@@ -471,6 +539,14 @@ void appendJsonText(std::string& out, const Value& v) {
       break;
     }
   }
+}
+
+}  // namespace
+
+void appendJsonText(std::string& out, const Value& v) {
+  TextSink sink(out);
+  writeJson(sink, v);
+  sink.flush();
 }
 
 Value writtenJson(std::string_view text) {

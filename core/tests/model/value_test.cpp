@@ -175,6 +175,36 @@ TEST(Text, StringsEscapedAsJsonStringify) {
   EXPECT_EQ(toJsonText(Value("\xED\xA0\x80")), "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\"");
 }
 
+// Texts of every length around the writer's block, and one far beyond it: each comes out
+// whole, in order, after what the string already held.
+TEST(Text, LongTextsComeOutWholeAndInOrder) {
+  const std::string unit = "ab\"\xC3\xA9\n", escapedUnit = "ab\\\"\xC3\xA9\\n";  // 6 bytes in, 8 out
+  for (const std::size_t units : {1u, 255u, 256u, 257u, 511u, 512u, 513u, 1000u}) {
+    std::string text, expected = "\"";
+    for (std::size_t i = 0; i < units; ++i) {
+      text += unit;
+      expected += escapedUnit;
+    }
+    expected += '"';
+    std::string out = "[";
+    appendJsonText(out, Value(text));
+    EXPECT_EQ(out, "[" + expected) << units;
+  }
+  const std::string plain(5000, 'p');
+  EXPECT_EQ(toJsonText(Value::array({"a", plain, "b"})), "[\"a\",\"" + plain + "\",\"b\"]");
+  // An object of many members, numbers between texts.
+  Value record = Value::object();
+  std::string expected = "{";
+  for (int i = 0; i < 400; ++i) {
+    const std::string name = "Member" + std::to_string(i);
+    record[name] = i % 2 ? Value(i + 0.25) : Value(std::string(i % 7 * 10, 'x'));
+    expected += (i ? ",\"" : "\"") + name + "\":" + (i % 2 ? numberToText(i + 0.25) : '"' + std::string(i % 7 * 10, 'x') + '"');
+  }
+  expected += "}";
+  EXPECT_EQ(toJsonText(record), expected);
+  EXPECT_EQ(*parseJson(expected), record);
+}
+
 TEST(Text, StringOfValues) {
   EXPECT_EQ(toText(undefinedValue()), "undefined");
   EXPECT_EQ(toText(Value(nullptr)), "null");
