@@ -428,14 +428,16 @@ auto findIn(Members& members, std::string_view name) -> decltype(&members.begin(
 
 }  // namespace
 
+// get_ptr, not get_ref: the object's members are reached without the path that throws for
+// another kind (a call and an exception handler in every lookup, in WebAssembly).
 const Value* findMember(const Value& record, std::string_view name) {
-  if (!record.is_object()) return nullptr;
-  return findIn(record.get_ref<const Value::object_t&>(), name);
+  const auto* members = record.get_ptr<const Value::object_t*>();
+  return members ? findIn(*members, name) : nullptr;
 }
 
 Value* findMember(Value& record, std::string_view name) {
-  if (!record.is_object()) return nullptr;
-  return findIn(record.get_ref<Value::object_t&>(), name);
+  auto* members = record.get_ptr<Value::object_t*>();
+  return members ? findIn(*members, name) : nullptr;
 }
 
 const Value& member(const Value& record, std::string_view name) {
@@ -473,18 +475,21 @@ void overlay(Record& record, const Record& fields) {
   for (const auto& entry : fields.get_ref<const Value::object_t&>()) setMember(record, entry.first, entry.second);
 }
 
+// Read through get_ptr, the kind being known: get and get_ref check it again on a path that
+// throws, a call and an exception handler in WebAssembly at every read.
 std::optional<double> numberOf(const Value& v) {
   switch (v.type()) {
-    case Value::value_t::number_float: return v.get<double>();
-    case Value::value_t::number_integer: return static_cast<double>(v.get<std::int64_t>());
-    case Value::value_t::number_unsigned: return static_cast<double>(v.get<std::uint64_t>());
+    case Value::value_t::number_float: return *v.get_ptr<const Value::number_float_t*>();
+    case Value::value_t::number_integer: return static_cast<double>(*v.get_ptr<const Value::number_integer_t*>());
+    case Value::value_t::number_unsigned: return static_cast<double>(*v.get_ptr<const Value::number_unsigned_t*>());
     default: return std::nullopt;
   }
 }
 
 std::optional<std::string_view> textOf(const Value& v) {
-  if (!v.is_string()) return std::nullopt;
-  return std::string_view(v.get_ref<const std::string&>());
+  const std::string* text = v.get_ptr<const std::string*>();
+  if (!text) return std::nullopt;
+  return std::string_view(*text);
 }
 
 std::string numberToText(double x) {
@@ -499,8 +504,8 @@ void writeJson(TextSink& out, const Value& v) {
   switch (v.type()) {
     case Value::value_t::discarded: out += "undefined"; break;
     case Value::value_t::null: out += "null"; break;
-    case Value::value_t::boolean: out += v.get<bool>() ? "true" : "false"; break;
-    case Value::value_t::string: writeJsonString(out, v.get_ref<const std::string&>()); break;
+    case Value::value_t::boolean: out += *v.get_ptr<const bool*>() ? "true" : "false"; break;
+    case Value::value_t::string: writeJsonString(out, *v.get_ptr<const std::string*>()); break;
     case Value::value_t::binary: {
       const auto& text = v.get_binary();
       out.append(reinterpret_cast<const char*>(text.data()), text.size());
@@ -521,7 +526,7 @@ void writeJson(TextSink& out, const Value& v) {
     case Value::value_t::object: {
       out += '{';
       bool first = true;
-      for (const auto& entry : v.get_ref<const Value::object_t&>()) {
+      for (const auto& entry : *v.get_ptr<const Value::object_t*>()) {
         if (isUndefined(entry.second)) continue;
         if (!first) out += ',';
         first = false;
@@ -581,8 +586,8 @@ bool strictEquals(const Value& a, const Value& b) {
   switch (a.type()) {
     case Value::value_t::discarded:
     case Value::value_t::null: return true;
-    case Value::value_t::boolean: return a.get<bool>() == b.get<bool>();
-    case Value::value_t::string: return a.get_ref<const std::string&>() == b.get_ref<const std::string&>();
+    case Value::value_t::boolean: return *a.get_ptr<const bool*>() == *b.get_ptr<const bool*>();
+    case Value::value_t::string: return *a.get_ptr<const std::string*>() == *b.get_ptr<const std::string*>();
     default: return &a == &b;
   }
 }

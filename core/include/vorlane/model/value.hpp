@@ -175,3 +175,30 @@ bool strictEquals(const Value& a, const Value& b);
 bool sameJsonText(const Value& a, const Value& b);
 
 }  // namespace vorlane
+
+// A member named by a literal (`record["Name"]`, as the rules read their records): nlohmann
+// makes the object's key type from the characters first, which for a MemberName is a lookup
+// in the table of kept names, and then walks the members. That lookup was a sixth of a rule
+// engine's edit in WebAssembly (a totals rule reading two members of 1,000 lines). A member
+// that is there is found as findMember finds it, without making a name; anything else (no
+// such member, not an object, null turned into an object) takes nlohmann's own way, as before.
+#if NLOHMANN_JSON_VERSION_MAJOR == 3 && NLOHMANN_JSON_VERSION_MINOR == 11 && NLOHMANN_JSON_VERSION_PATCH == 2
+NLOHMANN_JSON_NAMESPACE_BEGIN
+template <>
+template <>
+inline const basic_json<vorlane::members::MemberMap>& basic_json<vorlane::members::MemberMap>::operator[]<const char>(
+    const char* key) const {
+  const std::string_view name(key);
+  if (const basic_json* found = vorlane::findMember(*this, name)) return *found;
+  return operator[](name);
+}
+template <>
+template <>
+inline basic_json<vorlane::members::MemberMap>& basic_json<vorlane::members::MemberMap>::operator[]<const char>(
+    const char* key) {
+  const std::string_view name(key);
+  if (basic_json* found = vorlane::findMember(*this, name)) return *found;
+  return operator[](name);
+}
+NLOHMANN_JSON_NAMESPACE_END
+#endif
