@@ -283,7 +283,7 @@ void EntityStore::emit(const char* kind, std::string_view id, const Record& item
   event["entity"] = endpoint_;
   event["id"] = id;
   event["item"] = item;
-  bus.emit(event);
+  bus.emit(std::make_shared<const Value>(std::move(event)));
 }
 
 void EntityStore::dropCreated(StoreData& data, std::string_view id) {
@@ -497,7 +497,7 @@ Status EntityStore::updateItemsLocally(const std::vector<ItemUpdate>& items, Tra
         event["triggerEntity"] = std::string(rule->triggerEntity);
         event["triggerField"] = std::string(rule->triggerField);
       }
-    engine.bus().emit(event);
+    engine.bus().emit(std::make_shared<const Value>(std::move(event)));
   };
   auto applyRules = [&](const ItemUpdate& item, const Record& before) __attribute__((noinline)) {
     const std::string id = item.id;

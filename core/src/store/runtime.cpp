@@ -34,15 +34,13 @@ CoreRuntime::CoreRuntime() : engine_(registry, bus, console, clock, random_), st
   stores_.hooks().cacheChanged = [this](EntityStore& store) {
     if (store.endpoint() == "parameter") watchParameters(store);
   };
-  bus.subscribe([this](const Value& event) {
+  // Kept as the bus hands them: an event the stores emit shared is kept without a copy.
+  bus.subscribeShared([this](const std::shared_ptr<const Value>& event) {
     // Bounded: a driver that never starts a root change (or never reads its changes) must
     // not grow these without end.
     constexpr std::size_t kKeptEvents = 100000;
-    const bool kept = events_.size() < kKeptEvents, read = pageEvents_.size() < kKeptEvents;
-    if (!kept && !read) return;
-    auto shared = std::make_shared<const Value>(event);
-    if (kept) events_.push_back(shared);
-    if (read) pageEvents_.push_back(std::move(shared));
+    if (events_.size() < kKeptEvents) events_.push_back(event);
+    if (pageEvents_.size() < kKeptEvents) pageEvents_.push_back(event);
   });
   languageListener_ = labels::onLanguageChanged([this](const std::string&) { revalidateMessages(); });
 

@@ -12,6 +12,44 @@ using testing::returns;
 
 struct EventsTest : ::testing::Test, EngineFixture {};
 
+// Both kinds of listener hear every event in the order they subscribed; an event emitted
+// shared reaches shared listeners as that very object, one emitted as a value as one copy
+// they share, and an unsubscribed listener hears nothing more.
+TEST(StoreEventBusTest, ListenersOfBothKindsHearEachEventInOrder) {
+  StoreEventBus bus;
+  std::vector<std::string> heard;
+  std::vector<const Value*> sharedSeen;
+  std::vector<std::shared_ptr<const Value>> kept;
+  bus.subscribe([&](const Value& e) { heard.push_back("plain1:" + e["n"].get<std::string>()); });
+  const int shared = bus.subscribeShared([&](const std::shared_ptr<const Value>& e) {
+    heard.push_back("shared1:" + (*e)["n"].get<std::string>());
+    sharedSeen.push_back(e.get());
+    kept.push_back(e);
+  });
+  bus.subscribe([&](const Value& e) { heard.push_back("plain2:" + e["n"].get<std::string>()); });
+  bus.subscribeShared([&](const std::shared_ptr<const Value>& e) {
+    heard.push_back("shared2:" + (*e)["n"].get<std::string>());
+    sharedSeen.push_back(e.get());
+  });
+
+  const auto event = std::make_shared<const Value>(Value{{"n", "a"}});
+  bus.emit(event);
+  Value plain{{"n", "b"}};
+  bus.emit(plain);
+  plain["n"] = "changed after";
+  bus.unsubscribe(shared);
+  bus.emit(Value{{"n", "c"}});
+
+  EXPECT_EQ(heard, (std::vector<std::string>{"plain1:a", "shared1:a", "plain2:a", "shared2:a", "plain1:b", "shared1:b",
+                                             "plain2:b", "shared2:b", "plain1:c", "plain2:c", "shared2:c"}));
+  ASSERT_EQ(sharedSeen.size(), 5u);
+  EXPECT_EQ(sharedSeen[0], event.get());
+  EXPECT_EQ(sharedSeen[1], event.get());
+  EXPECT_EQ(sharedSeen[2], sharedSeen[3]);  // one copy for both
+  EXPECT_NE(sharedSeen[2], &plain);
+  EXPECT_EQ((*kept[1])["n"], "b");  // the copy kept is not the emitter's value
+}
+
 TEST_F(EventsTest, RuleAppliedEventsComeInExecutionOrderWithTheirDepth) {
   recordEvents();
   rule("item", {"A"}, 0, returns(R"({"B":2})"), "SetsB");
