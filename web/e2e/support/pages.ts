@@ -46,7 +46,7 @@ function inputsDigest(): string {
       hash.update(p).update('\0').update(readFileSync(p)).update('\0');
     }
   };
-  for (const p of ['src', 'e2e/harness', 'public', 'tools', 'index.html', 'vite.config.ts', 'package-lock.json', 'tsconfig.json', 'e2e/support/pages.ts']) visit(path.join(webDir, p));
+  for (const p of ['src', 'e2e/harness', 'public', 'tools', 'index.html', 'vite.config.ts', 'package-lock.json', 'patches', 'tsconfig.json', 'e2e/support/pages.ts']) visit(path.join(webDir, p));
   visit(path.join(webDir, '../core/data/labels'));
   visit(wasmDir());
   return hash.digest('hex');
