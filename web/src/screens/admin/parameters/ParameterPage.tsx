@@ -122,17 +122,21 @@ export function ParameterPage({ navigateTo }: { navigateTo?: ParameterNavigation
   if (!searching) lastPageShown.current = pageShown;
   const cardsShown = lastPageShown.current;
 
-  // The tree's counts and hidden sections follow a keystroke in the frame after the one that
-  // draws its rows: restyling, laying out and painting the tree (a count badge added to each
-  // section, sections hidden or shown again) was a third of the first letter's frame, and of
-  // the frame that clears the search. Keys typed faster than frames leave it as it was until
-  // the typing pauses for one.
+  // The tree's counts and hidden sections follow a keystroke two painted frames later: the
+  // key's own frame draws the found rows' first third and the next one their second third;
+  // restyling, laying out and painting the tree (a count badge added to each section, sections
+  // hidden or shown again) was a third of the first letter's frame, and of the frame that
+  // clears the search, and in the second frame it made that one as long. Keys typed faster
+  // than frames leave it as it was until the typing pauses.
   const [treeView, setTreeView] = useState({ view, searching });
   useEffect(() => {
     if (treeView.view === view && treeView.searching === searching) return;
     let cancelled = false;
     afterNextPaint(() => {
-      if (!cancelled) setTreeView({ view, searching });
+      if (!cancelled)
+        afterNextPaint(() => {
+          if (!cancelled) setTreeView({ view, searching });
+        }, TREE_HIDDEN_WAIT_MS);
     }, TREE_HIDDEN_WAIT_MS);
     return () => {
       cancelled = true;
