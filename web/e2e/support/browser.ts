@@ -7,10 +7,37 @@ import { inject } from 'vitest';
 export const CHROMIUM_ARGS = ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'];
 
 /**
+ * Run in every page of the tests before its own scripts. The pages keep React's development
+ * build for its checks and warnings, but React also writes every component's render and
+ * effect to the performance timeline for the DevTools (through `console.timeStamp`) and tags
+ * its work for the DevTools' async stacks (`console.createTask`): with those two gone it
+ * skips both, which were about a third of the page's script time in the sheets' files
+ * (nothing of the page calls them, and no check reads the timeline).
+ */
+export function leaveOutDevToolsTimeline(): void {
+  const devtoolsOnly = console as unknown as Record<string, unknown>;
+  delete devtoolsOnly.timeStamp;
+  delete devtoolsOnly.createTask;
+}
+
+/** The browser whose every new context (and so every new page) runs the script above first. */
+function preparingContexts(browser: Browser): Browser {
+  const newContext = browser.newContext.bind(browser);
+  // An own property: Playwright's `browser.newPage` makes its context through `this.newContext`.
+  browser.newContext = async (options) => {
+    const context = await newContext(options);
+    await context.addInitScript(leaveOutDevToolsTimeline);
+    return context;
+  };
+  return browser;
+}
+
+/**
  * A connection to the shared Chromium. The browser runs in another process: a download has
  * no local path (`download.path()` throws), read it with `downloadedText` or save it with
  * `download.saveAs(file)`. Its `close()` closes the file's contexts and the
- * connection, not the browser; contexts of one file never see another file's storage.
+ * connection, not the browser; contexts of one file never see another file's storage. Its
+ * contexts' pages run `leaveOutDevToolsTimeline` first.
  */
 export async function openBrowser(): Promise<Browser> {
   let endpoint: string | undefined;
@@ -19,8 +46,8 @@ export async function openBrowser(): Promise<Browser> {
   } catch {
     endpoint = undefined;
   }
-  if (endpoint) return chromium.connect(endpoint);
-  return chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: CHROMIUM_ARGS });
+  if (endpoint) return preparingContexts(await chromium.connect(endpoint));
+  return preparingContexts(await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: CHROMIUM_ARGS }));
 }
 
 /** A download's content as text (read through Playwright, as the browser is remote). */
