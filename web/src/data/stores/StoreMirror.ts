@@ -55,6 +55,11 @@ export class StoreMirror {
   /** Counts changes of the change sets, insertion positions and validation. */
   trackingVersion = 0;
   /**
+   * Counts changes of the records, their validation and the created and deleted sets: not of
+   * the modified marks alone (a save's answer) nor of the status (a save's start and end).
+   */
+  recordsVersion = 0;
+  /**
    * Per record: the fields that differ from its pre-change copy, as the core last answered
    * (`EntityStore.isFieldModified`); dropped whenever the record or its modified mark moves.
    */
@@ -106,7 +111,8 @@ export class StoreMirror {
       else this.pendingFields.set(id, 'all');
       itemsMoved = true;
     }
-    tracking = move(this.createdItemIds, delta.createdItemIds) || tracking;
+    const created = move(this.createdItemIds, delta.createdItemIds);
+    tracking = created || tracking;
     tracking = move(this.modifiedItemIds, delta.modifiedItemIds) || tracking;
     // A record entering or leaving the modified set (an edit, a save, a revert) may change the
     // modified mark of any of its fields.
@@ -115,7 +121,8 @@ export class StoreMirror {
       this.touch(id);
       this.pendingFields.set(id, 'all');
     }
-    tracking = move(this.deletedItemIds, delta.deletedItemIds) || tracking;
+    const deleted = move(this.deletedItemIds, delta.deletedItemIds);
+    tracking = deleted || tracking;
     if (delta.insertionPositions) {
       this.insertionPositions = new Map(delta.insertionPositions);
       tracking = true;
@@ -136,6 +143,7 @@ export class StoreMirror {
       this.itemsList = undefined;
     }
     if (tracking) this.trackingVersion++;
+    if (itemsMoved || created || deleted || validation.length > 0) this.recordsVersion++;
   }
 
   /** Every cached record in cache order; the same array until the cache changes. */

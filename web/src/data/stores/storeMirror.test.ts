@@ -47,6 +47,21 @@ describe('the page copy of a store', () => {
     expect(vat().isItemModified('v1')).toBe(false);
   });
 
+  it.each([
+    ['an edit of a record', (id: string) => vat().updateItemLocally(id, { Rate: 5.5 }), true],
+    ['a new record', () => void vat().createItemLocally({ Label: 'TVA 2,1', Rate: 2.1 }), true],
+    ['a record marked for deletion', (id: string) => vat().markForDeletion(id), true],
+    ['a record persisted (a save answered)', (id: string) => vat().markPersisted([id]), false],
+    ['nothing changed', () => undefined, false],
+  ])('counts a change of the records, their validation or the created and deleted sets: %s', async (_case, change, moves) => {
+    ctx.server.table('vat', [{ Id: 'v1', Label: 'TVA 20', Rate: 20 }]);
+    await vat().getAll();
+    vat().updateItemLocally('v1', { Label: 'TVA 20 %' });
+    const before = vat().mirror.recordsVersion;
+    change('v1');
+    expect(vat().mirror.recordsVersion !== before).toBe(moves);
+  });
+
   it('creation gives a version 7 id and marking a new record for deletion removes it', () => {
     const id = vat().createItemLocally({ Label: 'TVA 5,5', Rate: 5.5 });
     expect(id).toMatch(/^[0-9a-f]{8}-[0-9a-f]{4}-7[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/);

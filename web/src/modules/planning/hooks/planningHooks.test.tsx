@@ -13,6 +13,7 @@ import { initKitTexts } from '../../../kit/testing/initKitTexts';
 import { usePlanningEvents } from './usePlanningEvents';
 import { usePlanningRealtimeSync } from './usePlanningRealtimeSync';
 import { usePlanningSelection } from './usePlanningSelection';
+import { planningCore } from '../utils/planningCore';
 
 const ctx = useNodeCore(['appointment', 'technician']);
 const id = (n: number) => `00000000-0000-4000-8000-${String(n).padStart(12, '0')}`;
@@ -92,15 +93,17 @@ describe('usePlanningEvents', () => {
   let events: ReturnType<typeof usePlanningEvents>;
   const later = { onError: vi.fn() };
   beforeEach(() => later.onError.mockReset());
+  // The page's filters are kept in its state: the same lists from one render to the next.
+  const NONE: string[] = [];
   const mountEvents = () =>
     mount(() => {
       events = usePlanningEvents({
         viewMode: 'resourceDay',
         currentDate: DAY,
-        selectedTechnicianIds: [],
-        selectedTechnicianGroupIds: [],
-        selectedGeographicalAreaIds: [],
-        selectedAgencyIds: [],
+        selectedTechnicianIds: NONE,
+        selectedTechnicianGroupIds: NONE,
+        selectedGeographicalAreaIds: NONE,
+        selectedAgencyIds: NONE,
         slotDuration: '00:30:00',
         relatedVersion: 0,
       });
@@ -161,6 +164,41 @@ describe('usePlanningEvents', () => {
     await act(async () => frames.splice(0).forEach((f) => f(performance.now())));
     await act(async () => new Promise((r) => setTimeout(r, 0)));
     expect(shown()).toMatchObject({ start: written.StartDatetime ?? before!.start, end: written.EndDatetime });
+  });
+
+  it("builds nothing for a save's start and answer, which change no record", async () => {
+    // A save answered when the test says so, the answer written into the store as the save does.
+    vi.spyOn(appointments(), 'hasValidationErrors').mockReturnValue(false);
+    let answer = () => {};
+    vi.spyOn(appointments(), 'save').mockImplementation(
+      (saved) =>
+        new Promise((resolve) => {
+          answer = () => {
+            appointments().markPersisted([saved]);
+            resolve({ ok: true } as never);
+          };
+        }),
+    );
+    await mountEvents();
+    // The support technicians' load of the mount, answered.
+    await until(() => ctx.server.requestsTo('interventionsupporttechnician/fetch').length > 0);
+    await act(async () => new Promise((r) => setTimeout(r, 50)));
+    const builds = vi.spyOn(planningCore, 'resourcesAndEvents');
+    await act(async () => {
+      expect(events.moveAppointment(id(1), `${DAY}T14:00:00`, TECH)).toBe(true);
+    });
+    expect(builds).toHaveBeenCalledTimes(1);
+    expect(events.events.find((e) => e.appointmentId === id(1))).toMatchObject({ start: `${DAY}T14:00:00`, end: `${DAY}T15:00:00` });
+    expect(events.autoSavingIds.has(id(1))).toBe(true);
+    await act(async () => answer());
+    await act(async () => new Promise((r) => setTimeout(r, 20)));
+    expect(appointments().isItemModified(id(1))).toBe(false);
+    expect(events.autoSavingIds.has(id(1))).toBe(false);
+    expect(builds).toHaveBeenCalledTimes(1);
+    // A change of the record itself is built again.
+    await act(async () => appointments().updateItemLocally(id(1), { TechnicianId: null }));
+    expect(builds).toHaveBeenCalledTimes(2);
+    expect(events.events.find((e) => e.appointmentId === id(1))).toMatchObject({ resourceId: '__unassigned__' });
   });
 
   it('hands a write that fails after the frame to its caller', async () => {

@@ -4,6 +4,7 @@
 // at once when it is valid, without the gesture waiting for the save.
 import { useCallback, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
+import { useStoreSelector } from '../../../data/hooks/useStoreSelector';
 import { useStoreVersion } from '../../../data/hooks/useStoreVersion';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { notify } from '../../../kit/dialogs/notify';
@@ -28,7 +29,9 @@ export function usePlanningEvents(options: {
   const { t } = useTranslation('planning');
   const appointments = getStoreByName('appointment')!;
   const versions = [
-    useStoreVersion(appointments),
+    // The appointments' records and validation: a save's start and answer, which change only
+    // their status and modified marks (the page's cards read those themselves), build nothing.
+    useStoreSelector(appointments, (s) => s.mirror.recordsVersion, Object.is, 0),
     useStoreVersion(getStoreByName('technician')),
     useStoreVersion(getStoreByName('technicianIndividualRight')),
     useStoreVersion(getStoreByName('technicianRight')),
@@ -93,7 +96,7 @@ export function usePlanningEvents(options: {
   );
   // A gesture the calendar has already drawn at its new place: its write (the store's rules, the
   // page's build and render, ≈100 ms for a day of 500) waits until that frame is shown, and the
-// page's build until the next one.
+  // page's build until the next one.
   const write = useCallback(
     (id: string, changes: Record<string, unknown>, later: Later | undefined) => {
       if (!later) return autoSave(id, changes);
