@@ -510,20 +510,30 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
     return buildCommonAppointmentToolbarActions().map((d) => toolbarActionToExtraButton(d, 'appointment', records, { filterTree: null }));
   }, [selected, appointmentsVersion]); // eslint-disable-line react-hooks/exhaustive-deps
 
-  const navigateToDay = (date: string) => {
-    // A date being typed or cleared in the picker is no day to go to.
-    if (!/^\d{4}-\d{2}-\d{2}$/.test(date)) return;
-    fetcher.setCurrentDate(date);
-    calendar.current?.gotoDate(date);
-  };
+  // The header is drawn again only when what it shows changes, not at each render of the page
+  // (a drop renders it several times): its handlers are the same functions from one to the next.
+  const { setCurrentDate } = fetcher;
+  const navigateToDay = useCallback(
+    (date: string) => {
+      // A date being typed or cleared in the picker is no day to go to.
+      if (!/^\d{4}-\d{2}-\d{2}$/.test(date)) return;
+      setCurrentDate(date);
+      calendar.current?.gotoDate(date);
+    },
+    [setCurrentDate],
+  );
+  const navigatePrev = useCallback(() => calendar.current?.navigatePrev(), []);
+  const navigateNext = useCallback(() => calendar.current?.navigateNext(), []);
+  const toggleDistances = useCallback(() => setDistancesOn((v) => !v), []);
+  const openConfigurator = useCallback(() => setConfiguring(true), []);
 
   return (
     <div className="flex h-full min-h-0 flex-col" data-planning-page data-view-mode={viewMode} data-loading={technicians.isLoading || fetcher.isFetching ? 'true' : 'false'}>
       <PlanningHeader
         currentDate={fetcher.currentDate}
         onDateChange={navigateToDay}
-        onPrev={() => calendar.current?.navigatePrev()}
-        onNext={() => calendar.current?.navigateNext()}
+        onPrev={navigatePrev}
+        onNext={navigateNext}
         filterSpecs={filters.filterSpecs}
         activeFilters={filters.activeFilters}
         onFilterChange={filters.handleFilterChange}
@@ -531,10 +541,10 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
         appointmentCount={planning.appointmentEventCount}
         actions={actions}
         distancesOn={distancesOn}
-        onToggleDistances={() => setDistancesOn((v) => !v)}
+        onToggleDistances={toggleDistances}
         onRefresh={fetcher.refresh}
         isRefreshing={fetcher.isFetching}
-        onConfigure={() => setConfiguring(true)}
+        onConfigure={openConfigurator}
       />
       <div className="flex flex-1 min-h-0">
         <div
