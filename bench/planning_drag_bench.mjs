@@ -34,6 +34,8 @@ const TREES = (process.env.BENCH_TREES ?? '').split(',').filter(Boolean).map((t)
 const PROFILE = process.env.BENCH_PROFILE ?? '';
 // BENCH_PROFILE_AT=k profiles each variant's drag k (0, the first, which also pays for what runs the first time).
 const PROFILE_AT = Math.max(0, Number(process.env.BENCH_PROFILE_AT ?? 0));
+// BENCH_SAVE_DELAY_MS=n: each save (PATCH) answered n ms later, as a server farther than the devserver would.
+const SAVE_DELAY_MS = Math.max(0, Number(process.env.BENCH_SAVE_DELAY_MS ?? 0));
 
 const { origin, otherOrigins, port, token, password, close } = await startPageBenchServers({
   demo: 'small',
@@ -111,6 +113,11 @@ try {
   for (const o of new Set(VARIANTS.map((v) => v.origin))) {
     const p = await openSignedInSalesHarness(browser, { origin: o, port, password, viewport: { width: 1500, height: 900 }, harness: 'screens' });
     p.on('pageerror', (e) => pageErrors.push(e.message));
+    if (SAVE_DELAY_MS > 0)
+      await p.route(`http://127.0.0.1:${port}/api/**`, async (route) => {
+        if (route.request().method() === 'PATCH') await new Promise((r) => setTimeout(r, SAVE_DELAY_MS));
+        await route.continue();
+      });
     pageOf.set(o, p);
   }
   const page = pageOf.get(origin);
