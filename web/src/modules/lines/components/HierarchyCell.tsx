@@ -52,7 +52,7 @@ export function HierarchyCell({ line, level, isExpanded, hasChildren, siblingPos
         {hasChildren && (
           <button
             type="button"
-            className="hierarchy-cell-expander btn btn-ghost btn-xs size-5 min-h-0 p-0"
+            className="hierarchy-cell-expander"
             title={isExpanded ? context.labels.collapse : context.labels.expand}
             data-expander={isExpanded ? 'expanded' : 'collapsed'}
             data-closed={isExpanded ? undefined : ''}

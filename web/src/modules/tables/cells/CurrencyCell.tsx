@@ -1,3 +1,4 @@
+import type { ReactElement } from 'react';
 import { formatMoney } from '../../../utils/formatMoney';
 import { interfaceLocale } from './interfaceLocale';
 import { toCellNumber } from './toCellNumber';
@@ -10,7 +11,11 @@ const CLASSES: Record<CurrencyEmphasis, string> = {
   primary: 'font-mono font-semibold text-primary',
 };
 
-/** An amount in euros in the interface language; an empty amount shows as 0. */
-export function CurrencyCell({ value, emphasis }: { value: unknown; emphasis: CurrencyEmphasis }) {
+/**
+ * An amount in euros in the interface language; an empty amount shows as 0. A plain span of
+ * text, not a component of its own, so that a table cell takes its class and draws the text
+ * itself (one element fewer in each amount cell a scroll mounts).
+ */
+export function currencyCell(value: unknown, emphasis: CurrencyEmphasis): ReactElement {
   return <span className={CLASSES[emphasis]}>{formatMoney(toCellNumber(value) ?? 0, 'EUR', interfaceLocale())}</span>;
 }

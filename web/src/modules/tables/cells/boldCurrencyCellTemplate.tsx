@@ -1,5 +1,5 @@
 import type { CellTemplate } from './CellTemplate';
-import { CurrencyCell } from './CurrencyCell';
+import { currencyCell } from './CurrencyCell';
 
 /** An amount in euros, monospace and semi-bold (totals excluding tax). */
-export const boldCurrencyCellTemplate: CellTemplate = (value) => <CurrencyCell value={value} emphasis="bold" />;
+export const boldCurrencyCellTemplate: CellTemplate = (value) => currencyCell(value, 'bold');

@@ -1,5 +1,5 @@
 import type { CellTemplate } from './CellTemplate';
-import { CurrencyCell } from './CurrencyCell';
+import { currencyCell } from './CurrencyCell';
 
 /** An amount in euros, monospace; an empty amount shows 0 €. */
-export const currencyCellTemplate: CellTemplate = (value) => <CurrencyCell value={value} emphasis="plain" />;
+export const currencyCellTemplate: CellTemplate = (value) => currencyCell(value, 'plain');

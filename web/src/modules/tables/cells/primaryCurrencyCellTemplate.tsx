@@ -1,5 +1,5 @@
 import type { CellTemplate } from './CellTemplate';
-import { CurrencyCell } from './CurrencyCell';
+import { currencyCell } from './CurrencyCell';
 
 /** An amount in euros, monospace, semi-bold and in the primary colour (totals including tax). */
-export const primaryCurrencyCellTemplate: CellTemplate = (value) => <CurrencyCell value={value} emphasis="primary" />;
+export const primaryCurrencyCellTemplate: CellTemplate = (value) => currencyCell(value, 'primary');

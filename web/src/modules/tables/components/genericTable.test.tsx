@@ -12,6 +12,8 @@ import { initKitTexts } from '../../../kit/testing/initKitTexts';
 import type { TableColumn } from '../columns/TableColumn';
 import { rowRenderProbe } from '../hooks/rowRenderProbe';
 import { Muted } from '../cells/Muted';
+import { currencyCellTemplate } from '../cells/currencyCellTemplate';
+import { primaryCurrencyCellTemplate } from '../cells/primaryCurrencyCellTemplate';
 import { GenericTable } from './GenericTable';
 import { GenericTableBody } from './GenericTableBody';
 import { textWrapperClass } from './GenericTableCell';
@@ -87,6 +89,8 @@ describe('cells', () => {
     ['a muted text in italics', <Muted className="italic">{'x'}</Muted>, 'text-base-content/70 italic', 'x'],
     ['a span holding an element', <span className="text-sm"><b>x</b></span>, null, 'x'],
     ['a text', 'REF-1', null, 'REF-1'],
+    ['an amount of the currency template', currencyCellTemplate(12.5, { Id: 'a' }), 'font-mono', '12,50\u00a0€'],
+    ['a total of the primary currency template', primaryCurrencyCellTemplate(null, { Id: 'a' }), 'font-mono font-semibold text-primary', '0,00\u00a0€'],
   ] as const)('%s: a styled text is drawn by the cell itself with its class, anything else inside it', (_name, content, wrapperClass, text) => {
     const cols: TableColumn[] = [{ key: 'Reference', header: 'R', sortable: false, render: () => content }];
     const view = mount(table({ columns: cols, data: new Map([['a', { Id: 'a', Reference: 'X' }]]) }));

@@ -30,11 +30,15 @@ export function useCellStateStripes(grid: HTMLElement | null, rows: unknown, fir
     for (const [cell, edges] of cellEdges(cells)) {
       const element = cell as HTMLElement;
       if (element.hasAttribute('data-flashing')) continue;
-      const color = element.getAttribute('data-validation-error') === 'true' ? 'var(--color-error)' : 'var(--color-primary)';
-      const bands = dashedBands(edges, color, false);
-      if (!bands) continue;
-      const key = `${bands.backgroundImage}|${bands.backgroundSize}|${bands.backgroundPosition}|${bands.backgroundRepeat}`;
-      if (painted.current.get(element) !== key || element.style.backgroundImage === '') paintBands(element, bands);
+      const invalid = element.getAttribute('data-validation-error') === 'true';
+      // The bands follow from the edges and the colour alone: a cell that keeps both keeps
+      // its bands, with no need to write them out again (most cells, at each scroll step).
+      const key = `${invalid ? 'e' : 'p'}${edges.top ? 1 : 0}${edges.bottom ? 1 : 0}${edges.left ? 1 : 0}${edges.right ? 1 : 0}`;
+      if (painted.current.get(element) !== key || element.style.backgroundImage === '') {
+        const bands = dashedBands(edges, invalid ? 'var(--color-error)' : 'var(--color-primary)', false);
+        if (!bands) continue;
+        paintBands(element, bands);
+      }
       next.set(element, key);
     }
     for (const cell of painted.current.keys()) if (!next.has(cell) && !cell.hasAttribute('data-flashing')) clearBands(cell);
