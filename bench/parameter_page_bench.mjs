@@ -4,7 +4,8 @@
 // painted frame with the 350 rows filtered and redrawn. Run from the repository after building
 // both trees: `node bench/parameter_page_bench.mjs` (BENCH_RUNS, BENCH_WARMUPS, BENCH_QUERY;
 // BENCH_AB_INIT=<script>: a second page with that script run first, alternated with the first,
-// openings compared by wall and main-thread CPU; BENCH_DRAW_PHASES, BENCH_DRAW_PROFILE, BENCH_PHASES, BENCH_KEY_PROFILE, BENCH_SELECTOR_STATS, BENCH_RESTYLE;
+// openings compared by wall and main-thread CPU; BENCH_DRAW_PHASES, BENCH_DRAW_PROFILE, BENCH_PHASES, BENCH_KEY_PROFILE, BENCH_SELECTOR_STATS, BENCH_RESTYLE,
+// BENCH_KEY_TIMELINE (=threads: the compositor's and display's slices too);
 // BENCH_PHASES with BENCH_AB_JS=<script> or BENCH_AB_CSS=<sheet>: two variants in one page, rounds
 // alternated, each key's wall, rendering and main-thread CPU; BENCH_AB_TREE=<work tree>: the
 // second page is that tree's, BENCH_AB_TEXTS the texts its two pages' keys are printed for;
@@ -279,8 +280,30 @@ try {
   }
   if (searchB)
     for (const [name, v] of [['A', byTextAb[0]], ['B', byTextAb[1]]])
-      console.log(`${name}: per key (median ms): ${Object.entries(v).map(([t, x]) => `"${t}" ${quantile(x, 0.5).toFixed(1)}`).join(', ')}`);
+      console.log(`${name}: per key (median ms): ${Object.entries(v).map(([t, x]) => `"${t}" ${quantile(x, 0.5).toFixed(1)}`).join(', ')}; all keys median ${quantile(Object.values(v).flat(), 0.5).toFixed(1)}, p90 ${quantile(Object.values(v).flat(), 0.9).toFixed(1)}, max ${Math.max(...Object.values(v).flat()).toFixed(1)}`);
   console.log(`a search keystroke to its frame: median ${quantile(keys, 0.5).toFixed(1)} ms, p90 ${quantile(keys, 0.9).toFixed(1)} ms, max ${Math.max(...keys).toFixed(1)} ms (${keys.length} keys)`);
+  // The same wait with no key: from the call to the next painted frame when nothing changed,
+  // the frame clock's own share of a key's figure (a key lands anywhere in a frame's interval).
+  const idle = [];
+  for (let i = 0; i < keys.length; i++)
+    idle.push(await search.evaluate(async () => {
+      const start = performance.now();
+      await new Promise((r) => requestAnimationFrame(() => { const c = new MessageChannel(); c.port1.onmessage = r; c.port2.postMessage(0); }));
+      return performance.now() - start;
+    }));
+  console.log(`no key, to the next painted frame: median ${quantile(idle, 0.5).toFixed(1)} ms, p90 ${quantile(idle, 0.9).toFixed(1)} ms, max ${Math.max(...idle).toFixed(1)} ms (${idle.length} waits)`);
+  // And with a 2-pixel change painted: what any key pays at least, besides its own work.
+  const dot = [];
+  for (let i = 0; i < keys.length; i++)
+    dot.push(await search.evaluate(async (_, i) => {
+      let d = document.getElementById('bench-dot');
+      if (!d) document.body.append((d = Object.assign(document.createElement('div'), { id: 'bench-dot', style: 'position:fixed;left:0;top:0;width:2px;height:2px' })));
+      const start = performance.now();
+      d.style.background = i % 2 ? 'red' : 'blue';
+      await new Promise((r) => requestAnimationFrame(() => { const c = new MessageChannel(); c.port1.onmessage = r; c.port2.postMessage(0); }));
+      return performance.now() - start;
+    }, i));
+  console.log(`a 2-pixel dot's colour changed, to the next painted frame: median ${quantile(dot, 0.5).toFixed(1)} ms, p90 ${quantile(dot, 0.9).toFixed(1)} ms, max ${Math.max(...dot).toFixed(1)} ms (${dot.length} waits)`);
   // BENCH_PHASES: one more round traced, each key's main-thread work by phase until its frame is painted.
   if (process.env.BENCH_PHASES) {
     const oneRound = [...[...QUERY].map((_, i) => QUERY.slice(0, i + 1)), ...[...QUERY].map((_, i) => QUERY.slice(0, QUERY.length - i - 1))];
@@ -333,6 +356,41 @@ try {
       const counts = (name, key, i) => events.filter((e) => e.tid === main && e.name === name && e.ts >= starts[i] && e.ts < ends[i]).map((e) => e.args?.[key] ?? e.args?.endData?.[key] ?? e.args?.beginData?.[key]).filter((v) => v !== undefined);
       texts.forEach((t, i) => console.log(`  "${t}": wall ${((ends[i] - starts[i]) / 1000).toFixed(1)} ms; ${['FunctionCall', 'UpdateLayoutTree', 'Layout', 'PrePaint', 'Paint', 'Layerize'].map((n) => `${n} ${sum(n, i).toFixed(1)}`).join(', ')}; styled ${counts('UpdateLayoutTree', 'elementCount', i).join('+')}, laid out ${counts('Layout', 'dirtyObjects', i).join('+')} of ${counts('Layout', 'totalObjects', i).join('+')}`));
     }
+  }
+  // BENCH_KEY_TIMELINE: one more round traced, each key's main-thread slices in order (start
+  // from the key, wall, thread time, and the longest slices inside), to see where a key's wall
+  // time goes beside its work.
+  if (process.env.BENCH_KEY_TIMELINE) {
+    const oneRound = [...[...QUERY].map((_, i) => QUERY.slice(0, i + 1)), ...[...QUERY].map((_, i) => QUERY.slice(0, QUERY.length - i - 1))];
+    const { events, main } = await traceWhile('toplevel,blink.user_timing,devtools.timeline,v8.execute,cc,viz,benchmark', async () => {
+      for (const text of oneRound) await typeMarked(search, text);
+    });
+    const marks = (name) => events.filter((e) => e.name === name).map((e) => e.ts).sort((a, b) => a - b);
+    const starts = marks('key-start');
+    const ends = marks('key-end');
+    const mine = events.filter((e) => e.tid === main && e.ph === 'X').sort((a, b) => a.ts - b.ts || b.dur - a.dur);
+    const top = [];
+    for (const e of mine) if (top.length === 0 || e.ts >= top.at(-1).ts + top.at(-1).dur) top.push(e);
+    oneRound.forEach((text, i) => {
+      const at = (ts) => ((ts - starts[i]) / 1000).toFixed(1);
+      const inside = top.filter((t) => t.ts + t.dur > starts[i] && t.ts < ends[i]);
+      console.log(`"${text}": ${((ends[i] - starts[i]) / 1000).toFixed(1)} ms`);
+      for (const t of inside) {
+        const kids = mine.filter((e) => e !== t && e.ts >= t.ts && e.ts < t.ts + t.dur && e.dur > 300).slice(0, 8).map((e) => `${e.name} ${(e.dur / 1000).toFixed(1)}`);
+        console.log(`    @${at(t.ts)} +${(t.dur / 1000).toFixed(1)} cpu ${((t.tdur ?? t.dur) / 1000).toFixed(1)} ${t.name}: ${kids.join(', ')}`);
+      }
+      if (process.env.BENCH_KEY_TIMELINE === 'threads') {
+        const pid = events.find((e) => e.name === 'key-start')?.pid;
+        const names = new Map(events.filter((e) => e.name === 'thread_name').map((e) => [`${e.pid}:${e.tid}`, e.args?.name]));
+        const other = events.filter((e) => e.ph === 'X' && e.dur > 500 && e.ts < ends[i] && e.ts + e.dur > starts[i] && !(e.pid === pid && e.tid === main));
+        const byThread = new Map();
+        for (const e of other) {
+          const k = `${e.pid === pid ? 'renderer' : e.pid}:${names.get(`${e.pid}:${e.tid}`) ?? e.tid}`;
+          byThread.set(k, [...(byThread.get(k) ?? []), `${e.name}@${at(e.ts)}+${(e.dur / 1000).toFixed(1)}`]);
+        }
+        for (const [k, v] of byThread) console.log(`      ${k}: ${v.slice(0, 10).join(' ')}`);
+      }
+    });
   }
   // BENCH_PHASES with BENCH_AB_TREE or BENCH_AB_INIT: the two pages' rounds alternated
   // (BENCH_AB_ROUNDS each), each traced on its own page, each key's rendering phases and

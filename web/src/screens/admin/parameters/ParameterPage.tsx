@@ -10,7 +10,6 @@ import { useStoreVersion } from '../../../data/hooks/useStoreVersion';
 import { useFieldLabeler } from '../../../kit/form/useFieldLabeler';
 import { registerReferenceTables } from '../../../modules/tabs/hooks/useTabNavigation';
 import { userConfigStore } from '../../../modules/userConfig/state/userConfigStore';
-import { afterNextPaint } from '../../../utils/afterNextPaint';
 import { type ParameterDescriptor, type ParameterPageView, parameterPageCatalog } from '../adminCatalogues';
 import { SectionTree, type SectionTreeSection } from '../SectionTree';
 import { parameterStore, recordsByName } from './parameterEdits';
@@ -30,8 +29,8 @@ export interface ParameterNavigation {
 
 const NO_RECORDS: readonly EntityRecord[] = [];
 const NO_IDS: ReadonlySet<string> = new Set();
-/** A page given no frames (a hidden tab) brings its tree up to date after this wait. */
-const TREE_HIDDEN_WAIT_MS = 100;
+/** The pause in typing after which the section tree shows the search's counts. */
+const TREE_PAUSE_MS = 120;
 
 export function ParameterPage({ navigateTo }: { navigateTo?: ParameterNavigation }) {
   const { t, i18n } = useInterfaceTranslation('parameterPage');
@@ -118,29 +117,21 @@ export function ParameterPage({ navigateTo }: { navigateTo?: ParameterNavigation
       }),
     );
   }, [layoutView, catalog, selected]);
-  const lastPageShown = useRef(pageShown);
-  if (!searching) lastPageShown.current = pageShown;
-  const cardsShown = lastPageShown.current;
+  // While searching, the view as it was when the search began (taken by the key that began it).
+  const [shownAtSearch, setShownAtSearch] = useState<ReadonlySet<number> | null>(null);
+  const cardsShown = searching && shownAtSearch ? shownAtSearch : pageShown;
 
-  // The tree's counts and hidden sections follow a keystroke two painted frames later: the
-  // key's own frame draws the found rows' first third and the next one their second third;
-  // restyling, laying out and painting the tree (a count badge added to each section, sections
-  // hidden or shown again) was a third of the first letter's frame, and of the frame that
-  // clears the search, and in the second frame it made that one as long. Keys typed faster
-  // than frames leave it as it was until the typing pauses.
+  // The tree's counts and hidden sections follow the search once typing pauses: restyling,
+  // laying out and painting the tree (a count badge added to each section, sections hidden or
+  // shown again) was a third of the first letter's frame, and of the frame that clears the
+  // search. Waiting for frames instead (two painted frames after the key) kept the page asking
+  // for frames after every key, so that a key typed soon after met a frame clock already
+  // running and waited for its next tick (up to a frame) before its own frame began.
   const [treeView, setTreeView] = useState({ view, searching });
   useEffect(() => {
     if (treeView.view === view && treeView.searching === searching) return;
-    let cancelled = false;
-    afterNextPaint(() => {
-      if (!cancelled)
-        afterNextPaint(() => {
-          if (!cancelled) setTreeView({ view, searching });
-        }, TREE_HIDDEN_WAIT_MS);
-    }, TREE_HIDDEN_WAIT_MS);
-    return () => {
-      cancelled = true;
-    };
+    const timer = setTimeout(() => setTreeView({ view, searching }), TREE_PAUSE_MS);
+    return () => clearTimeout(timer);
   }, [view, searching, treeView]);
   // A search hides the sections and entries where it finds nothing, kept in the tree: each
   // keystroke removed some and made others again, with their buttons and icons.
@@ -198,7 +189,10 @@ export function ParameterPage({ navigateTo }: { navigateTo?: ParameterNavigation
             onChange={(e) => {
               const area = areaRef.current;
               // Read before the list mounts, while the page is laid out from the last frame.
-              if (area && search.trim() === '' && e.target.value.trim() !== '') setSearchAreaSize({ width: area.clientWidth, height: area.clientHeight });
+              if (search.trim() === '' && e.target.value.trim() !== '') {
+                if (area) setSearchAreaSize({ width: area.clientWidth, height: area.clientHeight });
+                setShownAtSearch(pageShown);
+              }
               setSearch(e.target.value);
               setSelected((s) => (s.section === null && s.subsection === null ? s : { section: null, subsection: null }));
             }}

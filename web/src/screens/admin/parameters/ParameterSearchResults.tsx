@@ -91,17 +91,12 @@ export function ParameterSearchResults({
   const step = initialSize ? initialSize.height / 3 : Infinity;
   // How far down the rows of this text are drawn, and whether they were all drawn once (then
   // scrolling draws at once, with no more steps); both start again with each new text, even
-  // one typed before.
-  const forQuery = useRef(query);
-  const reached = useRef<number | null>(null);
-  const complete = useRef(false);
-  if (forQuery.current !== query) {
-    forQuery.current = query;
-    reached.current = null;
-    complete.current = false;
-  }
+  // one typed before. Each is kept with the text it is for and written only after a render
+  // (a frame's task, the layout effect), so a new text reads as not yet drawn.
+  const reached = useRef<{ query: string; to: number } | null>(null);
+  const completeFor = useRef<string | null>(null);
   const [, drawFurther] = useState(0);
-  const reach = complete.current ? Infinity : (reached.current ?? step);
+  const reach = completeFor.current === query ? Infinity : reached.current?.query === query ? reached.current.to : step;
   const all = virtualizer.getVirtualItems();
   // The items of the last frame stay drawn: only new ones below the reach wait for a next
   // frame, and those after them (the drawn items follow one another, with no gap).
@@ -110,19 +105,21 @@ export function ParameterSearchResults({
   const shown = waiting < 0 ? all : all.slice(0, waiting);
   useLayoutEffect(() => {
     drawn.current = new Set(shown.map((v) => v.key));
-    if (waiting < 0) complete.current = true;
+    // Once complete a text stays so (its reach is then unbounded); any other text starts again.
+    completeFor.current = waiting < 0 ? query : null;
+    if (reached.current?.query !== query) reached.current = null;
   });
   useEffect(() => {
     // A text whose rows are all drawn asks for no other frame.
     if (waiting < 0) return;
     // After this frame is painted: a task posted from its callback runs after its rendering.
+    // A new text cancels both (this effect's cleanup), so the reach set is always this text's.
     let timer: ReturnType<typeof setTimeout> | undefined;
     const next = reach + step >= initialSize!.height ? Infinity : reach + step;
     const frame = requestAnimationFrame(
       () =>
         (timer = setTimeout(() => {
-          if (forQuery.current !== query) return;
-          reached.current = next;
+          reached.current = { query, to: next };
           drawFurther((n) => n + 1);
         }, 0)),
     );
