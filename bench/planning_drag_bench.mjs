@@ -80,11 +80,47 @@ function tasksByInput(events) {
       current.names[e.name] = (current.names[e.name] ?? 0) + e.dur / 1000;
       // How many elements had their style computed again: what a class switch costs.
       if (e.name === 'UpdateLayoutTree') current.styled = (current.styled ?? 0) + (e.args?.elementCount ?? e.args?.data?.elementCount ?? 0);
+      // How much of the layout tree each layout had to lay out again.
+      if (e.name === 'Layout' && e.args?.beginData) (current.layouts ??= []).push(`${e.args.beginData.dirtyObjects}/${e.args.beginData.totalObjects}${e.args.beginData.partialLayout ? ' partial' : ''}`);
     }
   }
   const press = tasks.find((t) => t.types.has('pointerdown') || t.types.has('mousedown'));
+  // BENCH_TASKS=1 lists the tasks over 8 ms after the press (BENCH_TASKS=n: over n ms), with what
+  // their time went to by trace event for those over 40 ms (over n ms when n is given).
+  const listOver = Number(process.env.BENCH_TASKS) > 1 ? Number(process.env.BENCH_TASKS) * 1000 : 8000;
+  const namesOver = Number(process.env.BENCH_TASKS) > 1 ? listOver : 40000;
   if (process.env.BENCH_TASKS && press)
-    console.log(tasks.filter((t) => t.dur > 8000).map((t) => `  +${((t.ts - press.ts) / 1000).toFixed(0)} ms: ${(t.dur / 1000).toFixed(1)} ms, ${t.styled ?? 0} elements styled [${[...t.types].join(' ')}]${t.dur > 40000 ? ` ${Object.entries(t.names).filter(([n]) => !/RunTask|EventDispatch/.test(n)).sort((a, b) => b[1] - a[1]).slice(0, 8).map(([n, ms]) => `${n} ${ms.toFixed(1)}`).join(', ')}` : ''}`).join('\n'));
+    console.log(tasks.filter((t) => t.dur > listOver).map((t) => `  +${((t.ts - press.ts) / 1000).toFixed(0)} ms: ${(t.dur / 1000).toFixed(1)} ms, ${t.styled ?? 0} elements styled${t.layouts ? `, laid out ${t.layouts.join(' ')}` : ''} [${[...t.types].join(' ')}]${t.dur > namesOver ? ` ${Object.entries(t.names).filter(([n]) => !/RunTask|EventDispatch/.test(n)).sort((a, b) => b[1] - a[1]).slice(0, 8).map(([n, ms]) => `${n} ${ms.toFixed(1)}`).join(', ')}` : ''}`).join('\n'));
+  // The frames whose work is over 16.7 ms, by where they fall: the press and the drag start (up to
+  // the second move), the moves, and from the release on. With BENCH_TASKS, each is listed with its
+  // tasks over 1 ms.
+  const heavyFrames = { start: 0, moves: 0, drop: 0 };
+  const release = tasks.find((t) => t.types.has('pointerup') || t.types.has('mouseup'));
+  const secondMove = press ? tasks.filter((t) => t.ts > press.ts && (t.types.has('pointermove') || t.types.has('mousemove')))[1] : undefined;
+  if (press) {
+    const starts = [];
+    for (const e of events) if (e.name === 'FireAnimationFrame' && (starts.length === 0 || e.ts - starts.at(-1) > 4000)) starts.push(e.ts);
+    for (let f = 0; f + 1 < starts.length; ++f) {
+      const inFrame = tasks.filter((t) => t.ts >= starts[f] && t.ts < starts[f + 1]);
+      const work = inFrame.reduce((sum, t) => sum + t.dur, 0) / 1000;
+      if (work > 16.7 && starts[f + 1] > press.ts) {
+        if (release && starts[f + 1] > release.ts) heavyFrames.drop += 1;
+        else if (!secondMove || starts[f] < secondMove.ts) heavyFrames.start += 1;
+        else heavyFrames.moves += 1;
+      }
+      if (process.env.BENCH_TASKS && work > 16.7)
+        console.log(`  frame at +${((starts[f] - press.ts) / 1000).toFixed(0)} ms: ${work.toFixed(1)} ms of work: ${inFrame.filter((t) => t.dur > 1000).map((t) => `+${((t.ts - press.ts) / 1000).toFixed(0)} ${(t.dur / 1000).toFixed(1)} [${[...t.types].slice(0, 2).join(' ')}] ${Object.entries(t.names).filter(([n]) => !/RunTask|EventDispatch|^V8\./.test(n)).sort((a, b) => b[1] - a[1]).slice(0, 3).map(([n, ms]) => `${n} ${ms.toFixed(1)}`).join(', ')}`).join(' | ')}`);
+    }
+  }
+  // BENCH_TIMELINE=1: from the release on, every frame's start and every task over 0.5 ms.
+  if (process.env.BENCH_TIMELINE && release) {
+    const marks = [
+      ...events.filter((e) => e.name === 'FireAnimationFrame' && e.ts >= release.ts - 20000).map((e) => ({ ts: e.ts, text: 'frame' })),
+      ...tasks.filter((t) => t.ts >= release.ts && t.dur > 500).map((t) => ({ ts: t.ts, text: `task ${(t.dur / 1000).toFixed(1)} [${[...t.types].slice(0, 2).join(' ')}] ${Object.entries(t.names).filter(([n]) => !/RunTask|EventDispatch|^V8\./.test(n)).sort((a, b) => b[1] - a[1]).slice(0, 4).map(([n, ms]) => `${n} ${ms.toFixed(1)}`).join(', ')}` })),
+    ].sort((a, b) => a.ts - b.ts);
+    let lastFrame = -1;
+    console.log(marks.filter((m) => (m.text === 'frame' ? (m.ts - lastFrame > 4000 ? ((lastFrame = m.ts), true) : false) : true)).map((m) => `  ${((m.ts - release.ts) / 1000).toFixed(1)} ${m.text}`).join('\n'));
+  }
   const upAt = tasks.findIndex((t) => t.types.has('pointerup') || t.types.has('mouseup'));
   // The drop: the release's task and every task after it (the store's save, the page's render,
   // the calendar's update), the page doing nothing else then.
@@ -103,6 +139,10 @@ function tasksByInput(events) {
     drop: drop.reduce((sum, t) => sum + t.dur, 0) / 1000,
     dropLongest: drop.reduce((m, t) => Math.max(m, t.dur), 0) / 1000,
     moves: moves.map((t) => t.dur / 1000),
+    heavyFrames,
+    // The long tasks from the press on, for a profile split by task.
+    long: press ? tasks.filter((t) => t.ts >= press.ts && t.dur > listOver) : [],
+    pressTs: press?.ts ?? 0,
   };
 }
 
@@ -170,7 +210,7 @@ try {
   }
   const { drawn, columns, labels } = planningOf.get(origin);
 
-  const stats = VARIANTS.map(() => ({ intervals: [], busy: [], cpu: [], byName: {}, press: [], start: [], startCpu: [], startNames: [], addedStart: [], addedDrop: [], drop: [], dropCpu: [], dropLongest: [], moves: [], drags: 0 }));
+  const stats = VARIANTS.map(() => ({ intervals: [], busy: [], cpu: [], byName: {}, press: [], start: [], startCpu: [], startNames: [], addedStart: [], addedDrop: [], drop: [], dropCpu: [], dropLongest: [], moves: [], heavy: { start: 0, moves: 0, drop: 0 }, drags: 0 }));
   const dragged = new Set();
   for (let round = 0; round < RUNS * VARIANTS.length; ++round) {
     const variant = round % VARIANTS.length;
@@ -288,6 +328,7 @@ try {
     s.dropCpu.push(input.dropCpu);
     s.dropLongest.push(input.dropLongest);
     s.moves.push(...input.moves);
+    for (const k of ['start', 'moves', 'drop']) s.heavy[k] += input.heavyFrames[k];
     if (cdp) {
       await stopProfile();
       const byNode = new Map(profile.nodes.map((n) => [n.id, n]));
@@ -309,6 +350,28 @@ try {
       const picked = process.env.BENCH_FUNCS ? new RegExp(process.env.BENCH_FUNCS) : null;
       const named = picked ? [...total].filter(([k]) => picked.test(k)).sort((a, b) => b[1] - a[1]).map(([k, v]) => `  ${v.toFixed(1)} ms ${k}`).join('\n') : '';
       console.log(`[${VARIANTS[variant].name}] profile of drag ${round}\nself time:\n${top(self)}\ntotal time:\n${top(total)}${picked ? `\ntotal time of ${picked.source}:\n${named}` : ''}`);
+      // With BENCH_TASKS: the samples of each long task (the profiler's clock is the trace's),
+      // by self time and by the time of the page's own functions under them.
+      if (process.env.BENCH_TASKS) {
+        let at = profile.startTime;
+        const samples = profile.samples.map((nodeId, i) => ({ nodeId, at: (at += profile.timeDeltas[i] ?? 0) }));
+        for (const t of input.long) {
+          const within = samples.filter((p) => p.at >= t.ts && p.at < t.ts + t.dur);
+          if (within.length === 0) continue;
+          const taskSelf = new Map();
+          const taskTotal = new Map();
+          within.forEach((p, i) => {
+            const ms = ((within[i + 1]?.at ?? p.at + 200) - p.at) / 1000;
+            const key = keyOf(byNode.get(p.nodeId).callFrame);
+            taskSelf.set(key, (taskSelf.get(key) ?? 0) + ms);
+            const seen = new Set();
+            for (let id = p.nodeId; id !== undefined; id = parent.get(id)) seen.add(keyOf(byNode.get(id).callFrame));
+            for (const k of seen) if (!/react-dom|scheduler|^\(/.test(k)) taskTotal.set(k, (taskTotal.get(k) ?? 0) + ms);
+          });
+          const few = (m, n) => [...m].filter(([k]) => !/^\((idle|program|root)\)/.test(k)).sort((a, b) => b[1] - a[1]).slice(0, n).map(([k, v]) => `${v.toFixed(1)} ${k}`).join('; ');
+          console.log(`  task +${((t.ts - input.pressTs) / 1000).toFixed(0)} ms, ${(t.dur / 1000).toFixed(1)} ms [${[...t.types].join(' ')}]\n    self: ${few(taskSelf, 10)}\n    total: ${few(taskTotal, 16)}`);
+        }
+      }
     }
     const frames = await page.evaluate(() => {
       window.__recording = false;
@@ -333,6 +396,7 @@ try {
       `[${v.name}]   press task median ${f1(at(press, 0.5))} ms; drag start (first move) median ${f1(at(start, 0.5))} ms (max ${f1(at(start, 1))}); drop, release to idle, median ${f1(at(drop, 0.5))} ms (max ${f1(at(drop, 1))}; its longest task median ${f1(at(dropLongest, 0.5))}); later pointer-move tasks (${moves.length}): median ${f1(at(moves, 0.5))} ms, p95 ${f1(at(moves, 0.95))}, max ${f1(at(moves, 1))}, ${heavy(moves)} over 16.7 ms`,
     );
     console.log(`[${v.name}]   CPU: drag start median ${f1(at(startCpu, 0.5))} ms (max ${f1(at(startCpu, 1))}); drop, release to idle, median ${f1(at(dropCpu, 0.5))} ms (max ${f1(at(dropCpu, 1))})`);
+    console.log(`[${v.name}]   frames over 16.7 ms of work in ${drags} drags: ${stats[i].heavy.start} at the press and drag start, ${stats[i].heavy.moves} during the moves, ${stats[i].heavy.drop} from the release on`);
     console.log(`[${v.name}]   elements added to the document, medians: at the drag start ${at(addedStart, 0.5)}, at the drop ${at(addedDrop, 0.5)}`);
     const startBy = (name) => f1(at(startNames.map((n) => n[name] ?? 0), 0.5));
     console.log(`[${v.name}]   drag start's task, medians: script (FunctionCall) ${startBy('FunctionCall')} ms, style (UpdateLayoutTree) ${startBy('UpdateLayoutTree')} ms, layout ${startBy('Layout')} ms`);

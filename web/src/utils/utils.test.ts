@@ -7,6 +7,7 @@ import { getEntityListConfig, registerEntityListConfigs } from './getEntityListC
 import { getNumberFormat } from './getNumberFormat';
 import { lowerFirst } from './lowerFirst';
 import { mapServerRole } from './mapServerRole';
+import { sameFields } from './sameValues';
 import { upperFirst } from './upperFirst';
 
 const NNBSP = '\u202f'; // narrow no-break space: French digit grouping
@@ -120,5 +121,24 @@ describe('getEntityListConfig', () => {
     registerEntityListConfigs(load);
     await expect(getEntityListConfig('site')).rejects.toThrow('chunk failed');
     expect(await getEntityListConfig('site')).toEqual({ endpoint: 'site' });
+  });
+});
+
+describe('sameFields', () => {
+  const entry = { id: 'a#2026-02-03', start: '2026-02-03T09:00:00', editable: true, lockedReasonKey: undefined as string | undefined };
+  it.each([
+    ['the same fields and values in another object', { ...entry }, true],
+    ['another value', { ...entry, start: '2026-02-03T10:00:00' }, false],
+    ['a field more', { ...entry, isInvalid: false }, false],
+    ['a field fewer', { id: entry.id, start: entry.start, editable: true }, false],
+    ['a field absent where the other holds it as undefined, the counts equal', { id: entry.id, start: entry.start, editable: true, other: undefined }, false],
+    ['true against NaN', { ...entry, editable: Number.NaN }, false],
+  ])('%s', (_case, other, same) => {
+    expect(sameFields(entry, other)).toBe(same);
+    expect(sameFields(other, entry)).toBe(same);
+  });
+  it('takes NaN for NaN and tells 0 from -0', () => {
+    expect(sameFields({ n: Number.NaN }, { n: Number.NaN })).toBe(true);
+    expect(sameFields({ n: 0 }, { n: -0 })).toBe(false);
   });
 });

@@ -539,7 +539,12 @@ const FEW_CHANGES = 40;
  * keep their elements.
  */
 function applyEvents(c: Calendar, next: CalendarEventInput[], given: Map<string, GivenEvent>, contents: EventContents) {
-  const texts = new Map(next.map((e) => [e.id, JSON.stringify(e)]));
+  // The very input given before is unchanged (the page keeps an unchanged event's object): its text
+  // is not written again.
+  const texts = new Map(next.map((e) => {
+    const before = given.get(e.id);
+    return [e.id, before?.input === e ? before.text : JSON.stringify(e)];
+  }));
   const removed = [...given.keys()].filter((id) => !texts.has(id));
   const changed = next.filter((e) => given.get(e.id)?.text !== texts.get(e.id));
   const whole = given.size === 0 || removed.length + changed.length > Math.max(FEW_CHANGES, next.length);

@@ -9,6 +9,7 @@ import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { openSheet } from '../../tabs/hooks/useTabNavigation';
 import { useTabsStore } from '../../tabs/state/useTabsStore';
 import { toolbarActionToExtraButton } from '../../lists/utils/toolbarActionToExtraButton';
+import type { TableExtraAction } from '../../tables/components/GenericTableProps';
 import { useDragToScroll } from '../../tables/hooks/useDragToScroll';
 import { useCtrlWheelHorizontalScroll } from '../../tables/hooks/useCtrlWheelHorizontalScroll';
 import { usePlanningDateFetch } from '../hooks/usePlanningDateFetch';
@@ -24,6 +25,7 @@ import { useUnscheduledAppointments } from '../hooks/useUnscheduledAppointments'
 import { usePlanningViewPresets } from '../usePlanningViewPresets';
 import { buildCommonAppointmentToolbarActions } from '../utils/buildCommonAppointmentToolbarActions';
 import { callCore } from '../../../core/callCore';
+import { sameFields } from '../../../utils/sameValues';
 import { fieldLinesMemo, lineStoresOf } from '../utils/fieldLines';
 import { eventViewInputs } from '../utils/eventViewInputs';
 import { localIso } from '../utils/localIso';
@@ -155,36 +157,47 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
   );
 
   // The calendar's events: the appointments' with the page's state in them, then the unavailabilities.
+  // An event whose entry and selection are as in the last list keeps its object: the calendar then
+  // knows it unchanged without writing it out to compare (each build gives new entries for all).
+  const givenEvents = useRef(new Map<string, { entry: PlanningEventData; selected: boolean; input: CalendarEventInput }>());
+  const givenUnavailability = useRef(new WeakMap<object, CalendarEventInput>());
   const calendarEvents = useMemo<CalendarEventInput[]>(() => {
-    const out: CalendarEventInput[] = planning.events.map((e) => ({
-      id: e.id,
-      resourceId: e.resourceId,
-      start: e.start,
-      end: e.end,
-      title: e.title,
-      editable: e.editable,
-      startEditable: e.editable,
-      durationEditable: e.editable,
-      classNames: ['planning-appointment', ...(e.isInvalid ? ['planning-invalid'] : []), ...(e.appointmentId === selection.selectedAppointmentId ? ['planning-selected'] : [])],
-      styles: [`border-left: 4px solid ${e.borderColor}`, `border-color: ${e.borderColor}`],
-      backgroundColor: e.backgroundColor,
-      extendedProps: { appointmentId: e.appointmentId },
-    }));
-    for (const u of unavailability)
-      out.push({
-        id: u.id,
-        resourceId: u.resourceId,
-        start: u.start,
-        end: u.end,
-        title: u.title,
-        editable: false,
-        startEditable: false,
-        durationEditable: false,
-        classNames: ['unavailability-slot', 'bg-stripes'],
-        styles: [],
-        backgroundColor: 'transparent',
-        extendedProps: { type: 'unavailability', unavailabilityId: u.unavailabilityId, reason: u.reason, comment: u.comment },
-      });
+    const held = givenEvents.current;
+    const kept = new Map<string, { entry: PlanningEventData; selected: boolean; input: CalendarEventInput }>();
+    const out: CalendarEventInput[] = planning.events.map((e) => {
+      const selected = e.appointmentId === selection.selectedAppointmentId;
+      const before = held.get(e.id);
+      if (before && before.selected === selected && sameFields(before.entry, e)) {
+        kept.set(e.id, { entry: e, selected, input: before.input });
+        return before.input;
+      }
+      const input = calendarEventOf(e, selected);
+      kept.set(e.id, { entry: e, selected, input });
+      return input;
+    });
+    givenEvents.current = kept;
+    for (const u of unavailability) {
+      let input = givenUnavailability.current.get(u);
+      if (!input)
+        givenUnavailability.current.set(
+          u,
+          (input = {
+            id: u.id,
+            resourceId: u.resourceId,
+            start: u.start,
+            end: u.end,
+            title: u.title,
+            editable: false,
+            startEditable: false,
+            durationEditable: false,
+            classNames: ['unavailability-slot', 'bg-stripes'],
+            styles: [],
+            backgroundColor: 'transparent',
+            extendedProps: { type: 'unavailability', unavailabilityId: u.unavailabilityId, reason: u.reason, comment: u.comment },
+          }),
+        );
+      out.push(input);
+    }
     return out;
   }, [planning.events, unavailability, selection.selectedAppointmentId]);
 
@@ -505,10 +518,19 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
   }, [isTabActive]);
 
   const selected = selection.selectedAppointment ?? null;
+  // The header's actions over the selection. The lock engine's verdicts read the stores, so they
+  // are asked again at each change of the appointments while one is selected; without a selection
+  // they read nothing there. The same verdicts for the same record keep the same buttons, and the
+  // header is not drawn again (each drop, save and hub event changes the appointments).
+  const heldActions = useRef<{ record: EntityRecord | null; actions: TableExtraAction[] } | null>(null);
   const actions = useMemo(() => {
     const records = selected ? [selected] : [];
-    return buildCommonAppointmentToolbarActions().map((d) => toolbarActionToExtraButton(d, 'appointment', records, { filterTree: null }));
-  }, [selected, appointmentsVersion]); // eslint-disable-line react-hooks/exhaustive-deps
+    const next = buildCommonAppointmentToolbarActions().map((d) => toolbarActionToExtraButton(d, 'appointment', records, { filterTree: null }));
+    const held = heldActions.current;
+    if (held && held.record === selected && sameButtons(held.actions, next)) return held.actions;
+    heldActions.current = { record: selected, actions: next };
+    return next;
+  }, [selected, selected ? appointmentsVersion : 0]); // eslint-disable-line react-hooks/exhaustive-deps
 
   // The header is drawn again only when what it shows changes, not at each render of the page
   // (a drop renders it several times): its handlers are the same functions from one to the next.
@@ -610,6 +632,29 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
       />
     </div>
   );
+}
+
+/** An appointment's event as the calendar is given it. */
+function calendarEventOf(e: PlanningEventData, selected: boolean): CalendarEventInput {
+  return {
+    id: e.id,
+    resourceId: e.resourceId,
+    start: e.start,
+    end: e.end,
+    title: e.title,
+    editable: e.editable,
+    startEditable: e.editable,
+    durationEditable: e.editable,
+    classNames: ['planning-appointment', ...(e.isInvalid ? ['planning-invalid'] : []), ...(selected ? ['planning-selected'] : [])],
+    styles: [`border-left: 4px solid ${e.borderColor}`, `border-color: ${e.borderColor}`],
+    backgroundColor: e.backgroundColor,
+    extendedProps: { appointmentId: e.appointmentId },
+  };
+}
+
+/** Buttons that show the same: the same actions, each as enabled and with the same reason. */
+function sameButtons(a: readonly TableExtraAction[], b: readonly TableExtraAction[]): boolean {
+  return a.length === b.length && a.every((x, i) => x.id === b[i]!.id && x.disabled === b[i]!.disabled && x.reason === b[i]!.reason && x.icon === b[i]!.icon && x.tooltip === b[i]!.tooltip && x.variant === b[i]!.variant);
 }
 
 /** An appointment's length in minutes (its Duration, else its start to its end), or a slot's "HH:mm:ss". */

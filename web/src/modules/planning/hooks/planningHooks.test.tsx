@@ -137,33 +137,67 @@ describe('usePlanningEvents', () => {
     expect(requests().filter((r) => r.method === 'PATCH')).toHaveLength(0);
   });
 
+  // The frames the tests give by hand, each followed by the tasks queued after it.
+  const handFrames = () => {
+    const frames: FrameRequestCallback[] = [];
+    vi.spyOn(globalThis, 'requestAnimationFrame').mockImplementation((callback) => frames.push(callback));
+    return async () => {
+      await act(async () => frames.splice(0).forEach((f) => f(performance.now())));
+      await act(async () => new Promise((r) => setTimeout(r, 0)));
+    };
+  };
+
   it.each([
     ['a move', () => events.moveAppointment(id(1), `${DAY}T14:00:00`, TECH, later), { StartDatetime: `${DAY}T14:00:00`, EndDatetime: `${DAY}T15:00:00` }],
     ['a resize', () => events.resizeAppointment(id(1), `${DAY}T09:00:00`, `${DAY}T11:30:00`, later), { EndDatetime: `${DAY}T11:30:00`, Duration: '02:30:00' }],
-  ])('writes %s the calendar has drawn only after the next frame is shown', async (_case, gesture, written) => {
-    const frames: FrameRequestCallback[] = [];
-    vi.spyOn(globalThis, 'requestAnimationFrame').mockImplementation((callback) => frames.push(callback));
+  ])('writes %s the calendar has drawn in a frame of its own, then builds and shows the range in two more', async (_case, gesture, written) => {
+    const frame = handFrames();
     await mountEvents();
     let accepted = false;
     await act(async () => {
       accepted = gesture();
     });
     expect(accepted).toBe(true);
-    // Refusals are still answered at once; the write waits for the frame.
+    // Refusals are still answered at once; the write waits for the frame that shows the drop,
+    // and for the next one, which draws nothing.
     expect(appointments().isItemModified(id(1))).toBe(false);
     await act(async () => new Promise((r) => setTimeout(r, 20)));
-    expect(appointments().getById(id(1))).toMatchObject({ StartDatetime: `${DAY}T09:00:00`, EndDatetime: `${DAY}T10:00:00` });
+    const unchanged = { StartDatetime: `${DAY}T09:00:00`, EndDatetime: `${DAY}T10:00:00` };
+    expect(appointments().getById(id(1))).toMatchObject(unchanged);
+    await frame();
+    expect(appointments().getById(id(1))).toMatchObject(unchanged);
     const shown = () => events.events.find((e) => e.appointmentId === id(1));
     const before = shown();
-    await act(async () => frames.splice(0).forEach((f) => f(performance.now())));
-    await act(async () => new Promise((r) => setTimeout(r, 0)));
+    await frame();
     expect(appointments().getById(id(1))).toMatchObject(written);
     expect(later.onError).not.toHaveBeenCalled();
-    // The page's events are built again a frame later still, and then show the write.
+    // The page's events are built again two frames later, in a frame of their own (the page
+    // renders nothing then), and shown at the frame after, without being built once more.
+    const builds = vi.spyOn(planningCore, 'resourcesAndEvents');
+    await frame();
+    expect(builds).not.toHaveBeenCalled();
+    await frame();
+    expect(builds).toHaveBeenCalledTimes(1);
     expect(shown()).toBe(before);
-    await act(async () => frames.splice(0).forEach((f) => f(performance.now())));
-    await act(async () => new Promise((r) => setTimeout(r, 0)));
+    await frame();
     expect(shown()).toMatchObject({ start: written.StartDatetime ?? before!.start, end: written.EndDatetime });
+    expect(builds).toHaveBeenCalledTimes(1);
+  });
+
+  it('builds again for the render a change made after the build of its own frame', async () => {
+    const frame = handFrames();
+    await mountEvents();
+    await act(async () => {
+      expect(events.moveAppointment(id(1), `${DAY}T14:00:00`, TECH, later)).toBe(true);
+    });
+    for (let i = 0; i < 4; ++i) await frame();
+    // Another user's change arrives after the range was built, before the render that shows it.
+    const builds = vi.spyOn(planningCore, 'resourcesAndEvents');
+    await act(async () => appointments().updateItemLocally(id(1), { TechnicianId: null }));
+    expect(builds).not.toHaveBeenCalled();
+    await frame();
+    expect(events.events.find((e) => e.appointmentId === id(1))).toMatchObject({ start: `${DAY}T14:00:00`, resourceId: '__unassigned__' });
+    expect(builds).toHaveBeenCalledTimes(1);
   });
 
   it("builds nothing for a save's start and answer, which change no record", async () => {

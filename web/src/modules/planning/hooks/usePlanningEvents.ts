@@ -6,6 +6,7 @@ import { useCallback, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStoreSelector } from '../../../data/hooks/useStoreSelector';
 import { useStoreVersion } from '../../../data/hooks/useStoreVersion';
+import type { EntityStore } from '../../../data/stores/EntityStore';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { notify } from '../../../kit/dialogs/notify';
 import { translateAccessReason } from '../../../kit/form/translateAccessReason';
@@ -15,6 +16,18 @@ import { useSupportTechnicians } from './useSupportTechnicians';
 
 /** A hidden page is given no frames: a gesture's write waits this long there instead. */
 const HIDDEN_PAGE_WAIT_MS = 100;
+/** The stores besides the appointments' whose records the build reads (those of the hook's versions). */
+const BUILD_STORES = ['technician', 'technicianIndividualRight', 'technicianRight', 'interventionType', 'interventionSupportTechnician'] as const;
+
+/** After the next frame is shown and the one after it (which has nothing of the page's to draw). */
+function afterQuietFrame(run: () => void) {
+  afterNextPaint(() => afterNextPaint(run, HIDDEN_PAGE_WAIT_MS), HIDDEN_PAGE_WAIT_MS);
+}
+
+/** The versions of what the build reads, as the stores hold them now. */
+function buildVersions(appointments: EntityStore): string {
+  return [appointments.mirror.recordsVersion, ...BUILD_STORES.map((name) => getStoreByName(name)?.mirror.version ?? 0)].join(',');
+}
 
 export function usePlanningEvents(options: {
   viewMode: PlanningViewMode;
@@ -45,23 +58,34 @@ export function usePlanningEvents(options: {
   const holding = useRef(false);
   const [heldBuilds, releaseHeld] = useState(0);
   const lastBuilt = useRef<{ query: string; built: PlanningResourcesAndEvents } | null>(null);
+  // The build made in a frame of its own after a gesture's write, with the stores' versions it
+  // read: the page's render that shows it, in the next frame, takes it while they are the same.
+  const prebuilt = useRef<{ query: string; versions: string; related: number; built: PlanningResourcesAndEvents } | null>(null);
+  const related = useRef(options.relatedVersion);
+  related.current = options.relatedVersion;
+  const queryOf = () => ({
+    viewMode: options.viewMode,
+    currentDate: options.currentDate,
+    technicianIds: options.selectedTechnicianIds,
+    technicianGroupIds: options.selectedTechnicianGroupIds,
+    areaIds: options.selectedGeographicalAreaIds,
+    agencyIds: options.selectedAgencyIds,
+    slotDuration: options.slotDuration,
+  });
+  const latestQuery = useRef(queryOf);
+  latestQuery.current = queryOf;
 
   const built = useMemo(
     () => {
-      const query = {
-        viewMode: options.viewMode,
-        currentDate: options.currentDate,
-        technicianIds: options.selectedTechnicianIds,
-        technicianGroupIds: options.selectedTechnicianGroupIds,
-        areaIds: options.selectedGeographicalAreaIds,
-        agencyIds: options.selectedAgencyIds,
-        slotDuration: options.slotDuration,
-      };
+      const query = queryOf();
       // Held for the stores' changes only: another day or filter is built at once.
       const key = JSON.stringify(query);
       if (holding.current && lastBuilt.current?.query === key) return lastBuilt.current.built;
-      lastBuilt.current = { query: key, built: planningCore.resourcesAndEvents(query) };
-      return lastBuilt.current.built;
+      const ready = prebuilt.current;
+      prebuilt.current = null;
+      const built = ready && ready.query === key && ready.related === options.relatedVersion && ready.versions === buildVersions(appointments) ? ready.built : planningCore.resourcesAndEvents(query);
+      lastBuilt.current = { query: key, built };
+      return built;
     },
     // eslint-disable-next-line react-hooks/exhaustive-deps
     [
@@ -94,24 +118,36 @@ export function usePlanningEvents(options: {
     },
     [appointments],
   );
-  // A gesture the calendar has already drawn at its new place: its write (the store's rules, the
-  // page's build and render, ≈100 ms for a day of 500) waits until that frame is shown, and the
-  // page's build until the next one.
+  // A gesture the calendar has already drawn at its new place: its write (the store's rules and
+  // the page's render, ≈10 ms for a day of 500), the page's build of the range (≈10 ms) and the
+  // render that shows it each run in a frame of their own. The work after a frame is shown shares
+  // that frame's time with what the browser draws of it: the write and the build each wait for a
+  // frame that draws nothing after the one that draws the work before them (the drop's, the
+  // write's), so that neither runs beside it.
   const write = useCallback(
     (id: string, changes: Record<string, unknown>, later: Later | undefined) => {
       if (!later) return autoSave(id, changes);
-      afterNextPaint(() => {
+      afterQuietFrame(() => {
         holding.current = true;
-        afterNextPaint(() => {
-          holding.current = false;
-          releaseHeld((n) => n + 1);
-        }, HIDDEN_PAGE_WAIT_MS);
+        afterQuietFrame(() => {
+          const query = latestQuery.current();
+          try {
+            prebuilt.current = { query: JSON.stringify(query), versions: buildVersions(appointments), related: related.current, built: planningCore.resourcesAndEvents(query) };
+          } catch {
+            // Built again by the render, which reports what fails.
+            prebuilt.current = null;
+          }
+          afterNextPaint(() => {
+            holding.current = false;
+            releaseHeld((n) => n + 1);
+          }, HIDDEN_PAGE_WAIT_MS);
+        });
         try {
           autoSave(id, changes);
         } catch (error) {
           later.onError(error);
         }
-      }, HIDDEN_PAGE_WAIT_MS);
+      });
     },
     [autoSave],
   );
