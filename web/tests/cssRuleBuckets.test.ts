@@ -3,7 +3,7 @@
 // files by class: what it splits and what it leaves, that a split selector matches exactly the
 // elements the original did, and that a sheet's other text comes through as it was.
 import { describe, expect, it } from 'vitest';
-import { specificity, splitSelector, splitUnfiledSelectors } from '../tools/cssRuleBuckets.ts';
+import { distributeComplex, specificity, splitSelector, splitUnfiledSelectors } from '../tools/cssRuleBuckets.ts';
 
 describe('splitSelector', () => {
   it.each([
@@ -63,6 +63,44 @@ describe('splitSelector', () => {
   });
 });
 
+describe('distributeComplex', () => {
+  it.each([
+    // One :where()/:is() of a complex selector: the pseudo-class around each compound, the
+    // combinators (and what follows the pseudo-class) kept.
+    [':where(.space-y-1>:not(:last-child))', ':where(.space-y-1)>:where(:not(:last-child))'],
+    [':where(.space-y-0\\.5 > :not(:last-child))', ':where(.space-y-0\\.5)>:where(:not(:last-child))'],
+    [':is(.table-zebra tbody tr.row-hover):hover', ':is(.table-zebra) :is(tbody) :is(tr.row-hover):hover'],
+    [':where(.a ~ [data-x="1 > 2"] + :not(.b, .c))::after', ':where(.a)~:where([data-x="1 > 2"])+:where(:not(.b, .c))::after'],
+    [':is(.menu :where(li>details>summary)):after', ':is(.menu) :is(:where(li>details>summary)):after'],
+    // Left as they are: several arguments, no named ancestor, a prefix before the pseudo-class,
+    // a nesting selector, one compound alone.
+    [':where(.a>.b,.c>.d)', ':where(.a>.b,.c>.d)'],
+    [':where(:scope>:first-child)', ':where(:scope>:first-child)'],
+    ['.x :where(.a>.b)', '.x :where(.a>.b)'],
+    [':where(& > .a)', ':where(& > .a)'],
+    [':is(.a:hover)', ':is(.a:hover)'],
+  ])('%s', (selector, expected) => {
+    expect(distributeComplex(selector)).toBe(expected);
+  });
+
+  it('matches exactly the elements the original matched, with its specificity', () => {
+    document.body.innerHTML = `
+      <div class="space-y-1"><p>a</p><p class="b">b</p><div class="space-y-1"><span>c</span></div></div>
+      <table class="table-zebra"><tbody><tr class="row-hover"><td>x</td></tr><tr><td>y</td></tr></tbody></table>
+      <i class="a"></i><em data-x="1 > 2"></em><u></u><em data-x="1 > 2"></em><u class="c"></u>
+      <section class="space-y-1"><div><p>nested, not a child</p></div></section>`;
+    const all = [...document.body.querySelectorAll('*')];
+    for (const selector of [':where(.space-y-1>:not(:last-child))', ':is(.table-zebra tbody tr.row-hover)', ':is(.space-y-1 div p)', ':where(.a ~ em + u)']) {
+      const out = distributeComplex(selector);
+      expect(out, selector).not.toBe(selector);
+      expect(specificity(out), selector).toEqual(specificity(selector));
+      const original = all.filter((e) => e.matches(selector));
+      expect(original.length, selector).toBeGreaterThan(0);
+      expect(all.filter((e) => e.matches(out)), selector).toEqual(original);
+    }
+  });
+});
+
 describe('splitUnfiledSelectors', () => {
   it('rewrites only the selector lists of top-level rules and rules in at-rules', () => {
     const sheet = [
@@ -72,6 +110,7 @@ describe('splitUnfiledSelectors', () => {
       '.card { & :where(h1,h2) { margin: 0 } color: red; }',
       '@keyframes k { 0%, 50% { opacity: 0 } to { opacity: 1 } }',
       '.keep, .menu :where(li ul,li menu) { background: url("a;b{c}.png") }',
+      ':where(.space-y-2>:not(:last-child)), .filed { margin: 0 }',
     ].join('\n');
     expect(splitUnfiledSelectors(sheet)).toBe(
       [
@@ -81,6 +120,7 @@ describe('splitUnfiledSelectors', () => {
         '.card { & :where(h1,h2) { margin: 0 } color: red; }',
         '@keyframes k { 0%, 50% { opacity: 0 } to { opacity: 1 } }',
         '.keep,.menu :where(li ul),.menu :where(li menu) { background: url("a;b{c}.png") }',
+        ':where(.space-y-2)>:where(:not(:last-child)),.filed { margin: 0 }',
       ].join('\n'),
     );
   });

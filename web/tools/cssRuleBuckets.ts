@@ -193,6 +193,60 @@ export function splitSelector(selector: string): string[] {
 }
 
 /**
+ * A selector made of one `:where()`/`:is()` of a complex selector (`:where(.space-y-2>:not(:last-child))`,
+ * a suffix allowed after it) written as that pseudo-class around each of its compounds
+ * (`:where(.space-y-2)>:where(:not(:last-child))`): the same elements match, with the same
+ * specificity (a `:where()` counts nothing; an `:is()` of a complex selector counts the sum of
+ * its compounds, as each compound's own `:is()` does). Chromium then sees the ancestors'
+ * classes and rejects the rule at once on elements without them (its ancestor filter does not
+ * look inside a complex argument); the rule is still tried on every element, but for nothing
+ * more than that check. Anything else (no ancestor with a class, id, attribute or tag) is
+ * answered as it is.
+ */
+export function distributeComplex(selector: string): string {
+  const trimmed = selector.trim();
+  if (lastCompoundStart(trimmed) !== 0) return selector;
+  const parts = compoundParts(trimmed);
+  const first = parts?.[0];
+  if (!parts || !first || first.kind !== 'pseudo-class' || (first.name !== 'where' && first.name !== 'is')) return selector;
+  const args = splitTop(first.args ?? '', (c) => c === ',');
+  if (args.length !== 1) return selector;
+  const arg = args[0]!.trim();
+  // The argument's compounds and the combinators between them (a run of spaces alone is a
+  // descendant combinator; spaces around `>`, `+` or `~` belong to it).
+  const compounds: string[] = [];
+  const combinators: string[] = [];
+  let depth = 0;
+  let from = 0;
+  let i = 0;
+  while (i < arg.length) {
+    const c = arg.charAt(i);
+    if (c === '\\') i += 2;
+    else if (c === '"' || c === "'") i = arg.indexOf(c, i + 1) < 0 ? arg.length : arg.indexOf(c, i + 1) + 1;
+    else if (c === '(' || c === '[') (depth++, i++);
+    else if (c === ')' || c === ']') (depth--, i++);
+    else if (depth === 0 && /[\s>+~]/.test(c)) {
+      compounds.push(arg.slice(from, i));
+      const run = /^[\s>+~]+/.exec(arg.slice(i))![0];
+      const symbols = run.replace(/\s/g, '');
+      combinators.push(symbols === '' ? ' ' : symbols.length === 1 ? symbols : '?');
+      i += run.length;
+      from = i;
+    } else i++;
+  }
+  compounds.push(arg.slice(from));
+  if (compounds.length < 2 || compounds.some((c) => c === '' || c.includes('&')) || combinators.includes('?')) return selector;
+  // Worth it only where an ancestor has a name the filter keeps (not `:scope > :first-child`).
+  const named = (c: string) => compoundParts(c)?.some((p) => p.kind === 'class' || p.kind === 'id' || p.kind === 'attribute' || p.kind === 'type');
+  if (!compounds.slice(0, -1).some(named)) return selector;
+  const suffix = parts.slice(1).map((p) => p.raw).join('');
+  const out = compounds.map((c, k) => `${k > 0 ? combinators[k - 1] : ''}:${first.name}(${c})`).join('') + suffix;
+  const before = specificity(trimmed);
+  const after = specificity(out);
+  return before && after && greater(before, after) === 0 ? out : selector;
+}
+
+/**
  * The style sheet's text with its unfiled selectors split (see above). Comments, strings and
  * declaration blocks are copied as they are; only the selector lists of rules at the top level
  * or inside at-rules change.
@@ -241,9 +295,10 @@ export function splitUnfiledSelectors(css: string): string {
       const nested = stack.includes('style');
       if (!isAt && !nested && text && !/^(from|to)\b|^\d/.test(text) && !text.includes('/*')) {
         const selectors = splitTop(text, (ch) => ch === ',');
-        const split = selectors.flatMap(splitSelector);
+        const split = selectors.flatMap(splitSelector).map((s) => (filed(lastOf(s)) ? s : distributeComplex(s)));
         const lead = head.slice(0, head.indexOf(text));
-        out += split.length === selectors.length ? head : `${lead}${split.map((s) => s.trim()).join(',')}${head.slice(lead.length + text.length)}`;
+        const same = split.length === selectors.length && split.every((s, k) => s === selectors[k]);
+        out += same ? head : `${lead}${split.map((s) => s.trim()).join(',')}${head.slice(lead.length + text.length)}`;
       } else out += head;
       stack.push(isAt ? 'at' : 'style');
       i++;
