@@ -3,7 +3,8 @@
 import type { ReactNode } from 'react';
 import { renderToStaticMarkup } from 'react-dom/server';
 import { afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { attachCore } from '../../../core/callCore';
+import { attachCore, callCore } from '../../../core/callCore';
+import type { EntityRecord } from '../../../core/coreTypes';
 import { initKitTexts } from '../../../kit/testing/initKitTexts';
 import { loadNodeCore } from '../../../../tools/nodeCore.ts';
 import { CellResolver } from './CellResolver';
@@ -183,5 +184,25 @@ describe('the cell templates', () => {
     [null, null, ''],
   ])('names a client from its legal entity, else its physical entity', (legal, physical, name) => {
     expect(entityPersonName(legal, physical)).toBe(name);
+  });
+
+  it('answers as the core for each set of texts, asked again or changed, with no answer reused for other texts', () => {
+    const cases: [EntityRecord | null, EntityRecord | null, string][] = [
+      [{ Name: '  SARL Dupont ' }, null, 'SARL Dupont'],
+      [{ Name: null }, { LastName: 'Martin', FirstName: 'Paul' }, 'Martin Paul'],
+      [null, { LastName: 'Martin', FirstName: 'Paul' }, 'Martin Paul'],
+      [null, { LastName: 'Martin Paul', FirstName: '' }, 'Martin Paul'],
+      [null, { LastName: 'Martin', FirstName: null }, 'Martin'],
+      [null, { LastName: 'Martin', FirstName: '' }, 'Martin'],
+      [{ Name: '' }, { LastName: 'Durand', FirstName: 'Léa' }, 'Durand Léa'],
+      [{ Name: 'Dupont' }, { LastName: 'Durand', FirstName: 'Léa' }, 'Dupont'],
+      [{}, {}, ''],
+      [null, null, ''],
+    ];
+    for (let round = 0; round < 2; round++)
+      for (const [legal, physical, name] of cases) {
+        expect(entityPersonName(legal, physical), JSON.stringify([legal, physical])).toBe(name);
+        expect(entityPersonName(legal, physical)).toBe(callCore<string>('entityPersonName', legal && { Name: legal.Name ?? null }, physical && { LastName: physical.LastName ?? null, FirstName: physical.FirstName ?? null }));
+      }
   });
 });

@@ -2,6 +2,16 @@ import { callCore } from '../../../core/callCore';
 import type { EntityRecord } from '../../../core/coreTypes';
 
 /**
+ * The core's answers by the texts they were made of: a page of rows asks for the same few
+ * hundred names at each drawing (a client column, its select), and the rule is a function of
+ * those three texts alone. Emptied when full.
+ */
+const answers = new Map<string, string>();
+const MAX_ANSWERS = 4096;
+
+const textOrNull = (v: unknown): v is string | null | undefined => v === null || v === undefined || typeof v === 'string';
+
+/**
  * The legal entity's name, else the physical entity's last and first names; "" when neither:
  * the core's one rule for a client's name, which the client selects follow too. Only the
  * fields the name is made of cross the binding.
@@ -9,5 +19,14 @@ import type { EntityRecord } from '../../../core/coreTypes';
 export function entityPersonName(legalEntity: EntityRecord | null | undefined, physicalEntity: EntityRecord | null | undefined): string {
   const legal = legalEntity ? { Name: legalEntity.Name ?? null } : null;
   const physical = physicalEntity ? { LastName: physicalEntity.LastName ?? null, FirstName: physicalEntity.FirstName ?? null } : null;
-  return callCore<string>('entityPersonName', legal, physical);
+  // Texts only in the key (a number or an object is read by the core's own rule, each time).
+  if (!textOrNull(legal?.Name) || !textOrNull(physical?.LastName) || !textOrNull(physical?.FirstName))
+    return callCore<string>('entityPersonName', legal, physical);
+  const key = `${legal ? `L${legal.Name ?? '\u0002'}` : '-'}\u0001${physical ? `P${physical.LastName ?? '\u0002'}\u0001${physical.FirstName ?? '\u0002'}` : '-'}`;
+  const known = answers.get(key);
+  if (known !== undefined) return known;
+  const name = callCore<string>('entityPersonName', legal, physical);
+  if (answers.size >= MAX_ANSWERS) answers.clear();
+  answers.set(key, name);
+  return name;
 }
