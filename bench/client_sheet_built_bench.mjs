@@ -13,7 +13,8 @@ import path from 'node:path';
 import { createInterface } from 'node:readline';
 import { makeBenchClient } from './client_sheet_fixture.mjs';
 import { storedAuth } from '../web/e2e/support/storedSession.mjs';
-import { repo, webDir, webRequire } from './page_bench_servers.mjs';
+import { webDir, webRequire } from './page_bench_servers.mjs';
+import { benchProgram } from './bench_tree.mjs';
 const { chromium } = webRequire('playwright-core');
 
 const RUNS = Number(process.env.BENCH_RUNS ?? 5);
@@ -31,7 +32,7 @@ const origin = `http://127.0.0.1:${port}`;
 const token = randomBytes(24).toString('hex');
 const password = randomBytes(12).toString('hex');
 const server = spawn(
-  process.env.VORLANE_DEVSERVER_BIN ?? path.join(repo, 'build/bin/vorlane-devserver'),
+  process.env.VORLANE_DEVSERVER_BIN ?? benchProgram('vorlane-devserver'),
   ['--port', String(port), '--db', ':memory:', '--demo', 'small', '--demo-day', '2026-01-31', '--threads', '2', '--static', path.join(webDir, 'dist'), '--origin', origin],
   { stdio: ['ignore', 'pipe', 'ignore'], env: { ...process.env, VORLANE_DEV_TOKEN: token, VORLANE_DEV_DEMO_PASSWORD: password } },
 );

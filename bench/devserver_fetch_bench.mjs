@@ -5,16 +5,15 @@
 // body read) are printed with the server's processor time per request (steadier than the
 // times on a busy machine) and the answer's size; then sixty pages not asked before, once each.
 // Run from the repository after building: `node bench/devserver_fetch_bench.mjs`
-// (VORLANE_DEVSERVER_BIN: another server binary; BENCH_RUNS: 200 by default;
+// (VORLANE_DEVSERVER_BIN: another server binary, else the benchmarks' tree's, built when needed
+// by bench/native_tree.sh; BENCH_RUNS: 200 by default;
 // BENCH_PERF=<file>: `perf record -g` the server while the timed requests run).
 import { spawn } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
 import { readFileSync } from 'node:fs';
-import path from 'node:path';
 import { createInterface } from 'node:readline';
-import { fileURLToPath } from 'node:url';
+import { benchProgram } from './bench_tree.mjs';
 
-const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const RUNS = Number(process.env.BENCH_RUNS ?? 200);
 const token = randomBytes(20).toString('hex');
 
@@ -45,7 +44,7 @@ const queries = [
   },
 ];
 
-const bin = process.env.VORLANE_DEVSERVER_BIN ?? path.join(repo, 'build/bin/vorlane-devserver');
+const bin = process.env.VORLANE_DEVSERVER_BIN ?? benchProgram('vorlane-devserver');
 const server = spawn(bin, ['--port', '0', '--db', ':memory:', '--demo', 'large', '--demo-day', '2026-01-31', '--threads', '2', '--test-hooks'], {
   stdio: ['ignore', 'pipe', 'ignore'],
   env: { ...process.env, VORLANE_DEV_TOKEN: token, VORLANE_DEV_DEMO_PASSWORD: randomBytes(12).toString('hex') },

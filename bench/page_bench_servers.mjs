@@ -8,6 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
+import { benchProgram } from './bench_tree.mjs';
 import { storeSession } from '../web/e2e/support/storedSession.mjs';
 
 export const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
@@ -52,7 +53,7 @@ export async function startPageServer(dir, cacheName, mode = 'production') {
  */
 export async function startDemoDevserver(args, token, password) {
   const server = spawn(
-    process.env.VORLANE_DEVSERVER_BIN ?? path.join(repo, 'build/bin/vorlane-devserver'),
+    process.env.VORLANE_DEVSERVER_BIN ?? benchProgram('vorlane-devserver'),
     ['--port', '0', '--db', ':memory:', '--demo-day', '2026-01-31', '--threads', '2', '--test-hooks', ...args],
     { stdio: ['ignore', 'pipe', 'ignore'], env: { ...process.env, VORLANE_DEV_TOKEN: token, VORLANE_DEV_DEMO_PASSWORD: password } },
   );

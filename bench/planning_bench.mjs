@@ -5,16 +5,15 @@
 // every change (only the query crosses the binding; the answer's JSON comes back), in the
 // WebAssembly core and in the native core through corectl (a line on its standard input, the
 // answer read back: the pipe's round trip is in the native figure).
-//   node bench/planning_bench.mjs [wasm dir] [corectl]   (defaults: build-wasm/wasm, build/bin/corectl)
+//   node bench/planning_bench.mjs [wasm dir] [corectl]   (defaults: build-wasm/wasm, the benchmarks' tree's corectl)
 import { spawn } from 'node:child_process';
 import os from 'node:os';
 import path from 'node:path';
 import readline from 'node:readline';
-import { fileURLToPath } from 'node:url';
+import { benchProgram } from './bench_tree.mjs';
 import { loadWasmCore } from './wasm_core.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
-const corectlPath = path.resolve(process.argv[3] ?? path.join(root, 'build/bin/corectl'));
+const corectlPath = process.argv[3] ? path.resolve(process.argv[3]) : benchProgram('corectl');
 const DAY = '2026-03-10';
 const TECHNICIANS = 60;
 const APPOINTMENTS = 500;

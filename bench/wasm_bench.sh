@@ -6,7 +6,9 @@
 # "compiled" columns: what the code costs once the engine's compilers are out of the way):
 #   sh bench/wasm_bench.sh all [wasm build dir] [native build dir]
 # It builds bench/<scenario>_wasm_main.cpp against a Release vorlane_core of each build dir
-# (defaults: build-wasm, build). VORLANE_WASM_BENCH_FLAGS adds flags to the WebAssembly mains'
+# (defaults: build-wasm, and the benchmarks' native tree build-bench, configured and its core
+# built by bench/native_tree.sh: the test command's tree compiles the core at -O1).
+# VORLANE_WASM_BENCH_FLAGS adds flags to the WebAssembly mains'
 # compile and link (those of a library built with other code-generation flags, for an A/B).
 # The same module also runs in headless Chromium (bench/wasm_chromium.mjs: the browser the page
 # runs in, with its own V8 and its dynamic tiering), the "chromium" columns; VORLANE_WASM_BENCH_CHROMIUM=0
@@ -16,7 +18,15 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}  # Emscripten finds acorn there
 root=$(cd "$(dirname "$0")/.." && pwd)
 scenario=${1:?usage: sh bench/wasm_bench.sh <scenario|all> [wasm build dir] [native build dir]}
 wasm=${2:-$root/build-wasm}
-native=${3:-$root/build}
+if [ -n "${3:-}" ]; then
+  native=$3
+else
+  native=$(sh "$root/bench/native_tree.sh" vorlane_core)
+fi
+# The native column is the yardstick of every ratio: a core compiled below the build type's
+# level (the test command's tree) would flatter the WebAssembly one.
+lowered=$(sed -n 's/^VORLANE_CORE_OPTIMIZE:STRING=//p' "$native/CMakeCache.txt" 2>/dev/null || true)
+[ -z "$lowered" ] || echo "warning: the native core of $native is compiled with $lowered, not its build type's level" >&2
 out=$(mktemp -d)
 chromium=${VORLANE_WASM_BENCH_CHROMIUM:-1}
 [ -x /usr/bin/chromium ] && [ -d "$root/web/node_modules/playwright-core" ] || chromium=0
