@@ -238,7 +238,10 @@ try {
       { left: first.x, right: labels[labels.length - 2].x + first.width, top: calendar.y + 60, lastTop: calendar.y + calendar.height - 200 },
     );
     const id = candidates.find((c) => !dragged.has(c));
-    if (!id) throw new Error('no appointment left to drag in the first columns');
+    if (!id) {
+      const seen = await page.locator('.ec-event.planning-appointment.ec-draggable').evaluateAll((nodes) => nodes.slice(0, 4).map((n) => n.getBoundingClientRect().toJSON()));
+      throw new Error(`no appointment left to drag in the first columns (first events at ${JSON.stringify(seen)}, columns from ${first.x})`);
+    }
     dragged.add(id);
     const box = await page.locator(`[data-event-id="${id}"]`).boundingBox();
     // The elements the page made (added to the document) at the drag start and at the drop,
