@@ -9,6 +9,7 @@ import { createHash } from 'node:crypto';
 import { existsSync, readdirSync, readFileSync, renameSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import type { Plugin } from 'vite';
 import { wasmDir } from '../../tools/wasmDir.ts';
 
 export const webDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -28,6 +29,31 @@ function pageEntries(): Record<string, string> {
     if (name.endsWith('.html')) entries[`e2e/harness/${name.slice(0, -5)}`] = path.join(harness, name);
   }
   return entries;
+}
+
+/**
+ * React's development build captures an `Error` for every element it creates (up to 10,000
+ * a second), whose stack is kept as the element's owner stack: only the component stacks of
+ * its warnings and the DevTools read it. Under Playwright's inspector each capture costs
+ * 25-30 µs, a sixth of the sheets' script time. In the test pages every element takes the
+ * stack React gives elements past that limit instead: React's checks and warnings are the
+ * same, their component stack only shorter (no test reads it). Warns, and leaves React as it
+ * is, if React's code no longer has the test it rewrites.
+ */
+export function withoutElementStacks(): Plugin {
+  const tracked = '1e4 > ReactSharedInternals.recentlyCreatedOwnerStacks++';
+  const files = /[\\/]node_modules[\\/]react[\\/]cjs[\\/]react(-jsx-runtime|-jsx-dev-runtime)?\.development\.js$/;
+  return {
+    name: 'vorlane-e2e-without-element-stacks',
+    transform(code, id) {
+      if (!files.test(id)) return null;
+      if (!code.includes(tracked)) {
+        this.warn(`React's element stacks kept in ${path.basename(id)}: its owner-stack test changed`);
+        return null;
+      }
+      return { code: code.replaceAll(tracked, 'false'), map: null };
+    },
+  };
 }
 
 /** A digest of every file the build reads (their paths and contents). */
@@ -72,6 +98,7 @@ export async function buildPages(): Promise<void> {
     // checks); the pages keep it, unminified, as Vite's dev server gave them.
     mode: 'development',
     define: { 'process.env.NODE_ENV': JSON.stringify('development') },
+    plugins: [withoutElementStacks()],
     build: {
       outDir: next,
       emptyOutDir: true,
