@@ -1,3 +1,4 @@
+import { availableParallelism } from 'node:os';
 import { defineConfig } from 'vitest/config';
 import { interfaceTextSplit } from './tools/interfaceTextSplit.ts';
 
@@ -10,5 +11,9 @@ export default defineConfig({
     // Several files load the WebAssembly core; on a busy two-core machine a first load can
     // take longer than the default five seconds.
     testTimeout: 30_000,
+    // A file at a time per core. Vitest's own default keeps a core for itself (one worker on
+    // two cores), but its main process is idle once the files are transformed: on two cores
+    // the whole run took 175 s with one worker and 111 s with two.
+    maxWorkers: availableParallelism(),
   },
 });
