@@ -1,6 +1,7 @@
 #!/bin/sh
-# The native tree the benchmarks run from: the core at the build type's level (-O2), where the
-# tree the test command builds compiles it at -O1 (VORLANE_CORE_OPTIMIZE in CMakeLists.txt).
+# The native tree the benchmarks run from: the core and the devserver at the build type's level
+# (-O2), where the tree the test command builds compiles them at -O1 (VORLANE_CORE_OPTIMIZE in
+# CMakeLists.txt).
 # Configures the folder when it has no build yet, then builds the targets asked for:
 #   sh bench/native_tree.sh [targets...]      (default: bench, the Google Benchmark executables)
 # VORLANE_BENCH_TREE: another folder (default build-bench at the top of the checkout);
