@@ -49,6 +49,7 @@ KeptNames& keptNames() {
 }  // namespace
 
 const std::string* keptName(std::string_view text) {
+  if (text.empty()) return &kEmptyName;  // the one copy every empty name points at
   if (text.size() > kLongestKept) return nullptr;
   KeptNames& table = keptNames();
   const std::uint32_t hash = hashOf(text);
@@ -62,6 +63,13 @@ const std::string* keptName(std::string_view text) {
   table.names[slot].store(name, std::memory_order_release);
   ++table.count;
   return name;
+}
+
+const std::string* foundKeptName(std::string_view text) {
+  if (text.empty()) return &kEmptyName;
+  if (text.size() > kLongestKept) return nullptr;
+  std::size_t slot = 0;
+  return keptNames().find(text, hashOf(text), slot);
 }
 
 }  // namespace vorlane::members

@@ -374,55 +374,69 @@ inline bool sameName(const std::string& key, std::string_view name) {
 // Where a name was last found. A loop over a store's records asks each of them for the same
 // few names, and records of one store hold their members in one order (read from the same
 // answers, or made from the same defaults): the position found in one record is, most of the
-// time, the position in the next, and checking it first spares the walk over the members
-// before it, which was most of the lookup's time. The table is keyed by where the name's
-// characters are (a literal at the call site, as most names are) and its length; whatever it
-// answers is compared as a whole before it is used, so a stale or foreign position only costs
-// the walk it would have cost anyway. A member's name is unique in its object, so the member
-// found at the remembered position is the one the walk would find.
+// time, the position in the next. The table is keyed by where the name's characters are (a
+// literal at the call site, as most names are) and its length, and remembers the kept copy of
+// the name found there (member_name.hpp). Once the characters asked for are checked equal to
+// that copy's, every member of that name is known to point at that very copy, so the members
+// are told apart by one pointer each instead of by their characters: the remembered position
+// first, then every member, which also answers "absent" exactly. In WebAssembly reaching a
+// name's characters through libc++'s string was most of a lookup (23 ns a found member of
+// five, against 6 natively). A stale or foreign slot only costs the character walk it would
+// have cost anyway; a name that owns its text (never kept) is never remembered.
 struct NamePositions {
   static constexpr std::size_t kSlots = 512;
+  static constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
   struct Slot {
     const char* name = nullptr;
     std::size_t size = 0;
-    std::size_t position = 0;
+    const std::string* kept = nullptr;  // the kept copy of the name
+    const char* keptChars = nullptr;    // its characters (a kept copy never changes)
+    std::size_t position = kAbsent;     // where it was last found
   };
   Slot slots[kSlots];
 
-  static Slot& of(NamePositions& table, std::string_view name) {
-    const auto address = reinterpret_cast<std::uintptr_t>(name.data());
-    return table.slots[((address >> 3) ^ (address >> 12) ^ name.size()) & (kSlots - 1)];
+  static Slot& of(NamePositions& table, const char* name, std::size_t size) {
+    const auto address = reinterpret_cast<std::uintptr_t>(name);
+    return table.slots[((address >> 3) ^ (address >> 12) ^ size) & (kSlots - 1)];
   }
 };
-
-// Objects this small are walked at once: the check of a remembered position costs about as
-// much as the walk.
-constexpr std::size_t kRememberFrom = 4;
 
 // One table per thread: the records of one thread's session are the ones it sees again.
 thread_local NamePositions namePositions;
 
 template <typename Members>
-auto findIn(Members& members, std::string_view name) -> decltype(&members.begin()->second) {
+auto findIn(Members& members, const char* chars, std::size_t size) -> decltype(&members.begin()->second) {
   const std::size_t count = members.size();
-  if (count < kRememberFrom) {
-    for (auto& entry : members)
-      if (sameName(entry.first, name)) return &entry.second;
+  const auto first = members.begin();
+  NamePositions::Slot& slot = NamePositions::of(namePositions, chars, size);
+  if (slot.name == chars && slot.size == size && slot.kept && sameBytes(slot.keptChars, chars, size)) {
+    const std::string* kept = slot.kept;
+    if (slot.position < count) {
+      auto& entry = first[static_cast<std::ptrdiff_t>(slot.position)];
+      if (entry.first.kept() == kept) return &entry.second;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      auto& entry = first[static_cast<std::ptrdiff_t>(i)];
+      if (entry.first.kept() == kept) {
+        slot.position = i;
+        return &entry.second;
+      }
+    }
     return nullptr;
   }
-  NamePositions::Slot& slot = NamePositions::of(namePositions, name);
-  const auto first = members.begin();
-  if (slot.name == name.data() && slot.size == name.size() && slot.position < count) {
-    auto& entry = first[static_cast<std::ptrdiff_t>(slot.position)];
-    if (sameName(entry.first, name)) return &entry.second;
-  }
+  const std::string_view name(chars, size);
   for (std::size_t i = 0; i < count; ++i) {
     auto& entry = first[static_cast<std::ptrdiff_t>(i)];
     if (sameName(entry.first, name)) {
-      slot = {name.data(), name.size(), i};
+      if (const std::string* kept = entry.first.kept()) slot = {chars, size, kept, kept->data(), i};
       return &entry.second;
     }
   }
+  // Absent: remembered only if the name has a kept copy already (looking it up does not add
+  // it, so names asked for and never held do not fill the table of kept names).
+  if (count > 0)
+    if (const std::string* kept = members::foundKeptName(name))
+      slot = {chars, size, kept, kept->data(), NamePositions::kAbsent};
   return nullptr;
 }
 
@@ -430,20 +444,24 @@ auto findIn(Members& members, std::string_view name) -> decltype(&members.begin(
 
 // get_ptr, not get_ref: the object's members are reached without the path that throws for
 // another kind (a call and an exception handler in every lookup, in WebAssembly).
-const Value* findMember(const Value& record, std::string_view name) {
+namespace detail {
+
+const Value* findMemberOf(const Value& record, const char* name, std::size_t size) {
   const auto* members = record.get_ptr<const Value::object_t*>();
-  return members ? findIn(*members, name) : nullptr;
+  return members ? findIn(*members, name, size) : nullptr;
 }
 
-Value* findMember(Value& record, std::string_view name) {
+Value* findMemberOf(Value& record, const char* name, std::size_t size) {
   auto* members = record.get_ptr<Value::object_t*>();
-  return members ? findIn(*members, name) : nullptr;
+  return members ? findIn(*members, name, size) : nullptr;
 }
 
-const Value& member(const Value& record, std::string_view name) {
-  const Value* found = findMember(record, name);
+const Value& memberOf(const Value& record, const char* name, std::size_t size) {
+  const Value* found = findMemberOf(record, name, size);
   return found ? *found : sharedUndefined();
 }
+
+}  // namespace detail
 
 void setMember(Record& record, std::string_view name, Value value) {
   if (isUndefined(value)) {

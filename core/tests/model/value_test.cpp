@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace vorlane {
 namespace {
@@ -89,6 +91,78 @@ TEST(Record, LookupsFindTheirMemberWhateverTheRecordBeforeHeld) {
   setMember(edited, "Label", "edited");
   EXPECT_EQ(member(edited, "Label"), "edited");
   EXPECT_EQ(toJsonText(edited), R"({"A":0,"B":1,"C":2,"D":3,"E":4,"F":5,"G":6,"Label":"edited","Id":"w"})");
+}
+
+// Once a name has been found, lookups of it tell members apart by the kept copy their names
+// point at. Names too long to be kept (each owns its text), the empty name, a name remembered
+// as absent that a record gains later, a member moved by an erase, and one buffer reused for
+// another name must all still give the member of that text, whichever record came before.
+TEST(Record, LookupsByKeptNameAnswerAsTheCharactersDo) {
+  const std::string longName(60, 'L');
+  const std::string longOther = std::string(59, 'L') + "M";
+  Value first = Value::object();
+  for (const char* key : {"A", "B", "C", "D", "E"}) setMember(first, key, key);
+  setMember(first, longName, "long");
+  setMember(first, "", "empty");
+  Value second = Value::object();
+  setMember(second, "", "empty2");
+  setMember(second, longOther, "other");
+  for (const char* key : {"E", "D", "C", "B", "A"}) setMember(second, key, std::string(key) + "2");
+  struct Case {
+    const Value* record;
+    std::string_view name;
+    const char* expected;  // nullptr: absent
+  };
+  const std::vector<Case> cases = {
+      {&first, "E", "E"},          {&second, "E", "E2"},          {&first, "A", "A"},
+      {&second, "A", "A2"},        {&first, longName, "long"},    {&second, longName, nullptr},
+      {&second, longOther, "other"}, {&first, longOther, nullptr}, {&first, "", "empty"},
+      {&second, "", "empty2"},     {&first, std::string_view(), "empty"}, {&second, "Z", nullptr},
+      {&first, "Z", nullptr},
+  };
+  for (int round = 0; round < 3; ++round)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name.substr(0, 8)) + " round " + std::to_string(round));
+      const Value* found = findMember(*c.record, c.name);
+      if (!c.expected) {
+        EXPECT_EQ(found, nullptr);
+        EXPECT_TRUE(isUndefined(member(*c.record, c.name)));
+        continue;
+      }
+      ASSERT_NE(found, nullptr);
+      EXPECT_EQ(found->get<std::string>(), c.expected);
+    }
+
+  // Absent, then there.
+  Value grown = first;
+  EXPECT_EQ(findMember(grown, "Late"), nullptr);
+  Value other = Value::object();
+  setMember(other, "Late", 0);  // the name now has a kept copy
+  EXPECT_EQ(findMember(grown, "Late"), nullptr);
+  EXPECT_EQ(findMember(grown, "Late"), nullptr);
+  setMember(grown, "Late", "late");
+  ASSERT_NE(findMember(grown, "Late"), nullptr);
+  EXPECT_EQ(member(grown, "Late"), "late");
+  // Moved down by an erase, then gone.
+  EXPECT_EQ(member(grown, "C"), "C");
+  EXPECT_TRUE(removeMember(grown, "B"));
+  EXPECT_EQ(member(grown, "C"), "C");
+  EXPECT_EQ(member(grown, "Late"), "late");
+  EXPECT_TRUE(removeMember(grown, "C"));
+  EXPECT_EQ(findMember(grown, "C"), nullptr);
+  EXPECT_EQ(member(grown, "D"), "D");
+
+  // One buffer: found as "A", then changed in place to "B" and "Z" (same place, same length).
+  std::string buffer = "A";
+  EXPECT_EQ(member(first, buffer), "A");
+  EXPECT_EQ(member(second, buffer), "A2");
+  buffer[0] = 'B';
+  EXPECT_EQ(member(first, buffer), "B");
+  EXPECT_EQ(member(second, buffer), "B2");
+  buffer[0] = 'Z';
+  EXPECT_EQ(findMember(first, buffer), nullptr);
+  buffer[0] = 'A';
+  EXPECT_EQ(member(second, buffer), "A2");
 }
 
 // Values destroy their children in place down to a bounded depth, then as nlohmann does:

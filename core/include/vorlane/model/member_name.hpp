@@ -30,6 +30,8 @@ extern const std::string kEmptyName;
 // The kept copy of `text`, or nullptr when it is not kept (too long, or the table is full).
 // Safe to call from several threads.
 const std::string* keptName(std::string_view text);
+// The kept copy of `text` if there is one already, without adding it; nullptr otherwise.
+const std::string* foundKeptName(std::string_view text);
 
 class MemberName {
  public:
@@ -63,6 +65,12 @@ class MemberName {
   operator const std::string&() const noexcept { return *text(); }
   operator std::string_view() const noexcept { return view(); }
   std::string_view view() const noexcept { return std::string_view(*text()); }
+  // The kept copy this name points at, or nullptr for a name that owns its text. Every name
+  // of a text that has a kept copy points at that copy (a name is owned only when its text
+  // can never be kept: too long, or met once the table was full, which it stays), so two
+  // names of one text are one pointer whenever either is kept: a lookup that has found the
+  // kept copy of its text can compare pointers instead of characters.
+  const std::string* kept() const noexcept { return owned() ? nullptr : text(); }
 
   // The read-only part of std::string's interface.
   std::size_t size() const noexcept { return text()->size(); }

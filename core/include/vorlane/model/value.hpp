@@ -123,12 +123,27 @@ inline bool isMissing(const Value& v) { return v.is_null() || v.is_discarded(); 
 
 // ---- Record members. Lookups compare against the stored keys in place: no allocation.
 
+// The lookups take the name's characters and length as two arguments: a std::string_view
+// argument is passed through memory in WebAssembly (stored by the caller, loaded back by the
+// callee), which cost as much as the lookup itself.
+namespace detail {
+const Value& memberOf(const Value& record, const char* name, std::size_t size);
+const Value* findMemberOf(const Value& record, const char* name, std::size_t size);
+Value* findMemberOf(Value& record, const char* name, std::size_t size);
+}  // namespace detail
+
 // The member's value, or the shared undefined value when the record has no such member
 // (or is not an object).
-const Value& member(const Value& record, std::string_view name);
+inline const Value& member(const Value& record, std::string_view name) {
+  return detail::memberOf(record, name.data(), name.size());
+}
 // Pointer to the member's value, nullptr when absent.
-const Value* findMember(const Value& record, std::string_view name);
-Value* findMember(Value& record, std::string_view name);
+inline const Value* findMember(const Value& record, std::string_view name) {
+  return detail::findMemberOf(record, name.data(), name.size());
+}
+inline Value* findMember(Value& record, std::string_view name) {
+  return detail::findMemberOf(record, name.data(), name.size());
+}
 inline bool hasMember(const Value& record, std::string_view name) { return findMember(record, name) != nullptr; }
 
 // Sets a member: an existing one is overwritten in place (keeping its position), a new one
