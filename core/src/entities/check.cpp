@@ -336,19 +336,28 @@ std::vector<SchemaIssue> checkSchema(const Schema& schema, const Value& record) 
   }
   std::fill(slots, slots + n, nullptr);
   const internal::FieldIndex* index = internal::fieldIndexOf(schema);
+  // Members whose name is kept are matched by pointer (the next field first, then the index
+  // of kept names); the others, and every member when a field's name has no kept copy, by
+  // their characters.
+  const internal::KeptFieldIndex* keptIndex = internal::keptFieldIndexOf(schema);
   std::size_t next = 0;
-  for (auto it = record.begin(); it != record.end(); ++it) {
-    const std::string& key = it.key();
+  for (const auto& entry : record.get_ref<const Value::object_t&>()) {
     int position = -1;
-    if (next < n && schema.fields[next].name == key) position = static_cast<int>(next);
-    else if (index) {
-      auto found = index->find(key);
-      if (found != index->end()) position = found->second;
-    } else {
-      position = schema.fieldIndex(key);
+    const std::string* kept = keptIndex ? entry.first.kept() : nullptr;
+    if (kept)
+      position = next < n && keptIndex->keptOfField[next] == kept ? static_cast<int>(next) : keptIndex->find(kept);
+    if (position < 0 && !(kept && keptIndex->complete)) {
+      const std::string& key = entry.first;
+      if (next < n && schema.fields[next].name == key) position = static_cast<int>(next);
+      else if (index) {
+        auto found = index->find(key);
+        if (found != index->end()) position = found->second;
+      } else {
+        position = schema.fieldIndex(key);
+      }
     }
     if (position < 0) continue;
-    slots[static_cast<std::size_t>(position)] = &it.value();
+    slots[static_cast<std::size_t>(position)] = &entry.second;
     next = static_cast<std::size_t>(position) + 1;
   }
   for (std::size_t i = 0; i < n; ++i) checkField(issues, schema.fields[i], slots[i]);

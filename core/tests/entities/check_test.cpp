@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "vorlane/entities/check.hpp"
 #include "vorlane/entities/registry.hpp"
@@ -172,6 +174,30 @@ TEST(RecordCheck, IssuesComeInSchemaOrderWhateverTheMemberOrder) {
   std::vector<std::string> fields;
   for (const auto& issue : checkSchema("address", record)) fields.push_back(issue.field);
   EXPECT_EQ(fields, (std::vector<std::string>{"Zip", "Latitude", "Longitude", "Id"}));
+}
+
+// Members are matched to fields by their kept names: whatever the order, and whatever
+// extra members lie between them (unknown names, a name differing only in case, one too long
+// to be kept), each field gets its own member's issue and no other's.
+TEST(RecordCheck, EachFieldGetsItsOwnMemberAmongOthers) {
+  const std::string longName(64, 'Z');
+  const std::vector<std::string> orders = {
+      R"({"Zip": 75, "Latitude": 91, "Longitude": 200, "Id": "x"})",
+      R"({"Id": "x", "Longitude": 200, "Latitude": 91, "Zip": 75})",
+      R"({"zip": "75000", "Latitude": 91, "Unknown": 1, "Zip": 75, ")" + longName + R"(": 2, "Id": "x", "Longitude": 200})",
+      R"({")" + longName + R"(": "75000", "Longitude": 200, "Zip": 75, "ID": "0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5e", "Latitude": 91, "Id": "x"})",
+  };
+  for (const std::string& json : orders) {
+    SCOPED_TRACE(json);
+    std::vector<std::string> found;
+    for (const auto& issue : checkSchema("address", Value::parse(json))) found.push_back(issue.field + ":" + issue.code);
+    EXPECT_EQ(found, (std::vector<std::string>{"Zip:INVALID_TYPE", "Latitude:MAX_VALUE", "Longitude:MAX_VALUE",
+                                               "Id:INVALID_FORMAT"}));
+  }
+  // The same members right: no issue, even among the others.
+  EXPECT_TRUE(checkSchema("address", Value::parse(R"({"zip": 75, "Zip": "75000", ")" + longName +
+                                                  R"(": 1, "Id": "0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5e"})"))
+                  .empty());
 }
 
 TEST(RecordCheck, ANonObjectIsOneWholeRecordIssue) {
