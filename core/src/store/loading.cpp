@@ -3,6 +3,8 @@
 // raw fetches and paging.
 #include <algorithm>
 #include <cctype>
+#include <memory>
+#include <optional>
 
 #include "vorlane/filters/filter.hpp"
 #include "vorlane/store/entity_store.hpp"
@@ -155,56 +157,91 @@ QueryStart EntityStore::beginGetAll(const GetAllParams& params) {
   return start;
 }
 
+namespace {
+
+// The relation paths of a query grouped by their first segment, each with what lies below it:
+// made once for a page and followed for each of its records (grouping the paths, casing the
+// segments and finding the stores per record was a twentieth of applying a page of 500).
+// Each group's store, and the plan of what lies below it, are found the first time a record
+// holds that relation, as the walk of that record found them before.
+struct RelationPlan {
+  struct Group {
+    std::string segment;
+    std::string upper;  // the segment with its first letter upper, the other member name tried
+    std::vector<std::string> rest;
+    const std::string* storeName = nullptr;  // from the query's navigation, if it names one
+    bool storeFound = false;
+    EntityStore* store = nullptr;
+    std::unique_ptr<RelationPlan> below;  // rest, grouped in its turn
+  };
+  std::vector<Group> groups;
+
+  RelationPlan(const std::vector<std::string>& paths,
+               const std::vector<std::pair<std::string, std::string>>* navigation) {
+    for (const auto& path : paths) {
+      const std::size_t dot = path.find('.');
+      std::string first = path.substr(0, dot);
+      auto it = std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.segment == first; });
+      if (it == groups.end()) {
+        Group& group = groups.emplace_back();
+        group.segment = std::move(first);
+        it = groups.end() - 1;
+      }
+      if (dot != std::string::npos) it->rest.push_back(path.substr(dot + 1));
+    }
+    for (Group& group : groups) {
+      group.upper = upperFirst(group.segment);
+      if (navigation) {
+        group.storeName = navigationEntry(*navigation, group.upper);
+        if (!group.storeName) group.storeName = navigationEntry(*navigation, group.segment);
+      }
+    }
+  }
+
+  void split(StoreRegistry& registry, Record& record, std::map<EntityStore*, std::vector<Record>>& into) {
+    for (Group& group : groups) {
+      const std::string* key = &group.segment;
+      Value* embedded = findMember(record, *key);
+      if (!embedded) {
+        key = &group.upper;
+        embedded = findMember(record, *key);
+      }
+      if (!embedded || !(embedded->is_object() || embedded->is_array())) continue;
+      try {
+        if (!group.storeFound) {
+          group.store = registry.getStoreByName(group.storeName ? *group.storeName : lowerFirst(group.segment));
+          group.storeFound = true;
+        }
+        EntityStore* store = group.store;
+        Value value = std::move(*embedded);
+        removeMember(record, *key);
+        if (!store) continue;
+        if (!group.rest.empty() && !group.below) group.below = std::make_unique<RelationPlan>(group.rest, nullptr);
+        RelationPlan* below = group.below.get();
+        auto take = [&](Value& child) {
+          if (!child.is_object() || isMissing(member(child, "Id"))) return;
+          if (below) below->split(registry, child, into);
+          into[store].push_back(std::move(child));
+        };
+        if (value.is_array()) {
+          for (auto& child : value) take(child);
+        } else {
+          take(value);
+        }
+      } catch (const std::exception& e) {
+        registry.engine().console().write(
+            {engine::ConsoleLevel::Error, "[Relations] Failed to process " + group.segment + ":", Value(e.what())});
+      }
+    }
+  }
+};
+
+}  // namespace
+
 void EntityStore::splitRelations(Record& record, const std::vector<std::string>& paths,
                                  const std::vector<std::pair<std::string, std::string>>* navigation,
                                  std::map<EntityStore*, std::vector<Record>>& into) {
-  // The paths by their first segment, each with what lies below it.
-  std::vector<std::pair<std::string, std::vector<std::string>>> groups;
-  for (const auto& path : paths) {
-    const std::size_t dot = path.find('.');
-    std::string first = path.substr(0, dot);
-    auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == first; });
-    if (it == groups.end()) {
-      groups.emplace_back(first, std::vector<std::string>{});
-      it = groups.end() - 1;
-    }
-    if (dot != std::string::npos) it->second.push_back(path.substr(dot + 1));
-  }
-  for (const auto& [segment, rest] : groups) {
-    std::string key = segment;
-    Value* embedded = findMember(record, key);
-    if (!embedded) {
-      key = upperFirst(segment);
-      embedded = findMember(record, key);
-    }
-    if (!embedded || !(embedded->is_object() || embedded->is_array())) continue;
-    try {
-      const std::string* storeName = nullptr;
-      if (navigation) {
-        storeName = navigationEntry(*navigation, upperFirst(segment));
-        if (!storeName) storeName = navigationEntry(*navigation, segment);
-      }
-      EntityStore* store = registry_.getStoreByName(storeName ? *storeName : lowerFirst(segment));
-      Value value = std::move(*embedded);
-      removeMember(record, key);
-      if (!store) continue;
-      // clang 14 (the WebAssembly build) refuses structured bindings in lambda captures.
-      const std::vector<std::string>& subPaths = rest;
-      auto take = [&](Value& child) {
-        if (!child.is_object() || isMissing(member(child, "Id"))) return;
-        if (!subPaths.empty()) store->splitRelations(child, subPaths, nullptr, into);
-        into[store].push_back(std::move(child));
-      };
-      if (value.is_array()) {
-        for (auto& child : value) take(child);
-      } else {
-        take(value);
-      }
-    } catch (const std::exception& e) {
-      registry_.engine().console().write(
-          {engine::ConsoleLevel::Error, "[Relations] Failed to process " + segment + ":", Value(e.what())});
-    }
-  }
+  RelationPlan(paths, navigation).split(registry_, record, into);
 }
 
 Result<QueryEnd> EntityStore::finishGetAll(std::uint64_t ticket, HttpAnswer answer) {
@@ -227,9 +264,10 @@ Result<QueryEnd> EntityStore::finishGetAll(std::uint64_t ticket, HttpAnswer answ
   std::map<EntityStore*, std::vector<Record>> related;
   if (Value* list = findMember(page, "Data"); list && list->is_array()) {
     records.reserve(list->size());
+    std::optional<RelationPlan> plan;
+    if (!pending.relations.empty()) plan.emplace(pending.relations, &pending.navigationToStore);
     for (auto& record : *list) {
-      if (record.is_object() && !pending.relations.empty())
-        splitRelations(record, pending.relations, &pending.navigationToStore, related);
+      if (record.is_object() && plan) plan->split(registry_, record, related);
       const Value& id = member(record, "Id");
       if (record.is_object() && !isMissing(id) && !(id.is_string() && id.get_ref<const std::string&>().empty()))
         ids.push_back(engine::itemIdOf(record));

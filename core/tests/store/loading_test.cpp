@@ -129,6 +129,34 @@ TEST_F(LoadingTest, EmbeddedRelationsLandInTheirOwnStores) {
   EXPECT_EQ(validations, 5);
 }
 
+// The paths are grouped once for the page and followed for each record: a relation met first
+// in a later record, under either casing from one record to the next, nested only in some,
+// held as a text (left where it is), or naming no store (dropped) lands as it would alone.
+TEST_F(LoadingTest, EachRecordOfAPageSplitsItsOwnRelations) {
+  GetAllParams params;
+  params.relations = {"site.address", "site", "unknownThing"};
+  QueryEnd end = query("quotation", params,
+                       ok(page(R"([{"Id":"q1"},
+                                   {"Id":"q2","site":{"Id":"s2","address":{"Id":"a2"}}},
+                                   {"Id":"q3","Site":[{"Id":"s3","Address":{"Id":"a3","City":"Paris"}},{"Name":"no id"}],
+                                    "UnknownThing":{"Id":"u1"}},
+                                   {"Id":"q4","site":"text","Site":{"Id":"s4"}},
+                                   {"Id":"q5","Site":{"Id":"s5","Label":"plain"}}])")));
+  EXPECT_EQ(end.answer.itemIds, (Ids{"q1", "q2", "q3", "q4", "q5"}));
+  const std::vector<std::pair<std::string, std::string>> quotations = {
+      {"q1", R"({"Id":"q1"})"}, {"q2", R"({"Id":"q2"})"}, {"q3", R"({"Id":"q3"})"},
+      {"q4", R"({"Id":"q4","site":"text","Site":{"Id":"s4"}})"}, {"q5", R"({"Id":"q5"})"}};
+  for (const auto& [id, text] : quotations) EXPECT_EQ(toJsonText(record("quotation", id)), text) << id;
+  EXPECT_EQ(toJsonText(record("site", "s2")), R"({"Id":"s2"})");
+  EXPECT_EQ(toJsonText(record("site", "s3")), R"({"Id":"s3"})");
+  EXPECT_EQ(toJsonText(record("site", "s5")), R"({"Id":"s5","Label":"plain"})");
+  EXPECT_TRUE(isUndefined(record("site", "s4")));
+  EXPECT_EQ(store("site").data().itemsCache.size(), 3u);
+  EXPECT_EQ(toJsonText(record("address", "a2")), R"({"Id":"a2"})");
+  EXPECT_EQ(toJsonText(record("address", "a3")), R"({"Id":"a3","City":"Paris"})");
+  EXPECT_EQ(store("address").data().itemsCache.size(), 2u);
+}
+
 TEST_F(LoadingTest, CacheIsCompleteOnceTheSavedRecordsReachTheTotal) {
   EXPECT_FALSE(store("client").isCacheComplete());
   (void)query("client", {}, ok(page(R"([{"Id":"c1"},{"Id":"c2"}])", 3)));
