@@ -3,7 +3,7 @@
 // files by class: what it splits and what it leaves, that a split selector matches exactly the
 // elements the original did, and that a sheet's other text comes through as it was.
 import { describe, expect, it } from 'vitest';
-import { distributeComplex, specificity, splitSelector, splitUnfiledSelectors } from '../tools/cssRuleBuckets.ts';
+import { distributeComplex, nameScopeRoot, specificity, splitSelector, splitUnfiledSelectors } from '../tools/cssRuleBuckets.ts';
 
 describe('splitSelector', () => {
   it.each([
@@ -101,6 +101,48 @@ describe('distributeComplex', () => {
   });
 });
 
+describe('nameScopeRoot', () => {
+  it.each([
+    [':where(:scope>:first-child)', [':where(.join:scope)>:where(:first-child)']],
+    [':where(:scope>:focus,:scope>:has(:focus))', [':where(.join:scope)>:where(:focus)', ':where(.join:scope)>:where(:has(:focus))']],
+    [':where(:scope > .btn:hover)', [':where(.join:scope)>:where(.btn:hover)']],
+    [':where(:scope .a > .b)', [':where(.join:scope) :where(.a)>:where(.b)']],
+    // Left as they are: :scope not first or not alone, no combinator, anything but one :where().
+    [':where(.a > :scope)', [':where(.a > :scope)']],
+    [':where(:scope > .a, .b > .c)', [':where(:scope > .a, .b > .c)']],
+    [':where(:scope)', [':where(:scope)']],
+    [':scope > .a', [':scope > .a']],
+    [':where(:scope > .a):hover', [':where(:scope > .a):hover']],
+  ])('%s', (selector, parts) => {
+    expect(nameScopeRoot(selector, '.join')).toEqual(parts);
+  });
+
+  it('matches exactly the elements the original matched within the scope', () => {
+    document.body.innerHTML = `
+      <div class="join"><button class="btn">a</button><span><b>b</b></span><i>c</i></div>
+      <div class="other"><button class="btn">x</button><i>y</i></div>
+      <div class="join"><em>only</em></div>`;
+    const all = [...document.body.querySelectorAll('*')];
+    // A rule inside @scope (.join): :scope is a .join root (jsdom has no @scope; the root is marked instead).
+    for (const selector of [':where(:scope>:first-child)', ':where(:scope>:last-child)', ':where(:scope>:only-child)', ':where(:scope>:not(:first-child))', ':where(:scope :is(b))']) {
+      const parts = nameScopeRoot(selector, '.join');
+      expect(parts.join(), selector).not.toBe(selector);
+      const matched = (list: string[]) => {
+        const out: Element[] = [];
+        for (const root of document.querySelectorAll('.join')) {
+          root.setAttribute('data-root', '');
+          for (const e of all) if (root.contains(e) && root !== e && list.some((p) => e.matches(p.replaceAll(':scope', '[data-root]')))) out.push(e);
+          root.removeAttribute('data-root');
+        }
+        return out;
+      };
+      expect(matched([selector]).length, selector).toBeGreaterThan(0);
+      expect(matched(parts), selector).toEqual(matched([selector]));
+      expect(parts.every((p) => specificity(p.replaceAll(':scope', '[data-root]'))?.join() === '0,0,0'), selector).toBe(true);
+    }
+  });
+});
+
 describe('splitUnfiledSelectors', () => {
   it('rewrites only the selector lists of top-level rules and rules in at-rules', () => {
     const sheet = [
@@ -111,16 +153,22 @@ describe('splitUnfiledSelectors', () => {
       '@keyframes k { 0%, 50% { opacity: 0 } to { opacity: 1 } }',
       '.keep, .menu :where(li ul,li menu) { background: url("a;b{c}.png") }',
       ':where(.space-y-2>:not(:last-child)), .filed { margin: 0 }',
+      '@scope (.join) { @media (hover:hover) { :where(:scope>.btn:hover,:scope>:has(.btn:hover)) { z-index: 1 } } }',
+      '@scope (.join) to (.end) { :where(:scope>:first-child) { --r: 2 } }',
+      '@scope (.a) { @scope ([b]) { :where(:scope>:first-child) { --r: 3 } } }',
     ].join('\n');
     expect(splitUnfiledSelectors(sheet)).toBe(
       [
         '/* .a :where(b,c) { } */',
         '@layer utilities{.table :where(th),.table :where(td){padding:1px}@media (hover:hover){.table :where(th):hover,.table :where(td):hover{content:"{ .x :where(y,z) }"}}}',
-        '@scope (.join) { :where(:scope>:first-child) { --r: 1 } }',
+        '@scope (.join) { :where(.join:scope)>:where(:first-child) { --r: 1 } }',
         '.card { & :where(h1,h2) { margin: 0 } color: red; }',
         '@keyframes k { 0%, 50% { opacity: 0 } to { opacity: 1 } }',
         '.keep,.menu :where(li ul),.menu :where(li menu) { background: url("a;b{c}.png") }',
         ':where(.space-y-2)>:where(:not(:last-child)),.filed { margin: 0 }',
+        '@scope (.join) { @media (hover:hover) { :where(.join:scope)>:where(.btn:hover),:where(.join:scope)>:where(:has(.btn:hover)) { z-index: 1 } } }',
+        '@scope (.join) to (.end) { :where(:scope>:first-child) { --r: 2 } }',
+        '@scope (.a) { @scope ([b]) { :where(:scope>:first-child) { --r: 3 } } }',
       ].join('\n'),
     );
   });

@@ -247,6 +247,31 @@ export function distributeComplex(selector: string): string {
 }
 
 /**
+ * A selector of a rule inside `@scope (<root>)` (`root` one class, no lower limit) of the form
+ * daisyUI writes, `:where(:scope>:first-child)` or a list of such, written with the root's
+ * class beside `:scope` and distributed (`:where(.join:scope)>:where(:first-child)`): every
+ * scoping root has that class, so the same elements match, with the same specificity (none)
+ * and the same scope; but the ancestor filter now sees the class, where a bare `:scope`
+ * made the rule a full match on every element of every restyle. Anything else is answered
+ * as it is.
+ */
+export function nameScopeRoot(selector: string, root: string): string[] {
+  const trimmed = selector.trim();
+  const parts = compoundParts(trimmed);
+  if (lastCompoundStart(trimmed) !== 0 || parts?.length !== 1 || parts[0]!.kind !== 'pseudo-class' || parts[0]!.name !== 'where') return [selector];
+  const out: string[] = [];
+  for (const arg of splitTop(parts[0]!.args ?? '', (c) => c === ',')) {
+    const a = arg.trim();
+    // `:scope` first and only there, then a combinator.
+    if (!/^:scope\s*[>+~\s]/.test(a) || a.slice(6).includes(':scope')) return [selector];
+    const named = distributeComplex(`:where(${root}${a})`);
+    if (named === `:where(${root}${a})`) return [selector];
+    out.push(named);
+  }
+  return out;
+}
+
+/**
  * The style sheet's text with its unfiled selectors split (see above). Comments, strings and
  * declaration blocks are copied as they are; only the selector lists of rules at the top level
  * or inside at-rules change.
@@ -257,6 +282,9 @@ export function splitUnfiledSelectors(css: string): string {
   let prelude = 0; // where the current prelude starts
   let parens = 0;
   const stack: ('at' | 'style')[] = [];
+  // Beside the stack: the class of each open `@scope (.x)` (no lower limit), '' for another
+  // @scope, null for anything else.
+  const scopes: (string | null)[] = [];
   while (i < css.length) {
     const c = css[i];
     if (c === '/' && css[i + 1] === '*') {
@@ -282,7 +310,7 @@ export function splitUnfiledSelectors(css: string): string {
       continue;
     }
     if (c === ';' || c === '}') {
-      if (c === '}') stack.pop();
+      if (c === '}') (stack.pop(), scopes.pop());
       i++;
       out += css.slice(prelude, i);
       prelude = i;
@@ -295,12 +323,19 @@ export function splitUnfiledSelectors(css: string): string {
       const nested = stack.includes('style');
       if (!isAt && !nested && text && !/^(from|to)\b|^\d/.test(text) && !text.includes('/*')) {
         const selectors = splitTop(text, (ch) => ch === ',');
-        const split = selectors.flatMap(splitSelector).map((s) => (filed(lastOf(s)) ? s : distributeComplex(s)));
+        const root = scopes.findLast((r) => r !== null) ?? '';
+        const split = selectors
+          .flatMap((s) => (root !== '' ? nameScopeRoot(s, root) : [s]))
+          .flatMap(splitSelector)
+          .map((s) => (filed(lastOf(s)) ? s : distributeComplex(s)));
         const lead = head.slice(0, head.indexOf(text));
         const same = split.length === selectors.length && split.every((s, k) => s === selectors[k]);
         out += same ? head : `${lead}${split.map((s) => s.trim()).join(',')}${head.slice(lead.length + text.length)}`;
       } else out += head;
       stack.push(isAt ? 'at' : 'style');
+      // Another kind of @scope (a lower limit, another root) is its own scope: nothing inside is named.
+      const scope = isAt && /^@scope\b/.test(text) ? (/^@scope\s*\(\s*(\.[-\w]+)\s*\)$/.exec(text)?.[1] ?? '') : null;
+      scopes.push(scope);
       i++;
       out += '{';
       prelude = i;
