@@ -357,6 +357,35 @@ describe('the line table', () => {
     await expect.poll(corners).toEqual({ rounded: true, outside: [false, false], edge: [true, true] });
   });
 
+  it('open over the banner, the drawer keeps the sheet under it from being drawn; closed, the sheet is drawn again with its banner', async () => {
+    const q = await savedQuotation();
+    const sheet = await openSheet(q);
+    const toggle = sheet.locator('[data-quotation-drawer-handle] [data-drawer-toggle]');
+    if ((await sheet.locator('[data-sheet-drawer]').getAttribute('data-sheet-drawer')) === 'open') await toggle.click();
+    const body = sheet.locator('.card-body').first();
+    const drawn = () => body.evaluate((el) => getComputedStyle(el).contentVisibility);
+    await expect.poll(drawn).toBe('visible');
+    await toggle.click();
+    await sheet.locator('[data-sheet-drawer="open"] [data-drawer-content="open"]').waitFor();
+    // Once the slide has ended over the banner: the handle carries the banner's actions, and
+    // the banner and form under the drawer are not drawn.
+    await expect.poll(drawn).toBe('hidden');
+    expect(await sheet.locator('[data-quotation-drawer-handle] [data-sheet-action="duplicate"]').count()).toBe(1);
+    await toggle.click();
+    // Drawn again from the click on, while the drawer slides down.
+    expect(await drawn()).toBe('visible');
+    await sheet.locator('[data-sheet-drawer="closed"]').waitFor();
+    // The banner's title is what a point on it hits again.
+    const title = sheet.locator('[data-sheet-title]').first();
+    await expect
+      .poll(() => title.evaluate((el) => {
+        const box = el.getBoundingClientRect();
+        const hit = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+        return box.width > 0 && hit !== null && (hit === el || el.contains(hit));
+      }))
+      .toBe(true);
+  });
+
   it('made ahead while the drawer is closed, the rows are out of the tab order and of the accessibility tree; open, Tab reaches them', async () => {
     const q = await savedQuotation();
     const local = (values: Rec) => page.evaluate((v) => (globalThis as W).screens.createLocal('quotationLine', v), values);

@@ -102,6 +102,7 @@ function SheetFrame({
   const { bannerTabProps, panelProps } = useEntitySheetTabs(tabs, defaultTab, onTabChange);
   const container = useRef<HTMLDivElement>(null);
   const banner = useRef<HTMLDivElement>(null);
+  const body = useRef<HTMLDivElement>(null);
 
   // The banner's save button and Ctrl+S: the edit in progress is committed first.
   const doSave = useEventCallback(() => {
@@ -150,6 +151,7 @@ function SheetFrame({
           onSave={shortcut && onSave ? onSave : undefined}
           saveDisabled={isReadOnly || isSaving}
           bottomInset={bottomDrawer ? Math.max(0, (bottomDrawer.closedHeight ?? DRAWER_CLOSED_HEIGHT) - 32) : 0}
+          bodyRef={body}
         >
           {hasTabs ? (
             <SheetTabPanels {...panelProps} />
@@ -160,7 +162,7 @@ function SheetFrame({
           )}
         </BaseSheet>
         {bottomDrawer && (
-          <SheetBottomDrawer config={bottomDrawer} container={container} banner={banner} markedForDeletion={marked} bannerActions={<SheetBannerActions {...actionProps} />} />
+          <SheetBottomDrawer config={bottomDrawer} container={container} banner={banner} covered={body} markedForDeletion={marked} bannerActions={<SheetBannerActions {...actionProps} />} />
         )}
       </div>
     </SheetContextProvider>

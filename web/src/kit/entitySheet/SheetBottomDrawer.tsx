@@ -10,6 +10,8 @@ interface Props {
   container: RefObject<HTMLElement | null>;
   /** The banner, whose actions the handle takes over while the drawer covers it. */
   banner: RefObject<HTMLElement | null>;
+  /** What the open drawer covers once it stands over the banner (the sheet's banner and content). */
+  covered?: RefObject<HTMLElement | null>;
   markedForDeletion: boolean;
   /** A second set of the banner's action buttons. */
   bannerActions: ReactNode;
@@ -27,7 +29,7 @@ interface Slide {
 }
 
 /** A drawer over the bottom of a sheet, pulled up by its handle; its content scrolls below the handle while open. */
-export function SheetBottomDrawer({ config, container, banner, markedForDeletion, bannerActions }: Props) {
+export function SheetBottomDrawer({ config, container, banner, covered, markedForDeletion, bannerActions }: Props) {
   const closedHeight = config.closedHeight ?? DRAWER_CLOSED_HEIGHT;
   const drawer = useResizableDrawer(container, closedHeight);
   const self = useRef<HTMLDivElement>(null);
@@ -102,6 +104,25 @@ export function SheetBottomDrawer({ config, container, banner, markedForDeletion
     moved.current = { height, offset, from, animation };
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [slides, height, offset, isDragging]);
+
+  // Open over the banner, once its slide has ended (the edge is measured at the slide's end),
+  // the drawer hides what it covers from rendering: its rows' frames then neither paint nor
+  // layerize the sheet's banner and form under it (≈2 ms of paint and ≈1 ms of layerize at each
+  // scroll step that brings rows, for a quotation's general tab). Content visibility, not
+  // visibility: the covered elements keep their style and layout, so neither hiding nor
+  // showing them again restyles them. Shown again as soon as the drawer is dragged or closes,
+  // before its slide starts.
+  const hideCovered = isOpen && !isDragging && coversBanner;
+  useLayoutEffect(() => {
+    const element = covered?.current;
+    if (!element || !hideCovered) return;
+    element.style.contentVisibility = 'hidden';
+    element.setAttribute('data-covered-by-drawer', '');
+    return () => {
+      element.style.contentVisibility = '';
+      element.removeAttribute('data-covered-by-drawer');
+    };
+  }, [covered, hideCovered]);
 
   // Closed, the content can be neither focused nor read. Not through `inert`: giving that up
   // makes the browser compute the style of each element under it again (≈50 ms for a

@@ -372,4 +372,56 @@ describe('EntitySheet', () => {
       box.mockRestore();
     }
   });
+  it.each([
+    // The drawer's top at the banner's or above: covered; below it: part of the sheet still shows.
+    { drawerTop: 20, bannerTop: 20, whileOpen: 'hidden', whileDragged: '' },
+    { drawerTop: 300, bannerTop: 20, whileOpen: '', whileDragged: '' },
+  ])('a drawer open with its top at $drawerTop over a banner at $bannerTop: the sheet body under it "$whileOpen"', async ({ drawerTop, bannerTop, whileOpen, whileDragged }) => {
+    depot().addItemToCache({ Id: D1, Name: 'Central' });
+    const box = vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockImplementation(function (this: HTMLElement) {
+      // The banner is the element around the sheet's banner row; everything else stands at the top.
+      const top = this.hasAttribute('data-sheet-drawer') ? drawerTop : this.firstElementChild?.hasAttribute('data-sheet-banner') ? bannerTop : 0;
+      return { top, left: 0, right: 800, bottom: 800, width: 800, height: 800, x: 0, y: top, toJSON: () => ({}) };
+    });
+    try {
+      const view = mount(
+        <EntitySheet
+          endpoint="depot"
+          entityId={D1}
+          entityType="Dépôt"
+          bottomDrawer={{
+            renderHandle: (h) => (
+              <>
+                <button type="button" data-toggle onClick={h.toggle} />
+                <div data-grip onMouseDown={h.onDragStart} />
+              </>
+            ),
+            children: <span>lignes</span>,
+          }}
+        />,
+      );
+      const body = () => view.querySelector<HTMLElement>('.card-body')!.style.contentVisibility;
+      const settleFrames = async () => act(async () => new Promise((r) => setTimeout(r, 100)));
+      await settleFrames();
+      expect(body()).toBe('');
+      act(() => view.querySelector<HTMLElement>('[data-toggle]')!.click());
+      await settleFrames();
+      expect(body()).toBe(whileOpen);
+      // Grabbed by its handle, the drawer shows the sheet again at once.
+      act(() => {
+        view.querySelector<HTMLElement>('[data-grip]')!.dispatchEvent(new MouseEvent('mousedown', { bubbles: true, clientY: 100 }));
+      });
+      expect(body()).toBe(whileDragged);
+      act(() => {
+        window.dispatchEvent(new MouseEvent('mouseup', { bubbles: true, clientY: 100 }));
+      });
+      await settleFrames();
+      expect(body()).toBe(whileOpen);
+      // Closing shows it in the click's own render, before the drawer moves.
+      act(() => view.querySelector<HTMLElement>('[data-toggle]')!.click());
+      expect(body()).toBe('');
+    } finally {
+      box.mockRestore();
+    }
+  });
 });

@@ -1,4 +1,4 @@
-import { type ReactNode, useEffect, useRef } from 'react';
+import { type ReactNode, type Ref, useEffect, useRef } from 'react';
 import { readActiveTabId } from './activeTabIdReader';
 import { isUnderModalLayer } from './isUnderModalLayer';
 import { useCurrentTabId } from './useCurrentTabId';
@@ -17,6 +17,8 @@ interface Props {
   saveDisabled?: boolean;
   /** Extra room under the content, in pixels. */
   bottomInset?: number;
+  /** The card's body (the banner and the content), for a drawer that covers it. */
+  bodyRef?: Ref<HTMLDivElement>;
 }
 
 /**
@@ -34,6 +36,7 @@ export function BaseSheet({
   onSave,
   saveDisabled = false,
   bottomInset = 0,
+  bodyRef,
 }: Props) {
   const tabId = useCurrentTabId();
   const frame = useRef<HTMLDivElement>(null);
@@ -68,7 +71,7 @@ export function BaseSheet({
           className={`card h-full shadow-lg ${markedForDeletion ? 'ring-2 ring-inset ring-error' : ''}`}
           data-marked-for-deletion={markedForDeletion || undefined}
         >
-          <div className="card-body flex h-full min-h-0 flex-col p-4">
+          <div ref={bodyRef} className="card-body flex h-full min-h-0 flex-col p-4">
             {banner}
             <div
               className={`min-h-0 flex-1 ${scrollable ? 'overflow-y-auto [scrollbar-gutter:stable]' : 'overflow-hidden'} ${contentClassName}`}
