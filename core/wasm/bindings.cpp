@@ -63,6 +63,25 @@ emscripten::val call(const std::string& op, const std::string& argsJson) {
   return pageText(answerText(vorlane::api::callOp(session(), op, args)));
 }
 
+// `call` with the arguments as the UTF-8 bytes the page's TextEncoder wrote. Handed over as a
+// JavaScript string, the binding's glue measures and copies the text one character at a time
+// in JavaScript before the core sees it; a Uint8Array is copied into the core's memory at once.
+emscripten::val callWithArgBytes(const std::string& op, const emscripten::val& argsBytes) {
+  const auto size = argsBytes["length"].as<std::size_t>();
+  const auto copy = copyBytes(argsBytes, size);
+  vorlane::api::Json args;
+  if (!vorlane::internal::readJson(std::string_view(copy.get(), size), args)) return pageText(invalidArgsText("args are not JSON"));
+  return pageText(answerText(vorlane::api::callOp(session(), op, args)));
+}
+
+// How many console messages wait for the page, so that it calls `consoleMessages` only when
+// there are some (after every change it applies). -1 before the core is made: the page then
+// asks anyway, and the call makes it, as it always did.
+int consoleMessageCount() {
+  const auto& core = session().core;
+  return core ? static_cast<int>(core->console.messages().size()) : -1;
+}
+
 // `call` for an operation whose last argument is a server answer ({status}), with the answer's
 // body handed over as the bytes that came over the wire: the page neither parses nor writes
 // it again (a page of records is hundreds of kilobytes). A body that is not JSON is left out,
@@ -118,6 +137,8 @@ void resetSession() { session() = vorlane::api::Session{}; }
 
 EMSCRIPTEN_BINDINGS(vorlane_core) {
   emscripten::function("call", &call);
+  emscripten::function("callWithArgBytes", &callWithArgBytes);
+  emscripten::function("consoleMessageCount", &consoleMessageCount);
   emscripten::function("callWithAnswerBody", &callWithAnswerBody);
   emscripten::function("corectlLine", &corectlLine);
   emscripten::function("resetSession", &resetSession);

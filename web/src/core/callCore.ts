@@ -8,6 +8,15 @@ type Answer<T> = { ok: true; value: T } | { ok: false; error: { code: CoreErrorC
 
 let current: CoreModule | undefined;
 
+/**
+ * From this many characters of arguments, they go to the core as the bytes the browser's
+ * TextEncoder writes: a string handed to the binding is measured and copied character by
+ * character in JavaScript. Below it the string costs about as much or less
+ * (bench/call_core_args_bench.mjs: a third faster from 1 kB, 2 to 9 times from 4 kB).
+ */
+const ARG_BYTES_FROM = 512;
+const encoder = new TextEncoder();
+
 /** Makes a loaded module the one every call goes to (loadCore() in the page, Node in tests). */
 export function attachCore(module: CoreModule): void {
   current = module;
@@ -19,7 +28,9 @@ export function attachCore(module: CoreModule): void {
  */
 export function callCore<T>(op: string, ...args: unknown[]): T {
   if (current === undefined) throw new CoreError('FAILED_PRECONDITION', `core not loaded (calling ${op})`);
-  return valueOf<T>(current.call(op, JSON.stringify(args)));
+  const argsJson = JSON.stringify(args);
+  if (argsJson.length < ARG_BYTES_FROM || current.callWithArgBytes === undefined) return valueOf<T>(current.call(op, argsJson));
+  return valueOf<T>(current.callWithArgBytes(op, encoder.encode(argsJson)));
 }
 
 /** The value of an operation's answer text; its error thrown as a CoreError. */
@@ -38,6 +49,14 @@ export function callCoreWithAnswer<T>(op: string, args: unknown[], answer: Recei
   if (current === undefined) throw new CoreError('FAILED_PRECONDITION', `core not loaded (calling ${op})`);
   if ('error' in answer || current.callWithAnswerBody === undefined) return callCore<T>(op, ...args, parseReceivedAnswer(answer));
   return valueOf<T>(current.callWithAnswerBody(op, JSON.stringify([...args, { status: answer.status }]), answer.bytes));
+}
+
+/**
+ * How many console messages the core holds for the page: 0 spares the call that takes them;
+ * -1 when the core cannot tell (not made yet, or a module without the count).
+ */
+export function coreConsoleMessageCount(): number {
+  return current?.consoleMessageCount?.() ?? -1;
 }
 
 /** The stores' changes since the last call, as the binding writes them (JSON text). */

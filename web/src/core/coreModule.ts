@@ -3,6 +3,10 @@
 export interface CoreModule {
   /** Answers {"ok":true,"value":...} or {"ok":false,"error":{"code","message"}}. */
   call(op: string, argsJson: string): string;
+  /** `call` with the arguments' JSON as UTF-8 bytes (the glue copies them at once). */
+  callWithArgBytes?(op: string, argsJson: Uint8Array): string;
+  /** How many console messages wait to be taken; -1 before the core is made. */
+  consoleMessageCount?(): number;
   /**
    * `call` for an operation whose last argument is a server answer ({status}), the answer's
    * body given as the bytes received: the core parses them itself (left out when not JSON).
