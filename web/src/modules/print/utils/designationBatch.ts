@@ -1,6 +1,7 @@
 import { createContext } from 'react';
 import { sanitizeHtml, sanitizeHtmlFragments } from '../../tables/cells/sanitizeHtml';
 import { isPlainRichText } from './isPlainRichText';
+import { BoundedMap } from '../../../utils/boundedMap';
 
 // A document of thousands of lines would clean each designation on its own, and the cleaner's
 // cost is mostly its scratch document: inside a preview the designations of one commit are
@@ -10,23 +11,17 @@ import { isPlainRichText } from './isPlainRichText';
 /** True under a preview, which cleans its designations in one pass before it measures them. */
 export const DesignationBatchContext = createContext(false);
 
-const CACHE_LIMIT = 20_000;
-const texts = new Map<string, string>();
-const nodes = new Map<string, DocumentFragment>();
+const texts = new BoundedMap<string, string>(20_000);
+const nodes = new BoundedMap<string, DocumentFragment>(20_000);
 const pending: { element: HTMLElement; html: string }[] = [];
 let scheduled = false;
-
-function remember<T>(cache: Map<string, T>, html: string, clean: T): void {
-  if (cache.size >= CACHE_LIMIT) cache.clear();
-  cache.set(html, clean);
-}
 
 /** The designation cleaned of anything but rich-text markup, from the cache when it was cleaned before. */
 export function cleanDesignation(html: string): string {
   let clean = texts.get(html);
   if (clean === undefined) {
     clean = sanitizeHtml(html);
-    remember(texts, html, clean);
+    texts.set(html, clean);
   }
   return clean;
 }
@@ -58,7 +53,7 @@ export function flushDesignations(): void {
   const rest = parsed ? unknown.filter((html) => !plainSet.has(html)) : unknown;
   const fresh = new Map(sanitizeHtmlFragments(rest).map((clean, i) => [rest[i]!, clean]));
   if (parsed) plain.forEach((html, i) => fresh.set(html, parsed[i]!));
-  for (const [html, clean] of fresh) remember(nodes, html, clean);
+  for (const [html, clean] of fresh) nodes.set(html, clean);
   for (const { element, html } of batch) {
     const clean = fresh.get(html) ?? nodes.get(html);
     if (clean) element.replaceChildren(clean.cloneNode(true));

@@ -1,13 +1,13 @@
 import { callCore } from '../../../core/callCore';
 import type { EntityRecord } from '../../../core/coreTypes';
+import { BoundedMap } from '../../../utils/boundedMap';
 
 /**
  * The core's answers by the texts they were made of: a page of rows asks for the same few
  * hundred names at each drawing (a client column, its select), and the rule is a function of
  * those three texts alone. Emptied when full.
  */
-const answers = new Map<string, string>();
-const MAX_ANSWERS = 4096;
+const answers = new BoundedMap<string, string>(4096);
 
 const textOrNull = (v: unknown): v is string | null | undefined => v === null || v === undefined || typeof v === 'string';
 
@@ -26,7 +26,6 @@ export function entityPersonName(legalEntity: EntityRecord | null | undefined, p
   const known = answers.get(key);
   if (known !== undefined) return known;
   const name = callCore<string>('entityPersonName', legal, physical);
-  if (answers.size >= MAX_ANSWERS) answers.clear();
   answers.set(key, name);
   return name;
 }

@@ -1,11 +1,11 @@
 import i18next from 'i18next';
+import { BoundedMap } from '../../../utils/boundedMap';
 
 // The toolbar, the header and the pager ask for the same few texts at every render of a table
 // (several renders while a list opens), and i18next resolves each one again: namespaces,
 // fallbacks, interpolation. The answers are kept by key and options until the language or the
 // loaded texts change; options other than texts, numbers and booleans are never kept.
-const kept = new Map<string, string>();
-const KEPT_MAX = 2048;
+const kept = new BoundedMap<string, string>(2048);
 let watching = false;
 
 function forget(): void {
@@ -41,7 +41,6 @@ export function tableText(key: string, options?: Record<string, unknown>): strin
   const known = kept.get(id);
   if (known !== undefined) return known;
   const text = i18next.t(key, { ns: 'genericTable', ...options }) as string;
-  if (kept.size >= KEPT_MAX) kept.clear();
   kept.set(id, text);
   return text;
 }
