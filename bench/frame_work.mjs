@@ -4,7 +4,9 @@
 
 /** The busy milliseconds of each frame of `work` on `page` (wall and thread time), sorted, with what `work` returned. */
 export async function frameWork(browser, page, work) {
-  await browser.startTracing(page, { categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline'] });
+  // BENCH_LAYOUT_STACKS=1: the script stack that forced each style or layout update (a heavier trace).
+  const stacks = process.env.BENCH_LAYOUT_STACKS ? ['disabled-by-default-devtools.timeline.stack'] : [];
+  await browser.startTracing(page, { categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline', ...stacks] });
   const result = await work();
   const events = JSON.parse((await browser.stopTracing()).toString()).traceEvents;
   // The trace holds every renderer of the browser: a bench with several pages (one per work tree

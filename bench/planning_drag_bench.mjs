@@ -82,6 +82,10 @@ function tasksByInput(events) {
       if (e.name === 'UpdateLayoutTree') current.styled = (current.styled ?? 0) + (e.args?.elementCount ?? e.args?.data?.elementCount ?? 0);
       // How much of the layout tree each layout had to lay out again.
       if (e.name === 'Layout' && e.args?.beginData) (current.layouts ??= []).push(`${e.args.beginData.dirtyObjects}/${e.args.beginData.totalObjects}${e.args.beginData.partialLayout ? ' partial' : ''}`);
+      // With BENCH_LAYOUT_STACKS: the script that forced a style or layout update, its top frames.
+      const stack = e.args?.beginData?.stackTrace ?? e.args?.data?.stackTrace;
+      if ((e.name === 'Layout' || e.name === 'UpdateLayoutTree') && stack?.length && e.dur > 300)
+        (current.forced ??= []).push(`${e.name} ${(e.dur / 1000).toFixed(1)} by ${stack.slice(0, 4).map((f) => `${f.functionName || '(anonymous)'} ${f.url.split('/').pop().split('?')[0]}:${f.lineNumber}`).join(' < ')}`);
     }
   }
   const press = tasks.find((t) => t.types.has('pointerdown') || t.types.has('mousedown'));
@@ -90,7 +94,7 @@ function tasksByInput(events) {
   const listOver = Number(process.env.BENCH_TASKS) > 1 ? Number(process.env.BENCH_TASKS) * 1000 : 8000;
   const namesOver = Number(process.env.BENCH_TASKS) > 1 ? listOver : 40000;
   if (process.env.BENCH_TASKS && press)
-    console.log(tasks.filter((t) => t.dur > listOver).map((t) => `  +${((t.ts - press.ts) / 1000).toFixed(0)} ms: ${(t.dur / 1000).toFixed(1)} ms, ${t.styled ?? 0} elements styled${t.layouts ? `, laid out ${t.layouts.join(' ')}` : ''} [${[...t.types].join(' ')}]${t.dur > namesOver ? ` ${Object.entries(t.names).filter(([n]) => !/RunTask|EventDispatch/.test(n)).sort((a, b) => b[1] - a[1]).slice(0, 8).map(([n, ms]) => `${n} ${ms.toFixed(1)}`).join(', ')}` : ''}`).join('\n'));
+    console.log(tasks.filter((t) => t.dur > listOver).map((t) => `  +${((t.ts - press.ts) / 1000).toFixed(0)} ms: ${(t.dur / 1000).toFixed(1)} ms, ${t.styled ?? 0} elements styled${t.layouts ? `, laid out ${t.layouts.join(' ')}` : ''} [${[...t.types].join(' ')}]${t.forced ? `\n    forced: ${t.forced.join('\n    forced: ')}` : ''}${t.dur > namesOver ? ` ${Object.entries(t.names).filter(([n]) => !/RunTask|EventDispatch/.test(n)).sort((a, b) => b[1] - a[1]).slice(0, 8).map(([n, ms]) => `${n} ${ms.toFixed(1)}`).join(', ')}` : ''}`).join('\n'));
   // The frames whose work is over 16.7 ms, by where they fall: the press and the drag start (up to
   // the second move), the moves, and from the release on. With BENCH_TASKS, each is listed with its
   // tasks over 1 ms.

@@ -250,6 +250,52 @@ describe('the gesture cursor', () => {
       await page.setViewportSize(size);
     }
   });
+
+  it('drops at the slot under the pointer when the wheel scrolled the grid during the drag', async () => {
+    const size = page.viewportSize()!;
+    await page.setViewportSize({ width: size.width, height: 480 });
+    try {
+      const root = await openPlanning(page);
+      const ids = await appointmentEvents(page);
+      const movable = ids.filter((id) => id.split('#').length === 2)[1]!;
+      const appointmentId = movable.split('#')[0]!;
+      const before = (await record(page, 'appointment', appointmentId))!;
+      const blocked = await unavailableTechnician(page);
+      const technicians = await root.locator('.planning-resource-label').evaluateAll((nodes) => nodes.map((n) => (n as HTMLElement).dataset.resourceId!));
+      const target = technicians.find((t) => t !== '__unassigned__' && t !== before.TechnicianId && t !== blocked)!;
+      const event = page.locator(`[data-event-id="${movable}"]`);
+      await event.scrollIntoViewIfNeeded();
+      const box = (await event.boundingBox())!;
+      const from = { x: box.x + box.width / 2, y: box.y + 8 };
+      await workspace.clearRequestLog();
+      await page.mouse.move(from.x, from.y);
+      await page.mouse.down();
+      await page.mouse.move(from.x + 4, from.y + 12, { steps: 4 });
+      await page.locator('.planning-gesture-cover').waitFor({ state: 'visible' });
+      const main = page.locator('.planning-calendar .ec-main');
+      const scrollTop = () => main.evaluate((el) => el.scrollTop);
+      const top = await scrollTop();
+      await page.mouse.wheel(0, top > 0 ? -90 : 90);
+      await expect.poll(scrollTop).not.toBe(top);
+      // A whole hour in the middle of the rows now in view, on the target's column.
+      const time = await page.evaluate(() => {
+        const band = document.querySelector('.planning-calendar .ec-main')!.getBoundingClientRect();
+        const hours = [...document.querySelectorAll('.ec-body .ec-sidebar time')]
+          .map((n) => ({ text: (n.lastChild?.lastChild ?? n.lastChild)?.textContent ?? '', top: n.parentElement!.getBoundingClientRect().top }))
+          .filter((r) => /^\d\d:00$/.test(r.text) && r.top > band.top + 60 && r.top < band.bottom - 60);
+        return hours[Math.floor(hours.length / 2)]?.text ?? null;
+      });
+      expect(time).not.toBeNull();
+      const to = await slotPointNow(page, target, time!);
+      await page.mouse.move(to.x, to.y, { steps: 8 });
+      await page.mouse.up();
+      await expect.poll(async () => (await patches()).length).toBe(1);
+      const sent = JSON.parse((await patches())[0]!.body) as Record<string, unknown>[];
+      expect(sent[0]).toMatchObject({ Id: appointmentId, TechnicianId: target, StartDatetime: `${DAY}T${time}:00` });
+    } finally {
+      await page.setViewportSize(size);
+    }
+  });
 });
 
 /** The technician whose column holds an unavailability on the day shown. */
