@@ -3,6 +3,7 @@ import type { ReactNode } from 'react';
 import type { EntityRecord } from '../../../core/coreTypes';
 import type { TableColumn } from '../columns/TableColumn';
 import { Muted } from '../cells/Muted';
+import { type BandKey, bandStyle } from '../utils/cellBands';
 
 export interface GenericTableCellProps {
   column: TableColumn;
@@ -19,6 +20,8 @@ export interface GenericTableCellProps {
   readOnly: boolean;
   /** The first validation error's message; null: valid. */
   invalidMessage: string | null;
+  /** The dashed outline of a marked cell (see `cellBandKey`); null: none. */
+  bands: BandKey | null;
   renderContent: (column: TableColumn, record: EntityRecord) => ReactNode;
 }
 
@@ -64,13 +67,18 @@ function same(a: GenericTableCellProps, b: GenericTableCellProps): boolean {
     a.modified === b.modified &&
     a.readOnly === b.readOnly &&
     a.invalidMessage === b.invalidMessage &&
+    a.bands === b.bands &&
     a.renderContent === b.renderContent
   );
 }
 
-/** One cell with the data attributes the selection, stripes, flashes and live changes rely on. */
+/**
+ * One cell with the data attributes the selection, outlines, flashes and live changes rely on.
+ * A marked cell's outline is its inline background from the first render, with its key in
+ * `data-bands` (what a flash puts back when it ends).
+ */
 export const GenericTableCell = memo(function GenericTableCell(props: GenericTableCellProps) {
-  const { column, columnIndex, rowIndex, rowKey, record, selected, rowSelected, crossedOut, modified, readOnly, invalidMessage } = props;
+  const { column, columnIndex, rowIndex, rowKey, record, selected, rowSelected, crossedOut, modified, readOnly, invalidMessage, bands } = props;
   // Clipped, not hidden: a hidden overflow makes every cell a scroll container, which costs its
   // own layer and a share of every layout and paint of the table; the ellipsis is the same.
   const classes = [ALIGN[column.align ?? 'left'], 'border-r border-base-300 overflow-clip text-ellipsis whitespace-nowrap'];
@@ -92,7 +100,9 @@ export const GenericTableCell = memo(function GenericTableCell(props: GenericTab
       data-modified={modified ? 'true' : undefined}
       data-validation-error={invalidMessage !== null ? 'true' : undefined}
       data-readonly={readOnly ? 'true' : undefined}
+      data-bands={bands ?? undefined}
       title={invalidMessage ?? undefined}
+      style={bandStyle(bands)}
     >
       {content}
     </td>

@@ -1,10 +1,11 @@
 import { memo, useMemo } from 'react';
 import type { ReactNode } from 'react';
-import type { EntityRecord, FieldValidation } from '../../../core/coreTypes';
+import type { EntityRecord, FieldValidation, ValidationEntry } from '../../../core/coreTypes';
 import type { TableColumn } from '../columns/TableColumn';
 import { type ColumnWindow, sameColumnWindow } from '../utils/columnWindowOf';
 import { rowRenderProbe } from '../hooks/rowRenderProbe';
 import { useRowValidation } from '../hooks/useRowValidation';
+import { type CellMarks, cellBandKey } from '../utils/cellBands';
 import type { DisplayedRow } from '../utils/DisplayedRow';
 import { GenericTableCell } from './GenericTableCell';
 
@@ -20,6 +21,12 @@ export interface GenericTableRowProps {
   selectedColumns: string;
   /** Column keys of the row's modified cells joined by "\n"; "" for none. */
   modifiedColumns: string;
+  /**
+   * The rows displayed just above and below (their keys, created flags and modified columns as
+   * above), drawn or not, absent at the ends: the outlines of marked cells join across rows.
+   */
+  above?: NeighbourRow;
+  below?: NeighbourRow;
   entityName?: string;
   showLocks: boolean;
   className: string;
@@ -35,6 +42,27 @@ export interface GenericTableRowProps {
    * empty cell on each side that keeps their width. Absent or null: every column.
    */
   columnWindow?: ColumnWindow | null;
+}
+
+/** What a row tells its neighbours' outlines: which of its cells are marked. */
+export interface NeighbourRow {
+  key: string;
+  created: boolean;
+  modifiedColumns: string;
+}
+
+function sameNeighbour(a: NeighbourRow | undefined, b: NeighbourRow | undefined): boolean {
+  return a === b || (a !== undefined && b !== undefined && a.key === b.key && a.created === b.created && a.modifiedColumns === b.modifiedColumns);
+}
+
+const columnSet = (joined: string): ReadonlySet<string> => new Set(joined === '' ? [] : joined.split('\n'));
+
+function marksOf(created: boolean, modified: ReadonlySet<string>, validation: ValidationEntry | undefined): CellMarks {
+  return { created, modified, invalid: (key) => isInvalid(validation?.[key]) };
+}
+
+function isInvalid(validation: FieldValidation | undefined): boolean {
+  return validation !== undefined && !validation.isValid;
 }
 
 function firstErrorMessage(validation: FieldValidation | undefined): string | null {
@@ -63,6 +91,8 @@ export function sameRowProps(a: GenericTableRowProps, b: GenericTableRowProps): 
     a.dirty === b.dirty &&
     a.selectedColumns === b.selectedColumns &&
     a.modifiedColumns === b.modifiedColumns &&
+    sameNeighbour(a.above, b.above) &&
+    sameNeighbour(a.below, b.below) &&
     a.entityName === b.entityName &&
     a.showLocks === b.showLocks &&
     a.className === b.className &&
@@ -78,10 +108,18 @@ export function sameRowProps(a: GenericTableRowProps, b: GenericTableRowProps): 
 /** One displayed row; it re-renders only when what it shows changed. */
 export const GenericTableRow = memo(function GenericTableRow(props: GenericTableRowProps) {
   const { row, index, columns, selected, crossedOut, created, selectedColumns, modifiedColumns, showLocks } = props;
+  const { above, below } = props;
   const validation = useRowValidation(props.entityName, row.key);
+  const aboveValidation = useRowValidation(props.entityName, above?.key);
+  const belowValidation = useRowValidation(props.entityName, below?.key);
   rowRenderProbe.onRender?.(row.key);
-  const selectedSet = useMemo(() => new Set(selectedColumns === '' ? [] : selectedColumns.split('\n')), [selectedColumns]);
-  const modifiedSet = useMemo(() => new Set(modifiedColumns === '' ? [] : modifiedColumns.split('\n')), [modifiedColumns]);
+  const selectedSet = useMemo(() => columnSet(selectedColumns), [selectedColumns]);
+  const modifiedSet = useMemo(() => columnSet(modifiedColumns), [modifiedColumns]);
+  const aboveModified = useMemo(() => columnSet(above?.modifiedColumns ?? ''), [above?.modifiedColumns]);
+  const belowModified = useMemo(() => columnSet(below?.modifiedColumns ?? ''), [below?.modifiedColumns]);
+  const own = marksOf(created, modifiedSet, validation);
+  const aboveMarks = above ? marksOf(above.created, aboveModified, aboveValidation) : null;
+  const belowMarks = below ? marksOf(below.created, belowModified, belowValidation) : null;
   const last = Math.min(props.columnWindow?.last ?? columns.length - 1, columns.length - 1);
   const first = Math.max(0, Math.min(props.columnWindow?.first ?? 0, last));
   return (
@@ -105,6 +143,7 @@ export const GenericTableRow = memo(function GenericTableRow(props: GenericTable
           modified={created || modifiedSet.has(column.key)}
           readOnly={showLocks && !crossedOut && props.isCellReadOnly(row, column)}
           invalidMessage={firstErrorMessage(validation?.[column.key])}
+          bands={cellBandKey(columns, columnIndex, own, aboveMarks, belowMarks)}
           renderContent={props.renderContent}
         />
         );

@@ -1,7 +1,6 @@
 import type { VirtualItem, Virtualizer } from '@tanstack/react-virtual';
 import { memo, useMemo, useRef } from 'react';
 import type { ComponentType, MutableRefObject, RefObject } from 'react';
-import { useCellStateStripes } from '../hooks/useCellStateStripes';
 import { useTableVirtualWindow } from '../hooks/useTableVirtualWindow';
 import type { GenericTableBodyProps } from './GenericTableBodyProps';
 
@@ -47,7 +46,6 @@ export const GenericTableWindow = memo(function GenericTableWindow(props: Generi
   const kept = useRef(answered);
   if (kept.current !== answered && !sameItems(kept.current, answered)) kept.current = answered;
   const virtualItems = kept.current;
-  useCellStateStripes(props.grid, inputs.rows, virtualItems[0]?.index ?? -1, virtualItems.at(-1)?.index ?? -1, inputs.columnWindow);
   const measureRow = virtualizer.measureElement;
   return useMemo(
     () => <Body {...inputs} virtualItems={virtualItems} paddingTop={paddingTop} paddingBottom={paddingBottom} measureRow={measureRow} />,

@@ -256,6 +256,60 @@ describe('scrolling', () => {
   });
 });
 
+describe('outlines of marked cells', () => {
+  const bandsOf = (view: HTMLElement, id: string) => columns.map((c) => cell(view, id, c.key)?.dataset.bands ?? null);
+  const modifiedBy = (marks: Record<string, string[]>) => (key: string, column: string) => marks[key]?.includes(column) ?? false;
+
+  // Keys: colour (p modified, e invalid), then 1 for each outlined edge: top, bottom, left, right.
+  it.each([
+    ['a lone cell: every edge', { r2: ['Balance'] }, [], { r2: [null, 'p1111', null] }],
+    ['a column of two: joined between the rows', { r2: ['Reference'], r3: ['Reference'] }, [], { r2: ['p1011', null, null], r3: ['p0111', null, null] }],
+    [
+      'an L of three: each cell on its outer edges only',
+      { r2: ['Reference'], r3: ['Reference', 'Balance'] },
+      [],
+      { r2: ['p1011', null, null], r3: ['p0110', 'p1101', null] },
+    ],
+    ['a created row joins the modified cell above it', { r1: ['Balance'] }, ['r2'], { r1: [null, 'p1011', null], r2: ['p1110', 'p0100', 'p1101'] }],
+  ] as const)('%s', (_name, marks, created, expected) => {
+    const view = mount(table({ data: rows(6), isCellModified: modifiedBy(marks), isCreatedItem: (id) => (created as readonly string[]).includes(id) }));
+    for (const [id, bands] of Object.entries(expected)) expect([id, bandsOf(view, id)]).toEqual([id, bands]);
+  });
+
+  it('a block keeps its outline as it scrolls: the first row drawn joins the row above it that is not drawn', async () => {
+    const every = (_key: string, column: string) => column === 'Reference';
+    const observer = globalThis.ResizeObserver;
+    vi.stubGlobal('ResizeObserver', undefined);
+    let view: HTMLElement;
+    try {
+      view = mount(table({ data: rows(200), isCellModified: every }));
+    } finally {
+      vi.stubGlobal('ResizeObserver', observer);
+    }
+    await marginsDrawn();
+    const grid = view.querySelector<HTMLElement>('[data-table-grid]')!;
+    grid.scrollTop = 40 * 36;
+    await act(async () => {
+      grid.dispatchEvent(new Event('scroll'));
+      await new Promise((r) => setTimeout(r, 20));
+    });
+    const drawn = [...view.querySelectorAll<HTMLElement>('tbody tr[data-index]')].map((r) => r.querySelector<HTMLElement>('td[data-field="Reference"]')!.dataset.bands);
+    expect(Number(view.querySelector<HTMLElement>('tbody tr[data-index]')!.dataset.index)).toBeGreaterThan(0);
+    expect(new Set(drawn)).toEqual(new Set(['p0011']));
+  });
+
+  it('a row whose neighbour gains or loses a mark draws its outline again', () => {
+    const view = mount(table({ data: rows(6), isCellModified: modifiedBy({ r2: ['Reference'], r3: ['Reference'] }) }));
+    expect(cell(view, 'r2', 'Reference')!.dataset.bands).toBe('p1011');
+    expect(cell(view, 'r2', 'Reference')!.style.backgroundImage.match(/var\(--color-primary\)/g)).toHaveLength(3);
+    rerender(table({ data: rows(6), isCellModified: modifiedBy({ r2: ['Reference'] }) }));
+    expect([cell(view, 'r2', 'Reference')!.dataset.bands, cell(view, 'r3', 'Reference')!.dataset.bands]).toEqual(['p1111', undefined]);
+    expect(cell(view, 'r3', 'Reference')!.style.backgroundImage).toBe('');
+    rerender(table({ data: rows(6), isCellModified: modifiedBy({ r1: ['Reference'], r2: ['Reference'] }) }));
+    expect(cell(view, 'r2', 'Reference')!.dataset.bands).toBe('p0111');
+  });
+});
+
 describe('body, handlers and requests', () => {
   it('a body component gets the displayed rows, the window and the handlers', () => {
     let seen: GenericTableBodyProps | undefined;

@@ -1,4 +1,5 @@
 import { useEffect } from 'react';
+import { bandsOfKey } from '../utils/cellBands';
 import { cellEdges } from '../utils/cellEdges';
 import { clearBands } from '../utils/clearBands';
 import { dashedBands } from '../utils/dashedBands';
@@ -7,15 +8,14 @@ import { paintBands } from '../utils/paintBands';
 const FLASH_MS = 500;
 const SHIFT_PX = 30;
 
-/** The end of a flash: bands and flags gone, and a modified cell's mark set again so its stripes come back. */
+/** The end of a flash: its bands and flags gone, and the cell's own outline (its `data-bands`) back. */
 function endFlash(cell: HTMLElement): void {
   clearBands(cell);
   cell.removeAttribute('data-ws-flash');
   cell.removeAttribute('data-flashing');
-  if (cell.getAttribute('data-modified') === 'true') {
-    cell.removeAttribute('data-modified');
-    cell.setAttribute('data-modified', 'true');
-  }
+  const own = cell.getAttribute('data-bands');
+  const bands = own === null ? null : bandsOfKey(own);
+  if (bands) paintBands(cell, bands);
 }
 
 /** Each band's position moved that far along its own edge. */
