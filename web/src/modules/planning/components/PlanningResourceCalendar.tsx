@@ -556,10 +556,10 @@ function applyEvents(c: Calendar, next: CalendarEventInput[], given: Map<string,
     return;
   }
   for (const id of removed) c.removeEventById(id);
-  for (const e of changed) {
-    if (c.getEventById(e.id)) c.updateEvent(e as never);
-    else c.addEvent(e as never);
-  }
+  // An event the library does not hold is not updated (it answers null, whatever its types say):
+  // it is added. Asking first whether it holds it read every event it holds once more, through its
+  // reactive copies, for each change.
+  for (const e of changed) if ((c.updateEvent(e as never) as unknown) === null) c.addEvent(e as never);
 }
 
 /** An event the library holds: the input it was given, and that input's text. */
