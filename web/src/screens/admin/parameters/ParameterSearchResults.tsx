@@ -19,6 +19,8 @@ const COLUMN_MIN = 280;
 const COLUMN_GAP = 12;
 /** A card's border and padding on each side (1 + 16 px). */
 const CARD_INSET = 34;
+/** The frames over which a new text's first screenful of rows is mounted. */
+const STEPS = 6;
 
 /** The grid's columns in a scroll area `width` pixels wide (its scroll bar and right padding, 4 px, off). */
 function columnsIn(width: number): number {
@@ -85,10 +87,12 @@ export function ParameterSearchResults({
     scrollRef.current?.scrollTo({ top: 0 });
   }, [query]);
   // A key that brings a screenful of new rows (the first letter, or the last one deleted back
-  // to it) mounts them a third of the screen a frame: its own frame draws the top third with
-  // the rows already there, each next frame the third below, so the keystroke's frame shows
-  // the list filtered and no frame mounts a whole screenful.
-  const step = initialSize ? initialSize.height / 3 : Infinity;
+  // to it) mounts them a sixth of the screen a frame: its own frame draws the top sixth with
+  // the rows already there, each next frame the sixth below, so the keystroke's frame shows
+  // the list filtered and no frame mounts a whole screenful. With a third, the first two
+  // letters' frames (mounting some twenty rows) were the slowest of a search by 2-3 ms, and
+  // their longest ran past a frame.
+  const step = initialSize ? initialSize.height / STEPS : Infinity;
   // How far down the rows of this text are drawn, and whether they were all drawn once (then
   // scrolling draws at once, with no more steps); both start again with each new text, even
   // one typed before. Each is kept with the text it is for and written only after a render
