@@ -51,7 +51,7 @@ export interface ListViewConfig {
   isColored: boolean;
   sidebarFilters: boolean;
   showLocks: boolean;
-  hardcodedColumns: ListColumn[];
+  hardcodedColumns: readonly ListColumn[];
   visibleColumns: ListColumn[];
   columns: TableColumn[];
   relations: string[];

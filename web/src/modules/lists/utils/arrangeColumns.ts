@@ -5,12 +5,10 @@ import { viewPresets } from '../../views/utils/viewPresets';
 import type { ViewColumn } from '../../views/utils/viewPresetTypes';
 import type { ListColumn } from './ListColumn';
 
-type Merged = ReturnType<typeof viewPresets.mergeViewColumns<{ key: string }>>;
-
-/** Merges kept per list of available columns, by stored column list. */
+/** The columns arranged per list of available columns, by stored column list. */
 interface Arranged {
   byKey: Map<string, ListColumn>;
-  merges: Map<string, Merged>;
+  merges: Map<string, readonly ListColumn[]>;
 }
 
 /** Merges kept per list of available columns (a few views each). */
@@ -22,30 +20,32 @@ const MERGES_KEPT = 16;
 // the list's first page was even asked for.
 const arranged = new WeakMap<readonly ListColumn[], Arranged>();
 
-function mergeOf(stored: readonly ViewColumn[], all: readonly ListColumn[]): { merged: Merged; byKey: Map<string, ListColumn> } {
+/**
+ * The columns of `stored` merged with `all`: the same array at every opening of the list with
+ * that view (copying hundreds of column objects twice per opening, for the default view and
+ * the saved one, came before the first page was asked for). Read only: callers copy.
+ */
+export function arrangeColumns(stored: readonly ViewColumn[], all: readonly ListColumn[]): readonly ListColumn[] {
   let entry = arranged.get(all);
   if (!entry) {
     entry = { byKey: new Map(all.map((c) => [c.key, c])), merges: new Map() };
     arranged.set(all, entry);
   }
   const key = JSON.stringify(stored.map((c) => [c.key, c.width ?? null, c.sortDirection ?? null]));
-  let merged = entry.merges.get(key);
-  if (!merged) {
-    merged = viewPresets.mergeViewColumns(stored, all.map((c) => ({ key: c.key })));
+  let columns = entry.merges.get(key);
+  if (!columns) {
+    const merged = viewPresets.mergeViewColumns(stored, all.map((c) => ({ key: c.key })));
+    const byKey = entry.byKey;
+    columns = merged.map((m) => {
+      const own = byKey.get(m.key);
+      const out: ListColumn = { ...(own ?? (m as unknown as ListColumn)), visible: m.visible };
+      if (m.width !== undefined) out.width = m.width;
+      if (m.sortDirection !== undefined) out.sortDirection = m.sortDirection;
+      else delete out.sortDirection;
+      return out;
+    });
     if (entry.merges.size >= MERGES_KEPT) entry.merges.delete(entry.merges.keys().next().value!);
-    entry.merges.set(key, merged);
+    entry.merges.set(key, columns);
   }
-  return { merged, byKey: entry.byKey };
-}
-
-export function arrangeColumns(stored: readonly ViewColumn[], all: readonly ListColumn[]): ListColumn[] {
-  const { merged, byKey } = mergeOf(stored, all);
-  return merged.map((m) => {
-    const own = byKey.get(m.key);
-    const out: ListColumn = { ...(own ?? (m as unknown as ListColumn)), visible: m.visible };
-    if (m.width !== undefined) out.width = m.width;
-    if (m.sortDirection !== undefined) out.sortDirection = m.sortDirection;
-    else delete out.sortDirection;
-    return out;
-  });
+  return columns;
 }

@@ -3,6 +3,11 @@ import type { ReactNode } from 'react';
 import { tableText } from '../editing/tableText';
 import type { TableMode } from '../selection/TableMode';
 
+// Made once: an element kept from render to render is not drawn again (lucide builds every
+// icon's SVG anew at each render, and a list's toolbar renders several times as it opens).
+const ROWS_ICON = <Rows3 size={14} />;
+const CELLS_ICON = <Grid3x3 size={14} />;
+
 export interface ModeSwitchProps {
   mode: TableMode;
   onModeChange: (mode: TableMode) => void;
@@ -27,8 +32,8 @@ export function ModeSwitch({ mode, onModeChange, availableModes }: ModeSwitchPro
   );
   return (
     <div className="flex shrink-0 items-center gap-0.5" data-mode-switch="">
-      {button('rows', tableText('modes.rowSelectionMode'), <Rows3 size={14} />)}
-      {button('cells', tableText('modes.cellEditMode'), <Grid3x3 size={14} />)}
+      {button('rows', tableText('modes.rowSelectionMode'), ROWS_ICON)}
+      {button('cells', tableText('modes.cellEditMode'), CELLS_ICON)}
     </div>
   );
 }

@@ -11,6 +11,12 @@ export interface RefreshButtonProps {
 type RefreshState = 'idle' | 'loading' | 'done';
 const DONE_MS = 700;
 
+// Made once: an element kept from render to render is not drawn again (lucide builds every
+// icon's SVG anew at each render, and a list's toolbar renders several times as it opens).
+const DONE_ICON = <Check size={14} className="animate-pulse text-success" />;
+const SPINNING_ICON = <RefreshCw size={14} className="animate-spin text-primary" />;
+const IDLE_ICON = <RefreshCw size={14} />;
+
 /** A refresh button that spins while loading and shows a check for a moment once it ends. */
 export function RefreshButton({ onRefresh, isRefreshing = false, title, className = 'btn-ghost' }: RefreshButtonProps) {
   const [state, setState] = useState<RefreshState>(isRefreshing ? 'loading' : 'idle');
@@ -43,11 +49,7 @@ export function RefreshButton({ onRefresh, isRefreshing = false, title, classNam
         if (!loading) onRefresh();
       }}
     >
-      {state === 'done' ? (
-        <Check size={14} className="animate-pulse text-success" />
-      ) : (
-        <RefreshCw size={14} className={loading ? 'animate-spin text-primary' : undefined} />
-      )}
+      {state === 'done' ? DONE_ICON : loading ? SPINNING_ICON : IDLE_ICON}
     </button>
   );
 }

@@ -5,6 +5,12 @@ import type { TablePagination } from '../components/GenericTableProps';
 import type { TableMode } from '../selection/TableMode';
 import { readGoToPage } from './readGoToPage';
 
+// Made once: an element kept from render to render is not drawn again (lucide builds every
+// icon's SVG anew at each render, and a list's toolbar renders several times as it opens).
+const SETTINGS_ICON = <Settings size={14} />;
+const PREVIOUS_ICON = <ChevronLeft size={14} />;
+const NEXT_ICON = <ChevronRight size={14} />;
+
 export interface TableStatusBarProps {
   mode: TableMode;
   hasActiveFilters?: boolean;
@@ -36,7 +42,7 @@ export function TableStatusBar({ mode, hasActiveFilters, filteredCount, totalCou
           aria-label={tableText('statusBar.configureColumns')}
           onClick={onOpenConfig}
         >
-          <Settings size={14} />
+          {SETTINGS_ICON}
         </button>
       )}
       {!pagination && (
@@ -58,7 +64,7 @@ export function TableStatusBar({ mode, hasActiveFilters, filteredCount, totalCou
             disabled={pagination.isLoading || pagination.currentPage <= 1}
             onClick={pagination.previousPage}
           >
-            <ChevronLeft size={14} />
+            {PREVIOUS_ICON}
           </button>
           <button
             type="button"
@@ -69,7 +75,7 @@ export function TableStatusBar({ mode, hasActiveFilters, filteredCount, totalCou
             disabled={pagination.isLoading || pagination.currentPage >= pagination.totalPages}
             onClick={pagination.nextPage}
           >
-            <ChevronRight size={14} />
+            {NEXT_ICON}
           </button>
           <label className="flex items-center gap-1 text-xs">
             {tableText('statusBar.goTo')}

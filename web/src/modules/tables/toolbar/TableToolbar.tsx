@@ -13,6 +13,10 @@ import type { TableMode } from '../selection/TableMode';
 /** What the filter area reserves beside the action strip. */
 const FILTER_RESERVE = 220;
 
+// Made once: an element kept from render to render is not drawn again (lucide builds every
+// icon's SVG anew at each render, and a list's toolbar renders several times as it opens).
+const FILTER_ICON = <Filter size={14} className="shrink-0 text-base-content/60" />;
+
 export interface TableToolbarProps {
   mode: TableMode;
   onModeChange: (mode: TableMode) => void;
@@ -34,7 +38,7 @@ export function TableToolbar({ mode, onModeChange, availableModes, sectionTitle,
       <SectionTitle title={sectionTitle} icon={sectionIcon} />
       {showFilters ? (
         <div className="flex min-w-0 flex-1 items-center gap-1" data-banner-fill={FILTER_RESERVE} data-filter-area="">
-          <Filter size={14} className="shrink-0 text-base-content/60" />
+          {FILTER_ICON}
           {Builder && (
             <Builder
               filterSpecs={filter.filterSpecs!}

@@ -8,6 +8,15 @@ import type { TableActionInputs } from './TableActionInputs';
 const ICON = 14;
 const BUTTONS = 'rowSelection.buttons.';
 
+// Made once: an element kept from render to render is not drawn again (lucide builds every
+// icon's SVG anew at each render, and a list's toolbar renders several times as it opens).
+const COPY_ICON = <Copy size={ICON} />;
+const PREVIEW_ICON = <Eye size={ICON} />;
+const ADD_ICON = <Plus size={ICON} />;
+const SAVE_ICON = <Save size={ICON} />;
+const REVERT_ICON = <RotateCcw size={ICON} />;
+const DELETE_ICON = <Trash2 size={ICON} />;
+
 /** A button of the standard group. */
 function standard(id: string, icon: TableAction['icon'], label: string, onClick: () => void, variant: string, priority: number, disabled?: boolean): TableAction {
   return { id, icon, label, onClick, variant, priority, disabled, group: 'standard' };
@@ -32,9 +41,9 @@ export function buildTableActions(inputs: TableActionInputs): TableAction[] {
     });
   }
   if (inputs.onCopy)
-    actions.push(standard('copy', <Copy size={ICON} />, inputs.copyTitle ?? tableText(`${BUTTONS}copy`), inputs.onCopy, 'btn-info', ACTION_PRIORITY.COPY, inputs.isCopyDisabled));
+    actions.push(standard('copy', COPY_ICON, inputs.copyTitle ?? tableText(`${BUTTONS}copy`), inputs.onCopy, 'btn-info', ACTION_PRIORITY.COPY, inputs.isCopyDisabled));
   if (inputs.onPreview)
-    actions.push(standard('preview', <Eye size={ICON} />, tableText(`${BUTTONS}preview`), inputs.onPreview, 'btn-error', ACTION_PRIORITY.PREVIEW, inputs.isPreviewDisabled));
+    actions.push(standard('preview', PREVIEW_ICON, tableText(`${BUTTONS}preview`), inputs.onPreview, 'btn-error', ACTION_PRIORITY.PREVIEW, inputs.isPreviewDisabled));
   (inputs.extraActions ?? []).forEach((extra, index) =>
     actions.push({
       id: extra.id,
@@ -49,20 +58,20 @@ export function buildTableActions(inputs: TableActionInputs): TableAction[] {
     }),
   );
   actions.push(...(inputs.columnActions ?? []));
-  if (inputs.onAdd) actions.push(standard('add', <Plus size={ICON} />, tableText(`${BUTTONS}add`), inputs.onAdd, 'btn-primary', ACTION_PRIORITY.ADD));
+  if (inputs.onAdd) actions.push(standard('add', ADD_ICON, tableText(`${BUTTONS}add`), inputs.onAdd, 'btn-primary', ACTION_PRIORITY.ADD));
   if (inputs.onSave) {
     const crossed = inputs.crossedOutCount ?? 0;
     const label = crossed > 0 ? tableText(`${BUTTONS}saveWithCrossedOut`, { count: crossed }) : tableText(`${BUTTONS}save`);
-    actions.push(standard('save', <Save size={ICON} />, label, inputs.onSave, 'btn-success', ACTION_PRIORITY.SAVE));
+    actions.push(standard('save', SAVE_ICON, label, inputs.onSave, 'btn-success', ACTION_PRIORITY.SAVE));
   }
   if (inputs.onRevertAll)
-    actions.push(standard('revert', <RotateCcw size={ICON} />, tableText(`${BUTTONS}revertAll`), inputs.onRevertAll, 'btn-warning', ACTION_PRIORITY.REVERT));
+    actions.push(standard('revert', REVERT_ICON, tableText(`${BUTTONS}revertAll`), inputs.onRevertAll, 'btn-warning', ACTION_PRIORITY.REVERT));
   if (inputs.onCrossOutSelected) {
     const selected = inputs.selectedRowCount ?? 0;
     const disabled = selected === 0 || inputs.isCrossOutDisabled === true;
     actions.push({
       id: 'crossOut',
-      icon: <Trash2 size={ICON} />,
+      icon: DELETE_ICON,
       label:
         selected > 0
           ? tableText(`${BUTTONS}crossOutSelected`, { count: selected })
