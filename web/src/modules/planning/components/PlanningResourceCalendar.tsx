@@ -389,8 +389,10 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
   // reading its geometry now would lay it out once more before the frame does.
   const columnsKey = `${view}|${resourcesKey}|${general.columnWidth}`;
   const measuredFor = useRef('');
+  // The folded copy of each event, kept while the event and the fold are the same.
+  const foldedCopies = useMemo(() => new WeakMap<CalendarEventInput, CalendarEventInput>(), [fold]);
   useEffect(() => {
-    allEvents.current = foldEvents([...props.events, ...offHours], fold);
+    allEvents.current = foldEvents([...props.events, ...offHours], fold, foldedCopies);
     const measure = measuredFor.current !== columnsKey;
     measuredFor.current = columnsKey;
     // After the library's own update of the options set above (view, resources, widths).
@@ -615,8 +617,20 @@ class LabelContents {
 /** The dragged copy of an event has its own nodes; the event left in place (drawn faded) keeps its own. */
 const contentSlot = (id: string, display: string | undefined) => (display === 'preview' ? `${id}#preview` : id);
 
-/** The events as the calendar draws them when the lunch rows are folded. */
-function foldEvents(events: CalendarEventInput[], fold: LunchFold | null): CalendarEventInput[] {
+/**
+ * The events as the calendar draws them when the lunch rows are folded. An event unchanged since
+ * the last time (the page keeps an unchanged event's object) keeps its folded copy in `kept`, so
+ * that the library is handed the very object it was given and its text is not written again to
+ * compare: a new copy of every event made each of the day's events be written out at each change.
+ */
+export function foldEvents(events: CalendarEventInput[], fold: LunchFold | null, kept: WeakMap<CalendarEventInput, CalendarEventInput>): CalendarEventInput[] {
   if (!fold) return events;
-  return events.map((e) => ({ ...e, start: foldedTime(e.start, fold), end: foldedTime(e.end, fold) }));
+  return events.map((e) => {
+    let folded = kept.get(e);
+    if (!folded) {
+      folded = { ...e, start: foldedTime(e.start, fold), end: foldedTime(e.end, fold) };
+      kept.set(e, folded);
+    }
+    return folded;
+  });
 }
