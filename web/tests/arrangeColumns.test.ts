@@ -36,7 +36,7 @@ describe('arrangeColumns', () => {
     const wider = arrangeColumns([{ key: 'Name', width: 300 }, { key: 'City' }], all);
     expect(shown(wider)[0]).toEqual(['Name', 300, null]);
     expect(shown(first)[0]).toEqual(['Name', 150, null]);
-    expect(first.find((c) => c.key === 'Name')!.render).toBe(render);
+    expect((first.find((c) => c.key === 'Name') as unknown as { render: unknown }).render).toBe(render);
     expect(all.map((c) => [c.width, (c as { visible?: boolean }).visible])).toEqual([[200, undefined], [120, undefined], [100, undefined]]);
   });
 });
