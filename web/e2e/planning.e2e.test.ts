@@ -497,6 +497,24 @@ describe('distances', () => {
 });
 
 // Before any test that leaves an appointment change pending: Ctrl+S saves them all.
+describe('the selection', () => {
+  it('is drawn on the event in place: its element is kept when it is selected and when that is cleared', async () => {
+    await openPlanning(page);
+    // Not the first one, which the next test clicks (two clicks close together open its sheet).
+    const id = (await appointmentEvents(page)).filter((i) => i.split('#').length === 2).at(-1)!;
+    const event = page.locator(`[data-event-id="${id}"]`);
+    // A mark on the element drawn now: an element drawn anew in its place would not carry it.
+    await event.evaluate((el) => el.setAttribute('data-test-mark', ''));
+    const state = () => event.evaluate((el) => [el.classList.contains('planning-selected'), el.hasAttribute('data-test-mark')]);
+    await event.click();
+    await expect.poll(state).toEqual([true, true]);
+    await page.keyboard.press('Escape');
+    await expect.poll(state).toEqual([false, true]);
+    // Past the double-click window before the next test's clicks.
+    await page.waitForTimeout(400);
+  });
+});
+
 describe('the counters and the keys', () => {
   it('counts the events of the day as seeded; Escape clears the selection, Delete marks it, Ctrl+S saves', async () => {
     const root = await openPlanning(page);
