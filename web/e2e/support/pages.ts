@@ -3,8 +3,13 @@
 // harness and every `e2e/harness/*.html` page (a new one is picked up by the folder's glob).
 // Building once costs less than a Vite dev server per test file, each transforming the same
 // modules again. The build is skipped when the files it reads are those of the last build.
-// VORLANE_E2E_VITE=1 serves the pages from Vite's dev server instead (no build; for working
-// on a harness page).
+// The pages are built as the product ships, on React's production build: React's development
+// build (its warnings, StrictMode's second render and effects, its checks of every element)
+// took about a quarter of the pages' script time, and no check reads what it adds.
+// VORLANE_E2E_REACT=development builds them on React's development build instead, in a folder
+// of their own (to look for React's warnings, or to compare the two).
+// VORLANE_E2E_VITE=1 serves the pages from Vite's dev server instead (no build, React's
+// development build; for working on a harness page).
 import { createHash } from 'node:crypto';
 import { existsSync, readdirSync, readFileSync, renameSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
@@ -13,8 +18,9 @@ import type { Plugin } from 'vite';
 import { wasmDir } from '../../tools/wasmDir.ts';
 
 export const webDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const reactDevelopment = process.env.VORLANE_E2E_REACT === 'development';
 /** Where the built pages live (under node_modules: never committed, gone with a fresh install). */
-export const builtPagesDir = path.join(webDir, 'node_modules/.cache/vorlane-e2e-pages');
+export const builtPagesDir = path.join(webDir, `node_modules/.cache/vorlane-e2e-pages${reactDevelopment ? '-development' : ''}`);
 const stampFile = path.join(builtPagesDir, '.built');
 
 export const pagesFromVite = (): boolean => process.env.VORLANE_E2E_VITE === '1';
@@ -72,6 +78,7 @@ function inputsDigest(): string {
       hash.update(p).update('\0').update(readFileSync(p)).update('\0');
     }
   };
+  hash.update(reactDevelopment ? 'development' : 'production').update('\0');
   for (const p of ['src', 'e2e/harness', 'public', 'tools', 'index.html', 'vite.config.ts', 'package-lock.json', 'patches', 'tsconfig.json', 'e2e/support/pages.ts']) visit(path.join(webDir, p));
   visit(path.join(webDir, '../core/data/labels'));
   visit(wasmDir());
@@ -90,24 +97,41 @@ export async function buildPages(): Promise<void> {
   // Built beside the folder, then swapped in: a run going on in this checkout keeps serving
   // whole pages meanwhile.
   const next = `${builtPagesDir}.next-${process.pid}`;
-  await build({
-    root: webDir,
-    configFile: path.join(webDir, 'vite.config.ts'),
-    logLevel: 'warn',
-    // The tests were written against the development build of React (its warnings and
-    // checks); the pages keep it, unminified, as Vite's dev server gave them.
-    mode: 'development',
-    define: { 'process.env.NODE_ENV': JSON.stringify('development') },
-    plugins: [withoutElementStacks()],
-    build: {
-      outDir: next,
-      emptyOutDir: true,
-      minify: false,
-      reportCompressedSize: false,
-      chunkSizeWarningLimit: 100_000,
-      rollupOptions: { input: pageEntries() },
-    },
-  });
+  // Vite takes a production build's React (and the JSX runtime without its checks) from
+  // NODE_ENV, which the test runner sets to "test": set for the build, then put back.
+  const nodeEnv = process.env.NODE_ENV;
+  const react = reactDevelopment ? 'development' : 'production';
+  process.env.NODE_ENV = react;
+  try {
+    await build({
+      root: webDir,
+      configFile: path.join(webDir, 'vite.config.ts'),
+      logLevel: 'warn',
+      mode: react,
+      define: { 'process.env.NODE_ENV': JSON.stringify(react) },
+      plugins: reactDevelopment ? [withoutElementStacks()] : [],
+      build: {
+        outDir: next,
+        emptyOutDir: true,
+        // Unminified: a failing check's stack names the page's own functions.
+        minify: false,
+        reportCompressedSize: false,
+        chunkSizeWarningLimit: 100_000,
+        rollupOptions: { input: pageEntries() },
+      },
+    });
+  } finally {
+    if (nodeEnv === undefined) delete process.env.NODE_ENV;
+    else process.env.NODE_ENV = nodeEnv;
+  }
+  // Vite names the module files in comments of the unminified chunks: a development React in
+  // pages meant to have the production one (a NODE_ENV not taken) is said, not timed silently.
+  const developmentReact = /react-dom-client\.development\.js/;
+  const assets = path.join(next, 'assets');
+  if (!reactDevelopment && readdirSync(assets).some((name) => name.endsWith('.js') && developmentReact.test(readFileSync(path.join(assets, name), 'utf8')))) {
+    rmSync(next, { recursive: true, force: true });
+    throw new Error("end-to-end pages: built with React's development build where its production build was asked");
+  }
   // The digest of the inputs as they were when the build started: a file changed during the
   // build makes the next run build again.
   writeFileSync(path.join(next, path.basename(stampFile)), digest);
