@@ -19,8 +19,8 @@ let agencyId: string;
 let articleId: string;
 beforeAll(async () => {
   if (shots) mkdirSync(shots, { recursive: true });
-  // Its checks import the sheet's source modules by path: Vite's dev server serves them.
-  workspace = await openScreensWorkspace({ pages: 'vite' });
+  // Its checks call the sheet's modules by source path: its harness page holds them.
+  workspace = await openScreensWorkspace({ harness: 'collectiveContract' });
   page = workspace.page;
   agencyId = (await page.evaluate(() => (globalThis as unknown as { screens: { firstId(e: string): Promise<string | null> } }).screens.firstId('agency')))!;
   articleId = (await page.evaluate(() => (globalThis as unknown as { screens: { firstId(e: string): Promise<string | null> } }).screens.firstId('article')))!;
@@ -52,13 +52,17 @@ const newContract = async (values: Record<string, unknown> = {}) =>
 
 type Load = (module: string) => Promise<Record<string, (...args: never[]) => unknown> & Record<string, any>>; // eslint-disable-line @typescript-eslint/no-explicit-any
 /**
- * Runs `fn` in the page with the named module of the page's sources and a loader of others
- * (the test runner rewrites the `import()` of test code, so the page's own is reached by name).
+ * Runs `fn` in the page with the named module of the page's sources and a loader of others,
+ * both taken from the harness page by source path (e2e/harness/collectiveContract.tsx).
  */
 function inPage<T, A>(module: string | null, fn: (m: Record<string, (...args: never[]) => unknown>, arg: A, load: Load) => T | Promise<T>, arg: A): Promise<T> {
   return page.evaluate(
     async ([m, body, a]) => {
-      const load = new Function('m', 'return import(m)') as Load;
+      const load = (async (name: string) => {
+        const found = (globalThis as unknown as { collectiveContractModules: Record<string, unknown> }).collectiveContractModules[name];
+        if (!found) throw new Error(`${name}: not in the harness page's modules`);
+        return found;
+      }) as Load;
       const mod = m ? await load(m as string) : {};
       return new Function('m', 'a', 'load', `return (${body as string})(m, a, load);`)(mod, a, load);
     },
