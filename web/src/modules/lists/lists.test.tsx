@@ -182,6 +182,28 @@ describe('list state over server pages', () => {
     expect(list.columns.map((c) => c.key)).toEqual(['Reference']);
   });
 
+  // The first page is asked for from the configuration before the list's own request is
+  // built; the list takes that answer when its query is the same, so one request goes out.
+  it.each([
+    ['the default view', {}, { OrderBy: null, Filters: { Operator: 'AND', Conditions: [] } }],
+    ['a sort given by the caller', { initialSort: { field: 'Reference', direction: 'DESC' } }, { OrderBy: 'Reference-DESC' }],
+    [
+      'a base filter of the source',
+      { source: { type: 'server', baseFilterTree: { Operator: 'AND', Conditions: [{ Rule: { Field: 'Reference', Operator: 'Contains', Value: 'C1' } }] } } },
+      { Filters: { Operator: 'AND', Conditions: [{ Rule: { Field: 'Reference', Operator: 'Contains', Value: 'C1' } }] } },
+    ],
+  ] as [string, Partial<ListPageOptions>, Record<string, unknown>][])('sends one request for the first page with %s', async (_name, options, body) => {
+    ctx.server.table('client', clients(60));
+    await mount(<List entityEndpoint="client" {...options} />);
+    await settle();
+    expect(fetchBodies()).toHaveLength(1);
+    expect(fetchBodies()[0]).toMatchObject({ Page: 1, PageSize: 50, ...body });
+    expect(list.pagination.isLoading).toBe(false);
+    // A later request is the list's own.
+    await act(async () => list.pagination.goToPage(1));
+    expect(fetchBodies()).toHaveLength(2);
+  });
+
   it('reads its headers again in a new interface language and keeps the view in use', async () => {
     ctx.server.table('client', clients(3));
     await i18next.changeLanguage('fr');

@@ -22,8 +22,11 @@ import { filtersForCore } from '../utils/filtersForCore';
 import type { ListCatalog } from '../utils/ListCatalog';
 import type { ListFilterCatalog } from '../utils/ListFilterCatalog';
 import { useCacheRows } from './useCacheRows';
-import { type ApplyViewArgs, type ListViewConfig, useListViewConfig } from './useListViewConfig';
-import { useStoreRows } from './useStoreRows';
+import { type ApplyViewArgs, firstPageInputs, type ListViewConfig, loadListView, useListViewConfig } from './useListViewConfig';
+import { type FirstPageRequest, pageQuery, useStoreRows } from './useStoreRows';
+import { LIST_PAGE_SIZE } from '../state/LIST_PAGE_SIZE';
+import type { EntityStore } from '../../../data/stores/EntityStore';
+import type { ListFilterConfig } from '../utils/ListFilterConfig';
 
 export interface ListPageOptions {
   entityEndpoint: string;
@@ -57,15 +60,45 @@ function modeValue(mode: string, fromView: boolean): boolean {
   return mode === 'fromView' ? fromView : mode === 'forceOn';
 }
 
-function viewSort(config: ListViewConfig): SortState | null {
+function viewSort(config: Pick<ListViewConfig, 'visibleColumns'>): SortState | null {
   return viewPresets.sortFromColumns(config.visibleColumns.map((c) => ({ key: c.key, sortDirection: c.sortDirection })));
+}
+
+/** The query's filter tree: the source's own conditions, then the active filters'. */
+function filterTreeOf(filterConfig: ListFilterConfig | null, activeFilters: ActiveFilter[], base: readonly unknown[]): FilterGroup {
+  const converted = filterConfig && activeFilters.length > 0 ? filterConfig.converter(filtersForCore(activeFilters)) : [];
+  return { Operator: 'AND', Conditions: [...base, ...converted] };
+}
+
+/**
+ * The configuration read, and the first page asked for from it, before the columns and cells
+ * are built and the page renders: the request travels meanwhile. Only a list of server pages
+ * outside a group's page cache asks ahead.
+ */
+function openList(options: ListPageOptions, store: EntityStore, askAhead: boolean): { loaded: ReturnType<typeof loadListView>; firstPage: FirstPageRequest | null } {
+  const { entityEndpoint: endpoint, source } = options;
+  const loaded = loadListView(endpoint, { customCatalog: options.customCatalog, customFilterCatalog: options.customFilterCatalog });
+  const inputs = askAhead ? firstPageInputs(loaded) : null;
+  if (inputs === null) return { loaded, firstPage: null };
+  const sort = 'initialSort' in options ? (options.initialSort ?? null) : viewSort(inputs);
+  const base = source?.type === 'server' ? (source.baseFilterTree?.Conditions ?? []) : [];
+  const tree = filterTreeOf(inputs.filterConfig, inputs.activeFilters, base);
+  const query = pageQuery(LIST_PAGE_SIZE, 1, tree, inputs.relations, sort, inputs.navigationToStore);
+  return { loaded, firstPage: { key: JSON.stringify(query), answer: store.loadPage(query) } };
 }
 
 export function useListPage(options: ListPageOptions) {
   const { entityEndpoint: endpoint, enableLocalEditing = false, onOpenItem, source } = options;
   const store = getStoreByName(endpoint);
   if (!store) throw new Error(`Store not found for endpoint: ${endpoint}.`);
-  const config = useListViewConfig(endpoint, { customCatalog: options.customCatalog, customFilterCatalog: options.customFilterCatalog });
+  const isCache = source?.type === 'cache';
+  const pageCache = useTableDataContext();
+  const [opening] = useState(() => openList(options, store, !isCache && pageCache === null));
+  const config = useListViewConfig(endpoint, {
+    customCatalog: options.customCatalog,
+    customFilterCatalog: options.customFilterCatalog,
+    loaded: opening.loaded,
+  });
   const compactMode = useConfigValue('tableCompactMode');
   const locksMode = useConfigValue('tableShowLocksMode');
   const isCompact = modeValue(compactMode, config.isCompact);
@@ -135,15 +168,12 @@ export function useListPage(options: ListPageOptions) {
   const baseConditions = source?.type === 'server' ? (source.baseFilterTree?.Conditions ?? []) : [];
   const baseText = JSON.stringify(baseConditions);
   const activeFilters = config.activeFilters;
-  const currentFilterTree = useMemo<FilterGroup>(() => {
-    const converted = filterConfig && activeFilters.length > 0 ? filterConfig.converter(filtersForCore(activeFilters)) : [];
-    const base = JSON.parse(baseText) as unknown[];
-    return { Operator: 'AND', Conditions: [...base, ...converted] };
-  }, [filterConfig, activeFilters, baseText]);
+  const currentFilterTree = useMemo<FilterGroup>(
+    () => filterTreeOf(filterConfig, activeFilters, JSON.parse(baseText) as unknown[]),
+    [filterConfig, activeFilters, baseText],
+  );
 
   // ---- Rows.
-  const isCache = source?.type === 'cache';
-  const pageCache = useTableDataContext();
   const serverRows = useStoreRows({
     enabled: !isCache,
     endpoint,
@@ -154,6 +184,7 @@ export function useListPage(options: ListPageOptions) {
     sortState,
     isReady: config.isReady,
     pageCache,
+    firstPage: opening.firstPage,
   });
   const cacheRows = useCacheRows({
     enabled: isCache,

@@ -32,6 +32,8 @@ import { withFilterConverter } from '../utils/withFilterConverter';
 export interface ListViewConfigOptions {
   customCatalog?: ListCatalog;
   customFilterCatalog?: ListFilterCatalog;
+  /** The configuration already read for this entity and catalogue during this render (`loadListView`). */
+  loaded?: LoadedListView;
 }
 
 export interface ApplyViewArgs {
@@ -65,6 +67,9 @@ export interface ListViewConfig {
   applyView(args: ApplyViewArgs): void;
   applyFilterPreset(filters: ActiveFilter[], specs?: FilterSpec[] | null, presetId?: string | null): void;
 }
+
+/** A list's configuration as read from the core and the preference stores. */
+export type LoadedListView = Loaded;
 
 interface Loaded {
   entity: string;
@@ -118,7 +123,44 @@ function presetContent(content: string, config: ListFilterConfig): { filters: Ac
   return { filters: filterContent.restore(content, config.specs), specs: filterContent.storedSpecs(content, config.specs) };
 }
 
-function load(entity: string, options: ListViewConfigOptions): Loaded {
+/** The view's shown columns, in its order. */
+function visibleOf(view: ViewState | null, allColumns: readonly ListColumn[]): ListColumn[] {
+  return view ? arrangeColumns(view.columns, allColumns).filter((c) => c.visible) : [];
+}
+
+function relationsOf(relationChains: Readonly<Record<string, RelationStep[]>>, visibleColumns: readonly ListColumn[]): string[] {
+  return visibleColumns.length === 0
+    ? []
+    : listRows.collectColumnRelations(
+        relationChains as Record<string, unknown>,
+        visibleColumns.map((c) => ({ key: c.key, needsRelations: c.needsRelations })),
+      );
+}
+
+/**
+ * What the first page of a list asks for, from its configuration alone: the view's shown
+ * columns (their sort and relations) and the preset's filters. Null when the list cannot
+ * show rows yet (an error, no view).
+ */
+export function firstPageInputs(loaded: Loaded): {
+  visibleColumns: ListColumn[];
+  relations: string[];
+  navigationToStore: Record<string, string> | null;
+  filterConfig: ListFilterConfig | null;
+  activeFilters: ActiveFilter[];
+} | null {
+  if (loaded.error !== null || loaded.view === null) return null;
+  const visibleColumns = visibleOf(loaded.view, loaded.allColumns);
+  return {
+    visibleColumns,
+    relations: relationsOf(loaded.relationChains, visibleColumns),
+    navigationToStore: listRows.buildNavigationToStore(loaded.relationChains as Record<string, unknown>),
+    filterConfig: loaded.filterConfig,
+    activeFilters: loaded.activeFilters,
+  };
+}
+
+export function loadListView(entity: string, options: ListViewConfigOptions): Loaded {
   const empty: Loaded = {
     entity,
     catalogue: options.customCatalog,
@@ -201,11 +243,14 @@ function load(entity: string, options: ListViewConfigOptions): Loaded {
 export function useListViewConfig(entity: string, options: ListViewConfigOptions = {}): ListViewConfig {
   const { i18n } = useTranslation();
   const language = i18n.language;
-  const [loaded, setLoaded] = useState<Loaded>(() => load(entity, options));
+  const [loaded, setLoaded] = useState<Loaded>(() => {
+    const given = options.loaded;
+    return given && given.entity === entity && given.catalogue === options.customCatalog ? given : loadListView(entity, options);
+  });
   let current = loaded;
   if (loaded.entity !== entity || loaded.catalogue !== options.customCatalog) {
     // A new entity (or catalogue) loads during this render, so no page is asked with the old one.
-    current = load(entity, options);
+    current = loadListView(entity, options);
     setLoaded(current);
   } else if (loaded.language !== language && loaded.error === null && !options.customCatalog) {
     // Another interface language: the headers and formats are read again, the view in use kept.
@@ -221,21 +266,12 @@ export function useListViewConfig(entity: string, options: ListViewConfigOptions
   const isReady = current.error === null && view !== null;
 
   const hardcodedColumns = useMemo(() => (defaultState ? arrangeColumns(defaultState.columns, allColumns) : []), [defaultState, allColumns]);
-  const visibleColumns = useMemo(() => (view ? arrangeColumns(view.columns, allColumns).filter((c) => c.visible) : []), [view, allColumns]);
+  const visibleColumns = useMemo(() => visibleOf(view, allColumns), [view, allColumns]);
   const columns = useMemo(() => {
     const resolver = new CellResolver({ relationChains: relationChains as Record<string, RelationStep[]> });
     return buildTableColumns({ entity, relationChains }, visibleColumns, resolver);
   }, [entity, relationChains, visibleColumns]);
-  const relations = useMemo(
-    () =>
-      visibleColumns.length === 0
-        ? []
-        : listRows.collectColumnRelations(
-            relationChains as Record<string, unknown>,
-            visibleColumns.map((c) => ({ key: c.key, needsRelations: c.needsRelations })),
-          ),
-    [relationChains, visibleColumns],
-  );
+  const relations = useMemo(() => relationsOf(relationChains, visibleColumns), [relationChains, visibleColumns]);
   const navigationToStore = useMemo(() => listRows.buildNavigationToStore(relationChains as Record<string, unknown>), [relationChains]);
 
   const applyFilterPreset = useCallback(

@@ -3,7 +3,7 @@
 // Inside a group of switch tables each page is first looked up in the group's page cache.
 import { useEffect, useMemo, useRef } from 'react';
 import type { FilterGroup, PageAnswer } from '../../../core/coreTypes';
-import type { EntityStore } from '../../../data/stores/EntityStore';
+import type { EntityStore, GetAllQuery } from '../../../data/stores/EntityStore';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import type { PageCache } from '../state/PageCache';
 import type { RowsResult } from '../state/RowsResult';
@@ -24,6 +24,33 @@ export interface StoreRowsOptions {
   sortState: SortState | null;
   isReady: boolean;
   pageCache: PageCache | null;
+  /** The first page, asked for before the list's configuration was built; used when the list asks for that same query first. */
+  firstPage?: FirstPageRequest | null;
+}
+
+/** A page asked for ahead of the list's own request, with the query that asked for it. */
+export interface FirstPageRequest {
+  key: string;
+  answer: Promise<{ answer: PageAnswer; error?: string }>;
+}
+
+/** What the store is asked for one page; its JSON text is the key of an early request. */
+export function pageQuery(
+  pageSize: number,
+  page: number,
+  filterTree: FilterGroup,
+  relations: readonly string[],
+  sort: SortState | null | undefined,
+  navigationToStore: Record<string, string> | null | undefined,
+): GetAllQuery {
+  return {
+    pageSize,
+    page,
+    filterTree,
+    relations: relationsToAsk(relations, navigationToStore, getStoreByName),
+    orderBy: sort ?? null,
+    navigationToStore: navigationToStore ?? undefined,
+  };
 }
 
 function sameRelations(a: readonly string[], b: readonly string[]): boolean {
@@ -32,6 +59,8 @@ function sameRelations(a: readonly string[], b: readonly string[]): boolean {
 
 export function useStoreRows(o: StoreRowsOptions): RowsResult {
   const { store, endpoint, pageCache } = o;
+  // Taken by the first request only, and only when it is the same query: the same answer.
+  const early = useRef(o.firstPage ?? null);
   const source = useMemo<ServerPageSource>(
     () => ({
       async getAll(pageSize, page, filterTree, relations, sort, navigationToStore) {
@@ -40,14 +69,10 @@ export function useStoreRows(o: StoreRowsOptions): RowsResult {
           const cached = pageCache!.get(key);
           if (cached) return cached;
         }
-        const { answer, error } = await store.loadPage({
-          pageSize,
-          page,
-          filterTree,
-          relations: relationsToAsk(relations, navigationToStore, getStoreByName),
-          orderBy: sort ?? null,
-          navigationToStore: navigationToStore ?? undefined,
-        });
+        const query = pageQuery(pageSize, page, filterTree, relations, sort, navigationToStore);
+        const first = early.current;
+        early.current = null;
+        const { answer, error } = await (first !== null && first.key === JSON.stringify(query) ? first.answer : store.loadPage(query));
         // A failed page is not kept: the next visit asks again.
         if (key !== null && error === undefined) pageCache!.set(key, answer);
         return answer as PageAnswer;
