@@ -33,7 +33,7 @@ class Reader {
 
   bool readDocument(Value& out) {
     skipSpace();
-    if (!readValue(out, 0)) return false;
+    if (!readValue(out, 0, nullptr)) return false;
     skipSpace();
     return p_ == end_;
   }
@@ -42,15 +42,37 @@ class Reader {
   const char* p_;
   const char* end_;
   std::string number_;
-  // The member count of the last object read at each depth: the rows of an answer share
-  // their shape, so the next object at that depth gets room for as many members at once.
-  std::vector<std::uint32_t> objectSizes_;
-  // The members of the last object read at each depth whose names were found distinct, so
-  // that the next row with the same names in the same order needs no search for a repeat.
+  // The rows of an answer share their shape: the objects found under one member name at one
+  // depth (every "Client" of a page's records, every row of its "Data") are of one kind, with
+  // their names in one order. For each such place, the member count of the last object read
+  // there, so that the next one gets room for as many members at once, and that object's
+  // members when its names were found distinct, so that the next object with the same names
+  // in the same order needs no search for a repeat, and its names are tried first, before any
+  // lookup. A place is told by its depth and the kept copy of the member's name (the
+  // elements of an array take the place of the array), not by its depth alone: a record's
+  // relations of several kinds lie side by side at one depth, and each would overwrite what
+  // the one before it left. Objects whose name has no kept copy share their depth's place.
   // nlohmann keeps an object's members behind a pointer that moving the value keeps, and a
-  // growing object moves its members rather than copying them, so these stay valid; merging
-  // repeated names, which drops the values it overwrites, clears the deeper ones.
-  std::vector<const Value::object_t*> distinctNames_;
+  // growing object moves its members rather than copying them, so the recorded members stay
+  // valid; merging repeated names, which drops the values it overwrites, forgets the places
+  // at its depth and below.
+  struct Place {
+    std::uint32_t depth;
+    std::uint32_t size;  // members of the last object read there
+    const std::string* name;
+    const Value::object_t* distinct;  // its members, when their names were distinct
+  };
+  // Bounded: an answer has a few dozen places; past the bound, one is reused.
+  static constexpr std::size_t kMaxPlaces = 64;
+  std::vector<Place> places_;
+
+  Place& placeOf(std::uint32_t depth, const std::string* name) {
+    for (Place& place : places_)
+      if (place.depth == depth && place.name == name) return place;
+    if (places_.size() == kMaxPlaces) places_.pop_back();
+    places_.push_back({depth, 0, name, nullptr});
+    return places_.back();
+  }
 
   void skipSpace() {
     while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
@@ -62,11 +84,13 @@ class Reader {
     return true;
   }
 
-  bool readValue(Value& out, int depth) {
+  // `place`: the kept copy of the member name the value is read under (that of the array, for
+  // its elements), nullptr at the top or for a name without one.
+  bool readValue(Value& out, int depth, const std::string* place) {
     if (p_ == end_) return false;
     switch (*p_) {
-      case '{': return readObject(out, depth + 1);
-      case '[': return readArray(out, depth + 1);
+      case '{': return readObject(out, depth + 1, place);
+      case '[': return readArray(out, depth + 1, place);
       case '"': {
         std::string text;
         if (!readString(text)) return false;
@@ -113,54 +137,57 @@ class Reader {
     }
   }
 
-  bool readArray(Value& out, int depth) {
+  bool readArray(Value& out, int depth, const std::string* place) {
     if (depth > kMaxDepth) return false;
     ++p_;
     out = Value::array();
     auto& items = out.get_ref<Value::array_t&>();
     return readItems(']', [&] {
       items.emplace_back();
-      return readValue(items.back(), depth);
+      return readValue(items.back(), depth, place);
     });
   }
 
-  bool readObject(Value& out, int depth) {
+  bool readObject(Value& out, int depth, const std::string* placeName) {
     if (depth > kMaxDepth) return false;
     ++p_;
-    const auto index = static_cast<std::size_t>(depth);
-    if (objectSizes_.size() <= index) objectSizes_.resize(index + 1, 0);
+    const auto index = static_cast<std::uint32_t>(depth);
+    // Copied out: reading the members adds places, which may move or reuse this one.
+    const Place start = placeOf(index, placeName);
     out = Value::object();
     auto& members = out.get_ref<Value::object_t&>();
-    if (const std::uint32_t expected = objectSizes_[index]) members.reserve(std::min<std::uint32_t>(expected, 256));
+    if (start.size) members.reserve(std::min<std::uint32_t>(start.size, 256));
     // The members are appended as read; a repeated key is looked for once the object is whole.
     const bool whole = readItems('}', [&] {
       if (p_ == end_ || *p_ != '"') return false;
       members::MemberName key;
-      if (!readKey(key, index, members.size())) return false;
+      if (!readKey(key, start.distinct, members.size())) return false;
       skipSpace();
       if (p_ == end_ || *p_ != ':') return false;
       ++p_;
       skipSpace();
       members.emplace_back(std::move(key), Value());
-      return readValue(members.back().second, depth);
+      auto& item = members.back();
+      return readValue(item.second, depth, item.first.kept());
     });
     if (!whole) return false;
-    objectSizes_[index] = static_cast<std::uint32_t>(members.size());
-    if (distinctNames_.size() <= index) distinctNames_.resize(index + 1, nullptr);
-    if (members.size() > 1 && !sameNames(distinctNames_[index], members) && hasRepeatedKey(members)) {
-      mergeRepeatedKeys(out);
+    const auto count = static_cast<std::uint32_t>(members.size());
+    if (count > 1 && !sameNames(start.distinct, members) && hasRepeatedKey(members)) {
+      mergeRepeatedKeys(out);  // `members` is gone with the object it was
       // The values a repeat overwrote are gone, with any object recorded inside them.
-      distinctNames_.resize(index);
+      std::erase_if(places_, [&](const Place& place) { return place.depth >= index; });
+      placeOf(index, placeName).size = count;
       return true;
     }
-    distinctNames_[index] = &members;
+    Place& place = placeOf(index, placeName);
+    place.size = count;
+    place.distinct = &members;
     return true;
   }
 
-  // A member's name. The objects of an answer at one depth are mostly rows of one kind with
-  // their names in one order, so the name at this position in the object read before at this
-  // depth is tried first: equal bytes, and its name is taken as is, without looking it up.
-  bool readKey(members::MemberName& out, std::size_t depth, std::size_t position) {
+  // A member's name. The name at this position in the object read before at this place is
+  // tried first: equal bytes, and its name is taken as is, without looking it up.
+  bool readKey(members::MemberName& out, const Value::object_t* previous, std::size_t position) {
     const char* start = p_ + 1;
     const char* q = start;
     while (q != end_) {
@@ -176,7 +203,6 @@ class Reader {
     }
     const std::string_view text(start, static_cast<std::size_t>(q - start));
     p_ = q + 1;
-    const Value::object_t* previous = depth < distinctNames_.size() ? distinctNames_[depth] : nullptr;
     if (previous && position < previous->size()) {
       const members::MemberName& name = previous->begin()[static_cast<std::ptrdiff_t>(position)].first;
       if (name == text) {

@@ -80,6 +80,16 @@ TEST(JsonReader, ReadsAndRefusesAsNlohmannDoes) {
       "[{\"a\":1,\"b\":2},{\"a\":3,\"b\":4},{\"a\":5,\"a\":6},{\"b\":7,\"a\":8},{\"a\":9},{\"a\":1,\"b\":2,\"a\":3}]",
       "[{\"x\":{\"p\":1,\"q\":2},\"x\":5},{\"y\":{\"p\":3,\"q\":4}},{\"y\":{\"p\":5,\"p\":6}}]",
       "{\"r\":[" + manyMembers(12, -1) + "," + manyMembers(12, 3) + "," + manyMembers(12, -1) + "]}",
+      // objects of several kinds side by side at one depth, each under its own name, with a
+      // repeat in one kind and the names of another in a new order; the same under names too
+      // long to be kept, which share one place; a repeat that overwrites an object holding a
+      // recorded deeper object, then that deeper place again
+      "[{\"a\":{\"p\":1,\"q\":2},\"b\":{\"x\":1,\"y\":2}},{\"a\":{\"p\":3,\"q\":4},\"b\":{\"x\":5,\"x\":6}},"
+      "{\"a\":{\"q\":7,\"p\":8},\"b\":{\"x\":9,\"y\":0}},{\"b\":{\"x\":1,\"y\":2},\"a\":{\"p\":3,\"q\":4,\"p\":5}}]",
+      "[{\"" + std::string(60, 'a') + "\":{\"p\":1,\"q\":2},\"" + std::string(60, 'b') + "\":{\"q\":1,\"p\":2}},{\"" +
+          std::string(60, 'a') + "\":{\"p\":3,\"q\":4},\"" + std::string(60, 'b') + "\":{\"q\":5,\"q\":6}}]",
+      "[{\"a\":{\"c\":{\"p\":1,\"q\":2}},\"a\":{\"c\":{\"p\":3,\"q\":4}}},{\"a\":{\"c\":{\"p\":5,\"q\":6}}},"
+      "{\"a\":{\"c\":{\"p\":7,\"p\":8}}}]",
       // literals and trailing text
       "nul", "tru", "falsey", "true false", "{} {}", "[] x", "null\x01",
   };
