@@ -294,6 +294,36 @@ TEST(Text, MalformedJsonIsAnErrorValue) {
   EXPECT_EQ(parsed.error().code, ErrorCode::InvalidArgument);
 }
 
+// A value that counts the copies made of it.
+struct Counted {
+  int* copies;
+  explicit Counted(int* count) : copies(count) {}
+  Counted(const Counted& other) : copies(other.copies) { ++*copies; }
+  Counted(Counted&&) noexcept = default;
+  Counted& operator=(const Counted& other) {
+    copies = other.copies;
+    ++*copies;
+    return *this;
+  }
+  Counted& operator=(Counted&&) noexcept = default;
+};
+
+TEST(Result, ATemporarysValueIsMovedOutAndANamedOnesCopied) {
+  int copies = 0;
+  const auto make = [&] { return Result<Counted>(Counted(&copies)); };
+  Counted taken = *make();
+  taken = *make();
+  EXPECT_EQ(copies, 0);
+  Result<Counted> named = make();
+  Counted copy = *named;
+  EXPECT_EQ(copies, 1);
+  Counted moved = *std::move(named);
+  EXPECT_EQ(copies, 1);
+  // A parsed answer taken from its temporary is whole.
+  const Value page = *parseJson(R"({"Data":[{"Id":"a","Lines":[1,2]}],"Total":1})");
+  EXPECT_EQ(toJsonText(page), R"({"Data":[{"Id":"a","Lines":[1,2]}],"Total":1})");
+}
+
 TEST(Equality, StrictIdentityAndSameText) {
   const Value a = *parseJson(R"({"A":[1,2]})");
   const Value b = *parseJson(R"({"A":[1.0,2.0]})");

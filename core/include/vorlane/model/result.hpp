@@ -39,6 +39,10 @@ class [[nodiscard]] Result {
   const T* operator->() const { return &value(); }
   T& operator*() & { return value(); }
   const T& operator*() const& { return value(); }
+  // A temporary's value is moved out, as value() && does: without this, `x = *f()` bound the
+  // const overload and copied the whole value (a parsed page of records, member by member)
+  // before the temporary destroyed it.
+  T&& operator*() && { return std::move(*this).value(); }
 
   const Error& error() const { return std::get<1>(state_); }
 
