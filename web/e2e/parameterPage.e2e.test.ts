@@ -299,10 +299,21 @@ describe('the parameter page', () => {
       await expect.poll(scrollTop).toBe(0);
       await expect.poll(filled).toBe(true);
     }
+    // Cleared and typed again, the same text's rows show from their top too.
+    await results.evaluate((area) => new Promise((scrolled) => {
+      area.addEventListener('scroll', scrolled, { once: true });
+      area.scrollTo({ top: 600 });
+    }));
+    await search.fill('');
+    await search.fill('f');
+    await expect.poll(scrollTop).toBe(0);
+    await expect.poll(filled).toBe(true);
     await search.fill('zzz-rien');
     await results.getByText('Aucun paramètre trouvé').waitFor();
     await search.fill('');
-    await results.waitFor({ state: 'detached' });
+    // Cleared, the results stay mounted, hidden and without a row.
+    await results.waitFor({ state: 'hidden' });
+    expect(await results.locator('[data-row]').count()).toBe(0);
     await expect.poll(async () => (await treeShown()).length).toBe(10);
     expect(await content.evaluate((c) => c.scrollTop)).toBe(top);
     expect(await content.locator('[data-row=quoteBottomMargin] input').first().inputValue()).toBe('9');

@@ -1,7 +1,7 @@
 // The company parameter page: the section tree, the search, the save and revert bar, and the
 // rows of the chosen section (or of the search) laid out by their declared lines.
 import { Loader2, RotateCcw, Save, Search, Settings } from 'lucide-react';
-import { memo, useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { memo, useCallback, useEffect, useMemo, useState } from 'react';
 import { useInterfaceTranslation } from '../../../kit/hooks/useInterfaceTranslation';
 import { callCore } from '../../../core/callCore';
 import type { EntityRecord } from '../../../core/coreTypes';
@@ -29,6 +29,7 @@ export interface ParameterNavigation {
 
 const NO_RECORDS: readonly EntityRecord[] = [];
 const NO_IDS: ReadonlySet<string> = new Set();
+const NO_ROWS: readonly number[] = [];
 /** The pause in typing after which the section tree shows the search's counts. */
 const TREE_PAUSE_MS = 120;
 
@@ -43,9 +44,6 @@ export function ParameterPage({ navigateTo }: { navigateTo?: ParameterNavigation
   const userVersion = useStoreVersion(userConfigStore());
   const pendingVersion = useAnyStoreVersion();
   const [search, setSearch] = useState('');
-  // The area the search's list covers, and its size when a search starts (see ParameterSearchResults).
-  const areaRef = useRef<HTMLDivElement>(null);
-  const [searchAreaSize, setSearchAreaSize] = useState<{ width: number; height: number } | undefined>();
   const [selected, setSelected] = useState<{ section: string | null; subsection: string | null }>({ section: null, subsection: null });
   const [open, setOpen] = useState<ReadonlySet<string>>(new Set());
   const [saving, setSaving] = useState(false);
@@ -99,11 +97,6 @@ export function ParameterPage({ navigateTo }: { navigateTo?: ParameterNavigation
   }, [labels]);
   const layoutView = useMemo(() => callCore<ParameterPageView>('parameterPageView', typed, '', searchLabels), [typed, searchLabels]);
   const searching = search.trim() !== '';
-  const view = useMemo(
-    () => (searching ? callCore<ParameterPageView>('parameterPageView', typed, search, null) : layoutView),
-    // eslint-disable-next-line react-hooks/exhaustive-deps -- searchLabels: the labels the core holds
-    [typed, search, searchLabels, searching, layoutView],
-  );
   const layout = useMemo(() => groupRows(layoutView.rows, catalog.registry), [layoutView, catalog]);
 
   // The page's own view (all, or the chosen section) stays drawn, untouched, under the
@@ -127,7 +120,13 @@ export function ParameterPage({ navigateTo }: { navigateTo?: ParameterNavigation
   // search. Waiting for frames instead (two painted frames after the key) kept the page asking
   // for frames after every key, so that a key typed soon after met a frame clock already
   // running and waited for its next tick (up to a frame) before its own frame began.
-  const [treeView, setTreeView] = useState({ view, searching });
+  const [treeView, setTreeView] = useState({ view: layoutView, searching });
+  const resultsView = useMemo(
+    () => (searching ? callCore<ParameterPageView>('parameterPageView', typed, search, null) : null),
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- searchLabels: the labels the core holds
+    [typed, search, searchLabels, searching],
+  );
+  const view = resultsView ?? layoutView;
   useEffect(() => {
     if (treeView.view === view && treeView.searching === searching) return;
     const timer = setTimeout(() => setTreeView({ view, searching }), TREE_PAUSE_MS);
@@ -187,12 +186,7 @@ export function ParameterPage({ navigateTo }: { navigateTo?: ParameterNavigation
             placeholder={t('searchPlaceholder')}
             value={search}
             onChange={(e) => {
-              const area = areaRef.current;
-              // Read before the list mounts, while the page is laid out from the last frame.
-              if (search.trim() === '' && e.target.value.trim() !== '') {
-                if (area) setSearchAreaSize({ width: area.clientWidth, height: area.clientHeight });
-                setShownAtSearch(pageShown);
-              }
+              if (search.trim() === '' && e.target.value.trim() !== '') setShownAtSearch(pageShown);
               setSearch(e.target.value);
               setSelected((s) => (s.section === null && s.subsection === null ? s : { section: null, subsection: null }));
             }}
@@ -241,12 +235,12 @@ export function ParameterPage({ navigateTo }: { navigateTo?: ParameterNavigation
             </div>
           }
         />
-        <div ref={areaRef} className="relative min-h-0 flex-1">
+        <div className="relative min-h-0 flex-1">
           <div className="absolute inset-0 overflow-y-auto pr-1" data-testid="parameter-content" aria-hidden={searching || undefined}>
             {cardsShown.size === 0 && <p className="p-6 text-center opacity-70">{t('noResult')}</p>}
             <ParameterCards layout={layout} shown={cardsShown} ctx={ctx} />
           </div>
-          {searching && <ParameterSearchResults rows={view.rows} ctx={ctx} query={search} initialSize={searchAreaSize} />}
+          <ParameterSearchResults rows={resultsView?.rows ?? NO_ROWS} ctx={ctx} query={searching ? search : ''} active={searching} />
         </div>
       </div>
     </div>

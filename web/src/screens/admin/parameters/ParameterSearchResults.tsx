@@ -4,6 +4,9 @@
 // half the page: mounting every matching row, or hiding and showing the page's rows, cost
 // several frames per keystroke, while the screen only ever holds a screenful; the page's view
 // underneath is left as it is, so clearing the search shows it again at once, where it was.
+// The area stays mounted, hidden, while no search is typed: mounting it with a first letter
+// set up its virtual list's scroll element, which scrolled it and read its height, two layouts
+// of the new rows forced in the middle of the key's commit.
 import { type Rect, useVirtualizer } from '@tanstack/react-virtual';
 import { Settings } from 'lucide-react';
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
@@ -28,42 +31,41 @@ function columnsIn(width: number): number {
   return Math.max(1, Math.floor((inner + COLUMN_GAP) / (COLUMN_MIN + COLUMN_GAP)));
 }
 
+/** Before the resize observer's first report (the area's first layout). */
+const NO_SIZE: Rect = { width: 0, height: 0 };
+
 export function ParameterSearchResults({
-  rows, ctx, query, initialSize,
+  rows, ctx, query, active,
 }: {
   rows: readonly number[];
   ctx: ParameterRowContext;
   /** The search text: a new one starts the list from its top. */
   query: string;
-  /**
-   * The size of the area the list covers, read before it mounts (the page's own view, laid
-   * out already): the first frame lays out the matching rows once, with no reading of the
-   * new list in the middle of the commit; the resize observer corrects it after that layout.
-   */
-  initialSize?: Rect;
+  /** Whether a search is typed: otherwise the area is hidden, with no row. */
+  active: boolean;
 }) {
   const { t } = useInterfaceTranslation('parameterPage');
   const scrollRef = useRef<HTMLDivElement>(null);
   const catalog = parameterPageCatalog();
   // The found rows are text until one is focused or clicked.
   const plainCtx = useMemo(() => ({ ...ctx, plain: true }), [ctx]);
-  const [columns, setColumns] = useState(() => (initialSize ? columnsIn(initialSize.width) : 3));
+  // The area's size as the resize observer reports it, after a frame's layout: reading it as
+  // the area mounts would lay out the page in the middle of the commit.
+  const [size, setSize] = useState<Rect>(NO_SIZE);
   useLayoutEffect(() => {
     const element = scrollRef.current;
     if (!element) return;
-    const measure = () => setColumns(columnsIn(element.clientWidth));
+    const measure = () =>
+      setSize((s) => (s.width === element.clientWidth && s.height === element.clientHeight ? s : { width: element.clientWidth, height: element.clientHeight }));
     if (typeof ResizeObserver === 'undefined') {
       measure();
       return;
     }
-    // Reported after the frame's layout: reading the width now would lay out the new list
-    // in the middle of the commit.
-    if (!initialSize) measure();
     const observer = new ResizeObserver(measure);
     observer.observe(element);
     return () => observer.disconnect();
-    // eslint-disable-next-line react-hooks/exhaustive-deps -- the size it mounted with only
   }, []);
+  const columns = size.width > 0 ? columnsIn(size.width) : 3;
   const items = useMemo(() => resultItems(rows, catalog.registry, columns), [rows, catalog, columns]);
   const getItemKey = useCallback((i: number) => items[i]?.key ?? i, [items]);
   const estimateSize = useCallback((i: number) => (items[i]?.kind === 'section' ? 60 : items[i]?.kind === 'subsection' ? 28 : 52), [items]);
@@ -76,23 +78,26 @@ export function ParameterSearchResults({
     getItemKey,
     overscan: 1,
     measureElement,
-    ...(initialSize ? { initialRect: initialSize, observeElementRect: observeRectAfterLayout } : {}),
+    initialRect: NO_SIZE,
+    observeElementRect: observeRectAfterLayout,
   });
-  // Whether the list was scrolled from its top. A new search text brings it back there, but
-  // scrolling a list already at its top still lays it out in the middle of the key's work.
+  // Whether the list was scrolled from its top. A new search text brings it back there (a
+  // search typed again after a clear too, even the same text), but scrolling a list already at
+  // its top still lays it out in the middle of the key's work.
   const scrolled = useRef(false);
   useEffect(() => {
     if (!scrolled.current) return;
     scrolled.current = false;
     scrollRef.current?.scrollTo({ top: 0 });
-  }, [query]);
+  }, [query, active]);
   // A key that brings a screenful of new rows (the first letter, or the last one deleted back
   // to it) mounts them a sixth of the screen a frame: its own frame draws the top sixth with
   // the rows already there, each next frame the sixth below, so the keystroke's frame shows
   // the list filtered and no frame mounts a whole screenful. With a third, the first two
   // letters' frames (mounting some twenty rows) were the slowest of a search by 2-3 ms, and
   // their longest ran past a frame.
-  const step = initialSize ? initialSize.height / STEPS : Infinity;
+  // Until the area's size is known (a search typed as the page opens), all at once.
+  const step = size.height > 0 ? size.height / STEPS : Infinity;
   // How far down the rows of this text are drawn, and whether they were all drawn once (then
   // scrolling draws at once, with no more steps); both start again with each new text, even
   // one typed before. Each is kept with the text it is for and written only after a render
@@ -119,7 +124,7 @@ export function ParameterSearchResults({
     // After this frame is painted: a task posted from its callback runs after its rendering.
     // A new text cancels both (this effect's cleanup), so the reach set is always this text's.
     let timer: ReturnType<typeof setTimeout> | undefined;
-    const next = reach + step >= initialSize!.height ? Infinity : reach + step;
+    const next = reach + step >= size.height ? Infinity : reach + step;
     const frame = requestAnimationFrame(
       () =>
         (timer = setTimeout(() => {
@@ -131,20 +136,20 @@ export function ParameterSearchResults({
       cancelAnimationFrame(frame);
       clearTimeout(timer);
     };
-  }, [waiting, reach, step, query, initialSize]);
+  }, [waiting, reach, step, query, size]);
   const top = shown[0]?.start ?? 0;
   const bottom = virtualizer.getTotalSize() - (shown.at(-1)?.end ?? 0);
   const grid = { gridTemplateColumns: `repeat(auto-fill, minmax(${COLUMN_MIN}px, 1fr))` };
   return (
     <div
       ref={scrollRef}
-      className="absolute inset-0 overflow-y-auto bg-base-200 pr-1"
+      className={`absolute inset-0 overflow-y-auto bg-base-200 pr-1 ${active ? '' : 'invisible'}`}
       data-testid="parameter-search-results"
       onScroll={(e) => {
         scrolled.current = e.currentTarget.scrollTop > 0;
       }}
     >
-      {rows.length === 0 && <p className="p-6 text-center opacity-70">{t('noResult')}</p>}
+      {active && rows.length === 0 && <p className="p-6 text-center opacity-70">{t('noResult')}</p>}
       <div style={{ paddingTop: top, paddingBottom: bottom }}>
       {shown.map((v) => {
         const item = items[v.index]!;
