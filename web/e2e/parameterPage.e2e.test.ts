@@ -317,6 +317,8 @@ describe('the parameter page', () => {
     await expect.poll(async () => (await treeShown()).length).toBe(10);
     expect(await content.evaluate((c) => c.scrollTop)).toBe(top);
     expect(await content.locator('[data-row=quoteBottomMargin] input').first().inputValue()).toBe('9');
+    // The page's own view as it shows again, nothing of the hidden results over it.
+    await page.screenshot({ path: `${SHOTS}/parameters-search-cleared.png` });
   });
 });
 
