@@ -1,9 +1,24 @@
 #!/usr/bin/env bash
 # Builds what changed: the WebAssembly core, the page, then the native tree (core, corectl,
 # devserver, desktop host, which embeds the built page). Dependencies are installed first.
+#   bash scripts/build.sh [--part deps|wasm|page|native]... [--target NATIVE_TARGET]...
+# Without --part every part is built, in that order; --target builds only those targets of
+# the native tree (and what they need) instead of all of it. The test command builds the
+# parts apart so that it can start a suite as soon as what the suite runs is built.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+parts=()
+targets=()
+while (($#)); do
+  case $1 in
+    --part) parts+=("$2"); shift 2 ;;
+    --target) targets+=("$2"); shift 2 ;;
+    *) echo "build.sh: unknown argument $1" >&2; exit 2 ;;
+  esac
+done
+((${#parts[@]})) || parts=(deps wasm page native)
+wanted() { [[ " ${parts[*]} " == *" $1 "* ]]; }
 # Parallel jobs: VORLANE_JOBS, else one per core, lowered so that each has 2 GB of memory.
 jobs=${VORLANE_JOBS:-$(nproc)}
 available_kb=$(awk '/^MemAvailable:/ {print $2}' /proc/meminfo 2>/dev/null)
@@ -33,18 +48,22 @@ werror=${VORLANE_WERROR:-OFF}
 step() { printf '\n=== %s\n' "$*"; }
 die() { echo "FAILED: $*" >&2; exit 1; }
 
-step "dependencies"
-bash scripts/install-deps.sh || die "installing dependencies"
-
-step "WebAssembly core"
-if [ ! -f build-wasm/build.ninja ]; then
-  emcmake cmake -S . -B build-wasm -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORLANE_WERROR=$werror >/dev/null \
-    || die "configuring the WebAssembly build"
+if wanted deps; then
+  step "dependencies"
+  bash scripts/install-deps.sh || die "installing dependencies"
 fi
-cmake --build build-wasm -j "$jobs" || die "building the WebAssembly core"
 
-step "page"
-if [ -f web/package.json ]; then
+if wanted wasm; then
+  step "WebAssembly core"
+  if [ ! -f build-wasm/build.ninja ]; then
+    emcmake cmake -S . -B build-wasm -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORLANE_WERROR=$werror >/dev/null \
+      || die "configuring the WebAssembly build"
+  fi
+  cmake --build build-wasm -j "$jobs" || die "building the WebAssembly core"
+fi
+
+if wanted page && [ -f web/package.json ]; then
+  step "page"
   # The page is rebuilt only when one of its inputs changed, so that an unchanged page does
   # not make the desktop host re-embed it.
   # The rule documents under web/dev-docs are written by the build itself, from the core.
@@ -59,9 +78,11 @@ if [ -f web/package.json ]; then
   fi
 fi
 
-step "native build"
-if [ ! -f build/build.ninja ]; then
-  cmake -S . -B build -G Ninja -DVORLANE_WERROR=$werror >/dev/null || die "configuring the native build"
+if wanted native; then
+  step "native build${targets:+ (${targets[*]})}"
+  if [ ! -f build/build.ninja ]; then
+    cmake -S . -B build -G Ninja -DVORLANE_WERROR=$werror >/dev/null || die "configuring the native build"
+  fi
+  cmake --build build -j "$jobs" ${targets:+--target "${targets[@]}"} || die "building the native tree"
 fi
-cmake --build build -j "$jobs" || die "building the native tree"
 

@@ -100,10 +100,13 @@ counts() {
   local log=$work/$1.log
   local ctest vitest e2e
   ctest=$(grep -Eo 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n1)
-  # Vitest prints the unit run first, then the end-to-end run.
+  # Both Vitest runs print a "Tests" summary: each is taken from its own step of the output.
   # Vitest colours its summary even into a file: the colours are taken out before matching.
-  vitest=$(sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -E '^ +Tests +' | sed -n 1p | sed 's/^ *//')
-  e2e=$(sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -E '^ +Tests +' | sed -n 2p | sed 's/^ *//')
+  summary() {
+    sed 's/\x1b\[[0-9;]*m//g' "$log" | awk -v step="$1" '/^=== / { inside = ($0 ~ "^=== " step) } inside && /^ +Tests +/ { sub(/^ */, ""); print; exit }'
+  }
+  vitest=$(summary Vitest)
+  e2e=$(summary 'end to end')
   echo "  CTest: ${ctest:-?}"
   echo "  Vitest: ${vitest:-?}"
   echo "  end to end: ${e2e:-?}"
