@@ -141,11 +141,15 @@ TEST(OrderedIdsTest, ACopySharesItsSlotsUntilOneOfThemWrites) {
       ASSERT_TRUE(copy.contains(id)) << id;
       ASSERT_TRUE(setCopy.contains(id)) << id;
     }
-    if (edit.ids.size() > 3 && edit.ids == all) EXPECT_EQ(member(*copy.get(idOf(3)), "Round"), 1);
+    if (edit.ids.size() > 3 && edit.ids == all) {
+      EXPECT_EQ(member(*copy.get(idOf(3)), "Round"), 1);
+    }
     EXPECT_EQ(copy.entry(idOf(600)) == original.entry(idOf(600)), edit.shares);
     // The original writes in turn, and the copy does not see it.
     original.set(idOf(999), recordOf(999, 2));
-    if (copy.contains(idOf(999))) EXPECT_EQ(member(*copy.get(idOf(999)), "Round"), 0);
+    if (copy.contains(idOf(999))) {
+      EXPECT_EQ(member(*copy.get(idOf(999)), "Round"), 0);
+    }
     EXPECT_EQ(member(*original.get(idOf(999)), "Round"), 2);
   }
 }
