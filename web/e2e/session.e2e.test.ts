@@ -111,8 +111,17 @@ describe('sign-in page', () => {
     await page.reload();
     await page.getByTestId('user-menu').waitFor();
 
-    await page.getByTestId('user-menu').click();
-    await page.getByTestId('logout').click();
+    // While the restored session's shell is still being drawn, its user button can be drawn
+    // anew right after a click, closed again (seen once on a busy machine): clicked until the
+    // menu shows.
+    const logout = page.getByTestId('logout');
+    await expect
+      .poll(async () => {
+        if (!(await logout.isVisible())) await page.getByTestId('user-menu').click();
+        return logout.isVisible();
+      })
+      .toBe(true);
+    await logout.click();
     await page.getByTestId('credentials').waitFor();
     expect(await page.getByPlaceholder("Entrez votre nom d'utilisateur").inputValue()).toBe('claire.martin');
     expect(await page.getByPlaceholder('Entrez votre mot de passe').inputValue()).toBe('');
