@@ -13,6 +13,7 @@ import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import type { KitGlobals } from './kitPage';
 import { accessibleNode, expectAccessible } from './support/axe';
 import { startWorkspaceServers, type WorkspaceServers } from './support/workspaceServers';
+import { waitForStill } from './support/still';
 
 // Each page is drawn once over a fresh Vite server: a loaded machine transforms slowly.
 vi.setConfig({ testTimeout: 150_000, hookTimeout: 150_000 });
@@ -84,6 +85,7 @@ describe('the workspace', () => {
     await page.evaluate((id) => (window as unknown as ShellWindow).shell.openTabById(id), tabId);
     const list = page.locator(`[data-tab-content="${tabId}"] [data-testid="generic-list-page"]`);
     await list.locator('td[data-item-id]').first().waitFor();
+    await waitForStill(page);
     await expectAccessible(page, `${tabId} list`);
   });
 
