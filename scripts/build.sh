@@ -1,24 +1,24 @@
 #!/usr/bin/env bash
 # Builds what changed: the WebAssembly core, the page, then the native tree (core, corectl,
 # devserver, desktop host, which embeds the built page). Dependencies are installed first.
-#   bash scripts/build.sh [--part deps|wasm|page|native]... [--target NATIVE_TARGET]...
-# Without --part every part is built, in that order; --target builds only those targets of
+#   bash scripts/build.sh [--step deps|wasm|page|native]... [--target NATIVE_TARGET]...
+# Without --step every step is built, in that order; --target builds only those targets of
 # the native tree (and what they need) instead of all of it. The test command builds the
-# parts apart so that it can start a suite as soon as what the suite runs is built.
+# steps apart so that it can start a suite as soon as what the suite runs is built.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-parts=()
+steps=()
 targets=()
 while (($#)); do
   case $1 in
-    --part) parts+=("$2"); shift 2 ;;
+    --step) steps+=("$2"); shift 2 ;;
     --target) targets+=("$2"); shift 2 ;;
     *) echo "build.sh: unknown argument $1" >&2; exit 2 ;;
   esac
 done
-((${#parts[@]})) || parts=(deps wasm page native)
-wanted() { [[ " ${parts[*]} " == *" $1 "* ]]; }
+((${#steps[@]})) || steps=(deps wasm page native)
+wanted() { [[ " ${steps[*]} " == *" $1 "* ]]; }
 # Parallel jobs: VORLANE_JOBS, else one per core, lowered so that each has 2 GB of memory.
 jobs=${VORLANE_JOBS:-$(nproc)}
 available_kb=$(awk '/^MemAvailable:/ {print $2}' /proc/meminfo 2>/dev/null)

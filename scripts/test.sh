@@ -112,7 +112,7 @@ if ! ((have_web)) || [ "${VORLANE_TEST_SERIAL:-0}" = 1 ]; then
     fi
   fi
 else
-  bash scripts/build.sh --part deps || exit 1
+  bash scripts/build.sh --step deps || exit 1
   # The devserver beside the WebAssembly core and the page, at the lowest priority so that they
   # keep the cores they use (the WebAssembly link and the page's bundling leave one idle),
   # when there is memory for both builds' jobs (2 GB each).
@@ -122,11 +122,11 @@ else
   if ((fit >= 2 * jobs)); then
     devserver_log=$(new_log)
     devserver_start=$(now)
-    lowest bash scripts/build.sh --part native --target vorlane-devserver >"$devserver_log" 2>&1
+    lowest bash scripts/build.sh --step native --target vorlane-devserver >"$devserver_log" 2>&1
     devserver_pid=$last
     echo "(the devserver compiles meanwhile, at the lowest priority)"
   fi
-  bash scripts/build.sh --part wasm --part page || exit 1
+  bash scripts/build.sh --step wasm --step page || exit 1
   if [ -n "$devserver_pid" ]; then
     step "native build (vorlane-devserver, $(($(now) - devserver_start)) s from its start beside the WebAssembly core and the page)"
     wait "$devserver_pid"; status=$?
@@ -134,7 +134,7 @@ else
     sed 's/^=== /--- /' "$devserver_log"
     ((status == 0)) || exit 1
   else
-    bash scripts/build.sh --part native --target vorlane-devserver || exit 1
+    bash scripts/build.sh --step native --target vorlane-devserver || exit 1
   fi
 
   take_keys vitest e2e
@@ -159,10 +159,10 @@ else
   if [ -n "$e2e_pid" ]; then
     # The build's own memory check holds for its jobs; the suite's pages and servers take less.
     echo "(the rest of the native tree compiles beside it, at the lowest priority)"
-    lowest bash scripts/build.sh --part native
+    lowest bash scripts/build.sh --step native
     wait "$last" || exit 1
   else
-    bash scripts/build.sh --part native || exit 1
+    bash scripts/build.sh --step native || exit 1
   fi
   take_keys ctest ctest-page
 
