@@ -3,7 +3,7 @@
 // modified-rows view, opening selected rows in order and the relations a page asks.
 import { Window } from 'happy-dom';
 import i18next from 'i18next';
-import { act, useState } from 'react';
+import { act, StrictMode, useState } from 'react';
 import type { ReactNode } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
@@ -14,6 +14,7 @@ import { getStoreByName } from '../../data/stores/storeRegistry';
 import { useAuthStore } from '../session/state/useAuthStore';
 import type { ActiveFilter } from '../tables/filters/ActiveFilter';
 import { LOCAL_MODIFIED_ROWS_FILTER } from '../tables/filters/LOCAL_MODIFIED_ROWS_FILTER';
+import { useListOpening } from './hooks/useListOpening';
 import { type ListPage, type ListPageOptions, useListPage } from './hooks/useListPage';
 import { type ServerPageSource, type ServerPaging, useServerPaging } from './hooks/useServerPaging';
 import { PageCache } from './state/PageCache';
@@ -67,6 +68,12 @@ let list: ListPage;
 function List(props: ListPageOptions) {
   list = useListPage(props);
   return null;
+}
+
+/** A list mounted as the list page mounts it: opened first, its first page asked ahead. */
+function OpenedList(props: ListPageOptions) {
+  const opening = useListOpening(props);
+  return opening ? <List {...props} opening={opening} /> : null;
 }
 
 const fetchBodies = () =>
@@ -182,8 +189,9 @@ describe('list state over server pages', () => {
     expect(list.columns.map((c) => c.key)).toEqual(['Reference']);
   });
 
-  // The first page is asked for from the configuration before the list's own request is
-  // built; the list takes that answer when its query is the same, so one request goes out.
+  // The first page is asked for from the configuration when the page is opened, before the
+  // list's own request is built; the list takes that answer when its query is the same, so
+  // one request goes out.
   it.each([
     ['the default view', {}, { OrderBy: null, Filters: { Operator: 'AND', Conditions: [] } }],
     ['a sort given by the caller', { initialSort: { field: 'Reference', direction: 'DESC' } }, { OrderBy: 'Reference-DESC' }],
@@ -194,7 +202,7 @@ describe('list state over server pages', () => {
     ],
   ] as [string, Partial<ListPageOptions>, Record<string, unknown>][])('sends one request for the first page with %s', async (_name, options, body) => {
     ctx.server.table('client', clients(60));
-    await mount(<List entityEndpoint="client" {...options} />);
+    await mount(<OpenedList entityEndpoint="client" {...options} />);
     await settle();
     expect(fetchBodies()).toHaveLength(1);
     expect(fetchBodies()[0]).toMatchObject({ Page: 1, PageSize: 50, ...body });
@@ -202,6 +210,18 @@ describe('list state over server pages', () => {
     // A later request is the list's own.
     await act(async () => list.pagination.goToPage(1));
     expect(fetchBodies()).toHaveLength(2);
+  });
+
+  // Strict mode renders twice and runs a mount's effects twice: still one request per open.
+  it.each([
+    ['opened as the list page opens it', () => <OpenedList entityEndpoint="client" />],
+    ['mounted alone', () => <List entityEndpoint="client" />],
+  ])('sends one request for the first page under strict mode, %s', async (_name, make) => {
+    ctx.server.table('client', clients(60));
+    await mount(<StrictMode>{make()}</StrictMode>);
+    await settle();
+    expect(fetchBodies()).toHaveLength(1);
+    expect(list.pagination.displayedItemIds).toHaveLength(50);
   });
 
   it('reads its headers again in a new interface language and keeps the view in use', async () => {

@@ -14,7 +14,8 @@ import { useConfigValue } from '../../userConfig/hooks/useConfigValue';
 import { useUserFilterPreferencesStore } from '../../userConfig/state/useUserFilterPreferencesStore';
 import type { ViewPreset } from '../../views/utils/viewPresetTypes';
 import type { EntityListConfig } from '../config/EntityListConfig';
-import { useListPage } from '../hooks/useListPage';
+import { useListOpening } from '../hooks/useListOpening';
+import { type ListOpening, useListPage } from '../hooks/useListPage';
 import { listPageSlots } from '../state/listPageSlots';
 import { openLivePreview } from '../utils/openLivePreview';
 import { openRecordSheet } from '../utils/openRecordSheet';
@@ -23,12 +24,17 @@ import { toolbarActionToExtraButton } from '../utils/toolbarActionToExtraButton'
 const NO_TEMPLATES = { entity: [], selection: [] };
 
 export function GenericListPage({ config }: { config: EntityListConfig }) {
+  const opening = useListOpening({ entityEndpoint: config.endpoint });
+  return opening ? <OpenedListPage config={config} opening={opening} /> : null;
+}
+
+function OpenedListPage({ config, opening }: { config: EntityListConfig; opening: ListOpening }) {
   const { endpoint } = config;
   const onOpenItem = useMemo(
     () => (config.sheet ? (record: EntityRecord, activate: boolean) => openRecordSheet(config, record, activate) : undefined),
     [config],
   );
-  const list = useListPage({ entityEndpoint: endpoint, enableLocalEditing: true, onOpenItem });
+  const list = useListPage({ entityEndpoint: endpoint, enableLocalEditing: true, onOpenItem, opening });
   const openSheetOnCreate = useConfigValue('openSheetOnCreate');
   const sidebarMode = useConfigValue('tableSidebarFiltersMode');
   const [sidebarCollapsed, setSidebarCollapsed] = useState(false);

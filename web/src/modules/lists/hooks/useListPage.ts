@@ -37,6 +37,14 @@ export interface ListPageOptions {
   customFilterCatalog?: ListFilterCatalog;
   /** Applied once the configuration is ready instead of the view's sort; null: no sort. */
   initialSort?: SortState | null;
+  /** The configuration read and the first page asked for when the page was mounted (`useListOpening`). */
+  opening?: ListOpening;
+}
+
+/** A list's configuration, read once, and its first page when it was asked for ahead. */
+export interface ListOpening {
+  loaded: ReturnType<typeof loadListView>;
+  firstPage: FirstPageRequest | null;
 }
 
 export interface ListTableProps {
@@ -71,15 +79,16 @@ function filterTreeOf(filterConfig: ListFilterConfig | null, activeFilters: Acti
 }
 
 /**
- * The configuration read, and the first page asked for from it, before the columns and cells
- * are built and the page renders: the request travels meanwhile. Only a list of server pages
- * outside a group's page cache asks ahead.
+ * The configuration read, and the first page asked for from it (when `askAhead`, which only a
+ * list of server pages outside a group's page cache does), before the columns and cells are
+ * built and the page renders: the request travels meanwhile. It sends a request: called
+ * where React allows side effects (see `useListOpening`), never during a render.
  */
-function openList(options: ListPageOptions, store: EntityStore, askAhead: boolean): { loaded: ReturnType<typeof loadListView>; firstPage: FirstPageRequest | null } {
+export function openList(options: ListPageOptions, store: EntityStore | undefined, askAhead: boolean): ListOpening {
   const { entityEndpoint: endpoint, source } = options;
   const loaded = loadListView(endpoint, { customCatalog: options.customCatalog, customFilterCatalog: options.customFilterCatalog });
-  const inputs = askAhead ? firstPageInputs(loaded) : null;
-  if (inputs === null) return { loaded, firstPage: null };
+  const inputs = askAhead && store !== undefined ? firstPageInputs(loaded) : null;
+  if (inputs === null || store === undefined) return { loaded, firstPage: null };
   const sort = 'initialSort' in options ? (options.initialSort ?? null) : viewSort(inputs);
   const base = source?.type === 'server' ? (source.baseFilterTree?.Conditions ?? []) : [];
   const tree = filterTreeOf(inputs.filterConfig, inputs.activeFilters, base);
@@ -93,11 +102,12 @@ export function useListPage(options: ListPageOptions) {
   if (!store) throw new Error(`Store not found for endpoint: ${endpoint}.`);
   const isCache = source?.type === 'cache';
   const pageCache = useTableDataContext();
-  const [opening] = useState(() => openList(options, store, !isCache && pageCache === null));
+  // Taken from the opening the page was mounted with; a later one (another entity) is not.
+  const [opening] = useState(() => options.opening ?? null);
   const config = useListViewConfig(endpoint, {
     customCatalog: options.customCatalog,
     customFilterCatalog: options.customFilterCatalog,
-    loaded: opening.loaded,
+    loaded: opening?.loaded,
   });
   const compactMode = useConfigValue('tableCompactMode');
   const locksMode = useConfigValue('tableShowLocksMode');
@@ -184,7 +194,7 @@ export function useListPage(options: ListPageOptions) {
     sortState,
     isReady: config.isReady,
     pageCache,
-    firstPage: opening.firstPage,
+    firstPage: opening?.firstPage ?? null,
   });
   const cacheRows = useCacheRows({
     enabled: isCache,
