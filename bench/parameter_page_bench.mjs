@@ -9,7 +9,9 @@
 // BENCH_PHASES with BENCH_AB_JS=<script> or BENCH_AB_CSS=<sheet>: two variants in one page, rounds
 // alternated, each key's wall, rendering and main-thread CPU; BENCH_AB_TREE=<work tree>: the
 // second page is that tree's, BENCH_AB_TEXTS the texts its two pages' keys are printed for;
-// BENCH_RESTYLE, BENCH_SELECTOR_STATS: the first letter's style cost, each described where it runs).
+// BENCH_RESTYLE, BENCH_SELECTOR_STATS: the first letter's style cost; BENCH_SLOWEST: the slowest
+// keys of traced rounds and the frame clock's tick each waited for, BENCH_TRACE_OUT=<file> that
+// trace kept; BENCH_ANIMATIONS: the page's running animations; each described where it runs).
 import os from 'node:os';
 import path from 'node:path';
 import { repo, startPageBenchServers, webRequire } from './page_bench_servers.mjs';
@@ -251,6 +253,40 @@ try {
     await search.fill('');
     await page.waitForTimeout(300);
   }
+  // BENCH_ANIMATIONS: the animations running on the page at rest, with a letter typed, and
+  // after the clear (a running one keeps the compositor asking for every frame).
+  if (process.env.BENCH_ANIMATIONS) {
+    const search = page.locator('[data-testid=parameter-page] input[type=search]');
+    const running = () => page.evaluate(() => document.getAnimations().map((a) => `${a.constructor.name} ${a.animationName ?? a.transitionProperty ?? ''} ${a.playState} on ${a.effect?.target?.tagName} ${a.effect?.target?.className?.baseVal ?? a.effect?.target?.className ?? ''} in row ${a.effect?.target?.closest?.('[data-row]')?.dataset.row} of ${a.effect?.target?.closest?.('[data-testid]')?.dataset.testid}, ${a.currentTime?.toFixed?.(0)} ms`.slice(0, 300)));
+    console.log('animations at rest:', await running());
+    await search.fill(QUERY[0]);
+    await page.waitForTimeout(50);
+    console.log(`animations with "${QUERY[0]}":`, await running());
+    await search.fill('');
+    await page.waitForTimeout(50);
+    console.log('animations after the clear:', await running());
+    // What sets them off while typing: the refresh buttons' states through a round of keys.
+    await page.evaluate(() => {
+      globalThis.__benchRefresh = [];
+      const t0 = performance.now();
+      new MutationObserver((records) => {
+        for (const r of records) {
+          const el = r.target;
+          if (el instanceof Element && el.matches('[data-refresh-state]'))
+            globalThis.__benchRefresh.push(`${(performance.now() - t0).toFixed(0)} ${el.getAttribute('data-refresh-state')} in ${el.closest('[data-testid=parameter-search-results]') ? 'results' : el.closest('[data-testid=parameter-content]') ? 'content' : 'elsewhere'} connected ${el.isConnected}`);
+        }
+      }).observe(document.body, { subtree: true, childList: true, attributes: true, attributeFilter: ['data-refresh-state'] });
+      new MutationObserver((records) => {
+        for (const r of records) for (const n of r.addedNodes) if (n instanceof Element && n.querySelector('[data-refresh-state]')) globalThis.__benchRefresh.push(`${(performance.now() - t0).toFixed(0)} mounted a refresh button in ${n.closest('[data-testid=parameter-search-results]') ? 'results' : n.closest('[data-testid=parameter-content]') ? 'content' : 'elsewhere'}`);
+      }).observe(document.body, { subtree: true, childList: true });
+    });
+    for (const text of [...[...QUERY].map((_, i) => QUERY.slice(0, i + 1)), ...[...QUERY].map((_, i) => QUERY.slice(0, QUERY.length - i - 1))]) await typeMarked(search, text);
+    console.log('refresh buttons through a round:', await page.evaluate(() => globalThis.__benchRefresh));
+    console.log('animations after a round:', await running());
+    for (const text of [...[...QUERY].map((_, i) => QUERY.slice(0, i + 1))]) await typeMarked(search, text);
+    console.log(`animations with "${QUERY}" typed:`, await running());
+    await typeMarked(search, '');
+  }
   // Typing: each key of the query then each deletion, timed from the input event to the next frame.
   const keys = [];
   const byText = {};
@@ -391,6 +427,75 @@ try {
         for (const [k, v] of byThread) console.log(`      ${k}: ${v.slice(0, 10).join(' ')}`);
       }
     });
+  }
+  // BENCH_SLOWEST=N: BENCH_SLOWEST_ROUNDS more rounds (default RUNS) traced, and the N slowest
+  // keys among them shown apart: which text and round, their main-thread slices in order (start
+  // from the key, wall, thread time, the longest slices inside, garbage collections among them),
+  // the time the thread was idle, and the other threads' slices; then how often each text was
+  // among the slowest. What makes the tail of the keys' times, beside their typical work.
+  if (process.env.BENCH_SLOWEST) {
+    const oneRound = [...[...QUERY].map((_, i) => QUERY.slice(0, i + 1)), ...[...QUERY].map((_, i) => QUERY.slice(0, QUERY.length - i - 1))];
+    const rounds = Number(process.env.BENCH_SLOWEST_ROUNDS ?? RUNS);
+    const { events, main } = await traceWhile('toplevel,blink.user_timing,devtools.timeline,v8.execute,disabled-by-default-v8.gc,cc,viz,benchmark', async () => {
+      for (let r = 0; r < rounds; r++) for (const text of oneRound) await typeMarked(search, text);
+    });
+    if (process.env.BENCH_TRACE_OUT) (await import('node:fs')).writeFileSync(process.env.BENCH_TRACE_OUT, JSON.stringify(events));
+    const marks = (name) => events.filter((e) => e.name === name).map((e) => e.ts).sort((a, b) => a - b);
+    const starts = marks('key-start');
+    const ends = marks('key-end');
+    const pid = events.find((e) => e.name === 'key-start')?.pid;
+    const mine = events.filter((e) => e.pid === pid && e.tid === main && e.ph === 'X').sort((a, b) => a.ts - b.ts || b.dur - a.dur);
+    const top = [];
+    for (const e of mine) if (top.length === 0 || e.ts >= top.at(-1).ts + top.at(-1).dur) top.push(e);
+    const isGc = (e) => /GC|Scavenge|MarkCompact|Sweep/i.test(e.name);
+    // The compositor's begin-frame messages (the frame clock's ticks as the page hears them):
+    // when a key's frame began, and whether the tick before the key had passed with no frame.
+    const beginFrames = events.filter((e) => e.pid === pid && e.name === 'Scheduler::BeginFrame').sort((a, b) => a.ts - b.ts);
+    const mainFrames = mine.filter((e) => e.name === 'ProxyMain::BeginMainFrame');
+    const clock = (i) => {
+      const frame = mainFrames.find((e) => e.ts >= starts[i] && e.ts < ends[i]);
+      const tick = beginFrames.filter((e) => e.args?.args?.sequence_number === frame?.args?.begin_frame_id && e.ts <= (frame?.ts ?? 0)).at(-1);
+      const before = beginFrames.filter((e) => e.ts < starts[i]).at(-1);
+      const idle = before && !mainFrames.some((e) => e.args?.begin_frame_id === before.args?.args?.sequence_number);
+      return { tick: tick ? (tick.ts - starts[i]) / 1000 : NaN, before: before ? (before.ts - starts[i]) / 1000 : NaN, idle, kind: tick?.args?.args?.subtype };
+    };
+    const keysTraced = starts.map((s, i) => {
+      const inside = top.filter((t) => t.ts + t.dur > s && t.ts < ends[i]);
+      const clip = (t) => (Math.min(t.ts + t.dur, ends[i]) - Math.max(t.ts, s)) / 1000;
+      const busy = inside.reduce((a, t) => a + clip(t), 0);
+      const cpu = inside.reduce((a, t) => a + ((t.tdur ?? t.dur) / 1000) * Math.min(1, clip(t) / (t.dur / 1000)), 0);
+      const gc = mine.filter((e) => isGc(e) && e.ts >= s && e.ts < ends[i] && !mine.some((p) => p !== e && isGc(p) && p.ts <= e.ts && p.ts + p.dur >= e.ts + e.dur && p.dur > e.dur));
+      return { i, text: oneRound[i % oneRound.length], round: Math.floor(i / oneRound.length), wall: (ends[i] - s) / 1000, busy, cpu, gc: gc.reduce((a, e) => a + e.dur, 0) / 1000, inside };
+    });
+    const all = keysTraced.map((k) => k.wall);
+    console.log(`traced rounds (${rounds}): a key to its frame median ${quantile(all, 0.5).toFixed(1)} ms, p90 ${quantile(all, 0.9).toFixed(1)} ms, max ${Math.max(...all).toFixed(1)} ms; thread busy median ${quantile(keysTraced.map((k) => k.busy), 0.5).toFixed(1)}, CPU median ${quantile(keysTraced.map((k) => k.cpu), 0.5).toFixed(1)}, keys with a GC ${keysTraced.filter((k) => k.gc > 0).length} of ${keysTraced.length}`);
+    const slowest = [...keysTraced].sort((a, b) => b.wall - a.wall).slice(0, Number(process.env.BENCH_SLOWEST) || 10);
+    const names = new Map(events.filter((e) => e.name === 'thread_name').map((e) => [`${e.pid}:${e.tid}`, e.args?.name]));
+    for (const k of slowest) {
+      const s = starts[k.i];
+      const at = (ts) => ((ts - s) / 1000).toFixed(1);
+      const c = clock(k.i);
+      console.log(`"${k.text}" (round ${k.round}, key ${k.i % oneRound.length}): wall ${k.wall.toFixed(1)} ms, main thread busy ${k.busy.toFixed(1)}, CPU ${k.cpu.toFixed(1)}, GC ${k.gc.toFixed(1)}; its frame's tick @${c.tick.toFixed(1)} (${c.kind}), the tick before @${c.before.toFixed(1)}${c.idle ? ' passed with no frame' : ' drew a frame'}`);
+      for (const t of k.inside) {
+        const kids = mine.filter((e) => e !== t && e.ts >= t.ts && e.ts < t.ts + t.dur && (e.dur > 300 || isGc(e))).slice(0, 10).map((e) => `${e.name}@${at(e.ts)} ${(e.dur / 1000).toFixed(1)}`);
+        console.log(`    @${at(t.ts)} +${(t.dur / 1000).toFixed(1)} cpu ${((t.tdur ?? t.dur) / 1000).toFixed(1)} ${t.name}: ${kids.join(', ')}`);
+      }
+      const other = events.filter((e) => e.ph === 'X' && e.dur > 500 && e.ts < ends[k.i] && e.ts + e.dur > s && !(e.pid === pid && e.tid === main));
+      const byThread = new Map();
+      for (const e of other) {
+        const key = `${e.pid === pid ? 'renderer' : e.pid}:${names.get(`${e.pid}:${e.tid}`) ?? e.tid}`;
+        byThread.set(key, [...(byThread.get(key) ?? []), `${e.name}@${at(e.ts)}+${(e.dur / 1000).toFixed(1)}`]);
+      }
+      for (const [key, v] of byThread) console.log(`      ${key}: ${v.slice(0, 8).join(' ')}`);
+    }
+    const tally = new Map();
+    for (const k of slowest) tally.set(`"${k.text}"`, (tally.get(`"${k.text}"`) ?? 0) + 1);
+    console.log(`the slowest ${slowest.length} by text: ${[...tally].map(([t, c]) => `${t} ${c}`).join(', ')}`);
+    // A key typed after the tick of its frame interval has passed waits for the next one.
+    const waited = (k) => clock(k.i).tick > 4;
+    const med = (v) => quantile(v, 0.5).toFixed(1);
+    const split = (list) => `${list.length} keys, wall median ${med(list.map((k) => k.wall))}, CPU median ${med(list.map((k) => k.cpu))}`;
+    console.log(`keys whose frame's tick came more than 4 ms after them: ${split(keysTraced.filter(waited))}; the others: ${split(keysTraced.filter((k) => !waited(k)))}; among the slowest ${slowest.length}: ${slowest.filter(waited).length}`);
   }
   // BENCH_PHASES with BENCH_AB_TREE or BENCH_AB_INIT: the two pages' rounds alternated
   // (BENCH_AB_ROUNDS each), each traced on its own page, each key's rendering phases and

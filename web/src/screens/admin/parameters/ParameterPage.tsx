@@ -236,7 +236,17 @@ export function ParameterPage({ navigateTo }: { navigateTo?: ParameterNavigation
           }
         />
         <div className="relative min-h-0 flex-1">
-          <div className="absolute inset-0 overflow-y-auto pr-1" data-testid="parameter-content" aria-hidden={searching || undefined}>
+          {/* Under a search's results the page's own view is clipped to nothing: it is then not
+              painted at all, where it was painted and merged into the frame's layers at every
+              keystroke, unseen under the results. A clip leaves its style, its layout and its
+              scroll as they are (hiding it would style every row again, twice a search), and it
+              follows the attribute the search already sets: a change of the element's classes
+              styled all its rows again. */}
+          <div
+            className="absolute inset-0 overflow-y-auto pr-1 aria-hidden:[clip:rect(0_0_0_0)]"
+            data-testid="parameter-content"
+            aria-hidden={searching || undefined}
+          >
             {cardsShown.size === 0 && <p className="p-6 text-center opacity-70">{t('noResult')}</p>}
             <ParameterCards layout={layout} shown={cardsShown} ctx={ctx} />
           </div>
