@@ -11,6 +11,7 @@ import { dayHeaderText } from '../utils/dayHeaderText';
 import { localDay, localIso } from '../utils/localIso';
 import { clockText, foldedDayEnd, foldedTime, type LunchFold, lunchFoldOf, minutesOf, unfoldedTime } from '../utils/lunchFold';
 import { planningCore, type PlanningViewMode } from '../utils/planningCore';
+import { afterNextPaint } from '../../../utils/afterNextPaint';
 import { EventContents } from './EventContents';
 import type { EventView } from './renderEventContent';
 
@@ -67,10 +68,18 @@ interface Props {
   currentDate: string;
   resources: { id: string; title: string }[];
   events: CalendarEventInput[];
+  /**
+   * The events follow a gesture the calendar already shows: the library is given them (and asks
+   * the events' views again) after the next frame, not in the page's render that brings them.
+   */
+  eventsAfterGesture?: boolean;
   gestures: CalendarGestures;
   dayHeaderTitle: string;
   locale: string;
 }
+
+/** A hidden page is given no frames: what waits for the next one runs after this long there. */
+const HIDDEN_PAGE_WAIT_MS = 100;
 
 export const CALENDAR_VIEWS = { day: 'resourceTimeGridDay', twoWeek: 'timeGridTwoWeek', timeline: 'resourceTimelineDay' } as const;
 
@@ -375,13 +384,21 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
   // store's version after a save or a hub event): each event drawn whose inputs changed is asked
   // again, and only those whose view changed get new nodes.
   const firstContent = useRef(true);
+  // A gesture's events: the page's render that brings them and the library's update of its
+  // events (with the layout of its grid) each make a frame's work, and they run in two frames.
+  // Only the render that brings them: the page's later renders (a selection) update it at once.
+  const eventsSeen = useRef(props.events);
+  const settling = props.eventsAfterGesture === true && eventsSeen.current !== props.events;
+  const settle = (run: () => void) => (settling ? afterNextPaint(run, HIDDEN_PAGE_WAIT_MS) : run());
   useEffect(() => {
     if (firstContent.current) firstContent.current = false;
     else
-      withCalendarApi(() =>
-        contents.current.refresh(
-          (id, timeText) => gestures.current.eventView({ id, timeText }),
-          (id) => gestures.current.eventViewInputs?.(id),
+      settle(() =>
+        withCalendarApi(() =>
+          contents.current.refresh(
+            (id, timeText) => gestures.current.eventView({ id, timeText }),
+            (id) => gestures.current.eventViewInputs?.(id),
+          ),
         ),
       );
   }, [props.gestures.eventView]); // eslint-disable-line react-hooks/exhaustive-deps
@@ -396,11 +413,16 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
     const measure = measuredFor.current !== columnsKey;
     measuredFor.current = columnsKey;
     // After the library's own update of the options set above (view, resources, widths).
-    withCalendarApi(() => {
-      if (measure) followColumns();
-      giveEvents();
-    });
+    settle(() =>
+      withCalendarApi(() => {
+        if (measure) followColumns();
+        giveEvents();
+      }),
+    );
   }, [props.events, offHours, fold, columnsKey]); // eslint-disable-line react-hooks/exhaustive-deps
+  useEffect(() => {
+    eventsSeen.current = props.events;
+  }, [props.events]);
   // A press on an event does not focus it. The calendar makes a dragged event unfocusable at the
   // drag start (it takes its tab stop away), and a focused element losing it makes the browser lay
   // out the whole page there and then, in the middle of the calendar's update. The keys act on the

@@ -16,6 +16,7 @@ import { usePlanningDateFetch } from '../hooks/usePlanningDateFetch';
 import { usePlanningEvents } from '../hooks/usePlanningEvents';
 import { usePlanningFieldCatalog } from '../hooks/usePlanningFieldCatalog';
 import { usePlanningFilters } from '../hooks/usePlanningFilters';
+import { useHeldStoreVersion } from '../hooks/useHeldStoreVersion';
 import { usePlanningMoveGhost } from '../hooks/usePlanningMoveGhost';
 import { usePlanningRealtimeSync } from '../hooks/usePlanningRealtimeSync';
 import { appointmentActionAccess, usePlanningSelection } from '../hooks/usePlanningSelection';
@@ -76,6 +77,8 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
   const technicians = usePlanningTechnicians();
   const related = [useStoreVersion(getStoreByName('siteClient')), useStoreVersion(getStoreByName('site')), useStoreVersion(getStoreByName('address')), useStoreVersion(getStoreByName('client')), useStoreVersion(getStoreByName('legalEntity')), useStoreVersion(getStoreByName('physicalEntity'))];
   const relatedVersion = useRelatedVersion(related);
+  // Set while a drop's or resize's write is held: the page's readers of the appointments wait for its end.
+  const writeHold = useRef(false);
   const planning = usePlanningEvents({
     viewMode,
     currentDate: fetcher.currentDate,
@@ -85,13 +88,14 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
     selectedAgencyIds: filters.selectedAgencyIds,
     slotDuration: general.slotDuration,
     relatedVersion,
+    hold: writeHold,
   });
-  const selection = usePlanningSelection();
+  const selection = usePlanningSelection(writeHold);
   const [distancesOn, setDistancesOn] = useState(false);
   const travel = useTravelReports(distancesOn, selection.selectedAppointmentId, planning.appointmentIds);
   const [collapsed, setCollapsed] = useState(false);
   const [configuring, setConfiguring] = useState(false);
-  const unscheduled = useUnscheduledAppointments(fetcher.expandPaths, catalog);
+  const unscheduled = useUnscheduledAppointments(fetcher.expandPaths, catalog, writeHold);
   const calendar = useRef<PlanningCalendarHandle>(null);
   const container = useRef<HTMLDivElement>(null);
   const [containerEl, setContainerEl] = useState<HTMLDivElement | null>(null);
@@ -105,7 +109,7 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
   useDragToScroll(containerEl, true, '.ec-draggable, .ec-resizer, .planning-event, .planning-resource-label, .planning-day-header');
   useCtrlWheelHorizontalScroll(containerEl);
   const appointments = getStoreByName('appointment')!;
-  const appointmentsVersion = useStoreVersion(appointments);
+  const appointmentsVersion = useHeldStoreVersion(appointments, writeHold);
   const unavailabilityVersion = useStoreVersion(getStoreByName('technicianUnavailability'));
   const reasonsVersion = useStoreVersion(getStoreByName('unavailabilityReason'));
   const isTabActive = useTabsStore((s) => s.activeTabId === tabId);
@@ -580,6 +584,7 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
             currentDate={fetcher.currentDate}
             resources={resources}
             events={calendarEvents}
+            eventsAfterGesture={planning.afterGesture}
             gestures={gestures}
             dayHeaderTitle={t('calendar.dayHeaderTitle')}
             locale={i18n.language === 'en' ? 'en-GB' : i18n.language}

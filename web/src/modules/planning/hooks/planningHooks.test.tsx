@@ -2,7 +2,7 @@
 // loaded by Id after a short delay in one request, moves written or refused with their reason,
 // and the selection's delete refused by the appointment's lock.
 import '../../../kit/testing/withDom';
-import { act } from 'react';
+import { act, useRef } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useNodeCore } from '../../../../tests/support/useNodeCore';
@@ -10,6 +10,7 @@ import { storeEventBus } from '../../../data/events/storeEventBus';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { notify } from '../../../kit/dialogs/notify';
 import { initKitTexts } from '../../../kit/testing/initKitTexts';
+import { useHeldStoreVersion } from './useHeldStoreVersion';
 import { usePlanningEvents } from './usePlanningEvents';
 import { usePlanningRealtimeSync } from './usePlanningRealtimeSync';
 import { usePlanningSelection } from './usePlanningSelection';
@@ -233,6 +234,57 @@ describe('usePlanningEvents', () => {
     await act(async () => appointments().updateItemLocally(id(1), { TechnicianId: null }));
     expect(builds).toHaveBeenCalledTimes(2);
     expect(events.events.find((e) => e.appointmentId === id(1))).toMatchObject({ resourceId: '__unassigned__' });
+  });
+
+  it.each([
+    ['answered while the write is held', true],
+    ['answered after the hold', false],
+  ])("wakes no render of the page with a gesture's write until the page shows its build; a save %s is marked as the store has it", async (_case, answeredInHold) => {
+    const frame = handFrames();
+    vi.spyOn(appointments(), 'hasValidationErrors').mockReturnValue(false);
+    let answer = () => {};
+    vi.spyOn(appointments(), 'save').mockImplementation(
+      () =>
+        new Promise((resolve) => {
+          answer = () => resolve({ ok: true } as never);
+        }),
+    );
+    // The page's readers of the appointments, held with the hook's write as the page holds them.
+    let renders = 0;
+    let selection: ReturnType<typeof usePlanningSelection>;
+    await mount(() => {
+      renders += 1;
+      const hold = useRef(false);
+      events = usePlanningEvents({ viewMode: 'resourceDay', currentDate: DAY, selectedTechnicianIds: NONE, selectedTechnicianGroupIds: NONE, selectedGeographicalAreaIds: NONE, selectedAgencyIds: NONE, slotDuration: '00:30:00', relatedVersion: 0, hold });
+      selection = usePlanningSelection(hold);
+      useHeldStoreVersion(appointments(), hold);
+      return null;
+    });
+    await act(async () => selection.select(id(1)));
+    await act(async () => {
+      expect(events.moveAppointment(id(1), `${DAY}T14:00:00`, TECH, later)).toBe(true);
+    });
+    await frame();
+    const before = renders;
+    await frame();
+    expect(appointments().isItemModified(id(1))).toBe(true);
+    expect(appointments().save).toHaveBeenCalledTimes(1);
+    if (answeredInHold) await act(async () => answer());
+    await frame();
+    await frame();
+    expect(renders).toBe(before);
+    expect(selection!.selectedAppointment).toMatchObject({ StartDatetime: `${DAY}T09:00:00` });
+    await frame();
+    expect(renders).toBeGreaterThan(before);
+    expect(events.events.find((e) => e.appointmentId === id(1))).toMatchObject({ start: `${DAY}T14:00:00` });
+    expect(selection!.selectedAppointment).toMatchObject({ StartDatetime: `${DAY}T14:00:00` });
+    expect(events.afterGesture).toBe(true);
+    expect(events.autoSavingIds.has(id(1))).toBe(!answeredInHold);
+    if (!answeredInHold) {
+      await act(async () => answer());
+      await act(async () => new Promise((r) => setTimeout(r, 0)));
+      expect(events.autoSavingIds.has(id(1))).toBe(false);
+    }
   });
 
   it('hands a write that fails after the frame to its caller', async () => {

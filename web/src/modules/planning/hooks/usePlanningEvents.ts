@@ -2,9 +2,8 @@
 // appointment, day and technician column), and the two operations that change an
 // appointment's time or technician: each writes the changes locally and saves the appointment
 // at once when it is valid, without the gesture waiting for the save.
-import { useCallback, useMemo, useRef, useState } from 'react';
+import { type MutableRefObject, useCallback, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { useStoreSelector } from '../../../data/hooks/useStoreSelector';
 import { useStoreVersion } from '../../../data/hooks/useStoreVersion';
 import type { EntityStore } from '../../../data/stores/EntityStore';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
@@ -12,6 +11,7 @@ import { notify } from '../../../kit/dialogs/notify';
 import { translateAccessReason } from '../../../kit/form/translateAccessReason';
 import { afterNextPaint } from '../../../utils/afterNextPaint';
 import { planningCore, type PlanningResourcesAndEvents, type PlanningViewMode } from '../utils/planningCore';
+import { useHeldStoreVersion } from './useHeldStoreVersion';
 import { useSupportTechnicians } from './useSupportTechnicians';
 
 /** A hidden page is given no frames: a gesture's write waits this long there instead. */
@@ -23,6 +23,8 @@ const BUILD_STORES = ['technician', 'technicianIndividualRight', 'technicianRigh
 function afterQuietFrame(run: () => void) {
   afterNextPaint(() => afterNextPaint(run, HIDDEN_PAGE_WAIT_MS), HIDDEN_PAGE_WAIT_MS);
 }
+
+const recordsVersionOf = (store: EntityStore) => store.mirror.recordsVersion;
 
 /** The versions of what the build reads, as the stores hold them now. */
 function buildVersions(appointments: EntityStore): string {
@@ -38,13 +40,24 @@ export function usePlanningEvents(options: {
   selectedAgencyIds: string[];
   slotDuration: string;
   relatedVersion: number;
+  /**
+   * Set while a gesture's write is held (below): the page's other readers of the appointments
+   * hold their renders with it (useHeldStoreVersion). One of the hook's own when not given.
+   */
+  hold?: MutableRefObject<boolean>;
 }) {
   const { t } = useTranslation('planning');
   const appointments = getStoreByName('appointment')!;
+  // A gesture's write holds the page's build of the range, and its render, until the frame after
+  // the write's is shown: the calendar already draws the moved event, and the write and the build
+  // (≈25 and ≈15 ms for a day of 500) in one frame made it twice as long as either. The write
+  // itself wakes no render of the page (its store's change is read when the hold ends).
+  const ownHold = useRef(false);
+  const holding = options.hold ?? ownHold;
   const versions = [
     // The appointments' records and validation: a save's start and answer, which change only
     // their status and modified marks (the page's cards read those themselves), build nothing.
-    useStoreSelector(appointments, (s) => s.mirror.recordsVersion, Object.is, 0),
+    useHeldStoreVersion(appointments, holding, recordsVersionOf),
     useStoreVersion(getStoreByName('technician')),
     useStoreVersion(getStoreByName('technicianIndividualRight')),
     useStoreVersion(getStoreByName('technicianRight')),
@@ -52,10 +65,6 @@ export function usePlanningEvents(options: {
     useStoreVersion(getStoreByName('interventionSupportTechnician')),
   ];
   const [autoSavingIds, setAutoSaving] = useState<ReadonlySet<string>>(new Set());
-  // A gesture's write holds the page's build of the range until the frame after the write's is
-  // shown: the calendar already draws the moved event, and the write and the build (≈25 and
-  // ≈15 ms for a day of 500) in one frame made it twice as long as either.
-  const holding = useRef(false);
   const [heldBuilds, releaseHeld] = useState(0);
   const lastBuilt = useRef<{ query: string; built: PlanningResourcesAndEvents } | null>(null);
   // The build made in a frame of its own after a gesture's write, with the stores' versions it
@@ -75,17 +84,18 @@ export function usePlanningEvents(options: {
   const latestQuery = useRef(queryOf);
   latestQuery.current = queryOf;
 
-  const built = useMemo(
+  const { built, afterGesture } = useMemo(
     () => {
       const query = queryOf();
       // Held for the stores' changes only: another day or filter is built at once.
       const key = JSON.stringify(query);
-      if (holding.current && lastBuilt.current?.query === key) return lastBuilt.current.built;
+      if (holding.current && lastBuilt.current?.query === key) return { built: lastBuilt.current.built, afterGesture: false };
       const ready = prebuilt.current;
       prebuilt.current = null;
-      const built = ready && ready.query === key && ready.related === options.relatedVersion && ready.versions === buildVersions(appointments) ? ready.built : planningCore.resourcesAndEvents(query);
+      const taken = ready !== null && ready.query === key && ready.related === options.relatedVersion && ready.versions === buildVersions(appointments);
+      const built = taken ? ready.built : planningCore.resourcesAndEvents(query);
       lastBuilt.current = { query: key, built };
-      return built;
+      return { built, afterGesture: taken };
     },
     // eslint-disable-next-line react-hooks/exhaustive-deps
     [
@@ -103,20 +113,27 @@ export function usePlanningEvents(options: {
   );
   useSupportTechnicians(built.appointmentIds);
 
+  // The saves begun or ended while a write is held, applied with the render that ends the hold.
+  const heldSaving = useRef(new Map<string, boolean>());
+  const markSaving = useCallback((id: string, saving: boolean) => {
+    if (holding.current) heldSaving.current.set(id, saving);
+    else setAutoSaving((s) => withSaving(s, [[id, saving]]));
+  }, [holding]);
+  const endHold = useCallback(() => {
+    holding.current = false;
+    const marks = [...heldSaving.current];
+    heldSaving.current.clear();
+    if (marks.length) setAutoSaving((s) => withSaving(s, marks));
+    releaseHeld((n) => n + 1);
+  }, [holding]);
   const autoSave = useCallback(
     (id: string, changes: Record<string, unknown>) => {
       appointments.updateItemLocally(id, changes);
       if (appointments.hasValidationErrors(id)) return;
-      setAutoSaving((s) => new Set(s).add(id));
-      void appointments.save(id).finally(() =>
-        setAutoSaving((s) => {
-          const next = new Set(s);
-          next.delete(id);
-          return next;
-        }),
-      );
+      markSaving(id, true);
+      void appointments.save(id).finally(() => markSaving(id, false));
     },
-    [appointments],
+    [appointments, markSaving],
   );
   // A gesture the calendar has already drawn at its new place: its write (the store's rules and
   // the page's render, ≈10 ms for a day of 500), the page's build of the range (≈10 ms) and the
@@ -137,10 +154,7 @@ export function usePlanningEvents(options: {
             // Built again by the render, which reports what fails.
             prebuilt.current = null;
           }
-          afterNextPaint(() => {
-            holding.current = false;
-            releaseHeld((n) => n + 1);
-          }, HIDDEN_PAGE_WAIT_MS);
+          afterNextPaint(endHold, HIDDEN_PAGE_WAIT_MS);
         });
         try {
           autoSave(id, changes);
@@ -149,7 +163,7 @@ export function usePlanningEvents(options: {
         }
       });
     },
-    [autoSave],
+    [autoSave, endHold, holding, appointments],
   );
 
   const refusal = useCallback(
@@ -191,10 +205,22 @@ export function usePlanningEvents(options: {
     events: built.events,
     appointmentIds: built.appointmentIds,
     appointmentEventCount: built.appointmentEventCount,
+    /** The events are those of a gesture's write, built frames after it (the calendar already shows the move). */
+    afterGesture,
     moveAppointment,
     resizeAppointment,
     autoSavingIds,
   };
+}
+
+/** The ids being saved, with those marks set or cleared. */
+function withSaving(ids: ReadonlySet<string>, marks: [string, boolean][]): ReadonlySet<string> {
+  const next = new Set(ids);
+  for (const [id, saving] of marks) {
+    if (saving) next.add(id);
+    else next.delete(id);
+  }
+  return next;
 }
 
 /**

@@ -1,12 +1,11 @@
 // The selected appointment of the planning and its move mode, with the save, delete and
 // undelete of the selection.
-import { useCallback, useRef, useState } from 'react';
+import { type MutableRefObject, useCallback, useRef, useState } from 'react';
 import { callCore } from '../../../core/callCore';
-import { useStoreItem } from '../../../data/hooks/useStoreItem';
-import { useStoreVersion } from '../../../data/hooks/useStoreVersion';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { notify } from '../../../kit/dialogs/notify';
 import { translateAccessReason } from '../../../kit/form/translateAccessReason';
+import { useHeldStoreItem, useHeldStoreVersion } from './useHeldStoreVersion';
 
 interface AccessAnswer {
   level: number;
@@ -17,14 +16,15 @@ export function appointmentActionAccess(id: string, action: 'update' | 'delete')
   return callCore<AccessAnswer>('resolveActionAccess', 'appointment', id, action, { collectionsLoaded: false, isNew: false });
 }
 
-export function usePlanningSelection() {
+/** `held`: while set, the store's changes wake no render (a gesture's write; see useHeldStoreVersion). */
+export function usePlanningSelection(held?: MutableRefObject<boolean>) {
   const store = getStoreByName('appointment')!;
   const [selectedAppointmentId, setSelected] = useState<string | null>(null);
   const [isMoveMode, setMoveMode] = useState(false);
   const selectionRef = useRef<string | null>(null);
   selectionRef.current = selectedAppointmentId;
-  const selectedAppointment = useStoreItem(store, selectedAppointmentId);
-  useStoreVersion(store);
+  const selectedAppointment = useHeldStoreItem(store, selectedAppointmentId, held);
+  useHeldStoreVersion(store, held);
   const isSelectedDirty = selectedAppointmentId ? store.isDirty(selectedAppointmentId) : false;
   const isSelectedDeleted = selectedAppointmentId ? store.isItemDeleted(selectedAppointmentId) : false;
 

@@ -1,20 +1,21 @@
 // The appointments without a start date that the store holds, whatever loaded them, loaded
 // once (200 of them) as soon as the relations to load are known, and searched by number or reason.
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { type MutableRefObject, useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { callCore } from '../../../core/callCore';
 import type { EntityRecord } from '../../../core/coreTypes';
-import { useStoreVersion } from '../../../data/hooks/useStoreVersion';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { relationsOfPaths } from '../utils/relationsOfPaths';
+import { useHeldStoreVersion } from './useHeldStoreVersion';
 import type { LoadedPlanningFieldCatalog } from './usePlanningFieldCatalog';
 
 export const UNSCHEDULED_PAGE_SIZE = 200;
 
 const isEmpty = (v: unknown) => v === null || v === undefined || v === '';
 
-export function useUnscheduledAppointments(expandPaths: string[] | null, catalog: LoadedPlanningFieldCatalog | null) {
+/** `held`: while set, the store's changes wake no render (a gesture's write; see useHeldStoreVersion). */
+export function useUnscheduledAppointments(expandPaths: string[] | null, catalog: LoadedPlanningFieldCatalog | null, held?: MutableRefObject<boolean>) {
   const store = getStoreByName('appointment')!;
-  const version = useStoreVersion(store);
+  const version = useHeldStoreVersion(store, held);
   const [isLoading, setLoading] = useState(true);
   const [searchQuery, setSearchQuery] = useState('');
   const loaded = useRef(false);
