@@ -8,7 +8,8 @@
 // its web/node_modules) as variants, run alternately with this one's against the same
 // devserver, so that a change is compared with what it replaces under the same load;
 // BENCH_STYLES (below) does the same for a style sheet; BENCH_DETAIL=1 names where the
-// opening's and the scrolling's main-thread time went; BENCH_PIPELINE=1 splits one more scroll
+// opening's and the scrolling's main-thread time went (and the steps of the scroll's long
+// tasks); BENCH_PIPELINE=1 splits one more scroll
 // by stage (frame_pipeline.mjs).
 // The scrolling also gives the frame clock (the frames' own time stamps, in whole display
 // frames): how many frames the page missed, apart from how late in its frame a callback ran.
@@ -83,6 +84,62 @@ const longFrames = (events) => {
     lines.push(`frame ${f} ${busy.toFixed(0)} ms: script ${script.toFixed(0)}, ${topNames(byName)}${restyled.length ? `; restyled ${restyled.join(' + ')} elements` : ''}`);
   }
   return lines;
+};
+
+// The steps of a frame's task, by the trace events that hold them (nested events counted in
+// their own step: a forced style or layout inside script counts as style or layout).
+const STEPS = [
+  ['hit test', ['HitTest']],
+  ['scroll handlers', ['EventDispatch']],
+  ['style', ['UpdateLayoutTree']],
+  ['layout', ['Layout']],
+  ['prepaint', ['PrePaint']],
+  ['paint', ['Paint']],
+  ['layerize', ['Layerize']],
+  ['commit', ['Commit']],
+];
+const NESTED = new Set(['UpdateLayoutTree', 'Layout']);
+
+/**
+ * The scroll's tasks over 16.7 ms of main-thread CPU, taken whole (a frame's task starts with
+ * the scroll event and runs past the next animation callbacks, so cutting the trace at those
+ * splits it): their number, and the mean milliseconds of each step in them, with the elements
+ * each style pass restyled, the objects each layout laid out and the rows each paint drew.
+ */
+const longTasks = (events) => {
+  const tasks = [];
+  let end = 0;
+  for (const e of events) {
+    if (e.name !== 'RunTask' || e.ts < end) continue;
+    end = e.ts + e.dur;
+    if ((e.tdur ?? e.dur) / 1000 > 16.7) tasks.push(e);
+  }
+  if (tasks.length === 0) return 'no task over 16.7 ms';
+  const sums = Object.fromEntries(STEPS.map(([step]) => [step, 0]));
+  let cpu = 0;
+  let restyled = 0;
+  let laidOut = 0;
+  let rowsPainted = 0;
+  let i = 0;
+  for (const task of tasks) {
+    cpu += (task.tdur ?? task.dur) / 1000;
+    while (i < events.length && events[i].ts < task.ts) i++;
+    // Per step, the top-level events of it only, but style and layout also where script forced them.
+    const stepEnds = new Map();
+    for (let j = i; j < events.length && events[j].ts < task.ts + task.dur; j++) {
+      const e = events[j];
+      const step = STEPS.find(([, names]) => names.includes(e.name))?.[0];
+      if (e.name === 'Paint' && /^TR\b/.test(e.args?.data?.nodeName ?? '')) rowsPainted++;
+      if (e.name === 'UpdateLayoutTree') restyled += e.args?.elementCount ?? 0;
+      if (e.name === 'Layout') laidOut += e.args?.beginData?.dirtyObjects ?? 0;
+      if (!step || (!NESTED.has(e.name) && e.ts < (stepEnds.get(step) ?? 0))) continue;
+      stepEnds.set(step, e.ts + e.dur);
+      sums[step] += (e.tdur ?? e.dur) / 1000;
+    }
+  }
+  const n = tasks.length;
+  const steps = STEPS.map(([step]) => `${step} ${(sums[step] / n).toFixed(1)}`).join(', ');
+  return `${n} tasks over 16.7 ms, mean ${(cpu / n).toFixed(1)} ms: ${steps}; a task restyled ${(restyled / n).toFixed(0)} elements, laid out ${(laidOut / n).toFixed(0)} objects, painted ${(rowsPainted / n).toFixed(1)} rows`;
 };
 
 const pooled = new Map(variants.map((v) => [v.name, { open: [], scroll: [], clock: [] }]));
@@ -218,6 +275,7 @@ try {
     console.log(`    frame clock: p95 ${pct(clock, 0.95).toFixed(1)} ms, max ${clock.at(-1).toFixed(1)} ms, ${clock.filter((f) => f >= 25).length} of ${clock.length} frames missed`);
     console.log(`    main-thread CPU of its frames: ${describeFrames(scrolled.cpu)}`);
     if (DETAIL) console.log(`    where: ${topNames(scrolled.byName)}`);
+    if (DETAIL) console.log(`    its long tasks: ${longTasks(scrolled.events)}`);
     if (pipeline) console.log(`    every stage of the frame (one more scroll):\n          ${pipeline}`);
     pooled.get(variant.name).open.push(...opened.cpu);
     pooled.get(variant.name).scroll.push(...scrolled.cpu);
