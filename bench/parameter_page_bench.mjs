@@ -294,8 +294,12 @@ try {
   // With BENCH_AB_INIT, the rounds alternate between the two pages (the tab is open in both).
   const searchB = pageB?.locator('[data-testid=parameter-page] input[type=search]');
   const byTextAb = [{}, {}];
+  // BENCH_KEY_PAUSE=<ms>: that long between a key's frame and the next key, as a person types
+  // (by default each key follows the last one's frame at once, while the list still fills in).
+  const keyPause = Number(process.env.BENCH_KEY_PAUSE ?? 0);
   for (let round = 0; round < WARMUPS + RUNS * (searchB ? 2 : 1); round++) {
     for (const text of [...[...QUERY].map((_, i) => QUERY.slice(0, i + 1)), ...[...QUERY].map((_, i) => QUERY.slice(0, QUERY.length - i - 1))]) {
+      if (keyPause > 0) await new Promise((r) => setTimeout(r, keyPause));
       const ms = await (searchB && round % 2 === 1 ? searchB : search).evaluate(async (input, value) => {
         const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
         const start = performance.now();
@@ -512,8 +516,10 @@ try {
       cdp.on('Tracing.dataCollected', (x) => events.push(...x.value));
       const traced = new Promise((resolve) => cdp.once('Tracing.tracingComplete', resolve));
       await cdp.send('Tracing.start', { categories: 'toplevel,blink.user_timing,devtools.timeline', transferMode: 'ReportEvents' });
-      for (const text of oneRound)
+      for (const text of oneRound) {
+        if (keyPause > 0) await new Promise((r) => setTimeout(r, keyPause));
         await typeMarked(s, text);
+      }
       await cdp.send('Tracing.end');
       await traced;
       await cdp.detach();
