@@ -224,6 +224,17 @@ describe('list state over server pages', () => {
     expect(list.pagination.displayedItemIds).toHaveLength(50);
   });
 
+  it('shows the filter fields the view chose from the first render, then those the user chooses', async () => {
+    ctx.server.table('client', clients(3));
+    await mount(<List entityEndpoint="client" />);
+    const shown = () => list.filterSpecs.filter((s) => !s.isLocalFilter).map((s) => s.key);
+    expect(shown().length).toBeGreaterThan(0);
+    const spec = list.allFilterSpecs.find((s) => s.type === 'text' && !s.isLocalFilter && !shown().includes(s.key)) ?? list.allFilterSpecs[0]!;
+    await act(async () => list.handleFilterChange([], [spec]));
+    expect(shown()).toEqual([spec.key]);
+    expect(list.filterSpecs.some((s) => s.isLocalFilter)).toBe(true);
+  });
+
   it('reads its headers again in a new interface language and keeps the view in use', async () => {
     ctx.server.table('client', clients(3));
     await i18next.changeLanguage('fr');

@@ -2,7 +2,7 @@
 // (server pages or cached records), the filters, sort and paging, the query's filter tree,
 // the modified-rows view, refresh and the store's local editing, handed to the table as
 // ready props.
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useMemo, useRef, useState } from 'react';
 import { callCore } from '../../../core/callCore';
 import type { EntityRecord, FilterGroup } from '../../../core/coreTypes';
 import { useStoreStatus } from '../../../data/hooks/useStoreStatus';
@@ -114,11 +114,15 @@ export function useListPage(options: ListPageOptions) {
   const isCompact = modeValue(compactMode, config.isCompact);
   const showLocks = modeValue(locksMode, config.showLocks);
 
-  // ---- Filter fields shown.
-  const [ownSpecs, setOwnSpecs] = useState<FilterSpec[]>([]);
-  useEffect(() => {
+  // ---- Filter fields shown: the user's own, else the last fields the view's filters chose.
+  // Followed while rendering, not from an effect: an effect rendered the page and its table
+  // once more at every open, to show the same fields.
+  const [ownSpecs, setOwnSpecs] = useState<FilterSpec[]>(() => [...config.selectedFilterSpecs]);
+  const [followedSpecs, setFollowedSpecs] = useState(config.selectedFilterSpecs);
+  if (followedSpecs !== config.selectedFilterSpecs) {
+    setFollowedSpecs(config.selectedFilterSpecs);
     if (config.selectedFilterSpecs.length > 0) setOwnSpecs([...config.selectedFilterSpecs]);
-  }, [config.selectedFilterSpecs]);
+  }
   const { filterConfig } = config;
   const filterSpecs = useMemo(() => {
     let shown: FilterSpec[] =
