@@ -126,6 +126,45 @@ describe('server paging', () => {
     expect(paging.isLoading).toBe(false);
   });
 
+  // A list that asks for its page in its first render counts as loading from that render,
+  // and a load asked while loading sets nothing more; every later load still shows loading.
+  it.each([
+    ['an answer', false],
+    ['a failure', true],
+  ])('shows loading from the first render of a list loading at once, until %s', async (_name, fails) => {
+    const pending: { resolve: (a: PageAnswer) => void; reject: (e: Error) => void }[] = [];
+    const source: ServerPageSource = { getAll: () => new Promise((resolve, reject) => pending.push({ resolve, reject })) };
+    let seen: boolean | undefined;
+    function LoadingPager() {
+      paging = useServerPaging(source, { Operator: 'AND', Conditions: [] }, [], null, null, true);
+      seen ??= paging.isLoading;
+      return null;
+    }
+    await mount(<LoadingPager />);
+    expect(seen).toBe(true);
+    let first!: Promise<void>;
+    await act(async () => {
+      first = paging.loadPage(1).catch(() => undefined);
+    });
+    expect(paging.isLoading).toBe(true);
+    await act(async () => {
+      if (fails) pending[0]!.reject(new Error('down'));
+      else pending[0]!.resolve({ itemIds: ['a'], currentPage: 1, totalPages: 2, totalItems: 51 });
+      await first;
+    });
+    expect(paging.isLoading).toBe(false);
+    let second!: Promise<void>;
+    await act(async () => {
+      second = paging.loadPage(2);
+    });
+    expect(paging.isLoading).toBe(true);
+    await act(async () => {
+      pending[1]!.resolve({ itemIds: ['b'], currentPage: 2, totalPages: 2, totalItems: 51 });
+      await second;
+    });
+    expect([paging.isLoading, paging.displayedItemIds]).toEqual([false, ['b']]);
+  });
+
   it('moves only to pages that exist, and keeps the page when a load fails', async () => {
     const asked: number[] = [];
     let fail = false;

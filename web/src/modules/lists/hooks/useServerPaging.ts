@@ -32,8 +32,13 @@ export function useServerPaging(
   relations: string[],
   sort: SortState | null,
   navigationToStore: Record<string, string> | null | undefined,
+  /** A page is asked for in the first render: it counts as loading from that render on. */
+  loadsAtOnce = false,
 ): ServerPaging {
-  const [state, setState] = useState<ServerPageState>(INITIAL);
+  const [state, setState] = useState<ServerPageState>(() => (loadsAtOnce ? { ...INITIAL, isLoading: true } : INITIAL));
+  // Whether the last state set says loading: a load asked while it does sets nothing, so a
+  // load asked during a render does not make React render the whole page a second time.
+  const shownLoading = useRef(loadsAtOnce);
   // The latest inputs, read when a load starts (a load started from an effect sees this render's).
   const inputs = useRef({ source, filterTree, relations, sort, navigationToStore });
   inputs.current = { source, filterTree, relations, sort, navigationToStore };
@@ -47,11 +52,15 @@ export function useServerPaging(
     const { source: s, filterTree: tree, relations: rel, sort: current, navigationToStore: nav } = inputs.current;
     const chosenSort = sortOverride === undefined ? current : sortOverride;
     loading.current = true;
-    setState((prev) => (prev.isLoading ? prev : { ...prev, isLoading: true }));
+    if (!shownLoading.current) {
+      shownLoading.current = true;
+      setState((prev) => (prev.isLoading ? prev : { ...prev, isLoading: true }));
+    }
     try {
       const answer = await s.getAll(LIST_PAGE_SIZE, page, tree, rel, chosenSort ?? undefined, nav ?? undefined);
       if (ticket !== sequence.current) return;
       loading.current = false;
+      shownLoading.current = false;
       setState({
         displayedItemIds: answer.itemIds,
         currentPage: answer.currentPage,
@@ -63,6 +72,7 @@ export function useServerPaging(
       console.error('Error loading page:', error);
       if (ticket === sequence.current) {
         loading.current = false;
+        shownLoading.current = false;
         setState((prev) => ({ ...prev, isLoading: false }));
       }
       throw error;

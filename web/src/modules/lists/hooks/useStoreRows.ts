@@ -80,7 +80,7 @@ export function useStoreRows(o: StoreRowsOptions): RowsResult {
     }),
     [store, endpoint, pageCache],
   );
-  const paging = useServerPaging(source, o.queryFilterTree, o.relations, o.sortState, o.navigationToStore);
+  const paging = useServerPaging(source, o.queryFilterTree, o.relations, o.sortState, o.navigationToStore, o.enabled && o.isReady);
   const { loadPage } = paging;
   const loaded = useRef(false);
   const last = useRef<{ tree?: string; sort?: string; relations?: string[] }>({});
