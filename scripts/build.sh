@@ -1,19 +1,29 @@
 #!/usr/bin/env bash
 # Builds what changed: the WebAssembly core, the page, then the native tree (core, corectl,
 # devserver, desktop host, which embeds the built page). Dependencies are installed first.
-#   bash scripts/build.sh [--step deps|wasm|page|native]... [--target NATIVE_TARGET]...
+#   bash scripts/build.sh [--for-tests] [--step deps|wasm|page|native]... [--target NATIVE_TARGET]...
 # Without --step every step is built, in that order; --target builds only those targets of
 # the native tree (and what they need) instead of all of it. The test command builds the
 # steps apart so that it can start a suite as soon as what the suite runs is built.
+# --for-tests (the test command) builds the WebAssembly core at -O1 in a tree of its own,
+# build-wasm-test, and the page from it into web/dist-test, which the native tree's desktop
+# host then embeds: -O1 costs a quarter less of that compile and a tenth of its link (job time
+# 863 against 1,124 s on two cores, the link 11 against 112 s), and the suites run no slower
+# on it (Vitest 141.7 against 136.4 s; three end-to-end files alternated, 70.6 and 85.7
+# against 84.6 s). Without it, build-wasm (-O3) and web/dist are built, as the run command and
+# the benchmarks use them; each pair keeps its own folders, so alternating the two commands
+# rebuilds neither module nor page (only the host's embedded page follows the last command).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 steps=()
 targets=()
+for_tests=0
 while (($#)); do
   case $1 in
     --step) steps+=("$2"); shift 2 ;;
     --target) targets+=("$2"); shift 2 ;;
+    --for-tests) for_tests=1; shift ;;
     *) echo "build.sh: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -37,7 +47,14 @@ export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 # The WebAssembly core's objects use a precompiled header: ccache caches them only when told
 # to hash the header's macros and timestamps loosely (no source reads __DATE__ or __TIME__).
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros}
-export VORLANE_WASM_DIR="$root/build-wasm/wasm"
+if ((for_tests)); then
+  wasm_tree=build-wasm-test page_dir=web/dist-test
+  wasm_level=(-DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O1 -DNDEBUG")
+else
+  wasm_tree=build-wasm page_dir=web/dist
+  wasm_level=()
+fi
+export VORLANE_WASM_DIR="$root/$wasm_tree/wasm"
 # Emscripten's wrappers run "python3" from PATH; a version manager's shim in front of
 # Debian's interpreter costs a fraction of a second per compiled file.
 [ -z "${EMSDK_PYTHON:-}" ] && [ -x /usr/bin/python3 ] && export EMSDK_PYTHON=/usr/bin/python3
@@ -55,24 +72,26 @@ fi
 
 if wanted wasm; then
   step "WebAssembly core"
-  if [ ! -f build-wasm/build.ninja ]; then
-    emcmake cmake -S . -B build-wasm -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORLANE_WERROR=$werror >/dev/null \
+  if [ ! -f $wasm_tree/build.ninja ]; then
+    emcmake cmake -S . -B $wasm_tree -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORLANE_WERROR=$werror "${wasm_level[@]}" >/dev/null \
       || die "configuring the WebAssembly build"
   fi
-  cmake --build build-wasm -j "$jobs" || die "building the WebAssembly core"
+  cmake --build $wasm_tree -j "$jobs" || die "building the WebAssembly core"
 fi
 
 if wanted page && [ -f web/package.json ]; then
   step "page"
   # The page is rebuilt only when one of its inputs changed, so that an unchanged page does
-  # not make the desktop host re-embed it.
+  # not make the desktop host re-embed it. The module's folder is one of them, by its name
+  # too: a page folder holds the page of one module only.
   # The rule documents under web/dev-docs are written by the build itself, from the core.
-  inputs=$(find web -path web/node_modules -prune -o -path web/dist -prune -o -path web/src/generated -prune \
-      -o -path 'web/dev-docs/*/42 - Use Cases' -prune -o -type f -printf '%p %T@\n' 2>/dev/null; find core/data core/tools/gen desktop/commands.json desktop/tools/bridge_types.mjs build-wasm/wasm -type f -printf '%p %T@\n' 2>/dev/null)
+  inputs=$(find web -path web/node_modules -prune -o -path web/dist -prune -o -path web/dist-test -prune -o -path web/src/generated -prune \
+      -o -path 'web/dev-docs/*/42 - Use Cases' -prune -o -type f -printf '%p %T@\n' 2>/dev/null; find core/data core/tools/gen desktop/commands.json desktop/tools/bridge_types.mjs $wasm_tree/wasm -type f -printf '%p %T@\n' 2>/dev/null)
   hash=$(printf '%s\n' "$inputs" | sort | sha256sum | cut -d' ' -f1)
-  if [ ! -f web/dist/index.html ] || [ "$(cat web/node_modules/.vorlane-dist-hash 2>/dev/null)" != "$hash" ]; then
-    (cd web && npm run --silent build) || die "building the page"
-    echo "$hash" > web/node_modules/.vorlane-dist-hash
+  hash_file=web/node_modules/.vorlane-${page_dir#web/}-hash
+  if [ ! -f $page_dir/index.html ] || [ "$(cat "$hash_file" 2>/dev/null)" != "$hash" ]; then
+    (cd web && npm run --silent build -- --outDir "${page_dir#web/}") || die "building the page"
+    echo "$hash" > "$hash_file"
   else
     echo "page unchanged"
   fi
@@ -80,8 +99,12 @@ fi
 
 if wanted native; then
   step "native build${targets:+ (${targets[*]})}"
+  # The desktop host embeds the page built with it (the tests labelled "page" run that one).
   if [ ! -f build/build.ninja ]; then
-    cmake -S . -B build -G Ninja -DVORLANE_WERROR=$werror >/dev/null || die "configuring the native build"
+    cmake -S . -B build -G Ninja -DVORLANE_WERROR=$werror -DVORLANE_WEB_DIST="$root/$page_dir" >/dev/null \
+      || die "configuring the native build"
+  elif ! grep -qx "VORLANE_WEB_DIST:[A-Z]*=$root/$page_dir" build/CMakeCache.txt; then
+    cmake -S . -B build -DVORLANE_WEB_DIST="$root/$page_dir" >/dev/null || die "configuring the native build"
   fi
   cmake --build build -j "$jobs" ${targets:+--target "${targets[@]}"} || die "building the native tree"
 fi

@@ -28,15 +28,23 @@ import path from 'node:path';
 const root = path.resolve(process.env.VORLANE_REUSE_ROOT ?? path.join(path.dirname(new URL(import.meta.url).pathname), '..'));
 const buildDir = path.join(root, 'build');
 const recordDir = path.join(buildDir, 'test-results');
+// The WebAssembly core and the built page the suites run: the test command points both
+// variables at its own (scripts/test.sh), else the folders scripts/build.sh builds by default.
+const builtFolder = (variable, fallback) => {
+  const value = process.env[variable];
+  return value ? path.relative(root, path.resolve(root, value)) : fallback;
+};
+const wasmFolder = () => builtFolder('VORLANE_WASM_DIR', 'build-wasm/wasm');
+const pageFolder = () => builtFolder('VORLANE_WEB_DIST', 'web/dist');
 const suites = {
   ctest: { title: 'CTest', tree: (p) => !p.startsWith('web/'), built: () => ['build/CMakeCache.txt', ...ctestFiles(false)] },
   'ctest-page': {
     title: 'CTest (built page)',
     tree: (p) => !p.startsWith('web/'),
-    built: () => ['build/CMakeCache.txt', ...ctestFiles(true), 'web/dist'],
+    built: () => ['build/CMakeCache.txt', ...ctestFiles(true), pageFolder()],
   },
-  vitest: { title: 'Vitest', tree: () => true, built: () => ['build-wasm/wasm'] },
-  e2e: { title: 'end to end', tree: () => true, built: () => ['build-wasm/wasm', 'web/dist', 'build/bin/vorlane-devserver'] },
+  vitest: { title: 'Vitest', tree: () => true, built: () => [wasmFolder()] },
+  e2e: { title: 'end to end', tree: () => true, built: () => [wasmFolder(), pageFolder(), 'build/bin/vorlane-devserver'] },
 };
 
 function run(cmd, args, options = {}) {

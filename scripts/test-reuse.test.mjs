@@ -17,12 +17,12 @@ function reuse(args, env = {}) {
   const result = spawnSync(process.execPath, [script, ...args], {
     cwd: dir,
     encoding: 'utf8',
-    env: { ...process.env, CI: '', VORLANE_TEST_RERUN: '', VORLANE_REUSE_ROOT: dir, ...env },
+    env: { ...process.env, CI: '', VORLANE_TEST_RERUN: '', VORLANE_WASM_DIR: '', VORLANE_WEB_DIST: '', VORLANE_REUSE_ROOT: dir, ...env },
   });
   return { status: result.status, out: result.stdout + result.stderr };
 }
-function keys() {
-  const { out } = reuse(['keys', ...suites]);
+function keys(env = {}) {
+  const { out } = reuse(['keys', ...suites], env);
   return Object.fromEntries(out.trim().split('\n').map((l) => l.split(' ')));
 }
 const file = (p) => path.join(dir, p);
@@ -33,7 +33,7 @@ function write(p, text) {
 
 before(() => {
   dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vorlane-reuse-'));
-  write('.gitignore', '/build*/\n/web/dist/\n*.log\n');
+  write('.gitignore', '/build*/\n/web/dist/\n/web/dist-test/\n*.log\n');
   write('core/a.cpp', 'int a() { return 1; }\n');
   write('web/src/page.ts', 'export const page = 1;\n');
   write('README.md', 'fixture\n');
@@ -56,6 +56,8 @@ before(() => {
   write('build/bin/vorlane-devserver', 'devserver 1');
   write('build-wasm/wasm/core.wasm', 'core 1');
   write('web/dist/index.html', 'page 1');
+  write('build-wasm-test/wasm/core.wasm', 'test core 1');
+  write('web/dist-test/index.html', 'test page 1');
 });
 after(() => fs.rmSync(dir, { recursive: true, force: true }));
 
@@ -137,4 +139,27 @@ test('only a pass is reused, under its key, and never when asked to run again or
   const later = keys();
   assert.equal(reuse(['reused', 'ctest', later.ctest]).status, 1);
   assert.equal(reuse(['reused', 'ctest-page', later['ctest-page']]).status, 1);
+});
+
+// The test command runs a core and a page of its own (VORLANE_WASM_DIR, VORLANE_WEB_DIST): the
+// keys then follow those folders and no longer the default ones.
+test('the suites key the WebAssembly core and the page they are pointed at', () => {
+  const own = { VORLANE_WASM_DIR: file('build-wasm-test/wasm'), VORLANE_WEB_DIST: 'web/dist-test' };
+  const cases = [
+    { what: 'the default core rebuilt', path: 'build-wasm/wasm/core.wasm', moves: { default: ['vitest', 'e2e'], own: [] } },
+    { what: 'the default page rebuilt', path: 'web/dist/index.html', moves: { default: ['ctest-page', 'e2e'], own: [] } },
+    { what: 'the test core rebuilt', path: 'build-wasm-test/wasm/core.wasm', moves: { default: [], own: ['vitest', 'e2e'] } },
+    { what: 'the test page rebuilt', path: 'web/dist-test/index.html', moves: { default: [], own: ['ctest-page', 'e2e'] } },
+  ];
+  const first = { default: keys(), own: keys(own) };
+  assert.notEqual(first.own.vitest, first.default.vitest);
+  for (const c of cases) {
+    const saved = fs.readFileSync(file(c.path));
+    write(c.path, `${saved} rebuilt`);
+    const now = { default: keys(), own: keys(own) };
+    for (const which of ['default', 'own']) {
+      assert.deepEqual(suites.filter((s) => now[which][s] !== first[which][s]), c.moves[which], `${c.what}, ${which} folders`);
+    }
+    fs.writeFileSync(file(c.path), saved);
+  }
 });

@@ -20,7 +20,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 jobs=${VORLANE_JOBS:-$(nproc)}
 export NODE_PATH=/usr/share/nodejs
-export VORLANE_WASM_DIR="$root/build-wasm/wasm"
+# The test command's own WebAssembly core (-O1) and the page built from it (scripts/build.sh,
+# --for-tests): Vitest, the end-to-end suite and the desktop host's page tests run those.
+build=(bash scripts/build.sh --for-tests)
+export VORLANE_WASM_DIR="$root/build-wasm-test/wasm" VORLANE_WEB_DIST="$root/web/dist-test"
+e2e_command=(sh -c 'cd web && npm run --silent e2e')
 step() { printf '\n=== %s\n' "$*"; }
 now() { date +%s; }
 
@@ -101,18 +105,18 @@ vitest_run() {
 }
 
 if ! ((have_web)) || [ "${VORLANE_TEST_SERIAL:-0}" = 1 ]; then
-  bash scripts/build.sh || exit 1
+  "${build[@]}" || exit 1
   take_keys "${suites[@]}"
   ctest_run "$jobs"
   if ((have_web)); then
     vitest_run
     step "end to end (Chromium)"
     if reused e2e; then echo "${said[e2e]}"
-    else run_suite e2e sh -c 'cd web && npm run --silent e2e' || failed+=(e2e)
+    else run_suite e2e "${e2e_command[@]}" || failed+=(e2e)
     fi
   fi
 else
-  bash scripts/build.sh --step deps || exit 1
+  "${build[@]}" --step deps || exit 1
   # The devserver beside the WebAssembly core and the page, at the lowest priority so that they
   # keep the cores they use (the WebAssembly link and the page's bundling leave one idle),
   # when there is memory for both builds' jobs (2 GB each).
@@ -122,11 +126,11 @@ else
   if ((fit >= 2 * jobs)); then
     devserver_log=$(new_log)
     devserver_start=$(now)
-    lowest bash scripts/build.sh --step native --target vorlane-devserver >"$devserver_log" 2>&1
+    lowest "${build[@]}" --step native --target vorlane-devserver >"$devserver_log" 2>&1
     devserver_pid=$last
     echo "(the devserver compiles meanwhile, at the lowest priority)"
   fi
-  bash scripts/build.sh --step wasm --step page || exit 1
+  "${build[@]}" --step wasm --step page || exit 1
   if [ -n "$devserver_pid" ]; then
     step "native build (vorlane-devserver, $(($(now) - devserver_start)) s from its start beside the WebAssembly core and the page)"
     wait "$devserver_pid"; status=$?
@@ -134,7 +138,7 @@ else
     sed 's/^=== /--- /' "$devserver_log"
     ((status == 0)) || exit 1
   else
-    bash scripts/build.sh --step native --target vorlane-devserver || exit 1
+    "${build[@]}" --step native --target vorlane-devserver || exit 1
   fi
 
   take_keys vitest e2e
@@ -150,7 +154,7 @@ else
     generated=(--ignore-scripts)
     e2e_log=$(new_log)
     e2e_start=$(now)
-    setsid node scripts/test-reuse.mjs run "e2e=${key[e2e]:-}," -- sh -c 'cd web && npm run --silent e2e' >"$e2e_log" 2>&1 &
+    setsid node scripts/test-reuse.mjs run "e2e=${key[e2e]:-}," -- "${e2e_command[@]}" >"$e2e_log" 2>&1 &
     e2e_pid=$!
     background+=("$e2e_pid")
     echo "(the end-to-end suite starts; its output follows the native build's)"
@@ -159,10 +163,10 @@ else
   if [ -n "$e2e_pid" ]; then
     # The build's own memory check holds for its jobs; the suite's pages and servers take less.
     echo "(the rest of the native tree compiles beside it, at the lowest priority)"
-    lowest bash scripts/build.sh --step native
+    lowest "${build[@]}" --step native
     wait "$last" || exit 1
   else
-    bash scripts/build.sh --step native || exit 1
+    "${build[@]}" --step native || exit 1
   fi
   take_keys ctest ctest-page
 

@@ -8,7 +8,7 @@
 #   bash scripts/time-cold.sh [--cores LIST] [--keep] [--no-warm] [--build-only] [work dir]
 # Uncommitted changes are not part of the clone. The work dir (default: a new one under
 # /tmp) keeps the clone and the logs; --keep leaves it in place after the run. --build-only
-# times `bash scripts/build.sh` alone (the build steps, no test suite).
+# times the test command's build alone (`bash scripts/build.sh --for-tests`, no test suite).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cores=0,1
@@ -75,7 +75,7 @@ timed_run() {
   # `times` gives the CPU time of every process the run waited for; it runs in the shell itself
   # (in a command substitution or a pipe, a subshell of its own would report none).
   local command='bash scripts/test.sh'
-  ((build_only)) && command='bash scripts/build.sh && echo "Build finished."'
+  ((build_only)) && command='bash scripts/build.sh --for-tests && echo "Build finished."'
   (cd "$clone" && taskset -c "$cores" bash -c "$command"'; s=$?; t=$(mktemp); times >"$t"; echo "CPU $(tail -n1 "$t")"; rm -f "$t"; exit $s') 2>&1 |
     while IFS= read -r line; do
       [[ $line == "=== "* ]] && printf '%s\t%s\n' "$(now)" "${line#=== }" >>"$stamps"
@@ -118,7 +118,9 @@ timed_run cold
 cold_status=$run_status
 counts cold
 [ -d "$clone/build" ] && echo "  native tree: $(du -sh "$clone/build" | cut -f1)"
-[ -d "$clone/build-wasm" ] && echo "  WebAssembly tree: $(du -sh "$clone/build-wasm" | cut -f1)"
+for tree in build-wasm build-wasm-test; do
+  [ -d "$clone/$tree" ] && echo "  WebAssembly tree $tree: $(du -sh "$clone/$tree" | cut -f1)"
+done
 echo "  compiler cache: $(du -sh "$CCACHE_DIR" | cut -f1)"
 
 warm_status=0

@@ -7,6 +7,7 @@ import type { Browser, Page } from 'playwright-core';
 import { preview, type PreviewServer } from 'vite';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { loadNodeCore } from '../tools/nodeCore.ts';
+import { webDist } from '../tools/webDist.ts';
 import { openBrowser } from './support/browser';
 import { freeLoopbackPort } from './support/workspaceServers';
 
@@ -20,12 +21,13 @@ let page: Page;
 let pageErrors: string[];
 
 beforeAll(async () => {
-  if (!existsSync(path.join(webDir, 'dist', 'index.html'))) {
-    throw new Error(`no built page in ${path.join(webDir, 'dist')}: run \`npm run build\` first`);
+  if (!existsSync(path.join(webDist(), 'index.html'))) {
+    throw new Error(`no built page in ${webDist()}: run \`npm run build\` first`);
   }
   const port = await freeLoopbackPort();
   server = await preview({
     root: webDir,
+    build: { outDir: webDist() },
     logLevel: 'warn',
     preview: { host: '127.0.0.1', port, strictPort: true },
   });

@@ -10,6 +10,7 @@ import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { webDist } from '../tools/webDist.ts';
 import { openBrowser } from './support/browser.ts';
 import { installFakeDesktopBridge } from './support/fakeDesktopBridge.ts';
 import { base32Decode, totp } from './support/totp.ts';
@@ -28,9 +29,9 @@ let consoleLines: string[];
 let pageErrors: string[];
 
 beforeAll(async () => {
-  if (!existsSync(path.join(webDir, 'dist', 'index.html'))) throw new Error('no built page in web/dist: run `npm run build` first');
+  if (!existsSync(path.join(webDist(), 'index.html'))) throw new Error(`no built page in ${webDist()}: run \`npm run build\` first`);
   if (!existsSync(devserverBin)) throw new Error(`no devserver at ${devserverBin}: build the native tree first`);
-  server = spawn(devserverBin, ['--port', '0', '--db', ':memory:', '--demo', 'none', '--threads', '2', '--static', path.join(webDir, 'dist')], {
+  server = spawn(devserverBin, ['--port', '0', '--db', ':memory:', '--demo', 'none', '--threads', '2', '--static', webDist()], {
     stdio: ['ignore', 'pipe', 'ignore'],
     env: { ...process.env, VORLANE_DEV_TOKEN: randomBytes(24).toString('hex'), VORLANE_DEV_DEMO_PASSWORD: password },
   });
