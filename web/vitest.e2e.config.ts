@@ -29,6 +29,11 @@ const common: TestProjectInlineConfiguration['test'] = {
   hookTimeout: 180_000,
   expect: { poll: { timeout: 10_000 } },
   fileParallelism: true,
+  // A worker process runs file after file instead of a new one per file: each new process
+  // loaded Vitest and Playwright's client again, about 1.2 s of CPU a file (19 against 12 s
+  // for six files on two cores). The files keep no state outside their own servers, pages and
+  // module (no mocks, stubs or globals), so nothing of one is left for the next.
+  isolate: false,
 };
 
 export default defineConfig({
