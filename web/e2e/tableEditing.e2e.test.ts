@@ -6,12 +6,18 @@
 import type { Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { type KitServer, startKitServer } from './kitPage';
+import { type OpenedPage, type ReusedPage, reusedPage } from './support/reusedPage';
 
 let server: KitServer;
+// Each test opens the harness anew: a new document on empty storage, in the page the test
+// before used.
+let pages: ReusedPage;
 beforeAll(async () => {
   server = await startKitServer();
+  pages = reusedPage(server.browser, { timezoneId: 'Europe/Paris', locale: 'fr-FR', viewport: { width: 1400, height: 900 } });
 });
 afterAll(async () => {
+  await pages?.close();
   await server?.close();
 });
 
@@ -23,23 +29,19 @@ interface Harness {
   setStripWidth(px: number): void;
 }
 
-let open: { page: Page; errors: string[]; close: () => Promise<void> } | undefined;
+let open: OpenedPage | undefined;
 afterEach(async () => {
   const errors = open?.errors ?? [];
-  await open?.close();
+  await pages.release();
   open = undefined;
   expect(errors).toEqual([]);
 });
 
 async function openHarness(view = 'list'): Promise<Page> {
-  const context = await server.browser.newContext({ timezoneId: 'Europe/Paris', locale: 'fr-FR', viewport: { width: 1400, height: 900 } });
-  const page = await context.newPage();
-  const errors: string[] = [];
-  page.on('pageerror', (error) => errors.push(String(error)));
-  await page.goto(`${server.origin}/e2e/harness/tableEditing.html?view=${view}`);
+  open = await pages.open(`${server.origin}/e2e/harness/tableEditing.html?view=${view}`);
+  const { page } = open;
   await page.evaluate(() => (window as unknown as { tableEditingHarnessReady: Promise<void> }).tableEditingHarnessReady);
   await page.locator('td[data-item-id]').first().waitFor();
-  open = { page, errors, close: () => context.close() };
   return page;
 }
 
