@@ -136,7 +136,9 @@ NumberList numberList(std::string_view list) {
     const bool canonical = !token.empty() && token.size() <= 2 && (token.size() == 1 || token[0] != '0') &&
                            std::all_of(token.begin(), token.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (canonical) {
-      const int n = std::stoi(std::string(token));
+      // One or two digits: read by hand (std::stoi builds a string and goes through strtol,
+      // which costs more than the rest of a plan's reading in WebAssembly).
+      const int n = token.size() == 1 ? token[0] - '0' : (token[0] - '0') * 10 + (token[1] - '0');
       if (n < 64) out.set(static_cast<std::size_t>(n));
     }
     at = end + 1;

@@ -80,11 +80,6 @@ std::vector<std::string> runRule(const BusinessRule& rule, std::string_view enti
   Leave leave{engine, txn};
 
   Record result = rule.compute(working, field, context, txn, params);
-  {
-    RuleLogEntry end = entry(LogType::RuleEnd, entity, itemId, field);
-    end.computed = result;
-    txn.log(std::move(end));
-  }
 
   std::vector<std::string> changed;
   std::vector<FieldChange> changes;
@@ -101,6 +96,13 @@ std::vector<std::string> runRule(const BusinessRule& rule, std::string_view enti
       changed.push_back(name);
       addOnce(affectedFields, name);
     }
+  }
+  {
+    // Logged once the result is applied, so that the log takes the record instead of a copy;
+    // nothing is logged in between.
+    RuleLogEntry end = entry(LogType::RuleEnd, entity, itemId, field);
+    end.computed = std::move(result);
+    txn.log(std::move(end));
   }
 
   if (onRuleApplied && *onRuleApplied) {

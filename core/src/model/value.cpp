@@ -610,6 +610,27 @@ bool strictEquals(const Value& a, const Value& b) {
   }
 }
 
-bool sameJsonText(const Value& a, const Value& b) { return toJsonText(a) == toJsonText(b); }
+bool sameJsonText(const Value& a, const Value& b) {
+  // Texts are compared without being written where their kinds tell: equal texts are equal
+  // strings, except that invalid UTF-8 is written as U+FFFD (two different strings holding
+  // bytes above 0x7F may then write the same); a string's text starts with a quote, a
+  // number's, a boolean's or null's never does. Written, each side would cost an allocation
+  // for every record a scope or a "no change" test looks at.
+  if (a.is_string() && b.is_string()) {
+    const auto& x = a.get_ref<const std::string&>();
+    const auto& y = b.get_ref<const std::string&>();
+    if (x == y) return true;
+    auto plain = [](const std::string& s) {
+      for (const char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+      return true;
+    };
+    if (plain(x) && plain(y)) return false;
+  } else if ((a.is_string() && (b.is_number() || b.is_boolean() || b.is_null())) ||
+             (b.is_string() && (a.is_number() || a.is_boolean() || a.is_null()))) {
+    return false;
+  }
+  return toJsonText(a) == toJsonText(b);
+}
 
 }  // namespace vorlane

@@ -3,6 +3,7 @@
 // serve the plans yet, so while the switch is off the report loads nothing and shows a notice.
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <map>
 
 #include "followup_support.hpp"
@@ -177,13 +178,18 @@ PlanLists planLists(const Value& plan) {
 }
 
 long long countPlannedOccurrences(const PlanLists& plan, const std::vector<dates::CalendarDay>& days) {
+  // The lists as 64-bit masks: a bitset's subscript is two 32-bit words in WebAssembly, and
+  // this loop runs for every day of the period and every plan.
+  const std::uint64_t weeks = plan.weeks.to_ullong(), months = plan.months.to_ullong(),
+                      weekdays = plan.weekdays.to_ullong();
+  auto has = [](std::uint64_t mask, int n) { return ((mask >> static_cast<unsigned>(n)) & 1U) != 0; };
   long long count = 0;
   for (std::size_t i = 0; i < days.size(); ++i) {
     const dates::CalendarDay& p = days[i];
-    const bool weekHit = plan.weeks[static_cast<std::size_t>(p.isoWeek)];
-    if (!weekHit && !plan.months[static_cast<std::size_t>(p.month)]) continue;
+    const bool weekHit = has(weeks, p.isoWeek);
+    if (!weekHit && !has(months, p.month)) continue;
     if (plan.hasWeekdays) {
-      if (plan.weekdays[static_cast<std::size_t>(p.isoWeekday)]) ++count;
+      if (has(weekdays, p.isoWeekday)) ++count;
       continue;
     }
     if (p.isoWeekday >= 6 || p.publicHoliday) continue;

@@ -341,6 +341,31 @@ TEST(Equality, StrictIdentityAndSameText) {
   Value withUndefined = *parseJson(R"({"A":1})");
   withUndefined["B"] = undefinedValue();
   EXPECT_TRUE(sameJsonText(withUndefined, *parseJson(R"({"A":1})")));
+  // Scalars side by side, as a scope or a "no change" test meets them: the answer is whether
+  // their texts are the same, invalid UTF-8 being written as U+FFFD.
+  struct Pair {
+    Value a, b;
+    bool same;
+  };
+  const Pair pairs[] = {
+      {Value("q1"), Value("q1"), true},
+      {Value("q1"), Value("q2"), false},
+      {Value("a\"b"), Value("a\\b"), false},
+      {Value("é"), Value("é"), true},
+      {Value("é"), Value("e"), false},
+      {Value("\xff"), Value("\xfe"), true},
+      {Value("x\xff"), Value("x\xEF\xBF\xBD"), true},
+      {Value("1"), Value(1), false},
+      {Value("null"), Value(nullptr), false},
+      {Value("true"), Value(true), false},
+      {Value(1), Value(1.0), true},
+      {Value(nullptr), Value(nullptr), true},
+  };
+  for (const Pair& p : pairs) {
+    EXPECT_EQ(sameJsonText(p.a, p.b), p.same) << toJsonText(p.a) << " " << toJsonText(p.b);
+    EXPECT_EQ(sameJsonText(p.b, p.a), p.same) << toJsonText(p.b) << " " << toJsonText(p.a);
+    EXPECT_EQ(sameJsonText(p.a, p.b), toJsonText(p.a) == toJsonText(p.b)) << toJsonText(p.a);
+  }
 }
 
 TEST(Providers, FixedOnesAreReproducible) {

@@ -38,7 +38,8 @@ TEST(WorkingCalendar, HolidaysWeeksWeekdaysAndLists) {
     bool in;
   };
   for (const auto& m : {Member{"1;2", "1", true}, Member{"1;2", "2", true}, Member{"1; 2", "2", false}, Member{"11", "1", false},
-                        Member{"", "1", false}, Member{"01", "1", false}}) {
+                        Member{"", "1", false}, Member{"01", "1", false}, Member{"53;9", "53", true},
+                        Member{"53;9", "9", true}, Member{"53;9", "5", false}, Member{"99;3", "3", true}}) {
     EXPECT_EQ(dates::listContains(m.list, m.value), m.in) << m.list << " " << m.value;
     EXPECT_EQ(dates::numberList(m.list)[static_cast<std::size_t>(std::stoi(m.value))], m.in) << m.list << " " << m.value;
   }
