@@ -11,7 +11,7 @@
 // second page is that tree's, BENCH_AB_TEXTS the texts its two pages' keys are printed for;
 // BENCH_RESTYLE, BENCH_SELECTOR_STATS: the first letter's style cost; BENCH_SLOWEST: the slowest
 // keys of traced rounds and the frame clock's tick each waited for, BENCH_TRACE_OUT=<file> that
-// trace kept; BENCH_ANIMATIONS: the page's running animations; each described where it runs).
+// trace kept; BENCH_COMMITS: React's commits after each key; BENCH_ANIMATIONS: the page's running animations; each described where it runs).
 import os from 'node:os';
 import path from 'node:path';
 import { repo, startPageBenchServers, webRequire } from './page_bench_servers.mjs';
@@ -76,7 +76,16 @@ try {
     await page.waitForFunction(() => globalThis.screens.storeSize('parameter') >= 500, undefined, { timeout: 180_000 });
     return page;
   };
-  const page = await openPage(null);
+  // BENCH_COMMITS: React's commits recorded through the hook its development tools use (React
+  // calls it in its production build too), set up before the page's scripts; see below.
+  const commitHook = () => {
+    globalThis.__benchCommits = [];
+    globalThis.__REACT_DEVTOOLS_GLOBAL_HOOK__ = {
+      supportsFiber: true, renderers: new Map(), inject: () => 1, checkDCE() {}, onScheduleFiberRoot() {},
+      onCommitFiberRoot: () => globalThis.__benchCommits.push(performance.now()), onCommitFiberUnmount() {}, onPostCommitFiberRoot() {},
+    };
+  };
+  const page = await openPage(process.env.BENCH_COMMITS ? commitHook : null);
   const pageB = process.env.BENCH_AB_INIT ? await openPage(process.env.BENCH_AB_INIT) : abTree ? await openPage(null, otherOrigins[0]) : null;
 
   // Loading: the page's request of 500 parameters, answered and read by the core (not cached).
@@ -344,6 +353,39 @@ try {
       return performance.now() - start;
     }, i));
   console.log(`a 2-pixel dot's colour changed, to the next painted frame: median ${quantile(dot, 0.5).toFixed(1)} ms, p90 ${quantile(dot, 0.9).toFixed(1)} ms, max ${Math.max(...dot).toFixed(1)} ms (${dot.length} waits)`);
+  // BENCH_COMMITS=N: N more rounds (at BENCH_KEY_PAUSE), each key's React commits from the key
+  // to the next key, before and after its painted frame: what draws again after a key, and so
+  // keeps the frame clock running when the next key comes.
+  if (process.env.BENCH_COMMITS) {
+    const oneRound = [...[...QUERY].map((_, i) => QUERY.slice(0, i + 1)), ...[...QUERY].map((_, i) => QUERY.slice(0, QUERY.length - i - 1))];
+    const typed = [];
+    // The commits since the last call (the last key's, up to now), emptied.
+    const take = () => page.evaluate(() => globalThis.__benchCommits.splice(0));
+    await take();
+    for (let r = 0; r < (Number(process.env.BENCH_COMMITS) || 3); r++)
+      for (const text of oneRound) {
+        if (keyPause > 0) await new Promise((res) => setTimeout(res, keyPause));
+        const k = await search.evaluate(async (input, value) => {
+          const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
+          const earlier = globalThis.__benchCommits.splice(0);
+          const start = performance.now();
+          setter.call(input, value);
+          input.dispatchEvent(new Event('input', { bubbles: true }));
+          await new Promise((res) => requestAnimationFrame(() => { const c = new MessageChannel(); c.port1.onmessage = res; c.port2.postMessage(0); }));
+          return { start, end: performance.now(), earlier };
+        }, text);
+        if (typed.length > 0) typed.at(-1).commits = k.earlier;
+        typed.push({ text, place: typed.length % oneRound.length, ...k });
+      }
+    await new Promise((res) => setTimeout(res, 500));
+    typed.at(-1).commits = await take();
+    const at = (k, t) => (t - k.start).toFixed(1);
+    for (const [place, text] of oneRound.entries()) {
+      const ks = typed.filter((k) => k.place === place);
+      const after = ks.map((k) => k.commits.filter((c) => c > k.end).length);
+      console.log(`  "${text}": commits after its frame ${after.join('/')}; ${ks.slice(0, 2).map((k) => `frame @${at(k, k.end)}, commits @${k.commits.map((c) => at(k, c)).join(' @')}`).join(' | ')}`);
+    }
+  }
   // BENCH_PHASES: one more round traced, each key's main-thread work by phase until its frame is painted.
   if (process.env.BENCH_PHASES) {
     const oneRound = [...[...QUERY].map((_, i) => QUERY.slice(0, i + 1)), ...[...QUERY].map((_, i) => QUERY.slice(0, QUERY.length - i - 1))];
