@@ -175,7 +175,8 @@ else
     if [ -n "$e2e_pid" ]; then
       wait "$e2e_pid" || failed+=(e2e)
       cat "$e2e_log"
-      echo "(end-to-end suite: $(($(now) - e2e_start)) s from its start, beside the native build${1:+ and $1})"
+      # Its log's last write is its end: it may have ended well before the build it is waited after.
+      echo "(end-to-end suite: $(($(stat -c %Y "$e2e_log") - e2e_start)) s from its start to its end, beside the native build${1:+ and $1})"
     else
       echo "${said[e2e]}"
     fi
