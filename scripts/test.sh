@@ -193,6 +193,12 @@ else
 fi
 
 if ((${#failed[@]})); then
+  # The end-to-end suite's output is printed before CTest's and Vitest's: its failures are said
+  # again last, where a reader of the run's tail looks.
+  if [[ " ${failed[*]} " == *" e2e "* ]] && [ -n "${e2e_log:-}" ] && [ -s "$e2e_log" ]; then
+    echo "== end to end: what failed =="
+    sed -n '/Failed Tests/,$p' "$e2e_log" | head -120
+  fi
   echo "FAILED suites: ${failed[*]}"
   exit 1
 fi

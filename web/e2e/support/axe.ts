@@ -27,6 +27,7 @@ export interface AxeViolation {
 
 /** Every violation axe finds in the page (or in the elements `include` selects). */
 export async function axeViolations(page: Page, include?: string): Promise<AxeViolation[]> {
+  await settledTransitions(page);
   const loaded = await page.evaluate(() => 'axe' in window);
   if (!loaded) await page.evaluate(AXE_SOURCE);
   return page.evaluate(async (scope) => {
@@ -40,6 +41,19 @@ export async function axeViolations(page: Page, include?: string): Promise<AxeVi
       nodes: v.nodes.map((n) => ({ target: n.target.map(String), html: n.html, failureSummary: n.failureSummary })),
     }));
   }, include ?? null);
+}
+
+/**
+ * Waits for the page's finite transitions and animations to end (2 s at most): a colour read
+ * halfway through one (a button leaving its disabled look, a fading card) is neither of the two
+ * colours the page shows at rest, and its contrast is not the page's.
+ */
+async function settledTransitions(page: Page): Promise<void> {
+  await page.evaluate(async () => {
+    const finite = document.getAnimations().filter((a) => a.playState === 'running' && Number.isFinite(Number(a.effect?.getComputedTiming().endTime)));
+    if (finite.length === 0) return;
+    await Promise.race([Promise.allSettled(finite.map((a) => a.finished)), new Promise((done) => setTimeout(done, 2000))]);
+  });
 }
 
 /** One line per rule, then one per element: rule, impact, help text, selector and markup. */
