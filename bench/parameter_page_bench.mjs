@@ -542,6 +542,27 @@ try {
     const med = (v) => quantile(v, 0.5).toFixed(1);
     const split = (list) => `${list.length} keys, wall median ${med(list.map((k) => k.wall))}, CPU median ${med(list.map((k) => k.cpu))}`;
     console.log(`keys whose frame's tick came more than 4 ms after them: ${split(keysTraced.filter(waited))}; the others: ${split(keysTraced.filter((k) => !waited(k)))}; among the slowest ${slowest.length}: ${slowest.filter(waited).length}`);
+    // "Within one frame": the key's result is in the first frame begun after it, the frame of
+    // the first tick of the frame clock after the key (a key waits for that tick whatever it
+    // costs, up to an interval). A tick that came after the key and began no frame of it is a
+    // frame missed: its main thread was still busy (the key's work, or another task), or the
+    // tick went to no frame. Counted here per key, with the key's wall from its frame's tick
+    // (the tick may come before the key, whose event is then handled before that frame).
+    const intervals = beginFrames.slice(1).map((e, k) => (e.ts - beginFrames[k].ts) / 1000).filter((d) => d < 100);
+    // Also late: a tick that came after the frame's own tick (and after the key) while that
+    // frame was still being made, its main-thread part not yet ended.
+    const missedTicks = keysTraced.map((k) => {
+      const c = clock(k.i);
+      if (Number.isNaN(c.tick)) return null;
+      const at = starts[k.i] + c.tick * 1000;
+      return beginFrames.filter((e) => e.ts > starts[k.i] && e.ts !== at && e.ts < ends[k.i]).length;
+    });
+    const byMissed = new Map();
+    for (const m of missedTicks) byMissed.set(m ?? 'no tick found', (byMissed.get(m ?? 'no tick found') ?? 0) + 1);
+    const fromTick = keysTraced.map((k) => k.wall - clock(k.i).tick).filter((v) => !Number.isNaN(v));
+    console.log(`the frame clock's interval median ${med(intervals)} ms; keys by the ticks that came after them before their frame was painted, its own tick apart (0: shown in the first frame after the key): ${[...byMissed].sort((a, b) => String(a[0]).localeCompare(String(b[0]))).map(([m, n]) => `${m}: ${n}`).join(', ')} of ${keysTraced.length}; from its frame's tick to its frame painted: median ${med(fromTick)}, p90 ${quantile(fromTick, 0.9).toFixed(1)}, max ${Math.max(...fromTick).toFixed(1)} ms`);
+    const missers = keysTraced.filter((k, j) => (missedTicks[j] ?? 0) > 0);
+    if (missers.length > 0) console.log(`  keys that missed a tick: ${missers.slice(0, 12).map((k) => `"${k.text}" wall ${k.wall.toFixed(1)} cpu ${k.cpu.toFixed(1)}`).join('; ')}`);
   }
   // BENCH_PHASES with BENCH_AB_TREE or BENCH_AB_INIT: the two pages' rounds alternated
   // (BENCH_AB_ROUNDS each), each traced on its own page, each key's rendering phases and
@@ -619,13 +640,19 @@ try {
         if (!profiled(text)) continue;
         const { profile } = await cdp.send('Profiler.stop');
         const byId = new Map(profile.nodes.map((x) => [x.id, x]));
+        const name = (f) => `${f.functionName || '(anon)'} ${f.url.split('/').pop().split('?')[0]}:${f.lineNumber + 1}`;
+        // BENCH_KEY_PROFILE_TOTAL: each function's time with its callees' (once per sample,
+        // however deep it recurses), to see which subtree a key's work is in.
+        const parent = new Map();
+        if (process.env.BENCH_KEY_PROFILE_TOTAL) for (const x of profile.nodes) for (const c of x.children ?? []) parent.set(c, x.id);
         profile.samples.forEach((id, k) => {
-          const f = byId.get(id).callFrame;
-          const key = `${f.functionName || '(anon)'} ${f.url.split('/').pop().split('?')[0]}:${f.lineNumber + 1}`;
-          self.set(key, (self.get(key) ?? 0) + (profile.timeDeltas[k] ?? 0) / 1000 / (n * later.length));
+          const ms = (profile.timeDeltas[k] ?? 0) / 1000 / (n * later.length);
+          const keys = new Set([name(byId.get(id).callFrame)]);
+          if (process.env.BENCH_KEY_PROFILE_TOTAL) for (let p = parent.get(id); p !== undefined; p = parent.get(p)) keys.add(name(byId.get(p).callFrame));
+          for (const key of keys) self.set(key, (self.get(key) ?? 0) + ms);
         });
       }
-    console.log(`self time per key of ${later.length} keys ${process.env.BENCH_KEY_PROFILE_TEXT !== undefined ? `"${process.env.BENCH_KEY_PROFILE_TEXT}"` : 'from the third letter'} (${n} rounds):\n` + [...self].sort((a, b) => b[1] - a[1]).slice(0, 40).map(([k, v]) => `  ${v.toFixed(2)} ms  ${k}`).join('\n'));
+    console.log(`${process.env.BENCH_KEY_PROFILE_TOTAL ? 'total' : 'self'} time per key of ${later.length} keys ${process.env.BENCH_KEY_PROFILE_TEXT !== undefined ? `"${process.env.BENCH_KEY_PROFILE_TEXT}"` : 'from the third letter'} (${n} rounds):\n` + [...self].sort((a, b) => b[1] - a[1]).slice(0, Number(process.env.BENCH_KEY_PROFILE_TOP ?? 40)).map(([k, v]) => `  ${v.toFixed(2)} ms  ${k}`).join('\n'));
   }
   // BENCH_RESTYLE=N: the style cost of the first letter's rows alone, in a steadier measure than a
   // frame: with "f" typed, the result list is cloned five times, put beside itself and styled (the

@@ -104,6 +104,30 @@ describe('a row drawn as text until edited', () => {
     expect(document.activeElement).toBe(view.querySelector('input'));
   });
 
+  it('another row drawn in its place is at rest, with its own text, no control or entry of the former', () => {
+    const row = (id: string, text: string) => (
+      <EditOnFocus id={id} plain={{ kind: 'input', label: id, text, readOnly: false, isModified: false }}>
+        <TextInput label={id} value={text} onChange={(v) => written.push([id, v])} />
+      </EditOnFocus>
+    );
+    const view = mount(row('rootFolder', 'C:\\Vorlane'));
+    click(view.querySelector('[role=textbox]')!);
+    expect(view.querySelector('input')).not.toBeNull();
+    // Pressed but not clicked: no click arrives for it before the list shows another row.
+    act(() => view.querySelector('input')!.dispatchEvent(new PointerEvent('pointerdown', { bubbles: true })));
+    tree.render(row('backupFolder', 'D:\\Sauvegardes'));
+    expect(view.querySelector('input')).toBeNull();
+    const plain = view.querySelector<HTMLElement>('[role=textbox]')!;
+    expect([plain.getAttribute('aria-label'), plain.textContent]).toEqual(['backupFolder', 'D:\\Sauvegardes']);
+    expect(document.activeElement).not.toBe(plain);
+    // The former row drawn there again is at rest too; entering it works as before.
+    tree.render(row('rootFolder', 'C:\\Vorlane'));
+    expect(view.querySelector('input')).toBeNull();
+    act(() => view.querySelector<HTMLElement>('[role=textbox]')!.focus());
+    expect(document.activeElement).toBe(view.querySelector('input'));
+    expect(written).toEqual([]);
+  });
+
   it('a click on a box ticks it through its control; a read-only one stays as it is', () => {
     const view = mount(<BoxRow />);
     const plain = view.querySelector('[role=checkbox]')!;

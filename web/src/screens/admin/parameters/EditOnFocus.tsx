@@ -34,12 +34,21 @@ type Entry = 'keyboard' | 'pointer' | 'act';
  * leaves the control (its entry written, as on any loss of focus) and keeps the focus on the
  * row at rest, where Enter, F2 or a typed letter start editing again.
  */
-export function EditOnFocus({ plain, children }: { plain: PlainField; children: ReactNode }) {
+export function EditOnFocus({ plain, id, children }: { plain: PlainField; id?: string; children: ReactNode }) {
   const [live, setLive] = useState(false);
   const box = useRef<HTMLDivElement>(null);
   const rest = useRef<HTMLDivElement>(null);
   // How the row is being entered; "left": the focus comes back to it from its control.
   const state = useRef<Entry | 'pressed' | 'left' | null>(null);
+  // A list that draws another row in this place (`id`: which row; its elements kept, their
+  // text changed) shows that one at rest, with no control of the former, no entry under way
+  // and no focus to give back.
+  const [shownId, setShownId] = useState(id);
+  if (shownId !== id) {
+    setShownId(id);
+    setLive(false);
+    state.current = null;
+  }
   useLayoutEffect(() => {
     if (!live) {
       if (state.current === 'left') rest.current?.focus();

@@ -60,7 +60,7 @@ export const ParameterRow = memo(function ParameterRow({ row, ctx, bare = false 
         </div>
       );
     case 'grid':
-      return <ParameterGridRow row={row} ctx={ctx} />;
+      return <ParameterGridRow key={row.name} row={row} ctx={ctx} />;
     case 'info-labels-panel':
       return <InfoLabelsPanel />;
     case 'library-favorites-panel':
@@ -68,9 +68,13 @@ export const ParameterRow = memo(function ParameterRow({ row, ctx, bare = false 
     case 'reference-tables-panel':
       return <ReferenceTablesPanel preselected={ctx.preselectedEntity} />;
     default: {
-      const control = row.scope === 'user' ? <UserRow row={row} label={ctx.label(row)} /> : <SettingRow row={row} ctx={ctx} bare={bare} />;
+      // A list that keeps its elements from one row to another (the search's results) keeps
+      // a row's text; a control, with its own state (a select's options, a draft), is made
+      // again for another row.
+      const control =
+        row.scope === 'user' ? <UserRow key={row.name} row={row} label={ctx.label(row)} /> : <SettingRow key={row.name} row={row} ctx={ctx} bare={bare} />;
       const plain = ctx.plain ? plainField(row, ctx, bare, t) : null;
-      return plain ? <EditOnFocus plain={plain}>{control}</EditOnFocus> : control;
+      return plain ? <EditOnFocus id={row.name} plain={plain}>{control}</EditOnFocus> : control;
     }
   }
 });

@@ -7,6 +7,10 @@
 // The area stays mounted, hidden, while no search is typed: mounting it with a first letter
 // set up its virtual list's scroll element, which scrolled it and read its height, two layouts
 // of the new rows forced in the middle of the key's commit.
+// The list's elements are kept from one text to the next, each place of the list drawing the
+// item now there (a title's text, a row's label and value changed): each letter that changed
+// the first rows made and removed a sixth of a screen of rows, cards and titles, each element
+// made styled anew, when most of them only needed other text.
 import { type Rect, useVirtualizer } from '@tanstack/react-virtual';
 import { Settings } from 'lucide-react';
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
@@ -112,6 +116,13 @@ export function ParameterSearchResults({
   const drawn = useRef<ReadonlySet<unknown>>(new Set());
   const waiting = reach === Infinity ? -1 : all.findIndex((v) => v.start >= reach && !drawn.current.has(v.key));
   const shown = waiting < 0 ? all : all.slice(0, waiting);
+  // The list's measure of an element follows the item it draws, which changes in a kept element.
+  const measureRefs = useRef(new Map<string, (element: HTMLDivElement | null) => void>());
+  const measureRef = (key: string) => {
+    let ref = measureRefs.current.get(key);
+    if (!ref) measureRefs.current.set(key, (ref = (element) => virtualizer.measureElement(element)));
+    return ref;
+  };
   useLayoutEffect(() => {
     drawn.current = new Set(shown.map((v) => v.key));
     // Once complete a text stays so (its reach is then unbounded); any other text starts again.
@@ -151,15 +162,15 @@ export function ParameterSearchResults({
     >
       {active && rows.length === 0 && <p className="p-6 text-center opacity-70">{t('noResult')}</p>}
       <div style={{ paddingTop: top, paddingBottom: bottom }}>
-      {shown.map((v) => {
-        const item = items[v.index]!;
+      {shown.map(({ index }) => {
+        const item = items[index]!;
         // Each item a slice of its section's card: its sides, and its top or bottom edge at the ends.
         const edge = `border-x border-base-300 bg-base-100 px-4 ${item.last ? 'rounded-b-box border-b pb-4' : ''}`;
         let body;
         if (item.kind === 'section') {
           const Icon = SECTION_ICONS[catalog.sections.find((s) => s.key === item.section)?.icon ?? ''] ?? Settings;
           body = (
-            <div className={v.index === 0 ? '' : 'pt-4'}>
+            <div className={index === 0 ? '' : 'pt-4'}>
               <h3 className={`card-title rounded-t-box border-t pt-4 pb-3 text-base ${edge}`}>
                 <Icon className="size-5" />
                 {t(`categories.${item.section}`)}
@@ -178,14 +189,14 @@ export function ParameterSearchResults({
           body = (
             <div className={`${item.last ? '' : 'pb-3'} ${edge}`}>
               <div className="grid gap-3" style={grid}>
-                {item.lines.map((line) => (
+                {item.lines.map((line, l) => (
                   <div
-                    key={line[0]!.index}
+                    key={l}
                     className={item.full ? 'col-span-full grid gap-3' : ''}
                     style={line.length > 1 ? { gridTemplateColumns: `repeat(${line.length}, minmax(0, 1fr))` } : undefined}
                   >
-                    {line.map((r) => (
-                      <div key={r.index} data-row={r.row.name}>
+                    {line.map((r, k) => (
+                      <div key={k} data-row={r.row.name}>
                         <ParameterRow row={r.row} ctx={plainCtx} />
                       </div>
                     ))}
@@ -196,7 +207,7 @@ export function ParameterSearchResults({
           );
         }
         return (
-          <div key={v.key} data-index={v.index} ref={virtualizer.measureElement}>
+          <div key={index} data-index={index} ref={measureRef(item.key)}>
             {body}
           </div>
         );
