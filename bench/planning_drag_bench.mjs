@@ -36,6 +36,8 @@ const PROFILE = process.env.BENCH_PROFILE ?? '';
 const PROFILE_AT = Math.max(0, Number(process.env.BENCH_PROFILE_AT ?? 0));
 // BENCH_SAVE_DELAY_MS=n: each save (PATCH) answered n ms later, as a server farther than the devserver would.
 const SAVE_DELAY_MS = Math.max(0, Number(process.env.BENCH_SAVE_DELAY_MS ?? 0));
+// BENCH_SCREENSHOTS=dir: each variant's page after its last drop, planning-drop-<variant>.png there.
+const SCREENSHOTS = process.env.BENCH_SCREENSHOTS ?? '';
 
 const { origin, otherOrigins, port, token, password, close } = await startPageBenchServers({
   demo: 'small',
@@ -63,6 +65,16 @@ const at = (values, q) => {
   return sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * q))] : NaN;
 };
 const f1 = (v) => v.toFixed(1);
+/** A variant's style sheet laid over the page, in place of the last one. */
+const withVariantStyle = (page, css) =>
+  page.evaluate((text) => {
+    document.getElementById('bench-variant')?.remove();
+    if (!text) return;
+    const style = document.createElement('style');
+    style.id = 'bench-variant';
+    style.textContent = text;
+    document.head.appendChild(style);
+  }, css);
 
 /**
  * The top-level tasks of a trace with the input events they dispatched: the press's, the drop's
@@ -221,14 +233,7 @@ try {
     const s = stats[variant];
     const page = pageOf.get(VARIANTS[variant].origin);
     const { calendar, labels } = planningOf.get(VARIANTS[variant].origin);
-    await page.evaluate((css) => {
-      document.getElementById('bench-variant')?.remove();
-      if (!css) return;
-      const style = document.createElement('style');
-      style.id = 'bench-variant';
-      style.textContent = css;
-      document.head.appendChild(style);
-    }, VARIANTS[variant].css);
+    await withVariantStyle(page, VARIANTS[variant].css);
     await page.waitForTimeout(300);
     // A movable appointment in the first columns in view, high enough that the pointer never
     // reaches the calendar's lower edge, a different one each drag.
@@ -411,6 +416,13 @@ try {
     console.log(`[${v.name}]   by trace event, ms per drag: ${top.map(([name, ms]) => `${name} ${(ms / Math.max(1, drags)).toFixed(0)}`).join(', ')}`);
   });
   if (pageErrors.length) console.log(`page errors: ${pageErrors.join(' | ')}`);
+  if (SCREENSHOTS)
+    for (const v of VARIANTS) {
+      const p = pageOf.get(v.origin);
+      await withVariantStyle(p, v.css);
+      await p.waitForTimeout(300);
+      await p.screenshot({ path: path.join(SCREENSHOTS, `planning-drop-${v.name}.png`) });
+    }
 } finally {
   await browser.close();
   await close();
