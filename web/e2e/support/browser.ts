@@ -20,13 +20,32 @@ export function leaveOutDevToolsTimeline(): void {
   delete devtoolsOnly.createTask;
 }
 
-/** The browser whose every new context (and so every new page) runs the script above first. */
+/**
+ * Run in every page of the tests before its own scripts. The sign-in page's three colour
+ * layers (60vmax, blurred 80 px) drift for as long as it shows, and Chromium composites each
+ * frame of them in software: about three quarters of a core for a page that shows the form.
+ * The tests show them at rest, where the drift starts: no check reads them, and the chips the
+ * session checks chase are moved by the page's scripts, which this leaves alone. What a user
+ * sees is unchanged.
+ */
+export function holdSignInBackdrop(): void {
+  const still = () => {
+    const style = document.createElement('style');
+    style.textContent = '.login-gradient { animation: none !important; }';
+    document.head?.append(style);
+  };
+  if (document.head) still();
+  else document.addEventListener('DOMContentLoaded', still, { once: true });
+}
+
+/** The browser whose every new context (and so every new page) runs the scripts above first. */
 function preparingContexts(browser: Browser): Browser {
   const newContext = browser.newContext.bind(browser);
   // An own property: Playwright's `browser.newPage` makes its context through `this.newContext`.
   browser.newContext = async (options) => {
     const context = await newContext(options);
     await context.addInitScript(leaveOutDevToolsTimeline);
+    await context.addInitScript(holdSignInBackdrop);
     return context;
   };
   return browser;
@@ -37,7 +56,7 @@ function preparingContexts(browser: Browser): Browser {
  * no local path (`download.path()` throws), read it with `downloadedText` or save it with
  * `download.saveAs(file)`. Its `close()` closes the file's contexts and the
  * connection, not the browser; contexts of one file never see another file's storage. Its
- * contexts' pages run `leaveOutDevToolsTimeline` first.
+ * contexts' pages run `leaveOutDevToolsTimeline` and `holdSignInBackdrop` first.
  */
 export async function openBrowser(): Promise<Browser> {
   let endpoint: string | undefined;
