@@ -11,6 +11,7 @@ import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest
 import type { FilterGroup } from '../src/core/coreTypes';
 import type { NavigationBoardLayout } from '../src/modules/userConfig/state/NavigationBoardLayout';
 import { pagesFromVite } from './support/pages';
+import { type ReusedPage, reusedPage } from './support/reusedPage';
 import { waitForStill } from './support/still';
 import { signInThroughServer, storeSession } from './support/storedSession.mjs';
 import { startWorkspaceServers, type WorkspaceServers } from './support/workspaceServers';
@@ -43,7 +44,11 @@ let servers: WorkspaceServers;
 let browser: Browser;
 let origin: string;
 let roots: { businessApiUrl: string; authApiUrl: string };
-const contexts: BrowserContext[] = [];
+// Each run's first window is a new document on empty storage in the page the test before
+// used; a run's second window is a new page beside it.
+let pages: ReusedPage;
+let windows = 0;
+let firstWindowErrors: string[] = [];
 const pageErrors: string[] = [];
 
 interface LoggedRequest {
@@ -66,6 +71,7 @@ beforeAll(async () => {
   servers = await startWorkspaceServers({ password, adminToken, vite: { cacheDir: path.join(webDir, 'node_modules/.vite-board-e2e'), optimizeDeps: { entries: ['e2e/harness/board.html'] } } });
   ({ origin, browser } = servers);
   roots = { businessApiUrl: servers.businessRoot, authApiUrl: servers.authRoot };
+  pages = reusedPage(browser, { viewport: { width: 1600, height: 900 } });
   // With the pages from Vite's dev server, the first load makes Vite transform the whole page;
   // on a busy machine that alone can take longer than a test's wait, so it is done once here.
   // The run's built pages need no such load.
@@ -80,23 +86,25 @@ beforeAll(async () => {
 }, 180_000);
 
 afterAll(async () => {
+  await pages?.close();
   await servers?.close();
 });
 
 afterEach(async () => {
-  for (const c of contexts.splice(0)) await c.close();
-  expect(pageErrors.splice(0)).toEqual([]);
+  await pages.release();
+  windows = 0;
+  expect([...firstWindowErrors.splice(0), ...pageErrors.splice(0)]).toEqual([]);
 });
 
 /**
- * A fresh browser profile, signed in as claire.martin as a sign-in through the page leaves it
- * (the session in the origin's storage) unless `signedIn` is false: a run of the application.
- * No check here is about the sign-in itself, which the session's own file drives through the page.
+ * A run of the application on the storage of a fresh browser profile, signed in as
+ * claire.martin as a sign-in through the page leaves it (the session in the origin's storage)
+ * unless `signedIn` is false. No check here is about the sign-in itself, which the session's own file drives through the page.
  */
 async function newRun(storage?: Record<string, string>, signedIn = true): Promise<BrowserContext> {
-  const context = await browser.newContext({ viewport: { width: 1600, height: 900 } });
+  const context = await pages.context();
   context.setDefaultTimeout(45_000);
-  await context.addInitScript(
+  const seeding = await context.addInitScript(
     ([r, seed]) => {
       (window as unknown as { __VORLANE_SERVICE_ROOTS__: unknown }).__VORLANE_SERVICE_ROOTS__ = r;
       if (seed && !sessionStorage.getItem('seeded')) {
@@ -106,9 +114,9 @@ async function newRun(storage?: Record<string, string>, signedIn = true): Promis
     },
     [roots, storage ?? { 'vorlane-language': 'fr' }] as const,
   );
-  contexts.push(context);
+  pages.own(seeding);
   if (!signedIn) return context;
-  await storeSession(context, origin, await signInThroughServer(roots.authApiUrl, 'claire.martin', password));
+  pages.own(await storeSession(context, origin, await signInThroughServer(roots.authApiUrl, 'claire.martin', password)));
   return context;
 }
 
@@ -121,9 +129,15 @@ async function signInThroughPage(page: Page): Promise<void> {
 }
 
 async function openWindow(context: BrowserContext): Promise<Page> {
+  const url = `${origin}/e2e/harness/board.html`;
+  if (windows++ === 0) {
+    const { page, errors } = await pages.open(url);
+    firstWindowErrors = errors;
+    return page;
+  }
   const page = await context.newPage();
   page.on('pageerror', (e) => pageErrors.push(e.message));
-  await page.goto(`${origin}/e2e/harness/board.html`);
+  await page.goto(url);
   return page;
 }
 

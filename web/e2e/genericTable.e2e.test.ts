@@ -3,16 +3,22 @@
 // and the scroll kept across tab changes.
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { type TableGlobals, type TablePage, openTablePage } from './genericTablePage';
+import { TABLE_CONTEXT, type TableGlobals, type TablePage, openTablePage } from './genericTablePage';
 import { type KitServer, startKitServer } from './kitPage';
+import { type ReusedPage, reusedPage } from './support/reusedPage';
 
 let server: KitServer;
+// Each block's harness is a new document on empty storage in the page the block before used,
+// its viewport, pointer and listeners as a new page has them.
+let pages: ReusedPage;
 beforeAll(async () => {
   server = await startKitServer();
+  pages = reusedPage(server.browser, TABLE_CONTEXT);
   // A first page makes the dev server transform the modules (slow on a loaded machine).
-  await (await openTablePage(server)).close();
+  await (await openTablePage(pages, server)).close();
 }, 180_000);
 afterAll(async () => {
+  await pages?.close();
   await server?.close();
 });
 
@@ -20,11 +26,12 @@ afterAll(async () => {
 function pageFor(query = ''): TablePage {
   const holder = {} as { current: TablePage };
   beforeAll(async () => {
-    holder.current = await openTablePage(server, query);
+    holder.current = await openTablePage(pages, server, query);
   });
   afterAll(async () => {
-    expect(holder.current.errors).toEqual([]);
+    const { errors } = holder.current;
     await holder.current.close();
+    expect(errors).toEqual([]);
   });
   return new Proxy({} as TablePage, { get: (_target, name) => holder.current[name as keyof TablePage] });
 }

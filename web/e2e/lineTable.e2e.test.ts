@@ -2,8 +2,9 @@
 // quotation lines under the document-line policy, an empty line table, an article card of
 // the side panel and the tab bar. Levels come from where the pointer is across the table.
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { type KitServer, startKitServer } from './kitPage';
+import { type ReusedPage, reusedPage } from './support/reusedPage';
 
 type Update = { id: string; updates: Record<string, unknown> };
 interface LineHarness {
@@ -15,26 +16,29 @@ interface LineHarness {
 }
 
 let server: KitServer;
+// Each test's harness is a new document on empty storage in the page the test before used.
+let pages: ReusedPage;
 beforeAll(async () => {
   server = await startKitServer();
+  pages = reusedPage(server.browser, { locale: 'fr-FR', viewport: { width: 1700, height: 900 } });
   // The first page makes the development server transform every module: once, before the tests.
   const warm = await openHarness(240_000);
   await warm.close();
 }, 300_000);
+afterEach(async () => {
+  await pages.release();
+});
 afterAll(async () => {
+  await pages?.close();
   await server?.close();
 });
 
 async function openHarness(timeout = 30_000, query = ''): Promise<{ page: Page; close(): Promise<void> }> {
-  const context = await server.browser.newContext({ locale: 'fr-FR', viewport: { width: 1700, height: 900 } });
-  const page = await context.newPage();
-  const errors: string[] = [];
-  page.on('pageerror', (error) => errors.push(String(error)));
-  await page.goto(`${server.origin}/e2e/harness/lineTable.html${query}`, { timeout });
+  const { page, errors } = await pages.open(`${server.origin}/e2e/harness/lineTable.html${query}`, { timeout });
   await page.evaluate(() => (window as unknown as { lineHarnessReady: Promise<void> }).lineHarnessReady);
   await page.locator('[data-testid=lines-table] tr[data-row-id]').first().waitFor({ timeout });
   if (errors.length > 0) throw new Error(errors.join('\n'));
-  return { page, close: () => context.close() };
+  return { page, close: () => pages.release() };
 }
 
 const LINES = '[data-testid=lines-table]';
@@ -236,6 +240,8 @@ describe('the scroll area', () => {
       return grid.scrollHeight;
     });
     await expect.poll(() => layers.some((layer) => Math.abs(layer.height - scrollHeight) <= 1), { timeout: 5_000 }).toBe(true);
+    // The page is the next test's: it goes on without the layer tree's reports.
+    await cdp.detach();
     await close();
   });
 

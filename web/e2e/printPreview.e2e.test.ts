@@ -6,17 +6,31 @@ import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import type { BrowserContext, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { type KitServer, startKitServer } from './kitPage';
+import { type ReusedPage, reusedPage } from './support/reusedPage';
 
 const screensDir = process.env.VORLANE_SCREENS_DIR;
 let server: KitServer;
+// Each preview is a new document on empty storage in the page the test before used; a test
+// that needs two previews at once has its second one in a page of its own, as in another window.
+let pages: ReusedPage;
+let second: ReusedPage;
 beforeAll(async () => {
   server = await startKitServer();
+  const options = { locale: 'fr-FR', viewport: { width: 1400, height: 1000 } };
+  pages = reusedPage(server.browser, options);
+  second = reusedPage(server.browser, options);
   const warm = await openPreview('invoice', 240_000);
   await warm.close();
 }, 300_000);
+afterEach(async () => {
+  await pages.release();
+  await second.release();
+});
 afterAll(async () => {
+  await pages?.close();
+  await second?.close();
   await server?.close();
 });
 
@@ -25,13 +39,10 @@ async function openPreview(
   timeout = 30_000,
   width = 1400,
   prepare?: (context: BrowserContext) => Promise<unknown>,
+  on: ReusedPage = pages,
 ): Promise<{ page: Page; close(): Promise<void> }> {
-  const context = await server.browser.newContext({ locale: 'fr-FR', viewport: { width, height: 1000 } });
-  await prepare?.(context);
-  const page = await context.newPage();
-  const errors: string[] = [];
-  page.on('pageerror', (error) => errors.push(String(error)));
-  await page.goto(`${server.origin}/e2e/harness/printPreview.html?doc=${doc}`, { timeout });
+  await prepare?.(await on.context());
+  const { page, errors } = await on.open(`${server.origin}/e2e/harness/printPreview.html?doc=${doc}`, { viewport: { width, height: 1000 }, timeout });
   await page.locator('.preview-page').first().waitFor({ timeout, state: 'attached' });
   // Let the measuring cycles settle: pages stop changing.
   let last = '';
@@ -42,7 +53,7 @@ async function openPreview(
     await page.waitForTimeout(100);
   }
   if (errors.length > 0) throw new Error(errors.join('\n'));
-  return { page, close: () => context.close() };
+  return { page, close: () => on.release() };
 }
 
 type Harness = {
@@ -205,7 +216,7 @@ describe('print preview in Chromium', () => {
 
   it('lays out one row of each shape whose texts fit on one line, and pages the rows as when every row is laid out', async () => {
     const shared = await openPreview('shapes');
-    const unique = await openPreview('shapes&unique=1');
+    const unique = await openPreview('shapes&unique=1', 30_000, 1400, undefined, second);
     const leftOut = (page: Page) => page.locator('.measure-area [data-pp-same-shape]').count();
     const laidOut = (page: Page) => page.locator('.measure-area tr[data-line-id]:not([data-pp-same-shape])').count();
     // Most rows take their height from another row; rows whose texts need more than one line do not.
@@ -248,8 +259,12 @@ describe('print preview in Chromium', () => {
     await harness(late.page, (h) => h.settled(800));
     const after = await lineRows(late.page);
 
-    const ready = await openPreview('words&font=late', 30_000, 1400, (context) =>
-      context.route('**/late-font.woff2', (route) => route.fulfill({ body: LATE_FONT, contentType: 'font/woff2' })),
+    const ready = await openPreview(
+      'words&font=late',
+      30_000,
+      1400,
+      (context) => context.route('**/late-font.woff2', (route) => route.fulfill({ body: LATE_FONT, contentType: 'font/woff2' })),
+      second,
     );
     await expect.poll(() => ready.page.evaluate(() => document.fonts.check('10pt "Late Serif"'))).toBe(true);
     await harness(ready.page, (h) => h.settled(800));

@@ -3,9 +3,10 @@
 // before applying, "Annuler" reverting both, a filter preset whose content does not read left
 // alone, a column dragged one place down and a selection of two dragged to the top.
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { type KitServer, startKitServer } from './kitPage';
 import { pagesFromVite } from './support/pages';
+import { type ReusedPage, reusedPage } from './support/reusedPage';
 
 interface Sent {
   method: string;
@@ -23,23 +24,30 @@ const id = (n: number) => `00000000-0000-4000-8000-${String(n).padStart(12, '0')
 const BAD_FILTER = '{"v":2,"filters":[{"key":"Reference","operator":"Bogus","value":"x"}]}';
 
 let server: KitServer;
+// Each test's harness is a new document on empty storage in the page the test before used.
+let pages: ReusedPage;
 beforeAll(async () => {
   server = await startKitServer();
+  pages = reusedPage(server.browser, { locale: 'fr-FR', viewport: { width: 1600, height: 900 } });
   // Vite's dev server transforms every module on the first load: once, before the tests. The
   // run's built pages need no such load.
   if (!pagesFromVite()) return;
   const warm = await openHarness(240_000);
   await warm.close();
 }, 300_000);
+afterEach(async () => {
+  await pages.release();
+});
 afterAll(async () => {
+  await pages?.close();
   await server?.close();
 });
 
 async function openHarness(timeout = 30_000): Promise<{ page: Page; sent: Sent[]; close(): Promise<void> }> {
-  const context = await server.browser.newContext({ locale: 'fr-FR', viewport: { width: 1600, height: 900 } });
-  const page = await context.newPage();
+  const context = await pages.context();
   const sent: Sent[] = [];
-  await page.route('**/fake-api/**', async (route) => {
+  // Routed on the context: the page comes only with its document.
+  await context.route('**/fake-api/**', async (route) => {
     const request = route.request();
     const path = new URL(request.url()).pathname.replace(/^\/fake-api\//, '');
     const text = request.postData();
@@ -54,14 +62,12 @@ async function openHarness(timeout = 30_000): Promise<{ page: Page; sent: Sent[]
           : { Data: models.map((m) => ({ Id: m.Id ?? m, IsSuccess: true })), IsSuccess: true };
     await route.fulfill({ status: 200, contentType: 'application/json', body: JSON.stringify(answer) });
   });
-  const errors: string[] = [];
-  page.on('pageerror', (error) => errors.push(String(error)));
-  await page.goto(`${server.origin}/e2e/harness/views.html`, { timeout });
+  const { page, errors } = await pages.open(`${server.origin}/e2e/harness/views.html`, { timeout });
   await page.waitForFunction(() => 'viewsHarnessReady' in window, undefined, { timeout });
   await page.evaluate(() => (window as unknown as { viewsHarnessReady: Promise<void> }).viewsHarnessReady);
   await page.locator('[data-testid=table-config-modal]').waitFor({ timeout });
   if (errors.length > 0) throw new Error(errors.join('\n'));
-  return { page, sent, close: () => context.close() };
+  return { page, sent, close: () => pages.release() };
 }
 
 const tab = (name: 'views' | 'filters') => `[data-tab="${name}"]`;

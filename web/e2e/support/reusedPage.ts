@@ -4,10 +4,15 @@
 // context and memory cache the test before used: a page started so costs about a third of the
 // CPU of one in a new context (1.2 against 3.8 s for the screens harness on two cores), which
 // starts a renderer and compiles the page's scripts and the WebAssembly core again.
-// For a file whose tests set nothing on the page itself beyond a `pageerror` listener (no
-// routes, init scripts, viewport, media or exposed functions) and use one page at a time.
+// What a test sets on the context or the page lasts until `release` (each file releases in its
+// `afterEach` or its block's `afterAll`), which undoes it: the routes of the context and the
+// page, the init scripts handed to `own`, the listeners the test put on the page, the other
+// pages it opened in the context, the cookies, the viewport, the pointer and the keys held.
+// The page's media emulation and CDP sessions are not undone: a test that emulates a media
+// type does it on a page of its own, and a test detaches the CDP sessions it opens.
 import { randomBytes } from 'node:crypto';
-import type { Browser, BrowserContext, BrowserContextOptions, Page } from 'playwright-core';
+import type { EventEmitter } from 'node:events';
+import type { Browser, BrowserContext, BrowserContextOptions, Disposable, Page, ViewportSize } from 'playwright-core';
 
 export interface OpenedPage {
   page: Page;
@@ -15,10 +20,27 @@ export interface OpenedPage {
   errors: string[];
 }
 
+export interface OpenOptions {
+  /** The page's viewport for this document, the context's own when absent. */
+  viewport?: ViewportSize;
+  /** How long the document may take to load (Playwright's navigation timeout when absent). */
+  timeout?: number;
+}
+
 export interface ReusedPage {
+  /**
+   * The context the test's pages live in, for what the test sets before its document loads
+   * (routes, init scripts, cookies); the cookies of the test before are gone.
+   */
+  context(): Promise<BrowserContext>;
+  /** Has `release` dispose of this (an init script's handle, as `addInitScript` answers it). */
+  own(resource: Disposable | undefined): void;
   /** The page with `url` loaded as a new document, on empty storage. */
-  open(url: string): Promise<OpenedPage>;
-  /** Leaves the document (its unload runs now, not in the next test's start). */
+  open(url: string, options?: OpenOptions): Promise<OpenedPage>;
+  /**
+   * Leaves the document (its unload runs now, not in the next test's start) and undoes what
+   * the test set on the context and the page.
+   */
   release(): Promise<void>;
   close(): Promise<void>;
 }
@@ -26,8 +48,11 @@ export interface ReusedPage {
 export function reusedPage(browser: Browser, options: BrowserContextOptions): ReusedPage {
   let held: Promise<{ context: BrowserContext; page: Page }> | undefined;
   let errors: string[] = [];
+  let owned: Disposable[] = [];
+  const onError = (error: Error) => errors.push(String(error));
   // Marks the first document of each open: its storage is emptied before the page's own
-  // scripts run, as a new context would have it.
+  // scripts run (and before the test's own init scripts, added later), as a new context
+  // would have it.
   const marker = `vorlane_e2e_fresh_${randomBytes(6).toString('hex')}`;
   const start = async () => {
     const context = await browser.newContext(options);
@@ -42,31 +67,54 @@ export function reusedPage(browser: Browser, options: BrowserContextOptions): Re
       }
     }, marker);
     const page = await context.newPage();
-    page.on('pageerror', (error) => errors.push(String(error)));
+    page.on('pageerror', onError);
     return { context, page };
   };
   const release = async () => {
     if (!held) return;
-    const { page } = await held;
-    await page.goto('about:blank');
-    // A new page's pointer is at the corner: no hover left over on the next document.
+    const { context, page } = await held;
+    for (const other of context.pages()) if (other !== page) await other.close();
+    // Playwright's page is an event emitter; its types name only the events.
+    const emitter = page as unknown as EventEmitter;
+    for (const name of emitter.eventNames()) {
+      for (const listener of emitter.listeners(name)) if (listener !== onError) emitter.off(name, listener as (...args: unknown[]) => void);
+    }
+    await page.unrouteAll({ behavior: 'ignoreErrors' });
+    await context.unrouteAll({ behavior: 'ignoreErrors' });
+    // The test's init scripts go before the page leaves: they were written for its documents,
+    // not for the blank one.
+    for (const resource of owned.splice(0)) await resource.dispose();
+    if (page.url() !== 'about:blank') await page.goto('about:blank');
+    await context.clearCookies();
+    const size = page.viewportSize();
+    if (options.viewport && (size?.width !== options.viewport.width || size?.height !== options.viewport.height)) await page.setViewportSize(options.viewport);
+    // A new page's pointer is at the corner, its buttons and keys up: no hover, drag or held
+    // modifier of a test that stopped half-way is left over on the next document.
     await page.mouse.move(0, 0);
+    await page.mouse.up();
+    for (const key of ['Shift', 'Control', 'Alt', 'Meta']) await page.keyboard.up(key);
   };
   return {
-    async open(url) {
+    async context() {
+      return (await (held ??= start())).context;
+    },
+    own(resource) {
+      if (resource) owned.push(resource);
+    },
+    async open(url, openOptions = {}) {
       const { context, page } = await (held ??= start());
-      if (page.url() !== 'about:blank') await release();
       errors = [];
       const mine = errors;
-      await context.clearCookies();
+      if (openOptions.viewport) await page.setViewportSize(openOptions.viewport);
       await context.addCookies([{ name: marker, value: '1', url: new URL(url).origin }]);
-      await page.goto(url);
+      await page.goto(url, { timeout: openOptions.timeout });
       return { page, errors: mine };
     },
     release,
     async close() {
       const was = held;
       held = undefined;
+      owned = [];
       if (was) await (await was).context.close();
     },
   };

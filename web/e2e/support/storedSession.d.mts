@@ -1,4 +1,4 @@
-import type { BrowserContext } from 'playwright-core';
+import type { BrowserContext, Disposable } from 'playwright-core';
 
 /** What the authentication server answers a sign-in. */
 export interface SignedIn {
@@ -8,4 +8,4 @@ export interface SignedIn {
 
 export function signInThroughServer(authApiUrl: string, email: string, password: string): Promise<SignedIn>;
 export function storedAuth(signedIn: SignedIn): Record<string, unknown>;
-export function storeSession(context: BrowserContext, origin: string, signedIn: SignedIn, gotoOptions?: { timeout?: number }): Promise<void>;
+export function storeSession(context: BrowserContext, origin: string, signedIn: SignedIn, gotoOptions?: { timeout?: number }): Promise<Disposable>;

@@ -37,13 +37,14 @@ export function storedAuth(signedIn) {
  * of through a throwaway page (a renderer and a document of their own for each context). A
  * cookie set for this context alone marks the first document; the script takes it away as it
  * writes, so a page opened or reloaded later (after a sign-out, say) finds the storage as the
- * application left it. `gotoOptions` is no longer used.
+ * application left it. `gotoOptions` is no longer used. Answers the init script's handle
+ * (its `dispose()` takes the script away).
  */
 export async function storeSession(context, origin, signedIn, gotoOptions) {
   void gotoOptions;
   const marker = `vorlane_e2e_session_${Math.random().toString(36).slice(2)}`;
   await context.addCookies([{ name: marker, value: '1', url: origin }]);
-  await context.addInitScript(
+  return context.addInitScript(
     ([pageOrigin, name, stored]) => {
       if (location.origin !== pageOrigin) return;
       try {
