@@ -10,7 +10,10 @@
 // BENCH_STYLES (below) does the same for a style sheet; BENCH_DETAIL=1 names where the
 // opening's and the scrolling's main-thread time went (and the steps of the scroll's long
 // tasks); BENCH_PIPELINE=1 splits one more scroll
-// by stage (frame_pipeline.mjs).
+// by stage (frame_pipeline.mjs); BENCH_LAYERS=1 lists the page's composited layers and the
+// elements that own them once every line is open; BENCH_POINTER=grid rests the pointer over
+// the middle of the grid while it scrolls, as under a wheel (the rows pass under it, so its
+// hover moves from row to row), where by default it stays on the toolbar's last click.
 // The scrolling also gives the frame clock (the frames' own time stamps, in whole display
 // frames): how many frames the page missed, apart from how late in its frame a callback ran.
 import os from 'node:os';
@@ -26,6 +29,8 @@ const DETAIL = process.env.BENCH_DETAIL === '1';
 // BENCH_SCROLL=0: the opening only.
 const SCROLL = process.env.BENCH_SCROLL !== '0';
 const PIPELINE = process.env.BENCH_PIPELINE === '1';
+const LAYERS = process.env.BENCH_LAYERS === '1';
+const POINTER_ON_GRID = process.env.BENCH_POINTER === 'grid';
 
 const trees = (process.env.BENCH_TREES ?? '').split(',').filter(Boolean).map((t) => path.resolve(t));
 const { origin, otherOrigins, port, password, close } = await startPageBenchServers({
@@ -142,6 +147,40 @@ const longTasks = (events) => {
   return `${n} tasks over 16.7 ms, mean ${(cpu / n).toFixed(1)} ms: ${steps}; a task restyled ${(restyled / n).toFixed(0)} elements, laid out ${(laidOut / n).toFixed(0)} objects, painted ${(rowsPainted / n).toFixed(1)} rows`;
 };
 
+/** The page's composited layers as the compositor last received them: size, whether it draws, and the element that owns it. */
+const compositedLayers = async (page) => {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('DOM.getDocument', { depth: -1 });
+  let layers = [];
+  cdp.on('LayerTree.layerTreeDidChange', (e) => {
+    if (e.layers) layers = e.layers;
+  });
+  await cdp.send('LayerTree.enable');
+  // A frame that changes nothing on screen still sends the tree.
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  await page.waitForTimeout(200);
+  const lines = [];
+  for (const layer of layers) {
+    let owner = '(no element)';
+    if (layer.backendNodeId) {
+      const { object } = await cdp.send('DOM.resolveNode', { backendNodeId: layer.backendNodeId });
+      const { result } = await cdp.send('Runtime.callFunctionOn', {
+        objectId: object.objectId,
+        returnByValue: true,
+        functionDeclaration: `function () {
+          if (!(this instanceof Element)) return this.nodeName;
+          const data = [...this.attributes].filter((a) => a.name.startsWith('data-')).map((a) => a.name).join(' ');
+          return this.tagName.toLowerCase() + [...this.classList].slice(0, 3).map((c) => '.' + c).join('') + (data ? ' [' + data + ']' : '');
+        }`,
+      });
+      owner = result.value;
+    }
+    lines.push(`${layer.width}×${layer.height}${layer.drawsContent ? '' : ' (draws nothing)'} ${owner}`);
+  }
+  await cdp.detach();
+  return lines;
+};
+
 const pooled = new Map(variants.map((v) => [v.name, { open: [], scroll: [], clock: [] }]));
 try {
   console.log(`load average at the start: ${os.loadavg().map((l) => l.toFixed(1)).join(' ')} on ${os.cpus().length} cores`);
@@ -237,6 +276,12 @@ try {
     await page.locator(`${drawer} button[title="Tout déplier"]`).click();
     await page.waitForFunction((d) => document.querySelectorAll(`${d} tr[data-row-id]`).length > 20, drawer);
     await page.waitForTimeout(300);
+    const layers = LAYERS ? await compositedLayers(page) : null;
+    if (POINTER_ON_GRID) {
+      const box = await page.locator(`${drawer} [data-table-grid]`).boundingBox();
+      await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+      await page.waitForTimeout(100);
+    }
     // One row a frame from the top of the grid to its bottom.
     const scrollDown = () =>
       page.evaluate(async (d) => {
@@ -277,6 +322,7 @@ try {
     if (DETAIL) console.log(`    where: ${topNames(scrolled.byName)}`);
     if (DETAIL) console.log(`    its long tasks: ${longTasks(scrolled.events)}`);
     if (pipeline) console.log(`    every stage of the frame (one more scroll):\n          ${pipeline}`);
+    if (layers) console.log(`    ${layers.length} composited layers:\n${layers.map((l) => `      ${l}`).join('\n')}`);
     pooled.get(variant.name).open.push(...opened.cpu);
     pooled.get(variant.name).scroll.push(...scrolled.cpu);
     pooled.get(variant.name).clock.push(...clock);
