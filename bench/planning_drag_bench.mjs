@@ -36,6 +36,9 @@ const PROFILE = process.env.BENCH_PROFILE ?? '';
 const PROFILE_AT = Math.max(0, Number(process.env.BENCH_PROFILE_AT ?? 0));
 // BENCH_SAVE_DELAY_MS=n: each save (PATCH) answered n ms later, as a server farther than the devserver would.
 const SAVE_DELAY_MS = Math.max(0, Number(process.env.BENCH_SAVE_DELAY_MS ?? 0));
+// BENCH_ALLOC=1: what the page's functions allocate during each variant's drag BENCH_PROFILE_AT (its
+// press, moves and drop; V8's sampling heap profiler), by function, the largest first.
+const ALLOC = Boolean(process.env.BENCH_ALLOC);
 // BENCH_SCREENSHOTS=dir: each variant's page after its last drop, planning-drop-<variant>.png there.
 const SCREENSHOTS = process.env.BENCH_SCREENSHOTS ?? '';
 
@@ -288,6 +291,12 @@ try {
       if (cdp && !profile) profile = (await cdp.send('Profiler.stop')).profile;
     };
     if (cdp && PROFILE !== 'drop') await startProfile();
+    const heap = ALLOC && Math.floor(round / VARIANTS.length) === PROFILE_AT ? await page.context().newCDPSession(page) : null;
+    if (heap) {
+      await heap.send('HeapProfiler.enable');
+      await heap.send('HeapProfiler.collectGarbage');
+      await heap.send('HeapProfiler.startSampling', { samplingInterval: 4096, includeObjectsCollectedByMajorGC: true, includeObjectsCollectedByMinorGC: true });
+    }
     const traced = await frameWork(browser, page, async () => {
       await page.mouse.move(from.x, from.y);
       await page.mouse.down();
@@ -341,6 +350,22 @@ try {
     s.dropLongest.push(input.dropLongest);
     s.moves.push(...input.moves);
     for (const k of ['start', 'moves', 'drop']) s.heavy[k] += input.heavyFrames[k];
+    if (heap) {
+      const { profile: sampled } = await heap.send('HeapProfiler.stopSampling');
+      const bySelf = new Map();
+      let all = 0;
+      const walk = (node) => {
+        const f = node.callFrame;
+        const key = `${f.functionName || '(anonymous)'} ${f.url.split('/').pop().split('?')[0]}:${f.lineNumber}`;
+        bySelf.set(key, (bySelf.get(key) ?? 0) + node.selfSize);
+        all += node.selfSize;
+        for (const c of node.children) walk(c);
+      };
+      walk(sampled.head);
+      const kb = (n) => `${(n / 1024).toFixed(0)} kB`;
+      console.log(`[${VARIANTS[variant].name}] allocated during drag ${round}: ${kb(all)}, by function:\n${[...bySelf].sort((a, b) => b[1] - a[1]).slice(0, Number(process.env.BENCH_TOP ?? 30)).map(([k, v]) => `  ${kb(v)} ${k}`).join('\n')}`);
+      await heap.detach();
+    }
     if (cdp) {
       await stopProfile();
       const byNode = new Map(profile.nodes.map((n) => [n.id, n]));
