@@ -316,6 +316,36 @@ describe('list state over server pages', () => {
     expect(list.pagination).toMatchObject({ totalPages: 1, currentPage: 1, totalItems: 3 });
   });
 
+  it('hands the table the same props while nothing changed, new ones with a created row and its place', async () => {
+    ctx.server.table('client', clients(5));
+    let rerender = () => undefined as void;
+    function Rerendered() {
+      const [, setCount] = useState(0);
+      rerender = () => setCount((c) => c + 1);
+      return <List entityEndpoint="client" enableLocalEditing />;
+    }
+    await mount(<Rerendered />);
+    await settle();
+    const before = list.tableProps;
+    await act(async () => rerender());
+    expect(list.tableProps).toBe(before);
+    let created = '';
+    await act(async () => {
+      created = list.handleCreateItem!({ Reference: 'NEW' });
+    });
+    await settle();
+    const withCreated = list.tableProps;
+    expect(withCreated).not.toBe(before);
+    expect([...(withCreated.createdItemIds ?? [])]).toEqual([created]);
+    await act(async () => rerender());
+    expect(list.tableProps.createdItemIds).toBe(withCreated.createdItemIds);
+    const [first] = list.pagination.displayedItemIds;
+    await act(async () => list.registerInsertion!(created, first!));
+    await act(async () => rerender());
+    expect(list.tableProps.insertionPositions).toEqual({ [created]: { afterId: first } });
+    expect(list.tableProps.createdItemIds).toBe(withCreated.createdItemIds);
+  });
+
   it('opens the selected rows in reverse selection order, each behind the list', async () => {
     ctx.server.table('client', clients(5));
     const opened: [string, boolean][] = [];

@@ -285,14 +285,22 @@ export function useListPage(options: ListPageOptions) {
     },
     [enableLocalEditing, store],
   );
-  const createdItemIds = enableLocalEditing ? new Set([...store.createdItemIds].filter((id) => data.has(id))) : undefined;
-  const insertionPositions = enableLocalEditing
-    ? Object.fromEntries(
-        Object.entries(store.getInsertionPositions())
-          .filter(([id]) => data.has(id))
-          .map(([id, p]) => [id, { afterId: p.afterId === '' ? null : p.afterId }]),
-      )
-    : undefined;
+  // Read from the store at every render (its sets change in place), kept as the same objects
+  // while what they hold is the same: the table rebuilds its displayed rows when they change.
+  const createdItemIds = useSameContent(
+    enableLocalEditing ? new Set([...store.createdItemIds].filter((id) => data.has(id))) : undefined,
+    sameSet,
+  );
+  const insertionPositions = useSameContent(
+    enableLocalEditing
+      ? Object.fromEntries(
+          Object.entries(store.getInsertionPositions())
+            .filter(([id]) => data.has(id))
+            .map(([id, p]) => [id, { afterId: p.afterId === '' ? null : p.afterId }]),
+        )
+      : undefined,
+    samePositions,
+  );
   const registerInsertion = useCallback((id: string, afterId: string | null) => store.registerInsertion(id, afterId ?? ''), [store]);
 
   // ---- Opening rows.
@@ -313,16 +321,21 @@ export function useListPage(options: ListPageOptions) {
   const openConfigModal = useCallback(() => setConfigModalOpen(true), []);
   const closeConfigModal = useCallback(() => setConfigModalOpen(false), []);
 
-  const tableProps: ListTableProps = {
-    entityName: endpoint,
-    onUpdateItem: (id, changes) => store.updateItemLocally(id, changes),
-    onUpdateItemsBatch: (list) => store.updateItemsLocally(list),
-    isCellModified,
-    dirtyIds: scopedDirtyIds,
-    getCachedItem,
-    showLocks,
-    ...(enableLocalEditing ? { isCreatedItem, isMarkedForDeletion, createdItemIds, insertionPositions, registerInsertion } : {}),
-  };
+  const onUpdateItem = useCallback((id: string, changes: Record<string, unknown>) => store.updateItemLocally(id, changes), [store]);
+  const onUpdateItemsBatch = useCallback((list: { id: string; updates: Record<string, unknown> }[]) => store.updateItemsLocally(list), [store]);
+  const tableProps = useMemo<ListTableProps>(
+    () => ({
+      entityName: endpoint,
+      onUpdateItem,
+      onUpdateItemsBatch,
+      isCellModified,
+      dirtyIds: scopedDirtyIds,
+      getCachedItem,
+      showLocks,
+      ...(enableLocalEditing ? { isCreatedItem, isMarkedForDeletion, createdItemIds, insertionPositions, registerInsertion } : {}),
+    }),
+    [endpoint, onUpdateItem, onUpdateItemsBatch, isCellModified, scopedDirtyIds, getCachedItem, showLocks, enableLocalEditing, isCreatedItem, isMarkedForDeletion, createdItemIds, insertionPositions, registerInsertion],
+  );
 
   return {
     columns: config.columns,
@@ -374,6 +387,26 @@ export function useListPage(options: ListPageOptions) {
     handleOpenMultiple: onOpenItem ? handleOpenMultiple : undefined,
     tableProps,
   };
+}
+
+/** `next`, or the previous value while `same` finds them equal. */
+function useSameContent<T>(next: T, same: (a: NonNullable<T>, b: NonNullable<T>) => boolean): T {
+  const kept = useRef(next);
+  const previous = kept.current;
+  if (previous !== next && !(previous != null && next != null && same(previous, next))) kept.current = next;
+  return kept.current;
+}
+
+function sameSet(a: ReadonlySet<string>, b: ReadonlySet<string>): boolean {
+  if (a.size !== b.size) return false;
+  for (const id of a) if (!b.has(id)) return false;
+  return true;
+}
+
+function samePositions(a: Readonly<Record<string, { afterId: string | null }>>, b: Readonly<Record<string, { afterId: string | null }>>): boolean {
+  const keys = Object.keys(a);
+  if (keys.length !== Object.keys(b).length) return false;
+  return keys.every((id) => b[id] !== undefined && b[id].afterId === a[id]!.afterId);
 }
 
 function keyOf(record: EntityRecord): string {
