@@ -44,8 +44,9 @@ export NODE_PATH=/usr/share/nodejs
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/vorlane-ccache}
 # Paths relative to the checkout, so a fresh clone in another folder reuses the cache.
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
-# The WebAssembly core's objects use a precompiled header: ccache caches them only when told
-# to hash the header's macros and timestamps loosely (no source reads __DATE__ or __TIME__).
+# The core's objects (WebAssembly and native) and the native tests' use a precompiled header:
+# ccache caches them only when told to hash the header's macros and timestamps loosely (no
+# source reads __DATE__ or __TIME__).
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros}
 if ((for_tests)); then
   wasm_tree=build-wasm-test page_dir=web/dist-test
