@@ -10,7 +10,9 @@
 // alternated, each key's wall, rendering and main-thread CPU; BENCH_AB_TREE=<work tree>: the
 // second page is that tree's, BENCH_AB_TEXTS the texts its two pages' keys are printed for;
 // BENCH_RESTYLE, BENCH_SELECTOR_STATS: the first letter's style cost; BENCH_SLOWEST: the slowest
-// keys of traced rounds and the frame clock's tick each waited for, BENCH_TRACE_OUT=<file> that
+// keys of traced rounds and the frame clock's tick each waited for, and the frames each key
+// missed against the clock's vsyncs (the budget's "within one frame": the figures above are
+// walls, which hold a wait of up to an interval for the first tick whatever the key costs), BENCH_TRACE_OUT=<file> that
 // trace kept; BENCH_COMMITS: React's commits after each key; BENCH_ANIMATIONS: the page's running animations; each described where it runs).
 import os from 'node:os';
 import path from 'node:path';
@@ -474,7 +476,7 @@ try {
       }
     });
   }
-  // BENCH_SLOWEST=N: BENCH_SLOWEST_ROUNDS more rounds (default RUNS) traced, and the N slowest
+  // BENCH_SLOWEST=N: BENCH_SLOWEST_ROUNDS more rounds (default RUNS, at BENCH_KEY_PAUSE) traced, and the N slowest
   // keys among them shown apart: which text and round, their main-thread slices in order (start
   // from the key, wall, thread time, the longest slices inside, garbage collections among them),
   // the time the thread was idle, and the other threads' slices; then how often each text was
@@ -483,7 +485,11 @@ try {
     const oneRound = [...[...QUERY].map((_, i) => QUERY.slice(0, i + 1)), ...[...QUERY].map((_, i) => QUERY.slice(0, QUERY.length - i - 1))];
     const rounds = Number(process.env.BENCH_SLOWEST_ROUNDS ?? RUNS);
     const { events, main } = await traceWhile('toplevel,blink.user_timing,devtools.timeline,v8.execute,disabled-by-default-v8.gc,cc,viz,benchmark', async () => {
-      for (let r = 0; r < rounds; r++) for (const text of oneRound) await typeMarked(search, text);
+      for (let r = 0; r < rounds; r++)
+        for (const text of oneRound) {
+          if (keyPause > 0) await new Promise((done) => setTimeout(done, keyPause));
+          await typeMarked(search, text);
+        }
     });
     if (process.env.BENCH_TRACE_OUT) (await import('node:fs')).writeFileSync(process.env.BENCH_TRACE_OUT, JSON.stringify(events));
     const marks = (name) => events.filter((e) => e.name === name).map((e) => e.ts).sort((a, b) => a - b);
@@ -542,25 +548,28 @@ try {
     const med = (v) => quantile(v, 0.5).toFixed(1);
     const split = (list) => `${list.length} keys, wall median ${med(list.map((k) => k.wall))}, CPU median ${med(list.map((k) => k.cpu))}`;
     console.log(`keys whose frame's tick came more than 4 ms after them: ${split(keysTraced.filter(waited))}; the others: ${split(keysTraced.filter((k) => !waited(k)))}; among the slowest ${slowest.length}: ${slowest.filter(waited).length}`);
-    // "Within one frame": the key's result is in the first frame begun after it, the frame of
-    // the first tick of the frame clock after the key (a key waits for that tick whatever it
-    // costs, up to an interval). A tick that came after the key and began no frame of it is a
-    // frame missed: its main thread was still busy (the key's work, or another task), or the
-    // tick went to no frame. Counted here per key, with the key's wall from its frame's tick
-    // (the tick may come before the key, whose event is then handled before that frame).
+    // "Within one frame": the key's frame is the one of the first tick of the frame clock after
+    // the key, made within that tick's interval: its main-thread part ended before the second
+    // vsync after the key, so the screen shows it at that vsync at the latest. A key waits for
+    // the first tick whatever it costs, up to an interval, so its wall figure may pass an
+    // interval with no frame missed; a frame missed is each vsync from that second one on
+    // before the key's frame ended. The vsyncs are the ticks' frame times, on a grid of their
+    // interval: the begin-frame messages themselves are not (a clock at rest sends a late
+    // "missed" one at once when a frame is asked for, sometimes two).
     const intervals = beginFrames.slice(1).map((e, k) => (e.ts - beginFrames[k].ts) / 1000).filter((d) => d < 100);
-    // Also late: a tick that came after the frame's own tick (and after the key) while that
-    // frame was still being made, its main-thread part not yet ended.
     const missedTicks = keysTraced.map((k) => {
-      const c = clock(k.i);
-      if (Number.isNaN(c.tick)) return null;
-      const at = starts[k.i] + c.tick * 1000;
-      return beginFrames.filter((e) => e.ts > starts[k.i] && e.ts !== at && e.ts < ends[k.i]).length;
+      // The grid from the last tick before the key (the interval is not a whole number of µs).
+      const gridOf = beginFrames.filter((e) => e.ts <= starts[k.i] && e.args?.args?.frame_time_us && e.args?.args?.interval_us).at(-1)?.args.args;
+      if (!gridOf) return null;
+      const { frame_time_us: t0, interval_us: dt } = gridOf;
+      const first = t0 + (Math.floor((starts[k.i] - t0) / dt) + 1) * dt;
+      const second = first + dt;
+      return ends[k.i] < second ? 0 : Math.floor((ends[k.i] - second) / dt) + 1;
     });
     const byMissed = new Map();
     for (const m of missedTicks) byMissed.set(m ?? 'no tick found', (byMissed.get(m ?? 'no tick found') ?? 0) + 1);
     const fromTick = keysTraced.map((k) => k.wall - clock(k.i).tick).filter((v) => !Number.isNaN(v));
-    console.log(`the frame clock's interval median ${med(intervals)} ms; keys by the ticks that came after them before their frame was painted, its own tick apart (0: shown in the first frame after the key): ${[...byMissed].sort((a, b) => String(a[0]).localeCompare(String(b[0]))).map(([m, n]) => `${m}: ${n}`).join(', ')} of ${keysTraced.length}; from its frame's tick to its frame painted: median ${med(fromTick)}, p90 ${quantile(fromTick, 0.9).toFixed(1)}, max ${Math.max(...fromTick).toFixed(1)} ms`);
+    console.log(`the frame clock's interval median ${med(intervals)} ms; keys by the frames they missed (0: made within the interval of the first tick after the key): ${[...byMissed].sort((a, b) => String(a[0]).localeCompare(String(b[0]))).map(([m, n]) => `${m}: ${n}`).join(', ')} of ${keysTraced.length}; from its frame's tick to its frame painted: median ${med(fromTick)}, p90 ${quantile(fromTick, 0.9).toFixed(1)}, max ${Math.max(...fromTick).toFixed(1)} ms`);
     const missers = keysTraced.filter((k, j) => (missedTicks[j] ?? 0) > 0);
     if (missers.length > 0) console.log(`  keys that missed a tick: ${missers.slice(0, 12).map((k) => `"${k.text}" wall ${k.wall.toFixed(1)} cpu ${k.cpu.toFixed(1)}`).join('; ')}`);
   }
