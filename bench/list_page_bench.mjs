@@ -10,6 +10,11 @@
 // the opens go round list by list and page by page, so every figure of the table printed
 // comes from the same minutes of the same machine; nothing else is measured then. Each open
 // waits until both pages are idle (BENCH_SETTLE=0: it does not).
+// What the figures hold beyond the page's own work: Playwright turns on the browser's network
+// tracking for its pages, and Chromium then keeps every answer's body for it, decoding it as
+// text when it arrives (ResponseBodyLoader::DidFinishLoadingBody > TextResourceDecoder::Decode in
+// a trace: 1.9-2.3 ms for the appointments' answer of 372 KB, 1.1 for the clients' 145 KB at load
+// 20-28 on two cores), which the page, reading the bytes for the core, never asks for.
 import os from 'node:os';
 import path from 'node:path';
 import { openSignedInListsHarness, startPageBenchServers, webRequire } from './page_bench_servers.mjs';
