@@ -111,12 +111,17 @@ void TransactionContext::decrementDepth() {
 
 void TransactionContext::log(RuleLogEntry entry) {
   entry.timestamp = clock_ ? clock_->nowUtcMs() : 0;
-  const auto position = static_cast<std::uint32_t>(logs_.size());
-  const std::string& key = composeIndexKey(entry.type, entry.entity, entry.itemId, entry.field);
-  auto it = logIndex_.find(std::string_view(key));
-  if (it == logIndex_.end()) it = logIndex_.emplace(key, std::vector<std::uint32_t>{}).first;
-  it->second.push_back(position);
   logs_.push_back(std::move(entry));
+}
+
+void TransactionContext::indexNewEntries() const {
+  for (; indexed_ < logs_.size(); ++indexed_) {
+    const RuleLogEntry& entry = logs_[indexed_];
+    const std::string& key = composeIndexKey(entry.type, entry.entity, entry.itemId, entry.field);
+    auto it = logIndex_.find(std::string_view(key));
+    if (it == logIndex_.end()) it = logIndex_.emplace(key, std::vector<std::uint32_t>{}).first;
+    it->second.push_back(static_cast<std::uint32_t>(indexed_));
+  }
 }
 
 Value TransactionContext::logsToValue() const {
@@ -128,6 +133,7 @@ Value TransactionContext::logsToValue() const {
 const RuleLogEntry* TransactionContext::findLatest(LogType type, std::string_view entity, std::string_view itemId,
                                                    std::string_view field, std::size_t before,
                                                    std::size_t* index) const {
+  indexNewEntries();
   auto it = logIndex_.find(std::string_view(composeIndexKey(type, entity, itemId, field)));
   if (it == logIndex_.end()) return nullptr;
   const auto& positions = it->second;

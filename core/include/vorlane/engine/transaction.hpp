@@ -87,7 +87,10 @@ class TransactionContext : public std::enable_shared_from_this<TransactionContex
 
   // The newest entry of that type for (entity, itemId, field) among the entries before
   // position `before` (all entries by default), or nullptr; its position goes to *index.
-  // Indexed, so that rules searching the log backwards stay linear over a whole document.
+  // Indexed, so that rules searching the log backwards stay linear over a whole document;
+  // the index is built by the searches, from the first one on (most transactions never
+  // search, and indexing every entry as it was logged cost a hash and about three
+  // allocations each: a tenth of one edit of a store).
   const RuleLogEntry* findLatest(LogType type, std::string_view entity, std::string_view itemId,
                                  std::string_view field, std::size_t before = npos,
                                  std::size_t* index = nullptr) const;
@@ -103,8 +106,12 @@ class TransactionContext : public std::enable_shared_from_this<TransactionContex
   int depth_ = 0;
   StringSet processed_;
   std::vector<std::string> processedOrder_;
+  // Adds the entries logged since the last search to the index.
+  void indexNewEntries() const;
+
   std::vector<RuleLogEntry> logs_;
-  std::unordered_map<std::string, std::vector<std::uint32_t>, StringHash, std::equal_to<>> logIndex_;
+  mutable std::unordered_map<std::string, std::vector<std::uint32_t>, StringHash, std::equal_to<>> logIndex_;
+  mutable std::size_t indexed_ = 0;  // entries of logs_ already in logIndex_
   mutable std::string keyBuffer_;
 };
 
