@@ -208,7 +208,8 @@ std::optional<Value> checkPage(const Value& raw) {
 
 class Occupancy {
  public:
-  Occupancy(int columns, int rows) : columns_(columns), rows_(rows), cells_(static_cast<std::size_t>(columns) * rows, 0) {}
+  Occupancy(int columns, int rows)
+      : columns_(columns), rows_(rows), cells_(static_cast<std::size_t>(columns) * rows, 0), takenInRow_(rows, 0) {}
 
   bool fits(int col, int row, int cols, int rows, int rowLimit) const {
     if (col < 0 || row < 0 || col + cols > columns_ || row + rows > rowLimit) return false;
@@ -221,9 +222,15 @@ class Occupancy {
   void mark(int col, int row, int cols, int rows, char value = 1) {
     if (row + rows > rows_) grow(row + rows);
     for (int r = row; r < row + rows; ++r)
-      for (int c = std::max(0, col); c < std::min(columns_, col + cols); ++c)
-        cells_[static_cast<std::size_t>(r) * columns_ + c] = value;
+      for (int c = std::max(0, col); c < std::min(columns_, col + cols); ++c) {
+        char& cell = cells_[static_cast<std::size_t>(r) * columns_ + c];
+        takenInRow_[r] += (value != 0) - (cell != 0);
+        cell = value;
+      }
   }
+
+  // Every cell of the row taken: nothing placed across it fits.
+  bool rowFull(int row) const { return row < rows_ && takenInRow_[row] == columns_; }
 
   bool taken(int col, int row) const {
     if (row >= rows_) return false;
@@ -236,11 +243,13 @@ class Occupancy {
   void grow(int rows) {
     rows_ = std::max(rows, rows_ * 2);
     cells_.resize(static_cast<std::size_t>(columns_) * rows_, 0);
+    takenInRow_.resize(rows_, 0);
   }
 
   int columns_;
   int rows_;
   std::vector<char> cells_;
+  std::vector<int> takenInRow_;  // cells taken in each row
 };
 
 struct Spot {
@@ -259,6 +268,11 @@ Spot nearestFree(const Occupancy& grid, Spot wanted, int cols, int rows, int row
   for (int r = 0; r < rowLimit; ++r) {
     const long long dr = static_cast<long long>(r) - p.row;
     if (r > p.row && dr * dr > best) break;  // every later row is farther still
+    // A full row among those the item would cover: no cell of this row fits (the search of a
+    // crowded page scans many such rows).
+    bool blocked = false;
+    for (int k = r; k < r + rows && !blocked; ++k) blocked = grid.rowFull(k);
+    if (blocked) continue;
     for (int c = 0; c + cols <= C; ++c) {
       const long long dc = c - p.col;
       const long long d = dc * dc + dr * dr;
@@ -507,15 +521,16 @@ PagePlacement placeBoardPage(const Value& page, int columns, const std::vector<M
   const Value& boxes = member(page, "boxes");
   const Value& hidden = member(page, "hiddenIcons");
 
-  std::unordered_set<std::string> boxed;
-  std::unordered_set<std::string> hiddenSet;
+  // Views into the page, which outlives the placement: no copy of each id.
+  std::unordered_set<std::string_view> boxed;
+  std::unordered_set<std::string_view> hiddenSet;
   if (hidden.is_array())
     for (const auto& id : hidden)
-      if (id.is_string()) hiddenSet.insert(id.get<std::string>());
+      if (id.is_string()) hiddenSet.insert(id.get_ref<const std::string&>());
   if (boxes.is_object())
     for (const auto& box : boxes)
       for (const auto& id : member(box, "modules"))
-        if (id.is_string()) boxed.insert(id.get<std::string>());
+        if (id.is_string()) boxed.insert(id.get_ref<const std::string&>());
 
   int tileCount = 0;
   if (tiles.is_object())
@@ -524,6 +539,7 @@ PagePlacement placeBoardPage(const Value& page, int columns, const std::vector<M
   const int L = static_cast<int>(registry.size()) + 4 * tileCount + 10;
 
   PagePlacement out;
+  out.modules.reserve(registry.size());
   Occupancy grid(C, L + 4);
   auto place = [&](std::vector<PlacedItem>& list, const std::string& id, const Value& cell, TileSpan span) {
     Spot spot = nearestFree(grid, {clampToInt(member(cell, "col")), clampToInt(member(cell, "row"))}, span.cols,
@@ -539,7 +555,13 @@ PagePlacement placeBoardPage(const Value& page, int columns, const std::vector<M
   if (boxes.is_object())
     for (auto it = boxes.begin(); it != boxes.end(); ++it) place(out.boxes, it.key(), it.value(), {1, 1});
 
-  std::vector<const ModuleEntry*> aside;
+  // Each module's category rank is looked up once, not at every comparison of the sort (each
+  // lookup compares the category's name with every section's: most of a placement's time).
+  struct Aside {
+    const ModuleEntry* mod;
+    int rank;
+  };
+  std::vector<Aside> aside;
   bool anyStored = false;
   for (const auto& mod : registry) {
     if (hiddenSet.count(mod.tabId) != 0 || boxed.count(mod.tabId) != 0) continue;
@@ -548,15 +570,14 @@ PagePlacement placeBoardPage(const Value& page, int columns, const std::vector<M
       anyStored = true;
       place(out.modules, mod.tabId, *cell, {1, 1});
     } else {
-      aside.push_back(&mod);
+      aside.push_back({&mod, categoryIndex(mod.category)});
     }
   }
-  std::stable_sort(aside.begin(), aside.end(), [](const ModuleEntry* a, const ModuleEntry* b) {
-    return categoryIndex(a->category) < categoryIndex(b->category);
-  });
+  std::stable_sort(aside.begin(), aside.end(), [](const Aside& a, const Aside& b) { return a.rank < b.rank; });
   int col = 0, row = 0;
   const std::string* lastCategory = nullptr;
-  for (const ModuleEntry* mod : aside) {
+  for (const Aside& entry : aside) {
+    const ModuleEntry* mod = entry.mod;
     if (!anyStored && lastCategory != nullptr && *lastCategory != mod->category && col != 0) {
       col = 0;
       ++row;
