@@ -173,7 +173,10 @@ RowPredicate clientFilterPredicate(const Value& filter, std::vector<std::string>
     const std::string needle = lower(toText(value));
     return [field, needle](const Value& record) {
       const Value& v = fieldAt(record, field);
-      return !isMissing(v) && lower(toText(v)).find(needle) != std::string::npos;
+      if (isMissing(v)) return false;
+      // A text is lowered where it lies (its text form is itself): one copy less per row.
+      if (v.is_string()) return lower(v.get_ref<const std::string&>()).find(needle) != std::string::npos;
+      return lower(toText(v)).find(needle) != std::string::npos;
     };
   }
   if (type == "number") {
@@ -311,20 +314,23 @@ CachePage queryCache(const store::StoreData& data, const CacheQuery& query) {
     if (keep(*record)) rows.push_back(std::move(record));
   if (query.sort && !query.sort->field.empty()) {
     const int direction = query.sort->direction == "DESC" ? -1 : 1;
-    // Sort keys made once per row, not once per comparison.
+    // Sort keys made once per row, not once per comparison, and kept apart from what the sort
+    // moves (three texts each).
+    std::vector<std::optional<TextKey>> keys(rows.size());
     struct Keyed {
       const Value* value;
-      std::optional<TextKey> key;
+      const TextKey* key;
       std::size_t row;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
       const Value& v = fieldAt(*rows[i], query.sort->field);
-      keyed.push_back({&v, v.is_string() ? std::optional<TextKey>(textKey(*textOf(v))) : std::nullopt, i});
+      if (v.is_string()) keys[i] = textKey(*textOf(v));
+      keyed.push_back({&v, keys[i] ? &*keys[i] : nullptr, i});
     }
     std::stable_sort(keyed.begin(), keyed.end(), [direction](const Keyed& a, const Keyed& b) {
-      return compareValues(*a.value, *b.value, direction, a.key ? &*a.key : nullptr, b.key ? &*b.key : nullptr) < 0;
+      return compareValues(*a.value, *b.value, direction, a.key, b.key) < 0;
     });
     std::vector<store::RecordPtr> sorted;
     sorted.reserve(rows.size());
