@@ -8,10 +8,11 @@
 import { randomBytes } from 'node:crypto';
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
-import { type Browser, type BrowserContext, type Locator, type Page } from 'playwright-core';
+import { type Browser, type Locator, type Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import type { KitGlobals } from './kitPage';
 import { accessibleNode, expectAccessible } from './support/axe';
+import { type ReusedPage, reusedPage } from './support/reusedPage';
 import { startWorkspaceServers, type WorkspaceServers } from './support/workspaceServers';
 import { waitForStill } from './support/still';
 
@@ -24,16 +25,23 @@ const adminToken = randomBytes(24).toString('hex');
 let servers: WorkspaceServers;
 let browser: Browser;
 let roots: { businessApiUrl: string; authApiUrl: string };
-const contexts: BrowserContext[] = [];
+// Each page is a new document on empty storage in the page the one before used.
+let pages: ReusedPage;
 
 beforeAll(async () => {
   servers = await startWorkspaceServers({ password, adminToken });
   browser = servers.browser;
   roots = { businessApiUrl: servers.businessRoot, authApiUrl: servers.authRoot };
+  pages = reusedPage(browser, { locale: 'fr-FR', viewport: { width: 1400, height: 900 } });
+  const context = await pages.context();
+  context.setDefaultTimeout(60_000);
+  await context.addInitScript((r) => {
+    (window as unknown as { __VORLANE_SERVICE_ROOTS__: unknown }).__VORLANE_SERVICE_ROOTS__ = r;
+  }, roots);
 });
 
 afterAll(async () => {
-  for (const c of contexts.splice(0)) await c.close();
+  await pages?.close();
   await servers?.close();
 });
 
@@ -43,14 +51,10 @@ async function useTheme(page: Page, theme: string): Promise<void> {
   await page.waitForFunction(() => document.getAnimations().every((a) => a.playState !== 'running'));
 }
 
-async function newPage(): Promise<Page> {
-  const context = await browser.newContext({ locale: 'fr-FR', viewport: { width: 1400, height: 900 } });
-  context.setDefaultTimeout(60_000);
-  await context.addInitScript((r) => {
-    (window as unknown as { __VORLANE_SERVICE_ROOTS__: unknown }).__VORLANE_SERVICE_ROOTS__ = r;
-  }, roots);
-  contexts.push(context);
-  return context.newPage();
+/** The page with `url` as a new document, the page the one before showed left. */
+async function openPage(url: string): Promise<Page> {
+  await pages.release();
+  return (await pages.open(url)).page;
 }
 
 interface ShellWindow {
@@ -62,8 +66,7 @@ const LISTS = ['clients', 'sites', 'devices', 'contracts', 'quotations', 'invoic
 describe('the workspace', () => {
   let page: Page;
   beforeAll(async () => {
-    page = await newPage();
-    await page.goto(`${servers.origin}/e2e/harness/shell.html`);
+    page = await openPage(`${servers.origin}/e2e/harness/shell.html`);
   });
 
   it('the sign-in page', async () => {
@@ -120,8 +123,7 @@ describe('the workspace', () => {
 });
 
 async function openFieldHarness(): Promise<Page> {
-  const page = await newPage();
-  await page.goto(`${servers.origin}/src/dev/harness/index.html`);
+  const page = await openPage(`${servers.origin}/src/dev/harness/index.html`);
   await page.evaluate(() => (window as unknown as { kitHarnessReady: Promise<void> }).kitHarnessReady);
   await page.locator('[data-testid=client-c1] [data-field=Reference] input').waitFor();
   return page;
@@ -140,8 +142,7 @@ describe('the screen kit', () => {
   });
 
   it('relation fields and a multi-select', async () => {
-    const page = await newPage();
-    await page.goto(`${servers.origin}/e2e/harness/relationFields.html`);
+    const page = await openPage(`${servers.origin}/e2e/harness/relationFields.html`);
     await page.waitForFunction(() => 'dataLayerReady' in globalThis, undefined, { timeout: 0 });
     await page.evaluate(async (token) => {
       const w = globalThis as unknown as {
@@ -166,7 +167,6 @@ describe('the screen kit', () => {
   });
 
   it('the entity sheet frame', async () => {
-    const page = await newPage();
     const signIn = await fetch(`${roots.authApiUrl}api/auth/login`, {
       method: 'POST',
       headers: { 'Content-Type': 'application/json' },
@@ -174,7 +174,7 @@ describe('the screen kit', () => {
     });
     const claire = (await signIn.json()) as { token: string; user: { id: string; userName: string; email?: string; customerId: string; customerName: string } };
     const u = claire.user;
-    await page.goto(`${servers.origin}/e2e/harness/dataLayer.html`);
+    const page = await openPage(`${servers.origin}/e2e/harness/dataLayer.html`);
     await page.evaluate((stored) => localStorage.setItem('vorlane_auth', JSON.stringify(stored)), {
       user: { id: u.id, username: u.userName, email: u.email ?? '', role: 'User', customerId: u.customerId, customerName: u.customerName, lastLogin: null },
       token: claire.token,
@@ -316,8 +316,7 @@ const focusRing = (page: Page) =>
 describe('the keyboard on a list', () => {
   let page: Page;
   beforeAll(async () => {
-    page = await newPage();
-    await page.goto(`${servers.origin}/e2e/harness/shell.html`);
+    page = await openPage(`${servers.origin}/e2e/harness/shell.html`);
     await page.getByTestId('credentials').waitFor();
     await page.locator('input[type=password]').fill(password);
     await page.locator('input').first().fill('claire.martin');

@@ -6,10 +6,11 @@
 // starts a renderer and compiles the page's scripts and the WebAssembly core again.
 // What a test sets on the context or the page lasts until `release` (each file releases in its
 // `afterEach` or its block's `afterAll`), which undoes it: the routes of the context and the
-// page, the init scripts handed to `own`, the listeners the test put on the page, the other
-// pages it opened in the context, the cookies, the viewport, the pointer and the keys held.
-// The page's media emulation and CDP sessions are not undone: a test that emulates a media
-// type does it on a page of its own, and a test detaches the CDP sessions it opens.
+// page, the init scripts handed to `own`, the listeners the test put on the page and the
+// context, the other pages it opened in the context, the cookies, the viewport, the pointer
+// and the keys held. The page's media emulation and CDP sessions are not undone: a test that
+// emulates a media type does it on a page of its own, and a test detaches the CDP sessions it
+// opens.
 import { randomBytes } from 'node:crypto';
 import type { EventEmitter } from 'node:events';
 import type { Browser, BrowserContext, BrowserContextOptions, Disposable, Page, ViewportSize } from 'playwright-core';
@@ -54,6 +55,10 @@ export function reusedPage(browser: Browser, options: BrowserContextOptions): Re
   // scripts run (and before the test's own init scripts, added later), as a new context
   // would have it.
   const marker = `vorlane_e2e_fresh_${randomBytes(6).toString('hex')}`;
+  // The listeners Playwright's page and context had before the tests put theirs on them:
+  // `release` takes away every other one.
+  let keptListeners = new Map<EventEmitter, Map<string | symbol, Set<unknown>>>();
+  const listenersOf = (emitter: EventEmitter) => new Map(emitter.eventNames().map((name) => [name, new Set<unknown>(emitter.listeners(name))]));
   const start = async () => {
     const context = await browser.newContext(options);
     await context.addInitScript((name) => {
@@ -68,16 +73,21 @@ export function reusedPage(browser: Browser, options: BrowserContextOptions): Re
     }, marker);
     const page = await context.newPage();
     page.on('pageerror', onError);
+    // Playwright's page and context are event emitters; their types name only the events.
+    const emitters = [page, context] as unknown as EventEmitter[];
+    keptListeners = new Map(emitters.map((emitter) => [emitter, listenersOf(emitter)]));
     return { context, page };
   };
   const release = async () => {
     if (!held) return;
     const { context, page } = await held;
     for (const other of context.pages()) if (other !== page) await other.close();
-    // Playwright's page is an event emitter; its types name only the events.
-    const emitter = page as unknown as EventEmitter;
-    for (const name of emitter.eventNames()) {
-      for (const listener of emitter.listeners(name)) if (listener !== onError) emitter.off(name, listener as (...args: unknown[]) => void);
+    for (const [emitter, kept] of keptListeners) {
+      for (const name of emitter.eventNames()) {
+        for (const listener of emitter.listeners(name)) {
+          if (!kept.get(name)?.has(listener)) emitter.off(name, listener as (...args: unknown[]) => void);
+        }
+      }
     }
     await page.unrouteAll({ behavior: 'ignoreErrors' });
     await context.unrouteAll({ behavior: 'ignoreErrors' });
