@@ -6,6 +6,7 @@ import { useStoreItem } from '../../../data/hooks/useStoreItem';
 import { loadEntityRelations } from '../../../data/relations/loadEntityRelations';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { SIDEBAR_DRAG_KINDS } from '../../../kit/drag/dragConstants';
+import { LINE_TABLE_ROW_LEAD } from '../../../kit/drag/LINE_TABLE_ROW_LEAD';
 import { LINE_TABLE_ROW_OVERSCAN } from '../../../kit/drag/LINE_TABLE_ROW_OVERSCAN';
 import { LINE_TREE_TABLE_OPTIONS } from '../../../kit/drag/LINE_TREE_TABLE_OPTIONS';
 import { AccessLevel } from '../../../kit/form/AccessLevel';
@@ -188,6 +189,7 @@ export function DocumentLinesDrawer({ kind, documentId, isReadOnly: forcedReadOn
             keyExtractor={keyOf}
             policy={LINE_TREE_TABLE_OPTIONS}
             rowOverscan={LINE_TABLE_ROW_OVERSCAN}
+            rowLead={LINE_TABLE_ROW_LEAD}
             sectionTitle={t('lines.sectionTitle')}
             extraActions={extraActions}
             onUpdateItemsBatch={(updates) => lines?.updateItemsLocally(updates)}

@@ -734,6 +734,7 @@ export function GenericTable(props: GenericTableProps) {
               compact={compact}
               initialOffset={lastScroll.current?.top ?? 0}
               overscan={marginsDrawn ? props.rowOverscan : 0}
+              lead={props.rowLead}
               Body={Body}
               inputs={windowInputs}
               virtualizerRef={virtualizerRef}

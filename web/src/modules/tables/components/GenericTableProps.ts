@@ -96,6 +96,11 @@ export interface GenericTableProps {
    * ahead of the page, can uncover before the page draws the new rows.
    */
   rowOverscan?: number;
+  /**
+   * Rows rendered ahead, in the direction of a short scroll, beyond the overscan: rows then
+   * change once every `rowLead + 1` one-row steps, `rowLead + 1` at a time (2 when not given).
+   */
+  rowLead?: number;
   showLocks?: boolean;
   autoHeight?: boolean;
   showBanner?: boolean;

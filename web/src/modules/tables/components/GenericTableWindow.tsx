@@ -15,6 +15,8 @@ export interface GenericTableWindowProps {
   initialOffset: number;
   /** Rows drawn beyond each end of the scroll window (the window's own number when not given). */
   overscan?: number;
+  /** Rows rendered ahead on a short scroll (the window's own number when not given). */
+  lead?: number;
   Body: ComponentType<GenericTableBodyProps>;
   inputs: TableWindowInputs;
   /** Where the table reaches the virtualizer (scrolling to a row or a cell). */
@@ -40,7 +42,7 @@ function sameItems(a: readonly VirtualItem[], b: readonly VirtualItem[]): boolea
  */
 export const GenericTableWindow = memo(function GenericTableWindow(props: GenericTableWindowProps) {
   const { Body, inputs } = props;
-  const { virtualizer, paddingTop, paddingBottom } = useTableVirtualWindow(props.gridRef, props.rowKeys, props.compact, props.initialOffset, props.grid, props.overscan);
+  const { virtualizer, paddingTop, paddingBottom } = useTableVirtualWindow(props.gridRef, props.rowKeys, props.compact, props.initialOffset, props.grid, props.overscan, props.lead);
   props.virtualizerRef.current = virtualizer;
   const answered = virtualizer.getVirtualItems();
   const kept = useRef(answered);

@@ -9,7 +9,7 @@ const ROW_HEIGHT = 36;
 const COMPACT_ROW_HEIGHT = 29;
 /** Rows drawn beyond each end of the scroll window unless the table asks for another number. */
 const ROW_OVERSCAN = 12;
-/** Rows rendered ahead, in the direction of a short scroll, beyond the overscan. */
+/** Rows rendered ahead, in the direction of a short scroll, beyond the overscan, unless the table asks for another number. */
 const ROW_LEAD = 2;
 
 /** The height rows were last seen to have, per density: what a row not yet observed is taken to be. */
@@ -47,8 +47,9 @@ export interface TableVirtualWindow {
 }
 
 /**
- * The rows of the scroll window of the grid, `overscan` more above and below (2 more ahead on a short
- * scroll, so rows change every third step), with the heights the spacers stand for. Rows are
+ * The rows of the scroll window of the grid, `overscan` more above and below (`lead` more ahead on
+ * a short scroll, 2 unless given, so rows change every `lead + 1` steps), with the heights the
+ * spacers stand for. Rows are
  * observed through their `data-index`, so real heights replace the estimate (the height rows
  * last had, else 36 pixels, 29 when compact).
  */
@@ -60,6 +61,7 @@ export function useTableVirtualWindow(
   /** The grid element once mounted (the ref is set only after the window's own effects). */
   grid: HTMLElement | null,
   overscan: number = ROW_OVERSCAN,
+  lead: number = ROW_LEAD,
 ): TableVirtualWindow {
   const estimate = compact ? COMPACT_ROW_HEIGHT : ROW_HEIGHT;
   // Stable callbacks: a new item-key function makes the virtualizer lay out every row again.
@@ -75,7 +77,7 @@ export function useTableVirtualWindow(
   // are drawn in the first frame.
   const attached = useRef(initialOffset !== 0);
   const getScrollElement = useCallback(() => (attached.current ? gridRef.current : null), [gridRef]);
-  const rangeExtractor = useMemo(() => createStickyRange(overscan, ROW_LEAD), [overscan]);
+  const rangeExtractor = useMemo(() => createStickyRange(overscan, lead), [overscan, lead]);
   const virtualizer = useVirtualizer<HTMLDivElement, Element>({
     count: rowKeys.length,
     getScrollElement,

@@ -4,8 +4,8 @@ import { createStickyRange } from './createStickyRange';
 
 const VISIBLE = 16;
 /** The rendered first and last index after each visible first row in turn. */
-function walk(firsts: number[], count = 1000): [number, number][] {
-  const extract = createStickyRange(12, 2);
+function walk(firsts: number[], count = 1000, lead = 2): [number, number][] {
+  const extract = createStickyRange(12, lead);
   return firsts.map((first) => {
     const rendered = extract({ startIndex: first, endIndex: Math.min(count - 1, first + VISIBLE - 1), overscan: 12, count });
     return [rendered[0]!, rendered.at(-1)!];
@@ -24,19 +24,23 @@ describe('sticky virtual range', () => {
     expect(walk(firsts)).toEqual(expected);
   });
 
-  it('always renders 12 to 14 rows beyond the visible ones, and changes them once every three one-row steps', () => {
+  it.each([
+    ['2 (lists): 12 to 14 rows beyond the visible ones, changed once every three one-row steps', 2, 200],
+    ['1 (line tables): 12 or 13 rows beyond, changed once every two steps', 1, 300],
+    ['0: 12 rows beyond, changed at every step (but the turn, which stays on its row)', 0, 598],
+  ])('a lead of %s', (_name, lead, expectedChanges) => {
     const firsts = [...Array.from({ length: 300 }, (_, i) => 100 + i), ...Array.from({ length: 300 }, (_, i) => 399 - i)];
-    const ranges = walk(firsts);
+    const ranges = walk(firsts, 1000, lead);
     let changes = 0;
     ranges.forEach(([start, end], i) => {
       expect(start).toBeLessThanOrEqual(firsts[i]! - 12);
       expect(end).toBeGreaterThanOrEqual(firsts[i]! + VISIBLE - 1 + 12);
-      expect(end - start + 1).toBeLessThanOrEqual(VISIBLE + 24 + 2);
-      expect(start).toBeGreaterThanOrEqual(firsts[i]! - 12 - 2);
-      expect(end).toBeLessThanOrEqual(firsts[i]! + VISIBLE - 1 + 12 + 2);
+      expect(end - start + 1).toBeLessThanOrEqual(VISIBLE + 24 + lead);
+      expect(start).toBeGreaterThanOrEqual(firsts[i]! - 12 - lead);
+      expect(end).toBeLessThanOrEqual(firsts[i]! + VISIBLE - 1 + 12 + lead);
       if (i > 0 && (start !== ranges[i - 1]![0] || end !== ranges[i - 1]![1])) changes++;
     });
-    expect(changes).toBe(200);
+    expect(changes).toBe(expectedChanges);
   });
 
   it('renders again when the number of rows changes, and nothing for none', () => {
