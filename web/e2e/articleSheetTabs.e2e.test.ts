@@ -198,7 +198,10 @@ describe('the sub-tables', () => {
     await input.waitFor();
     await input.fill('');
     await workspace.clearRequestLog();
-    await input.pressSequentially('A1');
+    // The text lands as one entry: typed key by key on a busy machine, the two keys can fall
+    // further apart than the search's pause, and "A" is then searched on its own (the pause
+    // itself is checked in the field's own tests).
+    await input.fill('A1');
     const list = page.locator('[data-suggestions]');
     await list.locator('[role="option"]').first().waitFor();
     const offered = (await list.locator('[role="option"]').allTextContents()).map((t) => t.trim());
