@@ -1,6 +1,6 @@
 // A rebuilt map with the same entries as the previous one is replaced by the previous instance,
 // so that memoised rows reading it do not re-render.
-import { useRef } from 'react';
+import { useSameContent } from '../../../utils/useSameContent';
 
 function sameEntries<K, V>(a: ReadonlyMap<K, V>, b: ReadonlyMap<K, V>): boolean {
   if (a.size !== b.size) return false;
@@ -9,7 +9,5 @@ function sameEntries<K, V>(a: ReadonlyMap<K, V>, b: ReadonlyMap<K, V>): boolean 
 }
 
 export function useStableMap<K, V>(next: ReadonlyMap<K, V>): ReadonlyMap<K, V> {
-  const previous = useRef(next);
-  if (previous.current !== next && !sameEntries(previous.current, next)) previous.current = next;
-  return previous.current;
+  return useSameContent(next, sameEntries);
 }

@@ -3,6 +3,7 @@
 // the modified-rows view, refresh and the store's local editing, handed to the table as
 // ready props.
 import { useCallback, useMemo, useRef, useState } from 'react';
+import { useSameContent } from '../../../utils/useSameContent';
 import { callCore } from '../../../core/callCore';
 import type { EntityRecord, FilterGroup } from '../../../core/coreTypes';
 import { useStoreStatus } from '../../../data/hooks/useStoreStatus';
@@ -387,14 +388,6 @@ export function useListPage(options: ListPageOptions) {
     handleOpenMultiple: onOpenItem ? handleOpenMultiple : undefined,
     tableProps,
   };
-}
-
-/** `next`, or the previous value while `same` finds them equal. */
-function useSameContent<T>(next: T, same: (a: NonNullable<T>, b: NonNullable<T>) => boolean): T {
-  const kept = useRef(next);
-  const previous = kept.current;
-  if (previous !== next && !(previous != null && next != null && same(previous, next))) kept.current = next;
-  return kept.current;
 }
 
 function sameSet(a: ReadonlySet<string>, b: ReadonlySet<string>): boolean {
