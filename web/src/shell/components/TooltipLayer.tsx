@@ -37,6 +37,8 @@ export function TooltipLayer() {
   const box = useRef<HTMLDivElement>(null);
   const current = useRef<{ element: Element; title: string; leave: () => void } | null>(null);
   const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
+  /** Whether a tooltip was given to show since the last hide: the only case hiding changes the state. */
+  const showing = useRef(false);
 
   useEffect(() => {
     const hide = () => {
@@ -49,6 +51,10 @@ export function TooltipLayer() {
         current.current = null;
         lastHiddenAt = performance.now();
       }
+      // A scroll sends this at every step: with nothing shown, no state is set (each set
+      // schedules a render of the layer in the scroll's frame).
+      if (!showing.current) return;
+      showing.current = false;
       setShown(null);
       setPosition(null);
       setVisible(false);
@@ -70,6 +76,7 @@ export function TooltipLayer() {
       timer.current = setTimeout(() => {
         timer.current = null;
         if (current.current?.element !== candidate) return;
+        showing.current = true;
         setShown({ text: title, anchor: candidate.getBoundingClientRect() });
       }, delay);
     };
