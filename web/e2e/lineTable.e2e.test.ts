@@ -326,6 +326,57 @@ describe('the scroll area', () => {
     await close();
   });
 
+  it('scrolled a row a frame down and back up, every drawn row shows its own line; rows leaving above hand their elements to rows entering below, except the one holding the focus', async () => {
+    const { page, close } = await openHarness(30_000, '?lines=300');
+    await page.locator(`${LINES} button[title="Tout déplier"]`).click();
+    await expect.poll(() => page.locator(`${LINES} [data-table-grid]`).evaluate((el) => el.scrollHeight)).toBeGreaterThan(300 * 30);
+    // The focus on a cell of the first row (made focusable here), which the scroll takes out of the window.
+    const focused = await page.locator(`${LINES} tbody tr[data-row-id] td[data-field="Label"]`).first().evaluate((cell) => {
+      cell.setAttribute('tabindex', '-1');
+      (cell as HTMLElement).focus();
+      return (cell.closest('tr') as HTMLElement).dataset.rowId!;
+    });
+    const walk = (steps: number) =>
+      page.locator(`${LINES} [data-table-grid]`).evaluate(async (grid, [n, focusedId]) => {
+        const { lines } = (window as unknown as { lineHarness: LineHarness }).lineHarness;
+        const byId = new Map(lines.map((l) => [String(l.Id), l]));
+        const wrong: string[] = [];
+        // Each row element, with the rows it showed.
+        const shown = ((window as unknown as { rowsShown?: Map<Element, Set<string>> }).rowsShown ??= new Map());
+        for (let step = 0; step <= Math.abs(Number(n)); step++) {
+          if (step > 0) {
+            grid.scrollTop += Math.sign(Number(n)) * 36;
+            await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+          }
+          for (const row of grid.querySelectorAll<HTMLElement>('tbody tr[data-row-id]')) {
+            const id = row.dataset.rowId!;
+            const line = byId.get(id);
+            const cells = [...row.querySelectorAll<HTMLElement>('td[data-item-id]')];
+            const label = cells.find((c) => c.dataset.field === 'Label')?.textContent;
+            const type = row.querySelector<HTMLElement>('.hierarchy-cell-type')?.title;
+            const expander = row.querySelector('[data-expander]') !== null;
+            const parent = lines.some((l) => l.ParentId === id);
+            if (!line || cells.some((c) => c.dataset.itemId !== id) || label !== line.Label || type !== line.Type || expander !== parent || row.dataset.index === undefined)
+              wrong.push(`${id} at step ${step}: label ${label}, type ${type}, expander ${expander}`);
+            if (!shown.has(row)) shown.set(row, new Set());
+            shown.get(row)!.add(id);
+          }
+          const holder = document.activeElement?.closest<HTMLElement>('tr[data-row-id]');
+          if (holder && holder.dataset.rowId !== focusedId) wrong.push(`the focus in ${holder.dataset.rowId} at step ${step}`);
+        }
+        const handedOn = [...shown.values()].filter((ids) => ids.size > 1).length;
+        return { wrong, handedOn, top: grid.scrollTop };
+      }, [steps, focused] as const);
+    const down = await walk(60);
+    expect(down.wrong).toEqual([]);
+    expect(down.top).toBe(60 * 36);
+    expect(down.handedOn).toBeGreaterThan(10);
+    const up = await walk(-60);
+    expect(up.wrong).toEqual([]);
+    expect(up.top).toBe(0);
+    await close();
+  });
+
   it("draws each row's type icon as an image in its type's colour, with no inline SVG, and recolours it with the theme", async () => {
     const { page, close } = await openHarness();
     await page.locator(`${LINES} button[title="Tout déplier"]`).click();
