@@ -15,5 +15,8 @@ export default defineConfig({
     // two cores), but its main process is idle once the files are transformed: on two cores
     // the whole run took 175 s with one worker and 111 s with two.
     maxWorkers: availableParallelism(),
+    // The calendar library is a Svelte component: run through Vite, which resolves Svelte's
+    // browser build for the files that run in a DOM environment, and not Node's server build.
+    server: { deps: { inline: ['@event-calendar/core'] } },
   },
 });
