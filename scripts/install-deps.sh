@@ -5,7 +5,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config git
+  build-essential lld cmake ninja-build ccache pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libicu-dev
   libsodium-dev libbrotli-dev libcurl4-openssl-dev libssl-dev libsqlite3-dev libboost-dev libqrencode-dev zlib1g-dev libzbar-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev libcups2-dev libsecret-1-dev
