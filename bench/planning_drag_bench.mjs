@@ -39,6 +39,59 @@ const SAVE_DELAY_MS = Math.max(0, Number(process.env.BENCH_SAVE_DELAY_MS ?? 0));
 // BENCH_ALLOC=1: what the page's functions allocate during each variant's drag BENCH_PROFILE_AT (its
 // press, moves and drop; V8's sampling heap profiler), by function, the largest first.
 const ALLOC = Boolean(process.env.BENCH_ALLOC);
+// BENCH_HEAP=1: the page's JavaScript heap after a full collection, after each drag (a heap that
+// grows drag by drag holds what the drags made), and at the end what it holds by constructor (a
+// heap snapshot's objects by their own size).
+const HEAP = Boolean(process.env.BENCH_HEAP);
+
+/** The heap's live size after a full collection, in MB. */
+async function heapAfterCollection(page) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('HeapProfiler.collectGarbage');
+  const { usedSize } = await cdp.send('Runtime.getHeapUsage');
+  await cdp.detach();
+  return usedSize / 2 ** 20;
+}
+
+/** A heap snapshot's objects by constructor: count and own size, the largest first. */
+async function heapByConstructor(page, top) {
+  const cdp = await page.context().newCDPSession(page);
+  const chunks = [];
+  cdp.on('HeapProfiler.addHeapSnapshotChunk', ({ chunk }) => chunks.push(chunk));
+  await cdp.send('HeapProfiler.enable');
+  await cdp.send('HeapProfiler.takeHeapSnapshot', { reportProgress: false, captureNumericValue: false });
+  await cdp.detach();
+  const snapshot = JSON.parse(chunks.join(''));
+  const fields = snapshot.snapshot.meta.node_fields;
+  const types = snapshot.snapshot.meta.node_types[0];
+  const [typeAt, nameAt, sizeAt] = ['type', 'name', 'self_size'].map((f) => fields.indexOf(f));
+  const byName = new Map();
+  let all = 0;
+  for (let i = 0; i < snapshot.nodes.length; i += fields.length) {
+    const type = types[snapshot.nodes[i + typeAt]];
+    const name = type === 'object' || type === 'closure' ? `${snapshot.strings[snapshot.nodes[i + nameAt]]} (${type})` : `(${type})`;
+    const size = snapshot.nodes[i + sizeAt];
+    all += size;
+    const seen = byName.get(name) ?? { count: 0, size: 0 };
+    seen.count += 1;
+    seen.size += size;
+    byName.set(name, seen);
+  }
+  // The strings by what they begin with (their first 24 characters): texts kept many times over.
+  const strings = new Map();
+  for (let i = 0; i < snapshot.nodes.length; i += fields.length)
+    if (types[snapshot.nodes[i + typeAt]] === 'string') {
+      const text = snapshot.strings[snapshot.nodes[i + nameAt]] ?? '';
+      const key = JSON.stringify(text.slice(0, 24));
+      const seen = strings.get(key) ?? { count: 0, size: 0 };
+      seen.count += 1;
+      seen.size += snapshot.nodes[i + sizeAt];
+      strings.set(key, seen);
+    }
+  const mb = (n) => (n / 2 ** 20).toFixed(2);
+  const stringsTop = [...strings].sort((a, b) => b[1].size - a[1].size).slice(0, top).map(([key, { count, size }]) => `  ${mb(size)} MB, ${count}: ${key}`).join('\n');
+  return `strings by their start:\n${stringsTop}\n${mb(all)} MB in ${snapshot.nodes.length / fields.length} objects; by constructor:\n${[...byName].sort((a, b) => b[1].size - a[1].size).slice(0, top).map(([name, { count, size }]) => `  ${mb(size)} MB, ${count}: ${name}`).join('\n')}`;
+}
 // BENCH_SCREENSHOTS=dir: each variant's page after its last drop, planning-drop-<variant>.png there.
 const SCREENSHOTS = process.env.BENCH_SCREENSHOTS ?? '';
 
@@ -326,6 +379,7 @@ try {
       continue;
     }
     s.drags += 1;
+    if (HEAP) (s.heap ??= []).push(await heapAfterCollection(page));
     const added = await page.evaluate(() => {
       const { marks, batches, observer } = window.__added;
       observer.disconnect();
@@ -441,6 +495,11 @@ try {
     console.log(`[${v.name}]   by trace event, ms per drag: ${top.map(([name, ms]) => `${name} ${(ms / Math.max(1, drags)).toFixed(0)}`).join(', ')}`);
   });
   if (pageErrors.length) console.log(`page errors: ${pageErrors.join(' | ')}`);
+  if (HEAP)
+    for (const [i, v] of VARIANTS.entries()) {
+      console.log(`[${v.name}] heap after a full collection, MB, after each drag: ${stats[i].heap.map((x) => x.toFixed(1)).join(', ')}`);
+      console.log(`[${v.name}] heap at the end: ${await heapByConstructor(pageOf.get(v.origin), Number(process.env.BENCH_TOP ?? 25))}`);
+    }
   if (SCREENSHOTS)
     for (const v of VARIANTS) {
       const p = pageOf.get(v.origin);
