@@ -5,6 +5,7 @@ import { getStoreByName } from '../../data/stores/storeRegistry';
 import { interfaceLocale } from '../../modules/tables/cells/interfaceLocale';
 import { formatMoney } from '../../utils/formatMoney';
 import type { CardDragProps } from './CardDragProps';
+import { CardIcon } from './CardIconImages';
 import { favoriteTitle } from './favoriteTitle';
 import { GenericCard } from './GenericCard';
 import { LINE_TYPE_STYLES } from './LINE_TYPE_STYLES';
@@ -54,7 +55,7 @@ export function ArticleCard({ article, isDraggable = false, onAdd, onDoubleClick
       <div className="flex items-center gap-2 mt-1 text-xs">
         {type && (
           <span title={t(type.labelKey)} data-card-type={text(article.Type).toUpperCase()}>
-            {type.icon}
+            <CardIcon name={`type-${text(article.Type).toUpperCase()}`} className="size-3.5" inline={type.icon} />
           </span>
         )}
         <span className="badge badge-outline badge-sm truncate" data-card-family>

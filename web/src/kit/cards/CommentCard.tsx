@@ -1,5 +1,6 @@
 import type { EntityRecord } from '../../core/coreTypes';
 import type { CardDragProps } from './CardDragProps';
+import { CardIcon } from './CardIconImages';
 import { favoriteTitle } from './favoriteTitle';
 import { GenericCard } from './GenericCard';
 import { LINE_TYPE_STYLES } from './LINE_TYPE_STYLES';
@@ -32,7 +33,7 @@ export function CommentCard({ comment, isDraggable = false, onAdd, onDoubleClick
       data-comment-id={text(comment.Id)}
     >
       <div className="flex items-center gap-1.5">
-        {COMMENT.icon}
+        <CardIcon name="type-C" className="size-3.5" inline={COMMENT.icon} />
         <span className="font-semibold truncate" data-card-title>
           {text(comment.Label)}
         </span>

@@ -1,5 +1,6 @@
 import { GripVertical, Plus, Star } from 'lucide-react';
 import { type CSSProperties, type HTMLAttributes, type MouseEvent, type ReactNode, forwardRef, useState } from 'react';
+import { CardIcon } from './CardIconImages';
 
 export interface GenericCardProps extends Omit<HTMLAttributes<HTMLDivElement>, 'children' | 'style' | 'className' | 'onDoubleClick'> {
   children?: ReactNode;
@@ -93,7 +94,7 @@ export const GenericCard = forwardRef<HTMLDivElement, GenericCardProps>(function
             onDoubleClick={stop}
             data-card-add
           >
-            <Plus className="size-3.5" aria-hidden />
+            <CardIcon name="add" className="size-3.5" inline={<Plus className="size-3.5" aria-hidden />} />
           </button>
         )}
         {hasFavoriteButton && (
@@ -110,11 +111,17 @@ export const GenericCard = forwardRef<HTMLDivElement, GenericCardProps>(function
             onDoubleClick={stop}
             data-card-favorite
           >
-            <Star className={`size-3.5 ${isFavorite ? 'fill-warning text-warning' : ''}`} aria-hidden />
+            <CardIcon
+              name={isFavorite ? 'starred' : 'star'}
+              className="size-3.5"
+              inline={<Star className={`size-3.5 ${isFavorite ? 'fill-warning text-warning' : ''}`} aria-hidden />}
+            />
           </button>
         )}
         <div className="flex items-start gap-2">
-          {isDraggable && <GripVertical className="size-4 shrink-0 opacity-40 mt-0.5" aria-hidden data-card-grip />}
+          {isDraggable && (
+            <CardIcon name="grip" className="size-4 shrink-0 opacity-40 mt-0.5" data-card-grip="" inline={<GripVertical className="size-4 shrink-0 opacity-40 mt-0.5" aria-hidden data-card-grip />} />
+          )}
           <div className={`min-w-0 flex-1 ${hasAddButton ? 'pr-6' : ''}`}>{children}</div>
         </div>
       </div>

@@ -9,6 +9,7 @@ import { mountForTest } from '../search/testing/mountForTest';
 import { initKitTexts } from '../testing/initKitTexts';
 import { AppointmentCard } from './AppointmentCard';
 import { ArticleCard } from './ArticleCard';
+import { CardIconImages, CardIconImagesContext } from './CardIconImages';
 import { CommentCard } from './CommentCard';
 import { formatCardDuration } from './formatCardDuration';
 import { GenericCard } from './GenericCard';
@@ -152,5 +153,59 @@ describe('TreeNavItem', () => {
     expect(row.style.marginLeft).toBe('28px');
     for (const key of ['Enter', ' ', 'a']) act(() => void row.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true })));
     expect(onClick).toHaveBeenCalledTimes(2);
+  });
+});
+
+describe('card icons', () => {
+  const decoded = (image: string) => decodeURIComponent(/^url\("data:image\/svg\+xml,(.*)"\)$/.exec(image)![1]!);
+  const frame = () => act(() => new Promise<void>((resolve) => requestAnimationFrame(() => resolve())));
+  const article = { Id: 'a3', Type: 'P', Label: 'Vanne', Reference: 'V-1' };
+  const cards = (
+    <>
+      <ArticleCard article={article} isDraggable isFavorite onToggleFavorite={() => {}} onAdd={() => {}} hasAddButton />
+      <CommentCard comment={{ Id: 'k2', Label: 'Mention' }} onToggleFavorite={() => {}} />
+    </>
+  );
+
+  it('inside CardIconImages are images in the colour an inline icon takes, with no inline SVG; outside, inline icons', async () => {
+    const style = document.createElement('style');
+    style.textContent = '.text-base-content { color: rgb(1, 1, 1); } .text-warning { color: rgb(2, 2, 2); } .text-info { color: rgb(3, 3, 3); } .text-error { color: rgb(4, 4, 4); } .text-primary, .text-success, .text-secondary { color: rgb(5, 5, 5); }';
+    document.head.append(style);
+    try {
+      const inline = mount(<div>{cards}</div>);
+      expect(inline.querySelectorAll('svg').length).toBe(6);
+      let images: Record<string, string> | null = null;
+      const view = mount(
+        <CardIconImages>
+          {cards}
+          <CardIconImagesContext.Consumer>
+            {(value) => {
+              images = value;
+              return null;
+            }}
+          </CardIconImagesContext.Consumer>
+        </CardIconImages>,
+      );
+      await frame();
+      // Each icon a card shows, with the stroke and the fill of its image.
+      const drawn = [...view.querySelectorAll<HTMLElement>('[data-card-icon]')].map((icon) => {
+        const svg = decoded(images![icon.dataset.cardIcon!]!);
+        return [icon.dataset.cardIcon, /stroke="([^"]+)"/.exec(svg)?.[1], /<svg[^>]* fill="([^"]+)"/.exec(svg)?.[1]];
+      });
+      expect(drawn).toEqual([
+        ['add', 'rgb(1, 1, 1)', 'none'],
+        ['starred', 'rgb(2, 2, 2)', 'rgb(2, 2, 2)'],
+        ['grip', 'rgb(1, 1, 1)', 'none'],
+        ['type-P', 'rgb(3, 3, 3)', 'none'],
+        ['star', 'rgb(1, 1, 1)', 'none'],
+        ['type-C', 'rgb(4, 4, 4)', 'none'],
+      ]);
+      // Only the hidden icons the images are read from are left as SVG.
+      expect([...view.querySelectorAll('svg')].every((svg) => svg.closest('[data-type-icon-probes]') !== null)).toBe(true);
+      // The grip keeps what the drag code finds it by, and the inline icon's classes.
+      expect(view.querySelector('[data-card-grip]')?.className).toBe('card-icon size-4 shrink-0 opacity-40 mt-0.5');
+    } finally {
+      style.remove();
+    }
   });
 });

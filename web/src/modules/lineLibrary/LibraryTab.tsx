@@ -4,6 +4,7 @@ import { useTranslation } from 'react-i18next';
 import type { EntityRecord } from '../../core/coreTypes';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { ArticleCard } from '../../kit/cards/ArticleCard';
+import { CardIconImages } from '../../kit/cards/CardIconImages';
 import type { CardDragProps } from '../../kit/cards/CardDragProps';
 import { CommentCard } from '../../kit/cards/CommentCard';
 import { DraggableSidebarCard } from '../../kit/drag/DraggableSidebarCard';
@@ -96,7 +97,7 @@ function Library({
           {t(search.searchQuery !== '' ? kind.texts.notFound : kind.texts.empty)}
         </div>
       ) : (
-        <>
+        <CardIconImages>
           {search.items.map((record) => {
             const id = String(record.Id);
             const { Card, props } = renderCard(record, {
@@ -118,7 +119,7 @@ function Library({
           })}
           <div ref={sentinel} data-library-sentinel />
           {search.isLoadingMore && <Loader2 size={16} className="mx-auto animate-spin" />}
-        </>
+        </CardIconImages>
       )}
     </div>
   );
