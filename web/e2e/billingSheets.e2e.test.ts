@@ -9,6 +9,7 @@ import path from 'node:path';
 import type { Locator, Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { openScreensWorkspace, type ScreensWindow, type ScreensWorkspace } from './support/screensWorkspace';
+import { columnHeader, tableColumnKeys } from './support/tableColumns';
 
 type Rec = Record<string, unknown>;
 type Pieces = {
@@ -130,7 +131,7 @@ describe('delivery notes', () => {
       const drawer = sheet.locator('[data-lines-drawer="deliveryNote"]');
       const cell = (field: string) => drawer.locator(`td[data-item-id="${line}"][data-field="${field}"]`).first();
       await cell('Label').waitFor();
-      expect(await drawer.locator('th[data-column-key]').evaluateAll((els) => els.map((e) => e.getAttribute('data-column-key')))).toEqual([
+      expect(await tableColumnKeys(drawer)).toEqual([
         'Position', 'ArticleId', 'Label', 'Quantity', 'UnitSalePrice', 'Discount', 'UnitNetPrice', 'TotalAmount', 'VatId',
       ]);
       expect(await drawer.locator('button[title="Configurer les colonnes"]').count()).toBe(1);
@@ -151,7 +152,7 @@ describe('delivery notes', () => {
       await update('deliveryNote', id, { InvoiceId: invoiceModel.Id });
       await expect.poll(() => drawer.getAttribute('data-read-only')).toBe('true');
       for (const field of ['Label', 'Quantity', 'UnitSalePrice', 'VatId']) {
-        await drawer.locator(`th[data-column-key="${field}"]`).scrollIntoViewIfNeeded();
+        await columnHeader(drawer, field);
         await expect.poll(async () => `${field}: ${await cell(field).getAttribute('data-readonly')}`).toBe(`${field}: true`);
       }
     } finally {

@@ -5,6 +5,7 @@ import { randomBytes } from 'node:crypto';
 import { mkdirSync } from 'node:fs';
 import type { BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { scrollTableRight } from './support/tableColumns';
 import { startWorkspaceServers, type WorkspaceServers } from './support/workspaceServers';
 
 const SHOTS = '/tmp/shots-docs';
@@ -56,6 +57,8 @@ async function chooseField(field: string) {
 /** "ouvrez le menu « Options de colonne » ... et choisissez <sort>". */
 async function sortBy(column: RegExp, sort: string) {
   const header = shown().getByRole('columnheader', { name: column });
+  // A wide list draws the headers in view alone: the user scrolls it across to the column.
+  for (let end = false; (await header.count()) === 0 && !end; ) end = await scrollTableRight(shown());
   await header.hover();
   await header.getByRole('button', { name: 'Options de colonne' }).click();
   await page.getByText(sort, { exact: true }).click();

@@ -73,7 +73,7 @@ describe('virtual window', () => {
 describe('a grid narrower than its columns', () => {
   const t = pageFor();
 
-  it('rows draw the columns in view and a margin, the others under one empty cell each side; scrolling sideways draws them', async () => {
+  it('rows and the header draw the columns in view and a margin, the others under one empty cell each side; scrolling sideways draws them', async () => {
     const { page } = t;
     await page.setViewportSize({ width: 420, height: 800 });
     const row = (id: string) =>
@@ -82,13 +82,29 @@ describe('a grid narrower than its columns', () => {
         gaps: [...tr.querySelectorAll('td.generic-table-gap')].map((td) => (td as HTMLTableCellElement).colSpan),
         width: Math.round(tr.getBoundingClientRect().width),
       }));
+    // The header draws what the rows draw, each header at its column, with its number for
+    // assistive technology; the table tells the count.
+    const header = () =>
+      page.locator('thead tr').evaluate((tr) => ({
+        fields: [...tr.querySelectorAll('th[data-column-key]')].map((th) => th.getAttribute('data-column-key')),
+        gaps: [...tr.querySelectorAll('th.generic-table-gap')].map((th) => (th as HTMLTableCellElement).colSpan),
+        numbers: [...tr.querySelectorAll('th[data-column-key]')].map((th) => Number(th.getAttribute('aria-colindex'))),
+        count: tr.closest('table')!.getAttribute('aria-colcount'),
+      }));
+    const columnKeys = ['Code', 'Name', 'City', 'Inventory', 'InventoryDate', 'Locked'];
+    const expectHeaderOver = async (drawn: Awaited<ReturnType<typeof row>>) => {
+      const numbers = drawn.fields.map((f) => columnKeys.indexOf(f!) + 1);
+      expect(await header()).toEqual({ fields: drawn.fields, gaps: drawn.gaps, numbers, count: '6' });
+      const left = await page.locator(`td[data-item-id="d1"][data-field="${drawn.fields[0]}"]`).evaluate((el) => el.getBoundingClientRect().left);
+      expect(await page.locator(`th[data-column-key="${drawn.fields[0]}"]`).evaluate((el) => el.getBoundingClientRect().left)).toBe(left);
+    };
     const tableWidth = await page.locator('table').evaluate((el) => Math.round(el.getBoundingClientRect().width));
     await expect.poll(async () => (await row('d1')).fields.includes('Locked')).toBe(false);
     const start = await row('d1');
     expect(start.fields[0]).toBe('Code');
     expect(start.gaps).toEqual([6 - start.fields.length]);
     expect(start.width).toBe(tableWidth);
-    expect(await page.locator('thead th').count()).toBe(6);
+    await expectHeaderOver(start);
 
     await grid(page).evaluate((el) => {
       el.scrollLeft = el.scrollWidth;
@@ -98,6 +114,7 @@ describe('a grid narrower than its columns', () => {
     expect(end.fields).not.toContain('Code');
     expect(end.gaps).toEqual([6 - end.fields.length]);
     expect(end.width).toBe(tableWidth);
+    await expectHeaderOver(end);
     await page.setViewportSize({ width: 1200, height: 800 });
     await expect.poll(async () => (await row('d1')).fields.length).toBe(6);
   });

@@ -9,6 +9,7 @@ import path from 'node:path';
 import type { Locator, Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { openScreensWorkspace, type ScreensWindow, type ScreensWorkspace } from './support/screensWorkspace';
+import { columnHeader, tableColumnKeys } from './support/tableColumns';
 
 type Rec = Record<string, unknown>;
 type Pieces = {
@@ -218,7 +219,7 @@ describe('the actions the server does not offer', () => {
 
 describe('the lines drawer', () => {
   const DEFAULT_VIEW = ['Position', 'ArticleId', 'Label', 'Quantity', 'Discount', 'UnitNetPrice', 'TotalAmount', 'VatId', 'AnalyticId'];
-  const columnsOf = (drawer: Locator) => drawer.locator('th[data-column-key]').evaluateAll((els) => els.map((e) => e.getAttribute('data-column-key')));
+  const columnsOf = (drawer: Locator) => tableColumnKeys(drawer);
 
   it('shows the invoice-line catalogue\'s view, edits a quantity through the line rules, and takes a saved view', async () => {
     const id = await savedInvoice();
@@ -269,7 +270,7 @@ describe('the lines drawer', () => {
       await sheet.locator('[data-invoice-drawer-handle] [data-drawer-toggle]').click();
       const drawer = sheet.locator('[data-lines-drawer="invoice"]');
       for (const field of ['Label', 'Quantity', 'Discount', 'VatId']) {
-        await drawer.locator(`th[data-column-key="${field}"]`).scrollIntoViewIfNeeded();
+        await columnHeader(drawer, field);
         const cell = drawer.locator(`td[data-item-id="${String(line.Id)}"][data-field="${field}"]`).first();
         await expect.poll(async () => `${field}: ${await cell.getAttribute('data-readonly')}`).toBe(`${field}: true`);
       }

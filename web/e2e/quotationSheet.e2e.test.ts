@@ -8,6 +8,7 @@ import path from 'node:path';
 import type { Locator, Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { openScreensWorkspace, type ScreensWindow, type ScreensWorkspace } from './support/screensWorkspace';
+import { columnHeader, tableColumnKeys } from './support/tableColumns';
 
 type Rec = Record<string, unknown>;
 type Pieces = {
@@ -254,7 +255,7 @@ describe('the line table', () => {
       await drawer.locator(`tr[data-row-id="${composite}"] [data-expander=collapsed]`).click();
       const cell = (id: string, field: string) => drawer.locator(`td[data-item-id="${id}"][data-field="${field}"]`).first();
       await cell(child, 'Label').waitFor();
-      expect(await drawer.locator('th[data-column-key]').evaluateAll((els) => els.map((e) => e.getAttribute('data-column-key')))).toEqual(DEFAULT_VIEW);
+      expect(await tableColumnKeys(drawer)).toEqual(DEFAULT_VIEW);
       const numbers: [string, string][] = [[composite, '1'], [child, '1.1'], [plain, '3']];
       for (const [id, number] of numbers) expect(await cell(id, 'Position').locator('[data-line-number]').getAttribute('data-line-number'), id).toBe(number);
       // [line, field, read-only]: a composite's prices come from its members, a member's discount
@@ -274,12 +275,12 @@ describe('the line table', () => {
       ];
       // Only the columns in sight are drawn: the column is brought into view first.
       const readOnly = async (id: string, field: string) => {
-        await drawer.locator(`th[data-column-key="${field}"]`).scrollIntoViewIfNeeded();
+        await columnHeader(drawer, field);
         return (await cell(id, field).getAttribute('data-readonly')) === 'true';
       };
       for (const [name, id, field, locked] of cases) expect(await readOnly(id, field), `${name} ${field}`).toBe(locked);
       // A typed value goes nowhere on a locked cell.
-      await drawer.locator('th[data-column-key="Quantity"]').scrollIntoViewIfNeeded();
+      await columnHeader(drawer, 'Quantity');
       await cell(comment, 'Quantity').click();
       await page.keyboard.type('7');
       await page.keyboard.press('Enter');
@@ -326,7 +327,7 @@ describe('the line table', () => {
     // Applied under the open configuration, as on the lists.
     await modal.locator('[role=dialog] > div:last-child button', { hasText: 'Appliquer' }).click();
     await expect
-      .poll(() => drawer.locator('th[data-column-key]').evaluateAll((els) => els.map((e) => e.getAttribute('data-column-key'))))
+      .poll(() => tableColumnKeys(drawer).catch((error: unknown) => String(error)))
       .toEqual(DEFAULT_VIEW.filter((k) => k !== 'AnalyticId' && k !== 'ToOrder'));
     if (shots) await page.screenshot({ path: path.join(shots, 'quotation-line-views.png') });
     await modal.locator('button[title="Fermer"]').click();

@@ -711,7 +711,8 @@ export function GenericTable(props: GenericTableProps) {
             selectionVersion={selection}
             dataVersion={overlayVersion}
           />
-          <table className={`table${compact ? ' table-xs' : ''}`} style={{ tableLayout: 'fixed', width: tableWidth }}>
+          {/* The header and the rows draw the columns in view alone: the count is told here. */}
+          <table className={`table${compact ? ' table-xs' : ''}`} style={{ tableLayout: 'fixed', width: tableWidth }} aria-colcount={spanCount}>
             <colgroup>
               {leadingColumnWidth && <col style={{ width: leadingColumnWidth }} />}
               {widths.map((w, i) => (
@@ -726,6 +727,7 @@ export function GenericTable(props: GenericTableProps) {
               onSortChange={props.onSortChange}
               widths={columnWidths}
               leadingColumnWidth={leadingColumnWidth}
+              columnWindow={columnWindow}
             />
             <GenericTableWindow
               gridRef={gridRef}

@@ -8,6 +8,8 @@ import { type BandKey, bandStyle } from '../utils/cellBands';
 export interface GenericTableCellProps {
   column: TableColumn;
   columnIndex: number;
+  /** The column's number from one among all of the table's, the leading one included. */
+  ariaColumn: number;
   rowIndex: number;
   rowKey: string;
   record: EntityRecord;
@@ -60,6 +62,7 @@ function same(a: GenericTableCellProps, b: GenericTableCellProps): boolean {
     Object.is(a.watchedValue, b.watchedValue) &&
     a.rowIndex === b.rowIndex &&
     a.columnIndex === b.columnIndex &&
+    a.ariaColumn === b.ariaColumn &&
     a.rowKey === b.rowKey &&
     a.selected === b.selected &&
     a.rowSelected === b.rowSelected &&
@@ -92,6 +95,7 @@ export const GenericTableCell = memo(function GenericTableCell(props: GenericTab
   return (
     <td
       className={classes.join(' ')}
+      aria-colindex={props.ariaColumn}
       data-row-index={rowIndex}
       data-column-index={columnIndex}
       data-item-id={rowKey}

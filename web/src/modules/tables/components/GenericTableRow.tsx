@@ -42,6 +42,8 @@ export interface GenericTableRowProps {
    * empty cell on each side that keeps their width. Absent or null: every column.
    */
   columnWindow?: ColumnWindow | null;
+  /** Cells drawn before the first column (`leading`): the cells' column numbers for assistive technology start after them. */
+  leadingCount?: number;
 }
 
 /** What a row tells its neighbours' outlines: which of its cells are marked. */
@@ -100,6 +102,7 @@ export function sameRowProps(a: GenericTableRowProps, b: GenericTableRowProps): 
     a.renderContent === b.renderContent &&
     a.leading === b.leading &&
     a.markRowId === b.markRowId &&
+    a.leadingCount === b.leadingCount &&
     sameColumnWindow(a.columnWindow, b.columnWindow) &&
     sameColumns(a.columns, b.columns)
   );
@@ -133,6 +136,7 @@ export const GenericTableRow = memo(function GenericTableRow(props: GenericTable
           key={column.key}
           column={column}
           columnIndex={columnIndex}
+          ariaColumn={(props.leadingCount ?? 0) + columnIndex + 1}
           rowIndex={index}
           rowKey={row.key}
           record={row.record}

@@ -106,6 +106,10 @@ describe('cells', () => {
     expect(element.className).toBe('table table-xs');
     expect(element.style.width).toBe('calc(384px + 40px)');
     expect(view.querySelectorAll('thead th')).toHaveLength(4);
+    // Assistive technology is told every column, the leading one counted first.
+    expect(element.getAttribute('aria-colcount')).toBe('4');
+    expect([...view.querySelectorAll('thead th')].map((th) => th.getAttribute('aria-colindex'))).toEqual(['1', '2', '3', '4']);
+    expect([...view.querySelectorAll('tbody tr[data-index="0"] td[data-field]')].map((td) => td.getAttribute('aria-colindex'))).toEqual(['2', '3', '4']);
   });
 
   it('under lock display the cells the locks refuse are marked read-only, never on crossed-out rows', () => {
@@ -194,14 +198,40 @@ describe('the first rows', () => {
     } finally {
       vi.stubGlobal('ResizeObserver', observer);
     }
+    const keys = (cells: NodeListOf<Element>, attribute: string) => [...cells].map((cell) => cell.getAttribute(attribute));
+    const spans = (row: string) => [...view.querySelectorAll(`${row} > .generic-table-gap`)].map((gap) => (gap as HTMLTableCellElement).colSpan);
+    // The header draws the columns the rows draw, with the same empty cells beside them; each
+    // drawn header and cell says which of the ten it is, the table that there are ten.
     const drawn = () => ({
       rows: view.querySelectorAll('tbody tr[data-index]').length,
-      columns: [...view.querySelectorAll('tbody tr[data-index="0"] td[data-field]')].map((td) => td.getAttribute('data-field')),
+      columns: keys(view.querySelectorAll('tbody tr[data-index="0"] td[data-field]'), 'data-field'),
+      headers: keys(view.querySelectorAll('thead th[data-column-key]'), 'data-column-key'),
+      headerNumbers: keys(view.querySelectorAll('thead th[data-column-key]'), 'aria-colindex'),
+      cellNumbers: keys(view.querySelectorAll('tbody tr[data-index="0"] td[data-field]'), 'aria-colindex'),
+      headerGaps: spans('thead tr'),
+      rowGaps: spans('tbody tr[data-index="0"]'),
+      count: view.querySelector('table')!.getAttribute('aria-colcount'),
     });
-    const cases: [string, () => Promise<unknown>, { rows: number; columns: string[] }][] = [
-      ['first frame', async () => undefined, { rows: 17, columns: ['F0', 'F1', 'F2', 'F3'] }],
+    const window = (first: number, last: number, rows: number) => {
+      const fields = wide.slice(first, last + 1).map((c) => c.key);
+      const numbers = fields.map((_, i) => String(first + i + 1));
+      const gaps = [...(first > 0 ? [first] : []), ...(last < 9 ? [9 - last] : [])];
+      return { rows, columns: fields, headers: fields, headerNumbers: numbers, cellNumbers: numbers, headerGaps: gaps, rowGaps: gaps, count: '10' };
+    };
+    const scrollTo = (left: number) => async () => {
+      const grid = view.querySelector<HTMLElement>('[data-table-grid]')!;
+      grid.scrollLeft = left;
+      await act(async () => {
+        grid.dispatchEvent(new Event('scroll'));
+        await new Promise((r) => setTimeout(r, 50));
+      });
+    };
+    const cases: [string, () => Promise<unknown>, ReturnType<typeof window>][] = [
+      ['first frame', async () => undefined, window(0, 3, 17)],
       // 12 rows below the view, and the columns that reach into 240 pixels beyond its right edge.
-      ['once idle', marginsDrawn, { rows: 17 + 12, columns: ['F0', 'F1', 'F2', 'F3', 'F4', 'F5'] }],
+      ['once idle', marginsDrawn, window(0, 5, 17 + 12)],
+      // Scrolled to the last column: 1,200 to 2,000 in view, from 960 with the margin.
+      ['scrolled to the end', scrollTo(1200), window(4, 9, 17 + 12)],
     ];
     for (const [name, wait, expected] of cases) {
       await wait();

@@ -51,5 +51,6 @@ export function rowPropsOf(body: GenericTableBodyProps, row: DisplayedRow, index
     measureRow: body.measureRow,
     renderContent: body.renderCellContent,
     columnWindow: body.columnWindow,
+    leadingCount: body.spanCount - columns.length,
   };
 }

@@ -1,5 +1,5 @@
 import { ArrowDown, ArrowUp } from 'lucide-react';
-import { memo, type MouseEvent, useState } from 'react';
+import { memo, type MouseEvent, useEffect, useState } from 'react';
 import type { TableColumn } from '../columns/TableColumn';
 import { tableText } from '../editing/tableText';
 import type { TableMode } from '../selection/TableMode';
@@ -7,6 +7,7 @@ import { ColumnMenu } from './ColumnMenu';
 import type { ColumnWidths } from './ColumnWidths';
 import type { SortState } from '../components/GenericTableProps';
 import { sortFieldOf } from './sortFieldOf';
+import { type ColumnWindow, sameColumnWindow } from '../utils/columnWindowOf';
 import './TableHeader.css';
 
 export interface TableHeaderProps {
@@ -20,6 +21,11 @@ export interface TableHeaderProps {
   /** Stable functions; `resizingKey` is read from here too. */
   widths: ColumnWidths;
   leadingColumnWidth?: string;
+  /**
+   * The columns the rows draw (see `useColumnWindow`): the header draws the same ones, and one
+   * empty cell on each side keeps the width of the others. Absent or null: every column.
+   */
+  columnWindow?: ColumnWindow | null;
 }
 
 const ALIGN = { left: 'text-left', center: 'text-center', right: 'text-right' } as const;
@@ -31,14 +37,26 @@ interface OpenMenu {
   width: number;
 }
 
-function HeaderRow({ columns, mode, onHeaderClick, headerClassName, sortState, onSortChange, widths, leadingColumnWidth }: TableHeaderProps) {
+function HeaderRow({ columns, mode, onHeaderClick, headerClassName, sortState, onSortChange, widths, leadingColumnWidth, columnWindow }: TableHeaderProps) {
   const [menu, setMenu] = useState<OpenMenu | null>(null);
   const cellMode = mode === 'cells';
+  const last = Math.min(columnWindow?.last ?? columns.length - 1, columns.length - 1);
+  const first = Math.max(0, Math.min(columnWindow?.first ?? 0, last));
+  // Assistive technology counts the columns from one, the leading one included.
+  const base = leadingColumnWidth !== undefined ? 2 : 1;
+  // A menu whose column scrolled out of the drawn ones has lost its anchor: it closes.
+  const menuIndex = menu ? columns.findIndex((c) => c.key === menu.column.key) : -1;
+  const menuDrawn = menuIndex >= first && menuIndex <= last;
+  useEffect(() => {
+    if (menu && !menuDrawn) setMenu(null);
+  }, [menu, menuDrawn]);
   return (
     <thead className="sticky top-0 z-10 bg-base-200 text-base-content/80 shadow-sm" data-table-header="">
       <tr>
-        {leadingColumnWidth !== undefined && <th data-leading-column="true" style={{ width: leadingColumnWidth, minWidth: leadingColumnWidth, maxWidth: leadingColumnWidth }} />}
-        {columns.map((column) => {
+        {leadingColumnWidth !== undefined && <th aria-colindex={1} data-leading-column="true" style={{ width: leadingColumnWidth, minWidth: leadingColumnWidth, maxWidth: leadingColumnWidth }} />}
+        {first > 0 && <th className="generic-table-gap" colSpan={first} aria-hidden="true" />}
+        {columns.slice(first, last + 1).map((column, offset) => {
+          const columnIndex = first + offset;
           const width = widths.currentWidth(column.key, column.width);
           const sorted = !!sortState && sortState.field === sortFieldOf(column);
           const openMenu = (event: MouseEvent<HTMLButtonElement>) => {
@@ -49,6 +67,7 @@ function HeaderRow({ columns, mode, onHeaderClick, headerClassName, sortState, o
           return (
             <th
               key={column.key}
+              aria-colindex={base + columnIndex}
               data-column-key={column.key}
               className={[
                 'relative whitespace-nowrap',
@@ -105,8 +124,9 @@ function HeaderRow({ columns, mode, onHeaderClick, headerClassName, sortState, o
             </th>
           );
         })}
+        {last < columns.length - 1 && <th className="generic-table-gap" colSpan={columns.length - 1 - last} aria-hidden="true" />}
       </tr>
-      {menu && (
+      {menu && menuDrawn && (
         <ColumnMenu
           column={menu.column}
           anchor={menu.anchor}
@@ -140,6 +160,7 @@ function sameHeader(a: TableHeaderProps, b: TableHeaderProps): boolean {
     a.mode === b.mode &&
     a.widths.resizingKey === b.widths.resizingKey &&
     a.leadingColumnWidth === b.leadingColumnWidth &&
+    sameColumnWindow(a.columnWindow, b.columnWindow) &&
     a.sortState?.field === b.sortState?.field &&
     a.sortState?.direction === b.sortState?.direction &&
     !!a.onSortChange === !!b.onSortChange &&
@@ -148,5 +169,9 @@ function sameHeader(a: TableHeaderProps, b: TableHeaderProps): boolean {
   );
 }
 
-/** The sticky header row of a table: titles, sort state, the column menu and resize handles. */
+/**
+ * The sticky header row of a table: titles, sort state, the column menu and resize handles,
+ * for the columns the rows draw (a wide list's header of 23 columns drew the 12 out of view
+ * too: their style, layout and paint in every open).
+ */
 export const TableHeader = memo(HeaderRow, sameHeader);

@@ -12,6 +12,7 @@ import { sortLabelKeys } from './sortLabelKeys';
 import { tableText } from '../editing/tableText';
 import { TableHeader } from './TableHeader';
 import { useColumnWidths } from './useColumnWidths';
+import type { ColumnWindow } from '../utils/columnWindowOf';
 
 beforeAll(() => initKitTexts());
 
@@ -63,12 +64,12 @@ describe('widths', () => {
   });
 });
 
-function HeaderTable({ columns, sortState, onSortChange }: { columns: TableColumn[]; sortState?: SortState | null; onSortChange?: (s: SortState | null) => void }) {
+function HeaderTable({ columns, sortState, onSortChange, columnWindow }: { columns: TableColumn[]; sortState?: SortState | null; onSortChange?: (s: SortState | null) => void; columnWindow?: ColumnWindow | null }) {
   const table = useRef<HTMLTableElement>(null);
   const widths = useColumnWidths(table);
   return (
     <table ref={table} style={{ width: '256px' }}>
-      <TableHeader columns={columns} mode="rows" widths={widths} sortState={sortState} onSortChange={onSortChange} />
+      <TableHeader columns={columns} mode="rows" widths={widths} sortState={sortState} onSortChange={onSortChange} columnWindow={columnWindow} />
     </table>
   );
 }
@@ -131,6 +132,17 @@ describe('the column menu', () => {
     expect(document.querySelector('[data-column-menu]')).toBeNull();
     openMenu(view, 'Name');
     act(() => window.dispatchEvent(new Event('scroll')));
+    expect(document.querySelector('[data-column-menu]')).toBeNull();
+  });
+
+  it('closes when its column leaves the columns drawn, and stays closed when it comes back', () => {
+    const columns = ['A', 'B', 'C', 'D'].map((k) => col(k));
+    const view = mount(<HeaderTable columns={columns} columnWindow={{ first: 0, last: 1 }} />);
+    openMenu(view, 'B');
+    expect(document.querySelector('[data-column-menu]')).not.toBeNull();
+    act(() => root!.render(<HeaderTable columns={columns} columnWindow={{ first: 2, last: 3 }} />));
+    expect([header(view, 'B'), document.querySelector('[data-column-menu]')]).toEqual([null, null]);
+    act(() => root!.render(<HeaderTable columns={columns} columnWindow={{ first: 0, last: 1 }} />));
     expect(document.querySelector('[data-column-menu]')).toBeNull();
   });
 });
