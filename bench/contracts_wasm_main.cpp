@@ -1,7 +1,10 @@
 // The device edit scenario timed in a plain loop, for the WebAssembly build (Google
 // Benchmark is not built for it); bench/wasm_bench.sh contracts builds and runs it under
 // Node. Also builds natively, for a same-loop comparison. Prints the median wall time of
-// one edit and the process's CPU time per edit.
+// one edit and the process's CPU time per edit: in WebAssembly that CPU time holds the
+// engine's compiler threads too, which compile the edit's functions while the 40 edits run
+// (Node 20, one processor: 1.84 ms an edit as the page runs the module, 0.50 with the baseline
+// compiler alone, 0.19 compiled whole before it runs), so the figure says so.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -34,7 +37,7 @@ int run(const char* name, Edit edit) {
   const double cpu = (cpuMs() - cpu0) / kEdits;
   const double first = walls.front();
   std::sort(walls.begin(), walls.begin() + kEdits);
-  std::printf("%s (50 contracts, 2000 devices): first %.2f ms, median %.2f ms, slowest %.2f ms wall; %.2f ms CPU per edit\n",
+  std::printf("%s (50 contracts, 2000 devices): first %.2f ms, median %.2f ms, slowest %.2f ms wall; %.2f ms of process CPU per edit, compiler threads included\n",
               name, first, walls[walls.size() / 2], walls.back(), cpu);
   return 0;
 }

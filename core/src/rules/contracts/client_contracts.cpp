@@ -56,8 +56,12 @@ std::unordered_map<std::string, ContractAmounts> sumDeviceAmountsByContract(cons
     auto it = sums.find(refView(device, "ContractId", scratch));
     if (it != sums.end()) addDevice(it->second, device, vats);
   };
+  // The current device's slot is found once and told apart by its address: comparing every
+  // device's id with the current one read each id's characters (a scattered heap block each),
+  // the largest part of a price edit among 2,000 devices in both runtimes.
+  const store::RecordMap::Entry* currentEntry = current && devices ? devices.itemsCache().entry(currentId) : nullptr;
   if (devices)
-    for (const auto& entry : devices.itemsCache()) add((current && entry.id == currentId) ? *current : *entry.record);
+    for (const auto& entry : devices.itemsCache()) add(&entry == currentEntry ? *current : *entry.record);
   // A device being created is not in the store yet.
   if (current && !currentId.empty() && (!devices || !devices.get(currentId))) add(*current);
   std::unordered_map<std::string, ContractAmounts> out;

@@ -132,9 +132,11 @@ BusinessRule& UCL_CLIENT_034_DeviceToContractMaintenanceDuration() {
           if (duration.is_string()) it->second += dates::timeToMinutes(duration.get_ref<const std::string&>());
         };
         bool seen = false;
+        // The device's own slot, told apart by its address rather than by every id's characters.
+        const store::RecordMap::Entry* own = deviceStore ? deviceStore.itemsCache().entry(deviceId) : nullptr;
         if (deviceStore)
           for (const auto& entry : deviceStore.itemsCache()) {
-            const bool isThis = entry.id == deviceId;
+            const bool isThis = &entry == own;
             seen = seen || isThis;
             add(isThis ? device : *entry.record);
           }
