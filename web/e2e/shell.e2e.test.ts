@@ -6,9 +6,10 @@ import { randomBytes } from 'node:crypto';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { type Browser, type BrowserContext, type Page } from 'playwright-core';
+import { type BrowserContext, type Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { downloadedText } from './support/browser';
+import { type ReusedPage, reusedPage } from './support/reusedPage';
 import { signInThroughServer, storeSession } from './support/storedSession.mjs';
 import { startWorkspaceServers, type WorkspaceServers } from './support/workspaceServers';
 
@@ -32,25 +33,31 @@ declare global {
 const password = randomBytes(12).toString('hex');
 
 let servers: WorkspaceServers;
-let browser: Browser;
 let origin: string;
 let roots: { businessApiUrl: string; authApiUrl: string };
-const contexts: BrowserContext[] = [];
+let pages: ReusedPage;
+// The errors of the test's first window (the reused page's document) and of its other windows.
+let firstWindowErrors: string[] = [];
 const pageErrors: string[] = [];
+let windows = 0;
+const defaultViewport = { width: 1400, height: 860 };
 
 beforeAll(async () => {
   servers = await startWorkspaceServers({ password });
-  ({ origin, browser } = servers);
+  origin = servers.origin;
   roots = { businessApiUrl: servers.businessRoot, authApiUrl: servers.authRoot };
+  pages = reusedPage(servers.browser, { viewport: defaultViewport, acceptDownloads: true });
 });
 
 afterAll(async () => {
+  await pages?.close();
   await servers?.close();
 });
 
 afterEach(async () => {
-  for (const c of contexts.splice(0)) await c.close();
-  expect(pageErrors.splice(0)).toEqual([]);
+  await pages.release();
+  windows = 0;
+  expect([...firstWindowErrors.splice(0), ...pageErrors.splice(0)]).toEqual([]);
 });
 
 interface Start {
@@ -65,11 +72,15 @@ interface Start {
   signedIn?: boolean;
 }
 
-/** A fresh browser profile (its own storage, locks and channels): a run of the application. */
+/**
+ * A run of the application on the storage of a fresh browser profile (no cookie, local or
+ * session storage; the windows of the test before are closed, with their locks and channels).
+ */
 async function newRun({ languages, storage, viewport, signedIn }: Start = {}): Promise<BrowserContext> {
-  const context = await browser.newContext({ viewport: viewport ?? { width: 1400, height: 860 }, acceptDownloads: true });
+  const context = await pages.context();
   context.setDefaultTimeout(20_000);
-  await context.addInitScript(
+  runViewport = viewport ?? defaultViewport;
+  const seeding = await context.addInitScript(
     ([r, langs, seed]) => {
       (window as unknown as { __VORLANE_SERVICE_ROOTS__: unknown }).__VORLANE_SERVICE_ROOTS__ = r;
       if (langs) Object.defineProperty(navigator, 'languages', { get: () => langs });
@@ -80,17 +91,26 @@ async function newRun({ languages, storage, viewport, signedIn }: Start = {}): P
     },
     [roots, languages ?? null, storage ?? null] as const,
   );
-  contexts.push(context);
+  pages.own(seeding);
   if (signedIn) {
-    await storeSession(context, origin, await signInThroughServer(roots.authApiUrl, 'claire.martin', password));
+    pages.own(await storeSession(context, origin, await signInThroughServer(roots.authApiUrl, 'claire.martin', password)));
   }
   return context;
 }
+let runViewport = defaultViewport;
 
+/** A window of the run: the reused page for its first, a new page of the context after that. */
 async function openWindow(context: BrowserContext): Promise<Page> {
+  const url = `${origin}/e2e/harness/shell.html`;
+  if (windows++ === 0) {
+    const { page, errors } = await pages.open(url, { viewport: runViewport });
+    firstWindowErrors = errors;
+    return page;
+  }
   const page = await context.newPage();
+  await page.setViewportSize(runViewport);
   page.on('pageerror', (e) => pageErrors.push(e.message));
-  await page.goto(`${origin}/e2e/harness/shell.html`);
+  await page.goto(url);
   return page;
 }
 
