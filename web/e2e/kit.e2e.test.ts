@@ -4,13 +4,23 @@
 // page's origin (flags and fonts are bundled).
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { type KitGlobals, type KitPage, type KitServer, openKitPage, startKitServer } from './kitPage';
+import { type KitGlobals, type KitPage, type KitServer, kitPageOptions, openKitPage, startKitServer } from './kitPage';
+import { type ReusedPage, reusedPage } from './support/reusedPage';
 
 let server: KitServer;
+// One page per time zone, each block's harness a new document of it on empty storage (a
+// context's time zone is fixed when it is made).
+const pagesByZone = new Map<string, ReusedPage>();
+const pagesIn = (zone: string): ReusedPage => {
+  let pages = pagesByZone.get(zone);
+  if (!pages) pagesByZone.set(zone, (pages = reusedPage(server.browser, kitPageOptions(zone))));
+  return pages;
+};
 beforeAll(async () => {
   server = await startKitServer();
 });
 afterAll(async () => {
+  for (const pages of pagesByZone.values()) await pages.close();
   await server?.close();
 });
 
@@ -27,7 +37,7 @@ function expectSameOrigin(kit: KitPage) {
 describe('typing, saving and locks', () => {
   let kit: KitPage;
   beforeAll(async () => {
-    kit = await openKitPage(server);
+    kit = await openKitPage(server, pagesIn('Europe/Paris'));
   });
   afterAll(async () => {
     expectSameOrigin(kit);
@@ -197,7 +207,7 @@ describe('typing, saving and locks', () => {
 describe.each(['Europe/Paris', 'America/Martinique'])('dates in %s', (zone) => {
   let kit: KitPage;
   beforeAll(async () => {
-    kit = await openKitPage(server, zone);
+    kit = await openKitPage(server, pagesIn(zone));
   });
   afterAll(async () => {
     expectSameOrigin(kit);

@@ -2,9 +2,10 @@
 // without data (or by Vite's dev server with VORLANE_E2E_VITE=1), in Debian's Chromium shared
 // by the run, with the requests the page makes recorded (none may leave the page's origin).
 import { randomBytes } from 'node:crypto';
-import type { Browser, BrowserContext, Page } from 'playwright-core';
+import type { Browser, Page } from 'playwright-core';
 import { openBrowser } from './support/browser';
 import { builtPagesDir, pagesFromVite } from './support/pages';
+import type { ReusedPage } from './support/reusedPage';
 import { startDevserver, startViteServer } from './support/workspaceServers';
 
 export interface KitServer {
@@ -31,26 +32,27 @@ export async function startKitServer(): Promise<KitServer> {
 }
 
 export interface KitPage {
-  context: BrowserContext;
   page: Page;
   /** Every request the page made, by address. */
   requests: string[];
+  /** Leaves the page (for the next document of `pages`). */
   close(): Promise<void>;
 }
 
-/** A fresh page on the harness, in the given time zone. */
-export async function openKitPage(server: KitServer, timezoneId = 'Europe/Paris'): Promise<KitPage> {
-  const context = await server.browser.newContext({ timezoneId, locale: 'fr-FR', viewport: { width: 1400, height: 1000 } });
-  const page = await context.newPage();
+/** The context options of the harness's pages in a time zone, for `reusedPage`. */
+export const kitPageOptions = (timezoneId: string) => ({ timezoneId, locale: 'fr-FR', viewport: { width: 1400, height: 1000 } });
+
+/** The harness as a new document of `pages` (made with `kitPageOptions`), on empty storage. */
+export async function openKitPage(server: KitServer, pages: ReusedPage): Promise<KitPage> {
   const requests: string[] = [];
-  page.on('request', (request) => requests.push(request.url()));
-  const errors: string[] = [];
-  page.on('pageerror', (error) => errors.push(String(error)));
-  await page.goto(`${server.origin}/src/dev/harness/index.html`);
+  // On the context, so that the document's first request is seen too (`release` takes the
+  // listener away).
+  (await pages.context()).on('request', (request) => requests.push(request.url()));
+  const { page, errors } = await pages.open(`${server.origin}/src/dev/harness/index.html`);
   await page.evaluate(() => (window as unknown as { kitHarnessReady: Promise<void> }).kitHarnessReady);
   await page.locator('[data-testid=client-c1] [data-field=Reference] input').waitFor();
   if (errors.length > 0) throw new Error(errors.join('\n'));
-  return { context, page, requests, close: () => context.close() };
+  return { page, requests, close: () => pages.release() };
 }
 
 /** The harness page's globals, as page.evaluate callbacks see them. */
