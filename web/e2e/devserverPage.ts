@@ -1,7 +1,7 @@
 // What the end-to-end tests of the data layer share: a devserver on a free loopback port
 // with demo data, the harness page served by Vite's dev server, and Debian's Chromium.
 import { randomBytes } from 'node:crypto';
-import type { Page } from 'playwright-core';
+import type { Browser, Page } from 'playwright-core';
 import { startWorkspaceServers } from './support/workspaceServers';
 
 export interface Harness {
@@ -14,15 +14,44 @@ export interface Harness {
   clearRequestLog(): Promise<void>;
 }
 
-/** `pagePath`: the harness page, one that sets `window.dataLayer.sessionLink` and `window.dataLayerReady`. */
-export async function startHarness(demo: 'small' | 'none' = 'small', pagePath = '/e2e/harness/dataLayer.html'): Promise<Harness> {
+/** The devserver of a harness, without a page: for a file that opens its pages itself. */
+export interface HarnessServers extends Omit<Harness, 'page'> {
+  /** The origin the pages are served from. */
+  origin: string;
+  roots: { businessApiUrl: string; authApiUrl: string };
+  browser: Browser;
+}
+
+export async function startHarnessServers(demo: 'small' | 'none' = 'small'): Promise<HarnessServers> {
   const token = randomBytes(24).toString('hex');
   const servers = await startWorkspaceServers({ demo, adminToken: token });
   const { origin, businessRoot, authRoot, browser } = servers;
+  const hook = (method: string) =>
+    fetch(`${businessRoot}_devserver/requests`, { method, headers: { Authorization: `Bearer ${token}` } });
+  return {
+    token,
+    businessRoot,
+    origin,
+    roots: { businessApiUrl: businessRoot, authApiUrl: authRoot },
+    browser,
+    async requestLog() {
+      return (await (await hook('GET')).json()) as Awaited<ReturnType<Harness['requestLog']>>;
+    },
+    async clearRequestLog() {
+      await hook('DELETE');
+    },
+    close: () => servers.close(),
+  };
+}
+
+/** `pagePath`: the harness page, one that sets `window.dataLayer.sessionLink` and `window.dataLayerReady`. */
+export async function startHarness(demo: 'small' | 'none' = 'small', pagePath = '/e2e/harness/dataLayer.html'): Promise<Harness> {
+  const { origin, roots, browser, ...servers } = await startHarnessServers(demo);
+  const { token } = servers;
   const page = await browser.newPage();
-  await page.addInitScript((roots) => {
-    (globalThis as unknown as HarnessGlobals).__VORLANE_SERVICE_ROOTS__ = roots;
-  }, { businessApiUrl: businessRoot, authApiUrl: authRoot });
+  await page.addInitScript((r) => {
+    (globalThis as unknown as HarnessGlobals).__VORLANE_SERVICE_ROOTS__ = r;
+  }, roots);
   await page.goto(`${origin}${pagePath}`);
   // A page with many modules may still be running them (or be reloaded once by Vite as it
   // bundles a dependency it has just met) when the load event fires.
@@ -32,20 +61,7 @@ export async function startHarness(demo: 'small' | 'none' = 'small', pagePath = 
     await w.dataLayerReady;
     w.dataLayer.sessionLink.setAccessTokenProvider(() => t);
   }, token);
-  const hook = (method: string) =>
-    fetch(`${businessRoot}_devserver/requests`, { method, headers: { Authorization: `Bearer ${token}` } });
-  return {
-    token,
-    businessRoot,
-    page,
-    async requestLog() {
-      return (await (await hook('GET')).json()) as Awaited<ReturnType<Harness['requestLog']>>;
-    },
-    async clearRequestLog() {
-      await hook('DELETE');
-    },
-    close: () => servers.close(),
-  };
+  return { ...servers, page };
 }
 
 /** The harness page's globals, as the tests' page.evaluate callbacks see them. */

@@ -6,7 +6,7 @@
 import { randomUUID } from 'node:crypto';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { type Harness, startHarness } from './devserverPage';
+import { type HarnessServers, startHarnessServers } from './devserverPage';
 
 const ADMIN = '0b5e3f1a-6c1d-4e2a-9f00-000000000001';
 const SHOTS = process.env.VORLANE_E2E_SHOTS;
@@ -25,7 +25,7 @@ interface FiltersWindow {
 const FIXTURE = 230;
 const technicians = Array.from({ length: FIXTURE }, (_, i) => ({ Id: randomUUID(), Name: `Fixture Technicien ${String(i).padStart(3, '0')}`, Obsolete: false }));
 
-let h: Harness;
+let h: HarnessServers;
 // Both windows of the session live in one browser context, as two windows of one page would.
 let main: Page;
 let second: Page;
@@ -36,7 +36,7 @@ async function post(entity: string, body: unknown[]): Promise<number> {
 }
 
 async function openWindow(page: Page): Promise<void> {
-  await page.goto(new URL('/e2e/harness/filters.html', h.page.url()).href);
+  await page.goto(`${h.origin}/e2e/harness/filters.html`);
   await page.waitForFunction(() => 'filtersHarness' in globalThis && 'listsHarnessReady' in globalThis, undefined, { timeout: 150_000 });
   await page.evaluate(
     async ([userId, token]) => {
@@ -52,16 +52,15 @@ async function openWindow(page: Page): Promise<void> {
 }
 
 beforeAll(async () => {
-  h = await startHarness('small');
+  h = await startHarnessServers('small');
   expect(await post('technician', technicians)).toBe(200);
   // The user's default filter preset of the list shows the technician and state fields.
   const content = { v: 2, filters: [{ key: 'technicianId' }, { key: 'appointmentStateId' }, { key: 'appointmentNumber' }, { key: 'clientId' }] };
   expect(await post('userFilterPreferences', [{ Id: randomUUID(), UserId: ADMIN, ListType: 'appointment', Name: 'Par technicien', Content: JSON.stringify(content), DefaultFilter: true }])).toBe(200);
-  const roots = await h.page.evaluate(() => (globalThis as unknown as { __VORLANE_SERVICE_ROOTS__: unknown }).__VORLANE_SERVICE_ROOTS__);
-  const context = await h.page.context().browser()!.newContext();
+  const context = await h.browser.newContext();
   await context.addInitScript((r) => {
     (globalThis as unknown as { __VORLANE_SERVICE_ROOTS__: unknown }).__VORLANE_SERVICE_ROOTS__ = r;
-  }, roots);
+  }, h.roots);
   main = await context.newPage();
   await main.setViewportSize({ width: 2000, height: 1400 });
   await openWindow(main);
