@@ -152,6 +152,42 @@ describe('the calendar time grid after one change of its events at a time', () =
       restore();
     }
   });
+  // A press on an event finds its day among the grid's days, and the dragged copy is laid out only
+  // on the days of its resources: pressed at its top or lower down, in the day and the week view
+  // (a resource's days side by side), the copy is drawn midway where the dropped event then is,
+  // and the drop draws as a calendar given the moved event at once.
+  type Drag = [name: string, days: number, id: string, from: [column: number, minutes: number], to: [column: number, minutes: number], dropped: Input];
+  const DRAGS: Drag[] = [
+    ['2 pressed at its top, onto b', 1, '2', [0, 575], [1, 605], ev('2', 'b', at(3, '10:00'), at(3, '11:00'))],
+    ['2 pressed low, onto c an hour later', 1, '2', [0, 620], [2, 680], ev('2', 'c', at(3, '10:30'), at(3, '11:30'))],
+    ['4 pressed in its second hour, onto a an hour earlier', 1, '4', [1, 650], [0, 590], ev('4', 'a', at(3, '08:00'), at(3, '10:00'))],
+    ['5 in the week view, onto c the next day', 2, '5', [2, 790], [5, 850], ev('5', 'c', at(4, '14:00'), at(4, '15:00'))],
+  ];
+  it.each(DRAGS)('drags from where it was pressed: %s', async (_name, days, id, from, to, dropped) => {
+    const restore = withGeometry();
+    try {
+      const { host } = await open('resourceTimeGridWeek', BASE, days);
+      const element = [...host.querySelectorAll('.ec-event')].find((n) => n.textContent?.includes(`e${id}`))!;
+      const point = ([column, minutes]: [number, number]) => ({ clientX: COLUMN * column + COLUMN / 2, clientY: (minutes / 30) * SLOT + 4 });
+      const pointer = (type: string, at: [number, number]) => new PointerEvent(type, { bubbles: true, isPrimary: true, pointerType: 'mouse', buttons: 1, ...point(at) });
+      element.dispatchEvent(pointer('pointerdown', from));
+      window.dispatchEvent(pointer('pointermove', [from[0], from[1] + 10]));
+      window.dispatchEvent(pointer('pointermove', to));
+      await settle();
+      const place = (n: Element) => (n.getAttribute('style') ?? '').split(';').filter((d) => /grid-column|inset-block-start/.test(d)).map((d) => d.trim());
+      const copies = [...host.querySelectorAll('.ec-preview')].map(place);
+      window.dispatchEvent(pointer('pointerup', to));
+      await settle();
+      const events = new Map(BASE.map((e) => [e.id, e]));
+      events.set(id, dropped);
+      const fresh = await open('resourceTimeGridWeek', [...events.values()], days);
+      expect(drawn(host)).toEqual(drawn(fresh.host));
+      const placed = [...fresh.host.querySelectorAll('.ec-event')].filter((n) => n.textContent?.includes(`e${id}`)).map(place);
+      expect(copies).toEqual(placed);
+    } finally {
+      restore();
+    }
+  });
   it('keeps the elements of the events in the columns a drop leaves as they were', async () => {
     const { c, host } = await open('resourceTimeGridDay', BASE);
     const element = (title: string) => [...host.querySelectorAll('.ec-event')].find((n) => n.textContent?.includes(title));
