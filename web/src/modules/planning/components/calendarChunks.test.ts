@@ -191,11 +191,12 @@ describe('the calendar time grid after one change of its events at a time', () =
   it('keeps the elements of the events in the columns a drop leaves as they were', async () => {
     const { c, host } = await open('resourceTimeGridDay', BASE);
     const element = (title: string) => [...host.querySelectorAll('.ec-event')].find((n) => n.textContent?.includes(title));
-    const kept = ['e5', 'e6', 'e1'].map(element);
+    const kept = ['e5', 'e6', 'e1', 'e3'].map(element);
     update(ev('3', 'b', at(3, '09:30'), at(3, '10:30')))(c, new Map());
     await settle();
-    // e1 stays in the column 3 left, laid out as it was there.
-    ['e5', 'e6', 'e1'].forEach((title, i) => expect(element(title)).toBe(kept[i]));
+    // e1 stays in the column 3 left, laid out as it was there; 3 is drawn in b (its 4 days after a's) by its own element, moved.
+    ['e5', 'e6', 'e1', 'e3'].forEach((title, i) => expect(element(title)).toBe(kept[i]));
     expect(kept.every(Boolean)).toBe(true);
+    expect(element('e3')!.getAttribute('style')).toContain('grid-column: 5;');
   });
 });
