@@ -5,6 +5,12 @@
 # `bash scripts/test.sh` runs and the wall time of each of its steps is printed, with the
 # run's CPU time, the native tree's size and the test counts. A second run of the same
 # command in the same clone (nothing changed) is timed as the warm run.
+# Beside each step's wall time it prints how much of the given cores' time was busy, read from
+# their own lines of /proc/stat (every process on them counts, Chromium's reparented children
+# too, which the run's `times` misses); on a machine where only this run uses those cores that
+# is the run's true CPU. Every few seconds the same counters go to a timeline (cold.timeline:
+# seconds into the run, then each core's busy percent since the line before) to find where a
+# core sat idle.
 #   bash scripts/time-cold.sh [--cores LIST] [--keep] [--no-warm] [--build-only] [work dir]
 # Uncommitted changes are not part of the clone. The work dir (default: a new one under
 # /tmp) keeps the clone and the logs; --keep leaves it in place after the run. --build-only
@@ -31,7 +37,12 @@ mkdir -p "$work"
 work=$(cd "$work" && pwd)
 clone=$work/vorlane
 [ -e "$clone" ] && { echo "$clone exists already: give another work dir" >&2; exit 2; }
-((keep)) || trap 'rm -rf "$clone" "$work/ccache"' EXIT
+sampler=""
+cleanup() {
+  [ -n "$sampler" ] && kill "$sampler" 2>/dev/null
+  ((keep)) || rm -rf "$clone" "$work/ccache"
+}
+trap cleanup EXIT
 
 ncores=$(awk -F, '{n=0; for (i=1;i<=NF;i++) { if (split($i,r,"-")==2) n+=r[2]-r[1]+1; else n++ } print n}' <<<"$cores")
 jobs=$ncores
@@ -46,7 +57,58 @@ if ((fit < jobs)); then
 fi
 
 now() { date +%s.%N; }
+# The given cores' numbers, one a line, and their busy and idle time in core-seconds so far:
+# busy is user, nice, system, irq and softirq; idle is idle and iowait; steal (time the
+# machine's host gave to others while this core had work) is said apart.
+core_list=$(awk -F, '{for (i=1;i<=NF;i++) { if (split($i,r,"-")==2) for (c=r[1];c<=r[2];c++) print c; else print $i }}' <<<"$cores")
+hz=$(getconf CLK_TCK)
+cpu_counts() {
+  awk -v hz="$hz" -v list="$(tr '\n' ' ' <<<"$core_list")" '
+    BEGIN { n = split(list, c, " "); for (i = 1; i <= n; i++) want["cpu" c[i]] = 1 }
+    ($1 in want) { busy += $2 + $3 + $4 + $7 + $8; idle += $5 + $6; steal += $9 }
+    END { printf "%.2f %.2f %.2f\n", busy / hz, idle / hz, steal / hz }' /proc/stat
+}
+# Every few seconds: seconds since START, then each core's busy percent since the last line.
+sample_cores() {
+  local start=$1 out=$2
+  awk -v hz="$hz" -v list="$(tr '\n' ' ' <<<"$core_list")" -v start="$start" -v out="$out" '
+    function read_stat(   line, f, k, i) {
+      while ((getline line < "/proc/stat") > 0) {
+        split(line, f, " ")
+        if (f[1] in want) { b[f[1]] = f[2] + f[3] + f[4] + f[7] + f[8]; t[f[1]] = b[f[1]] + f[5] + f[6] + f[9] }
+      }
+      close("/proc/stat")
+    }
+    BEGIN {
+      n = split(list, c, " "); for (i = 1; i <= n; i++) want["cpu" c[i]] = 1
+      header = "seconds"; for (i = 1; i <= n; i++) header = header "\tcpu" c[i] "%"
+      print header > out; fflush(out)
+      read_stat(); for (k in b) { pb[k] = b[k]; pt[k] = t[k] }
+      while (1) {
+        system("sleep 5")
+        read_stat()
+        "date +%s.%N" | getline now; close("date +%s.%N")
+        line = sprintf("%.0f", now - start)
+        for (i = 1; i <= n; i++) {
+          k = "cpu" c[i]; dt = t[k] - pt[k]
+          line = line sprintf("\t%.0f", dt > 0 ? 100 * (b[k] - pb[k]) / dt : 0)
+          pb[k] = b[k]; pt[k] = t[k]
+        }
+        print line > out; fflush(out)
+      }
+    }' &
+  sampler=$!
+}
 seconds() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.0f", b - a }'; }
+# busy "BUSY IDLE STEAL" "BUSY IDLE STEAL": the cores' busy share between two readings.
+busy() {
+  awk -v a="$1" -v b="$2" 'BEGIN {
+    split(a, x, " "); split(b, y, " ")
+    used = y[1] - x[1]; all = used + (y[2] - x[2]) + (y[3] - x[3]); steal = y[3] - x[3]
+    printf "busy %.0f of %.0f core-seconds (%.0f %%)", used, all, (all > 0 ? 100 * used / all : 0)
+    if (steal >= 1) printf ", %.0f stolen", steal
+  }'
+}
 clock() { awk -v s="$1" 'BEGIN { s = int(s + 0.5); printf "%d min %02d s", s / 60, s % 60 }'; }
 
 echo "commit:  $(git -C "$root" rev-parse --short HEAD) ($(git -C "$root" log -1 --format=%s | cut -c1-70))"
@@ -70,30 +132,34 @@ echo "packages: $(clock "$(seconds "$start" "$(now)")") (excluded below)"
 timed_run() {
   local name=$1 log=$work/$1.log stamps=$work/$1.steps
   : >"$stamps"
-  local t0 t1
+  local t0 t1 c0 c1
   t0=$(now)
+  c0=$(cpu_counts)
+  sample_cores "$t0" "$work/$1.timeline"
   # `times` gives the CPU time of every process the run waited for; it runs in the shell itself
   # (in a command substitution or a pipe, a subshell of its own would report none).
   local command='bash scripts/test.sh'
   ((build_only)) && command='bash scripts/build.sh --for-tests && echo "Build finished."'
   (cd "$clone" && taskset -c "$cores" bash -c "$command"'; s=$?; t=$(mktemp); times >"$t"; echo "CPU $(tail -n1 "$t")"; rm -f "$t"; exit $s') 2>&1 |
     while IFS= read -r line; do
-      [[ $line == "=== "* ]] && printf '%s\t%s\n' "$(now)" "${line#=== }" >>"$stamps"
+      [[ $line == "=== "* ]] && printf '%s\t%s\t%s\n' "$(now)" "$(cpu_counts)" "${line#=== }" >>"$stamps"
       printf '%s\n' "$line"
     done >"$log"
   t1=$(now)
+  c1=$(cpu_counts)
+  kill "$sampler" 2>/dev/null; wait "$sampler" 2>/dev/null; sampler=""
   run_status=$(grep -qE '^(All suites passed|Build finished)\.$' "$log" && echo 0 || echo 1)
   echo
   if ((run_status == 0)); then echo "$name run (passed: $(grep -E '^(All suites passed|Build finished)\.$' "$log" | tail -n1)):"
   else echo "$name run (FAILED: $(grep '^FAILED' "$log" | tail -n1)):"; fi
-  local prev_t="" prev_name="" t step
-  while IFS=$'\t' read -r t step; do
-    [ -n "$prev_name" ] && printf '  %-28s %s\n' "$prev_name" "$(clock "$(seconds "$prev_t" "$t")")"
-    prev_t=$t prev_name=$step
+  local prev_t="" prev_c="" prev_name="" t c step
+  while IFS=$'\t' read -r t c step; do
+    [ -n "$prev_name" ] && printf '  %-28s %s  %s\n' "$prev_name" "$(clock "$(seconds "$prev_t" "$t")")" "$(busy "$prev_c" "$c")"
+    prev_t=$t prev_c=$c prev_name=$step
   done <"$stamps"
-  [ -n "$prev_name" ] && printf '  %-28s %s\n' "$prev_name" "$(clock "$(seconds "$prev_t" "$t1")")"
-  printf '  %-28s %s (CPU: user %s, system %s)\n' "total" "$(clock "$(seconds "$t0" "$t1")")" \
-    $(grep '^CPU ' "$log" | tail -n1 | cut -d' ' -f2-3)
+  [ -n "$prev_name" ] && printf '  %-28s %s  %s\n' "$prev_name" "$(clock "$(seconds "$prev_t" "$t1")")" "$(busy "$prev_c" "$c1")"
+  printf '  %-28s %s  %s (CPU counted by the run: user %s, system %s)\n' "total" "$(clock "$(seconds "$t0" "$t1")")" \
+    "$(busy "$c0" "$c1")" $(grep '^CPU ' "$log" | tail -n1 | cut -d' ' -f2-3)
 }
 
 counts() {
@@ -132,5 +198,5 @@ if ((warm)); then
   echo "  build steps run: $rebuilt"
 fi
 echo
-echo "logs: $work/{packages,cold,warm}.log"
+echo "logs: $work/{packages,cold,warm}.log; timelines: $work/{cold,warm}.timeline"
 ((cold_status == 0 && warm_status == 0))
