@@ -165,7 +165,9 @@ timed_run() {
 counts() {
   local log=$work/$1.log
   local ctest vitest e2e
-  ctest=$(grep -Eo 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n1)
+  # CTest may print more than one summary (a run split by label): their counts are added.
+  ctest=$(grep -Eo 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" |
+    awk '{failed += $3; all += $NF; n++} END { if (n) printf "tests passed, %d tests failed out of %d%s", failed, all, (n > 1 ? " (in " n " runs)" : "") }')
   # Both Vitest runs print a "Tests" summary: each is taken from its own step of the output.
   # Vitest colours its summary even into a file: the colours are taken out before matching.
   summary() {
