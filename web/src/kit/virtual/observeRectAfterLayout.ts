@@ -1,4 +1,4 @@
-import type { Rect, Virtualizer } from '@tanstack/react-virtual';
+import type { Key, Rect, Virtualizer } from '@tanstack/react-virtual';
 
 /**
  * A virtual list's scroll area size as the resize observer reports it, after the frame's
@@ -28,15 +28,48 @@ export function observeRectAfterLayout<S extends Element, T extends Element>(ins
  * `onReported` hears each size the observer reports.
  */
 export function measureAfterLayout<S extends Element, T extends Element>(estimate: (index: number) => number, onReported?: (size: number) => void) {
+  // An element the observer keeps watching while it passes to another item is reported again
+  // only if its size changes: until then the new item is the size it was last reported with.
+  const reported = new WeakMap<T, number>();
   return (element: T, entry: ResizeObserverEntry | undefined, instance: Virtualizer<S, T>): number => {
     const box = entry?.borderBoxSize?.[0];
     if (entry) {
       const size = box ? Math.round(box.blockSize) : Math.round(element.getBoundingClientRect().height);
+      reported.set(element, size);
       onReported?.(size);
       return size;
     }
     if (typeof ResizeObserver === 'undefined') return Math.round(element.getBoundingClientRect().height);
     const index = instance.indexFromElement(element);
-    return instance.itemSizeCache.get(instance.options.getItemKey(index)) ?? estimate(index);
+    return reported.get(element) ?? instance.itemSizeCache.get(instance.options.getItemKey(index)) ?? estimate(index);
+  };
+}
+
+/**
+ * The virtual list's `measureElement`, for items whose elements pass from one item to another
+ * (a reused row): the library forgets such an element under its old key and observes it again
+ * under the new one, and each new observation costs an `observe` call and a report after the
+ * next layout. Here the element moves to its new key while the observer goes on watching it
+ * (it reports the element again if the new item's size differs); the list's own call then
+ * finds it already known. An element whose new key has an element of its own is left to the
+ * library, which observes it anew.
+ */
+export function keepObservingReused<S extends Element, T extends Element>(instance: Virtualizer<S, T>): (element: T | null) => void {
+  const keyOf = new WeakMap<T, Key>();
+  return (element) => {
+    if (element?.isConnected && typeof ResizeObserver !== 'undefined') {
+      const index = instance.indexFromElement(element);
+      const key = instance.options.getItemKey(index);
+      const before = keyOf.get(element);
+      const cache = instance.elementsCache;
+      if (before !== undefined && before !== key && cache.get(before) === element) {
+        // Never left under its old key: when that item comes back with an element of its
+        // own, the library would stop observing this one, which by then shows another item.
+        cache.delete(before);
+        if (!cache.has(key)) cache.set(key, element);
+      }
+      keyOf.set(element, key);
+    }
+    instance.measureElement(element);
   };
 }

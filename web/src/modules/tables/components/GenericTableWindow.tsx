@@ -42,13 +42,12 @@ function sameItems(a: readonly VirtualItem[], b: readonly VirtualItem[]): boolea
  */
 export const GenericTableWindow = memo(function GenericTableWindow(props: GenericTableWindowProps) {
   const { Body, inputs } = props;
-  const { virtualizer, paddingTop, paddingBottom } = useTableVirtualWindow(props.gridRef, props.rowKeys, props.compact, props.initialOffset, props.grid, props.overscan, props.lead);
+  const { virtualizer, measureRow, paddingTop, paddingBottom } = useTableVirtualWindow(props.gridRef, props.rowKeys, props.compact, props.initialOffset, props.grid, props.overscan, props.lead);
   props.virtualizerRef.current = virtualizer;
   const answered = virtualizer.getVirtualItems();
   const kept = useRef(answered);
   if (kept.current !== answered && !sameItems(kept.current, answered)) kept.current = answered;
   const virtualItems = kept.current;
-  const measureRow = virtualizer.measureElement;
   return useMemo(
     () => <Body {...inputs} virtualItems={virtualItems} paddingTop={paddingTop} paddingBottom={paddingBottom} measureRow={measureRow} />,
     [Body, inputs, virtualItems, paddingTop, paddingBottom, measureRow],

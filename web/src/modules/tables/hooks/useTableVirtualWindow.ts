@@ -2,7 +2,7 @@ import { useVirtualizer } from '@tanstack/react-virtual';
 import type { Rect, Virtualizer } from '@tanstack/react-virtual';
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef } from 'react';
 import type { RefObject } from 'react';
-import { measureAfterLayout, observeRectAfterLayout } from '../../../kit/virtual/observeRectAfterLayout';
+import { keepObservingReused, measureAfterLayout, observeRectAfterLayout } from '../../../kit/virtual/observeRectAfterLayout';
 import { createStickyRange } from '../utils/createStickyRange';
 
 const ROW_HEIGHT = 36;
@@ -42,6 +42,8 @@ function initialGridRect(): Rect {
 
 export interface TableVirtualWindow {
   virtualizer: Virtualizer<HTMLDivElement, Element>;
+  /** The rows' ref: the virtualizer's `measureElement`, keeping a reused row's element observed. */
+  measureRow: (element: Element | null) => void;
   paddingTop: number;
   paddingBottom: number;
 }
@@ -107,6 +109,7 @@ export function useTableVirtualWindow(
     observer.observe(grid);
     return () => observer.disconnect();
   }, [grid, virtualizer]);
+  const measureRow = useMemo(() => keepObservingReused(virtualizer), [virtualizer]);
   useEffect(() => {
     virtualizer.measure();
   }, [virtualizer, estimate]);
@@ -116,5 +119,5 @@ export function useTableVirtualWindow(
   // height, so a scroll position restored at mount is not cut short.
   const paddingTop = items[0]?.start ?? 0;
   const paddingBottom = total - (items.at(-1)?.end ?? 0);
-  return { virtualizer, paddingTop, paddingBottom };
+  return { virtualizer, measureRow, paddingTop, paddingBottom };
 }
