@@ -2,7 +2,7 @@ import { memo, useMemo } from 'react';
 import type { ReactNode } from 'react';
 import type { EntityRecord, FieldValidation, ValidationEntry } from '../../../core/coreTypes';
 import type { TableColumn } from '../columns/TableColumn';
-import { type ColumnWindow, sameColumnWindow } from '../utils/columnWindowOf';
+import { type ColumnWindow, drawnColumns, sameColumnWindow } from '../utils/columnWindowOf';
 import { rowRenderProbe } from '../hooks/rowRenderProbe';
 import { useRowValidation } from '../hooks/useRowValidation';
 import { type CellMarks, cellBandKey } from '../utils/cellBands';
@@ -123,8 +123,7 @@ export const GenericTableRow = memo(function GenericTableRow(props: GenericTable
   const own = marksOf(created, modifiedSet, validation);
   const aboveMarks = above ? marksOf(above.created, aboveModified, aboveValidation) : null;
   const belowMarks = below ? marksOf(below.created, belowModified, belowValidation) : null;
-  const last = Math.min(props.columnWindow?.last ?? columns.length - 1, columns.length - 1);
-  const first = Math.max(0, Math.min(props.columnWindow?.first ?? 0, last));
+  const { first, last } = drawnColumns(props.columnWindow, columns.length);
   return (
     <tr ref={props.measureRow} data-index={index} data-row-id={props.markRowId ? row.key : undefined} className={props.className}>
       {props.leading}

@@ -7,7 +7,7 @@ import { ColumnMenu } from './ColumnMenu';
 import type { ColumnWidths } from './ColumnWidths';
 import type { SortState } from '../components/GenericTableProps';
 import { sortFieldOf } from './sortFieldOf';
-import { type ColumnWindow, sameColumnWindow } from '../utils/columnWindowOf';
+import { type ColumnWindow, drawnColumns, sameColumnWindow } from '../utils/columnWindowOf';
 import './TableHeader.css';
 
 export interface TableHeaderProps {
@@ -40,8 +40,7 @@ interface OpenMenu {
 function HeaderRow({ columns, mode, onHeaderClick, headerClassName, sortState, onSortChange, widths, leadingColumnWidth, columnWindow }: TableHeaderProps) {
   const [menu, setMenu] = useState<OpenMenu | null>(null);
   const cellMode = mode === 'cells';
-  const last = Math.min(columnWindow?.last ?? columns.length - 1, columns.length - 1);
-  const first = Math.max(0, Math.min(columnWindow?.first ?? 0, last));
+  const { first, last } = drawnColumns(columnWindow, columns.length);
   // Assistive technology counts the columns from one, the leading one included.
   const base = leadingColumnWidth !== undefined ? 2 : 1;
   // A menu whose column scrolled out of the drawn ones has lost its anchor: it closes.

@@ -30,6 +30,15 @@ export function columnWindowOf(widths: readonly number[], leading: number, scrol
   return first === 0 && last === widths.length - 1 ? null : { first, last };
 }
 
+/**
+ * The indexes of the columns drawn among `count`, both included, for `columnWindow` (null or
+ * absent: every column), kept within the columns there are: what a row and the header draw.
+ */
+export function drawnColumns(columnWindow: ColumnWindow | null | undefined, count: number): ColumnWindow {
+  const last = Math.min(columnWindow?.last ?? count - 1, count - 1);
+  return { first: Math.max(0, Math.min(columnWindow?.first ?? 0, last)), last };
+}
+
 export function sameColumnWindow(a: ColumnWindow | null | undefined, b: ColumnWindow | null | undefined): boolean {
   return a === b || (!!a && !!b && a.first === b.first && a.last === b.last) || (!a && !b);
 }
