@@ -44,7 +44,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-ncores=$(awk -F, '{n=0; for (i=1;i<=NF;i++) { if (split($i,r,"-")==2) n+=r[2]-r[1]+1; else n++ } print n}' <<<"$cores")
+# The given cores' numbers, one a line.
+core_list=$(awk -F, '{for (i=1;i<=NF;i++) { if (split($i,r,"-")==2) for (c=r[1];c<=r[2];c++) print c; else print $i }}' <<<"$cores")
+ncores=$(grep -c . <<<"$core_list")
 jobs=$ncores
 # Each compile job of this tree may take up to 2 GB (the devserver's and the tests' largest
 # files); with less free memory the run uses fewer jobs rather than swap or be killed.
@@ -57,46 +59,35 @@ if ((fit < jobs)); then
 fi
 
 now() { date +%s.%N; }
-# The given cores' numbers, one a line, and their busy and idle time in core-seconds so far:
-# busy is user, nice, system, irq and softirq; idle is idle and iowait; steal (time the
-# machine's host gave to others while this core had work) is said apart.
-core_list=$(awk -F, '{for (i=1;i<=NF;i++) { if (split($i,r,"-")==2) for (c=r[1];c<=r[2];c++) print c; else print $i }}' <<<"$cores")
+# Each given core's busy, idle and stolen time so far, in core-seconds, a line each: busy is
+# user, nice, system, irq and softirq; idle is idle and iowait; steal (time the machine's host
+# gave to others while this core had work) is said apart.
 hz=$(getconf CLK_TCK)
-cpu_counts() {
+core_counts() {
   awk -v hz="$hz" -v list="$(tr '\n' ' ' <<<"$core_list")" '
-    BEGIN { n = split(list, c, " "); for (i = 1; i <= n; i++) want["cpu" c[i]] = 1 }
-    ($1 in want) { busy += $2 + $3 + $4 + $7 + $8; idle += $5 + $6; steal += $9 }
-    END { printf "%.2f %.2f %.2f\n", busy / hz, idle / hz, steal / hz }' /proc/stat
+    BEGIN { n = split(list, c, " "); for (i = 1; i <= n; i++) want["cpu" c[i]] = i }
+    ($1 in want) { line[want[$1]] = sprintf("%.2f %.2f %.2f", ($2 + $3 + $4 + $7 + $8) / hz, ($5 + $6) / hz, $9 / hz) }
+    END { for (i = 1; i <= n; i++) print line[i] }' /proc/stat
 }
+# The given cores together: "BUSY IDLE STEAL".
+cpu_counts() { core_counts | awk '{ b += $1; i += $2; s += $3 } END { printf "%.2f %.2f %.2f\n", b, i, s }'; }
 # Every few seconds: seconds since START, then each core's busy percent since the last line.
 sample_cores() {
   local start=$1 out=$2
-  awk -v hz="$hz" -v list="$(tr '\n' ' ' <<<"$core_list")" -v start="$start" -v out="$out" '
-    function read_stat(   line, f, k, i) {
-      while ((getline line < "/proc/stat") > 0) {
-        split(line, f, " ")
-        if (f[1] in want) { b[f[1]] = f[2] + f[3] + f[4] + f[7] + f[8]; t[f[1]] = b[f[1]] + f[5] + f[6] + f[9] }
-      }
-      close("/proc/stat")
-    }
-    BEGIN {
-      n = split(list, c, " "); for (i = 1; i <= n; i++) want["cpu" c[i]] = 1
-      header = "seconds"; for (i = 1; i <= n; i++) header = header "\tcpu" c[i] "%"
-      print header > out; fflush(out)
-      read_stat(); for (k in b) { pb[k] = b[k]; pt[k] = t[k] }
-      while (1) {
-        system("sleep 5")
-        read_stat()
-        "date +%s.%N" | getline now; close("date +%s.%N")
-        line = sprintf("%.0f", now - start)
-        for (i = 1; i <= n; i++) {
-          k = "cpu" c[i]; dt = t[k] - pt[k]
-          line = line sprintf("\t%.0f", dt > 0 ? 100 * (b[k] - pb[k]) / dt : 0)
-          pb[k] = b[k]; pt[k] = t[k]
-        }
-        print line > out; fflush(out)
-      }
-    }' &
+  {
+    local header="seconds" c before after
+    for c in $core_list; do header+=$'\t'"cpu$c%"; done
+    echo "$header"
+    before=$(core_counts)
+    while sleep 5; do
+      after=$(core_counts)
+      paste -d' ' <(echo "$before") <(echo "$after") |
+        awk -v at="$(seconds "$start" "$(now)")" '
+          { all = ($4 - $1) + ($5 - $2) + ($6 - $3); p = p sprintf("\t%.0f", all > 0 ? 100 * ($4 - $1) / all : 0) }
+          END { print at p }'
+      before=$after
+    done
+  } >"$out" &
   sampler=$!
 }
 seconds() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.0f", b - a }'; }
