@@ -41,6 +41,8 @@ let firstWindowErrors: string[] = [];
 const pageErrors: string[] = [];
 let windows = 0;
 const defaultViewport = { width: 1400, height: 860 };
+// The viewport of the test's run, which each of its windows takes.
+let runViewport = defaultViewport;
 
 beforeAll(async () => {
   servers = await startWorkspaceServers({ password });
@@ -97,7 +99,6 @@ async function newRun({ languages, storage, viewport, signedIn }: Start = {}): P
   }
   return context;
 }
-let runViewport = defaultViewport;
 
 /** A window of the run: the reused page for its first, a new page of the context after that. */
 async function openWindow(context: BrowserContext): Promise<Page> {
