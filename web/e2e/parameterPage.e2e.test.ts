@@ -7,7 +7,7 @@
 // clicked, then edited, saved and reverted as the page's own. A user who is not an
 // administrator is refused.
 import { mkdirSync } from 'node:fs';
-import type { Page } from 'playwright-core';
+import type { Locator, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { openScreensWorkspace, type ScreensWindow as W, type ScreensWorkspace } from './support/screensWorkspace';
 
@@ -38,6 +38,9 @@ async function seed(ws: ScreensWorkspace, entity: string, records: Record<string
 
 const valueOf = (name: string) => page.evaluate((id) => (globalThis as W).screens.record('parameter', id)?.Value ?? null, ids[name]!);
 const changed = (name: string) => page.evaluate((id) => (globalThis as W).screens.isChanged('parameter', id), ids[name]!);
+// Save is disabled while it saves (its spinner shown), as well as once nothing is left to save:
+// the save is over when it is disabled without the spinner, its answers applied to the records.
+const saveOver = (save: Locator) => save.evaluate((button) => (button as HTMLButtonElement).disabled && button.querySelector('.animate-spin') === null);
 const tree = (key: string) => page.locator(`[data-testid=parameter-tree] [data-section=${key}] > button`);
 const writes = async () =>
   (await workspace.requestLog()).filter((r) => r.method !== 'GET' && !r.path.endsWith('/fetch') && !r.path.includes('/_devserver/'));
@@ -135,7 +138,7 @@ describe('the parameter page', () => {
     await save.click();
     try {
       await expect.poll(async () => (await writes()).some((r) => r.path.toLowerCase().startsWith('/api/userconfig')), { timeout: 30_000 }).toBe(true);
-      await expect.poll(() => save.isDisabled()).toBe(true);
+      await expect.poll(() => saveOver(save)).toBe(true);
     } catch (e) {
       await page.screenshot({ path: `${SHOTS}/debug-after-save.png` });
       console.log(JSON.stringify(await workspace.requestLog()));
@@ -257,7 +260,7 @@ describe('the parameter page', () => {
     const save = page.getByRole('button', { name: 'Sauvegarder' });
     await expect.poll(() => save.isEnabled()).toBe(true);
     await save.click();
-    await expect.poll(() => save.isDisabled()).toBe(true);
+    await expect.poll(() => saveOver(save)).toBe(true);
     const sent = (await writes()).filter((r) => r.path.toLowerCase().startsWith('/api/parameter'));
     expect(sent.length).toBeGreaterThanOrEqual(1);
     expect(await changed('quoteBottomMargin')).toBe(false);
