@@ -326,7 +326,7 @@ describe('the scroll area', () => {
     await close();
   });
 
-  it('scrolled a row a frame down and back up, every drawn row shows its own line; rows leaving above hand their elements to rows entering below, except the one holding the focus', async () => {
+  it('scrolled a row a frame down and back up, every drawn row shows its own line at its place; rows leaving at one end hand their elements to rows entering at the other, except the one holding the focus', async () => {
     const { page, close } = await openHarness(30_000, '?lines=300');
     await page.locator(`${LINES} button[title="Tout déplier"]`).click();
     await expect.poll(() => page.locator(`${LINES} [data-table-grid]`).evaluate((el) => el.scrollHeight)).toBeGreaterThan(300 * 30);
@@ -341,8 +341,9 @@ describe('the scroll area', () => {
         const { lines } = (window as unknown as { lineHarness: LineHarness }).lineHarness;
         const byId = new Map(lines.map((l) => [String(l.Id), l]));
         const wrong: string[] = [];
-        // Each row element, with the rows it showed.
-        const shown = ((window as unknown as { rowsShown?: Map<Element, Set<string>> }).rowsShown ??= new Map());
+        // Each row element, with the rows it showed in this walk.
+        const shown = new Map<Element, Set<string>>();
+        const body = grid.querySelector('tbody')!;
         for (let step = 0; step <= Math.abs(Number(n)); step++) {
           if (step > 0) {
             grid.scrollTop += Math.sign(Number(n)) * 36;
@@ -361,6 +362,16 @@ describe('the scroll area', () => {
             if (!shown.has(row)) shown.set(row, new Set());
             shown.get(row)!.add(id);
           }
+          // Where each row is drawn, whatever the order of the elements: its index's place (the
+          // harness's rows are 36 pixels high), one after another with no gap or overlap.
+          const drawn = [...grid.querySelectorAll<HTMLElement>('tbody tr[data-row-id]')].sort((a, b) => Number(a.dataset.index) - Number(b.dataset.index));
+          const top = body.getBoundingClientRect().top;
+          drawn.forEach((row, i) => {
+            const at = row.getBoundingClientRect();
+            const index = Number(row.dataset.index);
+            if (i > 0 && index !== Number(drawn[i - 1]!.dataset.index) + 1) wrong.push(`row ${index} drawn after row ${drawn[i - 1]!.dataset.index} at step ${step}`);
+            if (Math.abs(at.top - top - index * 36) > 0.5 || Math.abs(at.height - 36) > 0.5) wrong.push(`row ${index} at ${at.top - top} (${at.height} high) at step ${step}`);
+          });
           const holder = document.activeElement?.closest<HTMLElement>('tr[data-row-id]');
           if (holder && holder.dataset.rowId !== focusedId) wrong.push(`the focus in ${holder.dataset.rowId} at step ${step}`);
         }
@@ -374,6 +385,13 @@ describe('the scroll area', () => {
     const up = await walk(-60);
     expect(up.wrong).toEqual([]);
     expect(up.top).toBe(0);
+    expect(up.handedOn).toBeGreaterThan(10);
+    // Once the scroll has ended the document reads in the rows' order again.
+    const inDocument = () => page.locator(`${LINES} tbody tr[data-row-id]`).evaluateAll((rows) => rows.map((r) => Number((r as HTMLElement).dataset.index)));
+    await expect.poll(async () => {
+      const indexes = await inDocument();
+      return indexes.every((index, i) => i === 0 || index === indexes[i - 1]! + 1);
+    }).toBe(true);
     await close();
   });
 

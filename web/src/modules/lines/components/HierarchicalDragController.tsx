@@ -180,7 +180,8 @@ export function HierarchicalDragController(props: HierarchicalDragControllerProp
       }
       const rect = grid.getBoundingClientRect();
       if (x < rect.left || x > rect.right || y < rect.top || y > rect.bottom) return clear();
-      const rendered = [...grid.querySelectorAll<HTMLElement>('tbody tr[data-row-id]')];
+      // In the order shown: the body draws its rows in an order of its own.
+      const rendered = [...grid.querySelectorAll<HTMLElement>('tbody tr[data-row-id]')].sort((a, b) => Number(a.dataset.index) - Number(b.dataset.index));
       let edge: 'start' | 'end' | 'empty';
       let anchor: string | null = null;
       if (rendered.length === 0) edge = 'empty';

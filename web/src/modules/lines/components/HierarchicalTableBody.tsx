@@ -1,14 +1,17 @@
 // The body of a line table: the generic table's body contract, each row with its hierarchy
 // cell and its tree classes (type in bold, composite colour) after the table's own. Rows are
-// keyed by slot (see nextRowSlots): a scroll down hands the elements of the rows leaving above
-// to the rows entering below.
+// keyed by slot, each moved to its place by a translation (see nextRowSlots, rowOrder,
+// rowPlacements): a scroll hands the elements of the rows leaving at one end to the rows
+// entering at the other, and while it scrolls no row element moves in the document, so a
+// step's work is the rows it changes: no element taken out and put back, no other row's
+// style, layout or paint. At rest the elements stand in the rows' order again.
 import { useContext, useRef } from 'react';
 import type { GenericTableBodyProps } from '../../tables/components/GenericTableBodyProps';
 import { rowPropsOf } from '../../tables/components/rowPropsOf';
 import { TableBodyFrame } from '../../tables/components/TableBodyFrame';
 import { HierarchicalRow } from './HierarchicalRow';
 import { HierarchyContext } from './HierarchyContext';
-import { nextRowSlots } from '../utils/rowSlots';
+import { nextRowSlots, rowOrder, rowPlacements } from '../utils/rowSlots';
 
 /** Whether a row element holds state set outside React that would go with it to another row. */
 function holdsOutsideState(row: Element): boolean {
@@ -60,15 +63,26 @@ export function HierarchicalTableBody(props: GenericTableBodyProps) {
     if (row) keys.push(row.key);
   }
   const slotOf = useRowSlots(keys, props.measureRow);
+  const lastOrder = useRef<number[]>([]);
   const flat = context.isFlatMode;
+  const drawn: Array<{ slot: number; start: number; size: number; index: number; ref: RowRef }> = [];
+  for (const item of props.virtualItems) {
+    const row = props.rows[item.index];
+    if (!row) continue;
+    drawn.push({ ...slotOf(row.key), start: item.start, size: item.size, index: item.index });
+  }
+  // The rows stand one after another from the body's top, each translated to its place: the
+  // space above the first row drawn and below the last is one spacer after them all.
+  const frame = { ...props, paddingTop: 0, paddingBottom: props.paddingTop + props.paddingBottom };
+  const order = rowOrder(lastOrder.current, drawn, props.scrolling ?? false);
+  lastOrder.current = order;
   return (
-    <TableBodyFrame body={props}>
-      {props.virtualItems.map((item) => {
-        const row = props.rows[item.index];
-        if (!row) return null;
-        const rowProps = rowPropsOf(props, row, item.index);
-        const { slot, ref } = slotOf(row.key);
+    <TableBodyFrame body={frame}>
+      {rowPlacements(drawn, order).map(({ slot, index, ref, shift }) => {
+        const row = props.rows[index]!;
+        const rowProps = rowPropsOf(props, row, index);
         rowProps.measureRow = ref;
+        rowProps.shiftY = shift;
         const type = typeof row.record.Type === 'string' ? row.record.Type : '';
         if (context.rowTypes[type]?.bold) rowProps.className += ' font-semibold';
         const extra = context.rowClassNameByItemId.get(row.key);

@@ -25,6 +25,8 @@ export interface GenericTableBodyProps {
   /** Heights of the rows before the first and after the last rendered row. */
   paddingTop: number;
   paddingBottom: number;
+  /** Whether the grid is being scrolled (until a short while after its last scroll event). */
+  scrolling?: boolean;
   /** Give each rendered row element (with its `data-index`) so its real height is measured. */
   measureRow: (element: Element | null) => void;
   mode: TableMode;

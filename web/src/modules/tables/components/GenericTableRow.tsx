@@ -44,6 +44,12 @@ export interface GenericTableRowProps {
   columnWindow?: ColumnWindow | null;
   /** Cells drawn before the first column (`leading`): the cells' column numbers for assistive technology start after them. */
   leadingCount?: number;
+  /**
+   * For a body that draws its rows in an order of its own: how far the row is moved down from
+   * where it falls in the document to its place. The row then also carries its number for
+   * assistive technology, which reads rows in the document's order.
+   */
+  shiftY?: number;
 }
 
 /** What a row tells its neighbours' outlines: which of its cells are marked. */
@@ -103,6 +109,7 @@ export function sameRowProps(a: GenericTableRowProps, b: GenericTableRowProps): 
     a.leading === b.leading &&
     a.markRowId === b.markRowId &&
     a.leadingCount === b.leadingCount &&
+    a.shiftY === b.shiftY &&
     sameColumnWindow(a.columnWindow, b.columnWindow) &&
     sameColumns(a.columns, b.columns)
   );
@@ -125,7 +132,15 @@ export const GenericTableRow = memo(function GenericTableRow(props: GenericTable
   const belowMarks = below ? marksOf(below.created, belowModified, belowValidation) : null;
   const { first, last } = drawnColumns(props.columnWindow, columns.length);
   return (
-    <tr ref={props.measureRow} data-index={index} data-row-id={props.markRowId ? row.key : undefined} className={props.className}>
+    <tr
+      ref={props.measureRow}
+      data-index={index}
+      data-row-id={props.markRowId ? row.key : undefined}
+      className={props.className}
+      style={props.shiftY === undefined ? undefined : { transform: `translateY(${props.shiftY}px)` }}
+      // The header row is the first.
+      aria-rowindex={props.shiftY === undefined ? undefined : index + 2}
+    >
       {props.leading}
       {first > 0 && <td className="generic-table-gap" colSpan={first} aria-hidden="true" />}
       {columns.slice(first, last + 1).map((column, offset) => {

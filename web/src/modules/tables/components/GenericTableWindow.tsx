@@ -5,7 +5,7 @@ import { useTableVirtualWindow } from '../hooks/useTableVirtualWindow';
 import type { GenericTableBodyProps } from './GenericTableBodyProps';
 
 /** What the body gets from the table; the window adds the rows of the scroll position. */
-export type TableWindowInputs = Omit<GenericTableBodyProps, 'virtualItems' | 'paddingTop' | 'paddingBottom' | 'measureRow'>;
+export type TableWindowInputs = Omit<GenericTableBodyProps, 'virtualItems' | 'paddingTop' | 'paddingBottom' | 'measureRow' | 'scrolling'>;
 
 export interface GenericTableWindowProps {
   gridRef: RefObject<HTMLDivElement | null>;
@@ -48,8 +48,9 @@ export const GenericTableWindow = memo(function GenericTableWindow(props: Generi
   const kept = useRef(answered);
   if (kept.current !== answered && !sameItems(kept.current, answered)) kept.current = answered;
   const virtualItems = kept.current;
+  const scrolling = virtualizer.isScrolling;
   return useMemo(
-    () => <Body {...inputs} virtualItems={virtualItems} paddingTop={paddingTop} paddingBottom={paddingBottom} measureRow={measureRow} />,
-    [Body, inputs, virtualItems, paddingTop, paddingBottom, measureRow],
+    () => <Body {...inputs} virtualItems={virtualItems} paddingTop={paddingTop} paddingBottom={paddingBottom} measureRow={measureRow} scrolling={scrolling} />,
+    [Body, inputs, virtualItems, paddingTop, paddingBottom, measureRow, scrolling],
   );
 });

@@ -39,9 +39,13 @@ export function selectionGroups(grid: HTMLElement, mode: 'rows' | 'cells'): Outl
   if (mode === 'rows') {
     const boxes: OutlineBox[] = [];
     let run: DOMRect[] = [];
+    // Rows follow each other by their index: a body may draw its rows in an order of its own
+    // (line tables), and the rows drawn are those of one window, with no gap between them.
+    const index = (row: Element) => Number(row.getAttribute('data-index'));
+    const rows = [...grid.querySelectorAll('tbody tr.row-selected')].sort((a, b) => index(a) - index(b));
     let previous: Element | null = null;
-    for (const row of grid.querySelectorAll('tbody tr.row-selected')) {
-      if (previous && previous.nextElementSibling !== row) {
+    for (const row of rows) {
+      if (previous && index(previous) + 1 !== index(row)) {
         boxes.push(toBox(run));
         run = [];
       }
