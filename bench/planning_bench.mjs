@@ -4,7 +4,8 @@
 // `planningResourcesAndEvents` over the records the core's stores hold, as the page calls it on
 // every change (only the query crosses the binding; the answer's JSON comes back), in the
 // WebAssembly core and in the native core through corectl (a line on its standard input, the
-// answer read back: the pipe's round trip is in the native figure).
+// answer read back: the pipe's round trip is in the native figure). Then what the page asks for
+// after a drop instead: planningAppointmentEvents of the moved appointment.
 //   node bench/planning_bench.mjs [wasm dir] [corectl]   (defaults: build-wasm/wasm, the benchmarks' tree's corectl)
 import { spawn } from 'node:child_process';
 import os from 'node:os';
@@ -52,6 +53,14 @@ for (let i = 0; i < RUNS; ++i) {
   answer = call('planningResourcesAndEvents', query);
   wasmTimes.push(performance.now() - t0);
 }
+// After a drop the page asks for the moved appointment's events alone (and the order of all shown).
+const moved = ['A7'];
+const changedTimes = [];
+for (let i = 0; i < RUNS; ++i) {
+  const t0 = performance.now();
+  call('planningAppointmentEvents', query, moved);
+  changedTimes.push(performance.now() - t0);
+}
 
 // Native, through corectl.
 const child = spawn(corectlPath, [], { stdio: ['pipe', 'pipe', 'inherit'] });
@@ -76,6 +85,12 @@ for (let i = 0; i < RUNS; ++i) {
   await send('planningResourcesAndEvents', [query]);
   nativeTimes.push(performance.now() - t0);
 }
+const nativeChangedTimes = [];
+for (let i = 0; i < RUNS; ++i) {
+  const t0 = performance.now();
+  await send('planningAppointmentEvents', [query, moved]);
+  nativeChangedTimes.push(performance.now() - t0);
+}
 const ping = [];
 for (let i = 0; i < RUNS; ++i) {
   const t0 = performance.now();
@@ -90,4 +105,7 @@ const p = stats(ping);
 console.log(`planning: ${APPOINTMENTS} appointments × ${TECHNICIANS} technicians, 2 support technicians each — ${counts} (native: ${nativeCounts})`);
 console.log(`  WebAssembly planningResourcesAndEvents: median ${ms(w.median)}, p90 ${ms(w.p90)}, max ${ms(w.max)}  (budget 60 ms)`);
 console.log(`  native (corectl) planningResourcesAndEvents: median ${ms(n.median)}, p90 ${ms(n.p90)}, max ${ms(n.max)}  (budget 20 ms; a pipe round trip of a tiny op: median ${ms(p.median)})`);
+const wc = stats(changedTimes);
+const nc = stats(nativeChangedTimes);
+console.log(`  after a drop, planningAppointmentEvents of the moved appointment: WebAssembly median ${ms(wc.median)}, p90 ${ms(wc.p90)}; native (corectl) median ${ms(nc.median)}, p90 ${ms(nc.p90)}`);
 console.log(`  load ${os.loadavg().map((v) => v.toFixed(2)).join(' ')}, ${os.cpus().length} CPUs`);

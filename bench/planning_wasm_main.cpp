@@ -3,7 +3,8 @@
 // the page asks for them on every change: planningResourcesAndEvents over the stores, then the
 // answer's JSON text (what crosses the binding). Timed in a plain loop for both runtimes:
 // sh bench/wasm_bench.sh planning. Node's side of the binding (the parse of the text) is in
-// bench/planning_bench.mjs.
+// bench/planning_bench.mjs. Then what the page asks for after a drop instead: the moved
+// appointment's events and the order of the appointments shown (planningAppointmentEvents).
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -68,9 +69,19 @@ int main() {
       bytes = vorlane::toJsonText(answer).size();
     }));
   }
+  // After a drop: the events of the moved appointment and the order of all shown, with their text.
+  Best oneChanged;
+  std::size_t changedBytes = 0;
+  const std::vector<std::string> moved{"A7"};
+  for (int i = 0; i < kRuns; ++i)
+    oneChanged.keep(timed([&] {
+      changedBytes = vorlane::toJsonText(vorlane::planning::planningAppointmentEvents(w.stores, query, moved)).size();
+    }));
   std::printf("%d appointments x %d technicians, 2 support each: %zu resources, %zu events, %zu bytes of JSON\n", kAppointments,
               kTechnicians, resources, events, bytes);
   std::printf("resources and events: best %.2f ms wall, %.2f ms CPU\n", compute.wall, compute.cpu);
   std::printf("resources and events with their JSON text: best %.2f ms wall, %.2f ms CPU\n", withText.wall, withText.cpu);
+  std::printf("one appointment's events after its move, with their JSON text (%zu bytes): best %.2f ms wall, %.2f ms CPU\n",
+              changedBytes, oneChanged.wall, oneChanged.cpu);
   return 0;
 }

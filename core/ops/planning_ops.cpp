@@ -66,6 +66,21 @@ Json pointJson(const std::optional<GeoPoint>& p) {
   return p ? Json{{"latitude", p->latitude}, {"longitude", p->longitude}} : Json(nullptr);
 }
 
+// ({viewMode, currentDate, technicianIds, technicianGroupIds, areaIds, agencyIds, slotDuration}).
+EventsQuery eventsQueryArg(Session& s, const Json& args) {
+  const Json& q = store_args::objectArg(args, 0, "the planning's query");
+  EventsQuery query;
+  if (auto mode = textOf(member(q, "viewMode"))) query.mode = viewModeFromName(*mode).value_or(ViewMode::ResourceDay);
+  if (auto date = textOf(member(q, "currentDate"))) query.currentDate = std::string(*date);
+  query.technicianIds = textsOf(member(q, "technicianIds"), 0);
+  query.technicianGroupIds = textsOf(member(q, "technicianGroupIds"), 0);
+  query.areaIds = textsOf(member(q, "areaIds"), 0);
+  query.agencyIds = textsOf(member(q, "agencyIds"), 0);
+  if (auto slot = textOf(member(q, "slotDuration"))) query.slotMinutes = slotMinutesOf(*slot);
+  query.language = s.language;
+  return query;
+}
+
 Json scheduleJson(const ScheduleChange& change) {
   if (!change.refusalKey.empty() || change.refusedByLock)
     return Json{{"refused", true}, {"refusedByLock", change.refusedByLock}, {"refusalKey", change.refusalKey}};
@@ -216,18 +231,14 @@ const OpRegistrar registrar{
     // ({viewMode, currentDate, technicianIds, technicianGroupIds, areaIds, agencyIds, slotDuration}).
     {"planningResourcesAndEvents",
      [](Session& s, const Json& args) -> Result<Json> {
-       const Json& q = store_args::objectArg(args, 0, "the planning's query");
-       EventsQuery query;
-       if (auto mode = textOf(member(q, "viewMode")))
-         query.mode = viewModeFromName(*mode).value_or(ViewMode::ResourceDay);
-       if (auto date = textOf(member(q, "currentDate"))) query.currentDate = std::string(*date);
-       query.technicianIds = textsOf(member(q, "technicianIds"), 0);
-       query.technicianGroupIds = textsOf(member(q, "technicianGroupIds"), 0);
-       query.areaIds = textsOf(member(q, "areaIds"), 0);
-       query.agencyIds = textsOf(member(q, "agencyIds"), 0);
-       if (auto slot = textOf(member(q, "slotDuration"))) query.slotMinutes = slotMinutesOf(*slot);
-       query.language = s.language;
-       return planningResourcesAndEvents(coreRuntime(s).stores(), query);
+       return planningResourcesAndEvents(coreRuntime(s).stores(), eventsQueryArg(s, args));
+     }},
+    // (the same query, appointment ids) → {appointmentIds, events: {<id>: [...]}}: those
+    // appointments' events as the full build gives them, and the order of all shown.
+    {"planningAppointmentEvents",
+     [](Session& s, const Json& args) -> Result<Json> {
+       const EventsQuery query = eventsQueryArg(s, args);
+       return planningAppointmentEvents(coreRuntime(s).stores(), query, textsOf(optionalArg(args, 1), 1));
      }},
     // (appointment id) → {reasonKey} | null.
     {"getAppointmentMoveLock",

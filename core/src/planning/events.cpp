@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <set>
 
 #include "vorlane/dates/dates.hpp"
@@ -150,46 +151,69 @@ std::optional<MoveLock> getAppointmentMoveLock(store::StoreRegistry& stores, con
   return MoveLock{std::string(verdict.reasonKey)};
 }
 
-Value planningResourcesAndEvents(store::StoreRegistry& stores, const EventsQuery& query) {
+namespace {
+
+// What every appointment's events are made with: the query, the columns shown, the stores and
+// the texts. One pass over the technicians.
+struct EventsContext {
+  store::StoreRegistry& stores;
+  const EventsQuery& query;
   Value resources = Value::array();
-  Value events = Value::array();
-  Value shownIds = Value::array();
-  std::size_t appointmentEvents = 0;
-  resources.push_back(Value{{"id", std::string(UNASSIGNED_RESOURCE_ID)}, {"title", nullptr}});
-
-  PlanningTechnicians visible = planningTechnicians(stores);
   std::vector<std::string> groupTechnicians;  // technicians of the filtered groups
-  const std::string technicianLabel = labels::getEntityLabel("technician", query.language);
-  for (const auto& technician : visible.technicians) {
-    const std::string id = textId(member(*technician, "Id"));
-    const bool inGroup = contains(query.technicianGroupIds, textId(member(*technician, "TechnicianGroupId")));
-    if (inGroup) groupTechnicians.push_back(id);
-    if (!query.technicianGroupIds.empty() && !inGroup) continue;
-    if (!query.agencyIds.empty() && !contains(query.agencyIds, textId(member(*technician, "AgencyId")))) continue;
-    if (!query.technicianIds.empty() && !contains(query.technicianIds, id)) continue;
-    const std::string name = nonEmptyText(member(*technician, "Name"));
-    resources.push_back(Value{{"id", id}, {"title", name.empty() ? technicianLabel + " " + id : name}});
+  store::EntityStore* appointments = nullptr;
+  store::EntityStore* types = nullptr;
+  std::optional<PlanningRange> range;
+  std::string appointmentLabel;
+  std::string selected;  // the one technician of the two weeks
+
+  EventsContext(store::StoreRegistry& s, const EventsQuery& q) : stores(s), query(q) {
+    resources.push_back(Value{{"id", std::string(UNASSIGNED_RESOURCE_ID)}, {"title", nullptr}});
+    PlanningTechnicians visible = planningTechnicians(stores);
+    const std::string technicianLabel = labels::getEntityLabel("technician", query.language);
+    for (const auto& technician : visible.technicians) {
+      const std::string id = textId(member(*technician, "Id"));
+      const bool inGroup = contains(query.technicianGroupIds, textId(member(*technician, "TechnicianGroupId")));
+      if (inGroup) groupTechnicians.push_back(id);
+      if (!query.technicianGroupIds.empty() && !inGroup) continue;
+      if (!query.agencyIds.empty() && !contains(query.agencyIds, textId(member(*technician, "AgencyId")))) continue;
+      if (!query.technicianIds.empty() && !contains(query.technicianIds, id)) continue;
+      const std::string name = nonEmptyText(member(*technician, "Name"));
+      resources.push_back(Value{{"id", id}, {"title", name.empty() ? technicianLabel + " " + id : name}});
+    }
+    appointments = stores.getStoreByName("appointment");
+    range = planningRangeOf(query.currentDate, query.mode);
+    types = stores.getStoreByName("interventionType");
+    appointmentLabel = labels::getEntityLabel("appointment", query.language);
+    if (query.mode == ViewMode::TechnicianTwoWeek && query.technicianIds.size() == 1) selected = query.technicianIds.front();
   }
+  bool filtersTechnicians() const { return !query.technicianIds.empty() || !query.technicianGroupIds.empty(); }
+};
 
-  store::EntityStore* appointments = stores.getStoreByName("appointment");
-  auto range = planningRangeOf(query.currentDate, query.mode);
-  if (!appointments || !range)
-    return Value{{"resources", std::move(resources)}, {"events", std::move(events)}, {"appointmentIds", std::move(shownIds)},
-                 {"appointmentEventCount", 0}};
+using SupportMap = std::map<std::string, std::vector<std::string>, std::less<>>;
 
+const std::vector<std::string>& supportOf(const SupportMap& supports, const std::string& id) {
+  static const std::vector<std::string> none;
+  auto it = supports.find(id);
+  return it == supports.end() ? none : it->second;
+}
+
+// The appointments in the range in the store's order, and, of those, the ones the technician
+// filters keep (the support technicians of `supportsFor`, or of all in range when filtering).
+struct ShownAppointments {
+  std::vector<std::string> ids;
+  std::vector<store::RecordPtr> records;
+  SupportMap supports;
+};
+ShownAppointments shownAppointments(const EventsContext& ctx, const std::vector<std::string>* supportsFor) {
+  ShownAppointments out;
   std::vector<store::RecordPtr> inRange;
   std::vector<std::string> ids;
-  for (const auto& record : appointments->getItems())
-    if (isInPlanningRange(*record, *range)) {
+  for (const auto& record : ctx.appointments->getItems())
+    if (isInPlanningRange(*record, *ctx.range)) {
       inRange.push_back(record);
       ids.push_back(textId(member(*record, "Id")));
     }
-  const auto supports = supportTechnicianMap(stores, ids);
-  const std::vector<std::string> noSupport;
-  const auto supportOf = [&](const std::string& id) -> const std::vector<std::string>& {
-    auto it = supports.find(id);
-    return it == supports.end() ? noSupport : it->second;
-  };
+  out.supports = supportTechnicianMap(ctx.stores, supportsFor && !ctx.filtersTechnicians() ? *supportsFor : ids);
   const auto anyOf = [&](const std::string& main, const std::vector<std::string>& support,
                          const std::vector<std::string>& among) {
     if (contains(among, main)) return true;
@@ -197,92 +221,130 @@ Value planningResourcesAndEvents(store::StoreRegistry& stores, const EventsQuery
       if (contains(among, s)) return true;
     return false;
   };
-
-  std::vector<std::string> shown;
-  std::vector<store::RecordPtr> shownRecords;
+  const EventsQuery& query = ctx.query;
   for (std::size_t i = 0; i < inRange.size(); ++i) {
-    const Record& record = *inRange[i];
-    const std::string main = textId(member(record, "TechnicianId"));
-    const auto& support = supportOf(ids[i]);
-    if (!query.technicianIds.empty() && !anyOf(main, support, query.technicianIds)) continue;
-    if (!query.technicianGroupIds.empty() && !anyOf(main, support, groupTechnicians)) continue;
-    shown.push_back(ids[i]);
-    shownRecords.push_back(inRange[i]);
-  }
-  const std::vector<std::string> inArea = filteredAreaAppointments(stores, shown, query.areaIds);
-  store::EntityStore* types = stores.getStoreByName("interventionType");
-  const std::string appointmentLabel = labels::getEntityLabel("appointment", query.language);
-  const std::string selected = query.mode == ViewMode::TechnicianTwoWeek && query.technicianIds.size() == 1
-                                   ? query.technicianIds.front()
-                                   : std::string();
-
-  for (std::size_t i = 0; i < shown.size(); ++i) {
-    const Record& record = *shownRecords[i];
-    const std::string& id = shown[i];
-    shownIds.push_back(id);
-    const std::string start = nonEmptyText(member(record, "StartDatetime"));
-    const std::string endText = nonEmptyText(member(record, "EndDatetime"));
-    std::vector<std::string> days = endText.empty() ? std::vector<std::string>{} : dates::daysInRange(start, endText);
-    if (days.empty())
-      if (auto day = dates::isoDatePart(start.size() == 10 ? start + "T00:00" : start)) days.push_back(*day);
-    if (days.empty()) continue;
-    const long long startMinutes = dates::minutesOfDay(start);
-    const double duration = dates::appointmentDurationMinutes(record);
-    const long long endMinutes = duration > 0 && startMinutes + duration < dates::MINUTES_PER_DAY
-                                     ? startMinutes + static_cast<long long>(duration)
-                                     : startMinutes + query.slotMinutes;
-
-    store::RecordPtr type = nullptr;
-    if (types)
-      if (auto typeId = textOf(member(record, "InterventionTypeId")); typeId && !typeId->empty())
-        type = types->getById(*typeId);
-    std::string title = type ? nonEmptyText(member(*type, "Label")) : std::string();
-    if (title.empty()) title = nonEmptyText(member(record, "InterventionReason"));
-    if (title.empty()) title = nonEmptyText(member(record, "AppointmentNumber"));
-    if (title.empty()) title = appointmentLabel + " " + id;
-    const std::string border = appointmentEventColor(type ? member(*type, "Color") : Value(nullptr));
-    const std::string background = colorWithOpacity(border, 0.25);
-    const auto lock = getAppointmentMoveLock(stores, record);
-    const bool invalid = appointments->hasValidationErrors(id);
-    const bool areaHit = contains(inArea, id);
-    const bool multiDay = days.size() > 1;
-
-    const std::string main = textId(member(record, "TechnicianId"));
-    std::vector<std::pair<std::string, bool>> columns;  // resource, support copy
-    if (query.mode == ViewMode::ResourceDay) {
-      columns.emplace_back(main.empty() ? std::string(UNASSIGNED_RESOURCE_ID) : main, false);
-      for (const auto& s : supportOf(id))
-        if (s != main) columns.emplace_back(s, true);
-    } else {
-      const bool asSupport = !selected.empty() && selected != main && contains(supportOf(id), selected);
-      columns.emplace_back(asSupport ? selected : main.empty() ? std::string(UNASSIGNED_RESOURCE_ID) : main, asSupport);
+    if (ctx.filtersTechnicians()) {
+      const std::string main = textId(member(*inRange[i], "TechnicianId"));
+      const auto& support = supportOf(out.supports, ids[i]);
+      if (!query.technicianIds.empty() && !anyOf(main, support, query.technicianIds)) continue;
+      if (!query.technicianGroupIds.empty() && !anyOf(main, support, ctx.groupTechnicians)) continue;
     }
-    for (const std::string& day : days)
-      for (const auto& [resource, isSupport] : columns) {
-        Value event = Value::object();
-        event["id"] = isSupport ? id + "#" + day + "#" + resource : id + "#" + day;
-        event["appointmentId"] = id;
-        event["resourceId"] = resource;
-        event["title"] = title;
-        event["start"] = at(day, startMinutes);
-        event["end"] = at(day, endMinutes);
-        event["day"] = day;
-        event["borderColor"] = border;
-        event["backgroundColor"] = background;
-        event["editable"] = !isSupport && !lock;
-        if (lock) event["lockedReasonKey"] = lock->reasonKey;
-        event["multiDay"] = multiDay;
-        event["isSupport"] = isSupport;
-        event["isInFilteredArea"] = areaHit;
-        event["isInvalid"] = invalid;
-        events.push_back(std::move(event));
-        ++appointmentEvents;
-      }
+    out.ids.push_back(std::move(ids[i]));
+    out.records.push_back(inRange[i]);
   }
-  return Value{{"resources", std::move(resources)},
+  return out;
+}
+
+// The events of one shown appointment: per day, its column and its support technicians'.
+void appendAppointmentEvents(const EventsContext& ctx, const Record& record, const std::string& id,
+                             const std::vector<std::string>& support, bool areaHit, Value& events) {
+  const EventsQuery& query = ctx.query;
+  const std::string start = nonEmptyText(member(record, "StartDatetime"));
+  const std::string endText = nonEmptyText(member(record, "EndDatetime"));
+  std::vector<std::string> days = endText.empty() ? std::vector<std::string>{} : dates::daysInRange(start, endText);
+  if (days.empty())
+    if (auto day = dates::isoDatePart(start.size() == 10 ? start + "T00:00" : start)) days.push_back(*day);
+  if (days.empty()) return;
+  const long long startMinutes = dates::minutesOfDay(start);
+  const double duration = dates::appointmentDurationMinutes(record);
+  const long long endMinutes = duration > 0 && startMinutes + duration < dates::MINUTES_PER_DAY
+                                   ? startMinutes + static_cast<long long>(duration)
+                                   : startMinutes + query.slotMinutes;
+
+  store::RecordPtr type = nullptr;
+  if (ctx.types)
+    if (auto typeId = textOf(member(record, "InterventionTypeId")); typeId && !typeId->empty())
+      type = ctx.types->getById(*typeId);
+  std::string title = type ? nonEmptyText(member(*type, "Label")) : std::string();
+  if (title.empty()) title = nonEmptyText(member(record, "InterventionReason"));
+  if (title.empty()) title = nonEmptyText(member(record, "AppointmentNumber"));
+  if (title.empty()) title = ctx.appointmentLabel + " " + id;
+  const std::string border = appointmentEventColor(type ? member(*type, "Color") : Value(nullptr));
+  const std::string background = colorWithOpacity(border, 0.25);
+  const auto lock = getAppointmentMoveLock(ctx.stores, record);
+  const bool invalid = ctx.appointments->hasValidationErrors(id);
+  const bool multiDay = days.size() > 1;
+
+  const std::string main = textId(member(record, "TechnicianId"));
+  std::vector<std::pair<std::string, bool>> columns;  // resource, support copy
+  if (query.mode == ViewMode::ResourceDay) {
+    columns.emplace_back(main.empty() ? std::string(UNASSIGNED_RESOURCE_ID) : main, false);
+    for (const auto& s : support)
+      if (s != main) columns.emplace_back(s, true);
+  } else {
+    const bool asSupport = !ctx.selected.empty() && ctx.selected != main && contains(support, ctx.selected);
+    columns.emplace_back(asSupport ? ctx.selected : main.empty() ? std::string(UNASSIGNED_RESOURCE_ID) : main, asSupport);
+  }
+  for (const std::string& day : days)
+    for (const auto& [resource, isSupport] : columns) {
+      Value event = Value::object();
+      event["id"] = isSupport ? id + "#" + day + "#" + resource : id + "#" + day;
+      event["appointmentId"] = id;
+      event["resourceId"] = resource;
+      event["title"] = title;
+      event["start"] = at(day, startMinutes);
+      event["end"] = at(day, endMinutes);
+      event["day"] = day;
+      event["borderColor"] = border;
+      event["backgroundColor"] = background;
+      event["editable"] = !isSupport && !lock;
+      if (lock) event["lockedReasonKey"] = lock->reasonKey;
+      event["multiDay"] = multiDay;
+      event["isSupport"] = isSupport;
+      event["isInFilteredArea"] = areaHit;
+      event["isInvalid"] = invalid;
+      events.push_back(std::move(event));
+    }
+}
+
+}  // namespace
+
+Value planningResourcesAndEvents(store::StoreRegistry& stores, const EventsQuery& query) {
+  EventsContext ctx(stores, query);
+  Value events = Value::array();
+  Value shownIds = Value::array();
+  if (!ctx.appointments || !ctx.range)
+    return Value{{"resources", std::move(ctx.resources)}, {"events", std::move(events)}, {"appointmentIds", std::move(shownIds)},
+                 {"appointmentEventCount", 0}};
+
+  const ShownAppointments shown = shownAppointments(ctx, nullptr);
+  const std::vector<std::string> inArea = filteredAreaAppointments(stores, shown.ids, query.areaIds);
+  for (std::size_t i = 0; i < shown.ids.size(); ++i) {
+    const std::string& id = shown.ids[i];
+    shownIds.push_back(id);
+    appendAppointmentEvents(ctx, *shown.records[i], id, supportOf(shown.supports, id), contains(inArea, id), events);
+  }
+  const std::size_t appointmentEvents = events.size();
+  return Value{{"resources", std::move(ctx.resources)},
                {"events", std::move(events)},
                {"appointmentIds", std::move(shownIds)},
                {"appointmentEventCount", appointmentEvents}};
+}
+
+Value planningAppointmentEvents(store::StoreRegistry& stores, const EventsQuery& query,
+                                const std::vector<std::string>& appointmentIds) {
+  EventsContext ctx(stores, query);
+  Value shownIds = Value::array();
+  Value changed = Value::object();
+  for (const auto& id : appointmentIds) changed[id] = Value::array();
+  if (!ctx.appointments || !ctx.range) return Value{{"appointmentIds", std::move(shownIds)}, {"events", std::move(changed)}};
+
+  const ShownAppointments shown = shownAppointments(ctx, &appointmentIds);
+  std::vector<std::string> asked;  // the appointments asked for that are shown
+  std::vector<store::RecordPtr> askedRecords;
+  for (std::size_t i = 0; i < shown.ids.size(); ++i) {
+    shownIds.push_back(shown.ids[i]);
+    if (contains(appointmentIds, shown.ids[i])) {
+      asked.push_back(shown.ids[i]);
+      askedRecords.push_back(shown.records[i]);
+    }
+  }
+  const std::vector<std::string> inArea = filteredAreaAppointments(stores, asked, query.areaIds);
+  for (std::size_t i = 0; i < asked.size(); ++i) {
+    const std::string& id = asked[i];
+    appendAppointmentEvents(ctx, *askedRecords[i], id, supportOf(shown.supports, id), contains(inArea, id), changed[id]);
+  }
+  return Value{{"appointmentIds", std::move(shownIds)}, {"events", std::move(changed)}};
 }
 
 namespace {

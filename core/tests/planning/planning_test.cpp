@@ -1,6 +1,8 @@
 // The planning's computations: order and visibility of technicians, events and their ids,
 // moves and resizes, the gestures, the relations loaded, distances and the configurator.
 #include <algorithm>
+#include <functional>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +97,106 @@ TEST_F(PlanningFixture, EventsPerDayAndSupportTechnicianOnlyTheMainOneEditable) 
   Value mine = query(twoWeeks);
   EXPECT_EQ(ids(mine["events"], "id"), (std::vector<std::string>{"a1#2025-03-10#t3"}));
   EXPECT_EQ(ids(mine["resources"], "id"), (std::vector<std::string>{"__unassigned__", "t3"}));
+}
+
+// The last build with the changed appointments' events put in place of theirs, in the new order
+// of the appointments shown: what the page makes of planningAppointmentEvents's answer.
+Value withChangedEvents(const Value& before, const Value& change) {
+  std::map<std::string, Value> blocks;
+  for (const auto& event : before["events"]) {
+    Value& block = blocks[event["appointmentId"].get<std::string>()];
+    if (block.is_null()) block = Value::array();
+    block.push_back(event);
+  }
+  for (const auto& [id, events] : change["events"].items()) blocks[id] = events;
+  Value events = Value::array();
+  for (const auto& id : change["appointmentIds"])
+    if (auto it = blocks.find(id.get<std::string>()); it != blocks.end())
+      for (const auto& event : it->second) events.push_back(event);
+  const std::size_t count = events.size();
+  return Value{{"resources", before["resources"]},
+               {"events", std::move(events)},
+               {"appointmentIds", change["appointmentIds"]},
+               {"appointmentEventCount", count}};
+}
+
+// A day of six appointments over three technicians: with a type and two support technicians,
+// over three days, unassigned, on another day, validated, with one support technician.
+void seedPlanning(AreaFixture& f) {
+  f.load("technician", R"([{"Id":"t1","Name":"A"},{"Id":"t2","Name":"B"},{"Id":"t3","Name":"C"}])");
+  f.load("interventionType", R"([{"Id":"it1","Label":"Entretien","Color":16711680},{"Id":"it2","Label":"Panne","Color":"#b39999"}])");
+  f.load("appointment", R"([
+    {"Id":"a1","StartDatetime":"2025-03-10T09:00:00","EndDatetime":"2025-03-10T10:30:00","Duration":"01:30:00","TechnicianId":"t1","InterventionTypeId":"it1"},
+    {"Id":"a2","StartDatetime":"2025-03-09T10:00:00","EndDatetime":"2025-03-11T11:00:00","TechnicianId":"t2"},
+    {"Id":"a3","StartDatetime":"2025-03-10T08:00:00","InterventionReason":"Fuite"},
+    {"Id":"a4","StartDatetime":"2025-03-12T08:00:00","EndDatetime":"2025-03-12T09:00:00","Duration":"01:00:00","TechnicianId":"t1"},
+    {"Id":"a5","StartDatetime":"2025-03-10T14:00:00","EndDatetime":"2025-03-10T15:00:00","Duration":"01:00:00","TechnicianId":"t3","InterventionTypeId":"it2","Validated":true},
+    {"Id":"a6","StartDatetime":"2025-03-10T16:00:00","EndDatetime":"2025-03-10T17:00:00","Duration":"01:00:00","TechnicianId":"t2"}])");
+  f.load("interventionSupportTechnician", R"([{"Id":"s1","AppointmentId":"a1","TechnicianId":"t2"},
+    {"Id":"s2","AppointmentId":"a1","TechnicianId":"t3"},{"Id":"s3","AppointmentId":"a6","TechnicianId":"t1"}])");
+}
+
+TEST(PlanningChangedEvents, TheChangedAppointmentsEventsGiveWhatAFullBuildGives) {
+  using Change = std::function<void(AreaFixture&)>;
+  const auto move = [](const char* id, const char* changes) -> Change {
+    return [id, changes](AreaFixture& f) { ASSERT_TRUE(f.store("appointment").updateItemLocally(id, json(changes)).ok()); };
+  };
+  const auto addSupport = [](const char* records) -> Change {
+    return [records](AreaFixture& f) { f.load("interventionSupportTechnician", records); };
+  };
+  const EventsQuery day = PlanningFixture::day("2025-03-10");
+  EventsQuery twoWeeksOfT2 = PlanningFixture::day("2025-03-03");
+  twoWeeksOfT2.mode = ViewMode::TechnicianTwoWeek;
+  twoWeeksOfT2.technicianIds = {"t2"};
+  EventsQuery onlyT3 = day;
+  onlyT3.technicianIds = {"t3"};
+  struct Case {
+    const char* name;
+    EventsQuery query;
+    Change change;
+    std::vector<std::string> changed;
+  };
+  const Case cases[] = {
+      {"same day, another hour", day, move("a1", R"({"StartDatetime":"2025-03-10T13:00:00","EndDatetime":"2025-03-10T14:30:00"})"),
+       {"a1"}},
+      {"another technician", day, move("a6", R"({"TechnicianId":"t3"})"), {"a6"}},
+      {"onto the unassigned column", day, move("a1", R"({"TechnicianId":null})"), {"a1"}},
+      {"from the unassigned column", day, move("a3", R"({"TechnicianId":"t2"})"), {"a3"}},
+      {"another day: leaves the range", day,
+       move("a6", R"({"StartDatetime":"2025-03-11T16:00:00","EndDatetime":"2025-03-11T17:00:00"})"), {"a6"}},
+      {"from another day: enters the range between others", day,
+       move("a4", R"({"StartDatetime":"2025-03-10T08:00:00","EndDatetime":"2025-03-10T09:00:00"})"), {"a4"}},
+      {"a multi-day appointment at another hour and technician", day,
+       move("a2", R"({"StartDatetime":"2025-03-09T15:00:00","EndDatetime":"2025-03-11T16:00:00","TechnicianId":"t1"})"), {"a2"}},
+      {"a multi-day appointment made one day", day,
+       move("a2", R"({"StartDatetime":"2025-03-10T15:00:00","EndDatetime":"2025-03-10T16:00:00"})"), {"a2"}},
+      {"a support technician added", day, addSupport(R"([{"Id":"s4","AppointmentId":"a5","TechnicianId":"t1"}])"), {"a5"}},
+      {"a support technician removed", day,
+       [](AreaFixture& f) { ASSERT_TRUE(f.store("interventionSupportTechnician").markForDeletion("s2").ok()); }, {"a1"}},
+      {"two appointments at once", day,
+       [move](AreaFixture& f) {
+         move("a1", R"({"TechnicianId":"t3"})")(f);
+         move("a5", R"({"StartDatetime":"2025-03-10T07:00:00","EndDatetime":"2025-03-10T08:00:00"})")(f);
+       },
+       {"a1", "a5"}},
+      {"filtered: moved off the technician shown", onlyT3, move("a5", R"({"TechnicianId":"t1"})"), {"a5"}},
+      {"filtered: moved onto the technician shown", onlyT3, move("a6", R"({"TechnicianId":"t3"})"), {"a6"}},
+      {"filtered: shown for a support technician added", onlyT3,
+       addSupport(R"([{"Id":"s5","AppointmentId":"a3","TechnicianId":"t3"}])"), {"a3"}},
+      {"two weeks: a support copy made the main event", twoWeeksOfT2, move("a1", R"({"TechnicianId":"t2"})"), {"a1"}},
+      {"two weeks: moved to another day", twoWeeksOfT2,
+       move("a6", R"({"StartDatetime":"2025-03-14T09:00:00","EndDatetime":"2025-03-14T10:00:00"})"), {"a6"}},
+  };
+  for (const auto& c : cases) {
+    AreaFixture f{noRules};
+    seedPlanning(f);
+    const Value before = planningResourcesAndEvents(f.stores, c.query);
+    c.change(f);
+    const Value full = planningResourcesAndEvents(f.stores, c.query);
+    ASSERT_NE(toJsonText(full), toJsonText(before)) << c.name << ": the change changes nothing drawn";
+    const Value change = planningAppointmentEvents(f.stores, c.query, c.changed);
+    EXPECT_EQ(toJsonText(withChangedEvents(before, change)), toJsonText(full)) << c.name;
+  }
 }
 
 TEST(PlanningColours, VividTypeColours) {

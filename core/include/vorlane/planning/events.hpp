@@ -47,6 +47,13 @@ struct EventsQuery {
 // caches (technicians, appointments, intervention types, support technicians, validation
 // state, locks).
 Value planningResourcesAndEvents(store::StoreRegistry& stores, const EventsQuery& query);
+// What a full build would give of some appointments after they changed (and nothing else the
+// build reads): {appointmentIds, events: {<asked id>: [its events, [] when not shown]}}, the
+// ids of every appointment shown in the full build's order. A full build's events are those of
+// its appointmentIds in that order, each appointment's together: the caller's last build with
+// those appointments' events replaced and laid out in the new order is the full build.
+Value planningAppointmentEvents(store::StoreRegistry& stores, const EventsQuery& query,
+                                const std::vector<std::string>& appointmentIds);
 
 // A move or resize: the changes to write, or the key of the refusal.
 struct ScheduleChange {

@@ -162,7 +162,7 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
 
   // The calendar's events: the appointments' with the page's state in them, then the unavailabilities.
   // An event whose entry and selection are as in the last list keeps its object: the calendar then
-  // knows it unchanged without writing it out to compare (each build gives new entries for all).
+  // knows it unchanged without writing it out to compare (a whole build gives new entries for all).
   const givenEvents = useRef(new Map<string, { entry: PlanningEventData; selected: boolean; input: CalendarEventInput }>());
   const givenUnavailability = useRef(new WeakMap<object, CalendarEventInput>());
   const calendarEvents = useMemo<CalendarEventInput[]>(() => {
@@ -171,7 +171,7 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
     const out: CalendarEventInput[] = planning.events.map((e) => {
       const selected = e.appointmentId === selection.selectedAppointmentId;
       const before = held.get(e.id);
-      if (before && before.selected === selected && sameFields(before.entry, e)) {
+      if (before && before.selected === selected && (before.entry === e || sameFields(before.entry, e))) {
         kept.set(e.id, { entry: e, selected, input: before.input });
         return before.input;
       }

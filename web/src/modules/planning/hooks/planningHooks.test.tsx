@@ -35,6 +35,13 @@ async function mount(render: () => null) {
   });
 }
 
+/** The builds of the range, whole or from the appointments changed since the last (the core's two answers). */
+function spyBuilds() {
+  const whole = vi.spyOn(planningCore, 'resourcesAndEvents');
+  const changed = vi.spyOn(planningCore, 'appointmentEvents');
+  return { count: () => whole.mock.calls.length + changed.mock.calls.length };
+}
+
 /** Polls a condition with a limit, for effects that come after a delay. */
 async function until(condition: () => boolean, limitMs = 3000) {
   const end = Date.now() + limitMs;
@@ -174,15 +181,15 @@ describe('usePlanningEvents', () => {
     expect(later.onError).not.toHaveBeenCalled();
     // The page's events are built again two frames later, in a frame of their own (the page
     // renders nothing then), and shown at the frame after, without being built once more.
-    const builds = vi.spyOn(planningCore, 'resourcesAndEvents');
+    const builds = spyBuilds();
     await frame();
-    expect(builds).not.toHaveBeenCalled();
+    expect(builds.count()).toBe(0);
     await frame();
-    expect(builds).toHaveBeenCalledTimes(1);
+    expect(builds.count()).toBe(1);
     expect(shown()).toBe(before);
     await frame();
     expect(shown()).toMatchObject({ start: written.StartDatetime ?? before!.start, end: written.EndDatetime });
-    expect(builds).toHaveBeenCalledTimes(1);
+    expect(builds.count()).toBe(1);
   });
 
   it('builds again for the render a change made after the build of its own frame', async () => {
@@ -193,12 +200,12 @@ describe('usePlanningEvents', () => {
     });
     for (let i = 0; i < 4; ++i) await frame();
     // Another user's change arrives after the range was built, before the render that shows it.
-    const builds = vi.spyOn(planningCore, 'resourcesAndEvents');
+    const builds = spyBuilds();
     await act(async () => appointments().updateItemLocally(id(1), { TechnicianId: null }));
-    expect(builds).not.toHaveBeenCalled();
+    expect(builds.count()).toBe(0);
     await frame();
     expect(events.events.find((e) => e.appointmentId === id(1))).toMatchObject({ start: `${DAY}T14:00:00`, resourceId: '__unassigned__' });
-    expect(builds).toHaveBeenCalledTimes(1);
+    expect(builds.count()).toBe(1);
   });
 
   it("builds nothing for a save's start and answer, which change no record", async () => {
@@ -218,21 +225,21 @@ describe('usePlanningEvents', () => {
     // The support technicians' load of the mount, answered.
     await until(() => ctx.server.requestsTo('interventionsupporttechnician/fetch').length > 0);
     await act(async () => new Promise((r) => setTimeout(r, 50)));
-    const builds = vi.spyOn(planningCore, 'resourcesAndEvents');
+    const builds = spyBuilds();
     await act(async () => {
       expect(events.moveAppointment(id(1), `${DAY}T14:00:00`, TECH)).toBe(true);
     });
-    expect(builds).toHaveBeenCalledTimes(1);
+    expect(builds.count()).toBe(1);
     expect(events.events.find((e) => e.appointmentId === id(1))).toMatchObject({ start: `${DAY}T14:00:00`, end: `${DAY}T15:00:00` });
     expect(events.autoSavingIds.has(id(1))).toBe(true);
     await act(async () => answer());
     await act(async () => new Promise((r) => setTimeout(r, 20)));
     expect(appointments().isItemModified(id(1))).toBe(false);
     expect(events.autoSavingIds.has(id(1))).toBe(false);
-    expect(builds).toHaveBeenCalledTimes(1);
+    expect(builds.count()).toBe(1);
     // A change of the record itself is built again.
     await act(async () => appointments().updateItemLocally(id(1), { TechnicianId: null }));
-    expect(builds).toHaveBeenCalledTimes(2);
+    expect(builds.count()).toBe(2);
     expect(events.events.find((e) => e.appointmentId === id(1))).toMatchObject({ resourceId: '__unassigned__' });
   });
 

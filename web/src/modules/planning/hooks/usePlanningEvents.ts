@@ -10,7 +10,8 @@ import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { notify } from '../../../kit/dialogs/notify';
 import { translateAccessReason } from '../../../kit/form/translateAccessReason';
 import { afterNextPaint } from '../../../utils/afterNextPaint';
-import { planningCore, type PlanningResourcesAndEvents, type PlanningViewMode } from '../utils/planningCore';
+import { type BuiltRange, buildRange } from '../utils/changedEvents';
+import { planningCore, type PlanningEventsQuery, type PlanningViewMode } from '../utils/planningCore';
 import { useHeldStoreVersion } from './useHeldStoreVersion';
 import { useSupportTechnicians } from './useSupportTechnicians';
 
@@ -26,9 +27,14 @@ function afterQuietFrame(run: () => void) {
 
 const recordsVersionOf = (store: EntityStore) => store.mirror.recordsVersion;
 
+/** The versions of the stores besides the appointments' that the build reads. */
+function otherVersions(): string {
+  return BUILD_STORES.map((name) => getStoreByName(name)?.mirror.version ?? 0).join(',');
+}
+
 /** The versions of what the build reads, as the stores hold them now. */
 function buildVersions(appointments: EntityStore): string {
-  return [appointments.mirror.recordsVersion, ...BUILD_STORES.map((name) => getStoreByName(name)?.mirror.version ?? 0)].join(',');
+  return `${appointments.mirror.recordsVersion},${otherVersions()}`;
 }
 
 export function usePlanningEvents(options: {
@@ -66,13 +72,13 @@ export function usePlanningEvents(options: {
   ];
   const [autoSavingIds, setAutoSaving] = useState<ReadonlySet<string>>(new Set());
   const [heldBuilds, releaseHeld] = useState(0);
-  const lastBuilt = useRef<{ query: string; built: PlanningResourcesAndEvents } | null>(null);
+  const lastBuilt = useRef<BuiltRange | null>(null);
   // The build made in a frame of its own after a gesture's write, with the stores' versions it
   // read: the page's render that shows it, in the next frame, takes it while they are the same.
-  const prebuilt = useRef<{ query: string; versions: string; related: number; built: PlanningResourcesAndEvents } | null>(null);
+  const prebuilt = useRef<{ versions: string; made: BuiltRange } | null>(null);
   const related = useRef(options.relatedVersion);
   related.current = options.relatedVersion;
-  const queryOf = () => ({
+  const queryOf = (): PlanningEventsQuery => ({
     viewMode: options.viewMode,
     currentDate: options.currentDate,
     technicianIds: options.selectedTechnicianIds,
@@ -92,10 +98,10 @@ export function usePlanningEvents(options: {
       if (holding.current && lastBuilt.current?.query === key) return { built: lastBuilt.current.built, afterGesture: false };
       const ready = prebuilt.current;
       prebuilt.current = null;
-      const taken = ready !== null && ready.query === key && ready.related === options.relatedVersion && ready.versions === buildVersions(appointments);
-      const built = taken ? ready.built : planningCore.resourcesAndEvents(query);
-      lastBuilt.current = { query: key, built };
-      return { built, afterGesture: taken };
+      const taken = ready !== null && ready.made.query === key && ready.made.related === options.relatedVersion && ready.versions === buildVersions(appointments);
+      const made = taken ? ready.made : buildRange(appointments, query, otherVersions(), options.relatedVersion, lastBuilt.current);
+      lastBuilt.current = made;
+      return { built: made.built, afterGesture: taken };
     },
     // eslint-disable-next-line react-hooks/exhaustive-deps
     [
@@ -149,7 +155,7 @@ export function usePlanningEvents(options: {
         afterQuietFrame(() => {
           const query = latestQuery.current();
           try {
-            prebuilt.current = { query: JSON.stringify(query), versions: buildVersions(appointments), related: related.current, built: planningCore.resourcesAndEvents(query) };
+            prebuilt.current = { versions: buildVersions(appointments), made: buildRange(appointments, query, otherVersions(), related.current, lastBuilt.current) };
           } catch {
             // Built again by the render, which reports what fails.
             prebuilt.current = null;

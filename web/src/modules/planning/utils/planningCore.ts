@@ -56,11 +56,27 @@ export interface PlanningEventData {
   isInvalid: boolean;
 }
 
+export interface PlanningEventsQuery {
+  viewMode: PlanningViewMode;
+  currentDate: string;
+  technicianIds: string[];
+  technicianGroupIds: string[];
+  areaIds: string[];
+  agencyIds: string[];
+  slotDuration: string;
+}
+
 export interface PlanningResourcesAndEvents {
   resources: PlanningResource[];
   events: PlanningEventData[];
   appointmentIds: string[];
   appointmentEventCount: number;
+}
+
+/** The events of some appointments as the full build gives them, and the order of every appointment shown. */
+export interface PlanningAppointmentEvents {
+  appointmentIds: string[];
+  events: Record<string, PlanningEventData[]>;
 }
 
 export interface UnavailabilityEventData {
@@ -123,15 +139,9 @@ export const planningCore = {
   supportMap: (appointmentIds: readonly string[]) => callCore<Record<string, string[]>>('supportTechnicianMap', appointmentIds),
   gpsPoints: (appointmentIds: readonly string[]) => callCore<Record<string, GeoPoint | null>>('appointmentGpsPoints', appointmentIds),
   eventColor: (typeColor: unknown) => callCore<{ border: string; background: string }>('appointmentEventColor', typeColor),
-  resourcesAndEvents: (query: {
-    viewMode: PlanningViewMode;
-    currentDate: string;
-    technicianIds: string[];
-    technicianGroupIds: string[];
-    areaIds: string[];
-    agencyIds: string[];
-    slotDuration: string;
-  }) => callCore<PlanningResourcesAndEvents>('planningResourcesAndEvents', query),
+  resourcesAndEvents: (query: PlanningEventsQuery) => callCore<PlanningResourcesAndEvents>('planningResourcesAndEvents', query),
+  appointmentEvents: (query: PlanningEventsQuery, appointmentIds: readonly string[]) =>
+    callCore<PlanningAppointmentEvents>('planningAppointmentEvents', query, appointmentIds),
   moveLock: (appointmentId: string) => callCore<{ reasonKey: string } | null>('getAppointmentMoveLock', appointmentId),
   moveChanges: (appointmentId: string, target: string, resourceId: string) =>
     callCore<ScheduleAnswer | null>('moveAppointmentChanges', appointmentId, target, resourceId),
