@@ -10,7 +10,7 @@
 #include "vorlane/desktop/platform.hpp"
 #include "vorlane/desktop/printing.hpp"
 
-namespace vorlane::desktop {
+namespace vorlane::desktop::printing_test {
 namespace {
 
 using nlohmann::json;
@@ -273,4 +273,4 @@ TEST(ListPrinters, AnswersTheListOrThePrefixedError) {
 }
 
 }  // namespace
-}  // namespace vorlane::desktop
+}  // namespace vorlane::desktop::printing_test

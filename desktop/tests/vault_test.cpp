@@ -12,7 +12,7 @@
 
 #include "vorlane/desktop/vault.hpp"
 
-namespace vorlane::desktop {
+namespace vorlane::desktop::vault_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -323,4 +323,4 @@ TEST(VaultKey, DependsOnPasswordSaltAndInstallSecret) {
 }
 
 }  // namespace
-}  // namespace vorlane::desktop
+}  // namespace vorlane::desktop::vault_test

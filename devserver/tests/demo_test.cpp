@@ -27,7 +27,7 @@
 #include "vorlane/store/entity_store.hpp"
 #include "vorlane/validation/validation_service.hpp"
 
-namespace vorlane::devserver::testing {
+namespace vorlane::devserver::testing::demo_test {
 namespace {
 
 const std::string kToken = "demo-test-token";
@@ -411,4 +411,4 @@ TEST_F(SmallDemo, TheWeeksAroundTheDayHoldWorkAndTheSameDayGivesTheSameRecords) 
 }
 
 }  // namespace
-}  // namespace vorlane::devserver::testing
+}  // namespace vorlane::devserver::testing::demo_test

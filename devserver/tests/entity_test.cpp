@@ -8,7 +8,7 @@
 #include "server_fixture.hpp"
 #include "vorlane/model/value.hpp"
 
-namespace vorlane::devserver::testing {
+namespace vorlane::devserver::testing::entity_test {
 namespace {
 
 const std::string kToken = "test-token";
@@ -482,4 +482,4 @@ TEST_F(EntityApi, FilesAreStoredByGeneratedIdAndSizeLimited) {
 }
 
 }  // namespace
-}  // namespace vorlane::devserver::testing
+}  // namespace vorlane::devserver::testing::entity_test

@@ -6,7 +6,7 @@
 #include "server_fixture.hpp"
 #include "vorlane/model/value.hpp"
 
-namespace vorlane::devserver::testing {
+namespace vorlane::devserver::testing::hub_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -250,4 +250,4 @@ TEST_F(HubsWithoutHooks, HooksAreAbsentAndASilentClientIsClosed) {
 }
 
 }  // namespace
-}  // namespace vorlane::devserver::testing
+}  // namespace vorlane::devserver::testing::hub_test

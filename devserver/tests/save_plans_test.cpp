@@ -12,7 +12,7 @@
 #include "vorlane/save/save.hpp"
 #include "vorlane/store/store_registry.hpp"
 
-namespace vorlane::devserver::testing {
+namespace vorlane::devserver::testing::save_plans_test {
 namespace {
 
 const std::string kToken = "plan-token";
@@ -183,4 +183,4 @@ TEST_F(SavePlans, FlatBatchesOfAPlainStore) {
 }
 
 }  // namespace
-}  // namespace vorlane::devserver::testing
+}  // namespace vorlane::devserver::testing::save_plans_test

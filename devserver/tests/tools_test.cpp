@@ -4,7 +4,7 @@
 
 #include "server_fixture.hpp"
 
-namespace vorlane::devserver::testing {
+namespace vorlane::devserver::testing::tools_test {
 namespace {
 
 class ToolsApi : public SignedInServerTest {
@@ -77,4 +77,4 @@ TEST_F(ToolsApi, InvoiceSettlementDateRefreshTakesTheLastAllocatedReceipt) {
 }
 
 }  // namespace
-}  // namespace vorlane::devserver::testing
+}  // namespace vorlane::devserver::testing::tools_test

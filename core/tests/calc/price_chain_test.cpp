@@ -4,6 +4,7 @@
 
 #include <string>
 
+namespace price_chain_test {
 namespace {
 
 using vorlane::Record;
@@ -132,3 +133,4 @@ TEST(RateHelpers, RoundAndGuardZeroBases) {
 }
 
 }  // namespace
+}  // namespace price_chain_test

@@ -13,6 +13,7 @@
 #include "vorlane/entities/registry.hpp"
 #include "vorlane/labels/labels.hpp"
 
+namespace relations_test {
 namespace {
 
 using namespace vorlane::catalogues;
@@ -321,3 +322,4 @@ TEST(ColumnHeaders, FollowTheAliasTheFieldOrTheRelatedEntity) {
 }
 
 }  // namespace
+}  // namespace relations_test

@@ -11,14 +11,13 @@
 #include "vorlane/engine/registry.hpp"
 #include "vorlane/model/providers.hpp"
 #include "vorlane/store/entity_store.hpp"
+#include "json_text.hpp"
 
 namespace vorlane::testing {
 
 using engine::BusinessRule;
 using engine::RuleContext;
 using engine::TransactionContext;
-
-inline Value json(const char* text) { return Value::parse(text); }
 
 struct EngineFixture {
   FixedClock clock{1700000000000.0};

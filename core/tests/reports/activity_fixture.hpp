@@ -13,7 +13,7 @@
 #include "vorlane/reports/activity_reports.hpp"
 #include "vorlane/reports/reports.hpp"
 
-namespace vorlane::reports::testing {
+namespace vorlane::reports::activity {
 
 using vorlane::testing::json;
 
@@ -119,4 +119,4 @@ void runCases(const std::vector<Case<Stores>>& cases) {
   }
 }
 
-}  // namespace vorlane::reports::testing
+}  // namespace vorlane::reports::activity

@@ -2,7 +2,7 @@
 // validated appointments, statistic codes, the eight buckets and the times cell.
 #include "activity_fixture.hpp"
 
-namespace vorlane::reports::testing {
+namespace vorlane::reports::activity {
 namespace {
 
 struct Activity : ReportStores {
@@ -150,4 +150,4 @@ TEST(ActivityReports, Cases) {
 }
 
 }  // namespace
-}  // namespace vorlane::reports::testing
+}  // namespace vorlane::reports::activity

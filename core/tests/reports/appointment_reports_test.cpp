@@ -2,7 +2,7 @@
 // turnover of invoiced lines, the entry-date delay, the list's orders and the planned pieces.
 #include "activity_fixture.hpp"
 
-namespace vorlane::reports::testing {
+namespace vorlane::reports::activity {
 namespace {
 
 struct Appointments : ReportStores {
@@ -117,4 +117,4 @@ TEST(AppointmentReports, Cases) {
 }
 
 }  // namespace
-}  // namespace vorlane::reports::testing
+}  // namespace vorlane::reports::activity

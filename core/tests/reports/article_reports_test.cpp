@@ -2,7 +2,7 @@
 // lines, residences of a client paid by another, technicians, supplier breaks and tariffs.
 #include "activity_fixture.hpp"
 
-namespace vorlane::reports::testing {
+namespace vorlane::reports::activity {
 namespace {
 
 struct Articles : ReportStores {
@@ -110,4 +110,4 @@ TEST(ArticleReports, Cases) {
 }
 
 }  // namespace
-}  // namespace vorlane::reports::testing
+}  // namespace vorlane::reports::activity

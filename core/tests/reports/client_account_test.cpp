@@ -56,7 +56,7 @@ struct ClientAccount : ::testing::Test, testing::EngineFixture {
   }
 };
 
-std::vector<std::string> rowIds(const Value& document) {
+std::vector<std::string> accountRowIds(const Value& document) {
   std::vector<std::string> out;
   for (const auto& row : document["items"][1]["rows"]) out.push_back(row["id"]);
   return out;
@@ -82,7 +82,7 @@ TEST_F(ClientAccount, OneGroupPerClientByNameWithTheEntriesUpToTheStopDate) {
   // Albert Jean before Martin SA; the invoice after the stop date, the detail of a receipt
   // dated after it (though dispatched before), the unexported direct debit, the undispatched
   // detail and the invoice without a date are left out.
-  EXPECT_EQ(rowIds(doc), (std::vector<std::string>{"c2__header", "c2__totals", "c1__header", "inv-i1", "prd-d1", "inv-i2",
+  EXPECT_EQ(accountRowIds(doc), (std::vector<std::string>{"c2__header", "c2__totals", "c1__header", "inv-i1", "prd-d1", "inv-i2",
                                                    "prd-d2", "c1__totals"}));
   EXPECT_EQ(row(doc, "c1__header")["label"], "Martin SA");
   EXPECT_EQ(row(doc, "c2__header")["label"], "Albert Jean");
@@ -129,7 +129,7 @@ TEST_F(ClientAccount, AnEmptySelectionPrintsTheHeaderAndNoRow) {
   EXPECT_EQ(doc["items"][1]["id"], "report");
   EXPECT_TRUE(doc["items"][1]["rows"].empty());
   // A record gone is left out.
-  EXPECT_EQ(rowIds(build("{}", {"gone", "c2"})), (std::vector<std::string>{"c2__header", "c2__totals"}));
+  EXPECT_EQ(accountRowIds(build("{}", {"gone", "c2"})), (std::vector<std::string>{"c2__header", "c2__totals"}));
 }
 
 TEST_F(ClientAccount, ItsPlanLoadsLinkByLinkFromWhatTheCachesHold) {

@@ -3,7 +3,7 @@
 // park and payer, and the sheets' identity, park, contacts and history.
 #include "activity_fixture.hpp"
 
-namespace vorlane::reports::testing {
+namespace vorlane::reports::activity {
 namespace {
 
 struct Clients : ReportStores {
@@ -151,4 +151,4 @@ TEST(ClientReports, Cases) {
 }
 
 }  // namespace
-}  // namespace vorlane::reports::testing
+}  // namespace vorlane::reports::activity

@@ -5,7 +5,7 @@
 #include "vorlane/reports/collective_reports.hpp"
 #include "vorlane/dates/calendar.hpp"
 
-namespace vorlane::reports::testing {
+namespace vorlane::reports::activity {
 namespace {
 
 struct Collective : ReportStores {
@@ -263,9 +263,9 @@ TEST(CollectiveReports, BillingAndPrices) {
 }
 
 }  // namespace
-}  // namespace vorlane::reports::testing
+}  // namespace vorlane::reports::activity
 
-namespace vorlane::reports::testing {
+namespace vorlane::reports::activity {
 namespace {
 
 // Plannings of their own over the landlord's lodgings, each on a contract of its own dates.
@@ -372,9 +372,9 @@ TEST(CollectiveReports, PlanningCalendars) {
 }
 
 }  // namespace
-}  // namespace vorlane::reports::testing
+}  // namespace vorlane::reports::activity
 
-namespace vorlane::reports::testing {
+namespace vorlane::reports::activity {
 namespace {
 
 // The landlord's visits with the lodgings' devices, support technicians and piece lines.
@@ -459,9 +459,9 @@ TEST(CollectiveReports, Interventions) {
 }
 
 }  // namespace
-}  // namespace vorlane::reports::testing
+}  // namespace vorlane::reports::activity
 
-namespace vorlane::reports::testing {
+namespace vorlane::reports::activity {
 namespace {
 
 // One visit of two technicians with composite, piece, travel lines, a paying-client link and a
@@ -538,4 +538,4 @@ TEST(CollectiveReports, CostsAndReplacements) {
 }
 
 }  // namespace
-}  // namespace vorlane::reports::testing
+}  // namespace vorlane::reports::activity

@@ -2,7 +2,7 @@
 // reason, visits in a period, the coverage of an invoice and the maintenance after it.
 #include "activity_fixture.hpp"
 
-namespace vorlane::reports::testing {
+namespace vorlane::reports::activity {
 namespace {
 
 struct Contracts : ReportStores {
@@ -127,4 +127,4 @@ TEST(ContractReports, Cases) {
 }
 
 }  // namespace
-}  // namespace vorlane::reports::testing
+}  // namespace vorlane::reports::activity

@@ -2,7 +2,7 @@
 // brand, the geographical grouping, provisions and the tariffs of contract lines.
 #include "activity_fixture.hpp"
 
-namespace vorlane::reports::testing {
+namespace vorlane::reports::activity {
 namespace {
 
 struct Stats : ReportStores {
@@ -134,4 +134,4 @@ TEST(ContractStatistics, Cases) {
 }
 
 }  // namespace
-}  // namespace vorlane::reports::testing
+}  // namespace vorlane::reports::activity

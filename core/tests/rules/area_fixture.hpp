@@ -12,10 +12,9 @@
 #include "vorlane/entities/catalogue.hpp"
 #include "vorlane/model/providers.hpp"
 #include "vorlane/store/entity_store.hpp"
+#include "json_text.hpp"
 
 namespace vorlane::testing {
-
-inline Value json(const char* text) { return Value::parse(text); }
 
 struct AreaFixture {
   FixedClock clock{1709251200000.0};  // 2024-03-01T00:00:00Z

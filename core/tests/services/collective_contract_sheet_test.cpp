@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace vorlane::services {
+namespace vorlane::services::collective_contract_sheet_test {
 namespace {
 
 Value parse(const char* text) { return Value::parse(text); }
@@ -120,4 +120,4 @@ TEST(ReviewArticles, ServicesInOrderEachArticleOnce) {
 }
 
 }  // namespace
-}  // namespace vorlane::services
+}  // namespace vorlane::services::collective_contract_sheet_test

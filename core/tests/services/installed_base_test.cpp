@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace vorlane::services {
+namespace vorlane::services::installed_base_test {
 namespace {
 
 std::vector<Record> records(const char* text) {
@@ -122,4 +122,4 @@ TEST(TabStripThumb, WidthPositionAndDrag) {
 }
 
 }  // namespace
-}  // namespace vorlane::services
+}  // namespace vorlane::services::installed_base_test

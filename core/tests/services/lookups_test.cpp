@@ -5,7 +5,7 @@
 #include "vorlane/engine/registry.hpp"
 #include "vorlane/store/entity_store.hpp"
 
-namespace vorlane::services {
+namespace vorlane::services::lookups_test {
 namespace {
 
 std::vector<Record> records(const char* text) {
@@ -141,4 +141,4 @@ TEST(LineTypes, OnlyPiecesArePieces) {
 }
 
 }  // namespace
-}  // namespace vorlane::services
+}  // namespace vorlane::services::lookups_test

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace vorlane::services {
+namespace vorlane::services::pricing_summary_test {
 namespace {
 
 Value json(const char* text) { return Value::parse(text); }
@@ -177,4 +177,4 @@ TEST(MarginFromPrices, OnCostOrOnSaleWithOrWithoutLabour) {
 }
 
 }  // namespace
-}  // namespace vorlane::services
+}  // namespace vorlane::services::pricing_summary_test

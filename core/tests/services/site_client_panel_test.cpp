@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace vorlane::services {
+namespace vorlane::services::site_client_panel_test {
 namespace {
 
 Value parse(const char* text) { return Value::parse(text); }
@@ -193,4 +193,4 @@ TEST(QuotationLineEditor, SectionsOfEachLineType) {
 }
 
 }  // namespace
-}  // namespace vorlane::services
+}  // namespace vorlane::services::site_client_panel_test

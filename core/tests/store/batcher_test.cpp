@@ -7,7 +7,7 @@
 #include "store/store_fixture.hpp"
 #include "vorlane/store/field_paths.hpp"
 
-namespace vorlane::store {
+namespace vorlane::store::batcher_test {
 namespace {
 
 using testing::json;
@@ -135,4 +135,4 @@ TEST_F(BatcherTest, LabelsResolveFromTheCacheOrWaitForTheBatch) {
 }
 
 }  // namespace
-}  // namespace vorlane::store
+}  // namespace vorlane::store::batcher_test

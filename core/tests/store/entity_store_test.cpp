@@ -7,7 +7,7 @@
 #include "engine/engine_fixture.hpp"
 #include "vorlane/params/parameters.hpp"
 
-namespace vorlane::store {
+namespace vorlane::store::entity_store_test {
 namespace {
 
 using engine::RuleContext;
@@ -224,4 +224,4 @@ TEST_F(StoreTest, StoresExistOnlyForDeclaredEndpoints) {
 }
 
 }  // namespace
-}  // namespace vorlane::store
+}  // namespace vorlane::store::entity_store_test

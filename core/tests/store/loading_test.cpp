@@ -6,7 +6,7 @@
 #include "store/store_fixture.hpp"
 #include "vorlane/filters/filter.hpp"
 
-namespace vorlane::store {
+namespace vorlane::store::loading_test {
 namespace {
 
 using testing::json;
@@ -195,4 +195,4 @@ TEST_F(LoadingTest, RawFetchTouchesNeitherCacheNorState) {
 }
 
 }  // namespace
-}  // namespace vorlane::store
+}  // namespace vorlane::store::loading_test

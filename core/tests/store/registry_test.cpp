@@ -11,7 +11,7 @@
 #include "vorlane/params/parameters.hpp"
 #include "vorlane/store/runtime.hpp"
 
-namespace vorlane::store {
+namespace vorlane::store::registry_test {
 namespace {
 
 using Ids = std::vector<std::string>;
@@ -183,4 +183,4 @@ TEST_F(RegistryTest, LoadRelationsQueriesTogetherAndFindsTheRecord) {
 }
 
 }  // namespace
-}  // namespace vorlane::store
+}  // namespace vorlane::store::registry_test

@@ -4,7 +4,7 @@
 
 #include "store/store_fixture.hpp"
 
-namespace vorlane::store {
+namespace vorlane::store::sync_test {
 namespace {
 
 using testing::json;
@@ -222,4 +222,4 @@ TEST_F(SyncTest, WindowDeleteKeepsTheDeletionMarkUnlessCleared) {
 }
 
 }  // namespace
-}  // namespace vorlane::store
+}  // namespace vorlane::store::sync_test

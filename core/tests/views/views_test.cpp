@@ -4,7 +4,7 @@
 #include "vorlane/views/presets.hpp"
 #include "vorlane/views/view_content.hpp"
 
-namespace vorlane::views {
+namespace vorlane::views::views_test {
 namespace {
 
 Value json(const char* text) { return Value::parse(text); }
@@ -214,4 +214,4 @@ TEST(OpeningAList, DefaultViewsAndSorts) {
 }
 
 }  // namespace
-}  // namespace vorlane::views
+}  // namespace vorlane::views::views_test

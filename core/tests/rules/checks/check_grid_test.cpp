@@ -8,7 +8,7 @@
 #include "rules/area_fixture.hpp"
 #include "vorlane/rules/checks.hpp"
 
-namespace vorlane::testing {
+namespace vorlane::testing::check_grid_test {
 namespace {
 
 // An appointment of type T1 on a site with a boiler (category CAT-B), a pump (CAT-P) and an
@@ -492,4 +492,4 @@ TEST(CheckHelpers, PositionForMoveLeavesACheckBetweenEqualKeysWhereItIs) {
 }
 
 }  // namespace
-}  // namespace vorlane::testing
+}  // namespace vorlane::testing::check_grid_test

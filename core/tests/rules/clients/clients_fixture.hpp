@@ -14,10 +14,9 @@
 #include "vorlane/params/parameters.hpp"
 #include "vorlane/rules/clients.hpp"
 #include "vorlane/store/entity_store.hpp"
+#include "json_text.hpp"
 
 namespace vorlane::testing {
-
-inline Value json(const char* text) { return Value::parse(text); }
 
 struct ClientRulesFixture {
   static constexpr double kNow = 1715675700000.0;  // 2024-05-14T08:35:00Z
