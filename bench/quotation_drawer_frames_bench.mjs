@@ -14,6 +14,8 @@
 // elements that own them once every line is open; BENCH_POINTER=grid rests the pointer over
 // the middle of the grid while it scrolls, as under a wheel (the rows pass under it, so its
 // hover moves from row to row), where by default it stays on the toolbar's last click.
+// BENCH_PROFILE=1 samples the script of one more scroll and names the functions that took
+// most of it by their own time (the page's, React's and the browser's DOM calls apart).
 // The scrolling also gives the frame clock (the frames' own time stamps, in whole display
 // frames): how many frames the page missed, apart from how late in its frame a callback ran.
 import os from 'node:os';
@@ -31,6 +33,30 @@ const SCROLL = process.env.BENCH_SCROLL !== '0';
 const PIPELINE = process.env.BENCH_PIPELINE === '1';
 const LAYERS = process.env.BENCH_LAYERS === '1';
 const POINTER_ON_GRID = process.env.BENCH_POINTER === 'grid';
+const PROFILE = process.env.BENCH_PROFILE === '1';
+
+/** `work` on `page` under the script profiler: the functions of most own time, in ms. */
+const profiled = async (page, work) => {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Profiler.enable');
+  await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
+  await cdp.send('Profiler.start');
+  await work();
+  const { profile } = await cdp.send('Profiler.stop');
+  await cdp.detach();
+  const byId = new Map(profile.nodes.map((n) => [n.id, n]));
+  const self = new Map();
+  const dt = profile.timeDeltas;
+  profile.samples.forEach((id, i) => {
+    const { callFrame: f } = byId.get(id);
+    // The samples of no script: the thread idle, or in the browser's own work.
+    if (['(root)', '(idle)', '(program)'].includes(f.functionName)) return;
+    // A function of no file is the scroll loop itself, with the style and layout its writes of scrollTop force.
+    const name = !f.url && !f.functionName ? '(the scroll loop)' : `${f.functionName || '(anonymous)'} ${f.url ? `${f.url.replace(/^.*\/(src|node_modules)\//, '').replace(/\?.*$/, '')}:${f.lineNumber + 1}` : ''}`.trim();
+    self.set(name, (self.get(name) ?? 0) + (dt[i + 1] ?? 0) / 1000);
+  });
+  return [...self.entries()].sort((a, b) => b[1] - a[1]).slice(0, 15).map(([n, ms]) => `${n} ${ms.toFixed(0)}`).join('\n          ');
+};
 
 const trees = (process.env.BENCH_TREES ?? '').split(',').filter(Boolean).map((t) => path.resolve(t));
 const { origin, otherOrigins, port, password, close } = await startPageBenchServers({
@@ -307,6 +333,7 @@ try {
     // BENCH_PIPELINE=1: one more scroll, traced with the compositor's categories and split into
     // the main thread's phases, the compositor thread, the raster workers and the display.
     const pipeline = PIPELINE ? describePipeline(await framePipeline(browser, page, scrollDown)) : null;
+    const profile = PROFILE ? await profiled(page, scrollDown) : null;
     await page.context().close();
     console.log(`run ${run + 1}${variants.length > 1 ? ` [${variant.name}]` : ''}: quotation of ${quotation.made} lines (load ${os.loadavg()[0].toFixed(1)})`);
     console.log(`  drawer opening: first rows drawn ${opened.result.toFixed(0)} ms after the toggle; frames: ${describeFrames(opened.busy)}`);
@@ -322,6 +349,7 @@ try {
     if (DETAIL) console.log(`    where: ${topNames(scrolled.byName)}`);
     if (DETAIL) console.log(`    its long tasks: ${longTasks(scrolled.events)}`);
     if (pipeline) console.log(`    every stage of the frame (one more scroll):\n          ${pipeline}`);
+    if (profile) console.log(`    script of one more scroll, by own time (ms):\n          ${profile}`);
     if (layers) console.log(`    ${layers.length} composited layers:\n${layers.map((l) => `      ${l}`).join('\n')}`);
     pooled.get(variant.name).open.push(...opened.cpu);
     pooled.get(variant.name).scroll.push(...scrolled.cpu);
