@@ -8,8 +8,9 @@
 // BENCH_AB_TREE=<work tree>: that tree's page beside this one, served by its own Vite server
 // against the same devserver, and BENCH_LIST may name several lists (appointments,clients):
 // the opens go round list by list and page by page, so every figure of the table printed
-// comes from the same minutes of the same machine; nothing else is measured then. Each open
-// waits until both pages are idle (BENCH_SETTLE=0: it does not).
+// comes from the same minutes of the same machine; nothing else is measured then but, with
+// BENCH_CPU, each page's main-thread working time. Each open waits until both pages are idle
+// (BENCH_SETTLE=0: it does not).
 // What the figures hold beyond the page's own work: Playwright turns on the browser's network
 // tracking for its pages, and Chromium then keeps every answer's body for it, decoding it as
 // text when it arrives (ResponseBodyLoader::DidFinishLoadingBody > TextResourceDecoder::Decode in
@@ -27,6 +28,27 @@ const RUNS = Number(process.env.BENCH_RUNS ?? 15);
 // the first ten or so opens (the first opens take half as long again).
 const WARMUPS = Number(process.env.BENCH_WARMUPS ?? 10);
 const ADMIN = '0b5e3f1a-6c1d-4e2a-9f00-000000000001';
+
+// The main thread's top-level slices of a trace's renderer `pid` (all renderers when absent):
+// its tasks, and the microtask checkpoints run between tasks (a promise's continuation after a
+// network answer runs there, outside any task).
+function mainTasks(events, pid) {
+  const main = events.find((e) => e.name === 'thread_name' && e.args?.name === 'CrRendererMain' && (pid === undefined || e.pid === pid));
+  const tasks = [];
+  for (const e of events.filter((e) => e.pid === main?.pid && e.tid === main?.tid && e.ph === 'X' && (e.name === 'ThreadControllerImpl::RunTask' || e.name === 'BlinkScheduler_PerformMicrotaskCheckpoint')).sort((a, b) => a.ts - b.ts || b.dur - a.dur))
+    if (tasks.length === 0 || e.ts >= tasks.at(-1).ts + tasks.at(-1).dur) tasks.push(e);
+  return { main, tasks };
+}
+
+// Work from a start mark to its end mark (trace microseconds), in ms: the task holding the start
+// mark (which opens the tab) counts from the mark on, by its share of the wall time.
+function workBetween(tasks, start, end) {
+  return tasks.reduce((sum, t) => {
+    if (t.ts >= end || t.ts + t.dur <= start) return sum;
+    const cpu = t.tdur ?? t.dur;
+    return sum + (t.ts >= start ? cpu : (cpu * (t.ts + t.dur - start)) / t.dur);
+  }, 0) / 1000;
+}
 
 const abTree = process.env.BENCH_AB_TREE ? path.resolve(process.env.BENCH_AB_TREE) : null;
 const { origin, otherOrigins, port, token, close } = await startPageBenchServers({
@@ -46,9 +68,19 @@ try {
     console.log(`load average at the start: ${load()}`);
     const open = (p, list) => p.evaluate(([tab, endpoint]) => window.listsHarness.timeListOpen(tab, endpoint, 50), [list, list.slice(0, -1)]);
     const byCase = new Map();
+    // BENCH_CPU: the main thread's working time of each timed open too, from one trace of the
+    // browser over both pages (each page names its renderer with a mark): steadier than the
+    // wall time on a busy machine, where two pages of the same tree differ by 10-20 ms.
+    const cdp = process.env.BENCH_CPU ? await browser.newBrowserCDPSession() : null;
+    const events = [];
+    cdp?.on('Tracing.dataCollected', (d) => events.push(...d.value));
     // Warm-ups and timed opens alike go round every list and page in turn, the page first
     // in each round changing from round to round.
-    for (let i = 0; i < RUNS + WARMUPS; i++)
+    for (let i = 0; i < RUNS + WARMUPS; i++) {
+      if (cdp && i === WARMUPS) {
+        await cdp.send('Tracing.start', { categories: 'toplevel,blink.user_timing', transferMode: 'ReportEvents' });
+        for (const [k, [, p]] of pages.entries()) await p.evaluate((k) => performance.mark(`bench-page-${k}`), k);
+      }
       for (const list of lists)
         for (const [name, p] of i % 2 === 0 ? pages : [...pages].reverse()) {
           // Both pages idle first (BENCH_SETTLE=0: not waited for): the work a page does once
@@ -60,10 +92,29 @@ try {
           const key = `${list} · ${name}`;
           byCase.set(key, [...(byCase.get(key) ?? []), run]);
         }
+    }
+    if (cdp) {
+      const done = new Promise((r) => cdp.once('Tracing.tracingComplete', r));
+      await cdp.send('Tracing.end');
+      await done;
+      // A page's marks come in the order of its opens: round by round, list by list.
+      for (const [k, [name]] of pages.entries()) {
+        const pid = events.find((e) => e.name === `bench-page-${k}`)?.pid;
+        const { tasks } = mainTasks(events, pid);
+        const marks = (mark) => events.filter((e) => e.pid === pid && e.name === mark).map((e) => e.ts).sort((a, b) => a - b);
+        const starts = marks('list-open-start');
+        const ends = marks('list-open-end');
+        if (starts.length !== RUNS * lists.length || ends.length !== starts.length) console.log(`${name}: ${starts.length} opens and ${ends.length} ends in the trace, not ${RUNS * lists.length}: its working times are not read`);
+        else starts.forEach((start, j) => {
+          const run = byCase.get(`${lists[j % lists.length]} · ${name}`)?.[Math.floor(j / lists.length)];
+          if (run) run.work = workBetween(tasks, start, ends[j]);
+        });
+      }
+    }
     const mid = (runs, key) => runs.map((r) => r[key]).sort((a, b) => a - b)[Math.floor(runs.length / 2)];
     console.log(`${viewWidth}x${viewHeight} window, ${RUNS} opens of each after ${WARMUPS} warm-ups, alternated; load average at the end: ${load()}`);
     for (const [key, runs] of byCase)
-      console.log(`${key}: median ${mid(runs, 'ms').toFixed(1)} ms (best ${Math.min(...runs.map((r) => r.ms)).toFixed(1)}), request ${mid(runs, 'request').toFixed(1)}, from the answer to the rows drawn ${mid(runs, 'afterAnswer').toFixed(1)}; ${runs[0].rows} rows`);
+      console.log(`${key}: median ${mid(runs, 'ms').toFixed(1)} ms (best ${Math.min(...runs.map((r) => r.ms)).toFixed(1)}), request ${mid(runs, 'request').toFixed(1)}, from the answer to the rows drawn ${mid(runs, 'afterAnswer').toFixed(1)}${cdp ? `, main-thread working time ${mid(runs, 'work').toFixed(1)}` : ''}; ${runs[0].rows} rows`);
     await browser.close();
     await close();
     process.exit(0);
@@ -119,19 +170,9 @@ try {
     const marks = (name) => events.filter((e) => e.name === name).map((e) => e.ts).sort((a, b) => a - b);
     const starts = marks('list-open-start');
     const ends = marks('list-open-end');
-    const main = events.find((e) => e.name === 'thread_name' && e.args?.name === 'CrRendererMain')?.tid;
-    // The main thread's top-level slices: its tasks, and the microtask checkpoints run between
-    // tasks (a promise's continuation after a network answer runs there, outside any task).
-    const tasks = [];
-    for (const e of events.filter((e) => e.tid === main && e.ph === 'X' && (e.name === 'ThreadControllerImpl::RunTask' || e.name === 'BlinkScheduler_PerformMicrotaskCheckpoint')).sort((a, b) => a.ts - b.ts || b.dur - a.dur))
-      if (tasks.length === 0 || e.ts >= tasks.at(-1).ts + tasks.at(-1).dur) tasks.push(e);
-    // Work from the start mark to the end mark: the task holding the start mark (which opens the
-    // tab) counts from the mark on, by its share of the wall time.
-    const workOf = (i) => tasks.reduce((sum, t) => {
-      if (t.ts >= ends[i] || t.ts + t.dur <= starts[i]) return sum;
-      const cpu = t.tdur ?? t.dur;
-      return sum + (t.ts >= starts[i] ? cpu : (cpu * (t.ts + t.dur - starts[i])) / t.dur);
-    }, 0) / 1000;
+    const { tasks, main: mainThread } = mainTasks(events);
+    const main = mainThread?.tid;
+    const workOf = (i) => workBetween(tasks, starts[i], ends[i]);
     const cpu = starts.map((_, i) => workOf(i)).sort((a, b) => a - b);
     if (process.env.BENCH_TIMELINE) {
       const sends = events.filter((e) => e.name === 'ResourceSendRequest').map((e) => e.ts);
