@@ -12,6 +12,9 @@ export interface StoreStatus {
 
 type Listener = () => void;
 
+/** How many record changes a mirror keeps the ids of (`idsChangedSince`). */
+const CHANGES_KEPT = 4096;
+
 function deepFreeze<T>(value: T): T {
   if (value !== null && typeof value === 'object' && !Object.isFrozen(value)) {
     Object.freeze(value);
@@ -64,6 +67,14 @@ export class StoreMirror {
    * (`EntityStore.isFieldModified`); dropped whenever the record or its modified mark moves.
    */
   readonly modifiedFieldsCache = new Map<string, ReadonlySet<string>>();
+  /**
+   * Counts the changes of single records: written, removed, or given another validation entry.
+   * `idsChangedSince` tells which records moved after one of its values.
+   */
+  changeMark = 0;
+  /** The ids of the last changes counted, in their order: the first came after `changeLogFrom`. */
+  private changeLog: string[] = [];
+  private changeLogFrom = 0;
   private readonly listeners = new Set<Listener>();
   private readonly recordListeners = new Map<string, Set<Listener>>();
   private readonly fieldListeners = new Map<string, Map<string, Set<Listener>>>();
@@ -85,6 +96,9 @@ export class StoreMirror {
     let itemsMoved = false;
     let tracking = false;
     if (delta.cleared) {
+      this.changeMark += 1;
+      this.changeLogFrom = this.changeMark;
+      this.changeLog = [];
       this.items.clear();
       this.createdItemIds.clear();
       this.modifiedItemIds.clear();
@@ -96,6 +110,7 @@ export class StoreMirror {
       itemsMoved = tracking = true;
     }
     for (const id of delta.removed ?? []) {
+      this.logChange(id);
       if (this.items.delete(id)) itemsMoved = true;
       this.modifiedFieldsCache.delete(id);
       this.touch(id);
@@ -104,6 +119,7 @@ export class StoreMirror {
     for (const [id, record] of delta.upserted ?? []) {
       const previous = this.items.get(id);
       this.items.set(id, deepFreeze(record));
+      this.logChange(id);
       this.modifiedFieldsCache.delete(id);
       this.touch(id);
       // The per-field notices: the fields whose values moved since the page's last copy.
@@ -133,6 +149,7 @@ export class StoreMirror {
       const entry = typeof given === 'number' ? validation[given]?.[1] : given;
       if (entry === null || typeof entry !== 'object') this.validationState.delete(id);
       else this.validationState.set(id, deepFreeze(entry));
+      this.logChange(id);
       this.touch(id);
       this.pendingValidation.add(id);
       tracking = true;
@@ -256,6 +273,27 @@ export class StoreMirror {
       }
     }
     for (const listener of wake) listener();
+  }
+
+  /**
+   * The ids of the records written, removed or given another validation entry since `mark` (a
+   * value `changeMark` had), each once: undefined when the store was emptied since, or the mark
+   * is older than the changes kept.
+   */
+  idsChangedSince(mark: number): string[] | undefined {
+    if (mark < this.changeLogFrom || mark > this.changeMark) return undefined;
+    return [...new Set(this.changeLog.slice(mark - this.changeLogFrom))];
+  }
+
+  private logChange(id: string): void {
+    this.changeLog.push(id);
+    this.changeMark += 1;
+    // Readers ask about the last few changes: the older half goes when the log grows long.
+    if (this.changeLog.length > CHANGES_KEPT) {
+      const dropped = this.changeLog.length - CHANGES_KEPT / 2;
+      this.changeLog = this.changeLog.slice(dropped);
+      this.changeLogFrom += dropped;
+    }
   }
 
   private touch(id: string): void {

@@ -37,6 +37,33 @@ describe('the page copy of a store', () => {
     expect([...vat().modifiedItemIds]).toEqual(['v2']);
   });
 
+  it('tells the records written, removed or validated again since a change mark, and nothing across an emptying', async () => {
+    ctx.server.table('vat', [
+      { Id: 'v1', Label: 'TVA 20', Rate: 20 },
+      { Id: 'v2', Label: 'TVA 10', Rate: 10 },
+      { Id: 'v3', Label: 'TVA 5,5', Rate: 5.5 },
+    ]);
+    await vat().getAll();
+    const mirror = vat().mirror;
+    const mark = mirror.changeMark;
+    expect(mirror.idsChangedSince(mark)).toEqual([]);
+    vat().updateItemLocally('v2', { Label: 'TVA 10 %' });
+    const afterOne = mirror.changeMark;
+    vat().updateItemLocally('v2', { Rate: 10.5 });
+    vat().deleteFromWebSocket(['v3']);
+    vat().addFromWebSocket([{ Id: 'v4', Label: 'TVA 0', Rate: 0 }]);
+    expect(mirror.idsChangedSince(mark)).toEqual(['v2', 'v3', 'v4']);
+    expect(mirror.idsChangedSince(afterOne)).toEqual(['v2', 'v3', 'v4']);
+    expect(mirror.idsChangedSince(mirror.changeMark)).toEqual([]);
+    // A save's start and answer move no record.
+    const beforeSave = mirror.changeMark;
+    vat().setKnownTotalItems(3);
+    expect(mirror.idsChangedSince(beforeSave)).toEqual([]);
+    vat().reset();
+    expect(mirror.idsChangedSince(mark)).toBeUndefined();
+    expect(mirror.idsChangedSince(mirror.changeMark)).toEqual([]);
+  });
+
   it('an edit that changes nothing wakes nobody and marks nothing', async () => {
     ctx.server.table('vat', [{ Id: 'v1', Label: 'TVA 20', Rate: 20 }]);
     await vat().getAll();

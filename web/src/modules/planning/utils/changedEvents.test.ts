@@ -60,6 +60,7 @@ describe('the range built from the changed appointments', () => {
     seed();
     const q = query(over);
     const before = buildRange(appointments(), q, 'others', 0, null);
+    const records = new Map(appointments().mirror.items);
     change();
     const whole = vi.spyOn(planningCore, 'resourcesAndEvents');
     const after = buildRange(appointments(), q, 'others', 0, before);
@@ -68,7 +69,7 @@ describe('the range built from the changed appointments', () => {
     expect(JSON.stringify(after.built)).not.toBe(JSON.stringify(before.built));
     expect(JSON.stringify(after.built)).toBe(JSON.stringify(planningCore.resourcesAndEvents(q)));
     // The events of the appointments left alone are the last build's objects.
-    const alone = after.built.events.filter((e) => before.seen.records.get(e.appointmentId) === appointments().getById(e.appointmentId));
+    const alone = after.built.events.filter((e) => records.get(e.appointmentId) === appointments().getById(e.appointmentId));
     expect(alone.length).toBeGreaterThan(0);
     for (const e of alone) expect(before.built.events).toContain(e);
   });

@@ -1,27 +1,8 @@
 // A build of the range made again from the last one and the events of the appointments that
 // changed since (planningAppointmentEvents): the core sends those appointments' events and the
 // order of the appointments shown, not the hundreds of others' again.
-import type { EntityRecord, ValidationEntry } from '../../../core/coreTypes';
 import type { StoreMirror } from '../../../data/stores/StoreMirror';
 import { type PlanningAppointmentEvents, type PlanningEventData, type PlanningEventsQuery, type PlanningResourcesAndEvents, planningCore } from './planningCore';
-
-/** The appointments' records and validation entries a build read (the page's copies: replaced, never changed in place). */
-export interface AppointmentsSeen {
-  records: Map<string, EntityRecord>;
-  validation: Map<string, ValidationEntry>;
-}
-
-export function appointmentsSeen(mirror: StoreMirror): AppointmentsSeen {
-  return { records: new Map(mirror.items), validation: new Map(mirror.validationState) };
-}
-
-/** The ids of the appointments whose record or validation moved since `seen`, those come and gone included (a build reads only the records held). */
-export function changedAppointmentIds(seen: AppointmentsSeen, mirror: StoreMirror): string[] {
-  const out: string[] = [];
-  for (const [id, record] of mirror.items) if (seen.records.get(id) !== record || seen.validation.get(id) !== mirror.validationState.get(id)) out.push(id);
-  for (const id of seen.records.keys()) if (!mirror.items.has(id)) out.push(id);
-  return out;
-}
 
 /**
  * The last build with the changed appointments' events in place of theirs, laid out in the new
@@ -50,7 +31,8 @@ export interface BuiltRange {
   others: string;
   related: number;
   built: PlanningResourcesAndEvents;
-  seen: AppointmentsSeen;
+  /** The appointments' change mark as the build read them (StoreMirror.changeMark). */
+  seen: number;
 }
 
 /**
@@ -60,12 +42,12 @@ export interface BuiltRange {
  */
 export function buildRange(appointments: { mirror: StoreMirror }, query: PlanningEventsQuery, others: string, related: number, last: BuiltRange | null): BuiltRange {
   const key = JSON.stringify(query);
-  const seen = appointmentsSeen(appointments.mirror);
+  const seen = appointments.mirror.changeMark;
   if (last && last.query === key && last.others === others && last.related === related) {
-    const changed = changedAppointmentIds(last.seen, appointments.mirror);
-    if (changed.length === 0) return { ...last, seen };
+    const changed = appointments.mirror.idsChangedSince(last.seen);
+    if (changed?.length === 0) return { ...last, seen };
     // Many changed (a page of records loaded): the whole build costs about as much.
-    if (changed.length * 4 <= last.built.appointmentIds.length + 4)
+    if (changed && changed.length * 4 <= last.built.appointmentIds.length + 4)
       return { query: key, others, related, seen, built: withChangedEvents(last.built, planningCore.appointmentEvents(query, changed)) };
   }
   return { query: key, others, related, seen, built: planningCore.resourcesAndEvents(query) };
