@@ -17,14 +17,23 @@
 # for a debugger or a quick edit-compile loop on one file).
 option(VORLANE_UNITY "Compile the core, its operations and its tests in unity batches" ON)
 
-# vorlane_unity_batches(<target> <files per batch> [DEPTH <levels>] [KEEP_APART <file>...])
+# vorlane_unity_batches(<target> <files per batch> [DEPTH <levels>]
+#                       [FOLDER_SIZES <folder> <files per batch>...] [KEEP_APART <file>...])
 # DEPTH groups the files by their first <levels> folders below the target's folder (every
-# folder apart when absent). Paths in KEEP_APART are relative to the calling CMakeLists.txt.
+# folder apart when absent). FOLDER_SIZES gives a folder (relative to the target's folder, as
+# DEPTH groups it) batches of another size: a folder of heavy files in smaller batches, so that
+# none of them is much longer than the others. Paths in KEEP_APART are relative to the calling
+# CMakeLists.txt.
 function(vorlane_unity_batches target size)
   if(NOT VORLANE_UNITY)
     return()
   endif()
-  cmake_parse_arguments(PARSE_ARGV 2 unity "" "DEPTH" "KEEP_APART")
+  cmake_parse_arguments(PARSE_ARGV 2 unity "" "DEPTH" "FOLDER_SIZES;KEEP_APART")
+  list(LENGTH unity_FOLDER_SIZES pair_count)
+  math(EXPR odd "${pair_count} % 2")
+  if(odd)
+    message(FATAL_ERROR "vorlane_unity_batches(${target}): FOLDER_SIZES takes pairs of a folder and a size")
+  endif()
   set(apart)
   foreach(file IN LISTS unity_KEEP_APART)
     get_filename_component(file "${file}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
@@ -79,6 +88,7 @@ function(vorlane_unity_batches target size)
     if(NOT folder IN_LIST folders)
       list(APPEND folders ${folder})
       set(files_${folder})
+      set(relative_dir_${folder} "${relative_dir}")
     endif()
     list(APPEND files_${folder} "${source}")
   endforeach()
@@ -91,8 +101,14 @@ function(vorlane_unity_batches target size)
       continue()
     endif()
     list(SORT files)
+    set(folder_size ${size})
+    list(FIND unity_FOLDER_SIZES "${relative_dir_${folder}}" at)
+    if(at GREATER_EQUAL 0)
+      math(EXPR at "${at} + 1")
+      list(GET unity_FOLDER_SIZES ${at} folder_size)
+    endif()
     # As many batches as needed, the files shared evenly between them.
-    math(EXPR batch_count "(${count} + ${size} - 1) / ${size}")
+    math(EXPR batch_count "(${count} + ${folder_size} - 1) / ${folder_size}")
     math(EXPR last "${batch_count} - 1")
     foreach(batch RANGE ${last})
       math(EXPR first "${batch} * ${count} / ${batch_count}")

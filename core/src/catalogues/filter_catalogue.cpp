@@ -66,14 +66,14 @@ const Tables& tables() {
 
 // ---- Reading filters and specs.
 
-const Value& member(const Value& object, std::string_view name) {
+const Value& memberOrNull(const Value& object, std::string_view name) {
   static const Value kNull;
   const Value* v = object.is_object() ? findMember(object, name) : nullptr;
   return v != nullptr ? *v : kNull;
 }
 
 std::string textMember(const Value& object, std::string_view name) {
-  const Value& v = member(object, name);
+  const Value& v = memberOrNull(object, name);
   return v.is_string() ? v.get<std::string>() : std::string();
 }
 
@@ -100,7 +100,7 @@ FilterNode compare(std::string_view field, std::string_view op, const Value& val
   return filters::rule(field, value, RuleOptions{.comparison = *filters::comparisonFromText(op)});
 }
 
-FilterNode isEmpty(std::string_view field) { return filters::rule(field, Value("null")); }
+FilterNode isNullRule(std::string_view field) { return filters::rule(field, Value("null")); }
 FilterNode isSet(std::string_view field) { return filters::rule(field, Value("null"), RuleOptions{.isNegated = true}); }
 
 // ---- Conditions written as data.
@@ -127,7 +127,7 @@ std::optional<std::string> relativeDay(std::string_view name, const std::string&
 // The operand's value; nothing when it cannot be known (no today given).
 std::optional<Value> operand(const Value& v, const Inputs& in) {
   if (!v.is_object()) return v;
-  if (member(v, "input").is_boolean()) return in.text != nullptr ? std::optional<Value>(Value(*in.text)) : std::nullopt;
+  if (memberOrNull(v, "input").is_boolean()) return in.text != nullptr ? std::optional<Value>(Value(*in.text)) : std::nullopt;
   if (auto day = relativeDay(textMember(v, "day"), in.context.today)) return Value(*day);
   return std::nullopt;
 }
@@ -136,7 +136,7 @@ bool buildConditions(const Value& list, const Inputs& in, std::vector<FilterNode
 
 bool matchesWhere(const Value& record, const Value& where) {
   for (auto it = where.begin(); it != where.end(); ++it) {
-    const Value& v = member(record, it.key());
+    const Value& v = memberOrNull(record, it.key());
     if (v != it.value()) return false;
   }
   return true;
@@ -144,7 +144,7 @@ bool matchesWhere(const Value& record, const Value& where) {
 
 bool buildCondition(const Value& c, const Inputs& in, std::vector<FilterNode>& out) {
   for (const char* group : {"any", "all"}) {
-    const Value& list = member(c, group);
+    const Value& list = memberOrNull(c, group);
     if (list.is_array()) {
       std::vector<FilterNode> nodes;
       if (!buildConditions(list, in, nodes)) return false;
@@ -153,21 +153,21 @@ bool buildCondition(const Value& c, const Inputs& in, std::vector<FilterNode>& o
     }
   }
   const std::string field = textMember(c, "field");
-  if (member(c, "empty").is_boolean()) {
-    out.push_back(isEmpty(field));
+  if (memberOrNull(c, "empty").is_boolean()) {
+    out.push_back(isNullRule(field));
     return true;
   }
-  if (member(c, "set").is_boolean()) {
+  if (memberOrNull(c, "set").is_boolean()) {
     out.push_back(isSet(field));
     return true;
   }
-  if (const Value& query = member(c, "inCachedIds"); query.is_object()) {
+  if (const Value& query = memberOrNull(c, "inCachedIds"); query.is_object()) {
     std::vector<Value> ids;
     if (in.context.cachedRecords)
       for (const Value& record : in.context.cachedRecords(textMember(query, "store")))
-        if (matchesWhere(record, member(query, "where")) && !isMissing(member(record, "Id")))
-          ids.push_back(member(record, "Id"));
-    if (ids.empty()) return buildConditions(member(c, "whenNone"), in, out);
+        if (matchesWhere(record, memberOrNull(query, "where")) && !isMissing(memberOrNull(record, "Id")))
+          ids.push_back(memberOrNull(record, "Id"));
+    if (ids.empty()) return buildConditions(memberOrNull(c, "whenNone"), in, out);
     out.push_back(*filters::ruleIn(field, ids));
     return true;
   }
@@ -181,7 +181,7 @@ bool buildCondition(const Value& c, const Inputs& in, std::vector<FilterNode>& o
     out.push_back(filters::rule(field, *v, options));
     return true;
   }
-  auto v = operand(member(c, "value"), in);
+  auto v = operand(memberOrNull(c, "value"), in);
   if (!v) return false;
   out.push_back(compare(field, textMember(c, "op"), *v));
   return true;
@@ -210,11 +210,11 @@ using Nodes = std::optional<std::vector<FilterNode>>;
 Nodes convertOptions(const Value& conversion, const Value& spec, const Value& value, const ConversionContext& context) {
   const bool textValues = textMember(conversion, "valueType") == "text";
   if (textValues ? !value.is_string() : !value.is_number()) return std::nullopt;
-  const Value& options = member(spec, "options");
+  const Value& options = memberOrNull(spec, "options");
   if (options.is_array())
     for (const Value& option : options) {
-      if (member(option, "value") != value) continue;
-      std::vector<FilterNode> nodes = conditionsOrNothing(member(option, "conditions"), Inputs{context});
+      if (memberOrNull(option, "value") != value) continue;
+      std::vector<FilterNode> nodes = conditionsOrNothing(memberOrNull(option, "conditions"), Inputs{context});
       if (textMember(conversion, "group") == "all" && !nodes.empty()) {
         std::vector<FilterNode> grouped;
         grouped.push_back(filters::and_(std::move(nodes)));
@@ -231,28 +231,28 @@ Nodes convertBoolean(const Value& conversion, const Value& value, const Conversi
   const char* branch = "other";
   if (value == Value(true) || value == Value("true")) branch = "true";
   else if (value == Value(false) || value == Value("false")) branch = "false";
-  return conditionsOrNothing(member(conversion, branch), Inputs{context});
+  return conditionsOrNothing(memberOrNull(conversion, branch), Inputs{context});
 }
 
 Nodes convertText(const Value& conversion, const Value& value, const ConversionContext& context) {
   if (!value.is_string() && !value.is_number()) return std::vector<FilterNode>{};
   std::string text = value.is_string() ? value.get<std::string>() : toText(value);
-  if (member(conversion, "trim") == Value(true)) text = std::string(trimmed(text));
+  if (memberOrNull(conversion, "trim") == Value(true)) text = std::string(trimmed(text));
   if (text.empty()) return std::vector<FilterNode>{};
   const std::string separator = textMember(conversion, "separator");
   if (!separator.empty()) {
     const auto at = text.rfind(separator);
     if (at != std::string::npos) {
       const std::string part(trimmed(std::string_view(text).substr(at + separator.size())));
-      if (!part.empty()) return conditionsOrNothing(member(conversion, "separated"), Inputs{context, &part});
+      if (!part.empty()) return conditionsOrNothing(memberOrNull(conversion, "separated"), Inputs{context, &part});
     }
   }
-  return conditionsOrNothing(member(conversion, "conditions"), Inputs{context, &text});
+  return conditionsOrNothing(memberOrNull(conversion, "conditions"), Inputs{context, &text});
 }
 
 Nodes convertCustom(const Value& conversion, const Value& spec, const Value& filter, const ConversionContext& context) {
   const std::string kind = textMember(conversion, "kind");
-  const Value& value = member(filter, "value");
+  const Value& value = memberOrNull(filter, "value");
   if (kind == "options") return convertOptions(conversion, spec, value, context);
   if (kind == "boolean") return convertBoolean(conversion, value, context);
   if (kind == "text") return convertText(conversion, value, context);
@@ -266,9 +266,9 @@ Nodes convertCustom(const Value& conversion, const Value& spec, const Value& fil
 std::vector<FilterNode> convertDate(const std::string& field, const Value& filter, int utcOffsetMinutes) {
   std::vector<FilterNode> out;
   const std::string op = textMember(filter, "operator");
-  const auto dayOf = [&](const char* name) { return normalizeIsoDate(member(filter, name), utcOffsetMinutes); };
+  const auto dayOf = [&](const char* name) { return normalizeIsoDate(memberOrNull(filter, name), utcOffsetMinutes); };
   if (op == "IsNull") {
-    out.push_back(isEmpty(field));
+    out.push_back(isNullRule(field));
     return out;
   }
   if (op == "Period") {
@@ -369,7 +369,7 @@ std::vector<FilterNode> convertByType(const Value& spec, const Value& filter, in
   const std::string field = textMember(spec, "fieldName");
   if (field.empty()) return out;
   const std::string type = textMember(spec, "type");
-  const Value& value = member(filter, "value");
+  const Value& value = memberOrNull(filter, "value");
   if (type == "date") return convertDate(field, filter, utcOffsetMinutes);
   if (type == "multiselect") {
     const Value list = normalizeFilterValue(spec, value);
@@ -395,7 +395,7 @@ filters::FilterGroup convertFilters(const Value& specs, const Value& conversions
   if (!activeFilters.is_array()) return filters::flatAnd({});
   for (const Value& filter : activeFilters) {
     const Value* spec = nullptr;
-    if (const Value& own = member(filter, "spec"); own.is_object()) {
+    if (const Value& own = memberOrNull(filter, "spec"); own.is_object()) {
       spec = &own;
     } else {
       const std::string key = textMember(filter, "key");
@@ -403,9 +403,9 @@ filters::FilterGroup convertFilters(const Value& specs, const Value& conversions
         for (const Value& s : specs)
           if (textMember(s, "key") == key) spec = &s;
     }
-    if (spec == nullptr || member(*spec, "isLocalFilter") == Value(true)) continue;
+    if (spec == nullptr || memberOrNull(*spec, "isLocalFilter") == Value(true)) continue;
     const std::string key = textMember(*spec, "key");
-    const Value& conversion = member(conversions, key);
+    const Value& conversion = memberOrNull(conversions, key);
     std::vector<FilterNode> added;
     if (conversion.is_object()) {
       if (Nodes custom = convertCustom(conversion, *spec, filter, context)) {
@@ -453,7 +453,7 @@ Value suggestionQuery(const std::string& store, int page, Value filter) {
 }  // namespace
 
 std::optional<Value> compositeSuggestionsRequests(const Value& spec, std::string_view search, int page) {
-  const Value& g = member(spec, "suggestions");
+  const Value& g = memberOrNull(spec, "suggestions");
   const std::string shape = textMember(g, "composite");
   if (shape.empty()) return std::nullopt;
   Value out = Value::object();
@@ -461,7 +461,7 @@ std::optional<Value> compositeSuggestionsRequests(const Value& spec, std::string
   const Value text(std::string{search});
   if (!trimmed(search).empty()) {
     if (shape == "name" || shape == "phone") {
-      for (const Value& q : member(g, "queries")) {
+      for (const Value& q : memberOrNull(g, "queries")) {
         const std::string field = textMember(q, "field");
         Value request = suggestionQuery(textMember(q, "store"), page,
                                         filters::flatAnd({filters::rule(field, text, RuleOptions{.isExact = false})}));
@@ -470,20 +470,20 @@ std::optional<Value> compositeSuggestionsRequests(const Value& spec, std::string
       }
     } else {
       std::vector<FilterNode> any;
-      for (const Value& field : member(g, "fields"))
+      for (const Value& field : memberOrNull(g, "fields"))
         any.push_back(filters::rule(field.get<std::string>(), text, RuleOptions{.isExact = false}));
       requests.push_back(suggestionQuery(textMember(g, "store"), page, filters::flatOr(std::move(any))));
     }
   }
   out["requests"] = std::move(requests);
-  out["log"] = member(g, "log");
+  out["log"] = memberOrNull(g, "log");
   return out;
 }
 
 std::optional<std::string> clientLabelFromStores(const Value& client, const CachedRecordLookup& cached) {
   if (!cached) return std::nullopt;
   const auto lookup = [&](const char* store, const char* fk) -> std::optional<Value> {
-    const Value& id = member(client, fk);
+    const Value& id = memberOrNull(client, fk);
     if (isMissing(id)) return std::nullopt;
     return cached(store, toText(id));
   };
@@ -506,7 +506,7 @@ std::optional<std::string> clientLabelFromStores(const Value& client, const Cach
 
 std::vector<std::string> compositeSuggestionsFromAnswers(const Value& spec, const Value& answers,
                                                          const CachedRecordLookup& cached) {
-  const Value& g = member(spec, "suggestions");
+  const Value& g = memberOrNull(spec, "suggestions");
   const std::string shape = textMember(g, "composite");
   std::vector<std::string> out;
   const auto add = [&](std::string text) {
@@ -519,14 +519,14 @@ std::vector<std::string> compositeSuggestionsFromAnswers(const Value& spec, cons
     if (!rows.is_array()) continue;
     for (const Value& row : rows) {
       if (shape == "name" || shape == "phone") {
-        const Value& queries = member(g, "queries");
+        const Value& queries = memberOrNull(g, "queries");
         if (i >= queries.size()) break;
-        const Value& v = member(row, textMember(queries[i], "field"));
+        const Value& v = memberOrNull(row, textMember(queries[i], "field"));
         if (!isMissing(v)) add(toText(v));
       } else if (shape == "address") {
         std::string joined;
-        for (const Value& field : member(g, "fields")) {
-          const Value& v = member(row, field.get<std::string>());
+        for (const Value& field : memberOrNull(g, "fields")) {
+          const Value& v = memberOrNull(row, field.get<std::string>());
           const std::string text = isMissing(v) ? std::string() : toText(v);
           if (text.empty()) continue;
           if (!joined.empty()) joined += ' ';
@@ -534,7 +534,7 @@ std::vector<std::string> compositeSuggestionsFromAnswers(const Value& spec, cons
         }
         add(std::move(joined));
       } else if (shape == "payingClient") {
-        const Value& reference = member(row, "Reference");
+        const Value& reference = memberOrNull(row, "Reference");
         const std::string ref = isMissing(reference) ? std::string() : toText(reference);
         if (ref.empty()) continue;
         auto name = clientLabelFromStores(row, cached);
@@ -550,7 +550,7 @@ std::vector<std::string> filterSuggestionsFromRows(std::string_view fieldName, c
   std::vector<std::string> out;
   if (!rows.is_array()) return out;
   for (const Value& row : rows) {
-    const Value& v = member(row, field);
+    const Value& v = memberOrNull(row, field);
     if (isMissing(v)) continue;
     std::string text = toText(v);
     if (!text.empty()) out.push_back(std::move(text));

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "calendar_basics.hpp"
+
 namespace vorlane::dates {
 namespace {
 
@@ -27,12 +29,8 @@ struct LocalDateTime {
   int second = 0;
 };
 
-bool isLeap(long long y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int daysInMonth(long long y, int m) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return m == 2 && isLeap(y) ? 29 : kDays[m - 1];
-}
+using internal::daysInMonth;
+using internal::isLeap;
 
 long long floorDiv(long long a, long long b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 long long floorMod(long long a, long long b) { return a - floorDiv(a, b) * b; }
@@ -60,7 +58,7 @@ CivilDate civilFromDays(long long z) {
   return {yoe + era * 400 + (month <= 2), month, day};
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+using internal::isDigit;
 
 bool digitsAt(std::string_view s, std::size_t at, std::size_t count, int& out) {
   if (s.size() < at + count) return false;

@@ -3,10 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "calendar_basics.hpp"
+
 namespace vorlane::dates {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+using internal::isDigit;
 
 bool allDigits(std::string_view s) {
   for (char c : s)
@@ -26,12 +28,7 @@ std::string twoDigits(long long n) {
   return buffer;
 }
 
-bool isLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int daysInMonth(int year, int month) {
-  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && isLeap(year) ? 29 : days[month - 1];
-}
+using internal::daysInMonth;
 
 std::optional<std::string> clock(int hours, int minutes) {
   if (hours > 23 || minutes > 59) return std::nullopt;

@@ -4,13 +4,12 @@
 
 #include <algorithm>
 
+#include "filter_values.hpp"
+
 namespace vorlane::filters {
 namespace {
 
-std::string text(const Value& object, std::string_view name) {
-  const Value& v = member(object, name);
-  return v.is_string() ? v.get<std::string>() : std::string();
-}
+using internal::text;
 
 Value present(const Value& object, std::string_view name) {
   const Value* v = findMember(object, name);

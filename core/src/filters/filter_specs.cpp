@@ -5,6 +5,7 @@
 #include <array>
 #include <cctype>
 
+#include "filter_values.hpp"
 #include "vorlane/labels/labels.hpp"
 
 namespace vorlane::filters {
@@ -37,10 +38,7 @@ constexpr std::array<FilterOperatorEntry, 11> kOperators{{
 constexpr std::array<std::string_view, 5> kDateOperators{"=", ">=", "<=", "Period", "IsNull"};
 constexpr std::array<std::string_view, 6> kNumberOperators{"=", ">", "<", ">=", "<=", "!="};
 
-std::string text(const Value& object, std::string_view name) {
-  const Value& v = member(object, name);
-  return v.is_string() ? v.get<std::string>() : std::string();
-}
+using internal::text;
 
 // Written out: nlohmann's != is false whenever one side is undefined.
 bool isFalse(const Value& v) { return v.is_boolean() && !v.get<bool>(); }

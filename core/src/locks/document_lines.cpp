@@ -130,19 +130,19 @@ const EntityAccessMachine MAE_INVOICE_LINE{
     {},
     "MAE_INVOICE_LINE"};
 
-namespace DL = fields::DeliveryNoteLine;
+namespace DNL = fields::DeliveryNoteLine;
 const EntityAccessMachine MAE_DELIVERY_NOTE_LINE{
     ENTITIES::DELIVERY_NOTE_LINE.endpoint,
     {
-        typeFige({DL::Type}),
-        positionParGlisserDeposer({DL::Position, DL::Level}),
-        prixOuvrageCalcules({DL::CostPrice, DL::UnitSalePrice}),
-        remiseRepriseDeOuvrage(ENTITIES::DELIVERY_NOTE_LINE.endpoint, OuvrageMode::DirectParent, {DL::Discount}),
-        prixCalcules({DL::UnitNetPrice, DL::TotalAmount, DL::Commission}),
-        ecoParticipation({DL::EcoParticipationAmount}),
-        stockMouvementeSysteme({DL::UpdateStock}),
-        champsReservesAuxLignesValorisees({DL::ArticleId, DL::Quantity, DL::UnitSalePrice, DL::Discount, DL::VatId,
-                                           DL::CostPrice, DL::TechnicianId, DL::SalespersonId}),
+        typeFige({DNL::Type}),
+        positionParGlisserDeposer({DNL::Position, DNL::Level}),
+        prixOuvrageCalcules({DNL::CostPrice, DNL::UnitSalePrice}),
+        remiseRepriseDeOuvrage(ENTITIES::DELIVERY_NOTE_LINE.endpoint, OuvrageMode::DirectParent, {DNL::Discount}),
+        prixCalcules({DNL::UnitNetPrice, DNL::TotalAmount, DNL::Commission}),
+        ecoParticipation({DNL::EcoParticipationAmount}),
+        stockMouvementeSysteme({DNL::UpdateStock}),
+        champsReservesAuxLignesValorisees({DNL::ArticleId, DNL::Quantity, DNL::UnitSalePrice, DNL::Discount, DNL::VatId,
+                                           DNL::CostPrice, DNL::TechnicianId, DNL::SalespersonId}),
     },
     {},
     "MAE_DELIVERY_NOTE_LINE"};

@@ -42,7 +42,7 @@ const CrossTabSpec CROSS_TABS[] = {
      Axis::StatCode, "statCode", "Code stat.", "(sans code stat.)"},
 };
 
-constexpr const char* LOADING = "Chargement de l'activité…";
+constexpr const char* ACTIVITY_LOADING = "Chargement de l'activité…";
 
 struct Acc {
   long long count = 0, travel = 0, search = 0, spent = 0;
@@ -458,7 +458,7 @@ const std::vector<ReportDefinition>& activityAnalysisReports() {
   static const std::vector<ReportDefinition> reports = [] {
     std::vector<ReportDefinition> out;
     for (const auto& spec : CROSS_TABS)
-      out.push_back({spec.id, "appointment", crossTabPlan(spec), LOADING, false,
+      out.push_back({spec.id, "appointment", crossTabPlan(spec), ACTIVITY_LOADING, false,
                      [&spec](const ReportInput& input) { return buildCrossTab(spec, input); }});
     out.push_back({"activity-detailed-tracking",
                    "appointment",
@@ -468,14 +468,14 @@ const std::vector<ReportDefinition>& activityAnalysisReports() {
                     {byId("", "address", "sites.AddressId"), byId("", "legalEntity", "clients.LegalEntityId"),
                      byId("", "physicalEntity", "clients.PhysicalEntityId"), table("technician"), table("appointmentState"),
                      table("timeSlot"), table("analytic"), agencies()}},
-                   LOADING,
+                   ACTIVITY_LOADING,
                    false,
                    buildDetailedTracking});
     out.push_back({"activity-technicians",
                    "appointment",
                    {{byId("appointments", "appointment", "selection")},
                     {table("technician"), table("interventionType"), agencies()}},
-                   LOADING,
+                   ACTIVITY_LOADING,
                    false,
                    buildTechnicians});
     return out;

@@ -18,7 +18,8 @@ struct Tables {
   std::unordered_map<std::string, std::size_t> valueSetIndex;
 };
 
-std::string text(const Value& v, std::string_view name) { return member(v, name).get<std::string>(); }
+// A text member the generator checked (absent or not a text: a build fault, thrown).
+std::string stringMember(const Value& v, std::string_view name) { return member(v, name).get<std::string>(); }
 
 const Tables& tables() {
   static const Tables loaded = [] {
@@ -29,49 +30,49 @@ const Tables& tables() {
     std::unordered_map<std::string, TemplateParameter> options;
     for (const Value& o : root.at("documentOptions")) {
       TemplateParameter p;
-      p.key = text(o, "key");
-      p.label = text(o, "label");
+      p.key = stringMember(o, "key");
+      p.label = stringMember(o, "label");
       p.type = "boolean";
-      if (hasMember(o, "help")) p.help = text(o, "help");
-      if (hasMember(o, "defaultParameterName")) p.defaultParameterName = text(o, "defaultParameterName");
+      if (hasMember(o, "help")) p.help = stringMember(o, "help");
+      if (hasMember(o, "defaultParameterName")) p.defaultParameterName = stringMember(o, "defaultParameterName");
       p.defaultValue = o.at("defaultValue");
       options.emplace(p.key, std::move(p));
     }
     for (const Value& v : root.at("valueSets")) {
       ValueSet set;
-      set.name = text(v, "name");
-      set.report = text(v, "report");
-      set.key = text(v, "key");
-      set.defaultValue = text(v, "defaultValue");
-      for (const Value& m : v.at("members")) set.members.push_back({text(m, "name"), text(m, "value"), text(m, "label")});
+      set.name = stringMember(v, "name");
+      set.report = stringMember(v, "report");
+      set.key = stringMember(v, "key");
+      set.defaultValue = stringMember(v, "defaultValue");
+      for (const Value& m : v.at("members")) set.members.push_back({stringMember(m, "name"), stringMember(m, "value"), stringMember(m, "label")});
       t.valueSetIndex.emplace(set.name, t.valueSets.size());
       t.valueSets.push_back(std::move(set));
     }
     const Value& valueSetData = root.at("valueSets");
     for (const Value& d : root.at("templates")) {
       TemplateDescriptor descriptor;
-      descriptor.kind = text(d, "kind");
-      descriptor.id = text(d, "id");
-      descriptor.label = text(d, "label");
-      descriptor.entityType = text(d, "entityType");
-      descriptor.component = text(d, "component");
+      descriptor.kind = stringMember(d, "kind");
+      descriptor.id = stringMember(d, "id");
+      descriptor.label = stringMember(d, "label");
+      descriptor.entityType = stringMember(d, "entityType");
+      descriptor.component = stringMember(d, "component");
       for (const Value& p : d.at("parameters")) {
         if (hasMember(p, "option")) {
-          descriptor.parameters.push_back(options.at(text(p, "option")));
+          descriptor.parameters.push_back(options.at(stringMember(p, "option")));
           continue;
         }
         TemplateParameter parameter;
-        parameter.key = text(p, "key");
+        parameter.key = stringMember(p, "key");
         if (hasMember(p, "valueSet")) {
-          const std::size_t at = t.valueSetIndex.at(text(p, "valueSet"));
+          const std::size_t at = t.valueSetIndex.at(stringMember(p, "valueSet"));
           const ValueSet& set = t.valueSets[at];
-          parameter.label = text(valueSetData[at], "label");
+          parameter.label = stringMember(valueSetData[at], "label");
           parameter.type = "choice";
           for (const auto& m : set.members) parameter.options.push_back({m.value, m.label});
           parameter.defaultValue = set.defaultValue;
         } else {
-          parameter.label = text(p, "label");
-          parameter.type = text(p, "type");
+          parameter.label = stringMember(p, "label");
+          parameter.type = stringMember(p, "type");
           parameter.defaultValue = p.at("defaultValue");
         }
         descriptor.parameters.push_back(std::move(parameter));

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "activity_support.hpp"
 #include "vorlane/calc/money.hpp"
 #include "vorlane/labels/display_names.hpp"
 #include "vorlane/params/parameters.hpp"
@@ -13,6 +14,9 @@
 namespace vorlane::reports {
 namespace {
 
+using act::dayOf;
+using act::isTrue;
+using act::sv;
 using store::RecordPtr;
 
 // Views into the cached records, which outlive the build; texts are made once, in the rows.
@@ -27,11 +31,6 @@ struct Entry {
   double credit = 0;
 };
 
-std::string_view view(const Value& record, std::string_view field) {
-  const auto t = textOf(member(record, field));
-  return t ? *t : std::string_view();
-}
-
 // Every cached record of a store, without copying the handles.
 template <typename Fn>
 void forEachCached(store::StoreRegistry& stores, std::string_view endpoint, Fn&& fn) {
@@ -40,10 +39,6 @@ void forEachCached(store::StoreRegistry& stores, std::string_view endpoint, Fn&&
   for (const auto& entry : s->data().itemsCache)
     if (entry.record) fn(*entry.record);
 }
-
-bool isTrue(const Value& v) { return v.is_boolean() && v.get<bool>(); }
-
-std::string_view dayOf(std::string_view text) { return text.substr(0, 10); }
 
 const std::vector<ReportColumn>& columns() {
   static const std::vector<ReportColumn> list = {
@@ -61,7 +56,7 @@ std::string settledNumber(store::StoreRegistry& stores, const Value& detail) {
       {"QuotationId", {"quotation", "QuotationNumber"}},
       {"AppointmentId", {"appointment", "AppointmentNumber"}}};
   for (const auto& [field, target] : links) {
-    const std::string_view id = view(detail, field);
+    const std::string_view id = sv(detail, field);
     if (id.empty()) continue;
     store::EntityStore* s = stores.getStoreByName(target.first);
     const RecordPtr record = s ? s->getById(id) : nullptr;
@@ -87,7 +82,7 @@ ReportDocument buildClientAccount(const ReportInput& input) {
   // The selected records stay held while their texts are viewed.
   const std::vector<store::RecordPtr> selected = selectedRecords(stores, "client", input.entityIds);
   for (const auto& record : selected) {
-    const std::string_view id = view(*record, "Id");
+    const std::string_view id = sv(*record, "Id");
     if (clientAt.contains(id)) continue;
     clientAt.emplace(id, clients.size());
     clients.push_back({std::string(id), labels::clientLabelById(stores, id), {}});
@@ -96,36 +91,36 @@ ReportDocument buildClientAccount(const ReportInput& input) {
   // Invoices reach their client through the site client.
   std::unordered_map<std::string_view, std::size_t> clientOfSiteClient;
   forEachCached(stores, "siteClient", [&](const Value& sc) {
-    if (auto it = clientAt.find(view(sc, "ClientId")); it != clientAt.end()) clientOfSiteClient.emplace(view(sc, "Id"), it->second);
+    if (auto it = clientAt.find(sv(sc, "ClientId")); it != clientAt.end()) clientOfSiteClient.emplace(sv(sc, "Id"), it->second);
   });
   forEachCached(stores, "invoice", [&](const Value& inv) {
-    const auto owner = clientOfSiteClient.find(view(inv, "SiteClientId"));
+    const auto owner = clientOfSiteClient.find(sv(inv, "SiteClientId"));
     if (owner == clientOfSiteClient.end()) return;
-    const std::string_view date = view(inv, "Date");
+    const std::string_view date = sv(inv, "Date");
     if (date.empty() || dayOf(date) > stop) return;
     const double amount = amountOf(inv, "TotalAmountIncludingTax");
     const bool creditNote = isTrue(member(inv, "CreditNote"));
-    clients[owner->second].entries.push_back({"inv-", view(inv, "Id"), date, textField(inv, "InvoiceNumber"),
-                                              creditNote ? "Avoir" : "Facture", view(inv, "Deadline"),
+    clients[owner->second].entries.push_back({"inv-", sv(inv, "Id"), date, textField(inv, "InvoiceNumber"),
+                                              creditNote ? "Avoir" : "Facture", sv(inv, "Deadline"),
                                               creditNote ? 0.0 : amount, creditNote ? -amount : 0.0});
   });
 
   std::unordered_map<std::string_view, const Value*> receipts;
   forEachCached(stores, "paymentReceipt", [&](const Value& r) {
-    if (clientAt.contains(view(r, "ClientId"))) receipts.emplace(view(r, "Id"), &r);
+    if (clientAt.contains(sv(r, "ClientId"))) receipts.emplace(sv(r, "Id"), &r);
   });
   std::unordered_map<std::string, std::string> typeLabels;  // one label text per payment type
   forEachCached(stores, "paymentReceiptDetail", [&](const Value& d) {
-    const std::string_view dispatched = view(d, "DispatchingDate");
+    const std::string_view dispatched = sv(d, "DispatchingDate");
     if (dispatched.empty()) return;
-    const auto receiptIt = receipts.find(view(d, "PaymentReceiptId"));
+    const auto receiptIt = receipts.find(sv(d, "PaymentReceiptId"));
     if (receiptIt == receipts.end()) return;
     const Value& receipt = *receiptIt->second;
     // The receipt's own date decides, not the dispatching date.
-    const std::string_view receiptDate = view(receipt, "Date");
+    const std::string_view receiptDate = sv(receipt, "Date");
     if (receiptDate.empty() || dayOf(receiptDate) > stop) return;
     const std::string type = textField(receipt, "Type");
-    if (onSepaRemittance && type == "P" && view(receipt, "DirectDebitExportDate").empty()) return;
+    if (onSepaRemittance && type == "P" && sv(receipt, "DirectDebitExportDate").empty()) return;
     const double amount = amountOf(d, "Amount");
     const bool cancelled = isTrue(member(receipt, "Cancelled"));
     std::string_view label = "Annulation";
@@ -134,8 +129,8 @@ ReportDocument buildClientAccount(const ReportInput& input) {
       if (known == typeLabels.end()) known = typeLabels.emplace(type, paymentTypeLabel(type)).first;
       label = known->second;
     }
-    clients[clientAt.at(view(receipt, "ClientId"))].entries.push_back(
-        {"prd-", view(d, "Id"), dispatched, settledNumber(stores, d), label, view(receipt, "Deadline"),
+    clients[clientAt.at(sv(receipt, "ClientId"))].entries.push_back(
+        {"prd-", sv(d, "Id"), dispatched, settledNumber(stores, d), label, sv(receipt, "Deadline"),
          cancelled ? -amount : 0.0, cancelled ? 0.0 : amount});
   });
 

@@ -12,7 +12,6 @@ namespace {
 using text::compareTextKeys;
 using text::textKey;
 
-Cell textCell(std::string_view t) { return Cell::ofText(std::string(t)); }
 
 template <typename T>
 std::vector<std::string> sortedByName(const std::map<std::string, T>& groups, const std::function<std::string(const std::string&)>& nameOf) {

@@ -411,20 +411,20 @@ ReportDocument buildTariffStats(const ReportInput& input) {
   return doc;
 }
 
-constexpr const char* LOADING = "Chargement des contrats…";
+constexpr const char* CONTRACTS_LOADING = "Chargement des contrats…";
 
 }  // namespace
 
 const std::vector<ReportDefinition>& contractStatisticsReports() {
   static const std::vector<ReportDefinition> reports = {
-      {"contract-count-stats", "contract", {{byId("contracts", "contract", "selection"), table("contractType"), agencies()}}, LOADING, false,
+      {"contract-count-stats", "contract", {{byId("contracts", "contract", "selection"), table("contractType"), agencies()}}, CONTRACTS_LOADING, false,
        buildCountStats},
       {"contract-device-category-stats",
        "contract",
        {{byId("contracts", "contract", "selection")},
         {children("", "device", "ContractId", "selection")},
         {table("contractType"), table("deviceBrand"), agencies()}},
-       LOADING,
+       CONTRACTS_LOADING,
        false,
        buildDeviceCategoryStats},
       {"contract-geo-distribution",
@@ -433,7 +433,7 @@ const std::vector<ReportDefinition>& contractStatisticsReports() {
         {byId("siteClients", "siteClient", "contracts.SiteClientId")},
         {byId("sites", "site", "siteClients.SiteId")},
         {byId("", "address", "sites.AddressId"), table("geographicalArea"), table("contractType"), agencies()}},
-       LOADING,
+       CONTRACTS_LOADING,
        false,
        buildGeoDistribution},
       {"contract-provisions",
@@ -442,7 +442,7 @@ const std::vector<ReportDefinition>& contractStatisticsReports() {
         {byId("siteClients", "siteClient", "contracts.SiteClientId")},
         {byId("clients", "client", "siteClients.ClientId")},
         {byId("", "legalEntity", "clients.LegalEntityId"), byId("", "physicalEntity", "clients.PhysicalEntityId"), agencies()}},
-       LOADING,
+       CONTRACTS_LOADING,
        false,
        buildProvisions},
       {"contract-tariff-stats",

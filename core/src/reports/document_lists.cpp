@@ -14,8 +14,6 @@ using text::compareTextKeys;
 using text::compareTextKeysNatural;
 using text::textKey;
 
-Cell textCell(std::string_view t) { return Cell::ofText(std::string(t)); }
-Cell dateCell(std::string_view t) { return Cell::date(std::string(t)); }
 
 int compareKeyLists(const std::vector<text::TextKey>& a, const std::vector<text::TextKey>& b, bool natural = true) {
   for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)

@@ -73,7 +73,7 @@ Value signaturesItem(std::string left, std::string right) {
   return Value{{"kind", "signatures"}, {"id", "signatures"}, {"left", std::move(left)}, {"right", std::move(right)}};
 }
 
-Value headerItem(const Value& record, const ReportInput& input, std::string label, std::string_view numberField, bool proForma) {
+Value documentHeaderItem(const Value& record, const ReportInput& input, std::string label, std::string_view numberField, bool proForma) {
   std::string date = textField(record, "Date");
   if (date.empty()) date = input.today;
   return Value{{"kind", "header"},
@@ -174,7 +174,7 @@ Value buildInvoice(const ReportInput& input, const Value& invoice) {
 
   Value items = Value::array();
   const bool credit = isTrueField(invoice, "CreditNote") || zero(invoice, "TotalAmountWithoutTax") < 0;
-  items.push_back(headerItem(invoice, input, credit ? "Avoir" : "Facture", "InvoiceNumber", false));
+  items.push_back(documentHeaderItem(invoice, input, credit ? "Avoir" : "Facture", "InvoiceNumber", false));
 
   const double ttc = zero(invoice, "TotalAmountIncludingTax"), net = zero(invoice, "NetToPay");
   std::string payment;
@@ -237,7 +237,7 @@ Value buildDeliveryNote(const ReportInput& input, const Value& note) {
     lines.push_back(std::move(d));
   }
   Value items = Value::array();
-  items.push_back(headerItem(note, input, "Bon de livraison", "DeliveryNoteNumber", false));
+  items.push_back(documentHeaderItem(note, input, "Bon de livraison", "DeliveryNoteNumber", false));
   items.push_back(framesItem(Value::array({frame("Livré à", Value::array({infoLine("title", textField(note, "Name"))}))})));
   items.push_back(linesGroupJson(buildArticleLinesGroup(lines, columnOptions(input.params, priced, booleanParam(input.params, "detailOuvrage")))));
   if (priced)
@@ -279,7 +279,7 @@ Value buildQuotation(const ReportInput& input, const Value& quotation) {
 
   Value items = Value::array();
   const std::string label = proForma ? "Pro forma" : isTrueField(quotation, "CustomerOrder") ? "Commande" : "Devis";
-  items.push_back(headerItem(quotation, input, label, "QuotationNumber", proForma));
+  items.push_back(documentHeaderItem(quotation, input, label, "QuotationNumber", proForma));
   items.push_back(framesItem(Value::array(
       {frame("Adressé à", Value::array({infoLine("subtitle", textField(quotation, "Recipient")), infoLine("title", textField(quotation, "Name")),
                                          infoLine("muted", textField(quotation, "Description"))})),
@@ -347,7 +347,7 @@ Value buildQuotation(const ReportInput& input, const Value& quotation) {
 Value buildSupplierOrder(const ReportInput& input, const Value& order) {
   store::StoreRegistry& stores = input.stores;
   Value items = Value::array();
-  items.push_back(headerItem(order, input, "Commande fournisseur", "SupplierOrderNumber", false));
+  items.push_back(documentHeaderItem(order, input, "Commande fournisseur", "SupplierOrderNumber", false));
 
   const auto supplier = cached(stores, "articleSupplier", textField(order, "ArticleSupplierId"));
   Value supplierLines = Value::array({infoLine("title", supplier ? textField(*supplier, "Name") : "")});
@@ -417,7 +417,7 @@ Value buildQuotationAnalysis(const ReportInput& input, const Value& quotation) {
 
   Value items = Value::array();
   if (booleanParam(input.params, "showHeaderImage"))
-    items.push_back(headerItem(quotation, input, "Analyse devis", "QuotationNumber", false));
+    items.push_back(documentHeaderItem(quotation, input, "Analyse devis", "QuotationNumber", false));
   std::string name = textField(quotation, "Name");
   if (name.empty()) name = textField(quotation, "Recipient");
   items.push_back(framesItem(Value::array(
@@ -458,7 +458,7 @@ Value buildQuotationDgd(const ReportInput& input, const Value& quotation) {
   const double q = zero(quotation, "TotalAmountExcludingTax");
   const auto progress = [q](double amount) { return q == 0 ? 0.0 : amount / q * 100; };
   Value items = Value::array();
-  items.push_back(headerItem(quotation, input, isTrueField(quotation, "Invoiced") ? "Décompte général définitif" : "Décompte général",
+  items.push_back(documentHeaderItem(quotation, input, isTrueField(quotation, "Invoiced") ? "Décompte général définitif" : "Décompte général",
                              "QuotationNumber", false));
   Value amountLine = infoLine("muted", "");
   amountLine["parts"] = parts({t("Devis N° " + textField(quotation, "QuotationNumber") + " \u2014 Montant HT : "), Cell::money(q)});
@@ -542,7 +542,7 @@ Value buildIntervention(const ReportInput& input, const Value& appt) {
   const std::string id = textField(appt, "Id");
   Value items = Value::array();
 
-  Value header = headerItem(appt, input, report ? "CRI" : "Bon d'intervention", "AppointmentNumber", false);
+  Value header = documentHeaderItem(appt, input, report ? "CRI" : "Bon d'intervention", "AppointmentNumber", false);
   header["id"] = "agency-header";
   header["date"] = start.empty() ? input.today : start;
   items.push_back(std::move(header));

@@ -73,6 +73,8 @@ Cell moneyOrEmpty(double v);
 // The rate of a margin on a base, empty when the base is 0.
 Cell rateOrEmpty(double margin, double base);
 inline Cell empty() { return Cell::ofText({}); }
+inline Cell textCell(std::string_view t) { return Cell::ofText(std::string(t)); }
+inline Cell dateCell(std::string_view t) { return Cell::date(std::string(t)); }
 // A key as a row id: "__none__" for the empty one.
 std::string keyId(std::string_view key);
 std::string joinIds(std::initializer_list<std::string_view> parts);

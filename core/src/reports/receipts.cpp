@@ -12,8 +12,6 @@ using text::compareTextKeys;
 using text::compareTextKeysNatural;
 using text::textKey;
 
-Cell textCell(std::string_view t) { return Cell::ofText(std::string(t)); }
-Cell dateCell(std::string_view t) { return Cell::date(std::string(t)); }
 
 bool depositable(store::StoreRegistry& stores, std::string_view type) {
   for (const auto& t : depositableReceiptTypes(companyFlag(stores, "cashDiscount")))

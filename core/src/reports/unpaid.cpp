@@ -13,8 +13,6 @@ using text::compareTextKeys;
 using text::compareTextKeysNatural;
 using text::textKey;
 
-Cell textCell(std::string_view t) { return Cell::ofText(std::string(t)); }
-Cell dateCell(std::string_view t) { return Cell::date(std::string(t)); }
 
 std::string joinNonEmpty(const std::vector<std::string>& parts, std::string_view separator) {
   std::string out;

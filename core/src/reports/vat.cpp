@@ -58,7 +58,6 @@ namespace {
 using text::compareTextKeys;
 using text::textKey;
 
-Cell textCell(std::string_view t) { return Cell::ofText(std::string(t)); }
 
 std::string rateId(double rate) { return "rate-" + toText(Value(rate)); }
 std::string rateHeader(double rate) { return "TVA " + percentText(rate); }

@@ -4,6 +4,7 @@
 
 #include "entities/internal/text.hpp"
 #include "vorlane/calc/positions.hpp"
+#include "record_texts.hpp"
 
 namespace vorlane::services {
 namespace {
@@ -21,12 +22,12 @@ bool isAlert(const Record& value) {
 }
 
 // Ids are equal when both are missing (null or absent) or strictly equal.
-bool sameId(const Value& a, const Value& b) {
+bool sameIdOrBothMissing(const Value& a, const Value& b) {
   if (isMissing(a) || isMissing(b)) return isMissing(a) && isMissing(b);
   return strictEquals(a, b);
 }
 
-Value orNull(const Value& v) { return isMissing(v) ? Value(nullptr) : v; }
+using record_texts::orNull;
 
 bool isDeleted(const Record& check, const DeletedIds& deleted) {
   if (deleted.empty()) return false;
@@ -100,8 +101,8 @@ Result<CheckPlan> planInterventionCheckImport(const std::vector<SourceCheck>& so
                                               const DeletedIds& deletedCheckIds, const IdSource& newId) {
   std::vector<const Record*> existing;
   for (const Record& c : interventionChecks)
-    if (!isDeleted(c, deletedCheckIds) && sameId(member(c, "InterventionTypeId"), target.typeId) &&
-        sameId(member(c, "DeviceCategoryId"), target.categoryId))
+    if (!isDeleted(c, deletedCheckIds) && sameIdOrBothMissing(member(c, "InterventionTypeId"), target.typeId) &&
+        sameIdOrBothMissing(member(c, "DeviceCategoryId"), target.categoryId))
       existing.push_back(&c);
   std::vector<SourceCheck> existingAsSources;
   for (const Record* c : existing)
@@ -150,14 +151,14 @@ Result<CheckPlan> planInterventionCheckCopy(const CheckTarget& source, const Che
                                             const DeletedIds& deletedCheckIds, const IdSource& newId) {
   const bool sourceHasCategory = !isMissing(source.categoryId);
   const bool targetHasCategory = !isMissing(target.categoryId);
-  if (sameId(source.typeId, target.typeId) &&
-      (!sourceHasCategory || !targetHasCategory || sameId(source.categoryId, target.categoryId)))
+  if (sameIdOrBothMissing(source.typeId, target.typeId) &&
+      (!sourceHasCategory || !targetHasCategory || sameIdOrBothMissing(source.categoryId, target.categoryId)))
     return CheckPlan{};
 
   std::vector<const Record*> sourceChecks;
   for (const Record& c : interventionChecks)
-    if (!isDeleted(c, deletedCheckIds) && sameId(member(c, "InterventionTypeId"), source.typeId) &&
-        (!sourceHasCategory || sameId(member(c, "DeviceCategoryId"), source.categoryId)))
+    if (!isDeleted(c, deletedCheckIds) && sameIdOrBothMissing(member(c, "InterventionTypeId"), source.typeId) &&
+        (!sourceHasCategory || sameIdOrBothMissing(member(c, "DeviceCategoryId"), source.categoryId)))
       sourceChecks.push_back(&c);
   std::stable_sort(sourceChecks.begin(), sourceChecks.end(),
                    [](const Record* a, const Record* b) { return calc::byPosition(*a, *b) < 0; });
@@ -169,7 +170,7 @@ Result<CheckPlan> planInterventionCheckCopy(const CheckTarget& source, const Che
   std::vector<Group> groups;
   for (const Record* c : sourceChecks) {
     Value category = targetHasCategory ? target.categoryId : orNull(member(*c, "DeviceCategoryId"));
-    auto it = std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return sameId(g.categoryId, category); });
+    auto it = std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return sameIdOrBothMissing(g.categoryId, category); });
     if (it == groups.end()) it = groups.insert(groups.end(), Group{std::move(category), {}});
     it->sources.push_back({member(*c, "Label"), valuesOf(*c, interventionCheckValues, "InterventionCheckId")});
   }
@@ -190,7 +191,7 @@ Result<CheckPlan> planTypicalCheckDuplicate(const TypicalCheckScope& source, con
                                             const std::vector<Record>& typicalCheckValues,
                                             const DeletedIds& deletedCheckIds, const IdSource& newId) {
   if (isMissing(target.familyId) || isMissing(target.categoryId)) return CheckPlan{};
-  if (sameId(source.familyId, target.familyId) && sameId(source.categoryId, target.categoryId)) return CheckPlan{};
+  if (sameIdOrBothMissing(source.familyId, target.familyId) && sameIdOrBothMissing(source.categoryId, target.categoryId)) return CheckPlan{};
 
   std::vector<const Record*> sourceChecks;
   std::vector<const Record*> targetChecks;
@@ -198,8 +199,8 @@ Result<CheckPlan> planTypicalCheckDuplicate(const TypicalCheckScope& source, con
     if (isDeleted(c, deletedCheckIds)) continue;
     const Value& family = member(c, "CheckFamilyId");
     const Value& category = member(c, "DeviceCategoryId");
-    if (sameId(family, source.familyId) && sameId(category, source.categoryId)) sourceChecks.push_back(&c);
-    if (sameId(family, target.familyId) && sameId(category, target.categoryId)) targetChecks.push_back(&c);
+    if (sameIdOrBothMissing(family, source.familyId) && sameIdOrBothMissing(category, source.categoryId)) sourceChecks.push_back(&c);
+    if (sameIdOrBothMissing(family, target.familyId) && sameIdOrBothMissing(category, target.categoryId)) targetChecks.push_back(&c);
   }
   if (sourceChecks.empty()) return CheckPlan{};
   std::stable_sort(sourceChecks.begin(), sourceChecks.end(),

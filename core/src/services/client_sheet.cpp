@@ -2,23 +2,13 @@
 
 #include <cstdio>
 
+#include "record_texts.hpp"
+
 namespace vorlane::services {
 namespace {
 
-std::string textMember(const Record& record, std::string_view name) {
-  if (!record.is_object()) return {};
-  const Value& v = member(record, name);
-  if (auto t = textOf(v)) return std::string(*t);
-  if (auto n = numberOf(v)) return numberToText(*n);
-  return {};
-}
-
-std::string trimmed(std::string_view s) {
-  const auto first = s.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  const auto last = s.find_last_not_of(" \t\r\n");
-  return std::string(s.substr(first, last - first + 1));
-}
+using record_texts::textMember;
+using record_texts::trimmed;
 
 bool isTrue(const Record& record, std::string_view name) {
   const Value& v = member(record, name);

@@ -5,11 +5,12 @@
 #include "entities/internal/text.hpp"
 #include "vorlane/calc/money.hpp"
 #include "vorlane/store/entity_store.hpp"
+#include "record_texts.hpp"
 
 namespace vorlane::services {
 namespace {
 
-Value orNull(const Value& v) { return isMissing(v) ? Value(nullptr) : v; }
+using record_texts::orNull;
 
 bool isSetField(const Value& v) {
   if (isMissing(v)) return false;

@@ -10,7 +10,7 @@ bool isSort(const Value& v) {
 }
 
 // Version 2 holds only when every member has its type; otherwise the older reading applies.
-std::optional<ViewContent> readVersion2(const Value& json) {
+std::optional<ViewContent> readViewContentVersion2(const Value& json) {
   if (!json.is_object()) return std::nullopt;
   auto version = numberOf(member(json, "v"));
   if (!version || *version != VIEW_CONTENT_VERSION) return std::nullopt;
@@ -81,7 +81,7 @@ std::optional<ViewContent> parseViewContent(std::string_view text) {
   if (text.empty()) return std::nullopt;
   auto json = parseJson(text);
   if (!json) return std::nullopt;
-  if (auto content = readVersion2(*json)) return content;
+  if (auto content = readViewContentVersion2(*json)) return content;
   if (json->is_array()) return ViewContent{legacyColumns(*json), {}};
   if (json->is_object() && member(*json, "columns").is_array()) {
     ViewContent content{legacyColumns((*json)["columns"]), {}};

@@ -13,6 +13,7 @@
 #include "vorlane/engine/engine.hpp"
 #include "vorlane/rules/checks.hpp"
 #include "vorlane/store/entity_store.hpp"
+#include "../shared/record_values.hpp"
 
 namespace vorlane::rules {
 namespace {
@@ -24,7 +25,7 @@ std::string idKey(const Value& v) {
   return toText(v);
 }
 
-bool isTrue(const Value& v) { return v.is_boolean() && v.get<bool>(); }
+using shared::isTrue;
 
 double numberOr0(const Value& v) {
   auto n = numberOf(v);

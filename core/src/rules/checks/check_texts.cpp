@@ -5,11 +5,12 @@
 #include "vorlane/calc/positions.hpp"
 #include "vorlane/rules/checks.hpp"
 #include "vorlane/rules/text.hpp"
+#include "../shared/record_values.hpp"
 
 namespace vorlane::rules {
 namespace {
 
-bool isTrue(const Value& v) { return v.is_boolean() && v.get<bool>(); }
+using shared::isTrue;
 
 std::string positionText(const Value& record) {
   auto t = textOf(member(record, "Position"));

@@ -2,13 +2,14 @@
 #include "vorlane/engine/engine.hpp"
 #include "vorlane/rules/checks.hpp"
 #include "vorlane/store/entity_store.hpp"
+#include "../shared/record_values.hpp"
 
 namespace vorlane::rules {
 namespace {
 
 using engine::BusinessRule;
 
-bool isTrue(const Value& v) { return v.is_boolean() && v.get<bool>(); }
+using shared::isTrue;
 
 const char* const kAnalyticFields[] = {"PieceAnalytic", "LabourAnalytic", "TravelAnalytic", "OtherAnalytic"};
 

@@ -4,14 +4,12 @@
 #include "vorlane/entities/catalogue.hpp"
 #include "vorlane/store/entity_store.hpp"
 
+#include "record_values.hpp"
+
 namespace vorlane::rules {
 namespace {
 
-std::optional<std::string> idText(const Value& v) {
-  auto text = textOf(v);
-  if (!text || text->empty()) return std::nullopt;
-  return std::string(*text);
-}
+using shared::idText;
 
 }  // namespace
 

@@ -8,6 +8,8 @@
 #include "vorlane/params/parameter_keys.hpp"
 #include "vorlane/store/entity_store.hpp"
 
+#include "record_values.hpp"
+
 namespace vorlane::rules {
 namespace {
 
@@ -16,11 +18,7 @@ namespace keys = params::PARAMETER_KEYS;
 
 bool isTrue(const Value& v) { return v.is_boolean() && v.get<bool>(); }
 
-std::optional<std::string> idText(const Value& v) {
-  auto text = textOf(v);
-  if (!text || text->empty()) return std::nullopt;
-  return std::string(*text);
-}
+using shared::idText;
 
 StoreRows rowsOf(const store::StoreState& s) {
   return s ? StoreRows{&s.itemsCache(), &s.deletedItemIds()} : StoreRows{};

@@ -4,6 +4,7 @@
 // so they share this one header.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,6 +25,17 @@ inline std::string text(const Value& v) {
   if (t) return std::string(*t);
   if (v.is_number()) return toText(v);
   return {};
+}
+// A non-empty text id, as the rules test "has an id".
+inline std::optional<std::string> idText(const Value& v) {
+  auto t = textOf(v);
+  if (!t || t->empty()) return std::nullopt;
+  return std::string(*t);
+}
+// A text member as it is; empty for anything else, a number too (unlike text()).
+inline std::string textOrEmpty(const Value& v) {
+  auto t = textOf(v);
+  return t ? std::string(*t) : std::string();
 }
 // null, absent or the empty text: no value in a reference or code field.
 inline bool isEmptyRef(const Value& v) {

@@ -8,18 +8,16 @@
 #include "vorlane/rules/technicians.hpp"
 #include "vorlane/store/entity_store.hpp"
 
+#include "../shared/record_values.hpp"
+
 namespace vorlane::rules {
 namespace {
 
 using engine::BusinessRule;
 using engine::TRIGGERS;
 
-std::string textOrEmpty(const Value& v) {
-  auto t = textOf(v);
-  return t ? std::string(*t) : std::string();
-}
-
-Value orNull(const Value& v) { return isUndefined(v) ? Value(nullptr) : v; }
+using shared::orNull;
+using shared::textOrEmpty;
 
 // A weekday parameter 0..6; nothing for anything else (absent, null, ANY_WEEKDAY, junk).
 std::optional<int> weekdayParam(const Value& v) {

@@ -5,18 +5,16 @@
 #include "vorlane/rules/technicians.hpp"
 #include "vorlane/store/entity_store.hpp"
 
+#include "../shared/record_values.hpp"
+
 namespace vorlane::rules {
 namespace {
 
 using engine::BusinessRule;
 using engine::TRIGGERS;
 
-std::string textOrEmpty(const Value& v) {
-  auto t = textOf(v);
-  return t ? std::string(*t) : std::string();
-}
-
-Value orNull(const Value& v) { return isUndefined(v) ? Value(nullptr) : v; }
+using shared::orNull;
+using shared::textOrEmpty;
 
 // The store pre-fills number fields with 0, so these defaults only apply when the creator
 // passes the field as null.
