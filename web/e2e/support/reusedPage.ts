@@ -14,6 +14,7 @@
 import { randomBytes } from 'node:crypto';
 import type { EventEmitter } from 'node:events';
 import type { Browser, BrowserContext, BrowserContextOptions, Disposable, Page, ViewportSize } from 'playwright-core';
+import { openBrowser } from './browser';
 
 export interface OpenedPage {
   page: Page;
@@ -26,6 +27,8 @@ export interface OpenOptions {
   viewport?: ViewportSize;
   /** How long the document may take to load (Playwright's navigation timeout when absent). */
   timeout?: number;
+  /** When the open is done: the document's load event (the default), or its first answer. */
+  waitUntil?: 'load' | 'commit';
 }
 
 export interface ReusedPage {
@@ -117,7 +120,7 @@ export function reusedPage(browser: Browser, options: BrowserContextOptions): Re
       const mine = errors;
       if (openOptions.viewport) await page.setViewportSize(openOptions.viewport);
       await context.addCookies([{ name: marker, value: '1', url: new URL(url).origin }]);
-      await page.goto(url, { timeout: openOptions.timeout });
+      await page.goto(url, { timeout: openOptions.timeout, waitUntil: openOptions.waitUntil });
       return { page, errors: mine };
     },
     release,
@@ -126,6 +129,60 @@ export function reusedPage(browser: Browser, options: BrowserContextOptions): Re
       held = undefined;
       owned = [];
       if (was) await (await was).context.close();
+    },
+  };
+}
+
+/**
+ * The reused pages a worker process keeps from one test file to the next, by their context's
+ * options, on a connection to the shared Chromium of the worker's own (a file's connection
+ * closes its contexts with it). A file's first document in a kept page costs about half the
+ * CPU of one in a new context (2.1 against 4.2 s for the signed-in screens harness on two
+ * cores): the renderer is the last file's, which has the WebAssembly core compiled already
+ * (V8 keeps it by its bytes, whatever the origin), and no renderer is started. Each file's
+ * devserver has an origin of its own, so what a file's documents stored is never the next
+ * file's; a port that comes round again is emptied like any first document of an open.
+ */
+interface KeptPages {
+  browser?: Promise<Browser>;
+  idle: Map<string, ReusedPage[]>;
+}
+const keptKey = Symbol.for('vorlane.e2e.keptPages');
+const kept: KeptPages = ((globalThis as unknown as { [keptKey]?: KeptPages })[keptKey] ??= { idle: new Map() });
+
+async function workerBrowser(): Promise<Browser> {
+  const held = await kept.browser?.catch(() => undefined);
+  if (held?.isConnected()) return held;
+  kept.idle.clear();
+  kept.browser = openBrowser();
+  return kept.browser;
+}
+
+/**
+ * A reused page for one test file, taken from those the worker keeps (a new one when none with
+ * these options is free, as when a file opens two at once). Its `close()` gives it back,
+ * released, for the next file; a page that cannot be released is closed instead.
+ */
+export async function keptReusedPage(options: BrowserContextOptions): Promise<ReusedPage> {
+  const key = JSON.stringify(options);
+  const browser = await workerBrowser();
+  const pages = kept.idle.get(key) ?? [];
+  kept.idle.set(key, pages);
+  const taken = pages.pop() ?? reusedPage(browser, options);
+  let given = false;
+  return {
+    ...taken,
+    async close() {
+      if (given) return;
+      given = true;
+      try {
+        await taken.release();
+      } catch {
+        await taken.close().catch(() => undefined);
+        return;
+      }
+      if (browser.isConnected() && kept.idle.get(key) === pages) pages.push(taken);
+      else await taken.close().catch(() => undefined);
     },
   };
 }

@@ -2,8 +2,9 @@
 // the end-to-end tests of the sheets: the devserver with its test hooks, the request log, and
 // `window.screens` to create records and open sheets.
 import { randomBytes } from 'node:crypto';
-import type { BrowserContext, Page } from 'playwright-core';
+import type { Page } from 'playwright-core';
 import { waitWhileWorking } from './progress';
+import { keptReusedPage, type ReusedPage } from './reusedPage';
 import { storeSession, type SignedIn } from './storedSession.mjs';
 import { startWorkspaceServers, type WorkspaceServers } from './workspaceServers';
 
@@ -80,9 +81,9 @@ export async function openScreensWorkspace(
   step('servers');
   // A start that fails (a session that never gets ready on a loaded machine) closes what it
   // opened, so that no server outlives the file.
-  let context: BrowserContext | undefined;
+  let pages: ReusedPage | undefined;
   let page: Page;
-  const pageErrors: string[] = [];
+  let pageErrors: string[] = [];
   let claire: SignedIn;
   try {
     const login = await fetch(`${servers.authRoot}api/auth/login`, {
@@ -92,22 +93,27 @@ export async function openScreensWorkspace(
     });
     claire = (await login.json()) as typeof claire;
     step('sign-in');
-    context = await servers.browser.newContext({ locale: 'fr-FR', viewport: { width: 1500, height: 900 } });
+    // The page the worker's last file had (./reusedPage.ts), on empty storage: the workspace is
+    // the file's, from its own devserver's origin.
+    pages = await keptReusedPage({ locale: 'fr-FR', viewport: { width: 1500, height: 900 } });
+    const context = await pages.context();
     context.setDefaultTimeout(30_000);
-    await context.addInitScript(
-      (roots) => {
-        (globalThis as unknown as { __VORLANE_SERVICE_ROOTS__: unknown }).__VORLANE_SERVICE_ROOTS__ = roots;
-      },
-      { businessApiUrl: servers.businessRoot, authApiUrl: servers.authRoot, addressSearchUrl: servers.businessRoot.replace(/api\/$/, 'address/') },
+    pages.own(
+      await context.addInitScript(
+        (roots) => {
+          (globalThis as unknown as { __VORLANE_SERVICE_ROOTS__: unknown }).__VORLANE_SERVICE_ROOTS__ = roots;
+        },
+        { businessApiUrl: servers.businessRoot, authApiUrl: servers.authRoot, addressSearchUrl: servers.businessRoot.replace(/api\/$/, 'address/') },
+      ),
     );
-    await storeSession(context, servers.origin, claire);
+    pages.own(await storeSession(context, servers.origin, claire));
     step('stored session');
-    page = await context.newPage();
-    page.on('pageerror', (e) => pageErrors.push(e.message));
     // From the first byte of the page on, a loaded machine can take long over the start (the
     // page's scripts, the core, the preload of the reference tables, the hubs): the waits hold
     // while the page is at work, within the 180 s a file's set-up is given.
-    await page.goto(`${servers.origin}/e2e/harness/${options.harness ?? 'screens'}.html`, { waitUntil: 'commit' });
+    const opened = await pages.open(`${servers.origin}/e2e/harness/${options.harness ?? 'screens'}.html`, { waitUntil: 'commit' });
+    page = opened.page;
+    pageErrors = opened.errors;
     step('page answered');
     const limit = () => Math.max(10_000, 165_000 - (Date.now() - started));
     await waitWhileWorking(page, 'the workspace drawn', () => document.querySelector('[data-testid="workspace"]') !== null, { limit: limit() });
@@ -115,7 +121,7 @@ export async function openScreensWorkspace(
     await waitWhileWorking(page, 'the session ready', () => (globalThis as ScreensWindow).screens.sessionReady(), { limit: limit() });
     step('session');
   } catch (error) {
-    await context?.close().catch(() => undefined);
+    await pages?.close().catch(() => undefined);
     await servers.close().catch(() => undefined);
     const message = error instanceof Error ? error.message : String(error);
     throw new Error(`screens workspace not started: ${message} (steps: ${steps.join(', ')})`, { cause: error });
@@ -141,7 +147,7 @@ export async function openScreensWorkspace(
     create: (endpoint, values) =>
       page.evaluate(([e, v]) => (globalThis as ScreensWindow).screens.create(e as string, v as Record<string, unknown>), [endpoint, values] as const),
     async close() {
-      await context?.close();
+      await pages?.close();
       await servers.close();
     },
   };
