@@ -368,20 +368,39 @@ std::optional<std::string_view> viewOf(const std::optional<std::string>& s) {
   return std::string_view(*s);
 }
 
-// Index of each line's parent in the list (the first line with that Id), −1 when none.
+// Index of each line's parent in the list (the first line with that Id), −1 when none. Text
+// ids, the usual kind, are indexed by views of their characters; other kinds by idKey, which
+// tells them apart from texts. A document with no child line needs no index at all.
 std::vector<int> parentIndexes(const LineRefs& lines) {
-  std::unordered_map<std::string, int> byId;
-  byId.reserve(lines.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const Value& id = member(*lines[i], "Id");
-    if (!isMissing(id)) byId.emplace(idKey(id), static_cast<int>(i));
-  }
   std::vector<int> parents(lines.size(), -1);
+  std::vector<const Value*> parentIds(lines.size(), nullptr);
+  bool anyParent = false;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const Value& parentId = member(*lines[i], "ParentId");
     if (isMissing(parentId)) continue;
-    auto it = byId.find(idKey(parentId));
-    if (it != byId.end()) parents[i] = it->second;
+    parentIds[i] = &parentId;
+    anyParent = true;
+  }
+  if (!anyParent) return parents;
+  std::unordered_map<std::string_view, int> byText;
+  std::unordered_map<std::string, int> byOtherKey;
+  byText.reserve(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const Value& id = member(*lines[i], "Id");
+    if (isMissing(id)) continue;
+    if (auto text = textOf(id)) byText.emplace(*text, static_cast<int>(i));
+    else byOtherKey.emplace(idKey(id), static_cast<int>(i));
+  }
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const Value* parentId = parentIds[i];
+    if (parentId == nullptr) continue;
+    if (auto text = textOf(*parentId)) {
+      auto it = byText.find(*text);
+      if (it != byText.end()) parents[i] = it->second;
+    } else if (!byOtherKey.empty()) {
+      auto it = byOtherKey.find(idKey(*parentId));
+      if (it != byOtherKey.end()) parents[i] = it->second;
+    }
   }
   return parents;
 }
@@ -407,6 +426,11 @@ int compareKeys(const OrderKeys& x, const OrderKeys& y) {
 void sortGroup(std::vector<int>& group, const LineRefs& lines) {
   std::vector<OrderKeys> keys(group.size());
   for (std::size_t i = 0; i < group.size(); ++i) keys[i].read(*lines[static_cast<std::size_t>(group[i])]);
+  // Lines are mostly stored in document order already (each new one after the last): then
+  // the stable sort would give the group back as it is, after n log n comparisons.
+  bool inOrder = true;
+  for (std::size_t i = 1; i < keys.size() && inOrder; ++i) inOrder = compareKeys(keys[i - 1], keys[i]) <= 0;
+  if (inOrder) return;
   std::vector<std::size_t> order(group.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(),
@@ -486,7 +510,7 @@ Result<std::vector<std::string>> positionsAfterLast(const std::vector<Value>& li
   return positionsBetween(viewOf(lastPositionInGroup(lines, parentId)), std::nullopt, n);
 }
 
-LineRefs flattenLineTree(const LineRefs& lines) {
+std::vector<std::size_t> lineTreeOrder(const LineRefs& lines) {
   const std::vector<int> parents = parentIndexes(lines);
   std::vector<std::vector<int>> children(lines.size());
   std::vector<int> top;
@@ -497,7 +521,7 @@ LineRefs flattenLineTree(const LineRefs& lines) {
   sortGroup(top, lines);
   for (auto& group : children) sortGroup(group, lines);
 
-  LineRefs out;
+  std::vector<std::size_t> out;
   out.reserve(lines.size());
   std::vector<bool> reached(lines.size(), false);
   // Depth first without recursion: a deep line tree cannot exhaust the stack.
@@ -511,11 +535,18 @@ LineRefs flattenLineTree(const LineRefs& lines) {
     const int line = (*group)[next++];
     if (reached[static_cast<std::size_t>(line)]) continue;
     reached[static_cast<std::size_t>(line)] = true;
-    out.push_back(lines[static_cast<std::size_t>(line)]);
+    out.push_back(static_cast<std::size_t>(line));
     if (!children[static_cast<std::size_t>(line)].empty()) stack.emplace_back(&children[static_cast<std::size_t>(line)], 0);
   }
   for (std::size_t i = 0; i < lines.size(); ++i)
-    if (!reached[i]) out.push_back(lines[i]);
+    if (!reached[i]) out.push_back(i);
+  return out;
+}
+
+LineRefs flattenLineTree(const LineRefs& lines) {
+  LineRefs out;
+  out.reserve(lines.size());
+  for (std::size_t i : lineTreeOrder(lines)) out.push_back(lines[i]);
   return out;
 }
 

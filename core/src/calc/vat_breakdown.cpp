@@ -31,9 +31,12 @@ Value vatIdOf(const Record& row) {
 Status syncRateAmounts(std::string_view fkField, const Value& documentId, const std::vector<BreakdownEntry>& entries,
                        const VatRateOf& vatRateOf, store::EntityStore& rateAmountStore,
                        engine::TransactionContext& txn) {
+  // Each entry's VAT id is compared where it stands and copied only for a new group: a text
+  // value copied is an allocation, and a document's lines share a few VAT ids.
+  static const Value noVatId(nullptr);
   std::vector<Group> groups;
   for (const BreakdownEntry& entry : entries) {
-    const Value vatId = isMissing(entry.vatId) ? Value(nullptr) : entry.vatId;
+    const Value& vatId = isMissing(entry.vatId) ? noVatId : entry.vatId;
     Group* group = nullptr;
     for (Group& g : groups)
       if (strictEquals(g.vatId, vatId)) group = &g;

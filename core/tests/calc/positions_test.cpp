@@ -142,6 +142,42 @@ TEST(LineOrder, FlattensDepthFirstWithOrphansAtTopAndLoopsLast) {
             (std::vector<std::string>{"p1", "k1", "gk", "k2", "orphan", "p2", "loop1", "loop2", "self"}));
 }
 
+// Parents are found by an id of the same kind (the text "1" is not the number 1), the first
+// line holding an id is the parent, and a group stored in order, equal keys included, keeps
+// its order: the index of text ids and the skipped sort must give what the sort gave.
+TEST(LineOrder, ParentsByIdOfTheSameKindAndGroupsKeptInOrder) {
+  struct Case {
+    const char* name;
+    std::vector<Value> lines;
+    std::vector<std::size_t> order;  // indexes into lines
+  };
+  const Value one(1), text1("1");
+  const std::vector<Case> cases = {
+      {"flat, stored in order", {line("a", nullptr, "a0"), line("b", nullptr, "a1"), line("c", nullptr, "a2")}, {0, 1, 2}},
+      {"flat, stored out of order", {line("c", nullptr, "a2"), line("a", nullptr, "a0"), line("b", nullptr, "a1")}, {1, 2, 0}},
+      {"equal keys keep their stored order", {line("a", nullptr, "a0"), line("a", nullptr, "a0"), line("b", nullptr, "a0")}, {0, 1, 2}},
+      {"no positions: by id", {Value{{"Id", "b"}}, Value{{"Id", "a"}}}, {1, 0}},
+      {"a number parent is not a text id",
+       {Value{{"Id", text1}, {"Position", "a0"}}, Value{{"Id", "k"}, {"ParentId", one}, {"Position", "a1"}},
+        Value{{"Id", one}, {"Position", "a2"}}},
+       {0, 2, 1}},
+      {"a text parent is not a number id",
+       {Value{{"Id", one}, {"Position", "a0"}}, Value{{"Id", "k"}, {"ParentId", text1}, {"Position", "a0"}},
+        Value{{"Id", text1}, {"Position", "a1"}}},
+       {0, 2, 1}},
+      {"the first line of an id is the parent",
+       {line("p", nullptr, "a0"), line("k", "p", "a0"), line("p", nullptr, "a1")}, {0, 1, 2}},
+  };
+  for (const Case& c : cases) {
+    LineRefs refs;
+    for (const Value& l : c.lines) refs.push_back(&l);
+    EXPECT_EQ(lineTreeOrder(refs), c.order) << c.name;
+    LineRefs expected;
+    for (std::size_t i : c.order) expected.push_back(&c.lines[i]);
+    EXPECT_EQ(flattenLineTree(refs), expected) << c.name;
+  }
+}
+
 std::vector<Value> chain(int depth) {
   std::vector<Value> lines;
   for (int i = 0; i < depth; ++i)

@@ -54,6 +54,9 @@ Result<std::vector<std::string>> positionsAfterLast(const std::vector<Value>& li
 // line whose parent is not in the list counts as a top-level line; lines never reached
 // from the top (their parents form a loop) follow at the end in input order.
 LineRefs flattenLineTree(const LineRefs& lines);
+// The same order as indexes into `lines`, for a caller that keeps what it read of each line
+// beside the list.
+std::vector<std::size_t> lineTreeOrder(const LineRefs& lines);
 LineRefs flattenLineTree(const std::vector<Value>& lines);
 
 // The displayed number of each line, by the text of its Id: "1", "2" at the top level,

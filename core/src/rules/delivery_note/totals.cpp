@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "../shared/rule_names.hpp"
-#include "vorlane/calc/totals.hpp"
+#include "vorlane/calc/money.hpp"
 #include "vorlane/calc/vat_breakdown.hpp"
 #include "vorlane/rules/delivery_note.hpp"
 #include "vorlane/rules/documents.hpp"
@@ -16,30 +16,60 @@ using namespace shared::rule_names;
 
 namespace {
 
+// What the totals read of a line, looked up once per line for both passes: imported rows
+// recalculate the note at each creation.
+struct NoteLineFacts {
+  const Record* line = nullptr;
+  const Value* amount = nullptr;  // TotalAmount (the shared undefined value when absent)
+  const Value* vatId = nullptr;
+  double rate = 0;                // of VatId, for the counted lines
+  bool excluded = false;          // comments, components of a composite and lines of no amount
+  bool ownLine = false;           // DeliveryNoteId strictly equal to the note's id
+};
+
 void deliveryNoteTotalsRecalc(const RuleContext& ctx, TransactionContext& txn, const std::string& id) {
   processDocumentLineOuvrages(ctx, txn, "deliveryNoteLine", "DeliveryNoteId", id);
   store::StoreState lineStore = ctx.getStore("deliveryNoteLine");
   const DocumentLineSet documentLines = documentLinesOf(lineStore, "DeliveryNoteId", id);
   const std::vector<const Record*>& lines = documentLines.lines;
   const std::unordered_set<std::string>& composites = documentLines.composites;
-  auto excluded = [&](const Record& line) {
-    return text(member(line, "Type")) == "C" || composites.count(refOf(line, "ParentId")) != 0 ||
-           num(member(line, "TotalAmount")) == 0;
-  };
   VatRates rateOf(ctx);
-  calc::AggregateOptions options;
-  options.getVatRate = [&](const Record& line) { return rateOf(member(line, "VatId")); };
-  options.shouldExclude = excluded;
-  const Record totals = calc::aggregateLinesToParent(
-      lines, Value(id), {"DeliveryNoteId", "TotalAmount"},
-      {"TotalAmountExcludingTax", "TotalAmountVat", "TotalAmountIncludingTax"}, options);
+  const Value idValue(id);
+  std::vector<NoteLineFacts> facts;
+  facts.reserve(lines.size());
+  for (const Record* line : lines) {
+    NoteLineFacts f;
+    f.line = line;
+    f.amount = &member(*line, "TotalAmount");
+    f.vatId = &member(*line, "VatId");
+    f.excluded = shared::textView(member(*line, "Type")) == "C" ||
+                 (!composites.empty() && composites.count(refOf(*line, "ParentId")) != 0) || num(*f.amount) == 0;
+    f.ownLine = strictEquals(member(*line, "DeliveryNoteId"), idValue);
+    if (!f.excluded) f.rate = rateOf(*f.vatId);
+    facts.push_back(f);
+  }
+  // Summed in line order without rounding and rounded once, as calc::aggregateLinesToParent
+  // sums them.
+  double htSum = 0, vatSum = 0;
+  for (const NoteLineFacts& f : facts) {
+    if (!f.ownLine || f.excluded) continue;
+    const double amount = numberOf(*f.amount).value_or(0.0);
+    htSum += amount;
+    vatSum += amount * f.rate / 100;
+  }
+  const double totalHT = calc::roundMoney(htSum);
+  const double totalVat = calc::roundMoney(vatSum);
+  Record totals = Record::object();
+  setMember(totals, "TotalAmountExcludingTax", Value(totalHT));
+  setMember(totals, "TotalAmountVat", Value(totalVat));
+  setMember(totals, "TotalAmountIncludingTax", Value(calc::sumMoney({totalHT, totalVat})));
   if (store::StoreState notes = ctx.getStore("deliveryNote"); notes.getById(id))
     (void)notes.updateItemLocally(id, totals, &txn);
   if (store::StoreState rateAmounts = ctx.getStore("rateAmount")) {
     std::vector<calc::BreakdownEntry> entries;
-    for (const Record* line : lines)
-      if (!excluded(*line))
-        entries.push_back({refOrNull(member(*line, "VatId")), calc::amountOf(member(*line, "TotalAmount"))});
+    entries.reserve(facts.size());
+    for (const NoteLineFacts& f : facts)
+      if (!f.excluded) entries.push_back({refOrNull(*f.vatId), calc::amountOf(*f.amount)});
     (void)calc::syncRateAmounts("DeliveryNoteId", Value(id), entries, rateOf, rateAmounts.live(), txn);
   }
 }

@@ -141,9 +141,9 @@ DocumentLineSet documentLinesOf(const store::StoreState& lineStore, std::string_
   DocumentLineSet set;
   if (!lineStore) return set;
   for (const auto& entry : lineStore.itemsCache()) {
-    if (lineStore.deletedItemIds().contains(entry.id) || refOf(*entry.record, parentField) != parentId) continue;
+    if (lineStore.deletedItemIds().contains(entry.id) || !shared::refIs(*entry.record, parentField, parentId)) continue;
     set.lines.push_back(entry.record.get());
-    if (text(member(*entry.record, "Type")) == "O") set.composites.insert(entry.id);
+    if (shared::textView(member(*entry.record, "Type")) == "O") set.composites.insert(entry.id);
   }
   return set;
 }
@@ -267,7 +267,7 @@ RootLinePositions::RootLinePositions(const store::StoreState& lineStore, std::st
   if (!lineStore) return;
   calc::LineRefs group;
   for (const auto& entry : lineStore.itemsCache())
-    if (refOf(*entry.record, documentField) == documentId) group.push_back(entry.record.get());
+    if (shared::refIs(*entry.record, documentField, documentId)) group.push_back(entry.record.get());
   last_ = calc::lastPositionInGroup(group, Value(nullptr));
 }
 
@@ -299,7 +299,7 @@ void markChildLinesForDeletion(const engine::RuleContext& context, std::string_v
   if (!lines || lineId.empty()) return;
   std::vector<std::string> children;
   for (const auto& entry : lines.itemsCache())
-    if (!lines.deletedItemIds().contains(entry.id) && refOf(*entry.record, "ParentId") == lineId)
+    if (!lines.deletedItemIds().contains(entry.id) && shared::refIs(*entry.record, "ParentId", lineId))
       children.push_back(entry.id);
   if (!children.empty()) (void)lines.markItemsForDeletion(children);
 }
@@ -317,8 +317,8 @@ bool processDocumentLineOuvrages(const engine::RuleContext& context, engine::Tra
   if (!initial || documentId.empty()) return false;
   std::vector<std::string> composites;
   for (const auto& entry : initial.itemsCache())
-    if (!initial.deletedItemIds().contains(entry.id) && refOf(*entry.record, documentField) == documentId &&
-        shared::text(member(*entry.record, "Type")) == "O")
+    if (!initial.deletedItemIds().contains(entry.id) && shared::refIs(*entry.record, documentField, documentId) &&
+        shared::textView(member(*entry.record, "Type")) == "O")
       composites.push_back(entry.id);
   bool wrote = false;
   for (const std::string& compositeId : composites) {
@@ -330,7 +330,7 @@ bool processDocumentLineOuvrages(const engine::RuleContext& context, engine::Tra
     std::vector<store::ItemUpdate> updates;
     for (const auto& entry : lines.itemsCache()) {
       const Record& c = *entry.record;
-      if (lines.deletedItemIds().contains(entry.id) || refOf(c, "ParentId") != compositeId) continue;
+      if (lines.deletedItemIds().contains(entry.id) || !shared::refIs(c, "ParentId", compositeId)) continue;
       components.push_back(entry.id);
       Record u = Value::object();
       if (num(member(c, "Discount")) != discount) u["Discount"] = discount;
@@ -395,7 +395,7 @@ void createDocumentComponentLines(const engine::RuleContext& context, engine::Tr
   if (components.empty()) return;
   calc::LineRefs siblings;
   for (const auto& entry : lines.itemsCache())
-    if (refOf(*entry.record, "ParentId") == lineId &&
+    if (shared::refIs(*entry.record, "ParentId", lineId) &&
         (keysAfterDeletedChildren || !lines.deletedItemIds().contains(entry.id)))
       siblings.push_back(entry.record.get());
   auto keys = calc::positionsAfterLast(siblings, Value(lineId), static_cast<int>(components.size()));

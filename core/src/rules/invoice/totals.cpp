@@ -8,7 +8,6 @@
 #include "../shared/rule_names.hpp"
 #include "vorlane/calc/money.hpp"
 #include "vorlane/calc/positions.hpp"
-#include "vorlane/calc/totals.hpp"
 #include "vorlane/calc/vat_breakdown.hpp"
 #include "vorlane/rules/documents.hpp"
 #include "vorlane/rules/invoice.hpp"
@@ -16,6 +15,23 @@
 namespace vorlane::rules {
 
 using namespace shared::rule_names;
+
+namespace {
+
+// What the passes below read of a line, looked up once per line: the header sums, the
+// contract flag, the subtotals and the VAT breakdown each read the same members, and lines
+// copied one by one recalculate the whole invoice at each creation.
+struct InvoiceLineFacts {
+  const Record* line = nullptr;
+  const Value* amount = nullptr;  // TotalAmount (the shared undefined value when absent)
+  const Value* vatId = nullptr;
+  double rate = 0;                // of VatId
+  bool comment = false, component = false, contract = false;
+  bool subtotal = false;          // a comment line showing the subtotal of the lines above
+  bool ownLine = false;           // InvoiceId strictly equal to the invoice's id
+};
+
+}  // namespace
 
 void invoiceTotalsRecalc(const engine::RuleContext& ctx, engine::TransactionContext& txn, const Record& invoice) {
   const std::string id = idOf(invoice);
@@ -26,16 +42,43 @@ void invoiceTotalsRecalc(const engine::RuleContext& ctx, engine::TransactionCont
   const DocumentLineSet documentLines = documentLinesOf(lineStore, "InvoiceId", id);
   const std::vector<const Record*>& lines = documentLines.lines;
   const std::unordered_set<std::string>& composites = documentLines.composites;
-  auto isComponent = [&](const Record& line) { return composites.count(refOf(line, "ParentId")) != 0; };
-  auto isComment = [](const Record& line) { return text(member(line, "Type")) == "C"; };
   VatRates rateOf(ctx);
+  const Value idValue(id);
 
-  calc::AggregateOptions options;
-  options.getVatRate = [&](const Record& line) { return rateOf(member(line, "VatId")); };
-  options.shouldExclude = [&](const Record& line) { return isComment(line) || isComponent(line); };
-  Record out = calc::aggregateLinesToParent(lines, Value(id), {"InvoiceId", "TotalAmount"},
-                                            {"TotalAmountWithoutTax", "TotalVatAmount", "TotalAmountIncludingTax"},
-                                            options);
+  std::vector<InvoiceLineFacts> facts;
+  facts.reserve(lines.size());
+  bool anySubtotal = false;
+  for (const Record* line : lines) {
+    InvoiceLineFacts f;
+    f.line = line;
+    f.amount = &member(*line, "TotalAmount");
+    f.vatId = &member(*line, "VatId");
+    const std::string_view type = shared::textView(member(*line, "Type"));
+    f.comment = type == "C";
+    f.contract = type == "E";
+    f.component = !composites.empty() && composites.count(refOf(*line, "ParentId")) != 0;
+    f.ownLine = strictEquals(member(*line, "InvoiceId"), idValue);
+    if (!f.comment && !f.component) f.rate = rateOf(*f.vatId);
+    f.subtotal = f.comment && isTrue(member(*line, "DisplaySubTotal"));
+    anySubtotal = anySubtotal || f.subtotal;
+    facts.push_back(f);
+  }
+
+  // Sums accumulate in line order without rounding and are rounded once, as
+  // calc::aggregateLinesToParent sums them.
+  double htSum = 0, vatSum = 0;
+  for (const InvoiceLineFacts& f : facts) {
+    if (!f.ownLine || f.comment || f.component) continue;
+    const double amount = numberOf(*f.amount).value_or(0.0);
+    htSum += amount;
+    vatSum += amount * f.rate / 100;
+  }
+  const double totalHT = calc::roundMoney(htSum);
+  const double totalVat = calc::roundMoney(vatSum);
+  Record out = Record::object();
+  setMember(out, "TotalAmountWithoutTax", Value(totalHT));
+  setMember(out, "TotalVatAmount", Value(totalVat));
+  setMember(out, "TotalAmountIncludingTax", Value(calc::sumMoney({totalHT, totalVat})));
   const double ttc = num(out["TotalAmountIncludingTax"]);
   out["NetToPay"] = ttc - num(member(invoice, "PaidAmount"));
   out["WithheldOnGuaranteeAmount"] = calc::roundMoney(ttc * num(member(invoice, "WithheldOnGuaranteePercentage")) / 100);
@@ -43,34 +86,36 @@ void invoiceTotalsRecalc(const engine::RuleContext& ctx, engine::TransactionCont
   if (ttc < 0 && !creditNote) out["CreditNote"] = true;
   if (ttc > 0 && creditNote) out["CreditNote"] = false;
   bool forContract = false;
-  for (const Record* line : lines) forContract = forContract || text(member(*line, "Type")) == "E";
+  for (const InvoiceLineFacts& f : facts) forContract = forContract || f.contract;
   if (forContract != isTrue(member(invoice, "ForContract"))) out["ForContract"] = forContract;
   const std::string advanceArticle = text(ctx.getTypedValue("advanceInvoiceArticle"));
   if (store::StoreState articles = ctx.getStore("article"); !advanceArticle.empty() && articles) {
     std::vector<calc::Amount> advances;
-    for (const Record* line : lines) {
-      store::RecordPtr article = find(articles, refOf(*line, "ArticleId"));
-      if (article && text(member(*article, "Reference")) == advanceArticle)
-        advances.push_back(calc::amountOf(member(*line, "TotalAmount")));
+    for (const InvoiceLineFacts& f : facts) {
+      store::RecordPtr article = find(articles, refOf(*f.line, "ArticleId"));
+      if (article && text(member(*article, "Reference")) == advanceArticle) advances.push_back(calc::amountOf(*f.amount));
     }
     out["AdvanceInvoiceAmount"] = calc::sumMoney(advances);
   }
 
-  // Subtotal comment lines cover the lines since the previous one.
+  // Subtotal comment lines cover the lines since the previous one, in the tree's order
+  // (sorted only when there is a subtotal to write).
   std::vector<calc::Amount> ht, withTax;
   std::vector<store::ItemUpdate> subtotals;
-  for (const Value* v : calc::flattenLineTree(calc::LineRefs(lines.begin(), lines.end()))) {
-    const Record& line = *v;
-    if (isComponent(line)) continue;
-    if (!isComment(line)) {
-      const double amount = num(member(line, "TotalAmount"));
+  const std::vector<std::size_t> order =
+      anySubtotal ? calc::lineTreeOrder(calc::LineRefs(lines.begin(), lines.end())) : std::vector<std::size_t>();
+  for (std::size_t i : order) {
+    const InvoiceLineFacts& f = facts[i];
+    if (f.component) continue;
+    const Record& line = *f.line;
+    if (!f.comment) {
+      const double amount = num(*f.amount);
       if (amount == 0) continue;
       ht.emplace_back(amount);
-      withTax.emplace_back(amount * (1 + rateOf(member(line, "VatId")) / 100));
-    } else if (isTrue(member(line, "DisplaySubTotal"))) {
+      withTax.emplace_back(amount * (1 + f.rate / 100));
+    } else if (f.subtotal) {
       const double value = calc::sumMoney(isTrue(member(line, "DisplaySubTotalIncludingTax")) ? withTax : ht);
-      if (!store::sameFieldValue(member(line, "TotalAmount"), Value(value)))
-        subtotals.push_back({idOf(line), Record{{"TotalAmount", value}}});
+      if (!store::sameFieldValue(*f.amount, Value(value))) subtotals.push_back({idOf(line), Record{{"TotalAmount", value}}});
       ht.clear();
       withTax.clear();
     }
@@ -81,9 +126,9 @@ void invoiceTotalsRecalc(const engine::RuleContext& ctx, engine::TransactionCont
 
   if (store::StoreState rateAmounts = ctx.getStore("rateAmount")) {
     std::vector<calc::BreakdownEntry> entries;
-    for (const Record* line : lines)
-      if (!isComment(*line) && !isComponent(*line))
-        entries.push_back({refOrNull(member(*line, "VatId")), calc::amountOf(member(*line, "TotalAmount"))});
+    entries.reserve(facts.size());
+    for (const InvoiceLineFacts& f : facts)
+      if (!f.comment && !f.component) entries.push_back({refOrNull(*f.vatId), calc::amountOf(*f.amount)});
     (void)calc::syncRateAmounts("InvoiceId", Value(id), entries, rateOf, rateAmounts.live(), txn);
   }
 }

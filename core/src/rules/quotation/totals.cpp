@@ -130,7 +130,7 @@ class TotalsEngine {
   void collect() {
     const std::string_view triggeringId = input_.triggeringLine ? viewOf(member(*input_.triggeringLine, "Id")) : "";
     for (const auto& entry : lines_.itemsCache()) {
-      if (refOf(*entry.record, "QuotationId") != quotationId_ || lines_.deletedItemIds().contains(entry.id)) continue;
+      if (!refIs(*entry.record, "QuotationId", quotationId_) || lines_.deletedItemIds().contains(entry.id)) continue;
       // A new line is read as its creation rules left it, before those values reach the store.
       const Record& record = !triggeringId.empty() && entry.id == triggeringId ? *input_.triggeringLine : *entry.record;
       work_.push_back(readLine(record));

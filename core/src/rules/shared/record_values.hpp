@@ -48,6 +48,21 @@ inline std::string refOf(const Record& r, std::string_view field) {
   const Value& v = member(r, field);
   return isEmptyRef(v) ? std::string() : text(v);
 }
+// Whether the reference reads as `id` (refOf(r, field) == id), compared in place: scans of
+// every line of a store call it once per line, where a copy of each id cost an allocation.
+// The text is reached inline, not through textOf: in WebAssembly the call was most of it.
+inline bool refIs(const Record& r, std::string_view field, std::string_view id) {
+  const Value& v = member(r, field);
+  if (const std::string* t = v.get_ptr<const std::string*>()) return *t == id;
+  if (v.is_number()) return toText(v) == id;
+  return id.empty();
+}
+// A text member's characters in place, empty for anything else (numbers included): for
+// comparisons with a code such as a line type, where text() copied it first.
+inline std::string_view textView(const Value& v) {
+  const std::string* t = v.get_ptr<const std::string*>();
+  return t ? std::string_view(*t) : std::string_view();
+}
 // A value copied into another record: an empty reference or text becomes null.
 inline Value refOrNull(const Value& v) { return isEmptyRef(v) ? Value(nullptr) : v; }
 // A value copied as it stands, null when absent.

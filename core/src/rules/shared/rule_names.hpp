@@ -22,6 +22,7 @@ using shared::num;
 using shared::orNull;
 using shared::paramIds;
 using shared::paramText;
+using shared::refIs;
 using shared::refOf;
 using shared::refOrNull;
 using shared::text;
