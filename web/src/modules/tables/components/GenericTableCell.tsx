@@ -82,16 +82,17 @@ function same(a: GenericTableCellProps, b: GenericTableCellProps): boolean {
  */
 export const GenericTableCell = memo(function GenericTableCell(props: GenericTableCellProps) {
   const { column, columnIndex, rowIndex, rowKey, record, selected, rowSelected, crossedOut, modified, readOnly, invalidMessage, bands } = props;
-  // Clipped, not hidden: a hidden overflow makes every cell a scroll container, which costs its
-  // own layer and a share of every layout and paint of the table; the ellipsis is the same.
-  const classes = [ALIGN[column.align ?? 'left'], 'border-r border-base-300 overflow-clip text-ellipsis whitespace-nowrap'];
-  if (selected || (rowSelected && !crossedOut)) classes.push('cell-selected');
   let content = props.renderContent(column, record);
   const textClass = textWrapperClass(content);
-  if (textClass !== null) {
-    classes.push(textClass);
-    content = (content as { props: { children: string } }).props.children;
-  }
+  if (textClass !== null) content = (content as { props: { children: string } }).props.children;
+  // Clipped, not hidden: a hidden overflow makes every cell a scroll container, which costs its
+  // own layer and a share of every layout and paint of the table; the ellipsis is the same.
+  // The "-" of no value fits any column, so it goes unclipped: each clip is a node of the
+  // paint's property trees and splits the table's paint into one more chunk (half the cells of
+  // a page of appointments are dashes).
+  const classes = [ALIGN[column.align ?? 'left'], content === '-' ? 'border-r border-base-300 whitespace-nowrap' : 'border-r border-base-300 overflow-clip text-ellipsis whitespace-nowrap'];
+  if (selected || (rowSelected && !crossedOut)) classes.push('cell-selected');
+  if (textClass !== null) classes.push(textClass);
   return (
     <td
       className={classes.join(' ')}

@@ -100,6 +100,19 @@ describe('cells', () => {
     if (wrapperClass !== null) expect(td.className.endsWith(` ${wrapperClass}`)).toBe(true);
   });
 
+  it.each([
+    ['the "-" of no value', undefined, false],
+    ['a muted "-"', () => <Muted>-</Muted>, false],
+    ['a text', () => 'REF-1', true],
+    ['a text starting with a dash', () => '-12', true],
+    ['a "-" inside an element', () => <b>-</b>, true],
+  ] as const)('%s: clipped with an ellipsis only when it may not fit its column', (_name, render, clipped) => {
+    const cols: TableColumn[] = [{ key: 'Reference', header: 'R', sortable: false, ...(render ? { render } : {}) }];
+    const view = mount(table({ columns: cols, data: new Map([['a', { Id: 'a' }]]) }));
+    const classes = cell(view, 'a', 'Reference')!.classList;
+    expect([classes.contains('overflow-clip'), classes.contains('text-ellipsis'), classes.contains('whitespace-nowrap')]).toEqual([clipped, clipped, true]);
+  });
+
   it('compact rows have the small table style; a leading column adds a header cell and counts in the width', () => {
     const view = mount(table({ compact: true, leadingColumnWidth: '40px' }));
     const element = view.querySelector('table')!;
