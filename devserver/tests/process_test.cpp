@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "devserver_binary.hpp"
 #include "http_client.hpp"
 #include "vorlane/model/value.hpp"
 
@@ -46,7 +47,7 @@ Child spawnDevserver(const std::vector<std::string>& args, bool captureErr = fal
     posix_spawn_file_actions_adddup2(&actions, errFds[1], 2);
     posix_spawn_file_actions_addclose(&actions, errFds[0]);
   }
-  std::vector<std::string> all{VORLANE_DEVSERVER_BIN};
+  std::vector<std::string> all{devserverBinary()};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : all) argv.push_back(a.data());
@@ -57,7 +58,7 @@ Child spawnDevserver(const std::vector<std::string>& args, bool captureErr = fal
   }
   env.push_back(nullptr);
   Child c;
-  EXPECT_EQ(posix_spawn(&c.pid, VORLANE_DEVSERVER_BIN, &actions, nullptr, argv.data(), env.data()), 0);
+  EXPECT_EQ(posix_spawn(&c.pid, devserverBinary(), &actions, nullptr, argv.data(), env.data()), 0);
   posix_spawn_file_actions_destroy(&actions);
   close(fds[1]);
   c.out = fds[0];
