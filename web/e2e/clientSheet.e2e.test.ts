@@ -5,7 +5,7 @@
 // Build the native devserver first.
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
-import type { Page } from 'playwright-core';
+import type { Page, Request } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { waitForStill } from './support/still';
 import { openScreensWorkspace, type ScreensWindow as W, type ScreensWorkspace } from './support/screensWorkspace';
@@ -317,17 +317,23 @@ describe('the client actions', () => {
     await tab(id, 'comptabilite').click();
     const turnover = sheet(id).getByRole('button', { name: 'C.A. annuels' });
     await turnover.waitFor();
-    await workspace.clearRequestLog();
+    // What the page sends while it has no token, as it sends it: the server's log would also
+    // count a query of the sheet's own sent earlier, with its token, and come in late on a
+    // busy machine.
+    const sent: string[] = [];
+    const onRequest = (request: Request) => void (request.method() !== 'GET' && sent.push(`${request.method()} ${request.url()}`));
     await page.evaluate(() => (globalThis as unknown as { screens: Screens }).screens.dropToken());
+    page.on('request', onRequest);
     try {
       await turnover.click();
       expect(await dialog()).toEqual({ title: 'C.A. annuels', message: "Token d'authentification manquant" });
       await action(id, 'geolocate').locator('button').click();
       expect(await dialog()).toEqual({ title: 'Compléter coordonnées', message: "Token d'authentification manquant" });
     } finally {
+      page.off('request', onRequest);
       await page.evaluate(() => (globalThis as unknown as { screens: Screens }).screens.restoreToken());
     }
-    expect((await workspace.requestLog()).filter((r) => r.method !== 'GET')).toEqual([]);
+    expect(sent).toEqual([]);
   });
 
   it('a payer count or informing state that cannot be read shows no badge, and says nothing', async () => {
