@@ -16,15 +16,16 @@ Json recordOrEmpty(const Json& args, std::size_t index) {
 
 using RecordTest = bool (*)(const Record&);
 
-OpFn recordTest(RecordTest test) {
-  return [test](Session&, const Json& args) -> Result<Json> { return Json(test(recordOrEmpty(args, 0))); };
+template <RecordTest test>
+Result<Json> recordTest(Session&, const Json& args) {
+  return Json(test(recordOrEmpty(args, 0)));
 }
 
 const OpRegistrar registrar{
-    {"canAddContractLines", recordTest(&rules::canAddContractLines)},
-    {"canAddDeviceParc", recordTest(&rules::canAddDeviceParc)},
-    {"canAddContractLinesToInvoice", recordTest(&rules::canAddContractLinesToInvoice)},
-    {"canAddDeviceParcToInvoice", recordTest(&rules::canAddDeviceParcToInvoice)},
+    {"canAddContractLines", recordTest<&rules::canAddContractLines>},
+    {"canAddDeviceParc", recordTest<&rules::canAddDeviceParc>},
+    {"canAddContractLinesToInvoice", recordTest<&rules::canAddContractLinesToInvoice>},
+    {"canAddDeviceParcToInvoice", recordTest<&rules::canAddDeviceParcToInvoice>},
     // (quotation id): over the quotation line store.
     {"quotationHasLines",
      [](Session& s, const Json& args) -> Result<Json> {

@@ -48,11 +48,11 @@ Json entityLabelValue(const store::EntityLabel& label) {
   return out;
 }
 
-template <typename Getter>
-OpFn byText(std::string_view operation, Getter getter) {
-  return [operation, getter](Session& s, const Json& args) -> Result<Json> {
-    return records(getter(extraStore(s, args, operation), stringArg(args, 1)));
-  };
+using TextGetter = std::vector<store::RecordPtr> (*)(const store::EntityStore&, std::string_view);
+
+// [store, text]: the records the store's extra of that name finds by a text.
+Result<Json> byText(Session& s, const Json& args, std::string_view operation, TextGetter getter) {
+  return records(getter(extraStore(s, args, operation), stringArg(args, 1)));
 }
 
 const OpRegistrar registrar{
@@ -89,11 +89,16 @@ const OpRegistrar registrar{
      }},
 
     // ---- Extras.
-    {"getByAppointmentId", byText("getByAppointmentId", store::getByAppointmentId)},
-    {"getByClientId", byText("getByClientId", store::getByClientId)},
-    {"getByArticleId", byText("getByArticleId", store::getByArticleId)},
-    {"getByTechnicianId", byText("getByTechnicianId", store::getByTechnicianId)},
-    {"getByDate", byText("getByDate", store::appointmentsByDate)},
+    {"getByAppointmentId",
+     [](Session& s, const Json& args) { return byText(s, args, "getByAppointmentId", store::getByAppointmentId); }},
+    {"getByClientId",
+     [](Session& s, const Json& args) { return byText(s, args, "getByClientId", store::getByClientId); }},
+    {"getByArticleId",
+     [](Session& s, const Json& args) { return byText(s, args, "getByArticleId", store::getByArticleId); }},
+    {"getByTechnicianId",
+     [](Session& s, const Json& args) { return byText(s, args, "getByTechnicianId", store::getByTechnicianId); }},
+    {"getByDate",
+     [](Session& s, const Json& args) { return byText(s, args, "getByDate", store::appointmentsByDate); }},
     {"getByStatus",
      [](Session& s, const Json& args) -> Result<Json> {
        store::EntityStore& store = extraStore(s, args, "getByStatus");

@@ -2,7 +2,6 @@
 // that can be driven from outside is registered here under its own name.
 #pragma once
 
-#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -17,7 +16,12 @@ namespace vorlane::api {
 
 // The core's own value type: what the operations read and answer are records.
 using Json = Value;
-using OpFn = std::function<Result<Json>(Session&, const Json& args)>;
+// A plain function (a lambda without captures converts to one): an operation keeps no state of
+// its own. A std::function built from each of some 700 lambdas instantiated a wrapper class and
+// its virtual members per lambda, inlined through, in each file's one static initialiser: the
+// largest operations batch compiled 37.8 s to WebAssembly that way against 14.1 s with plain
+// functions (-O1, alone on one core each, side by side).
+using OpFn = Result<Json> (*)(Session&, const Json& args);
 
 // Registers operations at static-initialisation time; each *_ops.cpp file holds one.
 struct OpRegistrar {
