@@ -5,6 +5,7 @@
 import { type MutableRefObject, useCallback, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStoreVersion } from '../../../data/hooks/useStoreVersion';
+import { noticesAfterPaint } from '../../../data/stores/applyCoreChanges';
 import type { EntityStore } from '../../../data/stores/EntityStore';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { notify } from '../../../kit/dialogs/notify';
@@ -163,7 +164,9 @@ export function usePlanningEvents(options: {
           afterNextPaint(endHold, HIDDEN_PAGE_WAIT_MS);
         });
         try {
-          autoSave(id, changes);
+          // The activity log's entries and the other windows' messages of the write wait for
+          // the frame after it: nothing of them shows in the planning.
+          noticesAfterPaint(() => autoSave(id, changes));
         } catch (error) {
           later.onError(error);
         }
