@@ -1,8 +1,11 @@
 import { useLayoutEffect, useRef, useState } from 'react';
+import { afterNextPaint } from '../../../utils/afterNextPaint';
 import { type ColumnWindow, columnWindowOf, sameColumnWindow } from '../utils/columnWindowOf';
 
 /** Pixels drawn on each side of the visible part, so that a short scroll shows drawn cells. */
 const COLUMN_OVERSCAN_PX = 240;
+/** Where the page is given no frames (a hidden window): when the scroll offset is read after a scroll. */
+const HIDDEN_PAGE_READ_MS = 100;
 
 /**
  * The columns the rows of a wide grid draw: those in view and a margin on each side,
@@ -38,22 +41,25 @@ export function useColumnWindow(
       setShown((current) => (sameColumnWindow(current, next) ? current : next));
     } else update();
     seen.current = grid;
-    // Read once a frame, in its animation callbacks: a scroll event may come right after rows
-    // were changed, and reading the scroll offset there would lay the table out a second time.
-    let frame: number | null = null;
+    // Read once a frame, once it is painted, when the layout is clean: a scroll event comes
+    // right after the rows of the new offset were changed, and the frame's animation callbacks
+    // before its layout, so reading the scroll offset in either laid the table out once more.
+    let pending = false;
+    let live = true;
     const onScroll = () => {
-      if (frame === null)
-        frame = requestAnimationFrame(() => {
-          frame = null;
-          update();
-        });
+      if (pending) return;
+      pending = true;
+      afterNextPaint(() => {
+        pending = false;
+        if (live) update();
+      }, HIDDEN_PAGE_READ_MS);
     };
     grid.addEventListener('scroll', onScroll, { passive: true });
     const observer = typeof ResizeObserver === 'undefined' ? null : new ResizeObserver(update);
     observer?.observe(grid);
     return () => {
       grid.removeEventListener('scroll', onScroll);
-      if (frame !== null) cancelAnimationFrame(frame);
+      live = false;
       observer?.disconnect();
     };
   }, [grid, key]);
