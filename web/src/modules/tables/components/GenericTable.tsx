@@ -28,6 +28,7 @@ import type { TableEditBridge } from '../selection/TableEditBridge';
 import type { TableMode } from '../selection/TableMode';
 import type { TableSelection } from '../selection/TableSelection';
 import { computeDisplayedRows } from '../utils/computeDisplayedRows';
+import { readAfterPaint } from '../utils/readAfterPaint';
 import type { DisplayedRow } from '../utils/DisplayedRow';
 import { parseCellKey } from '../utils/parseCellKey';
 import { tableDataKeys } from '../utils/tableDataKeys';
@@ -55,14 +56,11 @@ import { GenericTableWindow, type TableWindowInputs } from './GenericTableWindow
 import type { TableBodyHandlers } from './GenericTableBodyProps';
 import type { GenericTableProps } from './GenericTableProps';
 import { renderDefaultCellContent } from './renderDefaultCellContent';
-import { afterNextPaint } from '../../../utils/afterNextPaint';
 import './GenericTable.css';
 
 const NO_KEYS: ReadonlySet<string> = new Set();
 /** Where the page cannot say it is idle: when the margins of the first rows are drawn. */
 const MARGINS_FALLBACK_MS = 50;
-/** Where the page is given no frames (a hidden window): when the scroll position is read after a scroll. */
-const HIDDEN_PAGE_READ_MS = 100;
 /** What is not a place to start a drag from: controls, links, the header and its handles. */
 const NOT_A_DRAG_START = 'button, input, select, textarea, a, th, thead, [data-resize-handle], [data-dnd-handle]';
 
@@ -267,17 +265,12 @@ export function GenericTable(props: GenericTableProps) {
   const lastScroll = useRef<{ top: number; left: number; height: number } | null>(null);
   // Read once the frame is painted, when the layout is clean: read in the scroll event, after
   // the rows of the new offset were changed, it laid the table out once more in that frame.
-  const scrollReadPending = useRef(false);
-  const onGridScroll = useCallback(() => {
-    if (scrollReadPending.current) return;
-    scrollReadPending.current = true;
-    afterNextPaint(() => {
-      scrollReadPending.current = false;
-      const grid = gridRef.current;
-      // A grid hidden since (its tab left) reads as scrolled to its top: the place it had is kept.
-      if (grid && grid.isConnected && grid.clientHeight > 0) lastScroll.current = { top: grid.scrollTop, left: grid.scrollLeft, height: grid.clientHeight };
-    }, HIDDEN_PAGE_READ_MS);
+  const readScroll = useCallback(() => {
+    const grid = gridRef.current;
+    // A grid hidden since (its tab left) reads as scrolled to its top: the place it had is kept.
+    if (grid && grid.isConnected && grid.clientHeight > 0) lastScroll.current = { top: grid.scrollTop, left: grid.scrollLeft, height: grid.clientHeight };
   }, []);
+  const onGridScroll = useCallback(() => readAfterPaint(readScroll), [readScroll]);
   useLayoutEffect(() => {
     const grid = gridRef.current;
     const last = lastScroll.current;

@@ -1,11 +1,9 @@
 import { useLayoutEffect, useRef, useState } from 'react';
-import { afterNextPaint } from '../../../utils/afterNextPaint';
 import { type ColumnWindow, columnWindowOf, sameColumnWindow } from '../utils/columnWindowOf';
+import { readAfterPaint } from '../utils/readAfterPaint';
 
 /** Pixels drawn on each side of the visible part, so that a short scroll shows drawn cells. */
 const COLUMN_OVERSCAN_PX = 240;
-/** Where the page is given no frames (a hidden window): when the scroll offset is read after a scroll. */
-const HIDDEN_PAGE_READ_MS = 100;
 
 /**
  * The columns the rows of a wide grid draw: those in view and a margin on each side,
@@ -44,16 +42,11 @@ export function useColumnWindow(
     // Read once a frame, once it is painted, when the layout is clean: a scroll event comes
     // right after the rows of the new offset were changed, and the frame's animation callbacks
     // before its layout, so reading the scroll offset in either laid the table out once more.
-    let pending = false;
     let live = true;
-    const onScroll = () => {
-      if (pending) return;
-      pending = true;
-      afterNextPaint(() => {
-        pending = false;
-        if (live) update();
-      }, HIDDEN_PAGE_READ_MS);
+    const read = () => {
+      if (live) update();
     };
+    const onScroll = () => readAfterPaint(read);
     grid.addEventListener('scroll', onScroll, { passive: true });
     const observer = typeof ResizeObserver === 'undefined' ? null : new ResizeObserver(update);
     observer?.observe(grid);
