@@ -15,7 +15,8 @@
 // the middle of the grid while it scrolls, as under a wheel (the rows pass under it, so its
 // hover moves from row to row), where by default it stays on the toolbar's last click.
 // BENCH_PROFILE=1 samples the script of one more scroll and names the functions that took
-// most of it by their own time (the page's, React's and the browser's DOM calls apart).
+// most of it by their own time (the page's, React's and the browser's DOM calls apart);
+// BENCH_SCREENSHOT=<path> shoots the drawer scrolled in the first run (see below).
 // The scrolling also gives the frame clock (the frames' own time stamps, in whole display
 // frames): how many frames the page missed, apart from how late in its frame a callback ran.
 import os from 'node:os';
@@ -34,6 +35,7 @@ const PIPELINE = process.env.BENCH_PIPELINE === '1';
 const LAYERS = process.env.BENCH_LAYERS === '1';
 const POINTER_ON_GRID = process.env.BENCH_POINTER === 'grid';
 const PROFILE = process.env.BENCH_PROFILE === '1';
+const SCREENSHOT = process.env.BENCH_SCREENSHOT ?? '';
 
 /** `work` on `page` under the script profiler: the functions of most own time, in ms. */
 const profiled = async (page, work) => {
@@ -334,6 +336,23 @@ try {
     // the main thread's phases, the compositor thread, the raster workers and the display.
     const pipeline = PIPELINE ? describePipeline(await framePipeline(browser, page, scrollDown)) : null;
     const profile = PROFILE ? await profiled(page, scrollDown) : null;
+    // BENCH_SCREENSHOT=<path>: the drawer scrolled 80 rows down a row a frame, taken at once
+    // (the rows still in their scrolling order) and again at rest (<path>-scrolling.png, -rest.png).
+    if (SCREENSHOT && run === 0) {
+      await page.evaluate(async (d) => {
+        const grid = document.querySelector(`${d} [data-table-grid]`);
+        grid.scrollTop = 0;
+        await new Promise((r) => setTimeout(r, 400));
+        const row = grid.querySelector('tbody tr[data-row-id]').getBoundingClientRect().height;
+        for (let i = 0; i < 80; i++) {
+          grid.scrollTop += row;
+          await new Promise((r) => requestAnimationFrame(r));
+        }
+      }, drawer);
+      await page.screenshot({ path: `${SCREENSHOT}-scrolling.png` });
+      await page.waitForTimeout(500);
+      await page.screenshot({ path: `${SCREENSHOT}-rest.png` });
+    }
     await page.context().close();
     console.log(`run ${run + 1}${variants.length > 1 ? ` [${variant.name}]` : ''}: quotation of ${quotation.made} lines (load ${os.loadavg()[0].toFixed(1)})`);
     console.log(`  drawer opening: first rows drawn ${opened.result.toFixed(0)} ms after the toggle; frames: ${describeFrames(opened.busy)}`);
