@@ -52,6 +52,19 @@ export function textWrapperClass(content: ReactNode): string | null {
   return className.split(/\s+/).every((c) => c === '' || TEXT_CLASS.test(c)) ? className : null;
 }
 
+/**
+ * Whether a cell's content is one line of text no taller than the cell's line height: such a
+ * cell is padded to the row's height (`generic-table-text`) instead of being centred in it. A
+ * cell whose content is shorter than its height is laid out a second time to place the content,
+ * and on a page of text cells that second layout was a third of the table's layout time. The
+ * text sits where centring put it. Other content (an element, a taller type) is still centred,
+ * so a row never grows.
+ */
+export function fillsRowWithPadding(content: ReactNode, textClass: string | null): boolean {
+  if (typeof content !== 'string' && typeof content !== 'number') return false;
+  return textClass === null || !textClass.split(/\s+/).includes('text-base');
+}
+
 function same(a: GenericTableCellProps, b: GenericTableCellProps): boolean {
   return (
     a.column.render === b.column.render &&
@@ -92,6 +105,7 @@ export const GenericTableCell = memo(function GenericTableCell(props: GenericTab
   // a page of appointments are dashes).
   const classes = [ALIGN[column.align ?? 'left'], content === '-' ? 'border-r border-base-300 whitespace-nowrap' : 'border-r border-base-300 overflow-clip text-ellipsis whitespace-nowrap'];
   if (selected || (rowSelected && !crossedOut)) classes.push('cell-selected');
+  if (fillsRowWithPadding(content, textClass)) classes.push('generic-table-text');
   if (textClass !== null) classes.push(textClass);
   return (
     <td

@@ -113,6 +113,23 @@ describe('cells', () => {
     expect([classes.contains('overflow-clip'), classes.contains('text-ellipsis'), classes.contains('whitespace-nowrap')]).toEqual([clipped, clipped, true]);
   });
 
+  // One line of text fills the row with its padding (no second layout to centre it); what may
+  // be taller than the line (an element, the base type size) stays centred, so no row grows.
+  it.each([
+    ['the "-" of no value', undefined, true],
+    ['a text', () => 'REF-1', true],
+    ['a number', () => 12, true],
+    ['a muted "-"', () => <Muted>-</Muted>, true],
+    ['a date in small type', () => <span className="text-sm">19/03/2026</span>, true],
+    ['a text in the base type size', () => <span className="text-base">Grand</span>, false],
+    ['a badge', () => <span className="badge badge-sm">Actif</span>, false],
+    ['a text inside an element', () => <b>REF-1</b>, false],
+  ] as const)('%s: padded to the row height only when it is one line of text', (_name, render, padded) => {
+    const cols: TableColumn[] = [{ key: 'Reference', header: 'R', sortable: false, ...(render ? { render } : {}) }];
+    const view = mount(table({ columns: cols, data: new Map([['a', { Id: 'a' }]]) }));
+    expect(cell(view, 'a', 'Reference')!.classList.contains('generic-table-text')).toBe(padded);
+  });
+
   it('compact rows have the small table style; a leading column adds a header cell and counts in the width', () => {
     const view = mount(table({ compact: true, leadingColumnWidth: '40px' }));
     const element = view.querySelector('table')!;
