@@ -3,38 +3,22 @@
 #include <cctype>
 #include <ctime>
 
+#include "action_support.hpp"
 #include "catalog.hpp"
 #include "vorlane/model/value.hpp"
 
 namespace vorlane::devserver {
 namespace {
 
-HttpResponse answer(int status, const Value& v) { return jsonResponse(status, toJsonText(v)); }
-HttpResponse refusal(int status, const std::string& message, const std::string& code) {
-  return answer(status, Value{{"Message", message}, {"ErrorCode", code}});
-}
-HttpResponse badRequest(const std::string& message) { return refusal(400, message, "InvalidArgument"); }
+using actions::reply;
+using actions::refuse;
+using actions::entity;
+using actions::stringOf;
+using actions::flag;
+using actions::isUuid;
 
-const EntityInfo& entityOf(const char* route) { return *catalog().byRoute(route); }
+HttpResponse badRequest(const std::string& message) { return refuse(400, message, "InvalidArgument"); }
 
-std::string text(const Value& record, const char* field) {
-  if (!record.is_object()) return {};
-  auto it = record.find(field);
-  return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-bool flag(const Value& record, const char* field) {
-  auto it = record.find(field);
-  return it != record.end() && it->is_boolean() && it->get<bool>();
-}
-
-bool isUuid(const std::string& s) {
-  if (s.size() != 36) return false;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-    if (dash ? s[i] != '-' : !std::isxdigit(static_cast<unsigned char>(s[i]))) return false;
-  }
-  return true;
-}
 bool isDigits(const std::string& s, std::size_t from, std::size_t count) {
   for (std::size_t i = from; i < from + count; ++i)
     if (i >= s.size() || !std::isdigit(static_cast<unsigned char>(s[i]))) return false;
@@ -87,20 +71,20 @@ HttpResponse setValidation(EntityStore& store, const HttpRequest& request, const
   auto body = parseJson(request.body.empty() ? std::string("{}") : request.body);
   if (!body || !body->is_object() || !body->contains("appointmentIds") || !(*body)["appointmentIds"].is_array())
     return badRequest("appointmentIds attendu (liste d'identifiants)");
-  const EntityInfo& appointments = entityOf("appointment");
+  const EntityInfo& appointments = entity("appointment");
   Value patches = Value::array();
   for (const Value& id : (*body)["appointmentIds"]) {
     if (!id.is_string() || !isUuid(id.get<std::string>())) return badRequest("Identifiant de rendez-vous invalide");
     auto record = store.get(appointments, id.get<std::string>(), who);
     // Only a change of state is written: a validated one again, or one without client, is left as it is.
-    if (!record || text(*record, "SiteClientId").empty() || flag(*record, "Validated") == validate) continue;
+    if (!record || stringOf(*record, "SiteClientId").empty() || flag(*record, "Validated") == validate) continue;
     if (validate)
       patches.push_back(Value{{"Id", id}, {"Validated", true}, {"ValidatedDate", nowLocal()}, {"ValidatingUserId", who.userId.empty() ? Value(nullptr) : Value(who.userId)}});
     else
       patches.push_back(Value{{"Id", id}, {"Validated", false}, {"ValidatedDate", nullptr}, {"ValidatingUserId", nullptr}});
   }
   if (!patches.empty()) store.change(appointments, patches, who, changes);
-  return answer(200, Value{{"count", patches.size()}});
+  return reply(200, Value{{"count", patches.size()}});
 }
 
 // The source's fields a copy keeps: everything but its identity, its numbering, its report
@@ -117,11 +101,11 @@ Value copyOf(const Value& source) {
   return out;
 }
 
-HttpResponse duplicate(EntityStore& store, const HttpRequest& request, const Principal& who, const std::string& sourceId, ChangeLog& changes) {
+HttpResponse duplicateAppointment(EntityStore& store, const HttpRequest& request, const Principal& who, const std::string& sourceId, ChangeLog& changes) {
   if (!isUuid(sourceId)) return badRequest("Identifiant de rendez-vous invalide");
-  const EntityInfo& appointments = entityOf("appointment");
+  const EntityInfo& appointments = entity("appointment");
   auto source = store.get(appointments, sourceId, who);
-  if (!source) return refusal(404, "Rendez-vous introuvable", "NotFound");
+  if (!source) return refuse(404, "Rendez-vous introuvable", "NotFound");
   auto body = parseJson(request.body.empty() ? std::string("{}") : request.body);
   if (!body || !body->is_object() || !body->contains("dates") || !(*body)["dates"].is_array() || (*body)["dates"].empty())
     return badRequest("dates attendues (liste de dates AAAA-MM-JJ)");
@@ -142,9 +126,9 @@ HttpResponse duplicate(EntityStore& store, const HttpRequest& request, const Pri
   const bool copyLines = flag(*body, "copyLines");
   const bool link = flag(*body, "linkAppointments");
   // The source's own time of day, when no hour is given.
-  const std::string start = text(*source, "StartDatetime");
+  const std::string start = stringOf(*source, "StartDatetime");
   const std::string sourceTime = start.size() >= 16 ? start.substr(11, 5) : std::string("08:00");
-  const std::string number = text(*source, "AppointmentNumber");
+  const std::string number = stringOf(*source, "AppointmentNumber");
   Value records = Value::array();
   for (std::size_t i = 0; i < dates.size(); ++i) {
     Value copy = copyOf(*source);
@@ -162,14 +146,14 @@ HttpResponse duplicate(EntityStore& store, const HttpRequest& request, const Pri
   const Value result = store.create(appointments, records, who, changes);
   const Value made = result.is_object() && result.contains("CreatedModels") ? result["CreatedModels"] : Value::array();
   if (copyLines && made.is_array()) {
-    const EntityInfo& lines = entityOf("appointmentLine");
+    const EntityInfo& lines = entity("appointmentLine");
     auto page = store.fetch(lines, Value{{"Filters", Value{{"Operator", "AND"}, {"Conditions", Value::array({Value{{"Rule", Value{{"AppointmentId", sourceId}}}}})}}}, {"PageSize", 100000}}, who);
     auto parsed = page ? parseJson(*page) : Result<Value>(Value());
     if (parsed && parsed->is_object() && parsed->contains("Data") && (*parsed)["Data"].is_array()) {
       Value copies = Value::array();
       // Root lines only keep their place; the copies of a tree stay flat under their appointment.
       for (const Value& created : made) {
-        const std::string appointmentId = text(created, "Id");
+        const std::string appointmentId = stringOf(created, "Id");
         for (Value line : (*parsed)["Data"]) {
           line.erase("Id");
           line["AppointmentId"] = appointmentId;
@@ -180,7 +164,7 @@ HttpResponse duplicate(EntityStore& store, const HttpRequest& request, const Pri
       if (!copies.empty()) store.create(lines, copies, who, changes);
     }
   }
-  return answer(200, Value{{"count", dates.size()}});
+  return reply(200, Value{{"count", dates.size()}});
 }
 
 }  // namespace
@@ -190,7 +174,7 @@ std::optional<HttpResponse> appointmentActionRoute(EntityStore& store, const Htt
   if (request.method != "POST" || segs.empty() || !iequals(segs[0], "appointment")) return std::nullopt;
   if (segs.size() == 2 && iequals(segs[1], "validate")) return setValidation(store, request, who, true, changes);
   if (segs.size() == 2 && iequals(segs[1], "unvalidate")) return setValidation(store, request, who, false, changes);
-  if (segs.size() == 3 && iequals(segs[2], "duplicate")) return duplicate(store, request, who, segs[1], changes);
+  if (segs.size() == 3 && iequals(segs[2], "duplicate")) return duplicateAppointment(store, request, who, segs[1], changes);
   return std::nullopt;
 }
 

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "action_support.hpp"
 #include "otp.hpp"
 #include "qr_png.hpp"
 #include "vorlane/entities/id.hpp"
@@ -16,24 +17,16 @@ namespace vorlane::devserver {
 
 namespace {
 
-constexpr const char* kIssuer = "Vorlane";
+using actions::reply;
+using actions::stringOf;
+using actions::flag;
 
-HttpResponse answer(int status, const Value& v) { return jsonResponse(status, toJsonText(v)); }
+constexpr const char* kIssuer = "Vorlane";
 
 HttpResponse refusal(int status, const std::string& message) {
   Value v = Value::object();
   v["message"] = message;
-  return answer(status, v);
-}
-
-std::string text(const Value& body, const char* key) {
-  auto it = body.find(key);
-  return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-bool flag(const Value& body, const char* key) {
-  auto it = body.find(key);
-  return it != body.end() && it->is_boolean() && it->get<bool>();
+  return reply(status, v);
 }
 
 bool seesAllCustomers(const std::string& role) { return role == "SuperAdmin" || role == "Support"; }
@@ -358,8 +351,8 @@ HttpResponse AuthService::handle(const HttpRequest& request, const std::vector<s
 }
 
 HttpResponse AuthService::login(const Value& body) {
-  const std::string name = text(body, "Email");
-  const std::string password = text(body, "Password");
+  const std::string name = stringOf(body, "Email");
+  const std::string password = stringOf(body, "Password");
   if (name.empty() || password.empty()) return refusal(400, "Identifiant et mot de passe requis");
   auto st = db_.prepare("SELECT Id, PasswordHash, TwoFactorRequired, TotpSecret IS NOT NULL, CustomerId FROM auth_users"
                         " WHERE Email = ? OR UserName = ?");
@@ -376,23 +369,23 @@ HttpResponse AuthService::login(const Value& body) {
   const bool configured = st->getInt(3) != 0;
   const std::string customerId = st->getText(4);
   const bool remember = flag(body, "RememberMachine");
-  if (!twoFactor) return answer(200, loginAnswer(userId, customerId, false));
+  if (!twoFactor) return reply(200, loginAnswer(userId, customerId, false));
 
-  if (std::string device = text(body, "TrustedDeviceToken"); !device.empty() && configured) {
+  if (std::string device = stringOf(body, "TrustedDeviceToken"); !device.empty() && configured) {
     auto trusted = db_.prepare("SELECT 1 FROM auth_trusted_devices WHERE TokenHash = ? AND UserId = ? AND ExpiresAt > ?");
     trusted->bindAll({tokenHash(device), userId, now()});
-    if (trusted->step()) return answer(200, loginAnswer(userId, customerId, false));
+    if (trusted->step()) return reply(200, loginAnswer(userId, customerId, false));
   }
   Value a = Value::object();
   a["requiresTwoFactorSetup"] = !configured;
   a["requiresTwoFactor"] = configured;
   if (configured) a["twoFactorToken"] = issuePending("verify", userId, "", remember);
   else a["twoFactorSetupToken"] = issuePending("setup", userId, "", remember);
-  return answer(200, a);
+  return reply(200, a);
 }
 
 HttpResponse AuthService::initializeSetup(const Value& body) {
-  const std::string setupToken = text(body, "setupToken");
+  const std::string setupToken = stringOf(body, "setupToken");
   auto st = db_.prepare("SELECT UserId, RememberMachine FROM auth_pending WHERE TokenHash = ? AND Purpose = 'setup' AND ExpiresAt > ?");
   st->bindAll({tokenHash(setupToken), now()});
   if (setupToken.empty() || !st->step()) return refusal(401, "Expired or unknown setup token");
@@ -415,7 +408,7 @@ HttpResponse AuthService::initializeSetup(const Value& body) {
   a["qrCodeBase64"] = base64(*png);
   a["sharedKey"] = groupedKey(key);
   a["twoFactorToken"] = issuePending("setup-verify", userId, secret, remember);
-  return answer(200, a);
+  return reply(200, a);
 }
 
 HttpResponse AuthService::verifyCode(const HttpRequest& request, const Value& body, bool setup) {
@@ -448,7 +441,7 @@ HttpResponse AuthService::verifyCode(const HttpRequest& request, const Value& bo
 
   // The current step and one on each side, for clocks a little apart; a step once used is
   // never accepted again, so an overheard code cannot be replayed.
-  const std::string code = text(body, "code");
+  const std::string code = stringOf(body, "code");
   const int64_t current = totpStep(now() / 1000);
   int64_t matched = -1;
   if (code.size() == 6 && !secret.empty()) {
@@ -483,11 +476,11 @@ HttpResponse AuthService::verifyCode(const HttpRequest& request, const Value& bo
   dropPending();
   Value a = loginAnswer(userId, customerId, remember);
   tx.commit();
-  return answer(200, a);
+  return reply(200, a);
 }
 
 HttpResponse AuthService::forgotPassword(const Value& body) {
-  const std::string email = text(body, "Email");
+  const std::string email = stringOf(body, "Email");
   if (email.empty() || email.find('@') == std::string::npos) return refusal(400, "Adresse email requise");
   // Same answer whether or not the address is known; the devserver sends no mail.
   auto st = db_.prepare("SELECT 1 FROM auth_users WHERE Email = ?");
@@ -516,11 +509,11 @@ HttpResponse AuthService::customers(const AuthSession& who) {
   while (st->step()) {
     list.push_back(Value{{"id", st->getText(0)}, {"name", st->getText(1)}, {"isActive", st->getInt(2) != 0}});
   }
-  return answer(200, list);
+  return reply(200, list);
 }
 
 HttpResponse AuthService::switchCustomer(const AuthSession& who, const std::string& bearer, const Value& body) {
-  const std::string customerId = text(body, "customerId");
+  const std::string customerId = stringOf(body, "customerId");
   if (customerId.empty() || !mayUseCustomer(who.principal.userId, who.principal.role, customerId)) {
     return refusal(403, "Client inconnu ou non autorisé");
   }
@@ -534,7 +527,7 @@ HttpResponse AuthService::switchCustomer(const AuthSession& who, const std::stri
   a["token"] = issueToken(who.principal.userId, customerId);
   a["expires"] = isoTime(now() + config_.tokenLifetime.count() * 1000);
   tx.commit();
-  return answer(200, a);
+  return reply(200, a);
 }
 
 }  // namespace vorlane::devserver

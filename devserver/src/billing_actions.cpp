@@ -5,39 +5,25 @@
 #include <map>
 #include <regex>
 
+#include "action_support.hpp"
 #include "catalog.hpp"
 #include "vorlane/model/value.hpp"
 
 namespace vorlane::devserver {
 namespace {
 
-HttpResponse reply(int status, const Value& v) { return jsonResponse(status, toJsonText(v)); }
-HttpResponse refuse(int status, const std::string& message, const std::string& code) {
-  return reply(status, Value{{"Message", message}, {"ErrorCode", code}});
-}
+using actions::reply;
+using actions::refuse;
+using actions::entity;
+using actions::stringOf;
+using actions::number;
+using actions::flag;
+using actions::createdId;
 
-std::string field(const Value& record, const char* name) {
-  if (!record.is_object()) return {};
-  auto it = record.find(name);
-  if (it == record.end() || it->is_null() || !it->is_string()) return {};
-  return it->get<std::string>();
-}
-double number(const Value& record, const char* name) {
-  if (!record.is_object()) return 0;
-  auto it = record.find(name);
-  return it != record.end() && it->is_number() ? it->get<double>() : 0;
-}
-bool flag(const Value& record, const char* name) {
-  if (!record.is_object()) return false;
-  auto it = record.find(name);
-  return it != record.end() && it->is_boolean() && it->get<bool>();
-}
 Value orNull(const Value& record, const char* name) {
   auto it = record.find(name);
   return it == record.end() ? Value(nullptr) : *it;
 }
-
-const EntityInfo& entity(const char* route) { return *catalog().byRoute(route); }
 
 std::vector<Value> recordsWhere(EntityStore& store, const char* route, const char* key, const std::string& id, const Principal& who) {
   Value filters{{"Operator", "AND"}, {"Conditions", Value::array({Value{{"Rule", Value{{key, id}}}}})}};
@@ -50,12 +36,6 @@ std::vector<Value> recordsWhere(EntityStore& store, const char* route, const cha
   return out;
 }
 
-std::string createdId(const Value& answer) {
-  if (answer.is_object() && answer.contains("CreatedModels") && !answer["CreatedModels"].empty())
-    return field(answer["CreatedModels"][0], "Id");
-  return {};
-}
-
 bool isCalendarDay(const std::string& text) {
   static const std::regex day(R"(^\d{4}-\d{2}-\d{2}(T\d{2}:\d{2}:\d{2})?$)");
   return std::regex_match(text, day);
@@ -63,7 +43,7 @@ bool isCalendarDay(const std::string& text) {
 
 // A delivery note the page may invoice: not pending, with an amount, not invoiced yet.
 bool invoiceable(const Value& note) {
-  return !flag(note, "InvoicingPending") && number(note, "TotalAmountIncludingTax") != 0 && field(note, "InvoiceId").empty();
+  return !flag(note, "InvoicingPending") && number(note, "TotalAmountIncludingTax") != 0 && stringOf(note, "InvoiceId").empty();
 }
 
 // One invoice per invoiceable delivery note: its header and its lines (tree kept), and the
@@ -72,7 +52,7 @@ HttpResponse generateFromDeliveryNotes(EntityStore& store, const HttpRequest& re
   auto body = parseJson(request.body);
   if (!body || !body->is_object() || !(*body)["deliveryNoteIds"].is_array())
     return refuse(400, "deliveryNoteIds requis", "BadRequestException");
-  const std::string date = field(*body, "invoiceDate");
+  const std::string date = stringOf(*body, "invoiceDate");
   if (!isCalendarDay(date)) return refuse(400, "Date de facture invalide", "BadRequestException");
   for (const Value& id : (*body)["deliveryNoteIds"])
     if (!id.is_string() || !isUuidText(id.get<std::string>())) return refuse(400, "Identifiant de bon de livraison invalide", "BadRequestException");
@@ -83,7 +63,7 @@ HttpResponse generateFromDeliveryNotes(EntityStore& store, const HttpRequest& re
     const double total = number(*note, "TotalAmountIncludingTax");
     Value header{{"Date", date.size() == 10 ? date + "T00:00:00" : date},
                  {"Deadline", date.size() == 10 ? date + "T00:00:00" : date},
-                 {"InvoiceNumber", "F-" + field(*note, "DeliveryNoteNumber")},
+                 {"InvoiceNumber", "F-" + stringOf(*note, "DeliveryNoteNumber")},
                  {"TotalAmountWithoutTax", number(*note, "TotalAmountExcludingTax")},
                  {"TotalVatAmount", number(*note, "TotalAmountVat")},
                  {"TotalAmountIncludingTax", total},
@@ -103,10 +83,10 @@ HttpResponse generateFromDeliveryNotes(EntityStore& store, const HttpRequest& re
       for (const char* f : {"Type", "Label", "RtfLabel", "Quantity", "UnitSalePrice", "Discount", "UnitNetPrice", "TotalAmount",
                             "VatId", "ArticleId", "Position", "Level", "CostPrice", "SalespersonId", "Commission", "TechnicianId"})
         copy[f] = orNull(line, f);
-      auto parent = copies.find(field(line, "ParentId"));
+      auto parent = copies.find(stringOf(line, "ParentId"));
       copy["ParentId"] = parent == copies.end() ? Value(nullptr) : Value(parent->second);
       const std::string made = createdId(store.create(entity("invoiceline"), Value::array({copy}), who, changes));
-      if (!made.empty()) copies.emplace(field(line, "Id"), made);
+      if (!made.empty()) copies.emplace(stringOf(line, "Id"), made);
     }
     store.change(entity("deliverynote"), Value::array({Value{{"Id", id}, {"InvoiceId", invoiceId}}}), who, changes);
     created.push_back(invoiceId);
@@ -116,7 +96,7 @@ HttpResponse generateFromDeliveryNotes(EntityStore& store, const HttpRequest& re
 
 // The company parameter `specific`, as stored.
 std::string specificParameter(EntityStore& store, const Principal& who) {
-  for (const Value& p : recordsWhere(store, "parameter", "Name", "specific", who)) return field(p, "Value");
+  for (const Value& p : recordsWhere(store, "parameter", "Name", "specific", who)) return stringOf(p, "Value");
   return {};
 }
 
@@ -126,15 +106,15 @@ HttpResponse refundRemainder(EntityStore& store, const HttpRequest& request, con
   if (specificParameter(store, who) != "TRELM47") return refuse(403, "Remboursement non prévu pour cette société", "RefundNotEnabled");
   auto body = parseJson(request.body);
   if (!body || !body->is_object()) return refuse(400, "JSON invalide", "JsonException");
-  const std::string date = field(*body, "date");
-  const std::string bankId = field(*body, "companyBankId");
+  const std::string date = stringOf(*body, "date");
+  const std::string bankId = stringOf(*body, "companyBankId");
   if (!isCalendarDay(date)) return refuse(400, "Date invalide", "BadRequestException");
   if (!isUuidText(bankId) || !store.get(entity("bank"), bankId, who)) return refuse(400, "Banque introuvable", "BadRequestException");
   auto receipt = store.get(entity("paymentreceipt"), receiptId, who);
   if (!receipt) return refuse(404, "Encaissement introuvable", "NotFound");
   if (flag(*receipt, "Cancelled")) return refuse(409, "Encaissement annulé", "ReceiptCancelled");
   if (flag(*receipt, "TransferredtoAcoounting")) return refuse(409, "Encaissement transféré en comptabilité", "ReceiptTransferred");
-  if (!field(*receipt, "BankDepositId").empty()) return refuse(409, "Encaissement remis en banque", "ReceiptDeposited");
+  if (!stringOf(*receipt, "BankDepositId").empty()) return refuse(409, "Encaissement remis en banque", "ReceiptDeposited");
   const double remainder = number(*receipt, "RemainingAmount");
   if (remainder == 0) return refuse(409, "Pas de reste à rembourser", "NoRemainder");
   Value refund{{"Date", date.size() == 10 ? date + "T00:00:00" : date},

@@ -3,27 +3,19 @@
 #include <ctime>
 #include <map>
 
+#include "action_support.hpp"
 #include "catalog.hpp"
 #include "vorlane/model/value.hpp"
 
 namespace vorlane::devserver {
 namespace {
 
-HttpResponse answer(int status, const Value& v) { return jsonResponse(status, toJsonText(v)); }
+using actions::reply;
+using actions::refuse;
+using actions::entity;
+using actions::text;
 
-HttpResponse refusal(int status, const std::string& message, const std::string& code) {
-  return answer(status, Value{{"Message", message}, {"ErrorCode", code}});
-}
-
-HttpResponse notFound(const std::string& what) { return refusal(404, what + " introuvable", "NotFound"); }
-
-std::string text(const Value& record, const char* field) {
-  if (!record.is_object()) return {};
-  auto it = record.find(field);
-  if (it == record.end() || it->is_null()) return {};
-  if (it->is_string()) return it->get<std::string>();
-  return toJsonText(*it);
-}
+HttpResponse notFound(const std::string& what) { return refuse(404, what + " introuvable", "NotFound"); }
 
 bool isNumber(const Value& record, const char* field) {
   auto it = record.find(field);
@@ -51,8 +43,6 @@ Value andRules(std::initializer_list<std::pair<std::string, std::string>> rules)
   return Value{{"Operator", "AND"}, {"Conditions", conditions}};
 }
 
-const EntityInfo& entityOf(const char* route) { return *catalog().byRoute(route); }
-
 std::string today() {
   std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -65,7 +55,7 @@ std::string today() {
 // The client's invoices (those of its site links) summed by the year of their date, ascending.
 HttpResponse annualTurnover(EntityStore& store, const Principal& who, const std::string& clientId) {
   std::map<std::string, double> byYear;
-  for (const Value& invoice : select(store, entityOf("invoice"), rule("siteClient.ClientId", clientId), who)) {
+  for (const Value& invoice : select(store, entity("invoice"), rule("siteClient.ClientId", clientId), who)) {
     const std::string date = text(invoice, "Date");
     if (date.size() < 4) continue;
     const Value& amount = invoice.contains("TotalAmountWithoutTax") ? invoice["TotalAmountWithoutTax"] : Value();
@@ -73,20 +63,20 @@ HttpResponse annualTurnover(EntityStore& store, const Principal& who, const std:
   }
   Value out = Value::array();
   for (const auto& [year, total] : byYear) out.push_back(Value{{"year", std::stoi(year)}, {"totalAmountWithoutTax", total}});
-  return answer(200, out);
+  return reply(200, out);
 }
 
 HttpResponse geolocate(EntityStore& store, const HttpRequest& request, const Principal& who, ChangeLog& changes) {
   auto body = parseJson(request.body.empty() ? std::string("{}") : request.body);
   if (!body || !body->is_object() || !body->contains("ClientIds") || !(*body)["ClientIds"].is_array())
-    return refusal(400, "ClientIds est requis", "BadRequest");
+    return refuse(400, "ClientIds est requis", "BadRequest");
   const bool force = body->contains("Force") && (*body)["Force"].is_boolean() && (*body)["Force"].get<bool>();
-  const EntityInfo& clients = entityOf("client");
-  const EntityInfo& sites = entityOf("site");
-  const EntityInfo& addresses = entityOf("address");
+  const EntityInfo& clients = entity("client");
+  const EntityInfo& sites = entity("site");
+  const EntityInfo& addresses = entity("address");
   std::vector<std::pair<std::string, Value>> found;
   for (const Value& id : (*body)["ClientIds"]) {
-    if (!id.is_string()) return refusal(400, "ClientIds doit être une liste d'identifiants", "BadRequest");
+    if (!id.is_string()) return refuse(400, "ClientIds doit être une liste d'identifiants", "BadRequest");
     auto client = store.get(clients, id.get<std::string>(), who);
     if (!client) return notFound("Client");
     found.emplace_back(id.get<std::string>(), *client);
@@ -112,30 +102,30 @@ HttpResponse geolocate(EntityStore& store, const HttpRequest& request, const Pri
     results.push_back(Value{{"clientId", id}, {"status", status}});
   }
   if (!patches.empty()) store.change(addresses, patches, who, changes);
-  return answer(200, Value{{"results", results}});
+  return reply(200, Value{{"results", results}});
 }
 
 HttpResponse propagateIban(EntityStore& store, const Principal& who, const Value& client, ChangeLog& changes) {
-  const EntityInfo& receipts = entityOf("paymentReceipt");
+  const EntityInfo& receipts = entity("paymentReceipt");
   const Value iban = client.contains("Iban") ? client["Iban"] : Value(nullptr);
   const Value bic = client.contains("Bic") ? client["Bic"] : Value(nullptr);
   Value patches = Value::array();
   for (const Value& r : select(store, receipts, andRules({{"ClientId", text(client, "Id")}, {"Type", "P"}, {"DirectDebitExportDate", "null"}}), who))
     patches.push_back(Value{{"Id", text(r, "Id")}, {"Iban", iban}, {"Bic", bic}});
   if (!patches.empty()) store.change(receipts, patches, who, changes);
-  return answer(200, Value{{"updatedCount", patches.size()}});
+  return reply(200, Value{{"updatedCount", patches.size()}});
 }
 
 // An active contract not cancelled gets an invoice of its link, dated today.
 HttpResponse billContract(EntityStore& store, const Principal& who, const Value& contract, ChangeLog& changes) {
   const auto active = contract.find("Active");
   const bool isActive = active != contract.end() && active->is_boolean() && active->get<bool>();
-  if (!isActive) return refusal(409, "Contrat inactif : il ne se facture pas", "ContractInactive");
-  if (!text(contract, "CancellationDate").empty()) return refusal(409, "Contrat résilié : il ne se facture pas", "ContractCancelled");
+  if (!isActive) return refuse(409, "Contrat inactif : il ne se facture pas", "ContractInactive");
+  if (!text(contract, "CancellationDate").empty()) return refuse(409, "Contrat résilié : il ne se facture pas", "ContractCancelled");
   Value invoice{{"Date", today()}, {"ForContract", true}, {"SiteClientId", text(contract, "SiteClientId")}};
   if (const std::string agency = text(contract, "AgencyId"); !agency.empty()) invoice["AgencyId"] = agency;
-  Value made = store.create(entityOf("invoice"), Value::array({invoice}), who, changes);
-  return answer(200, made);
+  Value made = store.create(entity("invoice"), Value::array({invoice}), who, changes);
+  return reply(200, made);
 }
 
 
@@ -144,12 +134,12 @@ HttpResponse billContract(EntityStore& store, const Principal& who, const Value&
 HttpResponse addResidenceDevice(EntityStore& store, const HttpRequest& request, const Principal& who, const Value& residence,
                                 ChangeLog& changes) {
   auto body = parseJson(request.body.empty() ? std::string("{}") : request.body);
-  if (!body || !body->is_object()) return refusal(400, "Corps invalide", "BadRequest");
+  if (!body || !body->is_object()) return refuse(400, "Corps invalide", "BadRequest");
   const std::string brand = text(*body, "deviceBrandId");
-  if (brand.empty()) return refusal(400, "La marque est obligatoire", "DeviceBrandRequired");
+  if (brand.empty()) return refuse(400, "La marque est obligatoire", "DeviceBrandRequired");
   Value devices = Value::array();
   std::vector<std::string> sites;
-  for (const Value& client : select(store, entityOf("client"), rule("ResidenceId", text(residence, "Id")), who)) {
+  for (const Value& client : select(store, entity("client"), rule("ResidenceId", text(residence, "Id")), who)) {
     const std::string site = text(client, "SiteId");
     if (site.empty()) continue;
     Value device{{"SiteId", site}, {"UnderActiveContract", false}, {"Obsolete", false}};
@@ -159,17 +149,17 @@ HttpResponse addResidenceDevice(EntityStore& store, const HttpRequest& request, 
     devices.push_back(std::move(device));
     sites.push_back(site);
   }
-  if (devices.empty()) return answer(200, Value{{"createdCount", 0}});
-  Value created = store.create(entityOf("device"), devices, who, changes);
+  if (devices.empty()) return reply(200, Value{{"createdCount", 0}});
+  Value created = store.create(entity("device"), devices, who, changes);
   Value placements = Value::array();
   const std::string day = today();
   for (const Value& device : created["CreatedModels"])
     placements.push_back(Value{{"DeviceId", text(device, "Id")}, {"SiteId", text(device, "SiteId")}, {"EntryDate", day}, {"ExitDate", nullptr}});
-  if (!placements.empty()) store.create(entityOf("siteDevice"), placements, who, changes);
+  if (!placements.empty()) store.create(entity("siteDevice"), placements, who, changes);
   // Those made stay made; a refusal is not reported as a success.
   if (placements.size() != devices.size())
-    return refusal(422, std::to_string(devices.size() - placements.size()) + " appareil(s) refusé(s)", "DeviceRefused");
-  return answer(200, Value{{"createdCount", placements.size()}});
+    return refuse(422, std::to_string(devices.size() - placements.size()) + " appareil(s) refusé(s)", "DeviceRefused");
+  return reply(200, Value{{"createdCount", placements.size()}});
 }
 
 }  // namespace
@@ -199,18 +189,18 @@ std::optional<HttpResponse> clientActionRoute(EntityStore& store, const HttpRequ
     return geolocate(store, request, who, changes);
   if (segs.size() != 3) return std::nullopt;
   if (iequals(segs[0], "client") && (iequals(segs[2], "annual-turnover") || iequals(segs[2], "propagate-iban"))) {
-    auto client = store.get(entityOf("client"), segs[1], who);
+    auto client = store.get(entity("client"), segs[1], who);
     if (!client) return notFound("Client");
     if (iequals(segs[2], "annual-turnover")) return annualTurnover(store, who, segs[1]);
     return propagateIban(store, who, *client, changes);
   }
   if (iequals(segs[0], "contract") && iequals(segs[2], "bill")) {
-    auto contract = store.get(entityOf("contract"), segs[1], who);
+    auto contract = store.get(entity("contract"), segs[1], who);
     if (!contract) return notFound("Contrat");
     return billContract(store, who, *contract, changes);
   }
   if (iequals(segs[0], "residence") && iequals(segs[2], "add-device")) {
-    auto residence = store.get(entityOf("residence"), segs[1], who);
+    auto residence = store.get(entity("residence"), segs[1], who);
     if (!residence) return notFound("Résidence");
     return addResidenceDevice(store, request, who, *residence, changes);
   }

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "action_support.hpp"
 #include "catalog.hpp"
 #include "vorlane/calc/money.hpp"
 #include "vorlane/dates/dates.hpp"
@@ -14,28 +15,17 @@
 namespace vorlane::devserver {
 namespace {
 
-HttpResponse reply(int status, const Value& v) { return jsonResponse(status, toJsonText(v)); }
-HttpResponse refuse(int status, const std::string& message, const std::string& code) {
-  return reply(status, Value{{"Message", message}, {"ErrorCode", code}});
-}
+using actions::reply;
+using actions::refuse;
+using actions::entity;
+using actions::text;
+using actions::flag;
 
-std::string field(const Value& record, const char* name) {
-  if (!record.is_object()) return {};
-  auto it = record.find(name);
-  if (it == record.end() || it->is_null()) return {};
-  return it->is_string() ? it->get<std::string>() : toJsonText(*it);
-}
-std::optional<double> number(const Value& record, const char* name) {
+std::optional<double> numberOrNone(const Value& record, const char* name) {
   auto it = record.find(name);
   if (it == record.end() || !it->is_number()) return std::nullopt;
   return it->get<double>();
 }
-bool flag(const Value& record, const char* name) {
-  auto it = record.find(name);
-  return it != record.end() && it->is_boolean() && it->get<bool>();
-}
-
-const EntityInfo& entity(const char* route) { return *catalog().byRoute(route); }
 
 // Every record of the entity whose `key` is `id` (every record without a key).
 std::vector<Value> childrenOf(EntityStore& store, const char* route, const char* key, const std::string& id,
@@ -52,7 +42,7 @@ std::vector<Value> childrenOf(EntityStore& store, const char* route, const char*
   return out;
 }
 
-std::string todayIso() {
+std::string startOfToday() {
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
@@ -70,7 +60,7 @@ std::string likeStored(const std::string& day, const std::string& stored) {
 std::vector<std::string> createdIds(const Value& answer) {
   std::vector<std::string> out;
   if (answer.is_object() && answer.contains("CreatedModels"))
-    for (const Value& r : answer["CreatedModels"]) out.push_back(field(r, "Id"));
+    for (const Value& r : answer["CreatedModels"]) out.push_back(text(r, "Id"));
   return out;
 }
 
@@ -95,8 +85,8 @@ HttpResponse renew(EntityStore& store, const HttpRequest& request, const Princip
     auto contract = store.get(entity("collectivecontract"), id.get<std::string>(), who);
     if (!contract) return refuse(404, "Contrat collectif introuvable", "NotFound");
     if (!flag(*contract, "Renewable")) return refuse(409, "Contrat non renouvelable", "ContractNotRenewable");
-    const std::string end = field(*contract, "ContractEndDate");
-    const double months = number(*contract, "Duration").value_or(0);
+    const std::string end = text(*contract, "ContractEndDate");
+    const double months = numberOrNone(*contract, "Duration").value_or(0);
     if (end.empty()) return refuse(409, "Contrat sans date de fin", "ContractEndDateMissing");
     if (months < 1) return refuse(409, "Contrat sans durée", "ContractDurationMissing");
     auto start = dates::addDaysIso(end.substr(0, 10), 1);
@@ -111,23 +101,23 @@ HttpResponse renew(EntityStore& store, const HttpRequest& request, const Princip
 }
 
 // A copy with a new number, the period given, and the children asked for.
-HttpResponse duplicate(EntityStore& store, const HttpRequest& request, const Principal& who, const Value& contract,
+HttpResponse duplicateContract(EntityStore& store, const HttpRequest& request, const Principal& who, const Value& contract,
                        ChangeLog& changes) {
   auto body = parseJson(request.body.empty() ? std::string("{}") : request.body);
   if (!body || !body->is_object()) return refuse(400, "Corps invalide", "BadRequest");
-  const double months = number(*body, "durationMonths").value_or(0);
+  const double months = numberOrNone(*body, "durationMonths").value_or(0);
   if (months < 1) return refuse(400, "La durée doit être d'au moins un mois", "InvalidDuration");
-  const std::string id = field(contract, "Id");
+  const std::string id = text(contract, "Id");
   // The first free "<number>-<n>".
   std::set<std::string> numbers;
   for (const Value& c : childrenOf(store, "collectivecontract", nullptr, {}, who))
-    numbers.insert(field(c, "CollectiveContractNumber"));
-  const std::string base = field(contract, "CollectiveContractNumber");
+    numbers.insert(text(c, "CollectiveContractNumber"));
+  const std::string base = text(contract, "CollectiveContractNumber");
   std::string number;
   for (int n = 2; number.empty() || numbers.count(number); ++n) number = (base.empty() ? "CC" : base) + "-" + std::to_string(n);
   Value copy = copyFor(contract, {{"CollectiveContractNumber", number}});
   for (const char* key : {"startDate", "endDate"}) {
-    const std::string v = field(*body, key);
+    const std::string v = text(*body, key);
     copy[key == std::string("startDate") ? "ContractStartDate" : "ContractEndDate"] = v.empty() ? Value(nullptr) : Value(v);
   }
   copy["Duration"] = months;
@@ -140,7 +130,7 @@ HttpResponse duplicate(EntityStore& store, const HttpRequest& request, const Pri
       const auto ids = createdIds(store.create(entity("collectivecontractservice"), Value::array({copyFor(service, parent)}), who, changes));
       if (ids.empty() || !flag(*body, "includeSchedules")) continue;
       Value deadlines = Value::array();
-      for (Value d : childrenOf(store, "collectivecontractdeadline", "CollectiveContractServiceId", field(service, "Id"), who)) {
+      for (Value d : childrenOf(store, "collectivecontractdeadline", "CollectiveContractServiceId", text(service, "Id"), who)) {
         d = copyFor(std::move(d), {{"CollectiveContractId", newId}, {"CollectiveContractServiceId", ids[0]}});
         d["InvoiceId"] = nullptr;
         deadlines.push_back(std::move(d));
@@ -158,7 +148,7 @@ HttpResponse duplicate(EntityStore& store, const HttpRequest& request, const Pri
       const auto ids = createdIds(store.create(entity("collectivecontractarticle"), Value::array({copyFor(line, parent)}), who, changes));
       if (ids.empty()) continue;
       Value prices = Value::array();
-      for (const Value& p : childrenOf(store, "collectivecontractarticleprice", "CollectiveContractArticleId", field(line, "Id"), who))
+      for (const Value& p : childrenOf(store, "collectivecontractarticleprice", "CollectiveContractArticleId", text(line, "Id"), who))
         prices.push_back(copyFor(p, {{"CollectiveContractArticleId", ids[0]}}));
       if (!prices.empty()) store.create(entity("collectivecontractarticleprice"), prices, who, changes);
     }
@@ -169,39 +159,39 @@ HttpResponse duplicate(EntityStore& store, const HttpRequest& request, const Pri
 // For each campaign not applied yet, in date order, and each line: a price at the campaign's
 // date, the current price there (or the initial one) raised by the rise and rounded.
 HttpResponse applyPriceUpdates(EntityStore& store, const Principal& who, const Value& contract, ChangeLog& changes) {
-  const std::string id = field(contract, "Id");
+  const std::string id = text(contract, "Id");
   std::vector<Value> campaigns;
   for (Value& c : childrenOf(store, "collectivecontractupdatearticle", "CollectiveContractId", id, who))
-    if (field(c, "ApplicationDate").empty()) campaigns.push_back(std::move(c));
+    if (text(c, "ApplicationDate").empty()) campaigns.push_back(std::move(c));
   for (const Value& c : campaigns)
-    if (field(c, "Date").empty()) return refuse(409, "Campagne sans date", "CampaignDateMissing");
+    if (text(c, "Date").empty()) return refuse(409, "Campagne sans date", "CampaignDateMissing");
   std::stable_sort(campaigns.begin(), campaigns.end(),
-                   [](const Value& a, const Value& b) { return field(a, "Date").substr(0, 10) < field(b, "Date").substr(0, 10); });
+                   [](const Value& a, const Value& b) { return text(a, "Date").substr(0, 10) < text(b, "Date").substr(0, 10); });
   const auto lines = childrenOf(store, "collectivecontractarticle", "CollectiveContractId", id, who);
   std::map<std::string, std::vector<Value>> prices;
   for (const Value& line : lines)
-    prices[field(line, "Id")] = childrenOf(store, "collectivecontractarticleprice", "CollectiveContractArticleId", field(line, "Id"), who);
+    prices[text(line, "Id")] = childrenOf(store, "collectivecontractarticleprice", "CollectiveContractArticleId", text(line, "Id"), who);
   Value created = Value::array();
   Value applied = Value::array();
-  const std::string today = todayIso();
+  const std::string today = startOfToday();
   for (const Value& c : campaigns) {
-    const std::string day = field(c, "Date").substr(0, 10);
-    const double rise = number(c, "CostRise").value_or(0);
-    const int round = static_cast<int>(number(c, "Round").value_or(rules::COLLECTIVE_PRICE_UPDATE_DEFAULT_ROUND));
+    const std::string day = text(c, "Date").substr(0, 10);
+    const double rise = numberOrNone(c, "CostRise").value_or(0);
+    const int round = static_cast<int>(numberOrNone(c, "Round").value_or(rules::COLLECTIVE_PRICE_UPDATE_DEFAULT_ROUND));
     for (const Value& line : lines) {
-      const std::string lineId = field(line, "Id");
+      const std::string lineId = text(line, "Id");
       auto& held = prices[lineId];
       std::vector<const Record*> pointers;
       for (const Value& p : held) pointers.push_back(&p);
       const std::optional<double> base =
-          flag(c, "OnInitialPrice") ? number(line, "InitialUnitPrice")
-                                    : services::currentPriceListLinePrice(lineId, pointers, number(line, "InitialUnitPrice"), day);
+          flag(c, "OnInitialPrice") ? numberOrNone(line, "InitialUnitPrice")
+                                    : services::currentPriceListLinePrice(lineId, pointers, numberOrNone(line, "InitialUnitPrice"), day);
       if (!base) continue;
-      Value price{{"CollectiveContractArticleId", lineId}, {"Date", field(c, "Date")}, {"Price", calc::roundToDecimal(*base * (1 + rise / 100), round)}};
+      Value price{{"CollectiveContractArticleId", lineId}, {"Date", text(c, "Date")}, {"Price", calc::roundToDecimal(*base * (1 + rise / 100), round)}};
       held.push_back(price);
       created.push_back(std::move(price));
     }
-    applied.push_back(Value{{"Id", field(c, "Id")}, {"ApplicationDate", today}});
+    applied.push_back(Value{{"Id", text(c, "Id")}, {"ApplicationDate", today}});
   }
   if (!created.empty()) store.create(entity("collectivecontractarticleprice"), created, who, changes);
   if (!applied.empty()) store.change(entity("collectivecontractupdatearticle"), applied, who, changes);
@@ -214,21 +204,21 @@ HttpResponse addParcDevice(EntityStore& store, const HttpRequest& request, const
                            ChangeLog& changes) {
   auto body = parseJson(request.body.empty() ? std::string("{}") : request.body);
   if (!body || !body->is_object()) return refuse(400, "Corps invalide", "BadRequest");
-  if (field(*body, "deviceBrandId").empty() && field(*body, "deviceTypeId").empty() && field(*body, "deviceCategoryId").empty())
+  if (text(*body, "deviceBrandId").empty() && text(*body, "deviceTypeId").empty() && text(*body, "deviceCategoryId").empty())
     return refuse(400, "Renseignez au moins la marque, le type ou la catégorie", "DeviceTypeRequired");
-  const std::string residence = field(*body, "residenceId");
+  const std::string residence = text(*body, "residenceId");
   std::set<std::string> seen;
   Value devices = Value::array();
-  for (const Value& link : childrenOf(store, "collectivecontractclient", "CollectiveContractId", field(contract, "Id"), who)) {
-    const std::string clientId = field(link, "ClientId");
+  for (const Value& link : childrenOf(store, "collectivecontractclient", "CollectiveContractId", text(contract, "Id"), who)) {
+    const std::string clientId = text(link, "ClientId");
     if (clientId.empty() || !seen.insert(clientId).second) continue;
     auto client = store.get(entity("client"), clientId, who);
-    if (!client || field(*client, "SiteId").empty()) continue;
-    if (!residence.empty() && field(*client, "ResidenceId") != residence) continue;
-    Value device{{"SiteId", field(*client, "SiteId")}, {"UnderActiveContract", false}, {"Obsolete", false}};
+    if (!client || text(*client, "SiteId").empty()) continue;
+    if (!residence.empty() && text(*client, "ResidenceId") != residence) continue;
+    Value device{{"SiteId", text(*client, "SiteId")}, {"UnderActiveContract", false}, {"Obsolete", false}};
     for (const auto& [from, to] : {std::pair{"deviceBrandId", "DeviceBrandId"}, {"deviceTypeId", "DeviceTypeId"},
                                    {"deviceCategoryId", "DeviceCategoryId"}, {"deviceEnergyId", "DeviceEnergyId"}}) {
-      const std::string v = field(*body, from);
+      const std::string v = text(*body, from);
       if (!v.empty()) device[to] = v;
     }
     devices.push_back(std::move(device));
@@ -251,7 +241,7 @@ std::optional<HttpResponse> collectiveContractActionRoute(EntityStore& store, co
     return std::nullopt;
   auto contract = store.get(entity("collectivecontract"), segs[1], who);
   if (!contract) return refuse(404, "Contrat collectif introuvable", "NotFound");
-  if (iequals(action, "duplicate")) return duplicate(store, request, who, *contract, changes);
+  if (iequals(action, "duplicate")) return duplicateContract(store, request, who, *contract, changes);
   if (iequals(action, "apply-price-updates")) return applyPriceUpdates(store, who, *contract, changes);
   if (iequals(action, "add-parc-device")) return addParcDevice(store, request, who, *contract, changes);
   // The workbook is not read by this server: only its name and content reach it, as data.

@@ -8,13 +8,18 @@
 #include "demo_parts.hpp"
 
 namespace vorlane::devserver::demo {
+// This file's own id kinds and helpers, in a namespace of their own: a unity batch compiles
+// the demo files together.
+namespace demo_appointment_checks {
 namespace {
 
 enum Kind : unsigned { kSiteClient = 0x1d0, kDevice, kDefinition, kValue, kAppointment, kCheck, kLine, kLinePayer };
 
 }  // namespace
+}  // namespace demo_appointment_checks
 
 std::size_t addAppointmentChecksDemo(EntityStore& store, const Base& b, const References& r, Day today) {
+  using namespace demo_appointment_checks;
   if (b.sites.size() < 7 || b.clients.size() < 9 || b.interventionTypes.empty() || b.clientTypes.empty() || r.deviceCategories.size() < 2 || b.slots.empty())
     return 0;
   Writer w(store, 0xc4ec00000000ULL);

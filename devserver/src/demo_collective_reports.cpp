@@ -8,6 +8,9 @@
 #include "demo_parts.hpp"
 
 namespace vorlane::devserver::demo {
+// This file's own id kinds and helpers, in a namespace of their own: a unity batch compiles
+// the demo files together.
+namespace demo_collective_reports {
 namespace {
 
 enum Kind : unsigned {
@@ -20,8 +23,10 @@ const char* const kTenants[][2] = {{"Morel", "Anne"},  {"Lefèvre", "Paul"},   {
                                    {"Vincent", "Zoé"}, {"Muller", "Louis"},   {"Faure", "Emma"},   {"André", "Noé"}};
 
 }  // namespace
+}  // namespace demo_collective_reports
 
 std::size_t addCollectiveReportsLandlord(EntityStore& store, const Base& b) {
+  using namespace demo_collective_reports;
   Writer w(store, 20261218);
   if (b.agencies.empty() || b.vats.size() < 2 || b.payments.empty() || b.clientTypes.empty() || b.technicians.empty() ||
       b.slots.empty() || b.interventionTypes.empty() || b.articles.empty())

@@ -64,6 +64,9 @@ void Writer::write(const char* route, std::initializer_list<Field> fields) {
   put(route, record);
 }
 
+// This file's own id kinds and helpers, in a namespace of their own: a unity batch compiles
+// the demo files together.
+namespace demo_company {
 namespace {
 
 // One id kind per entity of this piece (the first part uses kinds 1 to 0x41).
@@ -109,8 +112,10 @@ std::string address(Writer& w, size_t place) {
 }
 
 }  // namespace
+}  // namespace demo_company
 
 std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize size, References& r) {
+  using namespace demo_company;
   Writer w(store, 20261216);
   const size_t scale = size == DemoSize::Large ? 20 : 1;
   const std::string& lyon = b.agencies[0];

@@ -8,13 +8,18 @@
 #include "demo_parts.hpp"
 
 namespace vorlane::devserver::demo {
+// This file's own id kinds and helpers, in a namespace of their own: a unity batch compiles
+// the demo files together.
+namespace demo_contract_invoices {
 namespace {
 
 enum Kind : unsigned { kInvoice = 0xd0, kInvoiceLine, kVisit };
 
 }  // namespace
+}  // namespace demo_contract_invoices
 
 std::size_t addContractInvoices(EntityStore& store, const Base& b) {
+  using namespace demo_contract_invoices;
   Writer w(store, 20261217);
   const std::size_t count = std::min<std::size_t>(3, b.contracts.size());
   for (std::size_t j = 0; j < count; ++j) {

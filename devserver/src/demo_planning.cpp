@@ -5,13 +5,18 @@
 #include "demo_parts.hpp"
 
 namespace vorlane::devserver::demo {
+// This file's own id kinds and helpers, in a namespace of their own: a unity batch compiles
+// the demo files together.
+namespace demo_planning {
 namespace {
 
 enum Kind : unsigned { kRight = 0x1c0, kIndividualRight, kUnavailability, kUndated };
 
 }  // namespace
+}  // namespace demo_planning
 
 std::size_t addPlanningDemo(EntityStore& store, const Base& b, const References& r, Day today) {
+  using namespace demo_planning;
   if (b.technicians.empty() || b.siteClients.empty() || b.slots.empty() || b.interventionTypes.empty()) return 0;
   Writer w(store, 0x9a7e00000000ULL + static_cast<std::uint64_t>(today.number()));
   const std::string right = Writer::id(kRight, 1);

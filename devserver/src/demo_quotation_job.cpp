@@ -10,6 +10,9 @@
 #include "demo_parts.hpp"
 
 namespace vorlane::devserver::demo {
+// This file's own id kinds and helpers, in a namespace of their own: a unity batch compiles
+// the demo files together.
+namespace demo_quotation_job {
 namespace {
 
 enum Kind : unsigned { kQuotation = 0x1a0, kQuotationLine, kInvoice, kInvoiceLine };
@@ -37,8 +40,10 @@ const JobLine kLines[] = {
 };
 
 }  // namespace
+}  // namespace demo_quotation_job
 
 std::size_t addQuotationJob(EntityStore& store, const Base& b, const References& r) {
+  using namespace demo_quotation_job;
   Writer w(store, 20261218);
   const std::size_t k = 4;  // the fifth client, a private one
   if (k >= b.siteClients.size() || b.articles.size() <= 10 || b.vats.empty() || b.agencies.empty()) return 0;

@@ -9,6 +9,9 @@
 #include "vorlane/calc/money.hpp"
 
 namespace vorlane::devserver::demo {
+// This file's own id kinds and helpers, in a namespace of their own: a unity batch compiles
+// the demo files together.
+namespace demo_renovation_quotation {
 namespace {
 
 enum Kind : unsigned { kQuotation = 0x1b0, kQuotationLine };
@@ -38,8 +41,10 @@ const Lot kLots[] = {
 };
 
 }  // namespace
+}  // namespace demo_renovation_quotation
 
 std::size_t addRenovationQuotation(EntityStore& store, const Base& b, const References& r) {
+  using namespace demo_renovation_quotation;
   Writer w(store, 20261219);
   const std::size_t k = 6;  // the seventh client
   if (k >= b.siteClients.size() || b.articles.empty() || b.vats.empty() || b.agencies.empty()) return 0;

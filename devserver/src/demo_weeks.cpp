@@ -7,6 +7,9 @@
 #include "demo_parts.hpp"
 
 namespace vorlane::devserver::demo {
+// This file's own id kinds and helpers, in a namespace of their own: a unity batch compiles
+// the demo files together.
+namespace demo_weeks {
 namespace {
 
 enum Kind : unsigned { kAppointment = 0xc0, kSupport, kUnavailability, kWorkDay, kCall, kPlanning, kLine };
@@ -30,8 +33,10 @@ std::string at(const Day& d, int minutes) {
 }
 
 }  // namespace
+}  // namespace demo_weeks
 
 std::size_t addWeeks(EntityStore& store, const Base& b, const References& r, DemoSize size, Day today) {
+  using namespace demo_weeks;
   if (b.siteClients.empty() || b.technicians.empty()) return 0;
   Writer w(store, 0x5eed00000000ULL + static_cast<std::uint64_t>(today.number()));
   const size_t perDay = size == DemoSize::Large ? 40 : 4;

@@ -8,49 +8,23 @@
 #include <map>
 #include <set>
 
+#include "action_support.hpp"
 #include "catalog.hpp"
 #include "vorlane/model/value.hpp"
 
 namespace vorlane::devserver {
 namespace {
 
-HttpResponse quotationAnswer(int status, const Value& v) { return jsonResponse(status, toJsonText(v)); }
-
-HttpResponse quotationRefusal(int status, const std::string& message, const std::string& code) {
-  return quotationAnswer(status, Value{{"Message", message}, {"ErrorCode", code}});
-}
-
-const EntityInfo& quotationEntity(const char* route) { return *catalog().byRoute(route); }
-
-std::string fieldText(const Value& record, const char* field) {
-  if (!record.is_object()) return {};
-  auto it = record.find(field);
-  if (it == record.end() || it->is_null()) return {};
-  if (it->is_string()) return it->get<std::string>();
-  return toJsonText(*it);
-}
-
-double fieldNumber(const Value& record, const char* field) {
-  if (!record.is_object()) return 0;
-  auto it = record.find(field);
-  return it != record.end() && it->is_number() ? it->get<double>() : 0;
-}
-
-bool fieldFlag(const Value& record, const char* field) {
-  if (!record.is_object()) return false;
-  auto it = record.find(field);
-  return it != record.end() && it->is_boolean() && it->get<bool>();
-}
+using actions::reply;
+using actions::refuse;
+using actions::entity;
+using actions::text;
+using actions::number;
+using actions::flag;
+using actions::isUuid;
+using actions::createdId;
 
 // 8-4-4-4-12 hexadecimal digits: the only shape of a record id this server makes.
-bool isUuid(const std::string& s) {
-  if (s.size() != 36) return false;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-    if (dash ? s[i] != '-' : !std::isxdigit(static_cast<unsigned char>(s[i]))) return false;
-  }
-  return true;
-}
 
 std::string localStamp(const char* format) {
   std::time_t now = std::time(nullptr);
@@ -63,7 +37,7 @@ std::string localStamp(const char* format) {
 
 std::vector<Value> linesOfQuotation(EntityStore& store, const std::string& quotationId, const Principal& who) {
   Value filter{{"Operator", "AND"}, {"Conditions", Value::array({Value{{"Rule", Value{{"QuotationId", quotationId}}}}})}};
-  auto page = store.fetch(quotationEntity("quotationLine"), Value{{"Filters", filter}, {"PageSize", 100000}}, who);
+  auto page = store.fetch(entity("quotationLine"), Value{{"Filters", filter}, {"PageSize", 100000}}, who);
   std::vector<Value> out;
   if (!page) return out;
   auto parsed = parseJson(*page);
@@ -73,18 +47,13 @@ std::vector<Value> linesOfQuotation(EntityStore& store, const std::string& quota
 }
 
 std::vector<Value> allOf(EntityStore& store, const char* route, const Principal& who) {
-  auto page = store.fetch(quotationEntity(route), Value{{"PageSize", 100000}}, who);
+  auto page = store.fetch(entity(route), Value{{"PageSize", 100000}}, who);
   std::vector<Value> out;
   if (!page) return out;
   auto parsed = parseJson(*page);
   if (parsed && parsed->is_object() && parsed->contains("Data") && (*parsed)["Data"].is_array())
     for (const Value& r : (*parsed)["Data"]) out.push_back(r);
   return out;
-}
-
-std::string createdId(const Value& made) {
-  if (!made.is_object() || !made.contains("CreatedModels") || made["CreatedModels"].empty()) return {};
-  return fieldText(made["CreatedModels"][0], "Id");
 }
 
 Value patchOf(const std::string& id, std::initializer_list<std::pair<const char*, Value>> fields) {
@@ -101,23 +70,23 @@ struct PostedLine {
 
 std::optional<HttpResponse> postedLines(const Value& body, const std::vector<Value>& lines, std::vector<PostedLine>& out) {
   if (!body.is_object() || !body.contains("lines") || !body["lines"].is_array())
-    return quotationRefusal(400, "lines est requis", "BadRequest");
+    return refuse(400, "lines est requis", "BadRequest");
   std::map<std::string, const Value*> byId;
-  for (const Value& l : lines) byId.emplace(fieldText(l, "Id"), &l);
+  for (const Value& l : lines) byId.emplace(text(l, "Id"), &l);
   for (const Value& posted : body["lines"]) {
-    auto it = byId.find(fieldText(posted, "lineId"));
-    if (it == byId.end()) return quotationRefusal(409, "Ligne étrangère à ce devis", "LineNotInQuotation");
+    auto it = byId.find(text(posted, "lineId"));
+    if (it == byId.end()) return refuse(409, "Ligne étrangère à ce devis", "LineNotInQuotation");
     out.push_back({it->second, &posted});
   }
   return std::nullopt;
 }
 
 HttpResponse sendEmail(EntityStore& store, const Principal& who, const Value& q, ChangeLog& changes) {
-  if (!fieldFlag(q, "Completed")) return quotationRefusal(409, "Le devis doit être terminé", "QuotationNotCompleted");
-  store.change(quotationEntity("quotation"),
-               Value::array({patchOf(fieldText(q, "Id"), {{"EmailDate", localStamp("%Y-%m-%dT%H:%M:%S")}, {"EmailUserId", who.userId}})}), who,
+  if (!flag(q, "Completed")) return refuse(409, "Le devis doit être terminé", "QuotationNotCompleted");
+  store.change(entity("quotation"),
+               Value::array({patchOf(text(q, "Id"), {{"EmailDate", localStamp("%Y-%m-%dT%H:%M:%S")}, {"EmailUserId", who.userId}})}), who,
                changes);
-  return quotationAnswer(200, Value{{"sent", false}});
+  return reply(200, Value{{"sent", false}});
 }
 
 // The next "CH<year>-NNN" after the highest of this year.
@@ -125,7 +94,7 @@ std::string nextSiteNumber(EntityStore& store, const Principal& who) {
   const std::string prefix = "CH" + localStamp("%Y") + "-";
   int highest = 0;
   for (const Value& site : allOf(store, "constructionSite", who)) {
-    const std::string number = fieldText(site, "ConstructionSiteNumber");
+    const std::string number = text(site, "ConstructionSiteNumber");
     if (number.rfind(prefix, 0) != 0) continue;
     try {
       highest = std::max(highest, std::stoi(number.substr(prefix.size())));
@@ -138,140 +107,140 @@ std::string nextSiteNumber(EntityStore& store, const Principal& who) {
 }
 
 HttpResponse createConstructionSite(EntityStore& store, const Principal& who, const Value& q, ChangeLog& changes) {
-  if (!fieldText(q, "ConstructionSiteId").empty())
-    return quotationRefusal(409, "Le devis est déjà lié à un chantier", "QuotationAlreadyLinked");
-  if (!fieldFlag(q, "Completed")) return quotationRefusal(409, "Le devis doit être terminé", "QuotationNotCompleted");
+  if (!text(q, "ConstructionSiteId").empty())
+    return refuse(409, "Le devis est déjà lié à un chantier", "QuotationAlreadyLinked");
+  if (!flag(q, "Completed")) return refuse(409, "Le devis doit être terminé", "QuotationNotCompleted");
   const std::string number = nextSiteNumber(store, who);
   Value site{{"ConstructionSiteNumber", number}, {"CreationDate", localStamp("%Y-%m-%dT00:00:00")}, {"Finished", false}};
-  const std::string label = fieldText(q, "Name");
-  site["Label"] = label.empty() ? "Chantier du devis " + fieldText(q, "QuotationNumber") : label;
+  const std::string label = text(q, "Name");
+  site["Label"] = label.empty() ? "Chantier du devis " + text(q, "QuotationNumber") : label;
   for (const char* f : {"PayingClientId", "SalespersonId", "AgencyId", "TechnicianId"})
-    if (const std::string v = fieldText(q, f); !v.empty()) site[f] = v;
-  const std::string siteId = createdId(store.create(quotationEntity("constructionSite"), Value::array({site}), who, changes));
-  if (siteId.empty()) return quotationRefusal(500, "Chantier non créé", "ConstructionSiteNotCreated");
-  store.change(quotationEntity("quotation"), Value::array({patchOf(fieldText(q, "Id"), {{"ConstructionSiteId", siteId}})}), who, changes);
-  return quotationAnswer(200, Value{{"constructionSiteId", siteId}, {"constructionSiteNumber", number}});
+    if (const std::string v = text(q, f); !v.empty()) site[f] = v;
+  const std::string siteId = createdId(store.create(entity("constructionSite"), Value::array({site}), who, changes));
+  if (siteId.empty()) return refuse(500, "Chantier non créé", "ConstructionSiteNotCreated");
+  store.change(entity("quotation"), Value::array({patchOf(text(q, "Id"), {{"ConstructionSiteId", siteId}})}), who, changes);
+  return reply(200, Value{{"constructionSiteId", siteId}, {"constructionSiteNumber", number}});
 }
 
 Value documentHeader(const Value& q, std::initializer_list<const char*> fields) {
-  Value h{{"QuotationId", fieldText(q, "Id")}, {"Date", localStamp("%Y-%m-%dT00:00:00")}};
+  Value h{{"QuotationId", text(q, "Id")}, {"Date", localStamp("%Y-%m-%dT00:00:00")}};
   for (const char* f : fields)
-    if (const std::string v = fieldText(q, f); !v.empty()) h[f] = v;
+    if (const std::string v = text(q, f); !v.empty()) h[f] = v;
   return h;
 }
 
 HttpResponse createDeliveryNote(EntityStore& store, const Principal& who, const Value& q, ChangeLog& changes) {
-  if (!fieldFlag(q, "CustomerOrder")) return quotationRefusal(409, "Le devis doit être passé en commande client", "QuotationNotOrdered");
+  if (!flag(q, "CustomerOrder")) return refuse(409, "Le devis doit être passé en commande client", "QuotationNotOrdered");
   const Value header = documentHeader(q, {"SiteClientId", "PaymentMethodId", "AnalyticId", "AgencyId", "SalespersonId", "ConstructionSiteId", "DepotId"});
-  const std::string noteId = createdId(store.create(quotationEntity("deliveryNote"), Value::array({header}), who, changes));
-  if (noteId.empty()) return quotationRefusal(500, "Bon de livraison non créé", "DeliveryNoteNotCreated");
+  const std::string noteId = createdId(store.create(entity("deliveryNote"), Value::array({header}), who, changes));
+  if (noteId.empty()) return refuse(500, "Bon de livraison non créé", "DeliveryNoteNotCreated");
   Value lines = Value::array();
-  for (const Value& l : linesOfQuotation(store, fieldText(q, "Id"), who)) {
-    const std::string type = fieldText(l, "Type");
-    if (type != "P" || fieldText(l, "ArticleId").empty()) continue;
-    lines.push_back(Value{{"DeliveryNoteId", noteId}, {"Type", type}, {"ArticleId", fieldText(l, "ArticleId")},
-                          {"Label", fieldText(l, "Label")}, {"Quantity", fieldNumber(l, "Quantity")},
-                          {"UnitSalePrice", fieldNumber(l, "SalePrice")}, {"UnitNetPrice", fieldNumber(l, "NetPrice")},
-                          {"TotalAmount", fieldNumber(l, "Amount")}, {"Position", fieldText(l, "Position")}, {"Level", 0}});
+  for (const Value& l : linesOfQuotation(store, text(q, "Id"), who)) {
+    const std::string type = text(l, "Type");
+    if (type != "P" || text(l, "ArticleId").empty()) continue;
+    lines.push_back(Value{{"DeliveryNoteId", noteId}, {"Type", type}, {"ArticleId", text(l, "ArticleId")},
+                          {"Label", text(l, "Label")}, {"Quantity", number(l, "Quantity")},
+                          {"UnitSalePrice", number(l, "SalePrice")}, {"UnitNetPrice", number(l, "NetPrice")},
+                          {"TotalAmount", number(l, "Amount")}, {"Position", text(l, "Position")}, {"Level", 0}});
   }
-  if (!lines.empty()) store.create(quotationEntity("deliveryNoteLine"), lines, who, changes);
-  return quotationAnswer(200, Value{{"deliveryNoteId", noteId}});
+  if (!lines.empty()) store.create(entity("deliveryNoteLine"), lines, who, changes);
+  return reply(200, Value{{"deliveryNoteId", noteId}});
 }
 
 double round2(double v) { return std::round(v * 100) / 100; }
 
 HttpResponse createFinalInvoice(EntityStore& store, const HttpRequest& request, const Principal& who, const Value& q, ChangeLog& changes) {
-  if (!fieldFlag(q, "CustomerOrder")) return quotationRefusal(409, "Le devis doit être passé en commande client", "QuotationNotOrdered");
+  if (!flag(q, "CustomerOrder")) return refuse(409, "Le devis doit être passé en commande client", "QuotationNotOrdered");
   auto body = parseJson(request.body.empty() ? std::string("{}") : request.body);
-  if (!body) return quotationRefusal(400, "JSON invalide", "BadRequest");
-  const std::string quotationId = fieldText(q, "Id");
+  if (!body) return refuse(400, "JSON invalide", "BadRequest");
+  const std::string quotationId = text(q, "Id");
   const std::vector<Value> lines = linesOfQuotation(store, quotationId, who);
   std::vector<PostedLine> posted;
   if (auto refused = postedLines(*body, lines, posted)) return std::move(*refused);
-  if (posted.empty()) return quotationRefusal(400, "Aucune ligne à facturer", "NoLine");
-  const bool situation = fieldFlag(*body, "situationInvoicing");
+  if (posted.empty()) return refuse(400, "Aucune ligne à facturer", "NoLine");
+  const bool situation = flag(*body, "situationInvoicing");
   Value header = documentHeader(q, {"SiteClientId", "PayingClientId", "PaymentMethodId", "AnalyticId", "AgencyId", "SalespersonId", "SaleTypeId", "ConstructionSiteId"});
-  if (const std::string date = fieldText(*body, "date"); !date.empty()) header["Date"] = date.substr(0, 10) + "T00:00:00";
-  if (const std::string number = fieldText(*body, "invoiceNumber"); !number.empty()) header["InvoiceNumber"] = number;
+  if (const std::string date = text(*body, "date"); !date.empty()) header["Date"] = date.substr(0, 10) + "T00:00:00";
+  if (const std::string number = text(*body, "invoiceNumber"); !number.empty()) header["InvoiceNumber"] = number;
   if (situation) header["Situation"] = 1;
   Value invoiceLines = Value::array();
   Value linePatches = Value::array();
   double total = 0;
   for (const PostedLine& p : posted) {
     const Value& l = *p.line;
-    const double quantity = fieldNumber(l, "Quantity");
-    const double net = fieldNumber(l, "NetPrice");
-    Value invoiceLine{{"Type", fieldText(l, "Type")}, {"Label", fieldText(l, "Label")}, {"QuotationId", quotationId}, {"Position", fieldText(l, "Position")}, {"Level", 0}};
+    const double quantity = number(l, "Quantity");
+    const double net = number(l, "NetPrice");
+    Value invoiceLine{{"Type", text(l, "Type")}, {"Label", text(l, "Label")}, {"QuotationId", quotationId}, {"Position", text(l, "Position")}, {"Level", 0}};
     for (const char* f : {"ArticleId", "VatId", "AnalyticId"})
-      if (const std::string v = fieldText(l, f); !v.empty()) invoiceLine[f] = v;
+      if (const std::string v = text(l, f); !v.empty()) invoiceLine[f] = v;
     double amount = 0;
     if (situation) {
-      const double already = fieldNumber(l, "InvoicedPercentage");
-      const double pct = std::clamp(fieldNumber(*p.posted, "percentage"), 0.0, std::max(0.0, 100 - already));
-      amount = round2(fieldNumber(l, "Amount") * pct / 100);
+      const double already = number(l, "InvoicedPercentage");
+      const double pct = std::clamp(number(*p.posted, "percentage"), 0.0, std::max(0.0, 100 - already));
+      amount = round2(number(l, "Amount") * pct / 100);
       invoiceLine["Quantity"] = quantity;
       invoiceLine["InvoicedPercentage"] = pct;
       invoiceLine["AlreadyInvoiceedPercentage"] = already;
-      linePatches.push_back(patchOf(fieldText(l, "Id"), {{"InvoicedPercentage", round2(already + pct)}}));
+      linePatches.push_back(patchOf(text(l, "Id"), {{"InvoicedPercentage", round2(already + pct)}}));
     } else {
-      const double qty = fieldNumber(*p.posted, "quantity");
+      const double qty = number(*p.posted, "quantity");
       amount = round2(qty * net);
       invoiceLine["Quantity"] = qty;
-      invoiceLine["AlreadyInvoicedQuantity"] = fieldNumber(l, "InvoicedQuantity");
-      linePatches.push_back(patchOf(fieldText(l, "Id"), {{"InvoicedQuantity", round2(fieldNumber(l, "InvoicedQuantity") + qty)}}));
+      invoiceLine["AlreadyInvoicedQuantity"] = number(l, "InvoicedQuantity");
+      linePatches.push_back(patchOf(text(l, "Id"), {{"InvoicedQuantity", round2(number(l, "InvoicedQuantity") + qty)}}));
     }
-    invoiceLine["UnitSalePrice"] = fieldNumber(l, "SalePrice");
+    invoiceLine["UnitSalePrice"] = number(l, "SalePrice");
     invoiceLine["UnitNetPrice"] = net;
     invoiceLine["TotalAmount"] = amount;
     total += amount;
     invoiceLines.push_back(std::move(invoiceLine));
   }
   header["TotalAmountWithoutTax"] = round2(total);
-  const std::string invoiceId = createdId(store.create(quotationEntity("invoice"), Value::array({header}), who, changes));
-  if (invoiceId.empty()) return quotationRefusal(500, "Facture non créée", "InvoiceNotCreated");
+  const std::string invoiceId = createdId(store.create(entity("invoice"), Value::array({header}), who, changes));
+  if (invoiceId.empty()) return refuse(500, "Facture non créée", "InvoiceNotCreated");
   for (Value& l : invoiceLines) l["InvoiceId"] = invoiceId;
-  store.create(quotationEntity("invoiceLine"), invoiceLines, who, changes);
-  store.change(quotationEntity("quotationLine"), linePatches, who, changes);
-  store.change(quotationEntity("quotation"), Value::array({patchOf(quotationId, {{"Invoiced", true}, {"InvoiceId", invoiceId}})}), who, changes);
-  return quotationAnswer(200, Value{{"invoiceId", invoiceId}});
+  store.create(entity("invoiceLine"), invoiceLines, who, changes);
+  store.change(entity("quotationLine"), linePatches, who, changes);
+  store.change(entity("quotation"), Value::array({patchOf(quotationId, {{"Invoiced", true}, {"InvoiceId", invoiceId}})}), who, changes);
+  return reply(200, Value{{"invoiceId", invoiceId}});
 }
 
 HttpResponse generatePurchases(EntityStore& store, const HttpRequest& request, const Principal& who, const Value& q, ChangeLog& changes) {
   auto body = parseJson(request.body.empty() ? std::string("{}") : request.body);
-  if (!body) return quotationRefusal(400, "JSON invalide", "BadRequest");
-  const std::string quotationId = fieldText(q, "Id");
+  if (!body) return refuse(400, "JSON invalide", "BadRequest");
+  const std::string quotationId = text(q, "Id");
   const std::vector<Value> lines = linesOfQuotation(store, quotationId, who);
   std::vector<PostedLine> posted;
   if (auto refused = postedLines(*body, lines, posted)) return std::move(*refused);
-  const std::string supplierId = fieldText(*body, "supplierId");
-  const bool bestPrice = fieldFlag(*body, "isBestPrice");
+  const std::string supplierId = text(*body, "supplierId");
+  const bool bestPrice = flag(*body, "isBestPrice");
   Value purchases = Value::array();
   Value ordered = Value::array();
   for (const PostedLine& p : posted) {
     const Value& l = *p.line;
-    if (!fieldFlag(l, "ToOrder") || fieldText(l, "ArticleId").empty() || fieldText(l, "Type") == "O")
-      return quotationRefusal(409, "Ligne à ne pas commander", "LineNotToOrder");
-    const double qty = fieldNumber(*p.posted, "orderQuantity");
+    if (!flag(l, "ToOrder") || text(l, "ArticleId").empty() || text(l, "Type") == "O")
+      return refuse(409, "Ligne à ne pas commander", "LineNotToOrder");
+    const double qty = number(*p.posted, "orderQuantity");
     if (qty <= 0) continue;
-    Value purchase{{"Date", localStamp("%Y-%m-%dT00:00:00")}, {"QuotationId", quotationId}, {"ArticleId", fieldText(l, "ArticleId")},
-                   {"Label", fieldText(l, "Label")}, {"Amount", qty}, {"Price", fieldNumber(l, "PurchasePrice")},
-                   {"TotalPrice", round2(qty * fieldNumber(l, "PurchasePrice"))}, {"Delivered", false}};
-    if (const std::string date = fieldText(*body, "date"); !date.empty()) purchase["Date"] = date.substr(0, 10) + "T00:00:00";
+    Value purchase{{"Date", localStamp("%Y-%m-%dT00:00:00")}, {"QuotationId", quotationId}, {"ArticleId", text(l, "ArticleId")},
+                   {"Label", text(l, "Label")}, {"Amount", qty}, {"Price", number(l, "PurchasePrice")},
+                   {"TotalPrice", round2(qty * number(l, "PurchasePrice"))}, {"Delivered", false}};
+    if (const std::string date = text(*body, "date"); !date.empty()) purchase["Date"] = date.substr(0, 10) + "T00:00:00";
     if (!supplierId.empty()) purchase["ArticleSupplierId"] = supplierId;
     for (const auto& [from, to] : {std::pair{"senderTechnicianId", "SenderTechnicianId"}, std::pair{"appointmentId", "AppointmentId"}})
-      if (const std::string v = fieldText(*body, from); !v.empty()) purchase[to] = v;
+      if (const std::string v = text(*body, from); !v.empty()) purchase[to] = v;
     for (const char* f : {"SiteClientId", "AgencyId", "AnalyticId", "DepotId", "ConstructionSiteId"})
-      if (const std::string v = fieldText(q, f); !v.empty()) purchase[f] = v;
+      if (const std::string v = text(q, f); !v.empty()) purchase[f] = v;
     purchases.push_back(std::move(purchase));
-    ordered.push_back(patchOf(fieldText(l, "Id"), {{"Ordered", true}}));
+    ordered.push_back(patchOf(text(l, "Id"), {{"Ordered", true}}));
   }
   if (!purchases.empty() && supplierId.empty() && !bestPrice)
-    return quotationRefusal(409, "Un fournisseur est requis", "SupplierRequired");
+    return refuse(409, "Un fournisseur est requis", "SupplierRequired");
   if (!purchases.empty()) {
-    store.create(quotationEntity("purchase"), purchases, who, changes);
-    store.change(quotationEntity("quotationLine"), ordered, who, changes);
+    store.create(entity("purchase"), purchases, who, changes);
+    store.change(entity("quotationLine"), ordered, who, changes);
   }
-  return quotationAnswer(200, Value{{"purchaseCount", purchases.size()}});
+  return reply(200, Value{{"purchaseCount", purchases.size()}});
 }
 
 }  // namespace
@@ -284,9 +253,9 @@ std::optional<HttpResponse> quotationActionRoute(EntityStore& store, const HttpR
   std::string action = segs[2];
   std::transform(action.begin(), action.end(), action.begin(), [](unsigned char c) { return std::tolower(c); });
   if (!kActions.contains(action)) return std::nullopt;
-  if (!isUuid(segs[1])) return quotationRefusal(400, "Identifiant de devis invalide", "BadQuotationId");
-  auto quotation = store.get(quotationEntity("quotation"), segs[1], who);
-  if (!quotation) return quotationRefusal(404, "Devis introuvable", "NotFound");
+  if (!isUuid(segs[1])) return refuse(400, "Identifiant de devis invalide", "BadQuotationId");
+  auto quotation = store.get(entity("quotation"), segs[1], who);
+  if (!quotation) return refuse(404, "Devis introuvable", "NotFound");
   if (action == "send-email") return sendEmail(store, who, *quotation, changes);
   if (action == "create-construction-site") return createConstructionSite(store, who, *quotation, changes);
   if (action == "create-delivery-note") return createDeliveryNote(store, who, *quotation, changes);

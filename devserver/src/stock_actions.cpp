@@ -4,6 +4,7 @@
 #include <ctime>
 #include <map>
 
+#include "action_support.hpp"
 #include "catalog.hpp"
 #include "vorlane/calc/money.hpp"
 #include "vorlane/filters/filter.hpp"
@@ -13,31 +14,17 @@
 namespace vorlane::devserver {
 namespace {
 
-HttpResponse reply(int status, const Value& v) { return jsonResponse(status, toJsonText(v)); }
-HttpResponse refuse(int status, const std::string& message, const std::string& code) {
-  return reply(status, Value{{"Message", message}, {"ErrorCode", code}});
-}
+using actions::reply;
+using actions::refuse;
+using actions::entity;
+using actions::text;
+using actions::number;
+using actions::flag;
 
-std::string field(const Value& record, const char* name) {
-  if (!record.is_object()) return {};
-  auto it = record.find(name);
-  if (it == record.end() || it->is_null()) return {};
-  return it->is_string() ? it->get<std::string>() : toJsonText(*it);
-}
-double number(const Value& record, const char* name) {
-  auto it = record.find(name);
-  return it == record.end() || !it->is_number() ? 0 : it->get<double>();
-}
-bool flag(const Value& record, const char* name) {
-  auto it = record.find(name);
-  return it != record.end() && it->is_boolean() && it->get<bool>();
-}
 Value refOrNull(const Value& record, const char* name) {
-  const std::string id = field(record, name);
+  const std::string id = text(record, name);
   return id.empty() ? Value(nullptr) : Value(id);
 }
-
-const EntityInfo& entity(const char* route) { return *catalog().byRoute(route); }
 
 std::optional<Value> body(const HttpRequest& request) {
   auto parsed = parseJson(request.body.empty() ? std::string("{}") : request.body);
@@ -47,7 +34,7 @@ std::optional<Value> body(const HttpRequest& request) {
 
 // The records a filter tree selects, through the same checked query as POST <entity>/fetch:
 // every name is checked against the schema and every value is bound.
-Result<std::vector<Value>> select(EntityStore& store, const char* route, const Value& filters, const Principal& who) {
+Result<std::vector<Value>> selectRecords(EntityStore& store, const char* route, const Value& filters, const Principal& who) {
   auto page = store.fetch(entity(route), Value{{"Filters", filters}, {"PageSize", 100000}}, who);
   if (!page) return page.error();
   std::vector<Value> out;
@@ -58,7 +45,7 @@ Result<std::vector<Value>> select(EntityStore& store, const char* route, const V
 }
 
 std::vector<Value> where(EntityStore& store, const char* route, const char* key, const std::string& id, const Principal& who) {
-  auto rows = select(store, route, filters::flatAnd({filters::rule(key, id)}), who);
+  auto rows = selectRecords(store, route, filters::flatAnd({filters::rule(key, id)}), who);
   return rows ? *rows : std::vector<Value>{};
 }
 
@@ -96,7 +83,7 @@ HttpResponse markReservationsPrepared(EntityStore& store, const HttpRequest& req
   } else {
     return refuse(400, "movementIds ou filterTree est requis", "BadRequest");
   }
-  auto rows = select(store, "movement", rules::reservationsToPrepareScope(tree), who);
+  auto rows = selectRecords(store, "movement", rules::reservationsToPrepareScope(tree), who);
   if (!rows) return refuse(400, rows.error().message, "InvalidFilter");
   Value patches = Value::array();
   for (const Value& m : *rows) patches.push_back(Value{{"Id", m["Id"]}, {"PreparedReservation", true}});
@@ -107,11 +94,11 @@ HttpResponse markReservationsPrepared(EntityStore& store, const HttpRequest& req
 // The movement type a reception records: the first purchase type that is not a reservation,
 // else the first entry type.
 std::string receptionMovementType(EntityStore& store, const Principal& who) {
-  auto types = select(store, "movementtype", filters::emptyFilterGroup(), who);
+  auto types = selectRecords(store, "movementtype", filters::emptyFilterGroup(), who);
   if (!types) return {};
   for (const char* direction : {"A", "E"})
     for (const Value& t : *types)
-      if (field(t, "Direction") == direction && !flag(t, "Reserved")) return field(t, "Id");
+      if (text(t, "Direction") == direction && !flag(t, "Reserved")) return text(t, "Id");
   return {};
 }
 
@@ -122,15 +109,15 @@ HttpResponse receive(EntityStore& store, const HttpRequest& request, const Princ
                      ChangeLog& changes) {
   auto b = body(request);
   if (!b) return refuse(400, "Corps invalide", "BadRequest");
-  const std::string noteNumber = field(*b, "deliveryNoteNumber");
-  const std::string date = field(*b, "deliveryDate");
+  const std::string noteNumber = text(*b, "deliveryNoteNumber");
+  const std::string date = text(*b, "deliveryDate");
   if (noteNumber.empty()) return refuse(400, "Le numéro de BL est requis", "DeliveryNoteNumberRequired");
   if (date.empty()) return refuse(400, "La date de livraison est requise", "DeliveryDateRequired");
   if (!b->contains("lines") || !(*b)["lines"].is_array()) return refuse(400, "lines est requis", "BadRequest");
   if (!flag(order, "Finished")) return refuse(409, "La commande n'est pas terminée", "SupplierOrderNotFinished");
-  const std::string orderId = field(order, "Id");
+  const std::string orderId = text(order, "Id");
   std::map<std::string, Value> purchases;
-  for (const Value& p : where(store, "purchase", "SupplierOrderId", orderId, who)) purchases[field(p, "Id")] = p;
+  for (const Value& p : where(store, "purchase", "SupplierOrderId", orderId, who)) purchases[text(p, "Id")] = p;
 
   struct Line {
     Value purchase;
@@ -139,7 +126,7 @@ HttpResponse receive(EntityStore& store, const HttpRequest& request, const Princ
   };
   std::vector<Line> lines;
   for (const Value& l : (*b)["lines"]) {
-    const std::string id = field(l, "purchaseId");
+    const std::string id = text(l, "purchaseId");
     auto it = purchases.find(id);
     if (it == purchases.end()) return refuse(400, "Ligne étrangère à la commande : " + id, "PurchaseNotInOrder");
     if (!l.contains("receivedQuantity") || !l["receivedQuantity"].is_number() || l["receivedQuantity"].get<double>() < 0)
@@ -156,13 +143,13 @@ HttpResponse receive(EntityStore& store, const HttpRequest& request, const Princ
       movements.push_back(Value{
           {"Date", date}, {"ArticleId", refOrNull(p, "ArticleId")}, {"MovementTypeId", type.empty() ? Value(nullptr) : Value(type)},
           {"Quantity", line.received}, {"Price", price}, {"Amount", calc::roundMoney(line.received * price)},
-          {"SupplierOrderId", orderId}, {"PurchaseId", field(p, "Id")},
-          {"ArticleSupplierId", field(p, "ArticleSupplierId").empty() ? refOrNull(order, "ArticleSupplierId") : refOrNull(p, "ArticleSupplierId")},
-          {"DepotId", field(p, "DepotId").empty() ? refOrNull(order, "DepotId") : refOrNull(p, "DepotId")},
-          {"AgencyId", field(p, "AgencyId").empty() ? refOrNull(order, "AgencyId") : refOrNull(p, "AgencyId")},
+          {"SupplierOrderId", orderId}, {"PurchaseId", text(p, "Id")},
+          {"ArticleSupplierId", text(p, "ArticleSupplierId").empty() ? refOrNull(order, "ArticleSupplierId") : refOrNull(p, "ArticleSupplierId")},
+          {"DepotId", text(p, "DepotId").empty() ? refOrNull(order, "DepotId") : refOrNull(p, "DepotId")},
+          {"AgencyId", text(p, "AgencyId").empty() ? refOrNull(order, "AgencyId") : refOrNull(p, "AgencyId")},
           {"AnalyticId", refOrNull(p, "AnalyticId")}, {"SiteClientId", refOrNull(p, "SiteClientId")},
           {"ConstructionSiteId", refOrNull(p, "ConstructionSiteId")}, {"AppointmentId", refOrNull(p, "AppointmentId")},
-          {"QuotationId", refOrNull(p, "QuotationId")}, {"Label", field(p, "Label")},
+          {"QuotationId", refOrNull(p, "QuotationId")}, {"Label", text(p, "Label")},
           {"SupplierDeliveryNoteReference", noteNumber}, {"Reserved", false}});
     }
     const double delivered = number(p, "Delivered") + line.received;
@@ -171,10 +158,10 @@ HttpResponse receive(EntityStore& store, const HttpRequest& request, const Princ
     p["Delivered"] = delivered;
     p["RemainingArticles"] = remaining;
     p["Cleared"] = cleared;
-    updates.push_back(Value{{"Id", field(p, "Id")}, {"Delivered", delivered},
+    updates.push_back(Value{{"Id", text(p, "Id")}, {"Delivered", delivered},
                             {"DeliveredArticles", number(p, "DeliveredArticles") + line.received},
                             {"RemainingArticles", remaining}, {"Cleared", cleared}});
-    purchases[field(p, "Id")] = p;
+    purchases[text(p, "Id")] = p;
   }
   if (!movements.empty()) store.create(entity("movement"), movements, who, changes);
   if (!updates.empty()) store.change(entity("purchase"), updates, who, changes);
@@ -191,11 +178,11 @@ HttpResponse receive(EntityStore& store, const HttpRequest& request, const Princ
 
 // A copy of the order and its lines, as a new order still to send: nothing received, not
 // finished, dated today.
-HttpResponse duplicate(EntityStore& store, const Principal& who, const Value& order, ChangeLog& changes) {
+HttpResponse duplicateOrder(EntityStore& store, const Principal& who, const Value& order, ChangeLog& changes) {
   const std::string today = todayIso();
   Value copy = order;
   for (const char* f : {"Id", "ArchivedAt", "ArchivedBy", "CreatorUserId"}) copy.erase(f);
-  copy["SupplierOrderNumber"] = field(order, "SupplierOrderNumber") + " (copie)";
+  copy["SupplierOrderNumber"] = text(order, "SupplierOrderNumber") + " (copie)";
   copy["Date"] = today;
   copy["DeliveryDate"] = today;
   copy["CreationDate"] = today;
@@ -203,10 +190,10 @@ HttpResponse duplicate(EntityStore& store, const Principal& who, const Value& or
   Value answer = store.create(entity("supplierorder"), Value::array({copy}), who, changes);
   std::string newId;
   if (answer.is_object() && answer.contains("CreatedModels") && !answer["CreatedModels"].empty())
-    newId = field(answer["CreatedModels"][0], "Id");
+    newId = text(answer["CreatedModels"][0], "Id");
   if (newId.empty()) return refuse(500, "Copie non enregistrée", "DuplicateFailed");
   Value lines = Value::array();
-  for (Value p : where(store, "purchase", "SupplierOrderId", field(order, "Id"), who)) {
+  for (Value p : where(store, "purchase", "SupplierOrderId", text(order, "Id"), who)) {
     for (const char* f : {"Id", "ArchivedAt", "ArchivedBy"}) p.erase(f);
     p["SupplierOrderId"] = newId;
     p["Date"] = today;
@@ -232,7 +219,7 @@ std::optional<HttpResponse> stockActionRoute(EntityStore& store, const HttpReque
   if (!receiving && !iequals(segs[2], "duplicate")) return std::nullopt;
   auto order = store.get(entity("supplierorder"), segs[1], who);
   if (!order) return refuse(404, "Commande fournisseur introuvable", "NotFound");
-  return receiving ? receive(store, request, who, *order, changes) : duplicate(store, who, *order, changes);
+  return receiving ? receive(store, request, who, *order, changes) : duplicateOrder(store, who, *order, changes);
 }
 
 }  // namespace vorlane::devserver

@@ -315,9 +315,9 @@ TEST(Result, ATemporarysValueIsMovedOutAndANamedOnesCopied) {
   taken = *make();
   EXPECT_EQ(copies, 0);
   Result<Counted> named = make();
-  Counted copy = *named;
+  [[maybe_unused]] Counted copy = *named;
   EXPECT_EQ(copies, 1);
-  Counted moved = *std::move(named);
+  [[maybe_unused]] Counted moved = *std::move(named);
   EXPECT_EQ(copies, 1);
   // A parsed answer taken from its temporary is whole.
   const Value page = *parseJson(R"({"Data":[{"Id":"a","Lines":[1,2]}],"Total":1})");
