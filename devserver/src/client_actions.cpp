@@ -128,7 +128,6 @@ HttpResponse billContract(EntityStore& store, const Principal& who, const Value&
   return reply(200, made);
 }
 
-
 // One device with the chosen brand, type, category and energy at the favourite site of each
 // client of the residence (clients without one are left out), each placed there from today.
 HttpResponse addResidenceDevice(EntityStore& store, const HttpRequest& request, const Principal& who, const Value& residence,

@@ -24,8 +24,6 @@ using actions::flag;
 using actions::isUuid;
 using actions::createdId;
 
-// 8-4-4-4-12 hexadecimal digits: the only shape of a record id this server makes.
-
 std::string localStamp(const char* format) {
   std::time_t now = std::time(nullptr);
   std::tm local{};
