@@ -13,6 +13,11 @@
 # against 84.6 s). Without it, build-wasm (-O3) and web/dist are built, as the run command and
 # the benchmarks use them; each pair keeps its own folders, so alternating the two commands
 # rebuilds neither module nor page (only the host's embedded page follows the last command).
+# The test command's core also compiles the report files without inlining what they call
+# (core/CMakeLists.txt, VORLANE_WASM_REPORTS_OPTIMIZE): their six batches took 130.7 against
+# 192.9 s of job time cold (two cores, load 18-20), and the suites that print reports ran no
+# slower (four report end-to-end files, three alternated runs: 29.4/28.6/31.1 against
+# 25.5/30.9/32.1 s of processor time; Vitest 249 against 253 s).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -50,7 +55,9 @@ export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros}
 if ((for_tests)); then
   wasm_tree=build-wasm-test page_dir=web/dist-test
-  wasm_level=(-DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O1 -DNDEBUG")
+  reports_level=-fno-inline-functions
+  wasm_level=(-DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O1 -DNDEBUG"
+              -DVORLANE_WASM_REPORTS_OPTIMIZE=$reports_level)
 else
   wasm_tree=build-wasm page_dir=web/dist
   wasm_level=()
@@ -76,6 +83,9 @@ if wanted wasm; then
   if [ ! -f $wasm_tree/build.ninja ]; then
     emcmake cmake -S . -B $wasm_tree -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORLANE_WERROR=$werror "${wasm_level[@]}" >/dev/null \
       || die "configuring the WebAssembly build"
+  elif ((for_tests)) && ! grep -qx "VORLANE_WASM_REPORTS_OPTIMIZE:STRING=$reports_level" $wasm_tree/CMakeCache.txt; then
+    # A tree configured before the report files had options of their own.
+    cmake -S . -B $wasm_tree "${wasm_level[@]}" >/dev/null || die "configuring the WebAssembly build"
   fi
   cmake --build $wasm_tree -j "$jobs" || die "building the WebAssembly core"
 fi
