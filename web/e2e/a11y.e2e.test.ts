@@ -8,11 +8,11 @@
 import { randomBytes } from 'node:crypto';
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
-import { type Browser, type Locator, type Page } from 'playwright-core';
+import { type Locator, type Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import type { KitGlobals } from './kitPage';
 import { accessibleNode, expectAccessible } from './support/axe';
-import { type ReusedPage, reusedPage } from './support/reusedPage';
+import { keptReusedPage, type ReusedPage } from './support/reusedPage';
 import { startWorkspaceServers, type WorkspaceServers } from './support/workspaceServers';
 import { waitForStill } from './support/still';
 
@@ -23,21 +23,16 @@ const password = randomBytes(12).toString('hex');
 const adminToken = randomBytes(24).toString('hex');
 
 let servers: WorkspaceServers;
-let browser: Browser;
 let roots: { businessApiUrl: string; authApiUrl: string };
 // Each page is a new document on empty storage in the page the one before used.
 let pages: ReusedPage;
 
 beforeAll(async () => {
   servers = await startWorkspaceServers({ password, adminToken });
-  browser = servers.browser;
   roots = { businessApiUrl: servers.businessRoot, authApiUrl: servers.authRoot };
-  pages = reusedPage(browser, { locale: 'fr-FR', viewport: { width: 1400, height: 900 } });
-  const context = await pages.context();
-  context.setDefaultTimeout(60_000);
-  await context.addInitScript((r) => {
-    (window as unknown as { __VORLANE_SERVICE_ROOTS__: unknown }).__VORLANE_SERVICE_ROOTS__ = r;
-  }, roots);
+  // The page the worker's last file left (./support/reusedPage.ts).
+  pages = await keptReusedPage({ locale: 'fr-FR', viewport: { width: 1400, height: 900 } });
+  (await pages.context()).setDefaultTimeout(60_000);
 });
 
 afterAll(async () => {
@@ -54,6 +49,11 @@ async function useTheme(page: Page, theme: string): Promise<void> {
 /** The page with `url` as a new document, the page the one before showed left. */
 async function openPage(url: string): Promise<Page> {
   await pages.release();
+  pages.own(
+    await (await pages.context()).addInitScript((r) => {
+      (window as unknown as { __VORLANE_SERVICE_ROOTS__: unknown }).__VORLANE_SERVICE_ROOTS__ = r;
+    }, roots),
+  );
   return (await pages.open(url)).page;
 }
 

@@ -2,6 +2,7 @@
 // with demo data, the harness page served by Vite's dev server, and Debian's Chromium.
 import { randomBytes } from 'node:crypto';
 import type { Browser, Page } from 'playwright-core';
+import { keptReusedPage } from './support/reusedPage';
 import { startWorkspaceServers } from './support/workspaceServers';
 
 export interface Harness {
@@ -48,11 +49,15 @@ export async function startHarnessServers(demo: 'small' | 'none' = 'small'): Pro
 export async function startHarness(demo: 'small' | 'none' = 'small', pagePath = '/e2e/harness/dataLayer.html'): Promise<Harness> {
   const { origin, roots, browser, ...servers } = await startHarnessServers(demo);
   const { token } = servers;
-  const page = await browser.newPage();
-  await page.addInitScript((r) => {
-    (globalThis as unknown as HarnessGlobals).__VORLANE_SERVICE_ROOTS__ = r;
-  }, roots);
-  await page.goto(`${origin}${pagePath}`);
+  // The page the worker's last file of these options left (./support/reusedPage.ts), on empty
+  // storage and from this file's own origin.
+  const pages = await keptReusedPage({});
+  pages.own(
+    await (await pages.context()).addInitScript((r) => {
+      (globalThis as unknown as HarnessGlobals).__VORLANE_SERVICE_ROOTS__ = r;
+    }, roots),
+  );
+  const { page } = await pages.open(`${origin}${pagePath}`);
   // A page with many modules may still be running them (or be reloaded once by Vite as it
   // bundles a dependency it has just met) when the load event fires.
   await page.waitForFunction(() => 'dataLayerReady' in globalThis, undefined, { timeout: 0 });
@@ -61,7 +66,14 @@ export async function startHarness(demo: 'small' | 'none' = 'small', pagePath = 
     await w.dataLayerReady;
     w.dataLayer.sessionLink.setAccessTokenProvider(() => t);
   }, token);
-  return { ...servers, page };
+  return {
+    ...servers,
+    page,
+    async close() {
+      await pages.close();
+      await servers.close();
+    },
+  };
 }
 
 /** The harness page's globals, as the tests' page.evaluate callbacks see them. */

@@ -3,34 +3,37 @@
 // fields and tabs, with a screenshot of what the page describes as its result.
 import { randomBytes } from 'node:crypto';
 import { mkdirSync } from 'node:fs';
-import type { BrowserContext, Page } from 'playwright-core';
+import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { keptReusedPage, type ReusedPage } from './support/reusedPage';
 import { scrollTableRight } from './support/tableColumns';
 import { startWorkspaceServers, type WorkspaceServers } from './support/workspaceServers';
 
 const SHOTS = '/tmp/shots-docs';
 const password = randomBytes(12).toString('hex');
 let servers: WorkspaceServers;
-let context: BrowserContext;
+let pages: ReusedPage;
 let page: Page;
 const pageErrors: string[] = [];
 
 beforeAll(async () => {
   mkdirSync(SHOTS, { recursive: true });
   servers = await startWorkspaceServers({ password });
-  context = await servers.browser.newContext({ locale: 'fr-FR', viewport: { width: 1500, height: 900 } });
+  // The page the worker's last file left (./support/reusedPage.ts), on empty storage.
+  pages = await keptReusedPage({ locale: 'fr-FR', viewport: { width: 1500, height: 900 } });
+  const context = await pages.context();
   context.setDefaultTimeout(60_000);
-  await context.addInitScript(
-    (roots) => {
-      (globalThis as unknown as { __VORLANE_SERVICE_ROOTS__: unknown }).__VORLANE_SERVICE_ROOTS__ = roots;
-    },
-    { businessApiUrl: servers.businessRoot, authApiUrl: servers.authRoot },
+  pages.own(
+    await context.addInitScript(
+      (roots) => {
+        (globalThis as unknown as { __VORLANE_SERVICE_ROOTS__: unknown }).__VORLANE_SERVICE_ROOTS__ = roots;
+      },
+      { businessApiUrl: servers.businessRoot, authApiUrl: servers.authRoot },
+    ),
   );
-  page = await context.newPage();
-  page.on('pageerror', (e) => pageErrors.push(e.message));
 }, 240_000);
 afterAll(async () => {
-  await context?.close();
+  await pages?.close();
   await servers?.close();
 });
 
@@ -68,7 +71,8 @@ const bannerButton = (title: string) => page.locator(`[data-sheet-tab]:visible b
 describe('the guide, followed', () => {
   it('1 - Premiers pas: signs in, opens the board and a client', async () => {
     // 01-se-connecter
-    await page.goto(`${servers.origin}/`);
+    page = (await pages.open(`${servers.origin}/`)).page;
+    page.on('pageerror', (e) => pageErrors.push(e.message));
     await page.getByPlaceholder("Entrez votre nom d'utilisateur").fill('claire.martin');
     await page.getByPlaceholder('Entrez votre mot de passe').fill(password);
     await page.getByRole('button', { name: 'Se connecter' }).click();
@@ -122,6 +126,9 @@ describe('the guide, followed', () => {
     const siteId = await firstCell.getAttribute('data-item-id');
     const cell = shown().locator(`td[data-item-id="${siteId}"][data-field="Name"]`);
     await cell.dblclick();
+    // The double click puts the cell's value in the banner's editor and focuses it: a key
+    // pressed before that only starts the edit, and its character is lost.
+    await expect.poll(() => shown().locator('[data-editor-area] input').first().evaluate((input) => input === document.activeElement)).toBe(true);
     await page.keyboard.press('ControlOrMeta+a');
     await page.keyboard.type(name);
     await page.keyboard.press('Enter');

@@ -4,8 +4,9 @@
 // hub connection's id, a new quotation's tab title, and a deletion pushed by the hub.
 // Build the native devserver first.
 import { randomBytes, randomUUID } from 'node:crypto';
-import { type Browser, type BrowserContext, type Locator, type Page } from 'playwright-core';
+import type { Locator, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { keptReusedPage, type ReusedPage } from './support/reusedPage';
 import { startWorkspaceServers, type WorkspaceServers } from './support/workspaceServers';
 import { storeSession, type SignedIn } from './support/storedSession.mjs';
 
@@ -38,11 +39,10 @@ interface LoggedRequest {
 }
 
 let servers: WorkspaceServers;
-let browser: Browser;
 let origin: string;
 let businessRoot: string;
 let authRoot: string;
-let context: BrowserContext;
+let pages: ReusedPage;
 const pageErrors: string[] = [];
 let page: Page;
 let claire: SignedIn;
@@ -76,7 +76,7 @@ const changes = async () => (await requestLog()).filter((r) => r.method !== 'GET
 
 beforeAll(async () => {
   servers = await startWorkspaceServers({ password, adminToken });
-  ({ origin, browser, businessRoot, authRoot } = servers);
+  ({ origin, businessRoot, authRoot } = servers);
   claire = await signIn('claire.martin');
   admin = await signIn('admin');
 });
@@ -87,18 +87,21 @@ afterAll(async () => {
 
 /** The signed-in workspace of a fresh browser profile: the session restored from storage, the hubs connected. */
 async function openWorkspace(): Promise<Page> {
-  context = await browser.newContext({ locale: 'fr-FR', viewport: { width: 1500, height: 900 } });
+  // The page the worker's last file left (./support/reusedPage.ts), on empty storage.
+  pages = await keptReusedPage({ locale: 'fr-FR', viewport: { width: 1500, height: 900 } });
+  const context = await pages.context();
   context.setDefaultTimeout(30_000);
-  await context.addInitScript(
-    (roots) => {
-      (globalThis as unknown as { __VORLANE_SERVICE_ROOTS__: unknown }).__VORLANE_SERVICE_ROOTS__ = roots;
-    },
-    { businessApiUrl: businessRoot, authApiUrl: authRoot },
+  pages.own(
+    await context.addInitScript(
+      (roots) => {
+        (globalThis as unknown as { __VORLANE_SERVICE_ROOTS__: unknown }).__VORLANE_SERVICE_ROOTS__ = roots;
+      },
+      { businessApiUrl: businessRoot, authApiUrl: authRoot },
+    ),
   );
-  await storeSession(context, origin, claire);
-  const page = await context.newPage();
+  pages.own(await storeSession(context, origin, claire));
+  const { page } = await pages.open(`${origin}/e2e/harness/entitySheet.html`);
   page.on('pageerror', (e) => pageErrors.push(e.message));
-  await page.goto(`${origin}/e2e/harness/entitySheet.html`);
   // A loaded machine can take long over the first start (the core, the preload of the reference tables).
   await page.getByTestId('workspace').waitFor({ timeout: 90_000 });
   await page.waitForFunction(() => (globalThis as W).entitySheet.sessionReady(), undefined, { timeout: 90_000 });
@@ -130,7 +133,7 @@ describe('the entity sheet frame', () => {
     page = await openWorkspace();
   }, 180_000);
   afterAll(async () => {
-    await context?.close();
+    await pages?.close();
     expect(pageErrors).toEqual([]);
   });
 

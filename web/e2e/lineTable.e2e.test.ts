@@ -4,7 +4,7 @@
 import type { Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { type KitServer, startKitServer } from './kitPage';
-import { type ReusedPage, reusedPage } from './support/reusedPage';
+import { keptReusedPage, type ReusedPage } from './support/reusedPage';
 
 type Update = { id: string; updates: Record<string, unknown> };
 interface LineHarness {
@@ -20,7 +20,8 @@ let server: KitServer;
 let pages: ReusedPage;
 beforeAll(async () => {
   server = await startKitServer();
-  pages = reusedPage(server.browser, { locale: 'fr-FR', viewport: { width: 1700, height: 900 } });
+  // The page the worker's last file of these options left (./support/reusedPage.ts).
+  pages = await keptReusedPage({ locale: 'fr-FR', viewport: { width: 1700, height: 900 } });
   // The first page makes the development server transform every module: once, before the tests.
   const warm = await openHarness(240_000);
   await warm.close();

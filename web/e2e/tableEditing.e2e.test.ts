@@ -6,7 +6,7 @@
 import type { Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { type KitServer, startKitServer } from './kitPage';
-import { type OpenedPage, type ReusedPage, reusedPage } from './support/reusedPage';
+import { keptReusedPage, type OpenedPage, type ReusedPage } from './support/reusedPage';
 
 let server: KitServer;
 // Each test opens the harness anew: a new document on empty storage, in the page the test
@@ -14,7 +14,8 @@ let server: KitServer;
 let pages: ReusedPage;
 beforeAll(async () => {
   server = await startKitServer();
-  pages = reusedPage(server.browser, { timezoneId: 'Europe/Paris', locale: 'fr-FR', viewport: { width: 1400, height: 900 } });
+  // The page the worker's last file of these options left (./support/reusedPage.ts).
+  pages = await keptReusedPage({ timezoneId: 'Europe/Paris', locale: 'fr-FR', viewport: { width: 1400, height: 900 } });
 });
 afterAll(async () => {
   await pages?.close();

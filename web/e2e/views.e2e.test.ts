@@ -6,7 +6,7 @@ import type { Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { type KitServer, startKitServer } from './kitPage';
 import { pagesFromVite } from './support/pages';
-import { type ReusedPage, reusedPage } from './support/reusedPage';
+import { keptReusedPage, type ReusedPage } from './support/reusedPage';
 
 interface Sent {
   method: string;
@@ -28,7 +28,8 @@ let server: KitServer;
 let pages: ReusedPage;
 beforeAll(async () => {
   server = await startKitServer();
-  pages = reusedPage(server.browser, { locale: 'fr-FR', viewport: { width: 1600, height: 900 } });
+  // The page the worker's last file of these options left (./support/reusedPage.ts).
+  pages = await keptReusedPage({ locale: 'fr-FR', viewport: { width: 1600, height: 900 } });
   // Vite's dev server transforms every module on the first load: once, before the tests. The
   // run's built pages need no such load.
   if (!pagesFromVite()) return;

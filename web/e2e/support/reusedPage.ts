@@ -46,13 +46,26 @@ export interface ReusedPage {
    * the test set on the context and the page.
    */
   release(): Promise<void>;
+  /**
+   * The viewport the page has from now on and gets back at each `release` (the context's own
+   * when absent). Pages the test opens beside it in the context keep the context's.
+   */
+  useViewport(viewport: ViewportSize | undefined): Promise<void>;
   close(): Promise<void>;
 }
+
+/** The viewport of a page whose context was made without one (Playwright's). */
+const PLAYWRIGHT_VIEWPORT: ViewportSize = { width: 1280, height: 720 };
+/** The timeout of a context's actions and navigations when no test set one (Playwright's). */
+const PLAYWRIGHT_TIMEOUT = 30_000;
 
 export function reusedPage(browser: Browser, options: BrowserContextOptions): ReusedPage {
   let held: Promise<{ context: BrowserContext; page: Page }> | undefined;
   let errors: string[] = [];
   let owned: Disposable[] = [];
+  // No viewport at all (`viewport: null`) is left as it is.
+  const ownViewport = () => (options.viewport === null ? null : (options.viewport ?? PLAYWRIGHT_VIEWPORT));
+  let home = ownViewport();
   const onError = (error: Error) => errors.push(String(error));
   // Marks the first document of each open: its storage is emptied before the page's own
   // scripts run (and before the test's own init scripts, added later), as a new context
@@ -62,6 +75,11 @@ export function reusedPage(browser: Browser, options: BrowserContextOptions): Re
   // `release` takes away every other one.
   let keptListeners = new Map<EventEmitter, Map<string | symbol, Set<unknown>>>();
   const listenersOf = (emitter: EventEmitter) => new Map(emitter.eventNames().map((name) => [name, new Set<unknown>(emitter.listeners(name))]));
+  const toHome = async (page: Page) => {
+    if (!home) return;
+    const size = page.viewportSize();
+    if (size?.width !== home.width || size?.height !== home.height) await page.setViewportSize(home);
+  };
   const start = async () => {
     const context = await browser.newContext(options);
     await context.addInitScript((name) => {
@@ -75,6 +93,7 @@ export function reusedPage(browser: Browser, options: BrowserContextOptions): Re
       }
     }, marker);
     const page = await context.newPage();
+    await toHome(page);
     page.on('pageerror', onError);
     // Playwright's page and context are event emitters; their types name only the events.
     const emitters = [page, context] as unknown as EventEmitter[];
@@ -99,8 +118,7 @@ export function reusedPage(browser: Browser, options: BrowserContextOptions): Re
     for (const resource of owned.splice(0)) await resource.dispose();
     if (page.url() !== 'about:blank') await page.goto('about:blank');
     await context.clearCookies();
-    const size = page.viewportSize();
-    if (options.viewport && (size?.width !== options.viewport.width || size?.height !== options.viewport.height)) await page.setViewportSize(options.viewport);
+    await toHome(page);
     // A new page's pointer is at the corner, its buttons and keys up: no hover, drag or held
     // modifier of a test that stopped half-way is left over on the next document.
     await page.mouse.move(0, 0);
@@ -124,6 +142,10 @@ export function reusedPage(browser: Browser, options: BrowserContextOptions): Re
       return { page, errors: mine };
     },
     release,
+    async useViewport(viewport) {
+      home = viewport ?? ownViewport();
+      if (held) await toHome((await held).page);
+    },
     async close() {
       const was = held;
       held = undefined;
@@ -135,13 +157,15 @@ export function reusedPage(browser: Browser, options: BrowserContextOptions): Re
 
 /**
  * The reused pages a worker process keeps from one test file to the next, by their context's
- * options, on a connection to the shared Chromium of the worker's own (a file's connection
- * closes its contexts with it). A file's first document in a kept page costs about half the
- * CPU of one in a new context (2.1 against 4.2 s for the signed-in screens harness on two
- * cores): the renderer is the last file's, which has the WebAssembly core compiled already
- * (V8 keeps it by its bytes, whatever the origin), and no renderer is started. Each file's
- * devserver has an origin of its own, so what a file's documents stored is never the next
- * file's; a port that comes round again is emptied like any first document of an open.
+ * options but the viewport (a page taken is given the file's), on a connection to the shared
+ * Chromium of the worker's own (a file's connection closes its contexts with it). A file's
+ * first document in a kept page costs about half the CPU of one in a new context (2.1 against
+ * 4.2 s for the signed-in screens harness on two cores): the renderer is the last file's,
+ * which has the WebAssembly core compiled already (V8 keeps it by its bytes, whatever the
+ * origin), and no renderer is started. Each file's devserver has an origin of its own, so what
+ * a file's documents stored is never the next file's; a port that comes round again is
+ * emptied like any first document of an open. A page the file opens beside it in the context
+ * has the viewport of the file that made the context.
  */
 interface KeptPages {
   browser?: Promise<Browser>;
@@ -161,14 +185,17 @@ async function workerBrowser(): Promise<Browser> {
 /**
  * A reused page for one test file, taken from those the worker keeps (a new one when none with
  * these options is free, as when a file opens two at once). Its `close()` gives it back,
- * released, for the next file; a page that cannot be released is closed instead.
+ * released, with the context's default timeout put back, for the next file; a page that
+ * cannot be released is closed instead.
  */
 export async function keptReusedPage(options: BrowserContextOptions): Promise<ReusedPage> {
-  const key = JSON.stringify(options);
+  const { viewport, ...made } = options;
+  const key = JSON.stringify(made);
   const browser = await workerBrowser();
   const pages = kept.idle.get(key) ?? [];
   kept.idle.set(key, pages);
   const taken = pages.pop() ?? reusedPage(browser, options);
+  await taken.useViewport(viewport ?? PLAYWRIGHT_VIEWPORT);
   let given = false;
   return {
     ...taken,
@@ -177,6 +204,7 @@ export async function keptReusedPage(options: BrowserContextOptions): Promise<Re
       given = true;
       try {
         await taken.release();
+        (await taken.context()).setDefaultTimeout(PLAYWRIGHT_TIMEOUT);
       } catch {
         await taken.close().catch(() => undefined);
         return;
