@@ -40,9 +40,10 @@ async function openPreview(
   width = 1400,
   prepare?: (context: BrowserContext) => Promise<unknown>,
   on: ReusedPage = pages,
+  waitUntil: 'load' | 'commit' = 'load',
 ): Promise<{ page: Page; close(): Promise<void> }> {
   await prepare?.(await on.context());
-  const { page, errors } = await on.open(`${server.origin}/e2e/harness/printPreview.html?doc=${doc}`, { viewport: { width, height: 1000 }, timeout });
+  const { page, errors } = await on.open(`${server.origin}/e2e/harness/printPreview.html?doc=${doc}`, { viewport: { width, height: 1000 }, timeout, waitUntil });
   await page.locator('.preview-page').first().waitFor({ timeout, state: 'attached' });
   // Let the measuring cycles settle: pages stop changing.
   let last = '';
@@ -245,11 +246,19 @@ describe('print preview in Chromium', () => {
   it('cuts the rows again once a late font is in, as a preview that had the font from the start', async () => {
     let release = () => {};
     const held = new Promise<void>((resolve) => (release = resolve));
-    const late = await openPreview('words&font=late', 30_000, 1400, (context) =>
-      context.route('**/late-font.woff2', async (route) => {
-        await held;
-        await route.fulfill({ body: LATE_FONT, contentType: 'font/woff2' });
-      }),
+    // Opened without waiting for the load event: a font the document asks for before its
+    // load holds that event back, and this one is held until the rows were read without it.
+    const late = await openPreview(
+      'words&font=late',
+      30_000,
+      1400,
+      (context) =>
+        context.route('**/late-font.woff2', async (route) => {
+          await held;
+          await route.fulfill({ body: LATE_FONT, contentType: 'font/woff2' });
+        }),
+      pages,
+      'commit',
     );
     const loaded = () => late.page.evaluate(() => document.fonts.check('10pt "Late Serif"'));
     expect(await loaded()).toBe(false);
