@@ -174,8 +174,9 @@ RowPredicate clientFilterPredicate(const Value& filter, std::vector<std::string>
     return [field, needle](const Value& record) {
       const Value& v = fieldAt(record, field);
       if (isMissing(v)) return false;
-      // A text is lowered where it lies (its text form is itself): one copy less per row.
-      if (v.is_string()) return lower(v.get_ref<const std::string&>()).find(needle) != std::string::npos;
+      // A text is searched where it lies (its text form is itself), lowered as it is read
+      // when it is ASCII: no copy per row.
+      if (v.is_string()) return entities::internal::containsLowered(v.get_ref<const std::string&>(), needle);
       return lower(toText(v)).find(needle) != std::string::npos;
     };
   }

@@ -493,23 +493,6 @@ void overlay(Record& record, const Record& fields) {
   for (const auto& entry : fields.get_ref<const Value::object_t&>()) setMember(record, entry.first, entry.second);
 }
 
-// Read through get_ptr, the kind being known: get and get_ref check it again on a path that
-// throws, a call and an exception handler in WebAssembly at every read.
-std::optional<double> numberOf(const Value& v) {
-  switch (v.type()) {
-    case Value::value_t::number_float: return *v.get_ptr<const Value::number_float_t*>();
-    case Value::value_t::number_integer: return static_cast<double>(*v.get_ptr<const Value::number_integer_t*>());
-    case Value::value_t::number_unsigned: return static_cast<double>(*v.get_ptr<const Value::number_unsigned_t*>());
-    default: return std::nullopt;
-  }
-}
-
-std::optional<std::string_view> textOf(const Value& v) {
-  const std::string* text = v.get_ptr<const std::string*>();
-  if (!text) return std::nullopt;
-  return std::string_view(*text);
-}
-
 std::string numberToText(double x) {
   std::string out;
   appendNumber(out, x);

@@ -83,9 +83,49 @@ int compareLater(const TextKey& a, const TextKey& b) {
 
 }  // namespace
 
-TextKey textKey(std::string_view text) {
+namespace {
+
+// An ASCII text's key, written through pointers into strings sized for it: the general loop
+// appends character by character, a call per character into libc++'s string in WebAssembly
+// (its members are compiled in its library there, not inlined). The same weights as there.
+TextKey asciiTextKey(std::string_view s) {
   TextKey key;
+  key.primary.resize(s.size());
+  key.secondary.resize(s.size());
+  key.tertiary.resize(s.size());
+  char* primary = key.primary.data();
+  char* secondary = key.secondary.data();
+  char* tertiary = key.tertiary.data();
+  std::size_t np = 0, nl = 0;
+  for (const char ch : s) {
+    if (isDigit(ch)) {
+      primary[np++] = ch;  // digits carry neither accent nor case
+      continue;
+    }
+    if (const auto at = PUNCTUATION.find(ch); at != std::string_view::npos) {
+      primary[np++] = static_cast<char>(1 + at);
+    } else if (ch >= 'A' && ch <= 'Z') {
+      primary[np++] = static_cast<char>(ch - 'A' + 'a');
+    } else if (ch < 0x20 || ch == 0x7F) {
+      continue;  // control characters are ignored
+    } else {
+      primary[np++] = ch;
+    }
+    secondary[nl] = 1;
+    tertiary[nl++] = ch >= 'A' && ch <= 'Z' ? 2 : 1;
+  }
+  key.primary.resize(np);
+  key.secondary.resize(nl);
+  key.tertiary.resize(nl);
+  return key;
+}
+
+}  // namespace
+
+TextKey textKey(std::string_view text) {
   const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii) return asciiTextKey(text);
+  TextKey key;
   const std::string decomposed = ascii ? std::string() : rules::toNfd(text);
   const std::string_view s = ascii ? text : std::string_view(decomposed);
   key.primary.reserve(s.size());

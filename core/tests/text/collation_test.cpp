@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
+
+#include "entities/internal/text.hpp"
 
 namespace vorlane::text {
 namespace {
@@ -46,6 +49,43 @@ TEST(Collation, AccentsBeforeCaseAndAcuteBeforeGrave) {
   EXPECT_EQ(compareText("same", "same"), 0);
   EXPECT_LT(compareText("a b", "a_b"), 0);
   EXPECT_LT(compareText("a_b", "a-b"), 0);
+}
+
+// An ASCII text takes a path of its own; the same text followed by "é" takes the general one,
+// which must give the same weights for the ASCII part ("é" adds a letter "e", its plain and
+// acute weights, and a lower-case weight).
+TEST(Collation, AsciiKeysAreTheGeneralPathsKeys) {
+  for (const std::string text : {"", "Dupont 12", "a b_c-d,e;f:g!h?i.j'k\"l(m)n[o]p{q}r@s*t/u\\v&w#x%y`z^+<=>|~$",
+                                 "\x01Tab\tand\x7F control", "MiXeD CaSe 007", "~~~"}) {
+    const TextKey ascii = textKey(text);
+    const TextKey general = textKey(text + "\xC3\xA9");
+    EXPECT_EQ(general.primary, ascii.primary + "e") << text;
+    EXPECT_EQ(general.secondary, ascii.secondary + std::string("\x01\x03")) << text;
+    EXPECT_EQ(general.tertiary, ascii.tertiary + std::string("\x01")) << text;
+  }
+  EXPECT_EQ(textKey("Ab1!").primary, std::string("ab1\x07"));
+  EXPECT_EQ(textKey("Ab1!").secondary, std::string("\x01\x01\x01"));
+  EXPECT_EQ(textKey("Ab1!").tertiary, std::string("\x02\x01\x01"));
+}
+
+// The lists' text filter: a search in the lowered text, with or without the lowered copy.
+TEST(Collation, ContainsLoweredIsASearchInTheLoweredText) {
+  struct Case {
+    std::string text, needle;
+    bool found;
+  };
+  const Case cases[] = {
+      {"Dupont 12", "du", true},      {"ADUPRE", "du", true},      {"Martin", "du", false},
+      {"Durand", "", true},           {"", "du", false},           {"D", "du", false},
+      {"xxdU", "du", true},           {"dxu", "du", false},        {"Émile DUBOIS", "du", true},
+      {"École", "éc", true},          {"ÉCOLE", "école", true},    {"Ecole", "éc", false},
+      {"aBcAbC", "abcabc", true},     {"ab", "abc", false},        {"[Ab]", "[ab]", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(entities::internal::containsLowered(c.text, c.needle), c.found) << c.text << " / " << c.needle;
+    EXPECT_EQ(c.found, entities::internal::jsLowerCase(c.text).find(c.needle) != std::string::npos) << c.text;
+  }
+  EXPECT_EQ(entities::internal::jsLowerCase("AbC ÉCOLE Дом x"), "abc école дом x");
 }
 
 }  // namespace

@@ -158,10 +158,25 @@ void overlay(Record& record, const Record& fields);
 
 // ---- Reading scalars.
 
+// Inline, and read through get_ptr, the kind being known: get and get_ref check it again on a
+// path that throws (a call and an exception handler in WebAssembly at every read), and as calls
+// into value.cpp these two were 6 % of the WebAssembly core's own time creating invoice lines
+// (an optional returned through memory at every read of a member).
 // The number as a double (any of nlohmann's number kinds), nothing for anything else.
-std::optional<double> numberOf(const Value& v);
+inline std::optional<double> numberOf(const Value& v) {
+  switch (v.type()) {
+    case Value::value_t::number_float: return *v.get_ptr<const Value::number_float_t*>();
+    case Value::value_t::number_integer: return static_cast<double>(*v.get_ptr<const Value::number_integer_t*>());
+    case Value::value_t::number_unsigned: return static_cast<double>(*v.get_ptr<const Value::number_unsigned_t*>());
+    default: return std::nullopt;
+  }
+}
 // The text of a string value, nothing for anything else.
-std::optional<std::string_view> textOf(const Value& v);
+inline std::optional<std::string_view> textOf(const Value& v) {
+  const std::string* text = v.get_ptr<const std::string*>();
+  if (!text) return std::nullopt;
+  return std::string_view(*text);
+}
 
 // ---- Text forms, as the page makes them.
 

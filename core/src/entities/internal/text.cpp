@@ -80,10 +80,21 @@ std::string_view jsTrim(std::string_view text) {
   return text.substr(begin, end - begin);
 }
 
+// The ASCII head of the text is copied whole and lowered where it lies: appending character by
+// character is a call per character into libc++'s string in WebAssembly (std::string's members
+// are compiled in its library there, not inlined), for the one or two characters most texts
+// have outside ASCII, or none.
 std::string jsLowerCase(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
+  std::string out(text);
+  std::size_t ascii = 0;
+  for (char* at = out.data(); ascii < out.size(); ++ascii) {
+    const unsigned char b = static_cast<unsigned char>(at[ascii]);
+    if (b >= 0x80) break;
+    if (b >= 'A' && b <= 'Z') at[ascii] = static_cast<char>(b + 32);
+  }
+  if (ascii == out.size()) return out;
+  out.resize(ascii);
+  for (std::size_t i = ascii; i < text.size();) {
     const unsigned char b = static_cast<unsigned char>(text[i]);
     if (b < 0x80) {
       out += static_cast<char>((b >= 'A' && b <= 'Z') ? b + 32 : b);
@@ -97,6 +108,21 @@ std::string jsLowerCase(std::string_view text) {
     else appendUtf8(out, l);
   }
   return out;
+}
+
+bool containsLowered(std::string_view text, std::string_view loweredNeedle) {
+  const std::size_t n = text.size(), m = loweredNeedle.size();
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return jsLowerCase(text).find(loweredNeedle) != std::string::npos;
+  if (m == 0) return true;
+  if (m > n) return false;
+  auto lowered = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  for (std::size_t i = 0; i + m <= n; ++i) {
+    std::size_t k = 0;
+    while (k < m && lowered(text[i + k]) == loweredNeedle[k]) ++k;
+    if (k == m) return true;
+  }
+  return false;
 }
 
 }  // namespace vorlane::entities::internal

@@ -14,5 +14,8 @@ std::string_view jsTrim(std::string_view text);
 // String.prototype.toLowerCase for the scripts the data holds (Latin, Greek, Cyrillic);
 // other characters are kept.
 std::string jsLowerCase(std::string_view text);
+// jsLowerCase(text).find(loweredNeedle) != npos, without the lowered copy when the text is
+// ASCII (the text filters of the lists test every row so).
+bool containsLowered(std::string_view text, std::string_view loweredNeedle);
 
 }  // namespace vorlane::entities::internal
