@@ -2,11 +2,47 @@ import { availableParallelism } from 'node:os';
 import { defineConfig } from 'vitest/config';
 import { interfaceTextSplit } from './tools/interfaceTextSplit.ts';
 
+/**
+ * Files that keep a module graph of their own: those that mock modules (`vi.mock`) or load
+ * them again (`vi.resetModules`), whose mocks and fresh copies must not reach another file,
+ * one that initialises the shared i18next instance with texts of its own, and those that run in a DOM environment of Vitest's, whose set-up and tear-down replace
+ * the globals the other files' DOM (src/kit/testing/installDom.ts) lives on.
+ */
+const ISOLATED = [
+  // vi.mock
+  'src/modules/planning/components/calendarChunks.test.ts',
+  'src/modules/clientPanels/clientPanels.test.tsx',
+  'src/modules/userConfig/components/UserConfigTransferPanel.test.tsx',
+  'src/modules/userConfig/state/userConfigTransfer.test.ts',
+  'src/modules/activityLog/components/ActionLogPage.test.tsx',
+  'src/modules/tabs/utils/askToCloseTab.test.ts',
+  'src/modules/realtime/state/requestLogout.test.ts',
+  'src/modules/filters/filters.test.tsx',
+  'src/modules/print/components/PrinterPicker.test.tsx',
+  'src/kit/search/smartCombobox.test.tsx',
+  // vi.resetModules
+  'src/modules/updater/components/UpdateNotice.test.tsx',
+  'src/modules/updater/state/useUpdater.test.ts',
+  'src/modules/tabs/state/windowTabRegistry.test.ts',
+  'src/modules/session/state/useAuthStore.test.ts',
+  'src/modules/documentation/uclViewerStore.test.ts',
+  'src/utils/desktopDetection.test.ts',
+  // initialises the shared translation service with two texts of its own
+  'src/modules/tables/editing/tableText.test.ts',
+  // @vitest-environment
+  'src/modules/tables/cells/sanitizeHtml.test.ts',
+  'src/modules/devPreviews/useRightsPoc.test.tsx',
+  'src/modules/documentation/markdown.test.ts',
+  'src/modules/print/utils/designationBatch.test.ts',
+  'src/kit/dialogs/notify.test.tsx',
+  'src/kit/outcome/handleUcaOutcome.test.tsx',
+  'tests/cssRuleBuckets.test.ts',
+];
+
 // Unit tests, under Node: the core is loaded from its build folder by tools/nodeCore.ts.
 export default defineConfig({
   plugins: [interfaceTextSplit()],
   test: {
-    include: ['src/**/*.test.{ts,tsx}', 'tests/**/*.test.ts'],
     environment: 'node',
     // Several files load the WebAssembly core; on a busy two-core machine a first load can
     // take longer than the default five seconds.
@@ -18,5 +54,22 @@ export default defineConfig({
     // The calendar library is a Svelte component: run through Vite, which resolves Svelte's
     // browser build for the files that run in a DOM environment, and not Node's server build.
     server: { deps: { inline: ['@event-calendar/core'] } },
+    projects: [
+      {
+        extends: true,
+        test: {
+          name: 'shared',
+          include: ['src/**/*.test.{ts,tsx}', 'tests/**/*.test.ts'],
+          exclude: ISOLATED,
+          // The files of a worker share one module graph: the core compiled once, React, the
+          // DOM and the page's modules evaluated once, instead of for each file (on one core
+          // ... against ... s). tests/support/resetSharedState.ts puts back after each file
+          // what the files change in the shared modules; tests/support/freshDom.ts gives each a new DOM.
+          isolate: false,
+          setupFiles: ['tests/support/freshDom.ts', 'tests/support/resetSharedState.ts'],
+        },
+      },
+      { extends: true, test: { name: 'isolated', include: ISOLATED } },
+    ],
   },
 });

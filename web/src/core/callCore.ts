@@ -22,6 +22,11 @@ export function attachCore(module: CoreModule): void {
   current = module;
 }
 
+/** Tests that share one module graph: no core attached, as before the page loads one. */
+export function detachCore(): void {
+  current = undefined;
+}
+
 /**
  * Calls an operation with its arguments and returns its value. The caller names the value's
  * type: the core's answer is not checked beyond `ok`.

@@ -66,4 +66,13 @@ export const entityRequestBatcher = {
   getVersion(): number {
     return version;
   },
+  /**
+   * Tests that share one module graph: forgets the armed flush (a fake timer's handle, once its
+   * clock is gone, would keep every later request from arming one) and the version.
+   */
+  resetForTests(): void {
+    if (timer !== undefined) clearTimeout(timer);
+    timer = undefined;
+    version = 0;
+  },
 };

@@ -11,3 +11,8 @@ export function mirrorOf(entity: string): StoreMirror {
   }
   return mirror;
 }
+
+/** The endpoints whose copy has been made. */
+export function mirroredEntities(): string[] {
+  return [...mirrors.keys()];
+}

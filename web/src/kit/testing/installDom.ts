@@ -3,16 +3,15 @@
 // installed here rather than through a DOM test environment.
 import { Window } from 'happy-dom';
 
-let installed = false;
+let installed: Window | undefined;
+// The window's own names put on the global object: those Node lacks, and the DOM's events.
+let names: string[] = [];
 
-export function installDom(): void {
-  if (installed) return;
-  installed = true;
-  const window = new Window({ url: 'http://localhost/' });
+function install(window: Window): void {
   const g = globalThis as Record<string, unknown>;
-  for (const key of Object.getOwnPropertyNames(window)) {
-    // Node's own Event classes are not the DOM's: the DOM's replace them.
-    if (key in g && !/Event(Target)?$/.test(key)) continue;
+  // Node's own Event classes are not the DOM's: the DOM's replace them.
+  if (installed === undefined) names = Object.getOwnPropertyNames(window).filter((key) => !(key in g) || /Event(Target)?$/.test(key));
+  for (const key of names) {
     try {
       g[key] = (window as unknown as Record<string, unknown>)[key];
     } catch {
@@ -23,4 +22,19 @@ export function installDom(): void {
   g.document = window.document;
   g.navigator = window.navigator;
   g.IS_REACT_ACT_ENVIRONMENT = true;
+  installed = window;
+}
+
+export function installDom(): void {
+  if (installed === undefined) install(new Window({ url: 'http://localhost/' }));
+}
+
+/**
+ * Test files that share one module graph: a new window in place of the installed one (its
+ * document, storage, listeners and timers gone with it), as a file of its own would start.
+ */
+export function replaceDom(): void {
+  const old = installed;
+  install(new Window({ url: 'http://localhost/' }));
+  void old?.happyDOM.abort();
 }

@@ -1,7 +1,12 @@
 // The embedded library over a small fixture tree: how each naming rule indexes, titles and
 // orders a document, the folded search, the lookups of the rule links, and the three trees.
-import { beforeAll, describe, expect, it, vi } from 'vitest';
-import { buildDocumentationLibrary, documentationLibrary, replaceDocumentationCollections } from './state/documentationLibrary';
+import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
+import {
+  buildDocumentationLibrary,
+  documentationLibrary,
+  replaceDocumentationCollections,
+  restoreEmbeddedDocumentationCollections,
+} from './state/documentationLibrary';
 import { getGuideDoc, getUclDoc, resolveUclDocId } from './state/libraryLookups';
 import { FIXTURE_COLLECTIONS } from './testing/fixtureCollections';
 import { buildGuideTree, defaultGuideDocId, filterGuideTree } from './utils/buildGuideTree';
@@ -12,6 +17,7 @@ import { compareVersionsDesc, parseReleaseNote } from './utils/parseReleaseNote'
 import { matchesAllTokens, searchTokens } from './utils/searchTokens';
 
 beforeAll(() => replaceDocumentationCollections(FIXTURE_COLLECTIONS));
+afterAll(() => restoreEmbeddedDocumentationCollections());
 
 const DEVIS_017 = 'UCL_DEVIS_017_QuotationRecomputeAllLinesCommand';
 const lib = () => documentationLibrary();

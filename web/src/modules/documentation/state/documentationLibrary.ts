@@ -67,3 +67,8 @@ export function replaceDocumentationCollections(next: DocumentationCollections):
   collections = next;
   library = undefined;
 }
+
+/** Tests: the embedded collections again, after `replaceDocumentationCollections`. */
+export function restoreEmbeddedDocumentationCollections(): void {
+  replaceDocumentationCollections(EMBEDDED_COLLECTIONS);
+}
