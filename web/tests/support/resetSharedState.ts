@@ -8,14 +8,13 @@ import { detachCore, isCoreAttached } from '../../src/core/callCore';
 import { entityRequestBatcher } from '../../src/data/batching/entityRequestBatcher';
 import { mirroredEntities } from '../../src/data/stores/mirrorOf';
 import { getStoreByName } from '../../src/data/stores/storeRegistry';
+import { DEFAULT_LANGUAGE } from '../../src/modules/i18n/languages';
 
-let language: string | undefined;
 // The instance react-i18next's hooks read without a provider: the last one initialised with
 // its plugin, which may be a file's own.
 let hooksInstance: i18n | undefined;
 
 beforeAll(() => {
-  language = i18next.isInitialized ? i18next.language : undefined;
   hooksInstance = getI18n();
 });
 
@@ -30,5 +29,6 @@ afterAll(async () => {
   vi.restoreAllMocks();
   detachCore();
   if (hooksInstance !== undefined && getI18n() !== hooksInstance) setI18n(hooksInstance);
-  if (language !== undefined && i18next.language !== language) await i18next.changeLanguage(language);
+  // The language every file's texts start in (initKitTexts), whatever a file chose.
+  if (i18next.isInitialized && i18next.language !== DEFAULT_LANGUAGE) await i18next.changeLanguage(DEFAULT_LANGUAGE);
 });
