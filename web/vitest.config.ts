@@ -4,9 +4,10 @@ import { interfaceTextSplit } from './tools/interfaceTextSplit.ts';
 
 /**
  * Files that keep a module graph of their own: those that mock modules (`vi.mock`) or load
- * them again (`vi.resetModules`), whose mocks and fresh copies must not reach another file,
- * one that initialises the shared i18next instance with texts of its own, and those that run in a DOM environment of Vitest's, whose set-up and tear-down replace
- * the globals the other files' DOM (src/kit/testing/installDom.ts) lives on.
+ * them again (`vi.resetModules`), whose mocks and fresh copies must not reach another file;
+ * one that initialises the shared i18next instance with texts of its own; and those that run
+ * in a DOM environment of Vitest's, whose set-up and tear-down replace the globals the other
+ * files' DOM (src/kit/testing/installDom.ts) lives on. A new file of these kinds goes here.
  */
 const ISOLATED = [
   // vi.mock
@@ -61,10 +62,13 @@ export default defineConfig({
           name: 'shared',
           include: ['src/**/*.test.{ts,tsx}', 'tests/**/*.test.ts'],
           exclude: ISOLATED,
-          // The files of a worker share one module graph: the core compiled once, React, the
-          // DOM and the page's modules evaluated once, instead of for each file (on one core
-          // ... against ... s). tests/support/resetSharedState.ts puts back after each file
-          // what the files change in the shared modules; tests/support/freshDom.ts gives each a new DOM.
+          // The files of a worker share one module graph: the core compiled once, React and
+          // the page's modules evaluated once, instead of for each file (the whole run on two
+          // busy cores: about 110 core-seconds against 240). tests/support/freshDom.ts gives
+          // each file a new DOM, tests/support/resetSharedState.ts puts back after each file
+          // what the files change in the shared modules. Checked by whole runs in shuffled
+          // file orders (--sequence.shuffle.files --sequence.seed=N): a file that fails only
+          // after some other file leaves a state to put back here, or goes to ISOLATED.
           isolate: false,
           setupFiles: ['tests/support/freshDom.ts', 'tests/support/resetSharedState.ts'],
         },
