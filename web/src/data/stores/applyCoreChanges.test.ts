@@ -54,6 +54,16 @@ describe('notices after the paint', () => {
     });
   });
 
+  it('posts them when the window closes before the paint', async () => {
+    await watched(async (depot, seen) => {
+      noticesAfterPaint(() => depot.updateItemLocally('d1', { Label: 'Nord' }));
+      window.dispatchEvent(new Event('pagehide'));
+      expect(seen).toEqual(['event Nord', 'message Nord']);
+      await paint();
+      expect(seen).toEqual(['event Nord', 'message Nord']);
+    });
+  });
+
   it.each([
     ['a change made before the paint posts the held ones first', false],
     ['a change held in turn joins them, in order', true],

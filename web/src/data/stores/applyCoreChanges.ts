@@ -54,7 +54,8 @@ export function applyCoreChanges(): void {
  * Runs `run`, whose store changes the page shows at once, and posts their bus events (the
  * activity log's entries) and the other windows' messages after the next frame is painted:
  * the frame that follows a gesture is not also given their cost. Nothing is dropped or
- * reordered: a change made before they are posted posts them first.
+ * reordered: a change made before they are posted posts them first, and so does the window's
+ * closing.
  */
 export function noticesAfterPaint<T>(run: () => T): T {
   holding += 1;
@@ -62,6 +63,10 @@ export function noticesAfterPaint<T>(run: () => T): T {
     return run();
   } finally {
     holding -= 1;
-    if (holding === 0 && held) afterNextPaint(postHeldNotices, HIDDEN_PAGE_WAIT_MS);
+    if (holding === 0 && held) {
+      afterNextPaint(postHeldNotices, HIDDEN_PAGE_WAIT_MS);
+      // A window closed before that paint still posts them (the same listener is added once).
+      window.addEventListener('pagehide', postHeldNotices);
+    }
   }
 }
