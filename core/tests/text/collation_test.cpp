@@ -52,7 +52,7 @@ TEST(Collation, AccentsBeforeCaseAndAcuteBeforeGrave) {
 }
 
 // An ASCII text takes a path of its own; the same text followed by "é" takes the general one,
-// which must give the same weights for the ASCII part ("é" adds a letter "e", its plain and
+// which must give the same weights for the ASCII letters ("é" adds a letter "e", its plain and
 // acute weights, and a lower-case weight).
 TEST(Collation, AsciiKeysAreTheGeneralPathsKeys) {
   for (const std::string text : {"", "Dupont 12", "a b_c-d,e;f:g!h?i.j'k\"l(m)n[o]p{q}r@s*t/u\\v&w#x%y`z^+<=>|~$",
