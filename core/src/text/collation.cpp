@@ -126,8 +126,8 @@ TextKey textKey(std::string_view text) {
   const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   if (ascii) return asciiTextKey(text);
   TextKey key;
-  const std::string decomposed = ascii ? std::string() : rules::toNfd(text);
-  const std::string_view s = ascii ? text : std::string_view(decomposed);
+  const std::string decomposed = rules::toNfd(text);
+  const std::string_view s = decomposed;
   key.primary.reserve(s.size());
   key.secondary.reserve(s.size());
   key.tertiary.reserve(s.size());
