@@ -56,6 +56,8 @@ int getCurrencyFractionDigits(std::string_view currency, std::string_view /*loca
   // Every amount rounded goes through here, most of them in euros, which the table does not
   // hold: the sorted table is searched by halves rather than compared code by code.
   if (currency.size() != 3) return 2;
+  // Euros, nearly every amount, without the search.
+  if (currency[0] == 'E' && currency[1] == 'U' && currency[2] == 'R') return 2;
   char code[3];
   for (std::size_t i = 0; i < 3; ++i) {
     const unsigned char c = static_cast<unsigned char>(currency[i]);

@@ -256,9 +256,13 @@ std::optional<long long> minutesBetween(std::string_view a, std::string_view b) 
 }
 
 long long timeToMinutes(std::string_view time) {
-  if (time.find(':') == std::string_view::npos) return 0;
-  std::vector<std::string_view> parts = splitColons(time);
-  return timePart(parts[0]).value_or(0) * 60 + timePart(parts[1]).value_or(0);
+  // The hours before the first colon, the minutes up to the next one: read in place, as a
+  // contract's duration sums every device's (no list of parts made per device).
+  const std::size_t first = time.find(':');
+  if (first == std::string_view::npos) return 0;
+  const std::string_view rest = time.substr(first + 1);
+  const std::string_view minutes = rest.substr(0, rest.find(':'));
+  return timePart(time.substr(0, first)).value_or(0) * 60 + timePart(minutes).value_or(0);
 }
 
 std::string minutesToTime(std::optional<double> minutes) {

@@ -120,5 +120,17 @@ TEST(MalformedDates, GiveNothingOrZero) {
   EXPECT_EQ(minutesToTime(1e300).substr(0, 5), "16666");
 }
 
+// A duration's hours are what stands before the first colon and its minutes what follows up
+// to the next one, each with blanks around its digits; an empty or non-numeric part counts 0.
+TEST(TimeToMinutes, ReadsTheFirstTwoPartsOfAnyNumberOfColons) {
+  const struct {
+    const char* text;
+    long long minutes;
+  } cases[] = {{"1:", 60},         {":30", 30},       {"::", 0},        {" 2 : 05 :00", 125},
+               {"12:34:56:78", 754}, {"7:xx:10", 420}, {"x:15", 15},     {"0:0", 0},
+               {"01:00:00", 60},   {"100:", 6000},    {"1::30", 60},    {"1234567890:1", 1}};
+  for (const auto& c : cases) EXPECT_EQ(timeToMinutes(c.text), c.minutes) << c.text;
+}
+
 }  // namespace
 }  // namespace vorlane::dates

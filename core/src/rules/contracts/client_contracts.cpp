@@ -1,7 +1,10 @@
 // The contracts of a client and their amounts from the devices they cover. Both the device
 // rules (a device's price, VAT or contract changes) and the contract rules (a contract is
 // switched on or off) recompute them, so they live here once.
+#include <string>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "contract_helpers.hpp"
 #include "vorlane/calc/money.hpp"
@@ -14,31 +17,53 @@ namespace {
 using contracts::num;
 using contracts::refOf;
 
+// The three sums of a contract's devices, each in device order without rounding, rounded
+// once as calc::sumMoney rounds its list (the same additions in the same order, so the same
+// bits): kept as running sums, a walk over 2,000 devices grows no list.
 struct DeviceSums {
-  std::vector<calc::Amount> nets, vats, grosses;
+  double net = 0, vat = 0, gross = 0;
 };
 
 // A reference field as a view into the record, without copying the id; a number id is read
 // into `scratch`.
 std::string_view refView(const Record& r, std::string_view field, std::string& scratch) {
   const Value& v = member(r, field);
-  if (v.is_string()) return v.get_ref<const std::string&>();
+  // get_ptr: no path that throws (a call and a handler per device in WebAssembly).
+  if (const std::string* t = v.get_ptr<const std::string*>()) return *t;
   scratch = refOf(r, field);
   return scratch;
 }
 
-void addDevice(DeviceSums& sums, const Record& device, const store::StoreState& vats) {
+// The rates of the VAT ids met in one walk, each looked up in the store once: devices name
+// a handful of rates, and a store lookup hashes the id each time.
+class RatesSeen {
+ public:
+  explicit RatesSeen(const store::StoreState& vats) : vats_(vats) {}
+  double operator()(std::string_view id) {
+    for (const auto& [known, rate] : known_)
+      if (known == id) return rate;
+    const double rate = vatRateOfId(vats_, id);
+    known_.emplace_back(std::string(id), rate);
+    return rate;
+  }
+
+ private:
+  const store::StoreState& vats_;
+  std::vector<std::pair<std::string, double>> known_;
+};
+
+void addDevice(DeviceSums& sums, const Record& device, RatesSeen& rateOf) {
   const double net = num(member(device, "NetPrice"));
   std::string scratch;
-  const double rate = vatRateOfId(vats, refView(device, "VatId", scratch));
+  const double rate = rateOf(refView(device, "VatId", scratch));
   const double gross = calc::applyRateMarkup(net, rate);
-  sums.nets.push_back(net);
-  sums.vats.push_back(gross - net);
-  sums.grosses.push_back(gross);
+  sums.net += net;
+  sums.vat += gross - net;
+  sums.gross += gross;
 }
 
 ContractAmounts totalsOf(const DeviceSums& sums) {
-  return {calc::sumMoney(sums.nets), calc::sumMoney(sums.vats), calc::sumMoney(sums.grosses)};
+  return {calc::roundMoney(sums.net), calc::roundMoney(sums.vat), calc::roundMoney(sums.gross)};
 }
 
 }  // namespace
@@ -52,9 +77,22 @@ std::unordered_map<std::string, ContractAmounts> sumDeviceAmountsByContract(cons
   for (const auto& id : contractIds) sums.emplace(id, DeviceSums{});
   const std::string currentId = current ? contracts::idOf(*current) : std::string();
   std::string scratch;
+  RatesSeen rateOf(vats);
+  // One contract (a price edit) is compared as it is, without hashing every device's id,
+  // its last character first: ids of one store mostly share their head and differ at the
+  // end, and WebAssembly's memcmp walks them a byte at a time.
+  const bool one = sums.size() == 1;
+  const std::string_view onlyId = one ? sums.begin()->first : std::string_view();
+  DeviceSums* const onlySums = one ? &sums.begin()->second : nullptr;
   auto add = [&](const Record& device) {
-    auto it = sums.find(refView(device, "ContractId", scratch));
-    if (it != sums.end()) addDevice(it->second, device, vats);
+    const std::string_view contract = refView(device, "ContractId", scratch);
+    if (one) {
+      if (contract.size() == onlyId.size() && (onlyId.empty() || contract.back() == onlyId.back()) && contract == onlyId)
+        addDevice(*onlySums, device, rateOf);
+      return;
+    }
+    auto it = sums.find(contract);
+    if (it != sums.end()) addDevice(it->second, device, rateOf);
   };
   // The current device's slot is found once and told apart by its address: comparing every
   // device's id with the current one read each id's characters (a scattered heap block each),

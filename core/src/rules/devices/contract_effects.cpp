@@ -125,11 +125,12 @@ BusinessRule& UCL_CLIENT_034_DeviceToContractMaintenanceDuration() {
         const std::string deviceId = idOf(device);
         auto add = [&minutes](const Record& d) {
           const Value& contract = member(d, "ContractId");
-          auto it = contract.is_string() ? minutes.find(contract.get_ref<const std::string&>()) : minutes.end();
-          if (it == minutes.end() && !contract.is_string()) it = minutes.find(refOf(d, "ContractId"));
+          const std::string* contractText = contract.get_ptr<const std::string*>();
+          auto it = contractText ? minutes.find(*contractText) : minutes.end();
+          if (it == minutes.end() && !contractText) it = minutes.find(refOf(d, "ContractId"));
           if (it == minutes.end()) return;
-          const Value& duration = member(d, "MaintenanceDuration");
-          if (duration.is_string()) it->second += dates::timeToMinutes(duration.get_ref<const std::string&>());
+          if (const std::string* duration = member(d, "MaintenanceDuration").get_ptr<const std::string*>())
+            it->second += dates::timeToMinutes(*duration);
         };
         bool seen = false;
         // The device's own slot, told apart by its address rather than by every id's characters.
