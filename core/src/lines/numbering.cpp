@@ -22,6 +22,8 @@ LineNumbers computeStoreLineNumbers(const store::EntityStore& store, const Value
   for (const auto& entry : data.itemsCache)
     if (inScope(*entry.record, scope)) lines.push_back(entry.record.get());
   const store::IdSet& deleted = data.deletedItemIds;
+  // Nothing marked for deletion (most of the time): no line is asked for its id.
+  if (deleted.empty()) return calc::computeLineNumbers(lines);
   return calc::computeLineNumbers(lines, [&deleted](const Value& line) {
     auto id = textOf(member(line, "Id"));
     return id && deleted.contains(*id);

@@ -146,6 +146,13 @@ std::vector<Record> componentArticlesOf(const engine::RuleContext& context, std:
 bool processDocumentLineOuvrages(const engine::RuleContext& context, engine::TransactionContext& transaction,
                                  std::string_view lineEndpoint, std::string_view documentField,
                                  std::string_view documentId);
+// The document's lines (documentLinesOf) once that pass has run: it runs only when they hold
+// composite lines, which it finds as documentLinesOf does, and they are read again after
+// what it wrote. A document recalculated at each line created is walked once, not twice,
+// when it has none.
+DocumentLineSet documentLinesAfterComposites(const engine::RuleContext& context, engine::TransactionContext& transaction,
+                                             std::string_view lineEndpoint, std::string_view documentField,
+                                             std::string_view documentId);
 // The component lines a composite article gives a document line: one per ComponentArticle
 // row in order, after the line's last child, one level deeper, with the component's label,
 // quantity and prices; `type` fixes the type of every component ("" keeps the component's,

@@ -28,9 +28,9 @@ struct NoteLineFacts {
 };
 
 void deliveryNoteTotalsRecalc(const RuleContext& ctx, TransactionContext& txn, const std::string& id) {
-  processDocumentLineOuvrages(ctx, txn, "deliveryNoteLine", "DeliveryNoteId", id);
-  store::StoreState lineStore = ctx.getStore("deliveryNoteLine");
-  const DocumentLineSet documentLines = documentLinesOf(lineStore, "DeliveryNoteId", id);
+  const DocumentLineSet documentLines = documentLinesAfterComposites(ctx, txn, "deliveryNoteLine", "DeliveryNoteId", id);
+  // Holds the lines read above while the note and its rate rows are written.
+  const store::StoreState lineStore = ctx.getStore("deliveryNoteLine");
   const std::vector<const Record*>& lines = documentLines.lines;
   const std::unordered_set<std::string>& composites = documentLines.composites;
   VatRates rateOf(ctx);

@@ -140,8 +140,13 @@ DocumentLineSet documentLinesOf(const store::StoreState& lineStore, std::string_
                                 std::string_view parentId) {
   DocumentLineSet set;
   if (!lineStore) return set;
+  // The deleted set is searched (each id hashed) only for the document's lines, and only
+  // when something is marked: a document recalculated at each line created walks its lines
+  // every time.
+  const store::IdSet& deleted = lineStore.deletedItemIds();
+  const bool anyDeleted = !deleted.empty();
   for (const auto& entry : lineStore.itemsCache()) {
-    if (lineStore.deletedItemIds().contains(entry.id) || !shared::refIs(*entry.record, parentField, parentId)) continue;
+    if (!shared::refIs(*entry.record, parentField, parentId) || (anyDeleted && deleted.contains(entry.id))) continue;
     set.lines.push_back(entry.record.get());
     if (shared::textView(member(*entry.record, "Type")) == "O") set.composites.insert(entry.id);
   }
@@ -167,13 +172,18 @@ engine::ComputeFn commentTemplateCommandCompute() {
 VatRates::VatRates(const engine::RuleContext& context) : vats_(context.getStore("vat")) {}
 
 double VatRates::operator()(const Value& vatId) {
-  const std::string id = text(vatId);
+  // A text id is compared where it stands (asked once per line of a document, and lines
+  // share a few rates); other ids as their text.
+  std::string scratch;
+  const std::string* held = vatId.get_ptr<const std::string*>();
+  if (!held) scratch = text(vatId);
+  const std::string_view id = held ? std::string_view(*held) : std::string_view(scratch);
   if (id.empty()) return 0;
   for (const auto& [known, rate] : known_)
     if (known == id) return rate;
   store::RecordPtr vat = find(vats_, id);
   const double rate = vat ? num(member(*vat, "Vat1")) : 0;
-  known_.emplace_back(id, rate);
+  known_.emplace_back(std::string(id), rate);
   return rate;
 }
 
@@ -308,6 +318,15 @@ void markChildLinesForDeletion(const engine::RuleContext& context, std::string_v
 
 namespace vorlane::rules {
 
+DocumentLineSet documentLinesAfterComposites(const engine::RuleContext& context, engine::TransactionContext& transaction,
+                                             std::string_view lineEndpoint, std::string_view documentField,
+                                             std::string_view documentId) {
+  DocumentLineSet set = documentLinesOf(context.getStore(lineEndpoint), documentField, documentId);
+  if (set.composites.empty()) return set;
+  processDocumentLineOuvrages(context, transaction, lineEndpoint, documentField, documentId);
+  return documentLinesOf(context.getStore(lineEndpoint), documentField, documentId);
+}
+
 bool processDocumentLineOuvrages(const engine::RuleContext& context, engine::TransactionContext& transaction,
                                  std::string_view lineEndpoint, std::string_view documentField,
                                  std::string_view documentId) {
@@ -316,9 +335,10 @@ bool processDocumentLineOuvrages(const engine::RuleContext& context, engine::Tra
   store::StoreState initial = context.getStore(lineEndpoint);
   if (!initial || documentId.empty()) return false;
   std::vector<std::string> composites;
+  const bool anyDeleted = !initial.deletedItemIds().empty();
   for (const auto& entry : initial.itemsCache())
-    if (!initial.deletedItemIds().contains(entry.id) && shared::refIs(*entry.record, documentField, documentId) &&
-        shared::textView(member(*entry.record, "Type")) == "O")
+    if (shared::refIs(*entry.record, documentField, documentId) && shared::textView(member(*entry.record, "Type")) == "O" &&
+        !(anyDeleted && initial.deletedItemIds().contains(entry.id)))
       composites.push_back(entry.id);
   bool wrote = false;
   for (const std::string& compositeId : composites) {

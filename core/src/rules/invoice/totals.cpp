@@ -36,10 +36,9 @@ struct InvoiceLineFacts {
 void invoiceTotalsRecalc(const engine::RuleContext& ctx, engine::TransactionContext& txn, const Record& invoice) {
   const std::string id = idOf(invoice);
   if (id.empty() || !ctx.getStore("invoiceLine")) return;
-  processDocumentLineOuvrages(ctx, txn, "invoiceLine", "InvoiceId", id);
-
+  const DocumentLineSet documentLines = documentLinesAfterComposites(ctx, txn, "invoiceLine", "InvoiceId", id);
+  // Holds the lines read above while the invoice and its rate rows are written.
   store::StoreState lineStore = ctx.getStore("invoiceLine");
-  const DocumentLineSet documentLines = documentLinesOf(lineStore, "InvoiceId", id);
   const std::vector<const Record*>& lines = documentLines.lines;
   const std::unordered_set<std::string>& composites = documentLines.composites;
   VatRates rateOf(ctx);

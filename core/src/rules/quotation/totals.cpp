@@ -5,7 +5,12 @@
 // the previous one. It reads one working copy and writes the header once and the changed
 // lines in one batch without rules, so a large quotation stays responsive.
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "line_margin.hpp"
@@ -67,15 +72,40 @@ std::string_view viewOf(const Value& v) {
   return t ? *t : std::string_view();
 }
 
+// The slot of a member's name, or none. A kept name (member_name.hpp) stays at one address
+// for the life of the process, so the slot found for an address is remembered in a small
+// table, and a line's members are told apart by their names' addresses instead of a hash of
+// their characters: every member of every line is read at each recalculation, which runs at
+// each line a command adds. A table entry taken by another name is found again by its
+// characters; names that own their text always are.
+std::optional<Slot> slotOf(const members::MemberName& name) {
+  auto byText = [](std::string_view text) -> std::optional<Slot> {
+    const auto& map = slots();
+    auto found = map.find(text);
+    return found == map.end() ? std::nullopt : std::optional<Slot>(found->second);
+  };
+  const std::string* kept = name.kept();
+  if (!kept) return byText(name.view());
+  struct Entry {
+    const std::string* name = nullptr;
+    std::optional<Slot> slot;
+  };
+  static thread_local std::array<Entry, 256> table;
+  const auto address = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(kept) >> 3);
+  Entry& entry = table[(address * 2654435761u) >> 24];
+  if (entry.name != kept) entry = {kept, byText(*kept)};
+  return entry.slot;
+}
+
 WorkLine readLine(const Record& record) {
   WorkLine w;
   w.record = &record;
-  const auto& map = slots();
-  for (auto it = record.begin(); it != record.end(); ++it) {
-    auto found = map.find(it.key());
-    if (found == map.end()) continue;
-    const Value& v = it.value();
-    switch (found->second) {
+  const auto* members = record.get_ptr<const Value::object_t*>();
+  if (!members) return w;
+  for (const auto& [name, v] : *members) {
+    const std::optional<Slot> slot = slotOf(name);
+    if (!slot) continue;
+    switch (*slot) {
       case Slot::Id: w.id = viewOf(v); break;
       case Slot::ParentId: w.parentId = viewOf(v); break;
       case Slot::Type: w.type = viewOf(v); break;
@@ -238,14 +268,19 @@ class TotalsEngine {
     return true;
   }
 
+  // Asked two or three times per line: a text id is compared where it stands with the few
+  // ids met, instead of copied and hashed.
   double vatRate(const Value& vatId) {
-    const std::string id = text(vatId);
+    std::string scratch;
+    const std::string* held = vatId.get_ptr<const std::string*>();
+    if (!held) scratch = text(vatId);
+    const std::string_view id = held ? std::string_view(*held) : std::string_view(scratch);
     if (id.empty()) return 0;
-    auto cached = rates_.find(id);
-    if (cached != rates_.end()) return cached->second;
+    for (const auto& [known, rate] : rates_)
+      if (known == id) return rate;
     store::RecordPtr vat = find(ctx_.getStore("vat"), id);
     const double rate = vat ? num(member(*vat, "Vat1")) : 0;
-    rates_.emplace(id, rate);
+    rates_.emplace_back(std::string(id), rate);
     return rate;
   }
 
@@ -341,7 +376,7 @@ class TotalsEngine {
   std::vector<int> depth_;
   std::vector<std::vector<int>> members_;
   std::vector<bool> counted_;
-  std::unordered_map<std::string, double> rates_;
+  std::vector<std::pair<std::string, double>> rates_;
 };
 
 }  // namespace
