@@ -1,8 +1,11 @@
 import { isValidElement, memo } from 'react';
-import type { ReactNode } from 'react';
+import type { ReactElement, ReactNode } from 'react';
 import type { EntityRecord } from '../../../core/coreTypes';
+import { EntityLabel } from '../../../kit/search/EntityLabel';
 import type { TableColumn } from '../columns/TableColumn';
+import { InterventionTypeColorLabel } from '../cells/InterventionTypeColorLabel';
 import { Muted } from '../cells/Muted';
+import { SiteClientClientCell } from '../cells/SiteClientClientCell';
 import { type BandKey, bandStyle } from '../utils/cellBands';
 
 export interface GenericTableCellProps {
@@ -61,8 +64,27 @@ export function textWrapperClass(content: ReactNode): string | null {
  * so a row never grows.
  */
 export function fillsRowWithPadding(content: ReactNode, textClass: string | null): boolean {
+  if (isValidElement(content)) return drawsOneLine(content);
   if (typeof content !== 'string' && typeof content !== 'number') return false;
   return textClass === null || !textClass.split(/\s+/).includes('text-base');
+}
+
+/**
+ * The record labels drawn through components, padded like text: each draws one line of text in
+ * the cell's type (a colour dot beside it for an intervention type), or while its record is on
+ * its way or missing a placeholder, a small text or an icon no taller than that line; in
+ * Chromium each sits where centring put it, normal and compact. A page of appointments has
+ * five of them a row. The kit's record label only when given no class, which could make its
+ * text taller.
+ */
+const ONE_LINE_LABELS: ReadonlySet<unknown> = new Set([SiteClientClientCell, InterventionTypeColorLabel]);
+
+function drawsOneLine(content: ReactElement): boolean {
+  if (content.type === EntityLabel) {
+    const className = (content.props as { className?: unknown }).className;
+    return className === undefined || className === '';
+  }
+  return ONE_LINE_LABELS.has(content.type);
 }
 
 function same(a: GenericTableCellProps, b: GenericTableCellProps): boolean {

@@ -8,10 +8,13 @@ import { useNodeCore } from '../../../../tests/support/useNodeCore';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { entityRequestBatcher } from '../../../data/batching/entityRequestBatcher';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
+import { EntityLabel } from '../../../kit/search/EntityLabel';
 import { initKitTexts } from '../../../kit/testing/initKitTexts';
 import type { TableColumn } from '../columns/TableColumn';
 import { rowRenderProbe } from '../hooks/rowRenderProbe';
+import { InterventionTypeColorLabel } from '../cells/InterventionTypeColorLabel';
 import { Muted } from '../cells/Muted';
+import { SiteClientClientCell } from '../cells/SiteClientClientCell';
 import { currencyCellTemplate } from '../cells/currencyCellTemplate';
 import { primaryCurrencyCellTemplate } from '../cells/primaryCurrencyCellTemplate';
 import { GenericTable } from './GenericTable';
@@ -113,6 +116,10 @@ describe('cells', () => {
     expect([classes.contains('overflow-clip'), classes.contains('text-ellipsis'), classes.contains('whitespace-nowrap')]).toEqual([clipped, clipped, true]);
   });
 
+  function Wrapped() {
+    return <div>REF-1</div>;
+  }
+
   // One line of text fills the row with its padding (no second layout to centre it); what may
   // be taller than the line (an element, the base type size) stays centred, so no row grows.
   it.each([
@@ -124,6 +131,11 @@ describe('cells', () => {
     ['a text in the base type size', () => <span className="text-base">Grand</span>, false],
     ['a badge', () => <span className="badge badge-sm">Actif</span>, false],
     ['a text inside an element', () => <b>REF-1</b>, false],
+    ['a record label', () => <EntityLabel storeName="client" id={null} />, true],
+    ['a record label given a class', () => <EntityLabel storeName="client" id={null} className="text-base" />, false],
+    ["a client-at-site's reference", () => <SiteClientClientCell siteClientId={null} mode="reference" />, true],
+    ['an intervention type with its colour', () => <InterventionTypeColorLabel interventionTypeId={null} />, true],
+    ['another component', () => <Wrapped />, false],
   ] as const)('%s: padded to the row height only when it is one line of text', (_name, render, padded) => {
     const cols: TableColumn[] = [{ key: 'Reference', header: 'R', sortable: false, ...(render ? { render } : {}) }];
     const view = mount(table({ columns: cols, data: new Map([['a', { Id: 'a' }]]) }));
