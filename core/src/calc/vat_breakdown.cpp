@@ -8,9 +8,11 @@
 namespace vorlane::calc {
 namespace {
 
+// The amounts of a group are summed as they come and rounded once, as sumMoney sums its
+// list (the same additions in the same order): no list grows per line.
 struct Group {
   Value vatId;
-  std::vector<Amount> amounts;
+  double sum = 0;
 };
 
 struct ExistingRow {
@@ -26,22 +28,31 @@ Value vatIdOf(const Record& row) {
   return isMissing(id) ? Value(nullptr) : id;
 }
 
-}  // namespace
+const Value& noVatId() {
+  static const Value value(nullptr);
+  return value;
+}
 
-Status syncRateAmounts(std::string_view fkField, const Value& documentId, const std::vector<BreakdownEntry>& entries,
-                       const VatRateOf& vatRateOf, store::EntityStore& rateAmountStore,
-                       engine::TransactionContext& txn) {
+const Value& groupVatIdOf(const BreakdownEntry& entry) { return isMissing(entry.vatId) ? noVatId() : entry.vatId; }
+const Value& groupVatIdOf(const BreakdownRef& entry) {
+  const Value& id = *entry.vatId;
+  const std::string* text = id.get_ptr<const std::string*>();
+  return isMissing(id) || (text && text->empty()) ? noVatId() : id;
+}
+
+template <typename Entry>
+Status sync(std::string_view fkField, const Value& documentId, const std::vector<Entry>& entries,
+            const VatRateOf& vatRateOf, store::EntityStore& rateAmountStore, engine::TransactionContext& txn) {
   // Each entry's VAT id is compared where it stands and copied only for a new group: a text
   // value copied is an allocation, and a document's lines share a few VAT ids.
-  static const Value noVatId(nullptr);
   std::vector<Group> groups;
-  for (const BreakdownEntry& entry : entries) {
-    const Value& vatId = isMissing(entry.vatId) ? noVatId : entry.vatId;
+  for (const Entry& entry : entries) {
+    const Value& vatId = groupVatIdOf(entry);
     Group* group = nullptr;
     for (Group& g : groups)
       if (strictEquals(g.vatId, vatId)) group = &g;
-    if (!group) group = &groups.emplace_back(Group{vatId, {}});
-    group->amounts.push_back(entry.ht);
+    if (!group) group = &groups.emplace_back(Group{vatId});
+    if (entry.ht) group->sum += *entry.ht;
   }
 
   // Copied out first: the store operations below replace the store's data.
@@ -56,7 +67,7 @@ Status syncRateAmounts(std::string_view fkField, const Value& documentId, const 
   }
 
   for (const Group& group : groups) {
-    const double ht = sumMoney(group.amounts);
+    const double ht = roundMoney(group.sum);
     const double rate = vatRateOf ? vatRateOf(group.vatId) : 0.0;
     const double ttc = roundMoney(ht * (1 + rate / 100));
     ExistingRow* row = nullptr;
@@ -90,6 +101,20 @@ Status syncRateAmounts(std::string_view fkField, const Value& documentId, const 
     if (Status s = rateAmountStore.markForDeletion(row.id); !s.ok()) return s;
   }
   return okStatus();
+}
+
+}  // namespace
+
+Status syncRateAmounts(std::string_view fkField, const Value& documentId, const std::vector<BreakdownEntry>& entries,
+                       const VatRateOf& vatRateOf, store::EntityStore& rateAmountStore,
+                       engine::TransactionContext& txn) {
+  return sync(fkField, documentId, entries, vatRateOf, rateAmountStore, txn);
+}
+
+Status syncRateAmounts(std::string_view fkField, const Value& documentId, const std::vector<BreakdownRef>& entries,
+                       const VatRateOf& vatRateOf, store::EntityStore& rateAmountStore,
+                       engine::TransactionContext& txn) {
+  return sync(fkField, documentId, entries, vatRateOf, rateAmountStore, txn);
 }
 
 }  // namespace vorlane::calc

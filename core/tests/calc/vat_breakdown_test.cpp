@@ -101,5 +101,33 @@ TEST_F(VatBreakdownTest, RowsMarkedForDeletionAreNotReused) {
   EXPECT_EQ(rows(), R"([{"QuotationId":"q1","VatId":"v20","TotalAmountExcludingTax":10,"TotalAmountIncludingTax":12,"Id":"new-1"}])");
 }
 
+// Entries read where they stand group as the callers' copies did: an empty reference (null,
+// absent or an empty text) with the null VAT id, any other id as it is, absent amounts
+// counting nothing; the rows written are the same, in the same order.
+TEST_F(VatBreakdownTest, EntriesReadInPlaceWriteTheRowsOfCopiedEntries) {
+  const Value ids[] = {"v20", nullptr, undefinedValue(), "", "v10", "v20", 7, "", nullptr, "v10"};
+  const Amount amounts[] = {100, 5, 1, 2.5, std::nullopt, 33.33, 4, 0.01, std::nullopt, 10};
+  std::vector<BreakdownEntry> copies;
+  std::vector<BreakdownRef> refs;
+  for (std::size_t i = 0; i < std::size(ids); ++i) {
+    const bool empty = isMissing(ids[i]) || (ids[i].is_string() && ids[i].get_ref<const std::string&>().empty());
+    copies.push_back({empty ? Value(nullptr) : ids[i], amounts[i]});
+    refs.push_back({&ids[i], amounts[i]});
+  }
+  ASSERT_TRUE(sync(copies).ok());
+  const std::string copied = rows();
+  ASSERT_EQ(copied,
+            R"([{"QuotationId":"q1","VatId":"v20","TotalAmountExcludingTax":133.33,"TotalAmountIncludingTax":160,"Id":"new-1"},)"
+            R"({"QuotationId":"q1","VatId":null,"TotalAmountExcludingTax":8.51,"TotalAmountIncludingTax":8.51,"Id":"new-2"},)"
+            R"({"QuotationId":"q1","VatId":"v10","TotalAmountExcludingTax":10,"TotalAmountIncludingTax":11,"Id":"new-3"},)"
+            R"({"QuotationId":"q1","VatId":7,"TotalAmountExcludingTax":4,"TotalAmountIncludingTax":4,"Id":"new-4"}])");
+  struct Fresh : VatBreakdownTest {
+    void TestBody() override {}
+  } fresh;  // the same empty store, for the entries read in place
+  auto txn = fresh.engine.createTransactionContext();
+  ASSERT_TRUE(syncRateAmounts("QuotationId", "q1", refs, rate, fresh.store("rateAmount"), *txn).ok());
+  EXPECT_EQ(fresh.rows(), copied);
+}
+
 }  // namespace
 }  // namespace vorlane::calc

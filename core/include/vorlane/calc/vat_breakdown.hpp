@@ -23,6 +23,15 @@ struct BreakdownEntry {
   Amount ht;
 };
 
+// The same entry read where it stands: `vatId` points at the line's member (which must outlive
+// the call), taken as null when it is an empty reference (null, absent or an empty text), as
+// callers copy it into a BreakdownEntry. A document recalculated at each line created passes
+// its lines without copying each one's VAT id.
+struct BreakdownRef {
+  const Value* vatId;
+  Amount ht;
+};
+
 // The VAT rate of a VAT id (20 for 20 %); 0 for null or an unknown one, as callers decide.
 using VatRateOf = std::function<double(const Value& vatId)>;
 
@@ -31,6 +40,9 @@ using VatRateOf = std::function<double(const Value& vatId)>;
 // the rows that are missing and marks for deletion the rows of VAT ids no line uses any
 // more. A row already right is not touched; a second row of the same VAT id is left alone.
 Status syncRateAmounts(std::string_view fkField, const Value& documentId, const std::vector<BreakdownEntry>& entries,
+                       const VatRateOf& vatRateOf, store::EntityStore& rateAmountStore,
+                       engine::TransactionContext& txn);
+Status syncRateAmounts(std::string_view fkField, const Value& documentId, const std::vector<BreakdownRef>& entries,
                        const VatRateOf& vatRateOf, store::EntityStore& rateAmountStore,
                        engine::TransactionContext& txn);
 

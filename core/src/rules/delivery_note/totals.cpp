@@ -66,10 +66,11 @@ void deliveryNoteTotalsRecalc(const RuleContext& ctx, TransactionContext& txn, c
   if (store::StoreState notes = ctx.getStore("deliveryNote"); notes.getById(id))
     (void)notes.updateItemLocally(id, totals, &txn);
   if (store::StoreState rateAmounts = ctx.getStore("rateAmount")) {
-    std::vector<calc::BreakdownEntry> entries;
+    // The lines' VAT ids are read where they stand (held by lineStore above).
+    std::vector<calc::BreakdownRef> entries;
     entries.reserve(facts.size());
     for (const NoteLineFacts& f : facts)
-      if (!f.excluded) entries.push_back({refOrNull(*f.vatId), calc::amountOf(*f.amount)});
+      if (!f.excluded) entries.push_back({f.vatId, calc::amountOf(*f.amount)});
     (void)calc::syncRateAmounts("DeliveryNoteId", Value(id), entries, rateOf, rateAmounts.live(), txn);
   }
 }

@@ -124,10 +124,11 @@ void invoiceTotalsRecalc(const engine::RuleContext& ctx, engine::TransactionCont
     (void)invoices.updateItemLocally(id, out, &txn);
 
   if (store::StoreState rateAmounts = ctx.getStore("rateAmount")) {
-    std::vector<calc::BreakdownEntry> entries;
+    // The lines' VAT ids are read where they stand (held by lineStore above).
+    std::vector<calc::BreakdownRef> entries;
     entries.reserve(facts.size());
     for (const InvoiceLineFacts& f : facts)
-      if (!f.comment && !f.component) entries.push_back({refOrNull(*f.vatId), calc::amountOf(*f.amount)});
+      if (!f.comment && !f.component) entries.push_back({f.vatId, calc::amountOf(*f.amount)});
     (void)calc::syncRateAmounts("InvoiceId", Value(id), entries, rateOf, rateAmounts.live(), txn);
   }
 }
