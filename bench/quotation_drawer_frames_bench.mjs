@@ -8,8 +8,8 @@
 // its web/node_modules) as variants, run alternately with this one's against the same
 // devserver, so that a change is compared with what it replaces under the same load;
 // BENCH_STYLES (below) does the same for a style sheet; BENCH_DETAIL=1 names where the
-// opening's and the scrolling's main-thread time went (and the steps of the scroll's long
-// tasks); BENCH_PIPELINE=1 splits one more scroll
+// opening's and the scrolling's main-thread time went (the opening's frames over 16.7 ms of
+// CPU with their tasks, and the steps of the scroll's long tasks); BENCH_PIPELINE=1 splits one more scroll
 // by stage (frame_pipeline.mjs); BENCH_LAYERS=1 lists the page's composited layers and the
 // elements that own them once every line is open; BENCH_POINTER=grid rests the pointer over
 // the middle of the grid while it scrolls, as under a wheel (the rows pass under it, so its
@@ -85,26 +85,36 @@ const topNames = (byName) =>
     .filter(([n]) => !['RunTask', 'ThreadControllerImpl::RunTask', 'FireAnimationFrame', 'FunctionCall', 'v8.run', 'EventDispatch'].includes(n))
     .sort((a, b) => b[1] - a[1])
     .slice(0, 10)
-    .map(([n, ms]) => `${n} ${ms.toFixed(0)}`)
+    .map(([n, ms]) => `${n} ${ms.toFixed(1)}`)
     .join(', ');
 
-/** Each frame over 16.7 ms of `events` (a frameWork trace): its main-thread time and what took it, with the elements each style pass restyled. */
+/**
+ * Each frame of `events` (a frameWork trace) over 16.7 ms of main-thread CPU (thread time, as
+ * the frames' figures count it: on a loaded machine wall time also counts the waits for a
+ * core): its number, CPU and wall time, what took it (CPU per event name), the elements each
+ * style pass restyled, and its tasks over 1 ms (CPU, and what started each).
+ */
 const longFrames = (events) => {
   const starts = [];
   for (const e of events) if (e.name === 'FireAnimationFrame' && (starts.length === 0 || e.ts - starts.at(-1) > 4000)) starts.push(e.ts);
+  const cpuOf = (e) => (e.tdur ?? e.dur) / 1000;
   const lines = [];
   for (let f = 0; f + 1 < starts.length; f++) {
     const inFrame = events.filter((e) => e.ts >= starts[f] && e.ts < starts[f + 1]);
     let end = 0;
     let busy = 0;
+    let cpu = 0;
+    const tasks = [];
     for (const e of inFrame) {
       if (e.name !== 'RunTask' || e.ts < end) continue;
       end = e.ts + e.dur;
       busy += e.dur / 1000;
+      cpu += cpuOf(e);
+      tasks.push(e);
     }
-    if (busy <= 16.7) continue;
+    if (cpu <= 16.7) continue;
     const byName = {};
-    for (const e of inFrame) byName[e.name] = (byName[e.name] ?? 0) + e.dur / 1000;
+    for (const e of inFrame) byName[e.name] = (byName[e.name] ?? 0) + cpuOf(e);
     const restyled = inFrame.filter((e) => e.name === 'UpdateLayoutTree' && e.args?.elementCount).map((e) => e.args.elementCount);
     // Script at the top of a task (nested calls not counted twice), apart from the rendering steps.
     let script = 0;
@@ -112,9 +122,18 @@ const longFrames = (events) => {
     for (const e of inFrame) {
       if ((e.name !== 'FunctionCall' && e.name !== 'v8.run' && e.name !== 'TimerFire' && e.name !== 'FireAnimationFrame') || e.ts < scriptEnd) continue;
       scriptEnd = e.ts + e.dur;
-      script += e.dur / 1000;
+      script += cpuOf(e);
     }
-    lines.push(`frame ${f} ${busy.toFixed(0)} ms: script ${script.toFixed(0)}, ${topNames(byName)}${restyled.length ? `; restyled ${restyled.join(' + ')} elements` : ''}`);
+    // What started a task: its first event other than the task's own wrappers.
+    const started = (task) => {
+      const first = inFrame.find((e) => e !== task && e.ts >= task.ts && e.ts < task.ts + task.dur && !['RunTask', 'ThreadControllerImpl::RunTask'].includes(e.name));
+      if (!first) return '?';
+      const data = first.args?.data ?? {};
+      const what = data.type ?? data.functionName ?? data.url?.replace(/^.*\//, '') ?? '';
+      return `${first.name}${what ? ` ${what}` : ''}`;
+    };
+    const big = tasks.filter((t) => cpuOf(t) > 1).map((t) => `${cpuOf(t).toFixed(1)} (${started(t)})`);
+    lines.push(`frame ${f} ${cpu.toFixed(1)} ms CPU (${busy.toFixed(0)} wall): script ${script.toFixed(1)}, ${topNames(byName)}${restyled.length ? `; restyled ${restyled.join(' + ')} elements` : ''}; tasks over 1 ms: ${big.join(', ')}`);
   }
   return lines;
 };

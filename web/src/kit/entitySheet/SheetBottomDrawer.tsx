@@ -19,6 +19,8 @@ interface Props {
 
 export const DRAWER_CLOSED_HEIGHT = 60;
 const SLIDE_MS = 200;
+/** The banner's actions made ahead in the handle, until the drawer covers the banner: out of the flow (taking no room from the handle's own content), in a box of no size that clips them. */
+const ACTIONS_HIDDEN = { position: 'absolute', width: 0, height: 0, overflow: 'hidden' } as const;
 
 /** A sliding drawer's last move: to `offset` (below its standing place) from `from`, for `height`. */
 interface Slide {
@@ -124,6 +126,25 @@ export function SheetBottomDrawer({ config, container, banner, covered, markedFo
     };
   }, [covered, hideCovered]);
 
+  // The banner's actions in the handle. A drawer made ahead makes them with its content, while
+  // idle, hidden until it covers the banner: made only then, they were built, styled and laid
+  // out in the frame after the slide (≈5 ms of script and ≈5 ms of style for a quotation's ten
+  // commands), on top of hiding what the drawer covers, and that frame took ≈19 ms. They are
+  // hidden in a box of no size that clips them, so that showing them changes none of their
+  // own styles: hidden by an inherited property (visibility), showing them styled every one
+  // of them again, which cost as much as styling them new. Out of the focus order and of the
+  // accessibility tree the way the closed content is.
+  const actionsAhead = slides;
+  const actionsHidden = actionsAhead && !coversBanner;
+  const actionsRef = useRef<HTMLDivElement>(null);
+  useFocusKeptOut(actionsRef, actionsHidden);
+  const handleActions =
+    coversBanner || actionsAhead ? (
+      <div ref={actionsRef} style={actionsHidden ? ACTIONS_HIDDEN : undefined} aria-hidden={actionsHidden || undefined} data-handle-banner-actions={actionsHidden ? 'hidden' : 'shown'}>
+        {bannerActions}
+      </div>
+    ) : null;
+
   // Closed, the content can be neither focused nor read. Not through `inert`: giving that up
   // makes the browser compute the style of each element under it again (≈50 ms for a
   // thousand-line table and its sidebar, above all their buttons), which held the frame the
@@ -159,7 +180,7 @@ export function SheetBottomDrawer({ config, container, banner, covered, markedFo
             isOpen: drawer.isOpen,
             toggle: drawer.toggle,
             onDragStart: drawer.onDragStart,
-            bannerActions: coversBanner ? bannerActions : null,
+            bannerActions: handleActions,
           })}
         </div>
         {mounted && (

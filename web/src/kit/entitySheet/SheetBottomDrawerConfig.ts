@@ -5,7 +5,11 @@ export interface DrawerHandleProps {
   isOpen: boolean;
   toggle: () => void;
   onDragStart: (event: React.MouseEvent) => void;
-  /** The banner's action buttons while the drawer covers the banner, else null. */
+  /**
+   * The banner's action buttons while the drawer covers the banner, else null; a drawer made
+   * ahead (`mountAhead`) gives them from when its content is made, hidden and out of the flow
+   * until it covers the banner.
+   */
   bannerActions: ReactNode | null;
 }
 

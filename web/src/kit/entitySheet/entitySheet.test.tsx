@@ -373,6 +373,73 @@ describe('EntitySheet', () => {
     }
   });
   it.each([
+    { mountAhead: true, whileUncovered: 'hidden' },
+    { mountAhead: false, whileUncovered: 'absent' },
+  ])('the banner\'s actions in the handle of a drawer made ahead $mountAhead: $whileUncovered until it covers the banner, then shown (made ahead: the same elements)', async ({ mountAhead, whileUncovered }) => {
+    depot().addItemToCache({ Id: D1, Name: 'Central' });
+    const box = vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockImplementation(function (this: HTMLElement) {
+      // Open, the drawer's top is the banner's; closed, it stands at the bottom.
+      const top = this.dataset.sheetDrawer === 'closed' ? 740 : 20;
+      return { top, left: 0, right: 800, bottom: 800, width: 800, height: 800, x: 0, y: top, toJSON: () => ({}) };
+    });
+    try {
+      const view = mount(
+        <EntitySheet
+          endpoint="depot"
+          entityId={D1}
+          entityType="Dépôt"
+          bottomDrawer={{
+            mountAhead,
+            renderHandle: (h) => (
+              <div data-handle>
+                <button type="button" data-toggle onClick={h.toggle} />
+                {h.bannerActions}
+              </div>
+            ),
+            children: <span>lignes</span>,
+          }}
+        />,
+      );
+      const actions = () => view.querySelector<HTMLElement>('[data-handle] [data-handle-banner-actions]');
+      const state = () => {
+        const slot = actions();
+        if (!slot) return 'absent';
+        const clipped = slot.style.position === 'absolute' && slot.style.width === '0px' && slot.style.height === '0px' && slot.style.overflow === 'hidden';
+        return `${slot.dataset.handleBannerActions}${clipped ? ' (clipped to nothing)' : ''}${slot.getAttribute('aria-hidden') === 'true' ? ' aria-hidden' : ''}`;
+      };
+      // Focus given to an action of the handle: kept only while they are shown.
+      const keepsFocus = () => {
+        const button = actions()!.querySelector<HTMLElement>('[data-sheet-action="revert"] button')!;
+        act(() => button.focus());
+        const kept = document.activeElement === button;
+        act(() => button.blur());
+        return kept;
+      };
+      // Past the slide (started once the first frames are rendered).
+      const toggle = async () => {
+        act(() => view.querySelector<HTMLElement>('[data-toggle]')!.click());
+        await act(async () => new Promise((r) => setTimeout(r, 50)));
+        await act(async () => new Promise((r) => setTimeout(r, 450)));
+      };
+      // Past the idle moment the content made ahead waits for.
+      await act(async () => new Promise((r) => setTimeout(r, 400)));
+      const uncovered = whileUncovered === 'hidden' ? 'hidden (clipped to nothing) aria-hidden' : 'absent';
+      expect(state()).toBe(uncovered);
+      const before = actions()?.querySelector('[data-sheet-actions]') ?? null;
+      if (mountAhead) expect([before?.querySelector('[data-sheet-action="revert"]') !== null, keepsFocus()]).toEqual([true, false]);
+      await toggle();
+      expect(state()).toBe('shown');
+      const shown = actions()!.querySelector('[data-sheet-actions]');
+      expect([shown?.querySelector('[data-sheet-action="revert"]') !== null, keepsFocus()]).toEqual([true, true]);
+      if (mountAhead) expect(shown).toBe(before);
+      await toggle();
+      expect(state()).toBe(uncovered);
+      if (mountAhead) expect(keepsFocus()).toBe(false);
+    } finally {
+      box.mockRestore();
+    }
+  });
+  it.each([
     // The drawer's top at the banner's or above: covered; below it: part of the sheet still shows.
     { drawerTop: 20, bannerTop: 20, whileOpen: 'hidden', whileDragged: '' },
     { drawerTop: 300, bannerTop: 20, whileOpen: '', whileDragged: '' },
