@@ -174,7 +174,7 @@ describe('the calendar time grid after one change of its events at a time', () =
       window.dispatchEvent(pointer('pointermove', [from[0], from[1] + 10]));
       window.dispatchEvent(pointer('pointermove', to));
       await settle();
-      const place = (n: Element) => (n.getAttribute('style') ?? '').split(';').filter((d) => /grid-column|inset-block-start/.test(d)).map((d) => d.trim());
+      const place = (n: Element) => (n.getAttribute('style') ?? '').split(';').filter((d) => /grid-column|margin-block-start/.test(d)).map((d) => d.trim());
       const copies = [...host.querySelectorAll('.ec-preview')].map(place);
       window.dispatchEvent(pointer('pointerup', to));
       await settle();
