@@ -223,5 +223,21 @@ TEST(LineNumbers, NumbersSkipExcludedLinesAndFollowGroups) {
   EXPECT_EQ(numbers.at("xz"), dash);
 }
 
+// Lines of unknown parents are numbered in groups of one parent id, told apart by kind: the
+// text "1" and the number 1 are two groups; null and no parent id at all are one.
+TEST(LineNumbers, GroupsOfUnknownParentsAreToldApartByKind) {
+  Value none = line("none", nullptr, "a1");
+  none.erase("ParentId");
+  const std::vector<Value> lines = {line("t1", "1", "a0"), line("n1", 1, "a1"), line("t2", "1", "a2"),
+                                    line("n2", 1, "a0"),   line("top", nullptr, "a0"), none};
+  const auto numbers = computeLineNumbers(lines);
+  EXPECT_EQ(numbers.at("t1"), "1");
+  EXPECT_EQ(numbers.at("t2"), "2");
+  EXPECT_EQ(numbers.at("n2"), "1");
+  EXPECT_EQ(numbers.at("n1"), "2");
+  EXPECT_EQ(numbers.at("top"), "1");
+  EXPECT_EQ(numbers.at("none"), "2");
+}
+
 }  // namespace
 }  // namespace vorlane::calc
