@@ -429,11 +429,20 @@ export class EntityStore {
 
   private async playQuery(op: string, args: unknown[]): Promise<{ answer: PageAnswer; error?: string }> {
     try {
-      const start = this.run<QueryStart>(op, ...args);
+      // The request leaves before the page's copies of the stores and their readers are told
+      // of the query (its loading state), not after: on a list's first open that telling took
+      // 1.5-6 ms of the time to the answer.
+      let sent: Promise<ReceivedAnswer> | undefined;
+      const start = withCoreChanges(() => {
+        const started = callCore<QueryStart>(op, this.endpoint, ...args);
+        if (!started.answer && started.request !== undefined && started.ticket !== undefined)
+          sent = performRequest(started.request, `GET ${this.endpoint}`);
+        return started;
+      });
       if (start.toast) toastSink.show(start.toast);
       if (start.answer) return { answer: start.answer, error: start.toast?.message };
-      if (start.request === undefined || start.ticket === undefined) return { answer: { ...EMPTY_PAGE, itemIds: [] } };
-      const answer = await performRequest(start.request, `GET ${this.endpoint}`);
+      if (sent === undefined || start.ticket === undefined) return { answer: { ...EMPTY_PAGE, itemIds: [] } };
+      const answer = await sent;
       const end = this.runWithAnswer<QueryEnd>('finishGetAll', [start.ticket], answer);
       if (end.toast) toastSink.show(end.toast);
       return { answer: end.answer, error: end.toast?.message };
