@@ -167,13 +167,28 @@ ReportDocument buildPeriodicTracking(const ReportInput& input) {
 bool periodicPlanApiReady() { return readiness().load(); }
 void setPeriodicPlanApiReady(bool ready) { readiness().store(ready); }
 
+namespace {
+
+// A list member read where it lies when it is a text (a plan's lists are; copied, a list of
+// more than ten characters was a heap block in WebAssembly), else as listText gives it.
+dates::NumberList numberListOf(const Value& plan, std::string_view field, bool& given) {
+  if (const auto text = textOf(member(plan, field))) {
+    given = !text->empty();
+    return dates::numberList(*text);
+  }
+  const std::string text = listText(plan, field);
+  given = !text.empty();
+  return dates::numberList(text);
+}
+
+}  // namespace
+
 PlanLists planLists(const Value& plan) {
   PlanLists out;
-  out.months = dates::numberList(listText(plan, "Month"));
-  out.weeks = dates::numberList(listText(plan, "Week"));
-  const std::string day = listText(plan, "Day");
-  out.hasWeekdays = !day.empty();
-  out.weekdays = dates::numberList(day);
+  bool given = false;
+  out.months = numberListOf(plan, "Month", given);
+  out.weeks = numberListOf(plan, "Week", given);
+  out.weekdays = numberListOf(plan, "Day", out.hasWeekdays);
   return out;
 }
 
@@ -187,7 +202,13 @@ long long countPlannedOccurrences(const PlanLists& plan, const std::vector<dates
   for (std::size_t i = 0; i < days.size(); ++i) {
     const dates::CalendarDay& p = days[i];
     const bool weekHit = has(weeks, p.isoWeek);
-    if (!weekHit && !has(months, p.month)) continue;
+    if (!weekHit && !has(months, p.month)) {
+      // No day hits before the ISO week or the month changes: on to the last day of whichever
+      // ends first (the days are consecutive), instead of testing each day of a month that no
+      // plan's list names (most of a year for most plans).
+      i += static_cast<std::size_t>(std::min(7 - p.isoWeekday, p.daysInMonth - p.day));
+      continue;
+    }
     if (plan.hasWeekdays) {
       if (has(weekdays, p.isoWeekday)) ++count;
       continue;

@@ -79,6 +79,41 @@ TEST(WorkingCalendar, CountsThePlannedOccurrences) {
   EXPECT_EQ(followup::formatHoursMinutesCompact(0), "");
 }
 
+// The count passes over the days that no list names a week or a month at a time: it must give
+// what a walk testing every day gives, whatever day of the week or of the month the period
+// starts or ends on, across a year's end (ISO week 1 of 2026 starts on 29 December 2025, week
+// 53 of 2026 ends on 3 January 2027) and with plans naming both weeks and months.
+TEST(WorkingCalendar, TheCountIsTheDayByDayCount) {
+  auto dayByDay = [](const followup::PlanLists& plan, const std::vector<dates::CalendarDay>& days) {
+    long long count = 0;
+    for (std::size_t i = 0; i < days.size(); ++i) {
+      const dates::CalendarDay& d = days[i];
+      const bool weekHit = plan.weeks.test(static_cast<std::size_t>(d.isoWeek));
+      if (!weekHit && !plan.months.test(static_cast<std::size_t>(d.month))) continue;
+      if (plan.hasWeekdays) {
+        if (plan.weekdays.test(static_cast<std::size_t>(d.isoWeekday))) ++count;
+        continue;
+      }
+      if (d.isoWeekday >= 6 || d.publicHoliday) continue;
+      ++count;
+      i += static_cast<std::size_t>(weekHit ? 7 - d.isoWeekday : d.daysInMonth - d.day);
+    }
+    return count;
+  };
+  const char* const plans[] = {
+      R"({"Month":"2"})",           R"({"Month":"12","Day":"3;7"})", R"({"Week":"53"})",         R"({"Week":"1;53","Day":"1;5"})",
+      R"({"Week":"9","Month":"3"})", R"({"Week":"5;18","Month":"2;5","Day":"2"})", R"({"Week":"14;27;40"})", R"({"Month":"1;5;11"})",
+  };
+  const char* const periods[][2] = {{"2026-01-01", "2027-01-31"}, {"2026-02-18", "2026-03-04"}, {"2026-12-27", "2027-01-06"},
+                                    {"2025-12-31", "2026-05-17"}, {"2026-03-01", "2026-03-01"}};
+  for (const char* plan : plans)
+    for (const auto& period : periods) {
+      const auto lists = followup::planLists(testing::json(plan));
+      const auto days = dates::calendarDays(period[0], period[1]);
+      EXPECT_EQ(followup::countPlannedOccurrences(lists, days), dayByDay(lists, days)) << plan << " " << period[0] << ".." << period[1];
+    }
+}
+
 struct PeriodicTracking : ::testing::Test, FollowUpFixture {
   PeriodicTracking() {
     add("agency", R"([{"Id":"ag1","Name":"Agence Lyon"}])");
