@@ -112,33 +112,48 @@ ReportDocument buildToSchedule(const ReportInput& input) {
     const auto& byClient = visits[sv(c, "Id")];
     for (const Value* p : listOf(planningsOf, sv(c, "Id"))) {
       const auto type = sv(*p, "InterventionTypeId"), technician = sv(*p, "TechnicianId");
-      std::vector<const Value*> capacities;
+      // The capacities' labels and numbers, and for each lodging the days of its visits that
+      // cover an occurrence (of the planning's type) and those that take a capacity's room (by
+      // the planning's technician, in that capacity's slot), are read once before the walk:
+      // read in it, they were member lookups and text comparisons for every occurrence of every
+      // lodging, which in WebAssembly cost most before the engine's optimised code takes over.
+      struct Capacity {
+        std::string_view label;
+        double number;
+      };
+      std::vector<Capacity> capacities;
       for (const Value* k : listOf(capacitiesOf, sv(*p, "Id")))
-        if (amountOf(*k, "NumberToSchedule") > 0) capacities.push_back(k);
+        if (const double number = amountOf(*k, "NumberToSchedule"); number > 0) capacities.push_back({sv(*k, "Label"), number});
       const auto& clients = attached[sv(*p, "Id")];
       if (clients.empty()) continue;
       const auto walk = occurrences(*p, c, period);  // the same walk for every lodging of the planning
+      std::vector<long long> coveringDays;
+      std::vector<std::vector<long long>> takenDays(capacities.size());
       long long count = 0;
       for (auto client : clients) {
-        static const std::vector<Visit> none;
-        auto it = byClient.find(client);
-        const auto& mine = it == byClient.end() ? none : it->second;
+        coveringDays.clear();
+        for (auto& days : takenDays) days.clear();
+        if (auto it = byClient.find(client); it != byClient.end()) {
+          for (const Visit& v : it->second) {
+            if (type.empty() || v.type == type) coveringDays.push_back(v.day);
+            if (!technician.empty() && v.technician != technician) continue;
+            for (std::size_t i = 0; i < capacities.size(); ++i)
+              if (v.slotLabel == capacities[i].label) takenDays[i].push_back(v.day);
+          }
+        }
         for (const auto& o : walk) {
-          const bool covered = std::any_of(mine.begin(), mine.end(), [&](const Visit& v) {
-            return (type.empty() || v.type == type) && v.day >= o.start && v.day <= o.end;
-          });
+          const bool covered =
+              std::any_of(coveringDays.begin(), coveringDays.end(), [&](long long day) { return day >= o.start && day <= o.end; });
           if (covered) continue;
           if (capacities.empty()) {
             ++count;
             continue;
           }
-          const bool room = std::any_of(capacities.begin(), capacities.end(), [&](const Value* k) {
-            const auto label = sv(*k, "Label");
-            const auto taken = std::count_if(mine.begin(), mine.end(), [&](const Visit& v) {
-              return (technician.empty() || v.technician == technician) && v.day == o.start && v.slotLabel == label;
-            });
-            return static_cast<double>(taken) < amountOf(*k, "NumberToSchedule");
-          });
+          bool room = false;
+          for (std::size_t i = 0; i < capacities.size() && !room; ++i) {
+            const auto taken = std::count(takenDays[i].begin(), takenDays[i].end(), o.start);
+            room = static_cast<double>(taken) < capacities[i].number;
+          }
           if (room) ++count;
         }
       }
