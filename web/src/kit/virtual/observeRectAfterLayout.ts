@@ -73,3 +73,30 @@ export function keepObservingReused<S extends Element, T extends Element>(instan
     instance.measureElement(element);
   };
 }
+
+/**
+ * Makes `instance` draw a scroll step whose shown items are all drawn already (`drawn`, the
+ * first and last index of the items drawn, null when none) with `defer`, instead of in the
+ * scroll event: the library draws every step in the event (React's synchronous render), where
+ * a step that changes items then does its render, layout, paint and layerize in one frame;
+ * apart, they fall in two, the items it brings being drawn a frame later, in the overscan. A
+ * step that shows items not drawn (a jump, a long fling) is still drawn in the event, so no
+ * frame shows the list without its items. `defer` runs the draw it is given once, later.
+ */
+export function deferCoveredSteps<S extends Element, T extends Element>(
+  instance: Virtualizer<S, T>,
+  drawn: () => { first: number; last: number } | null,
+  defer: (draw: () => void) => void,
+): void {
+  // The list's own notification of a change (private in its types), which its scroll listener
+  // calls with `sync` while the list scrolls.
+  const list = instance as unknown as { notify: (sync: boolean) => void };
+  const notify = list.notify;
+  const draw = () => notify(false);
+  list.notify = (sync: boolean) => {
+    const shown = instance.range;
+    const last = drawn();
+    if (sync && shown && last && shown.startIndex >= last.first && shown.endIndex <= last.last) defer(draw);
+    else notify(sync);
+  };
+}

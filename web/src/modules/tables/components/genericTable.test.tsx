@@ -328,6 +328,40 @@ describe('scrolling', () => {
   });
 });
 
+describe('scrolling, when rows are drawn', () => {
+  it.each([
+    // Seventeen rows show; twelve more are drawn below them.
+    ['a step of four rows, which shows rows drawn: after the next paint', 4, false],
+    ['a jump of a hundred rows, past those drawn: in the scroll event', 100, true],
+  ])('%s', async (_name, rowsDown, inTheEvent) => {
+    const observer = globalThis.ResizeObserver;
+    vi.stubGlobal('ResizeObserver', undefined);
+    let view: HTMLElement;
+    try {
+      view = mount(table({ data: rows(200) }));
+    } finally {
+      vi.stubGlobal('ResizeObserver', observer);
+    }
+    await marginsDrawn();
+    const grid = view.querySelector<HTMLElement>('[data-table-grid]')!;
+    const shown = () => [...view.querySelectorAll<HTMLElement>('tbody tr[data-index]')].map((r) => Number(r.dataset.index));
+    const before = shown();
+    let inEvent: number[] = [];
+    await act(async () => {
+      grid.scrollTop = rowsDown * 36;
+      grid.dispatchEvent(new Event('scroll'));
+      inEvent = shown();
+      // Past the next frame and the task after it.
+      await new Promise((r) => setTimeout(r, 60));
+    });
+    const after = shown();
+    // Either way the rows change, to those of the new position.
+    expect(after).not.toEqual(before);
+    expect(after).toContain(rowsDown + 16);
+    expect(inEvent).toEqual(inTheEvent ? after : before);
+  });
+});
+
 describe('outlines of marked cells', () => {
   const bandsOf = (view: HTMLElement, id: string) => columns.map((c) => cell(view, id, c.key)?.dataset.bands ?? null);
   const modifiedBy = (marks: Record<string, string[]>) => (key: string, column: string) => marks[key]?.includes(column) ?? false;

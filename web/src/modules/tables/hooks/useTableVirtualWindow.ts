@@ -2,8 +2,10 @@ import { useVirtualizer } from '@tanstack/react-virtual';
 import type { Rect, Virtualizer } from '@tanstack/react-virtual';
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef } from 'react';
 import type { RefObject } from 'react';
-import { keepObservingReused, measureAfterLayout, observeRectAfterLayout } from '../../../kit/virtual/observeRectAfterLayout';
+import { flushSync } from 'react-dom';
+import { deferCoveredSteps, keepObservingReused, measureAfterLayout, observeRectAfterLayout } from '../../../kit/virtual/observeRectAfterLayout';
 import { createStickyRange } from '../utils/createStickyRange';
+import { writeAfterPaint } from '../utils/readAfterPaint';
 
 const ROW_HEIGHT = 36;
 const COMPACT_ROW_HEIGHT = 29;
@@ -92,6 +94,16 @@ export function useTableVirtualWindow(
     observeElementRect: observeRectAfterLayout,
     initialRect: initialGridRect(),
   });
+  // A scroll step whose rows are drawn (in the overscan) draws the rows it brings after the
+  // frame's paint, once the grid's reads after it have run (deferCoveredSteps): drawn in the
+  // scroll event, a step that changed rows did its render (≈4 ms for a line table), layout,
+  // paint and layerize in one frame, which passed 16.7 ms.
+  const drawn = useRef<{ first: number; last: number } | null>(null);
+  const deferred = useRef<Virtualizer<HTMLDivElement, Element> | null>(null);
+  if (deferred.current !== virtualizer) {
+    deferred.current = virtualizer;
+    deferCoveredSteps(virtualizer, () => drawn.current, (draw) => writeAfterPaint(() => flushSync(draw)));
+  }
   useLayoutEffect(() => {
     if (attached.current || !grid) return;
     const attach = () => {
@@ -114,6 +126,7 @@ export function useTableVirtualWindow(
     virtualizer.measure();
   }, [virtualizer, estimate]);
   const items = virtualizer.getVirtualItems();
+  drawn.current = items.length === 0 ? null : { first: items[0]!.index, last: items.at(-1)!.index };
   const total = virtualizer.getTotalSize();
   // With no row rendered yet (no scroll element measured), the bottom spacer holds the whole
   // height, so a scroll position restored at mount is not cut short.

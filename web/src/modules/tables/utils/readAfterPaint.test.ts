@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { readAfterPaint } from './readAfterPaint';
+import { readAfterPaint, writeAfterPaint } from './readAfterPaint';
 
 describe('reads after the paint', () => {
   afterEach(() => {
@@ -30,5 +30,21 @@ describe('reads after the paint', () => {
     frames.shift()!();
     vi.runAllTimers();
     expect(ran).toEqual(['a', 'b', 'b']);
+  });
+
+  it('runs the writes of a frame after all its reads, even reads queued after them, once each', () => {
+    vi.useFakeTimers();
+    const frames: Array<() => void> = [];
+    vi.stubGlobal('requestAnimationFrame', (callback: () => void) => frames.push(callback));
+    const ran: string[] = [];
+    const write = () => ran.push('write');
+    writeAfterPaint(write);
+    readAfterPaint(() => ran.push('a'));
+    writeAfterPaint(write);
+    readAfterPaint(() => ran.push('b'));
+    expect(frames).toHaveLength(1);
+    frames.shift()!();
+    vi.runAllTimers();
+    expect(ran).toEqual(['a', 'b', 'write']);
   });
 });
