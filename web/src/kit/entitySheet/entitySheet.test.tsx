@@ -141,6 +141,21 @@ const action = (view: HTMLElement, name: string) => view.querySelector<HTMLEleme
 const button = (view: HTMLElement, name: string) => action(view, name)?.querySelector('button') ?? null;
 const fieldFrame = (view: HTMLElement, field: string) => view.querySelector<HTMLElement>(`[data-field="${field}"]`)!;
 const press = (key: string) => act(() => void document.dispatchEvent(new KeyboardEvent('keydown', { key, ctrlKey: true, bubbles: true, cancelable: true })));
+// Whether focus given to the element stays on it (null when there is no such element).
+function keepsFocusOn(element: HTMLElement | null) {
+  if (!element) return null;
+  act(() => element.focus());
+  const kept = document.activeElement === element;
+  act(() => element.blur());
+  return kept;
+}
+// Clicks the drawer's toggle and waits past its slide (started once the first frames are
+// rendered), at whose end the content made ahead stops being inert.
+async function toggleDrawer(view: HTMLElement) {
+  act(() => view.querySelector<HTMLElement>('[data-toggle]')!.click());
+  await act(async () => new Promise((r) => setTimeout(r, 50)));
+  await act(async () => new Promise((r) => setTimeout(r, 450)));
+}
 
 describe('EntitySheet', () => {
   it('a record whose update is locked: every field read-only with the reason, save and revert disabled, Ctrl+S does nothing, commands governed by their own locks', async () => {
@@ -333,20 +348,8 @@ describe('EntitySheet', () => {
       const content = () => view.querySelector<HTMLElement>('[data-drawer-content]');
       const state = () => (content() ? [`${content()!.dataset.drawerContent}${content()!.getAttribute('aria-hidden') === 'true' ? ' aria-hidden' : ''}`] : []);
       // Focus given to the content: kept only while the drawer is open.
-      const keepsFocus = () => {
-        const button = view.querySelector<HTMLElement>('[data-lines]');
-        if (!button) return null;
-        act(() => button.focus());
-        const kept = document.activeElement === button;
-        act(() => button.blur());
-        return kept;
-      };
-      const toggle = async () => {
-        act(() => view.querySelector<HTMLElement>('[data-toggle]')!.click());
-        await act(async () => new Promise((r) => setTimeout(r, 50)));
-        // Past the slide, at whose end the content made ahead stops being inert.
-        await act(async () => new Promise((r) => setTimeout(r, 450)));
-      };
+      const keepsFocus = () => keepsFocusOn(view.querySelector<HTMLElement>('[data-lines]'));
+      const toggle = () => toggleDrawer(view);
       // Past the idle moment the content waits for.
       await act(async () => new Promise((r) => setTimeout(r, 400)));
       expect(state()).toEqual(whileClosed);
@@ -408,19 +411,8 @@ describe('EntitySheet', () => {
         return `${slot.dataset.handleBannerActions}${clipped ? ' (clipped to nothing)' : ''}${slot.getAttribute('aria-hidden') === 'true' ? ' aria-hidden' : ''}`;
       };
       // Focus given to an action of the handle: kept only while they are shown.
-      const keepsFocus = () => {
-        const button = actions()!.querySelector<HTMLElement>('[data-sheet-action="revert"] button')!;
-        act(() => button.focus());
-        const kept = document.activeElement === button;
-        act(() => button.blur());
-        return kept;
-      };
-      // Past the slide (started once the first frames are rendered).
-      const toggle = async () => {
-        act(() => view.querySelector<HTMLElement>('[data-toggle]')!.click());
-        await act(async () => new Promise((r) => setTimeout(r, 50)));
-        await act(async () => new Promise((r) => setTimeout(r, 450)));
-      };
+      const keepsFocus = () => keepsFocusOn(actions()!.querySelector<HTMLElement>('[data-sheet-action="revert"] button'));
+      const toggle = () => toggleDrawer(view);
       // Past the idle moment the content made ahead waits for.
       await act(async () => new Promise((r) => setTimeout(r, 400)));
       const uncovered = whileUncovered === 'hidden' ? 'hidden (clipped to nothing) aria-hidden' : 'absent';
