@@ -3,6 +3,7 @@
 // switched on or off) recompute them, so they live here once.
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "contract_helpers.hpp"
@@ -33,7 +34,25 @@ std::string_view refView(const Record& r, std::string_view field, std::string& s
   return scratch;
 }
 
-void addDevice(DeviceSums& sums, const Record& device, VatRatesSeen& rateOf) {
+// The rates of the VAT ids met in one walk, each looked up in the store once: devices name
+// a handful of rates, and a store lookup hashes the id each time.
+class RatesSeen {
+ public:
+  explicit RatesSeen(const store::StoreState& vats) : vats_(vats) {}
+  double operator()(std::string_view id) {
+    for (const auto& [known, rate] : known_)
+      if (known == id) return rate;
+    const double rate = vatRateOfId(vats_, id);
+    known_.emplace_back(std::string(id), rate);
+    return rate;
+  }
+
+ private:
+  const store::StoreState& vats_;
+  std::vector<std::pair<std::string, double>> known_;
+};
+
+void addDevice(DeviceSums& sums, const Record& device, RatesSeen& rateOf) {
   const double net = num(member(device, "NetPrice"));
   std::string scratch;
   const double rate = rateOf(refView(device, "VatId", scratch));
@@ -58,7 +77,7 @@ std::unordered_map<std::string, ContractAmounts> sumDeviceAmountsByContract(cons
   for (const auto& id : contractIds) sums.emplace(id, DeviceSums{});
   const std::string currentId = current ? contracts::idOf(*current) : std::string();
   std::string scratch;
-  VatRatesSeen rateOf(vats);
+  RatesSeen rateOf(vats);
   // One contract (a price edit) is compared as it is, without hashing every device's id,
   // its last character first: ids of one store mostly share their head and differ at the
   // end, and WebAssembly's memcmp walks them a byte at a time.

@@ -20,7 +20,6 @@
 #include "vorlane/calc/vat_breakdown.hpp"
 #include "vorlane/dates/dates.hpp"
 #include "vorlane/rules/quotation.hpp"
-#include "vorlane/rules/vat_rates.hpp"
 
 namespace vorlane::rules {
 
@@ -139,8 +138,7 @@ bool before(const WorkLine& a, const WorkLine& b) {
 
 class TotalsEngine {
  public:
-  TotalsEngine(const RuleContext& ctx, const QuotationTotalsInput& input)
-      : ctx_(ctx), input_(input), rates_(ctx.getStore("vat")) {}
+  TotalsEngine(const RuleContext& ctx, const QuotationTotalsInput& input) : ctx_(ctx), input_(input) {}
 
   void run() {
     const Record& quotation = *input_.quotation;
@@ -270,10 +268,20 @@ class TotalsEngine {
     return true;
   }
 
-  // Asked two or three times per line: a text id is read where it stands, not copied.
+  // Asked two or three times per line: a text id is compared where it stands with the few
+  // ids met, instead of copied and hashed.
   double vatRate(const Value& vatId) {
-    if (const std::string* held = vatId.get_ptr<const std::string*>()) return rates_(*held);
-    return rates_(text(vatId));
+    std::string scratch;
+    const std::string* held = vatId.get_ptr<const std::string*>();
+    if (!held) scratch = text(vatId);
+    const std::string_view id = held ? std::string_view(*held) : std::string_view(scratch);
+    if (id.empty()) return 0;
+    for (const auto& [known, rate] : rates_)
+      if (known == id) return rate;
+    store::RecordPtr vat = find(ctx_.getStore("vat"), id);
+    const double rate = vat ? num(member(*vat, "Vat1")) : 0;
+    rates_.emplace_back(std::string(id), rate);
+    return rate;
   }
 
   void headerTotals(const Record& quotation) {
@@ -368,7 +376,7 @@ class TotalsEngine {
   std::vector<int> depth_;
   std::vector<std::vector<int>> members_;
   std::vector<bool> counted_;
-  VatRatesSeen rates_;
+  std::vector<std::pair<std::string, double>> rates_;
 };
 
 }  // namespace

@@ -14,13 +14,4 @@ double vatRateOfId(const engine::RuleContext& context, std::string_view vatId) {
   return vatRateOfId(context.getStore("vat"), vatId);
 }
 
-double VatRatesSeen::operator()(std::string_view vatId) {
-  if (vatId.empty()) return 0.0;
-  for (const auto& [known, rate] : known_)
-    if (known == vatId) return rate;
-  const double rate = vatRateOfId(vats_, vatId);
-  known_.emplace_back(std::string(vatId), rate);
-  return rate;
-}
-
 }  // namespace vorlane::rules
