@@ -19,6 +19,7 @@
 #include "vorlane/calc/positions.hpp"
 #include "vorlane/calc/vat_breakdown.hpp"
 #include "vorlane/dates/dates.hpp"
+#include "vorlane/rules/documents.hpp"
 #include "vorlane/rules/quotation.hpp"
 
 namespace vorlane::rules {
@@ -138,7 +139,7 @@ bool before(const WorkLine& a, const WorkLine& b) {
 
 class TotalsEngine {
  public:
-  TotalsEngine(const RuleContext& ctx, const QuotationTotalsInput& input) : ctx_(ctx), input_(input) {}
+  TotalsEngine(const RuleContext& ctx, const QuotationTotalsInput& input) : ctx_(ctx), input_(input), rates_(ctx) {}
 
   void run() {
     const Record& quotation = *input_.quotation;
@@ -268,21 +269,8 @@ class TotalsEngine {
     return true;
   }
 
-  // Asked two or three times per line: a text id is compared where it stands with the few
-  // ids met, instead of copied and hashed.
-  double vatRate(const Value& vatId) {
-    std::string scratch;
-    const std::string* held = vatId.get_ptr<const std::string*>();
-    if (!held) scratch = text(vatId);
-    const std::string_view id = held ? std::string_view(*held) : std::string_view(scratch);
-    if (id.empty()) return 0;
-    for (const auto& [known, rate] : rates_)
-      if (known == id) return rate;
-    store::RecordPtr vat = find(ctx_.getStore("vat"), id);
-    const double rate = vat ? num(member(*vat, "Vat1")) : 0;
-    rates_.emplace_back(std::string(id), rate);
-    return rate;
-  }
+  // Asked two or three times per line: each id is looked up once (documents' VatRates).
+  double vatRate(const Value& vatId) { return rates_(vatId); }
 
   void headerTotals(const Record& quotation) {
     std::vector<calc::Amount> ht, vat, toInvoice;
@@ -376,7 +364,7 @@ class TotalsEngine {
   std::vector<int> depth_;
   std::vector<std::vector<int>> members_;
   std::vector<bool> counted_;
-  std::vector<std::pair<std::string, double>> rates_;
+  VatRates rates_;
 };
 
 }  // namespace
