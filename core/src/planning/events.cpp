@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include "vorlane/dates/dates.hpp"
 #include "vorlane/labels/labels.hpp"
@@ -79,13 +80,36 @@ std::string vivid(const int rgb[3]) {
   return hexOf(channel(parts[sector][0]), channel(parts[sector][1]), channel(parts[sector][2]));
 }
 
+// "HH:mm:00" of a count of minutes. Every count of a day (and of a hundred hours) is written
+// digit by digit: the events of a planning write two per event, and the formatted print cost
+// more than the rest of an event's texts; other counts keep the format's own output.
+void appendTimeText(std::string& out, long long minutes) {
+  if (minutes < 0 || minutes >= 100 * 60) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%02lld:%02lld:00", minutes / 60, minutes % 60);
+    out += text;
+    return;
+  }
+  const int hours = static_cast<int>(minutes / 60), rest = static_cast<int>(minutes % 60);
+  const char text[8] = {static_cast<char>('0' + hours / 10), static_cast<char>('0' + hours % 10), ':',
+                        static_cast<char>('0' + rest / 10),  static_cast<char>('0' + rest % 10),  ':', '0', '0'};
+  out.append(text, sizeof text);
+}
+
 std::string timeText(long long minutes) {
-  char out[32];
-  std::snprintf(out, sizeof out, "%02lld:%02lld:00", minutes / 60, minutes % 60);
+  std::string out;
+  appendTimeText(out, minutes);
   return out;
 }
 
-std::string at(std::string_view day, long long minutes) { return std::string(day) + "T" + timeText(minutes); }
+std::string at(std::string_view day, long long minutes) {
+  std::string out;
+  out.reserve(day.size() + 9);
+  out.append(day);
+  out += 'T';
+  appendTimeText(out, minutes);
+  return out;
+}
 
 bool contains(const std::vector<std::string>& list, std::string_view value) {
   return std::find(list.begin(), list.end(), value) != list.end();
@@ -187,7 +211,35 @@ struct EventsContext {
     if (query.mode == ViewMode::TechnicianTwoWeek && query.technicianIds.size() == 1) selected = query.technicianIds.front();
   }
   bool filtersTechnicians() const { return !query.technicianIds.empty() || !query.technicianGroupIds.empty(); }
+
+  // The colours of an intervention type (none: nullptr), worked out once for all the
+  // appointments of that type: a planning shows a few types over hundreds of appointments.
+  struct Colors {
+    std::string border, background;
+  };
+  const Colors& colorsOf(const Record* type) const {
+    auto [it, added] = colors.try_emplace(type);
+    if (added) {
+      it->second.border = appointmentEventColor(type ? member(*type, "Color") : Value(nullptr));
+      it->second.background = colorWithOpacity(it->second.border, 0.25);
+    }
+    return it->second;
+  }
+  mutable std::unordered_map<const Record*, Colors> colors;
 };
+
+// The members of an event, named once: building an event by name looked each name up in the
+// table of kept names and then among the members already set, fifteen times an event.
+struct EventNames {
+  members::MemberName id{"id"}, appointmentId{"appointmentId"}, resourceId{"resourceId"}, title{"title"},
+      start{"start"}, end{"end"}, day{"day"}, borderColor{"borderColor"}, backgroundColor{"backgroundColor"},
+      editable{"editable"}, lockedReasonKey{"lockedReasonKey"}, multiDay{"multiDay"}, isSupport{"isSupport"},
+      isInFilteredArea{"isInFilteredArea"}, isInvalid{"isInvalid"};
+};
+const EventNames& eventNames() {
+  static const EventNames names;
+  return names;
+}
 
 using SupportMap = std::map<std::string, std::vector<std::string>, std::less<>>;
 
@@ -259,8 +311,9 @@ void appendAppointmentEvents(const EventsContext& ctx, const Record& record, con
   if (title.empty()) title = nonEmptyText(member(record, "InterventionReason"));
   if (title.empty()) title = nonEmptyText(member(record, "AppointmentNumber"));
   if (title.empty()) title = ctx.appointmentLabel + " " + id;
-  const std::string border = appointmentEventColor(type ? member(*type, "Color") : Value(nullptr));
-  const std::string background = colorWithOpacity(border, 0.25);
+  const EventsContext::Colors& colors = ctx.colorsOf(type.get());
+  const std::string& border = colors.border;
+  const std::string& background = colors.background;
   const auto lock = getAppointmentMoveLock(ctx.stores, record);
   const bool invalid = ctx.appointments->hasValidationErrors(id);
   const bool multiDay = days.size() > 1;
@@ -275,24 +328,28 @@ void appendAppointmentEvents(const EventsContext& ctx, const Record& record, con
     const bool asSupport = !ctx.selected.empty() && ctx.selected != main && contains(support, ctx.selected);
     columns.emplace_back(asSupport ? ctx.selected : main.empty() ? std::string(UNASSIGNED_RESOURCE_ID) : main, asSupport);
   }
+  const EventNames& name = eventNames();
   for (const std::string& day : days)
     for (const auto& [resource, isSupport] : columns) {
       Value event = Value::object();
-      event["id"] = isSupport ? id + "#" + day + "#" + resource : id + "#" + day;
-      event["appointmentId"] = id;
-      event["resourceId"] = resource;
-      event["title"] = title;
-      event["start"] = at(day, startMinutes);
-      event["end"] = at(day, endMinutes);
-      event["day"] = day;
-      event["borderColor"] = border;
-      event["backgroundColor"] = background;
-      event["editable"] = !isSupport && !lock;
-      if (lock) event["lockedReasonKey"] = lock->reasonKey;
-      event["multiDay"] = multiDay;
-      event["isSupport"] = isSupport;
-      event["isInFilteredArea"] = areaHit;
-      event["isInvalid"] = invalid;
+      // The names are distinct and in the answer's order: each member is appended as it is.
+      auto& fields = event.get_ref<Value::object_t&>();
+      fields.reserve(lock ? 15 : 14);
+      fields.emplace_back(name.id, Value(isSupport ? id + "#" + day + "#" + resource : id + "#" + day));
+      fields.emplace_back(name.appointmentId, Value(id));
+      fields.emplace_back(name.resourceId, Value(resource));
+      fields.emplace_back(name.title, Value(title));
+      fields.emplace_back(name.start, Value(at(day, startMinutes)));
+      fields.emplace_back(name.end, Value(at(day, endMinutes)));
+      fields.emplace_back(name.day, Value(day));
+      fields.emplace_back(name.borderColor, Value(border));
+      fields.emplace_back(name.backgroundColor, Value(background));
+      fields.emplace_back(name.editable, Value(!isSupport && !lock));
+      if (lock) fields.emplace_back(name.lockedReasonKey, Value(lock->reasonKey));
+      fields.emplace_back(name.multiDay, Value(multiDay));
+      fields.emplace_back(name.isSupport, Value(isSupport));
+      fields.emplace_back(name.isInFilteredArea, Value(areaHit));
+      fields.emplace_back(name.isInvalid, Value(invalid));
       events.push_back(std::move(event));
     }
 }
