@@ -153,6 +153,34 @@ bool processDocumentLineOuvrages(const engine::RuleContext& context, engine::Tra
 DocumentLineSet documentLinesAfterComposites(const engine::RuleContext& context, engine::TransactionContext& transaction,
                                              std::string_view lineEndpoint, std::string_view documentField,
                                              std::string_view documentId);
+
+// What a document's totals read of one of its lines. The pointers are into the line's record
+// and live as long as it does (as long as the store's cache holds it).
+struct DocumentLineRead {
+  const Record* line = nullptr;
+  const Value* amount = nullptr;  // TotalAmount (the shared undefined value when absent)
+  const Value* vatId = nullptr;   // VatId (likewise)
+  std::string_view type;          // Type's text; empty for anything else
+  bool ownLine = false;           // the document field strictly equal to the document's id
+};
+struct DocumentLineReads {
+  std::vector<DocumentLineRead> lines;             // as documentLinesOf lists them
+  std::unordered_set<std::string> composites;      // as documentLinesOf finds them
+};
+// documentLinesAfterComposites, with what the totals read of each line. A document whose
+// lines are created one by one is recalculated at each creation, each time over all its
+// lines: what was read of a record is remembered (for the last few documents asked for), and
+// read again only from a record that is new in its slot of the store. A cached record never
+// changes (an edit puts a new record in its place), and the one remembered is held, so that
+// no other record can take its address; what depends on more than the record (whether it is
+// marked for deletion, the composites) is decided again at every call.
+DocumentLineReads documentLineReadsAfterComposites(const engine::RuleContext& context,
+                                                   engine::TransactionContext& transaction,
+                                                   std::string_view lineEndpoint, std::string_view documentField,
+                                                   std::string_view documentId);
+// The same read from every record, remembering nothing (what the remembered reads must equal).
+DocumentLineReads documentLineReadsOf(const store::StoreState& lineStore, std::string_view documentField,
+                                      std::string_view documentId);
 // The component lines a composite article gives a document line: one per ComponentArticle
 // row in order, after the line's last child, one level deeper, with the component's label,
 // quantity and prices; `type` fixes the type of every component ("" keeps the component's,

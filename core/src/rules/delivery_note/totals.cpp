@@ -28,23 +28,22 @@ struct NoteLineFacts {
 };
 
 void deliveryNoteTotalsRecalc(const RuleContext& ctx, TransactionContext& txn, const std::string& id) {
-  const DocumentLineSet documentLines = documentLinesAfterComposites(ctx, txn, "deliveryNoteLine", "DeliveryNoteId", id);
+  const DocumentLineReads documentLines =
+      documentLineReadsAfterComposites(ctx, txn, "deliveryNoteLine", "DeliveryNoteId", id);
   // Holds the lines read above while the note and its rate rows are written.
   const store::StoreState lineStore = ctx.getStore("deliveryNoteLine");
-  const std::vector<const Record*>& lines = documentLines.lines;
   const std::unordered_set<std::string>& composites = documentLines.composites;
   VatRates rateOf(ctx);
-  const Value idValue(id);
   std::vector<NoteLineFacts> facts;
-  facts.reserve(lines.size());
-  for (const Record* line : lines) {
+  facts.reserve(documentLines.lines.size());
+  for (const DocumentLineRead& read : documentLines.lines) {
     NoteLineFacts f;
-    f.line = line;
-    f.amount = &member(*line, "TotalAmount");
-    f.vatId = &member(*line, "VatId");
-    f.excluded = shared::textView(member(*line, "Type")) == "C" ||
-                 (!composites.empty() && composites.count(refOf(*line, "ParentId")) != 0) || num(*f.amount) == 0;
-    f.ownLine = strictEquals(member(*line, "DeliveryNoteId"), idValue);
+    f.line = read.line;
+    f.amount = read.amount;
+    f.vatId = read.vatId;
+    f.excluded = read.type == "C" ||
+                 (!composites.empty() && composites.count(refOf(*read.line, "ParentId")) != 0) || num(*f.amount) == 0;
+    f.ownLine = read.ownLine;
     if (!f.excluded) f.rate = rateOf(*f.vatId);
     facts.push_back(f);
   }

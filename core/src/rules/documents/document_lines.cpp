@@ -327,6 +327,98 @@ DocumentLineSet documentLinesAfterComposites(const engine::RuleContext& context,
   return documentLinesOf(context.getStore(lineEndpoint), documentField, documentId);
 }
 
+namespace {
+
+// What was read of one slot of a line store: the record read, held, and whether it belongs to
+// the document (then what was read of it).
+struct RememberedSlot {
+  store::RecordPtr record;
+  bool inDocument = false;
+  DocumentLineRead read;
+};
+
+// The slots of one line store read for one document, in store order.
+struct RememberedLines {
+  std::string endpoint, field, documentId;
+  std::vector<RememberedSlot> slots;
+};
+
+// A few documents at a time: the one being filled and those its rules recalculate beside it.
+constexpr std::size_t kRememberedDocuments = 4;
+thread_local std::vector<RememberedLines> rememberedLines;
+
+RememberedLines& rememberedFor(std::string_view endpoint, std::string_view field, std::string_view documentId) {
+  for (RememberedLines& r : rememberedLines)
+    if (r.documentId == documentId && r.field == field && r.endpoint == endpoint) return r;
+  if (rememberedLines.size() >= kRememberedDocuments) rememberedLines.erase(rememberedLines.begin());
+  RememberedLines& added = rememberedLines.emplace_back();
+  added.endpoint = endpoint;
+  added.field = field;
+  added.documentId = documentId;
+  return added;
+}
+
+bool readInto(RememberedSlot& slot, const store::RecordPtr& record, std::string_view field, std::string_view documentId,
+              const Value& idValue) {
+  slot.record = record;
+  const Record& line = *record;
+  slot.inDocument = shared::refIs(line, field, documentId);
+  if (!slot.inDocument) return false;
+  slot.read.line = &line;
+  slot.read.amount = &member(line, "TotalAmount");
+  slot.read.vatId = &member(line, "VatId");
+  slot.read.type = shared::textView(member(line, "Type"));
+  slot.read.ownLine = strictEquals(member(line, field), idValue);
+  return true;
+}
+
+// The reads of every slot, from the remembered ones where the slot holds the same record.
+DocumentLineReads readDocumentLines(const store::StoreState& lineStore, RememberedLines* memo,
+                                    std::string_view field, std::string_view documentId) {
+  DocumentLineReads out;
+  if (!lineStore) return out;
+  const Value idValue = Value(std::string(documentId));  // a text (braces would make a list)
+  const store::IdSet& deleted = lineStore.deletedItemIds();
+  const bool anyDeleted = !deleted.empty();
+  RememberedSlot fresh;
+  std::size_t i = 0;
+  for (const auto& entry : lineStore.itemsCache()) {
+    RememberedSlot* slot = &fresh;
+    if (memo) {
+      if (i == memo->slots.size()) memo->slots.emplace_back();
+      slot = &memo->slots[i++];
+    }
+    if (slot->record.get() != entry.record.get() || !memo)
+      readInto(*slot, entry.record, field, documentId, idValue);
+    if (!slot->inDocument || (anyDeleted && deleted.contains(entry.id))) continue;
+    out.lines.push_back(slot->read);
+    if (slot->read.type == "O") out.composites.insert(entry.id);
+  }
+  if (memo) memo->slots.erase(memo->slots.begin() + static_cast<std::ptrdiff_t>(i), memo->slots.end());
+  return out;
+}
+
+}  // namespace
+
+DocumentLineReads documentLineReadsOf(const store::StoreState& lineStore, std::string_view documentField,
+                                      std::string_view documentId) {
+  return readDocumentLines(lineStore, nullptr, documentField, documentId);
+}
+
+DocumentLineReads documentLineReadsAfterComposites(const engine::RuleContext& context,
+                                                   engine::TransactionContext& transaction,
+                                                   std::string_view lineEndpoint, std::string_view documentField,
+                                                   std::string_view documentId) {
+  DocumentLineReads set = readDocumentLines(context.getStore(lineEndpoint),
+                                            &rememberedFor(lineEndpoint, documentField, documentId), documentField,
+                                            documentId);
+  if (set.composites.empty()) return set;
+  processDocumentLineOuvrages(context, transaction, lineEndpoint, documentField, documentId);
+  // Looked for again: the composites pass runs rules, which may have read other documents.
+  return readDocumentLines(context.getStore(lineEndpoint), &rememberedFor(lineEndpoint, documentField, documentId),
+                           documentField, documentId);
+}
+
 bool processDocumentLineOuvrages(const engine::RuleContext& context, engine::TransactionContext& transaction,
                                  std::string_view lineEndpoint, std::string_view documentField,
                                  std::string_view documentId) {

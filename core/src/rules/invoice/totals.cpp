@@ -36,29 +36,26 @@ struct InvoiceLineFacts {
 void invoiceTotalsRecalc(const engine::RuleContext& ctx, engine::TransactionContext& txn, const Record& invoice) {
   const std::string id = idOf(invoice);
   if (id.empty() || !ctx.getStore("invoiceLine")) return;
-  const DocumentLineSet documentLines = documentLinesAfterComposites(ctx, txn, "invoiceLine", "InvoiceId", id);
+  const DocumentLineReads documentLines = documentLineReadsAfterComposites(ctx, txn, "invoiceLine", "InvoiceId", id);
   // Holds the lines read above while the invoice and its rate rows are written.
   store::StoreState lineStore = ctx.getStore("invoiceLine");
-  const std::vector<const Record*>& lines = documentLines.lines;
   const std::unordered_set<std::string>& composites = documentLines.composites;
   VatRates rateOf(ctx);
-  const Value idValue(id);
 
   std::vector<InvoiceLineFacts> facts;
-  facts.reserve(lines.size());
+  facts.reserve(documentLines.lines.size());
   bool anySubtotal = false;
-  for (const Record* line : lines) {
+  for (const DocumentLineRead& read : documentLines.lines) {
     InvoiceLineFacts f;
-    f.line = line;
-    f.amount = &member(*line, "TotalAmount");
-    f.vatId = &member(*line, "VatId");
-    const std::string_view type = shared::textView(member(*line, "Type"));
-    f.comment = type == "C";
-    f.contract = type == "E";
-    f.component = !composites.empty() && composites.count(refOf(*line, "ParentId")) != 0;
-    f.ownLine = strictEquals(member(*line, "InvoiceId"), idValue);
+    f.line = read.line;
+    f.amount = read.amount;
+    f.vatId = read.vatId;
+    f.comment = read.type == "C";
+    f.contract = read.type == "E";
+    f.component = !composites.empty() && composites.count(refOf(*read.line, "ParentId")) != 0;
+    f.ownLine = read.ownLine;
     if (!f.comment && !f.component) f.rate = rateOf(*f.vatId);
-    f.subtotal = f.comment && isTrue(member(*line, "DisplaySubTotal"));
+    f.subtotal = f.comment && isTrue(member(*read.line, "DisplaySubTotal"));
     anySubtotal = anySubtotal || f.subtotal;
     facts.push_back(f);
   }
@@ -101,8 +98,13 @@ void invoiceTotalsRecalc(const engine::RuleContext& ctx, engine::TransactionCont
   // (sorted only when there is a subtotal to write).
   std::vector<calc::Amount> ht, withTax;
   std::vector<store::ItemUpdate> subtotals;
-  const std::vector<std::size_t> order =
-      anySubtotal ? calc::lineTreeOrder(calc::LineRefs(lines.begin(), lines.end())) : std::vector<std::size_t>();
+  std::vector<std::size_t> order;
+  if (anySubtotal) {
+    calc::LineRefs lines;
+    lines.reserve(facts.size());
+    for (const InvoiceLineFacts& f : facts) lines.push_back(f.line);
+    order = calc::lineTreeOrder(lines);
+  }
   for (std::size_t i : order) {
     const InvoiceLineFacts& f = facts[i];
     if (f.component) continue;
