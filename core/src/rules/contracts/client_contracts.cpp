@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "../shared/id_slots.hpp"
 #include "contract_helpers.hpp"
 #include "vorlane/calc/money.hpp"
 #include "vorlane/rules/contracts.hpp"
@@ -72,18 +73,17 @@ std::unordered_map<std::string, ContractAmounts> sumDeviceAmountsByContract(cons
                                                                             const store::StoreState& devices,
                                                                             const store::StoreState& vats,
                                                                             const Record* current) {
-  // Keyed by views into contractIds: the walk over the devices copies no id.
-  std::unordered_map<std::string_view, DeviceSums> sums;
-  for (const auto& id : contractIds) sums.emplace(id, DeviceSums{});
+  // Views into contractIds: the walk over the devices copies no id.
+  shared::IdSlots<DeviceSums> sums(contractIds, DeviceSums{});
   const std::string currentId = current ? contracts::idOf(*current) : std::string();
   std::string scratch;
   RatesSeen rateOf(vats);
-  // One contract (a price edit) is compared as it is, without hashing every device's id,
-  // its last character first: ids of one store mostly share their head and differ at the
-  // end, and WebAssembly's memcmp walks them a byte at a time.
-  const bool one = sums.size() == 1;
-  const std::string_view onlyId = one ? sums.begin()->first : std::string_view();
-  DeviceSums* const onlySums = one ? &sums.begin()->second : nullptr;
+  // One contract (a price edit) is compared as it is, its last character first: ids of one
+  // store mostly share their head and differ at the end, and WebAssembly's memcmp walks them
+  // a byte at a time.
+  const bool one = contractIds.size() == 1;
+  const std::string_view onlyId = one ? std::string_view(contractIds.front()) : std::string_view();
+  DeviceSums* const onlySums = one ? sums.find(onlyId) : nullptr;
   auto add = [&](const Record& device) {
     const std::string_view contract = refView(device, "ContractId", scratch);
     if (one) {
@@ -91,8 +91,7 @@ std::unordered_map<std::string, ContractAmounts> sumDeviceAmountsByContract(cons
         addDevice(*onlySums, device, rateOf);
       return;
     }
-    auto it = sums.find(contract);
-    if (it != sums.end()) addDevice(it->second, device, rateOf);
+    if (DeviceSums* found = sums.find(contract)) addDevice(*found, device, rateOf);
   };
   // The current device's slot is found once and told apart by its address: comparing every
   // device's id with the current one read each id's characters (a scattered heap block each),
@@ -103,7 +102,7 @@ std::unordered_map<std::string, ContractAmounts> sumDeviceAmountsByContract(cons
   // A device being created is not in the store yet.
   if (current && !currentId.empty() && (!devices || !devices.get(currentId))) add(*current);
   std::unordered_map<std::string, ContractAmounts> out;
-  for (const auto& entry : sums) out.emplace(std::string(entry.first), totalsOf(entry.second));
+  for (const auto& id : contractIds) out.emplace(id, totalsOf(*sums.find(id)));
   return out;
 }
 

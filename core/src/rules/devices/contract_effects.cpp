@@ -3,9 +3,9 @@
 // duration (the sum of their devices' durations). Contracts whose type takes these values
 // by hand keep them.
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "../shared/id_slots.hpp"
 #include "device_helpers.hpp"
 #include "vorlane/calc/money.hpp"
 #include "vorlane/dates/dates.hpp"
@@ -115,22 +115,22 @@ BusinessRule& UCL_CLIENT_034_DeviceToContractMaintenanceDuration() {
         store::StoreState deviceStore = ctx.getStore("device");
         if (!contractStore) return Value::object();
         std::string clientId;
-        // Keyed by views into `ids`: the walk over the devices copies no id.
-        std::unordered_map<std::string_view, long long> minutes;
         const std::vector<std::string> ids = contractsToRecompute(device, ctx, clientId);
+        std::vector<std::string> computed;
         for (const auto& id : ids)
           if (store::RecordPtr c = contractStore.getById(id); c && !typedByHand(ctx, *c, "SetMaintenanceDuration"))
-            minutes.emplace(id, 0);
-        if (minutes.empty()) return Value::object();
+            computed.push_back(id);
+        if (computed.empty()) return Value::object();
+        // Views into `computed`: the walk over the devices copies no id.
+        IdSlots<long long> minutes(computed, 0);
         const std::string deviceId = idOf(device);
         auto add = [&minutes](const Record& d) {
           const Value& contract = member(d, "ContractId");
           const std::string* contractText = contract.get_ptr<const std::string*>();
-          auto it = contractText ? minutes.find(*contractText) : minutes.end();
-          if (it == minutes.end() && !contractText) it = minutes.find(refOf(d, "ContractId"));
-          if (it == minutes.end()) return;
+          long long* sum = contractText ? minutes.find(*contractText) : minutes.find(refOf(d, "ContractId"));
+          if (!sum) return;
           if (const std::string* duration = member(d, "MaintenanceDuration").get_ptr<const std::string*>())
-            it->second += dates::timeToMinutes(*duration);
+            *sum += dates::timeToMinutes(*duration);
         };
         bool seen = false;
         // The device's own slot, told apart by its address rather than by every id's characters.
@@ -144,10 +144,10 @@ BusinessRule& UCL_CLIENT_034_DeviceToContractMaintenanceDuration() {
         if (!seen) add(device);
         std::vector<store::ItemUpdate> updates;
         for (const auto& id : ids) {
-          auto it = minutes.find(id);
-          if (it == minutes.end()) continue;
+          const long long* sum = minutes.find(id);
+          if (!sum) continue;
           Record change = Value::object();
-          change["MaintenanceDeviceDuration"] = dates::minutesToTime(static_cast<double>(it->second));
+          change["MaintenanceDeviceDuration"] = dates::minutesToTime(static_cast<double>(*sum));
           updates.push_back({id, std::move(change)});
         }
         if (!updates.empty()) (void)contractStore.updateItemsLocally(updates, &txn);
