@@ -30,7 +30,27 @@ LineNumbers computeStoreLineNumbers(const store::EntityStore& store, const Value
   });
 }
 
+namespace {
+
+// Whether two scopes write the same JSON text (the key they are kept under), without writing
+// them: the same members in the same order, each value writing the same text. Names of other
+// bytes that would write the same text are told apart, which only costs a lookup by text.
+bool sameScopeText(const Value& a, const Value& b) {
+  if (!a.is_object() || !b.is_object()) return !a.is_object() && !b.is_object() && sameJsonText(a, b);
+  if (a.size() != b.size()) return false;
+  for (auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y)
+    if (x.key() != y.key() || !sameJsonText(x.value(), y.value())) return false;
+  return true;
+}
+
+}  // namespace
+
 const LineNumbers& LineNumberCache::numbers(const store::EntityStore& store, const Value& scope) {
+  // Every badge of a table asks for the numbers of one store and scope in a row: the last
+  // ones asked for are answered without writing the scope's key and looking it up.
+  if (last_ && last_->version == store.version() && last_->endpoint == store.endpoint() &&
+      sameScopeText(last_->scope, scope))
+    return *last_->numbers;
   Entry& entry = entries_[store.endpoint()];
   if (entry.version != store.version() || entry.byScope.empty()) {
     entry.byScope.clear();
@@ -42,6 +62,10 @@ const LineNumbers& LineNumberCache::numbers(const store::EntityStore& store, con
     ++computations_;
     it = entry.byScope.emplace(key, computeStoreLineNumbers(store, scope)).first;
   }
+  // Kept until the next lookup of another store, version or scope; the numbers it points at
+  // stay where they are until their store's entry is cleared, which only a new version (or
+  // clear(), which forgets this too) does.
+  last_ = Last{store.endpoint(), entry.version, scope, &it->second};
   return it->second;
 }
 

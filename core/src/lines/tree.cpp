@@ -10,23 +10,53 @@
 namespace vorlane::lines {
 namespace {
 
-using IdIndex = std::unordered_map<std::string, const Value*>;
+// Ids as the tree compares them, read where they lie. A line's id is a text, viewed in its
+// record instead of copied: a drop resolved over 500 rows at each pointer move copied ids
+// thousands of times, each copy of a long id a heap block, and hashed them into maps of
+// copies. An id of another kind (a number) is written out here once it is met; the views of
+// those live as long as this.
+class IdTexts {
+ public:
+  IdTexts() = default;
+  IdTexts(const IdTexts&) = delete;
+  IdTexts& operator=(const IdTexts&) = delete;
 
-IdIndex indexById(const LineRefs& lines) {
-  IdIndex index;
-  index.reserve(lines.size());
-  for (const Value* line : lines)
-    if (auto id = lineIdOf(member(*line, "Id"))) index.emplace(std::move(*id), line);
-  return index;
+  std::optional<std::string_view> of(const Value& v) const {
+    if (isMissing(v)) return std::nullopt;
+    if (auto text = textOf(v)) return text;
+    return std::string_view(spelled_.emplace_back(toText(v)));
+  }
+  std::optional<std::string_view> idOf(const Value& line) const { return of(member(line, "Id")); }
+  std::optional<std::string_view> parentOf(const Value& line) const { return of(member(line, "ParentId")); }
+
+ private:
+  mutable std::deque<std::string> spelled_;  // a deque: adding moves none of the texts viewed
+};
+
+std::optional<std::string> owned(std::optional<std::string_view> id) {
+  return id ? std::optional<std::string>(std::string(*id)) : std::nullopt;
 }
+
+// Both the top (no parent) or both the same parent.
+bool sameParent(std::optional<std::string_view> a, const std::optional<std::string>& b) {
+  return a ? b && *a == *b : !b;
+}
+
+// The lines by id (the first of a repeated id), with the ids they are read with.
+struct IdIndex {
+  explicit IdIndex(const LineRefs& lines) {
+    byId.reserve(lines.size());
+    for (const Value* line : lines)
+      if (auto id = ids.idOf(*line)) byId.emplace(*id, line);
+  }
+  IdTexts ids;
+  std::unordered_map<std::string_view, const Value*> byId;
+};
 
 const Value* findLine(const IdIndex& index, std::string_view id) {
-  auto it = index.find(std::string(id));
-  return it == index.end() ? nullptr : it->second;
+  auto it = index.byId.find(id);
+  return it == index.byId.end() ? nullptr : it->second;
 }
-
-std::optional<std::string> parentOf(const Value& line) { return lineIdOf(member(line, "ParentId")); }
-std::optional<std::string> idOfLine(const Value& line) { return lineIdOf(member(line, "Id")); }
 
 int storedLevel(const Value& line) {
   auto level = numberOf(member(line, "Level"));
@@ -44,7 +74,7 @@ int depthIn(const IdIndex& index, const Value* line) {
   int depth = 0;
   std::unordered_set<const Value*> seen{line};
   while (line) {
-    auto parent = parentOf(*line);
+    auto parent = index.ids.parentOf(*line);
     if (!parent) break;
     const Value* next = findLine(index, *parent);
     if (!next || !seen.insert(next).second) break;
@@ -54,13 +84,13 @@ int depthIn(const IdIndex& index, const Value* line) {
   return depth;
 }
 
-LineRefs descendantsIn(const LineRefs& lines, std::string_view id) {
-  std::unordered_map<std::string, std::vector<const Value*>> children;
+LineRefs descendantsIn(const LineRefs& lines, std::string_view id, const IdTexts& ids) {
+  std::unordered_map<std::string_view, std::vector<const Value*>> children;
   for (const Value* line : lines)
-    if (auto parent = parentOf(*line)) children[*parent].push_back(line);
+    if (auto parent = ids.parentOf(*line)) children[*parent].push_back(line);
   LineRefs out;
   std::unordered_set<const Value*> seen;
-  std::deque<std::string> queue{std::string(id)};
+  std::deque<std::string_view> queue{id};
   while (!queue.empty()) {
     auto it = children.find(queue.front());
     queue.pop_front();
@@ -68,30 +98,35 @@ LineRefs descendantsIn(const LineRefs& lines, std::string_view id) {
     for (const Value* child : it->second) {
       if (!seen.insert(child).second) continue;
       out.push_back(child);
-      if (auto childId = idOfLine(*child)) queue.push_back(std::move(*childId));
+      if (auto childId = ids.idOf(*child)) queue.push_back(*childId);
     }
   }
   return out;
 }
 
-// The dragged line and its subtree, by id.
-std::unordered_set<std::string> movedSet(const LineRefs& lines, std::string_view draggedId) {
-  std::unordered_set<std::string> moved;
+// The dragged line and its subtree, by id (views of `draggedId` and of the lines' ids).
+std::unordered_set<std::string_view> movedSet(const LineRefs& lines, std::string_view draggedId, const IdTexts& ids) {
+  std::unordered_set<std::string_view> moved;
   if (draggedId.empty()) return moved;
-  moved.insert(std::string(draggedId));
-  for (const Value* line : descendantsIn(lines, draggedId))
-    if (auto id = idOfLine(*line)) moved.insert(std::move(*id));
+  moved.insert(draggedId);
+  for (const Value* line : descendantsIn(lines, draggedId, ids))
+    if (auto id = ids.idOf(*line)) moved.insert(*id);
   return moved;
 }
 
-bool rowIs(const VisibleRow& row, std::string_view id) {
-  auto rowId = idOfLine(*row.item);
+bool isMovedLine(const Value& line, const std::unordered_set<std::string_view>& moved, const IdTexts& ids) {
+  auto id = ids.idOf(line);
+  return id && moved.count(*id) > 0;
+}
+
+bool rowIs(const VisibleRow& row, std::string_view id, const IdTexts& ids) {
+  auto rowId = ids.idOf(*row.item);
   return rowId && *rowId == id;
 }
 
-int indexOfId(const LineRefs& lines, std::string_view id) {
+int indexOfId(const LineRefs& lines, std::string_view id, const IdTexts& ids) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    auto lineId = idOfLine(*lines[i]);
+    auto lineId = ids.idOf(*lines[i]);
     if (lineId && *lineId == id) return static_cast<int>(i);
   }
   return -1;
@@ -101,7 +136,7 @@ int clampIndex(int index, std::size_t count) { return std::clamp(index, 0, stati
 
 Value parentValue(const std::optional<std::string>& parentId) { return parentId ? Value(*parentId) : Value(nullptr); }
 
-bool policyAccepts(const LineRefs& lines, const IdIndex& index, const std::optional<std::string>& parentId, int level,
+bool policyAccepts(const IdIndex& index, const std::optional<std::string>& parentId, int level,
                    const DragSource& source, const HierarchyPolicy& policy) {
   if (level >= policy.maxDepth) return false;
   const Value* parent = parentId ? findLine(index, *parentId) : nullptr;
@@ -110,12 +145,32 @@ bool policyAccepts(const LineRefs& lines, const IdIndex& index, const std::optio
     const Value* dragged = findLine(index, source.draggedId);
     return !dragged || policy.canDrop(*dragged, parent, level);
   }
-  (void)lines;
   return !policy.canDropExternal || policy.canDropExternal(source.kind, source.payload, parent, level);
+}
+
+// The children of `parentId` (the top when none) in their order, those `excluded` takes left out.
+template <class Excluded>
+LineRefs sortedChildrenIn(const LineRefs& lines, const std::optional<std::string>& parentId, const IdTexts& ids,
+                          const Excluded& excluded) {
+  LineRefs out;
+  for (const Value* line : lines)
+    if (sameParent(ids.parentOf(*line), parentId) && !excluded(*line)) out.push_back(line);
+  std::stable_sort(out.begin(), out.end(), [](const Value* a, const Value* b) { return calc::byPosition(*a, *b) < 0; });
+  return out;
+}
+
+LineRefs sortedChildrenIn(const LineRefs& lines, const std::optional<std::string>& parentId, const IdTexts& ids) {
+  return sortedChildrenIn(lines, parentId, ids, [](const Value&) { return false; });
 }
 
 std::optional<std::string> targetParentIn(const IdIndex& index, int level, const VisibleRow* prev, const Value* hovered);
 bool ownDescendantIn(const IdIndex& index, std::string_view draggedId, std::string_view rowId);
+DropContext dropContextIn(const std::vector<VisibleRow>& rows, std::string_view hoveredId, std::string_view draggedId,
+                          const IdTexts& ids);
+int insertIndexIn(const std::vector<VisibleRow>& rows, int level, const std::optional<std::string>& parentId,
+                  std::string_view hoveredId, std::string_view draggedId, const LineRefs& lines, const IdIndex& index);
+std::vector<int> allowedLevelsIn(const IdIndex& index, const std::vector<int>& allowed, const VisibleRow* prev,
+                                 const Value* hovered, const DragSource& source, const HierarchyPolicy& policy);
 
 }  // namespace
 
@@ -125,16 +180,19 @@ std::optional<std::string> lineIdOf(const Value& v) {
   return toText(v);
 }
 
-LineRefs collectDescendants(const LineRefs& lines, std::string_view id) { return descendantsIn(lines, id); }
+LineRefs collectDescendants(const LineRefs& lines, std::string_view id) {
+  const IdTexts ids;
+  return descendantsIn(lines, id, ids);
+}
 
 int depthOf(const LineRefs& lines, std::string_view id) {
-  const IdIndex index = indexById(lines);
+  const IdIndex index(lines);
   const Value* line = findLine(index, id);
   return line ? depthIn(index, line) : 0;
 }
 
 bool isOwnDescendant(const LineRefs& lines, std::string_view draggedId, std::string_view rowId) {
-  return ownDescendantIn(indexById(lines), draggedId, rowId);
+  return ownDescendantIn(IdIndex(lines), draggedId, rowId);
 }
 
 namespace {
@@ -144,7 +202,7 @@ bool ownDescendantIn(const IdIndex& index, std::string_view draggedId, std::stri
   const Value* line = findLine(index, rowId);
   std::unordered_set<const Value*> seen;
   while (line && seen.insert(line).second) {
-    auto parent = parentOf(*line);
+    auto parent = index.ids.parentOf(*line);
     if (!parent) return false;
     if (*parent == draggedId) return true;
     line = findLine(index, *parent);
@@ -152,13 +210,12 @@ bool ownDescendantIn(const IdIndex& index, std::string_view draggedId, std::stri
   return false;
 }
 
-}  // namespace
-
-DropContext getDropContext(const std::vector<VisibleRow>& rows, std::string_view hoveredId, std::string_view draggedId) {
+DropContext dropContextIn(const std::vector<VisibleRow>& rows, std::string_view hoveredId, std::string_view draggedId,
+                          const IdTexts& ids) {
   DropContext context;
   if (hoveredId == draggedId) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
-      if (!rowIs(rows[i], hoveredId)) continue;
+      if (!rowIs(rows[i], hoveredId, ids)) continue;
       if (i > 0) context.prevItem = rows[i - 1];
       if (i + 1 < rows.size()) context.nextItem = rows[i + 1];
       break;
@@ -168,10 +225,10 @@ DropContext getDropContext(const std::vector<VisibleRow>& rows, std::string_view
   LineRefs items;
   items.reserve(rows.size());
   for (const auto& row : rows) items.push_back(row.item);
-  const auto moved = movedSet(items, draggedId);
+  const auto moved = movedSet(items, draggedId, ids);
   const VisibleRow* previous = nullptr;
   for (const auto& row : rows) {
-    auto id = idOfLine(*row.item);
+    auto id = ids.idOf(*row.item);
     if (id && moved.count(*id)) continue;
     if (id && *id == hoveredId) {
       if (previous) context.prevItem = *previous;
@@ -181,6 +238,13 @@ DropContext getDropContext(const std::vector<VisibleRow>& rows, std::string_view
     previous = &row;
   }
   return context;
+}
+
+}  // namespace
+
+DropContext getDropContext(const std::vector<VisibleRow>& rows, std::string_view hoveredId, std::string_view draggedId) {
+  const IdTexts ids;
+  return dropContextIn(rows, hoveredId, draggedId, ids);
 }
 
 int requestedLevelFromMouseX(double pointerX, double tableLeft) {
@@ -215,83 +279,91 @@ LevelChoice pickNearestAllowed(int requested, const std::vector<int>& allowed) {
 std::optional<std::string> findTargetParent(const LineRefs& lines, int level, const VisibleRow* prev,
                                             const Value* hovered) {
   if (level <= 0) return std::nullopt;
-  return targetParentIn(indexById(lines), level, prev, hovered);
+  return targetParentIn(IdIndex(lines), level, prev, hovered);
 }
 
 namespace {
 
 std::optional<std::string> targetParentIn(const IdIndex& index, int level, const VisibleRow* prev, const Value* hovered) {
   if (level <= 0) return std::nullopt;
+  const IdTexts& ids = index.ids;
   if (!prev) {
     if (!hovered) return std::nullopt;
     const Value* line = nullptr;
-    if (auto id = idOfLine(*hovered)) line = findLine(index, *id);
+    if (auto id = ids.idOf(*hovered)) line = findLine(index, *id);
     const int depth = line ? depthIn(index, line) : 0;
-    return depth == level ? parentOf(*hovered) : std::nullopt;
+    return depth == level ? owned(ids.parentOf(*hovered)) : std::nullopt;
   }
-  if (prev->level == level - 1) return idOfLine(*prev->item);
+  if (prev->level == level - 1) return owned(ids.idOf(*prev->item));
   const Value* current = nullptr;
-  if (auto id = idOfLine(*prev->item)) current = findLine(index, *id);
+  if (auto id = ids.idOf(*prev->item)) current = findLine(index, *id);
   if (!current) current = prev->item;
   int depth = depthIn(index, current);
   std::unordered_set<const Value*> seen{current};
   while (depth >= level) {
-    auto parentId = parentOf(*current);
+    auto parentId = ids.parentOf(*current);
     if (!parentId) break;
     const Value* parent = findLine(index, *parentId);
     if (!parent || !seen.insert(parent).second) break;
     current = parent;
     depth = depthIn(index, current);
   }
-  return depth == level - 1 ? idOfLine(*current) : std::nullopt;
+  return depth == level - 1 ? owned(ids.idOf(*current)) : std::nullopt;
+}
+
+int insertIndexIn(const std::vector<VisibleRow>& rows, int level, const std::optional<std::string>& parentId,
+                  std::string_view hoveredId, std::string_view draggedId, const LineRefs& lines, const IdIndex& index) {
+  const IdTexts& ids = index.ids;
+  const auto moved = movedSet(lines, draggedId, ids);
+  auto isMoved = [&](const Value& line) { return isMovedLine(line, moved, ids); };
+  const LineRefs siblings = sortedChildrenIn(lines, parentId, ids, isMoved);
+  if (!draggedId.empty() && hoveredId == draggedId) {
+    const Value* dragged = findLine(index, draggedId);
+    if (dragged && sameParent(ids.parentOf(*dragged), parentId)) {
+      const LineRefs all = sortedChildrenIn(lines, parentId, ids);
+      const int at = indexOfId(all, draggedId, ids);
+      return at < 0 ? static_cast<int>(siblings.size()) : at;
+    }
+  }
+  std::size_t hovered = rows.size();
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (rowIs(rows[i], hoveredId, ids)) {
+      hovered = i;
+      break;
+    }
+  if (hovered == rows.size()) return static_cast<int>(siblings.size());
+  std::optional<std::string_view> before;
+  for (std::size_t i = hovered; i-- > 0;) {
+    const VisibleRow& row = rows[i];
+    if (isMoved(*row.item)) continue;
+    if (row.level != level) continue;
+    if (sameParent(ids.parentOf(*row.item), parentId)) before = ids.idOf(*row.item);
+    break;
+  }
+  if (!before) return 0;
+  const int at = indexOfId(siblings, *before, ids);
+  return at < 0 ? static_cast<int>(siblings.size()) : at + 1;
+}
+
+std::vector<int> allowedLevelsIn(const IdIndex& index, const std::vector<int>& allowed, const VisibleRow* prev,
+                                 const Value* hovered, const DragSource& source, const HierarchyPolicy& policy) {
+  std::vector<int> kept;
+  for (int level : allowed)
+    if (policyAccepts(index, targetParentIn(index, level, prev, hovered), level, source, policy)) kept.push_back(level);
+  return kept;
 }
 
 }  // namespace
 
 LineRefs sortedChildren(const LineRefs& lines, const std::optional<std::string>& parentId,
                         const std::function<bool(const Value&)>& excluded) {
-  LineRefs out;
-  for (const Value* line : lines)
-    if (parentOf(*line) == parentId && !(excluded && excluded(*line))) out.push_back(line);
-  std::stable_sort(out.begin(), out.end(), [](const Value* a, const Value* b) { return calc::byPosition(*a, *b) < 0; });
-  return out;
+  const IdTexts ids;
+  return sortedChildrenIn(lines, parentId, ids, [&excluded](const Value& line) { return excluded && excluded(line); });
 }
 
 int findInsertIndex(const std::vector<VisibleRow>& rows, int level, const std::optional<std::string>& parentId,
                     std::string_view hoveredId, std::string_view draggedId, const LineRefs& lines) {
-  const auto moved = movedSet(lines, draggedId);
-  auto isMoved = [&moved](const Value& line) {
-    auto id = idOfLine(line);
-    return id && moved.count(*id) > 0;
-  };
-  const LineRefs siblings = sortedChildren(lines, parentId, isMoved);
-  if (!draggedId.empty() && hoveredId == draggedId) {
-    const IdIndex index = indexById(lines);
-    const Value* dragged = findLine(index, draggedId);
-    if (dragged && parentOf(*dragged) == parentId) {
-      const LineRefs all = sortedChildren(lines, parentId);
-      const int at = indexOfId(all, draggedId);
-      return at < 0 ? static_cast<int>(siblings.size()) : at;
-    }
-  }
-  std::size_t hovered = rows.size();
-  for (std::size_t i = 0; i < rows.size(); ++i)
-    if (rowIs(rows[i], hoveredId)) {
-      hovered = i;
-      break;
-    }
-  if (hovered == rows.size()) return static_cast<int>(siblings.size());
-  std::optional<std::string> before;
-  for (std::size_t i = hovered; i-- > 0;) {
-    const VisibleRow& row = rows[i];
-    if (isMoved(*row.item)) continue;
-    if (row.level != level) continue;
-    if (parentOf(*row.item) == parentId) before = idOfLine(*row.item);
-    break;
-  }
-  if (!before) return 0;
-  const int at = indexOfId(siblings, *before);
-  return at < 0 ? static_cast<int>(siblings.size()) : at + 1;
+  return insertIndexIn(rows, level, parentId, hoveredId, draggedId, lines, IdIndex(lines));
 }
 
 std::string dropTypeForLevel(int level) { return "level-" + std::to_string(std::clamp(level, 0, 3)); }
@@ -320,18 +392,16 @@ Result<std::string> orderKeyAt(const LineRefs& siblings, int index) {
 Result<DropOutcome> applyDrop(const LineRefs& lines, std::string_view draggedId,
                               const std::optional<std::string>& targetParentId, int insertIndex) {
   DropOutcome outcome;
-  const IdIndex index = indexById(lines);
+  const IdIndex index(lines);
+  const IdTexts& ids = index.ids;
   const Value* dragged = findLine(index, draggedId);
   if (!dragged) return outcome;
-  const auto moved = movedSet(lines, draggedId);
-  const LineRefs siblings = sortedChildren(lines, targetParentId, [&moved](const Value& line) {
-    auto id = idOfLine(line);
-    return id && moved.count(*id) > 0;
-  });
+  const auto moved = movedSet(lines, draggedId, ids);
+  const LineRefs siblings =
+      sortedChildrenIn(lines, targetParentId, ids, [&](const Value& line) { return isMovedLine(line, moved, ids); });
   const int at = clampIndex(insertIndex, siblings.size());
-  if (parentOf(*dragged) == targetParentId) {
-    std::string scratch;
-    const std::string own = std::string(keyOf(*dragged).value_or(""));
+  if (sameParent(ids.parentOf(*dragged), targetParentId)) {
+    const std::string_view own = keyOf(*dragged).value_or("");
     const Value* before = at > 0 ? siblings[static_cast<std::size_t>(at - 1)] : nullptr;
     const Value* after = static_cast<std::size_t>(at) < siblings.size() ? siblings[static_cast<std::size_t>(at)] : nullptr;
     const bool afterBefore = !before || calc::comparePosition(keyOf(*before).value_or(""), own) < 0;
@@ -353,24 +423,25 @@ Result<DropOutcome> applyDrop(const LineRefs& lines, std::string_view draggedId,
   outcome.changed = true;
   outcome.updates.push_back({std::string(draggedId), std::move(fields)});
   if (delta != 0)
-    for (const Value* line : descendantsIn(lines, draggedId)) {
-      auto id = idOfLine(*line);
+    for (const Value* line : descendantsIn(lines, draggedId, ids)) {
+      auto id = ids.idOf(*line);
       if (!id) continue;
       Value level = Value::object();
       level["Level"] = storedLevel(*line) + delta;
-      outcome.updates.push_back({std::move(*id), std::move(level)});
+      outcome.updates.push_back({std::string(*id), std::move(level)});
     }
   return outcome;
 }
 
 std::vector<Value> applyLineUpdates(const LineRefs& lines, const std::vector<LineUpdate>& updates) {
-  std::unordered_map<std::string, const Value*> byId;
+  std::unordered_map<std::string_view, const Value*> byId;
   for (const auto& update : updates) byId.emplace(update.id, &update.updates);
+  const IdTexts ids;
   std::vector<Value> out;
   out.reserve(lines.size());
   for (const Value* line : lines) {
     out.push_back(*line);
-    auto id = idOfLine(member(*line, "Id"));
+    auto id = ids.idOf(*line);
     if (!id) continue;
     auto it = byId.find(*id);
     if (it != byId.end()) overlay(out.back(), *it->second);
@@ -380,31 +451,27 @@ std::vector<Value> applyLineUpdates(const LineRefs& lines, const std::vector<Lin
 
 std::vector<int> policyAllowedLevels(const LineRefs& lines, const std::vector<int>& allowed, const VisibleRow* prev,
                                      const Value* hovered, const DragSource& source, const HierarchyPolicy& policy) {
-  const IdIndex index = indexById(lines);
-  std::vector<int> kept;
-  for (int level : allowed)
-    if (policyAccepts(lines, index, targetParentIn(index, level, prev, hovered), level, source, policy))
-      kept.push_back(level);
-  return kept;
+  return allowedLevelsIn(IdIndex(lines), allowed, prev, hovered, source, policy);
 }
 
 std::optional<ResolvedDrop> resolveRowDrop(const LineRefs& lines, const std::vector<VisibleRow>& rows,
                                            std::string_view hoveredId, double pointerX, double tableLeft,
                                            const DragSource& source, const HierarchyPolicy& policy) {
-  const IdIndex index = indexById(lines);
+  // One index of the lines, and one reading of their ids, for every step of the resolution.
+  const IdIndex index(lines);
   const Value* hovered = findLine(index, hoveredId);
   if (!hovered) return std::nullopt;
   const bool isRow = source.kind == ROW_DRAG_KIND;
   const std::string_view draggedId = isRow ? std::string_view(source.draggedId) : std::string_view();
   const bool cycle = isRow && ownDescendantIn(index, draggedId, hoveredId);
   const int requested = requestedLevelFromMouseX(pointerX, tableLeft);
-  const DropContext context = getDropContext(rows, hoveredId, draggedId);
+  const DropContext context = dropContextIn(rows, hoveredId, draggedId, index.ids);
   const VisibleRow* prev = context.prevItem ? &*context.prevItem : nullptr;
   std::optional<int> prevLevel, nextLevel;
   if (context.prevItem) prevLevel = context.prevItem->level;
   if (context.nextItem) nextLevel = context.nextItem->level;
   const std::vector<int> allowed =
-      policyAllowedLevels(lines, getAllowedLevels(prevLevel, nextLevel), prev, hovered, source, policy);
+      allowedLevelsIn(index, getAllowedLevels(prevLevel, nextLevel), prev, hovered, source, policy);
   ResolvedDrop drop;
   drop.target.rowId = std::string(hoveredId);
   if (allowed.empty()) {
@@ -415,7 +482,7 @@ std::optional<ResolvedDrop> resolveRowDrop(const LineRefs& lines, const std::vec
   const LevelChoice choice = pickNearestAllowed(requested, allowed);
   drop.target.level = choice.level;
   drop.target.parentId = targetParentIn(index, choice.level, prev, hovered);
-  drop.target.insertIndex = findInsertIndex(rows, choice.level, drop.target.parentId, hoveredId, draggedId, lines);
+  drop.target.insertIndex = insertIndexIn(rows, choice.level, drop.target.parentId, hoveredId, draggedId, lines, index);
   drop.dropType = cycle ? std::string(FORBIDDEN_DROP_TYPE) : dropTypeForLevel(choice.level);
   drop.isForbidden = cycle;
   drop.isClamped = choice.isClamped;
@@ -426,16 +493,18 @@ ResolvedDrop resolveEdgeDrop(const LineRefs& lines, std::string_view edge, const
                              const DragSource& source, const HierarchyPolicy& policy) {
   ResolvedDrop drop;
   drop.dropEdge = std::string(edge);
+  const IdIndex index(lines);
   if (edge != "empty") drop.target.rowId = anchorId;
-  if (edge == "end") drop.target.insertIndex = static_cast<int>(sortedChildren(lines, std::nullopt).size());
-  const bool accepted = policyAccepts(lines, indexById(lines), std::nullopt, 0, source, policy);
+  if (edge == "end") drop.target.insertIndex = static_cast<int>(sortedChildrenIn(lines, std::nullopt, index.ids).size());
+  const bool accepted = policyAccepts(index, std::nullopt, 0, source, policy);
   drop.isForbidden = !accepted;
   drop.dropType = accepted ? dropTypeForLevel(0) : std::string(FORBIDDEN_DROP_TYPE);
   return drop;
 }
 
 Result<Insertion> dropItemAtTarget(const LineRefs& lines, const Value& fields, const DropTarget& target) {
-  const LineRefs siblings = sortedChildren(lines, target.parentId);
+  const IdTexts ids;
+  const LineRefs siblings = sortedChildrenIn(lines, target.parentId, ids);
   auto key = orderKeyAt(siblings, target.insertIndex);
   if (!key) return key.error();
   Insertion insertion;
@@ -448,8 +517,8 @@ Result<Insertion> dropItemAtTarget(const LineRefs& lines, const Value& fields, c
 }
 
 Result<Insertion> addLine(const LineRefs& lines, const Value& fields, const std::optional<std::string>& selectedId) {
-  const Value* selected = nullptr;
-  if (selectedId) selected = findLine(indexById(lines), *selectedId);
+  const IdIndex index(lines);
+  const Value* selected = selectedId ? findLine(index, *selectedId) : nullptr;
   if (!selected) {
     Insertion insertion;
     insertion.fields = fields.is_object() ? fields : Value::object();
@@ -458,27 +527,29 @@ Result<Insertion> addLine(const LineRefs& lines, const Value& fields, const std:
   }
   DropTarget target;
   target.rowId = selectedId;
-  target.parentId = parentOf(*selected);
+  target.parentId = owned(index.ids.parentOf(*selected));
   target.level = storedLevel(*selected);
-  const LineRefs siblings = sortedChildren(lines, target.parentId);
-  const int at = indexOfId(siblings, *selectedId);
+  const LineRefs siblings = sortedChildrenIn(lines, target.parentId, index.ids);
+  const int at = indexOfId(siblings, *selectedId, index.ids);
   target.insertIndex = at < 0 ? static_cast<int>(siblings.size()) : at + 1;
   return dropItemAtTarget(lines, fields, target);
 }
 
 std::vector<std::string> subtreeIds(const LineRefs& lines, std::string_view id) {
-  std::vector<std::string> ids{std::string(id)};
-  for (const Value* line : descendantsIn(lines, id))
-    if (auto lineId = idOfLine(*line)) ids.push_back(std::move(*lineId));
-  return ids;
+  const IdTexts ids;
+  std::vector<std::string> out{std::string(id)};
+  for (const Value* line : descendantsIn(lines, id, ids))
+    if (auto lineId = ids.idOf(*line)) out.emplace_back(*lineId);
+  return out;
 }
 
 std::vector<VisibleRow> visibleLineRows(const LineRefs& lines, const std::function<bool(std::string_view)>& isExpanded) {
-  const IdIndex index = indexById(lines);
-  std::unordered_map<std::string, LineRefs> children;
+  const IdIndex index(lines);
+  const IdTexts& ids = index.ids;
+  std::unordered_map<std::string_view, LineRefs> children;
   LineRefs roots;
   for (const Value* line : lines) {
-    auto parent = parentOf(*line);
+    auto parent = ids.parentOf(*line);
     if (parent && findLine(index, *parent)) children[*parent].push_back(line);
     else roots.push_back(line);
   }
@@ -496,7 +567,7 @@ std::vector<VisibleRow> visibleLineRows(const LineRefs& lines, const std::functi
     const int level = stack.back().second;
     stack.pop_back();
     if (!seen.insert(line).second) continue;
-    const auto id = idOfLine(*line);
+    const auto id = ids.idOf(*line);
     const LineRefs* kids = nullptr;
     if (id) {
       auto it = children.find(*id);

@@ -54,5 +54,41 @@ TEST_F(LineNumberingTest, NumbersAreComputedOncePerChangeOfTheStore) {
   EXPECT_EQ(cache.computations(), 2u);
 }
 
+// Badges of two tables asked for in turn: each store and each scope (a scope is its JSON text:
+// another order of its members, or a number for a text, is another scope) keeps its own
+// numbers, computed once until its store changes.
+TEST_F(LineNumberingTest, StoresAndScopesAskedInTurnEachKeepTheirNumbers) {
+  ASSERT_TRUE(store("component")
+                  .loadRecords({json(R"({"Id":"l1","QuotationId":"q1","ParentId":null,"Position":"a1"})"),
+                                json(R"({"Id":"l2","QuotationId":"q1","ParentId":null,"Position":"a0"})")})
+                  .ok());
+  LineNumberCache cache;
+  const Value q1 = json(R"({"QuotationId":"q1"})"), q2 = json(R"({"QuotationId":"q2"})");
+  const Value q1Top = json(R"({"QuotationId":"q1","ParentId":null})"), topQ1 = json(R"({"ParentId":null,"QuotationId":"q1"})");
+  const Value text = json(R"({"Level":"1"})"), number = json(R"({"Level":1})");
+  const auto number2 = [&](const char* endpoint, const Value& scope, const char* id) {
+    return cache.numberOf(store(endpoint), scope, id).value_or("none");
+  };
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(number2("quotation", q1, "l2"), "2");
+    EXPECT_EQ(number2("component", q1, "l2"), "1");
+    EXPECT_EQ(number2("quotation", q1, "l2"), "2");
+    EXPECT_EQ(number2("quotation", q2, "m2"), "2");
+    EXPECT_EQ(number2("quotation", q2, "l2"), "none");
+    EXPECT_EQ(number2("quotation", q1Top, "l2a"), "none");
+    EXPECT_EQ(number2("quotation", topQ1, "l3"), "3");
+    EXPECT_EQ(number2("quotation", text, "l1"), "none");
+    EXPECT_EQ(number2("quotation", number, "l1"), "none");
+  }
+  EXPECT_EQ(cache.computations(), 7u);  // quotation q1, q2, q1Top, topQ1, text, number; component q1
+  ASSERT_TRUE(store("quotation").updateItemLocally("l1", json(R"({"Position":"a3"})")).ok());
+  EXPECT_EQ(number2("component", q1, "l1"), "2");
+  EXPECT_EQ(number2("quotation", q1, "l1"), "3");
+  EXPECT_EQ(cache.computations(), 8u);
+  cache.clear();
+  EXPECT_EQ(number2("quotation", q1, "l1"), "3");
+  EXPECT_EQ(cache.computations(), 9u);
+}
+
 }  // namespace
 }  // namespace vorlane::lines

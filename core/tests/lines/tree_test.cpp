@@ -322,5 +322,56 @@ TEST(LineTreeRows, OnlyExpandedLinesShowTheirChildren) {
   EXPECT_EQ(*lineIdOf(member(*some[2].item, "Id")), "A2");
 }
 
+// Ids that are numbers (older data) are read as their text: every walk, drop and move over
+// the tree with the ids 1..7 gives what it gives over the same tree with the ids "1".."7".
+TEST(LineTreeIds, NumberIdsActAsTheirText) {
+  const auto number = [](const Value& id) { return isMissing(id) ? Value(nullptr) : Value(std::stoi(id.get<std::string>())); };
+  std::vector<Value> texts = {line("1", nullptr, "a0", 0, "O"), line("2", "1", "a0", 1), line("3", "2", "a0", 2),
+                              line("4", "3", "a0", 3),         line("5", "1", "a1", 1, "P"), line("6", nullptr, "a1", 0, "P"),
+                              line("7", nullptr, "a2", 0)};
+  std::vector<Value> numbers = texts;
+  for (Value& l : numbers) {
+    l["Id"] = number(l["Id"]);
+    l["ParentId"] = number(l["ParentId"]);
+  }
+  const auto rowIds = [](const std::vector<VisibleRow>& rows) {
+    std::string out;
+    for (const auto& row : rows) out += *lineIdOf(member(*row.item, "Id")) + ":" + std::to_string(row.level) + " ";
+    return out;
+  };
+  const auto textRows = allRows(texts), numberRows = allRows(numbers);
+  ASSERT_EQ(rowIds(numberRows), rowIds(textRows));
+  EXPECT_EQ(ids(collectDescendants(refs(numbers), "1")), ids(collectDescendants(refs(texts), "1")));
+  EXPECT_EQ(subtreeIds(refs(numbers), "2"), (std::vector<std::string>{"2", "3", "4"}));
+  EXPECT_EQ(depthOf(refs(numbers), "4"), 3);
+  EXPECT_TRUE(isOwnDescendant(refs(numbers), "1", "4"));
+
+  const auto dropText = [](const std::optional<ResolvedDrop>& drop) {
+    if (!drop) return std::string("none");
+    return drop->target.parentId.value_or("top") + " " + std::to_string(drop->target.level) + " " +
+           std::to_string(drop->target.insertIndex) + " " + drop->dropType.value_or("") + (drop->isForbidden ? " forbidden" : "");
+  };
+  for (const char* dragged : {"2", "6"})
+    for (std::size_t i = 0; i < texts.size(); ++i)
+      for (double x : {100.0, 180.0, 260.0, 340.0}) {
+        const std::string hovered = std::to_string(i + 1);
+        const DragSource source{"row", dragged, Value()};
+        EXPECT_EQ(dropText(resolveRowDrop(refs(numbers), numberRows, hovered, x, 0, source, lineTreePolicy())),
+                  dropText(resolveRowDrop(refs(texts), textRows, hovered, x, 0, source, lineTreePolicy())))
+            << dragged << " over " << hovered << " at " << x;
+      }
+
+  const auto moveText = [](const Result<DropOutcome>& outcome) {
+    std::string out;
+    for (const auto& update : outcome->updates) out += update.id + toJsonText(update.updates);
+    return out;
+  };
+  EXPECT_EQ(moveText(applyDrop(refs(numbers), "3", std::nullopt, 3)), moveText(applyDrop(refs(texts), "3", std::nullopt, 3)));
+  EXPECT_EQ(moveText(applyDrop(refs(numbers), "3", std::nullopt, 3)), R"(3{"ParentId":null,"Position":"a3","Level":0}4{"Level":1})");
+  EXPECT_EQ(moveText(applyDrop(refs(numbers), "7", std::string("1"), 1)), moveText(applyDrop(refs(texts), "7", std::string("1"), 1)));
+  EXPECT_EQ(toJsonText(applyLineUpdates(refs(numbers), {{"5", Value{{"Level", 2}}}})[4]),
+            R"({"Id":5,"ParentId":1,"Position":"a1","Level":2,"Type":"P"})");
+}
+
 }  // namespace
 }  // namespace vorlane::lines

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -31,14 +32,24 @@ class LineNumberCache {
   std::optional<std::string> numberOf(const store::EntityStore& store, const Value& scope, std::string_view lineId);
   // How many times numbers were computed (a benchmark reads it).
   std::uint64_t computations() const { return computations_; }
-  void clear() { entries_.clear(); }
+  void clear() {
+    entries_.clear();
+    last_.reset();
+  }
 
  private:
   struct Entry {
     std::uint64_t version = 0;
     std::unordered_map<std::string, LineNumbers> byScope;
   };
+  struct Last {
+    std::string endpoint;
+    std::uint64_t version = 0;
+    Value scope;
+    const LineNumbers* numbers = nullptr;
+  };
   std::unordered_map<std::string, Entry> entries_;
+  std::optional<Last> last_;
   std::uint64_t computations_ = 0;
 };
 
