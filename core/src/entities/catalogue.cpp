@@ -42,9 +42,15 @@ const CatalogueEntry* findByKey(std::string_view key) {
 }
 
 Value creationDefaults(std::string_view endpoint) {
-  Value defaults = Value::object();
   const Schema* schema = findSchema(endpoint);
-  if (schema == nullptr) return defaults;
+  if (schema == nullptr) return Value::object();
+  // Built once per schema and copied: every record created locally starts from it (each line
+  // copied into a document), and building it made a text of each field's name and looked it
+  // up among the fields already set, some forty of each per record; a copy only copies the
+  // names' pointers (member_name.hpp).
+  thread_local std::unordered_map<const Schema*, Value> built;
+  if (auto it = built.find(schema); it != built.end()) return it->second;
+  Value defaults = Value::object();
   for (const FieldDef& field : schema->fields) {
     if (field.name == "Id") continue;
     Value initial = nullptr;
@@ -52,6 +58,7 @@ Value creationDefaults(std::string_view endpoint) {
     else if (field.kind == FieldKind::Boolean) initial = false;
     defaults[std::string(field.name)] = std::move(initial);
   }
+  built.emplace(schema, defaults);
   return defaults;
 }
 
