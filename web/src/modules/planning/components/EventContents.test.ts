@@ -111,3 +111,41 @@ describe('EventContents.refresh with the views\' inputs', () => {
     expect(asked).toBe(2);
   });
 });
+
+describe('EventContents: a view whose time alone changed', () => {
+  // The dragged copy asked at each slot it passes, the dropped event at its new place.
+  const at = (time: string, change: Partial<EventView> = {}): EventView => ({ ...view('A'), timeText: time, ...change });
+
+  it.each([
+    ['its time drawn: the same nodes, the new time shown', {}, at('11:00 - 12:00'), true, '11:00 - 12:00A'],
+    ['with lines, no time drawn: the same nodes, as they were', { lines: ['Client', 'Ville'] }, at('11:00 - 12:00', { lines: ['Client', 'Ville'] }), true, 'ClientVille'],
+    ['its title changed too: new nodes', {}, at('11:00 - 12:00', { title: 'B' }), false, '11:00 - 12:00B'],
+  ])('%s', (_name, first, next, kept, shown) => {
+    const contents = new EventContents();
+    const body = document.createElement('div');
+    const given = contents.content('e1', 'e1#preview', '10:00 - 11:00', () => at('10:00 - 11:00', first));
+    body.replaceChildren(...(given as { domNodes: Node[] }).domNodes);
+    document.body.append(body);
+    const before = body.firstChild;
+    const again = contents.content('e1', 'e1#preview', next.timeText, () => next);
+    if (again && 'domNodes' in again) body.replaceChildren(...again.domNodes);
+    expect(again).toEqual(kept ? {} : { domNodes: expect.any(Array) });
+    expect(body.firstChild === before).toBe(kept);
+    expect(body.querySelector('.planning-event-lines')?.textContent).toBe(shown);
+    // Back at the first time: shown again, on the nodes it has now.
+    const back = contents.content('e1', 'e1#preview', '10:00 - 11:00', () => at('10:00 - 11:00', first));
+    expect(back).toEqual(kept ? {} : { domNodes: expect.any(Array) });
+    body.remove();
+  });
+
+  it('a refresh that brings another time keeps the nodes and shows it', () => {
+    const contents = new EventContents();
+    const views = new Map([['e1', view('A')]]);
+    const body = drawn(contents, 'e1', views);
+    const before = body.firstChild;
+    views.set('e1', at('14:00 - 15:00'));
+    contents.refresh((id) => views.get(id));
+    expect(body.firstChild).toBe(before);
+    expect(body.querySelector('.planning-event-time')?.textContent).toBe('14:00 - 15:00');
+  });
+});

@@ -9,7 +9,7 @@ import { type EventView, renderEventContent } from './renderEventContent';
  * so neither its nodes nor their style and layout are made again.
  */
 export class EventContents {
-  private bySlot = new Map<string, { id: string; generation: number; timeText: string; key: string; nodes: Node[]; inputs: readonly unknown[] | undefined }>();
+  private bySlot = new Map<string, Held>();
   private generation = 0;
 
   /**
@@ -24,15 +24,16 @@ export class EventContents {
     const inputs = inputsOf();
     const view = viewOf();
     if (!view) return undefined;
-    const key = JSON.stringify(view);
+    const key = keyOf(view);
     if (held && held.key === key) {
+      showTime(held, view.timeText);
       held.generation = generation;
       held.timeText = timeText;
       held.inputs = inputs;
       return connected ? {} : { domNodes: held.nodes };
     }
     const nodes = renderEventContent(view).domNodes;
-    this.bySlot.set(slot, { id, generation, timeText, key, nodes, inputs });
+    this.bySlot.set(slot, { id, generation, timeText, key, time: view.timeText, nodes, inputs });
     if (this.bySlot.size > 4096) this.prune();
     return { domNodes: nodes };
   }
@@ -56,12 +57,16 @@ export class EventContents {
       if (!view) continue;
       held.generation = generation;
       held.inputs = inputs;
-      const key = JSON.stringify(view);
-      if (key === held.key) continue;
+      const key = keyOf(view);
+      if (key === held.key) {
+        showTime(held, view.timeText);
+        continue;
+      }
       const nodes = renderEventContent(view).domNodes;
       (held.nodes[0] as ChildNode).before(...nodes);
       for (const n of held.nodes) (n as ChildNode).remove();
       held.key = key;
+      held.time = view.timeText;
       held.nodes = nodes;
     }
   }
@@ -82,6 +87,34 @@ export class EventContents {
 
   private prune() {
     for (const [slot, held] of this.bySlot) if (!held.nodes.some((n) => n.isConnected)) this.bySlot.delete(slot);
+  }
+}
+
+/** An event's drawn content: `key`, its view but for the time; `time`, the time its nodes show. */
+interface Held {
+  id: string;
+  generation: number;
+  timeText: string;
+  key: string;
+  time: string;
+  nodes: Node[];
+  inputs: readonly unknown[] | undefined;
+}
+
+/**
+ * What a view draws but for its time. The dragged copy of an event shows another time at each slot
+ * it passes and the dropped event its new one, with all else the same: their nodes are kept and the
+ * time's text alone changed, instead of every element of the event made, styled and laid out anew.
+ */
+const keyOf = (view: EventView) => JSON.stringify({ ...view, timeText: '' });
+
+/** The time a held content shows, changed in place (a view with lines draws no time). */
+function showTime(held: Held, time: string) {
+  if (held.time === time) return;
+  held.time = time;
+  for (const n of held.nodes) {
+    const shown = n instanceof Element ? n.querySelector('.planning-event-time') : null;
+    if (shown) shown.textContent = time;
   }
 }
 
