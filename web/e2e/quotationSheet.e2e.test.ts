@@ -528,6 +528,44 @@ describe('the line library\'s favourites', () => {
     expect(pages, JSON.stringify(asked.map((r) => [r.method, r.path, r.body.slice(0, 200)]))).toEqual(['1']);
   });
 
+  it('a card\'s add and star buttons sit 0.375rem inside its top right corner, the star 2rem down, over the content, with neither the card nor its buttons positioned nor making it taller', async () => {
+    const sheet = await openSheet(await savedQuotation());
+    await sheet.locator('[data-quotation-drawer-handle] [data-drawer-toggle]').click();
+    const cards = sheet.locator('[data-quotation-lines-drawer] [data-library="article"] [data-library-card] .card');
+    await cards.nth(2).waitFor();
+    const placed = await cards.evaluateAll((els) =>
+      els.slice(0, 3).map((card) => {
+        const box = card.getBoundingClientRect();
+        const style = getComputedStyle(card);
+        const [top, right] = [box.top + parseFloat(style.borderTopWidth), box.right - parseFloat(style.borderRightWidth)];
+        const at = (b: Element) => {
+          const r = b.getBoundingClientRect();
+          // The button is what a click at its centre reaches, not the content under it.
+          const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+          return { top: r.top - top, right: right - r.right, position: getComputedStyle(b).position, hit: hit !== null && b.contains(hit) };
+        };
+        const body = card.querySelector('.card-body')!;
+        const content = body.lastElementChild!;
+        const padding = parseFloat(getComputedStyle(body).paddingTop) + parseFloat(getComputedStyle(body).paddingBottom);
+        return {
+          position: style.position,
+          add: at(card.querySelector('[data-card-add]')!),
+          star: at(card.querySelector('[data-card-favorite]')!),
+          extraHeight: body.getBoundingClientRect().height - padding - content.getBoundingClientRect().height,
+        };
+      }),
+    );
+    const rem = await page.evaluate(() => parseFloat(getComputedStyle(document.documentElement).fontSize));
+    for (const card of placed) {
+      expect(card).toEqual({
+        position: 'static',
+        add: { top: 0.375 * rem, right: 0.375 * rem, position: 'static', hit: true },
+        star: { top: 2 * rem, right: 0.375 * rem, position: 'static', hit: true },
+        extraHeight: 0,
+      });
+    }
+  });
+
   it('favourites reordered by dragging in the parameter page come first in that order when the library is shown again', async () => {
     const q = await savedQuotation();
     const favourites = () => page.evaluate(() => ((globalThis as W).salesPieces.config('favoriteArticles') as { id: string }[]).map((f) => f.id));

@@ -1,6 +1,7 @@
 import { GripVertical, Plus, Star } from 'lucide-react';
 import { type CSSProperties, type HTMLAttributes, type MouseEvent, type ReactNode, forwardRef, useState } from 'react';
 import { CardIcon } from './CardIconImages';
+import './GenericCard.css';
 
 export interface GenericCardProps extends Omit<HTMLAttributes<HTMLDivElement>, 'children' | 'style' | 'className' | 'onDoubleClick'> {
   children?: ReactNode;
@@ -24,7 +25,8 @@ export interface GenericCardProps extends Omit<HTMLAttributes<HTMLDivElement>, '
   draggableAttributes?: Record<string, unknown>;
 }
 
-const ROOT = 'card border shadow-sm hover:shadow-lg transition-all duration-200 relative select-none';
+/** The card's frame; one with corner buttons is not positioned (see GenericCard.css), although the card's own style makes it so. */
+const rootClass = (corner: boolean) => `card border shadow-sm hover:shadow-lg transition-all duration-200 ${corner ? 'static' : 'relative'} select-none`;
 const DRAGGING = 'opacity-40 scale-[1.02] shadow-2xl ring-2 ring-primary';
 
 // The card's own buttons keep their clicks: adding or starring never opens the record.
@@ -60,7 +62,8 @@ export const GenericCard = forwardRef<HTMLDivElement, GenericCardProps>(function
 ) {
   const [pressed, setPressed] = useState(false);
   const cursor = isDraggable ? (pressed ? 'cursor-grabbing' : 'cursor-grab') : onDoubleClick ? 'cursor-pointer' : '';
-  const classes = [ROOT, accentClassName, cursor, isDragging ? DRAGGING : '', className].filter((c) => c !== '').join(' ');
+  const corner = hasAddButton || hasFavoriteButton;
+  const classes = [rootClass(corner), accentClassName, cursor, isDragging ? DRAGGING : '', className].filter((c) => c !== '').join(' ');
   const dragMouseDown = draggableProps?.onMouseDown;
   return (
     <div
@@ -79,11 +82,11 @@ export const GenericCard = forwardRef<HTMLDivElement, GenericCardProps>(function
       data-dragging={isDragging ? 'true' : undefined}
       {...rest}
     >
-      <div className="card-body p-3">
+      <div className={`card-body p-3${corner ? ' generic-card-body' : ''}`}>
         {hasAddButton && (
           <button
             type="button"
-            className="btn btn-ghost btn-circle btn-xs absolute top-1.5 right-1.5 opacity-50 hover:opacity-100"
+            className="btn btn-ghost btn-circle btn-xs generic-card-corner opacity-50 hover:opacity-100"
             title={addButtonTitle}
             aria-label={addButtonTitle}
             disabled={addButtonDisabled}
@@ -100,7 +103,7 @@ export const GenericCard = forwardRef<HTMLDivElement, GenericCardProps>(function
         {hasFavoriteButton && (
           <button
             type="button"
-            className={`btn btn-ghost btn-circle btn-xs absolute right-1.5 ${hasAddButton ? 'top-8' : 'top-1.5'}`}
+            className={`btn btn-ghost btn-circle btn-xs generic-card-corner${hasAddButton ? ' generic-card-corner-second' : ''}`}
             title={favoriteButtonTitle}
             aria-label={favoriteButtonTitle}
             aria-pressed={isFavorite}
