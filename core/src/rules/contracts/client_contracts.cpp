@@ -53,14 +53,41 @@ class RatesSeen {
   std::vector<std::pair<std::string, double>> known_;
 };
 
-void addDevice(DeviceSums& sums, const Record& device, RatesSeen& rateOf) {
-  const double net = num(member(device, "NetPrice"));
-  std::string scratch;
-  const double rate = rateOf(refView(device, "VatId", scratch));
+void addAmounts(DeviceSums& sums, double net, double rate) {
   const double gross = calc::applyRateMarkup(net, rate);
   sums.net += net;
   sums.vat += gross - net;
   sums.gross += gross;
+}
+
+void addDevice(DeviceSums& sums, const Record& device, RatesSeen& rateOf) {
+  const double net = num(member(device, "NetPrice"));
+  std::string scratch;
+  addAmounts(sums, net, rateOf(refView(device, "VatId", scratch)));
+}
+
+// What the sums read of a device, remembered by slot of the device store: a price edit walks
+// all the client's devices, and a member lookup per device was most of it. The record is
+// held, so that the views into it stay valid and no other record takes its address; a
+// cached record never changes (an edit puts a new one in place), so a slot holding the same
+// record reads the same. Devices whose contract or VAT id is not a text are read each time.
+struct RememberedDevice {
+  store::RecordPtr record;
+  std::string_view contract, vatId;
+  double net = 0;
+  bool inPlace = false;
+};
+thread_local std::vector<RememberedDevice> rememberedDevices;
+
+void remember(RememberedDevice& slot, const store::RecordPtr& record) {
+  slot.record = record;
+  const std::string* contract = member(*record, "ContractId").get_ptr<const std::string*>();
+  const std::string* vatId = member(*record, "VatId").get_ptr<const std::string*>();
+  slot.inPlace = contract && vatId;
+  if (!slot.inPlace) return;
+  slot.contract = *contract;
+  slot.vatId = *vatId;
+  slot.net = num(member(*record, "NetPrice"));
 }
 
 ContractAmounts totalsOf(const DeviceSums& sums) {
@@ -93,12 +120,39 @@ std::unordered_map<std::string, ContractAmounts> sumDeviceAmountsByContract(cons
     }
     if (DeviceSums* found = sums.find(contract)) addDevice(*found, device, rateOf);
   };
+  auto addRemembered = [&](const RememberedDevice& device) {
+    const std::string_view contract = device.contract;
+    DeviceSums* found = nullptr;
+    if (one) {
+      if (contract.size() == onlyId.size() && (onlyId.empty() || contract.back() == onlyId.back()) && contract == onlyId)
+        found = onlySums;
+    } else {
+      found = sums.find(contract);
+    }
+    if (found) addAmounts(*found, device.net, rateOf(device.vatId));
+  };
   // The current device's slot is found once and told apart by its address: comparing every
   // device's id with the current one read each id's characters (a scattered heap block each),
   // the largest part of a price edit among 2,000 devices in both runtimes.
   const store::RecordMap::Entry* currentEntry = current && devices ? devices.itemsCache().entry(currentId) : nullptr;
-  if (devices)
-    for (const auto& entry : devices.itemsCache()) add(&entry == currentEntry ? *current : *entry.record);
+  if (devices) {
+    std::vector<RememberedDevice>& slots = rememberedDevices;
+    std::size_t i = 0;
+    for (const auto& entry : devices.itemsCache()) {
+      if (i == slots.size()) slots.emplace_back();
+      RememberedDevice& slot = slots[i++];
+      if (&entry == currentEntry) {
+        add(*current);
+        continue;
+      }
+      if (slot.record.get() != entry.record.get()) remember(slot, entry.record);
+      if (slot.inPlace)
+        addRemembered(slot);
+      else
+        add(*entry.record);
+    }
+    slots.erase(slots.begin() + static_cast<std::ptrdiff_t>(i), slots.end());
+  }
   // A device being created is not in the store yet.
   if (current && !currentId.empty() && (!devices || !devices.get(currentId))) add(*current);
   std::unordered_map<std::string, ContractAmounts> out;
