@@ -131,6 +131,22 @@ WorkLine readLine(const Record& record) {
   return w;
 }
 
+// The derived fields the engine writes, named once.
+struct DerivedFields {
+  members::MemberName Amount{"Amount"};
+  members::MemberName CostPrice{"CostPrice"};
+  members::MemberName Discount{"Discount"};
+  members::MemberName LabourTime{"LabourTime"};
+  members::MemberName NetPrice{"NetPrice"};
+  members::MemberName PurchasePrice{"PurchasePrice"};
+  members::MemberName SalePrice{"SalePrice"};
+  members::MemberName TotalMarginRate{"TotalMarginRate"};
+};
+const DerivedFields& derived() {
+  static const DerivedFields fields;
+  return fields;
+}
+
 bool before(const WorkLine& a, const WorkLine& b) {
   const int order = calc::comparePosition(a.position, b.position);
   if (order != 0) return order < 0;
@@ -160,8 +176,11 @@ class TotalsEngine {
  private:
   void collect() {
     const std::string_view triggeringId = input_.triggeringLine ? viewOf(member(*input_.triggeringLine, "Id")) : "";
+    const store::IdSet& deleted = lines_.deletedItemIds();
+    work_.reserve(lines_.itemsCache().size());
     for (const auto& entry : lines_.itemsCache()) {
-      if (!refIs(*entry.record, "QuotationId", quotationId_) || lines_.deletedItemIds().contains(entry.id)) continue;
+      // Nothing marked for deletion (most of the time): no line's id is hashed to be looked for.
+      if (!refIs(*entry.record, "QuotationId", quotationId_) || (!deleted.empty() && deleted.contains(entry.id))) continue;
       // A new line is read as its creation rules left it, before those values reach the store.
       const Record& record = !triggeringId.empty() && entry.id == triggeringId ? *input_.triggeringLine : *entry.record;
       work_.push_back(readLine(record));
@@ -204,7 +223,18 @@ class TotalsEngine {
       if (work_[i].type != "C" && nearestOuvrage_[i] >= 0) members_[nearestOuvrage_[i]].push_back(i);
   }
 
-  void set(WorkLine& w, const char* field, Value value) { setMember(w.pending, field, std::move(value)); }
+  // A derived field to write, by its kept name: set for about every line at each
+  // recalculation, it is found among the few pending ones by the name's address.
+  static void set(WorkLine& w, const members::MemberName& field, Value value) {
+    if (!w.pending.is_object()) w.pending = Value::object();
+    auto& fields = w.pending.get_ref<Value::object_t&>();
+    for (auto& [name, pending] : fields)
+      if (name == field) {
+        pending = std::move(value);
+        return;
+      }
+    fields.emplace_back(field, std::move(value));
+  }
 
   void processOuvrages() {
     std::vector<int> composites;
@@ -222,9 +252,9 @@ class TotalsEngine {
           member.discount = d;
           member.netPrice = calc::applyDiscount(member.salePrice, d);
           member.amount = calc::multiplyQuantity(member.netPrice, member.quantity);
-          set(member, "Discount", d);
-          set(member, "NetPrice", member.netPrice);
-          set(member, "Amount", member.amount);
+          set(member, derived().Discount, d);
+          set(member, derived().NetPrice, member.netPrice);
+          set(member, derived().Amount, member.amount);
         }
         minutes += member.quantity * member.labourMinutes;
         if (member.noTotal) continue;
@@ -239,12 +269,12 @@ class TotalsEngine {
       composite.amount = calc::roundMoney(composite.quantity * composite.netPrice);
       const std::string labourTime = dates::minutesToTime(minutes);
       composite.labourMinutes = static_cast<double>(dates::timeToMinutes(labourTime));
-      set(composite, "PurchasePrice", composite.purchasePrice);
-      set(composite, "CostPrice", composite.costPrice);
-      set(composite, "SalePrice", composite.salePrice);
-      set(composite, "NetPrice", composite.netPrice);
-      set(composite, "Amount", composite.amount);
-      set(composite, "LabourTime", labourTime);
+      set(composite, derived().PurchasePrice, composite.purchasePrice);
+      set(composite, derived().CostPrice, composite.costPrice);
+      set(composite, derived().SalePrice, composite.salePrice);
+      set(composite, derived().NetPrice, composite.netPrice);
+      set(composite, derived().Amount, composite.amount);
+      set(composite, derived().LabourTime, labourTime);
     }
   }
 
@@ -253,7 +283,7 @@ class TotalsEngine {
       if (w.subTotal) continue;
       if (auto rate = totalMarginRateOf(w.discount, w.labourMinutes / 60 * w.hourlyCost, w.salePrice, w.costPrice,
                                         markupMode_))
-        set(w, "TotalMarginRate", *rate);
+        set(w, derived().TotalMarginRate, *rate);
     }
   }
 
@@ -325,7 +355,7 @@ class TotalsEngine {
       WorkLine& w = work_[i];
       if (w.subTotal) {
         w.amount = calc::roundMoney(w.subTotalWithTax ? ttc : ht);
-        set(w, "Amount", w.amount);
+        set(w, derived().Amount, w.amount);
         ht = 0;
         ttc = 0;
       } else if (counted_[i]) {
@@ -342,10 +372,15 @@ class TotalsEngine {
       if (w.pending.empty()) continue;
       store::RecordPtr current = lines_.getById(w.id);
       if (!current) continue;
-      Record changed = Value::object();
-      for (auto it = w.pending.begin(); it != w.pending.end(); ++it)
-        if (!store::sameFieldValue(member(*current, it.key()), it.value())) changed[it.key()] = it.value();
-      if (!changed.empty()) updates.push_back({std::string(w.id), std::move(changed)});
+      // Most lines' derived fields are as stored: the object of changes is made at the first
+      // that is not.
+      Record changed;
+      for (const auto& [name, value] : w.pending.get_ref<const Value::object_t&>())
+        if (!store::sameFieldValue(member(*current, name), value)) {
+          if (changed.is_null()) changed = Value::object();
+          changed.get_ref<Value::object_t&>().emplace_back(name, value);
+        }
+      if (!changed.is_null()) updates.push_back({std::string(w.id), std::move(changed)});
     }
     // The engine owns these derived fields: no line rule runs on them.
     if (!updates.empty()) (void)lines_.updateItemsLocally(updates, input_.transaction, {.skipRules = true});
