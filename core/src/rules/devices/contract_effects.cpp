@@ -93,6 +93,32 @@ void onPriceChange(const Record& device, RuleContext& ctx, TransactionContext& t
   setClientContractTotal(refOf(device, "SiteId"), calc::sumMoney(totals), ctx, txn);
 }
 
+// What the durations read of a device, remembered by slot of the device store: a device
+// moved to another contract sums the durations of all its client's devices, reading each
+// one's contract id and parsing its duration. The record is held (the view into it stays
+// valid, and no other record takes its address), and a cached record never changes: a slot
+// holding the same record reads the same. A device whose contract id is not a text is read
+// each time.
+struct RememberedDuration {
+  store::RecordPtr record;
+  std::string_view contract;
+  long long minutes = 0;
+  bool hasDuration = false;
+  bool inPlace = false;
+};
+thread_local std::vector<RememberedDuration> rememberedDurations;
+
+void remember(RememberedDuration& slot, const store::RecordPtr& record) {
+  slot.record = record;
+  const std::string* contract = member(*record, "ContractId").get_ptr<const std::string*>();
+  slot.inPlace = contract != nullptr;
+  if (!slot.inPlace) return;
+  slot.contract = *contract;
+  const std::string* duration = member(*record, "MaintenanceDuration").get_ptr<const std::string*>();
+  slot.hasDuration = duration != nullptr;
+  slot.minutes = duration ? dates::timeToMinutes(*duration) : 0;
+}
+
 }  // namespace
 
 BusinessRule& UCL_CLIENT_033_DeviceToContractAmounts() {
@@ -135,12 +161,26 @@ BusinessRule& UCL_CLIENT_034_DeviceToContractMaintenanceDuration() {
         bool seen = false;
         // The device's own slot, told apart by its address rather than by every id's characters.
         const store::RecordMap::Entry* own = deviceStore ? deviceStore.itemsCache().entry(deviceId) : nullptr;
-        if (deviceStore)
+        if (deviceStore) {
+          std::vector<RememberedDuration>& slots = rememberedDurations;
+          std::size_t i = 0;
           for (const auto& entry : deviceStore.itemsCache()) {
-            const bool isThis = &entry == own;
-            seen = seen || isThis;
-            add(isThis ? device : *entry.record);
+            if (i == slots.size()) slots.emplace_back();
+            RememberedDuration& slot = slots[i++];
+            if (&entry == own) {
+              seen = true;
+              add(device);
+              continue;
+            }
+            if (slot.record.get() != entry.record.get()) remember(slot, entry.record);
+            if (!slot.inPlace) {
+              add(*entry.record);
+            } else if (long long* sum = minutes.find(slot.contract); sum && slot.hasDuration) {
+              *sum += slot.minutes;
+            }
           }
+          slots.erase(slots.begin() + static_cast<std::ptrdiff_t>(i), slots.end());
+        }
         if (!seen) add(device);
         std::vector<store::ItemUpdate> updates;
         for (const auto& id : ids) {
