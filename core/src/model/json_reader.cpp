@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/byte_ops.hpp"
 #include "vorlane/model/utf8.hpp"
 
 namespace vorlane::internal {
@@ -189,12 +190,7 @@ class Reader {
   // tried first: equal bytes, and its name is taken as is, without looking it up.
   bool readKey(members::MemberName& out, const Value::object_t* previous, std::size_t position) {
     const char* start = p_ + 1;
-    const char* q = start;
-    while (q != end_) {
-      const auto c = static_cast<unsigned char>(*q);
-      if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
-      ++q;
-    }
+    const char* q = start + bytes::plainRun(start, end_);
     if (q == end_ || *q != '"') {
       std::string key;
       if (!readString(key)) return false;
@@ -205,7 +201,8 @@ class Reader {
     p_ = q + 1;
     if (previous && position < previous->size()) {
       const members::MemberName& name = previous->begin()[static_cast<std::ptrdiff_t>(position)].first;
-      if (name == text) {
+      // Compared in place, without a call per key.
+      if (name.size() == text.size() && bytes::compare(name.data(), text.data(), text.size()) == 0) {
         out = name;
         return true;
       }
@@ -358,11 +355,7 @@ class Reader {
     for (;;) {
       // The plain run up to the next quote, escape, control or non-ASCII byte, copied at once.
       const char* run = p_;
-      while (p_ != end_) {
-        const auto c = static_cast<unsigned char>(*p_);
-        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
-        ++p_;
-      }
+      p_ += bytes::plainRun(p_, end_);
       out.append(run, static_cast<std::size_t>(p_ - run));
       if (p_ == end_) return false;
       const auto c = static_cast<unsigned char>(*p_);

@@ -3,6 +3,7 @@
 #include "vorlane/model/written_json.hpp"
 
 #include "vorlane/model/json_reader.hpp"
+#include "model/byte_ops.hpp"
 #include "model/json_text.hpp"
 
 #include <algorithm>
@@ -283,13 +284,8 @@ void writeJsonString(TextSink& out, std::string_view s) {
   out += '"';
   std::size_t i = 0;
   while (i < s.size()) {
-    // Plain characters go in runs: records are mostly plain text.
-    std::size_t plain = i;
-    while (plain < s.size()) {
-      const unsigned char p = static_cast<unsigned char>(s[plain]);
-      if (p < 0x20 || p >= 0x80 || p == '"' || p == '\\') break;
-      ++plain;
-    }
+    // Plain characters go in runs, found a word at a time: records are mostly plain text.
+    const std::size_t plain = i + bytes::plainRun(s.data() + i, s.data() + s.size());
     if (plain > i) {
       out.append(s.data() + i, plain - i);
       i = plain;
