@@ -190,14 +190,17 @@ struct EventsContext {
   std::string appointmentLabel;
   std::string selected;  // the one technician of the two weeks
 
-  EventsContext(store::StoreRegistry& s, const EventsQuery& q) : stores(s), query(q) {
-    resources.push_back(Value{{"id", std::string(UNASSIGNED_RESOURCE_ID)}, {"title", nullptr}});
+  // Without `withResources` (the events of a few appointments), the resources stay empty:
+  // only the technicians of the filtered groups are gathered.
+  EventsContext(store::StoreRegistry& s, const EventsQuery& q, bool withResources = true) : stores(s), query(q) {
+    if (withResources) resources.push_back(Value{{"id", std::string(UNASSIGNED_RESOURCE_ID)}, {"title", nullptr}});
     PlanningTechnicians visible = planningTechnicians(stores);
-    const std::string technicianLabel = labels::getEntityLabel("technician", query.language);
+    const std::string technicianLabel = withResources ? labels::getEntityLabel("technician", query.language) : std::string();
     for (const auto& technician : visible.technicians) {
       const std::string id = textId(member(*technician, "Id"));
       const bool inGroup = contains(query.technicianGroupIds, textId(member(*technician, "TechnicianGroupId")));
       if (inGroup) groupTechnicians.push_back(id);
+      if (!withResources) continue;
       if (!query.technicianGroupIds.empty() && !inGroup) continue;
       if (!query.agencyIds.empty() && !contains(query.agencyIds, textId(member(*technician, "AgencyId")))) continue;
       if (!query.technicianIds.empty() && !contains(query.technicianIds, id)) continue;
@@ -380,7 +383,7 @@ Value planningResourcesAndEvents(store::StoreRegistry& stores, const EventsQuery
 
 Value planningAppointmentEvents(store::StoreRegistry& stores, const EventsQuery& query,
                                 const std::vector<std::string>& appointmentIds) {
-  EventsContext ctx(stores, query);
+  EventsContext ctx(stores, query, false);
   Value shownIds = Value::array();
   Value changed = Value::object();
   for (const auto& id : appointmentIds) changed[id] = Value::array();

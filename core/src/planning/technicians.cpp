@@ -39,21 +39,28 @@ store::RecordPtr cached(store::StoreRegistry& stores, std::string_view storeName
 
 }  // namespace
 
-int compareTechniciansForPlanning(const Record& a, const Record& b) {
-  const auto order = [](const Record& r) {
-    auto n = numberOf(member(r, "DisplayOrder"));
-    return n && *n != 0 ? std::optional<double>(*n) : std::nullopt;
-  };
-  const auto oa = order(a);
-  const auto ob = order(b);
+namespace {
+
+// A technician's place in the planning: its display order (none for 0 or none), then its name.
+std::optional<double> displayOrderOf(const Record& r) {
+  auto n = numberOf(member(r, "DisplayOrder"));
+  return n && *n != 0 ? std::optional<double>(*n) : std::nullopt;
+}
+
+std::string_view nameOf(const Record& r) { return textOf(member(r, "Name")).value_or(std::string_view()); }
+
+int compareDisplayOrders(const std::optional<double>& oa, const std::optional<double>& ob) {
   if (oa && !ob) return -1;
   if (!oa && ob) return 1;
   if (oa && ob && *oa != *ob) return *oa < *ob ? -1 : 1;
-  const auto name = [](const Record& r) {
-    auto t = textOf(member(r, "Name"));
-    return t ? std::string(*t) : std::string();
-  };
-  return text::compareText(name(a), name(b));
+  return 0;
+}
+
+}  // namespace
+
+int compareTechniciansForPlanning(const Record& a, const Record& b) {
+  if (int c = compareDisplayOrders(displayOrderOf(a), displayOrderOf(b))) return c;
+  return text::compareText(nameOf(a), nameOf(b));
 }
 
 PlanningTechnicians planningTechnicians(store::StoreRegistry& stores) {
@@ -72,15 +79,26 @@ PlanningTechnicians planningTechnicians(store::StoreRegistry& stores) {
       for (const auto& row : rows->getItems())
         if (idOf(member(*row, "TechnicianRightId")) == *out.rightId && isTrueValue(member(*row, "HasRight")))
           holders.insert(idOf(member(*row, "TechnicianId")));
+  // Sorted as compareTechniciansForPlanning sorts them, each one's order and collation key
+  // read once instead of at every comparison (two keys made per comparison, at every
+  // build of the planning's events).
+  struct Sorted {
+    store::RecordPtr record;
+    std::optional<double> order;
+    text::TextKey name;
+  };
+  std::vector<Sorted> sorted;
   for (const auto& technician : technicians->getItems()) {
     if (isTrueValue(member(*technician, "Obsolete"))) continue;
     if (out.rightId && !holders.count(idOf(member(*technician, "Id")))) continue;
-    out.technicians.push_back(technician);
+    sorted.push_back({technician, displayOrderOf(*technician), text::textKey(nameOf(*technician))});
   }
-  std::stable_sort(out.technicians.begin(), out.technicians.end(),
-                   [](const store::RecordPtr& a, const store::RecordPtr& b) {
-                     return compareTechniciansForPlanning(*a, *b) < 0;
-                   });
+  std::stable_sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) {
+    if (int c = compareDisplayOrders(a.order, b.order)) return c < 0;
+    return text::compareTextKeys(a.name, b.name) < 0;
+  });
+  out.technicians.reserve(sorted.size());
+  for (auto& technician : sorted) out.technicians.push_back(std::move(technician.record));
   return out;
 }
 
@@ -158,11 +176,17 @@ std::map<std::string, std::vector<std::string>, std::less<>> supportTechnicianMa
   if (!store || appointmentIds.empty()) return out;
   std::set<std::string, std::less<>> wanted(appointmentIds.begin(), appointmentIds.end());
   for (const auto& row : store->getItems()) {
-    const std::string appointment = idOf(member(*row, "AppointmentId"));
+    // The appointment's id is read in place (a number's is written out): most rows are of
+    // appointments not asked for, and nothing of theirs is copied.
+    const Value& appointmentId = member(*row, "AppointmentId");
+    const auto text = textOf(appointmentId);
+    const std::string spelled = text ? std::string() : idOf(appointmentId);
+    const std::string_view appointment = text ? *text : std::string_view(spelled);
+    if (!wanted.count(appointment)) continue;
     const std::string technician = idOf(member(*row, "TechnicianId"));
-    if (technician.empty() || !wanted.count(appointment)) continue;
+    if (technician.empty()) continue;
     if (store->isItemDeleted(idOf(member(*row, "Id")))) continue;
-    auto& list = out[appointment];
+    auto& list = out[std::string(appointment)];
     if (std::find(list.begin(), list.end(), technician) == list.end()) list.push_back(technician);
   }
   return out;
