@@ -1,6 +1,7 @@
 // The contracts of a client and their amounts from the devices they cover. Both the device
 // rules (a device's price, VAT or contract changes) and the contract rules (a contract is
 // switched on or off) recompute them, so they live here once.
+#include <cstdint>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -74,6 +75,7 @@ void addDevice(DeviceSums& sums, const Record& device, RatesSeen& rateOf) {
 struct RememberedDevice {
   store::RecordPtr record;
   std::string_view contract, vatId;
+  std::uint64_t contractKey = 0;  // IdSlots' key of the contract id: most devices are passed over on it
   double net = 0;
   bool inPlace = false;
 };
@@ -86,6 +88,7 @@ void remember(RememberedDevice& slot, const store::RecordPtr& record) {
   slot.inPlace = contract && vatId;
   if (!slot.inPlace) return;
   slot.contract = *contract;
+  slot.contractKey = shared::IdSlots<DeviceSums>::keyOf(slot.contract);
   slot.vatId = *vatId;
   slot.net = num(member(*record, "NetPrice"));
 }
@@ -120,14 +123,15 @@ std::unordered_map<std::string, ContractAmounts> sumDeviceAmountsByContract(cons
     }
     if (DeviceSums* found = sums.find(contract)) addDevice(*found, device, rateOf);
   };
+  // Compared on the key kept with the device first: the ids' characters are read only for
+  // a device whose key is the contract's.
+  const std::uint64_t onlyKey = one ? shared::IdSlots<DeviceSums>::keyOf(onlyId) : 0;
   auto addRemembered = [&](const RememberedDevice& device) {
-    const std::string_view contract = device.contract;
     DeviceSums* found = nullptr;
     if (one) {
-      if (contract.size() == onlyId.size() && (onlyId.empty() || contract.back() == onlyId.back()) && contract == onlyId)
-        found = onlySums;
+      if (device.contractKey == onlyKey && device.contract == onlyId) found = onlySums;
     } else {
-      found = sums.find(contract);
+      found = sums.find(device.contract, device.contractKey);
     }
     if (found) addAmounts(*found, device.net, rateOf(device.vatId));
   };

@@ -2,6 +2,7 @@
 // devices' prices with VAT), the client's total of active contracts, and their maintenance
 // duration (the sum of their devices' durations). Contracts whose type takes these values
 // by hand keep them.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,7 @@ void onPriceChange(const Record& device, RuleContext& ctx, TransactionContext& t
 struct RememberedDuration {
   store::RecordPtr record;
   std::string_view contract;
+  std::uint64_t contractKey = 0;  // IdSlots' key of the contract id
   long long minutes = 0;
   bool hasDuration = false;
   bool inPlace = false;
@@ -114,6 +116,7 @@ void remember(RememberedDuration& slot, const store::RecordPtr& record) {
   slot.inPlace = contract != nullptr;
   if (!slot.inPlace) return;
   slot.contract = *contract;
+  slot.contractKey = IdSlots<long long>::keyOf(slot.contract);
   const std::string* duration = member(*record, "MaintenanceDuration").get_ptr<const std::string*>();
   slot.hasDuration = duration != nullptr;
   slot.minutes = duration ? dates::timeToMinutes(*duration) : 0;
@@ -175,7 +178,7 @@ BusinessRule& UCL_CLIENT_034_DeviceToContractMaintenanceDuration() {
             if (slot.record.get() != entry.record.get()) remember(slot, entry.record);
             if (!slot.inPlace) {
               add(*entry.record);
-            } else if (long long* sum = minutes.find(slot.contract); sum && slot.hasDuration) {
+            } else if (long long* sum = minutes.find(slot.contract, slot.contractKey); sum && slot.hasDuration) {
               *sum += slot.minutes;
             }
           }

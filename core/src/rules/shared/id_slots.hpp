@@ -44,8 +44,9 @@ class IdSlots {
   }
 
   // The id's value, nullptr when it was not given.
-  T* find(std::string_view id) {
-    const std::uint64_t k = keyOf(id);
+  T* find(std::string_view id) { return find(id, keyOf(id)); }
+  // The same with the id's key (keyOf), kept by a caller that asks for the same id again.
+  T* find(std::string_view id, std::uint64_t k) {
     for (std::size_t i = slotOf(k); table_[i] != kEmpty; i = (i + 1) & mask_) {
       Entry& entry = entries_[table_[i]];
       if (entry.key == k && entry.id == id) return &entry.value;
@@ -55,6 +56,14 @@ class IdSlots {
 
   bool empty() const { return entries_.empty(); }
 
+  // The last eight characters (all of a shorter id) and the length.
+  static std::uint64_t keyOf(std::string_view id) {
+    std::uint64_t tail = 0;
+    const std::size_t n = id.size() < 8 ? id.size() : 8;
+    if (n) std::memcpy(&tail, id.data() + id.size() - n, n);
+    return tail ^ (static_cast<std::uint64_t>(id.size()) * 0xff51afd7ed558ccdull);
+  }
+
  private:
   static constexpr std::uint32_t kEmpty = 0xffffffffu;
   struct Entry {
@@ -63,13 +72,6 @@ class IdSlots {
     T value;
   };
 
-  // The last eight characters (all of a shorter id) and the length.
-  static std::uint64_t keyOf(std::string_view id) {
-    std::uint64_t tail = 0;
-    const std::size_t n = id.size() < 8 ? id.size() : 8;
-    if (n) std::memcpy(&tail, id.data() + id.size() - n, n);
-    return tail ^ (static_cast<std::uint64_t>(id.size()) * 0xff51afd7ed558ccdull);
-  }
   std::size_t slotOf(std::uint64_t key) const {
     return static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ull) >> shift_);
   }
