@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 namespace vorlane {
 namespace {
@@ -387,7 +388,7 @@ struct NamePositions {
     std::size_t size = 0;
     const std::string* kept = nullptr;  // the kept copy of the name
     const char* keptChars = nullptr;    // its characters (a kept copy never changes)
-    std::size_t position = kAbsent;     // where it was last found
+    std::size_t offset = kAbsent;       // where it was last found, in bytes from the first member
   };
   Slot slots[kSlots];
 
@@ -400,39 +401,51 @@ struct NamePositions {
 // One table per thread: the records of one thread's session are the ones it sees again.
 thread_local NamePositions namePositions;
 
+// The members are walked by address and the remembered position is kept in bytes: a member's
+// index is a distance divided by a member's size (24 bytes), and WebAssembly's baseline
+// compiler, whose code a function runs until its optimised code is ready, makes each such
+// division a real one, at every lookup (the members' count was one).
+template <typename Entry>
+Entry* entryAt(Entry* first, std::size_t offset) {
+  using Byte = std::conditional_t<std::is_const_v<Entry>, const char, char>;
+  return reinterpret_cast<Entry*>(reinterpret_cast<Byte*>(first) + offset);
+}
+
 template <typename Members>
 auto findIn(Members& members, const char* chars, std::size_t size) -> decltype(&members.begin()->second) {
-  const std::size_t count = members.size();
-  const auto first = members.begin();
+  const auto begin = members.begin(), end = members.end();
+  if (begin == end) return nullptr;
+  auto* const first = &*begin;
+  auto* const last = &*(end - 1) + 1;
+  using Entry = std::remove_pointer_t<decltype(first)>;
+  const auto bytes = static_cast<std::size_t>(reinterpret_cast<const char*>(last) - reinterpret_cast<const char*>(first));
   NamePositions::Slot& slot = NamePositions::of(namePositions, chars, size);
   if (slot.name == chars && slot.size == size && slot.kept && sameBytes(slot.keptChars, chars, size)) {
     const std::string* kept = slot.kept;
-    if (slot.position < count) {
-      auto& entry = first[static_cast<std::ptrdiff_t>(slot.position)];
-      if (entry.first.kept() == kept) return &entry.second;
+    if (slot.offset < bytes) {
+      Entry* entry = entryAt(first, slot.offset);
+      if (entry->first.kept() == kept) return &entry->second;
     }
-    for (std::size_t i = 0; i < count; ++i) {
-      auto& entry = first[static_cast<std::ptrdiff_t>(i)];
-      if (entry.first.kept() == kept) {
-        slot.position = i;
-        return &entry.second;
+    std::size_t offset = 0;
+    for (Entry* entry = first; entry != last; ++entry, offset += sizeof(Entry)) {
+      if (entry->first.kept() == kept) {
+        slot.offset = offset;
+        return &entry->second;
       }
     }
     return nullptr;
   }
   const std::string_view name(chars, size);
-  for (std::size_t i = 0; i < count; ++i) {
-    auto& entry = first[static_cast<std::ptrdiff_t>(i)];
-    if (sameName(entry.first, name)) {
-      if (const std::string* kept = entry.first.kept()) slot = {chars, size, kept, kept->data(), i};
-      return &entry.second;
+  std::size_t offset = 0;
+  for (Entry* entry = first; entry != last; ++entry, offset += sizeof(Entry)) {
+    if (sameName(entry->first, name)) {
+      if (const std::string* kept = entry->first.kept()) slot = {chars, size, kept, kept->data(), offset};
+      return &entry->second;
     }
   }
   // Absent: remembered only if the name has a kept copy already (looking it up does not add
   // it, so names asked for and never held do not fill the table of kept names).
-  if (count > 0)
-    if (const std::string* kept = members::foundKeptName(name))
-      slot = {chars, size, kept, kept->data(), NamePositions::kAbsent};
+  if (const std::string* kept = members::foundKeptName(name)) slot = {chars, size, kept, kept->data(), NamePositions::kAbsent};
   return nullptr;
 }
 
