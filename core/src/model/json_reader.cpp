@@ -159,10 +159,14 @@ class Reader {
     auto& members = out.get_ref<Value::object_t&>();
     if (start.size) members.reserve(std::min<std::uint32_t>(start.size, 256));
     // The members are appended as read; a repeated key is looked for once the object is whole.
+    // They are counted as read, and the previous object's once: a vector's count is a division
+    // by a member's size, which WebAssembly's baseline compiler makes a real one.
+    const std::size_t previousCount = start.distinct ? start.distinct->size() : 0;
+    std::size_t read = 0;
     const bool whole = readItems('}', [&] {
       if (p_ == end_ || *p_ != '"') return false;
       members::MemberName key;
-      if (!readKey(key, start.distinct, members.size())) return false;
+      if (!readKey(key, start.distinct, previousCount, read++)) return false;
       skipSpace();
       if (p_ == end_ || *p_ != ':') return false;
       ++p_;
@@ -188,7 +192,7 @@ class Reader {
 
   // A member's name. The name at this position in the object read before at this place is
   // tried first: equal bytes, and its name is taken as is, without looking it up.
-  bool readKey(members::MemberName& out, const Value::object_t* previous, std::size_t position) {
+  bool readKey(members::MemberName& out, const Value::object_t* previous, std::size_t previousCount, std::size_t position) {
     const char* start = p_ + 1;
     const char* q = start + bytes::plainRun(start, end_);
     if (q == end_ || *q != '"') {
@@ -199,7 +203,7 @@ class Reader {
     }
     const std::string_view text(start, static_cast<std::size_t>(q - start));
     p_ = q + 1;
-    if (previous && position < previous->size()) {
+    if (position < previousCount) {
       const members::MemberName& name = previous->begin()[static_cast<std::ptrdiff_t>(position)].first;
       // Compared in place, without a call per key.
       if (name.size() == text.size() && bytes::compare(name.data(), text.data(), text.size()) == 0) {
