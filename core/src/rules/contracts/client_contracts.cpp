@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../shared/id_slots.hpp"
+#include "../shared/slot_reads.hpp"
 #include "contract_helpers.hpp"
 #include "vorlane/calc/money.hpp"
 #include "vorlane/rules/contracts.hpp"
@@ -67,30 +68,26 @@ void addDevice(DeviceSums& sums, const Record& device, RatesSeen& rateOf) {
   addAmounts(sums, net, rateOf(refView(device, "VatId", scratch)));
 }
 
-// What the sums read of a device, remembered by slot of the device store: a price edit walks
-// all the client's devices, and a member lookup per device was most of it. The record is
-// held, so that the views into it stay valid and no other record takes its address; a
-// cached record never changes (an edit puts a new one in place), so a slot holding the same
-// record reads the same. Devices whose contract or VAT id is not a text are read each time.
-struct RememberedDevice {
-  store::RecordPtr record;
+// What the sums read of a device: a price edit walks all the client's devices, and a member
+// lookup per device was most of it. Devices whose contract or VAT id is not a text are read
+// each time.
+struct DeviceRead {
   std::string_view contract, vatId;
   std::uint64_t contractKey = 0;  // IdSlots' key of the contract id: most devices are passed over on it
   double net = 0;
   bool inPlace = false;
 };
-thread_local std::vector<RememberedDevice> rememberedDevices;
+thread_local shared::SlotReads<DeviceRead> deviceReads;
 
-void remember(RememberedDevice& slot, const store::RecordPtr& record) {
-  slot.record = record;
-  const std::string* contract = member(*record, "ContractId").get_ptr<const std::string*>();
-  const std::string* vatId = member(*record, "VatId").get_ptr<const std::string*>();
-  slot.inPlace = contract && vatId;
-  if (!slot.inPlace) return;
-  slot.contract = *contract;
-  slot.contractKey = shared::IdSlots<DeviceSums>::keyOf(slot.contract);
-  slot.vatId = *vatId;
-  slot.net = num(member(*record, "NetPrice"));
+void readDevice(const Record& device, DeviceRead& read) {
+  const std::string* contract = member(device, "ContractId").get_ptr<const std::string*>();
+  const std::string* vatId = member(device, "VatId").get_ptr<const std::string*>();
+  read.inPlace = contract && vatId;
+  if (!read.inPlace) return;
+  read.contract = *contract;
+  read.contractKey = shared::IdSlots<DeviceSums>::keyOf(read.contract);
+  read.vatId = *vatId;
+  read.net = num(member(device, "NetPrice"));
 }
 
 ContractAmounts totalsOf(const DeviceSums& sums) {
@@ -126,7 +123,7 @@ std::unordered_map<std::string, ContractAmounts> sumDeviceAmountsByContract(cons
   // Compared on the key kept with the device first: the ids' characters are read only for
   // a device whose key is the contract's.
   const std::uint64_t onlyKey = one ? shared::IdSlots<DeviceSums>::keyOf(onlyId) : 0;
-  auto addRemembered = [&](const RememberedDevice& device) {
+  auto addRemembered = [&](const DeviceRead& device) {
     DeviceSums* found = nullptr;
     if (one) {
       if (device.contractKey == onlyKey && device.contract == onlyId) found = onlySums;
@@ -140,22 +137,19 @@ std::unordered_map<std::string, ContractAmounts> sumDeviceAmountsByContract(cons
   // the largest part of a price edit among 2,000 devices in both runtimes.
   const store::RecordMap::Entry* currentEntry = current && devices ? devices.itemsCache().entry(currentId) : nullptr;
   if (devices) {
-    std::vector<RememberedDevice>& slots = rememberedDevices;
-    std::size_t i = 0;
+    std::size_t slots = 0;
     for (const auto& entry : devices.itemsCache()) {
-      if (i == slots.size()) slots.emplace_back();
-      RememberedDevice& slot = slots[i++];
+      const std::size_t slot = slots++;
       if (&entry == currentEntry) {
         add(*current);
         continue;
       }
-      if (slot.record.get() != entry.record.get()) remember(slot, entry.record);
-      if (slot.inPlace)
-        addRemembered(slot);
+      if (const DeviceRead& read = deviceReads.at(slot, entry.record, readDevice); read.inPlace)
+        addRemembered(read);
       else
         add(*entry.record);
     }
-    slots.erase(slots.begin() + static_cast<std::ptrdiff_t>(i), slots.end());
+    deviceReads.keep(slots);
   }
   // A device being created is not in the store yet.
   if (current && !currentId.empty() && (!devices || !devices.get(currentId))) add(*current);

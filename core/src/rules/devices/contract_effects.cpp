@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../shared/id_slots.hpp"
+#include "../shared/slot_reads.hpp"
 #include "device_helpers.hpp"
 #include "vorlane/calc/money.hpp"
 #include "vorlane/dates/dates.hpp"
@@ -94,32 +95,27 @@ void onPriceChange(const Record& device, RuleContext& ctx, TransactionContext& t
   setClientContractTotal(refOf(device, "SiteId"), calc::sumMoney(totals), ctx, txn);
 }
 
-// What the durations read of a device, remembered by slot of the device store: a device
-// moved to another contract sums the durations of all its client's devices, reading each
-// one's contract id and parsing its duration. The record is held (the view into it stays
-// valid, and no other record takes its address), and a cached record never changes: a slot
-// holding the same record reads the same. A device whose contract id is not a text is read
-// each time.
-struct RememberedDuration {
-  store::RecordPtr record;
+// What the durations read of a device: a device moved to another contract sums the durations
+// of all its client's devices, reading each one's contract id and parsing its duration. A
+// device whose contract id is not a text is read each time.
+struct DurationRead {
   std::string_view contract;
   std::uint64_t contractKey = 0;  // IdSlots' key of the contract id
   long long minutes = 0;
   bool hasDuration = false;
   bool inPlace = false;
 };
-thread_local std::vector<RememberedDuration> rememberedDurations;
+thread_local SlotReads<DurationRead> durationReads;
 
-void remember(RememberedDuration& slot, const store::RecordPtr& record) {
-  slot.record = record;
-  const std::string* contract = member(*record, "ContractId").get_ptr<const std::string*>();
-  slot.inPlace = contract != nullptr;
-  if (!slot.inPlace) return;
-  slot.contract = *contract;
-  slot.contractKey = IdSlots<long long>::keyOf(slot.contract);
-  const std::string* duration = member(*record, "MaintenanceDuration").get_ptr<const std::string*>();
-  slot.hasDuration = duration != nullptr;
-  slot.minutes = duration ? dates::timeToMinutes(*duration) : 0;
+void readDuration(const Record& device, DurationRead& read) {
+  const std::string* contract = member(device, "ContractId").get_ptr<const std::string*>();
+  read.inPlace = contract != nullptr;
+  if (!read.inPlace) return;
+  read.contract = *contract;
+  read.contractKey = IdSlots<long long>::keyOf(read.contract);
+  const std::string* duration = member(device, "MaintenanceDuration").get_ptr<const std::string*>();
+  read.hasDuration = duration != nullptr;
+  read.minutes = duration ? dates::timeToMinutes(*duration) : 0;
 }
 
 }  // namespace
@@ -165,24 +161,22 @@ BusinessRule& UCL_CLIENT_034_DeviceToContractMaintenanceDuration() {
         // The device's own slot, told apart by its address rather than by every id's characters.
         const store::RecordMap::Entry* own = deviceStore ? deviceStore.itemsCache().entry(deviceId) : nullptr;
         if (deviceStore) {
-          std::vector<RememberedDuration>& slots = rememberedDurations;
-          std::size_t i = 0;
+          std::size_t slots = 0;
           for (const auto& entry : deviceStore.itemsCache()) {
-            if (i == slots.size()) slots.emplace_back();
-            RememberedDuration& slot = slots[i++];
+            const std::size_t slot = slots++;
             if (&entry == own) {
               seen = true;
               add(device);
               continue;
             }
-            if (slot.record.get() != entry.record.get()) remember(slot, entry.record);
-            if (!slot.inPlace) {
+            const DurationRead& read = durationReads.at(slot, entry.record, readDuration);
+            if (!read.inPlace) {
               add(*entry.record);
-            } else if (long long* sum = minutes.find(slot.contract, slot.contractKey); sum && slot.hasDuration) {
-              *sum += slot.minutes;
+            } else if (long long* sum = minutes.find(read.contract, read.contractKey); sum && read.hasDuration) {
+              *sum += read.minutes;
             }
           }
-          slots.erase(slots.begin() + static_cast<std::ptrdiff_t>(i), slots.end());
+          durationReads.keep(slots);
         }
         if (!seen) add(device);
         std::vector<store::ItemUpdate> updates;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "../shared/record_values.hpp"
+#include "../shared/slot_reads.hpp"
 #include "vorlane/calc/money.hpp"
 #include "vorlane/calc/positions.hpp"
 #include "vorlane/store/entity_store.hpp"
@@ -329,18 +330,17 @@ DocumentLineSet documentLinesAfterComposites(const engine::RuleContext& context,
 
 namespace {
 
-// What was read of one slot of a line store: the record read, held, and whether it belongs to
-// the document (then what was read of it).
-struct RememberedSlot {
-  store::RecordPtr record;
+// What was read of one line: whether it belongs to the document, and then what the totals read
+// of it.
+struct LineRead {
   bool inDocument = false;
   DocumentLineRead read;
 };
 
-// The slots of one line store read for one document, in store order.
+// The lines of one line store read for one document, by slot of the store.
 struct RememberedLines {
   std::string endpoint, field, documentId;
-  std::vector<RememberedSlot> slots;
+  shared::SlotReads<LineRead> slots;
 };
 
 // A few documents at a time: the one being filled and those its rules recalculate beside it.
@@ -358,21 +358,8 @@ RememberedLines& rememberedFor(std::string_view endpoint, std::string_view field
   return added;
 }
 
-bool readInto(RememberedSlot& slot, const store::RecordPtr& record, std::string_view field, std::string_view documentId,
-              const Value& idValue) {
-  slot.record = record;
-  const Record& line = *record;
-  slot.inDocument = shared::refIs(line, field, documentId);
-  if (!slot.inDocument) return false;
-  slot.read.line = &line;
-  slot.read.amount = &member(line, "TotalAmount");
-  slot.read.vatId = &member(line, "VatId");
-  slot.read.type = shared::textView(member(line, "Type"));
-  slot.read.ownLine = strictEquals(member(line, field), idValue);
-  return true;
-}
-
-// The reads of every slot, from the remembered ones where the slot holds the same record.
+// The reads of every line, from the remembered ones where the slot holds the same record
+// (every line read afresh without `memo`).
 DocumentLineReads readDocumentLines(const store::StoreState& lineStore, RememberedLines* memo,
                                     std::string_view field, std::string_view documentId) {
   DocumentLineReads out;
@@ -380,21 +367,30 @@ DocumentLineReads readDocumentLines(const store::StoreState& lineStore, Remember
   const Value idValue = Value(std::string(documentId));  // a text (braces would make a list)
   const store::IdSet& deleted = lineStore.deletedItemIds();
   const bool anyDeleted = !deleted.empty();
-  RememberedSlot fresh;
-  std::size_t i = 0;
+  auto readLine = [&](const Record& line, LineRead& slot) {
+    slot.inDocument = shared::refIs(line, field, documentId);
+    if (!slot.inDocument) return;
+    slot.read.line = &line;
+    slot.read.amount = &member(line, "TotalAmount");
+    slot.read.vatId = &member(line, "VatId");
+    slot.read.type = shared::textView(member(line, "Type"));
+    slot.read.ownLine = strictEquals(member(line, field), idValue);
+  };
+  LineRead fresh;
+  std::size_t slots = 0;
   for (const auto& entry : lineStore.itemsCache()) {
-    RememberedSlot* slot = &fresh;
+    const LineRead* slot = &fresh;
     if (memo) {
-      if (i == memo->slots.size()) memo->slots.emplace_back();
-      slot = &memo->slots[i++];
+      slot = &memo->slots.at(slots++, entry.record, readLine);
+    } else {
+      fresh = LineRead{};
+      readLine(*entry.record, fresh);
     }
-    if (slot->record.get() != entry.record.get() || !memo)
-      readInto(*slot, entry.record, field, documentId, idValue);
     if (!slot->inDocument || (anyDeleted && deleted.contains(entry.id))) continue;
     out.lines.push_back(slot->read);
     if (slot->read.type == "O") out.composites.insert(entry.id);
   }
-  if (memo) memo->slots.erase(memo->slots.begin() + static_cast<std::ptrdiff_t>(i), memo->slots.end());
+  if (memo) memo->slots.keep(slots);
   return out;
 }
 
