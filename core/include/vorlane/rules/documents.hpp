@@ -146,13 +146,6 @@ std::vector<Record> componentArticlesOf(const engine::RuleContext& context, std:
 bool processDocumentLineOuvrages(const engine::RuleContext& context, engine::TransactionContext& transaction,
                                  std::string_view lineEndpoint, std::string_view documentField,
                                  std::string_view documentId);
-// The document's lines (documentLinesOf) once that pass has run: it runs only when they hold
-// composite lines, which it finds as documentLinesOf does, and they are read again after
-// what it wrote. A document recalculated at each line created is walked once, not twice,
-// when it has none.
-DocumentLineSet documentLinesAfterComposites(const engine::RuleContext& context, engine::TransactionContext& transaction,
-                                             std::string_view lineEndpoint, std::string_view documentField,
-                                             std::string_view documentId);
 
 // What a document's totals read of one of its lines. The pointers are into the line's record
 // and live as long as it does (as long as the store's cache holds it).
@@ -167,7 +160,9 @@ struct DocumentLineReads {
   std::vector<DocumentLineRead> lines;             // as documentLinesOf lists them
   std::unordered_set<std::string> composites;      // as documentLinesOf finds them
 };
-// documentLinesAfterComposites, with what the totals read of each line. A document whose
+// The document's lines (as documentLinesOf lists them) once that pass has run, with what the
+// totals read of each line: the pass runs only when they hold composite lines, and they are
+// read again after what it wrote, so a document without any is walked once. A document whose
 // lines are created one by one is recalculated at each creation, each time over all its
 // lines: what was read of a record is remembered (for the last few documents asked for), and
 // read again only from a record that is new in its slot of the store. A cached record never

@@ -319,15 +319,6 @@ void markChildLinesForDeletion(const engine::RuleContext& context, std::string_v
 
 namespace vorlane::rules {
 
-DocumentLineSet documentLinesAfterComposites(const engine::RuleContext& context, engine::TransactionContext& transaction,
-                                             std::string_view lineEndpoint, std::string_view documentField,
-                                             std::string_view documentId) {
-  DocumentLineSet set = documentLinesOf(context.getStore(lineEndpoint), documentField, documentId);
-  if (set.composites.empty()) return set;
-  processDocumentLineOuvrages(context, transaction, lineEndpoint, documentField, documentId);
-  return documentLinesOf(context.getStore(lineEndpoint), documentField, documentId);
-}
-
 namespace {
 
 // What was read of one line: whether it belongs to the document, and then what the totals read
