@@ -206,7 +206,11 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
     const before = allEvents.current.find((e) => e.id === id);
     if (!input || !before || undo === revert) return revert;
     const swap = (from: CalendarEventInput, to: CalendarEventInput) => {
-      if (allEvents.current.some((e) => e === from)) allEvents.current = allEvents.current.map((e) => (e === from ? to : e));
+      const at = allEvents.current.indexOf(from);
+      if (at < 0) return;
+      const events = allEvents.current.slice();
+      events[at] = to;
+      allEvents.current = events;
     };
     swap(before, input);
     return () => {
@@ -274,13 +278,22 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
         // Set as the title attribute: plain text, whatever the record holds. Not while a button is
         // held (a drag passing over events, or its dragged copy appearing under the pointer): the
         // core builds the text, and no tooltip shows then; it is built at the next plain move.
+        // Built once the frame the pointer came in is painted: at a drop the pointer comes over
+        // the dropped event in the drop's own frame (the gesture's cover leaves it then), and a
+        // tooltip shows long after a frame anyway.
         let pending = false;
+        let queued = false;
+        const build = () => {
+          queued = false;
+          const tip = g().eventTooltip?.(id);
+          if (tip) info.el.title = tip;
+        };
         const tooltip = (e: MouseEvent) => {
           if (e.type === 'mousemove' && !pending) return;
           pending = e.buttons !== 0;
-          if (pending) return;
-          const tip = g().eventTooltip?.(id);
-          if (tip) info.el.title = tip;
+          if (pending || queued) return;
+          queued = true;
+          afterNextPaint(build, HIDDEN_PAGE_WAIT_MS);
         };
         info.el.addEventListener('mouseenter', tooltip);
         info.el.addEventListener('mousemove', tooltip);
@@ -567,10 +580,13 @@ function applyEvents(c: Calendar, next: CalendarEventInput[], given: Map<string,
   // is not written again.
   const texts = new Map(next.map((e) => {
     const before = given.get(e.id);
-    return [e.id, before?.input === e ? before.text : JSON.stringify(e)];
+    return [e.id, before?.input === e ? textOf(before) : JSON.stringify(e)];
   }));
   const removed = [...given.keys()].filter((id) => !texts.has(id));
-  const changed = next.filter((e) => given.get(e.id)?.text !== texts.get(e.id));
+  const changed = next.filter((e) => {
+    const held = given.get(e.id);
+    return held === undefined || textOf(held) !== texts.get(e.id);
+  });
   const whole = given.size === 0 || removed.length + changed.length > Math.max(FEW_CHANGES, next.length);
   given.clear();
   for (const e of next) given.set(e.id, { text: texts.get(e.id)!, input: e });
@@ -586,11 +602,17 @@ function applyEvents(c: Calendar, next: CalendarEventInput[], given: Map<string,
   for (const e of changed) if ((c.updateEvent(e as never) as unknown) === null) c.addEvent(e as never);
 }
 
-/** An event the library holds: the input it was given, and that input's text. */
+/**
+ * An event the library holds: the input it was given, and that input's text, written when it is
+ * first compared (an event the library placed itself at a drop is compared only when the page's
+ * list that follows the save comes, a frame or two after the drop's).
+ */
 interface GivenEvent {
-  text: string;
+  text?: string;
   input: CalendarEventInput;
 }
+
+const textOf = (held: GivenEvent) => (held.text ??= JSON.stringify(held.input));
 
 /**
  * A drop or resize: the library has already moved its event. It is recorded as given at its new
@@ -606,7 +628,7 @@ function placedByLibrary(given: Map<string, GivenEvent>, id: string, event: Cale
     if (resourceId === null) return revert;
     input.resourceId = resourceId;
   }
-  given.set(id, { text: JSON.stringify(input), input });
+  given.set(id, { input });
   return () => {
     if (given.get(id)?.input === input) given.set(id, before);
     revert();
