@@ -61,13 +61,29 @@ std::string operatorOf(const Value& filter, const Value& spec, std::string_view 
   return std::string(fallback);
 }
 
-bool compareNumbers(std::string_view op, double a, double b) {
-  if (op == "=") return a == b;
-  if (op == "!=") return a != b;
-  if (op == ">") return a > b;
-  if (op == "<") return a < b;
-  if (op == ">=") return a >= b;
-  if (op == "<=") return a <= b;
+// A number filter's operator, read once per filter rather than compared as text per row.
+enum class NumberOp { Equal, NotEqual, Greater, Less, GreaterOrEqual, LessOrEqual, Any };
+
+NumberOp numberOp(std::string_view op) {
+  if (op == "=") return NumberOp::Equal;
+  if (op == "!=") return NumberOp::NotEqual;
+  if (op == ">") return NumberOp::Greater;
+  if (op == "<") return NumberOp::Less;
+  if (op == ">=") return NumberOp::GreaterOrEqual;
+  if (op == "<=") return NumberOp::LessOrEqual;
+  return NumberOp::Any;
+}
+
+bool compareNumbers(NumberOp op, double a, double b) {
+  switch (op) {
+    case NumberOp::Equal: return a == b;
+    case NumberOp::NotEqual: return a != b;
+    case NumberOp::Greater: return a > b;
+    case NumberOp::Less: return a < b;
+    case NumberOp::GreaterOrEqual: return a >= b;
+    case NumberOp::LessOrEqual: return a <= b;
+    case NumberOp::Any: return true;
+  }
   return true;
 }
 
@@ -84,18 +100,23 @@ RowPredicate passAll() {
   return [](const Value&) { return true; };
 }
 
-using text::TextKey;
 using text::textKey;
 using text::compareTextKeys;
 
-int compareValues(const Value& a, const Value& b, int direction, const TextKey* ka, const TextKey* kb) {
+constexpr std::size_t kNoKey = static_cast<std::size_t>(-1);
+
+// `keys` holds the sort keys of both texts when a and b are texts, at ka and kb; without
+// them the two keys are made here.
+int compareValues(const Value& a, const Value& b, int direction, const text::TextKeys* keys, std::size_t ka,
+                  std::size_t kb) {
   const bool emptyA = isEmptyValue(a), emptyB = isEmptyValue(b);
   if (emptyA && emptyB) return 0;
   if (emptyA) return direction;
   if (emptyB) return -direction;
   int order = 0;
   if (a.is_string() && b.is_string()) {
-    order = ka && kb ? compareTextKeys(*ka, *kb) : compareTextKeys(textKey(*textOf(a)), textKey(*textOf(b)));
+    order = keys && ka != kNoKey && kb != kNoKey ? keys->compare(ka, kb)
+                                                 : compareTextKeys(textKey(*textOf(a)), textKey(*textOf(b)));
   } else if (a.is_number() && b.is_number()) {
     const double x = *numberOf(a), y = *numberOf(b);
     order = x < y ? -1 : x > y ? 1 : 0;
@@ -160,6 +181,43 @@ std::optional<std::string> calendarDay(const Value& v, int utcOffsetMinutes) {
   return std::nullopt;
 }
 
+namespace {
+
+// A field read by its path, the path searched for dots once rather than at every row.
+struct FieldReader {
+  explicit FieldReader(std::string path) : path(std::move(path)), dotted(this->path.find('.') != std::string::npos) {}
+  const Value& operator()(const Value& record) const { return dotted ? fieldAt(record, path) : member(record, path); }
+  std::string path;
+  bool dotted;
+};
+
+// A table's scope test ({field: value}: each field's value writes the same JSON text as the
+// scope's, or both are missing), its members listed once for all the records it tests.
+class ScopeTest {
+ public:
+  explicit ScopeTest(const Value& matches) {
+    if (!matches.is_object()) return;
+    for (const auto& [name, value] : matches.get_ref<const Value::object_t&>()) fields_.push_back({name.view(), &value});
+  }
+  bool operator()(const Value& record) const {
+    for (const Field& f : fields_) {
+      const Value& field = member(record, f.name);
+      if (isMissing(field) && isMissing(*f.value)) continue;
+      if (!sameJsonText(field, *f.value)) return false;
+    }
+    return true;
+  }
+
+ private:
+  struct Field {
+    std::string_view name;  // the scope's own member name, which outlives the test
+    const Value* value;
+  };
+  std::vector<Field> fields_;
+};
+
+}  // namespace
+
 RowPredicate clientFilterPredicate(const Value& filter, std::vector<std::string>* warnings, int utcOffsetMinutes) {
   const Value& spec = member(filter, "spec");
   if (strictEquals(member(spec, "isLocalFilter"), Value(true))) return passAll();
@@ -171,8 +229,8 @@ RowPredicate clientFilterPredicate(const Value& filter, std::vector<std::string>
     if (field.empty() || isMissing(value) || (value.is_string() && value.get_ref<const std::string&>().empty()))
       return passAll();
     const std::string needle = lower(toText(value));
-    return [field, needle](const Value& record) {
-      const Value& v = fieldAt(record, field);
+    return [field = FieldReader(field), needle](const Value& record) {
+      const Value& v = field(record);
       if (isMissing(v)) return false;
       // A text is searched where it lies (its text form is itself), lowered as it is read
       // when it is ASCII: no copy per row.
@@ -184,18 +242,18 @@ RowPredicate clientFilterPredicate(const Value& filter, std::vector<std::string>
     auto target = numeric(value);
     if (field.empty() || isMissing(value) || (value.is_string() && value.get_ref<const std::string&>().empty()) || !target)
       return passAll();
-    const std::string op = operatorOf(filter, spec, "=");
+    const NumberOp op = numberOp(operatorOf(filter, spec, "="));
     const double wanted = *target;
-    return [field, op, wanted](const Value& record) {
-      auto n = numeric(fieldAt(record, field));
+    return [field = FieldReader(field), op, wanted](const Value& record) {
+      auto n = numeric(field(record));
       return n && compareNumbers(op, *n, wanted);
     };
   }
   if (type == "select" || type == "boolean") {
     if (field.empty() || isMissing(value)) return passAll();
     const std::string wanted = toText(value);
-    return [field, wanted](const Value& record) {
-      const Value& v = fieldAt(record, field);
+    return [field = FieldReader(field), wanted](const Value& record) {
+      const Value& v = field(record);
       return !isMissing(v) && toText(v) == wanted;
     };
   }
@@ -205,8 +263,8 @@ RowPredicate clientFilterPredicate(const Value& filter, std::vector<std::string>
     if (field.empty() || !values.is_array() || values.empty()) return passAll();
     std::unordered_set<std::string> wanted;
     for (const auto& each : values) wanted.insert(toText(each));
-    return [field, wanted](const Value& record) {
-      const Value& v = fieldAt(record, field);
+    return [field = FieldReader(field), wanted](const Value& record) {
+      const Value& v = field(record);
       return !isMissing(v) && wanted.count(toText(v)) > 0;
     };
   }
@@ -257,7 +315,7 @@ RowPredicate combineRowFilters(const std::vector<Value>& filters, std::vector<st
 }
 
 int compareCellValues(const Value& a, const Value& b, int direction) {
-  return compareValues(a, b, direction < 0 ? -1 : 1, nullptr, nullptr);
+  return compareValues(a, b, direction < 0 ? -1 : 1, nullptr, kNoKey, kNoKey);
 }
 
 std::vector<store::RecordPtr> scopedStoreItems(const store::StoreData& data, const Scope& scope) {
@@ -277,9 +335,11 @@ std::vector<store::RecordPtr> scopedStoreItems(const store::StoreData& data, con
     for (const auto& [id, after] : data.insertionPositions.entries()) admit(id);
     return items;
   }
-  if (scope.matches)
+  if (scope.matches) {
+    const ScopeTest inScope(*scope.matches);
     for (const auto& entry : data.itemsCache)
-      if (lines::inScope(*entry.record, *scope.matches)) items.push_back(entry.record);
+      if (inScope(*entry.record)) items.push_back(entry.record);
+  }
   return items;
 }
 
@@ -315,23 +375,22 @@ CachePage queryCache(const store::StoreData& data, const CacheQuery& query) {
     if (keep(*record)) rows.push_back(std::move(record));
   if (query.sort && !query.sort->field.empty()) {
     const int direction = query.sort->direction == "DESC" ? -1 : 1;
-    // Sort keys made once per row, not once per comparison, and kept apart from what the sort
-    // moves (three texts each).
-    std::vector<std::optional<TextKey>> keys(rows.size());
+    // Sort keys made once per row, not once per comparison, all in one buffer, and kept apart
+    // from what the sort moves.
+    text::TextKeys keys;
     struct Keyed {
       const Value* value;
-      const TextKey* key;
+      std::size_t key;
       std::size_t row;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
       const Value& v = fieldAt(*rows[i], query.sort->field);
-      if (v.is_string()) keys[i] = textKey(*textOf(v));
-      keyed.push_back({&v, keys[i] ? &*keys[i] : nullptr, i});
+      keyed.push_back({&v, v.is_string() ? keys.add(*textOf(v)) : kNoKey, i});
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [direction](const Keyed& a, const Keyed& b) {
-      return compareValues(*a.value, *b.value, direction, a.key, b.key) < 0;
+    std::stable_sort(keyed.begin(), keyed.end(), [direction, &keys](const Keyed& a, const Keyed& b) {
+      return compareValues(*a.value, *b.value, direction, &keys, a.key, b.key) < 0;
     });
     std::vector<store::RecordPtr> sorted;
     sorted.reserve(rows.size());

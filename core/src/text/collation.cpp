@@ -2,6 +2,7 @@
 #include "vorlane/text/collation.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "entities/internal/text.hpp"
 #include "vorlane/model/utf8.hpp"
@@ -85,25 +86,35 @@ int compareLater(const TextKey& a, const TextKey& b) {
 
 namespace {
 
-// An ASCII text's key, written through pointers into strings sized for it: the general loop
-// appends character by character, a call per character into libc++'s string in WebAssembly
-// (its members are compiled in its library there, not inlined). The same weights as there.
-TextKey asciiTextKey(std::string_view s) {
-  TextKey key;
-  key.primary.resize(s.size());
-  key.secondary.resize(s.size());
-  key.tertiary.resize(s.size());
-  char* primary = key.primary.data();
-  char* secondary = key.secondary.data();
-  char* tertiary = key.tertiary.data();
+// Each ASCII punctuation or symbol's primary weight (1 + its place in PUNCTUATION), 0 for
+// any other byte: read once per character, where a search of PUNCTUATION was a call of
+// memchr per character in WebAssembly.
+struct PunctuationWeights {
+  unsigned char weight[256] = {};
+  constexpr PunctuationWeights() {
+    for (std::size_t i = 0; i < PUNCTUATION.size(); ++i)
+      weight[static_cast<unsigned char>(PUNCTUATION[i])] = static_cast<unsigned char>(1 + i);
+  }
+};
+constexpr PunctuationWeights kPunctuationWeights;
+
+bool isAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// An ASCII text's three levels, written through pointers into room for s.size() bytes each:
+// the general loop appends character by character, a call per character into libc++'s string
+// in WebAssembly (its members are compiled in its library there, not inlined). The same
+// weights as there. Returns the primary level's length; the other two are `later` long.
+std::size_t writeAsciiKey(std::string_view s, char* primary, char* secondary, char* tertiary, std::size_t& later) {
   std::size_t np = 0, nl = 0;
   for (const char ch : s) {
     if (isDigit(ch)) {
       primary[np++] = ch;  // digits carry neither accent nor case
       continue;
     }
-    if (const auto at = PUNCTUATION.find(ch); at != std::string_view::npos) {
-      primary[np++] = static_cast<char>(1 + at);
+    if (const unsigned char weight = kPunctuationWeights.weight[static_cast<unsigned char>(ch)]) {
+      primary[np++] = static_cast<char>(weight);
     } else if (ch >= 'A' && ch <= 'Z') {
       primary[np++] = static_cast<char>(ch - 'A' + 'a');
     } else if (ch < 0x20 || ch == 0x7F) {
@@ -114,6 +125,17 @@ TextKey asciiTextKey(std::string_view s) {
     secondary[nl] = 1;
     tertiary[nl++] = ch >= 'A' && ch <= 'Z' ? 2 : 1;
   }
+  later = nl;
+  return np;
+}
+
+TextKey asciiTextKey(std::string_view s) {
+  TextKey key;
+  key.primary.resize(s.size());
+  key.secondary.resize(s.size());
+  key.tertiary.resize(s.size());
+  std::size_t nl = 0;
+  const std::size_t np = writeAsciiKey(s, key.primary.data(), key.secondary.data(), key.tertiary.data(), nl);
   key.primary.resize(np);
   key.secondary.resize(nl);
   key.tertiary.resize(nl);
@@ -123,8 +145,7 @@ TextKey asciiTextKey(std::string_view s) {
 }  // namespace
 
 TextKey textKey(std::string_view text) {
-  const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (ascii) return asciiTextKey(text);
+  if (isAscii(text)) return asciiTextKey(text);
   TextKey key;
   const std::string decomposed = rules::toNfd(text);
   const std::string_view s = decomposed;
@@ -139,8 +160,8 @@ TextKey textKey(std::string_view text) {
         key.primary.push_back(ch);  // digits carry neither accent nor case
         continue;
       }
-      if (const auto at = PUNCTUATION.find(ch); at != std::string_view::npos) {
-        key.primary.push_back(static_cast<char>(1 + at));
+      if (const unsigned char weight = kPunctuationWeights.weight[static_cast<unsigned char>(ch)]) {
+        key.primary.push_back(static_cast<char>(weight));
       } else if (ch >= 'A' && ch <= 'Z') {
         key.primary.push_back(static_cast<char>(ch - 'A' + 'a'));
       } else if (ch < 0x20 || ch == 0x7F) {
@@ -183,6 +204,44 @@ int compareTextKeys(const TextKey& a, const TextKey& b) {
 int compareTextKeysNatural(const TextKey& a, const TextKey& b) {
   if (int c = comparePrimaryNatural(a.primary, b.primary)) return c;
   return compareLater(a, b);
+}
+
+std::size_t TextKeys::add(std::string_view text) {
+  const auto at = bytes_.size();
+  Entry entry{static_cast<std::uint32_t>(at), 0, 0, 0};
+  if (isAscii(text)) {
+    bytes_.resize(at + 3 * text.size());
+    char* base = bytes_.data() + at;
+    std::size_t nl = 0;
+    // Written at three strides of text.size(), then closed up.
+    const std::size_t np = writeAsciiKey(text, base, base + text.size(), base + 2 * text.size(), nl);
+    std::memmove(base + np, base + text.size(), nl);
+    std::memmove(base + np + nl, base + 2 * text.size(), nl);
+    bytes_.resize(at + np + 2 * nl);
+    entry.primary = static_cast<std::uint32_t>(np);
+    entry.secondary = entry.tertiary = static_cast<std::uint32_t>(nl);
+  } else {
+    const TextKey key = textKey(text);
+    bytes_.append(key.primary).append(key.secondary).append(key.tertiary);
+    entry.primary = static_cast<std::uint32_t>(key.primary.size());
+    entry.secondary = static_cast<std::uint32_t>(key.secondary.size());
+    entry.tertiary = static_cast<std::uint32_t>(key.tertiary.size());
+  }
+  entries_.push_back(entry);
+  return entries_.size() - 1;
+}
+
+int TextKeys::compare(std::size_t a, std::size_t b) const {
+  const Entry& x = entries_[a];
+  const Entry& y = entries_[b];
+  const char* bytes = bytes_.data();
+  std::string_view px(bytes + x.at, x.primary), py(bytes + y.at, y.primary);
+  if (int c = px.compare(py)) return sign(c);
+  std::string_view sx(bytes + x.at + x.primary, x.secondary), sy(bytes + y.at + y.primary, y.secondary);
+  if (int c = sx.compare(sy)) return sign(c);
+  std::string_view tx(bytes + x.at + x.primary + x.secondary, x.tertiary);
+  std::string_view ty(bytes + y.at + y.primary + y.secondary, y.tertiary);
+  return sign(tx.compare(ty));
 }
 
 int compareText(std::string_view a, std::string_view b) { return compareTextKeys(textKey(a), textKey(b)); }

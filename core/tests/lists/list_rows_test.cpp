@@ -44,6 +44,11 @@ TEST(ClientFilters, EachTypeKeepsTheRecordsItShould) {
       {filter(R"({"key":"a","type":"number","fieldName":"Amount"})", 20, ">"), {"2", "4"}},
       {filter(R"({"key":"a","type":"number","fieldName":"Amount","defaultOperator":"<="})", 10), {"1", "5"}},
       {filter(R"({"key":"a","type":"number","fieldName":"Amount"})", "lots"), {"1", "2", "3", "4", "5"}},
+      {filter(R"({"key":"a","type":"number","fieldName":"Amount"})", 10, "="), {"1"}},
+      {filter(R"({"key":"a","type":"number","fieldName":"Amount"})", 10, "!="), {"2", "4", "5"}},
+      {filter(R"({"key":"a","type":"number","fieldName":"Amount"})", 10, "<"), {"5"}},
+      {filter(R"({"key":"a","type":"number","fieldName":"Amount"})", 25, ">="), {"2", "4"}},
+      {filter(R"({"key":"a","type":"number","fieldName":"Amount"})", 10, "~"), {"1", "2", "4", "5"}},
       {filter(R"({"key":"g","type":"select","fieldName":"AgencyId"})", "a1"), {"1", "4"}},
       {filter(R"({"key":"g","type":"multiselect","fieldName":"AgencyId"})", "a2"), {"2"}},
       {filter(R"({"key":"g","type":"multiselect","fieldName":"AgencyId"})", json(R"(["a1","a2"])")), {"1", "2", "4"}},
@@ -171,6 +176,20 @@ TEST_F(CacheRows, ScopedItemsListIdsThenCreatedRecordsOfTheScope) {
   scope.includeAllCreated = true;
   EXPECT_EQ(scopedDirtyIds(store("client").data(), scope), (std::vector<std::string>{*created, *other}));
   EXPECT_TRUE(scopedStoreItems(store("client").data(), Scope{}).empty());
+}
+
+// A scope keeps the records whose fields write the scope's values, a field absent or null
+// matching a null one.
+TEST_F(CacheRows, ScopeMatchesEachOfItsFields) {
+  load(30);
+  const std::vector<std::pair<const char*, std::size_t>> cases = {
+      {"{}", 30}, {R"({"Agency":"a"})", 15}, {R"({"Agency":"a","Other":null})", 15}, {R"({"Agency":"a","Name":null})", 2},
+      {R"({"Agency":1})", 0}, {R"({"Agency":"a","Name":"n1"})", 2}, {R"({"Name":"n2","Agency":"b"})", 1}};
+  for (const auto& [matches, count] : cases) {
+    Scope scope;
+    scope.matches = json(matches);
+    EXPECT_EQ(scopedStoreItems(store("client").data(), scope).size(), count) << matches;
+  }
 }
 
 TEST(ListRelations, PathsToLoadAndStoresOfTheLinks) {

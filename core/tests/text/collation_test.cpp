@@ -68,6 +68,21 @@ TEST(Collation, AsciiKeysAreTheGeneralPathsKeys) {
   EXPECT_EQ(textKey("Ab1!").tertiary, std::string("\x02\x01\x01"));
 }
 
+// Keys kept side by side in one buffer compare as the keys made one by one: every pair of
+// the fixture and of texts whose levels differ in length (punctuation, control characters,
+// marks, expansions), added in an order that puts short and long keys next to each other.
+TEST(Collation, KeysInOneBufferCompareAsTheirTextKeys) {
+  std::vector<std::string> texts = FIXTURE;
+  for (const std::string text : {"\x01Tab\tand\x7F control", "a\x01", "a", "Dupont 12345678", "~~~", "de\xCC\x81ja",
+                                 "stra\xC3\x9F" "e", "STRASSE", "\xC5\x92uvre vieille", "x", ""})
+    texts.push_back(text);
+  TextKeys keys;
+  for (const auto& text : texts) keys.add(text);
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    for (std::size_t j = 0; j < texts.size(); ++j)
+      EXPECT_EQ(keys.compare(i, j), compareTextKeys(textKey(texts[i]), textKey(texts[j]))) << texts[i] << " / " << texts[j];
+}
+
 // The lists' text filter: a search in the lowered text, with or without the lowered copy.
 TEST(Collation, ContainsLoweredIsASearchInTheLoweredText) {
   struct Case {
