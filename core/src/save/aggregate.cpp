@@ -84,7 +84,10 @@ class Walk {
 
  private:
   void add(EntityStore& store, std::string_view id, bool child) {
-    if (!seen_.insert(store.endpoint() + ":" + std::string(id)).second) return;
+    // The key written into one buffer and looked up before it is copied into the set.
+    key_.assign(store.endpoint()).append(":").append(id);
+    if (seen_.contains(key_)) return;
+    seen_.insert(key_);
     members.push_back({&store, std::string(id), child});
   }
 
@@ -123,6 +126,7 @@ class Walk {
 
   StoreRegistry& stores_;
   engine::StringSet seen_;
+  std::string key_;
 };
 
 // The stores of an entity's aggregate: its cascade child stores (recursively), the stores

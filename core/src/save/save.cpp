@@ -82,6 +82,16 @@ EntityStore& storeOf(StorePlan& plan, std::string_view name) {
   return *found;
 }
 
+// {Id: the record's id}, the entry of a line sent unchanged in its parent's collection and the
+// start of a changed record's: set as a member rather than built from a list, which makes every
+// name and value a temporary copy first (seven heap blocks for this one member, against four,
+// in both runtimes).
+Value idEntry(const Record& record) {
+  Value out = Value::object();
+  setMember(out, "Id", member(record, "Id"));
+  return out;
+}
+
 Value toastValue(std::string_view title, std::string_view message) {
   return Value{{"title", title}, {"message", message}};
 }
@@ -242,7 +252,7 @@ Task<ChangeResult> changeBatch(StorePlan& plan, EntityStore& store, std::vector<
       unchanged.push_back(id);
       continue;
     }
-    Value entry = Value{{"Id", member(*record, "Id")}};
+    Value entry = idEntry(*record);
     for (auto& [field, value] : *changed) entry[field] = isUndefined(value) ? Value(nullptr) : std::move(value);
     body.push_back(std::move(entry));
     sent.push_back(id);
@@ -432,7 +442,7 @@ Value nestedEntry(const EntityStore& store, std::string_view id, const Record& r
   if (store.isItemModified(id)) {
     RecordPtr original = store.data().originalItems.find(id);
     if (!original) return plainFields(record);
-    Value out = Value{{"Id", member(record, "Id")}};
+    Value out = idEntry(record);
     auto changed = store::getAllModifiedProperties(*original, record);
     if (changed)
       for (auto& [field, value] : *changed) {
@@ -441,7 +451,7 @@ Value nestedEntry(const EntityStore& store, std::string_view id, const Record& r
       }
     return out;
   }
-  return Value{{"Id", member(record, "Id")}};
+  return idEntry(record);
 }
 
 bool hasNestedPending(StorePlan& plan, const RelationConfig& config, std::string_view id) {
