@@ -369,10 +369,15 @@ CachePage queryCache(const store::StoreData& data, const CacheQuery& query) {
     page.totalItems = static_cast<int>(page.ids.size());
     return page;
   }
-  const RowPredicate keep = combineRowFilters(query.filters, nullptr, query.utcOffsetMinutes);
+  // Each filter's own test, in order, called straight from the walk (not through the combined
+  // test's call of each).
+  std::vector<RowPredicate> tests;
+  tests.reserve(query.filters.size());
+  for (const auto& filter : query.filters) tests.push_back(clientFilterPredicate(filter, nullptr, query.utcOffsetMinutes));
   std::vector<store::RecordPtr> rows;
   for (auto& record : scopedStoreItems(data, query.scope))
-    if (keep(*record)) rows.push_back(std::move(record));
+    if (std::all_of(tests.begin(), tests.end(), [&record](const RowPredicate& test) { return test(*record); }))
+      rows.push_back(std::move(record));
   if (query.sort && !query.sort->field.empty()) {
     const int direction = query.sort->direction == "DESC" ? -1 : 1;
     // Sort keys made once per row, not once per comparison, all in one buffer, and kept apart
@@ -397,6 +402,7 @@ CachePage queryCache(const store::StoreData& data, const CacheQuery& query) {
     for (const auto& k : keyed) sorted.push_back(rows[k.row]);
     rows = std::move(sorted);
   }
+  page.ids.reserve(rows.size());
   for (const auto& record : rows) page.ids.push_back(std::string(textOr(member(*record, "Id"), "")));
   page.totalItems = static_cast<int>(rows.size());
   const int size = query.disablePagination ? std::max(1, page.totalItems) : LIST_PAGE_SIZE;

@@ -150,6 +150,9 @@ TEST_F(CacheRows, ScopeFiltersSortAndTheModifiedRows) {
     EXPECT_GE(compareCellValues((*store("client").getById(page.ids[i - 1]))["Name"],
                                 (*store("client").getById(page.ids[i]))["Name"], 1),
               0);
+  // A second filter: both must hold.
+  q.filters.push_back(filter(R"({"key":"n","type":"text","fieldName":"Name"})", "11"));
+  EXPECT_EQ(queryCache(store("client").data(), q).ids, (std::vector<std::string>{"c1011"}));
 
   ASSERT_TRUE(store("client").updateItemLocally("c1001", json(R"({"Name":"changed"})")).ok());
   ASSERT_TRUE(store("client").updateItemLocally("c1002", json(R"({"Name":"other agency"})")).ok());
