@@ -161,18 +161,50 @@ int slotMinutesOf(std::string_view slotDuration) {
   return minutes <= 0 ? 30 : static_cast<int>(minutes);
 }
 
-std::optional<MoveLock> getAppointmentMoveLock(store::StoreRegistry& stores, const Record& appointment) {
+namespace {
+
+// The locks of a move, found once in the application's registry, which never changes once
+// built: finding the entity, the action and each field by name at every appointment of a
+// planning cost more than the locks' own checks, the most in WebAssembly (tree walks of
+// character compares).
+struct MoveLockIndexes {
+  const locks::MaeIndex* update;
+  const locks::MaeIndex* fields[3];
+};
+const MoveLockIndexes& moveLockIndexes() {
+  static const MoveLockIndexes indexes = [] {
+    const locks::MaeRegistry& registry = locks::maeRegistry();
+    return MoveLockIndexes{registry.actionIndex("appointment", "update"),
+                           {registry.fieldIndex("appointment", "StartDatetime"), registry.fieldIndex("appointment", "EndDatetime"),
+                            registry.fieldIndex("appointment", "TechnicianId")}};
+  }();
+  return indexes;
+}
+
+// The context a move's locks read: the stores, not new, its collections not loaded.
+locks::MaeContext moveLockContext(store::StoreRegistry& stores) {
   locks::MaeContext ctx = locks::storeContext(stores);
   ctx.isNew = false;
   ctx.collectionsLoaded = false;
-  locks::AccessResult verdict = locks::resolveActionAccess("appointment", "update", &appointment, &ctx);
-  if (verdict.level == AccessLevel::Modify)
-    for (std::string_view field : {"StartDatetime", "EndDatetime", "TechnicianId"}) {
-      verdict = locks::resolveFieldAccess("appointment", field, &appointment, &ctx);
-      if (verdict.level != AccessLevel::Modify) break;
-    }
-  if (verdict.level == AccessLevel::Modify) return std::nullopt;
-  return MoveLock{std::string(verdict.reasonKey)};
+  return ctx;
+}
+
+// The update action's locks, then each moved field's, in that order: the first lock that
+// holds (or cannot tell) names the reason. With no surface, a lock's verdict is the access.
+std::optional<MoveLock> moveLockOf(const locks::MaeContext& ctx, const Record& appointment) {
+  const MoveLockIndexes& indexes = moveLockIndexes();
+  std::optional<locks::AccessResult> verdict;
+  if (indexes.update) verdict = locks::lockVerdict(indexes.update->locks, appointment, ctx);
+  for (const locks::MaeIndex* field : indexes.fields)
+    if (!verdict && field) verdict = locks::lockVerdict(field->locks, appointment, ctx);
+  if (!verdict || verdict->level == AccessLevel::Modify) return std::nullopt;
+  return MoveLock{std::string(verdict->reasonKey)};
+}
+
+}  // namespace
+
+std::optional<MoveLock> getAppointmentMoveLock(store::StoreRegistry& stores, const Record& appointment) {
+  return moveLockOf(moveLockContext(stores), appointment);
 }
 
 namespace {
@@ -189,10 +221,12 @@ struct EventsContext {
   std::optional<PlanningRange> range;
   std::string appointmentLabel;
   std::string selected;  // the one technician of the two weeks
+  locks::MaeContext lockContext;  // read by every appointment's move lock
 
   // Without `withResources` (the events of a few appointments), the resources stay empty:
   // only the technicians of the filtered groups are gathered.
-  EventsContext(store::StoreRegistry& s, const EventsQuery& q, bool withResources = true) : stores(s), query(q) {
+  EventsContext(store::StoreRegistry& s, const EventsQuery& q, bool withResources = true)
+      : stores(s), query(q), lockContext(moveLockContext(s)) {
     if (withResources) resources.push_back(Value{{"id", std::string(UNASSIGNED_RESOURCE_ID)}, {"title", nullptr}});
     PlanningTechnicians visible = planningTechnicians(stores);
     const std::string technicianLabel = withResources ? labels::getEntityLabel("technician", query.language) : std::string();
@@ -244,20 +278,14 @@ const EventNames& eventNames() {
   return names;
 }
 
-using SupportMap = std::map<std::string, std::vector<std::string>, std::less<>>;
-
-const std::vector<std::string>& supportOf(const SupportMap& supports, const std::string& id) {
-  static const std::vector<std::string> none;
-  auto it = supports.find(id);
-  return it == supports.end() ? none : it->second;
-}
-
 // The appointments in the range in the store's order, and, of those, the ones the technician
-// filters keep (the support technicians of `supportsFor`, or of all in range when filtering).
+// filters keep (the support technicians of `supportsFor`, or of all in range when filtering),
+// each with its support technicians.
 struct ShownAppointments {
   std::vector<std::string> ids;
   std::vector<store::RecordPtr> records;
-  SupportMap supports;
+  std::vector<const std::vector<std::string>*> supports;  // lists of `lists`
+  SupportTechnicianLists lists;
 };
 ShownAppointments shownAppointments(const EventsContext& ctx, const std::vector<std::string>* supportsFor) {
   ShownAppointments out;
@@ -268,7 +296,19 @@ ShownAppointments shownAppointments(const EventsContext& ctx, const std::vector<
       inRange.push_back(record);
       ids.push_back(textId(member(*record, "Id")));
     }
-  out.supports = supportTechnicianMap(ctx.stores, supportsFor && !ctx.filtersTechnicians() ? *supportsFor : ids);
+  const bool byAsked = supportsFor && !ctx.filtersTechnicians();
+  out.lists = supportTechnicianLists(ctx.stores, byAsked ? *supportsFor : ids);
+  // The lists of the asked ids, by id, when they were made for those: an appointment not asked
+  // for has none.
+  std::unordered_map<std::string_view, const std::vector<std::string>*> askedLists;
+  if (byAsked)
+    for (std::size_t i = 0; i < supportsFor->size(); ++i) askedLists.try_emplace((*supportsFor)[i], &out.lists.of(i));
+  static const std::vector<std::string> none;
+  const auto supportOf = [&](std::size_t i) -> const std::vector<std::string>& {
+    if (!byAsked) return out.lists.of(i);
+    auto it = askedLists.find(ids[i]);
+    return it == askedLists.end() ? none : *it->second;
+  };
   const auto anyOf = [&](const std::string& main, const std::vector<std::string>& support,
                          const std::vector<std::string>& among) {
     if (contains(among, main)) return true;
@@ -278,14 +318,15 @@ ShownAppointments shownAppointments(const EventsContext& ctx, const std::vector<
   };
   const EventsQuery& query = ctx.query;
   for (std::size_t i = 0; i < inRange.size(); ++i) {
+    const std::vector<std::string>& support = supportOf(i);
     if (ctx.filtersTechnicians()) {
       const std::string main = textId(member(*inRange[i], "TechnicianId"));
-      const auto& support = supportOf(out.supports, ids[i]);
       if (!query.technicianIds.empty() && !anyOf(main, support, query.technicianIds)) continue;
       if (!query.technicianGroupIds.empty() && !anyOf(main, support, ctx.groupTechnicians)) continue;
     }
     out.ids.push_back(std::move(ids[i]));
     out.records.push_back(inRange[i]);
+    out.supports.push_back(&support);
   }
   return out;
 }
@@ -317,7 +358,7 @@ void appendAppointmentEvents(const EventsContext& ctx, const Record& record, con
   const EventsContext::Colors& colors = ctx.colorsOf(type.get());
   const std::string& border = colors.border;
   const std::string& background = colors.background;
-  const auto lock = getAppointmentMoveLock(ctx.stores, record);
+  const auto lock = moveLockOf(ctx.lockContext, record);
   const bool invalid = ctx.appointments->hasValidationErrors(id);
   const bool multiDay = days.size() > 1;
 
@@ -372,7 +413,7 @@ Value planningResourcesAndEvents(store::StoreRegistry& stores, const EventsQuery
   for (std::size_t i = 0; i < shown.ids.size(); ++i) {
     const std::string& id = shown.ids[i];
     shownIds.push_back(id);
-    appendAppointmentEvents(ctx, *shown.records[i], id, supportOf(shown.supports, id), contains(inArea, id), events);
+    appendAppointmentEvents(ctx, *shown.records[i], id, *shown.supports[i], contains(inArea, id), events);
   }
   const std::size_t appointmentEvents = events.size();
   return Value{{"resources", std::move(ctx.resources)},
@@ -391,18 +432,19 @@ Value planningAppointmentEvents(store::StoreRegistry& stores, const EventsQuery&
 
   const ShownAppointments shown = shownAppointments(ctx, &appointmentIds);
   std::vector<std::string> asked;  // the appointments asked for that are shown
-  std::vector<store::RecordPtr> askedRecords;
+  std::vector<std::size_t> askedAt;  // their positions among the shown
   for (std::size_t i = 0; i < shown.ids.size(); ++i) {
     shownIds.push_back(shown.ids[i]);
     if (contains(appointmentIds, shown.ids[i])) {
       asked.push_back(shown.ids[i]);
-      askedRecords.push_back(shown.records[i]);
+      askedAt.push_back(i);
     }
   }
   const std::vector<std::string> inArea = filteredAreaAppointments(stores, asked, query.areaIds);
   for (std::size_t i = 0; i < asked.size(); ++i) {
     const std::string& id = asked[i];
-    appendAppointmentEvents(ctx, *askedRecords[i], id, supportOf(shown.supports, id), contains(inArea, id), changed[id]);
+    appendAppointmentEvents(ctx, *shown.records[askedAt[i]], id, *shown.supports[askedAt[i]], contains(inArea, id),
+                            changed[id]);
   }
   return Value{{"appointmentIds", std::move(shownIds)}, {"events", std::move(changed)}};
 }

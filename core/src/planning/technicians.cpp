@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 
 #include "vorlane/dates/dates.hpp"
 #include "vorlane/filters/filter.hpp"
@@ -169,12 +170,21 @@ std::vector<Value> supportTechnicianRequests(const std::vector<std::string>& app
   return out;
 }
 
-std::map<std::string, std::vector<std::string>, std::less<>> supportTechnicianMap(
-    store::StoreRegistry& stores, const std::vector<std::string>& appointmentIds) {
-  std::map<std::string, std::vector<std::string>, std::less<>> out;
+SupportTechnicianLists supportTechnicianLists(store::StoreRegistry& stores, const std::vector<std::string>& appointmentIds) {
+  SupportTechnicianLists out;
+  out.slot.reserve(appointmentIds.size());
+  // The asked ids by hash, viewed where they lie: an ordered set and an ordered map of copies
+  // cost a tree walk of character compares per support row and per appointment shown, the
+  // larger part of this walk in WebAssembly.
+  std::unordered_map<std::string_view, std::size_t> slotOf;
+  slotOf.reserve(appointmentIds.size());
+  for (const std::string& id : appointmentIds) {
+    auto [it, added] = slotOf.try_emplace(id, out.lists.size());
+    if (added) out.lists.emplace_back();
+    out.slot.push_back(it->second);
+  }
   store::EntityStore* store = stores.getStoreByName("interventionSupportTechnician");
   if (!store || appointmentIds.empty()) return out;
-  std::set<std::string, std::less<>> wanted(appointmentIds.begin(), appointmentIds.end());
   for (const auto& row : store->getItems()) {
     // The appointment's id is read in place (a number's is written out): most rows are of
     // appointments not asked for, and nothing of theirs is copied.
@@ -182,13 +192,24 @@ std::map<std::string, std::vector<std::string>, std::less<>> supportTechnicianMa
     const auto text = textOf(appointmentId);
     const std::string spelled = text ? std::string() : idOf(appointmentId);
     const std::string_view appointment = text ? *text : std::string_view(spelled);
-    if (!wanted.count(appointment)) continue;
-    const std::string technician = idOf(member(*row, "TechnicianId"));
+    const auto found = slotOf.find(appointment);
+    if (found == slotOf.end()) continue;
+    std::string technician = idOf(member(*row, "TechnicianId"));
     if (technician.empty()) continue;
     if (store->isItemDeleted(idOf(member(*row, "Id")))) continue;
-    auto& list = out[std::string(appointment)];
-    if (std::find(list.begin(), list.end(), technician) == list.end()) list.push_back(technician);
+    auto& list = out.lists[found->second];
+    if (std::find(list.begin(), list.end(), technician) == list.end()) list.push_back(std::move(technician));
   }
+  return out;
+}
+
+std::map<std::string, std::vector<std::string>, std::less<>> supportTechnicianMap(
+    store::StoreRegistry& stores, const std::vector<std::string>& appointmentIds) {
+  std::map<std::string, std::vector<std::string>, std::less<>> out;
+  SupportTechnicianLists lists = supportTechnicianLists(stores, appointmentIds);
+  for (std::size_t i = 0; i < appointmentIds.size(); ++i)
+    if (auto& list = lists.lists[lists.slot[i]]; !list.empty() && !out.count(appointmentIds[i]))
+      out.emplace(appointmentIds[i], std::move(list));
   return out;
 }
 

@@ -199,6 +199,25 @@ TEST(PlanningChangedEvents, TheChangedAppointmentsEventsGiveWhatAFullBuildGives)
   }
 }
 
+// Each asked appointment's distinct support technicians in row order: rows of appointments not
+// asked for, without a technician or marked for deletion left out, a number id read as its
+// text, an id asked twice answered once, an asked id without rows absent.
+TEST_F(PlanningFixture, SupportTechniciansOfTheAskedAppointments) {
+  f.load("interventionSupportTechnician", R"([{"Id":"s1","AppointmentId":"a1","TechnicianId":"t2"},
+    {"Id":"s2","AppointmentId":"a2","TechnicianId":"t1"},{"Id":"s3","AppointmentId":"a1","TechnicianId":"t3"},
+    {"Id":"s4","AppointmentId":"a1","TechnicianId":"t2"},{"Id":"s5","AppointmentId":"a1","TechnicianId":""},
+    {"Id":"s6","AppointmentId":7,"TechnicianId":"t1"},{"Id":"s7","AppointmentId":"a6","TechnicianId":"t4"},
+    {"Id":"s8","AppointmentId":"a6","TechnicianId":"t1"}])");
+  ASSERT_TRUE(f.store("interventionSupportTechnician").markForDeletion("s7").ok());
+  const auto map = supportTechnicianMap(f.stores, {"a1", "a6", "7", "a1", "a9"});
+  using Lists = std::map<std::string, std::vector<std::string>, std::less<>>;
+  EXPECT_EQ(map, (Lists{{"a1", {"t2", "t3"}}, {"a6", {"t1"}}, {"7", {"t1"}}}));
+  const SupportTechnicianLists lists = supportTechnicianLists(f.stores, {"a1", "a6", "7", "a1", "a9"});
+  EXPECT_EQ(lists.of(3), lists.of(0));
+  EXPECT_TRUE(lists.of(4).empty());
+  EXPECT_TRUE(supportTechnicianMap(f.stores, {}).empty());
+}
+
 TEST(PlanningColours, VividTypeColours) {
   struct Case {
     Value color;

@@ -49,6 +49,14 @@ std::vector<Value> supportTechnicianRequests(const std::vector<std::string>& app
 // Appointment id → the distinct TechnicianId of its cached support rows not marked for deletion.
 std::map<std::string, std::vector<std::string>, std::less<>> supportTechnicianMap(
     store::StoreRegistry& stores, const std::vector<std::string>& appointmentIds);
+// The same lists by position: lists[slot[i]] is appointmentIds[i]'s (empty when it has none;
+// an id asked twice has one list).
+struct SupportTechnicianLists {
+  std::vector<std::size_t> slot;
+  std::vector<std::vector<std::string>> lists;
+  const std::vector<std::string>& of(std::size_t i) const { return lists[slot[i]]; }
+};
+SupportTechnicianLists supportTechnicianLists(store::StoreRegistry& stores, const std::vector<std::string>& appointmentIds);
 
 // client at site → site → address, from the caches.
 store::RecordPtr appointmentAddress(store::StoreRegistry& stores, const Record& appointment);
