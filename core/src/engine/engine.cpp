@@ -115,7 +115,7 @@ std::vector<std::string> runRule(const BusinessRule& rule, std::string_view enti
       bool otherRecordCascaded = false;
       const auto& keys = txn.processedInOrder();
       for (std::size_t i = processedBefore; i < keys.size() && !otherRecordCascaded; ++i)
-        otherRecordCascaded = keys[i].rfind(prefix, 0) != 0 && keys[i].rfind("__", 0) != 0;
+        otherRecordCascaded = keys[i]->rfind(prefix, 0) != 0 && keys[i]->rfind("__", 0) != 0;
       send = !otherRecordCascaded;
     }
     if (send) {

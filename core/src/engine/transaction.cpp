@@ -23,27 +23,27 @@ const char* logTypeName(LogType type) {
 Value logEntryToValue(const RuleLogEntry& e) {
   Value out = Value::object();
   out["type"] = logTypeName(e.type);
-  out["entity"] = e.entity;
+  out["entity"] = e.entity.str();
   out["itemId"] = e.itemId;
-  out["field"] = e.field;
+  out["field"] = e.field.str();
   switch (e.type) {
-    case LogType::RuleStart: out["ruleName"] = e.ruleName; break;
+    case LogType::RuleStart: out["ruleName"] = e.ruleName.str(); break;
     case LogType::RuleSkipped: out["reason"] = e.reason; break;
     case LogType::RuleEnd: out["computed"] = e.computed; break;
     case LogType::CascadeDetected:
       if (!isUndefined(e.oldValue)) out["oldValue"] = e.oldValue;
       if (!isUndefined(e.newValue)) out["newValue"] = e.newValue;
-      out["triggeredBy"] = e.triggeredBy;
-      out["rule"] = e.rule;
+      out["triggeredBy"] = e.triggeredBy.str();
+      out["rule"] = e.rule.str();
       break;
     case LogType::CascadeSkippedSameRule:
       if (!isUndefined(e.oldValue)) out["oldValue"] = e.oldValue;
       if (!isUndefined(e.newValue)) out["newValue"] = e.newValue;
-      out["rule"] = e.rule;
+      out["rule"] = e.rule.str();
       break;
     case LogType::CascadeSkippedNoChange:
       if (!isUndefined(e.oldValue)) out["value"] = e.oldValue;
-      out["rule"] = e.rule;
+      out["rule"] = e.rule.str();
       break;
     case LogType::Update:
       if (!isUndefined(e.oldValue)) out["oldValue"] = e.oldValue;
@@ -91,8 +91,7 @@ void TransactionContext::markProcessed(std::string_view entity, std::string_view
 
 void TransactionContext::markProcessedKey(std::string_view key) {
   if (processed_.find(key) != processed_.end()) return;
-  processed_.emplace(key);
-  processedOrder_.emplace_back(key);
+  processedOrder_.push_back(&*processed_.emplace(key).first);
 }
 
 bool TransactionContext::incrementDepth() {

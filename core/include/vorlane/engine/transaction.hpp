@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "vorlane/engine/console.hpp"
+#include "vorlane/model/member_name.hpp"
 #include "vorlane/model/providers.hpp"
 #include "vorlane/model/value.hpp"
 
@@ -36,20 +37,24 @@ enum class LogType : std::uint8_t {
 };
 const char* logTypeName(LogType type);
 
+// The names of an entry (entity, field, rule) are kept names: the same few repeat in every
+// entry of every transaction, and each as a std::string was a heap block of its own once
+// longer than the inline buffer (10 characters in WebAssembly, where "invoiceLine" already
+// allocates), a few per rule run.
 struct RuleLogEntry {
   LogType type = LogType::RuleStart;
-  std::string entity;
+  members::MemberName entity;
   std::string itemId;
-  std::string field;
+  members::MemberName field;
   double timestamp = 0;
-  std::string ruleName;     // rule_start
-  std::string reason;       // rule_skipped
+  members::MemberName ruleName;  // rule_start
+  std::string reason;            // rule_skipped
   Record computed;          // rule_end: the whole record the rule returned
   Value oldValue = undefinedValue();  // cascade_detected, cascade_skipped_same_rule, update;
                                       // cascade_skipped_no_change keeps its `value` here
   Value newValue = undefinedValue();
-  std::string triggeredBy;  // cascade_detected
-  std::string rule;         // cascade_*: the entity of the rule that wrote the field
+  members::MemberName triggeredBy;  // cascade_detected
+  members::MemberName rule;         // cascade_*: the entity of the rule that wrote the field
 };
 // The entry as the page shows it: members in their documented order, by type.
 Value logEntryToValue(const RuleLogEntry& entry);
@@ -73,8 +78,10 @@ class TransactionContext : public std::enable_shared_from_this<TransactionContex
   void markProcessed(std::string_view entity, std::string_view itemId, std::string_view field);
   bool isProcessedKey(std::string_view key) const { return processed_.find(key) != processed_.end(); }
   void markProcessedKey(std::string_view key);
-  // Every processed key in the order it was added.
-  const std::vector<std::string>& processedInOrder() const { return processedOrder_; }
+  // Every processed key in the order it was added: each points at the key kept in the set,
+  // whose elements never move (one copy of each key, where two cost a heap block more each
+  // in a transaction that marks thousands).
+  const std::vector<const std::string*>& processedInOrder() const { return processedOrder_; }
 
   // Enters one nesting level; past MAX_RULE_DEPTH writes the depth warning and refuses.
   bool incrementDepth();
@@ -105,7 +112,7 @@ class TransactionContext : public std::enable_shared_from_this<TransactionContex
   ConsoleSink* console_;
   int depth_ = 0;
   StringSet processed_;
-  std::vector<std::string> processedOrder_;
+  std::vector<const std::string*> processedOrder_;
   // Adds the entries logged since the last search to the index.
   void indexNewEntries() const;
 

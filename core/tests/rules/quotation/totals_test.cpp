@@ -36,7 +36,7 @@ struct QuotationTotals : QuotationFixture {
     int runs = 0;
     for (const auto& txn : engine.recentTransactions())
       for (const auto& key : txn->processedInOrder())
-        if (key == "__post-cascade-recalc__:Q") ++runs;
+        if (*key == "__post-cascade-recalc__:Q") ++runs;
     engine.clearRecentTransactions();
     return runs;
   }
