@@ -368,15 +368,32 @@ std::optional<std::string_view> viewOf(const std::optional<std::string>& s) {
   return std::string_view(*s);
 }
 
+// Each line's Id and ParentId members (the absent value when a line has none), read once for
+// every pass that needs them: a member found by name is most of what these passes cost, the
+// more so in WebAssembly.
+struct IdRefs {
+  std::vector<const Value*> ids, parentIds;
+};
+IdRefs readIdRefs(const LineRefs& lines) {
+  IdRefs refs;
+  refs.ids.reserve(lines.size());
+  refs.parentIds.reserve(lines.size());
+  for (const Value* line : lines) {
+    refs.ids.push_back(&member(*line, "Id"));
+    refs.parentIds.push_back(&member(*line, "ParentId"));
+  }
+  return refs;
+}
+
 // Index of each line's parent in the list (the first line with that Id), −1 when none. Text
 // ids, the usual kind, are indexed by views of their characters; other kinds by idKey, which
 // tells them apart from texts. A document with no child line needs no index at all.
-std::vector<int> parentIndexes(const LineRefs& lines) {
+std::vector<int> parentIndexes(const LineRefs& lines, const IdRefs& refs) {
   std::vector<int> parents(lines.size(), -1);
   std::vector<const Value*> parentIds(lines.size(), nullptr);
   bool anyParent = false;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const Value& parentId = member(*lines[i], "ParentId");
+    const Value& parentId = *refs.parentIds[i];
     if (isMissing(parentId)) continue;
     parentIds[i] = &parentId;
     anyParent = true;
@@ -386,7 +403,7 @@ std::vector<int> parentIndexes(const LineRefs& lines) {
   std::unordered_map<std::string, int> byOtherKey;
   byText.reserve(lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const Value& id = member(*lines[i], "Id");
+    const Value& id = *refs.ids[i];
     if (isMissing(id)) continue;
     if (auto text = textOf(id)) byText.emplace(*text, static_cast<int>(i));
     else byOtherKey.emplace(idKey(id), static_cast<int>(i));
@@ -410,9 +427,11 @@ std::vector<int> parentIndexes(const LineRefs& lines) {
 struct OrderKeys {
   std::string_view position, id;
   std::string positionText, idText;  // for keys that are not texts
-  void read(const Value& line) {
+  void read(const Value& line) { read(line, member(line, "Id")); }
+  // With the line's Id member already found.
+  void read(const Value& line, const Value& lineId) {
     position = textForOrder(member(line, "Position"), positionText);
-    id = textForOrder(member(line, "Id"), idText);
+    id = textForOrder(lineId, idText);
   }
 };
 
@@ -423,9 +442,12 @@ int compareKeys(const OrderKeys& x, const OrderKeys& y) {
 
 // In the order of byPosition. Each line's two keys are read once: read in every comparison,
 // they had the line's members searched by name some 2 n log n times.
-void sortGroup(std::vector<int>& group, const LineRefs& lines) {
+void sortGroup(std::vector<int>& group, const LineRefs& lines, const IdRefs& refs) {
   std::vector<OrderKeys> keys(group.size());
-  for (std::size_t i = 0; i < group.size(); ++i) keys[i].read(*lines[static_cast<std::size_t>(group[i])]);
+  for (std::size_t i = 0; i < group.size(); ++i) {
+    const auto line = static_cast<std::size_t>(group[i]);
+    keys[i].read(*lines[line], *refs.ids[line]);
+  }
   // Lines are mostly stored in document order already (each new one after the last): then
   // the stable sort would give the group back as it is, after n log n comparisons.
   bool inOrder = true;
@@ -511,15 +533,16 @@ Result<std::vector<std::string>> positionsAfterLast(const std::vector<Value>& li
 }
 
 std::vector<std::size_t> lineTreeOrder(const LineRefs& lines) {
-  const std::vector<int> parents = parentIndexes(lines);
+  const IdRefs refs = readIdRefs(lines);
+  const std::vector<int> parents = parentIndexes(lines, refs);
   std::vector<std::vector<int>> children(lines.size());
   std::vector<int> top;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (parents[i] < 0) top.push_back(static_cast<int>(i));
     else children[static_cast<std::size_t>(parents[i])].push_back(static_cast<int>(i));
   }
-  sortGroup(top, lines);
-  for (auto& group : children) sortGroup(group, lines);
+  sortGroup(top, lines, refs);
+  for (auto& group : children) sortGroup(group, lines, refs);
 
   std::vector<std::size_t> out;
   out.reserve(lines.size());
@@ -558,18 +581,19 @@ std::unordered_map<std::string, std::string> computeLineNumbers(const LineRefs& 
   if (isExcluded)
     for (std::size_t i = 0; i < count; ++i) excluded[i] = isExcluded(*lines[i]);
 
+  const IdRefs refs = readIdRefs(lines);
   // Ordinals within each group of lines sharing a ParentId, excluded lines skipped.
   std::unordered_map<std::string, std::vector<int>> groups;
-  for (std::size_t i = 0; i < count; ++i) groups[idKey(member(*lines[i], "ParentId"))].push_back(static_cast<int>(i));
+  for (std::size_t i = 0; i < count; ++i) groups[idKey(*refs.parentIds[i])].push_back(static_cast<int>(i));
   std::vector<int> ordinal(count, 0);
   for (auto& [key, group] : groups) {
-    sortGroup(group, lines);
+    sortGroup(group, lines, refs);
     int next = 0;
     for (int line : group)
       if (!excluded[static_cast<std::size_t>(line)]) ordinal[static_cast<std::size_t>(line)] = ++next;
   }
 
-  const std::vector<int> parents = parentIndexes(lines);
+  const std::vector<int> parents = parentIndexes(lines, refs);
   const std::string dash(EXCLUDED_LINE_NUMBER);
   enum State : unsigned char { Unknown, OnPath, Done };
   std::vector<State> state(count, Unknown);
@@ -609,7 +633,7 @@ std::unordered_map<std::string, std::string> computeLineNumbers(const LineRefs& 
   std::unordered_map<std::string, std::string> byId;
   byId.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
-    const Value& id = member(*lines[i], "Id");
+    const Value& id = *refs.ids[i];
     if (!isMissing(id)) byId[toText(id)] = number[i];
   }
   return byId;
