@@ -535,6 +535,8 @@ describe('the line library\'s favourites', () => {
     await cards.nth(2).waitFor();
     const placed = await cards.evaluateAll((els) =>
       els.slice(0, 3).map((card) => {
+        // To the layout's own unit (1/64 pixel): differences of page positions carry float noise.
+        const unit = (v: number) => Math.round(v * 64) / 64 + 0;
         const box = card.getBoundingClientRect();
         const style = getComputedStyle(card);
         const [top, right] = [box.top + parseFloat(style.borderTopWidth), box.right - parseFloat(style.borderRightWidth)];
@@ -542,7 +544,7 @@ describe('the line library\'s favourites', () => {
           const r = b.getBoundingClientRect();
           // The button is what a click at its centre reaches, not the content under it.
           const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
-          return { top: r.top - top, right: right - r.right, position: getComputedStyle(b).position, hit: hit !== null && b.contains(hit) };
+          return { top: unit(r.top - top), right: unit(right - r.right), position: getComputedStyle(b).position, hit: hit !== null && b.contains(hit) };
         };
         const body = card.querySelector('.card-body')!;
         const content = body.lastElementChild!;
@@ -551,7 +553,7 @@ describe('the line library\'s favourites', () => {
           position: style.position,
           add: at(card.querySelector('[data-card-add]')!),
           star: at(card.querySelector('[data-card-favorite]')!),
-          extraHeight: body.getBoundingClientRect().height - padding - content.getBoundingClientRect().height,
+          extraHeight: unit(body.getBoundingClientRect().height - padding - content.getBoundingClientRect().height),
         };
       }),
     );

@@ -615,6 +615,10 @@ export function GenericTable(props: GenericTableProps) {
 
   // ---- Layout.
   const widths = columns.map((c) => columnWidthPixels(columnWidths.currentWidth(c.key, c.width), c.width));
+  // What the cells judge their fit by: the columns' widths, none while a column is being
+  // resized (the drag writes the widths straight into the page, every cell keeps its clip).
+  const widthsKey = columnWidths.resizingKey === null ? widths.join(',') : '';
+  const cellWidths = useMemo(() => (widthsKey === '' ? null : widthsKey.split(',').map(Number)), [widthsKey]);
   const columnsWidth = widths.reduce((a, b) => a + b, 0);
   const tableWidth = leadingColumnWidth ? `calc(${columnsWidth}px + ${leadingColumnWidth})` : `${columnsWidth}px`;
   const statusBar = pagination !== undefined || props.onOpenConfig !== undefined;
@@ -651,8 +655,9 @@ export function GenericTable(props: GenericTableProps) {
       showLocks,
       spanCount,
       columnWindow,
+      cellWidths,
     }),
-    [rows, columns, keyExtractor, selection.mode, selection.selectedRows, selection.selectedCells, selectedColumnsByRow, isCrossedOut, rowClassName, handlers, renderCellContent, isCreated, isCellModified, isCellReadOnly, dirtyKeys, entityName, showLocks, spanCount, columnWindow],
+    [rows, columns, keyExtractor, selection.mode, selection.selectedRows, selection.selectedCells, selectedColumnsByRow, isCrossedOut, rowClassName, handlers, renderCellContent, isCreated, isCellModified, isCellReadOnly, dirtyKeys, entityName, showLocks, spanCount, columnWindow, cellWidths],
   );
 
   return (

@@ -50,4 +50,6 @@ export interface GenericTableBodyProps {
   spanCount: number;
   /** The columns the rows draw when the grid is too narrow for all of them; null: all. */
   columnWindow: ColumnWindow | null;
+  /** The columns' widths in pixels, by column, that a cell's text is judged to fit in; null: none known (every cell clips). */
+  cellWidths?: readonly number[] | null;
 }

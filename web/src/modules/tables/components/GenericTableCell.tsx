@@ -7,6 +7,7 @@ import { InterventionTypeColorLabel } from '../cells/InterventionTypeColorLabel'
 import { Muted } from '../cells/Muted';
 import { SiteClientClientCell } from '../cells/SiteClientClientCell';
 import { type BandKey, bandStyle } from '../utils/cellBands';
+import { fitsUnclipped } from '../utils/fitsUnclipped';
 
 export interface GenericTableCellProps {
   column: TableColumn;
@@ -28,6 +29,8 @@ export interface GenericTableCellProps {
   /** The dashed outline of a marked cell (see `cellBandKey`); null: none. */
   bands: BandKey | null;
   renderContent: (column: TableColumn, record: EntityRecord) => ReactNode;
+  /** The column's width in pixels, by which a number is judged to fit unclipped; null: unknown. */
+  width?: number | null;
 }
 
 const ALIGN: Record<string, string> = { left: 'text-left', center: 'text-center', right: 'text-right' };
@@ -106,6 +109,7 @@ function same(a: GenericTableCellProps, b: GenericTableCellProps): boolean {
     a.readOnly === b.readOnly &&
     a.invalidMessage === b.invalidMessage &&
     a.bands === b.bands &&
+    (a.width ?? null) === (b.width ?? null) &&
     a.renderContent === b.renderContent
   );
 }
@@ -122,10 +126,12 @@ export const GenericTableCell = memo(function GenericTableCell(props: GenericTab
   if (textClass !== null) content = (content as { props: { children: string } }).props.children;
   // Clipped, not hidden: a hidden overflow makes every cell a scroll container, which costs its
   // own layer and a share of every layout and paint of the table; the ellipsis is the same.
-  // The "-" of no value fits any column, so it goes unclipped: each clip is a node of the
-  // paint's property trees and splits the table's paint into one more chunk (half the cells of
-  // a page of appointments are dashes).
-  const classes = [ALIGN[column.align ?? 'left'], content === '-' ? 'border-r border-base-300 whitespace-nowrap' : 'border-r border-base-300 overflow-clip text-ellipsis whitespace-nowrap'];
+  // The "-" of no value fits any column, so it goes unclipped, and so does a number that
+  // surely fits its column (fitsUnclipped): each clip is a node of the paint's property trees
+  // and splits the table's paint into one more chunk (half the cells of a page of appointments
+  // are dashes).
+  const unclipped = content === '-' || fitsUnclipped(content, textClass, props.width ?? null);
+  const classes = [ALIGN[column.align ?? 'left'], unclipped ? 'border-r border-base-300 whitespace-nowrap' : 'border-r border-base-300 overflow-clip text-ellipsis whitespace-nowrap'];
   if (selected || (rowSelected && !crossedOut)) classes.push('cell-selected');
   if (fillsRowWithPadding(content, textClass)) classes.push('generic-table-text');
   if (textClass !== null) classes.push(textClass);

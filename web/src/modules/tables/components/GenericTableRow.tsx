@@ -50,6 +50,8 @@ export interface GenericTableRowProps {
    * assistive technology, which reads rows in the document's order.
    */
   shiftY?: number;
+  /** The columns' widths in pixels a cell's text is judged to fit in (see `fitsUnclipped`); absent or null: every cell clips. */
+  cellWidths?: readonly number[] | null;
 }
 
 /** What a row tells its neighbours' outlines: which of its cells are marked. */
@@ -110,6 +112,7 @@ export function sameRowProps(a: GenericTableRowProps, b: GenericTableRowProps): 
     a.markRowId === b.markRowId &&
     a.leadingCount === b.leadingCount &&
     a.shiftY === b.shiftY &&
+    a.cellWidths === b.cellWidths &&
     sameColumnWindow(a.columnWindow, b.columnWindow) &&
     sameColumns(a.columns, b.columns)
   );
@@ -162,6 +165,7 @@ export const GenericTableRow = memo(function GenericTableRow(props: GenericTable
           readOnly={showLocks && !crossedOut && props.isCellReadOnly(row, column)}
           invalidMessage={firstErrorMessage(validation?.[column.key])}
           bands={cellBandKey(columns, columnIndex, own, aboveMarks, belowMarks)}
+          width={props.cellWidths?.[columnIndex] ?? null}
           renderContent={props.renderContent}
         />
         );

@@ -116,6 +116,38 @@ describe('cells', () => {
     expect([classes.contains('overflow-clip'), classes.contains('text-ellipsis'), classes.contains('whitespace-nowrap')]).toEqual([clipped, clipped, true]);
   });
 
+  // A number in figures is 0.75 em a character at most (0.875 rem type, 16 px to the rem), in
+  // the column's width less 17 pixels of padding and border.
+  it.each([
+    ['an amount that fits', 100, <span className="font-mono">12,50 €</span>, false],
+    ['an amount of seven characters in 90 pixels', 90, <span className="font-mono">-150,00</span>, true],
+    ['an amount too long for its column', 100, <span className="font-mono">1 250,00 €</span>, true],
+    ['a rate, its sign counted twice', 85, <span className="font-mono">12,5 %</span>, true],
+    ['a rate in a wider column', 100, <span className="font-mono">12,5 %</span>, false],
+    ['an amount in the base type size', 100, <span className="font-mono text-base">-150,00</span>, true],
+    ['the same amount in the table\'s type size', 100, <span className="font-mono">-150,00</span>, false],
+    ['a reference in figures', 100, <span className="font-mono">ART0001</span>, true],
+    ['an amount not in figures', 100, <span className="text-sm">12,50 €</span>, true],
+    ['a number as a text', 100, '12', true],
+  ] as const)('%s: clipped unless it surely fits its column', (_name, width, content, clipped) => {
+    const cols: TableColumn[] = [{ key: 'Reference', header: 'R', sortable: false, width: `${width}px`, render: () => content }];
+    const view = mount(table({ columns: cols, data: new Map([['a', { Id: 'a' }]]) }));
+    expect(cell(view, 'a', 'Reference')!.classList.contains('overflow-clip')).toBe(clipped);
+  });
+
+  it('every number is clipped while a column is being resized, the drag writing its width into the page', () => {
+    const cols: TableColumn[] = [{ key: 'Reference', header: 'R', sortable: false, width: '100px', render: () => <span className="font-mono">12,50 €</span> }];
+    const view = mount(table({ columns: cols, data: new Map([['a', { Id: 'a' }]]) }));
+    const clipped = () => cell(view, 'a', 'Reference')!.classList.contains('overflow-clip');
+    expect(clipped()).toBe(false);
+    act(() => view.querySelector('[data-column-resize-handle]')!.dispatchEvent(new MouseEvent('mousedown', { bubbles: true, button: 0, clientX: 100 })));
+    expect(clipped()).toBe(true);
+    act(() => document.dispatchEvent(new MouseEvent('mousemove', { clientX: 20 })));
+    act(() => document.dispatchEvent(new MouseEvent('mouseup')));
+    // Narrowed to the smallest width, it no longer surely fits.
+    expect(clipped()).toBe(true);
+  });
+
   function Wrapped() {
     return <div>REF-1</div>;
   }

@@ -51,6 +51,7 @@ export function rowPropsOf(body: GenericTableBodyProps, row: DisplayedRow, index
     measureRow: body.measureRow,
     renderContent: body.renderCellContent,
     columnWindow: body.columnWindow,
+    cellWidths: body.cellWidths ?? null,
     leadingCount: body.spanCount - columns.length,
   };
 }
