@@ -82,6 +82,12 @@ std::optional<CalendarDay> calendarDay(std::string_view iso) {
   return dayOf(dayNumber(y, m, d), easterNumberOf(y));
 }
 
+std::optional<long long> calendarDayNumber(std::string_view iso) {
+  int y, m, d;
+  if (!parse(iso, y, m, d)) return std::nullopt;
+  return dayNumber(y, m, d);
+}
+
 MonthDay easterSunday(int y) {
   const int a = y % 19, b = y / 100, c = y % 100, d = b / 4, e = b % 4, f = (b + 8) / 25, g = (b - f + 1) / 3;
   const int h = (19 * a + b - d - g + 15) % 30, i = c / 4, k = c % 4;

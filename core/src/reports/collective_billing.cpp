@@ -11,9 +11,9 @@ using namespace coll;
 
 // A calendar day as its count of days from 1970-01-01; nothing for a text without a date.
 std::optional<long long> dayCount(std::string_view text) {
-  const auto d = dates::calendarDay(dayOf(text));
+  const auto d = dates::calendarDayNumber(dayOf(text));
   if (!d || text.size() < 10) return std::nullopt;
-  return d->number;
+  return d;
 }
 std::string dayIso(long long n) {
   long long y = 0;

@@ -61,8 +61,7 @@ bool periodic(const Value& planning) {
 
 std::optional<long long> dayNumberOf(std::string_view text) {
   if (text.size() < 10) return std::nullopt;
-  const auto d = dates::calendarDay(text.substr(0, 10));
-  return d ? std::optional<long long>(d->number) : std::nullopt;
+  return dates::calendarDayNumber(text.substr(0, 10));
 }
 
 std::string periodSubtitle(const YearPeriod& p, std::size_t n, const char* noun) {

@@ -14,9 +14,9 @@ constexpr long long MS_PER_DAY = 86'400'000;
 
 // Milliseconds from 1970-01-01T00:00:00 of a local date or date-time, nothing without a date.
 std::optional<long long> instantOf(std::string_view text) {
-  const auto day = dates::calendarDay(text);
+  const auto day = dates::calendarDayNumber(text);
   if (!day) return std::nullopt;
-  long long ms = day->number * MS_PER_DAY;
+  long long ms = *day * MS_PER_DAY;
   if (text.size() >= 16 && (text[10] == 'T' || text[10] == ' ')) {
     auto num = [&](std::size_t at) {
       return (text[at] >= '0' && text[at] <= '9' && text[at + 1] >= '0' && text[at + 1] <= '9') ? (text[at] - '0') * 10 + (text[at + 1] - '0')

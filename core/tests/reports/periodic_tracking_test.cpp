@@ -51,6 +51,23 @@ TEST(WorkingCalendar, HolidaysWeeksWeekdaysAndLists) {
   EXPECT_TRUE(dates::calendarDays("2026-02-01", "2026-01-01").empty());
 }
 
+// A day's number alone is the number of the whole calendar day, and nothing where that is
+// nothing: a date-time's day, leap days, days before 1970, and texts that are not real dates.
+TEST(WorkingCalendar, ADayNumberAloneIsTheCalendarDaysNumber) {
+  struct Case {
+    const char* text;
+    std::optional<long long> number;
+  };
+  for (const auto& c : {Case{"1970-01-01", 0}, Case{"1969-12-31", -1}, Case{"2026-06-01T09:30:00", 20605}, Case{"2024-02-29", 19782},
+                        Case{"2000-02-29", 11016}, Case{"2023-02-29", std::nullopt}, Case{"1900-02-29", std::nullopt},
+                        Case{"2026-13-01", std::nullopt}, Case{"2026-04-31", std::nullopt}, Case{"2026-4-01", std::nullopt},
+                        Case{"2026-04-0x", std::nullopt}, Case{"2026-04", std::nullopt}, Case{"", std::nullopt}}) {
+    EXPECT_EQ(dates::calendarDayNumber(c.text), c.number) << c.text;
+    const auto day = dates::calendarDay(c.text);
+    EXPECT_EQ(day ? std::optional<long long>(day->number) : std::nullopt, c.number) << c.text;
+  }
+}
+
 TEST(WorkingCalendar, CountsThePlannedOccurrences) {
   struct Case {
     const char* what;

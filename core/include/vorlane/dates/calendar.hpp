@@ -32,6 +32,10 @@ struct CalendarDay {
 
 // Nothing for a text that does not start with a real date.
 std::optional<CalendarDay> calendarDay(std::string_view iso);
+// The same day's number alone (days from 1970-01-01), without its week, weekday and holiday,
+// which cost several divisions and the year's Easter each: for the walks that only compare
+// or subtract days.
+std::optional<long long> calendarDayNumber(std::string_view iso);
 
 // Easter Sunday of a Gregorian year, as {month, day}.
 struct MonthDay {
