@@ -70,27 +70,26 @@ std::string periodSubtitle(const YearPeriod& p, std::size_t n, const char* noun)
 
 // ---- Interventions to schedule.
 
-ReportDocument buildToSchedule(const ReportInput& input) {
-  store::StoreRegistry& stores = input.stores;
-  const YearPeriod period = yearPeriodOf(input);
-  const auto selected = selectedRecords(stores, CONTRACTS, input.entityIds);
-  const auto planningsOf = byField(stores, "collectiveContractIntervention", "CollectiveContractId");
-  std::unordered_map<std::string_view, std::vector<std::string_view>> attached;
-  Table(stores, "collectiveContractClient").each([&](const Value& a) {
-    if (auto p = sv(a, "CollectiveContractInterventionId"); !p.empty()) attached[p].push_back(sv(a, "ClientId"));
-  });
-  const auto capacitiesOf = byField(stores, "timeSlotCapacity", "CollectiveContractInterventionId");
-  ClientNames names(stores);
-  Table siteClients(stores, "siteClient"), slots(stores, "timeSlot"), units(stores, "managementUnit"), types(stores, "interventionType");
+// The report is built in steps, each a function of its own (never inlined): the browser's
+// optimising compiler takes a time that grows faster than a function's size, and runs a
+// function's baseline code until that compile is done; as one body of 26 KB it took 100-170 ms
+// to compile, so the walks over every lodging ran their baseline code (four to five times
+// slower) for the first several reports. Apart, the walks are small and optimised first.
 
-  // The appointments of each contract by client, read once before the walks.
-  struct Visit {
-    std::string_view type, technician, slotLabel;
-    long long day;
-  };
+// An appointment of a contract's lodging, as the counting reads it.
+struct LodgingVisit {
+  std::string_view type, technician, slotLabel;
+  long long day;
+};
+using VisitsByClient = std::unordered_map<std::string_view, std::vector<LodgingVisit>>;
+using VisitsByContract = std::unordered_map<std::string_view, VisitsByClient>;
+
+// The appointments of the selected contracts by contract and client, read once before the walks.
+[[gnu::noinline]] VisitsByContract lodgingVisitsOf(store::StoreRegistry& stores, const std::vector<store::RecordPtr>& selected) {
+  Table siteClients(stores, "siteClient"), slots(stores, "timeSlot");
   IdSet selectedIds;
   for (const auto& c : selected) selectedIds.insert(sv(*c, "Id"));
-  std::unordered_map<std::string_view, std::unordered_map<std::string_view, std::vector<Visit>>> visits;  // contract → client → visits
+  VisitsByContract visits;  // contract → client → visits
   Table(stores, "appointment").each([&](const Value& a) {
     const auto contract = sv(a, "CollectiveContractId");
     if (!selectedIds.contains(contract)) return;
@@ -99,67 +98,77 @@ ReportDocument buildToSchedule(const ReportInput& input) {
     const auto client = siteClients.text(sv(a, "SiteClientId"), "ClientId");
     visits[contract][client].push_back({sv(a, "InterventionTypeId"), sv(a, "TechnicianId"), slots.label(sv(a, "TimeSlotId")), *day});
   });
+  return visits;
+}
 
-  struct Line {
-    const Value* contract;
-    const Value* planning;
-    long long count;
-  };
-  std::vector<Line> lines;
-  for (const auto& record : selected) {
-    const Value& c = *record;
-    const auto& byClient = visits[sv(c, "Id")];
-    for (const Value* p : listOf(planningsOf, sv(c, "Id"))) {
-      const auto type = sv(*p, "InterventionTypeId"), technician = sv(*p, "TechnicianId");
-      // The capacities' labels and numbers, and for each lodging the days of its visits that
-      // cover an occurrence (of the planning's type) and those that take a capacity's room (by
-      // the planning's technician, in that capacity's slot), are read once before the walk:
-      // read in it, they were member lookups and text comparisons for every occurrence of every
-      // lodging, which in WebAssembly cost most before the engine's optimised code takes over.
-      struct Capacity {
-        std::string_view label;
-        double number;
-      };
-      std::vector<Capacity> capacities;
-      for (const Value* k : listOf(capacitiesOf, sv(*p, "Id")))
-        if (const double number = amountOf(*k, "NumberToSchedule"); number > 0) capacities.push_back({sv(*k, "Label"), number});
-      const auto& clients = attached[sv(*p, "Id")];
-      if (clients.empty()) continue;
-      const auto walk = occurrences(*p, c, period);  // the same walk for every lodging of the planning
-      std::vector<long long> coveringDays;
-      std::vector<std::vector<long long>> takenDays(capacities.size());
-      long long count = 0;
-      for (auto client : clients) {
-        coveringDays.clear();
-        for (auto& days : takenDays) days.clear();
-        if (auto it = byClient.find(client); it != byClient.end()) {
-          for (const Visit& v : it->second) {
-            if (type.empty() || v.type == type) coveringDays.push_back(v.day);
-            if (!technician.empty() && v.technician != technician) continue;
-            for (std::size_t i = 0; i < capacities.size(); ++i)
-              if (v.slotLabel == capacities[i].label) takenDays[i].push_back(v.day);
-          }
-        }
-        for (const auto& o : walk) {
-          const bool covered =
-              std::any_of(coveringDays.begin(), coveringDays.end(), [&](long long day) { return day >= o.start && day <= o.end; });
-          if (covered) continue;
-          if (capacities.empty()) {
-            ++count;
-            continue;
-          }
-          bool room = false;
-          for (std::size_t i = 0; i < capacities.size() && !room; ++i) {
-            const auto taken = std::count(takenDays[i].begin(), takenDays[i].end(), o.start);
-            room = static_cast<double>(taken) < capacities[i].number;
-          }
-          if (room) ++count;
-        }
+// The lodgings attached to each planning.
+[[gnu::noinline]] std::unordered_map<std::string_view, std::vector<std::string_view>> attachedClients(store::StoreRegistry& stores) {
+  std::unordered_map<std::string_view, std::vector<std::string_view>> attached;
+  Table(stores, "collectiveContractClient").each([&](const Value& a) {
+    if (auto p = sv(a, "CollectiveContractInterventionId"); !p.empty()) attached[p].push_back(sv(a, "ClientId"));
+  });
+  return attached;
+}
+
+struct Capacity {
+  std::string_view label;
+  double number;
+};
+
+// The occurrences of one planning still to schedule over its lodgings. The capacities' labels
+// and numbers, and for each lodging the days of its visits that cover an occurrence (of the
+// planning's type) and those that take a capacity's room (by the planning's technician, in
+// that capacity's slot), are read once before the walk: read in it, they were member lookups
+// and text comparisons for every occurrence of every lodging, which in WebAssembly cost most
+// before the engine's optimised code takes over.
+[[gnu::noinline]] long long countToSchedule(const Value& planning, const std::vector<Occurrence>& walk,
+                                            const std::vector<std::string_view>& clients, const VisitsByClient& byClient,
+                                            const std::vector<Capacity>& capacities) {
+  const auto type = sv(planning, "InterventionTypeId"), technician = sv(planning, "TechnicianId");
+  std::vector<long long> coveringDays;
+  std::vector<std::vector<long long>> takenDays(capacities.size());
+  long long count = 0;
+  for (auto client : clients) {
+    coveringDays.clear();
+    for (auto& days : takenDays) days.clear();
+    if (auto it = byClient.find(client); it != byClient.end()) {
+      for (const LodgingVisit& v : it->second) {
+        if (type.empty() || v.type == type) coveringDays.push_back(v.day);
+        if (!technician.empty() && v.technician != technician) continue;
+        for (std::size_t i = 0; i < capacities.size(); ++i)
+          if (v.slotLabel == capacities[i].label) takenDays[i].push_back(v.day);
       }
-      if (count > 0) lines.push_back({&c, p, count});
+    }
+    for (const auto& o : walk) {
+      const bool covered =
+          std::any_of(coveringDays.begin(), coveringDays.end(), [&](long long day) { return day >= o.start && day <= o.end; });
+      if (covered) continue;
+      if (capacities.empty()) {
+        ++count;
+        continue;
+      }
+      bool room = false;
+      for (std::size_t i = 0; i < capacities.size() && !room; ++i) {
+        const auto taken = std::count(takenDays[i].begin(), takenDays[i].end(), o.start);
+        room = static_cast<double>(taken) < capacities[i].number;
+      }
+      if (room) ++count;
     }
   }
-  sortByKeys(lines, [&](const Line& l) {
+  return count;
+}
+
+struct ToScheduleLine {
+  const Value* contract;
+  const Value* planning;
+  long long count;
+};
+
+// The report's rows, ordered by payer, contract number, contract name and management unit.
+[[gnu::noinline]] std::vector<ReportRow> toScheduleRows(store::StoreRegistry& stores, std::vector<ToScheduleLine>& lines) {
+  ClientNames names(stores);
+  Table units(stores, "managementUnit"), types(stores, "interventionType");
+  sortByKeys(lines, [&](const ToScheduleLine& l) {
     return std::vector{loc(names.of(sv(*l.contract, "ClientId"))), nat(sv(*l.contract, "CollectiveContractNumber")),
                        loc(sv(*l.contract, "CollectiveContractName")), loc(labelOrUnavailable(units, sv(*l.planning, "ManagementUnitId")))};
   });
@@ -171,6 +180,38 @@ ReportDocument buildToSchedule(const ReportInput& input) {
                      {"management", text(labelOrUnavailable(units, sv(*l.planning, "ManagementUnitId")))},
                      {"interventionType", text(types.label(sv(*l.planning, "InterventionTypeId")))},
                      {"count", integer(l.count)}}});
+  return rows;
+}
+
+ReportDocument buildToSchedule(const ReportInput& input) {
+  store::StoreRegistry& stores = input.stores;
+  const YearPeriod period = yearPeriodOf(input);
+  const auto selected = selectedRecords(stores, CONTRACTS, input.entityIds);
+  const auto planningsOf = byField(stores, "collectiveContractIntervention", "CollectiveContractId");
+  const auto attached = attachedClients(stores);
+  const auto capacitiesOf = byField(stores, "timeSlotCapacity", "CollectiveContractInterventionId");
+  const auto visits = lodgingVisitsOf(stores, selected);
+  static const VisitsByClient noVisits;
+  static const std::vector<std::string_view> noClients;
+
+  std::vector<ToScheduleLine> lines;
+  for (const auto& record : selected) {
+    const Value& c = *record;
+    const auto v = visits.find(sv(c, "Id"));
+    const VisitsByClient& byClient = v == visits.end() ? noVisits : v->second;
+    for (const Value* p : listOf(planningsOf, sv(c, "Id"))) {
+      std::vector<Capacity> capacities;
+      for (const Value* k : listOf(capacitiesOf, sv(*p, "Id")))
+        if (const double number = amountOf(*k, "NumberToSchedule"); number > 0) capacities.push_back({sv(*k, "Label"), number});
+      const auto a = attached.find(sv(*p, "Id"));
+      const auto& clients = a == attached.end() ? noClients : a->second;
+      if (clients.empty()) continue;
+      const auto walk = occurrences(*p, c, period);  // the same walk for every lodging of the planning
+      const long long count = countToSchedule(*p, walk, clients, byClient, capacities);
+      if (count > 0) lines.push_back({&c, p, count});
+    }
+  }
+  std::vector<ReportRow> rows = toScheduleRows(stores, lines);
   const std::size_t n = rows.size();
   return collectiveDocument(input, "Interventions à planifier", periodSubtitle(period, n, "planifications"),
                             oneGroupTable({{"payer", "Payeur", std::nullopt, ""},

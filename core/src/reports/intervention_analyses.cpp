@@ -43,21 +43,24 @@ std::unordered_map<std::string_view, std::vector<const Value*>> linesOf(store::S
   return out;
 }
 
-ReportDocument buildInterventionReturns(const ReportInput& input) {
-  store::StoreRegistry& stores = input.stores;
-  const bool byType = choiceParam(input.params, "grouping", "technician") == "type";
-  const bool detailed = booleanParam(input.params, "detailed");
-  const auto selected = selection(stores, "appointment", input.entityIds);
+// The returns are counted in steps, each a function of its own (never inlined): the browser's
+// optimising compiler takes a time that grows faster than a function's size, and runs a
+// function's baseline code until that compile is done; as one body of 28 KB the walks over
+// every cached appointment ran their baseline code through the first reports. Apart, the walks
+// are small and optimised first.
 
-  struct Tracked {
-    const Value* appointment;
-    const Value* type;
-    std::string clientId;
-    long long returns = 0;
-    long long minutes = 0;
-  };
+// A selected appointment of a type whose returns are tracked, and what its returns add up to.
+struct Tracked {
+  const Value* appointment;
+  const Value* type;
+  std::string clientId;
+  long long returns = 0;
+  long long minutes = 0;
+};
+
+[[gnu::noinline]] std::vector<Tracked> trackedOf(store::StoreRegistry& stores, const std::vector<const Value*>& selected,
+                                                 std::unordered_set<std::string>& clients) {
   std::vector<Tracked> tracked;
-  std::unordered_set<std::string> clients;
   for (const Value* a : selected) {
     const Value* type = recordOf(stores, "interventionType", view(*a, "InterventionTypeId"));
     if (!type || !flag(*type, "ReturnTracking")) continue;
@@ -65,14 +68,20 @@ ReportDocument buildInterventionReturns(const ReportInput& input) {
     if (!t.clientId.empty()) clients.insert(t.clientId);
     tracked.push_back(std::move(t));
   }
+  return tracked;
+}
 
-  // The candidates of each client, by start instant: every cached appointment at any of its
-  // site clients.
-  struct Candidate {
-    long long start;
-    std::string_view id, type;
-    long long minutes;
-  };
+// A cached appointment that may be a return.
+struct Candidate {
+  long long start;
+  std::string_view id, type;
+  long long minutes;
+};
+
+// The candidates of each client, by start instant: every cached appointment at any of its
+// site clients.
+[[gnu::noinline]] std::unordered_map<std::string_view, std::vector<Candidate>> candidatesOf(store::StoreRegistry& stores,
+                                                                                            const std::unordered_set<std::string>& clients) {
   std::unordered_map<std::string_view, std::string_view> clientOfSiteClient;
   forEachCached(stores, "siteClient", [&](const Value& sc) {
     const std::string_view client = view(sc, "ClientId");
@@ -89,7 +98,13 @@ ReportDocument buildInterventionReturns(const ReportInput& input) {
   });
   for (auto& [client, list] : candidates)
     std::stable_sort(list.begin(), list.end(), [](const Candidate& x, const Candidate& y) { return x.start < y.start; });
+  return candidates;
+}
 
+// Each tracked appointment's returns: the candidates of its client from its start to the end
+// of its type's return period, of the return type when one is set, itself left out.
+[[gnu::noinline]] void countReturns(std::vector<Tracked>& tracked,
+                                    const std::unordered_map<std::string_view, std::vector<Candidate>>& candidates) {
   for (Tracked& t : tracked) {
     if (t.clientId.empty()) continue;
     const auto start = instantOf(view(*t.appointment, "StartDatetime"));
@@ -106,7 +121,11 @@ ReportDocument buildInterventionReturns(const ReportInput& input) {
       t.minutes += it->minutes;
     }
   }
+}
 
+// The groups (by type or technician) in their labels' order, as totals or one row per
+// appointment.
+[[gnu::noinline]] ReportTable returnsTable(store::StoreRegistry& stores, const std::vector<Tracked>& tracked, bool byType, bool detailed) {
   auto valueOf = [&](const Tracked& t, bool type) {
     return type ? textField(*t.type, "Label") : fieldOf(stores, "technician", view(*t.appointment, "TechnicianId"), "Name");
   };
@@ -159,6 +178,18 @@ ReportDocument buildInterventionReturns(const ReportInput& input) {
       table.groups.push_back(std::move(group));
     }
   }
+  return table;
+}
+
+ReportDocument buildInterventionReturns(const ReportInput& input) {
+  store::StoreRegistry& stores = input.stores;
+  const bool byType = choiceParam(input.params, "grouping", "technician") == "type";
+  const bool detailed = booleanParam(input.params, "detailed");
+  const auto selected = selection(stores, "appointment", input.entityIds);
+  std::unordered_set<std::string> clients;
+  std::vector<Tracked> tracked = trackedOf(stores, selected, clients);
+  countReturns(tracked, candidatesOf(stores, clients));
+  ReportTable table = returnsTable(stores, tracked, byType, detailed);
   return document(firstRecordAgencyName(stores, "appointment", input.entityIds),
                   byType ? "Retours par type d'intervention" : "Retours par technicien",
                   std::to_string(tracked.size()) + " interventions suivies", input, std::move(table));
