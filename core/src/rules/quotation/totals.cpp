@@ -38,6 +38,12 @@ struct WorkLine {
   bool noTotal = false, subTotal = false, subTotalWithTax = false;
   int parent = -1;
   Record pending;  // derived fields to write, merged field by field
+  // The margin rate to write, set for about every line at each recalculation: kept here
+  // rather than among the pending fields, so that a line with no other derived field to write
+  // makes no pending object (a few heap blocks a line). It is written in its place among them:
+  // after the fields pending when it was worked out.
+  std::optional<double> marginRate;
+  std::size_t fieldsBeforeRate = 0;
 };
 
 enum class Slot {
@@ -282,8 +288,10 @@ class TotalsEngine {
     for (WorkLine& w : work_) {
       if (w.subTotal) continue;
       if (auto rate = totalMarginRateOf(w.discount, w.labourMinutes / 60 * w.hourlyCost, w.salePrice, w.costPrice,
-                                        markupMode_))
-        set(w, derived().TotalMarginRate, *rate);
+                                        markupMode_)) {
+        w.marginRate = *rate;
+        w.fieldsBeforeRate = w.pending.is_object() ? w.pending.size() : 0;
+      }
     }
   }
 
@@ -369,17 +377,25 @@ class TotalsEngine {
   void flush() {
     std::vector<store::ItemUpdate> updates;
     for (const WorkLine& w : work_) {
-      if (w.pending.empty()) continue;
+      if (w.pending.empty() && !w.marginRate) continue;
       store::RecordPtr current = lines_.getById(w.id);
       if (!current) continue;
       // Most lines' derived fields are as stored: the object of changes is made at the first
       // that is not.
       Record changed;
-      for (const auto& [name, value] : w.pending.get_ref<const Value::object_t&>())
-        if (!store::sameFieldValue(member(*current, name), value)) {
-          if (changed.is_null()) changed = Value::object();
-          changed.get_ref<Value::object_t&>().emplace_back(name, value);
+      const auto write = [&](const members::MemberName& name, const Value& value) {
+        if (store::sameFieldValue(member(*current, name), value)) return;
+        if (changed.is_null()) changed = Value::object();
+        changed.get_ref<Value::object_t&>().emplace_back(name, value);
+      };
+      const Value::object_t* fields = w.pending.is_object() ? &w.pending.get_ref<const Value::object_t&>() : nullptr;
+      std::size_t k = 0;
+      if (fields)
+        for (const auto& [name, value] : *fields) {
+          if (k++ == w.fieldsBeforeRate && w.marginRate) write(derived().TotalMarginRate, Value(*w.marginRate));
+          write(name, value);
         }
+      if (w.marginRate && w.fieldsBeforeRate >= k) write(derived().TotalMarginRate, Value(*w.marginRate));
       if (!changed.is_null()) updates.push_back({std::string(w.id), std::move(changed)});
     }
     // The engine owns these derived fields: no line rule runs on them.
