@@ -533,7 +533,7 @@ describe('the line library\'s favourites', () => {
     await sheet.locator('[data-quotation-drawer-handle] [data-drawer-toggle]').click();
     const cards = sheet.locator('[data-quotation-lines-drawer] [data-library="article"] [data-library-card] .card');
     await cards.nth(2).waitFor();
-    const placed = await cards.evaluateAll((els) =>
+    const measure = () => cards.evaluateAll((els) =>
       els.slice(0, 3).map((card) => {
         // To the layout's own unit (1/64 pixel): differences of page positions carry float noise.
         const unit = (v: number) => Math.round(v * 64) / 64 + 0;
@@ -558,14 +558,15 @@ describe('the line library\'s favourites', () => {
       }),
     );
     const rem = await page.evaluate(() => parseFloat(getComputedStyle(document.documentElement).fontSize));
-    for (const card of placed) {
-      expect(card).toEqual({
-        position: 'static',
-        add: { top: 0.375 * rem, right: 0.375 * rem, position: 'static', hit: true },
-        star: { top: 2 * rem, right: 0.375 * rem, position: 'static', hit: true },
-        extraHeight: 0,
-      });
-    }
+    const placed = {
+      position: 'static',
+      add: { top: 0.375 * rem, right: 0.375 * rem, position: 'static', hit: true },
+      star: { top: 2 * rem, right: 0.375 * rem, position: 'static', hit: true },
+      extraHeight: 0,
+    };
+    // Polled: while the drawer's height still grows (its opening transition), a card's buttons
+    // lie below the drawer's clip, and a click there reaches the sheet under it.
+    await expect.poll(measure).toEqual([placed, placed, placed]);
   });
 
   it('favourites reordered by dragging in the parameter page come first in that order when the library is shown again', async () => {
