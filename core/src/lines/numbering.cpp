@@ -1,26 +1,45 @@
 // Displayed line numbers over a line store, cached per store version and scope.
 #include "vorlane/lines/numbering.hpp"
 
+#include <algorithm>
+
 #include "vorlane/calc/positions.hpp"
 
 namespace vorlane::lines {
 
+namespace {
+
+// One member of a scope: the record's field writes the same JSON text, or both are missing.
+bool fieldInScope(const Value& record, std::string_view name, const Value& wanted) {
+  const Value& field = member(record, name);
+  return (isMissing(field) && isMissing(wanted)) || sameJsonText(field, wanted);
+}
+
+}  // namespace
+
 bool inScope(const Value& record, const Value& scope) {
   if (!scope.is_object()) return true;
-  for (auto it = scope.begin(); it != scope.end(); ++it) {
-    const Value& field = member(record, it.key());
-    if (isMissing(field) && isMissing(it.value())) continue;
-    if (!sameJsonText(field, it.value())) return false;
-  }
+  for (const auto& [name, value] : scope.get_ref<const Value::object_t&>())
+    if (!fieldInScope(record, name.view(), value)) return false;
   return true;
+}
+
+ScopeTest::ScopeTest(const Value& scope) {
+  if (!scope.is_object()) return;
+  for (const auto& [name, value] : scope.get_ref<const Value::object_t&>()) fields_.push_back({name.view(), &value});
+}
+
+bool ScopeTest::operator()(const Value& record) const {
+  return std::all_of(fields_.begin(), fields_.end(), [&record](const Field& f) { return fieldInScope(record, f.name, *f.value); });
 }
 
 LineNumbers computeStoreLineNumbers(const store::EntityStore& store, const Value& scope) {
   const store::StoreData& data = store.data();
   calc::LineRefs lines;
   lines.reserve(data.itemsCache.size());
+  const ScopeTest test(scope);
   for (const auto& entry : data.itemsCache)
-    if (inScope(*entry.record, scope)) lines.push_back(entry.record.get());
+    if (test(*entry.record)) lines.push_back(entry.record.get());
   const store::IdSet& deleted = data.deletedItemIds;
   // Nothing marked for deletion (most of the time): no line is asked for its id.
   if (deleted.empty()) return calc::computeLineNumbers(lines);

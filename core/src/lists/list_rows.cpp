@@ -191,31 +191,6 @@ struct FieldReader {
   bool dotted;
 };
 
-// A table's scope test ({field: value}: each field's value writes the same JSON text as the
-// scope's, or both are missing), its members listed once for all the records it tests.
-class ScopeTest {
- public:
-  explicit ScopeTest(const Value& matches) {
-    if (!matches.is_object()) return;
-    for (const auto& [name, value] : matches.get_ref<const Value::object_t&>()) fields_.push_back({name.view(), &value});
-  }
-  bool operator()(const Value& record) const {
-    for (const Field& f : fields_) {
-      const Value& field = member(record, f.name);
-      if (isMissing(field) && isMissing(*f.value)) continue;
-      if (!sameJsonText(field, *f.value)) return false;
-    }
-    return true;
-  }
-
- private:
-  struct Field {
-    std::string_view name;  // the scope's own member name, which outlives the test
-    const Value* value;
-  };
-  std::vector<Field> fields_;
-};
-
 }  // namespace
 
 RowPredicate clientFilterPredicate(const Value& filter, std::vector<std::string>* warnings, int utcOffsetMinutes) {
@@ -336,7 +311,7 @@ std::vector<store::RecordPtr> scopedStoreItems(const store::StoreData& data, con
     return items;
   }
   if (scope.matches) {
-    const ScopeTest inScope(*scope.matches);
+    const lines::ScopeTest inScope(*scope.matches);
     for (const auto& entry : data.itemsCache)
       if (inScope(*entry.record)) items.push_back(entry.record);
   }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "vorlane/model/value.hpp"
 #include "vorlane/store/entity_store.hpp"
@@ -19,6 +20,21 @@ using LineNumbers = std::unordered_map<std::string, std::string>;
 // Whether a record belongs to a scope: every member of `scope` equals the record's field
 // (the lines of one quotation: {"QuotationId": <id>}). An empty scope takes every record.
 bool inScope(const Value& record, const Value& scope);
+
+// inScope's test with the scope's members listed once, for a walk that tests many records;
+// `scope` must outlive it.
+class ScopeTest {
+ public:
+  explicit ScopeTest(const Value& scope);
+  bool operator()(const Value& record) const;
+
+ private:
+  struct Field {
+    std::string_view name;
+    const Value* value;
+  };
+  std::vector<Field> fields_;
+};
 
 // The numbers of the store's cached lines in `scope`, lines marked for deletion excluded.
 LineNumbers computeStoreLineNumbers(const store::EntityStore& store, const Value& scope);
