@@ -72,6 +72,19 @@ werror=${VORLANE_WERROR:-OFF}
 
 step() { printf '\n=== %s\n' "$*"; }
 die() { echo "FAILED: $*" >&2; exit 1; }
+# The compiler cache is shared by every checkout on the machine. A checkout whose headers were
+# edited while it built can store an entry whose content does not match its key: another
+# checkout's precompiled header then holds an older header and its build fails ("redefinition
+# of ..."). Under CI a failed build is built once more without reading the cache, its
+# precompiled headers removed first, before the failure is reported.
+build_tree() {
+  local tree=$1; shift
+  cmake --build "$tree" -j "$jobs" "$@" && return 0
+  [ -n "${CI:-}" ] || return 1
+  echo "build failed: building again without reading the compiler cache"
+  find "$tree" -name 'cmake_pch.hxx.[gp]ch' -delete
+  CCACHE_RECACHE=1 cmake --build "$tree" -j "$jobs" "$@"
+}
 
 if wanted deps; then
   step "dependencies"
@@ -87,7 +100,7 @@ if wanted wasm; then
     # A tree configured before the report files had options of their own.
     cmake -S . -B $wasm_tree "${wasm_level[@]}" >/dev/null || die "configuring the WebAssembly build"
   fi
-  cmake --build $wasm_tree -j "$jobs" || die "building the WebAssembly core"
+  build_tree $wasm_tree || die "building the WebAssembly core"
 fi
 
 if wanted page && [ -f web/package.json ]; then
@@ -117,6 +130,6 @@ if wanted native; then
   elif ! grep -qx "VORLANE_WEB_DIST:[A-Z]*=$root/$page_dir" build/CMakeCache.txt; then
     cmake -S . -B build -DVORLANE_WEB_DIST="$root/$page_dir" >/dev/null || die "configuring the native build"
   fi
-  cmake --build build -j "$jobs" ${targets:+--target "${targets[@]}"} || die "building the native tree"
+  build_tree build ${targets:+--target "${targets[@]}"} || die "building the native tree"
 fi
 
