@@ -27,13 +27,13 @@ struct NoteLineFacts {
   bool ownLine = false;           // DeliveryNoteId strictly equal to the note's id
 };
 
-void deliveryNoteTotalsRecalc(const RuleContext& ctx, TransactionContext& txn, const std::string& id) {
-  const DocumentLineReads documentLines =
-      documentLineReadsAfterComposites(ctx, txn, "deliveryNoteLine", "DeliveryNoteId", id);
-  // Holds the lines read above while the note and its rate rows are written.
-  const store::StoreState lineStore = ctx.getStore("deliveryNoteLine");
+// The steps of the recalculation, each a function of its own (never inlined): run at each
+// row imported, as one body with the rule that calls it the browser ran it on its baseline
+// code through the first rows while its optimising compiler worked on it.
+
+// What the totals read of each line of the note, in line order.
+[[gnu::noinline]] std::vector<NoteLineFacts> noteLineFacts(const DocumentLineReads& documentLines, VatRates& rateOf) {
   const std::unordered_set<std::string>& composites = documentLines.composites;
-  VatRates rateOf(ctx);
   std::vector<NoteLineFacts> facts;
   facts.reserve(documentLines.lines.size());
   for (const DocumentLineRead& read : documentLines.lines) {
@@ -47,6 +47,28 @@ void deliveryNoteTotalsRecalc(const RuleContext& ctx, TransactionContext& txn, c
     if (!f.excluded) f.rate = rateOf(*f.vatId);
     facts.push_back(f);
   }
+  return facts;
+}
+
+// The note's VAT breakdown rows in step with its counted lines.
+[[gnu::noinline]] void syncNoteRateAmounts(const RuleContext& ctx, TransactionContext& txn, const std::string& id,
+                                           const std::vector<NoteLineFacts>& facts, VatRates& rateOf) {
+  store::StoreState rateAmounts = ctx.getStore("rateAmount");
+  if (!rateAmounts) return;
+  std::vector<calc::BreakdownRef> entries;
+  entries.reserve(facts.size());
+  for (const NoteLineFacts& f : facts)
+    if (!f.excluded) entries.push_back({f.vatId, calc::amountOf(*f.amount)});
+  (void)calc::syncRateAmounts("DeliveryNoteId", Value(id), entries, rateOf, rateAmounts.live(), txn);
+}
+
+[[gnu::noinline]] void deliveryNoteTotalsRecalc(const RuleContext& ctx, TransactionContext& txn, const std::string& id) {
+  const DocumentLineReads documentLines =
+      documentLineReadsAfterComposites(ctx, txn, "deliveryNoteLine", "DeliveryNoteId", id);
+  // Holds the lines read above while the note and its rate rows are written.
+  const store::StoreState lineStore = ctx.getStore("deliveryNoteLine");
+  VatRates rateOf(ctx);
+  const std::vector<NoteLineFacts> facts = noteLineFacts(documentLines, rateOf);
   // Summed in line order without rounding and rounded once, as calc::aggregateLinesToParent
   // sums them.
   double htSum = 0, vatSum = 0;
@@ -64,14 +86,8 @@ void deliveryNoteTotalsRecalc(const RuleContext& ctx, TransactionContext& txn, c
   setMember(totals, "TotalAmountIncludingTax", Value(calc::sumMoney({totalHT, totalVat})));
   if (store::StoreState notes = ctx.getStore("deliveryNote"); notes.getById(id))
     (void)notes.updateItemLocally(id, totals, &txn);
-  if (store::StoreState rateAmounts = ctx.getStore("rateAmount")) {
-    // The lines' VAT ids are read where they stand (held by lineStore above).
-    std::vector<calc::BreakdownRef> entries;
-    entries.reserve(facts.size());
-    for (const NoteLineFacts& f : facts)
-      if (!f.excluded) entries.push_back({f.vatId, calc::amountOf(*f.amount)});
-    (void)calc::syncRateAmounts("DeliveryNoteId", Value(id), entries, rateOf, rateAmounts.live(), txn);
-  }
+  // The lines' VAT ids are read where they stand (held by lineStore above).
+  syncNoteRateAmounts(ctx, txn, id, facts, rateOf);
 }
 
 }  // namespace

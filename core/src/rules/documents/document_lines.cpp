@@ -332,6 +332,7 @@ struct LineRead {
 struct RememberedLines {
   std::string endpoint, field, documentId;
   shared::SlotReads<LineRead> slots;
+  std::size_t lines = 0;  // of the document at the last read: the next read's list is sized for one more
 };
 
 // A few documents at a time: the one being filled and those its rules recalculate beside it.
@@ -369,6 +370,9 @@ DocumentLineReads readDocumentLines(const store::StoreState& lineStore, Remember
   };
   LineRead fresh;
   std::size_t slots = 0;
+  // A list grown line by line is copied at each doubling, in WebAssembly past a few hundred
+  // bytes by a call out to the page's script.
+  if (memo) out.lines.reserve(memo->lines + 1);
   for (const auto& entry : lineStore.itemsCache()) {
     const LineRead* slot = &fresh;
     if (memo) {
@@ -381,7 +385,10 @@ DocumentLineReads readDocumentLines(const store::StoreState& lineStore, Remember
     out.lines.push_back(slot->read);
     if (slot->read.type == "O") out.composites.insert(entry.id);
   }
-  if (memo) memo->slots.keep(slots);
+  if (memo) {
+    memo->slots.keep(slots);
+    memo->lines = out.lines.size();
+  }
   return out;
 }
 

@@ -31,20 +31,18 @@ struct InvoiceLineFacts {
   bool ownLine = false;           // InvoiceId strictly equal to the invoice's id
 };
 
-}  // namespace
+// The steps of the recalculation below, each a function of its own (never inlined): as one
+// body of 11 KB of WebAssembly, run at each line created, the browser ran it on its baseline
+// code through the first hundred lines while its optimising compiler worked on it; each step
+// now tiers up on its own.
 
-void invoiceTotalsRecalc(const engine::RuleContext& ctx, engine::TransactionContext& txn, const Record& invoice) {
-  const std::string id = idOf(invoice);
-  if (id.empty() || !ctx.getStore("invoiceLine")) return;
-  const DocumentLineReads documentLines = documentLineReadsAfterComposites(ctx, txn, "invoiceLine", "InvoiceId", id);
-  // Holds the lines read above while the invoice and its rate rows are written.
-  store::StoreState lineStore = ctx.getStore("invoiceLine");
+// What the passes read of each line of the invoice, in line order; whether any is a subtotal.
+[[gnu::noinline]] std::vector<InvoiceLineFacts> invoiceLineFacts(const DocumentLineReads& documentLines, VatRates& rateOf,
+                                                                 bool& anySubtotal) {
   const std::unordered_set<std::string>& composites = documentLines.composites;
-  VatRates rateOf(ctx);
-
   std::vector<InvoiceLineFacts> facts;
   facts.reserve(documentLines.lines.size());
-  bool anySubtotal = false;
+  anySubtotal = false;
   for (const DocumentLineRead& read : documentLines.lines) {
     InvoiceLineFacts f;
     f.line = read.line;
@@ -59,7 +57,12 @@ void invoiceTotalsRecalc(const engine::RuleContext& ctx, engine::TransactionCont
     anySubtotal = anySubtotal || f.subtotal;
     facts.push_back(f);
   }
+  return facts;
+}
 
+// The header's totals and the fields derived from them, as they are to be written.
+[[gnu::noinline]] Record invoiceHeaderTotals(const engine::RuleContext& ctx, const Record& invoice,
+                                             const std::vector<InvoiceLineFacts>& facts) {
   // Sums accumulate in line order without rounding and are rounded once, as
   // calc::aggregateLinesToParent sums them.
   double htSum = 0, vatSum = 0;
@@ -93,19 +96,18 @@ void invoiceTotalsRecalc(const engine::RuleContext& ctx, engine::TransactionCont
     }
     out["AdvanceInvoiceAmount"] = calc::sumMoney(advances);
   }
+  return out;
+}
 
-  // Subtotal comment lines cover the lines since the previous one, in the tree's order
-  // (sorted only when there is a subtotal to write).
+// The subtotal comment lines whose amount moves: each covers the lines since the previous
+// one, in the tree's order.
+[[gnu::noinline]] std::vector<store::ItemUpdate> invoiceSubtotals(const std::vector<InvoiceLineFacts>& facts) {
   std::vector<calc::Amount> ht, withTax;
   std::vector<store::ItemUpdate> subtotals;
-  std::vector<std::size_t> order;
-  if (anySubtotal) {
-    calc::LineRefs lines;
-    lines.reserve(facts.size());
-    for (const InvoiceLineFacts& f : facts) lines.push_back(f.line);
-    order = calc::lineTreeOrder(lines);
-  }
-  for (std::size_t i : order) {
+  calc::LineRefs lines;
+  lines.reserve(facts.size());
+  for (const InvoiceLineFacts& f : facts) lines.push_back(f.line);
+  for (std::size_t i : calc::lineTreeOrder(lines)) {
     const InvoiceLineFacts& f = facts[i];
     if (f.component) continue;
     const Record& line = *f.line;
@@ -121,18 +123,45 @@ void invoiceTotalsRecalc(const engine::RuleContext& ctx, engine::TransactionCont
       withTax.clear();
     }
   }
-  if (!subtotals.empty()) (void)lineStore.updateItemsLocally(subtotals, &txn);
+  return subtotals;
+}
+
+// The invoice's VAT breakdown rows in step with its counted lines.
+[[gnu::noinline]] void syncInvoiceRateAmounts(const engine::RuleContext& ctx, engine::TransactionContext& txn,
+                                              const std::string& id, const std::vector<InvoiceLineFacts>& facts,
+                                              VatRates& rateOf) {
+  store::StoreState rateAmounts = ctx.getStore("rateAmount");
+  if (!rateAmounts) return;
+  std::vector<calc::BreakdownRef> entries;
+  entries.reserve(facts.size());
+  for (const InvoiceLineFacts& f : facts)
+    if (!f.comment && !f.component) entries.push_back({f.vatId, calc::amountOf(*f.amount)});
+  (void)calc::syncRateAmounts("InvoiceId", Value(id), entries, rateOf, rateAmounts.live(), txn);
+}
+
+}  // namespace
+
+void invoiceTotalsRecalc(const engine::RuleContext& ctx, engine::TransactionContext& txn, const Record& invoice) {
+  const std::string id = idOf(invoice);
+  if (id.empty() || !ctx.getStore("invoiceLine")) return;
+  const DocumentLineReads documentLines = documentLineReadsAfterComposites(ctx, txn, "invoiceLine", "InvoiceId", id);
+  // Holds the lines read above while the invoice and its rate rows are written.
+  store::StoreState lineStore = ctx.getStore("invoiceLine");
+  VatRates rateOf(ctx);
+
+  bool anySubtotal = false;
+  const std::vector<InvoiceLineFacts> facts = invoiceLineFacts(documentLines, rateOf, anySubtotal);
+  const Record out = invoiceHeaderTotals(ctx, invoice, facts);
+
+  // Subtotals are worked out only when there is one to write (the tree's order is sorted for them).
+  if (anySubtotal)
+    if (const std::vector<store::ItemUpdate> subtotals = invoiceSubtotals(facts); !subtotals.empty())
+      (void)lineStore.updateItemsLocally(subtotals, &txn);
   if (store::StoreState invoices = ctx.getStore("invoice"); invoices.getById(id))
     (void)invoices.updateItemLocally(id, out, &txn);
 
-  if (store::StoreState rateAmounts = ctx.getStore("rateAmount")) {
-    // The lines' VAT ids are read where they stand (held by lineStore above).
-    std::vector<calc::BreakdownRef> entries;
-    entries.reserve(facts.size());
-    for (const InvoiceLineFacts& f : facts)
-      if (!f.comment && !f.component) entries.push_back({f.vatId, calc::amountOf(*f.amount)});
-    (void)calc::syncRateAmounts("InvoiceId", Value(id), entries, rateOf, rateAmounts.live(), txn);
-  }
+  // The lines' VAT ids are read where they stand (held by lineStore above).
+  syncInvoiceRateAmounts(ctx, txn, id, facts, rateOf);
 }
 
 BusinessRule& UCL_FACTURE_018_AUTO_InvoiceLinesTotals() {

@@ -163,6 +163,10 @@ class TotalsEngine {
  public:
   TotalsEngine(const RuleContext& ctx, const QuotationTotalsInput& input) : ctx_(ctx), input_(input), rates_(ctx) {}
 
+  // Each step below is a function of its own (never inlined): as one body of 20 KB of
+  // WebAssembly, run once per line a command adds, the browser ran it on its baseline code
+  // for the first commands while its optimising compiler, slow on one large body with the
+  // exception edges of its calls, worked on it; each step now tiers up on its own.
   void run() {
     const Record& quotation = *input_.quotation;
     quotationId_ = idOf(quotation);
@@ -180,7 +184,7 @@ class TotalsEngine {
   }
 
  private:
-  void collect() {
+  [[gnu::noinline]] void collect() {
     const std::string_view triggeringId = input_.triggeringLine ? viewOf(member(*input_.triggeringLine, "Id")) : "";
     const store::IdSet& deleted = lines_.deletedItemIds();
     work_.reserve(lines_.itemsCache().size());
@@ -193,7 +197,7 @@ class TotalsEngine {
     }
   }
 
-  void index() {
+  [[gnu::noinline]] void index() {
     const int n = static_cast<int>(work_.size());
     byId_.reserve(work_.size());
     for (int i = 0; i < n; ++i) byId_.emplace(work_[i].id, i);
@@ -242,7 +246,7 @@ class TotalsEngine {
     fields.emplace_back(field, std::move(value));
   }
 
-  void processOuvrages() {
+  [[gnu::noinline]] void processOuvrages() {
     std::vector<int> composites;
     for (int i = 0; i < static_cast<int>(work_.size()); ++i)
       if (work_[i].type == "O" && !members_[i].empty()) composites.push_back(i);
@@ -284,7 +288,7 @@ class TotalsEngine {
     }
   }
 
-  void marginRates() {
+  [[gnu::noinline]] void marginRates() {
     for (WorkLine& w : work_) {
       if (w.subTotal) continue;
       if (auto rate = totalMarginRateOf(w.discount, w.labourMinutes / 60 * w.hourlyCost, w.salePrice, w.costPrice,
@@ -310,7 +314,7 @@ class TotalsEngine {
   // Asked two or three times per line: each id is looked up once (documents' VatRates).
   double vatRate(const Value& vatId) { return rates_(vatId); }
 
-  void headerTotals(const Record& quotation) {
+  [[gnu::noinline]] void headerTotals(const Record& quotation) {
     std::vector<calc::Amount> ht, vat, toInvoice;
     counted_.assign(work_.size(), false);
     for (int i = 0; i < static_cast<int>(work_.size()); ++i) {
@@ -340,7 +344,7 @@ class TotalsEngine {
     if (!changed.empty() && current) (void)quotations.updateItemLocally(quotationId_, changed, input_.transaction);
   }
 
-  void vatBreakdown() {
+  [[gnu::noinline]] void vatBreakdown() {
     store::StoreState rateAmounts = ctx_.getStore("rateAmount");
     if (!rateAmounts || !input_.transaction) return;
     std::vector<calc::BreakdownEntry> entries;
@@ -351,7 +355,7 @@ class TotalsEngine {
         rateAmounts.live(), *input_.transaction);
   }
 
-  void subtotals() {
+  [[gnu::noinline]] void subtotals() {
     double ht = 0, ttc = 0;
     std::vector<char> visited(work_.size(), 0);
     std::vector<int> stack(roots_.rbegin(), roots_.rend());
@@ -374,7 +378,7 @@ class TotalsEngine {
     }
   }
 
-  void flush() {
+  [[gnu::noinline]] void flush() {
     std::vector<store::ItemUpdate> updates;
     for (const WorkLine& w : work_) {
       if (w.pending.empty() && !w.marginRate) continue;
