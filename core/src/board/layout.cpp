@@ -227,7 +227,12 @@ class Occupancy {
         takenInRow_[r] += (value != 0) - (cell != 0);
         cell = value;
       }
+    if (value == 0) fullRows_ = std::min(fullRows_, std::max(0, row));
+    while (fullRows_ < rows_ && takenInRow_[fullRows_] == columns_) ++fullRows_;
   }
+
+  // The rows from the top that are all full: a search for a free cell starts below them.
+  int leadingFullRows() const { return fullRows_; }
 
   // Every cell of the row taken: nothing placed across it fits.
   bool rowFull(int row) const { return row < rows_ && takenInRow_[row] == columns_; }
@@ -250,6 +255,7 @@ class Occupancy {
   int rows_;
   std::vector<char> cells_;
   std::vector<int> takenInRow_;  // cells taken in each row
+  int fullRows_ = 0;
 };
 
 struct Spot {
@@ -265,9 +271,16 @@ Spot nearestFree(const Occupancy& grid, Spot wanted, int cols, int rows, int row
   if (grid.fits(p.col, p.row, cols, rows, rowLimit)) return p;
   long long best = LLONG_MAX;
   Spot found{0, rowLimit};
-  for (int r = 0; r < rowLimit; ++r) {
+  // The leading full rows are skipped: nothing fits across a full row. A row at least as far
+  // as the best cell found holds no nearer one (and every later row is farther still). A page
+  // stored all on one cell (every item searching from the top) spent most of its placement
+  // scanning those rows.
+  for (int r = grid.leadingFullRows(); r < rowLimit; ++r) {
     const long long dr = static_cast<long long>(r) - p.row;
-    if (r > p.row && dr * dr > best) break;  // every later row is farther still
+    if (dr * dr >= best) {
+      if (r > p.row) break;
+      continue;
+    }
     // A full row among those the item would cover: no cell of this row fits (the search of a
     // crowded page scans many such rows).
     bool blocked = false;
@@ -286,9 +299,41 @@ Spot nearestFree(const Occupancy& grid, Spot wanted, int cols, int rows, int row
 }
 
 int clampToInt(const Value& v) {
-  double d = v.is_number() ? v.get<double>() : 0;
+  double d = numberOf(v).value_or(0);
   if (!(d >= 0)) return 0;
   return d > 1e9 ? 1000000000 : static_cast<int>(d);
+}
+
+// Calls `f` with each text a range-for over `v` meets: an array's or an object's elements, a
+// lone text itself (a box's modules are a list once checked; an unchecked page may hold
+// anything there). Walked as vectors: nlohmann's iterators are calls of their own in
+// WebAssembly.
+template <class F>
+void eachText(const Value& v, F&& f) {
+  if (const auto* list = v.get_ptr<const Value::array_t*>()) {
+    for (const Value& e : *list)
+      if (const auto* text = e.get_ptr<const std::string*>()) f(*text);
+  } else if (const auto* members = v.get_ptr<const Value::object_t*>()) {
+    for (const auto& e : *members)
+      if (const auto* text = e.second.get_ptr<const std::string*>()) f(*text);
+  } else if (const auto* text = v.get_ptr<const std::string*>()) {
+    f(*text);
+  }
+}
+
+// A stored cell's column and row as clampToInt reads member(cell, "col") and "row", in one
+// walk of its few members ({col, row} or {col, row, bg}) instead of a lookup of each name.
+Spot storedSpot(const Value& cell) {
+  const Value* col = nullptr;
+  const Value* row = nullptr;
+  if (const auto* members = cell.get_ptr<const Value::object_t*>())
+    for (const auto& [name, value] : *members) {
+      const std::string_view n = name.view();
+      if (col == nullptr && n == "col") col = &value;
+      else if (row == nullptr && n == "row") row = &value;
+      if (col != nullptr && row != nullptr) break;
+    }
+  return {col != nullptr ? clampToInt(*col) : 0, row != nullptr ? clampToInt(*row) : 0};
 }
 
 const std::vector<ModuleEntry>& registryOf(const BoardContext& ctx) {
@@ -524,36 +569,45 @@ PagePlacement placeBoardPage(const Value& page, int columns, const std::vector<M
   // Views into the page, which outlives the placement: no copy of each id.
   std::unordered_set<std::string_view> boxed;
   std::unordered_set<std::string_view> hiddenSet;
-  if (hidden.is_array())
-    for (const auto& id : hidden)
-      if (id.is_string()) hiddenSet.insert(id.get_ref<const std::string&>());
-  if (boxes.is_object())
-    for (const auto& box : boxes)
-      for (const auto& id : member(box, "modules"))
-        if (id.is_string()) boxed.insert(id.get_ref<const std::string&>());
+  if (const auto* list = hidden.get_ptr<const Value::array_t*>())
+    for (const Value& id : *list)
+      if (const auto* text = id.get_ptr<const std::string*>()) hiddenSet.insert(*text);
+  if (const auto* all = boxes.get_ptr<const Value::object_t*>())
+    for (const auto& box : *all) eachText(member(box.second, "modules"), [&](const std::string& id) { boxed.insert(id); });
+  // A module is placed unless hidden or boxed; an empty set is not asked (asking hashes the id).
+  auto setAside = [&](const std::string& id) {
+    return (!hiddenSet.empty() && hiddenSet.count(id) != 0) || (!boxed.empty() && boxed.count(id) != 0);
+  };
 
+  // Each tile's stored cell, found once for the count and the placing.
+  const std::vector<TileDescriptor>& allTiles = dashboardTiles();
+  std::vector<const Value*> tileCells;
   int tileCount = 0;
-  if (tiles.is_object())
-    for (const auto& t : dashboardTiles())
-      if (hasMember(tiles, t.id)) ++tileCount;
+  if (tiles.is_object()) {
+    tileCells.reserve(allTiles.size());
+    for (const auto& t : allTiles) {
+      tileCells.push_back(findMember(tiles, t.id));
+      if (tileCells.back() != nullptr) ++tileCount;
+    }
+  }
   const int L = static_cast<int>(registry.size()) + 4 * tileCount + 10;
 
   PagePlacement out;
+  out.tiles.reserve(static_cast<std::size_t>(tileCount));
+  if (const auto* all = boxes.get_ptr<const Value::object_t*>()) out.boxes.reserve(all->size());
   out.modules.reserve(registry.size());
   Occupancy grid(C, L + 4);
   auto place = [&](std::vector<PlacedItem>& list, const std::string& id, const Value& cell, TileSpan span) {
-    Spot spot = nearestFree(grid, {clampToInt(member(cell, "col")), clampToInt(member(cell, "row"))}, span.cols,
-                            span.rows, L);
+    Spot spot = nearestFree(grid, storedSpot(cell), span.cols, span.rows, L);
     grid.mark(spot.col, spot.row, span.cols, span.rows);
     list.push_back({id, spot.col, spot.row, span.cols, span.rows});
     out.usedRows = std::max(out.usedRows, spot.row + span.rows);
   };
 
-  if (tiles.is_object())
-    for (const auto& t : dashboardTiles())
-      if (const Value* cell = findMember(tiles, t.id)) place(out.tiles, t.id, *cell, tileSpan(t.size));
-  if (boxes.is_object())
-    for (auto it = boxes.begin(); it != boxes.end(); ++it) place(out.boxes, it.key(), it.value(), {1, 1});
+  for (std::size_t i = 0; i < tileCells.size(); ++i)
+    if (tileCells[i] != nullptr) place(out.tiles, allTiles[i].id, *tileCells[i], tileSpan(allTiles[i].size));
+  if (const auto* all = boxes.get_ptr<const Value::object_t*>())
+    for (const auto& [id, cell] : *all) place(out.boxes, id, cell, {1, 1});
 
   // Each module's category rank is looked up once, not at every comparison of the sort (each
   // lookup compares the category's name with every section's: most of a placement's time).
@@ -564,7 +618,7 @@ PagePlacement placeBoardPage(const Value& page, int columns, const std::vector<M
   std::vector<Aside> aside;
   bool anyStored = false;
   for (const auto& mod : registry) {
-    if (hiddenSet.count(mod.tabId) != 0 || boxed.count(mod.tabId) != 0) continue;
+    if (setAside(mod.tabId)) continue;
     const Value* cell = icons.is_object() ? findMember(icons, mod.tabId) : nullptr;
     if (cell != nullptr) {
       anyStored = true;

@@ -213,43 +213,48 @@ TEST(BoardPlacement, ModulePageAtThreeColumnsNeverOverlaps) {
 // Every item stored on the same cell: each one, in placement order (tiles, boxes, modules),
 // lands on the cell a plain scan of the whole grid finds nearest to where it was stored
 // (squared distance, the first in reading order on a tie), among the cells the items before
-// it left free. The search skips the rows it knows full; this checks it skips no other.
+// it left free. The search skips the rows it knows full, the full rows at the top, and the
+// rows too far to hold a nearer cell; this checks it skips no other. Stored on the top left
+// cell, and on a cell lower down (rows above it are searched too, the nearest first found).
 TEST(BoardPlacement, EveryItemOnOneCellTakesTheNearestFreeCellInTurn) {
-  Value page = defaultBoardPage(0);
-  page["hiddenIcons"] = Value::array();
-  for (auto& box : page["boxes"]) {
-    box["col"] = 0;
-    box["row"] = 0;
-  }
-  for (const auto& t : dashboardTiles()) page["tiles"][t.id] = json(R"({"col":0,"row":0})");
-  for (const auto& m : moduleRegistry()) page["icons"][m.tabId] = json(R"({"col":0,"row":0,"bg":null})");
-  for (int columns : {9, 4, 2}) {
-    const PagePlacement p = placeBoardPage(page, columns);
-    EXPECT_EQ(p.tiles.size(), 22u);
-    EXPECT_EQ(p.boxes.size() + p.modules.size(), 8u + 63u - 22u);  // 22 modules in the 8 boxes
-    std::vector<PlacedItem> before;
-    for (const auto* list : {&p.tiles, &p.boxes, &p.modules})
-      for (const PlacedItem& item : *list) {
-        const int wantedCol = std::max(0, std::min(0, columns - item.cols));
-        bool found = false;
-        long long best = 0;
-        int bestCol = 0, bestRow = 0;
-        for (int r = 0; r < 400; ++r)
-          for (int c = 0; c + item.cols <= columns; ++c) {
-            const PlacedItem at{"", c, r, item.cols, item.rows};
-            if (std::any_of(before.begin(), before.end(), [&](const PlacedItem& o) { return overlaps(at, o); })) continue;
-            const long long d = 1LL * (c - wantedCol) * (c - wantedCol) + 1LL * r * r;
-            if (found && d >= best) continue;
-            found = true;
-            best = d;
-            bestCol = c;
-            bestRow = r;
-          }
-        ASSERT_TRUE(found) << item.id;
-        EXPECT_EQ(item.col, bestCol) << item.id << " at " << columns << " columns";
-        EXPECT_EQ(item.row, bestRow) << item.id << " at " << columns << " columns";
-        before.push_back(item);
-      }
+  for (const auto [storedCol, storedRow] : {std::pair{0, 0}, std::pair{3, 6}}) {
+    Value page = defaultBoardPage(0);
+    page["hiddenIcons"] = Value::array();
+    for (auto& box : page["boxes"]) {
+      box["col"] = storedCol;
+      box["row"] = storedRow;
+    }
+    const Value cell{{"col", storedCol}, {"row", storedRow}};
+    for (const auto& t : dashboardTiles()) page["tiles"][t.id] = cell;
+    for (const auto& m : moduleRegistry()) page["icons"][m.tabId] = Value{{"col", storedCol}, {"row", storedRow}, {"bg", nullptr}};
+    for (int columns : {9, 4, 2}) {
+      const PagePlacement p = placeBoardPage(page, columns);
+      EXPECT_EQ(p.tiles.size(), 22u);
+      EXPECT_EQ(p.boxes.size() + p.modules.size(), 8u + 63u - 22u);  // 22 modules in the 8 boxes
+      std::vector<PlacedItem> before;
+      for (const auto* list : {&p.tiles, &p.boxes, &p.modules})
+        for (const PlacedItem& item : *list) {
+          const int wantedCol = std::max(0, std::min(storedCol, columns - item.cols));
+          bool found = false;
+          long long best = 0;
+          int bestCol = 0, bestRow = 0;
+          for (int r = 0; r < 400; ++r)
+            for (int c = 0; c + item.cols <= columns; ++c) {
+              const PlacedItem at{"", c, r, item.cols, item.rows};
+              if (std::any_of(before.begin(), before.end(), [&](const PlacedItem& o) { return overlaps(at, o); })) continue;
+              const long long d = 1LL * (c - wantedCol) * (c - wantedCol) + 1LL * (r - storedRow) * (r - storedRow);
+              if (found && d >= best) continue;
+              found = true;
+              best = d;
+              bestCol = c;
+              bestRow = r;
+            }
+          ASSERT_TRUE(found) << item.id;
+          EXPECT_EQ(item.col, bestCol) << item.id << " at " << columns << " columns, stored on row " << storedRow;
+          EXPECT_EQ(item.row, bestRow) << item.id << " at " << columns << " columns, stored on row " << storedRow;
+          before.push_back(item);
+        }
+    }
   }
 }
 
