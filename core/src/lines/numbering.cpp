@@ -10,8 +10,12 @@ namespace vorlane::lines {
 namespace {
 
 // One member of a scope: the record's field writes the same JSON text, or both are missing.
+// An equal text (the document's id, the usual scope) is answered here, without the call.
 bool fieldInScope(const Value& record, std::string_view name, const Value& wanted) {
   const Value& field = member(record, name);
+  const auto* text = field.get_ptr<const std::string*>();
+  const auto* wantedText = wanted.get_ptr<const std::string*>();
+  if (text && wantedText && *text == *wantedText) return true;
   return (isMissing(field) && isMissing(wanted)) || sameJsonText(field, wanted);
 }
 
@@ -54,11 +58,22 @@ namespace {
 // Whether two scopes write the same JSON text (the key they are kept under), without writing
 // them: the same members in the same order, each value writing the same text. Names of other
 // bytes that would write the same text are told apart, which only costs a lookup by text.
+// Every badge of a table asks this, so the members are walked as the vectors they are and an
+// equal text value (a document's id) is answered here: through nlohmann's iterators and
+// sameJsonText each step was a call in WebAssembly, together as much as the lookup of the
+// number itself.
 bool sameScopeText(const Value& a, const Value& b) {
-  if (!a.is_object() || !b.is_object()) return !a.is_object() && !b.is_object() && sameJsonText(a, b);
-  if (a.size() != b.size()) return false;
-  for (auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y)
-    if (x.key() != y.key() || !sameJsonText(x.value(), y.value())) return false;
+  const auto* x = a.get_ptr<const Value::object_t*>();
+  const auto* y = b.get_ptr<const Value::object_t*>();
+  if (!x || !y) return !x && !y && sameJsonText(a, b);
+  if (x->size() != y->size()) return false;
+  for (auto i = x->begin(), j = y->begin(); i != x->end(); ++i, ++j) {
+    if (!(i->first == j->first)) return false;
+    const auto* p = i->second.get_ptr<const std::string*>();
+    const auto* q = j->second.get_ptr<const std::string*>();
+    if (p && q && *p == *q) continue;
+    if (!sameJsonText(i->second, j->second)) return false;
+  }
   return true;
 }
 
