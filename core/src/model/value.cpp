@@ -129,20 +129,29 @@ Digits shortestDigits(double x) {
   return d;
 }
 
-// JSON text is written through a buffer of its own and handed to the string in blocks.
-// libc++ compiles std::string's push_back and append into its library, so in WebAssembly
-// every character, comma and quote written was a call or three (append, char_traits::copy,
-// memcpy): two thirds of writing a page's changes as text went there, where GCC inlines
-// them natively. Whatever is written reaches the string, in order, at flush().
+// JSON text is written through a buffer of its own, then, once that is full, straight into the
+// string. libc++ compiles std::string's push_back and append into its library, so in
+// WebAssembly every character, comma and quote written was a call or three (append,
+// char_traits::copy, memcpy): two thirds of writing a page's changes as text went there, where
+// GCC inlines them natively. A text that fits the buffer reaches the string in one append, as
+// it is; a longer one is then written in place in the string, grown by doubling, since handing
+// it over in blocks copied every byte once more, each block through Emscripten's copy in
+// JavaScript (a quarter of writing a planning's 500 KB of events in WebAssembly went to
+// copies). Whatever is written is in the string, in order, at flush().
 class TextSink {
  public:
   explicit TextSink(std::string& out) noexcept : out_(out) {}
   TextSink(const TextSink&) = delete;
   TextSink& operator=(const TextSink&) = delete;
+  // Written in place and not flushed (an exception on the way): the room grown past the text
+  // goes (shrinking a string allocates nothing).
+  ~TextSink() {
+    if (at_ != buffer_ && out_.size() > used_) out_.resize(used_);
+  }
 
   TextSink& operator+=(char c) {
-    if (used_ == kSize) flush();
-    buffer_[used_++] = c;
+    if (used_ == room_) grow(1);
+    at_[used_++] = c;
     return *this;
   }
   template <std::size_t N>
@@ -151,32 +160,74 @@ class TextSink {
   }
   TextSink& operator+=(std::string_view text) { return append(text.data(), text.size()); }
   TextSink& append(const char* text, std::size_t size) {
-    if (size > kSize - used_) {
-      flush();
-      if (size > kSize) {
-        out_.append(text, size);
-        return *this;
-      }
-    }
-    std::memcpy(buffer_ + used_, text, size);
+    if (size > room_ - used_) grow(size);
+    copy(at_ + used_, text, size);
     used_ += size;
     return *this;
+  }
+  // `before`, then the text between quotes, then `after` (each a character, or none when 0):
+  // a member's name or a string value in one test of the room left instead of three or four.
+  // The text must need no escape.
+  void quoted(char before, const char* text, std::size_t size, char after) {
+    if (size + 4 > room_ - used_) grow(size + 4);
+    char* p = at_ + used_;
+    if (before) *p++ = before;
+    *p++ = '"';
+    copy(p, text, size);
+    p += size;
+    *p++ = '"';
+    if (after) *p++ = after;
+    used_ = static_cast<std::size_t>(p - at_);
   }
   TextSink& append(std::size_t count, char c) {
     for (; count > 0; --count) *this += c;
     return *this;
   }
   void flush() {
-    if (used_ == 0) return;
-    out_.append(buffer_, used_);
-    used_ = 0;
+    if (at_ == buffer_) {
+      if (used_ == 0) return;
+      out_.append(buffer_, used_);
+      used_ = 0;
+      return;
+    }
+    out_.resize(used_);
+    at_ = out_.data();
+    room_ = used_;
   }
 
  private:
+  // Room for `size` more characters: the buffer's are moved to the string the first time.
+  void grow(std::size_t size) {
+    if (at_ == buffer_) {
+      const std::size_t start = out_.size();
+      out_.resize(std::max(start + used_ + size, 2 * (start + kSize)));
+      std::memcpy(out_.data() + start, buffer_, used_);
+      used_ += start;
+    } else {
+      out_.resize(std::max(used_ + size, 2 * out_.size()));
+    }
+    at_ = out_.data();
+    room_ = out_.size();
+  }
+  // The texts copied in are short (names, ids, dates): in WebAssembly memcpy is a call into
+  // the C library at every text, where natively the compiler's own copy is inlined; the copy of
+  // byte_ops.hpp (what that memcpy runs for short blocks) is inlined in its place.
+  static void copy(char* to, const char* from, std::size_t size) {
+#ifdef __EMSCRIPTEN__
+    if (size < 512) {
+      bytes::copySmall(to, from, size);
+      return;
+    }
+#endif
+    std::memcpy(to, from, size);
+  }
+
   static constexpr std::size_t kSize = 2048;
   std::string& out_;
-  std::size_t used_ = 0;
   char buffer_[kSize];
+  char* at_ = buffer_;      // the buffer, or the string's characters once written in place
+  std::size_t used_ = 0;    // characters written at at_
+  std::size_t room_ = kSize;
 };
 
 // Digits written by hand: most numbers printed are whole, and snprintf's parsing of its
@@ -280,10 +331,17 @@ namespace {
 
 // JSON.stringify's string form. Bytes that are not UTF-8 (never produced by the parser,
 // possible from C++ code) become U+FFFD, as a text decoder would show them.
-void writeJsonString(TextSink& out, std::string_view s) {
+void writeJsonString(TextSink& out, std::string_view s, char before = 0, char after = 0) {
   static const char hex[] = "0123456789abcdef";
+  // Most texts need no escape: written whole, with their quotes, in one step.
+  std::size_t i = bytes::plainRun(s.data(), s.data() + s.size());
+  if (i == s.size()) {
+    out.quoted(before, s.data(), s.size(), after);
+    return;
+  }
+  if (before) out += before;
   out += '"';
-  std::size_t i = 0;
+  if (i > 0) out.append(s.data(), i);
   while (i < s.size()) {
     // Plain characters go in runs, found a word at a time: records are mostly plain text.
     const std::size_t plain = i + bytes::plainRun(s.data() + i, s.data() + s.size());
@@ -324,6 +382,7 @@ void writeJsonString(TextSink& out, std::string_view s) {
     ++i;
   }
   out += '"';
+  if (after) out += after;
 }
 
 }  // namespace
@@ -538,10 +597,8 @@ void writeJson(TextSink& out, const Value& v) {
       bool first = true;
       for (const auto& entry : *v.get_ptr<const Value::object_t*>()) {
         if (isUndefined(entry.second)) continue;
-        if (!first) out += ',';
+        writeJsonString(out, entry.first, first ? 0 : ',', ':');
         first = false;
-        writeJsonString(out, entry.first);
-        out += ':';
         writeJson(out, entry.second);
       }
       out += '}';

@@ -247,6 +247,9 @@ TEST(Text, StringsEscapedAsJsonStringify) {
   // Bytes that are not UTF-8 show as U+FFFD, never as broken output.
   EXPECT_EQ(toJsonText(Value("a\xFF" "b\xC3")), "\"a\xEF\xBF\xBD" "b\xEF\xBF\xBD\"");
   EXPECT_EQ(toJsonText(Value("\xED\xA0\x80")), "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\"");
+  // Member names are escaped as values are, between their commas and colons.
+  EXPECT_EQ(toJsonText(Value{{"a", 1}, {"b\"\n", "c\\"}, {"\xFF", "d"}, {"", 2}}),
+            R"({"a":1,"b\"\n":"c\\",")" "\xEF\xBF\xBD" R"(":"d","":2})");
 }
 
 // Texts of every length around the writer's block, and one far beyond it: each comes out
