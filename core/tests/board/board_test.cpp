@@ -217,7 +217,7 @@ TEST(BoardPlacement, ModulePageAtThreeColumnsNeverOverlaps) {
 // rows too far to hold a nearer cell; this checks it skips no other. Stored on the top left
 // cell, and on a cell lower down (rows above it are searched too, the nearest first found).
 TEST(BoardPlacement, EveryItemOnOneCellTakesTheNearestFreeCellInTurn) {
-  for (const auto [storedCol, storedRow] : {std::pair{0, 0}, std::pair{3, 6}}) {
+  for (const auto& [storedCol, storedRow] : {std::pair{0, 0}, std::pair{3, 6}}) {
     Value page = defaultBoardPage(0);
     page["hiddenIcons"] = Value::array();
     for (auto& box : page["boxes"]) {
