@@ -42,20 +42,68 @@ bool sameParent(std::optional<std::string_view> a, const std::optional<std::stri
   return a ? b && *a == *b : !b;
 }
 
-// The lines by id (the first of a repeated id), with the ids they are read with.
-struct IdIndex {
-  explicit IdIndex(const LineRefs& lines) {
-    byId.reserve(lines.size());
-    for (const Value* line : lines)
-      if (auto id = ids.idOf(*line)) byId.emplace(*id, line);
+// Texts to the first number given for each, in two blocks instead of a node per text: the
+// indexes of a drop are built again at every pointer move over the table, 500 lines each, and a
+// node each was most of their cost in WebAssembly, where an allocation costs more. Open
+// addressing, at most half full; the texts are views, which must outlive it.
+class TextSlots {
+ public:
+  explicit TextSlots(std::size_t count) {
+    std::size_t capacity = 8;
+    while (capacity < 2 * count) capacity *= 2;
+    mask_ = capacity - 1;
+    texts_.resize(capacity);
+    values_.assign(capacity, -1);
   }
+
+  // The number kept for `text`, after keeping `value` for it if it had none (values are >= 0).
+  int keep(std::string_view text, int value) {
+    std::size_t at = slotOf(text);
+    if (values_[at] < 0) {
+      texts_[at] = text;
+      values_[at] = value;
+    }
+    return values_[at];
+  }
+  // The number kept for `text`, -1 when none.
+  int find(std::string_view text) const { return values_[slotOf(text)]; }
+
+ private:
+  std::size_t slotOf(std::string_view text) const {
+    std::size_t at = std::hash<std::string_view>{}(text) & mask_;
+    while (values_[at] >= 0 && texts_[at] != text) at = (at + 1) & mask_;
+    return at;
+  }
+
+  std::size_t mask_ = 0;
+  std::vector<std::string_view> texts_;
+  std::vector<int> values_;
+};
+
+// The lines by id (the first of a repeated id), with the ids they are read with, and each
+// line's id and parent read once for every pass over them.
+struct IdIndex {
+  explicit IdIndex(const LineRefs& all) : lines(all), slots(all.size()) {
+    lineIds.reserve(all.size());
+    parents.reserve(all.size());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      lineIds.push_back(ids.idOf(*all[i]));
+      parents.push_back(ids.parentOf(*all[i]));
+      if (lineIds.back()) slots.keep(*lineIds.back(), static_cast<int>(i));
+    }
+  }
+  const LineRefs& lines;
   IdTexts ids;
-  std::unordered_map<std::string_view, const Value*> byId;
+  TextSlots slots;
+  std::vector<std::optional<std::string_view>> lineIds;
+  std::vector<std::optional<std::string_view>> parents;
+
+  std::optional<std::string_view> idAt(std::size_t i) const { return lineIds[i]; }
 };
 
 const Value* findLine(const IdIndex& index, std::string_view id) {
-  auto it = index.byId.find(id);
-  return it == index.byId.end() ? nullptr : it->second;
+  const int at = index.slots.find(id);
+  return at < 0 ? nullptr : index.lines[static_cast<std::size_t>(at)];
 }
 
 int storedLevel(const Value& line) {
@@ -84,18 +132,32 @@ int depthIn(const IdIndex& index, const Value* line) {
   return depth;
 }
 
-LineRefs descendantsIn(const LineRefs& lines, std::string_view id, const IdTexts& ids) {
-  std::unordered_map<std::string_view, std::vector<const Value*>> children;
-  for (const Value* line : lines)
-    if (auto parent = ids.parentOf(*line)) children[*parent].push_back(line);
+// Every line below `id`, breadth first, each once, the children of a line in the lines' order;
+// `parents` holds each line's parent id. Children are chained in one block (the first and last
+// child of each parent, the next sibling of each line) instead of a list a parent.
+LineRefs descendantsOf(const LineRefs& lines, const std::vector<std::optional<std::string_view>>& parents,
+                       std::string_view id, const IdTexts& ids) {
+  TextSlots parentSlot(lines.size());
+  std::vector<int> first, last, next(lines.size(), -1);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!parents[i]) continue;
+    const int k = parentSlot.keep(*parents[i], static_cast<int>(first.size()));
+    if (static_cast<std::size_t>(k) == first.size()) {
+      first.push_back(static_cast<int>(i));
+      last.push_back(static_cast<int>(i));
+    } else {
+      next[static_cast<std::size_t>(last[static_cast<std::size_t>(k)])] = static_cast<int>(i);
+      last[static_cast<std::size_t>(k)] = static_cast<int>(i);
+    }
+  }
   LineRefs out;
   std::unordered_set<const Value*> seen;
-  std::deque<std::string_view> queue{id};
-  while (!queue.empty()) {
-    auto it = children.find(queue.front());
-    queue.pop_front();
-    if (it == children.end()) continue;
-    for (const Value* child : it->second) {
+  std::vector<std::string_view> queue{id};
+  for (std::size_t head = 0; head < queue.size(); ++head) {
+    const int k = parentSlot.find(queue[head]);
+    if (k < 0) continue;
+    for (int c = first[static_cast<std::size_t>(k)]; c >= 0; c = next[static_cast<std::size_t>(c)]) {
+      const Value* child = lines[static_cast<std::size_t>(c)];
       if (!seen.insert(child).second) continue;
       out.push_back(child);
       if (auto childId = ids.idOf(*child)) queue.push_back(*childId);
@@ -104,19 +166,68 @@ LineRefs descendantsIn(const LineRefs& lines, std::string_view id, const IdTexts
   return out;
 }
 
-// The dragged line and its subtree, by id (views of `draggedId` and of the lines' ids).
-std::unordered_set<std::string_view> movedSet(const LineRefs& lines, std::string_view draggedId, const IdTexts& ids) {
-  std::unordered_set<std::string_view> moved;
+LineRefs descendantsIn(const LineRefs& lines, std::string_view id, const IdTexts& ids) {
+  std::vector<std::optional<std::string_view>> parents;
+  parents.reserve(lines.size());
+  for (const Value* line : lines) parents.push_back(ids.parentOf(*line));
+  return descendantsOf(lines, parents, id, ids);
+}
+
+LineRefs descendantsIn(const IdIndex& index, std::string_view id) {
+  return descendantsOf(index.lines, index.parents, id, index.ids);
+}
+
+// The ids of a dragged line and its subtree, asked once for each row a drop passes over. A
+// subtree is most often a few lines: up to 16 ids are compared one by one (libc++'s set hashed
+// every id asked, even of a set of five, where libstdc++ scans a set that small: 9 % of a drag
+// in WebAssembly against 1 % natively), a larger one is hashed as well.
+class MovedIds {
+ public:
+  void insert(std::string_view id) {
+    if (contains(id)) return;
+    list_.push_back(id);
+    if (list_.size() > kScanned) {
+      if (hashed_.empty()) hashed_.insert(list_.begin(), list_.end());
+      else hashed_.insert(id);
+    }
+  }
+  bool contains(std::string_view id) const {
+    if (list_.size() > kScanned) return hashed_.count(id) > 0;
+    return std::find(list_.begin(), list_.end(), id) != list_.end();
+  }
+  bool empty() const { return list_.empty(); }
+
+ private:
+  static constexpr std::size_t kScanned = 16;
+  std::vector<std::string_view> list_;
+  std::unordered_set<std::string_view> hashed_;
+};
+
+// The dragged line and its subtree (`below`: its descendants), by id (views of `draggedId` and
+// of the lines' ids); nothing when no line is dragged.
+MovedIds movedSetOf(std::string_view draggedId, const LineRefs& below, const IdTexts& ids) {
+  MovedIds moved;
   if (draggedId.empty()) return moved;
   moved.insert(draggedId);
-  for (const Value* line : descendantsIn(lines, draggedId, ids))
+  for (const Value* line : below)
     if (auto id = ids.idOf(*line)) moved.insert(*id);
   return moved;
 }
 
-bool isMovedLine(const Value& line, const std::unordered_set<std::string_view>& moved, const IdTexts& ids) {
+MovedIds movedSet(const LineRefs& lines, std::string_view draggedId, const IdTexts& ids) {
+  if (draggedId.empty()) return {};
+  return movedSetOf(draggedId, descendantsIn(lines, draggedId, ids), ids);
+}
+
+MovedIds movedSet(const IdIndex& index, std::string_view draggedId) {
+  if (draggedId.empty()) return {};
+  return movedSetOf(draggedId, descendantsIn(index, draggedId), index.ids);
+}
+
+bool isMovedLine(const Value& line, const MovedIds& moved, const IdTexts& ids) {
+  if (moved.empty()) return false;
   auto id = ids.idOf(line);
-  return id && moved.count(*id) > 0;
+  return id && moved.contains(*id);
 }
 
 bool rowIs(const VisibleRow& row, std::string_view id, const IdTexts& ids) {
@@ -163,12 +274,28 @@ LineRefs sortedChildrenIn(const LineRefs& lines, const std::optional<std::string
   return sortedChildrenIn(lines, parentId, ids, [](const Value&) { return false; });
 }
 
+// The same over the index's lines, with their parents and ids as read once; the lines of
+// `moved` (when given) left out.
+LineRefs sortedChildrenIn(const IdIndex& index, const std::optional<std::string>& parentId,
+                          const MovedIds* moved) {
+  const bool excluding = moved != nullptr && !moved->empty();
+  LineRefs out;
+  for (std::size_t i = 0; i < index.lines.size(); ++i) {
+    if (!sameParent(index.parents[i], parentId)) continue;
+    const auto id = index.idAt(i);
+    if (excluding && id && moved->contains(*id)) continue;
+    out.push_back(index.lines[i]);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const Value* a, const Value* b) { return calc::byPosition(*a, *b) < 0; });
+  return out;
+}
+
 std::optional<std::string> targetParentIn(const IdIndex& index, int level, const VisibleRow* prev, const Value* hovered);
 bool ownDescendantIn(const IdIndex& index, std::string_view draggedId, std::string_view rowId);
 DropContext dropContextIn(const std::vector<VisibleRow>& rows, std::string_view hoveredId, std::string_view draggedId,
                           const IdTexts& ids);
 int insertIndexIn(const std::vector<VisibleRow>& rows, int level, const std::optional<std::string>& parentId,
-                  std::string_view hoveredId, std::string_view draggedId, const LineRefs& lines, const IdIndex& index);
+                  std::string_view hoveredId, std::string_view draggedId, const IdIndex& index);
 std::vector<int> allowedLevelsIn(const IdIndex& index, const std::vector<int>& allowed, const VisibleRow* prev,
                                  const Value* hovered, const DragSource& source, const HierarchyPolicy& policy);
 
@@ -229,7 +356,7 @@ DropContext dropContextIn(const std::vector<VisibleRow>& rows, std::string_view 
   const VisibleRow* previous = nullptr;
   for (const auto& row : rows) {
     auto id = ids.idOf(*row.item);
-    if (id && moved.count(*id)) continue;
+    if (id && moved.contains(*id)) continue;
     if (id && *id == hoveredId) {
       if (previous) context.prevItem = *previous;
       context.nextItem = row;
@@ -312,15 +439,15 @@ std::optional<std::string> targetParentIn(const IdIndex& index, int level, const
 }
 
 int insertIndexIn(const std::vector<VisibleRow>& rows, int level, const std::optional<std::string>& parentId,
-                  std::string_view hoveredId, std::string_view draggedId, const LineRefs& lines, const IdIndex& index) {
+                  std::string_view hoveredId, std::string_view draggedId, const IdIndex& index) {
   const IdTexts& ids = index.ids;
-  const auto moved = movedSet(lines, draggedId, ids);
+  const auto moved = movedSet(index, draggedId);
   auto isMoved = [&](const Value& line) { return isMovedLine(line, moved, ids); };
-  const LineRefs siblings = sortedChildrenIn(lines, parentId, ids, isMoved);
+  const LineRefs siblings = sortedChildrenIn(index, parentId, &moved);
   if (!draggedId.empty() && hoveredId == draggedId) {
     const Value* dragged = findLine(index, draggedId);
     if (dragged && sameParent(ids.parentOf(*dragged), parentId)) {
-      const LineRefs all = sortedChildrenIn(lines, parentId, ids);
+      const LineRefs all = sortedChildrenIn(index, parentId, nullptr);
       const int at = indexOfId(all, draggedId, ids);
       return at < 0 ? static_cast<int>(siblings.size()) : at;
     }
@@ -363,7 +490,7 @@ LineRefs sortedChildren(const LineRefs& lines, const std::optional<std::string>&
 
 int findInsertIndex(const std::vector<VisibleRow>& rows, int level, const std::optional<std::string>& parentId,
                     std::string_view hoveredId, std::string_view draggedId, const LineRefs& lines) {
-  return insertIndexIn(rows, level, parentId, hoveredId, draggedId, lines, IdIndex(lines));
+  return insertIndexIn(rows, level, parentId, hoveredId, draggedId, IdIndex(lines));
 }
 
 std::string dropTypeForLevel(int level) { return "level-" + std::to_string(std::clamp(level, 0, 3)); }
@@ -396,9 +523,10 @@ Result<DropOutcome> applyDrop(const LineRefs& lines, std::string_view draggedId,
   const IdTexts& ids = index.ids;
   const Value* dragged = findLine(index, draggedId);
   if (!dragged) return outcome;
-  const auto moved = movedSet(lines, draggedId, ids);
-  const LineRefs siblings =
-      sortedChildrenIn(lines, targetParentId, ids, [&](const Value& line) { return isMovedLine(line, moved, ids); });
+  // The subtree, found once: the lines left out of the siblings, and those whose level shifts.
+  const LineRefs below = descendantsIn(index, draggedId);
+  const auto moved = movedSetOf(draggedId, below, ids);
+  const LineRefs siblings = sortedChildrenIn(index, targetParentId, &moved);
   const int at = clampIndex(insertIndex, siblings.size());
   if (sameParent(ids.parentOf(*dragged), targetParentId)) {
     const std::string_view own = keyOf(*dragged).value_or("");
@@ -423,7 +551,7 @@ Result<DropOutcome> applyDrop(const LineRefs& lines, std::string_view draggedId,
   outcome.changed = true;
   outcome.updates.push_back({std::string(draggedId), std::move(fields)});
   if (delta != 0)
-    for (const Value* line : descendantsIn(lines, draggedId, ids)) {
+    for (const Value* line : below) {
       auto id = ids.idOf(*line);
       if (!id) continue;
       Value level = Value::object();
@@ -482,7 +610,7 @@ std::optional<ResolvedDrop> resolveRowDrop(const LineRefs& lines, const std::vec
   const LevelChoice choice = pickNearestAllowed(requested, allowed);
   drop.target.level = choice.level;
   drop.target.parentId = targetParentIn(index, choice.level, prev, hovered);
-  drop.target.insertIndex = insertIndexIn(rows, choice.level, drop.target.parentId, hoveredId, draggedId, lines, index);
+  drop.target.insertIndex = insertIndexIn(rows, choice.level, drop.target.parentId, hoveredId, draggedId, index);
   drop.dropType = cycle ? std::string(FORBIDDEN_DROP_TYPE) : dropTypeForLevel(choice.level);
   drop.isForbidden = cycle;
   drop.isClamped = choice.isClamped;
