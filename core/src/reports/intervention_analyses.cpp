@@ -5,6 +5,7 @@
 #include <set>
 
 #include "followup_support.hpp"
+#include "record_fields.hpp"
 #include "vorlane/calc/money.hpp"
 
 namespace vorlane::reports::followup {
@@ -88,13 +89,15 @@ struct Candidate {
     if (clients.contains(std::string(client))) clientOfSiteClient.emplace(view(sc, "Id"), client);
   });
   std::unordered_map<std::string_view, std::vector<Candidate>> candidates;
+  // Each appointment's fields are read in one walk over its members.
+  static const RecordFields<5> fields({"SiteClientId", "StartDatetime", "Id", "InterventionTypeId", "SpentTime"});
   forEachCached(stores, "appointment", [&](const Value& a) {
-    const auto client = clientOfSiteClient.find(view(a, "SiteClientId"));
+    const auto [siteClient, startDatetime, id, type, spentTime] = fields.read(a);
+    const auto client = clientOfSiteClient.find(textIn(siteClient));
     if (client == clientOfSiteClient.end()) return;
-    const auto start = instantOf(view(a, "StartDatetime"));
+    const auto start = instantOf(textIn(startDatetime));
     if (!start) return;
-    candidates[client->second].push_back(
-        {*start, view(a, "Id"), view(a, "InterventionTypeId"), parseDurationMinutes(view(a, "SpentTime"))});
+    candidates[client->second].push_back({*start, textIn(id), textIn(type), parseDurationMinutes(textIn(spentTime))});
   });
   for (auto& [client, list] : candidates)
     std::stable_sort(list.begin(), list.end(), [](const Candidate& x, const Candidate& y) { return x.start < y.start; });

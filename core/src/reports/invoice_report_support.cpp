@@ -168,9 +168,10 @@ Period Period::of(const Value& params) {
   return {day(dateParam(params, "periodFrom")), day(dateParam(params, "periodTo"))};
 }
 
-bool Period::keeps(const Value& invoice) const {
+bool Period::keeps(const Value& invoice) const { return (!from && !to) || keepsDate(sv(invoice, "Date")); }
+
+bool Period::keepsDate(std::string_view date) const {
   if (!from && !to) return true;
-  const std::string_view date = sv(invoice, "Date");
   if (date.empty()) return false;
   const std::string_view day = date.substr(0, 10);
   if (from && day < std::string_view(*from)) return false;

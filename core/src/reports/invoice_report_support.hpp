@@ -90,6 +90,8 @@ struct Period {
   std::optional<std::string> to;
   static Period of(const Value& params);
   bool keeps(const Value& invoice) const;
+  // The same over the invoice's Date, read already.
+  bool keepsDate(std::string_view date) const;
   // "<n> factures", then " · du <from> au <to>" with the bounds given.
   std::string subtitle(std::size_t count) const;
 };

@@ -15,17 +15,34 @@ TurnoverContext::TurnoverContext(const ReportInput& input, bool leaveOutAdvance)
   advanceArticle = companyText(stores, "advanceInvoiceArticle");
   analyticalEntry = companyFlag(stores, "analyticalEntry");
   selected = selection(stores, "invoice", input.entityIds);
+  static const RecordFields<3> invoiceFields({"Id", "Date", "AdvanceInvoice"});
   std::unordered_set<std::string_view> seen;
+  std::vector<std::string_view> ids;
   for (const Value* invoice : selected.records) {
-    if (leaveOutAdvance && flag(*invoice, "AdvanceInvoice")) continue;
-    if (!period.keeps(*invoice)) continue;
-    if (!seen.insert(sv(*invoice, "Id")).second) continue;
+    const auto [id, date, advance] = invoiceFields.read(*invoice);
+    if (leaveOutAdvance && advance && isTrue(*advance)) continue;
+    if (!period.keepsDate(textIn(date))) continue;
+    if (!seen.insert(textIn(id)).second) continue;
     invoices.push_back(invoice);
+    ids.push_back(textIn(id));
   }
   lines.reserve(invoices.size());
-  for (const Value* invoice : invoices) lines.emplace(sv(*invoice, "Id"), std::vector<const Value*>{});
+  for (const std::string_view id : ids) lines.emplace(id, std::vector<const Value*>{});
+  // The cache holds an invoice's lines one after the other (they are loaded by invoice): the
+  // list found for one line is the next one's as long as its invoice is the same.
+  static const RecordFields<1> lineInvoice({"InvoiceId"});
+  std::string_view lastInvoiceId;
+  std::vector<const Value*>* lastLines = nullptr;
+  bool any = false;
   forEachCached(stores, "invoiceLine", [&](const Value& line) {
-    if (auto it = lines.find(sv(line, "InvoiceId")); it != lines.end()) it->second.push_back(&line);
+    const std::string_view invoiceId = textIn(lineInvoice.read(line)[0]);
+    if (!any || invoiceId != lastInvoiceId) {
+      const auto it = lines.find(invoiceId);
+      lastLines = it == lines.end() ? nullptr : &it->second;
+      lastInvoiceId = invoiceId;
+      any = true;
+    }
+    if (lastLines) lastLines->push_back(&line);
   });
   agencyName = firstRecordAgencyName(stores, "invoice", input.entityIds);
   today = input.today;
@@ -42,7 +59,7 @@ bool TurnoverContext::isAdvanceLine(const Value& line) const {
 }
 
 bool TurnoverContext::counted(const Value& line) const {
-  return amountOf(line, "TotalAmount") != 0 && sv(line, "Type") != "C" && !isAdvanceLine(line);
+  return counted(amountOf(line, "TotalAmount"), sv(line, "Type"), advanceArticle.empty() ? std::string_view() : sv(line, "ArticleId"));
 }
 
 bool TurnoverContext::topLevel(const Value& line) const { return sv(line, "ParentId").empty() && counted(line); }
@@ -218,6 +235,8 @@ ReportDocument buildCosted(const ReportInput& input, CostDimension dimension) {
   TurnoverContext ctx(input, false);
   store::StoreRegistry& stores = ctx.stores;
   std::map<std::string, CostedKinds> rows;
+  // Each line's fields are read in one walk over its members.
+  static const RecordFields<6> lineFields({"TotalAmount", "Type", "ArticleId", "CostPrice", "DeviceId", "ContractId"});
   for (const Value* invoice : ctx.invoices) {
     std::string invoiceKey;
     if (dimension == CostDimension::SaleType) invoiceKey = labelOf(stores, "saleType", sv(*invoice, "SaleTypeId"));
@@ -225,25 +244,30 @@ ReportDocument buildCosted(const ReportInput& input, CostDimension dimension) {
       const Value* client = ctx.clientOf(*invoice);
       invoiceKey = client ? labelOf(stores, "clientType", sv(*client, "ClientTypeId")) : std::string();
     }
+    CostedKinds* invoiceRow = nullptr;  // the row of the invoice's key, found at its first counted line
     for (const Value* line : ctx.linesOf(*invoice)) {
-      if (!ctx.counted(*line)) continue;
-      const std::string_view type = sv(*line, "Type");
-      std::string key = invoiceKey;
+      const auto [totalAmount, typeField, articleId, costPrice, deviceField, contractId] = lineFields.read(*line);
+      const double lineTotal = amountIn(totalAmount);
+      const std::string_view type = textIn(typeField);
+      if (!ctx.counted(lineTotal, type, textIn(articleId))) continue;
+      CostedKinds* row = invoiceRow;
       if (dimension == CostDimension::ContractType) {
-        const Value* contract = rec(stores, "contract", sv(*line, "ContractId"));
-        key = contract ? labelOf(stores, "contractType", sv(*contract, "ContractTypeId")) : std::string();
+        const Value* contract = rec(stores, "contract", textIn(contractId));
+        row = &rows[contract ? labelOf(stores, "contractType", sv(*contract, "ContractTypeId")) : std::string()];
+      } else if (!row) {
+        row = invoiceRow = &rows[invoiceKey];
       }
-      CostedKinds& row = rows[key];
-      const double amount = calc::round2(amountOf(*line, "TotalAmount"));
+      const double amount = calc::round2(lineTotal);
       const int k = kindIndex(type);
-      if (k >= 0) row.kinds[k] += amount;
-      row.total += amount;
+      if (k >= 0) row->kinds[k] += amount;
+      row->total += amount;
       // The cost as stored, without its quantity; a device gives the cost of a line without one.
-      double cost = amountOf(*line, "CostPrice");
+      double cost = amountIn(costPrice);
       const bool fromDevice = dimension == CostDimension::ContractType || type == "E";
-      if (cost == 0 && fromDevice && !sv(*line, "DeviceId").empty())
-        if (const Value* device = rec(stores, "device", sv(*line, "DeviceId"))) cost = amountOf(*device, "CostPrice");
-      row.cost += calc::round2(cost);
+      const std::string_view deviceId = textIn(deviceField);
+      if (cost == 0 && fromDevice && !deviceId.empty())
+        if (const Value* device = rec(stores, "device", deviceId)) cost = amountOf(*device, "CostPrice");
+      row->cost += calc::round2(cost);
     }
   }
   std::string keyColumn, keyHeading, placeholder, title;

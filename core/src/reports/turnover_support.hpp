@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "invoice_report_support.hpp"
+#include "record_fields.hpp"
 
 namespace vorlane::reports::inv {
 
@@ -25,6 +26,10 @@ struct TurnoverContext {
   bool isAdvanceLine(const Value& line) const;
   // Not zero, not a comment, not the advance-invoice article.
   bool counted(const Value& line) const;
+  // The same over a line's TotalAmount, Type and ArticleId, read already.
+  bool counted(double totalAmount, std::string_view type, std::string_view articleId) const {
+    return totalAmount != 0 && type != "C" && !(!advanceArticle.empty() && articleId == advanceArticle);
+  }
   // The same, without a parent line.
   bool topLevel(const Value& line) const;
   const Value* clientOf(const Value& invoice) const;
