@@ -28,14 +28,17 @@ void addOnce(std::vector<std::string>& list, std::string_view value) {
 
 const Value& valueOf(const Record& record, std::string_view field) { return member(record, field); }
 
-std::string logRuleName(const BusinessRule& rule, std::string_view entity) {
-  if (!rule.commandName.empty()) return rule.commandName;
-  std::string name(entity);
-  name += "Rule";
-  return name;
+// The rule name a run logs: its command name, else "<entity>Rule", put together in a buffer
+// kept between runs (past 10 characters a new text is a heap block in WebAssembly) and logged
+// as a kept name.
+members::MemberName logRuleName(const BusinessRule& rule, std::string_view entity) {
+  if (!rule.commandName.empty()) return members::MemberName(std::string_view(rule.commandName));
+  thread_local std::string name;
+  name.assign(entity).append("Rule");
+  return members::MemberName(std::string_view(name));
 }
 
-RuleLogEntry entry(LogType type, std::string_view entity, std::string_view itemId, std::string_view field) {
+RuleLogEntry entry(LogType type, std::string_view entity, const LogItemId& itemId, std::string_view field) {
   RuleLogEntry e;
   e.type = type;
   e.entity = entity;
@@ -44,16 +47,21 @@ RuleLogEntry entry(LogType type, std::string_view entity, std::string_view itemI
   return e;
 }
 
+// Field names as the records' own kept names: copied as texts they were a heap block each in
+// WebAssembly past 10 characters, and told apart by their characters.
+using FieldValues = std::vector<std::pair<members::MemberName, Value>>;
+
 struct Befores {
-  std::vector<std::pair<std::string, Value>> values;  // field → value before the rule
+  FieldValues values;  // field → value before the rule
 };
 
-// executeRule, also answering the value each changed field had before the rule.
-std::vector<std::string> runRule(const BusinessRule& rule, std::string_view entity, std::string_view itemId,
-                                 std::string_view field, Record& working, Record& updates,
-                                 std::vector<std::string>& affectedFields, RuleContext& context,
-                                 TransactionContext& txn, const Value& params, const RuleAppliedFn* onRuleApplied,
-                                 bool inStep, Befores* befores) {
+// executeRule, also answering the value each changed field had before the rule; whether the
+// rule changed a field (their names go to `changedNames` when given). `itemId` is shared by
+// the run's log entries.
+bool runRule(const BusinessRule& rule, std::string_view entity, const LogItemId& itemId, std::string_view field,
+             Record& working, Record& updates, std::vector<std::string>& affectedFields, RuleContext& context,
+             TransactionContext& txn, const Value& params, const RuleAppliedFn* onRuleApplied, bool inStep,
+             Befores* befores, std::vector<std::string>* changedNames = nullptr) {
   RuleEngine& engine = context.engine();
   {
     RuleLogEntry start = entry(LogType::RuleStart, entity, itemId, field);
@@ -64,7 +72,7 @@ std::vector<std::string> runRule(const BusinessRule& rule, std::string_view enti
     RuleLogEntry skipped = entry(LogType::RuleSkipped, entity, itemId, field);
     skipped.reason = "max depth reached";
     txn.log(std::move(skipped));
-    return {};
+    return false;
   }
   // Leaves the frame and the level even when compute throws.
   struct Leave {
@@ -81,7 +89,7 @@ std::vector<std::string> runRule(const BusinessRule& rule, std::string_view enti
 
   Record result = rule.compute(working, field, context, txn, params);
 
-  std::vector<std::string> changed;
+  bool changed = false;
   std::vector<FieldChange> changes;
   if (result.is_object()) {
     for (auto it = result.begin(); it != result.end(); ++it) {
@@ -90,10 +98,11 @@ std::vector<std::string> runRule(const BusinessRule& rule, std::string_view enti
       const Value& before = current ? *current : valueOf(working, name);
       if (identical(before, it.value())) continue;
       if (onRuleApplied) changes.push_back({name, before, it.value()});
-      if (befores) befores->values.emplace_back(name, before);
+      if (befores) befores->values.emplace_back(it.key(), before);
       setMember(working, name, it.value());
       setMember(updates, name, it.value());
-      changed.push_back(name);
+      changed = true;
+      if (changedNames) changedNames->push_back(name);
       addOnce(affectedFields, name);
     }
   }
@@ -106,12 +115,12 @@ std::vector<std::string> runRule(const BusinessRule& rule, std::string_view enti
   }
 
   if (onRuleApplied && *onRuleApplied) {
-    bool send = !changed.empty();
+    bool send = changed;
     if (!send && inStep) {
       // No event when the rule sent another record through the cascade: that record's
       // rules announce their own changes.
       std::string prefix(entity);
-      prefix.append(":").append(itemId).append(":");
+      prefix.append(":").append(itemId.view()).append(":");
       bool otherRecordCascaded = false;
       const auto& keys = txn.processedInOrder();
       for (std::size_t i = processedBefore; i < keys.size() && !otherRecordCascaded; ++i)
@@ -119,7 +128,7 @@ std::vector<std::string> runRule(const BusinessRule& rule, std::string_view enti
       send = !otherRecordCascaded;
     }
     if (send) {
-      (*onRuleApplied)(RuleAppliedEvent{rule.displayName(), entity, field, entity, itemId, working, changes});
+      (*onRuleApplied)(RuleAppliedEvent{rule.displayName(), entity, field, entity, itemId.view(), working, changes});
     }
   }
   return changed;
@@ -140,8 +149,10 @@ std::vector<std::string> DomainService::executeRule(const BusinessRule& rule, st
                                                     RuleContext& context, TransactionContext& txn,
                                                     const Value& params, const RuleAppliedFn* onRuleApplied,
                                                     bool inStep) {
-  return runRule(rule, entity, itemId, field, working, updates, affectedFields, context, txn, params, onRuleApplied,
-                 inStep, nullptr);
+  std::vector<std::string> changed;
+  runRule(rule, entity, LogItemId(itemId), field, working, updates, affectedFields, context, txn, params, onRuleApplied,
+          inStep, nullptr, &changed);
+  return changed;
 }
 
 ComputedFields DomainService::processCreationRules(std::string_view entity, const Record& item, const RuleList& rules,
@@ -150,7 +161,7 @@ ComputedFields DomainService::processCreationRules(std::string_view entity, cons
   ComputedFields out;
   if (rules.empty()) return out;
   Record working = item;
-  const std::string itemId = itemIdOf(item);
+  const LogItemId itemId(itemIdOf(item));
   for (const BusinessRule* rule : rules)
     runRule(*rule, entity, itemId, TRIGGERS::CREATION, working, out.updates, out.affectedFields, context, txn,
             nullParams(), onRuleApplied, false, nullptr);
@@ -169,7 +180,7 @@ ComputedFields DomainService::applyDeletionRules(std::string_view entity, const 
   const RuleList& rules = context.engine().registry().getDeletionBusinessRules(entity);
   if (rules.empty()) return out;
   Record working = item;
-  const std::string itemId = itemIdOf(item);
+  const LogItemId itemId(itemIdOf(item));
   for (const BusinessRule* rule : rules) {
     // Post-cascade rules listening to deletions run in the post-cascade pass instead.
     if (rule->priority >= POST_CASCADE_PRIORITY) continue;
@@ -191,7 +202,7 @@ Record DomainService::executeCommand(std::string_view entity, const Record& item
   }
   Record working = item;
   std::vector<std::string> affected;
-  runRule(*rule, entity, itemIdOf(item), TRIGGERS::COMMAND, working, updates, affected, context, txn, params,
+  runRule(*rule, entity, LogItemId(itemIdOf(item)), TRIGGERS::COMMAND, working, updates, affected, context, txn, params,
           onRuleApplied, false, nullptr);
   return updates;
 }
@@ -203,8 +214,9 @@ StepResult DomainService::processOneStep(std::string_view entity, Record& workin
   StepResult out;
   const RuleRegistry& registry = context.engine().registry();
   const std::string itemId = itemIdOf(working);
+  const LogItemId logId(itemId);  // shared by the step's log entries
   Befores befores;
-  std::vector<std::pair<std::string, Value>> fieldOld;  // values before this field's rules
+  FieldValues fieldOld;  // values before this field's rules
   // What a rule's changes cascade to, logged: a function of its own (never inlined), as the
   // WebAssembly engine's optimising compiler is slow on one large body with exception edges.
   auto noteCascades = [&](const BusinessRule* rule, const std::string& field) __attribute__((noinline)) {
@@ -217,7 +229,7 @@ StepResult DomainService::processOneStep(std::string_view entity, Record& workin
       const Value& oldValue = old->second;
       const Value& newValue = valueOf(working, name);
       if (identical(oldValue, newValue)) {
-        RuleLogEntry e = entry(LogType::CascadeSkippedNoChange, entity, itemId, name);
+        RuleLogEntry e = entry(LogType::CascadeSkippedNoChange, entity, logId, name);
         e.oldValue = oldValue;
         e.rule = entity;
         txn.log(std::move(e));
@@ -228,7 +240,7 @@ StepResult DomainService::processOneStep(std::string_view entity, Record& workin
       const bool otherListens =
           std::any_of(listeners.begin(), listeners.end(), [&](const BusinessRule* r) { return r != rule; });
       if (otherListens || !selfListens) {
-        RuleLogEntry e = entry(LogType::CascadeDetected, entity, itemId, name);
+        RuleLogEntry e = entry(LogType::CascadeDetected, entity, logId, name);
         e.oldValue = oldValue;
         e.newValue = newValue;
         e.triggeredBy = field;
@@ -236,7 +248,7 @@ StepResult DomainService::processOneStep(std::string_view entity, Record& workin
         txn.log(std::move(e));
         addOnce(out.cascadedFields, name);
       } else {
-        RuleLogEntry e = entry(LogType::CascadeSkippedSameRule, entity, itemId, name);
+        RuleLogEntry e = entry(LogType::CascadeSkippedSameRule, entity, logId, name);
         e.oldValue = oldValue;
         e.newValue = newValue;
         e.rule = entity;
@@ -246,7 +258,7 @@ StepResult DomainService::processOneStep(std::string_view entity, Record& workin
   };
   for (const std::string& field : fields) {
     if (txn.isProcessed(entity, itemId, field)) {
-      RuleLogEntry skipped = entry(LogType::RuleSkipped, entity, itemId, field);
+      RuleLogEntry skipped = entry(LogType::RuleSkipped, entity, logId, field);
       skipped.reason = "field already processed";
       txn.log(std::move(skipped));
       continue;
@@ -256,10 +268,9 @@ StepResult DomainService::processOneStep(std::string_view entity, Record& workin
     for (const BusinessRule* rule : registry.getTriggeredBusinessRules(entity, field)) {
       if (rule->priority >= POST_CASCADE_PRIORITY) continue;
       befores.values.clear();
-      const std::vector<std::string> changed = runRule(*rule, entity, itemId, field, working, out.updates,
-                                                       out.affectedFields, context, txn, nullParams(), onRuleApplied,
-                                                       true, &befores);
-      if (changed.empty()) continue;
+      const bool changed = runRule(*rule, entity, logId, field, working, out.updates, out.affectedFields, context, txn,
+                                   nullParams(), onRuleApplied, true, &befores);
+      if (!changed) continue;
       if (commit && *commit) (*commit)(working);
       noteCascades(rule, field);
     }
@@ -367,7 +378,7 @@ RuleEngine::ApplyResult RuleEngine::applyBusinessRules(std::string_view entity, 
 
   if (txn->depth() == 0) {
     // The edit of a user or a screen: rules read the values from before it here.
-    const std::string itemId = itemIdOf(item);
+    const LogItemId itemId(itemIdOf(item));
     for (const std::string& field : fields) {
       RuleLogEntry e = entry(LogType::Update, entity, itemId, field);
       e.oldValue = valueOf(item, field);
@@ -377,12 +388,16 @@ RuleEngine::ApplyResult RuleEngine::applyBusinessRules(std::string_view entity, 
   }
 
   Record accumulated = Value::object();
-  std::vector<std::string> stepFields = fields;
-  while (!stepFields.empty()) {
+  // The first step runs on the edit's own fields (no copy of their names), each next one on
+  // the fields the previous one cascaded to.
+  const std::vector<std::string>* stepFields = &fields;
+  std::vector<std::string> cascaded;
+  while (!stepFields->empty()) {
     if (commit && *commit) (*commit)(working);
-    StepResult step = DomainService::processOneStep(entity, working, stepFields, context, *txn, commit, &onRuleApplied);
+    StepResult step = DomainService::processOneStep(entity, working, *stepFields, context, *txn, commit, &onRuleApplied);
     overlay(accumulated, step.updates);
-    stepFields = std::move(step.cascadedFields);
+    cascaded = std::move(step.cascadedFields);
+    stepFields = &cascaded;
   }
 
   if (opened) {

@@ -20,11 +20,16 @@ const char* logTypeName(LogType type) {
   return "update";
 }
 
+const std::string& LogItemId::empty() {
+  static const std::string text;
+  return text;
+}
+
 Value logEntryToValue(const RuleLogEntry& e) {
   Value out = Value::object();
   out["type"] = logTypeName(e.type);
   out["entity"] = e.entity.str();
-  out["itemId"] = e.itemId;
+  out["itemId"] = e.itemId.str();
   out["field"] = e.field.str();
   switch (e.type) {
     case LogType::RuleStart: out["ruleName"] = e.ruleName.str(); break;

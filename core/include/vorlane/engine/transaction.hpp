@@ -37,6 +37,27 @@ enum class LogType : std::uint8_t {
 };
 const char* logTypeName(LogType type);
 
+// The id of the record an entry is about, shared by the entries that name it: a rule run
+// logs two entries or more about one record, and a record id (36 characters) copied into each
+// was a heap block per entry in both runtimes. Assigning a text makes a new shared copy;
+// copying an id shares it.
+class LogItemId {
+ public:
+  LogItemId() = default;
+  explicit LogItemId(std::string_view text)
+      : text_(text.empty() ? nullptr : std::make_shared<const std::string>(text)) {}
+  LogItemId& operator=(std::string_view text) { return *this = LogItemId(text); }
+
+  const std::string& str() const { return text_ ? *text_ : empty(); }
+  std::string_view view() const { return str(); }
+  operator std::string_view() const { return view(); }
+  friend bool operator==(const LogItemId& a, std::string_view b) { return a.view() == b; }
+
+ private:
+  static const std::string& empty();
+  std::shared_ptr<const std::string> text_;
+};
+
 // The names of an entry (entity, field, rule) are kept names: the same few repeat in every
 // entry of every transaction, and each as a std::string was a heap block of its own once
 // longer than the inline buffer (10 characters in WebAssembly, where "invoiceLine" already
@@ -44,7 +65,7 @@ const char* logTypeName(LogType type);
 struct RuleLogEntry {
   LogType type = LogType::RuleStart;
   members::MemberName entity;
-  std::string itemId;
+  LogItemId itemId;
   members::MemberName field;
   double timestamp = 0;
   members::MemberName ruleName;  // rule_start
