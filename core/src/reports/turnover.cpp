@@ -16,42 +16,49 @@ TurnoverContext::TurnoverContext(const ReportInput& input, bool leaveOutAdvance)
   analyticalEntry = companyFlag(stores, "analyticalEntry");
   selected = selection(stores, "invoice", input.entityIds);
   static const RecordFields<3> invoiceFields({"Id", "Date", "AdvanceInvoice"});
-  std::unordered_set<std::string_view> seen;
-  std::vector<std::string_view> ids;
   for (const Value* invoice : selected.records) {
     const auto [id, date, advance] = invoiceFields.read(*invoice);
     if (leaveOutAdvance && advance && isTrue(*advance)) continue;
     if (!period.keepsDate(textIn(date))) continue;
-    if (!seen.insert(textIn(id)).second) continue;
+    if (!positions.emplace(textIn(id), invoices.size()).second) continue;  // a repeated id counts once
     invoices.push_back(invoice);
-    ids.push_back(textIn(id));
   }
-  lines.reserve(invoices.size());
-  for (const std::string_view id : ids) lines.emplace(id, std::vector<const Value*>{});
-  // The cache holds an invoice's lines one after the other (they are loaded by invoice): the
-  // list found for one line is the next one's as long as its invoice is the same.
+  // The lines of the kept invoices in one list, each invoice's together in cache order: each
+  // line's invoice is found first, then the lines are placed by counting (no list of its own
+  // for each invoice, grown line by line). The cache holds an invoice's lines one after the
+  // other (they are loaded by invoice), so the position found for one line is the next one's
+  // as long as its invoice is the same.
   static const RecordFields<1> lineInvoice({"InvoiceId"});
+  constexpr std::size_t NONE = static_cast<std::size_t>(-1);
+  std::vector<std::pair<std::size_t, const Value*>> found;
+  std::vector<std::size_t> counts(invoices.size() + 1, 0);
   std::string_view lastInvoiceId;
-  std::vector<const Value*>* lastLines = nullptr;
+  std::size_t lastPosition = NONE;
   bool any = false;
   forEachCached(stores, "invoiceLine", [&](const Value& line) {
     const std::string_view invoiceId = textIn(lineInvoice.read(line)[0]);
     if (!any || invoiceId != lastInvoiceId) {
-      const auto it = lines.find(invoiceId);
-      lastLines = it == lines.end() ? nullptr : &it->second;
+      const auto it = positions.find(invoiceId);
+      lastPosition = it == positions.end() ? NONE : it->second;
       lastInvoiceId = invoiceId;
       any = true;
     }
-    if (lastLines) lastLines->push_back(&line);
+    if (lastPosition == NONE) return;
+    found.emplace_back(lastPosition, &line);
+    ++counts[lastPosition + 1];
   });
+  for (std::size_t i = 1; i < counts.size(); ++i) counts[i] += counts[i - 1];
+  lineStarts = counts;
+  lines.resize(found.size());
+  for (const auto& [position, line] : found) lines[counts[position]++] = line;
   agencyName = firstRecordAgencyName(stores, "invoice", input.entityIds);
   today = input.today;
 }
 
-const std::vector<const Value*>& TurnoverContext::linesOf(const Value& invoice) const {
-  static const std::vector<const Value*> none;
-  const auto it = lines.find(sv(invoice, "Id"));
-  return it == lines.end() ? none : it->second;
+std::span<const Value* const> TurnoverContext::linesOf(const Value& invoice) const {
+  const auto it = positions.find(sv(invoice, "Id"));
+  if (it == positions.end()) return {};
+  return {lines.data() + lineStarts[it->second], lineStarts[it->second + 1] - lineStarts[it->second]};
 }
 
 bool TurnoverContext::isAdvanceLine(const Value& line) const {

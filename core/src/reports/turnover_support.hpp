@@ -2,6 +2,7 @@
 // the three line filters, the analytic key and the header.
 #pragma once
 
+#include <span>
 #include <unordered_map>
 
 #include "invoice_report_support.hpp"
@@ -16,13 +17,15 @@ struct TurnoverContext {
   bool analyticalEntry = false;
   Selection selected;
   std::vector<const Value*> invoices;  // kept, in selection order
-  std::unordered_map<std::string_view, std::vector<const Value*>> lines;  // by invoice id, cache order
+  std::unordered_map<std::string_view, std::size_t> positions;  // each kept invoice's in `invoices`, by id
+  std::vector<const Value*> lines;  // the kept invoices' lines, by invoice, each invoice's in cache order
+  std::vector<std::size_t> lineStarts;  // where each kept invoice's lines start in `lines`, and the end
   std::string agencyName;
   std::string today;
 
   // Advance invoices are dropped first when `leaveOutAdvance`.
   TurnoverContext(const ReportInput& input, bool leaveOutAdvance);
-  const std::vector<const Value*>& linesOf(const Value& invoice) const;
+  std::span<const Value* const> linesOf(const Value& invoice) const;
   bool isAdvanceLine(const Value& line) const;
   // Not zero, not a comment, not the advance-invoice article.
   bool counted(const Value& line) const;
