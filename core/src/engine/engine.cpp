@@ -38,6 +38,13 @@ members::MemberName logRuleName(const BusinessRule& rule, std::string_view entit
   return members::MemberName(std::string_view(name));
 }
 
+// itemIdOf(item) for the log, copied once: from the record's own text when its Id is one.
+LogItemId logItemIdOf(const Record& item) {
+  if (const std::string* text = member(item, "Id").get_ptr<const std::string*>(); text && !text->empty())
+    return LogItemId(*text);
+  return LogItemId(itemIdOf(item));
+}
+
 RuleLogEntry entry(LogType type, std::string_view entity, const LogItemId& itemId, std::string_view field) {
   RuleLogEntry e;
   e.type = type;
@@ -161,7 +168,7 @@ ComputedFields DomainService::processCreationRules(std::string_view entity, cons
   ComputedFields out;
   if (rules.empty()) return out;
   Record working = item;
-  const LogItemId itemId(itemIdOf(item));
+  const LogItemId itemId = logItemIdOf(item);
   for (const BusinessRule* rule : rules)
     runRule(*rule, entity, itemId, TRIGGERS::CREATION, working, out.updates, out.affectedFields, context, txn,
             nullParams(), onRuleApplied, false, nullptr);
@@ -180,7 +187,7 @@ ComputedFields DomainService::applyDeletionRules(std::string_view entity, const 
   const RuleList& rules = context.engine().registry().getDeletionBusinessRules(entity);
   if (rules.empty()) return out;
   Record working = item;
-  const LogItemId itemId(itemIdOf(item));
+  const LogItemId itemId = logItemIdOf(item);
   for (const BusinessRule* rule : rules) {
     // Post-cascade rules listening to deletions run in the post-cascade pass instead.
     if (rule->priority >= POST_CASCADE_PRIORITY) continue;
@@ -202,7 +209,7 @@ Record DomainService::executeCommand(std::string_view entity, const Record& item
   }
   Record working = item;
   std::vector<std::string> affected;
-  runRule(*rule, entity, LogItemId(itemIdOf(item)), TRIGGERS::COMMAND, working, updates, affected, context, txn, params,
+  runRule(*rule, entity, logItemIdOf(item), TRIGGERS::COMMAND, working, updates, affected, context, txn, params,
           onRuleApplied, false, nullptr);
   return updates;
 }
@@ -213,8 +220,8 @@ StepResult DomainService::processOneStep(std::string_view entity, Record& workin
                                          const RuleAppliedFn* onRuleApplied) {
   StepResult out;
   const RuleRegistry& registry = context.engine().registry();
-  const std::string itemId = itemIdOf(working);
-  const LogItemId logId(itemId);  // shared by the step's log entries
+  const LogItemId logId = logItemIdOf(working);  // shared by the step's log entries
+  const std::string_view itemId = logId.view();
   Befores befores;
   FieldValues fieldOld;  // values before this field's rules
   // What a rule's changes cascade to, logged: a function of its own (never inlined), as the
@@ -378,7 +385,7 @@ RuleEngine::ApplyResult RuleEngine::applyBusinessRules(std::string_view entity, 
 
   if (txn->depth() == 0) {
     // The edit of a user or a screen: rules read the values from before it here.
-    const LogItemId itemId(itemIdOf(item));
+    const LogItemId itemId = logItemIdOf(item);
     for (const std::string& field : fields) {
       RuleLogEntry e = entry(LogType::Update, entity, itemId, field);
       e.oldValue = valueOf(item, field);
