@@ -169,7 +169,15 @@ class TextSink {
   // a member's name or a string value in one test of the room left instead of three or four.
   // The text must need no escape.
   void quoted(char before, const char* text, std::size_t size, char after) {
-    if (size + 4 > room_ - used_) grow(size + 4);
+    if (size + 4 > room_ - used_) {
+      // Piece by piece, so that the room grown for it is what they take.
+      if (before) *this += before;
+      *this += '"';
+      append(text, size);
+      *this += '"';
+      if (after) *this += after;
+      return;
+    }
     char* p = at_ + used_;
     if (before) *p++ = before;
     *p++ = '"';
@@ -196,15 +204,23 @@ class TextSink {
   }
 
  private:
-  // Room for `size` more characters: the buffer's are moved to the string the first time.
+  // Room for `size` more characters: the buffer's are moved to the string the first time. The
+  // room doubles what this text has taken so far, not the string's whole length, and stays
+  // within the string's capacity while the characters fit there: a string that already holds
+  // others (a page's changes, reserved for all of them) keeps to its reservation, and the room
+  // made (and zeroed) past the text is at most the text's length; beyond the capacity, the
+  // string's own growth doubles it.
   void grow(std::size_t size) {
-    if (at_ == buffer_) {
-      const std::size_t start = out_.size();
-      out_.resize(std::max(start + used_ + size, 2 * (start + kSize)));
-      std::memcpy(out_.data() + start, buffer_, used_);
-      used_ += start;
-    } else {
-      out_.resize(std::max(used_ + size, 2 * out_.size()));
+    const bool buffered = at_ == buffer_;
+    if (buffered) start_ = out_.size();
+    // Where the text ends with `size` more characters, in the string.
+    const std::size_t need = (buffered ? start_ + used_ : used_) + size;
+    std::size_t room = start_ + 2 * (buffered ? kSize : room_ - start_);
+    if (need <= out_.capacity()) room = std::min(room, out_.capacity());
+    out_.resize(std::max(need, room));
+    if (buffered) {
+      std::memcpy(out_.data() + start_, buffer_, used_);
+      used_ += start_;
     }
     at_ = out_.data();
     room_ = out_.size();
@@ -228,6 +244,7 @@ class TextSink {
   char* at_ = buffer_;      // the buffer, or the string's characters once written in place
   std::size_t used_ = 0;    // characters written at at_
   std::size_t room_ = kSize;
+  std::size_t start_ = 0;   // where this text starts in the string, once written in place
 };
 
 // Digits written by hand: most numbers printed are whole, and snprintf's parsing of its

@@ -282,6 +282,24 @@ TEST(Text, LongTextsComeOutWholeAndInOrder) {
   EXPECT_EQ(*parseJson(expected), record);
 }
 
+// Texts appended one after another to a string reserved for all of them (a page's changes)
+// keep to that reservation, however long each one is.
+TEST(Text, TextsAppendedToAReservedStringStayWithinIt) {
+  Value record = Value::object();
+  for (int i = 0; i < 300; ++i) record["Member" + std::to_string(i)] = std::string(20, 'x');
+  const std::string one = toJsonText(record);  // some 9 KB
+  std::string out = "[";
+  out.reserve(1 + 20 * one.size());
+  const std::size_t capacity = out.capacity();
+  std::string expected = "[";
+  for (int i = 0; i < 20; ++i) {
+    appendJsonText(out, record);
+    expected += one;
+    EXPECT_EQ(out.capacity(), capacity) << i;
+  }
+  EXPECT_EQ(out, expected);
+}
+
 TEST(Text, StringOfValues) {
   EXPECT_EQ(toText(undefinedValue()), "undefined");
   EXPECT_EQ(toText(Value(nullptr)), "null");
