@@ -170,7 +170,7 @@ class TextSink {
   // The text must need no escape.
   void quoted(char before, const char* text, std::size_t size, char after) {
     if (size + 4 > room_ - used_) {
-      // Piece by piece, so that the room grown for it is what they take.
+      // One character or text at a time, so that the room grown for it is what they take.
       if (before) *this += before;
       *this += '"';
       append(text, size);
