@@ -198,10 +198,7 @@ std::string reportDate(std::string_view iso) {
   return out;
 }
 
-double amountOf(const Value& record, std::string_view field) {
-  const auto n = numberOf(member(record, field));
-  return n && std::isfinite(*n) ? *n : 0;
-}
+double amountOf(const Value& record, std::string_view field) { return amountValue(member(record, field)); }
 
 std::string textField(const Value& record, std::string_view field) {
   const auto t = textOf(member(record, field));

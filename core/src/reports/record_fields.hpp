@@ -9,12 +9,12 @@
 #pragma once
 
 #include <array>
-#include <cmath>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "vorlane/model/value.hpp"
+#include "vorlane/reports/frame.hpp"
 
 namespace vorlane::reports {
 
@@ -49,12 +49,8 @@ class RecordFields {
   std::array<const std::string*, N> kept_{};
 };
 
-// The number of a member found, 0 when absent, not a number or not finite (amountOf's reading).
-inline double amountIn(const Value* v) {
-  if (!v) return 0;
-  const auto n = numberOf(*v);
-  return n && std::isfinite(*n) ? *n : 0;
-}
+// The number of a member found, 0 when absent (else amountOf's reading).
+inline double amountIn(const Value* v) { return v ? amountValue(*v) : 0; }
 // The text of a member found, empty when absent or not a text (sv's reading).
 inline std::string_view textIn(const Value* v) {
   if (!v) return {};

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -152,6 +153,11 @@ std::optional<std::string> dateParam(const Value& params, std::string_view key);
 
 // "dd/mm/yyyy" of a local date or date-time text; empty when it does not start with a date.
 std::string reportDate(std::string_view iso);
+// The amount a member holds, 0 when it is not a number or not finite.
+inline double amountValue(const Value& value) {
+  const auto n = numberOf(value);
+  return n && std::isfinite(*n) ? *n : 0;
+}
 // The amount of a record's field, 0 when missing or not a number.
 double amountOf(const Value& record, std::string_view field);
 // A text field, empty when missing or not a text.
