@@ -7,4 +7,4 @@ import { runnerImport } from 'vite';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const { module } = await runnerImport(path.join(here, 'ruleDocumentsRun.ts'), { root: path.join(here, '..'), configFile: false, logLevel: 'error' });
-console.log(`rule documents: ${module.written.rules} rules, ${module.written.tools} tools`);
+console.log(`rule documents: ${module.written.rules} rules (${module.written.described} described), ${module.written.tools} tools`);

@@ -9,6 +9,7 @@ import { fileURLToPath } from 'node:url';
 import { ruleSpecTitle } from '../src/modules/documentation/utils/parseRuleSpecDocument.ts';
 import { capitalizeWord } from '../src/modules/documentation/utils/identifierWords.ts';
 import { loadNodeCore } from './nodeCore.ts';
+import { checkRuleDescriptions, readDescriptionFiles, type RuleDescription } from './ruleDescriptions.ts';
 
 const webDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const labelsDir = path.resolve(webDir, '../core/data/labels');
@@ -79,11 +80,29 @@ function paragraphs(value: string): string {
     .join('\n\n');
 }
 
-function ruleDocument(name: string, registrations: RegisteredRule[], entities: Texts): string {
+/** What the rule does, above its registration: the summary, the steps, the conditions, the example. */
+function descriptionLines(description: RuleDescription | undefined): string[] {
+  if (!description) return ['Règle de gestion enregistrée dans le moteur de règles de l\'application.', ''];
+  return [
+    paragraphs(description.summary),
+    '',
+    '## Ce que fait la règle',
+    ...description.steps.map((step, index) => `${index + 1}. ${step}`),
+    '',
+    '## Conditions',
+    ...description.conditions.map((condition) => `- ${condition}`),
+    '',
+    '## Exemple',
+    paragraphs(description.example),
+    '',
+  ];
+}
+
+function ruleDocument(name: string, registrations: RegisteredRule[], entities: Texts, description?: RuleDescription): string {
   const entityText = (entity: string) => `${text(entities, entity, '_label') ?? entity} (\`${entity}\`)`;
   const triggerText = (entity: string, trigger: string) =>
     TRIGGER_TEXTS[trigger] ?? `${text(entities, entity, trigger) ?? trigger} (\`${trigger}\`)`;
-  const lines = [`# ${name} : ${ruleSpecTitle(name)}`, '', 'Règle de gestion enregistrée dans le moteur de règles de l\'application.', ''];
+  const lines = [`# ${name} : ${ruleSpecTitle(name)}`, '', ...descriptionLines(description)];
   const several = registrations.length > 1;
   const section = (title: string, body: (r: RegisteredRule) => string[]) => {
     lines.push(`## ${title}`);
@@ -149,7 +168,7 @@ function syncFolder(outDir: string, documents: Map<string, string>): void {
 }
 
 /** Writes every document; answers how many rules and tools were written. */
-export async function writeRuleDocuments(outDir = GENERATED_DOCS_DIR): Promise<{ rules: number; tools: number }> {
+export async function writeRuleDocuments(outDir = GENERATED_DOCS_DIR): Promise<{ rules: number; described: number; tools: number }> {
   const core = await loadNodeCore();
   const rules = call<RegisteredRule[]>(core, 'listRules');
   const catalog = call<{ tools: Tool[] }>(core, 'toolCatalog');
@@ -159,6 +178,9 @@ export async function writeRuleDocuments(outDir = GENERATED_DOCS_DIR): Promise<{
   const documents = new Map<string, string>();
   const byName = new Map<string, RegisteredRule[]>();
   for (const rule of rules) byName.set(rule.name, [...(byName.get(rule.name) ?? []), rule]);
+  // A faulty description stops the build: the documents would otherwise say less than the data.
+  const { descriptions, problems } = checkRuleDescriptions(byName.keys(), readDescriptionFiles());
+  if (problems.length > 0) throw new Error(`rule descriptions:\n${problems.join('\n')}`);
   // Area folders numbered in the order of their names, as "42201 - Appointment".
   const areas = [...new Set([...byName.keys()].map((name) => capitalizeWord(name.split('_')[1] ?? '')))].sort();
   const areaFolder = (name: string) => {
@@ -166,7 +188,7 @@ export async function writeRuleDocuments(outDir = GENERATED_DOCS_DIR): Promise<{
     return `422${String(areas.indexOf(area) + 1).padStart(2, '0')} - ${area}`;
   };
   for (const [name, registrations] of byName)
-    documents.set(path.join('422 - Ts Library', areaFolder(name), `${name}.md`), ruleDocument(name, registrations, entities));
+    documents.set(path.join('422 - Ts Library', areaFolder(name), `${name}.md`), ruleDocument(name, registrations, entities, descriptions.get(name)));
 
   const serverTools = catalog.tools.filter((tool) => tool.uca !== '' && tool.route);
   for (const tool of serverTools) {
@@ -174,5 +196,5 @@ export async function writeRuleDocuments(outDir = GENERATED_DOCS_DIR): Promise<{
     documents.set(path.join('421 - Api Metier', '4211 - Outil', `${id}.md`), toolDocument(id, tool, toolTexts));
   }
   syncFolder(outDir, documents);
-  return { rules: byName.size, tools: serverTools.length };
+  return { rules: byName.size, described: descriptions.size, tools: serverTools.length };
 }

@@ -1,0 +1,304 @@
+// Every rule the core registers says what it does: a description beside its registration, with
+// steps, conditions and an example; no description names a rule the registry does not hold.
+import { beforeAll, describe, expect, it } from 'vitest';
+import { loadNodeCore } from '../../../tools/nodeCore.ts';
+import { checkRuleDescriptions, readDescriptionFiles, type DescriptionFile } from '../../../tools/ruleDescriptions.ts';
+import { attachCore, callCore } from '../../core/callCore';
+import { getUclDoc } from './state/libraryLookups';
+
+// The rules still waiting for their description.
+const STILL_UNDESCRIBED = new Set([
+  'UCL_ACHAT_001_PurchaseDefaults',
+  'UCL_ACHAT_002_QuantityPriceAmountChain',
+  'UCL_ACHAT_003_ArticleChangeInjection',
+  'UCL_ACHAT_004_ReorderQuantitySuggestion',
+  'UCL_ACHAT_005_ClientChangeInjection',
+  'UCL_ACHAT_006_ConstructionSiteChangeInjection',
+  'UCL_ACHAT_007_AgencyToDepot',
+  'UCL_ANOMALIE_001_AnomalyFromModel',
+  'UCL_ANOMALIE_002_AnomalyProcessedDate',
+  'UCL_APPEL_001_CallDefaults',
+  'UCL_APPEL_002_CallProcessedTimestamp',
+  'UCL_APPEL_003_CallOnClientChange',
+  'UCL_APPEL_004_CallCreateAppointmentDefaults',
+  'UCL_APPEL_005_ClientCreateCallDefaults',
+  'UCL_ARTICLE_001_ComposantDefaults',
+  'UCL_ARTICLE_002_ComposantPriceCalculation',
+  'UCL_ARTICLE_003_ComposantFromArticle',
+  'UCL_ARTICLE_004_ComposantTotalsToArticle',
+  'UCL_ARTICLE_006_ArticleDefaults',
+  'UCL_ARTICLE_007_ArticlePriceChain',
+  'UCL_ARTICLE_008_ArticleTTCCalculation',
+  'UCL_ARTICLE_009_ArticleTypeDefaults',
+  'UCL_ARTICLE_010_ArticleFromSupplier',
+  'UCL_ARTICLE_015_DuplicateArticle',
+  'UCL_ARTICLE_020_OuvragePriceRedistribution',
+  'UCL_ARTICLE_021_ArticleFamilySubFamilyReset',
+  'UCL_BANQUE_001_BankDefaults',
+  'UCL_BL_003_DeliveryNoteDefaults',
+  'UCL_BL_004_DeliveryNoteClientChangeInjection',
+  'UCL_BL_005_DeliveryNoteAgencyToDepot',
+  'UCL_BL_012_DeliveryNoteLineBulkImportCommand',
+  'UCL_BL_014_DeliveryNoteLinePriceChain',
+  'UCL_BL_016_DeliveryNoteLineEcoParticipation',
+  'UCL_BL_017_AUTO_DeliveryNoteLinesTotals',
+  'UCL_BL_018_DeliveryNoteLineLabelRtfBidirectionalSync',
+  'UCL_BL_019_DeliveryNoteLineOnArticleSelected',
+  'UCL_BL_023_DeliveryNoteDeliveryAddressInjection',
+  'UCL_BL_024_DeliveryNoteLineDefaults',
+  'UCL_BL_027_DeliveryNoteLineAddOuvrageComponents',
+  'UCL_BL_035_DeliveryNoteLineCommentTemplateApply',
+  'UCL_BL_036_DeliveryNoteLineDefaultCommissionFromSalesperson',
+  'UCL_BOUTEILLE_001_BottleRemainingOnCreation',
+  'UCL_BOUTEILLE_002_BottleStockSignature',
+  'UCL_CHANTIER_001_ConstructionSiteDefaults',
+  'UCL_CHANTIER_002_ApplyPayingClientAgency',
+  'UCL_CHANTIER_003_ApplyAgencyRates',
+  'UCL_CLIENT_002_MontantTTCCalculation',
+  'UCL_CLIENT_003_VatChangePropagate',
+  'UCL_CLIENT_004_CityToGeoZone',
+  'UCL_CLIENT_005_ClientTypeDiscounts',
+  'UCL_CLIENT_006_PaymentModeToPayDay',
+  'UCL_CLIENT_007_AutoAuxiliaryFromLastName',
+  'UCL_CLIENT_007_AutoAuxiliaryFromName',
+  'UCL_CLIENT_007_AutoAuxiliaryFromReference',
+  'UCL_CLIENT_008_GeoZoneToTechnicianAnalytic',
+  'UCL_CLIENT_019_ClientDefaults',
+  'UCL_CLIENT_019_SiteTechnicianDefault',
+  'UCL_CLIENT_023_ResidenceToAddressAutoFill',
+  'UCL_CLIENT_024_VatPropagateToDevices',
+  'UCL_CLIENT_031_WarrantyEndCalculation',
+  'UCL_CLIENT_032_NetPriceCalculation',
+  'UCL_CLIENT_033_DeviceToContractAmounts',
+  'UCL_CLIENT_034_DeviceToContractMaintenanceDuration',
+  'UCL_CLIENT_035_DeviceCategoryToMaintenanceDuration',
+  'UCL_CLIENT_036_TariffToDevicePrice',
+  'UCL_CLIENT_037_DeviceDefaults',
+  'UCL_CLIENT_038_DeviceTypeToCategoryLookup',
+  'UCL_CLIENT_039_TariffAutoSelection',
+  'UCL_CLIENT_040_ContractDefaults',
+  'UCL_CLIENT_043_ContractVatAmountCalculation',
+  'UCL_CLIENT_044_ContractActivePropagate',
+  'UCL_CLIENT_045_ContractTypeAutoFill',
+  'UCL_CLIENT_046_InvoicingToNextInvoiceDate',
+  'UCL_CLIENT_047_PaymentMethodToPaymentDay',
+  'UCL_CLIENT_057_SiteNameFromAddress',
+  'UCL_CLIENT_059_SiteClientDefaults',
+  'UCL_CLIENT_063_DeviceDuplicate',
+  'UCL_COMMANDE_FOURNISSEUR_001_SupplierOrderDefaults',
+  'UCL_COMMANDE_FOURNISSEUR_002_DeliveryAddressInjection',
+  'UCL_COMMANDE_FOURNISSEUR_003_ClientChangeInjection',
+  'UCL_COMMANDE_FOURNISSEUR_004_SupplierChangeInjection',
+  'UCL_COMMANDE_FOURNISSEUR_005_OrderLineSupplierForce',
+  'UCL_COMMANDE_FOURNISSEUR_005_OrderLinesSupplierSync',
+  'UCL_COMMANDE_FOURNISSEUR_006_ConstructionSiteChangeInjection',
+  'UCL_COMMANDE_FOURNISSEUR_007_AgencyToDepot',
+  'UCL_COMMANDE_FOURNISSEUR_010_OrderTotalFromLines',
+  'UCL_COMMANDE_FOURNISSEUR_011_OrderLineInheritance',
+  'UCL_CONTRAT_COLLECTIF_001_CollectiveContractDefaults',
+  'UCL_CONTRAT_COLLECTIF_002_CollectiveContractEndDateComputation',
+  'UCL_CONTRAT_COLLECTIF_003_CollectiveContractInitialIndexDefault',
+  'UCL_CONTRAT_COLLECTIF_007_CollectiveServiceDefaults',
+  'UCL_CONTRAT_COLLECTIF_008_CollectiveServiceEndDateComputation',
+  'UCL_CONTRAT_COLLECTIF_009_CollectiveServiceAnnualPriceFromInitial',
+  'UCL_CONTRAT_COLLECTIF_010_CollectiveServiceAmountComputation',
+  'UCL_CONTRAT_COLLECTIF_017_CollectiveRevisionIncreaseFromValues',
+  'UCL_CONTRAT_COLLECTIF_018_CollectiveArticleUpdateDefaults',
+  'UCL_CONTRAT_COLLECTIF_027_ServiceScheduleGeneration',
+  'UCL_CONTRAT_COLLECTIF_030_ServiceSchedulePeriodDeletion',
+  'UCL_CONTRAT_COLLECTIF_033_PriceListLinePriceHistoryAdd',
+  'UCL_CONTRAT_COLLECTIF_038_InterventionCapacitySlotsGeneration',
+  'UCL_CONTRAT_COLLECTIF_039_InterventionConcernedClientsSync',
+  'UCL_CONTRAT_COLLECTIF_045_ScheduleEntryPriceDefaultsOnCreate',
+  'UCL_CONTROLE_TYPE_002_InterventionCheckAddDefaults',
+  'UCL_CONTROLE_TYPE_004_InterventionCheckDelete',
+  'UCL_CONTROLE_TYPE_005_InterventionCheckReorder',
+  'UCL_CONTROLE_TYPE_006_TypicalCheckAddDefaults',
+  'UCL_CONTROLE_TYPE_008_TypicalCheckDelete',
+  'UCL_CONTROLE_TYPE_009_TypicalCheckReorder',
+  'UCL_CONTROLE_TYPE_011_AppointmentChecksApply',
+  'UCL_DEVIS_001_QuotationDefaults',
+  'UCL_DEVIS_002_QuotationOnClientChange',
+  'UCL_DEVIS_003_QuotationOnSaleTypeChange',
+  'UCL_DEVIS_004_QuotationDepositAndRetentionCalc',
+  'UCL_DEVIS_005_QuotationDepositPercentageFromAmount',
+  'UCL_DEVIS_006_QuotationRetentionPercentageFromAmount',
+  'UCL_DEVIS_007_QuotationOnCustomerOrderChange',
+  'UCL_DEVIS_008_QuotationOnAgencyChange',
+  'UCL_DEVIS_009_BonusOnTypeChangeAutoFillAmount',
+  'UCL_DEVIS_015_QuotationLineDefaultCommissionFromSalesperson',
+  'UCL_DEVIS_016_QuotationCreatePaymentReceiptDefaults',
+  'UCL_DEVIS_017_QuotationRecomputeAllLinesCommand',
+  'UCL_DEVIS_018_QuotationCreateAppointmentDefaults',
+  'UCL_DEVIS_019_QuotationDuplicate',
+  'UCL_DEVIS_021_QuotationCreateAdvanceInvoiceDefaults',
+  'UCL_DEVIS_023_QuotationSetWorkCompletionCommand',
+  'UCL_DEVIS_046_QuotationLineDefaults',
+  'UCL_DEVIS_051_QuotationLineOnTypeChange',
+  'UCL_DEVIS_052_QuotationLinePriceChain',
+  'UCL_DEVIS_054_QuotationLineNetPriceAndCompositePropagation',
+  'UCL_DEVIS_055_QuotationLineAmountAndInvoicedQuantityFromQuantity',
+  'UCL_DEVIS_056_QuotationLineInvoicedPercentageAndAmountToInvoice',
+  'UCL_DEVIS_057_QuotationLineInvoicedQuantityFromPercentage',
+  'UCL_DEVIS_058_QuotationLineLabelRtfBidirectionalSync',
+  'UCL_DEVIS_060_QuotationLineOnArticleSelected',
+  'UCL_DEVIS_061_QuotationLineDefaultLabelOnSubTotal',
+  'UCL_DEVIS_063_AUTO_QuotationLineRecalcOnChange',
+  'UCL_DEVIS_063_QuotationRecalcTotalsRecursive',
+  'UCL_DEVIS_064_QuotationRefreshAnalyticForAllLines',
+  'UCL_DEVIS_068_QuotationAddContractLinesCommand',
+  'UCL_DEVIS_069_QuotationAddDeviceParcCommand',
+  'UCL_DEVIS_075_QuotationAddLinesFromAnotherQuotationCommand',
+  'UCL_DEVIS_077_QuotationOnPayingClientChange',
+  'UCL_DEVIS_084_CMD_FillCommercialLines',
+  'UCL_DEVIS_084_CMD_FillTechnicianLines',
+  'UCL_DEVIS_085_QuotationInitChorusFromCollectiveOrClient',
+  'UCL_DEVIS_090_QuotationLineAddOuvrageComponents',
+  'UCL_DEVIS_091_QuotationLineCommentTemplateApply',
+  'UCL_DEVIS_092_QuotationBlockedClientGuard',
+  'UCL_ENCAISSEMENT_001_PaymentReceiptDefaults',
+  'UCL_ENCAISSEMENT_002_AmountDispatchedRemainingChain',
+  'UCL_ENCAISSEMENT_003_PaymentReceiptOnClientChange',
+  'UCL_ENCAISSEMENT_004_PaymentReceiptOnTypeChange',
+  'UCL_ENCAISSEMENT_005_DispatchToInvoice',
+  'UCL_ENCAISSEMENT_006_DispatchToAppointment',
+  'UCL_ENCAISSEMENT_007_DispatchToQuotationDeposit',
+  'UCL_ENCAISSEMENT_007_QuotationDepositAmountSync',
+  'UCL_ENCAISSEMENT_008_AddGapProduct',
+  'UCL_ENCAISSEMENT_009_AddGapCharge',
+  'UCL_ENCAISSEMENT_010_UndoDispatchDetail',
+  'UCL_ENCAISSEMENT_016_CreatePaymentReceiptFromInvoice',
+  'UCL_FACTURE_001_InvoiceDefaults',
+  'UCL_FACTURE_002_InvoiceClientChangeInjection',
+  'UCL_FACTURE_004_InvoiceNetToPayCalculation',
+  'UCL_FACTURE_005_InvoiceDueDateCalculation',
+  'UCL_FACTURE_006_AUTO_InvoiceSaleTypeAnalyticRefresh',
+  'UCL_FACTURE_006_InvoiceLineAnalyticInitialization',
+  'UCL_FACTURE_007_InvoiceRetentionGuaranteeChain',
+  'UCL_FACTURE_009_CMD_FillCommercialLines',
+  'UCL_FACTURE_009_InvoiceLineCommission',
+  'UCL_FACTURE_017_InvoiceLinePriceChain',
+  'UCL_FACTURE_018_AUTO_InvoiceLinesTotals',
+  'UCL_FACTURE_020_InvoiceLineAddOuvrageComponents',
+  'UCL_FACTURE_020_InvoiceLineArticleApplication',
+  'UCL_FACTURE_023_InvoiceLineDefaults',
+  'UCL_FACTURE_024_InvoiceAddContractLinesCommand',
+  'UCL_FACTURE_026_InvoiceAddDeviceParcCommand',
+  'UCL_FACTURE_037_InvoiceCreateCreditNote',
+  'UCL_FACTURE_041_InvoiceLineCommentTemplateApply',
+  'UCL_FACTURE_042_InvoiceLineLabelRtfSync',
+  'UCL_FACTURE_FOURNISSEUR_001_SupplierInvoiceDefaults',
+  'UCL_FACTURE_FOURNISSEUR_002_MovementTotalsToSupplierInvoice',
+  'UCL_FACTURE_FOURNISSEUR_002_SupplierInvoiceTotals',
+  'UCL_FACTURE_FOURNISSEUR_003_AttachDeliveryNoteMovements',
+  'UCL_FACTURE_FOURNISSEUR_004_DetachDeliveryNoteMovements',
+  'UCL_FACTURE_FOURNISSEUR_005_AddMovementFromInvoice',
+  'UCL_FACTURE_FOURNISSEUR_006_ApplyAnalyticToBlMovements',
+  'UCL_FOURNISSEUR_001_SupplierDefaults',
+  'UCL_FOURNISSEUR_002_PriceModeExclusivity',
+  'UCL_GARANTIE_001_GuaranteeDefaults',
+  'UCL_INDISPONIBILITE_TECHNICIEN_001_UnavailabilityDefaults',
+  'UCL_INDISPONIBILITE_TECHNICIEN_002_UnavailabilityFromTimeSlot',
+  'UCL_INDISPONIBILITE_TECHNICIEN_003_GenerateRecurringUnavailabilities',
+  'UCL_INDISPONIBILITE_TECHNICIEN_008_BulkUnavailabilityCreation',
+  'UCL_MODELE_COMMENTAIRE_001_CommentDefaults',
+  'UCL_MODELE_COMMENTAIRE_002_CommentPlainTextSync',
+  'UCL_MODELE_EMAIL_001_TypicalEmailContentDefaults',
+  'UCL_MOUVEMENT_001_MovementDefaults',
+  'UCL_MOUVEMENT_002_ApplyArticleInfo',
+  'UCL_MOUVEMENT_004_ApplyClientAnalytic',
+  'UCL_MOUVEMENT_005_ApplyQuotationConstructionSite',
+  'UCL_MOUVEMENT_006_ApplyTechnicianVehicle',
+  'UCL_MOUVEMENT_007_ApplyConstructionSiteClient',
+  'UCL_MOUVEMENT_008_ResetConstructionSiteOnClientMismatch',
+  'UCL_MOUVEMENT_009_AmountCalculation',
+  'UCL_MOUVEMENT_010_ApplyAgencyDepot',
+  'UCL_MOUVEMENT_011_ApplyMovementTypeReservation',
+  'UCL_MOUVEMENT_012_MultiArticleMovementCreation',
+  'UCL_MOUVEMENT_013_TransferMirrorCreation',
+  'UCL_MOUVEMENT_014_UpdateArticlePurchasePrice',
+  'UCL_REMISE_001_BankDepositDefaults',
+  'UCL_REMISE_002_BankDepositInputSignature',
+  'UCL_REMISE_004_BankDepositTotals',
+  'UCL_RESIDENCE_001_ResidenceDefaults',
+  'UCL_SOCIETE_001_AgencyCreateDefaults',
+  'UCL_TARIF_001_TariffDefaults',
+  'UCL_TARIF_002_TariffVatChain',
+  'UCL_TARIF_003_TariffConditions',
+  'UCL_TECHNICIAN_001_SeedIndividualRights',
+  'UCL_TRANCHE_HORAIRE_001_TimeSlotDefaults',
+  'UCL_TYPE_CONTRAT_001_NextMaintenanceModeExclusivity',
+  'UCL_TYPE_CONTRAT_002_GuaranteeModeExclusivity',
+  'UCL_TYPE_CONTRAT_006_Defaults',
+  'UCL_TYPE_INTERVENTION_001_CheckRequiredMutualExclusion',
+  'UCL_TYPE_INTERVENTION_002_UnquantifiedWorkOrderDisablesTotals',
+  'UCL_TYPE_INTERVENTION_004_AnalyticCodePropagation',
+  'UCL_VEHICULE_001_VehicleStockDefaults',
+  'UCL_VEHICULE_004_DuplicateVehicleStock',
+]);
+
+let registered: string[];
+
+beforeAll(async () => {
+  attachCore(await loadNodeCore());
+  registered = [...new Set(callCore<{ name: string }[]>('listRules').map((r) => r.name))].sort();
+});
+
+const described = {
+  summary: 'Calcule le total.',
+  steps: ['Lit `Amount`.'],
+  conditions: ['Toujours.'],
+  example: 'Deux lignes de 10 € : 20 €.',
+};
+
+const file = (area: string, registration: string, entries: Record<string, unknown>): DescriptionFile => ({ area, registration, entries });
+
+describe('the rules’ descriptions', () => {
+  it('describes every registered rule, beside its registration, and no other', () => {
+    const { problems, undescribed } = checkRuleDescriptions(registered, readDescriptionFiles());
+    expect(problems).toEqual([]);
+    // A rule outside the known set needs its description; the set only shrinks: a described
+    // or unregistered rule leaves it.
+    expect(undescribed.filter((name) => !STILL_UNDESCRIBED.has(name)), 'registered rules without a description').toEqual([]);
+    expect([...STILL_UNDESCRIBED].filter((name) => !undescribed.includes(name)), 'to take out of the known set').toEqual([]);
+  });
+
+  it('names the faulty rule: undescribed, unregistered, away from its registration, badly formed', () => {
+    const registry = ['UCL_A_001_One', 'UCL_A_002_Two', 'UCL_B_001_Three', 'UCL_B_002_Four'];
+    const check = checkRuleDescriptions(registry, [
+      file('a', 'RULE(UCL_A_001_One); RULE(UCL_A_002_Two);', {
+        UCL_A_001_One: described,
+        UCL_A_009_Gone: described,
+        UCL_B_001_Three: described,
+      }),
+      file('b', 'RULE(UCL_B_001_Three); RULE(UCL_B_002_Four); RULE(UCL_B_003_FourMore);', {
+        UCL_B_002_Four: { ...described, example: '' },
+        UCL_B_001_Three: { ...described, steps: [] },
+      }),
+    ]);
+    expect(check.problems).toEqual([
+      'UCL_A_009_Gone (a/descriptions.fr.json) is described but no such rule is registered',
+      'UCL_B_001_Three (a/descriptions.fr.json) is described away from its registration: a/register.cpp does not register it',
+      'UCL_B_002_Four (b/descriptions.fr.json) has no example',
+      'UCL_B_001_Three (b/descriptions.fr.json) has no steps',
+    ]);
+    expect(check.undescribed).toEqual(['UCL_A_002_Two', 'UCL_B_001_Three', 'UCL_B_002_Four']);
+    // A name that only begins another registered name is not registered by it.
+    expect(checkRuleDescriptions(['UCL_B_003_Four'], [file('b', 'RULE(UCL_B_003_FourMore);', { UCL_B_003_Four: described })]).problems).toEqual([
+      'UCL_B_003_Four (b/descriptions.fr.json) is described away from its registration: b/register.cpp does not register it',
+    ]);
+  });
+
+  it("shows a rule's description, steps, conditions and example above its entity", async () => {
+    const { descriptions } = checkRuleDescriptions(registered, readDescriptionFiles());
+    for (const [name, description] of descriptions) {
+      const raw = getUclDoc(name)!.raw;
+      const at = (text: string) => raw.indexOf(text);
+      expect(at(description.summary), name).toBeGreaterThan(0);
+      expect(at(`1. ${description.steps[0]!}`), name).toBeGreaterThan(at('## Ce que fait la règle'));
+      expect(at(`- ${description.conditions[0]!}`), name).toBeGreaterThan(at('## Conditions'));
+      expect(at(description.example), name).toBeGreaterThan(at('## Exemple'));
+      expect(at('## Exemple'), name).toBeLessThan(at('## Entité'));
+    }
+  });
+});
