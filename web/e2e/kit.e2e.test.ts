@@ -241,6 +241,25 @@ describe.each(['Europe/Paris', 'America/Martinique'])('dates in %s', (zone) => {
     expect(await input.inputValue()).toBe('15/08/26');
   });
 
+  it('keeps a date set from outside while it has the focus: leaving it writes nothing back', async () => {
+    const { page } = kit;
+    const input = field(page, 'client-c1', 'UmrDate').locator('input').first();
+    await page.evaluate(() => (window as unknown as KitGlobals).kitHarness.update('client', 'c1', { UmrDate: null }));
+    await input.click();
+    // A date computed from another field (an end from a duration) lands while the focus is here.
+    await page.evaluate(() => (window as unknown as KitGlobals).kitHarness.update('client', 'c1', { UmrDate: '2026-04-30' }));
+    await expect.poll(() => input.inputValue()).toBe('30/04/26');
+    await page.keyboard.press('Tab');
+    expect((await record(page, 'client', 'c1'))!.UmrDate).toBe('2026-04-30');
+    expect(await input.inputValue()).toBe('30/04/26');
+    // Typed after such a change, the entry is still the user's.
+    await input.click();
+    await page.keyboard.press('Home');
+    for (const digit of '010526') await page.keyboard.press(digit);
+    await page.keyboard.press('Tab');
+    expect((await record(page, 'client', 'c1'))!.UmrDate).toBe('2026-05-01');
+  });
+
   it('with a time part, a date gets 08:00 and an emptied time stores midnight', async () => {
     const { page } = kit;
     const pair = field(page, 'appointment-a1', 'InputDatetime');

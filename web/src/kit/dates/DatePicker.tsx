@@ -126,13 +126,20 @@ export function DatePicker(props: DatePickerProps) {
   // A stored date changed from outside (a rule, another window, a revert) while the field is
   // not being edited drops the entry and its error; the echo of this field's own commit
   // (the clear that follows an invalid entry) does not.
+  // While the field has the focus but nothing was typed into it yet, such a change (a date
+  // computed from another field, set as the focus arrived) replaces the shown segments, so that
+  // leaving the field writes nothing back.
   const lastDate = useRef(editedDate);
   const committed = useRef<string | null>(null);
+  const typed = useRef(false);
   if (editedDate !== lastDate.current) {
     lastDate.current = editedDate;
     const own = committed.current === editedDate;
     committed.current = null;
-    if (!own && !editing && (segments !== null || localError !== undefined)) {
+    if (!own && editing && !typed.current) {
+      setSegments(segmentsOf(editedDate));
+      setLocalError(undefined);
+    } else if (!own && !editing && (segments !== null || localError !== undefined)) {
       setSegments(null);
       setLocalError(undefined);
     }
@@ -167,6 +174,7 @@ export function DatePicker(props: DatePickerProps) {
 
   /** Puts segments on screen and commits them when they form a date (or a clear). */
   const apply = (next: Segments, nextActive: number, nextPending: boolean) => {
+    typed.current = true;
     setSegments(next);
     setActive(nextActive);
     setPending(nextPending);
@@ -178,7 +186,7 @@ export function DatePicker(props: DatePickerProps) {
   };
 
   const validate = (): boolean => {
-    if (!segments) return true;
+    if (!segments || !typed.current) return true;
     const storedSegments = segmentsOf(editedDate);
     if (segments.every((s, i) => s === storedSegments[i])) return true;
     const date = segmentsToDate(segments);
@@ -243,10 +251,12 @@ export function DatePicker(props: DatePickerProps) {
       setPending(false);
     } else if (key === 'ArrowUp' || key === 'ArrowDown') {
       event.preventDefault();
+      typed.current = true;
       setSegments(stepSegment(current, active, key === 'ArrowUp' ? 1 : -1, new Date()));
       setPending(false);
     } else if (key === 'Backspace' || key === 'Delete') {
       event.preventDefault();
+      typed.current = true;
       const segment = current[active]!;
       if (segment === '') {
         setSegments(current);
@@ -321,6 +331,7 @@ export function DatePicker(props: DatePickerProps) {
           mouseFocus.current = document.activeElement !== input.current;
         }}
         onFocus={() => {
+          typed.current = false;
           setEditing(true);
           const fresh = segments ?? segmentsOf(editedDate);
           setSegments(fresh);
