@@ -304,6 +304,10 @@ void App::publish(const ChangeLog& changes, const Principal& who, const HttpRequ
   std::vector<ModelChangedEvent> batch;
   for (auto& ev : changes.events(who.userId)) batch.push_back(ModelChangedEvent{std::move(ev), conn ? *conn : std::string(), who.customerId});
   bus_.publish(batch);
+  // The numbers given on this save reach the sender's own connection as well.
+  if (!conn || conn->empty()) return;
+  for (auto& ev : changes.numberEvents(who.userId))
+    liveHub_.invoke([&](const HubClient& c) { return c.connectionId == *conn; }, "ModelChanged", Value::array({ev}));
 }
 
 HttpResponse App::handle(const HttpRequest& request) {

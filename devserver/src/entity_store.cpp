@@ -8,6 +8,7 @@
 #include <set>
 
 #include "http.hpp"
+#include "numbering.hpp"
 #include "page_writer.hpp"
 #include "vorlane/entities/id.hpp"
 #include "vorlane/filters/filter.hpp"
@@ -29,6 +30,15 @@ ChangeLog::Lists& ChangeLog::lists(const std::string& modelType) {
 void ChangeLog::created(const std::string& t, Value r) { lists(t).created.push_back(std::move(r)); }
 void ChangeLog::updated(const std::string& t, Value r) { lists(t).updated.push_back(std::move(r)); }
 void ChangeLog::deleted(const std::string& t, const std::string& id) { lists(t).deleted.push_back(id); }
+void ChangeLog::numbered(const std::string& t, Value partial) { numbered_.emplace_back(t, std::move(partial)); }
+
+std::vector<Value> ChangeLog::numberEvents(const std::string& modifiedBy) const {
+  std::vector<Value> out;
+  for (const auto& [t, partial] : numbered_)
+    out.push_back(Value{{"modelType", t}, {"created", Value::array()}, {"updated", Value::array({partial})},
+                        {"deleted", Value::array()}, {"modifiedBy", modifiedBy}});
+  return out;
+}
 
 std::vector<Value> ChangeLog::events(const std::string& modifiedBy) const {
   std::vector<Value> out;
@@ -531,6 +541,8 @@ class Writer {
       // A boolean is never absent: a new record without one holds false.
       if (e.columns[i].kind == FieldKind::Boolean && std::holds_alternative<std::monostate>(values[i])) values[i] = int64_t{0};
     }
+    if (auto given = giveNumber(db_, e, values, currentYear()))
+      changes_.numbered(e.modelName, Value{{"Id", id}, {given->field, given->value}});
     std::string sql = "INSERT INTO " + quoteIdent(e.table) + " (";
     std::string marks;
     for (size_t i = 0; i < e.columns.size(); ++i) {
@@ -608,6 +620,7 @@ Value batch(Database& db, const Catalog& cat, const EntityInfo& e, const Value& 
         for (auto& r : ev["updated"]) changes.updated(type, r);
         for (auto& r : ev["deleted"]) changes.deleted(type, r.get<std::string>());
       }
+      for (auto& ev : local.numberEvents("")) changes.numbered(ev["modelType"], ev["updated"][0]);
     } catch (const RecordError& err) {
       Value s = Value::object();
       s["Id"] = idOf(entry);

@@ -62,6 +62,8 @@ class EntityApi : public ::testing::Test {
       {"Id":"c4","Reference":null,"ClientTypeId":null,"CreationDate":null},
       {"Id":"c5","Reference":"A50%B","ClientTypeId":"ct-a"},
       {"Id":"c6","Reference":"A50xB","ClientTypeId":"ct-a"}])"));
+    // A new client without a reference is numbered: c4's is taken away afterwards.
+    ok("PATCH", "/api/client", parse(R"([{"Id":"c4","Reference":null}])"));
     create("siteclient", parse(R"([{"Id":"sc-1","SiteId":"si-1","ClientId":"c1"},{"Id":"sc-2","SiteId":"si-1","ClientId":"c3"}])"));
     create("quotation", parse(R"([{"Id":"q1","QuotationNumber":"D-001","SiteClientId":"sc-1","PayingClientId":"c2"},
                                   {"Id":"q2","QuotationNumber":"D-002","SiteClientId":"sc-2","PayingClientId":"c3"}])"));
@@ -312,6 +314,51 @@ TEST_F(EntityApi, NestedPatchCreatesKeepsUpdatesAndDeletesLines) {
   EXPECT_EQ(stolen["SkippedModels"][0]["Id"], "q9");
   EXPECT_EQ(fetch("quotation", Value{{"Filters", rule("Id", "q9")}})["Data"][0]["Name"], nullptr);
   EXPECT_EQ(fetch("quotationline", Value{{"Filters", rule("QuotationId", "q1")}})["TotalItems"], 3);
+}
+
+// The numbers the server gives a new record left without one, each the next of its series in
+// the demo's forms; a typed number is kept, and a changed record is never renumbered.
+TEST_F(EntityApi, NewRecordsWithoutANumberGetTheNextOfTheirSeries) {
+  create("client", parse(R"([{"Id":"k1","Reference":"C00041"},{"Id":"k2","Reference":"B00007"}])"));
+  create("appointment", parse(R"([{"Id":"r1","AppointmentNumber":"RDV100041"},{"Id":"r2","AppointmentNumber":"RDV-CT-0001"}])"));
+  create("quotation", parse(R"([{"Id":"d1","QuotationNumber":"D2026041","Date":"2026-01-05"},{"Id":"d2","QuotationNumber":"D2025999"}])"));
+  struct Case {
+    std::string method, entity, body, id, field, number;
+  };
+  const Case cases[] = {
+      {"POST", "client", R"([{"Id":"k3","Reference":null}])", "k3", "Reference", "C00042"},
+      {"POST", "client", R"([{"Id":"k4","Reference":"  "}])", "k4", "Reference", "C00043"},
+      {"POST", "client", R"([{"Id":"k5","Reference":"DUPRE"}])", "k5", "Reference", "DUPRE"},
+      {"POST", "appointment", R"([{"Id":"r3"}])", "r3", "AppointmentNumber", "RDV100042"},
+      // A document saved with its lines comes as a PATCH, new or not.
+      {"PATCH", "appointment", R"([{"Id":"r4","AppointmentLines":[{"Label":"Pièce"}]}])", "r4", "AppointmentNumber", "RDV100043"},
+      {"PATCH", "quotation", R"([{"Id":"d3","Date":"2026-03-02","QuotationLines":[]}])", "d3", "QuotationNumber", "D2026042"},
+      {"POST", "quotation", R"([{"Id":"d4","Date":"2027-01-04"}])", "d4", "QuotationNumber", "D2027001"},
+      {"POST", "invoice", R"([{"Id":"f1","Date":"2026-02-10"}])", "f1", "InvoiceNumber", "F2026001"},
+      {"POST", "contract", R"([{"Id":"t1"}])", "t1", "ContractNumber", "CT10000"},
+      {"POST", "contract", R"([{"Id":"t2"}])", "t2", "ContractNumber", "CT10001"},
+  };
+  for (const Case& c : cases) {
+    Value answer = ok(c.method, "/api/" + c.entity, parse(c.body));
+    EXPECT_EQ(answer["IsSuccess"], true) << c.id << ": " << toJsonText(answer);
+    if (c.method == "POST") {
+      EXPECT_EQ(answer["CreatedModels"][0][c.field], c.number) << c.id;
+    }
+    EXPECT_EQ(fetch(c.entity, Value{{"Filters", rule("Id", c.id)}})["Data"][0][c.field], c.number) << c.id;
+  }
+  // A saved record whose number is cleared keeps it cleared.
+  ok("PATCH", "/api/client", parse(R"([{"Id":"k3","Reference":null}])"));
+  EXPECT_EQ(fetch("client", Value{{"Filters", rule("Id", "k3")}})["Data"][0]["Reference"], nullptr);
+
+  // The number given reaches the sender's own connection too, since the answer of a document
+  // saved with its lines is not read back.
+  ChangeLog changes;
+  server_.app().store().change(*catalog().byRoute("appointment"), parse(R"([{"Id":"r5","AppointmentLines":[]}])"),
+                               Principal{kDevAdminUserId, "admin", true}, changes);
+  const std::vector<Value> numbers = changes.numberEvents("u-1");
+  ASSERT_EQ(numbers.size(), 1u);
+  EXPECT_EQ(toJsonText(numbers[0]),
+            R"({"modelType":"Appointment","created":[],"updated":[{"Id":"r5","AppointmentNumber":"RDV100044"}],"deleted":[],"modifiedBy":"u-1"})");
 }
 
 TEST_F(EntityApi, AccountingFreezesRefuseFrozenFieldsAndDeletes) {
