@@ -1,12 +1,38 @@
 // The printed documents in Debian's Chromium against the devserver's demo company: an
 // invoice, a delivery note and a quotation in the live preview with their letterhead, line
 // table and totals, a double-clicked line asking its sheet to focus it, and an unknown record.
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, writeFileSync } from 'node:fs';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { type LivePreviewWindow as W, withLivePreviewWorkspace } from './support/livePreviewWorkspace';
 import type { ScreensWorkspace } from './support/screensWorkspace';
 
 const SHOTS = '/tmp/shots-documents';
+const SCREENS = process.env.VORLANE_SCREENS_DIR;
+
+interface CellBox {
+  text: string;
+  x: number;
+  y: number;
+  w: number;
+  h: number;
+}
+
+/** The totals table's cells, placed relative to the table, row by row. */
+const totalsLayout = (on: Page) =>
+  on.evaluate(() => {
+    const table = document.querySelector<HTMLTableElement>('.preview-page .block-totals table.totals')!;
+    const t = table.getBoundingClientRect();
+    return [...table.rows].map((r) =>
+      [...r.cells].map((c) => {
+        const b = c.getBoundingClientRect();
+        return { text: (c.textContent ?? '').replace(/\s/g, ' '), x: b.left - t.left, y: b.top - t.top, w: b.width, h: b.height };
+      }),
+    );
+  });
+
+const near = (a: CellBox, b: CellBox) => a.text === b.text && [a.x - b.x, a.y - b.y, a.w - b.w, a.h - b.h].every((d) => Math.abs(d) <= 1.5);
 
 let page: Page;
 let workspace: ScreensWorkspace;
@@ -29,7 +55,7 @@ describe('the printed documents', () => {
   it('prints a demo invoice with its head, lines and totals', async () => {
     const [id] = await firstIds('invoice', 1);
     await openDocument('invoice', 'invoice', id!);
-    const head = page.locator('.preview-page .doc-info .label').first();
+    const head = page.locator('.preview-page .doc-info .doc-label').first();
     await head.waitFor();
     // The label is drawn in capitals by the style sheet.
     expect((await head.innerText()).trim()).toMatch(/^(facture|avoir)$/i);
@@ -41,6 +67,38 @@ describe('the printed documents', () => {
     expect(text).toContain('Net à payer');
     expect(await page.locator('.preview-page tr[data-line-id]').count()).toBeGreaterThan(0);
     await page.screenshot({ path: `${SHOTS}/invoice.png` });
+  });
+
+  it('lays the invoice\'s totals out on screen as on the printed page: each row one bar, its label beside its amount', async () => {
+    const [id] = await firstIds('invoice', 1);
+    await openDocument('invoice', 'invoice', id!);
+    await page.locator('.preview-page .block-totals table.totals tr.total').first().waitFor();
+    const onScreen = await totalsLayout(page);
+    const printed = await page.context().newPage();
+    try {
+      await printed.setContent(await page.evaluate(() => (globalThis as W).livePreview.printDocument()));
+      await printed.emulateMedia({ media: 'print' });
+      await printed.evaluate(() => document.fonts.ready);
+      const onPaper = await totalsLayout(printed);
+      expect(onPaper.map((r) => r.map((c) => c.text))).toEqual(onScreen.map((r) => r.map((c) => c.text)));
+      for (const [i, row] of onScreen.entries()) {
+        // One line per row: the label's cell, then the amount's, side by side at one height.
+        expect(row).toHaveLength(2);
+        const [label, value] = row as [CellBox, CellBox];
+        expect(Math.abs(label.y - value.y)).toBeLessThanOrEqual(0.5);
+        expect(Math.abs(label.h - value.h)).toBeLessThanOrEqual(0.5);
+        expect(value.x).toBeGreaterThanOrEqual(label.x + label.w - 0.5);
+        expect(row.every((c, k) => near(c, onPaper[i]![k]!)), `row ${i}: ${JSON.stringify(row)} against ${JSON.stringify(onPaper[i])}`).toBe(true);
+      }
+      if (SCREENS) {
+        mkdirSync(SCREENS, { recursive: true });
+        await page.locator('.preview-pages-wrapper .preview-page').first().screenshot({ path: `${SCREENS}/invoice-preview.png` });
+        writeFileSync(`${SCREENS}/invoice-print.pdf`, await printed.pdf({ preferCSSPageSize: true, printBackground: true }));
+        execFileSync('pdftoppm', ['-png', '-r', '96', '-singlefile', `${SCREENS}/invoice-print.pdf`, `${SCREENS}/invoice-print`]);
+      }
+    } finally {
+      await printed.close();
+    }
   });
 
   it('prints a demo delivery note with its reception boxes', async () => {

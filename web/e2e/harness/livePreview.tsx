@@ -8,6 +8,10 @@ import { getStoreByName } from '../../src/data/stores/storeRegistry';
 import { EntitySheet } from '../../src/kit/entitySheet/EntitySheet';
 import { useSheet } from '../../src/kit/entitySheet/useSheet';
 import { useLivePreviewTargetStore } from '../../src/modules/print/state/useLivePreviewTargetStore';
+import { buildPrintDocument } from '../../src/modules/print/utils/buildPrintDocument';
+import { loadFontFaceCss } from '../../src/modules/print/utils/loadFontFaceCss';
+import { snapshotPreview } from '../../src/modules/print/utils/snapshotPreview';
+import { withFullRender } from '../../src/modules/print/utils/withFullRender';
 import { useLineFocusStore } from '../../src/modules/reports/state/useLineFocusStore';
 import { loadWhereFieldIn } from '../../src/modules/reports/utils/loadWhereFieldIn';
 import { openEntityLivePreview } from '../../src/modules/reports/utils/openEntityLivePreview';
@@ -56,6 +60,12 @@ const livePreview = {
   cachedIds: (endpoint: string) => getStoreByName(endpoint)!.getItems().map((r) => String(r.Id)),
   loadWhereFieldIn: (endpoint: string, field: string, values: string[]) => loadWhereFieldIn(getStoreByName(endpoint)!, field, values),
   loadChildren: (endpoint: string, field: string, parents: string[]) => loadChildren(endpoint, field, parents, 500),
+  /** The print document of the preview shown, as the print host writes it (its fonts inlined). */
+  printDocument: async () => {
+    const container = document.querySelector<HTMLElement>('.preview-container')!;
+    const snapshot = await withFullRender(container, () => snapshotPreview(container));
+    return buildPrintDocument(snapshot, await loadFontFaceCss(snapshot.fontFamily));
+  },
 };
 
 // The screens harness declares `window.screens` with more members; this page sets the ones the

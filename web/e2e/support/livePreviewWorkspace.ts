@@ -15,6 +15,7 @@ export interface LivePreviewGlobals {
     cachedIds(endpoint: string): string[];
     loadWhereFieldIn(endpoint: string, field: string, values: string[]): Promise<void>;
     loadChildren(endpoint: string, field: string, parents: string[]): Promise<void>;
+    printDocument(): Promise<string>;
   };
 }
 export type LivePreviewWindow = typeof globalThis & LivePreviewGlobals;

@@ -18,7 +18,7 @@ export interface DocumentHeaderProps {
 function DocumentBox({ documentLabel, documentNumber, documentDate, isProForma }: DocumentHeaderProps) {
   return (
     <div className="doc-info">
-      <div className="label">{documentLabel}</div>
+      <div className="doc-label">{documentLabel}</div>
       {documentNumber ? (
         <div className="number">
           {'N° '}

@@ -12,8 +12,8 @@ export function TotalsBlock({ rows, ...rest }: TotalsBlockProps) {
         <tbody>
           {rows.map((r, i) => (
             <tr key={i} className={r.emphasized ? 'total' : undefined}>
-              <td className="label">{r.label}</td>
-              <td className="value">{r.value}</td>
+              <td className="totals-label">{r.label}</td>
+              <td className="totals-value">{r.value}</td>
             </tr>
           ))}
         </tbody>
