@@ -22,6 +22,7 @@ afterAll(async () => {
 // Three areas: a quotation's totals, an appointment's duration, a stock movement; each with a
 // phrase of its summary and one of its example's figures.
 const RULES = [
+  { id: 'UCL_DEVIS_063_AUTO_QuotationLineRecalcOnChange', shot: 'rule-quotation-totals', says: 'Recalcule les totaux du devis', example: 'le devis fait 45 € HT, 9 € de TVA, 54 € TTC' },
   { id: 'UCL_APPOINTMENT_004_AppointmentDurationDefaults', shot: 'rule-appointment-duration', says: 'Propose la durée du rendez-vous', example: 'Motif « Fuite » de 03:00 : durée 03:00' },
 ];
 
@@ -37,7 +38,11 @@ describe('the rule documents', () => {
     expect(headings.slice(0, 4)).toEqual(['Ce que fait la règle', 'Conditions', 'Exemple', 'Entité']);
     expect(await column.locator('.pn-section').nth(0).locator('ol > li').count()).toBeGreaterThan(0);
     expect(await column.locator('.pn-section').nth(2).textContent()).toContain(example);
+    // Tall enough for the whole document, the example and the entity with it.
+    const size = page.viewportSize()!;
+    await page.setViewportSize({ width: size.width, height: 1700 });
     await page.screenshot({ path: `${SHOTS}/${shot}.png` });
+    await page.setViewportSize(size);
     expect(workspace.pageErrors).toEqual([]);
   });
 });
