@@ -94,6 +94,26 @@ std::optional<Relation> Catalog::relation(const EntityInfo& from, std::string_vi
     }
     if (back) return Relation{child, true, "Id", back->name};
   }
+  for (const auto& candidate : candidates) {
+    const EntityInfo* target = byModelName(candidate);
+    if (!target) continue;
+    for (const auto& c : from.columns) {
+      if (c.target == target->modelName) return Relation{target, false, c.name, "Id"};
+    }
+    // Link rows of this entity: an entity named after it ("TechnicianArea") holding a key to
+    // it and one to the target.
+    for (const auto& link : entities_) {
+      if (link.modelName.size() <= from.modelName.size() || link.modelName.compare(0, from.modelName.size(), from.modelName) != 0)
+        continue;
+      const Column* owner = nullptr;
+      const Column* named = nullptr;
+      for (const auto& c : link.columns) {
+        if (!owner && c.target == from.modelName) owner = &c;
+        else if (!named && c.target == target->modelName) named = &c;
+      }
+      if (owner && named) return Relation{target, true, "Id", "Id", &link, owner->name, named->name};
+    }
+  }
   return std::nullopt;
 }
 

@@ -37,6 +37,12 @@ struct Relation {
   // Collection: localKey is "Id", remoteKey is the target's foreign key to this entity.
   std::string localKey;
   std::string remoteKey;
+  // Through link rows (a technician's areas through his TechnicianArea rows): `via` holds a key
+  // to this entity (viaOwnerKey) and one to the target (viaTargetKey); read only, never written
+  // or deleted through.
+  const EntityInfo* via = nullptr;
+  std::string viaOwnerKey;
+  std::string viaTargetKey;
 };
 
 class Catalog {
@@ -47,7 +53,10 @@ class Catalog {
   const EntityInfo* byModelName(std::string_view name) const;
   // A relation named from `from` (case-insensitive): a role or target whose foreign key the
   // entity holds ("payingClient" through PayingClientId), else a collection of an entity
-  // that points back ("QuotationLines", "quotationLine").
+  // that points back ("QuotationLines", "quotationLine"), else the entity one of its keys
+  // points to, by that entity's name ("client" through the first key to Client), else the
+  // records its own link rows name ("interventionType" of a technician through the
+  // TechnicianCommission rows).
   std::optional<Relation> relation(const EntityInfo& from, std::string_view name) const;
 
  private:

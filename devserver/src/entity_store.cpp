@@ -190,8 +190,14 @@ class QueryBuilder {
       if (!rel) throw Error(bad("Relation inconnue : " + std::string(path.substr(0, dot))));
       std::string a = alias_for_sub();
       std::string inner = condition(*rel->target, a, path.substr(dot + 1), encoded, params);
-      return alias + "." + quoteIdent(rel->localKey) + " IN (SELECT " + a + "." + quoteIdent(rel->remoteKey) + " FROM " +
-             quoteIdent(rel->target->table) + " " + a + " WHERE " + inner + ")";
+      std::string matches = "SELECT " + a + "." + quoteIdent(rel->remoteKey) + " FROM " + quoteIdent(rel->target->table) + " " + a +
+                            " WHERE " + inner;
+      if (rel->via) {
+        std::string j = alias_for_sub();
+        matches = "SELECT " + j + "." + quoteIdent(rel->viaOwnerKey) + " FROM " + quoteIdent(rel->via->table) + " " + j + " WHERE " +
+                  j + "." + quoteIdent(rel->viaTargetKey) + " IN (" + matches + ")";
+      }
+      return alias + "." + quoteIdent(rel->localKey) + " IN (" + matches + ")";
     }
     const Column* c = e.column(path);
     if (!c) throw Error(bad("Champ inconnu : " + std::string(path)));
@@ -421,7 +427,7 @@ class Writer {
       }
       if (v.is_array()) {
         auto rel = cat_.relation(e, k);
-        if (rel && rel->collection) {
+        if (rel && rel->collection && !rel->via) {
           collections.emplace_back(*rel, &v);
           continue;
         }
@@ -880,7 +886,7 @@ Value EntityStore::remove(const EntityInfo& e, const Value& body, const Principa
       }
       for (const auto& name : relations) {
         auto rel = catalog().relation(e, name);
-        if (!rel || !rel->collection) reasons.push_back("Relation inconnue : " + name);
+        if (!rel || !rel->collection || rel->via) reasons.push_back("Relation inconnue : " + name);
         else rels.push_back(*rel);
       }
     }

@@ -207,26 +207,37 @@ void PageWriter::embed(const EntityInfo& e, const std::vector<uint32_t>& records
     const bool whole = !rel->collection;
     const PageShape& shape = cache_.shape(target);
     auto& kept = cache_.rows(target, !who_.admin);
+    // Through link rows: the owner of each found record is the link row's key, in link order.
+    std::vector<std::string> owners;
     for (size_t start = 0; start < keys.size(); start += chunk) {
       size_t n = std::min(chunk, keys.size() - start);
-      std::string sql = "SELECT " + (whole ? shape.columnsOfT : std::string("t.rowid")) + " FROM " + quoteIdent(target.table) +
-                        " t WHERE t." + quoteIdent(rel->remoteKey) + " IN (";
+      std::string sql;
+      if (rel->via) {
+        sql = "SELECT t.rowid, j." + quoteIdent(rel->viaOwnerKey) + " FROM " + quoteIdent(rel->via->table) + " j JOIN " +
+              quoteIdent(target.table) + " t ON t.\"Id\" = j." + quoteIdent(rel->viaTargetKey) + " WHERE j." +
+              quoteIdent(rel->viaOwnerKey) + " IN (";
+      } else {
+        sql = "SELECT " + (whole ? shape.columnsOfT : std::string("t.rowid")) + " FROM " + quoteIdent(target.table) + " t WHERE t." +
+              quoteIdent(rel->remoteKey) + " IN (";
+      }
       for (size_t i = 0; i < n; ++i) sql += i ? ",?" : "?";
-      sql += ")" + order;
+      sql += ")" + (rel->via ? std::string(" ORDER BY j.rowid") : order);
       auto st = db_.prepare(sql);
       for (size_t i = 0; i < n; ++i) st->bindText(static_cast<int>(i + 1), keys[start + i]);
       while (st->step()) {
         const int64_t rowid = st->getInt(0);
         if (whole && !kept.count(rowid)) keep(target, shape, *st, rowid);
         rowids.push_back(rowid);
+        if (rel->via) owners.push_back(st->getText(1));
       }
     }
     std::vector<uint32_t> found = recordsOf(target, rowids);
+    if (rel->via && found.size() != owners.size()) throw Error(invalidArgument("Relation illisible : " + name));
     KeyTable first(found.size());
     std::vector<uint32_t> after(found.size(), kNone);  // the next found record of the same key
     std::vector<uint32_t> last(found.size(), kNone);
     for (uint32_t i = 0; i < found.size(); ++i) {
-      auto k = keyOf(found[i], remoteSlot);
+      auto k = rel->via ? std::optional<std::string_view>(owners[i]) : keyOf(found[i], remoteSlot);
       if (!k) continue;
       bool inserted = false;
       uint32_t& head = first.insert(*k, i, inserted);

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <set>
 
 #include "server_fixture.hpp"
 #include "vorlane/model/value.hpp"
+#include "vorlane/relations/config.hpp"
 
 namespace vorlane::devserver::testing::entity_test {
 namespace {
@@ -136,6 +138,54 @@ TEST_F(EntityApi, NamesOutsideTheSchemaAreRefusedAndTheDatabaseStaysIntact) {
     EXPECT_TRUE(err["ExceptionType"].is_string()) << r.body;
   }
   EXPECT_EQ(fetch("client", Value::object())["TotalItems"], 6);
+}
+
+// Every path the core's relation configurations ask for when they load a record and its
+// children is one this server knows; an unknown one is still a 400 that names it.
+TEST_F(EntityApi, EveryRelationPathOfTheCoresConfigurationsIsKnown) {
+  std::vector<std::pair<std::string, std::vector<std::string>>> asked;
+  std::function<void(const std::vector<relations::ChildRelation>&)> children = [&](const auto& list) {
+    for (const auto& child : list) {
+      asked.emplace_back(child.store, relations::linkPaths(child.expand));
+      children(child.children);
+    }
+  };
+  for (const auto& [endpoint, config] : relations::entityRelationConfigs()) {
+    asked.emplace_back(endpoint, relations::expansionPaths(config));
+    children(config.children);
+  }
+  EXPECT_GE(relations::entityRelationConfigs().size(), 53u);
+  for (const auto& [endpoint, paths] : asked) {
+    HttpResponse r = call("POST", "/api/" + endpoint + "/fetch", Value{{"Relations", Value(paths)}});
+    EXPECT_EQ(r.status, 200) << endpoint << ": " << r.body;
+  }
+  HttpResponse unknown = call("POST", "/api/technician/fetch", Value{{"Relations", Value::array({"interventionType", "nosuchRelation"})}});
+  EXPECT_EQ(unknown.status, 400);
+  EXPECT_NE(unknown.body.find("Relation inconnue : nosuchRelation"), std::string::npos) << unknown.body;
+}
+
+// A technician's areas, rights and commission types are reached through his rows of each.
+TEST_F(EntityApi, ARelationThroughLinkRowsEmbedsTheRecordsTheRowsName) {
+  create("geographicalarea", parse(R"([{"Id":"ga-n","Label":"Nord"},{"Id":"ga-s","Label":"Sud"}])"));
+  create("interventiontype", parse(R"([{"Id":"it-e","Label":"Entretien"}])"));
+  create("technician", parse(R"([{"Id":"te-1","Name":"Paul"},{"Id":"te-2","Name":"Jean"}])"));
+  create("technicianarea", parse(R"([{"Id":"ta-1","TechnicianId":"te-1","GeographicalAreaId":"ga-s"},
+                                     {"Id":"ta-2","TechnicianId":"te-1","GeographicalAreaId":"ga-n"}])"));
+  create("techniciancommission", parse(R"([{"Id":"tc-1","TechnicianId":"te-2","InterventionTypeId":"it-e"}])"));
+  Value page = fetch("technician", parse(R"({"OrderBy":"Name-DESC","Relations":["interventionType","technicianRight"]})"));
+  ASSERT_EQ(page["Data"].size(), 2u);
+  EXPECT_EQ(page["Data"][0]["interventionType"].size(), 0u);  // Paul
+  ASSERT_EQ(page["Data"][1]["interventionType"].size(), 1u);
+  EXPECT_EQ(page["Data"][1]["interventionType"][0]["Label"], "Entretien");
+  EXPECT_EQ(page["Data"][1]["technicianRight"].size(), 0u);
+  // A filter through such a relation selects the technicians whose rows name a match.
+  Value south = fetch("technician", Value{{"Filters", rule("interventionType.Label", "Entretien")}});
+  ASSERT_EQ(south["Data"].size(), 1u);
+  EXPECT_EQ(south["Data"][0]["Name"], "Jean");
+  // Never written through: a nested array of that name is refused, and a delete does not take them.
+  HttpResponse nested = call("PATCH", "/api/technician", parse(R"([{"Id":"te-2","interventionType":[{"Id":"it-e","Label":"x"}]}])"));
+  EXPECT_EQ(parse(nested.body)["IsSuccess"], false) << nested.body;
+  EXPECT_EQ(fetch("interventiontype", Value::object())["Data"][0]["Label"], "Entretien");
 }
 
 TEST_F(EntityApi, RelationsAreEmbeddedByNameThroughKeysRolesAndCollections) {

@@ -341,6 +341,34 @@ describe('the technician sheet and list', () => {
     expect(await record('technicianIndividualRight', held)).toMatchObject({ HasRight: true });
     expect(workspace.pageErrors).toEqual([]);
   });
+
+  it('loads a saved technician with his areas, certificates, commissions and rights, each tab filled', async () => {
+    const name = `Chloé ${u}`;
+    const technician = await workspace.create('technician', { Name: name, Obsolete: false, AgencyId: agency });
+    const area = await workspace.create('geographicalArea', { Label: `Vallée ${u}` });
+    const type = await workspace.create('interventionType', { Label: `Ramonage ${u}` });
+    const right = await workspace.create('technicianRight', { Label: `Clôturer ${u}` });
+    const rowsMade = [
+      await workspace.create('technicianArea', { TechnicianId: technician, GeographicalAreaId: area, Main: true }),
+      await workspace.create('technicianCertificate', { TechnicianId: technician, Name: 'Gaz', Number: 'PG-42', Organization: 'Qualigaz', ExpirationDate: '2031-06-30T00:00:00' }),
+      await workspace.create('technicianCommission', { TechnicianId: technician, InterventionTypeId: type, FlatRate: 15 }),
+      await workspace.create('technicianIndividualRight', { TechnicianId: technician, TechnicianRightId: right, HasRight: true }),
+    ];
+    await workspace.clearRequestLog();
+    await open('technician', technician);
+    const sheet = sheetOf('technician', technician);
+    await expect.poll(() => sheet.locator('[data-sheet-title]').textContent()).toBe(name);
+    const shown = { areas: [`Vallée ${u}`], certificates: ['Gaz', 'PG-42', 'Qualigaz', '30/06/2031'], commissions: [`Ramonage ${u}`], rights: [`Clôturer ${u}`] };
+    for (const [index, [tab, texts]] of Object.entries(shown).entries()) {
+      await sheet.locator(`[data-sheet-tab-button="${tab}"]`).click();
+      const row = sheet.locator(`td[data-item-id="${rowsMade[index]}"]`);
+      for (const text of texts) await expect.poll(async () => (await row.allTextContents()).join(' | ')).toContain(text);
+      if (process.env.VORLANE_SCREENS_DIR) await page.screenshot({ path: `${process.env.VORLANE_SCREENS_DIR}/technician-${tab}.png` });
+    }
+    const refused = (await workspace.requestLog()).filter((r) => r.status >= 400);
+    expect(refused).toEqual([]);
+    expect(workspace.pageErrors).toEqual([]);
+  });
 });
 
 describe('a series of unavailabilities', () => {
