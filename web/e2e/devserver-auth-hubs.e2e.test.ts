@@ -1,8 +1,8 @@
 // The devserver's authentication service and its two SignalR hubs as the page's libraries
 // see them: the authenticator set-up with a code computed from the shared key, and
-// @microsoft/signalr connected to both hubs, and the page's own listening client beside it. It starts the native devserver itself (build it
-// first; VORLANE_DEVSERVER_BIN names another build's binary). The QR code image itself is
-// read back by the devserver's own tests.
+// @microsoft/signalr connected to both hubs, as the page builds its connections too. It starts
+// the native devserver itself (build it first; VORLANE_DEVSERVER_BIN names another build's
+// binary). The QR code image itself is read back by the devserver's own tests.
 import { type ChildProcess, spawn } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
 import { existsSync } from 'node:fs';
@@ -12,7 +12,7 @@ import { fileURLToPath } from 'node:url';
 import { HttpTransportType, type HubConnection, HubConnectionBuilder, LogLevel } from '@microsoft/signalr';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import WebSocket from 'ws';
-import { JsonHubConnection } from '../src/modules/realtime/hubs/jsonHubConnection.ts';
+import { libraryHubConnection } from '../src/modules/realtime/hubs/libraryHubConnection.ts';
 import { base32Decode, totp } from './support/totp.ts';
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -184,12 +184,12 @@ describe('SignalR hubs', () => {
     await expect(forgedAuth.start()).rejects.toThrow(/401/);
   });
 
-  it("the page's own client hears the server's calls, comes back after a dropped connection, and closes on a stop", async () => {
+  it("the page's connection hears the server's calls, comes back after a dropped connection, and closes on a stop", async () => {
     const claire = await signIn('claire.martin');
-    const live = new JsonHubConnection(`${businessRoot}hubs/customerListLiveData?userId=${claire.user!.id}&customerId=${claire.user!.customerId}`, {
+    const live = libraryHubConnection(`${businessRoot}hubs/customerListLiveData?userId=${claire.user!.id}&customerId=${claire.user!.customerId}`, {
       accessToken: () => claire.token!,
       reconnectDelaysMs: [0, 500],
-      WebSocket: WebSocket as never,
+      WebSocket,
     });
     const events: string[] = [];
     const heard: unknown[] = [];
@@ -215,7 +215,7 @@ describe('SignalR hubs', () => {
     expect(events).toEqual(['reconnecting', 'reconnected', 'closed:']);
     expect(live.connectionId).toBeNull();
 
-    const refused = new JsonHubConnection(`${authRoot}hubs/auth?platform=0`, { accessToken: () => 'forged', reconnectDelaysMs: [], WebSocket: WebSocket as never });
+    const refused = libraryHubConnection(`${authRoot}hubs/auth?platform=0`, { accessToken: () => 'forged', reconnectDelaysMs: [], WebSocket });
     await expect(refused.start()).rejects.toThrow(/401/);
   });
 });

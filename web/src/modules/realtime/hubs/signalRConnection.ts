@@ -1,5 +1,5 @@
-// The hub connections of the session: the page's own listening SignalR client, with the
-// session's token on every (re)connection and the hubs' reconnection delays. Its code is
+// The hub connections of the session: @microsoft/signalr's client, with the session's token
+// on every (re)connection and the hubs' reconnection delays. Its code is
 // fetched when the first connection is built, once signed in, so the sign-in page does not
 // carry it: until it has arrived the handlers given are kept in order and start() waits for
 // it (and fails, as a connection that could not start, when it cannot be fetched). Its
@@ -13,9 +13,9 @@ export function redactToken(text: string): string {
 
 export const signalRConnection: HubConnectionFactory = (url, accessToken) => {
   let connection: HubConnectionLike | undefined;
-  const built = import('./jsonHubConnection').then(
-    ({ JsonHubConnection }) =>
-      (connection = new JsonHubConnection(url, {
+  const built = import('./libraryHubConnection').then(
+    ({ libraryHubConnection }) =>
+      (connection = libraryHubConnection(url, {
         accessToken,
         reconnectDelaysMs: HUB_RECONNECT_DELAYS_MS,
         warn: (message) => console.warn(`[SignalR] ${redactToken(message)}`),
