@@ -37,6 +37,34 @@ std::vector<RecordPtr> childrenOf(const EntityStore& store, std::string_view fk,
   return out;
 }
 
+std::vector<RecordPtr> pendingChildrenOf(const EntityStore& store, std::string_view fk, std::string_view parentId) {
+  std::vector<RecordPtr> out;
+  if (parentId.empty() || store.getPendingCount() == 0) return out;
+  std::vector<std::string_view> seen;
+  auto take = [&](const store::IdSet& ids) {
+    for (const std::string& id : ids) {
+      if (std::find(seen.begin(), seen.end(), id) != seen.end()) continue;
+      RecordPtr record = store.getById(id);
+      if (!record || keyText(member(*record, fk)) != parentId) continue;
+      seen.push_back(id);
+      out.push_back(std::move(record));
+    }
+  };
+  take(store.data().createdItemIds);
+  take(store.data().modifiedItemIds);
+  take(store.data().deletedItemIds);
+  return out;
+}
+
+bool hasPendingCascadeChildren(StoreRegistry& stores, std::string_view endpoint, std::string_view id) {
+  const RelationConfig* config = relations::relationConfig(endpoint);
+  if (!config) return false;
+  for (const ChildRelation* child : relations::cascadeChildren(config->children))
+    if (const EntityStore* store = stores.getStoreByName(child->store); store && !pendingChildrenOf(*store, child->fk, id).empty())
+      return true;
+  return false;
+}
+
 std::vector<std::string> recordMessages(const EntityStore& store, std::string_view id) {
   std::vector<std::string> out;
   auto it = store.data().validationState.find(id);
@@ -68,7 +96,7 @@ class Walk {
   void record(std::string_view endpoint, std::string_view id) {
     EntityStore* store = stores_.getStoreByName(endpoint);
     if (!store) return;
-    add(*store, id, false);
+    add(*store, id, false, true);
     const RelationConfig* config = relations::relationConfig(endpoint);
     if (!config) return;
     children(config->children, id, {std::string(endpoint)});
@@ -76,19 +104,22 @@ class Walk {
       for (const ParentLink& link : relations::parentLinks(*config))
         if (EntityStore* parents = stores_.getStoreByName(link.store)) {
           const std::string parentId = keyText(member(*self, link.fkField));
-          if (!parentId.empty() && parents->getById(parentId)) add(*parents, parentId, false);
+          // A direct parent is sent only when new (it is created first) or changed.
+          if (!parentId.empty() && parents->getById(parentId)) add(*parents, parentId, false, true);
         }
   }
 
   std::vector<AggregateMember> members;
 
  private:
-  void add(EntityStore& store, std::string_view id, bool child) {
+  // False when the record was already a member.
+  bool add(EntityStore& store, std::string_view id, bool child, bool sent) {
     // The key written into one buffer and looked up before it is copied into the set.
     key_.assign(store.endpoint()).append(":").append(id);
-    if (seen_.contains(key_)) return;
+    if (seen_.contains(key_)) return false;
     seen_.insert(key_);
-    members.push_back({&store, std::string(id), child});
+    members.push_back({&store, std::string(id), child, sent});
+    return true;
   }
 
   void children(const std::vector<ChildRelation>& list, std::string_view parentId, std::vector<std::string> path) {
@@ -101,14 +132,16 @@ class Walk {
       below.push_back(child->store);
       for (const RecordPtr& record : found) {
         const std::string id = keyText(member(*record, "Id"));
-        add(*store, id, true);
+        add(*store, id, true, true);
         children(child->children, id, below);
       }
-      links(child->expand, found);
+      links(child->expand, found, !child->flags.nestedSave);
     }
   }
 
-  void links(const std::vector<ParentLink>& list, const std::vector<RecordPtr>& records) {
+  // The parents the records point to, and theirs; `saved`: the save sends those that are
+  // pending (not so under a document saved with its lines, which sends its new parents only).
+  void links(const std::vector<ParentLink>& list, const std::vector<RecordPtr>& records, bool saved) {
     for (const ParentLink& link : list) {
       EntityStore* store = stores_.getStoreByName(link.store);
       if (!store) continue;
@@ -117,10 +150,29 @@ class Walk {
         const std::string parentId = keyText(member(*record, link.fkField));
         RecordPtr parent = parentId.empty() ? nullptr : store->getById(parentId);
         if (!parent) continue;
-        add(*store, parentId, false);
+        if (add(*store, parentId, false, saved || store->isItemCreated(parentId)) && saved)
+          pendingBelow(link.store, parentId);
         parents.push_back(std::move(parent));
       }
-      links(link.expand, parents);
+      links(link.expand, parents, saved);
+    }
+  }
+
+  // The pending cascade children of a parent reached through a link, which its save sends
+  // (the new placements of a client's site), with their own pending children and parents.
+  void pendingBelow(std::string_view endpoint, std::string_view parentId) {
+    const RelationConfig* config = relations::relationConfig(endpoint);
+    if (config) pendingChildren(config->children, parentId);
+  }
+  void pendingChildren(const std::vector<ChildRelation>& list, std::string_view parentId) {
+    for (const ChildRelation* child : relations::cascadeChildren(list)) {
+      EntityStore* store = stores_.getStoreByName(child->store);
+      if (!store || store->getPendingCount() == 0) continue;
+      std::vector<RecordPtr> found;
+      for (RecordPtr& record : pendingChildrenOf(*store, child->fk, parentId))
+        if (add(*store, keyText(member(*record, "Id")), true, true)) found.push_back(std::move(record));
+      for (const RecordPtr& record : found) pendingChildren(child->children, keyText(member(*record, "Id")));
+      links(child->expand, found, true);
     }
   }
 
@@ -183,9 +235,12 @@ std::vector<std::string> aggregateGate(StoreRegistry& stores, std::string_view e
     for (const ParentLink& link : relations::parentLinks(*config)) parentStores.push_back(link.store);
   for (std::size_t i = 1; i < members.size(); ++i) {
     const AggregateMember& m = members[i];
-    // Pending children, and the record's direct parents (the walk's last non-child members).
+    // Pending children, the record's direct parents (the walk's last non-child members), and
+    // the pending parents the save sends: a record refused on the way would leave the save
+    // half done.
     const bool directParent = !m.child && std::find(parentStores.begin(), parentStores.end(), m.store->endpoint()) != parentStores.end();
-    if (m.child ? !pending(*m.store, m.id) : !directParent) continue;
+    const bool sentParent = !m.child && m.sent && (m.store->isItemCreated(m.id) || m.store->isItemModified(m.id));
+    if (m.child ? !pending(*m.store, m.id) : !(directParent || sentParent)) continue;
     if (m.child && m.store->isItemDeleted(m.id)) continue;
     if (pending(*m.store, m.id)) m.store->revalidateItem(m.id);
     if (!m.store->hasValidationErrors(m.id)) continue;
@@ -222,7 +277,7 @@ std::vector<AggregateMember> membersOf(StoreRegistry& stores, std::string_view e
     for (const auto& other : {store->data().deletedItemIds.ids(), store->data().modifiedItemIds.ids()})
       for (const auto& each : other)
         if (std::find(ids.begin(), ids.end(), each) == ids.end()) ids.push_back(each);
-    for (auto& each : ids) out.push_back({store, std::move(each), name != endpoint});
+    for (auto& each : ids) out.push_back({store, std::move(each), name != endpoint, true});
   }
   return out;
 }

@@ -17,6 +17,14 @@ std::string keyText(const Value& value);
 // The cached records of the store whose `fk` names the parent, in cache order.
 std::vector<store::RecordPtr> childrenOf(const store::EntityStore& store, std::string_view fk,
                                          std::string_view parentId);
+// The created, modified or deleted records of the store whose `fk` names the parent, read from
+// the store's pending sets rather than its whole cache.
+std::vector<store::RecordPtr> pendingChildrenOf(const store::EntityStore& store, std::string_view fk,
+                                                std::string_view parentId);
+// Whether a record has pending records among its cascade children: a parent reached through a
+// link that is itself unchanged is still saved for them (a new device placed at a client's
+// site is saved by the client's save, through the site's cascade).
+bool hasPendingCascadeChildren(store::StoreRegistry& stores, std::string_view endpoint, std::string_view id);
 // The messages of the record's invalid fields, in field order.
 std::vector<std::string> recordMessages(const store::EntityStore& store, std::string_view id);
 
@@ -24,6 +32,7 @@ struct AggregateMember {
   store::EntityStore* store;
   std::string id;
   bool child;  // reached as a cascade child (else as a parent)
+  bool sent;   // a parent that the save sends when it is pending (new, or saved through its link)
 };
 // The aggregate of a record, the record first, each record once, children before the
 // parents they point to.

@@ -386,7 +386,8 @@ bool isPendingIn(const EntityStore& store, std::string_view id) {
 }
 
 // The parents the records point to through the links: new parents first, then each modified
-// or deleted one saved with its aggregate, then the links below them.
+// or deleted one saved with its aggregate, and each whose own cascade children are pending
+// (an unchanged site given a new device placement), then the links below them.
 Task<void> cascadeLinks(StorePlan& plan, const std::vector<ParentLink>& links, std::vector<RecordPtr> records) {
   for (const ParentLink& link : links) {
     EntityStore* parentStore = plan.stores().getStoreByName(link.store);
@@ -399,7 +400,8 @@ Task<void> cascadeLinks(StorePlan& plan, const std::vector<ParentLink>& links, s
       RecordPtr parent = parentStore->getById(parentId);
       if (!parent) continue;
       co_await saveNewParents(plan, link.expand, parent);
-      if (parentStore->isItemModified(parentId) || parentStore->isItemDeleted(parentId))
+      if (parentStore->isItemModified(parentId) || parentStore->isItemDeleted(parentId) ||
+          hasPendingCascadeChildren(plan.stores(), link.store, parentId))
         co_await saveRecord(plan, link.store, parentId);
       if (RecordPtr now = parentStore->getById(parentId)) parents.push_back(std::move(now));
     }

@@ -321,5 +321,58 @@ TEST_F(SaveTest, ChildrenSavedThroughTheCascadeAfterTheirParent) {
   EXPECT_EQ(calls(), (Strings{"PATCH client", "POST clientinformation"}));
 }
 
+// A device added from a client's park: a new device at one of the client's sites and its new
+// placement there. The client's save creates the device, then its placement (the site's
+// cascade), though neither the client nor the site changed.
+struct ClientPark : SaveTest {
+  ClientPark() {
+    load("client", R"([{"Id":"C1","SiteId":"S1"}])");
+    load("site", R"([{"Id":"S1","Name":"Maison"}])");
+    load("siteClient", R"([{"Id":"SC1","ClientId":"C1","SiteId":"S1"}])");
+  }
+  void addDevice(const char* device) {
+    ASSERT_TRUE(create("device", device).ok());
+    ASSERT_TRUE(create("siteDevice", R"({"Id":"SD1","DeviceId":"D1","SiteId":"S1","EntryDate":"2026-03-02"})").ok());
+  }
+};
+
+TEST_F(ClientPark, TheClientsSaveCreatesTheNewDeviceThenItsPlacement) {
+  addDevice(R"({"Id":"D1","SiteId":"S1"})");
+
+  EXPECT_EQ(saveRecord("client", "C1")["status"], "saved");
+
+  EXPECT_EQ(calls(), (Strings{"POST device", "POST sitedevice"}));
+  EXPECT_EQ(sent[1].body[0]["DeviceId"], "D1");
+  EXPECT_EQ(sent[1].body[0]["SiteId"], "S1");
+  EXPECT_FALSE(store("device").isItemCreated("D1"));
+  EXPECT_FALSE(store("siteDevice").isItemCreated("SD1"));
+}
+
+TEST_F(ClientPark, AnInvalidNewDeviceRefusesTheWholeSaveBeforeAnythingIsSent) {
+  edit("client", "C1", R"({"Name":"Durand"})");
+  addDevice(R"({"Id":"D1","SiteId":"S1","Bad":true})");
+
+  Value outcome = saveRecord("client", "C1");
+
+  EXPECT_EQ(outcome["status"], "invalid");
+  EXPECT_TRUE(sent.empty());
+  EXPECT_TRUE(store("client").isItemModified("C1"));
+  EXPECT_TRUE(store("device").isItemCreated("D1"));
+  EXPECT_TRUE(store("siteDevice").isItemCreated("SD1"));
+}
+
+TEST_F(ClientPark, TheNewDeviceAndItsPlacementAreTheClientsPendingChanges) {
+  addDevice(R"({"Id":"D1","SiteId":"S1"})");
+
+  std::vector<std::string> changes;
+  for (const auto& change : save::collectTreeChanges(stores, "client", std::string("C1")))
+    changes.push_back(change.storeName + " " + change.id + " " + change.kind);
+  EXPECT_EQ(changes, (Strings{"siteDevice SD1 created", "device D1 created"}));
+
+  save::revertAggregate(stores, "client", std::string("C1"));
+  EXPECT_FALSE(store("device").getById("D1"));
+  EXPECT_FALSE(store("siteDevice").getById("SD1"));
+}
+
 }  // namespace
 }  // namespace vorlane::testing
