@@ -27,6 +27,11 @@ export interface InitOptions {
    * start. The screens' namespaces then come with `loadScreenTexts`. All of them by default.
    */
   startOnly?: boolean;
+  /**
+   * The element whose `lang` follows the interface language (the page's root element by
+   * default): the browser's own controls (a date box's day and month order, spelling) read it.
+   */
+  root?: { lang: string } | null;
 }
 
 /** The interface namespaces of the screens, which a start with `startOnly` leaves for later. */
@@ -74,6 +79,8 @@ export async function initI18n(instance: i18n = i18next, options: InitOptions = 
     }
   };
   instance.on('languageChanged', remember);
+  const root = options.root === undefined ? (typeof document === 'undefined' ? null : document.documentElement) : options.root;
+  if (root) instance.on('languageChanged', (code: string) => void (root.lang = code));
   await instance.use(languageTablesBackend).use(initReactI18next).init({
     lng,
     fallbackLng: DEFAULT_LANGUAGE,

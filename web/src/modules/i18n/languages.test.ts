@@ -28,6 +28,16 @@ describe('start language', () => {
     expect(pickStartLanguage(candidates)).toBe(language);
   });
 
+  it('declares the page in the interface language, from the start and at every change', async () => {
+    const root = { lang: 'en' };
+    const i18n = await initI18n(i18next.createInstance(), { lng: 'fr', storage: null, root });
+    expect(root.lang).toBe('fr');
+    await i18n.changeLanguage('es');
+    expect(root.lang).toBe('es');
+    await i18n.changeLanguage('en');
+    expect(root.lang).toBe('en');
+  });
+
   it('stores the start language and every change, and a new page starts in the stored one', async () => {
     const storage = memoryStorage();
     const first = await initI18n(i18next.createInstance(), { storage, browserLanguages: ['de-DE', 'en-US'] });
