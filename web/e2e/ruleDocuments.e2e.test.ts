@@ -23,6 +23,7 @@ afterAll(async () => {
 // phrase of its summary and one of its example's figures.
 const RULES = [
   { id: 'UCL_DEVIS_063_AUTO_QuotationLineRecalcOnChange', shot: 'rule-quotation-totals', says: 'Recalcule les totaux du devis', example: 'le devis fait 45 € HT, 9 € de TVA, 54 € TTC' },
+  { id: 'UCL_MOUVEMENT_009_AmountCalculation', shot: 'rule-stock-movement', says: 'Calcule le montant du mouvement', example: 'Prix 12,50 € × 3 : 37,50 €' },
   { id: 'UCL_APPOINTMENT_004_AppointmentDurationDefaults', shot: 'rule-appointment-duration', says: 'Propose la durée du rendez-vous', example: 'Motif « Fuite » de 03:00 : durée 03:00' },
 ];
 
