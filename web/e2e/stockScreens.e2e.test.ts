@@ -232,6 +232,38 @@ describe('the movement sheet', () => {
     await expect.poll(async () => (await workspace.requestLog()).filter((r) => r.method === 'PATCH').map((r) => r.path)).toContain('/api/article');
     expect(workspace.pageErrors).toEqual([]);
   });
+
+  it('offers every movement type with reservations on, and only those not reserved with them off', async () => {
+    const setReservations = (on: boolean) =>
+      page.evaluate((value) => {
+        const s = (globalThis as W).screens;
+        const found = s.findRecord('parameter', 'Name', 'withReservations');
+        if (found) s.update('parameter', found, { Value: value, Type: 'bit' });
+        else s.createLocal('parameter', { Name: 'withReservations', Value: value, Type: 'bit' });
+      }, String(on));
+    const offered = async (sheet: ReturnType<Page['locator']>) => {
+      await sheet.locator('[data-field=MovementTypeId] [data-combobox]').click();
+      const options = page.getByRole('option');
+      await expect.poll(() => options.filter({ hasText: 'Sortie de stock' }).count()).toBeGreaterThan(0);
+      const texts = await options.allTextContents();
+      await page.keyboard.press('Escape');
+      return texts;
+    };
+    await setReservations(true);
+    const id = await createLocal('movement', { ArticleId: articleId, DepotId: depotId, Quantity: 1 });
+    const sheet = await openSheet('movement', id);
+    const withThem = await offered(sheet);
+    expect(withThem).toEqual(expect.arrayContaining(['Sortie de stock', 'Entrée en stock', 'Réservation client', 'Achat fournisseur']));
+    await sheet.locator('[data-field=MovementTypeId] [data-combobox]').click();
+    await page.getByRole('option').filter({ hasText: 'Réservation client' }).first().click();
+    await expect.poll(async () => (await record('movement', id))!.MovementTypeId).toBe(types.reservation);
+    if (process.env.VORLANE_SCREENS_DIR) await page.screenshot({ path: `${process.env.VORLANE_SCREENS_DIR}/movement-reservation-type.png` });
+    await setReservations(false);
+    const without = await offered(sheet);
+    expect(without).toContain('Sortie de stock');
+    expect(without).not.toContain('Réservation client');
+    expect(workspace.pageErrors).toEqual([]);
+  });
 });
 
 const SWITCHES = [

@@ -110,7 +110,7 @@ function MovementSections({ entityId, updatePrice, onUpdatePriceChange }: { enti
       <FormSection title={t('sections.movement')} icon={<Package className="size-4" aria-hidden />} variant="primary">
         <AutoFormGrid minItemWidth={150} maxColumns={2} gap={12}>
           <ArticleCombobox field="ArticleId" span={2} />
-          <SmartCombobox field="MovementTypeId" storeName="movementType" queryConditions={withReservations ? null : NOT_RESERVED} />
+          <SmartCombobox field="MovementTypeId" storeName="movementType" queryConditions={withReservations ? undefined : NOT_RESERVED} />
           <DatePicker field="Date" />
           <NumberInput field="Quantity" />
           <div className="flex flex-col gap-1">
