@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core_runtime_access.hpp"
+#include "line_placement.hpp"
 #include "vorlane/rules/appointments.hpp"
 #include "vorlane/rules/device_labels.hpp"
 
@@ -53,7 +54,11 @@ std::vector<std::string> textListArg(const Json& args, std::size_t index) {
 const OpRegistrar registrar{
     // (appointment id)
     {"appointmentLineDefaults",
-     [](Session&, const Json& args) -> Result<Json> { return rules::appointmentLineDefaults(textArg(args, 0)); }},
+     [](Session& s, const Json& args) -> Result<Json> {
+       Json defaults = rules::appointmentLineDefaults(textArg(args, 0));
+       placeAfterLastRootLine(s, defaults, "appointmentLine", "AppointmentId", textArg(args, 0));
+       return defaults;
+     }},
     // (site id, intervention type)
     {"appointmentPayerMatrix",
      [](Session& s, const Json& args) -> Result<Json> {

@@ -3,6 +3,7 @@
 // an article gives a line, and the tests that enable the commands making a document from a
 // quotation or copying lines into it.
 #include "core_runtime_access.hpp"
+#include "line_placement.hpp"
 #include "vorlane/rules/documents.hpp"
 #include "vorlane/rules/quotation.hpp"
 
@@ -75,10 +76,13 @@ const OpRegistrar registrar{
        return Json{{"amount", offer->amount}, {"invoiceNumber", offer->invoiceNumber}};
      }},
     {"newLineDefaults",
-     [](Session&, const Json& args) -> Result<Json> {
+     [](Session& s, const Json& args) -> Result<Json> {
        const std::string kind = stringArg(args, 0);
-       auto defaults = rules::newLineDefaults(kind, textOf(optionalArg(args, 1)).value_or(""));
+       const std::string documentId(textOf(optionalArg(args, 1)).value_or(""));
+       auto defaults = rules::newLineDefaults(kind, documentId);
        if (!defaults) throw ArgumentError{"no line defaults for documents of kind \"" + kind + "\""};
+       const std::string field = kind == "quotation" ? "QuotationId" : kind == "invoice" ? "InvoiceId" : "DeliveryNoteId";
+       placeAfterLastRootLine(s, *defaults, kind + "Line", field, documentId);
        return *defaults;
      }},
     {"articleLabelUpdates",
