@@ -11,6 +11,7 @@
 #include "client_actions.hpp"
 #include "demo_parts.hpp"
 #include "vorlane/calc/money.hpp"
+#include "vorlane/calc/price_chain.hpp"
 
 namespace vorlane::devserver {
 
@@ -188,8 +189,16 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
     char ref[24];
     std::snprintf(ref, sizeof ref, "ART%06zu", i + 1);
     std::string label = std::string(g.of(kArticleWords)) + " " + g.of(kBrands);
+    // The prices an article saved from its sheet holds, as its price chain derives them: the
+    // cost price is the purchase price with 10 % overheads (none where that would pass the sale
+    // price), and the margin rate is the sale price's against it. A line priced from the article
+    // reads its cost price.
+    const double purchase = g.amount(1, price);
+    const double overhead = calc::applyRateMarkup(purchase, 10) <= price ? 10 : 0;
+    const double cost = calc::applyRateMarkup(purchase, overhead);
     g.put("article", Value{{"Id", articles.back()}, {"Reference", ref}, {"Label", label}, {"Type", i % 10 == 0 ? "M" : "P"},
-                           {"SaleUnitPrice", price}, {"PurchaseUnitPrice", g.amount(1, price)}, {"Vat", 20},
+                           {"SaleUnitPrice", price}, {"PurchaseUnitPrice", purchase}, {"OverheadCost", overhead},
+                           {"CostPrice", cost}, {"MarginRate", calc::marginRateFromPrices(price, cost)}, {"Vat", 20},
                            {"ArticleSupplierId", suppliers[g.pick(suppliers.size())]}, {"ProcessedInStock", i % 3 == 0}});
   }
   std::vector<std::string> clients, siteClients;

@@ -15,6 +15,7 @@
 #include "demo_parts.hpp"
 #include "server_fixture.hpp"
 #include "vorlane/catalogues/catalogue.hpp"
+#include "vorlane/calc/money.hpp"
 #include "vorlane/catalogues/relations.hpp"
 #include "vorlane/engine/engine.hpp"
 #include "vorlane/engine/registry.hpp"
@@ -268,6 +269,43 @@ TEST_F(SmallDemo, TheStoredTotalsAreWhatTheCoreRulesCompute) {
   }
   EXPECT_GT(byHand, 0u);
   EXPECT_GT(fromDevices, 0u);
+}
+
+// A demo article chosen on a quotation line prices it as the article price chain would have
+// priced it from its sheet: the line's cost price is the article's (the demo's sale types add
+// no piece overheads), its sale price the sale type's margin over that cost, so the line shows
+// neither a cost of 0 nor overheads of -100 % and its margin is not 100 %.
+TEST_F(SmallDemo, AQuotationLineTakesItsDemoArticlesCostAndSalePrices) {
+  CoreRules core;
+  for (const EntityInfo& entity : catalog().entities())
+    if (store::EntityStore* s = core.store(entity.registryName)) ASSERT_TRUE(s->loadRecords(records(entity)).ok());
+  std::string quotationId, saleTypeId;
+  for (const Value& q : records(*catalog().byRoute("quotation")))
+    if (q.value("SaleTypeId", Value(nullptr)).is_string()) {
+      quotationId = q["Id"].get<std::string>();
+      saleTypeId = q["SaleTypeId"].get<std::string>();
+      break;
+    }
+  ASSERT_FALSE(quotationId.empty());
+  const double pieceMargin = core.record("saleType", saleTypeId).value("PieceMarginRate", 0.0);
+  store::EntityStore* lines = core.store("quotationLine");
+  size_t priced = 0;
+  for (const Value& article : records(*catalog().byRoute("article"))) {
+    if (article.value("Type", std::string()) != "P" || priced == 12) continue;
+    ++priced;
+    const double purchase = article.value("PurchaseUnitPrice", 0.0);
+    const double cost = article.value("CostPrice", 0.0);
+    EXPECT_EQ(cost, calc::applyRateMarkup(purchase, article.value("OverheadCost", 0.0))) << article["Reference"];
+    auto id = lines->createItemLocally(Value{{"QuotationId", quotationId}, {"Position", "a0"}});
+    ASSERT_TRUE(id.ok());
+    ASSERT_TRUE(lines->updateItemLocally(*id, Value{{"ArticleId", article["Id"]}}).ok());
+    const Value line = core.record("quotationLine", *id);
+    EXPECT_GT(line.value("CostPrice", 0.0), 0) << article["Reference"];
+    EXPECT_NEAR(line.value("CostPrice", 0.0), cost, 1e-9) << article["Reference"];
+    EXPECT_GE(line.value("OverheadCost", 0.0), 0) << article["Reference"];
+    EXPECT_NEAR(line.value("SalePrice", 0.0), calc::roundMoney(cost * (1 + pieceMargin / 100)), 0.011) << article["Reference"];
+  }
+  EXPECT_EQ(priced, 12u);
 }
 
 // The boiler replacement the quotation screens are shown on: a composite holding its members,
