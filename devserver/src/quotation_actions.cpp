@@ -10,6 +10,8 @@
 
 #include "action_support.hpp"
 #include "catalog.hpp"
+#include "vorlane/calc/money.hpp"
+#include "vorlane/calc/totals.hpp"
 #include "vorlane/model/value.hpp"
 
 namespace vorlane::devserver {
@@ -147,6 +149,52 @@ HttpResponse createDeliveryNote(EntityStore& store, const Principal& who, const 
 
 double round2(double v) { return std::round(v * 100) / 100; }
 
+// An invoice the server makes is totalled as the invoice totals rule totals it from its lines:
+// the amounts excluding tax of the lines that count (not comments), the VAT of each at its
+// rate summed then rounded once, the total including tax and the net to pay (nothing paid
+// yet), and one VAT breakdown row per VAT id. An invoice without them would ask nothing of a
+// payment until one of its lines was edited.
+struct InvoiceTotals {
+  Value header;
+  Value rateAmounts;
+};
+
+InvoiceTotals invoiceTotals(EntityStore& store, const Principal& who, const Value& lines) {
+  std::map<std::string, double> rates;
+  for (const Value& vat : allOf(store, "vat", who)) rates[text(vat, "Id")] = number(vat, "Vat1");
+  auto rateOf = [&rates](const std::string& vatId) {
+    auto it = rates.find(vatId);
+    return it == rates.end() ? 0.0 : it->second;
+  };
+  std::vector<Record> counted;
+  std::vector<std::string> order;
+  std::map<std::string, std::vector<calc::Amount>> byVat;
+  for (const Value& l : lines) {
+    if (text(l, "Type") == "C") continue;
+    Record line = l;
+    line["InvoiceId"] = "new";
+    counted.push_back(line);
+    const std::string vatId = text(l, "VatId");
+    if (!byVat.count(vatId)) order.push_back(vatId);
+    byVat[vatId].push_back(number(l, "TotalAmount"));
+  }
+  calc::AggregateOptions options;
+  options.getVatRate = [&rateOf](const Record& line) { return rateOf(text(line, "VatId")); };
+  InvoiceTotals out;
+  out.header = calc::aggregateLinesToParent(counted, Value("new"), {"InvoiceId", "TotalAmount"},
+                                            {"TotalAmountWithoutTax", "TotalVatAmount", "TotalAmountIncludingTax"}, options);
+  out.header["PaidAmount"] = 0;
+  out.header["NetToPay"] = out.header["TotalAmountIncludingTax"];
+  out.rateAmounts = Value::array();
+  for (const std::string& vatId : order) {
+    const double ht = calc::sumMoney(byVat[vatId]);
+    out.rateAmounts.push_back(Value{{"VatId", vatId.empty() ? Value(nullptr) : Value(vatId)},
+                                    {"TotalAmountExcludingTax", ht},
+                                    {"TotalAmountIncludingTax", calc::roundMoney(ht * (1 + rateOf(vatId) / 100))}});
+  }
+  return out;
+}
+
 HttpResponse createFinalInvoice(EntityStore& store, const HttpRequest& request, const Principal& who, const Value& q, ChangeLog& changes) {
   if (!flag(q, "CustomerOrder")) return refuse(409, "Le devis doit être passé en commande client", "QuotationNotOrdered");
   auto body = parseJson(request.body.empty() ? std::string("{}") : request.body);
@@ -163,7 +211,6 @@ HttpResponse createFinalInvoice(EntityStore& store, const HttpRequest& request, 
   if (situation) header["Situation"] = 1;
   Value invoiceLines = Value::array();
   Value linePatches = Value::array();
-  double total = 0;
   for (const PostedLine& p : posted) {
     const Value& l = *p.line;
     const double quantity = number(l, "Quantity");
@@ -190,14 +237,17 @@ HttpResponse createFinalInvoice(EntityStore& store, const HttpRequest& request, 
     invoiceLine["UnitSalePrice"] = number(l, "SalePrice");
     invoiceLine["UnitNetPrice"] = net;
     invoiceLine["TotalAmount"] = amount;
-    total += amount;
     invoiceLines.push_back(std::move(invoiceLine));
   }
-  header["TotalAmountWithoutTax"] = round2(total);
+  const InvoiceTotals totals = invoiceTotals(store, who, invoiceLines);
+  for (const auto& [field, value] : totals.header.items()) header[field] = value;
   const std::string invoiceId = createdId(store.create(entity("invoice"), Value::array({header}), who, changes));
   if (invoiceId.empty()) return refuse(500, "Facture non créée", "InvoiceNotCreated");
   for (Value& l : invoiceLines) l["InvoiceId"] = invoiceId;
   store.create(entity("invoiceLine"), invoiceLines, who, changes);
+  Value breakdown = totals.rateAmounts;
+  for (Value& row : breakdown) row["InvoiceId"] = invoiceId;
+  if (!breakdown.empty()) store.create(entity("rateAmount"), breakdown, who, changes);
   store.change(entity("quotationLine"), linePatches, who, changes);
   store.change(entity("quotation"), Value::array({patchOf(quotationId, {{"Invoiced", true}, {"InvoiceId", invoiceId}})}), who, changes);
   return reply(200, Value{{"invoiceId", invoiceId}});

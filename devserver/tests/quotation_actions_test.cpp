@@ -1,0 +1,52 @@
+// The invoice the server makes from a customer order ("Facturer"): totalled as it is made,
+// from the invoiced quantities of the chosen lines, with its VAT at each line's rate, its
+// total including tax and net to pay, and one VAT breakdown row per rate.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "server_fixture.hpp"
+
+namespace vorlane::devserver::testing::quotation_actions_test {
+namespace {
+
+const std::string kOrder = "0190a000-0000-7000-8000-0000000d0001";
+const std::string kVat20 = "0190a000-0000-7000-8000-0000000d0020";
+const std::string kVat10 = "0190a000-0000-7000-8000-0000000d0010";
+
+class FinalInvoice : public SignedInServerTest {
+ protected:
+  FinalInvoice() {
+    ok("POST", "/api/vat", R"([{"Id":")" + kVat20 + R"(","Vat1":20},{"Id":")" + kVat10 + R"(","Vat1":10}])");
+    ok("POST", "/api/quotation", R"([{"Id":")" + kOrder + R"(","QuotationNumber":"D1","CustomerOrder":true}])");
+    ok("POST", "/api/quotationline",
+       R"([{"Id":"ql-boiler","QuotationId":")" + kOrder + R"(","Type":"P","Label":"Chaudière","Position":"a0","Quantity":2,"SalePrice":100,"NetPrice":100.05,"Amount":200.1,"VatId":")" + kVat20 + R"("},)"
+       R"({"Id":"ql-note","QuotationId":")" + kOrder + R"(","Type":"C","Label":"Pose comprise","Position":"a1","Quantity":0},)"
+       R"({"Id":"ql-labour","QuotationId":")" + kOrder + R"(","Type":"M","Label":"Pose","Position":"a2","Quantity":1,"SalePrice":50,"NetPrice":50,"Amount":50,"VatId":")" + kVat10 + R"("},)"
+       R"({"Id":"ql-discount","QuotationId":")" + kOrder + R"(","Type":"P","Label":"Remise","Position":"a3","Quantity":-1,"SalePrice":10,"NetPrice":10,"Amount":-10,"VatId":")" + kVat20 + R"("}])");
+  }
+};
+
+TEST_F(FinalInvoice, TheInvoiceIsTotalledWithItsVatAsItIsMade) {
+  HttpResponse r = post("/api/quotation/" + kOrder + "/create-final-invoice",
+                        R"({"date":"2026-03-10","lines":[{"lineId":"ql-boiler","quantity":2},{"lineId":"ql-note","quantity":0},)"
+                        R"({"lineId":"ql-labour","quantity":1},{"lineId":"ql-discount","quantity":-1}]})");
+  ASSERT_EQ(r.status, 200) << r.body;
+  const std::string invoiceId = json(r)["invoiceId"].get<std::string>();
+  const Value invoice = record("invoice", invoiceId);
+  // 200.10 + 50 − 10; VAT 0.2 × 200.10 + 0.1 × 50 − 0.2 × 10 = 43.02.
+  EXPECT_EQ(invoice["TotalAmountWithoutTax"], 240.1);
+  EXPECT_EQ(invoice["TotalVatAmount"], 43.02);
+  EXPECT_EQ(invoice["TotalAmountIncludingTax"], 283.12);
+  EXPECT_EQ(invoice["NetToPay"], 283.12);
+  EXPECT_EQ(invoice["PaidAmount"], 0);
+  std::map<std::string, std::pair<double, double>> breakdown;
+  for (const Value& row : rows("rateamount", "InvoiceId", invoiceId))
+    breakdown[row["VatId"].get<std::string>()] = {row["TotalAmountExcludingTax"].get<double>(), row["TotalAmountIncludingTax"].get<double>()};
+  ASSERT_EQ(breakdown.size(), 2u);
+  EXPECT_EQ(breakdown[kVat20], std::make_pair(190.1, 228.12));
+  EXPECT_EQ(breakdown[kVat10], std::make_pair(50.0, 55.0));
+}
+
+}  // namespace
+}  // namespace vorlane::devserver::testing::quotation_actions_test
