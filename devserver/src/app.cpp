@@ -649,6 +649,8 @@ HttpResponse App::entityRoute(const HttpRequest& request, const Principal& who, 
     auto b = body();
     if (!b) return errorResponse(400, b.error().message, "JsonException");
     if (!b->is_array()) return errorResponse(400, "Le corps doit être une liste", "BadRequestException");
+    if (!who.admin && touchesCompanyAccounts(*store_, *e, *b, who))
+      return errorResponse(403, "Réservé aux administrateurs", "ForbiddenException");
     ChangeLog changes;
     Value answer = m == "POST" ? store_->create(*e, *b, who, changes)
                    : m == "PATCH" ? store_->change(*e, *b, who, changes)

@@ -101,9 +101,33 @@ std::optional<Value> runTool(std::string_view key, Database& db, EntityStore& st
 }
 
 bool isAdminOnlyWrite(std::string_view registryName) {
-  for (std::string_view name : {"parameter", "agency", "agencyHeader", "company", "costTypeAccount"})
+  for (std::string_view name : {"parameter", "agency", "agencyHeader", "company"})
     if (registryName == name) return true;
   return false;
+}
+
+bool touchesCompanyAccounts(EntityStore& store, const EntityInfo& entity, const Value& body, const Principal& who) {
+  if (entity.registryName != "costTypeAccount" || !body.is_array()) return false;
+  std::vector<Value> ids;
+  for (const Value& item : body) {
+    if (item.is_string()) ids.push_back(item);
+    if (!item.is_object()) continue;
+    for (const char* key : {"CompanyId", "companyId"})
+      if (auto it = item.find(key); it != item.end() && !it->is_null()) return true;
+    for (const char* key : {"Id", "id"})
+      if (auto it = item.find(key); it != item.end() && it->is_string()) ids.push_back(*it);
+  }
+  if (ids.empty()) return false;
+  Value conditions = Value::array();
+  conditions.push_back(Value{{"Rule", Value{{"CompanyId", "!null"}}}});
+  std::string joined;
+  for (const Value& id : ids) joined += (joined.empty() ? "" : ",") + id.get<std::string>();
+  conditions.push_back(Value{{"Rule", Value{{"Id", joined}}}});
+  Value query{{"Filters", Value{{"Operator", "AND"}, {"Conditions", conditions}}}, {"Fields", Value::array({"Id"})}, {"PageSize", 1}};
+  auto answer = store.fetch(entity, query, who);
+  if (!answer) return true;  // unreadable: refused rather than let through
+  auto page = parseJson(*answer);
+  return !page || !(*page)["TotalItems"].is_number() || (*page)["TotalItems"].get<double>() > 0;
 }
 
 }  // namespace vorlane::devserver

@@ -24,7 +24,12 @@ std::optional<std::string> toolOfRoute(std::string_view route);
 std::optional<Value> runTool(std::string_view key, Database& db, EntityStore& store, const Principal& who, ChangeLog& changes);
 
 // Whether writing records of that entity (registry name) is kept to administrators: the
-// company settings, the agencies with their header lines, the companies and their accounts.
+// company settings, the agencies with their header lines and the companies.
 bool isAdminOnlyWrite(std::string_view registryName);
+
+// Whether a write of product-account rows (a batch of records, or of ids for a delete) touches
+// a company's own accounts, which stay an administrator's: a record given with a CompanyId, or
+// one stored with one. A sale type's or an intervention type's accounts are anyone's.
+bool touchesCompanyAccounts(EntityStore& store, const EntityInfo& entity, const Value& body, const Principal& who);
 
 }  // namespace vorlane::devserver

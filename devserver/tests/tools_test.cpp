@@ -29,7 +29,11 @@ TEST_F(ToolsApi, OnlyAdministratorsRunToolsAndWriteTheCompanySettings) {
       {"POST", "/api/agency", R"([{"Name":"Lyon"}])", 403, 200},
       {"POST", "/api/agencyheader", R"([{"HeaderNumber":1,"HeaderText":"x"}])", 403, 200},
       {"POST", "/api/company", R"([{"Name":"Groupe"}])", 403, 200},
-      {"POST", "/api/costtypeaccount", R"([{"CostType":"piece","AccountNumber":"706"}])", 403, 200},
+      // A company's own product accounts are the company's settings; a sale type's or an
+      // intervention type's are written from their sheets by anyone.
+      {"POST", "/api/costtypeaccount", R"([{"CostType":"piece","AccountNumber":"706","CompanyId":"co-1"}])", 403, 200},
+      {"POST", "/api/costtypeaccount", R"([{"CostType":"piece","AccountNumber":"706","SaleTypeId":"st-1"}])", 200, 200},
+      {"POST", "/api/costtypeaccount", R"([{"CostType":"labour","AccountNumber":"7061","InterventionTypeId":"it-1"}])", 200, 200},
       // Reference tables, free-field labels and the user's own configuration stay open.
       {"POST", "/api/vat", R"([{"Vat1":20}])", 200, 200},
       {"POST", "/api/additionalinformation", R"([{"LinkType":"Client","Order":1,"Label":"x"}])", 200, 200},
@@ -41,6 +45,18 @@ TEST_F(ToolsApi, OnlyAdministratorsRunToolsAndWriteTheCompanySettings) {
     EXPECT_EQ(as(kToken, c.method, c.target, c.body).status, c.admin) << c.method << " " << c.target;
   }
   EXPECT_EQ(as("clerk", "POST", "/api/tools/device/category-reload").status, 403);
+}
+
+TEST_F(ToolsApi, AStoredCompanyAccountStaysAnAdministratorsToChangeOrDelete) {
+  ok("POST", "/api/costtypeaccount", R"([{"Id":"cta-co","CostType":"piece","AccountNumber":"706","CompanyId":"co-1"},
+                                        {"Id":"cta-st","CostType":"piece","AccountNumber":"707","SaleTypeId":"st-1"}])");
+  EXPECT_EQ(as("clerk", "PATCH", "/api/costtypeaccount", R"([{"Id":"cta-co","AccountNumber":"708"}])").status, 403);
+  EXPECT_EQ(as("clerk", "DELETE", "/api/costtypeaccount", R"(["cta-co"])").status, 403);
+  EXPECT_EQ(as("clerk", "PATCH", "/api/costtypeaccount", R"([{"Id":"cta-st","AccountNumber":"7071"}])").status, 200);
+  EXPECT_EQ(as("clerk", "DELETE", "/api/costtypeaccount", R"(["cta-st"])").status, 200);
+  Value left = ok("POST", "/api/costtypeaccount/fetch", "{}");
+  ASSERT_EQ(left["Data"].size(), 1u);
+  EXPECT_EQ(left["Data"][0]["AccountNumber"], "706");
 }
 
 TEST_F(ToolsApi, DeviceCategoryReloadFillsOnlyMissingCategoriesFromTheType) {
