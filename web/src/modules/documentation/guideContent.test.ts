@@ -1,20 +1,53 @@
 // The guide and release notes the product ships, checked as the viewers read them: every
 // page indexed and current, the guide opening on its first folder, each page's sections in
-// order and its "Voir aussi" naming pages that exist, and a release note for the version the
-// build carries.
+// order, its steps numbered and its "Voir aussi" naming pages that exist, every picture a page
+// names compiled in (and taken by tools/guidePictures.mjs), and a release note for the
+// version the build carries. A failing check names the pages at fault.
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { describe, expect, it } from 'vitest';
+import { marked, type Token } from 'marked';
+import { GUIDE_SHOTS } from '../../../tools/guidePictureShots.mjs';
 import { EMBEDDED_COLLECTIONS } from './embeddedCollections';
-import { documentationLibrary } from './state/documentationLibrary';
+import { buildDocumentationLibrary, documentationLibrary, type DocumentationLibrary } from './state/documentationLibrary';
+import { guidePictureResolver } from './state/libraryLookups';
 import { defaultGuideDocId } from './utils/buildGuideTree';
-import { OBSOLETE_GUIDE_FOLDERS } from './utils/parseGuideDocument';
+import { OBSOLETE_GUIDE_FOLDERS, USER_GUIDE_ROOT } from './utils/parseGuideDocument';
 import { parseSectionHeading } from './utils/parseSectionHeading';
+import { renderMarkdownSections } from './utils/renderMarkdownSections';
+import { guidePicturePath, resolveGuidePicture } from './utils/resolveGuidePicture';
 
-const SECTIONS = ['Objectif', 'Prérequis', 'Comment faire', 'Résultat', 'Voir aussi'];
+const SECTIONS = ['Objectif', 'Prérequis', 'Comment faire', 'Résultat', 'Cas particuliers', 'Voir aussi'];
 const cmakeVersion = () => /project\(vorlane[^)]*VERSION\s+([\d.]+)/.exec(readFileSync(path.resolve(__dirname, '../../../../CMakeLists.txt'), 'utf8'))![1];
 const pages = () => [...documentationLibrary().guideById.values()];
 const level2 = (raw: string) => [...raw.matchAll(/^## (.*)$/gm)].map((m) => m[1]!.trim());
+/** The addresses of a page's images, in the order it names them. */
+const imagesOf = (raw: string): string[] => {
+  const found: string[] = [];
+  marked.walkTokens(marked.lexer(raw), (token: Token) => {
+    if (token.type === 'image') found.push(token.href);
+  });
+  return found;
+};
+const pagePath = (id: string) => `${USER_GUIDE_ROOT}${id}.md`;
+
+/** "<page> → <picture>" for each picture a page names that the library does not hold. */
+function missingPictures(library: DocumentationLibrary): string[] {
+  return [...library.guideById.values()].flatMap((p) =>
+    imagesOf(p.raw).filter((src) => resolveGuidePicture(library.guidePictures, pagePath(p.id), src) === undefined).map((src) => `${p.id} → ${src}`),
+  );
+}
+
+/** The pages whose sections do not come out of the viewer's conversion as they are written. */
+function unparsedPages(library: DocumentationLibrary): string[] {
+  return [...library.guideById.values()]
+    .filter((p) => {
+      const { toc } = renderMarkdownSections(p.raw, (src) => resolveGuidePicture(library.guidePictures, pagePath(p.id), src));
+      return toc.map((entry) => entry.title).join('|') !== level2(p.raw).join('|');
+    })
+    .map((p) => p.id);
+}
+
 const seeAlso = (raw: string) => raw.slice(raw.indexOf('## Voir aussi')).split('\n').filter((l) => l.startsWith('- ')).map((l) => l.slice(2).trim());
 
 const CHECKS: [string, () => unknown, unknown][] = [
@@ -26,7 +59,22 @@ const CHECKS: [string, () => unknown, unknown][] = [
   ['two to four pages a folder', () => documentationLibrary().guideTree.filter((f) => f.docs.length < 2 || f.docs.length > 4).map((f) => f.folder), []],
   ['the guide opens on the first page of its first folder', () => defaultGuideDocId(documentationLibrary().guideTree), '1 - Premiers pas/01-se-connecter'],
   ['every page opens with its title', () => pages().filter((p) => !p.raw.startsWith('# ')).map((p) => p.id), []],
-  ['every page has the five sections, in order', () => pages().filter((p) => level2(p.raw).join('|') !== SECTIONS.join('|')).map((p) => p.id), []],
+  ['every page has its sections, in order', () => pages().filter((p) => level2(p.raw).join('|') !== SECTIONS.join('|')).map((p) => p.id), []],
+  ['every page converts to the sections it is written with', () => unparsedPages(documentationLibrary()), []],
+  ['every "Comment faire" is a list of numbered steps', () =>
+    pages().filter((p) => !/## Comment faire\n+1\. /.test(p.raw)).map((p) => p.id), []],
+  ['every picture a page names is in the guide', () => missingPictures(documentationLibrary()), []],
+  ['every picture a page shows comes out as an image', () =>
+    pages().filter((p) => renderMarkdownSections(p.raw, guidePictureResolver(p.id)).html.includes('doc-missing-picture')).map((p) => p.id), []],
+  ['every picture of the guide is named by a page', () => {
+    const named = new Set(pages().flatMap((p) => imagesOf(p.raw).map((src) => guidePicturePath(pagePath(p.id), src))));
+    return Object.keys(EMBEDDED_COLLECTIONS.guidePictures ?? {}).filter((file) => !named.has(file));
+  }, []],
+  ['every picture a page names is one the pictures script takes', () => {
+    const taken = new Set(GUIDE_SHOTS.map((shot) => `${USER_GUIDE_ROOT}${shot.file}`));
+    return pages().flatMap((p) => imagesOf(p.raw).filter((src) => !taken.has(guidePicturePath(pagePath(p.id), src) ?? '')).map((src) => `${p.id} → ${src}`));
+  }, []],
+  ['the guide has pictures', () => Object.keys(EMBEDDED_COLLECTIONS.guidePictures ?? {}).length > 0, true],
   ['every page file is named <nn>-<slug>', () => pages().filter((p) => !/^\d{2}-[a-z0-9-]+$/.test(p.fileName)).map((p) => p.id), []],
   ['every "Voir aussi" entry names a page of its folder', () =>
     pages().flatMap((p) => {
@@ -38,6 +86,29 @@ const CHECKS: [string, () => unknown, unknown][] = [
   ['every section of the newest note has a kind badge', () =>
     level2(documentationLibrary().releaseNotes[0]!.raw).filter((h) => !['new', 'improve', 'fix', 'rework'].includes(parseSectionHeading(h).variant)), []],
 ];
+
+describe('the checks of the guide', () => {
+  const page = (body: string) => `# Page\n\n## Objectif\nx\n\n## Comment faire\n1. ${body}\n`;
+  const library = buildDocumentationLibrary({
+    ruleSpecs: {},
+    devDocs: {},
+    releaseNotes: {},
+    userGuide: {
+      '/dev-docs/6 - Manuel Utilisateur/2 - Clients/01-trouver.md': page('Voir.\n\n![La liste](images/liste.png)'),
+      '/dev-docs/6 - Manuel Utilisateur/2 - Clients/02-creer.md': page('Voir.\n\n![La fiche](images/fiche.png)'),
+      '/dev-docs/6 - Manuel Utilisateur/2 - Clients/03-rien.md': '# Sans titres de section\n\n#Objectif\ntexte',
+    },
+    guidePictures: { '/dev-docs/6 - Manuel Utilisateur/2 - Clients/images/liste.png': '/assets/liste.png' },
+  });
+
+  it('name the page that names a missing picture, and the picture', () => {
+    expect(missingPictures(library)).toEqual(['2 - Clients/02-creer → images/fiche.png']);
+  });
+
+  it('pass a page whose sections come out as written', () => {
+    expect(unparsedPages(library)).toEqual([]);
+  });
+});
 
 describe('the shipped guide and release notes', () => {
   it.each(CHECKS)('%s', (_, actual, expected) => {

@@ -1,8 +1,9 @@
 // @vitest-environment jsdom
 // How a markdown document becomes the sections, badges, callouts and sanitised HTML that the
-// documentation pages show.
+// documentation pages show, and how a guide page's images find their pictures.
 import { describe, expect, it } from 'vitest';
 import { renderMarkdownSections } from './utils/renderMarkdownSections';
+import { guidePicturePath, resolveGuidePicture } from './utils/resolveGuidePicture';
 
 const RELEASE_NOTE = [
   '# v2026.4.1',
@@ -88,5 +89,45 @@ describe('renderMarkdownSections', () => {
     for (const part of contains) expect(result.html).toContain(part);
     for (const part of excludes) expect(result.html).not.toContain(part);
     if (toc) expect(result.toc).toEqual(toc);
+  });
+});
+
+describe("a guide page's pictures", () => {
+  const PAGE = '/dev-docs/6 - Manuel Utilisateur/2 - Clients/01-trouver-un-client.md';
+  const PICTURES = {
+    '/dev-docs/6 - Manuel Utilisateur/2 - Clients/images/liste.png': '/assets/liste-1a2b.png',
+    '/dev-docs/6 - Manuel Utilisateur/1 - Premiers pas/images/board.png': 'data:image/png;base64,AAAA',
+  };
+  const render = (markdown: string) => renderMarkdownSections(markdown, (src) => resolveGuidePicture(PICTURES, PAGE, src)).html;
+
+  it.each([
+    ['a path beside the page', 'images/liste.png', '/dev-docs/6 - Manuel Utilisateur/2 - Clients/images/liste.png'],
+    ['a path through another folder, written with escapes', '../1%20-%20Premiers%20pas/images/board.png', '/dev-docs/6 - Manuel Utilisateur/1 - Premiers pas/images/board.png'],
+    ['a dot segment', './images/liste.png', '/dev-docs/6 - Manuel Utilisateur/2 - Clients/images/liste.png'],
+    ['an address elsewhere', 'https://example.test/x.png', undefined],
+    ['a path from the root', '/assets/liste-1a2b.png', undefined],
+    ['a data address', 'data:image/png;base64,AAAA', undefined],
+  ])('%s', (_, src, expected) => {
+    expect(guidePicturePath(PAGE, src)).toBe(expected);
+  });
+
+  it('shows a picture compiled into the page, in a section, with its text as its alternative', () => {
+    const html = render('## Comment faire\n1. Ouvrez la liste.\n\n![La liste des clients](images/liste.png)\n\n![Le tableau](<../1 - Premiers pas/images/board.png>)');
+    expect(html).toContain('<img class="doc-picture" src="/assets/liste-1a2b.png" alt="La liste des clients">');
+    expect(html).toContain('src="data:image/png;base64,AAAA"');
+  });
+
+  it('names a missing picture in its place and loads nothing from elsewhere', () => {
+    const html = render('## A\n![La fiche client](images/fiche.png)\n\n![Ailleurs](https://example.test/x.png)\n\n<img src="https://example.test/y.png">');
+    expect(html).toContain('<span class="doc-missing-picture">La fiche client</span>');
+    expect(html).toContain('<span class="doc-missing-picture">Ailleurs</span>');
+    expect(html).not.toContain('<img');
+    expect(html).not.toContain('example.test');
+  });
+
+  it('keeps markup images out even beside a picture that shows', () => {
+    const html = render('## A\n![Liste](images/liste.png)\n\n<img src="x" onerror="alert(1)">');
+    expect(html.match(/<img/g)).toHaveLength(1);
+    expect(html).not.toContain('onerror');
   });
 });

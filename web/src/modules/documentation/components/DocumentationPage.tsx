@@ -1,11 +1,11 @@
 // The user guide (tab "documentation"): it opens on the first page still current, and keeps
-// its selection for as long as the tab lives.
+// its selection for as long as the tab lives. A page's pictures are found beside its file.
 import { BookMarked } from 'lucide-react';
-import { useState } from 'react';
+import { useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useMarkdownSections } from '../hooks/useMarkdownSections';
 import { useGuideLibrary } from '../hooks/useGuideLibrary';
-import { getGuideDoc } from '../state/libraryLookups';
+import { getGuideDoc, guidePictureResolver } from '../state/libraryLookups';
 import { defaultGuideDocId } from '../utils/buildGuideTree';
 import { DocumentationSidebar } from './DocumentationSidebar';
 import { MarkdownPage } from './MarkdownPage';
@@ -16,7 +16,9 @@ export function DocumentationPage() {
   const { tree, isEmpty } = useGuideLibrary();
   const [selectedId, setSelectedId] = useState(() => defaultGuideDocId(tree));
   const doc = getGuideDoc(selectedId);
-  const { html, toc } = useMarkdownSections(doc?.raw);
+  const docId = doc?.id;
+  const resolvePicture = useMemo(() => (docId === undefined ? undefined : guidePictureResolver(docId)), [docId]);
+  const { html, toc } = useMarkdownSections(doc?.raw, resolvePicture);
   return (
     <div className="h-full" data-testid="documentation-viewer">
       <MarkdownPage

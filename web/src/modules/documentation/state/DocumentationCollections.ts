@@ -6,6 +6,8 @@ export interface DocumentationCollections {
   devDocs: Readonly<Record<string, string>>;
   /** Keys "/dev-docs/6 - Manuel Utilisateur/<folder>/<file>.md". */
   userGuide: Readonly<Record<string, string>>;
+  /** The guide's pictures, keys "/dev-docs/6 - Manuel Utilisateur/<folder>/<file>.png", values their addresses in the page. */
+  guidePictures?: Readonly<Record<string, string>>;
   /** Keys "./content/<version>.md". */
   releaseNotes: Readonly<Record<string, string>>;
 }

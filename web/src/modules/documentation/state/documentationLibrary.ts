@@ -18,6 +18,8 @@ export interface DocumentationLibrary {
   uclTree: readonly UclTypeNode[];
   guideById: ReadonlyMap<string, DocNode>;
   guideTree: readonly GuideFolder[];
+  /** The guide's pictures by their full paths: the addresses the page shows them from. */
+  guidePictures: Readonly<Record<string, string>>;
   /** Newest first. */
   releaseNotes: readonly ReleaseNote[];
 }
@@ -50,6 +52,7 @@ export function buildDocumentationLibrary(collections: DocumentationCollections)
     uclTree: buildUclTree(uclDocs),
     guideById: new Map(guideDocs.map((doc) => [doc.id, doc])),
     guideTree: buildGuideTree(guideDocs),
+    guidePictures: collections.guidePictures ?? {},
     releaseNotes: parsed(collections.releaseNotes, parseReleaseNote).sort((a, b) => compareVersionsDesc(a.version, b.version)),
   };
 }

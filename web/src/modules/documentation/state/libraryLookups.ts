@@ -1,5 +1,8 @@
 // Lookups in the embedded library; an unknown or empty id gives nothing, never an error.
 import type { DocNode, UclDoc } from '../utils/documentTypes';
+import { USER_GUIDE_ROOT } from '../utils/parseGuideDocument';
+import type { PictureResolver } from '../utils/renderMarkdownSections';
+import { resolveGuidePicture } from '../utils/resolveGuidePicture';
 import { documentationLibrary } from './documentationLibrary';
 
 export function getUclDoc(id: string | null | undefined): UclDoc | undefined {
@@ -21,4 +24,10 @@ export function resolveUclDocId(name: string | null | undefined): string | undef
 
 export function getGuideDoc(id: string | null | undefined): DocNode | undefined {
   return id ? documentationLibrary().guideById.get(id) : undefined;
+}
+
+/** How a guide page's images find their pictures: paths relative to the page's own file. */
+export function guidePictureResolver(docId: string): PictureResolver {
+  const pagePath = `${USER_GUIDE_ROOT}${docId}.md`;
+  return (src) => resolveGuidePicture(documentationLibrary().guidePictures, pagePath, src);
 }

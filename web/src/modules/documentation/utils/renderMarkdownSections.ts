@@ -1,6 +1,8 @@
 // A markdown document as the documentation pages show it: a hero (what comes before the
 // first level-2 heading), one titled section per level-2 heading with its kind badge, and the
-// covered period as a footer; sanitised, with the table of contents of the sections.
+// covered period as a footer; sanitised, with the table of contents of the sections. An image
+// shows only when the caller finds its picture among those compiled into the page; else its
+// text shows in its place, so that nothing is ever loaded from elsewhere.
 import { type Links, Marked, type Token, type Tokens, type TokensList } from 'marked';
 import { decorateCallouts } from './decorateCallouts';
 import { escapeMarkdownText } from './escapeMarkdownText';
@@ -18,6 +20,14 @@ export interface MarkdownSections {
   toc: TocEntry[];
 }
 
+/** The address a document's image is shown from, or nothing when its picture is not in the page. */
+export type PictureResolver = (src: string) => string | undefined;
+
+const attribute = (text: string) => escapeMarkdownText(text).replace(/"/g, '&quot;');
+
+// Set for the one synchronous conversion under way: the resolver and the addresses it gave.
+let converting: { resolve: PictureResolver; shown: Set<string> } | undefined;
+
 // GitHub's dialect with single line breaks kept; a link shows its text only, since the
 // documents' links name files of the documentation tree that a page cannot open.
 const converter = new Marked({
@@ -26,6 +36,12 @@ const converter = new Marked({
   renderer: {
     link(token: Tokens.Link) {
       return this.parser.parseInline(token.tokens);
+    },
+    image(token: Tokens.Image) {
+      const url = converting?.resolve(token.href);
+      if (url === undefined) return `<span class="doc-missing-picture">${escapeMarkdownText(token.text)}</span>`;
+      converting!.shown.add(url);
+      return `<img class="doc-picture" src="${attribute(url)}" alt="${attribute(token.text)}">`;
     },
   },
 });
@@ -38,7 +54,17 @@ function render(tokens: Token[], links: Links): string {
   return converter.parser(list);
 }
 
-export function renderMarkdownSections(markdown: string): MarkdownSections {
+export function renderMarkdownSections(markdown: string, resolvePicture: PictureResolver = () => undefined): MarkdownSections {
+  const shown = new Set<string>();
+  converting = { resolve: resolvePicture, shown };
+  try {
+    return convert(markdown, shown);
+  } finally {
+    converting = undefined;
+  }
+}
+
+function convert(markdown: string, shown: ReadonlySet<string>): MarkdownSections {
   const tokens = converter.lexer(markdown);
   const { links } = tokens;
   const hero: Token[] = [];
@@ -56,7 +82,7 @@ export function renderMarkdownSections(markdown: string): MarkdownSections {
     }
     (sections.at(-1)?.body ?? hero).push(token);
   }
-  if (sections.length === 0) return { html: sanitizeMarkdownHtml(decorateCallouts(render([...tokens], links))), toc: [] };
+  if (sections.length === 0) return { html: sanitizeMarkdownHtml(decorateCallouts(render([...tokens], links)), shown), toc: [] };
 
   const toc: TocEntry[] = [];
   const parts: string[] = [];
@@ -71,5 +97,5 @@ export function renderMarkdownSections(markdown: string): MarkdownSections {
     );
   });
   if (footer !== undefined) parts.push(`<div class="pn-footer">${escapeMarkdownText(footer)}</div>`);
-  return { html: sanitizeMarkdownHtml(parts.join('')), toc };
+  return { html: sanitizeMarkdownHtml(parts.join(''), shown), toc };
 }

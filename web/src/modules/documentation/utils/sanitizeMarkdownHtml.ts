@@ -10,11 +10,20 @@ export const MARKDOWN_ALLOWED_TAGS: readonly string[] = [
 export const MARKDOWN_ALLOWED_ATTRIBUTES: readonly string[] = ['style', 'class', 'id', 'href', 'target', 'rel'];
 const FORBIDDEN_ATTRIBUTES = ['onerror', 'onload', 'onclick', 'onmouseover'];
 
-export function sanitizeMarkdownHtml(html: string): string {
+/**
+ * `pictures`: the addresses of the pictures the document may show, all of them compiled into
+ * the page; an image of any other address (one written as markup in the document) is removed.
+ */
+export function sanitizeMarkdownHtml(html: string, pictures: ReadonlySet<string> = new Set()): string {
   if (html === '') return '';
-  return DOMPurify.sanitize(html, {
-    ALLOWED_TAGS: [...MARKDOWN_ALLOWED_TAGS],
-    ALLOWED_ATTR: [...MARKDOWN_ALLOWED_ATTRIBUTES],
-    FORBID_ATTR: FORBIDDEN_ATTRIBUTES,
+  const options = { ALLOWED_TAGS: [...MARKDOWN_ALLOWED_TAGS], ALLOWED_ATTR: [...MARKDOWN_ALLOWED_ATTRIBUTES], FORBID_ATTR: FORBIDDEN_ATTRIBUTES };
+  if (pictures.size === 0) return DOMPurify.sanitize(html, options);
+  DOMPurify.addHook('uponSanitizeElement', (node, data) => {
+    if (data.tagName === 'img' && !pictures.has((node as Element).getAttribute('src') ?? '')) node.parentNode?.removeChild(node);
   });
+  try {
+    return DOMPurify.sanitize(html, { ...options, ALLOWED_TAGS: [...options.ALLOWED_TAGS, 'img'], ALLOWED_ATTR: [...options.ALLOWED_ATTR, 'src', 'alt'] });
+  } finally {
+    DOMPurify.removeHook('uponSanitizeElement');
+  }
 }
