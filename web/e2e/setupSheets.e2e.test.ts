@@ -365,7 +365,7 @@ describe('the technician sheet and list', () => {
       for (const text of texts) await expect.poll(async () => (await row.allTextContents()).join(' | ')).toContain(text);
       if (process.env.VORLANE_SCREENS_DIR) await page.screenshot({ path: `${process.env.VORLANE_SCREENS_DIR}/technician-${tab}.png` });
     }
-    const refused = (await workspace.requestLog()).filter((r) => r.status >= 400);
+    const refused = (await workspace.requestLog()).filter((r) => (r.status ?? 0) >= 400);
     expect(refused).toEqual([]);
     expect(workspace.pageErrors).toEqual([]);
   });
