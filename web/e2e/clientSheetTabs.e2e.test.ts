@@ -269,6 +269,49 @@ describe('the park', () => {
     expect(await created()).toBe(before);
   });
 
+  it('selects a device added with "+" for its panel, and the client\'s save stores it with its placement at the site', async () => {
+    const client = await newClient('Parc');
+    const siteName = `Maison ${uid()}`;
+    const site = await create('site', { Name: siteName });
+    await newLink(client, site);
+    const tabId = `client-${client}`;
+    await open('client', client);
+    await tab(tabId, 'parc').click();
+    await sheet(tabId).locator('[data-action-id="add"] button').click();
+    const dialog = page.getByTestId('add-client-device');
+    await dialog.locator('[data-combobox]').click();
+    await page.getByRole('option').filter({ hasText: siteName }).first().click();
+    await dialog.getByRole('button', { name: 'Créer', exact: true }).click();
+    await dialog.waitFor({ state: 'detached' });
+    const device = await page.evaluate((s) => (globalThis as unknown as { screens: Screens }).screens.findRecord('device', 'SiteId', s), site);
+    expect(device).not.toBeNull();
+    // The new row is selected: the panel edits it.
+    const serial = sheet(tabId).locator('[data-field="SerialNumber"] input');
+    await serial.waitFor();
+    await serial.fill('SN-PARC-1');
+    await serial.press('Tab');
+    if (shots) await page.screenshot({ path: path.join(shots, 'client-park-new-device.png') });
+
+    await workspace.clearRequestLog();
+    await page.keyboard.press('Control+s');
+    await expect.poll(async () => (await writes()).map((r) => `${r.method} ${r.path.replace(/^.*\/api\//, '')} ${r.status}`)).toEqual([
+      'POST device 200',
+      'POST sitedevice 200',
+    ]);
+    await expect.poll(() => page.evaluate(([e, i]) => (globalThis as W).screens.isChanged(e!, i!), ['device', device!])).toBe(false);
+    // As a fresh session reads it from the server: the device at the site, with its placement.
+    const read = async (entity: string, field: string, value: string) => {
+      const answer = await fetch(`${workspace.servers.businessRoot}${entity}/fetch`, {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${workspace.adminToken}` },
+        body: JSON.stringify({ Filters: { Operator: 'AND', Conditions: [{ Rule: { [field]: value } }] } }),
+      });
+      return ((await answer.json()) as { Data: Record<string, unknown>[] }).Data;
+    };
+    expect((await read('device', 'Id', device!)).map((d) => [d.SiteId, d.SerialNumber])).toEqual([[site, 'SN-PARC-1']]);
+    expect((await read('sitedevice', 'DeviceId', device!)).map((p) => [p.SiteId, p.ExitDate])).toEqual([[site, null]]);
+  });
+
   it('moves a device: "Déplacer" stays off for the current site; moving closes the placement and opens one today; "Rendre inactif" only closes', async () => {
     const client = await newClient('Deplacement');
     const from = await create('site', { Name: `Depart ${uid()}` });

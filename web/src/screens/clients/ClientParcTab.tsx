@@ -107,10 +107,17 @@ export function ClientParcTab({ clientId }: { clientId: string }) {
 
   const { handleCreateItem } = list;
   const activeSites = scope.activeSites;
+  // The device made once its site is chosen is selected, as a row added at once would be, so
+  // that the side panel edits it.
+  const [focusRowRequest, setFocusRowRequest] = useState<{ rowId: string; tick: number } | null>(null);
   const onCreateItem = useCallback(() => {
     const defaultSiteId = typeof client?.SiteId === 'string' && client.SiteId !== '' ? client.SiteId : null;
+    const place = (siteId: string) => {
+      const id = placeNewDevice(handleCreateItem, siteId);
+      if (id) setFocusRowRequest((last) => ({ rowId: id, tick: (last?.tick ?? 0) + 1 }));
+    };
     mountDetachedRoot(
-      (close) => <AddClientDeviceModal defaultSiteId={defaultSiteId} siteIds={activeSites} onConfirm={(siteId) => placeNewDevice(handleCreateItem, siteId)} onClose={close} />,
+      (close) => <AddClientDeviceModal defaultSiteId={defaultSiteId} siteIds={activeSites} onConfirm={place} onClose={close} />,
       MODAL_LAYER_CLASS,
     );
     return null;
@@ -170,6 +177,7 @@ export function ClientParcTab({ clientId }: { clientId: string }) {
         extraActions={extraActions}
         onRowDoubleClick={(r: EntityRecord) => void openSheet('device', String(r.Id))}
         onSelectionChange={onSelectionChange}
+        focusRowRequest={focusRowRequest}
       />
     </TableWithSidePanel>
   );
