@@ -122,6 +122,19 @@ describe('the relation graph', () => {
     await main.locator('[data-card="agency/agencyHeader"]:not([data-pinned])').click();
     expect(await main.getByTestId('rg-detail-title').innerText()).toMatch(/^Agence → /);
     expect(await main.getByTestId('rg-detail-text').innerText()).toContain('Sauvegardé tout seul avec Agence (ajout, modification, suppression).');
+    // A list read with the default page size says it, and no card's text is cut or runs out of its card.
+    expect(await main.getByTestId('rg-detail-text').innerText()).toContain('100 éléments par paquet');
+    const card = main.locator('[data-card="agency/agencyHeader"]:not([data-pinned])');
+    expect((await card.locator('[data-card-action] tspan').allTextContents()).join(' ')).toBe('sauvé et annulé en cascade avec le parent · 100 par page');
+    const overflowing = await main.locator('[data-card]:not([data-pinned])').evaluateAll((cards) =>
+      cards.flatMap((g) => {
+        const box = g.querySelector('rect')!.getBoundingClientRect();
+        return [...g.querySelectorAll('text')]
+          .filter((t) => t.getBoundingClientRect().right > box.right - 2 || t.textContent!.includes('…'))
+          .map((t) => `${g.getAttribute('data-card')}: ${t.textContent}`);
+      }),
+    );
+    expect(overflowing).toEqual([]);
     await main.screenshot({ path: `${SHOTS}/relation-graph-detail.png` });
   }, 240_000);
 

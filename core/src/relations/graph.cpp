@@ -38,7 +38,8 @@ void addChildren(RelationNode& parent, const std::vector<ChildRelation>& childre
     node.fk = child.fk;
     node.cascadeSave = child.flags.cascadeSave;
     node.cascadeDelete = child.flags.cascadeDelete;
-    node.pageSize = child.flags.pageSize;
+    // The page size the loader reads with (100 when the configuration names none).
+    node.pageSize = child.pageSize();
     RelationNode& added = childNode(parent, std::move(node));
     addLinks(added, child.expand, "childExpand");
     addChildren(added, child.children);

@@ -76,6 +76,8 @@ TEST(RelationGraph, ChildrenLookupsAndTheirOrderOneManyRef) {
   EXPECT_EQ(l.fk, "QuotationId");
   EXPECT_TRUE(l.cascadeDelete);
   EXPECT_EQ(l.pageSize, 50);
+  // A list without a page size of its own is read 100 at a time, and says so.
+  EXPECT_EQ(root.children[1].pageSize, 100);
   EXPECT_EQ(l.children[1].fkField, "ArticleId");
   // Leaves in order: address (row 0), notes (1), vat (2), article (3); parents take their first child's row.
   EXPECT_EQ(l.y, 24 + 2 * 72);

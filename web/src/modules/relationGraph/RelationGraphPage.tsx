@@ -7,8 +7,25 @@ import { callCore } from '../../core/callCore';
 import { BaseSheet } from '../../kit/sheet/BaseSheet';
 import { useDragToScroll } from '../tables/hooks/useDragToScroll';
 import {
-  CARD_HEIGHT, CARD_WIDTH, cardinalityOf, clampZoom, type GraphNode, indexGraph, linkPaths, type RelationGraph, stickyParents,
+  CARD_HEIGHT, CARD_WIDTH, cardinalityOf, clampZoom, fitCardText, type GraphNode, indexGraph, linkPaths, type RelationGraph, stickyParents,
+  type TextMeasure,
 } from './relationGraphLayout';
+
+/** Room for a card's texts: its width less the left padding and the delete mark's corner. */
+const TEXT_WIDTH = CARD_WIDTH - 12 - 22;
+
+let measureContext: CanvasRenderingContext2D | null | undefined;
+let measureFamily = 'sans-serif';
+/** The card texts' widths in the page's own font (a canvas measures as the SVG text draws). */
+const measureText: TextMeasure = (text, fontSize, bold) => {
+  if (measureContext === undefined) {
+    measureContext = document.createElement('canvas').getContext('2d');
+    measureFamily = getComputedStyle(document.body).fontFamily || measureFamily;
+  }
+  if (!measureContext) return text.length * fontSize * 0.55;
+  measureContext.font = `${bold ? 600 : 400} ${fontSize}px ${measureFamily}`;
+  return measureContext.measureText(text).width;
+};
 
 const ACCENTS: Record<string, string> = {
   expand: 'var(--color-info)',
@@ -36,6 +53,10 @@ function Card({ node, label, selected, onSelect, pinned = false }: { node: Graph
   const root = node.kind === 'root';
   const cardinality = cardinalityOf(node.kind);
   const action = root ? '' : t(`action.${node.kind}`) + (node.kind === 'childCascade' && node.pageSize ? ` · ${t('perPage', { n: node.pageSize })}` : '');
+  // Every text whole: the entity's name drawn smaller when long, the action line on two lines.
+  const name = fitCardText(label(node.store), root ? CARD_WIDTH - 24 : TEXT_WIDTH, measureText, { fontSize: root ? 14 : 13, minFontSize: 9, bold: true });
+  const actionText = fitCardText(action, TEXT_WIDTH, measureText, { fontSize: 9, minFontSize: 8, maxLines: 2 });
+  const action2 = actionText.lines[1];
   return (
     <g
       transform={`translate(${node.x},${node.y})`}
@@ -59,17 +80,17 @@ function Card({ node, label, selected, onSelect, pinned = false }: { node: Graph
           <text x={12} y={20} fontSize={10} fill="var(--color-primary-content)" opacity={0.8}>
             {t('rootCard')}
           </text>
-          <text x={12} y={40} fontSize={14} fontWeight={600} fill="var(--color-primary-content)">
-            {label(node.store)}
+          <text x={12} y={40} fontSize={name.fontSize} fontWeight={600} fill="var(--color-primary-content)" data-card-label>
+            {name.lines[0]}
           </text>
         </>
       ) : (
         <>
-          <text x={12} y={18} fontSize={9} fill="var(--color-base-content)" opacity={0.6}>
+          <text x={12} y={action2 ? 14 : 18} fontSize={9} fill="var(--color-base-content)" opacity={0.6}>
             {t(`cardinality.${cardinality}`).toUpperCase()}
           </text>
-          <text x={12} y={34} fontSize={13} fontWeight={600} fill="var(--color-base-content)">
-            {label(node.store)}
+          <text x={12} y={action2 ? 29 : 34} fontSize={name.fontSize} fontWeight={600} fill="var(--color-base-content)" data-card-label>
+            {name.lines[0]}
           </text>
           {node.cascadeDelete && (
             <g transform={`translate(${CARD_WIDTH - 20},8)`}>
@@ -77,8 +98,13 @@ function Card({ node, label, selected, onSelect, pinned = false }: { node: Graph
               <Trash2 width={12} height={12} color="var(--color-error)" />
             </g>
           )}
-          <text x={12} y={48} fontSize={9} fill="var(--color-base-content)" opacity={0.7}>
-            {action.length > 40 ? `${action.slice(0, 39)}…` : action}
+          <text x={12} y={action2 ? 41 : 48} fontSize={actionText.fontSize} fill="var(--color-base-content)" opacity={0.7} data-card-action>
+            <tspan x={12}>{actionText.lines[0]}</tspan>
+            {action2 && (
+              <tspan x={12} dy={10}>
+                {action2}
+              </tspan>
+            )}
           </text>
         </>
       )}

@@ -110,3 +110,39 @@ export function stickyParents(root: GraphNode, top: number): { node: GraphNode; 
   walk(root);
   return out;
 }
+
+/** Width of a text at a font, in pixels (the page measures with a canvas; tests give their own). */
+export type TextMeasure = (text: string, fontSize: number, bold: boolean) => number;
+
+/**
+ * A card's text broken into lines of at most `width` pixels, word by word, so that nothing of it
+ * is cut: a text needing more than `maxLines` lines is drawn smaller until it fits (down to
+ * `minFontSize`, where its last line takes what is left).
+ */
+export function fitCardText(
+  text: string,
+  width: number,
+  measure: TextMeasure,
+  { fontSize, minFontSize = fontSize * 0.75, maxLines = 1, bold = false }: { fontSize: number; minFontSize?: number; maxLines?: number; bold?: boolean },
+): { lines: string[]; fontSize: number } {
+  const words = text.split(/\s+/).filter(Boolean);
+  const linesAt = (size: number) => {
+    const lines: string[] = [];
+    let current = '';
+    for (const word of words) {
+      const next = current ? `${current} ${word}` : word;
+      if (current && measure(next, size, bold) > width) {
+        lines.push(current);
+        current = word;
+      } else current = next;
+    }
+    if (current) lines.push(current);
+    return lines;
+  };
+  for (let size = fontSize; size >= minFontSize; size -= 0.5) {
+    const lines = linesAt(size);
+    if (lines.length <= maxLines && lines.every((l) => measure(l, size, bold) <= width)) return { lines, fontSize: size };
+  }
+  const lines = linesAt(minFontSize);
+  return { lines: [...lines.slice(0, maxLines - 1), lines.slice(maxLines - 1).join(' ')], fontSize: minFontSize };
+}
