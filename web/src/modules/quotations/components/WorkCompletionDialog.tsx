@@ -6,7 +6,7 @@ import { DatePicker } from '../../../kit/dates/DatePicker';
 import { useModalFocus } from '../../../kit/dialogs/useModalFocus';
 import { TextArea } from '../../../kit/fields/TextArea';
 import { UserStampBadge } from '../../users/components/UserStampBadge';
-import type { WorkCompletionValues } from '../utils/quotationCommands';
+import type { WorkCompletionValues } from '../utils/WorkCompletionValues';
 
 interface Props {
   quotation: EntityRecord;

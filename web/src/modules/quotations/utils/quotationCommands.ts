@@ -7,6 +7,7 @@ import { loadByIds } from '../../../data/loading/loadByIds';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { notify } from '../../../kit/dialogs/notify';
 import { openWorkCompletionDialog } from '../components/openWorkCompletionDialog';
+import type { WorkCompletionValues } from './WorkCompletionValues';
 
 export const QUOTATION_RECALC_COMMAND = 'quotation-recalc-totals-recursive';
 
@@ -148,13 +149,6 @@ export async function recomputeQuotation(quotation: EntityRecord, options: Recom
   if (!options.vatNewId) delete sent.vatNewId;
   runQuotationCommand(quotations().getById(id) ?? quotation, 'recompute-quotation', sent);
   recalcTotals(quotation);
-}
-
-export interface WorkCompletionValues {
-  qualityControlDate: string | null;
-  workReceiptDate: string | null;
-  warrantyEndDate: string | null;
-  observation: string | null;
 }
 
 /**
