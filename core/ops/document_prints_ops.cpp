@@ -33,7 +33,8 @@ const OpRegistrar registrar{
                    {"bindingName", d->bindingName},
                    {"letterheadKind", d->letterheadKind},
                    {"loadingText", d->loadingText},
-                   {"notFoundPrefix", d->notFoundPrefix}};
+                   {"notFoundPrefix", d->notFoundPrefix},
+                   {"numbersTasks", d->numbersTasks}};
      }},
     // (documentId, entityId, step): the loads of that step, or null past the last one.
     {"documentLoadStep",

@@ -118,12 +118,33 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
   g.put("company", Value{{"Id", company}, {"Name", "Vorlane Services Thermiques"}, {"Siret", "81234567800021"},
                          {"Phone", "04 78 00 00 00"}, {"Email", "contact@vorlane-thermique.fr"}});
   std::vector<std::string> agencies;
-  const char* agencyNames[][2] = {{"LYO", "Agence de Lyon"}, {"GRE", "Agence de Grenoble"}};
-  for (auto& a : agencyNames) {
+  // Each agency prints as the seller on its invoices: header lines with its address, contact
+  // and the company's identifiers, the company's legal footer and the payment terms.
+  struct DemoAgency {
+    const char *code, *name, *street, *town, *phone, *email;
+  };
+  const DemoAgency agencyRows[] = {
+      {"LYO", "Agence de Lyon", "25 rue de la République", "69002 Lyon", "04 78 00 00 00", "lyon@vorlane-thermique.fr"},
+      {"GRE", "Agence de Grenoble", "8 avenue Alsace-Lorraine", "38000 Grenoble", "04 76 00 00 00", "grenoble@vorlane-thermique.fr"}};
+  const std::string invoiceFooter =
+      "<p>Vorlane Services Thermiques — SAS au capital de 150 000 € — RCS Lyon 812 345 678 — SIRET 812 345 678 00021 — "
+      "TVA intracommunautaire FR42 812345678</p><p>IBAN FR76 3000 4000 0100 0012 3456 789 — BIC BNPAFRPPXXX</p>";
+  const std::string invoiceEndText =
+      "<p>Règlement à réception de facture, sans escompte pour paiement anticipé. Tout retard de paiement entraîne des "
+      "pénalités au taux de trois fois le taux d'intérêt légal et une indemnité forfaitaire de 40 € pour frais de "
+      "recouvrement (article L441-10 du Code de commerce).</p>";
+  unsigned headerLine = 0;
+  for (const auto& a : agencyRows) {
     agencies.push_back(g.id(2));
-    g.put("agency", Value{{"Id", agencies.back()}, {"Code", a[0]}, {"Name", a[1]}, {"QuotationPrefix", std::string("D") + a[0]},
-                          {"InvoicePrefix", std::string("F") + a[0]}, {"SiretNumber", "81234567800021"},
-                          {"CompanyId", company}});
+    g.put("agency", Value{{"Id", agencies.back()}, {"Code", a.code}, {"Name", a.name}, {"QuotationPrefix", std::string("D") + a.code},
+                          {"InvoicePrefix", std::string("F") + a.code}, {"SiretNumber", "81234567800021"},
+                          {"InvoiceFooterRtf", invoiceFooter}, {"InvoiceEndTextRtf", invoiceEndText}, {"CompanyId", company}});
+    const std::string lines[] = {"Vorlane Services Thermiques", a.name, a.street, a.town,
+                                 std::string("Tél. ") + a.phone + " · " + a.email,
+                                 "SIRET 812 345 678 00021 · TVA FR42 812345678"};
+    for (unsigned n = 0; n < std::size(lines); ++n)
+      g.put("agencyheader", Value{{"Id", Gen::fixedId(0x1f0, ++headerLine)}, {"AgencyId", agencies.back()},
+                                  {"HeaderNumber", n + 1}, {"HeaderText", lines[n]}});
   }
   std::vector<std::string> vats;
   for (auto& v : {std::pair<double, const char*>{20, "TN"}, {10, "TI"}, {5.5, "TR"}}) {

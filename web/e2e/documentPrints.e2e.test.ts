@@ -2,7 +2,7 @@
 // invoice, a delivery note and a quotation in the live preview with their letterhead, line
 // table and totals, a double-clicked line asking its sheet to focus it, and an unknown record.
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { type LivePreviewWindow as W, withLivePreviewWorkspace } from './support/livePreviewWorkspace';
@@ -66,6 +66,17 @@ describe('the printed documents', () => {
     expect(text).toContain('Sous-total HT');
     expect(text).toContain('Net à payer');
     expect(await page.locator('.preview-page tr[data-line-id]').count()).toBeGreaterThan(0);
+    // Addressed: the invoiced client's name and the lines of its address.
+    const addressee = page.locator('.preview-page .block-frame', { hasText: 'Adressé à' }).first();
+    await expect.poll(async () => (await addressee.innerText()).split('\n').length, { timeout: 10_000 }).toBeGreaterThanOrEqual(4);
+    const lines = (await addressee.innerText()).split('\n').map((l) => l.trim()).filter(Boolean);
+    expect(lines[0]).toMatch(/adressé à/i);
+    expect(lines.at(-1)).toMatch(/^\d{5} \S/);
+    // The seller: the agency's header lines with its address and identifiers, and its legal footer.
+    const seller = page.locator('.preview-page .block-header .agency').first();
+    await expect.poll(() => seller.innerText()).toContain('SIRET 812 345 678 00021');
+    expect(await seller.innerText()).toMatch(/\d{5} (Lyon|Grenoble)/);
+    expect(await page.locator('.preview-page .page-footer').first().innerText()).toContain('RCS Lyon 812 345 678');
     await page.screenshot({ path: `${SHOTS}/invoice.png` });
   });
 
@@ -92,9 +103,23 @@ describe('the printed documents', () => {
       }
       if (SCREENS) {
         mkdirSync(SCREENS, { recursive: true });
-        await page.locator('.preview-pages-wrapper .preview-page').first().screenshot({ path: `${SCREENS}/invoice-preview.png` });
+        // The whole first page on screen, then its printed sheet, then both side by side.
+        const size = page.viewportSize()!;
+        await page.setViewportSize({ width: size.width, height: 1500 });
+        try {
+          await page.locator('.preview-pages-wrapper .preview-page').first().screenshot({ path: `${SCREENS}/invoice-preview.png` });
+        } finally {
+          await page.setViewportSize(size);
+        }
         writeFileSync(`${SCREENS}/invoice-print.pdf`, await printed.pdf({ preferCSSPageSize: true, printBackground: true }));
         execFileSync('pdftoppm', ['-png', '-r', '96', '-singlefile', `${SCREENS}/invoice-print.pdf`, `${SCREENS}/invoice-print`]);
+        const png = (file: string) => `data:image/png;base64,${readFileSync(`${SCREENS}/${file}`).toString('base64')}`;
+        await printed.emulateMedia({ media: 'screen' });
+        await printed.setViewportSize({ width: 1640, height: 1160 });
+        await printed.setContent(
+          `<body style="margin:0;display:flex;gap:20px;background:#888;padding:10px"><img src="${png('invoice-preview.png')}" style="width:794px"><img src="${png('invoice-print.png')}" style="width:794px"></body>`,
+        );
+        await printed.screenshot({ path: `${SCREENS}/invoice-side-by-side.png`, fullPage: true });
       }
     } finally {
       await printed.close();

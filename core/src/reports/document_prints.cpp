@@ -119,8 +119,13 @@ LineDescriptor descriptorOf(const Value& line, store::StoreRegistry& stores) {
   return d;
 }
 
-std::optional<std::string> agencyOf(const Value& record, store::StoreRegistry& stores) {
+std::optional<std::string> ownAgencyOf(const Value& record, store::StoreRegistry& stores) {
   if (auto a = cached(stores, "agency", textField(record, "AgencyId"))) return textField(*a, "Id");
+  return std::nullopt;
+}
+
+std::optional<std::string> agencyOf(const Value& record, store::StoreRegistry& stores) {
+  if (auto own = ownAgencyOf(record, stores)) return own;
   if (store::EntityStore* s = stores.getStoreByName("agency"))
     for (auto& a : s->getItems()) return textField(*a, "Id");
   return std::nullopt;
@@ -153,6 +158,51 @@ Value financingLabel(const Value& record) {
 
 // ---- Invoice.
 
+// Whom the invoice is addressed to: its recipient, then its civility and name, the name being
+// the invoiced client's (the payer, else the client at the site) when the invoice carries
+// none, then the lines of its billing address, else of the site's address.
+Value invoiceAddressee(const Value& invoice, store::StoreRegistry& stores) {
+  const auto siteClient = cached(stores, "siteClient", textField(invoice, "SiteClientId"));
+  std::string clientId = textField(invoice, "PayingClientId");
+  if (clientId.empty() && siteClient) clientId = textField(*siteClient, "ClientId");
+  const auto client = cached(stores, "client", clientId);
+  const auto physical = client ? cached(stores, "physicalEntity", textField(*client, "PhysicalEntityId")) : nullptr;
+  std::string name = textField(invoice, "Name");
+  std::string civility = textField(invoice, "Civility");
+  if (name.empty() && client) {
+    const auto legal = cached(stores, "legalEntity", textField(*client, "LegalEntityId"));
+    name = labels::entityPersonName(legal ? *legal : Value(), physical ? *physical : Value());
+    if (civility.empty() && physical && !legal) civility = textField(*physical, "Civility");
+  }
+  Value lines = Value::array({infoLine("subtitle", textField(invoice, "Recipient")), infoLine("title", join({civility, name}))});
+  auto address = cached(stores, "address", textField(invoice, "AddressId"));
+  if (!address && siteClient)
+    if (const auto site = cached(stores, "site", textField(*siteClient, "SiteId"))) address = cached(stores, "address", textField(*site, "AddressId"));
+  if (address) {
+    for (const char* field : {"Address1", "AdditionalAddress"})
+      if (std::string part = textField(*address, field); !part.empty()) lines.push_back(infoLine("text", std::move(part)));
+    if (std::string city = join({textField(*address, "Zip"), textField(*address, "City")}); !city.empty())
+      lines.push_back(infoLine("text", std::move(city)));
+  }
+  return lines;
+}
+
+// The line document's loads, then the invoiced client and the addresses the addressee reads.
+LoadPlan invoicePlan() {
+  using M = LoadSpec::Mode;
+  LoadPlan plan = lineDocumentPlan("invoice", "invoiceLine", "InvoiceId");
+  plan[1].push_back({"siteClients", "siteClient", M::ByValue, "Id", "record.SiteClientId"});
+  plan[1].push_back({"payers", "client", M::ByValue, "Id", "record.PayingClientId"});
+  plan[1].push_back({"", "address", M::ByValue, "Id", "record.AddressId"});
+  plan.push_back({{"clients", "client", M::ByValue, "Id", "siteClients.ClientId"}, {"sites", "site", M::ByValue, "Id", "siteClients.SiteId"}});
+  plan.push_back({{"", "legalEntity", M::ByValue, "Id", "clients.LegalEntityId"},
+                  {"", "physicalEntity", M::ByValue, "Id", "clients.PhysicalEntityId"},
+                  {"", "legalEntity", M::ByValue, "Id", "payers.LegalEntityId"},
+                  {"", "physicalEntity", M::ByValue, "Id", "payers.PhysicalEntityId"},
+                  {"", "address", M::ByValue, "Id", "sites.AddressId"}});
+  return plan;
+}
+
 Value buildInvoice(const ReportInput& input, const Value& invoice) {
   store::StoreRegistry& stores = input.stores;
   const bool priced = booleanParam(input.params, "isChiffre");
@@ -184,10 +234,8 @@ Value buildInvoice(const ReportInput& input, const Value& invoice) {
   } else if (ttc > 0) {
     payment = "Facture acquittée";
   }
-  items.push_back(framesItem(Value::array(
-      {frame("Adressé à", Value::array({infoLine("subtitle", textField(invoice, "Recipient")),
-                                         infoLine("title", join({textField(invoice, "Civility"), textField(invoice, "Name")}))})),
-       frame("Règlement", Value::array({infoLine("text", payment)}))})));
+  items.push_back(framesItem(Value::array({frame("Adressé à", invoiceAddressee(invoice, stores)),
+                                           frame("Règlement", Value::array({infoLine("text", payment)}))})));
 
   items.push_back(linesGroupJson(buildArticleLinesGroup(lines, columnOptions(input.params, priced, booleanParam(input.params, "detailOuvrage")))));
 
@@ -870,15 +918,14 @@ const std::vector<DocumentPrint>& documentPrints() {
   static const std::vector<DocumentPrint> all = {
       {"delivery-note", "deliveryNote", "useDeliveryNoteData", "deliveryNote", "Chargement du bon de livraison…", "BL #",
        lineDocumentPlan("deliveryNote", "deliveryNoteLine", "DeliveryNoteId"), buildDeliveryNote},
-      {"invoice", "invoice", "useInvoiceData", "invoice", "Chargement de la facture…", "Facture #",
-       lineDocumentPlan("invoice", "invoiceLine", "InvoiceId"), buildInvoice},
+      {"invoice", "invoice", "useInvoiceData", "invoice", "Chargement de la facture…", "Facture #", invoicePlan(), buildInvoice},
       {"quotation", "quotation", "useQuotationData", "quotation", "Chargement du devis…", "Devis #",
        lineDocumentPlan("quotation", "quotationLine", "QuotationId"), buildQuotation},
       {"quotation-analysis", "quotation", "useQuotationData", "quotation", "Chargement du devis…", "Devis #",
        lineDocumentPlan("quotation", "quotationLine", "QuotationId"), buildQuotationAnalysis},
       {"quotation-dgd", "quotation", "useQuotationDgdData", "quotation", "Chargement du décompte…", "Devis #", dgdPlan(), buildQuotationDgd},
       {"intervention", "appointment", "useInterventionData", "workOrder", "Chargement du rendez-vous…", "Rendez-vous #",
-       interventionPlan(), buildIntervention, "[useInterventionData] appointment not in cache after fetch"},
+       interventionPlan(), buildIntervention, "[useInterventionData] appointment not in cache after fetch", true, true},
       {"supplier-order", "supplierOrder", "useSupplierOrderData", "other", "Chargement de la commande fournisseur…", "Commande #",
        supplierOrderPlan(), buildSupplierOrder},
   };
@@ -902,7 +949,7 @@ Value buildDocumentPrint(const DocumentPrint& document, const ReportInput& input
   const std::string id = input.entityIds.empty() ? "" : input.entityIds.front();
   const auto record = cached(input.stores, document.mainStore, id);
   if (!record) return Value{{"found", false}, {"agencyId", nullptr}, {"items", Value::array()}};
-  const auto agency = agencyOf(*record, input.stores);
+  const auto agency = document.ownAgencyOnly ? ownAgencyOf(*record, input.stores) : agencyOf(*record, input.stores);
   // Room for the three members first: growing the object would copy the items.
   Value out = Value::object();
   out.get_ref<Value::object_t&>().reserve(3);

@@ -2,6 +2,8 @@
 // with the VAT breakdown, deductions, holdback, deposit and what an unpriced print leaves out.
 #include "vorlane/reports/document_prints.hpp"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/engine_fixture.hpp"
@@ -125,6 +127,56 @@ TEST_F(DocumentPrints, InvoiceLabelsPaymentStateAndTotals) {
   EXPECT_FALSE((*item(unpriced, "lines"))["rows"][0]["cells"].contains("Amount"));
 
   EXPECT_EQ(build("invoice", "nope", "{}")["found"], false);
+}
+
+TEST_F(DocumentPrints, InvoiceAddressedToItsClientAtItsBillingAddress) {
+  load("address", R"([{"Id":"ad-bill","Address1":"3 rue des Lilas","AdditionalAddress":"Bât. B","Zip":"69003","City":"Lyon"},
+                      {"Id":"ad-site","Address1":"12 chemin du Lac","Zip":"38000","City":"Grenoble"}])");
+  load("site", R"([{"Id":"s1","Name":"Maison","AddressId":"ad-site"}])");
+  load("physicalEntity", R"([{"Id":"pe1","Civility":"Mme","LastName":"Dupré","FirstName":"Hélène"}])");
+  load("legalEntity", R"([{"Id":"le1","Name":"Thermo SA"}])");
+  load("client", R"([{"Id":"c1","PhysicalEntityId":"pe1"},{"Id":"c2","LegalEntityId":"le1"}])");
+  load("siteClient", R"([{"Id":"sc1","SiteId":"s1","ClientId":"c1"}])");
+  load("invoice", R"([
+    {"Id":"named","Recipient":"Service comptable","Civility":"M.","Name":"Martin","SiteClientId":"sc1","AddressId":"ad-bill"},
+    {"Id":"client","SiteClientId":"sc1"},
+    {"Id":"payer","SiteClientId":"sc1","PayingClientId":"c2","AddressId":"ad-bill"},
+    {"Id":"nobody"}])");
+  struct Case {
+    const char* id;
+    std::vector<std::string> lines;  // kind:text
+  };
+  for (const Case& c : {
+           Case{"named", {"subtitle:Service comptable", "title:M. Martin", "text:3 rue des Lilas", "text:Bât. B", "text:69003 Lyon"}},
+           Case{"client", {"subtitle:", "title:Mme Dupré Hélène", "text:12 chemin du Lac", "text:38000 Grenoble"}},
+           Case{"payer", {"subtitle:", "title:Thermo SA", "text:3 rue des Lilas", "text:Bât. B", "text:69003 Lyon"}},
+           Case{"nobody", {"subtitle:", "title:"}},
+       }) {
+    std::vector<std::string> lines;
+    const Value doc = build("invoice", c.id, "{}");
+    for (const auto& l : (*item(doc, "parties"))["frames"][0]["lines"])
+      lines.push_back(l["kind"].get<std::string>() + ":" + l["text"].get<std::string>());
+    EXPECT_EQ(lines, c.lines) << c.id;
+  }
+}
+
+TEST_F(DocumentPrints, InvoiceLoadsTheClientAndAddressesItPrints) {
+  load("invoice", R"([{"Id":"i1","SiteClientId":"sc1","PayingClientId":"c2","AddressId":"ad1"}])");
+  load("siteClient", R"([{"Id":"sc1","SiteId":"s1","ClientId":"c1"}])");
+  load("client", R"([{"Id":"c1","PhysicalEntityId":"pe1"},{"Id":"c2","LegalEntityId":"le1"}])");
+  load("site", R"([{"Id":"s1","AddressId":"ad-site"}])");
+  std::vector<std::string> asked;
+  const DocumentPrint& invoice = *findDocumentPrint("invoice");
+  ReportDefinition plan;
+  plan.id = "invoice";
+  plan.mainStore = "invoice";
+  plan.plan = invoice.plan;
+  for (std::size_t step = 0; auto loads = loadStep(plan, stores, {"i1"}, step); ++step)
+    for (const auto& l : (*loads)["loads"])
+      if (!l["values"].empty()) asked.push_back(l["store"].get<std::string>() + "=" + l["values"].dump());
+  for (const char* want : {R"(siteClient=["sc1"])", R"(client=["c2"])", R"(address=["ad1"])", R"(client=["c1"])", R"(site=["s1"])",
+                           R"(physicalEntity=["pe1"])", R"(legalEntity=["le1"])", R"(address=["ad-site"])"})
+    EXPECT_NE(std::find(asked.begin(), asked.end(), want), asked.end()) << want;
 }
 
 TEST_F(DocumentPrints, DeliveryNoteUnpricedKeepsQuantitiesAndSignatures) {
@@ -357,6 +409,17 @@ TEST_F(InterventionPrint, BeforeAndAfterValidation) {
   EXPECT_EQ((*item(cri, "mesures"))["frames"][0]["html"], "<em>Aucune mesure relevée.</em>");
   // The "Compte rendu" parameter off: the compact totals alone.
   EXPECT_EQ((*item(build("intervention", "a2", R"({"showCompteRendu":false})"), "report-totals"))["frames"].size(), 1u);
+}
+
+TEST_F(InterventionPrint, LetterheadIsTheAppointmentsOwnAgencyOnly) {
+  load("appointment", R"([{"Id":"own","AgencyId":"ag2"},{"Id":"none"},{"Id":"unknown","AgencyId":"ag-gone"}])");
+  EXPECT_EQ(build("intervention", "own", "{}")["agencyId"], "ag2");
+  // No agency of its own: the empty letterhead, never the first agency of the cache.
+  EXPECT_EQ(build("intervention", "none", "{}")["agencyId"], nullptr);
+  EXPECT_EQ(build("intervention", "unknown", "{}")["agencyId"], nullptr);
+  // The line documents keep falling back on the first cached agency.
+  load("invoice", R"([{"Id":"i-none"}])");
+  EXPECT_EQ(build("invoice", "i-none", "{}")["agencyId"], "ag1");
 }
 
 TEST_F(InterventionPrint, ChecksWithoutDeviceFirstThenByDeviceLabel) {

@@ -12,6 +12,7 @@ import { buildPrintDocument } from '../../src/modules/print/utils/buildPrintDocu
 import { loadFontFaceCss } from '../../src/modules/print/utils/loadFontFaceCss';
 import { snapshotPreview } from '../../src/modules/print/utils/snapshotPreview';
 import { withFullRender } from '../../src/modules/print/utils/withFullRender';
+import { templateCatalogue } from '../../src/modules/reports/state/reportCatalogue';
 import { useLineFocusStore } from '../../src/modules/reports/state/useLineFocusStore';
 import { loadWhereFieldIn } from '../../src/modules/reports/utils/loadWhereFieldIn';
 import { openEntityLivePreview } from '../../src/modules/reports/utils/openEntityLivePreview';
@@ -60,6 +61,7 @@ const livePreview = {
   cachedIds: (endpoint: string) => getStoreByName(endpoint)!.getItems().map((r) => String(r.Id)),
   loadWhereFieldIn: (endpoint: string, field: string, values: string[]) => loadWhereFieldIn(getStoreByName(endpoint)!, field, values),
   loadChildren: (endpoint: string, field: string, parents: string[]) => loadChildren(endpoint, field, parents, 500),
+  catalogue: () => templateCatalogue().map((t) => ({ id: t.id, kind: t.kind, entityType: t.entityType })),
   /** The print document of the preview shown, as the print host writes it (its fonts inlined). */
   printDocument: async () => {
     const container = document.querySelector<HTMLElement>('.preview-container')!;

@@ -25,6 +25,12 @@ struct DocumentPrint {
   std::function<Value(const ReportInput&, const Value& record)> build;
   // When set, a record still not cached after the first step stops the loads with this warning.
   std::string missingWarning = {};
+  // The letterhead is the record's own agency only: without one it is the empty letterhead,
+  // not the first cached agency.
+  bool ownAgencyOnly = false;
+  // Each failed load is logged as "[<binding>] task <n> rejected:", n its position among the
+  // loads started after the record's.
+  bool numbersTasks = false;
 };
 
 // The store of the document's lines (the first load of a plan by foreign key), followed so an

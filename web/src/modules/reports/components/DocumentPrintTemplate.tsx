@@ -4,9 +4,7 @@
 import { type ComponentType, useDeferredValue, useEffect, useMemo, useState } from 'react';
 import { callCore } from '../../../core/callCore';
 import { syncCoreClock } from '../../../core/syncCoreClock';
-import type { FilterGroup } from '../../../core/coreTypes';
 import { useStoreCache } from '../../../data/hooks/useStoreCache';
-import { fetchAllPages } from '../../../data/loading/fetchAllPages';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { PrintPreview } from '../../print/components/PrintPreview';
 import { usePageFooter } from '../../print/hooks/usePageFooter';
@@ -14,8 +12,7 @@ import { DEFAULT_REPORT_STYLE } from '../../print/utils/DEFAULT_REPORT_STYLE';
 import { useAgencyLetterhead } from '../hooks/useAgencyLetterhead';
 import type { TemplateProps } from '../state/TemplateDescriptor';
 import { type DocumentPrintData, documentPreviewItems } from '../utils/documentPreviewItems';
-import { loadWhereFieldIn } from '../utils/loadWhereFieldIn';
-import type { ReportLoad } from '../utils/runReportLoadPlan';
+import { loadDocumentPrint } from '../utils/loadDocumentPrint';
 import { ReportLoadingPage } from './ReportLoadingPage';
 
 interface DocumentFrame {
@@ -26,37 +23,11 @@ interface DocumentFrame {
   letterheadKind: string;
   loadingText: string;
   notFoundPrefix: string;
+  numbersTasks?: boolean;
 }
 
 const NO_PARAMS: Record<string, unknown> = {};
 const NOT_FOUND: DocumentPrintData = { found: false, agencyId: null, items: [] };
-
-async function runLoad(load: ReportLoad): Promise<void> {
-  const store = getStoreByName(load.store);
-  if (!store) return;
-  if (load.mode === 'table') await store.getAll(load.pageSize, 1);
-  else if (load.mode === 'children') {
-    if (load.values.length === 0) return;
-    const filterTree = callCore<FilterGroup>('flatAnd', [callCore('ruleIn', load.field, load.values)]);
-    await fetchAllPages(store, { pageSize: load.pageSize, filterTree, sequential: true });
-  } else await loadWhereFieldIn(store, load.field, load.values);
-}
-
-/** Runs the document's loads step by step; a failure is logged under the binding's name and the print goes on with the caches. */
-async function loadDocument(documentId: string, entityId: string, bindingName: string, disposed: () => boolean): Promise<void> {
-  for (let step = 0; !disposed(); step++) {
-    const next = callCore<{ loads: ReportLoad[]; last: boolean; warning?: string } | null>('documentLoadStep', documentId, entityId, step);
-    if (!next) return;
-    if (next.warning) {
-      // The record the server did not return: nothing else is asked for it.
-      console.warn(next.warning);
-      return;
-    }
-    const results = await Promise.allSettled(next.loads.map(runLoad));
-    for (const r of results) if (r.status === 'rejected') console.error(`[${bindingName}] load error:`, r.reason);
-    if (next.last) return;
-  }
-}
 
 function DocumentPrint({ documentId, entityId, params = NO_PARAMS, ref }: TemplateProps & { documentId: string }) {
   const frame = useMemo(() => callCore<DocumentFrame>('documentPrintFrame', documentId), [documentId]);
@@ -68,7 +39,7 @@ function DocumentPrint({ documentId, entityId, params = NO_PARAMS, ref }: Templa
     }
     let disposed = false;
     setState((s) => (s.isLoading ? s : { ...s, isLoading: true }));
-    loadDocument(documentId, entityId, frame.bindingName, () => disposed)
+    loadDocumentPrint(documentId, entityId, frame, () => disposed)
       .catch((error: unknown) => console.error(`[${frame.bindingName}] load error:`, error))
       .finally(() => {
         if (!disposed) setState((s) => ({ isLoading: false, version: s.version + 1 }));
