@@ -169,6 +169,10 @@ describe('the contracts tab', () => {
     await open('client', client);
     await tab(tabId(), 'contrats').click();
     await cell(tabId(), own, '_grouped.ContractInfo').click();
+    // An amount changed first: the financial cell is already marked modified when the command runs.
+    const amount = (await record('contract', own))!.AmountWithoutTax;
+    await update('contract', own, { AmountWithoutTax: 1234 });
+    await expect.poll(() => cell(tabId(), own, '_grouped.Financial').getAttribute('data-modified')).toBe('true');
     await workspace.clearRequestLog();
     await tableAction(tabId(), 'cancel-contract').click();
     const modal = page.getByTestId('contract-cancellation');
@@ -182,8 +186,11 @@ describe('the contracts tab', () => {
     expect(String(after.CancellationDate).slice(0, 10)).toBe(await today());
     expect(after.CancellationReasonId).toBe(reason);
     expect(after.Active).toBe(true);
+    // The row's cells show the command's change, not only the badge and the side panel.
+    const [y, m, d] = (await today()).split('-');
+    await expect.poll(() => cell(tabId(), own, '_grouped.Financial').textContent()).toContain(`${d}/${m}/${y}`);
     expect(await writes()).toEqual([]);
-    await page.evaluate((i) => (globalThis as W).screens.update('contract', i, { CancellationDate: null, CancellationReasonId: null }), own);
+    await page.evaluate(([i, a]) => (globalThis as W).screens.update('contract', i as string, { CancellationDate: null, CancellationReasonId: null, AmountWithoutTax: a }), [own, amount] as const);
   });
 });
 

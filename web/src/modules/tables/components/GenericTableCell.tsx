@@ -17,7 +17,7 @@ export interface GenericTableCellProps {
   rowIndex: number;
   rowKey: string;
   record: EntityRecord;
-  /** The row's value of the column's `fkSource`, else of its key: what re-renders the cell. */
+  /** The row's value of the column's `fkSource`, else of its key: what re-renders a cell without `render`. */
   watchedValue: unknown;
   selected: boolean;
   rowSelected: boolean;
@@ -97,7 +97,9 @@ function same(a: GenericTableCellProps, b: GenericTableCellProps): boolean {
     a.column.align === b.column.align &&
     a.column.type === b.column.type &&
     a.column.fkSource === b.column.fkSource &&
-    Object.is(a.watchedValue, b.watchedValue) &&
+    // A drawn cell (a template, a grouped cell) may read any field of its record: it follows the
+    // record; a plain cell follows its one value.
+    (a.column.render ? a.record === b.record : Object.is(a.watchedValue, b.watchedValue)) &&
     a.rowIndex === b.rowIndex &&
     a.columnIndex === b.columnIndex &&
     a.ariaColumn === b.ariaColumn &&

@@ -240,6 +240,20 @@ describe('what re-renders', () => {
     expect(renders.sort()).toEqual(['r2', 'r6']);
   });
 
+  it('a cell drawn from several fields of its record follows a change of any of them', () => {
+    // A grouped cell has no field of its own: only its record tells it changed (a command that
+    // sets a cancellation date on a row whose amounts were already marked modified).
+    const grouped: TableColumn[] = [...columns, { key: '_grouped.Financial', header: 'Financier', render: (_v, r) => `${String(r.Balance)} · ${String(r.CancellationDate ?? '—')}` }];
+    let data = rows(3);
+    const view = mount(table({ data, columns: grouped }));
+    expect(cell(view, 'r1', '_grouped.Financial')!.textContent).toBe('10 · —');
+    data = new Map(data);
+    data.set('r1', { ...data.get('r1')!, CancellationDate: '2026-12-25' });
+    rerender(table({ data, columns: grouped }));
+    expect(cell(view, 'r1', '_grouped.Financial')!.textContent).toBe('10 · 2026-12-25');
+    expect(cell(view, 'r1', 'Reference')!.textContent).toBe('REF-1');
+  });
+
   it('the extra actions are asked for again when the selection changes, not when a page of rows arrives', () => {
     const asked: string[][] = [];
     const extraActions = vi.fn(({ selectedRows }: { selectedRows: ReadonlySet<string> }) => {
