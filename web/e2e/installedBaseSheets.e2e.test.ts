@@ -403,7 +403,13 @@ describe('the site sheet tabs', () => {
     modal = await choose(`END${mark}`.toUpperCase());
     await expect.poll(links).toBe(before + 1);
     if (shots) await page.screenshot({ path: path.join(shots, 'add-client-to-site.png') });
-    await modal.getByRole('button', { name: 'Fermer' }).click();
+    // Escape closes the open list first, then the dialog, a choice made or not.
+    await modal.locator('[data-combobox]').first().click();
+    await page.getByRole('option').first().waitFor();
+    await page.keyboard.press('Escape');
+    await expect.poll(() => page.getByRole('option').count()).toBe(0);
+    expect(await modal.isVisible()).toBe(true);
+    await page.keyboard.press('Escape');
     await modal.waitFor({ state: 'detached' });
     expect(await links()).toBe(before);
   });

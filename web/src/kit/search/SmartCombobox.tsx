@@ -267,9 +267,11 @@ export function SmartCombobox(props: SmartComboboxProps) {
     if (open) close(false);
     else openList();
   };
-  // The sheet or table behind the field does not react to what happens in it.
+  // The sheet or table behind the field does not react to what happens in it. Escape closes the
+  // open list only; with the list closed it goes on to the dialog or sheet around the field.
   const keepKeys = (event: KeyboardEvent) => {
     if (event.key === 'Tab' || event.key === 'Enter' || event.ctrlKey || event.metaKey) return;
+    if (event.key === 'Escape' && !open) return;
     event.stopPropagation();
   };
 
