@@ -8,18 +8,6 @@ import { getUclDoc } from './state/libraryLookups';
 
 // The rules still waiting for their description.
 const STILL_UNDESCRIBED = new Set([
-  'UCL_ARTICLE_001_ComposantDefaults',
-  'UCL_ARTICLE_002_ComposantPriceCalculation',
-  'UCL_ARTICLE_003_ComposantFromArticle',
-  'UCL_ARTICLE_004_ComposantTotalsToArticle',
-  'UCL_ARTICLE_006_ArticleDefaults',
-  'UCL_ARTICLE_007_ArticlePriceChain',
-  'UCL_ARTICLE_008_ArticleTTCCalculation',
-  'UCL_ARTICLE_009_ArticleTypeDefaults',
-  'UCL_ARTICLE_010_ArticleFromSupplier',
-  'UCL_ARTICLE_015_DuplicateArticle',
-  'UCL_ARTICLE_020_OuvragePriceRedistribution',
-  'UCL_ARTICLE_021_ArticleFamilySubFamilyReset',
   'UCL_CONTRAT_COLLECTIF_001_CollectiveContractDefaults',
   'UCL_CONTRAT_COLLECTIF_002_CollectiveContractEndDateComputation',
   'UCL_CONTRAT_COLLECTIF_003_CollectiveContractInitialIndexDefault',
@@ -49,8 +37,6 @@ const STILL_UNDESCRIBED = new Set([
   'UCL_FACTURE_009_CMD_FillCommercialLines',
   'UCL_FACTURE_024_InvoiceAddContractLinesCommand',
   'UCL_FACTURE_026_InvoiceAddDeviceParcCommand',
-  'UCL_FOURNISSEUR_001_SupplierDefaults',
-  'UCL_FOURNISSEUR_002_PriceModeExclusivity',
   'UCL_INDISPONIBILITE_TECHNICIEN_001_UnavailabilityDefaults',
   'UCL_INDISPONIBILITE_TECHNICIEN_002_UnavailabilityFromTimeSlot',
   'UCL_INDISPONIBILITE_TECHNICIEN_003_GenerateRecurringUnavailabilities',
