@@ -833,9 +833,13 @@ describe('the three views', () => {
     await root.locator('[data-planning-header] button[aria-label="Configurer le planning"]').click();
     const dialog = page.locator('[data-planning-configurator]');
     await dialog.getByRole('button', { name: 'Nouvelle vue' }).click();
-    // The new view, made the favourite, is the one in force after a reload.
-    await dialog.locator('button[title="Definir comme favori"]').last().click();
+    // The new view, made the favourite, is the one in force after a reload; starring it keeps
+    // the layout chosen just before, not yet applied.
     await dialog.locator('[data-layout="horizontal"]').check();
+    await dialog.locator('button[title="Definir comme favori"]').last().click();
+    expect(await dialog.locator('[data-layout="horizontal"]').isChecked()).toBe(true);
+    await dialog.getByLabel('Nom', { exact: true }).fill('Vue horizontale');
+    expect(await dialog.locator('[data-layout="horizontal"]').isChecked()).toBe(true);
     await dialog.locator('[data-apply]').click();
     await dialog.waitFor({ state: 'detached' });
     await expect.poll(() => root.locator('.planning-calendar').getAttribute('data-view')).toContain('Timeline');

@@ -161,7 +161,12 @@ export function PlanningConfigurator(p: Props) {
   const { t } = useTranslation('planning');
   const [tab, setTab] = useState<Tab>(lastTab);
   const [copy, setCopy] = useState<PlanningViewContent>(p.currentContent);
-  useEffect(() => setCopy(p.currentContent), [p.isOpen, p.currentContent, p.selectedViewId]);
+  // Starring or renaming a view changes its record but not its content: the working copy is
+  // taken again only when the dialog opens, another view is selected or the content itself
+  // changes (a revert), never on a new object of the same content.
+  const contentText = JSON.stringify(p.currentContent);
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- compared by content
+  useEffect(() => setCopy(p.currentContent), [p.isOpen, contentText, p.selectedViewId]);
   useEffect(() => {
     lastTab = tab;
   }, [tab]);
