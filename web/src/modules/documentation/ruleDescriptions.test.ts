@@ -23,16 +23,6 @@ const STILL_UNDESCRIBED = new Set([
   'UCL_CONTRAT_COLLECTIF_038_InterventionCapacitySlotsGeneration',
   'UCL_CONTRAT_COLLECTIF_039_InterventionConcernedClientsSync',
   'UCL_CONTRAT_COLLECTIF_045_ScheduleEntryPriceDefaultsOnCreate',
-  'UCL_CONTROLE_TYPE_002_InterventionCheckAddDefaults',
-  'UCL_CONTROLE_TYPE_004_InterventionCheckDelete',
-  'UCL_CONTROLE_TYPE_005_InterventionCheckReorder',
-  'UCL_CONTROLE_TYPE_006_TypicalCheckAddDefaults',
-  'UCL_CONTROLE_TYPE_008_TypicalCheckDelete',
-  'UCL_CONTROLE_TYPE_009_TypicalCheckReorder',
-  'UCL_CONTROLE_TYPE_011_AppointmentChecksApply',
-  'UCL_TYPE_INTERVENTION_001_CheckRequiredMutualExclusion',
-  'UCL_TYPE_INTERVENTION_002_UnquantifiedWorkOrderDisablesTotals',
-  'UCL_TYPE_INTERVENTION_004_AnalyticCodePropagation',
 ]);
 
 let registered: string[];
