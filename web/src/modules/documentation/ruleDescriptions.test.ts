@@ -6,25 +6,6 @@ import { checkRuleDescriptions, readDescriptionFiles, type DescriptionFile } fro
 import { attachCore, callCore } from '../../core/callCore';
 import { getUclDoc } from './state/libraryLookups';
 
-// The rules still waiting for their description.
-const STILL_UNDESCRIBED = new Set([
-  'UCL_CONTRAT_COLLECTIF_001_CollectiveContractDefaults',
-  'UCL_CONTRAT_COLLECTIF_002_CollectiveContractEndDateComputation',
-  'UCL_CONTRAT_COLLECTIF_003_CollectiveContractInitialIndexDefault',
-  'UCL_CONTRAT_COLLECTIF_007_CollectiveServiceDefaults',
-  'UCL_CONTRAT_COLLECTIF_008_CollectiveServiceEndDateComputation',
-  'UCL_CONTRAT_COLLECTIF_009_CollectiveServiceAnnualPriceFromInitial',
-  'UCL_CONTRAT_COLLECTIF_010_CollectiveServiceAmountComputation',
-  'UCL_CONTRAT_COLLECTIF_017_CollectiveRevisionIncreaseFromValues',
-  'UCL_CONTRAT_COLLECTIF_018_CollectiveArticleUpdateDefaults',
-  'UCL_CONTRAT_COLLECTIF_027_ServiceScheduleGeneration',
-  'UCL_CONTRAT_COLLECTIF_030_ServiceSchedulePeriodDeletion',
-  'UCL_CONTRAT_COLLECTIF_033_PriceListLinePriceHistoryAdd',
-  'UCL_CONTRAT_COLLECTIF_038_InterventionCapacitySlotsGeneration',
-  'UCL_CONTRAT_COLLECTIF_039_InterventionConcernedClientsSync',
-  'UCL_CONTRAT_COLLECTIF_045_ScheduleEntryPriceDefaultsOnCreate',
-]);
-
 let registered: string[];
 
 beforeAll(async () => {
@@ -45,10 +26,7 @@ describe('the rules’ descriptions', () => {
   it('describes every registered rule, beside its registration, and no other', () => {
     const { problems, undescribed } = checkRuleDescriptions(registered, readDescriptionFiles());
     expect(problems).toEqual([]);
-    // A rule outside the known set needs its description; the set only shrinks: a described
-    // or unregistered rule leaves it.
-    expect(undescribed.filter((name) => !STILL_UNDESCRIBED.has(name)), 'registered rules without a description').toEqual([]);
-    expect([...STILL_UNDESCRIBED].filter((name) => !undescribed.includes(name)), 'to take out of the known set').toEqual([]);
+    expect(undescribed, 'registered rules without a description').toEqual([]);
   });
 
   it('names the faulty rule: undescribed, unregistered, away from its registration, badly formed', () => {
@@ -77,7 +55,7 @@ describe('the rules’ descriptions', () => {
     ]);
   });
 
-  it("shows a rule's description, steps, conditions and example above its entity", async () => {
+  it("shows a rule's description, steps, conditions and example above its entity", () => {
     const { descriptions } = checkRuleDescriptions(registered, readDescriptionFiles());
     for (const [name, description] of descriptions) {
       const raw = getUclDoc(name)!.raw;
