@@ -401,6 +401,29 @@ describe('campaigns', () => {
     await sheet('collectiveContractIntervention', campaignId).locator('[data-sheet-title]').waitFor();
   };
 
+  it('lists the campaigns with their intervention type, management unit and technician, under translated headers', async () => {
+    const mark = uid();
+    const [unit] = await serverCreate('managementUnit', [{ Label: `Bâtiment ${mark}` }]);
+    const [type] = await serverCreate('interventionType', [{ Label: `Entretien ${mark}`, ContractType: 'C' }]);
+    const [technician] = await serverCreate('technician', [{ Name: `Noé ${mark}`, Obsolete: false, AgencyId: agencyId }]);
+    const id = await newContract();
+    const [campaign] = await serverCreate('collectiveContractIntervention', [
+      { CollectiveContractId: id, Duration: '01:00', ManagementUnitId: unit, InterventionTypeId: type, TechnicianId: technician, Month: 'Mars;Mai' },
+    ]);
+    await openContract(id);
+    await tab('collectiveContract', id, 'details').click();
+    const table = sheet('collectiveContract', id).locator('[data-collective-table="collectiveContractIntervention"]');
+    await sheet('collectiveContract', id).locator('[role=tab][data-tab-id="interventions"]').click();
+    const cellOf = (field: string) => table.locator(`td[data-item-id="${campaign}"][data-field="${field}"]`);
+    await expect.poll(() => cellOf('ManagementUnit.Label').textContent()).toBe(`Bâtiment ${mark}`);
+    await expect.poll(() => cellOf('InterventionType.Label').textContent()).toBe(`Entretien ${mark}`);
+    await expect.poll(() => cellOf('Technician.Name').textContent()).toBe(`Noé ${mark}`);
+    expect(await cellOf('Month').textContent()).toBe('Mars;Mai');
+    const headers = (await table.locator('thead th').allTextContents()).map((h) => h.trim()).filter((h) => h !== '');
+    expect(headers).toEqual(['Unité de gestion', "Type d'intervention", 'Nombre', 'Mois', 'Semaine(s)', 'Jour(s)', 'Technicien']);
+    if (shots) await page.screenshot({ path: path.join(shots, 'collective-campaigns-table.png') });
+  });
+
   it('stores the months chosen joined by ";" and reads a stored text trimmed', async () => {
     const id = await newContract();
     const [campaign] = await serverCreate('collectiveContractIntervention', [{ CollectiveContractId: id, Duration: '01:00', Week: ' Mars ; ;Mai' }]);

@@ -2,7 +2,7 @@ import { CalendarClock, CalendarRange } from 'lucide-react';
 import { useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { TableExtraAction } from '../../modules/tables/components/GenericTableProps';
-import { campaignsCatalogue } from './collectiveCatalogues';
+import { campaignsCatalogue, headedByKeys } from './collectiveCatalogues';
 import { ct, NS, openChildSheet } from './collectiveShared';
 import { ContractChildTable } from './ContractChildTable';
 import { openCollectiveCampaignModal, openCollectivePeriodicModal } from './planning/openPlanningModals';
@@ -13,7 +13,9 @@ export function openCollectiveContractInterventionSheet(id: string): void {
 }
 
 export function CollectiveContractInterventionsTab({ entityId }: { entityId: string }) {
-  const { t } = useTranslation(NS);
+  const { t, i18n } = useTranslation(NS);
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- the headers follow the interface language
+  const catalogue = useMemo(() => headedByKeys(campaignsCatalogue), [i18n.language]);
   const extraActions = useMemo<TableExtraAction[]>(
     () => [
       { id: 'plan-periodic', icon: <CalendarRange className="size-4" aria-hidden />, tooltip: t('interventions.planPeriodic'), onClick: openCollectivePeriodicModal },
@@ -25,7 +27,7 @@ export function CollectiveContractInterventionsTab({ entityId }: { entityId: str
     <ContractChildTable
       entity="collectiveContractIntervention"
       scope={{ CollectiveContractId: entityId }}
-      catalogue={campaignsCatalogue}
+      catalogue={catalogue}
       onOpen={(r) => openCollectiveContractInterventionSheet(String(r.Id))}
       onCreated={openCollectiveContractInterventionSheet}
       extraActions={extraActions}

@@ -4,6 +4,7 @@ import { currencyCellTemplate } from '../../modules/tables/cells/currencyCellTem
 import { dateCellTemplate } from '../../modules/tables/cells/dateCellTemplate';
 import { columnFactories } from '../../modules/tables/columns/columnFactories';
 import type { ColumnDefinition } from '../../modules/tables/columns/ColumnDefinition';
+import { tableConfigService } from '../../modules/tables/config/tableConfigService';
 import { currentPriceCellTemplate } from './currentPriceCellTemplate';
 
 const { textCol, numberCol, dateCol, currencyCol } = columnFactories;
@@ -32,6 +33,22 @@ export const deadlinesCatalogue = catalogue('collectiveContractDeadline', [
   numberCol('ReviewedPrice', { ...ro, width: 100 }),
   textCol('Invoice.InvoiceNumber', { ...left, width: 110 }),
 ]);
+
+/**
+ * The catalogue with each column read through a key ("ManagementUnit.Label") headed by the
+ * label of that key on the entity ("Unité de gestion"), in the interface language: the
+ * campaign's own words for the record it names, not the target's entity and field names.
+ */
+export function headedByKeys(source: ListCatalog): ListCatalog {
+  const entity = source.entity ?? '';
+  return {
+    ...source,
+    columns: source.columns.map((c) => {
+      const dot = c.key.indexOf('.');
+      return dot < 0 || c.alias ? c : { ...c, alias: tableConfigService.getColumnHeaderLabel(entity, `${c.key.slice(0, dot)}Id`) };
+    }),
+  };
+}
 
 export const campaignsCatalogue = catalogue('collectiveContractIntervention', [
   textCol('ManagementUnit.Label', { ...left, width: 140 }),

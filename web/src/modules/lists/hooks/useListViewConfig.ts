@@ -7,6 +7,7 @@ import i18next from 'i18next';
 import { useCallback, useEffect, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { callCore } from '../../../core/callCore';
+import { getStoreByName } from '../../../data/stores/storeRegistry';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { useUserFilterPreferencesStore } from '../../userConfig/state/useUserFilterPreferencesStore';
 import { useUserListPreferencesStore } from '../../userConfig/state/useUserListPreferencesStore';
@@ -104,6 +105,28 @@ function chainsOf(entity: string): Readonly<Record<string, RelationStep[]>> {
   }
 }
 
+/**
+ * The chains of a screen's own column set: the entity's, and for a dotted key whose path has
+ * none (an entity without a catalogue of its own, as a collective contract's campaigns), one
+ * step per segment through its key ("ManagementUnit.Label": ManagementUnitId into the
+ * managementUnit store). A segment naming no store leaves the path without a chain.
+ */
+function customChains(entity: string, columns: readonly ListColumn[]): Readonly<Record<string, RelationStep[]>> {
+  const own = chainsOf(entity);
+  let out: Record<string, RelationStep[]> | null = null;
+  for (const column of columns) {
+    const dot = column.key.lastIndexOf('.');
+    if (dot < 0) continue;
+    const path = column.key.slice(0, dot);
+    if (own[path] || out?.[path]) continue;
+    const steps = path.split('.').map((segment) => ({ store: segment.charAt(0).toLowerCase() + segment.slice(1), fk: `${segment}Id` }));
+    if (!steps.every((step) => getStoreByName(step.store))) continue;
+    out ??= { ...own };
+    out[path] = steps;
+  }
+  return out ?? own;
+}
+
 function customFilterConfig(entity: string, catalogue: ListFilterCatalog): ListFilterConfig {
   return withFilterConverter(
     {
@@ -191,7 +214,7 @@ export function loadListView(entity: string, options: ListViewConfigOptions): Lo
             const own = tableConfigService.loadFilterConfig(entity);
             return own ? withFilterConverter(own, true) : null;
           })();
-      return { ...empty, allColumns: columns, defaultState: state, view: state, relationChains: chainsOf(entity), filterConfig };
+      return { ...empty, allColumns: columns, defaultState: state, view: state, relationChains: customChains(entity, columns), filterConfig };
     }
     const config = tableConfigService.loadConfig(entity);
     const ownFilter = tableConfigService.loadFilterConfig(entity);
