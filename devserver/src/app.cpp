@@ -677,16 +677,15 @@ HttpResponse App::entityRoute(const HttpRequest& request, const Principal& who, 
   return errorResponse(404, "Ressource introuvable", "NotFound");
 }
 
-// A tool of the tools page: administrators only, whatever the tool; the tools this server
-// implements answer their report, the others that the server does not provide them.
+// A tool of the tools page: administrators only, whatever the tool.
 HttpResponse App::toolRoute(const HttpRequest& request, const Principal& who, const std::string& tool) {
   if (request.method != "POST") return errorResponse(405, "Méthode non autorisée", "MethodNotAllowed");
   if (!who.admin) return errorResponse(403, "Réservé aux administrateurs", "ForbiddenException");
   ChangeLog changes;
-  auto report = runTool(tool, *db_, *store_, who, changes);
-  if (!report) return errorResponse(501, "Opération non disponible sur ce serveur", "NotImplementedException");
-  publish(changes, who, request);
-  return json(200, *report);
+  auto answer = runTool(tool, request.body, *db_, *store_, who, changes);
+  if (!answer) return errorResponse(501, "Opération non disponible sur ce serveur", "NotImplementedException");
+  publish(changes, who, request);  // nothing when the tool was refused or failed
+  return std::move(*answer);
 }
 
 HttpResponse App::filesRoute(const HttpRequest& request, const Principal& who, const std::vector<std::string>& segs) {

@@ -104,7 +104,8 @@ class Database {
   size_t lent_ = 0;
 };
 
-// Begins on construction; rolls back on destruction unless commit() was called.
+// Begins on construction; rolls back on destruction unless commit() was called. Within an
+// open transaction it is a savepoint of that one.
 class Transaction {
  public:
   explicit Transaction(Database& db);
@@ -113,6 +114,7 @@ class Transaction {
 
  private:
   Database& db_;
+  bool nested_;
   bool done_ = false;
 };
 

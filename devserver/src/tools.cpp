@@ -1,10 +1,9 @@
 #include "tools.hpp"
 
-#include <cmath>
-#include <map>
-#include <vector>
+#include <cctype>
 
-#include "catalog.hpp"
+#include "action_support.hpp"
+#include "tools/families.hpp"
 #include "vorlane/params/tool_catalog.hpp"
 
 namespace vorlane::devserver {
@@ -17,71 +16,22 @@ bool sameText(std::string_view a, std::string_view b) {
   return true;
 }
 
-Value countsOf(const char* entity, int updated, int ignored) {
-  return Value{{"entity", entity}, {"created", 0}, {"updated", updated}, {"deleted", 0}, {"ignored", ignored}};
+// Every tool this server runs, by key, gathered from the families' tables.
+const std::vector<tools::ToolEntry>& toolTable() {
+  static const std::vector<tools::ToolEntry> kTable = [] {
+    std::vector<tools::ToolEntry> all;
+    for (const auto* family : {&tools::contract_tools::entries(), &tools::client_tools::entries(), &tools::address_tools::entries(),
+                               &tools::payment_tools::entries(), &tools::article_tools::entries(), &tools::device_tools::entries()})
+      all.insert(all.end(), family->begin(), family->end());
+    return all;
+  }();
+  return kTable;
 }
 
-// Applies the patches as one change batch of the entity, so the hub publishes them like any
-// saved change.
-int applyPatches(EntityStore& store, const char* registryName, const Value& patches, const Principal& who, ChangeLog& changes) {
-  if (patches.empty()) return 0;
-  const EntityInfo* entity = catalog().byRoute(registryName);
-  if (!entity) return 0;
-  const Value answer = store.change(*entity, patches, who, changes);
-  return static_cast<int>(answer.value("SyncedModels", Value::array()).size());
-}
-
-// Devices without category get the category of their device type; a category already set is
-// never overwritten, and a device whose type has no category is left as it is.
-Value deviceCategoryReload(Database& db, EntityStore& store, const Principal& who, ChangeLog& changes) {
-  std::map<std::string, std::string> categoryOfType;
-  {
-    auto st = db.prepare("SELECT \"Id\", \"DeviceCategoryId\" FROM \"e_deviceType\" WHERE \"DeviceCategoryId\" IS NOT NULL AND \"DeviceCategoryId\" <> ''");
-    while (st->step()) categoryOfType[st->getText(0)] = st->getText(1);
-  }
-  Value patches = Value::array();
-  int ignored = 0;
-  auto st = db.prepare("SELECT \"Id\", \"DeviceTypeId\" FROM \"e_device\" WHERE \"DeviceCategoryId\" IS NULL OR \"DeviceCategoryId\" = ''");
-  while (st->step()) {
-    auto it = st->isNull(1) ? categoryOfType.end() : categoryOfType.find(st->getText(1));
-    if (it == categoryOfType.end()) {
-      ++ignored;
-      continue;
-    }
-    patches.push_back(Value{{"Id", st->getText(0)}, {"DeviceCategoryId", it->second}});
-  }
-  const int updated = applyPatches(store, "device", patches, who, changes);
-  return Value{{"entities", Value::array({countsOf("Appareil", updated, ignored)})}, {"warnings", Value::array()}};
-}
-
-// Each fully paid invoice takes as settlement date the date of the last payment receipt
-// allocated to it; a paid invoice without allocated receipt keeps its date.
-Value invoiceSettlementDateRefresh(Database& db, EntityStore& store, const Principal& who, ChangeLog& changes) {
-  std::map<std::string, std::string> lastReceipt;
-  {
-    auto st = db.prepare(
-        "SELECT d.\"InvoiceId\", MAX(r.\"Date\") FROM \"e_paymentReceiptDetail\" d JOIN \"e_paymentReceipt\" r ON r.\"Id\" = d.\"PaymentReceiptId\" "
-        "WHERE d.\"InvoiceId\" IS NOT NULL AND r.\"Date\" IS NOT NULL AND (r.\"Cancelled\" IS NULL OR r.\"Cancelled\" = 0) GROUP BY d.\"InvoiceId\"");
-    while (st->step())
-      if (!st->isNull(1)) lastReceipt[st->getText(0)] = st->getText(1);
-  }
-  Value patches = Value::array();
-  int ignored = 0;
-  auto st = db.prepare("SELECT \"Id\", \"TotalAmountIncludingTax\", \"PaidAmount\", \"SettlementDate\" FROM \"e_invoice\"");
-  while (st->step()) {
-    const double total = st->isNull(1) ? 0.0 : st->getDouble(1);
-    const double paid = st->isNull(2) ? 0.0 : st->getDouble(2);
-    if (total <= 0.0 || paid + 0.005 < total) continue;  // not fully paid
-    auto it = lastReceipt.find(st->getText(0));
-    if (it == lastReceipt.end()) {
-      ++ignored;
-      continue;
-    }
-    if (!st->isNull(3) && st->getText(3) == it->second) continue;
-    patches.push_back(Value{{"Id", st->getText(0)}, {"SettlementDate", it->second}});
-  }
-  const int updated = applyPatches(store, "invoice", patches, who, changes);
-  return Value{{"entities", Value::array({countsOf("Facture", updated, ignored)})}, {"warnings", Value::array()}};
+HttpResponse refusal(int status, const std::string& message, const std::string& code, const std::string& parameter = {}) {
+  Value v{{"Message", message}, {"ErrorCode", code}};
+  if (!parameter.empty()) v["Parameter"] = parameter;
+  return actions::reply(status, v);
 }
 
 }  // namespace
@@ -94,10 +44,38 @@ std::optional<std::string> toolOfRoute(std::string_view route) {
   return std::nullopt;
 }
 
-std::optional<Value> runTool(std::string_view key, Database& db, EntityStore& store, const Principal& who, ChangeLog& changes) {
-  if (key == "deviceCategoryReload") return deviceCategoryReload(db, store, who, changes);
-  if (key == "invoiceSettlementDateRefresh") return invoiceSettlementDateRefresh(db, store, who, changes);
-  return std::nullopt;
+std::optional<HttpResponse> runTool(std::string_view key, const std::string& body, Database& db, EntityStore& store, const Principal& who,
+                                    ChangeLog& changes) {
+  const tools::ToolEntry* entry = nullptr;
+  for (const auto& e : toolTable())
+    if (key == e.key) entry = &e;
+  if (!entry) return std::nullopt;
+  // A tool that sends its form reads it; the others read nothing, whatever came.
+  Value params = Value::object();
+  const auto route = params::toolRoute(key);
+  if (route && route->body && body.find_first_not_of(" \t\r\n") != std::string::npos) {
+    auto parsed = parseJson(body);
+    if (!parsed) return refusal(400, "JSON invalide", "BadRequestException");
+    if (!parsed->is_object()) return refusal(400, "Le corps doit être un objet", "BadRequestException");
+    params = std::move(*parsed);
+  }
+  // One transaction: a refused parameter or a failure half-way keeps nothing, and the hub
+  // hears only the changes of a tool that ended.
+  ChangeLog local;
+  try {
+    Transaction tx(db);
+    tools::ToolRun run(db, store, who, local, std::move(params));
+    Value report = entry->run(run);
+    tx.commit();
+    changes = std::move(local);
+    return actions::reply(200, report);
+  } catch (const tools::ParameterError& e) {
+    return refusal(400, e.message, "ToolParameterInvalid", e.parameter);
+  } catch (const tools::ToolFailure& e) {
+    return refusal(500, "Traitement interrompu, rien n'est modifié : " + e.message, "ToolFailed");
+  } catch (const std::exception& e) {
+    return refusal(500, std::string("Traitement interrompu, rien n'est modifié : ") + e.what(), "ToolFailed");
+  }
 }
 
 bool isAdminOnlyWrite(std::string_view registryName) {
@@ -129,5 +107,6 @@ bool touchesCompanyAccounts(EntityStore& store, const EntityInfo& entity, const 
   auto page = parseJson(*answer);
   return !page || !(*page)["TotalItems"].is_number() || (*page)["TotalItems"].get<double>() > 0;
 }
+
 
 }  // namespace vorlane::devserver

@@ -1,6 +1,6 @@
-// The database-wide tools of the tools page, as this server offers them: every route of the
-// client's tool catalogue is known (its callers must be administrators), and two simple tools
-// run for real on SQLite; the others answer that the server does not provide them.
+// The database-wide tools of the tools page, as this server runs them on SQLite: every route
+// of the client's tool catalogue is known (its callers must be administrators); each tool runs
+// in one transaction, its families in devserver/src/tools/.
 #pragma once
 
 #include <optional>
@@ -9,6 +9,7 @@
 
 #include "database.hpp"
 #include "entity_store.hpp"
+#include "http.hpp"
 #include "principal.hpp"
 #include "vorlane/model/value.hpp"
 
@@ -18,10 +19,12 @@ namespace vorlane::devserver {
 // or nullopt when the route is no tool's.
 std::optional<std::string> toolOfRoute(std::string_view route);
 
-// Runs a tool this server implements and answers its report ({entities: [{entity, created,
-// updated, deleted, ignored}], warnings}), its changes recorded for the hub; nullopt for a
-// tool it does not implement.
-std::optional<Value> runTool(std::string_view key, Database& db, EntityStore& store, const Principal& who, ChangeLog& changes);
+// Runs a tool with the request's body (its form, for the tools that send one) and answers its
+// report ({entities: [{entity, created, updated, deleted, ignored}], warnings}), its changes
+// recorded for the hub; a refused parameter answers 400 with the parameter's name and a
+// failure 500, both with nothing changed. Nullopt for a tool this server does not run.
+std::optional<HttpResponse> runTool(std::string_view key, const std::string& body, Database& db, EntityStore& store,
+                                    const Principal& who, ChangeLog& changes);
 
 // Whether writing records of that entity (registry name) is kept to administrators: the
 // company settings, the agencies with their header lines and the companies.

@@ -543,7 +543,8 @@ TEST_F(EntityApi, BearerJsonAndCorsChecks) {
 TEST_F(EntityApi, ActionRoutesAnswerNotImplementedAndSideResourcesAnswer) {
   // An action this server does not run (validating appointments now has a route of its own).
   EXPECT_EQ(call("POST", "/api/appointment/no-such-action", Value{{"appointmentIds", Value::array()}}).status, 501);
-  EXPECT_EQ(call("POST", "/api/tools/article/delete-unused", undefinedValue()).status, 501);
+  // A tool runs: without any criterion ticked it deletes nothing.
+  EXPECT_EQ(call("POST", "/api/tools/article/delete-unused", undefinedValue()).status, 200);
   Value props = parse(call("GET", "/api/siteClient/props", undefinedValue()).body);
   EXPECT_EQ(props.size() > 3, true);
   create("client", parse(R"([{"Id":"c1","Reference":"A"},{"Id":"c2","Reference":"A"},{"Id":"c3","Reference":"B"}])"));
