@@ -488,6 +488,27 @@ describe('the line library\'s favourites', () => {
     await cards.nth(3).waitFor();
     const order = () => cards.evaluateAll((els) => els.map((e) => e.getAttribute('data-library-card')!));
     const shown = await order();
+    // Each card in its type's colour: a tinted background and a coloured border, not the plain card's.
+    const colours = await cards.evaluateAll((els) =>
+      els.map((e) => {
+        const style = getComputedStyle(e.firstElementChild as HTMLElement);
+        return { background: style.backgroundColor, border: style.borderTopColor };
+      }),
+    );
+    const plain = await page.evaluate(() => {
+      const probe = document.createElement('div');
+      probe.className = 'bg-base-100 border border-base-300';
+      document.body.appendChild(probe);
+      const style = getComputedStyle(probe);
+      const out = { background: style.backgroundColor, border: style.borderTopColor };
+      probe.remove();
+      return out;
+    });
+    for (const colour of colours) {
+      expect(colour.background).not.toBe(plain.background);
+      expect(colour.border).not.toBe(plain.border);
+    }
+    if (shots) await drawer.screenshot({ path: path.join(shots, 'quotation-library-cards.png') });
     const starred = shown.find((id) => !before.includes(id) && shown.indexOf(id) >= 2)!;
     const star = library.locator(`[data-library-card="${starred}"] [data-card-favorite]`);
     await star.click();

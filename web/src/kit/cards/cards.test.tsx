@@ -1,6 +1,8 @@
 // Record cards: what each shows from its record and its related stores, and how the frame
 // routes the user's gestures.
 import '../testing/withDom';
+import { readFileSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
 import { act } from 'react';
 import { beforeAll, describe, expect, it, vi } from 'vitest';
 import { useNodeCore } from '../../../tests/support/useNodeCore';
@@ -120,6 +122,14 @@ describe('ArticleCard and CommentCard', () => {
     expect(view.querySelector('[data-card-price]')!.textContent!.replace(/\s/g, ' ')).toBe('45,00 €');
     expect(view.textContent).toContain('Réf: MO-1');
     expect(view.querySelector('[data-card-favorite]')).toBeNull();
+  });
+
+  it('every line type\'s classes are written whole in the styles\' file, where the style sheet\'s build finds them', () => {
+    const source = readFileSync(fileURLToPath(new URL('./LINE_TYPE_STYLES.tsx', import.meta.url)), 'utf8');
+    const written = new Set(source.match(/[\w/:-]+/g));
+    const classes = Object.values(LINE_TYPE_STYLES).flatMap((s) => `${s.colorClass} ${s.cardClass}`.split(/\s+/));
+    expect(classes.length).toBe(18);
+    expect(classes.filter((c) => !written.has(c))).toEqual([]);
   });
 
   it('an article reads its family and unit from their stores and offers the star', () => {
