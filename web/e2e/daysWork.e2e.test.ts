@@ -1,0 +1,126 @@
+// One office worker's day in Debian's Chromium against the devserver's small demo, on the demo's
+// day, doing from the screen only what a user does: a quotation of two library lines added with
+// "+", one dragged in, a comment and a discount, saved, its totals the arithmetic of its lines
+// and its margin from the articles' costs; then "Facturer". The steps live in
+// e2e/support/daysWork.mjs, shared with the bench and the desktop host's replay.
+// With VORLANE_SCREENS_DIR set, a screenshot of each step goes there.
+import { mkdirSync } from 'node:fs';
+import { randomBytes } from 'node:crypto';
+import type { Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { DAY_START, cents, daysWork, euros } from './support/daysWork.mjs';
+import { keptReusedPage, type ReusedPage } from './support/reusedPage';
+import { startWorkspaceServers, type WorkspaceServers } from './support/workspaceServers';
+
+const shotsDir = process.env.VORLANE_SCREENS_DIR;
+const password = randomBytes(12).toString('hex');
+let servers: WorkspaceServers;
+let pages: ReusedPage;
+let page: Page;
+let day: ReturnType<typeof daysWork>;
+const pageErrors: string[] = [];
+
+beforeAll(async () => {
+  if (shotsDir) mkdirSync(shotsDir, { recursive: true });
+  servers = await startWorkspaceServers({ password });
+  pages = await keptReusedPage({ locale: 'fr-FR', viewport: { width: 1500, height: 900 } });
+  const context = await pages.context();
+  context.setDefaultTimeout(30_000);
+  pages.own(
+    await context.addInitScript(
+      (roots) => {
+        (globalThis as unknown as { __VORLANE_SERVICE_ROOTS__: unknown }).__VORLANE_SERVICE_ROOTS__ = roots;
+      },
+      { businessApiUrl: servers.businessRoot, authApiUrl: servers.authRoot },
+    ),
+  );
+  page = (await pages.open(`${servers.origin}/`)).page;
+  // The demo's day, at the start of the office's morning; the clock runs on from there.
+  await page.clock.install({ time: new Date(DAY_START) });
+  await page.clock.resume();
+  page.on('pageerror', (e) => pageErrors.push(e.message));
+  day = daysWork(page, { shotsDir });
+  await day.signIn(servers.origin, 'claire.martin', password);
+  await day.shoot('day-01-board');
+}, 240_000);
+afterAll(async () => {
+  await pages?.close();
+  await servers?.close();
+});
+
+/** The shown rows of the quotation's line table, as the user reads them. */
+async function lineRows() {
+  const rows = day.quotation.rows();
+  const out: { reference: string; cost: number; net: number; quantity: number; amount: number; discount: number; type: string }[] = [];
+  for (let i = 0; i < (await rows.count()); i++) {
+    const read = (key: string) => day.quotation.cell(i, key).innerText();
+    const amount = await read('Amount');
+    out.push({
+      reference: (await read('ArticleId')).trim(),
+      cost: euros((await read('CostPrice')) || '0'),
+      net: euros((await read('NetPrice')) || '0'),
+      quantity: Number((await read('Quantity')) || '0'),
+      amount: amount.trim() === '' ? 0 : euros(amount),
+      discount: Number((await read('Discount')).replace(/[^\d,]/g, '').replace(',', '.') || '0'),
+      type: amount.trim() === '' ? 'C' : 'P',
+    });
+  }
+  return out;
+}
+
+describe("an office worker's day", () => {
+  it.todo('a client created gets its reference; a site, a device from the "Parc" tab and a contract are saved by the client\'s save and read back from a fresh session (waits for the client sheet\'s cascade and the numbers given on save)');
+  it.todo('an appointment created and dragged onto a technician\'s day (waits for the numbers given on save and the appointment\'s required marks)');
+
+  it('a quotation: two library lines with "+", one dragged in, a comment and a discount, saved; its totals are the arithmetic of its lines, its margin from the articles\' costs', async () => {
+    await day.newFromList('Devis');
+    await day.choose('Client', 'Dubois Isabelle', 'Dubois');
+    await day.choose('Type vente', 'Installation neuve');
+    // Choosing the client empties the agency (another engineer's fix): it is chosen again.
+    await day.choose('Société', 'Agence de Lyon');
+    // The number is typed until the server gives it on save.
+    await day.type('N° devis', 'D2026-J1');
+    await day.shoot('day-10-quotation-header');
+    await day.quotation.openLines();
+    await day.quotation.addWithPlus('ART000002');
+    await day.quotation.addWithPlus('ART000006');
+    await expect.poll(() => day.quotation.rows().count()).toBe(2);
+    await day.quotation.addByDrag('ART000004');
+    await expect.poll(() => day.quotation.rows().count()).toBe(3);
+    await day.quotation.drawer().locator('[data-action-id="addCommentLine"] button').click();
+    await expect.poll(() => day.quotation.rows().count()).toBe(4);
+    await day.quotation.edit(0, 'Discount', '10');
+    await expect.poll(async () => Number((await day.quotation.cell(0, 'Discount').innerText()).replace(/[^\d,]/g, ''))).toBe(10);
+    await day.shoot('day-11-quotation-lines');
+
+    const rows = await lineRows();
+    // Each line in the order it was added, the dragged one last of the articles, the comment after it.
+    expect(rows.map((r) => r.reference)).toEqual(['ART000002', 'ART000006', 'ART000004', '—']);
+    // Every article came with its cost: none at 0, none making a 100 % margin.
+    for (const row of rows.slice(0, 3)) expect(row.cost).toBeGreaterThan(0);
+    for (const row of rows) expect(row.amount).toBe(cents(row.net * row.quantity));
+    const ht = cents(rows.reduce((s, r) => s + r.amount, 0));
+    const cost = cents(rows.reduce((s, r) => s + r.cost * r.quantity, 0));
+    const totals = await day.quotation.totals();
+    expect(totals.ht).toBe(ht);
+    expect(totals.ttc).toBe(cents(totals.ht + totals.vat));
+    // The margin over the articles' costs, below the 100 % that lines without costs showed.
+    const margin = ((ht - cost) / cost) * 100;
+    expect(margin).toBeGreaterThan(0);
+    expect(margin).toBeLessThan(100);
+
+    await day.save();
+    // Saved: no refusal, the number in the tab, no pending line left.
+    await expect.poll(() => page.getByText('Sauvegarde impossible').count()).toBe(0);
+    await page.waitForTimeout(1000);
+    expect(await page.getByText('Sauvegarde impossible').count()).toBe(0);
+    expect(await day.quotation.rows().count()).toBe(4);
+    await day.shoot('day-12-quotation-saved');
+    expect(pageErrors).toEqual([]);
+  });
+
+  it.todo('"Facturer" gives a numbered invoice with the quotation\'s totals at once (the invoice is totalled by the server now; waits for the invoice number given on save)');
+  it.todo('a partial receipt leaves the right remaining amount and moves the client\'s balance (waits for the client\'s "Solde")');
+  it.todo('the invoice\'s preview holds the client\'s name and address (waits for the printed invoice\'s address)');
+  it.todo('the VAT report over the month lists the invoice');
+});

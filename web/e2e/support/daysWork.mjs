@@ -1,0 +1,151 @@
+// One office worker's day, step by step, as a user does it on the screen: the steps of the
+// end-to-end file of the whole day (e2e/daysWork.e2e.test.ts) and of its bench
+// (bench/days_work_bench.mjs), and the script the desktop host's replay follows. Each step
+// clicks, types and drags only what the page shows, by the names it gives its buttons, fields
+// and tabs, and waits for what the user waits for. Plain JavaScript, so that the bench runs it
+// without a build.
+
+/** The demo day the scenario works on (the demo's appointments lie around it), at 08:30. */
+export const DAY = '2026-01-31';
+export const DAY_START = `${DAY}T08:30:00`;
+
+/** "1 551,75 €" (narrow or plain spaces) → 1551.75. */
+export function euros(text) {
+  const cleaned = String(text).replace(/[\s\u00a0\u202f€]/g, '').replace(',', '.');
+  return Number(cleaned);
+}
+
+/** Money rounded to the cent, as the page rounds it. */
+export const cents = (x) => Math.round((x + Number.EPSILON) * 100) / 100;
+
+/**
+ * The steps over one page. `shoot(name)` keeps a screenshot of the step (a no-op without a
+ * folder); `timed(name, action, shown)` runs the action and waits for `shown` (a locator) to be
+ * visible, answering the milliseconds from the action to the element shown.
+ */
+export function daysWork(page, { shotsDir } = {}) {
+  const shoot = async (name) => {
+    if (shotsDir) await page.screenshot({ path: `${shotsDir}/${name}.png` });
+  };
+  const timed = async (action, shown) => {
+    const started = Date.now();
+    await action();
+    await shown.waitFor({ state: 'visible' });
+    return Date.now() - started;
+  };
+  const sheet = () => page.locator('[data-sheet-tab]:visible').first();
+  const list = () => page.locator('[data-testid="generic-list-page"]:visible').first();
+  /** A field of the open sheet by its label. */
+  const field = (label) => sheet().locator('label', { hasText: new RegExp(`^${label}$`) }).locator('xpath=..');
+
+  const steps = {
+    shoot,
+    timed,
+    sheet,
+    list,
+    field,
+
+    /** The sign-in page: name, password, "Se connecter"; the board once signed in. */
+    async signIn(origin, user, password) {
+      await page.goto(`${origin}/`);
+      await page.getByPlaceholder("Entrez votre nom d'utilisateur").fill(user);
+      await page.getByPlaceholder('Entrez votre mot de passe').fill(password);
+      await page.getByRole('button', { name: 'Se connecter' }).click();
+      await page.getByTestId('workspace').waitFor({ timeout: 90_000 });
+    },
+
+    /** "Tableau de navigation", the module searched by its name, its tile. */
+    async openModule(label) {
+      const board = page.getByRole('button', { name: 'Tableau de navigation', exact: true });
+      if (await board.isVisible()) await board.click();
+      await page.getByPlaceholder('Rechercher un module...').fill(label);
+      await page.locator(`[data-module][title="${label}"]:visible`).first().click();
+    },
+
+    /** A module's list, then its "Ajouter": the new record's sheet. */
+    async newFromList(label) {
+      await steps.openModule(label);
+      await list().locator('td[data-item-id]').first().waitFor();
+      await list().locator('button[title="Ajouter"]').click();
+      await sheet().waitFor();
+    },
+
+    /** A picker of the sheet opened by its label, searched, and the option holding `text` chosen. */
+    async choose(label, text, search = text) {
+      const box = field(label);
+      await box.click();
+      const input = box.locator('input').first();
+      if ((await input.count()) > 0 && (await input.isEditable())) await input.fill(search);
+      const option = page.getByRole('option').filter({ hasText: text }).first();
+      await option.click();
+    },
+
+    /** Types a value into a sheet's text field by its label. */
+    async type(label, value) {
+      const input = field(label).locator('input, textarea').first();
+      await input.fill(String(value));
+      await input.press('Tab');
+    },
+
+    /** The sheet's save button (the floppy disk, "Sauvegarder <record>"). */
+    async save() {
+      await page.getByRole('button', { name: /^Sauvegarder/ }).locator('visible=true').first().click();
+    },
+
+    // The quotation: its lines' drawer, the article library's cards, a drag into the table.
+    quotation: {
+      drawer: () => page.locator('[data-quotation-lines-drawer]:visible').first(),
+      async openLines() {
+        await page.locator('[data-quotation-drawer-handle]:visible [data-drawer-toggle]').first().click();
+        await steps.quotation.drawer().waitFor();
+      },
+      library: () => steps.quotation.drawer().locator('[data-library="article"]'),
+      card: (reference) => steps.quotation.library().locator('[data-library-card]').filter({ hasText: reference }).first(),
+      async searchLibrary(reference) {
+        await steps.quotation.library().locator('[data-library-search]').fill(reference);
+        await steps.quotation.card(reference).waitFor();
+      },
+      /** The card's "+": the line is added after the last one. */
+      async addWithPlus(reference) {
+        await steps.quotation.searchLibrary(reference);
+        await steps.quotation.card(reference).locator('[data-card-add]').click();
+      },
+      /** The card dragged below the table's last row. */
+      async addByDrag(reference) {
+        await steps.quotation.searchLibrary(reference);
+        const card = steps.quotation.card(reference);
+        const rows = steps.quotation.drawer().locator('tbody tr[data-row-id]');
+        const last = rows.last();
+        const from = await card.boundingBox();
+        const to = await last.boundingBox();
+        await page.mouse.move(from.x + from.width / 2, from.y + from.height / 2);
+        await page.mouse.down();
+        for (let i = 1; i <= 12; i++)
+          await page.mouse.move(from.x + ((to.x + 40 - from.x) * i) / 12, from.y + ((to.y + to.height * 0.9 - from.y) * i) / 12);
+        await page.mouse.move(to.x + 40, to.y + to.height + 4);
+        await page.mouse.up();
+      },
+      rows: () => steps.quotation.drawer().locator('tbody tr[data-row-id]'),
+      /** The line cell of a row (by its index among the shown rows) and column key. */
+      cell: (index, key) => steps.quotation.rows().nth(index).locator(`td[data-field="${key}"]`).first(),
+      /** In the table's cell mode: the cell clicked, the value typed in the bar, Enter. */
+      async edit(index, key, value) {
+        const drawer = steps.quotation.drawer();
+        const cells = drawer.locator('[data-mode-button="cells"]');
+        if ((await cells.getAttribute('aria-pressed')) !== 'true') await cells.click();
+        await steps.quotation.cell(index, key).click();
+        const input = page.locator('[data-editor-area]:visible [data-bar-input]').first();
+        await input.fill(String(value));
+        await input.press('Enter');
+      },
+      /** The handle's totals: H.T., T.V.A., T.T.C. */
+      async totals() {
+        const handle = page.locator('[data-quotation-drawer-handle]:visible').first();
+        const text = await handle.innerText();
+        const amounts = [...text.matchAll(/-?[\d\s\u00a0\u202f]+,\d{2}\s?€/g)].map((m) => euros(m[0]));
+        return { ht: amounts[0], vat: amounts[1], ttc: amounts[2] };
+      },
+    },
+  };
+  return steps;
+}
