@@ -146,13 +146,13 @@ function PaymentsTable({ depositId, isNew, selected, onSelect, reload }: { depos
       </div>
       {answer.totalPages > 1 && (
         <div className="mt-2 flex items-center justify-center gap-2 text-sm">
-          <button type="button" className="btn btn-ghost btn-xs" disabled={page <= 1} onClick={() => setPage((p) => p - 1)} title="Page précédente">
+          <button type="button" className="btn btn-ghost btn-xs" disabled={page <= 1} onClick={() => setPage((p) => p - 1)} title={t('genericTable:statusBar.previousPage')} aria-label={t('genericTable:statusBar.previousPage')}>
             ‹
           </button>
           <span>
             {page} / {answer.totalPages}
           </span>
-          <button type="button" className="btn btn-ghost btn-xs" disabled={page >= answer.totalPages} onClick={() => setPage((p) => p + 1)} title="Page suivante">
+          <button type="button" className="btn btn-ghost btn-xs" disabled={page >= answer.totalPages} onClick={() => setPage((p) => p + 1)} title={t('genericTable:statusBar.nextPage')} aria-label={t('genericTable:statusBar.nextPage')}>
             ›
           </button>
         </div>

@@ -70,8 +70,8 @@ export function SalesLineEditor({ lineId, kind }: { lineId: string; kind: SalesL
                 lineStore={lines}
                 lineId={lineId}
                 queryConditions={commentConditions}
-                label="Modèle de commentaire"
-                placeholder="Sélectionner un modèle..."
+                label={t('lineEditor.commentTemplate')}
+                placeholder={t('lineEditor.commentTemplatePlaceholder')}
               />
             )}
           </AutoFormGrid>

@@ -164,13 +164,13 @@ function InvoicesCard({ receiptId, readOnly }: { receiptId: string; readOnly: bo
       )}
       {answer.totalPages > 1 && (
         <div className="mt-2 flex items-center justify-center gap-2 text-sm" data-invoice-pager>
-          <button type="button" className="btn btn-ghost btn-xs" aria-label="Page précédente" title="Page précédente" disabled={page <= 1 || isLoading} onClick={() => setPage((p) => p - 1)}>
+          <button type="button" className="btn btn-ghost btn-xs" aria-label={t('genericTable:statusBar.previousPage')} title={t('genericTable:statusBar.previousPage')} disabled={page <= 1 || isLoading} onClick={() => setPage((p) => p - 1)}>
             <ChevronLeft size={14} />
           </button>
           <span>
             {page} / {answer.totalPages}
           </span>
-          <button type="button" className="btn btn-ghost btn-xs" aria-label="Page suivante" title="Page suivante" disabled={page >= answer.totalPages || isLoading} onClick={() => setPage((p) => p + 1)}>
+          <button type="button" className="btn btn-ghost btn-xs" aria-label={t('genericTable:statusBar.nextPage')} title={t('genericTable:statusBar.nextPage')} disabled={page >= answer.totalPages || isLoading} onClick={() => setPage((p) => p + 1)}>
             <ChevronRight size={14} />
           </button>
         </div>
