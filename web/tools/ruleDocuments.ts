@@ -8,6 +8,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { ruleSpecTitle } from '../src/modules/documentation/utils/parseRuleSpecDocument.ts';
 import { capitalizeWord } from '../src/modules/documentation/utils/identifierWords.ts';
+import { escapeMarkdownText } from '../src/modules/documentation/utils/escapeMarkdownText.ts';
 import { loadNodeCore } from './nodeCore.ts';
 import { checkRuleDescriptions, readDescriptionFiles, type RuleDescription } from './ruleDescriptions.ts';
 
@@ -80,20 +81,33 @@ function paragraphs(value: string): string {
     .join('\n\n');
 }
 
+/**
+ * A description's text as markdown that shows it as written: its code spans (field names)
+ * stay code, and elsewhere the characters markdown would read as markup are escaped, so that
+ * an example quoting rich text ("<p>Joint</p>", "&nbsp;") or a list of signs ("* & @") reads
+ * as typed.
+ */
+function descriptionText(text: string): string {
+  return text
+    .split(/(`[^`]*`)/)
+    .map((part) => (part.startsWith('`') && part.endsWith('`') && part.length > 1 ? part : escapeMarkdownText(part).replace(/[\\*_[\]]/g, '\\$&')))
+    .join('');
+}
+
 /** What the rule does, above its registration: the summary, the steps, the conditions, the example. */
 function descriptionLines(description: RuleDescription | undefined): string[] {
   if (!description) return ['Règle de gestion enregistrée dans le moteur de règles de l\'application.', ''];
   return [
-    paragraphs(description.summary),
+    paragraphs(descriptionText(description.summary)),
     '',
     '## Ce que fait la règle',
-    ...description.steps.map((step, index) => `${index + 1}. ${step}`),
+    ...description.steps.map((step, index) => `${index + 1}. ${descriptionText(step)}`),
     '',
     '## Conditions',
-    ...description.conditions.map((condition) => `- ${condition}`),
+    ...description.conditions.map((condition) => `- ${descriptionText(condition)}`),
     '',
     '## Exemple',
-    paragraphs(description.example),
+    paragraphs(descriptionText(description.example)),
     '',
   ];
 }

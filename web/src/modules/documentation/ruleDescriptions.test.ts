@@ -5,6 +5,7 @@ import { loadNodeCore } from '../../../tools/nodeCore.ts';
 import { checkRuleDescriptions, readDescriptionFiles, type DescriptionFile } from '../../../tools/ruleDescriptions.ts';
 import { attachCore, callCore } from '../../core/callCore';
 import { getUclDoc } from './state/libraryLookups';
+import { renderMarkdownSections } from './utils/renderMarkdownSections';
 
 let registered: string[];
 
@@ -19,6 +20,16 @@ const described = {
   conditions: ['Toujours.'],
   example: 'Deux lignes de 10 € : 20 €.',
 };
+
+/** The text a page shows of some HTML: its tags left out, its entities read. */
+const shownText = (html: string) =>
+  html
+    .replace(/<[^>]*>/g, '')
+    .replace(/&lt;/g, '<')
+    .replace(/&gt;/g, '>')
+    .replace(/&quot;/g, '"')
+    .replace(/&#39;/g, "'")
+    .replace(/&amp;/g, '&');
 
 const file = (area: string, registration: string, entries: Record<string, unknown>): DescriptionFile => ({ area, registration, entries });
 
@@ -58,13 +69,26 @@ describe('the rules’ descriptions', () => {
   it("shows a rule's description, steps, conditions and example above its entity", () => {
     const { descriptions } = checkRuleDescriptions(registered, readDescriptionFiles());
     for (const [name, description] of descriptions) {
-      const raw = getUclDoc(name)!.raw;
-      const at = (text: string) => raw.indexOf(text);
-      expect(at(description.summary), name).toBeGreaterThan(0);
-      expect(at(`1. ${description.steps[0]!}`), name).toBeGreaterThan(at('## Ce que fait la règle'));
-      expect(at(`- ${description.conditions[0]!}`), name).toBeGreaterThan(at('## Conditions'));
-      expect(at(description.example), name).toBeGreaterThan(at('## Exemple'));
-      expect(at('## Exemple'), name).toBeLessThan(at('## Entité'));
+      const { html, toc } = renderMarkdownSections(getUclDoc(name)!.raw);
+      expect(toc.map((entry) => entry.title).slice(0, 4), name).toEqual(['Ce que fait la règle', 'Conditions', 'Exemple', 'Entité']);
+      // Each text where it belongs, in order: the summary before the steps, each part under its heading.
+      const shown = shownText(html);
+      let from = 0;
+      for (const part of [description.summary, 'Ce que fait la règle', ...description.steps, 'Conditions', ...description.conditions, 'Exemple', description.example, 'Entité']) {
+        const at = shown.indexOf(part.replace(/`/g, ''), from);
+        expect(at, `${name}: ${part}`).toBeGreaterThanOrEqual(from);
+        from = at;
+      }
     }
+  });
+
+  it('shows the text of a description as written: rich-text tags and entities are not markup', () => {
+    const { descriptions } = checkRuleDescriptions(registered, readDescriptionFiles());
+    const name = 'UCL_MODELE_COMMENTAIRE_002_CommentPlainTextSync';
+    const example = descriptions.get(name)!.example;
+    expect(example).toContain('<p>Contrôle&nbsp;annuel</p>');
+    expect(shownText(renderMarkdownSections(getUclDoc(name)!.raw).html)).toContain(example);
+    // A field name keeps its code span.
+    expect(renderMarkdownSections(getUclDoc(name)!.raw).html).toContain('<code>RtfText</code>');
   });
 });
