@@ -31,14 +31,25 @@ describe('the shipped guide and notes', () => {
     );
     expect(folders[0]).toEqual(['1 - Premiers pas', 'true']);
     expect(folders.slice(1).every(([, open]) => open === 'false')).toBe(true);
-    expect(folders).toHaveLength(11);
+    expect(folders).toHaveLength(15);
     await page.screenshot({ path: `${SHOTS}/guide-first-page.png` });
 
     await guide.getByPlaceholder('Rechercher un document...').fill('facture');
-    await expect.poll(() => guide.locator('[data-folder]').evaluateAll((n) => n.map((x) => x.getAttribute('data-folder')))).toEqual(['7 - Factures']);
-    expect(await guide.locator('[data-doc]').evaluateAll((n) => n.map((x) => x.textContent))).toEqual(['Trouver une facture', "Les factures d'un client"]);
-    await guide.locator('[data-doc] [role=button]').nth(1).click();
+    await expect.poll(() => guide.locator('[data-folder]').evaluateAll((n) => n.map((x) => x.getAttribute('data-folder')))).toEqual(['7 - Factures', '13 - Achats']);
+    expect(await guide.locator('[data-doc]').evaluateAll((n) => n.map((x) => x.textContent))).toEqual([
+      'Trouver une facture',
+      "Les factures d'un client",
+      "La fiche d'une facture et ses avoirs",
+      'Les bons de livraison',
+      'Les factures fournisseur',
+    ]);
+    await guide.locator('[data-doc] [role=button]').nth(2).click();
     await guide.getByTestId('doc-column').getByRole('heading', { name: 'Comment faire', exact: true }).waitFor();
+    // The page's picture, compiled into the built page, loads and shows.
+    const picture = guide.locator('img.doc-picture').first();
+    await picture.waitFor();
+    await expect.poll(() => picture.evaluate((img: HTMLImageElement) => img.complete && img.naturalWidth > 0)).toBe(true);
+    expect(await picture.getAttribute('alt')).toBe("La fiche d'une facture");
     await page.screenshot({ path: `${SHOTS}/guide-invoices.png` });
   });
 

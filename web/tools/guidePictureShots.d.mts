@@ -10,6 +10,8 @@ export interface GuideShotContext {
 export interface GuideShot {
   /** Below the guide's root, beside the page that names it. */
   file: string;
+  /** Signs in (or shows the page before): run even when other shots are asked for. */
+  signsIn?: boolean;
   /** The pointer stays where the shot left it (to show a tooltip). */
   keepPointer?: boolean;
   take(context: GuideShotContext): Promise<Locator | { x: number; y: number; width: number; height: number } | undefined>;

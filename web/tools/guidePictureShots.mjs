@@ -29,13 +29,19 @@ async function around(page, locators, margin = 8) {
 const topOf = (page, height) => ({ x: 0, y: 0, width: page.viewportSize().width, height });
 
 async function still(page) {
-  await page.waitForLoadState('networkidle').catch(() => {});
+  await page.waitForLoadState('networkidle', { timeout: 5_000 }).catch(() => {});
   await page.waitForTimeout(400);
 }
 
 async function board(page) {
+  // A dialog the shot before left open would hold the clicks.
+  for (let i = 0; i < 5 && (await page.getByRole('dialog').count()) > 0; i++) {
+    await page.keyboard.press('Escape');
+    await page.waitForTimeout(200);
+  }
   await page.getByTitle('Tableau de navigation').first().click();
   await page.getByTestId('navigation-board').waitFor();
+  await page.getByTestId('board-page-1').click();
 }
 
 /** Opens a module from the board by its tile's name, through the board's search. */
@@ -44,13 +50,52 @@ async function openModule(page, name) {
   const search = page.getByTestId('board-search');
   await search.fill(name);
   await page.getByTestId('navigation-board').getByText(name, { exact: true }).first().click();
-  await search.fill('').catch(() => {});
   await still(page);
+}
+
+/** Below the tab strip: the list's bar and its first rows, or a sheet's banner and first sections. */
+const band = (height, y = 40) => ({ x: 0, y, width: GUIDE_VIEWPORT.width, height });
+
+/** Opens a module's list. */
+const list = (module, height = 360) => async ({ page }) => {
+  await openModule(page, module);
+  return band(height);
+};
+
+/** Opens a record of a module's list (its first row, or the cell of that text) in its sheet. */
+async function openSheet(page, module, text) {
+  await openModule(page, module);
+  const cell = text ? page.getByText(text, { exact: true }).first() : page.locator('td[data-row-index="0"][data-column-index="0"]').first();
+  await cell.dblclick();
+  await page.locator('[data-sheet-action="save"]:visible').first().waitFor();
+  await still(page);
+}
+
+const sheetTab = async (page, id) => {
+  await page.locator(`[data-sheet-tab-button="${id}"]:visible`).click();
+  await still(page);
+};
+
+/** A record's sheet, on one of its tabs. */
+const sheet = (module, text, tab, height = 460) => async ({ page }) => {
+  await openSheet(page, module, text);
+  if (tab) await sheetTab(page, tab);
+  return band(height);
+};
+
+/** The dialog a sheet's button opens, cropped to the dialog. */
+async function dialogOf(page, button) {
+  await page.getByRole('button', { name: button, exact: true }).last().click();
+  const dialog = page.getByRole('dialog').last();
+  await dialog.waitFor();
+  await still(page);
+  return dialog;
 }
 
 export const GUIDE_SHOTS = [
   {
     file: '1 - Premiers pas/images/page-de-connexion.png',
+    signsIn: true,
     async take({ page, origin }) {
       await page.goto(origin);
       const card = page.getByTestId('credentials');
@@ -61,6 +106,7 @@ export const GUIDE_SHOTS = [
   },
   {
     file: '1 - Premiers pas/images/tableau-de-navigation.png',
+    signsIn: true,
     async take({ page, user, password }) {
       await page.getByLabel("Nom d'utilisateur").fill(user);
       await page.getByLabel('Mot de passe', { exact: true }).fill(password);
@@ -78,4 +124,106 @@ export const GUIDE_SHOTS = [
       return around(page, [page.getByTestId('board-toolbar'), page.getByTestId('board-grid')], 0).then((box) => ({ ...box, height: Math.min(box.height, 300) }));
     },
   },
+  { file: '2 - Clients/images/liste-des-clients.png', take: list('Clients') },
+  { file: '2 - Clients/images/fiche-client.png', take: sheet('Clients', 'Roux Sophie') },
+  {
+    file: '2 - Clients/images/nouveau-client.png',
+    async take({ page }) {
+      await openModule(page, 'Clients');
+      await page.getByRole('button', { name: 'Ajouter', exact: true }).first().click();
+      await page.locator('[data-sheet-action="save"]:visible').first().waitFor();
+      await still(page);
+      return band(560);
+    },
+  },
+  {
+    file: '2 - Clients/images/sites-du-client.png',
+    async take({ page }) {
+      await openSheet(page, 'Clients', 'Roux Sophie');
+      await sheetTab(page, 'sites');
+      return band(420);
+    },
+  },
+  {
+    file: '2 - Clients/images/ajouter-un-site.png',
+    async take({ page }) {
+      return dialogOf(page, 'Ajouter un site');
+    },
+  },
+  {
+    file: '3 - Sites et appareils/images/parc-du-client.png',
+    async take({ page }) {
+      await page.keyboard.press('Escape');
+      await openSheet(page, 'Clients', 'Bertrand Marie');
+      await sheetTab(page, 'parc');
+      return band(420);
+    },
+  },
+  {
+    file: '3 - Sites et appareils/images/ajouter-un-appareil.png',
+    async take({ page }) {
+      return dialogOf(page, 'Ajouter');
+    },
+  },
+  { file: '3 - Sites et appareils/images/fiche-site.png', take: sheet('Sites', undefined, undefined, 420) },
+  { file: '3 - Sites et appareils/images/fiche-appareil.png', take: sheet('Appareils', undefined, undefined, 460) },
+  { file: '4 - Contrats/images/fiche-contrat.png', take: sheet('Contrats', undefined, undefined, 520) },
+  { file: '4 - Contrats/images/contrat-collectif.png', take: sheet('Contrats collectifs', undefined, undefined, 460) },
+  { file: '5 - Planning et rendez-vous/images/fiche-appel.png', take: sheet('Appels', undefined, undefined, 420) },
+  { file: '5 - Planning et rendez-vous/images/fiche-rendez-vous.png', take: sheet('Rendez-vous', undefined, undefined, 560) },
+  {
+    file: '5 - Planning et rendez-vous/images/planning-du-jour.png',
+    async take({ page }) {
+      await openModule(page, 'Planning');
+      await page.getByText('Catherine Vincent', { exact: true }).first().waitFor();
+      await still(page);
+      return band(560);
+    },
+  },
+  {
+    file: '5 - Planning et rendez-vous/images/rendez-vous-selectionne.png',
+    async take({ page }) {
+      await page.getByText('Laurent Nicolas', { exact: true }).first().click();
+      await still(page);
+      return band(560);
+    },
+  },
+  {
+    file: '5 - Planning et rendez-vous/images/rendez-vous-sans-date.png',
+    async take({ page }) {
+      await page.getByRole('tab', { name: /Sans date/ }).click();
+      await still(page);
+      return band(560);
+    },
+  },
+  { file: '6 - Devis/images/fiche-devis.png', take: sheet('Devis', undefined, undefined, 480) },
+  {
+    file: '6 - Devis/images/lignes-du-devis.png',
+    async take({ page }) {
+      await page.getByRole('button', { name: 'Lignes du devis' }).first().click();
+      await still(page);
+      return band(760);
+    },
+  },
+  { file: '7 - Factures/images/fiche-facture.png', take: sheet('Factures', undefined, undefined, 480) },
+  { file: '7 - Factures/images/fiche-bon-de-livraison.png', take: sheet('Bons de livraison', undefined, undefined, 420) },
+  { file: '8 - Encaissements/images/fiche-encaissement.png', take: sheet('Encaissements', undefined, undefined, 420) },
+  {
+    file: '8 - Encaissements/images/repartition-encaissement.png',
+    async take({ page }) {
+      await sheetTab(page, 'dispatch');
+      return band(420);
+    },
+  },
+  { file: '8 - Encaissements/images/fiche-remise-en-banque.png', take: sheet('Remises en banque', undefined, undefined, 460) },
+  { file: '12 - Articles et stock/images/fiche-article.png', take: sheet('Articles', undefined, undefined, 520) },
+  { file: '12 - Articles et stock/images/fiche-mouvement.png', take: sheet('Mouvements', undefined, undefined, 380) },
+  { file: '13 - Achats/images/liste-des-achats.png', take: list('Achats') },
+  { file: '13 - Achats/images/fiche-commande-fournisseur.png', take: sheet('Commandes fournisseurs', undefined, undefined, 460) },
+  { file: '13 - Achats/images/fiche-facture-fournisseur.png', take: sheet('Factures fournisseurs', undefined, undefined, 360) },
+  { file: '14 - Techniciens/images/fiche-technicien.png', take: sheet('Techniciens', undefined, undefined, 460) },
+  { file: '14 - Techniciens/images/fiche-indisponibilite.png', take: sheet('Indisponibilités techniciens', undefined, undefined, 320) },
+  { file: '10 - Paramètres/images/fiche-agence.png', take: sheet('Agences', undefined, undefined, 420) },
+  { file: '11 - Outils/images/page-des-outils.png', take: list('Outils', 520) },
+  { file: '10 - Paramètres/images/page-des-parametres.png', take: list('Paramètres', 520) },
 ];

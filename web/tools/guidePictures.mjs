@@ -74,16 +74,17 @@ async function main() {
   const bin = path.resolve(option('devserver', path.join(webDir, '..', 'build/bin/vorlane-devserver')));
   const port = Number(option('port', '0')) || (await freePort());
   const password = randomBytes(12).toString('hex');
-  const shots = GUIDE_SHOTS.filter((shot) => shot.file.includes(only));
-  if (shots.length === 0) throw new Error(`no shot's file holds "${only}"`);
+  // The shots that sign in always run; their pictures are saved only when asked for.
+  const shots = GUIDE_SHOTS.filter((shot) => shot.signsIn || shot.file.includes(only));
+  if (!shots.some((shot) => shot.file.includes(only))) throw new Error(`no shot's file holds "${only}"`);
 
   const server = await startDevserver(bin, pages, port, password);
-  const browser = await chromium.launch({ executablePath: process.env.VORLANE_CHROMIUM ?? '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu', '--hide-scrollbars'] });
+  const browser = await chromium.launch({ executablePath: process.env.VORLANE_CHROMIUM ?? '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage', '--hide-scrollbars'] });
   let failed = 0;
   let total = 0;
   try {
     const context = await browser.newContext({ viewport: GUIDE_VIEWPORT, locale: 'fr-FR', timezoneId: 'Europe/Paris', deviceScaleFactor: 1 });
-    context.setDefaultTimeout(30_000);
+    context.setDefaultTimeout(15_000);
     await context.addInitScript(() => {
       localStorage.setItem('vorlane-language', 'fr');
       // The sign-in page's colour layers drift for as long as it shows: at rest, every shot is the same.
@@ -104,6 +105,7 @@ async function main() {
       mkdirSync(path.dirname(file), { recursive: true });
       try {
         const target = await shot.take(guide);
+        if (!shot.file.includes(only)) continue;
         // No tooltip of where the pointer last went, unless the shot shows one.
         if (!shot.keepPointer) await page.mouse.move(GUIDE_VIEWPORT.width - 2, GUIDE_VIEWPORT.height - 2);
         await page.waitForTimeout(300);
@@ -124,7 +126,7 @@ async function main() {
     await browser.close();
     server.stop();
   }
-  console.log(`${shots.length - failed} pictures, ${Math.round(total / 1024)} KB${failed ? `, ${failed} failed` : ''}`);
+  console.log(`${shots.filter((shot) => shot.file.includes(only)).length - failed} pictures, ${Math.round(total / 1024)} KB${failed ? `, ${failed} failed` : ''}`);
   if (failed) process.exitCode = 1;
 }
 

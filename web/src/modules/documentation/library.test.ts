@@ -13,6 +13,7 @@ import { buildGuideTree, defaultGuideDocId, filterGuideTree } from './utils/buil
 import { filterUclTree } from './utils/filterUclTree';
 import { foldSearchText } from './utils/foldSearchText';
 import { parseGuideDocument } from './utils/parseGuideDocument';
+import { parseProgressDocument } from './utils/parseProgressDocument';
 import { compareVersionsDesc, parseReleaseNote } from './utils/parseReleaseNote';
 import { matchesAllTokens, searchTokens } from './utils/searchTokens';
 
@@ -53,6 +54,11 @@ const CASES: [string, () => unknown, unknown][] = [
   ['a front-end progress log', () => doc('PROGRESS_FRONT_achat')?.title, 'Front (achat)'],
   ['a progress log with capitals after its subject', () => doc('PROGRESS_article_NO_API')?.title, 'Article (NO API)'],
   ['a progress log of one word', () => doc('PROGRESS_client'), { type: 'PROGRESS', code: 'PROGRESS_client', module: 'Modules', number: '', title: 'Client' }],
+  ['a developers\' guide, titled by its first heading', () => {
+    const { raw: _, search: __, ...rest } = parseProgressDocument('/dev-docs/4 - Spécifications/41 - Progress/dev-02-record-flow.md', '# Le trajet d\'un enregistrement\n\ntexte')!;
+    return rest;
+  }, { id: 'dev-02-record-flow', code: 'dev-02-record-flow', type: 'PROGRESS', module: 'Développement', number: '02', title: "Le trajet d'un enregistrement" }],
+  ['a developers\' guide without a heading, titled by its name', () => parseProgressDocument('/x/DEV-07-add-a-rule.md', 'texte')?.title, '07 : Add a rule'],
   ['an acceptance plan is carried, not indexed', () => getUclDoc('RECETTE_planification_plan'), undefined],
   ['a screen note is carried, not indexed', () => getUclDoc('SPEC_FRONT_devis'), undefined],
   // Lookups.

@@ -1,13 +1,16 @@
 import { foldSearchText } from './foldSearchText';
 import { capitalizeWord, humanizeIdentifier } from './identifierWords';
 import { documentName, type UclDoc } from './documentTypes';
+import { firstHeadingTitle } from './parseGuideDocument';
 
 const WORK_ORDER = /^chantier-(\d+)-(.*)$/i;
 const PROGRESS_LOG = /^progress_(.*)$/i;
+const DEVELOPMENT_GUIDE = /^dev-(\d+)-(.*)$/i;
 
 /**
  * A development document: the work orders (chantier-<nn>-<slug>) and their index
- * (CHANTIERS), and the progress logs (PROGRESS_<subject>). Any other document of the folder
+ * (CHANTIERS), the progress logs (PROGRESS_<subject>), and the developers' guides
+ * (dev-<nn>-<slug>, titled by their first heading). Any other document of the folder
  * (screen notes, acceptance plans) is carried but not listed.
  */
 export function parseProgressDocument(path: string, raw: string): UclDoc | null {
@@ -22,6 +25,12 @@ export function parseProgressDocument(path: string, raw: string): UclDoc | null 
     const [, digits, rest] = order as unknown as [string, string, string];
     const title = `${digits} : ${capitalizeWord(rest.replace(/-/g, ' '))}`;
     return { ...base, module: 'Chantiers', number: digits, title, search: foldSearchText([id, 'chantier', title].join(' ')) };
+  }
+  const guide = DEVELOPMENT_GUIDE.exec(id);
+  if (guide) {
+    const [, digits, rest] = guide as unknown as [string, string, string];
+    const title = firstHeadingTitle(raw) ?? `${digits} : ${capitalizeWord(rest.replace(/-/g, ' '))}`;
+    return { ...base, module: 'Développement', number: digits, title, search: foldSearchText([id, 'développement', title].join(' ')) };
   }
   const log = PROGRESS_LOG.exec(id);
   if (log) {
