@@ -7,7 +7,7 @@ import { usePreviewZoomStore } from '../state/usePreviewZoomStore';
 import { DesignationBatchContext, flushDesignations } from '../utils/designationBatch';
 import { expandPreviewItems, type RememberedSplit } from '../utils/expandPreviewItems';
 import { markNode } from '../utils/markNode';
-import { measurePxPerMm } from '../utils/measurePxPerMm';
+import { measurePxPerMm, pxToMm } from '../utils/measurePxPerMm';
 import { paginatePreviewItems } from '../utils/paginatePreviewItems';
 import { loadPreviewFonts, previewFontsLoaded } from '../utils/previewFontsLoaded';
 import {
@@ -64,6 +64,20 @@ function sameHeights(a: Record<string, number>, b: Record<string, number>): bool
   return keys.every((k) => a[k] !== undefined && Math.abs(a[k]! - b[k]!) <= 0.5);
 }
 
+/**
+ * What the table around a group's head takes beyond its head and rows (its margins, borders
+ * and spacing): every segment of the group is such a table on its page, so its head counts it.
+ */
+function wrapChromeMm(head: HTMLElement): number {
+  const table = head.parentElement?.closest('table');
+  if (!table || !table.contains(head)) return 0;
+  const style = getComputedStyle(table);
+  const margins = (Number.parseFloat(style.marginTop) || 0) + (Number.parseFloat(style.marginBottom) || 0);
+  let sections = 0;
+  for (const section of table.querySelectorAll(':scope > thead, :scope > tbody, :scope > tfoot')) sections += section.getBoundingClientRect().height;
+  return pxToMm(Math.max(0, table.getBoundingClientRect().height - sections) + margins);
+}
+
 function designationText(row: Element): string {
   const designation = row.querySelector<HTMLElement>('td .designation, th .designation');
   return designation ? (designation.textContent ?? '').trim() : '';
@@ -81,6 +95,9 @@ export function PrintPreview({ items, settings, pageFooter, ref }: PrintPreviewP
   const [heights, setHeights] = useState<Record<string, number>>({});
   const [splits, setSplits] = useState<ReadonlyMap<string, RememberedSplit>>(NO_SPLITS);
   const [remeasure, setRemeasure] = useState(0);
+  // The items the heights were last measured on: pages laid out from the default heights of
+  // items not measured yet (hidden, fonts still coming) say nothing of the document.
+  const measuredItems = useRef<readonly PreviewItem[] | null>(null);
   // The fewest font faces in at any measure since the rows were last cut from scratch.
   const measuredWithFaces = useRef(Number.POSITIVE_INFINITY);
   const [fullRender, setFullRender] = useState(false);
@@ -149,7 +166,8 @@ export function PrintPreview({ items, settings, pageFooter, ref }: PrintPreviewP
     measuredWithFaces.current = Math.min(measuredWithFaces.current, loadedFaces());
     const next: Record<string, number> = {};
     for (const el of area.querySelectorAll<HTMLElement>('[data-pp-block]')) next[`block-${el.dataset.ppBlock}`] = outerHeightMm(el);
-    for (const el of area.querySelectorAll<HTMLElement>('[data-pp-group-header]')) next[`group-${el.dataset.ppGroupHeader}-header`] = outerHeightMm(el);
+    for (const el of area.querySelectorAll<HTMLElement>('[data-pp-group-header]'))
+      next[`group-${el.dataset.ppGroupHeader}-header`] = outerHeightMm(el) + wrapChromeMm(el);
     const usable = usableHeightMm(next, hasFooter);
     const splitLimit = SPLIT_THRESHOLD * usable;
     const found = new Map<string, RememberedSplit>();
@@ -184,6 +202,7 @@ export function PrintPreview({ items, settings, pageFooter, ref }: PrintPreviewP
         if (next[key] === undefined) next[key] = chunk.heightMm;
       });
     if (!sameHeights(heights, next)) setHeights(next);
+    measuredItems.current = expanded;
     const changed = [...found].filter(([mark, split]) => {
       const known = splits.get(mark);
       return !known || known.chunks.length !== split.chunks.length || known.text !== split.text;
@@ -274,15 +293,20 @@ export function PrintPreview({ items, settings, pageFooter, ref }: PrintPreviewP
 
   useEffect(() => {
     const wrapper = wrapperRef.current;
-    if (!wrapper) return;
-    let n = 0;
-    for (const page of wrapper.querySelectorAll<HTMLElement>('.preview-page:not(.preview-page-virtual)')) {
-      n += 1;
-      const a = page.scrollHeight;
-      const b = page.clientHeight;
-      if (a - b > 2) console.warn(`[PrintPreview] page ${n} déborde : scrollHeight=${a}px, clientHeight=${b}px (Δ=${a - b}px)`);
-    }
-  }, [pages]);
+    if (!wrapper || measuredItems.current !== expanded) return;
+    // Checked on the pages as painted: a layout from heights not measured yet is measured and
+    // laid out again before it is ever shown, and says nothing of the pages.
+    const frame = requestAnimationFrame(() => {
+      let n = 0;
+      for (const page of wrapper.querySelectorAll<HTMLElement>('.preview-page:not(.preview-page-virtual)')) {
+        n += 1;
+        const a = page.scrollHeight;
+        const b = page.clientHeight;
+        if (a - b > 2) console.warn(`[PrintPreview] page ${n} déborde : scrollHeight=${a}px, clientHeight=${b}px (Δ=${a - b}px)`);
+      }
+    });
+    return () => cancelAnimationFrame(frame);
+  }, [pages, expanded]);
 
   const containerStyle = {
     '--preview-primary-color': settings.primaryColor,
