@@ -1,8 +1,8 @@
 // The tools page in Debian's Chromium against the devserver, signed in as the demo
 // administrator: the catalogue by section and French label, its search, the required
 // parameters, what a call sends (no body without parameters, no emptied value), and how its
-// outcome is reported (the counts, the unavailable notice of a 501, a refusal's code) with the
-// form kept for another try.
+// outcome is reported (the counts and warnings of tools run on the devserver, the unavailable
+// notice of a 501, a refusal's code) with the form kept for another try.
 import { mkdirSync } from 'node:fs';
 import type { Page, Request } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
@@ -64,7 +64,7 @@ describe('the tools page', () => {
     expect(await status()).toBe('À renseigner avant de lancer : Échéances du, Échéances au');
     expect(await run().isDisabled()).toBe(true);
     const date = (param: string) => page.locator(`[data-param=${param}] input`).first();
-    await date('deadlineFrom').fill('01/01/26');
+    await date('deadlineFrom').fill('01/01/19');
     await date('deadlineFrom').press('Tab');
     expect(await status()).toBe('À renseigner avant de lancer : Échéances au');
     await date('deadlineTo').fill('31/12/26');
@@ -72,18 +72,51 @@ describe('the tools page', () => {
     await expect.poll(status).toBe('Prêt à être lancé.');
     expect(await run().isEnabled()).toBe(true);
     await page.screenshot({ path: `${SHOTS}/tools-renewal.png` });
+    // Run on the devserver: the demo's contracts due in 2026 renewed, their periods archived,
+    // and the warning that a second run would push the deadlines again.
+    await run().click();
+    await dialog().getByText('Traitement terminé').waitFor();
+    const renewal = await dialog().innerText();
+    expect(renewal).toMatch(/Contrat : 0 créées, [1-9]\d* modifiées, 0 supprimées, \d+ ignorées/);
+    expect(renewal).toMatch(/Échéance contrat : [1-9]\d* créées, 0 modifiées, 0 supprimées, 0 ignorées/);
+    expect(renewal).toContain('ne relancez pas');
+    await page.screenshot({ path: `${SHOTS}/tools-renewal-report.png` });
+    await closeDialog();
 
     await pick("Reconstituer l'annuaire téléphonique");
     expect(await page.getByText("Cet outil n'a aucun paramètre.").count()).toBe(1);
     expect(await status()).toBe('Prêt à être lancé.');
     await workspace.clearRequestLog();
     await run().click();
-    await dialog().getByText("n'est pas encore disponible").waitFor();
-    expect(await dialog().innerText()).toContain('Reconstituer l\'annuaire téléphonique');
+    await dialog().getByText('Traitement terminé').waitFor();
+    expect(await dialog().innerText()).toMatch(/Annuaire téléphonique : [1-9]\d* créées, 0 modifiées, 0 supprimées, 0 ignorées/);
+    await page.screenshot({ path: `${SHOTS}/tools-phone-book-report.png` });
     await closeDialog();
     const posts = (await workspace.requestLog()).filter((r) => r.path === '/api/tools/phone-book/rebuild');
     expect(posts).toHaveLength(1);
     expect(posts[0]!.body).toBe('');
+  });
+
+  it('warns before a destructive tool, runs it and reports it; a 501 shows the unavailable notice', async () => {
+    await pick('Résilier les contrats non renouvelés');
+    await page.getByText("Cet outil modifie beaucoup de données d'un seul coup. Vérifiez vos réglages avant de valider.").waitFor();
+    const days = page.locator('[data-param=overdueDays] input');
+    await days.fill('30');
+    await days.press('Tab');
+    await page.screenshot({ path: `${SHOTS}/tools-cancel-form.png` });
+    await run().click();
+    await dialog().getByText('Traitement terminé').waitFor();
+    expect(await dialog().innerText()).toMatch(/Contrat : 0 créées, \d+ modifiées, 0 supprimées, 0 ignorées/);
+    await page.screenshot({ path: `${SHOTS}/tools-cancel-report.png` });
+    await closeDialog();
+
+    await pick('Recharger les durées entretien appareils');
+    await page.route('**/api/tools/device/maintenance-duration-reload', (route) => route.fulfill({ status: 501, body: '' }));
+    await run().click();
+    await dialog().getByText("n'est pas encore disponible").waitFor();
+    expect(await dialog().innerText()).toContain('Recharger les durées entretien appareils');
+    await closeDialog();
+    await page.unroute('**/api/tools/device/maintenance-duration-reload');
   });
 
   it('sends no emptied number, reports the counts and warnings, and shows a refusal with its code', async () => {
