@@ -129,7 +129,9 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
     w.write("analytic", {{"Id", r.analytics.back()}, {"Code", a.first}, {"Label", a.second}, {"Accountant", "706000"}});
   }
   const struct { const char* label; double labourMargin, pieceMargin; bool site; } kSaleTypes[] = {
-      {"Entretien sous contrat", 30, 25, true}, {"Dépannage", 35, 30, true}, {"Installation neuve", 25, 20, true},
+      // A works site is asked of an installation's order only: maintenance and repairs are done
+      // at the client's site, not as works, and the clients have no works site to choose.
+      {"Entretien sous contrat", 30, 25, false}, {"Dépannage", 35, 30, false}, {"Installation neuve", 25, 20, true},
       {"Vente comptoir", 0, 35, false}};
   for (size_t i = 0; i < 4; ++i) {
     r.saleTypes.push_back(w.next(kSaleType));

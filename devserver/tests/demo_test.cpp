@@ -27,6 +27,7 @@
 #include "vorlane/rules/quotation.hpp"
 #include "vorlane/store/entity_store.hpp"
 #include "vorlane/validation/validation_service.hpp"
+#include "vorlane/validators/memory_context.hpp"
 
 namespace vorlane::devserver::testing::demo_test {
 namespace {
@@ -153,6 +154,27 @@ TEST_F(SmallDemo, EveryRecordPassesItsEntitysValidators) {
     }
   }
   EXPECT_EQ(checked, before_ + written_);
+}
+
+// A quotation turned into a client order asks for a works site when its sale type says so, and
+// the works sites offered are those its payer pays. An installation is ordered once its works
+// site is made from the quotation; maintenance and repairs are done at the client's own site,
+// and every client orders them without one.
+TEST_F(SmallDemo, EveryClientOrdersMaintenanceAndRepairsWithoutAWorksSite) {
+  validators::MemoryValidatorContext context;
+  const std::vector<Value> saleTypes = records(*catalog().byRoute("saletype"));
+  for (const Value& saleType : saleTypes) context.store("saleType").put(saleType);
+  const std::vector<Value> clients = records(*catalog().byRoute("client"));
+  ASSERT_FALSE(clients.empty());
+  for (const char* label : {"Entretien sous contrat", "Dépannage"}) {
+    auto saleType = std::find_if(saleTypes.begin(), saleTypes.end(), [&](const Value& t) { return t["Label"] == label; });
+    ASSERT_NE(saleType, saleTypes.end()) << label;
+    for (const Value& client : clients) {
+      const Value order{{"Id", "q-order"}, {"CustomerOrder", true}, {"SaleTypeId", (*saleType)["Id"]}, {"PayingClientId", client["Id"]}};
+      for (const validation::ValidationError& e : validation::getAllErrors(validation::validateItem("quotation", order, &context, "fr")))
+        EXPECT_FALSE(e.field == "ConstructionSiteId") << label << " for " << client["Reference"] << ": " << e.message;
+    }
+  }
 }
 
 // The core's rules on the demo's records, as the page holds them after loading every store.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "vorlane/engine/engine.hpp"
+#include "vorlane/labels/labels.hpp"
 #include "vorlane/save/save.hpp"
 
 namespace vorlane::save {
@@ -224,8 +225,34 @@ std::vector<AggregateMember> aggregateOf(StoreRegistry& stores, std::string_view
   return std::move(walk.members);
 }
 
+std::vector<std::string> invalidFields(const EntityStore& store, std::string_view id) {
+  std::vector<std::string> out;
+  auto it = store.data().validationState.find(id);
+  if (it == store.data().validationState.end()) return out;
+  for (auto field = it->second->begin(); field != it->second->end(); ++field) {
+    const Value& valid = member(field.value(), "isValid");
+    if (valid.is_boolean() && !valid.get<bool>()) out.push_back(field.key());
+  }
+  return out;
+}
+
+std::string recordName(const EntityStore& store, std::string_view id) {
+  std::string name = labels::getEntityLabel(store.endpoint());
+  RecordPtr record = store.getById(id);
+  if (!record) return name;
+  for (const char* field : {"Label", "Name", "Reference", "SerialNumber", "AppointmentNumber", "QuotationNumber",
+                            "InvoiceNumber", "ContractNumber"}) {
+    const Value& value = member(*record, field);
+    if (!value.is_string()) continue;
+    const std::string& text = value.get_ref<const std::string&>();
+    if (text.find_first_not_of(" \t") == std::string::npos) continue;
+    return name + " « " + text + " »";
+  }
+  return name;
+}
+
 std::vector<std::string> aggregateGate(StoreRegistry& stores, std::string_view endpoint, std::string_view id,
-                                       bool& refused) {
+                                       bool& refused, std::optional<RefusedRecord>& first) {
   std::vector<std::string> messages;
   refused = false;
   std::vector<AggregateMember> members = aggregateOf(stores, endpoint, id);
@@ -245,8 +272,12 @@ std::vector<std::string> aggregateGate(StoreRegistry& stores, std::string_view e
     if (pending(*m.store, m.id)) m.store->revalidateItem(m.id);
     if (!m.store->hasValidationErrors(m.id)) continue;
     refused = true;
-    for (const auto& message : recordMessages(*m.store, m.id))
-      if (std::find(messages.begin(), messages.end(), message) == messages.end()) messages.push_back(message);
+    if (!first) first = RefusedRecord{m.store->endpoint(), m.id, invalidFields(*m.store, m.id)};
+    const std::string name = recordName(*m.store, m.id);
+    for (const auto& message : recordMessages(*m.store, m.id)) {
+      std::string named = name + " : " + message;
+      if (std::find(messages.begin(), messages.end(), named) == messages.end()) messages.push_back(std::move(named));
+    }
   }
   return messages;
 }

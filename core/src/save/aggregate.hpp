@@ -3,6 +3,7 @@
 // children of a parent, the validation messages of a record.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,10 +39,24 @@ struct AggregateMember {
 // parents they point to.
 std::vector<AggregateMember> aggregateOf(store::StoreRegistry& stores, std::string_view endpoint, std::string_view id);
 
+// The record a refused save points the user to: the first refused record and its invalid
+// fields, for the sheet to focus the first of them shown.
+struct RefusedRecord {
+  std::string store, id;
+  std::vector<std::string> fields;
+};
+// The invalid fields of a record, in the order its validation state holds them.
+std::vector<std::string> invalidFields(const store::EntityStore& store, std::string_view id);
+// How a refused save names a record other than the one saved: its entity's label, then its
+// label, name, reference or number in quotes when it has one ("Site client", "Ligne de devis
+// « Pose »").
+std::string recordName(const store::EntityStore& store, std::string_view id);
+
 // The save gate beyond the record: pending records of cascade child stores pointing to it
-// (recursively) and its direct parents, validated again; their messages, `refused` when one
-// has errors.
+// (recursively), its direct parents and the pending parents the save sends, validated again;
+// their messages, each after the name of its record; `refused` when one has errors, and the
+// first refused record in `first` when it is still empty.
 std::vector<std::string> aggregateGate(store::StoreRegistry& stores, std::string_view endpoint, std::string_view id,
-                                       bool& refused);
+                                       bool& refused, std::optional<RefusedRecord>& first);
 
 }  // namespace vorlane::save

@@ -605,12 +605,16 @@ Task<bool> saveRecord(StorePlan& plan, std::string endpoint, std::string id) {
   co_return true;
 }
 
-Value invalidOutcome(const std::vector<std::string>& messages) {
+Value invalidOutcome(const std::vector<std::string>& messages, const std::optional<RefusedRecord>& first = std::nullopt) {
   const std::string text = validationToastText(messages);
-  return Value{{"ok", false},
-               {"status", "invalid"},
-               {"message", text},
-               {"toast", toastValue("Sauvegarde impossible", text)}};
+  Value toast = toastValue("Sauvegarde impossible", text);
+  // Where the sheet puts the focus once the message is read: the first of these fields shown.
+  if (first) {
+    Value fields = Value::array();
+    for (const auto& field : first->fields) fields.push_back(field);
+    toast["focus"] = Value{{"store", first->store}, {"id", first->id}, {"fields", std::move(fields)}};
+  }
+  return Value{{"ok", false}, {"status", "invalid"}, {"message", text}, {"toast", std::move(toast)}};
 }
 
 Value failedOutcome(const SaveFailure& failure, std::string_view fallback, bool withToast) {
@@ -747,15 +751,16 @@ Task<Value> save(StorePlan& plan, std::string endpoint, std::string id) {
     // The gate: the record, then the rest of its aggregate.
     bool refused = false;
     std::vector<std::string> messages = gateMessages(store, {id}, refused);
+    std::optional<RefusedRecord> first;
+    if (refused) first = RefusedRecord{std::string(endpoint), id, invalidFields(store, id)};
     if (!store.isItemDeleted(id)) {
+      // The aggregate's messages name their records, so that the user knows which line or
+      // link of the sheet to correct.
       bool treeRefused = false;
-      for (const auto& message : aggregateGate(plan.stores(), endpoint, id, treeRefused)) addDistinct(messages, message);
-      if (treeRefused) {
-        refused = true;
-        for (const auto& message : collectTreeValidationErrors(plan.stores(), endpoint, id)) addDistinct(messages, message);
-      }
+      for (const auto& message : aggregateGate(plan.stores(), endpoint, id, treeRefused, first)) addDistinct(messages, message);
+      refused = refused || treeRefused;
     }
-    if (refused) co_return invalidOutcome(messages);
+    if (refused) co_return invalidOutcome(messages, first);
     co_await saveRecord(plan, endpoint, id);
     co_return savedOutcome();
   } catch (const ValidationRefusal& refusal) {

@@ -281,19 +281,26 @@ TEST_F(SaveTest, ValidationRefusalIsAnOutcomeCallersCanTell) {
   Value outcome = saveRecord("vat", "V1");
 
   EXPECT_EQ(outcome, json(R"({"ok":false,"status":"invalid","message":"• bad",
-                              "toast":{"title":"Sauvegarde impossible","message":"• bad"}})"));
+                              "toast":{"title":"Sauvegarde impossible","message":"• bad",
+                                       "focus":{"store":"vat","id":"V1","fields":["Bad"]}}})"));
   EXPECT_TRUE(sent.empty());
   EXPECT_EQ(save::validationToastText({}), "Erreurs de validation détectées");
 }
 
-TEST_F(SaveTest, InvalidLineRefusesTheDocumentSave) {
+// The message names the record of the aggregate it concerns, and the sheet is told which
+// record's fields to focus.
+TEST_F(SaveTest, InvalidLineRefusesTheDocumentSaveAndIsNamed) {
   load("quotation", R"([{"Id":"Q1"}])");
-  ASSERT_TRUE(create("quotationLine", R"({"Id":"L1","QuotationId":"Q1","Bad":true})").ok());
+  ASSERT_TRUE(create("quotationLine", R"({"Id":"L1","QuotationId":"Q1","Label":"Pose"})").ok());
+  ASSERT_TRUE(create("quotationLine", R"({"Id":"L2","QuotationId":"Q1","Bad":true})").ok());
+  ASSERT_TRUE(create("quotationLine", R"({"Id":"L3","QuotationId":"Q1","Label":"Dépose","Bad":true})").ok());
 
   Value outcome = saveRecord("quotation", "Q1");
 
   EXPECT_EQ(outcome["status"], "invalid");
-  EXPECT_EQ(outcome["message"], "• bad");
+  const std::string line = labels::getEntityLabel("quotationLine");
+  EXPECT_EQ(outcome["message"], "• " + line + " : bad\n• " + line + " « Dépose » : bad");
+  EXPECT_EQ(outcome["toast"]["focus"], json(R"({"store":"quotationLine","id":"L2","fields":["Bad"]})"));
   EXPECT_TRUE(sent.empty());
 }
 
@@ -355,6 +362,8 @@ TEST_F(ClientPark, AnInvalidNewDeviceRefusesTheWholeSaveBeforeAnythingIsSent) {
   Value outcome = saveRecord("client", "C1");
 
   EXPECT_EQ(outcome["status"], "invalid");
+  EXPECT_EQ(outcome["message"], "• " + labels::getEntityLabel("device") + " : bad");
+  EXPECT_EQ(outcome["toast"]["focus"]["id"], "D1");
   EXPECT_TRUE(sent.empty());
   EXPECT_TRUE(store("client").isItemModified("C1"));
   EXPECT_TRUE(store("device").isItemCreated("D1"));

@@ -41,6 +41,15 @@ export interface CoreToast {
   kind: 'error' | 'warning' | 'info' | 'success';
   title: string;
   message: string;
+  /** A refused save: the record whose invalid fields the sheet focuses, the first shown. */
+  focus?: FieldFocus;
+}
+
+/** Fields of one record, by its store and id. */
+export interface FieldFocus {
+  store: string;
+  id: string;
+  fields: string[];
 }
 
 /** A query begun: answered at once, or waiting for the answer of `request` under `ticket`. */

@@ -12,9 +12,13 @@ import type { SaveDiscardChoice } from './SaveDiscardChoice';
 import type { SaveDiscardOptions } from './SaveDiscardOptions';
 import { SummaryList } from './SummaryList';
 
-function show(kind: MessageKind, message: string, title?: string): void {
-  mountDetachedRoot(
-    (close) => (
+function show(kind: MessageKind, message: string, title?: string, onClosed?: () => void): void {
+  mountDetachedRoot((unmount) => {
+    const close = () => {
+      unmount();
+      onClosed?.();
+    };
+    return (
       <DialogPanel
         kind={kind}
         title={title ?? controlsText(`notify.${kind}`)}
@@ -26,9 +30,8 @@ function show(kind: MessageKind, message: string, title?: string): void {
           </button>
         }
       />
-    ),
-    MODAL_LAYER_CLASS,
-  );
+    );
+  }, MODAL_LAYER_CLASS);
 }
 
 function confirm(message: string, options: ConfirmOptions = {}): Promise<boolean> {
@@ -116,10 +119,11 @@ function confirmSaveDiscard(message: string, options: SaveDiscardOptions = {}): 
  * `confirmSaveDiscard` resolves "save", "discard" or "cancel" (a click outside: "cancel").
  */
 export const notify = {
-  error: (message: string, title?: string) => show('error', message, title),
-  warning: (message: string, title?: string) => show('warning', message, title),
-  info: (message: string, title?: string) => show('info', message, title),
-  success: (message: string, title?: string) => show('success', message, title),
+  /** `onClosed`: called once the box is closed (OK, Escape or the backdrop). */
+  error: (message: string, title?: string, onClosed?: () => void) => show('error', message, title, onClosed),
+  warning: (message: string, title?: string, onClosed?: () => void) => show('warning', message, title, onClosed),
+  info: (message: string, title?: string, onClosed?: () => void) => show('info', message, title, onClosed),
+  success: (message: string, title?: string, onClosed?: () => void) => show('success', message, title, onClosed),
   confirm,
   confirmSaveDiscard,
 };

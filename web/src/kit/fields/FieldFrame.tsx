@@ -7,6 +7,10 @@ interface Props {
   label?: string;
   error?: string;
   isModified?: boolean;
+  /** The label carries the required mark. */
+  required?: boolean;
+  /** "<store>:<record id>" of the bound record (`data-record`), so that a refused save can focus the field. */
+  record?: string;
   tooltip?: string;
   span?: number;
   /** The field fills the height of its grid cell (multi-line controls spanning rows). */
@@ -16,6 +20,15 @@ interface Props {
   /** Ties the label, the error and the lock reason to the control (see `fieldControlAria`). */
   ids?: FieldIds;
   children?: ReactNode;
+}
+
+/** The required mark after a label; the control itself says it with aria-required. */
+function RequiredMark() {
+  return (
+    <span className="field-required-mark" aria-hidden>
+      {' *'}
+    </span>
+  );
 }
 
 /** A click on the label focuses the control, whatever its kind (a native input, a button, an editor). */
@@ -31,11 +44,13 @@ function focusControl(event: MouseEvent<HTMLLabelElement>, id: string) {
  * block, and the floating label cutting the input's top border. With `ids`, the label names
  * the control and the error and lock reason are kept, unseen, as its description.
  */
-export function FieldFrame({ field, label, error, isModified, tooltip, span, fill, className = '', style, ids, children }: Props) {
+export function FieldFrame({ field, label, error, isModified, required, record, tooltip, span, fill, className = '', style, ids, children }: Props) {
   const mark = error ? 'field-error' : isModified ? 'field-modified' : '';
   return (
     <div
       data-field={field}
+      data-record={record}
+      data-required={required ? '' : undefined}
       title={tooltip}
       className={`relative ${mark} ${fill ? 'h-full' : ''} ${className}`}
       style={span && span > 1 ? { gridColumn: `span ${span} / span ${span}`, ...style } : style}
@@ -45,9 +60,13 @@ export function FieldFrame({ field, label, error, isModified, tooltip, span, fil
           (ids ? (
             <label id={ids.label} htmlFor={ids.control} className="field-floating-label" onClick={(event) => focusControl(event, ids.control)}>
               {label}
+              {required && <RequiredMark />}
             </label>
           ) : (
-            <span className="field-floating-label">{label}</span>
+            <span className="field-floating-label">
+              {label}
+              {required && <RequiredMark />}
+            </span>
           ))}
         {children}
         {ids && error && (

@@ -6,6 +6,7 @@ export interface FieldAriaState {
   /** The lock reason. */
   tooltip?: string;
   readOnly?: boolean;
+  required?: boolean;
 }
 
 /**
@@ -23,5 +24,6 @@ export function fieldControlAria(ids: FieldIds, view: FieldAriaState, labelledBy
     'aria-invalid': view.error ? (true as const) : undefined,
     'aria-describedby': described || undefined,
     'aria-readonly': view.readOnly && labelledBy ? (true as const) : undefined,
+    'aria-required': view.required ? (true as const) : undefined,
   };
 }

@@ -8,6 +8,10 @@ export interface FieldPresentation {
   readOnly: boolean;
   error?: string;
   isModified: boolean;
+  /** Marked as required (the prop, else the validators' REQUIRED issue of a missing value). */
+  required: boolean;
+  /** "<store>:<record id>" of the bound record. */
+  record?: string;
   /** The tooltip of the field block: the lock reason, else the `readOnlyReason` prop. */
   tooltip?: string;
   hidden: boolean;
@@ -27,6 +31,7 @@ export function useFieldPresentation(props: {
   readOnlyReason?: string;
   error?: string;
   isModified?: boolean;
+  required?: boolean;
 }): FieldPresentation {
   const state = useFormField(props.field);
   const ids = useFieldIds();
@@ -37,6 +42,8 @@ export function useFieldPresentation(props: {
     readOnly: props.readOnly === true || state.disabled,
     error: error || undefined,
     isModified: props.isModified ?? (!error && state.isModified),
+    required: props.required ?? state.required,
+    record: state.record,
     tooltip: state.readOnlyReason ?? props.readOnlyReason,
     hidden: state.hidden,
     ids,

@@ -16,4 +16,6 @@ export interface FieldControlProps<V = unknown> {
   /** Grid rows (multi-line controls only). */
   rowSpan?: number;
   isModified?: boolean;
+  /** Marks the field as required; by default, when the validators require it and it is missing. */
+  required?: boolean;
 }

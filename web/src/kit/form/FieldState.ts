@@ -9,6 +9,10 @@ export interface FieldState {
   onChange: (value: unknown) => void;
   /** The message of the field's first validation error. */
   error?: string;
+  /** The validators require the field and it is missing: marked before any save. */
+  required: boolean;
+  /** "<store>:<record id>" of the bound record, which the save's refusal names to focus the field. */
+  record?: string;
   /** The field differs from the record's pre-edit copy. */
   isModified: boolean;
   disabled: boolean;

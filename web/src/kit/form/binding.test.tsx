@@ -12,6 +12,7 @@ import { AccessLevel } from './AccessLevel';
 import { FLUSH_PENDING_EDITS_EVENT } from './FLUSH_PENDING_EDITS_EVENT';
 import { flushPendingEdits } from './flushPendingEdits';
 import { FormProvider } from './FormProvider';
+import { installStoreMessageBoxes } from '../dialogs/installStoreMessageBoxes';
 import { SheetContextProvider } from './SheetContextProvider';
 import { useFlushPendingEdits } from './useFlushPendingEdits';
 
@@ -203,5 +204,45 @@ describe('render counts', () => {
     // An edit that changes nothing re-renders nothing.
     act(() => clients().updateItemLocally('c1', { Field7: 'changed' }));
     expect(renders.size).toBe(0);
+  });
+});
+
+describe('required fields', () => {
+  it('marks a field the validators require while it is missing, before any save, and names its record', () => {
+    const id = getStoreByName('legalEntity')!.createItemLocally({});
+    const view = mount(
+      <FormProvider storeName="legalEntity" itemId={id}>
+        <TextInput field="Name" />
+        <TextInput field="Siret" />
+      </FormProvider>,
+    );
+    const frame = (field: string) => view.querySelector<HTMLElement>(`[data-field="${field}"]`)!;
+    expect(frame('Name').hasAttribute('data-required')).toBe(true);
+    expect(frame('Name').querySelector('label')!.textContent).toMatch(/ \*$/);
+    expect(input(view, 'Name').getAttribute('aria-required')).toBe('true');
+    expect(frame('Siret').hasAttribute('data-required')).toBe(false);
+    expect(input(view, 'Siret').hasAttribute('aria-required')).toBe(false);
+    expect(frame('Name').dataset.record).toBe(`legalEntity:${id}`);
+    type(input(view, 'Name'), 'Chauffage Durand');
+    blur(input(view, 'Name'));
+    expect(frame('Name').hasAttribute('data-required')).toBe(false);
+  });
+
+  it('puts the focus on the first field a refused save names once its message is closed', async () => {
+    installStoreMessageBoxes();
+    const id = getStoreByName('legalEntity')!.createItemLocally({});
+    const view = mount(
+      <FormProvider storeName="legalEntity" itemId={id}>
+        <TextInput field="Siret" />
+        <TextInput field="Name" />
+      </FormProvider>,
+    );
+    await act(async () => {
+      expect((await getStoreByName('legalEntity')!.save(id)).status).toBe('invalid');
+    });
+    const ok = [...document.querySelectorAll<HTMLButtonElement>('[role=dialog] button')].find((b) => b.textContent === 'OK')!;
+    expect(document.activeElement).not.toBe(input(view, 'Name'));
+    act(() => ok.click());
+    expect(document.activeElement).toBe(input(view, 'Name'));
   });
 });

@@ -43,6 +43,14 @@ export function useFormField(field?: string): FieldState {
     return first?.message;
   };
   const error = useSyncExternalStore(subscribeValidation, readError, readError);
+  // The record is validated as it is made and at every edit: a required field still missing
+  // carries its REQUIRED issue from the start, before any save.
+  const readRequired = () => {
+    if (!watched) return false;
+    const errors = store!.getFieldValidation(id!, field!)?.errors as { code?: string }[] | undefined;
+    return errors?.some((e) => e?.code === 'REQUIRED') ?? false;
+  };
+  const required = useSyncExternalStore(subscribeValidation, readRequired, readRequired);
 
   // Labels and lock reasons follow the interface language.
   const language = useInterfaceLanguage();
@@ -63,7 +71,7 @@ export function useFormField(field?: string): FieldState {
   );
 
   if (!bound) {
-    return { connected: false, label: '', value: undefined, onChange: ignore, isModified: false, disabled: false, hidden: false };
+    return { connected: false, label: '', value: undefined, onChange: ignore, isModified: false, required: false, disabled: false, hidden: false };
   }
   return {
     connected: true,
@@ -71,6 +79,8 @@ export function useFormField(field?: string): FieldState {
     value,
     onChange,
     error: error || undefined,
+    required,
+    record: storeName && id !== undefined ? `${storeName}:${id}` : undefined,
     isModified,
     disabled: access.level !== AccessLevel.Modify,
     hidden: sheetHidden || access.level === AccessLevel.None,
