@@ -35,15 +35,17 @@ describe('the shipped guide and notes', () => {
     await page.screenshot({ path: `${SHOTS}/guide-first-page.png` });
 
     await guide.getByPlaceholder('Rechercher un document...').fill('facture');
-    await expect.poll(() => guide.locator('[data-folder]').evaluateAll((n) => n.map((x) => x.getAttribute('data-folder')))).toEqual(['7 - Factures', '13 - Achats']);
+    await expect.poll(() => guide.locator('[data-folder]').evaluateAll((n) => n.map((x) => x.getAttribute('data-folder')))).toEqual(['4 - Contrats', '6 - Devis', '7 - Factures', '13 - Achats']);
     expect(await guide.locator('[data-doc]').evaluateAll((n) => n.map((x) => x.textContent))).toEqual([
+      'Créer, facturer et résilier un contrat',
+      'Commander, facturer et livrer un devis',
       'Trouver une facture',
       "Les factures d'un client",
       "La fiche d'une facture et ses avoirs",
       'Les bons de livraison',
       'Les factures fournisseur',
     ]);
-    await guide.locator('[data-doc] [role=button]').nth(2).click();
+    await guide.locator('[data-doc] [role=button]').nth(4).click();
     await guide.getByTestId('doc-column').getByRole('heading', { name: 'Comment faire', exact: true }).waitFor();
     // The page's picture, compiled into the built page, loads and shows.
     const picture = guide.locator('img.doc-picture').first();
