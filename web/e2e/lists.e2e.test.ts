@@ -149,6 +149,22 @@ describe('list toolbars', () => {
     expect(['add', 'save', 'crossOut'].filter((id) => ids.includes(id))).toEqual(offered);
   });
 
+  it('offers "Deplacer dans le planning" while an appointment\'s start is the current cell, and opens the planning on it', async () => {
+    await openTab('appointments');
+    await list('appointment').locator('[data-mode-button="cells"]').click();
+    const start = list('appointment').locator('td[data-field="StartDatetime"]').first();
+    await start.click();
+    const move = list('appointment').locator('[data-bulk-edit-bar] [data-action-id="open-calendar"] button');
+    await move.waitFor();
+    expect(await move.getAttribute('title')).toBe('Deplacer dans le planning');
+    expect(await move.isDisabled()).toBe(false);
+    await move.click();
+    await expect.poll(() => h.page.evaluate(() => (globalThis as unknown as ListsWindow).listsHarness.activeTabId())).toBe('planning');
+    const tabs = await h.page.evaluate(() => (globalThis as unknown as ListsWindow).listsHarness.tabs());
+    h.page.evaluate(() => (globalThis as unknown as ListsWindow).listsHarness.closeTab('planning')).catch(() => undefined);
+    expect(tabs.map((t) => t.id)).toContain('planning');
+  });
+
   it('disables a toolbar action the lock machine refuses, with its reason as tooltip', async () => {
     await openTab('clients');
     const id = await h.page.evaluate(() => {

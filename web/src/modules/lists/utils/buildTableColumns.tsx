@@ -9,6 +9,8 @@ import { upperFirst } from '../../../utils/upperFirst';
 import type { CellResolver } from '../../tables/cells/CellResolver';
 import type { CellTemplate } from '../../tables/cells/CellTemplate';
 import { resolveCellTemplate } from '../../tables/cells/cellTemplateRegistry';
+import type { BannerButton } from '../../tables/columns/BannerButton';
+import { resolveBannerButton } from '../../tables/columns/bannerButtonRegistry';
 import { resolveCellEditor } from '../../tables/editing/cellEditorRegistry';
 import { resolveEditablePredicate, resolveSuggestionsProvider } from '../../tables/editing/columnBehaviours';
 import type { TableColumn } from '../../tables/columns/TableColumn';
@@ -39,6 +41,13 @@ function behaviourOf<T>(ref: unknown, resolve: (name: string) => T | undefined):
   if (typeof name === 'string') return resolve(name);
   if (typeof predicate === 'string') return resolve(predicate);
   return undefined;
+}
+
+/** A column's banner buttons: given as buttons by a screen, or named by a catalogue. */
+function bannerButtonsOf(buttons: unknown): TableColumn['bannerButtons'] {
+  if (!Array.isArray(buttons) || buttons.length === 0) return undefined;
+  const resolved = buttons.flatMap((b: unknown) => (typeof b === 'string' ? (resolveBannerButton(b) ?? []) : b && typeof b === 'object' ? [b as BannerButton] : []));
+  return resolved.length > 0 ? resolved : undefined;
 }
 
 function isEmptyId(value: unknown): boolean {
@@ -133,14 +142,14 @@ export function buildTableColumns(source: ColumnSource, visibleColumns: readonly
         typeof column.cellEditor === 'function'
           ? (column.cellEditor as TableColumn['cellEditor'])
           : column.cellEditor && typeof column.cellEditor === 'object'
-            ? resolveCellEditor((column.cellEditor as BehaviourRef<string>).name)
+            ? resolveCellEditor((column.cellEditor as BehaviourRef<string>).name, (column.cellEditor as BehaviourRef<string>).argument)
             : undefined,
       instantCommit: column.instantCommit,
       suggestionsProvider:
         typeof column.suggestionsProvider === 'function'
           ? (column.suggestionsProvider as TableColumn['suggestionsProvider'])
           : behaviourOf(column.suggestionsProvider, resolveSuggestionsProvider),
-      bannerButtons: Array.isArray(column.bannerButtons) && typeof column.bannerButtons[0] === 'object' ? (column.bannerButtons as TableColumn['bannerButtons']) : undefined,
+      bannerButtons: bannerButtonsOf(column.bannerButtons),
       fkSource,
       relationWatch,
     };
