@@ -4,7 +4,7 @@
 # Expects `work` (a scratch folder the caller removes) and the devserver's path as $1.
 password=$(od -An -N12 -tx1 /dev/urandom | tr -d ' \n')
 VORLANE_DEV_DEMO_PASSWORD="$password" "$1" --port 0 --db :memory: --demo none --threads 2 \
-  --origin vorlane://localhost >"$work/server.out" 2>"$work/server.err" &
+  >"$work/server.out" 2>"$work/server.err" &
 server=$!
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$work"' EXIT
 port=

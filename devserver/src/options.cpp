@@ -4,11 +4,14 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "vorlane/desktop/app_origin.hpp"
+
 namespace vorlane::devserver {
 
+// The page's development and preview servers, and the desktop host's own origin.
 std::vector<std::string> defaultOrigins() {
   return {"http://localhost:5173", "http://127.0.0.1:5173", "http://localhost:4173", "http://127.0.0.1:4173",
-          "vorlane://app"};
+          vorlane::desktop::kAppOrigin};
 }
 
 std::string defaultDbPath() {

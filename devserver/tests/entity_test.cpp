@@ -7,6 +7,7 @@
 #include <set>
 
 #include "server_fixture.hpp"
+#include "vorlane/desktop/app_origin.hpp"
 #include "vorlane/model/value.hpp"
 #include "vorlane/relations/config.hpp"
 
@@ -531,10 +532,10 @@ TEST_F(EntityApi, BearerJsonAndCorsChecks) {
                                        {{"Authorization", "Bearer " + kToken}, {"Origin", "http://evil.example"}});
   EXPECT_EQ(other.header("Access-Control-Allow-Origin"), nullptr);
   HttpResponse preflight = server_.request("OPTIONS", "/api/client", "",
-                                           {{"Origin", "vorlane://app"}, {"Access-Control-Request-Method", "PATCH"},
+                                           {{"Origin", vorlane::desktop::kAppOrigin}, {"Access-Control-Request-Method", "PATCH"},
                                             {"Access-Control-Request-Headers", "authorization, content-type, x-signalr-connectionid"}});
   EXPECT_EQ(preflight.status, 204);
-  EXPECT_EQ(*preflight.header("Access-Control-Allow-Origin"), "vorlane://app");
+  EXPECT_EQ(*preflight.header("Access-Control-Allow-Origin"), vorlane::desktop::kAppOrigin);
   EXPECT_EQ(*preflight.header("Access-Control-Allow-Headers"), "authorization, content-type, x-signalr-connectionid");
   EXPECT_NE(preflight.header("Access-Control-Allow-Methods")->find("PATCH"), std::string::npos);
   EXPECT_EQ(server_.request("OPTIONS", "/api/client", "", {{"Origin", "http://evil.example"}, {"Access-Control-Request-Method", "GET"}}).status, 403);

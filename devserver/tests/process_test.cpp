@@ -18,6 +18,7 @@
 
 #include "devserver_binary.hpp"
 #include "http_client.hpp"
+#include "vorlane/desktop/app_origin.hpp"
 #include "vorlane/model/value.hpp"
 
 extern char** environ;
@@ -172,6 +173,30 @@ TEST(DevserverProcess, GeneratedDemoPasswordsGoToAnOwnerOnlyFileNotToTheLog) {
   close(c.out);
   close(c.err);
   std::filesystem::remove_all(dir);
+}
+
+// The run command starts the devserver with no --origin: the desktop host's page must pass
+// the sign-in's preflight all the same, and an origin nobody listed must not.
+TEST(DevserverProcess, WithoutOriginFlagsTheDesktopHostsOriginPassesThePreflight) {
+  Child c = spawnDevserver({"--port", "0", "--db", ":memory:", "--demo", "none"});
+  std::smatch m;
+  const std::string line = readLine(c.out);
+  ASSERT_TRUE(std::regex_match(line, m, std::regex(R"(listening on http://127\.0\.0\.1:(\d+))"))) << line;
+  const auto port = static_cast<uint16_t>(std::stoi(m[1]));
+  const auto preflight = [port](const std::string& origin) {
+    return httpRequest(port, "OPTIONS", "/auth/api/auth/login", "",
+                       {{"Origin", origin}, {"Access-Control-Request-Method", "POST"},
+                        {"Access-Control-Request-Headers", "content-type"}});
+  };
+  // Checked without an ASSERT, which would leave the child running (and CTest waiting on it).
+  HttpResponse host = preflight(vorlane::desktop::kAppOrigin);
+  EXPECT_EQ(host.status, 204);
+  const std::string* allowed = host.header("Access-Control-Allow-Origin");
+  EXPECT_EQ(allowed ? *allowed : "(none)", vorlane::desktop::kAppOrigin);
+  for (const char* other : {"vorlane://app", "http://evil.example"}) EXPECT_EQ(preflight(other).status, 403) << other;
+  kill(c.pid, SIGTERM);
+  EXPECT_EQ(waitExit(c.pid), 0);
+  close(c.out);
 }
 
 TEST(DevserverProcess, RejectsBadFlagWithUsage) {

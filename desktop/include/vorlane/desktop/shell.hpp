@@ -9,15 +9,12 @@
 #include <set>
 #include <string>
 
+#include "vorlane/desktop/app_origin.hpp"
 #include "vorlane/desktop/commands.hpp"
 #include "vorlane/desktop/context.hpp"
 #include "vorlane/desktop/platform.hpp"
 
 namespace vorlane::desktop {
-
-// The scheme and host under which the page is served: "vorlane://localhost/index.html".
-inline constexpr const char* kAppScheme = "vorlane";
-inline constexpr const char* kAppOrigin = "vorlane://localhost";
 
 // Events the shell sends to pages.
 inline constexpr const char* kResizedEvent = "vorlane://resize";
