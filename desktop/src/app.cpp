@@ -1,6 +1,8 @@
 // Program entry: the application context is built on a thread of its own with an 8 MiB stack,
 // then the platform's shell runs with it. VORLANE_BUSINESS_API_URL and VORLANE_AUTH_API_URL
 // point the page at local services (the demo server); only addresses on this machine.
+// --automation lets a WebDriver client drive the windows (the end-to-end tests); without it
+// the program refuses to be driven.
 #include <pthread.h>
 
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "vorlane/desktop/manifest.hpp"
@@ -39,9 +42,45 @@ void* buildContext(void* arg) {
   return nullptr;
 }
 
+constexpr const char* kUsage =
+    "usage: vorlane [--automation] [--help] [--version]\n"
+    "  Opens the Vorlane2 desktop window (a second start brings the running one forward).\n"
+    "  --automation  lets a WebDriver client (WebKitWebDriver) drive the windows, for\n"
+    "                end-to-end tests; a normal start refuses it.\n"
+    "  Environment: VORLANE_BUSINESS_API_URL and VORLANE_AUTH_API_URL point the page at\n"
+    "  services on this machine (the demo server).\n";
+
+struct ProgramOptions {
+  bool automation = false;
+  std::optional<int> exitNow;  // --help, --version or a bad argument: the status to exit with
+};
+
+ProgramOptions readProgramOptions(int argc, char** argv) {
+  ProgramOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--automation") {
+      options.automation = true;
+    } else if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      options.exitNow = 0;
+    } else if (arg == "--version") {
+      std::printf("vorlane %s\n", ApplicationConfiguration{}.version.c_str());
+      options.exitNow = 0;
+    } else {
+      std::fprintf(stderr, "vorlane: unknown argument %s\n%s", argv[i], kUsage);
+      options.exitNow = 2;
+    }
+    if (options.exitNow) break;
+  }
+  return options;
+}
+
 }  // namespace
 
-int runApplication() {
+int runApplication(int argc, char** argv) {
+  const ProgramOptions options = readProgramOptions(argc, argv);
+  if (options.exitNow) return *options.exitNow;
   startupMark("main");
   ContextJob job;
   pthread_attr_t attr;
@@ -66,6 +105,7 @@ int runApplication() {
     return 2;
   }
   job.context->documentStartScript = *roots;
+  job.context->automation = options.automation;
   // The set-up step registers the vault, then the updater, with the settings of the context.
   setVaultHook([](Shell& shell, const std::string& saltPath) { return registerVault(shell, saltPath, desktopSecretService()); });
   setUpdaterHook([](Shell& shell, const std::string&) -> Status {

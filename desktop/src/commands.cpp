@@ -163,8 +163,10 @@ bool dispatchAppCommand(CommandCall&& call, const AppCommandServices& services) 
   void (*body)(CommandCall, const AppCommandServices&) = nullptr;
   if (call.name.size() == 12 && call.name == "print_silent") body = printSilentBody;
   else if (call.name.size() == 13 && call.name == "list_printers") body = listPrintersBody;
+  else if (call.name == "set_interface_language") body = setInterfaceLanguageBody;
   if (!body) return false;
-  // Printing reads a page's content and reaches the printers: never for a remote page.
+  // Printing reads a page's content and reaches the printers, the language is the app's own:
+  // never for a remote page.
   if (!call.localPage) {
     call.responder.reject("Command " + call.name + " not allowed by ACL");
     return true;
@@ -173,7 +175,7 @@ bool dispatchAppCommand(CommandCall&& call, const AppCommandServices& services) 
   return true;
 }
 
-std::vector<std::string> appCommandNames() { return {"list_printers", "print_silent"}; }
+std::vector<std::string> appCommandNames() { return {"list_printers", "print_silent", "set_interface_language"}; }
 
 std::vector<std::string> CommandRouter::registeredCommands() const {
   std::vector<std::string> names = appCommandNames();

@@ -142,6 +142,10 @@ class GtkPlatform final : public Platform {
     g_application_quit(G_APPLICATION(app_));
   }
   Result<std::vector<PrinterInfo>> enumeratePrinters() override { return enumerateCupsPrinters(); }
+  void setPreferredLanguages(const std::vector<std::string>& languages) override {
+    languages_ = languages;
+    if (webContext_) applyLanguages();
+  }
 
   int run(std::function<void(Shell&)> ready);
   void windowGone(const std::string& label) {
@@ -157,11 +161,14 @@ class GtkPlatform final : public Platform {
   Shell* shell() { return shell_.get(); }
   WebKitWebContext* webContext() { return context(); }
   GtkApplication* app() { return app_; }
+  bool automation() const { return context_.automation; }
 
  private:
   WebKitWebContext* context();
+  void applyLanguages();
   static void serve(WebKitURISchemeRequest* request, gpointer self);
   static void onActivate(GApplication*, gpointer self);
+  static void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gpointer self);
 
   ApplicationContext context_;
   GtkApplication* app_ = nullptr;
@@ -169,6 +176,7 @@ class GtkPlatform final : public Platform {
   std::unique_ptr<Shell> shell_;
   std::map<std::string, std::unique_ptr<GtkNativeWindow>> windows_;
   std::function<void(Shell&)> ready_;
+  std::vector<std::string> languages_;
   bool started_ = false;
   bool restart_ = false;
   int exitCode_ = 0;
@@ -219,8 +227,11 @@ GtkNativeWindow::GtkNativeWindow(GtkPlatform& platform, const WindowConfig& conf
   g_signal_connect(content, "script-message-with-reply-received::vorlane", G_CALLBACK(onMessage), this);
   webkit_user_content_manager_register_script_message_handler_with_reply(content, "vorlane", nullptr);
 
+  // Under automation every window's view is one the WebDriver client sees and drives (the
+  // property can only be given when the view is made).
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", platform.webContext(),
-                                       "user-content-manager", content, nullptr));
+                                       "user-content-manager", content, "is-controlled-by-automation",
+                                       platform.automation() ? TRUE : FALSE, nullptr));
   g_object_unref(content);
   WebKitSettings* settings = webkit_web_view_get_settings(view_);
   webkit_settings_set_enable_developer_extras(settings, config.devtools.value_or(false));
@@ -457,11 +468,41 @@ WebKitWebContext* GtkPlatform::context() {
                                        : webkit_website_data_manager_new_ephemeral();
   webContext_ = webkit_web_context_new_with_website_data_manager(data);
   g_object_unref(data);
+  if (context_.automation) {
+    webkit_web_context_set_automation_allowed(webContext_, TRUE);
+    g_signal_connect(webContext_, "automation-started", G_CALLBACK(onAutomationStarted), this);
+  }
+  if (!languages_.empty()) applyLanguages();
   webkit_web_context_register_uri_scheme(webContext_, kAppScheme, serve, this, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(webContext_);
   webkit_security_manager_register_uri_scheme_as_secure(security, kAppScheme);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kAppScheme);
   return webContext_;
+}
+
+void GtkPlatform::applyLanguages() {
+  std::vector<const char*> list;
+  for (const std::string& language : languages_) list.push_back(language.c_str());
+  list.push_back(nullptr);
+  webkit_web_context_set_preferred_languages(webContext_, list.data());
+}
+
+// A WebDriver session drives the main window: its view is the session's first browsing
+// context, and the windows the page opens later are listed beside it.
+void GtkPlatform::onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
+  auto* platform = static_cast<GtkPlatform*>(self);
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, platform->context_.configuration.productName.c_str());
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  std::fprintf(stderr, "automation: a WebDriver session started\n");
+  g_signal_connect(session, "create-web-view", G_CALLBACK(+[](WebKitAutomationSession*, gpointer data) -> WebKitWebView* {
+    auto* p = static_cast<GtkPlatform*>(data);
+    auto* main = dynamic_cast<GtkNativeWindow*>(p->window("main"));
+    if (!main) return nullptr;
+    main->show();
+    return main->view();
+  }), platform);
 }
 
 // From this size on an asset is decompressed while it is read rather than before.
@@ -663,6 +704,16 @@ int GtkPlatform::run(std::function<void(Shell&)> ready) {
   char self[4096];
   const ssize_t selfLength = readlink("/proc/self/exe", self, sizeof self - 1);
   self[selfLength > 0 ? selfLength : 0] = '\0';
+  // WebKit opens its remote inspector (which WebKitWebDriver connects to) on the address in
+  // these variables as soon as it starts: a normal start closes that door before any WebKit
+  // call, and says so once, so that a WebDriver client finds nothing to connect to.
+  if (!context_.automation) {
+    for (const char* variable : {"WEBKIT_INSPECTOR_SERVER", "WEBKIT_INSPECTOR_HTTP_SERVER"}) {
+      if (!g_getenv(variable)) continue;
+      std::fprintf(stderr, "automation refused: %s is set but this start has no --automation switch\n", variable);
+      g_unsetenv(variable);
+    }
+  }
   ready_ = std::move(ready);
   shell_ = std::make_unique<Shell>(*this, context_);
   app_ = gtk_application_new(context_.configuration.identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS);

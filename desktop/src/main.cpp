@@ -1,4 +1,4 @@
 // Program entry of the desktop host.
 #include "vorlane/desktop/shell.hpp"
 
-int main() { return vorlane::desktop::runApplication(); }
+int main(int argc, char** argv) { return vorlane::desktop::runApplication(argc, argv); }

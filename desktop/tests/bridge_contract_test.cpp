@@ -102,8 +102,10 @@ class FakePlatform final : public Platform {
   void exitApplication(int) override {}
   void restartApplication() override { ++restarts; }
   Result<std::vector<PrinterInfo>> enumeratePrinters() override { return std::vector<PrinterInfo>{{"PDF", true}}; }
+  void setPreferredLanguages(const std::vector<std::string>& given) override { languages = given; }
 
   json saveAnswer = nullptr;
+  std::vector<std::string> languages;
   std::vector<std::string> opened;
   int restarts = 0;
 
@@ -245,6 +247,7 @@ std::vector<PageCall> pageCalls(const std::string& snapshot, const std::string& 
       {"AppRoot", "window|show", json::object()},
       {"AppRoot", "window|set_focus", json::object()},
       {"WindowTitleBar", "app|version", json::object()},
+      {"followHostLanguage", "set_interface_language", {{"language", "es"}}},
       {"WindowTitleBar", "window|is_maximized", json::object()},
       {"WindowTitleBar", "window|minimize", json::object()},
       {"WindowTitleBar", "window|unmaximize", json::object()},
@@ -311,6 +314,22 @@ TEST_F(Bridge, EveryCallOfThePageIsAnsweredWithItsManifestType) {
   EXPECT_EQ(platform.opened, std::vector<std::string>{"https://example.org/"});
   EXPECT_EQ(platform.restarts, 1);
   EXPECT_GE(covered.size(), 40u);
+}
+
+// The interface language rules the web views' forms of dates and numbers: each of the page's
+// languages gives its country's tag, anything else is refused and changes nothing.
+TEST_F(Bridge, TheInterfaceLanguageBecomesTheWebViewsLanguage) {
+  // In order: a refused language leaves the last one given.
+  struct Case { const char* language; bool ok; std::vector<std::string> tags; };
+  const Case cases[] = {{"fr", true, {"fr-FR"}},  {"en", true, {"en-GB"}},  {"es", true, {"es-ES"}},
+                        {"de", false, {"es-ES"}}, {"FR", false, {"es-ES"}}, {"", false, {"es-ES"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    const Answer a = call("set_interface_language", {{"language", c.language}});
+    EXPECT_EQ(a.ok, c.ok) << a.refusal;
+    if (!c.ok) EXPECT_NE(a.refusal.find("unknown interface language"), std::string::npos) << a.refusal;
+    EXPECT_EQ(platform.languages, c.tags);
+  }
 }
 
 // One wrong argument of each kind the manifest has: the refusal names the argument and the

@@ -64,8 +64,8 @@ struct AppCommandServices {
   std::chrono::nanoseconds printTimeout = kPrintAnswerTimeout;
 };
 
-// The program's own commands: "print_silent" and "list_printers". Returns false, answering
-// nothing, for every other name.
+// The program's own commands: "print_silent", "list_printers" and "set_interface_language".
+// Returns false, answering nothing, for every other name.
 bool dispatchAppCommand(CommandCall&& call, const AppCommandServices& services);
 
 // The names dispatchAppCommand takes.
@@ -74,6 +74,9 @@ std::vector<std::string> appCommandNames();
 // The bodies of those commands (printing.cpp), run on a worker.
 void listPrintersBody(CommandCall call, const AppCommandServices& services);
 void printSilentBody(CommandCall call, const AppCommandServices& services);
+// (interface_language.cpp) The interface language ("fr", "en" or "es") handed to the web
+// views, as its country's tag; anything else is refused.
+void setInterfaceLanguageBody(CommandCall call, const AppCommandServices& services);
 
 class CommandRouter {
  public:

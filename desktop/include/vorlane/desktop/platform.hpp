@@ -90,6 +90,9 @@ class Platform {
   virtual void restartApplication() = 0;
   // The system's printers; blocks, and may be called from any thread but the interface's.
   virtual Result<std::vector<PrinterInfo>> enumeratePrinters() = 0;
+  // The languages the web views format dates and numbers in (and check spelling in), best
+  // first, as BCP 47 tags ("fr-FR"): the interface language, which the page hands over.
+  virtual void setPreferredLanguages(const std::vector<std::string>& languages) { (void)languages; }
 };
 
 }  // namespace vorlane::desktop

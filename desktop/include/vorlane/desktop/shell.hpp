@@ -89,8 +89,9 @@ class Shell {
   std::set<std::string> allowedWrites_;
 };
 
-// Program entry: builds the context on its own thread, then runs the platform's shell.
-int runApplication();
+// Program entry: reads the command line (--automation, --help, --version), builds the context
+// on its own thread, then runs the platform's shell.
+int runApplication(int argc, char** argv);
 
 // Implemented by the platform backend: runs the event loop until the application exits.
 // `ready` (tests) runs on the user-interface thread once the set-up step is done.

@@ -7,6 +7,7 @@ import { type ComponentType, StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { initI18n, loadScreenTexts } from '../../modules/i18n/i18n';
 import { syncCoreLanguage } from '../../modules/i18n/syncCoreLanguage';
+import { followHostLanguage } from '../../modules/i18n/utils/followHostLanguage';
 import { followOtherWindowsLanguage } from '../../modules/i18n/utils/followOtherWindowsLanguage';
 import { applyAppearance, readAppearance } from '../../modules/theme/utils/appearance';
 import { followOtherWindowsAppearance } from '../../modules/theme/utils/themeChoice';
@@ -63,6 +64,7 @@ export async function startPage(services?: Promise<unknown>): Promise<void> {
   const [Root] = await Promise.all([isPrintHostWindow() ? printHostRoot(texts) : appRoot(), texts, services]);
   syncCoreLanguage(i18next);
   followOtherWindowsLanguage(i18next);
+  followHostLanguage(i18next);
   createRoot(root).render(
     <StrictMode>
       <Root />

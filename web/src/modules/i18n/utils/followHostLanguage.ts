@@ -1,0 +1,20 @@
+import type { i18n } from 'i18next';
+import type { DesktopBridge } from '../../../utils/desktopBridge';
+import { SUPPORTED_LANGUAGES } from '../languages';
+
+/**
+ * In the desktop host, WebKit formats the date and number fields in the languages the host
+ * gives it, not in the page's: the interface language is handed over now and at each change,
+ * so that a French interface reads 25/12/2026 whatever the system's language.
+ */
+export function followHostLanguage(instance: i18n, bridge: DesktopBridge | undefined = window.__VORLANE__): () => void {
+  if (!bridge) return () => {};
+  const tell = (language: string) => {
+    if (!(SUPPORTED_LANGUAGES as readonly string[]).includes(language)) return;
+    // An older host without the command keeps the system's formats: nothing else depends on it.
+    bridge.invoke('set_interface_language', { language }).catch(() => {});
+  };
+  tell(instance.resolvedLanguage ?? instance.language);
+  instance.on('languageChanged', tell);
+  return () => instance.off('languageChanged', tell);
+}
