@@ -165,6 +165,17 @@ describe('list toolbars', () => {
     expect(tabs.map((t) => t.id)).toContain('planning');
   });
 
+  it('the appointment list duplicates, cashes and quotes one appointment at a time', async () => {
+    await openTab('appointments');
+    const ids = ['duplicate', 'createPaymentReceipt', 'createQuotation'];
+    const disabled = () => Promise.all(ids.map((id) => list('appointment').locator(`[data-table-actions] [data-action-id="${id}"] button`).isDisabled()));
+    const cells = list('appointment').locator('td[data-field="AppointmentNumber"]');
+    await cells.nth(1).waitFor();
+    await cells.nth(0).click();
+    await cells.nth(1).click({ modifiers: ['Control'] });
+    await expect.poll(disabled).toEqual([true, true, true]);
+  });
+
   it('disables a toolbar action the lock machine refuses, with its reason as tooltip', async () => {
     await openTab('clients');
     const id = await h.page.evaluate(() => {

@@ -615,6 +615,20 @@ describe('a planning campaign', () => {
     expect(await sheetOf('planning', here).locator('[data-sheet-action="cancel"]').count()).toBe(1);
     expect(workspace.pageErrors).toEqual([]);
   });
+
+  it.each([
+    ['generatePeriodic', 'periodic-generation-modal'],
+    ['generateCollectiveCampaign', 'collective-campaign-modal'],
+    ['generateCollectivePeriodic', 'collective-periodic-modal'],
+  ])('the list\'s %s opens its dialog, with no selection', async (action, dialog) => {
+    await page.evaluate(() => (globalThis as W).screens.openTabById('plannings'));
+    await planning().locator(`[data-action-id="${action}"] button`).click();
+    const shown = page.getByTestId(dialog);
+    await shown.waitFor();
+    expect(await page.getByText("Cette action n'est pas encore disponible.").count()).toBe(0);
+    await page.keyboard.press('Escape');
+    await shown.waitFor({ state: 'detached' });
+  });
 });
 
 describe('the list entries', () => {

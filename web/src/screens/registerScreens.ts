@@ -217,7 +217,13 @@ export function registerScreens(): void {
     const call = single(records);
     if (call) await (await Promise.all([import('./appointments/createAppointmentFromCall'), loadScreenTexts()]))[0].createAppointmentFromCall(call);
   });
-  // The planning list postpones appointments and cancels one campaign.
+  // The planning list opens the periodic and collective generation dialogs, postpones
+  // appointments and cancels one campaign.
+  listActionHandlers.register('planning', 'generatePeriodic', async () => (await Promise.all([import('./clients/openPeriodicGenerationModal'), loadScreenTexts()]))[0].openPeriodicGenerationModal());
+  const collectivePlanning = (run: (m: typeof import('./collectiveContracts/planning/openPlanningModals')) => void) => async () =>
+    run((await Promise.all([import('./collectiveContracts/planning/openPlanningModals'), loadScreenTexts()]))[0]);
+  listActionHandlers.register('planning', 'generateCollectiveCampaign', collectivePlanning((m) => m.openCollectiveCampaignModal()));
+  listActionHandlers.register('planning', 'generateCollectivePeriodic', collectivePlanning((m) => m.openCollectivePeriodicModal()));
   listActionHandlers.register('planning', 'postponeAppointments', async () => (await Promise.all([import('./planningCampaigns/planningActions'), loadScreenTexts()]))[0].openPostponeModal());
   listActionHandlers.register('planning', 'cancel', async (records) => {
     const planning = single(records);

@@ -78,8 +78,9 @@ const sheetAction = (ns: string, id: string, key: string, fr: string, icon: Icon
   a(id, fr, icon, { key: `${ns}:actions.${key}`, ...more });
 
 const a = (id: string, fr: string, icon: Icon, more: Partial<ActionSpec> = {}): ActionSpec => ({ id, key: id, fr, icon, ...more });
-const duplicate = a('duplicate', 'Dupliquer', Copy);
-const createPaymentReceipt = a('createPaymentReceipt', 'Créer un encaissement', Banknote);
+// An appointment is duplicated, cashed or quoted one at a time.
+const duplicate = a('duplicate', 'Dupliquer', Copy, { disabled: one() });
+const createPaymentReceipt = a('createPaymentReceipt', 'Créer un encaissement', Banknote, { disabled: one() });
 const clientAction = (id: string, key: string, fr: string, icon: Icon, lockAction: string, test?: (r: EntityRecord) => boolean) =>
   a(id, fr, icon, { key: `clientSheet:actions.${key}`, lockAction, disabled: one(test) });
 const collectiveAction = (id: string, key: string, fr: string, icon: Icon, more: Partial<ActionSpec> = {}) =>
@@ -199,7 +200,7 @@ const entries: [string, Entry][] = [
         a('searchSlot', 'Rechercher un créneau dans le planning', Search, { key: 'appointmentSheet:planning.searchSlot', disabled: one() }),
         a('createBulkUnavailabilities', 'Créer des indisponibilités', CalendarX),
         a('routeOptimization', 'Optimiser la tournée', Route, { disabled: always }),
-        a('createQuotation', 'Créer un devis', FileText),
+        a('createQuotation', 'Créer un devis', FileText, { disabled: one() }),
       ],
     },
   ],
