@@ -53,6 +53,14 @@ async function openModule(page, name) {
   await still(page);
 }
 
+/** Opens a module that sits in a box of the board. */
+async function openBoxModule(page, box, name) {
+  await board(page);
+  await page.getByTestId('navigation-board').getByText(box, { exact: true }).click();
+  await page.getByText(name, { exact: true }).last().click();
+  await still(page);
+}
+
 /** Below the tab strip: the list's bar and its first rows, or a sheet's banner and first sections. */
 const band = (height, y = 40) => ({ x: 0, y, width: GUIDE_VIEWPORT.width, height });
 
@@ -85,7 +93,7 @@ const sheet = (module, text, tab, height = 460) => async ({ page }) => {
 
 /** The dialog a sheet's button opens, cropped to the dialog. */
 async function dialogOf(page, button) {
-  await page.getByRole('button', { name: button, exact: true }).last().click();
+  await page.locator(`[aria-label="${button}"]:visible, [title="${button}"]:visible`).last().click();
   const dialog = page.getByRole('dialog').last();
   await dialog.waitFor();
   await still(page);
@@ -147,13 +155,14 @@ export const GUIDE_SHOTS = [
   {
     file: '2 - Clients/images/ajouter-un-site.png',
     async take({ page }) {
+      await openSheet(page, 'Clients', 'Roux Sophie');
+      await sheetTab(page, 'sites');
       return dialogOf(page, 'Ajouter un site');
     },
   },
   {
     file: '3 - Sites et appareils/images/parc-du-client.png',
     async take({ page }) {
-      await page.keyboard.press('Escape');
       await openSheet(page, 'Clients', 'Bertrand Marie');
       await sheetTab(page, 'parc');
       return band(420);
@@ -162,6 +171,8 @@ export const GUIDE_SHOTS = [
   {
     file: '3 - Sites et appareils/images/ajouter-un-appareil.png',
     async take({ page }) {
+      await openSheet(page, 'Clients', 'Bertrand Marie');
+      await sheetTab(page, 'parc');
       return dialogOf(page, 'Ajouter');
     },
   },
@@ -196,13 +207,49 @@ export const GUIDE_SHOTS = [
       return band(560);
     },
   },
-  { file: '6 - Devis/images/fiche-devis.png', take: sheet('Devis', undefined, undefined, 480) },
+  { file: '6 - Devis/images/fiche-devis.png', take: sheet('Devis', 'D2026900', undefined, 480) },
   {
     file: '6 - Devis/images/lignes-du-devis.png',
     async take({ page }) {
       await page.getByRole('button', { name: 'Lignes du devis' }).first().click();
       await still(page);
       return band(760);
+    },
+  },
+  {
+    file: '6 - Devis/images/commandes-du-devis.png',
+    async take({ page }) {
+      await openSheet(page, 'Devis', 'D2026900');
+      return band(70, 30);
+    },
+  },
+  {
+    file: '6 - Devis/images/generer-les-achats.png',
+    async take({ page }) {
+      await page.locator('[title="Générer achats"]:visible, [aria-label="Générer achats"]:visible').first().click();
+      const dialog = page.getByRole('dialog').last();
+      await dialog.waitFor();
+      await still(page);
+      return dialog;
+    },
+  },
+  {
+    file: '9 - Impression et états/images/imprimer-la-selection.png',
+    async take({ page }) {
+      await openModule(page, 'Devis');
+      await page.locator('td[data-row-index="0"][data-column-index="0"]').first().click();
+      await page.locator('td[data-row-index="2"][data-column-index="0"]').first().click({ modifiers: ['Shift'] });
+      return dialogOf(page, 'Aperçu live');
+    },
+  },
+  {
+    file: '9 - Impression et états/images/apercu-d-un-etat.png',
+    async take({ page }) {
+      await page.getByRole('dialog').last().getByText('Liste des devis', { exact: true }).first().click();
+      await page.getByText('Aperçu —', { exact: false }).first().waitFor();
+      await still(page);
+      await page.waitForTimeout(1500);
+      return band(700);
     },
   },
   { file: '7 - Factures/images/fiche-facture.png', take: sheet('Factures', undefined, undefined, 480) },
@@ -225,5 +272,25 @@ export const GUIDE_SHOTS = [
   { file: '14 - Techniciens/images/fiche-indisponibilite.png', take: sheet('Indisponibilités techniciens', undefined, undefined, 320) },
   { file: '10 - Paramètres/images/fiche-agence.png', take: sheet('Agences', undefined, undefined, 420) },
   { file: '11 - Outils/images/page-des-outils.png', take: list('Outils', 520) },
+  {
+    file: '15 - Documentation/images/la-documentation.png',
+    async take({ page }) {
+      await openBoxModule(page, 'Dev & test', 'Documentation');
+      const guide = page.getByTestId('documentation-viewer');
+      await guide.getByPlaceholder('Rechercher un document...').fill('client');
+      await guide.locator('[data-doc]').filter({ hasText: 'Créer un client' }).first().locator('[role=button]').first().click();
+      await still(page);
+      return band(560);
+    },
+  },
+  {
+    file: '15 - Documentation/images/les-documents-des-regles.png',
+    async take({ page }) {
+      await openBoxModule(page, 'Dev & test', 'Use Cases');
+      await page.getByTestId('ucl-viewer').waitFor();
+      await still(page);
+      return band(560);
+    },
+  },
   { file: '10 - Paramètres/images/page-des-parametres.png', take: list('Paramètres', 520) },
 ];

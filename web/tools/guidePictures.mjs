@@ -7,7 +7,7 @@
 //
 //   node tools/guidePictures.mjs [--only TEXT] [--pages DIR] [--devserver BIN] [--port N]
 //
-// --only keeps the shots whose file name holds TEXT; --pages is the built page (dist-test by
+// --only keeps the shots whose file name holds TEXT (or one of several, comma-separated); --pages is the built page (dist-test by
 // default: bash scripts/build.sh --for-tests builds it, and the devserver). Chromium is
 // /usr/bin/chromium unless VORLANE_CHROMIUM says otherwise. Each picture is reduced to 256
 // colours when ImageMagick's convert is on the path.
@@ -69,14 +69,15 @@ function reduceColours(file) {
 }
 
 async function main() {
-  const only = option('only', '');
+  const wanted = option('only', '').split(',');
+  const asked = (shot) => wanted.some((text) => shot.file.includes(text));
   const pages = path.resolve(option('pages', path.join(webDir, 'dist-test')));
   const bin = path.resolve(option('devserver', path.join(webDir, '..', 'build/bin/vorlane-devserver')));
   const port = Number(option('port', '0')) || (await freePort());
   const password = randomBytes(12).toString('hex');
   // The shots that sign in always run; their pictures are saved only when asked for.
-  const shots = GUIDE_SHOTS.filter((shot) => shot.signsIn || shot.file.includes(only));
-  if (!shots.some((shot) => shot.file.includes(only))) throw new Error(`no shot's file holds "${only}"`);
+  const shots = GUIDE_SHOTS.filter((shot) => shot.signsIn || asked(shot));
+  if (!shots.some(asked)) throw new Error(`no shot's file holds any of "${wanted.join('", "')}"`);
 
   const server = await startDevserver(bin, pages, port, password);
   const browser = await chromium.launch({ executablePath: process.env.VORLANE_CHROMIUM ?? '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage', '--hide-scrollbars'] });
@@ -105,7 +106,7 @@ async function main() {
       mkdirSync(path.dirname(file), { recursive: true });
       try {
         const target = await shot.take(guide);
-        if (!shot.file.includes(only)) continue;
+        if (!asked(shot)) continue;
         // No tooltip of where the pointer last went, unless the shot shows one.
         if (!shot.keepPointer) await page.mouse.move(GUIDE_VIEWPORT.width - 2, GUIDE_VIEWPORT.height - 2);
         await page.waitForTimeout(300);
@@ -126,7 +127,7 @@ async function main() {
     await browser.close();
     server.stop();
   }
-  console.log(`${shots.filter((shot) => shot.file.includes(only)).length - failed} pictures, ${Math.round(total / 1024)} KB${failed ? `, ${failed} failed` : ''}`);
+  console.log(`${shots.filter(asked).length - failed} pictures, ${Math.round(total / 1024)} KB${failed ? `, ${failed} failed` : ''}`);
   if (failed) process.exitCode = 1;
 }
 
