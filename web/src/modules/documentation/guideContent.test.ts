@@ -3,7 +3,7 @@
 // order, its steps numbered and its "Voir aussi" naming pages that exist, every picture a page
 // names compiled in (and taken by tools/guidePictures.mjs), and a release note for the
 // version the build carries. A failing check names the pages at fault.
-import { readFileSync } from 'node:fs';
+import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { describe, expect, it } from 'vitest';
 import { marked, type Token } from 'marked';
@@ -86,6 +86,36 @@ const CHECKS: [string, () => unknown, unknown][] = [
   ['every section of the newest note has a kind badge', () =>
     level2(documentationLibrary().releaseNotes[0]!.raw).filter((h) => !['new', 'improve', 'fix', 'rework'].includes(parseSectionHeading(h).variant)), []],
 ];
+
+const repoRoot = path.resolve(__dirname, '../../../..');
+/** Whether a path of the checkout exists; a "*" in its last part matches any text. */
+function existsInCheckout(relative: string): boolean {
+  const full = path.join(repoRoot, relative);
+  if (!relative.includes('*')) return existsSync(full);
+  const pattern = new RegExp(`^${path.basename(full).split('*').map((part) => part.replace(/[.+?^${}()|[\]\\]/g, '\\$&')).join('.*')}$`);
+  return existsSync(path.dirname(full)) && readdirSync(path.dirname(full)).some((name) => pattern.test(name));
+}
+
+describe("the developers' guides", () => {
+  const guides = Object.entries(EMBEDDED_COLLECTIONS.devDocs).filter(([file]) => /\/dev-\d+-[^/]*\.md$/.test(file));
+
+  it('are listed in the rule viewer, under « Développement »', () => {
+    expect(guides.length).toBeGreaterThan(0);
+    const listed = documentationLibrary().uclDocs.filter((d) => d.module === 'Développement').map((d) => d.id);
+    expect(listed.sort()).toEqual(guides.map(([file]) => path.basename(file, '.md')).sort());
+  });
+
+  it('name only paths of the checkout that exist', () => {
+    const named = guides.flatMap(([file, raw]) =>
+      [...raw.matchAll(/`([^`]+)`/g)]
+        .flatMap((m) => m[1]!.split(/\s+/))
+        .filter((token) => /^(core|web|desktop|devserver|bench|scripts)\//.test(token) && !token.includes('<'))
+        .map((token) => ({ file: path.basename(file), token: token.replace(/[/,]+$/, '') })),
+    );
+    expect(named.length).toBeGreaterThan(0);
+    expect(named.filter(({ token }) => !existsInCheckout(token)).map(({ file, token }) => `${file} → ${token}`)).toEqual([]);
+  });
+});
 
 describe('the checks of the guide', () => {
   const page = (body: string) => `# Page\n\n## Objectif\nx\n\n## Comment faire\n1. ${body}\n`;
