@@ -385,8 +385,8 @@ describe('the bank deposit', () => {
     const [bank] = await page.evaluate(() => (globalThis as W).salesPieces.fetch('bank', 5));
     const client = String(invoiceModel.PayingClientId);
     const cheque = (values: Rec) => workspace.create('paymentReceipt', { VatId: vat, ClientId: client, AgencyId: agency, Type: 'C', Cancelled: false, ...values });
-    const a = await cheque({ Amount: 100, Date: '2019-03-10T00:00:00' });
-    const b = await cheque({ Amount: 50.5, Date: '2019-03-09T00:00:00' });
+    const a = await cheque({ Amount: 100, Date: '2019-03-10T00:00:00', ChequeNumber: 'NORD-1' });
+    const b = await cheque({ Amount: 50.5, Date: '2019-03-09T00:00:00', ChequeNumber: 'NORD-2' });
     const c = await cheque({ Amount: 20, Date: '2019-03-01T00:00:00', DepositDate: '2019-03-10T00:00:00' });
     const d = await cheque({ Amount: 7, Date: '2019-02-01T00:00:00' });
     const e = await cheque({ Amount: 8, Date: '2019-02-02T00:00:00' });
@@ -401,28 +401,43 @@ describe('the bank deposit', () => {
     const deposit = await local('bankDeposit', { Type: 'C', Date: '2019-03-10T00:00:00', AgencyId: agency, BankId: bank!.Id });
     const sheet = await openSheet('bankDeposit', deposit);
     const table = sheet.locator('[data-deposit-payments]');
-    const listed = async () => (await table.locator('[data-payment-row]').evaluateAll((rows) => rows.map((r) => r.getAttribute('data-payment-row')))).sort();
+    // The receipts in the lists' table: one row id per receipt, its tick box in the leading column.
+    const listed = async () => [...new Set(await table.locator('td[data-item-id]').evaluateAll((cells) => cells.map((c) => c.getAttribute('data-item-id'))))].sort();
+    const tick = (id: string) => table.locator(`td[data-item-id="${id}"] [data-payment-check]`);
+    const action = (id: string) => table.locator(`[data-action-id="${id}"] button`);
     await expect.poll(listed).toEqual([a, b, c, d, e].sort());
-    for (const id of [a, b, c]) await table.locator(`[data-payment-row="${id}"] [data-payment-check]`).check();
+    for (const id of [a, b, c]) await tick(id).check();
     await expect.poll(async () => [(await record('bankDeposit', deposit))!.PaymentNumber, (await record('bankDeposit', deposit))!.Amount]).toEqual([3, 170.5]);
-    await sheet.locator('[data-invert]').click();
-    const checked = async () => (await table.locator('[data-payment-row]:has([data-payment-check]:checked)').evaluateAll((rows) => rows.map((r) => r.getAttribute('data-payment-row')))).sort();
+    await action('invert').click();
+    const checked = async () => (await Promise.all([a, b, c, d, e].map(async (id) => ((await tick(id).isChecked()) ? id : null)))).filter((id) => id !== null).sort();
     await expect.poll(checked).toEqual([d, e].sort());
-    await sheet.locator('[data-invert]').click();
+    await action('invert').click();
     await expect.poll(checked).toEqual([a, b, c].sort());
+    // The payment receipt filters: "N° chèque" containing "NORD" keeps the two so numbered.
+    const builder = table.locator('[data-filter-builder]');
+    await builder.locator('> input').click();
+    await builder.locator('[data-filter-step="field"] button:not([disabled])', { hasText: 'N° chèque' }).first().click();
+    const operators = builder.locator('[data-filter-step="operator"] button');
+    if ((await operators.count()) > 0) await operators.first().click();
+    await builder.locator('> input').pressSequentially('NORD');
+    await builder.locator('> input').press('Enter');
+    await expect.poll(listed).toEqual([a, b].sort());
+    if (shots) await sheet.screenshot({ path: path.join(shots, 'bank-deposit-receipts-filtered.png') });
+    await builder.locator('[data-filter-chip] button').first().click();
+    await expect.poll(listed).toEqual([a, b, c, d, e].sort());
     await sheet.locator('[data-sheet-action="save"] button').click();
     await expect.poll(async () => (await Promise.all([a, b, c].map((id) => record('paymentReceipt', id)))).map((r) => r!.BankDepositId)).toEqual([deposit, deposit, deposit]);
     const server = await page.evaluate(() => (globalThis as W).salesPieces.fetch('paymentReceipt', 5000));
     expect(server.filter((r) => r.BankDepositId === deposit).map((r) => r.Id).sort()).toEqual([a, b, c].sort());
     // Saved, it lists its own receipts, without the selection actions, and keeps its totals.
     await expect.poll(listed).toEqual([a, b, c].sort());
-    expect(await sheet.locator('[data-selection-actions]').count()).toBe(0);
-    await table.locator(`[data-payment-row="${a}"] [data-payment-check]`).check();
+    expect(await action('invert').count()).toBe(0);
+    await tick(a).check();
     expect([(await record('bankDeposit', deposit))!.PaymentNumber, (await record('bankDeposit', deposit))!.Amount]).toEqual([3, 170.5]);
     // A new deposit no longer offers them.
     const next = await local('bankDeposit', { Type: 'C', Date: '2019-03-10T00:00:00', AgencyId: agency, BankId: bank!.Id });
     const again = await openSheet('bankDeposit', next);
-    const rows = again.locator('[data-deposit-payments] [data-payment-row]');
-    await expect.poll(async () => (await rows.evaluateAll((r) => r.map((x) => x.getAttribute('data-payment-row')))).sort()).toEqual([d, e].sort());
+    const rows = again.locator('[data-deposit-payments] td[data-item-id]');
+    await expect.poll(async () => [...new Set(await rows.evaluateAll((r) => r.map((x) => x.getAttribute('data-item-id'))))].sort()).toEqual([d, e].sort());
   });
 });

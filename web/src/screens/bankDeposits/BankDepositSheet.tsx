@@ -2,9 +2,8 @@ import { CheckSquare, ListChecks, Repeat, Square } from 'lucide-react';
 import { useCallback, useEffect, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { callCore } from '../../core/callCore';
-import type { EntityRecord } from '../../core/coreTypes';
+import type { FilterGroup } from '../../core/coreTypes';
 import { useStoreItem } from '../../data/hooks/useStoreItem';
-import { useStoreVersion } from '../../data/hooks/useStoreVersion';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { formatDateFr } from '../../kit/dates/formatDateFr';
 import { EntitySheet } from '../../kit/entitySheet/EntitySheet';
@@ -12,16 +11,18 @@ import { useSheet } from '../../kit/entitySheet/useSheet';
 import { Checkbox } from '../../kit/fields/Checkbox';
 import { NumberInput } from '../../kit/fields/NumberInput';
 import { FormProvider } from '../../kit/form/FormProvider';
-import { useFieldLabeler } from '../../kit/form/useFieldLabeler';
 import { useFormField } from '../../kit/form/useFormField';
 import { SmartCombobox } from '../../kit/search/SmartCombobox';
 import { AutoFormGrid } from '../../kit/sheet/AutoFormGrid';
 import { FormSection } from '../../kit/sheet/FormSection';
 import { SectionGrid } from '../../kit/sheet/SectionGrid';
-import { formatMoney } from '../../utils/formatMoney';
+import { useListPage } from '../../modules/lists/hooks/useListPage';
+import type { RowSource } from '../../modules/lists/state/RowSource';
+import { GenericTable } from '../../modules/tables/components/GenericTable';
+import type { TableExtraAction } from '../../modules/tables/components/GenericTableProps';
+import type { TableColumn } from '../../modules/tables/columns/TableColumn';
 import { BankDepositMainSection } from './BankDepositMainSection';
 
-const PAGE_SIZE = 50;
 const textOf = (v: unknown): string | null => (typeof v === 'string' && v !== '' ? v : null);
 
 /** The ids a selection action leaves selected, over the loaded rows. */
@@ -52,17 +53,15 @@ function SelectionSection() {
   );
 }
 
-const COLUMNS = ['Date', 'Type', 'ChequeNumber', 'ClientBank', 'DepositDate', 'Amount', 'Label'] as const;
-
+/**
+ * The receipts a deposit takes, in the lists' table: the payment receipt columns, filters and
+ * sorting, under the deposit's own base filter (its receipts once saved, else the candidates
+ * its criteria allow). A leading column ticks the receipts; a new deposit also ticks every
+ * loaded one, none, or the loaded ones not ticked.
+ */
 function PaymentsTable({ depositId, isNew, selected, onSelect, reload }: { depositId: string; isNew: boolean; selected: ReadonlySet<string>; onSelect: (next: Set<string>) => void; reload: number }) {
-  const { t, i18n } = useTranslation('bankDepositSheet');
-  const { t: tReceipt } = useTranslation('paymentReceiptSheet');
-  const labelOf = useFieldLabeler('paymentReceipt');
+  const { t } = useTranslation('bankDepositSheet');
   const deposit = useStoreItem(getStoreByName('bankDeposit'), depositId);
-  const receipts = getStoreByName('paymentReceipt')!;
-  const version = useStoreVersion(receipts);
-  const [page, setPage] = useState(1);
-  const [answer, setAnswer] = useState<{ ids: string[]; totalPages: number }>({ ids: [], totalPages: 0 });
   const conditions = useMemo(
     () => (deposit ? callCore<unknown[]>('buildEligiblePaymentsQuery', deposit, isNew) : null),
     // The candidates follow the criteria only.
@@ -70,94 +69,76 @@ function PaymentsTable({ depositId, isNew, selected, onSelect, reload }: { depos
     [isNew, deposit?.Id, deposit?.Type, deposit?.AgencyId, deposit?.Date, deposit?.VatId, deposit?.AnalyticId, deposit?.ForContract],
   );
   const key = JSON.stringify(conditions);
-  useEffect(() => setPage(1), [key]);
+  const source = useMemo<RowSource>(
+    () => ({ type: 'server', baseFilterTree: { Operator: 'AND', Conditions: (conditions ?? [{ Rule: { Id: 'null' } }]) as never[] } as FilterGroup }),
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- compared by content
+    [key],
+  );
+  const list = useListPage({ entityEndpoint: 'paymentReceipt', source });
+  const { onRefresh } = list;
   useEffect(() => {
-    if (!conditions) return;
-    let live = true;
-    receipts
-      .getAll(PAGE_SIZE, page, { Operator: 'AND', Conditions: conditions as never[] })
-      .then((p) => live && setAnswer({ ids: p.itemIds, totalPages: p.totalPages }))
-      .catch(() => live && setAnswer({ ids: [], totalPages: 0 }));
-    return () => {
-      live = false;
-    };
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [key, page, reload]);
-  const rows = useMemo(() => answer.ids.map((id) => receipts.getById(id)).filter((r): r is EntityRecord => r !== undefined), [answer, version]); // eslint-disable-line react-hooks/exhaustive-deps
-  const toggle = (id: string) => {
-    const next = new Set(selected);
-    if (next.has(id)) next.delete(id);
-    else next.add(id);
-    onSelect(next);
-  };
-  const cell = (row: EntityRecord, key: (typeof COLUMNS)[number]) => {
-    const v = row[key];
-    if (key === 'Amount') return formatMoney(typeof v === 'number' ? v : 0, 'EUR', i18n.language);
-    if (key === 'Type') return textOf(v) ? tReceipt(`types.${String(v)}`, { defaultValue: String(v) }) : '';
-    if (key === 'Date' || key === 'DepositDate') return textOf(v) ? formatDateFr(new Date(`${String(v).slice(0, 10)}T00:00:00`)) : '';
-    return textOf(v) ?? '';
-  };
-  const loaded = rows.map((r) => String(r.Id));
+    if (reload > 0) void onRefresh();
+  }, [reload, onRefresh]);
+  const loaded = list.pagination?.displayedItemIds ?? [];
+  const toggle = useCallback(
+    (id: string) => {
+      const next = new Set(selected);
+      if (next.has(id)) next.delete(id);
+      else next.add(id);
+      onSelect(next);
+    },
+    [selected, onSelect],
+  );
+  const columns = useMemo<TableColumn[]>(
+    () => [
+      {
+        key: '_selected',
+        header: t('payments.selected'),
+        width: '60px',
+        align: 'center',
+        sortable: false,
+        editable: false,
+        render: (_value, row) => {
+          const id = String(row.Id);
+          return <input type="checkbox" className="checkbox checkbox-xs" aria-label={t('payments.selected')} checked={selected.has(id)} onChange={() => toggle(id)} data-payment-check />;
+        },
+      },
+      ...list.columns.map((c) => ({ ...c, editable: false })),
+    ],
+    [list.columns, selected, toggle, t],
+  );
+  const extraActions = useMemo<TableExtraAction[]>(
+    () =>
+      isNew
+        ? [
+            { id: 'checkAll', icon: <CheckSquare className="size-4" aria-hidden />, tooltip: t('payments.checkAll'), onClick: () => onSelect(nextSelection('all', loaded, selected)) },
+            { id: 'uncheckAll', icon: <Square className="size-4" aria-hidden />, tooltip: t('payments.uncheckAll'), onClick: () => onSelect(nextSelection('none', loaded, selected)) },
+            { id: 'invert', icon: <Repeat className="size-4" aria-hidden />, tooltip: t('payments.invert'), onClick: () => onSelect(nextSelection('invert', loaded, selected)) },
+          ]
+        : [],
+    [isNew, t, loaded, selected, onSelect],
+  );
   return (
-    <FormSection title={t('payments.title')} icon={<ListChecks className="size-4" aria-hidden />} variant="info">
-      {isNew && (
-        <div className="mb-2 flex gap-2" data-selection-actions>
-          <button type="button" className="btn btn-xs" onClick={() => onSelect(nextSelection('all', loaded, selected))} data-check-all>
-            <CheckSquare size={12} /> {t('payments.checkAll')}
-          </button>
-          <button type="button" className="btn btn-xs" onClick={() => onSelect(nextSelection('none', loaded, selected))} data-uncheck-all>
-            <Square size={12} /> {t('payments.uncheckAll')}
-          </button>
-          <button type="button" className="btn btn-xs" onClick={() => onSelect(nextSelection('invert', loaded, selected))} data-invert>
-            <Repeat size={12} /> {t('payments.invert')}
-          </button>
-        </div>
-      )}
-      <div className="overflow-x-auto">
-        <table className="table table-xs" data-deposit-payments>
-          <thead>
-            <tr>
-              <th />
-              {COLUMNS.map((c) => (
-                <th key={c} className={c === 'Amount' ? 'text-right' : ''}>
-                  {labelOf(c)}
-                </th>
-              ))}
-            </tr>
-          </thead>
-          <tbody>
-            {rows.map((row) => {
-              const id = String(row.Id);
-              return (
-                <tr key={id} data-payment-row={id} className={selected.has(id) ? 'bg-primary/10' : ''}>
-                  <td>
-                    <input type="checkbox" className="checkbox checkbox-xs" checked={selected.has(id)} onChange={() => toggle(id)} data-payment-check />
-                  </td>
-                  {COLUMNS.map((c) => (
-                    <td key={c} className={c === 'Amount' ? 'text-right' : ''}>
-                      {cell(row, c)}
-                    </td>
-                  ))}
-                </tr>
-              );
-            })}
-          </tbody>
-        </table>
-      </div>
-      {answer.totalPages > 1 && (
-        <div className="mt-2 flex items-center justify-center gap-2 text-sm">
-          <button type="button" className="btn btn-ghost btn-xs" disabled={page <= 1} onClick={() => setPage((p) => p - 1)} title={t('genericTable:statusBar.previousPage')} aria-label={t('genericTable:statusBar.previousPage')}>
-            ‹
-          </button>
-          <span>
-            {page} / {answer.totalPages}
-          </span>
-          <button type="button" className="btn btn-ghost btn-xs" disabled={page >= answer.totalPages} onClick={() => setPage((p) => p + 1)} title={t('genericTable:statusBar.nextPage')} aria-label={t('genericTable:statusBar.nextPage')}>
-            ›
-          </button>
-        </div>
-      )}
-    </FormSection>
+    <div className="h-[28rem] min-h-0" data-deposit-payments>
+      <GenericTable
+        {...list.tableProps}
+        data={list.data}
+        columns={columns}
+        keyExtractor={list.keyExtractor}
+        pagination={list.pagination}
+        sortState={list.sortProps.sortState}
+        onSortChange={list.sortProps.onSortChange}
+        filterSpecs={list.filterSpecs}
+        activeFilters={list.activeFilters}
+        onFilterChange={(filters) => list.handleFilterChange(filters)}
+        onRefresh={list.onRefresh}
+        isRefreshing={list.isRefreshing}
+        extraActions={extraActions}
+        sectionTitle={t('payments.title')}
+        sectionIcon={<ListChecks className="size-4" aria-hidden />}
+        compact
+      />
+    </div>
   );
 }
 
