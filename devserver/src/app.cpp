@@ -7,6 +7,7 @@
 
 #include "address_search.hpp"
 #include "catalog.hpp"
+#include "client_balances.hpp"
 #include "appointment_actions.hpp"
 #include "client_actions.hpp"
 #include "billing_actions.hpp"
@@ -304,9 +305,9 @@ void App::publish(const ChangeLog& changes, const Principal& who, const HttpRequ
   std::vector<ModelChangedEvent> batch;
   for (auto& ev : changes.events(who.userId)) batch.push_back(ModelChangedEvent{std::move(ev), conn ? *conn : std::string(), who.customerId});
   bus_.publish(batch);
-  // The numbers given on this save reach the sender's own connection as well.
+  // The values the server gave on this save reach the sender's own connection as well.
   if (!conn || conn->empty()) return;
-  for (auto& ev : changes.numberEvents(who.userId))
+  for (auto& ev : changes.serverGivenEvents(who.userId))
     liveHub_.invoke([&](const HubClient& c) { return c.connectionId == *conn; }, "ModelChanged", Value::array({ev}));
 }
 
@@ -606,27 +607,35 @@ HttpResponse App::entityRoute(const HttpRequest& request, const Principal& who, 
   }
   {
     ChangeLog changes;
+    // A command's invoices and receipts move their clients' figures, as a save's do.
+    const auto savedDocuments = [this](ChangeLog& log) { refreshClientFiguresAfter(*db_, log); };
     if (auto answer = clientActionRoute(*store_, request, who, segs, changes)) {
+      savedDocuments(changes);
       publish(changes, who, request);
       return std::move(*answer);
     }
     if (auto answer = collectiveContractActionRoute(*store_, request, who, segs, changes)) {
+      savedDocuments(changes);
       publish(changes, who, request);
       return std::move(*answer);
     }
     if (auto answer = quotationActionRoute(*store_, request, who, segs, changes)) {
+      savedDocuments(changes);
       publish(changes, who, request);
       return std::move(*answer);
     }
     if (auto answer = stockActionRoute(*store_, request, who, segs, changes)) {
+      savedDocuments(changes);
       publish(changes, who, request);
       return std::move(*answer);
     }
     if (auto answer = appointmentActionRoute(*store_, request, who, segs, changes)) {
+      savedDocuments(changes);
       publish(changes, who, request);
       return std::move(*answer);
     }
     if (auto answer = billingActionRoute(*store_, request, who, segs, changes)) {
+      savedDocuments(changes);
       publish(changes, who, request);
       return std::move(*answer);
     }
@@ -655,6 +664,8 @@ HttpResponse App::entityRoute(const HttpRequest& request, const Principal& who, 
     Value answer = m == "POST" ? store_->create(*e, *b, who, changes)
                    : m == "PATCH" ? store_->change(*e, *b, who, changes)
                                   : store_->remove(*e, *b, who, changes);
+    // The figures the server keeps on the clients of the saved invoices and receipts.
+    refreshClientFiguresAfter(*db_, changes);
     publish(changes, who, request);
     return json(200, answer);
   }

@@ -30,11 +30,11 @@ ChangeLog::Lists& ChangeLog::lists(const std::string& modelType) {
 void ChangeLog::created(const std::string& t, Value r) { lists(t).created.push_back(std::move(r)); }
 void ChangeLog::updated(const std::string& t, Value r) { lists(t).updated.push_back(std::move(r)); }
 void ChangeLog::deleted(const std::string& t, const std::string& id) { lists(t).deleted.push_back(id); }
-void ChangeLog::numbered(const std::string& t, Value partial) { numbered_.emplace_back(t, std::move(partial)); }
+void ChangeLog::serverGiven(const std::string& t, Value partial) { serverGiven_.emplace_back(t, std::move(partial)); }
 
-std::vector<Value> ChangeLog::numberEvents(const std::string& modifiedBy) const {
+std::vector<Value> ChangeLog::serverGivenEvents(const std::string& modifiedBy) const {
   std::vector<Value> out;
-  for (const auto& [t, partial] : numbered_)
+  for (const auto& [t, partial] : serverGiven_)
     out.push_back(Value{{"modelType", t}, {"created", Value::array()}, {"updated", Value::array({partial})},
                         {"deleted", Value::array()}, {"modifiedBy", modifiedBy}});
   return out;
@@ -548,7 +548,7 @@ class Writer {
       if (e.columns[i].kind == FieldKind::Boolean && std::holds_alternative<std::monostate>(values[i])) values[i] = int64_t{0};
     }
     if (auto given = giveNumber(db_, e, values, currentYear()))
-      changes_.numbered(e.modelName, Value{{"Id", id}, {given->field, given->value}});
+      changes_.serverGiven(e.modelName, Value{{"Id", id}, {given->field, given->value}});
     std::string sql = "INSERT INTO " + quoteIdent(e.table) + " (";
     std::string marks;
     for (size_t i = 0; i < e.columns.size(); ++i) {
@@ -626,7 +626,7 @@ Value batch(Database& db, const Catalog& cat, const EntityInfo& e, const Value& 
         for (auto& r : ev["updated"]) changes.updated(type, r);
         for (auto& r : ev["deleted"]) changes.deleted(type, r.get<std::string>());
       }
-      for (auto& ev : local.numberEvents("")) changes.numbered(ev["modelType"], ev["updated"][0]);
+      for (auto& ev : local.serverGivenEvents("")) changes.serverGiven(ev["modelType"], ev["updated"][0]);
     } catch (const RecordError& err) {
       Value s = Value::object();
       s["Id"] = idOf(entry);

@@ -27,11 +27,12 @@ class ChangeLog {
   bool empty() const { return order_.empty(); }
   // One event per model type: {modelType, created, updated, deleted, modifiedBy}.
   std::vector<Value> events(const std::string& modifiedBy) const;
-  // A number the server gave a new record ({Id, field: number}): the sender learns it too,
-  // since the answer of a document saved with its lines is not read back.
-  void numbered(const std::string& modelType, Value partial);
-  // The same events' form for those numbers alone (empty when none was given).
-  std::vector<Value> numberEvents(const std::string& modifiedBy) const;
+  // A value the server gave a record itself ({Id, field: value}: a new record's number, a
+  // client's balance): the sender learns it too, since the answer of a document saved with its
+  // lines is not read back and the other records a save changes are not in its answer.
+  void serverGiven(const std::string& modelType, Value partial);
+  // The same events' form for those values alone (empty when none was given).
+  std::vector<Value> serverGivenEvents(const std::string& modifiedBy) const;
 
  private:
   struct Lists {
@@ -42,7 +43,7 @@ class ChangeLog {
   Lists& lists(const std::string& modelType);
   std::vector<std::string> order_;
   std::map<std::string, Lists> byType_;
-  std::vector<std::pair<std::string, Value>> numbered_;
+  std::vector<std::pair<std::string, Value>> serverGiven_;
 };
 
 class PageCache;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <set>
 
+#include "client_balances.hpp"
 #include "server_fixture.hpp"
 #include "vorlane/desktop/app_origin.hpp"
 #include "vorlane/model/value.hpp"
@@ -406,10 +407,49 @@ TEST_F(EntityApi, NewRecordsWithoutANumberGetTheNextOfTheirSeries) {
   ChangeLog changes;
   server_.app().store().change(*catalog().byRoute("appointment"), parse(R"([{"Id":"r5","AppointmentLines":[]}])"),
                                Principal{kDevAdminUserId, "admin", true}, changes);
-  const std::vector<Value> numbers = changes.numberEvents("u-1");
+  const std::vector<Value> numbers = changes.serverGivenEvents("u-1");
   ASSERT_EQ(numbers.size(), 1u);
   EXPECT_EQ(toJsonText(numbers[0]),
             R"({"modelType":"Appointment","created":[],"updated":[{"Id":"r5","AppointmentNumber":"RDV100044"}],"deleted":[],"modifiedBy":"u-1"})");
+}
+
+// A client's balance (what it paid less what it was invoiced) and turnover (invoiced before
+// tax) follow its saved invoices and receipts, as the business server keeps them.
+TEST_F(EntityApi, AClientsBalanceAndTurnoverFollowItsInvoicesAndReceipts) {
+  create("client", parse(R"([{"Id":"b1","Reference":"BAL1"},{"Id":"b2","Reference":"BAL2"}])"));
+  create("siteclient", parse(R"([{"Id":"bl-1","ClientId":"b1"}])"));
+  const auto figures = [&](const char* id) {
+    Value c = fetch("client", Value{{"Filters", rule("Id", id)}})["Data"][0];
+    return std::vector<Value>{c["Balance"], c["ClientTurnover"]};
+  };
+  struct Step {
+    const char* method;
+    const char* entity;
+    const char* body;
+    std::vector<Value> b1, b2;
+  };
+  const Step steps[] = {
+      // Counted for the client of its site client when it has no payer.
+      {"POST", "invoice", R"([{"Id":"bi-1","SiteClientId":"bl-1","TotalAmountWithoutTax":100,"TotalAmountIncludingTax":120}])", {-120.0, 100.0}, {nullptr, nullptr}},
+      {"POST", "invoice", R"([{"Id":"bi-2","SiteClientId":"bl-1","PayingClientId":"b2","TotalAmountWithoutTax":50,"TotalAmountIncludingTax":55}])", {-120.0, 100.0}, {-55.0, 50.0}},
+      {"POST", "paymentreceipt", R"([{"Id":"br-1","ClientId":"b1","Amount":70.5}])", {-49.5, 100.0}, {-55.0, 50.0}},
+      {"POST", "paymentreceipt", R"([{"Id":"br-2","ClientId":"b1","Amount":49.5,"Cancelled":true}])", {-49.5, 100.0}, {-55.0, 50.0}},
+      // A document saved with its lines, totalled again.
+      {"PATCH", "invoice", R"([{"Id":"bi-1","TotalAmountWithoutTax":200,"TotalAmountIncludingTax":240,"InvoiceLines":[]}])", {-169.5, 200.0}, {-55.0, 50.0}},
+  };
+  for (const Step& step : steps) {
+    EXPECT_EQ(ok(step.method, std::string("/api/") + step.entity, parse(step.body))["IsSuccess"], true) << step.body;
+    EXPECT_EQ(figures("b1"), step.b1) << step.body;
+    EXPECT_EQ(figures("b2"), step.b2) << step.body;
+  }
+  // The sender's page learns the figures as values the server gave.
+  ChangeLog changes;
+  server_.app().store().create(*catalog().byRoute("paymentreceipt"), parse(R"([{"Id":"br-3","ClientId":"b2","Amount":55}])"),
+                               Principal{kDevAdminUserId, "admin", true}, changes);
+  refreshClientFiguresAfter(server_.app().database(), changes);
+  const std::vector<Value> given = changes.serverGivenEvents("u-1");
+  ASSERT_EQ(given.size(), 1u);
+  EXPECT_EQ(toJsonText(given[0]["updated"]), R"([{"Id":"b2","Balance":0,"ClientTurnover":50}])");
 }
 
 TEST_F(EntityApi, AccountingFreezesRefuseFrozenFieldsAndDeletes) {
