@@ -14,6 +14,7 @@ import {
   type Segments,
   segmentAtCaret,
   segmentRange,
+  segmentsFromChange,
   segmentsFromDigits,
   segmentsOf,
   segmentsToDate,
@@ -353,8 +354,12 @@ export function DatePicker(props: DatePickerProps) {
         onPaste={paste}
         onDoubleClick={pickToday}
         onChange={(event) => {
-          // A change that does not come from the keys above (an automatic fill).
-          const spread = segmentsFromDigits(event.target.value);
+          // A change that does not come from the keys above (an automatic fill, or a text the
+          // browser inserted over the selected segment).
+          const current = segments ?? segmentsOf(editedDate);
+          const [selected] = segmentRange(current, placeholders, active);
+          const target = event.target;
+          const spread = segmentsFromChange(display, target.value, selected, target.selectionEnd ?? target.value.length);
           if (spread) apply(spread, active, false);
         }}
       />

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { type Segments, segmentAtCaret, segmentsFromDigits, stepSegment, typeDigit } from './dateSegments';
+import { type Segments, segmentAtCaret, segmentsFromChange, segmentsFromDigits, stepSegment, typeDigit } from './dateSegments';
 
 /** Types digits from empty segments, the day active; answers the segments and the active one. */
 function typeAll(digits: string): { segments: Segments; active: number } {
@@ -49,3 +49,19 @@ describe('segmented date entry', () => {
     expect([0, 2, 3, 5, 6, 8, 20].map((c) => segmentAtCaret(['12', '', ''], ph, c))).toEqual([0, 0, 1, 1, 2, 2, 2]);
   });
 });
+
+describe('a text the browser inserts into the field', () => {
+  it.each([
+    // Over the year, the day or the month segment of a shown date: the inserted date alone.
+    ['04/10/24', '04/10/24/12/27', 6, 14, ['24', '12', '27']],
+    ['04/10/24', '24/12/27/10/24', 0, 8, ['24', '12', '27']],
+    ['04/10/24', '04/24/12/2027/24', 3, 13, ['24', '12', '27']],
+    // Into an empty field (its placeholder is no text).
+    ['', '24/12/27', 0, 8, ['24', '12', '27']],
+    // Part of a date: the digits of the whole text, as before.
+    ['04/10/24', '04/10/25', 6, 8, ['04', '10', '25']],
+  ] as const)('%s becoming %s gives %j', (before, after, start, caret, segments) => {
+    expect(segmentsFromChange(before, after, start, caret)).toEqual(segments);
+  });
+});
+

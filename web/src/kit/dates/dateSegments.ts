@@ -76,6 +76,22 @@ export function segmentsFromDigits(text: string): Segments | null {
   return [digits.slice(0, 2), digits.slice(2, 4), year];
 }
 
+/**
+ * The segments an insertion gives (a paste or a drop the browser made itself, without a paste
+ * event): the text inserted over the selection `[selectionStart, …)` of `before`, which ends at
+ * the caret of `after`, when it holds a whole date (6 or 8 digits) by itself; else the digits of
+ * the whole new text, as an automatic fill gives them. The digits of the replaced segment and
+ * of the others are not mixed in: "24/12/27" over the year of 04/10/24 is the 24th of December
+ * 2027, not of 2012.
+ */
+export function segmentsFromChange(before: string, after: string, selectionStart: number, caretAfter: number): Segments | null {
+  let prefix = 0;
+  while (prefix < before.length && prefix < caretAfter && before[prefix] === after[prefix]) prefix++;
+  const inserted = after.slice(Math.min(selectionStart, prefix), caretAfter);
+  const digits = inserted.replace(/\D/g, '').length;
+  return segmentsFromDigits(digits === 6 || digits === 8 ? inserted : after);
+}
+
 /** The segment under a caret position (texts or placeholders, one character per "/"; past the end: the year). */
 export function segmentAtCaret(segments: Segments, placeholders: Segments, caret: number): number {
   let end = 0;
