@@ -18,6 +18,7 @@ let servers: WorkspaceServers;
 let pages: ReusedPage;
 let page: Page;
 let day: ReturnType<typeof daysWork>;
+let quotationTotals: { ht: number; vat: number; ttc: number } | undefined;
 const pageErrors: string[] = [];
 
 beforeAll(async () => {
@@ -75,11 +76,15 @@ describe("an office worker's day", () => {
   it('a quotation: two library lines with "+", one dragged in, a comment and a discount, saved; its totals are the arithmetic of its lines, its margin from the articles\' costs', async () => {
     await day.newFromList('Devis');
     await day.choose('Client', 'Dubois Isabelle', 'Dubois');
-    await day.choose('Type vente', 'Installation neuve');
+    // A counter sale: a customer order of it needs no construction site.
+    await day.choose('Type vente', 'Vente comptoir');
     // Choosing the client empties the agency (another engineer's fix): it is chosen again.
     await day.choose('Société', 'Agence de Lyon');
     // The number is typed until the server gives it on save.
     await day.type('N° devis', 'D2026-J1');
+    // Finished and ordered by the client, so that it can be invoiced.
+    await day.tick('Terminé');
+    await day.tick('Commande client');
     await day.shoot('day-10-quotation-header');
     await day.quotation.openLines();
     await day.quotation.addWithPlus('ART000002');
@@ -101,9 +106,13 @@ describe("an office worker's day", () => {
     for (const row of rows) expect(row.amount).toBe(cents(row.net * row.quantity));
     const ht = cents(rows.reduce((s, r) => s + r.amount, 0));
     const cost = cents(rows.reduce((s, r) => s + r.cost * r.quantity, 0));
+    // 20 % VAT on the three articles, chosen in each line's editor.
+    for (const index of [0, 1, 2]) await day.quotation.setVat(index, '20');
+    await expect.poll(async () => (await day.quotation.totals()).vat).toBe(cents(ht * 0.2));
     const totals = await day.quotation.totals();
     expect(totals.ht).toBe(ht);
-    expect(totals.ttc).toBe(cents(totals.ht + totals.vat));
+    expect(totals.ttc).toBe(cents(ht + totals.vat));
+    quotationTotals = totals;
     // The margin over the articles' costs, below the 100 % that lines without costs showed.
     const margin = ((ht - cost) / cost) * 100;
     expect(margin).toBeGreaterThan(0);
@@ -119,7 +128,34 @@ describe("an office worker's day", () => {
     expect(pageErrors).toEqual([]);
   });
 
-  it.todo('"Facturer" gives a numbered invoice with the quotation\'s totals at once (the invoice is totalled by the server now; waits for the invoice number given on save)');
+  it('"Facturer" makes the invoice of the quotation with its totals, read back from a fresh session', async () => {
+    expect(quotationTotals).toBeDefined();
+    await day.invoiceQuotation();
+    await day.shoot('day-20-invoiced');
+    // Read in a session of its own, as the server made it.
+    const fresh = await (await pages.context()).browser()!.newContext({ locale: 'fr-FR', viewport: { width: 1500, height: 900 } });
+    await fresh.addInitScript(
+      (roots) => {
+        (globalThis as unknown as { __VORLANE_SERVICE_ROOTS__: unknown }).__VORLANE_SERVICE_ROOTS__ = roots;
+      },
+      { businessApiUrl: servers.businessRoot, authApiUrl: servers.authRoot },
+    );
+    try {
+      const other = await fresh.newPage();
+      const second = daysWork(other, { shotsDir });
+      await second.signIn(servers.origin, 'claire.martin', password);
+      await second.openInvoiceOf('D2026-J1');
+      const invoice = await second.invoiceTotals();
+      await second.shoot('day-21-invoice-fresh-session');
+      expect({ ht: invoice.ht, vat: invoice.vat, ttc: invoice.ttc }).toEqual(quotationTotals);
+      // Nothing paid yet: the whole amount is due, so a receipt can be made.
+      expect(invoice.due).toBe(quotationTotals!.ttc);
+    } finally {
+      await fresh.close();
+    }
+  });
+  it.todo('the invoice is numbered when it is made (waits for the numbers the server gives)');
+  it.todo('the window that clicked "Facturer" shows the invoice\'s VAT at once: it still shows TVA 0,00 € and TTC = HT while a fresh session shows the server\'s totals (cause not found yet)');
   it.todo('a partial receipt leaves the right remaining amount and moves the client\'s balance (waits for the client\'s "Solde")');
   it.todo('the invoice\'s preview holds the client\'s name and address (waits for the printed invoice\'s address)');
   it.todo('the VAT report over the month lists the invoice');

@@ -16,7 +16,11 @@ export interface DaysWork {
   newFromList(label: string): Promise<void>;
   choose(label: string, text: string, search?: string): Promise<void>;
   type(label: string, value: string | number): Promise<void>;
+  tick(label: string): Promise<void>;
   save(): Promise<void>;
+  invoiceQuotation(): Promise<void>;
+  openInvoiceOf(quotationNumber: string): Promise<void>;
+  invoiceTotals(): Promise<{ ht: number; vat: number; ttc: number; paid: number; due: number }>;
   quotation: {
     drawer(): Locator;
     openLines(): Promise<void>;
@@ -28,6 +32,7 @@ export interface DaysWork {
     rows(): Locator;
     cell(index: number, key: string): Locator;
     edit(index: number, key: string, value: string | number): Promise<void>;
+    setVat(index: number, vat: string): Promise<void>;
     totals(): Promise<{ ht: number; vat: number; ttc: number }>;
   };
 }

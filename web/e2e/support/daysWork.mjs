@@ -87,9 +87,48 @@ export function daysWork(page, { shotsDir } = {}) {
       await input.press('Tab');
     },
 
+    /** Ticks a box of the sheet by its label. */
+    async tick(label) {
+      const box = sheet().getByRole('checkbox', { name: label, exact: true });
+      await box.locator('xpath=..').click();
+      await page.waitForFunction((el) => el.checked, await box.elementHandle());
+    },
+
     /** The sheet's save button (the floppy disk, "Sauvegarder <record>"). */
     async save() {
       await page.getByRole('button', { name: /^Sauvegarder/ }).locator('visible=true').first().click();
+    },
+
+    /** "Facturer" on the quotation: the dialog's lines as proposed, "Facturer", "Confirmer", the toast's OK. */
+    async invoiceQuotation() {
+      await page.mouse.move(5, 450);
+      const button = page.locator('button[aria-label="Facturer"]:visible');
+      await button.last().click();
+      const dialog = page.getByRole('dialog').filter({ hasText: 'Facturer le devis' });
+      await dialog.getByRole('row').nth(1).waitFor();
+      await dialog.getByRole('button', { name: 'Facturer', exact: true }).last().click();
+      await page.getByRole('button', { name: 'Confirmer', exact: true }).click();
+      await page.getByText('La facture a été créée.').waitFor();
+      await page.getByRole('button', { name: 'OK', exact: true }).click();
+    },
+
+    /** The invoice of a quotation opened from the "Factures" list (its "Devis" column). */
+    async openInvoiceOf(quotationNumber) {
+      await steps.openModule('Factures');
+      await list().locator('td[data-item-id]').first().waitFor();
+      const row = list().locator('tbody tr').filter({ has: page.locator('td[data-field="QuotationId"]', { hasText: quotationNumber }) });
+      await row.first().locator('td[data-field="Date"]').first().dblclick();
+      await page.locator('[data-handle-margin]:visible').first().waitFor();
+    },
+
+    /** The totals an invoice's handle shows: Total HT, TVA, Total TTC, Réglé, Net à payer. */
+    async invoiceTotals() {
+      const handle = page.locator('[data-handle-margin]:visible').first().locator('xpath=ancestor::*[3]');
+      const text = await handle.innerText();
+      const amounts = [...text.matchAll(/-?\d[\d\s\u00a0\u202f]*,\d{2}\s?€/g)].map((m) => euros(m[0]));
+      // The margin comes first.
+      const [, ht, vat, ttc, paid, due] = amounts;
+      return { ht, vat, ttc, paid, due };
     },
 
     // The quotation: its lines' drawer, the article library's cards, a drag into the table.
@@ -137,6 +176,18 @@ export function daysWork(page, { shotsDir } = {}) {
         const input = page.locator('[data-editor-area]:visible [data-bar-input]').first();
         await input.fill(String(value));
         await input.press('Enter');
+      },
+      /** The line's editor (a double click on its row), its VAT chosen. */
+      async setVat(index, vat) {
+        const drawer = steps.quotation.drawer();
+        const rowsMode = drawer.locator('[data-mode-button="rows"]');
+        if ((await rowsMode.count()) > 0 && (await rowsMode.getAttribute('aria-pressed')) !== 'true') await rowsMode.click();
+        await steps.quotation.cell(index, 'ArticleId').dblclick();
+        const editor = drawer.locator('[data-line-editor]:visible');
+        await editor.waitFor();
+        const box = editor.locator('label', { hasText: /^TVA$/ }).locator('xpath=..');
+        await box.click();
+        await page.getByRole('option').filter({ hasText: vat }).first().click();
       },
       /** The handle's totals: H.T., T.V.A., T.T.C. */
       async totals() {
