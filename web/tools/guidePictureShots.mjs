@@ -100,6 +100,13 @@ async function dialogOf(page, button) {
   return dialog;
 }
 
+/** The dialog a button of a record's sheet opens, on one of its tabs. */
+const sheetDialog = (module, text, tab, button) => async ({ page }) => {
+  await openSheet(page, module, text);
+  await sheetTab(page, tab);
+  return dialogOf(page, button);
+};
+
 export const GUIDE_SHOTS = [
   {
     file: '1 - Premiers pas/images/page-de-connexion.png',
@@ -144,42 +151,25 @@ export const GUIDE_SHOTS = [
       return band(560);
     },
   },
+  { file: '2 - Clients/images/sites-du-client.png', take: sheet('Clients', 'Roux Sophie', 'sites', 420) },
+  { file: '2 - Clients/images/ajouter-un-site.png', take: sheetDialog('Clients', 'Roux Sophie', 'sites', 'Ajouter un site') },
+  { file: '3 - Sites et appareils/images/ajouter-un-appareil.png', take: sheetDialog('Clients', 'Bonnet Nathalie', 'parc', 'Ajouter') },
   {
-    file: '2 - Clients/images/sites-du-client.png',
-    async take({ page }) {
-      await openSheet(page, 'Clients', 'Roux Sophie');
-      await sheetTab(page, 'sites');
-      return band(420);
-    },
-  },
-  {
-    file: '2 - Clients/images/ajouter-un-site.png',
-    async take({ page }) {
-      await openSheet(page, 'Clients', 'Roux Sophie');
-      await sheetTab(page, 'sites');
-      return dialogOf(page, 'Ajouter un site');
-    },
-  },
-  {
+    // The device the dialog above creates, selected in the park and open in its side panel.
     file: '3 - Sites et appareils/images/parc-du-client.png',
     async take({ page }) {
-      await openSheet(page, 'Clients', 'Bertrand Marie');
-      await sheetTab(page, 'parc');
-      return band(420);
+      await page.getByRole('dialog').last().getByRole('button', { name: 'Créer', exact: true }).click();
+      await still(page);
+      return band(520);
     },
   },
-  {
-    file: '3 - Sites et appareils/images/ajouter-un-appareil.png',
-    async take({ page }) {
-      await openSheet(page, 'Clients', 'Bertrand Marie');
-      await sheetTab(page, 'parc');
-      return dialogOf(page, 'Ajouter');
-    },
-  },
+  { file: '3 - Sites et appareils/images/liste-des-sites.png', take: list('Sites') },
   { file: '3 - Sites et appareils/images/fiche-site.png', take: sheet('Sites', undefined, undefined, 420) },
   { file: '3 - Sites et appareils/images/fiche-appareil.png', take: sheet('Appareils', undefined, undefined, 460) },
+  { file: '4 - Contrats/images/liste-des-contrats.png', take: list('Contrats') },
   { file: '4 - Contrats/images/fiche-contrat.png', take: sheet('Contrats', undefined, undefined, 520) },
   { file: '4 - Contrats/images/contrat-collectif.png', take: sheet('Contrats collectifs', undefined, undefined, 460) },
+  { file: '5 - Planning et rendez-vous/images/liste-des-rendez-vous.png', take: list('Rendez-vous') },
   { file: '5 - Planning et rendez-vous/images/fiche-appel.png', take: sheet('Appels', undefined, undefined, 420) },
   { file: '5 - Planning et rendez-vous/images/fiche-rendez-vous.png', take: sheet('Rendez-vous', undefined, undefined, 560) },
   {
@@ -234,6 +224,18 @@ export const GUIDE_SHOTS = [
     },
   },
   {
+    file: '9 - Impression et états/images/apercu-d-un-devis.png',
+    async take({ page }) {
+      await openModule(page, 'Devis');
+      await page.getByText('D2026900', { exact: true }).first().click();
+      await page.locator('[aria-label="Aperçu live"]:visible, [title="Aperçu live"]:visible').first().click();
+      await page.getByText('Revenir à 100 %').or(page.getByTitle('Revenir à 100 %')).first().waitFor().catch(() => {});
+      await still(page);
+      await page.waitForTimeout(1500);
+      return band(700);
+    },
+  },
+  {
     file: '9 - Impression et états/images/imprimer-la-selection.png',
     async take({ page }) {
       await openModule(page, 'Devis');
@@ -252,8 +254,10 @@ export const GUIDE_SHOTS = [
       return band(700);
     },
   },
+  { file: '7 - Factures/images/liste-des-factures.png', take: list('Factures') },
   { file: '7 - Factures/images/fiche-facture.png', take: sheet('Factures', undefined, undefined, 480) },
   { file: '7 - Factures/images/fiche-bon-de-livraison.png', take: sheet('Bons de livraison', undefined, undefined, 420) },
+  { file: '8 - Encaissements/images/liste-des-encaissements.png', take: list('Encaissements') },
   { file: '8 - Encaissements/images/fiche-encaissement.png', take: sheet('Encaissements', undefined, undefined, 420) },
   {
     file: '8 - Encaissements/images/repartition-encaissement.png',
