@@ -1,6 +1,7 @@
 // The action log and the relation graph in Debian's Chromium against the devserver: an edit on
 // a quotation appears in another window's log with the rules that followed it; a rule name
-// opens its document in the rule viewer once; "Vider le journal" empties every window; the
+// opens its document in the rule viewer once; the filter bar's "Rule" keeps the cascades that
+// ran it and "Heure" sorts the roots; "Vider le journal" empties every window; the
 // graph's zoom stays within its bounds, a long child list keeps its parent pinned, and a
 // cascade card explains its save.
 import { mkdirSync } from 'node:fs';
@@ -26,7 +27,9 @@ async function closeMessageBoxes(page: Page): Promise<void> {
   const ok = page.getByRole('button', { name: 'OK', exact: true });
   while (await ok.first().isVisible().catch(() => false)) await ok.first().click();
 }
-const logRoots = (page: Page) => page.locator('[data-testid=action-log] [data-log-root]');
+// A root is a row of the shared table; its cascade cell names it.
+const logRoots = (page: Page) => page.locator('[data-testid=action-log] tbody tr:has([data-log-root])');
+const rootIds = (page: Page) => page.locator('[data-testid=action-log] [data-log-root]').evaluateAll((nodes) => nodes.map((n) => n.getAttribute('data-log-root')));
 
 beforeAll(async () => {
   mkdirSync(SHOTS, { recursive: true });
@@ -81,6 +84,37 @@ describe('the action log', () => {
     await expect.poll(() => root.innerText()).toContain('Création');
     await expect.poll(() => root.getByTestId('log-cascade').innerText()).toContain('├─ 🤖 ');
     expect(await root.innerText()).toContain('Article du journal');
+  }, 240_000);
+
+  it('keeps with the filter bar\'s "Rule" the roots whose cascade ran it, and sorts the roots on "Heure"', async () => {
+    await closeMessageBoxes(main);
+    await other.bringToFront();
+    await other.evaluate(() => (globalThis as W).screens.openTabById('logs'));
+    const log = other.getByTestId('action-log');
+    await log.waitFor({ timeout: 120_000 });
+    await expect.poll(() => logRoots(other).count()).toBeGreaterThan(1);
+    const newestFirst = await rootIds(other);
+    expect(newestFirst.length).toBeLessThan(50);
+
+    const rule = 'UCL_DEVIS_004_QuotationDepositAndRetentionCalc';
+    await log.locator('[data-filter-builder] input').click();
+    await other.locator('[data-filter-step=field] button', { hasText: 'Rule' }).click();
+    await other.locator('[data-filter-step=value] button', { hasText: rule }).click();
+    await expect.poll(() => logRoots(other).count()).toBeLessThan(newestFirst.length);
+    const kept = await log.getByTestId('log-cascade').allInnerTexts();
+    expect(kept.length).toBeGreaterThan(0);
+    for (const cascade of kept) expect(cascade).toContain(rule);
+    await other.screenshot({ path: `${SHOTS}/action-log-filtered.png` });
+    await log.getByRole('button', { name: 'Effacer tous les filtres' }).click();
+    await expect.poll(() => rootIds(other)).toEqual(newestFirst);
+
+    await log.locator('thead th[data-column-key=timeLabel] [data-column-options]').click();
+    await other.locator('[data-column-menu=timeLabel] [data-sort-entry=ASC]').click();
+    await expect.poll(() => rootIds(other)).toEqual([...newestFirst].reverse());
+    await other.screenshot({ path: `${SHOTS}/action-log-sorted.png` });
+    await log.locator('thead th[data-column-key=timeLabel] [data-column-options]').click();
+    await other.locator('[data-column-menu=timeLabel] [data-sort-entry=none]').click();
+    await expect.poll(() => rootIds(other)).toEqual(newestFirst);
   }, 240_000);
 
   it('"Vider le journal" empties the log of every window', async () => {

@@ -98,7 +98,7 @@ async function pageDraw(runs: number) {
     const t0 = performance.now();
     root.render(<ActionLogPage />);
     await nextTask();
-    while (host.querySelectorAll('tr[data-log-root]').length === 0) await nextTask();
+    while (host.querySelectorAll('[data-log-root]').length === 0) await nextTask();
     const committed = performance.now() - t0;
     await painted();
     performance.mark('log-draw-end');
@@ -106,7 +106,7 @@ async function pageDraw(runs: number) {
       ms.push(performance.now() - t0);
       commit.push(committed);
     }
-    rows = host.querySelectorAll('tr[data-log-root]').length;
+    rows = host.querySelectorAll('[data-log-root]').length;
     root.unmount();
     await painted();
   }

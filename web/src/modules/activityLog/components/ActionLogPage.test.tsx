@@ -1,10 +1,14 @@
 // @vitest-environment happy-dom
-// The action log page's own texts follow the page's language; the recorded counts are drawn in it.
+// The action log page's own texts follow the page's language; the recorded counts are drawn in
+// it. Its roots are the shared table's rows: "Heure" sorts them, the filter bar's "Rule" keeps
+// the roots whose cascade ran that rule, and they come 50 to a page.
 import i18next from 'i18next';
 import { act } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
-import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
+import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { initKitTexts } from '../../../kit/testing/initKitTexts';
+import { layOutTableGrid } from '../../../kit/testing/layOutTableGrid';
+import { OVERFLOW_MENU_ID } from '../../tables/toolbar/OVERFLOW_MENU_ID';
 import { useActivityLogStore } from '../state/useActivityLogStore';
 import { ActionLogPage } from './ActionLogPage';
 
@@ -14,7 +18,15 @@ import { ActionLogPage } from './ActionLogPage';
 vi.mock('../../../data/stores/storeRegistry', () => ({ hasStore: () => false, getStoreByName: () => undefined }));
 
 let root: Root | undefined;
-beforeAll(() => initKitTexts());
+// Without a resize observer the table measures its grid at once (this DOM's never reports).
+const observer = globalThis.ResizeObserver;
+beforeAll(() => {
+  vi.stubGlobal('ResizeObserver', undefined);
+  // Tall enough for a whole page of roots.
+  layOutTableGrid(1600, 2400);
+  return initKitTexts();
+});
+afterAll(() => vi.stubGlobal('ResizeObserver', observer));
 afterEach(async () => {
   await act(async () => root?.unmount());
   document.body.innerHTML = '';
@@ -32,9 +44,9 @@ function recordSome() {
   log.push({ entityName: 'bench', itemId: '', itemDisplay: '1 élément sauvegardé', count: 1, action: 'saveAll', source: 'user' });
 }
 
-async function render(language: string) {
+async function render(language: string, fill = recordSome) {
   await i18next.changeLanguage(language);
-  recordSome();
+  fill();
   const host = document.createElement('div');
   document.body.append(host);
   await act(async () => {
@@ -44,6 +56,20 @@ async function render(language: string) {
   return host;
 }
 
+const click = async (element: Element | null | undefined) => {
+  expect(element).toBeTruthy();
+  await act(async () => {
+    (element as HTMLElement).dispatchEvent(new MouseEvent('mousedown', { bubbles: true }));
+    (element as HTMLElement).click();
+  });
+};
+/** The banner's "clear" action as shown, or as its overflow menu lists it where this DOM gives it no room. */
+async function clearActionLabel(host: HTMLElement): Promise<string | null | undefined> {
+  const shown = host.querySelector('[data-action-id="clear-log"] button');
+  if (shown) return shown.getAttribute('aria-label');
+  await click(host.querySelector(`[data-action-id="${OVERFLOW_MENU_ID}"] button`));
+  return host.querySelector('[data-menu-action-id="clear-log"]')?.textContent?.trim();
+}
 const texts = (host: HTMLElement, selector: string) => [...host.querySelectorAll(selector)].map((e) => e.textContent?.trim());
 
 describe('action log page texts', () => {
@@ -53,15 +79,57 @@ describe('action log page texts', () => {
     { language: 'es', title: 'Registro de acciones', clear: 'Vaciar el registro', heads: ['Hora', 'Entidad', 'Acción', 'Elemento', 'Cascada', 'Origen'], reverted: '3 elementos anulados', saved: '1 elemento guardado', kind: 'Anulación total', none: '(sin cambios)', user: '👤 Usuario' },
   ])('in $language', async ({ language, title, clear, heads, reverted, saved, kind, none, user }) => {
     const host = await render(language);
-    expect(host.querySelector('h2')?.textContent).toBe(title);
-    expect(texts(host, 'button').some((b) => b === clear)).toBe(true);
-    expect(texts(host, 'th')).toEqual(heads);
-    const items = texts(host, 'tbody tr td:nth-child(4)');
+    expect(host.querySelector('[data-section-title]')?.textContent).toBe(title);
+    expect(await clearActionLabel(host)).toBe(clear);
+    expect(texts(host, 'thead th [data-header-label]')).toEqual(heads);
+    const items = texts(host, '[data-log-item]');
     expect(items).toContain(reverted);
     expect(items).toContain(saved);
     expect(texts(host, '.badge')).toContain(kind);
     const cascades = [...host.querySelectorAll('[data-testid="log-cascade"]')].flatMap((e) => (e.textContent ?? '').split('\n'));
     expect(cascades.map((l) => l.trim())).toContain(none);
     expect(texts(host, 'tbody tr td:nth-child(6)')).toContain(user);
+    expect(host.querySelector('[data-pager] [data-page-label]')?.textContent).toMatch(/1\D+1/);
+  });
+});
+
+const rootItems = (host: HTMLElement) => texts(host, '[data-log-item]');
+
+/** Three user edits, the middle one followed by a rule. */
+function recordEdits(count = 3) {
+  const log = useActivityLogStore.getState();
+  log.clearLocal();
+  for (let i = 1; i <= count; i += 1) {
+    const edit = log.push({ entityName: 'bench', itemId: `r${i}`, itemDisplay: `R${i}`, action: 'update', source: 'user', changes: [{ field: 'A', before: 0, after: i }] });
+    if (i === 2) log.push({ ParentId: edit, entityName: 'bench', itemId: `r${i}`, itemDisplay: `R${i}`, action: 'update', source: 'rule', ruleName: 'SecondRule', changes: [{ field: 'B', before: 0, after: 1 }] });
+  }
+}
+
+describe('action log page table', () => {
+  it('sorts the roots on "Heure", newest first by default and oldest first ascending', async () => {
+    const host = await render('fr', recordEdits);
+    expect(rootItems(host)).toEqual(['R3', 'R2', 'R1']);
+    await click(host.querySelector('thead th[data-column-key="timeLabel"] [data-column-options]'));
+    await click(document.querySelector('[data-column-menu="timeLabel"] [data-sort-entry="ASC"]'));
+    expect(rootItems(host)).toEqual(['R1', 'R2', 'R3']);
+    expect(host.querySelector('thead th[data-column-key="timeLabel"] [data-sort-icon="ASC"]')).not.toBeNull();
+  });
+
+  it('keeps, with the filter bar\'s "Rule", the roots whose cascade ran it', async () => {
+    const host = await render('fr', recordEdits);
+    await click(host.querySelector('[data-filter-builder] input'));
+    const field = [...document.querySelectorAll('[data-filter-step="field"] button')].find((b) => b.textContent?.startsWith('Rule'));
+    await click(field);
+    const option = [...document.querySelectorAll('[data-filter-step="value"] button, [data-filter-step="value"] [role="option"]')].find((b) => b.textContent?.trim() === 'SecondRule');
+    await click(option);
+    expect(rootItems(host)).toEqual(['R2']);
+  });
+
+  it('shows 50 roots a page', async () => {
+    const host = await render('fr', () => recordEdits(60));
+    expect(rootItems(host)).toHaveLength(50);
+    await click(host.querySelector('[data-pager] [data-page-next]'));
+    expect(rootItems(host)).toHaveLength(10);
+    expect(rootItems(host)[9]).toBe('R1');
   });
 });

@@ -1,22 +1,32 @@
 // The action log (tab "logs"): each user edit, save, revert, hub change or missing parameter a
-// root line, the changes rules made in cascade drawn as a tree below it.
+// root line, the changes rules made in cascade drawn as a tree below it. The roots are drawn by
+// the shared table, filtered here with its filter bar and paged 50 at a time.
 import { ScrollText, Trash2 } from 'lucide-react';
-import { Fragment, memo, useMemo, useState } from 'react';
+import { Fragment, memo, useCallback, useMemo, useState } from 'react';
 import { type TFunction } from 'i18next';
 import { useTranslation } from 'react-i18next';
 import { callCore } from '../../../core/callCore';
+import type { EntityRecord } from '../../../core/coreTypes';
 import { relationConfigOf } from '../../../data/relations/relationConfigOf';
 import { getStoreByName, hasStore } from '../../../data/stores/storeRegistry';
 import { storeRecordLabel } from '../../../kit/search/storeRecordLabel';
 import { ACTION_LOG_KIND_BADGES } from '../../documentation/utils/ACTION_LOG_KIND_BADGES';
 import { resolveUclDocId } from '../../documentation/state/libraryLookups';
 import { openUclViewer } from '../../documentation/utils/openUclViewer';
+import type { TableColumn } from '../../tables/columns/TableColumn';
+import { GenericTable } from '../../tables/components/GenericTable';
+import type { SortState, TableExtraAction, TablePagination } from '../../tables/components/GenericTableProps';
+import type { ActiveFilter } from '../../tables/filters/ActiveFilter';
+import type { FilterSpec } from '../../tables/filters/FilterSpec';
 import { useActivityLogStore } from '../state/useActivityLogStore';
 import type { ActionLogEntry } from '../utils/ActionLogEntry';
 import { ACTION_LOG_KIND_LABELS } from '../utils/ACTION_LOG_KIND_LABELS';
-import { buildLogIndex, type CascadeLine, cascadeLines, filterRoots, type LogFilters, type LogIndex, type LogLabels, logChoices, pageOfRoots } from '../utils/actionLogTree';
+import { buildLogIndex, type CascadeLine, cascadeLines, filterRoots, logChoices, logFiltersOf, type LogIndex, type LogLabels, pageOfRoots, sortRoots } from '../utils/actionLogTree';
 import { lowerFirst } from '../../../utils/lowerFirst';
 
+const TIME_COLUMN = 'timeLabel';
+const ONLY_ROWS = ['rows'] as const;
+const keyOf = (record: EntityRecord) => String(record.Id);
 
 /** The store a foreign key field points to: the relation configuration's, else the store named after it. */
 function referencedStore(entity: string, field: string): string | undefined {
@@ -108,123 +118,139 @@ function Line({ line, t }: { line: CascadeLine; t: TFunction }) {
   );
 }
 
-const Row = memo(function Row({ root, index, labels, t }: { root: ActionLogEntry; index: LogIndex; labels: LogLabels; t: TFunction }) {
+const Cascade = memo(function Cascade({ root, index, labels, t }: { root: ActionLogEntry; index: LogIndex; labels: LogLabels; t: TFunction }) {
   const lines = useMemo(() => cascadeLines(root, index, labels), [root, index, labels]);
-  const action = root.action ?? '';
-  const item = rootItemText(root, t);
   return (
-    <tr data-log-root={root.Id} className="align-top">
-      <td className="whitespace-nowrap">{root.timeLabel}</td>
-      <td>{labels.entity(root.entityName ?? '')}</td>
-      <td>
-        <span className={`badge badge-sm whitespace-nowrap ${ACTION_LOG_KIND_BADGES[action] ?? 'badge-ghost'}`}>{t(`kinds.${action}`, { defaultValue: ACTION_LOG_KIND_LABELS[action] ?? action })}</span>
-      </td>
-      <td className="max-w-[180px] truncate" title={action === 'parameterMissing' ? t('parameterMissing', { key: root.itemDisplay ?? '' }) : item}>
-        {item}
-      </td>
-      <td>
-        {/* A cascade out of sight is neither styled nor laid out until scrolled near (a page holds 50, the screen a few). */}
-        <pre className="m-0 font-mono text-xs leading-5 whitespace-pre" data-testid="log-cascade" style={{ contentVisibility: 'auto', containIntrinsicSize: `auto 600px auto ${lines.length * 20}px` }}>
-          {lines.map((l, i) => (
-            <Fragment key={i}>
-              {i > 0 && '\n'}
-              <Line line={l} t={t} />
-            </Fragment>
-          ))}
-        </pre>
-      </td>
-      <td className="whitespace-nowrap">{root.source === 'websocket' ? `📡 ${t('sources.websocket')}` : `👤 ${t('sources.user')}`}</td>
-    </tr>
+    // A cascade out of sight is neither styled nor laid out until scrolled near (a page holds 50, the screen a few).
+    <pre
+      className="m-0 py-1 font-mono text-xs leading-5 whitespace-pre"
+      data-testid="log-cascade"
+      data-log-root={root.Id}
+      style={{ contentVisibility: 'auto', containIntrinsicSize: `auto 600px auto ${lines.length * 20}px` }}
+    >
+      {lines.map((l, i) => (
+        <Fragment key={i}>
+          {i > 0 && '\n'}
+          <Line line={l} t={t} />
+        </Fragment>
+      ))}
+    </pre>
   );
 });
+
+function useLogColumns(index: LogIndex, labels: LogLabels, t: TFunction): TableColumn[] {
+  return useMemo<TableColumn[]>(() => {
+    const entry = (record: EntityRecord) => record as unknown as ActionLogEntry;
+    return [
+      { key: TIME_COLUMN, header: t('columns.time'), width: '90px', sortable: true },
+      { key: 'entityName', header: t('columns.entity'), width: '120px', sortable: false, render: (v) => labels.entity(typeof v === 'string' ? v : '') },
+      {
+        key: 'action',
+        header: t('columns.action'),
+        width: '130px',
+        sortable: false,
+        render: (v) => {
+          const action = typeof v === 'string' ? v : '';
+          return (
+            <span className={`badge badge-sm whitespace-nowrap ${ACTION_LOG_KIND_BADGES[action] ?? 'badge-ghost'}`} data-log-action={action}>
+              {t(`kinds.${action}`, { defaultValue: ACTION_LOG_KIND_LABELS[action] ?? action })}
+            </span>
+          );
+        },
+      },
+      {
+        key: 'itemDisplay',
+        header: t('columns.item'),
+        width: '180px',
+        sortable: false,
+        render: (_, record) => {
+          const root = entry(record);
+          const item = rootItemText(root, t);
+          return (
+            <span data-log-item="" title={root.action === 'parameterMissing' ? t('parameterMissing', { key: root.itemDisplay ?? '' }) : item}>
+              {item}
+            </span>
+          );
+        },
+      },
+      { key: 'cascade', header: t('columns.cascade'), width: '1000px', sortable: false, render: (_, record) => <Cascade root={entry(record)} index={index} labels={labels} t={t} /> },
+      {
+        key: 'source',
+        header: t('columns.source'),
+        width: '120px',
+        sortable: false,
+        render: (v) => (v === 'websocket' ? `📡 ${t('sources.websocket')}` : `👤 ${t('sources.user')}`),
+      },
+    ];
+  }, [index, labels, t]);
+}
+
+function useLogFilterSpecs(entries: readonly ActionLogEntry[], labels: LogLabels, t: TFunction): FilterSpec[] {
+  const choices = useMemo(() => logChoices(entries), [entries]);
+  return useMemo<FilterSpec[]>(() => {
+    const specs: FilterSpec[] = [
+      { key: 'entity', type: 'select', fieldName: 'entityName', label: t('filters.entity'), options: choices.entities.map((n) => ({ value: n, label: labels.entity(n) })) },
+      { key: 'action', type: 'select', fieldName: 'action', label: t('filters.action'), options: Object.entries(ACTION_LOG_KIND_LABELS).map(([k, l]) => ({ value: k, label: t(`kinds.${k}`, { defaultValue: l }) })) },
+      { key: 'item', type: 'text', fieldName: 'itemDisplay', label: t('filters.item'), placeholder: t('filters.itemPlaceholder') },
+    ];
+    if (choices.rules.length > 0) specs.push({ key: 'rule', type: 'select', fieldName: 'ruleName', label: t('filters.rule'), options: choices.rules.map((r) => ({ value: r, label: r })) });
+    return specs;
+  }, [choices, labels, t]);
+}
 
 export function ActionLogPage() {
   const { t, i18n } = useTranslation('actionLog');
   const entries = useActivityLogStore((s) => s.entries);
   const labels = useLogLabels(i18n.language);
-  const [filters, setFilters] = useState<LogFilters>({});
+  const [activeFilters, setActiveFilters] = useState<ActiveFilter[]>([]);
+  const [sort, setSort] = useState<SortState | null>(null);
   const [page, setPage] = useState(1);
   const index = useMemo(() => buildLogIndex(entries), [entries]);
-  const choices = useMemo(() => logChoices(entries), [entries]);
-  const shown = useMemo(() => filterRoots(index, filters), [index, filters]);
+  const filterSpecs = useLogFilterSpecs(entries, labels, t);
+  const filters = useMemo(() => logFiltersOf(activeFilters), [activeFilters]);
+  const shown = useMemo(() => sortRoots(filterRoots(index, filters), sort?.field === TIME_COLUMN ? sort.direction : null), [index, filters, sort]);
   const current = pageOfRoots(shown, page);
-  const setFilter = (patch: LogFilters) => {
-    setFilters((f) => ({ ...f, ...patch }));
+  const columns = useLogColumns(index, labels, t);
+
+  const data = useMemo(() => new Map(current.rows.map((r) => [String(r.Id), r as unknown as EntityRecord])), [current.rows]);
+  const pagination = useMemo<TablePagination>(
+    () => ({
+      displayedItemIds: current.rows.map((r) => String(r.Id)),
+      currentPage: current.page,
+      totalPages: current.pages,
+      isLoading: false,
+      previousPage: () => setPage(current.page - 1),
+      nextPage: () => setPage(current.page + 1),
+      goToPage: setPage,
+    }),
+    [current.rows, current.page, current.pages],
+  );
+  const onFilterChange = useCallback((next: ActiveFilter[]) => {
+    setActiveFilters(next);
     setPage(1);
-  };
+  }, []);
+  const extraActions = useMemo<TableExtraAction[]>(
+    () => [{ id: 'clear-log', icon: <Trash2 className="size-4" aria-hidden />, tooltip: t('clear'), variant: 'btn-error', onClick: () => useActivityLogStore.getState().clear() }],
+    [t],
+  );
 
   return (
-    <div className="flex h-full min-h-0 flex-col gap-3 p-3" data-testid="action-log">
-      <div className="flex flex-wrap items-center gap-2">
-        <h2 className="mr-4 flex items-center gap-2 text-lg font-semibold">
-          <ScrollText className="size-5" aria-hidden />
-          {t('title')}
-        </h2>
-        <select className="select select-sm w-44" aria-label={t('filters.entity')} value={filters.entity ?? ''} onChange={(e) => setFilter({ entity: e.target.value || undefined })}>
-          <option value="">{t('filters.entity')}</option>
-          {choices.entities.map((n) => (
-            <option key={n} value={n}>
-              {labels.entity(n)}
-            </option>
-          ))}
-        </select>
-        <select className="select select-sm w-48" aria-label={t('filters.action')} value={filters.action ?? ''} onChange={(e) => setFilter({ action: e.target.value || undefined })}>
-          <option value="">{t('filters.action')}</option>
-          {Object.entries(ACTION_LOG_KIND_LABELS).map(([k, l]) => (
-            <option key={k} value={k}>
-              {t(`kinds.${k}`, { defaultValue: l })}
-            </option>
-          ))}
-        </select>
-        <input className="input input-sm w-56" aria-label={t('filters.item')} placeholder={t('filters.itemPlaceholder')} value={filters.item ?? ''} onChange={(e) => setFilter({ item: e.target.value })} />
-        {choices.rules.length > 0 && (
-          <select className="select select-sm w-56" aria-label={t('filters.rule')} value={filters.rule ?? ''} onChange={(e) => setFilter({ rule: e.target.value || undefined })}>
-            <option value="">{t('filters.rule')}</option>
-            {choices.rules.map((r) => (
-              <option key={r} value={r}>
-                {r}
-              </option>
-            ))}
-          </select>
-        )}
-        <button type="button" className="btn btn-error btn-sm ml-auto" onClick={() => useActivityLogStore.getState().clear()}>
-          <Trash2 className="size-4" aria-hidden />
-          {t('clear')}
-        </button>
-      </div>
-      <div className="min-h-0 flex-1 overflow-auto rounded border border-base-300">
-        <table className="table table-sm table-pin-rows">
-          <thead>
-            <tr>
-              <th className="w-[90px]">{t('columns.time')}</th>
-              <th className="w-[120px]">{t('columns.entity')}</th>
-              <th className="w-[130px]">{t('columns.action')}</th>
-              <th className="w-[180px]">{t('columns.item')}</th>
-              <th className="min-w-[1000px]">{t('columns.cascade')}</th>
-              <th className="w-[120px]">{t('columns.source')}</th>
-            </tr>
-          </thead>
-          <tbody>
-            {current.rows.map((root) => (
-              <Row key={root.Id} root={root} index={index} labels={labels} t={t} />
-            ))}
-          </tbody>
-        </table>
-      </div>
-      <div className="flex items-center justify-end gap-2 text-sm">
-        <span data-testid="log-count">{shown.length}</span>
-        <div className="join">
-          <button type="button" className="btn join-item btn-sm" disabled={current.page <= 1} onClick={() => setPage(current.page - 1)}>
-            «
-          </button>
-          <span className="btn join-item btn-sm pointer-events-none" data-testid="log-page">
-            {current.page} / {current.pages}
-          </span>
-          <button type="button" className="btn join-item btn-sm" disabled={current.page >= current.pages} onClick={() => setPage(current.page + 1)}>
-            »
-          </button>
-        </div>
-      </div>
+    <div className="flex h-full min-h-0 flex-col p-3" data-testid="action-log" data-log-count={shown.length}>
+      <GenericTable
+        data={data}
+        columns={columns}
+        keyExtractor={keyOf}
+        pagination={pagination}
+        availableModes={ONLY_ROWS}
+        sectionTitle={t('title')}
+        sectionIcon={<ScrollText className="size-4" aria-hidden />}
+        filterSpecs={filterSpecs}
+        activeFilters={activeFilters}
+        onFilterChange={onFilterChange}
+        sortState={sort}
+        onSortChange={setSort}
+        extraActions={extraActions}
+      />
     </div>
   );
 }

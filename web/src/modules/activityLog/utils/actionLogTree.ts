@@ -153,3 +153,20 @@ export function cascadeLineText(line: CascadeLine): string {
   if (line.kind === 'change') return `${line.indent}${line.field}: ${line.before} → ${line.after}`;
   return `${line.prefix}${line.icon}${line.rule ?? line.text ?? ''}${line.trigger ?? ''}${line.target ?? ''}`;
 }
+
+/** The filter bar's active filters read as the log's own: a select's value, a text's words (the last of a key counts). */
+export function logFiltersOf(filters: readonly { spec: { key: string }; value?: unknown }[]): LogFilters {
+  const out: LogFilters = {};
+  for (const f of filters) {
+    const value = Array.isArray(f.value) ? f.value[0] : f.value;
+    const text = value === null || value === undefined ? '' : String(value);
+    if (text === '') continue;
+    if (f.spec.key === 'entity' || f.spec.key === 'action' || f.spec.key === 'item' || f.spec.key === 'rule') out[f.spec.key] = text;
+  }
+  return out;
+}
+
+/** The roots in "Heure" order: newest first (the log's own order) unless sorted ascending, then oldest first. */
+export function sortRoots(roots: readonly ActionLogEntry[], direction: 'ASC' | 'DESC' | null): readonly ActionLogEntry[] {
+  return direction === 'ASC' ? [...roots].reverse() : roots;
+}
