@@ -10,6 +10,7 @@
 
 #include "action_support.hpp"
 #include "catalog.hpp"
+#include "vorlane/calc/due_dates.hpp"
 #include "vorlane/calc/money.hpp"
 #include "vorlane/calc/totals.hpp"
 #include "vorlane/model/value.hpp"
@@ -159,6 +160,23 @@ struct InvoiceTotals {
   Value rateAmounts;
 };
 
+// The due date the invoice header rules give a new invoice: from its date, its payment method and
+// the payment day of the client it is addressed to (the paying client, else the site's client).
+// An invoice made without it could not be saved from the page ("Échéance" is required), so
+// nothing could be paid on it.
+std::optional<std::string> invoiceDueDate(EntityStore& store, const Principal& who, const Value& header) {
+  std::optional<Value> method;
+  if (const std::string id = text(header, "PaymentMethodId"); !id.empty()) method = store.get(entity("paymentMethod"), id, who);
+  std::string clientId = text(header, "PayingClientId");
+  if (clientId.empty())
+    if (const std::string link = text(header, "SiteClientId"); !link.empty())
+      if (auto siteClient = store.get(entity("siteClient"), link, who)) clientId = text(*siteClient, "ClientId");
+  double paymentDay = 0;
+  if (!clientId.empty())
+    if (auto client = store.get(entity("client"), clientId, who)) paymentDay = number(*client, "PaymentDay");
+  return calc::computeDueDate(text(header, "Date"), method ? &*method : nullptr, paymentDay);
+}
+
 InvoiceTotals invoiceTotals(EntityStore& store, const Principal& who, const Value& lines) {
   std::map<std::string, double> rates;
   for (const Value& vat : allOf(store, "vat", who)) rates[text(vat, "Id")] = number(vat, "Vat1");
@@ -239,6 +257,7 @@ HttpResponse createFinalInvoice(EntityStore& store, const HttpRequest& request, 
     invoiceLine["TotalAmount"] = amount;
     invoiceLines.push_back(std::move(invoiceLine));
   }
+  if (auto due = invoiceDueDate(store, who, header)) header["Deadline"] = *due + "T00:00:00";
   const InvoiceTotals totals = invoiceTotals(store, who, invoiceLines);
   for (const auto& [field, value] : totals.header.items()) header[field] = value;
   const std::string invoiceId = createdId(store.create(entity("invoice"), Value::array({header}), who, changes));

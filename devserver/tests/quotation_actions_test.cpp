@@ -1,6 +1,6 @@
 // The invoice the server makes from a customer order ("Facturer"): totalled as it is made,
 // from the invoiced quantities of the chosen lines, with its VAT at each line's rate, its
-// total including tax and net to pay, and one VAT breakdown row per rate.
+// total including tax and net to pay, one VAT breakdown row per rate, and its due date.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -13,12 +13,20 @@ namespace {
 const std::string kOrder = "0190a000-0000-7000-8000-0000000d0001";
 const std::string kVat20 = "0190a000-0000-7000-8000-0000000d0020";
 const std::string kVat10 = "0190a000-0000-7000-8000-0000000d0010";
+const std::string kMethod = "0190a000-0000-7000-8000-0000000d0030";
+const std::string kClient = "0190a000-0000-7000-8000-0000000d0040";
+const std::string kSiteClient = "0190a000-0000-7000-8000-0000000d0050";
 
 class FinalInvoice : public SignedInServerTest {
  protected:
   FinalInvoice() {
     ok("POST", "/api/vat", R"([{"Id":")" + kVat20 + R"(","Vat1":20},{"Id":")" + kVat10 + R"(","Vat1":10}])");
-    ok("POST", "/api/quotation", R"([{"Id":")" + kOrder + R"(","QuotationNumber":"D1","CustomerOrder":true}])");
+    // 30 days, end of month; the client pays on the 10th.
+    ok("POST", "/api/paymentmethod", R"([{"Id":")" + kMethod + R"(","Label":"Virement 30 j fin de mois","Deadline":30,"EndOfMonth":true}])");
+    ok("POST", "/api/client", R"([{"Id":")" + kClient + R"(","PaymentDay":10}])");
+    ok("POST", "/api/siteclient", R"([{"Id":")" + kSiteClient + R"(","ClientId":")" + kClient + R"("}])");
+    ok("POST", "/api/quotation", R"([{"Id":")" + kOrder + R"(","QuotationNumber":"D1","CustomerOrder":true,"PaymentMethodId":")" + kMethod +
+                                     R"(","SiteClientId":")" + kSiteClient + R"("}])");
     ok("POST", "/api/quotationline",
        R"([{"Id":"ql-boiler","QuotationId":")" + kOrder + R"(","Type":"P","Label":"Chaudière","Position":"a0","Quantity":2,"SalePrice":100,"NetPrice":100.05,"Amount":200.1,"VatId":")" + kVat20 + R"("},)"
        R"({"Id":"ql-note","QuotationId":")" + kOrder + R"(","Type":"C","Label":"Pose comprise","Position":"a1","Quantity":0},)"
@@ -40,6 +48,9 @@ TEST_F(FinalInvoice, TheInvoiceIsTotalledWithItsVatAsItIsMade) {
   EXPECT_EQ(invoice["TotalAmountIncludingTax"], 283.12);
   EXPECT_EQ(invoice["NetToPay"], 283.12);
   EXPECT_EQ(invoice["PaidAmount"], 0);
+  // Due as its payment method and the client's payment day say: 2026-03-10 + 30 days, end of
+  // the month (2026-04-30), then the next 10th.
+  EXPECT_EQ(invoice["Deadline"], "2026-05-10T00:00:00");
   std::map<std::string, std::pair<double, double>> breakdown;
   for (const Value& row : rows("rateamount", "InvoiceId", invoiceId))
     breakdown[row["VatId"].get<std::string>()] = {row["TotalAmountExcludingTax"].get<double>(), row["TotalAmountIncludingTax"].get<double>()};
