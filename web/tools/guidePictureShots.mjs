@@ -209,8 +209,12 @@ export const GUIDE_SHOTS = [
   {
     file: '6 - Devis/images/commandes-du-devis.png',
     async take({ page }) {
+      // The lines drawer the shot before opened stays open: its banner carries the commands and the totals.
       await openSheet(page, 'Devis', 'D2026900');
-      return band(70, 30);
+      const commands = page.locator('[aria-label="Envoyer par email"]:visible, [title="Envoyer par email"]:visible').first();
+      const box = await commands.boundingBox();
+      if (!box) throw new Error('no commands');
+      return band(box.height + 48, Math.max(0, box.y - 24));
     },
   },
   {
@@ -291,7 +295,9 @@ export const GUIDE_SHOTS = [
     file: '15 - Documentation/images/les-documents-des-regles.png',
     async take({ page }) {
       await openBoxModule(page, 'Dev & test', 'Use Cases');
-      await page.getByTestId('ucl-viewer').waitFor();
+      const viewer = page.getByTestId('ucl-viewer');
+      await viewer.getByPlaceholder('Rechercher un Use Case...').fill('devis 063');
+      await viewer.locator('[role=button]').filter({ hasText: 'Quotation Recalc Totals Recursive' }).first().click();
       await still(page);
       return band(560);
     },

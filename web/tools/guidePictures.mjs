@@ -9,9 +9,9 @@
 //
 // --only keeps the shots whose file name holds TEXT (or one of several, comma-separated); --pages is the built page (dist-test by
 // default: bash scripts/build.sh --for-tests builds it, and the devserver). Chromium is
-// /usr/bin/chromium unless VORLANE_CHROMIUM says otherwise. Each picture is reduced to 256
-// colours when ImageMagick's convert is on the path.
-import { spawn, spawnSync } from 'node:child_process';
+// /usr/bin/chromium unless VORLANE_CHROMIUM says otherwise. The pictures are Chromium's own
+// PNG files, untouched, so that two runs on the same page give the same bytes.
+import { spawn } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
 import { mkdirSync, mkdtempSync, rmSync, statSync } from 'node:fs';
 import { createServer } from 'node:net';
@@ -62,12 +62,6 @@ async function startDevserver(bin, pages, port, password) {
   };
 }
 
-/** Reduces a picture to 256 colours in place, when ImageMagick is there; a shot of the screens loses nothing visible. */
-function reduceColours(file) {
-  const done = spawnSync('convert', [file, '-strip', '-colors', '256', `PNG8:${file}`], { stdio: 'ignore' });
-  return done.status === 0;
-}
-
 async function main() {
   const wanted = option('only', '').split(',');
   const asked = (shot) => wanted.some((text) => shot.file.includes(text));
@@ -113,7 +107,6 @@ async function main() {
         if (target && 'x' in target) await page.screenshot({ path: file, clip: target, animations: 'disabled' });
         else if (target) await target.screenshot({ path: file, animations: 'disabled' });
         else await page.screenshot({ path: file, animations: 'disabled' });
-        reduceColours(file);
         const size = statSync(file).size;
         total += size;
         console.log(`${shot.file}  ${Math.round(size / 1024)} KB`);
