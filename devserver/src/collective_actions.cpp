@@ -6,6 +6,7 @@
 
 #include "action_support.hpp"
 #include "catalog.hpp"
+#include "price_list_import.hpp"
 #include "vorlane/calc/money.hpp"
 #include "vorlane/dates/dates.hpp"
 #include "vorlane/model/value.hpp"
@@ -244,8 +245,7 @@ std::optional<HttpResponse> collectiveContractActionRoute(EntityStore& store, co
   if (iequals(action, "duplicate")) return duplicateContract(store, request, who, *contract, changes);
   if (iequals(action, "apply-price-updates")) return applyPriceUpdates(store, who, *contract, changes);
   if (iequals(action, "add-parc-device")) return addParcDevice(store, request, who, *contract, changes);
-  // The workbook is not read by this server: only its name and content reach it, as data.
-  return refuse(501, "Import de bordereau non disponible sur ce serveur", "NotImplementedException");
+  return importPriceList(store, request, who, *contract, changes);
 }
 
 }  // namespace vorlane::devserver

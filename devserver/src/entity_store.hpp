@@ -69,6 +69,8 @@ class EntityStore {
   std::optional<Value> get(const EntityInfo& entity, const std::string& id, const Principal& who);
   // Inserts a record as given (demo data, users); InvalidArgument on a value of the wrong kind.
   Status insert(const EntityInfo& entity, const Value& record);
+  // The connection the records live in: for a caller that makes several batches one transaction.
+  Database& database() { return db_; }
 
  private:
   Database& db_;

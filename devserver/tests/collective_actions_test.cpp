@@ -1,6 +1,6 @@
 // The collective contract's server actions: renewal of a set of contracts, all checked before
 // any is changed; duplication with the children asked for; the increase campaigns applied;
-// the import answered as not available; any other contract id is 404.
+// any other contract id is 404 (the price-list import has its own tests).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -84,8 +84,7 @@ TEST_F(CollectiveActions, IncreaseCampaignsAddRoundedPricesAtTheirDatesOnce) {
   EXPECT_EQ(prices(), expected);
 }
 
-TEST_F(CollectiveActions, TheImportIsNotAvailableAndAnUnknownContractIsNotFound) {
-  EXPECT_EQ(post("/api/collectiveContract/cc-a/import-price-list", R"({"fileName":"b.xlsx","fileContentBase64":"","createMissingArticles":false,"articleType":null})").status, 501);
+TEST_F(CollectiveActions, AnUnknownContractIsNotFound) {
   for (const char* action : {"duplicate", "apply-price-updates", "add-parc-device", "import-price-list"})
     EXPECT_EQ(post(std::string("/api/collectiveContract/nobody/") + action, "{}").status, 404) << action;
 }

@@ -5,6 +5,7 @@
 // records are made on the server through the "act-as" hook, so the page loads them as a user
 // opening the sheet would. With VORLANE_SCREENS_DIR set, screenshots go there.
 // Build the native devserver first.
+import zlib from 'node:zlib';
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import type { Page } from 'playwright-core';
@@ -80,6 +81,47 @@ const action = (id: string, name: string) => sheet('collectiveContract', id).loc
 const tab = (endpoint: string, id: string, name: string) => sheet(endpoint, id).locator(`[data-sheet-tab-button="${name}"]`);
 
 /** The message box on top: its title and text; closed with its OK button. */
+/** A workbook whose first sheet holds the rows (inline strings), in a zip of stored members. */
+function xlsx(rows: string[][]): Buffer {
+  const cells = rows
+    .map((row, r) => `<row r="${r + 1}">${row.map((v, c) => `<c r="${String.fromCharCode(65 + c)}${r + 1}" t="inlineStr"><is><t>${v.replace(/&/g, '&amp;').replace(/</g, '&lt;')}</t></is></c>`).join('')}</row>`)
+    .join('');
+  const members: [string, Buffer][] = [['xl/worksheets/sheet1.xml', Buffer.from(`<?xml version="1.0"?><worksheet><sheetData>${cells}</sheetData></worksheet>`)]];
+  const parts: Buffer[] = [];
+  const directory: Buffer[] = [];
+  let offset = 0;
+  for (const [name, data] of members) {
+    const crc = zlib.crc32(data);
+    const local = Buffer.alloc(30);
+    local.writeUInt32LE(0x04034b50, 0);
+    local.writeUInt16LE(20, 4);
+    local.writeUInt32LE(crc, 14);
+    local.writeUInt32LE(data.length, 18);
+    local.writeUInt32LE(data.length, 22);
+    local.writeUInt16LE(name.length, 26);
+    const central = Buffer.alloc(46);
+    central.writeUInt32LE(0x02014b50, 0);
+    central.writeUInt16LE(20, 4);
+    central.writeUInt16LE(20, 6);
+    central.writeUInt32LE(crc, 16);
+    central.writeUInt32LE(data.length, 20);
+    central.writeUInt32LE(data.length, 24);
+    central.writeUInt16LE(name.length, 28);
+    central.writeUInt32LE(offset, 42);
+    parts.push(local, Buffer.from(name), data);
+    directory.push(central, Buffer.from(name));
+    offset += 30 + name.length + data.length;
+  }
+  const dir = Buffer.concat(directory);
+  const end = Buffer.alloc(22);
+  end.writeUInt32LE(0x06054b50, 0);
+  end.writeUInt16LE(members.length, 8);
+  end.writeUInt16LE(members.length, 10);
+  end.writeUInt32LE(dir.length, 12);
+  end.writeUInt32LE(offset, 16);
+  return Buffer.concat([...parts, dir, end]);
+}
+
 async function dialog(): Promise<{ title: string; message: string }> {
   const box = page.locator('[role=dialog]:has([data-dialog-message])').last();
   await box.waitFor();
@@ -558,20 +600,39 @@ describe('the price list', () => {
   it('imports with the box unticked sending no article type, and keeps "Importer" disabled without a file', async () => {
     const id = await newContract();
     await openContract(id);
-    void inPage('/src/screens/collectiveContracts/CollectiveContractPriceListTab.tsx', (m, c: string) => void (m.importCollectiveContractPriceList as (i: string) => Promise<void>)(c), id);
-    const modal = page.getByTestId('price-list-import-modal');
-    await modal.waitFor();
-    const go = modal.getByRole('button', { name: 'Importer' });
-    expect(await go.isDisabled()).toBe(true);
+    const openImport = async () => {
+      void inPage('/src/screens/collectiveContracts/CollectiveContractPriceListTab.tsx', (m, c: string) => void (m.importCollectiveContractPriceList as (i: string) => Promise<void>)(c), id);
+      const modal = page.getByTestId('price-list-import-modal');
+      await modal.waitFor();
+      return modal;
+    };
+    let modal = await openImport();
+    const go = () => modal.getByRole('button', { name: 'Importer' });
+    expect(await go().isDisabled()).toBe(true);
     await modal.getByLabel('Créer les articles manquants').check();
     await modal.locator('[data-import-file]').setInputFiles({ name: 'bordereau.xlsx', mimeType: 'application/vnd.ms-excel', buffer: Buffer.from('PK-test') });
-    await expect.poll(() => go.isDisabled()).toBe(false);
+    await expect.poll(() => go().isDisabled()).toBe(false);
     await modal.getByLabel('Créer les articles manquants').uncheck();
     await workspace.clearRequestLog();
-    await go.click();
-    expect((await dialog()).title).toBe('Fonctionnalité indisponible');
+    await go().click();
+    // Not a workbook: the server refuses it with its reason.
+    expect((await dialog()).message).toContain('InvalidPriceListImport');
     const [sent] = await posts(/\/import-price-list$/);
     expect(JSON.parse(sent!.body)).toEqual({ fileName: 'bordereau.xlsx', fileContentBase64: Buffer.from('PK-test').toString('base64'), createMissingArticles: false, articleType: null });
+
+    // A workbook of one article of the catalogue: its line is added to the price list.
+    const found = await fetch(`${workspace.servers.businessRoot}article/fetch`, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${workspace.adminToken}` },
+      body: JSON.stringify({ PageSize: 1, OrderBy: 'Reference-ASC' }),
+    });
+    const [article] = ((await found.json()) as { Data: { Reference: string }[] }).Data;
+    modal = await openImport();
+    await modal.locator('[data-import-file]').setInputFiles({ name: 'bordereau.xlsx', mimeType: 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet', buffer: xlsx([['Référence', 'Désignation', 'Unité', 'Prix'], [article!.Reference, 'Ligne importée', 'u', '12.5']]) });
+    await expect.poll(() => go().isDisabled()).toBe(false);
+    await go().click();
+    expect(await dialog()).toEqual({ title: 'Importer un bordereau', message: 'Bordereau importé.' });
+    await expect.poll(() => page.evaluate((i) => (globalThis as W).screens.rows('collectiveContractArticle', 'CollectiveContractId', i), id)).toBe(1);
   });
 
   it('lists increase campaigns with 4 decimals and " %", reviews with 6 and no unit; a saved campaign deleted stays until the save', async () => {
