@@ -48,4 +48,13 @@ describe('adding a purchase line to a supplier invoice', () => {
     expect([made.ArticleSupplierId, made.AgencyId, made.MovementTypeId]).toEqual(['SUP1', 'AG1', 'T-BUY']);
     expect(useTabsStore.getState().activeTabId).toBe(`movement-${id}`);
   });
+
+  it('saves a new invoice first, then makes its movement', async () => {
+    store('movementType').addItemsToCache([{ Id: 'T-BUY', Label: 'Achat' }]);
+    const supplier = '0190a000-0000-7000-8000-00000000f0a1';
+    const created = store('supplierInvoice').createItemLocally({ ArticleSupplierId: supplier, AgencyId: '0190a000-0000-7000-8000-00000000f0a2', InvoiceNumber: 'FA-2', Vat: 20 });
+    const id = (await addMovementFromInvoice(created))!;
+    expect(ctx.server.requests.filter((r) => r.method !== 'GET' && !r.path.endsWith('/fetch')).map((r) => `${r.method} ${r.path}`)).toEqual(['POST supplierinvoice']);
+    expect(store('movement').getById(id)!.ArticleSupplierId).toBe(supplier);
+  });
 });

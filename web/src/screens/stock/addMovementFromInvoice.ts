@@ -11,7 +11,9 @@ const LOG = 'addMovementFromInvoice';
  */
 export async function addMovementFromInvoice(invoiceId: string): Promise<string | null> {
   const invoices = store('supplierInvoice');
-  if (!invoices.isItemCreated(invoiceId)) await saveRecord('supplierInvoice', invoiceId);
+  // Any invoice with an id is saved first, a new one too: the movement then names an invoice
+  // the server knows.
+  if (idText(invoices.getById(invoiceId)?.Id)) await saveRecord('supplierInvoice', invoiceId);
   const invoice = invoices.getById(invoiceId);
   if (!invoice) return null;
   const answer = invoices.run<Record<string, unknown> | null>('executeCommandRule', invoice, COMMAND, {});
