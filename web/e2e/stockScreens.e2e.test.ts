@@ -492,6 +492,23 @@ describe('the supplier order sheet', () => {
     expect(await record('site', typed)).toBeNull();
   });
 
+  it('filters its movements with the movement list\'s filters', async () => {
+    const sup = await supplier('Négoce Filtres');
+    const order = await create('supplierOrder', { SupplierOrderNumber: 'CF-FILTRES', ArticleSupplierId: sup, DepotId: depotId, Finished: false });
+    await create('movement', { MovementTypeId: types.purchase, ArticleId: articleId, DepotId: depotId, Quantity: 2, SupplierOrderId: order });
+    await create('movement', { MovementTypeId: types.exit, ArticleId: articleId, DepotId: depotId, Quantity: 1, SupplierOrderId: order });
+    const sheet = await openSheet('supplierOrder', order);
+    await sheet.locator('[data-sheet-tab-button="movements"]').click();
+    const table = sheet.locator('[data-order-movements]');
+    await expect.poll(() => table.locator('tbody tr[data-index]').count()).toBe(2);
+    const builder = table.locator('[data-filter-builder]');
+    await builder.locator('> input').click();
+    const fields = (await builder.locator('[data-filter-step="field"] button').allTextContents()).join(' | ');
+    for (const label of ['Filtres rapides', 'Sens', 'BL', 'Devis', 'Rendez-vous', 'Commande']) expect(fields).toContain(label);
+    await builder.locator('[data-filter-step="field"] button', { hasText: 'Filtres rapides' }).first().click();
+    await page.keyboard.press('Escape');
+  });
+
   it('shows the order\'s lines in its drawer (screenshot)', async () => {
     const order = await page.evaluate(() => {
       const s = (globalThis as W).screens;

@@ -34,7 +34,7 @@ TEST(CatalogueData, HoldsTheHundredAndTenCatalogues) {
   std::size_t columns = 0;
   for (const TableCatalog& c : allCatalogues()) columns += c.columns.size();
   EXPECT_EQ(columns, static_cast<std::size_t>(kColumnCount));
-  EXPECT_EQ(columns, 1538u);
+  EXPECT_EQ(columns, 1541u);
   EXPECT_EQ(std::count_if(allCatalogues().begin(), allCatalogues().end(), inListGroups), 102);
 }
 
@@ -43,7 +43,7 @@ TEST(CatalogueData, PinsTheColumnCountsOfTheLargeCatalogues) {
       {"client", 80},   {"appointment", 102}, {"invoice", 61},         {"collectiveContract", 59},
       {"quotation", 56}, {"interventionType", 51}, {"contract", 49}, {"article", 47},
       {"siteClient", 22}, {"paymentReceipt", 38}, {"agency", 10},    {"devicePiece", 2},
-      {"movement", 35},  {"purchase", 28},     {"fluidManipulation", 5},
+      {"movement", 35},  {"purchase", 31},     {"fluidManipulation", 5},
   };
   for (const auto& [name, count] : cases) EXPECT_EQ(cat(name).columns.size(), count) << name;
 }

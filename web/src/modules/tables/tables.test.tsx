@@ -96,6 +96,13 @@ describe('filter content', () => {
 });
 
 describe('the table configuration service', () => {
+  it('ends the purchase columns with the depot, the agency and the agency\'s name, read only', () => {
+    const columns = tableConfigService.loadConfig('purchase').columns;
+    expect(columns.slice(-3).map((c) => c.key)).toEqual(['DepotId', 'AgencyId', 'agency.Name']);
+    expect(columns.at(-1)!.editable).toBe(false);
+    expect(tableConfigService.getColumnHeaderLabel('purchase', 'agency.Name')).toBe('Agence - Nom');
+  });
+
   it('joins the catalogue, the default view and the chains, once', () => {
     const config = tableConfigService.loadConfig('quotation');
     expect(config.relationChains.payingClient).toEqual([{ store: 'client', fk: 'PayingClientId' }]);
