@@ -197,6 +197,22 @@ const amounts = async (id: string) => {
   return [r.Amount, r.DispatchedAmount, r.RemainingAmount];
 };
 
+describe('a link to a reference table', () => {
+  it('opens the parameter page on that table in a window where the page was never opened', async () => {
+    expect(await page.evaluate(() => (globalThis as W).screens.tabs().map((t) => t.id))).not.toContain('parameters');
+    const receipt = await local('paymentReceipt', { VatId: vat, Type: 'C', Amount: 0, DispatchedAmount: 0, RemainingAmount: 0 });
+    const sheet = await openSheet('paymentReceipt', receipt);
+    // Ctrl and a double click on a choice field open the list of its entity; the VAT rates have
+    // none of their own but a reference table of the parameter page.
+    await sheet.getByRole('combobox', { name: 'TVA', exact: true }).dblclick({ modifiers: ['Control'] });
+    await expect.poll(() => page.evaluate(() => (globalThis as W).screens.activeTabId())).toBe('parameters');
+    const switcher = page.locator('[data-testid=parameter-page] [data-testid=table-switcher]');
+    await switcher.waitFor({ timeout: 60_000 });
+    await expect.poll(() => switcher.locator('[data-combobox]').first().innerText()).toContain('TVA');
+    if (shots) await page.screenshot({ path: path.join(shots, 'reference-table-link.png') });
+  });
+});
+
 describe('the payment receipt', () => {
   it('a new receipt at 0 dispatching 100 onto 250 to pay becomes 250 / 100 / 150, the invoice paid 100 more', async () => {
     const client = String(invoiceModel.PayingClientId);

@@ -8,6 +8,8 @@ import type { TabScreen } from '../modules/tabs/state/TabDescriptor';
 import { lazyTabScreen } from '../modules/tabs/utils/lazyTabScreen';
 import { registerTabScreen } from '../modules/tabs/utils/tabScreens';
 import { installReports } from '../modules/reports/utils/installReports';
+import { registerReferenceTableSource } from '../modules/tabs/hooks/useTabNavigation';
+import { parameterPageCatalog } from './admin/adminCatalogues';
 
 const sheet = (name: string, load: () => Promise<TabScreen>) => registerTabScreen(name, lazyTabScreen(name, load));
 
@@ -22,6 +24,8 @@ async function notAvailableRun(key: string): Promise<void> {
 }
 
 export function registerScreens(): void {
+  // A link to a reference table opens the parameter page there in any window, opened or not.
+  registerReferenceTableSource(() => parameterPageCatalog().referenceTables.map((r) => r.entity));
   sheet('LivePreviewPage', async () => (await import('../modules/reports/components/LivePreviewPage')).LivePreviewPage as TabScreen);
   sheet('TemplateCustomizerPage', async () => (await import('../modules/reports/components/TemplateCustomizerPage')).TemplateCustomizerPage as TabScreen);
   installReports();

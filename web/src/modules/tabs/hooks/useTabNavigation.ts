@@ -13,10 +13,32 @@ import { resolveTabComponent } from '../utils/tabRegistry';
 import { tabTitleFor } from '../utils/tabTitleFor';
 
 const referenceTables = new Set<string>();
+let referenceTableSource: (() => Iterable<string>) | null = null;
 
 /** The parameter page names the entities it edits as reference tables. */
 export function registerReferenceTables(entities: Iterable<string>): void {
   for (const entity of entities) referenceTables.add(entity);
+}
+
+/**
+ * Where the reference tables are read from before the parameter page was ever opened in this
+ * window: asked at the first link to an entity without a list of its own (the core holds the
+ * page's catalogue and may not be loaded when the screens are registered).
+ */
+export function registerReferenceTableSource(source: () => Iterable<string>): void {
+  referenceTableSource = source;
+}
+
+function isReferenceTable(entity: string): boolean {
+  if (!referenceTables.has(entity) && referenceTableSource) {
+    try {
+      registerReferenceTables(referenceTableSource());
+      referenceTableSource = null;
+    } catch {
+      // The core is not loaded yet: the next link asks again.
+    }
+  }
+  return referenceTables.has(entity);
 }
 
 const PARAMETERS_TAB_ID = 'parameters';
@@ -48,7 +70,7 @@ function openParameterPlace(entity: string): void {
 export function openList(entity: string): void {
   const target = entityTabTargets.byEndpoint(entity);
   if (!target) {
-    if (referenceTables.has(entity)) openParameterPlace(entity);
+    if (isReferenceTable(entity)) openParameterPlace(entity);
     return;
   }
   const tabId = `${target.endpoint}s`;
