@@ -34,7 +34,8 @@ async function still(page) {
 }
 
 async function board(page) {
-  // A dialog the shot before left open would hold the clicks.
+  // A menu or a dialog the shot before left open would hold the clicks.
+  await page.keyboard.press('Escape');
   for (let i = 0; i < 5 && (await page.getByRole('dialog').count()) > 0; i++) {
     await page.keyboard.press('Escape');
     await page.waitForTimeout(200);
@@ -139,6 +140,17 @@ export const GUIDE_SHOTS = [
       return around(page, [page.getByTestId('board-toolbar'), page.getByTestId('board-grid')], 0).then((box) => ({ ...box, height: Math.min(box.height, 300) }));
     },
   },
+  {
+    file: '1 - Premiers pas/images/menu-d-un-onglet.png',
+    async take({ page }) {
+      await openModule(page, 'Clients');
+      await page.getByText('Fermer les autres onglets').waitFor({ state: 'detached' }).catch(() => {});
+      await page.locator('[role=tab]:visible, [data-tab-id]:visible').filter({ hasText: 'Clients' }).first().click({ button: 'right' });
+      const menu = page.getByText('Fermer les autres onglets', { exact: true });
+      await menu.waitFor();
+      return around(page, [page.locator('[role=tab]:visible, [data-tab-id]:visible').filter({ hasText: 'Clients' }).first(), page.getByText('Ajouter aux favoris', { exact: true }).last()], 12);
+    },
+  },
   { file: '2 - Clients/images/liste-des-clients.png', take: list('Clients') },
   { file: '2 - Clients/images/fiche-client.png', take: sheet('Clients', 'Roux Sophie') },
   {
@@ -170,6 +182,15 @@ export const GUIDE_SHOTS = [
   { file: '4 - Contrats/images/fiche-contrat.png', take: sheet('Contrats', undefined, undefined, 520) },
   { file: '4 - Contrats/images/contrat-collectif.png', take: sheet('Contrats collectifs', undefined, undefined, 460) },
   { file: '5 - Planning et rendez-vous/images/liste-des-rendez-vous.png', take: list('Rendez-vous') },
+  {
+    file: '5 - Planning et rendez-vous/images/ajouter-un-filtre.png',
+    async take({ page }) {
+      await page.getByPlaceholder('Ajouter un filtre...').first().click();
+      await page.getByText('Filtres prédéfinis', { exact: true }).first().waitFor();
+      await still(page);
+      return band(390);
+    },
+  },
   { file: '5 - Planning et rendez-vous/images/fiche-appel.png', take: sheet('Appels', undefined, undefined, 420) },
   { file: '5 - Planning et rendez-vous/images/fiche-rendez-vous.png', take: sheet('Rendez-vous', undefined, undefined, 560) },
   {
