@@ -8,7 +8,7 @@ packages=(
   build-essential lld cmake ninja-build ccache pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libicu-dev
   libsodium-dev libbrotli-dev libcurl4-openssl-dev libssl-dev libsqlite3-dev libboost-dev libqrencode-dev zlib1g-dev libzbar-dev
-  libgtk-3-dev libwebkit2gtk-4.1-dev libcups2-dev libsecret-1-dev
+  libgtk-3-dev libwebkit2gtk-4.1-dev libcups2-dev libsecret-1-dev webkit2gtk-driver
   emscripten
   chromium xvfb xauth dbus openbox x11-utils
   cups cups-client printer-driver-cups-pdf poppler-utils minisign openssl

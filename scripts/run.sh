@@ -2,15 +2,25 @@
 # Runs the product on this machine: builds what changed, starts the local demo server with
 # demo data (it also serves the page), then opens the desktop host on it. Without a display
 # it keeps serving the page and prints the address to open in a browser.
+#   bash scripts/run.sh [--for-tests] [host arguments...]
+# --for-tests runs the tree the test command builds (web/dist-test and the host that embeds
+# it) instead of the optimised one; the other arguments go to the host (vorlane --help).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-bash scripts/build.sh || exit 1
+build=(bash scripts/build.sh)
+page=web/dist
+if [ "${1:-}" = --for-tests ]; then
+  build+=(--for-tests)
+  page=web/dist-test
+  shift
+fi
+"${build[@]}" || exit 1
 
 data_dir=${XDG_DATA_HOME:-$HOME/.local/share}/vorlane-devserver
 mkdir -p "$data_dir"
 port=${VORLANE_PORT:-8710}
-server=(build/bin/vorlane-devserver --port "$port" --db "$data_dir/demo.sqlite" --demo small --static web/dist)
+server=(build/bin/vorlane-devserver --port "$port" --db "$data_dir/demo.sqlite" --demo small --static "$page")
 
 echo "Demo sign-in names: claire.martin (no two-factor), julien.bernard (two-factor), admin (Admin),"
 echo "superadmin (SuperAdmin, two customers). Their passwords are generated at each start and shown"
@@ -26,7 +36,7 @@ for _ in $(seq 1 50); do
 done
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -x build/bin/vorlane ]; then
-  VORLANE_BUSINESS_API_URL="http://127.0.0.1:$port/api/" build/bin/vorlane
+  VORLANE_BUSINESS_API_URL="http://127.0.0.1:$port/api/" build/bin/vorlane "$@"
 else
   echo "No display: open http://127.0.0.1:$port/ in a browser (Ctrl+C stops the server)."
   wait "$server_pid"

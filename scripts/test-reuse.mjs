@@ -40,7 +40,8 @@ const suites = {
   ctest: { title: 'CTest', tree: (p) => !p.startsWith('web/'), built: () => ['build/CMakeCache.txt', ...ctestFiles(false)] },
   'ctest-page': {
     title: 'CTest (built page)',
-    tree: (p) => !p.startsWith('web/'),
+    // The desktop suite also runs the page's shared scenario steps and its WebDriver client.
+    tree: (p) => !p.startsWith('web/') || p === 'web/e2e/support/daysWork.mjs' || p === 'web/package-lock.json',
     built: () => ['build/CMakeCache.txt', ...ctestFiles(true), pageFolder()],
   },
   vitest: { title: 'Vitest', tree: () => true, built: () => [wasmFolder()] },
