@@ -128,10 +128,16 @@ describe("an office worker's day", () => {
     expect(pageErrors).toEqual([]);
   });
 
-  it('"Facturer" makes the invoice of the quotation with its totals, read back from a fresh session', async () => {
+  it('"Facturer" makes the invoice of the quotation with its totals at once, and a fresh session reads the same', async () => {
     expect(quotationTotals).toBeDefined();
     await day.invoiceQuotation();
     await day.shoot('day-20-invoiced');
+    await day.openInvoiceOf('D2026-J1');
+    const shown = await day.invoiceTotals();
+    await day.shoot('day-21-invoice');
+    expect({ ht: shown.ht, vat: shown.vat, ttc: shown.ttc }).toEqual(quotationTotals);
+    // Nothing paid yet: the whole amount is due, so a receipt can be made.
+    expect(shown.due).toBe(quotationTotals!.ttc);
     // Read in a session of its own, as the server made it.
     const fresh = await (await pages.context()).browser()!.newContext({ locale: 'fr-FR', viewport: { width: 1500, height: 900 } });
     await fresh.addInitScript(
@@ -141,21 +147,17 @@ describe("an office worker's day", () => {
       { businessApiUrl: servers.businessRoot, authApiUrl: servers.authRoot },
     );
     try {
-      const other = await fresh.newPage();
-      const second = daysWork(other, { shotsDir });
-      await second.signIn(servers.origin, 'claire.martin', password);
-      await second.openInvoiceOf('D2026-J1');
-      const invoice = await second.invoiceTotals();
-      await second.shoot('day-21-invoice-fresh-session');
-      expect({ ht: invoice.ht, vat: invoice.vat, ttc: invoice.ttc }).toEqual(quotationTotals);
-      // Nothing paid yet: the whole amount is due, so a receipt can be made.
-      expect(invoice.due).toBe(quotationTotals!.ttc);
+      const other = daysWork(await fresh.newPage(), { shotsDir });
+      await other.signIn(servers.origin, 'claire.martin', password);
+      await other.openInvoiceOf('D2026-J1');
+      const read = await other.invoiceTotals();
+      await other.shoot('day-22-invoice-fresh-session');
+      expect(read).toEqual(shown);
     } finally {
       await fresh.close();
     }
   });
   it.todo('the invoice is numbered when it is made (waits for the numbers the server gives)');
-  it.todo('the window that clicked "Facturer" shows the invoice\'s VAT at once: it still shows TVA 0,00 € and TTC = HT while a fresh session shows the server\'s totals (cause not found yet)');
   it.todo('a partial receipt leaves the right remaining amount and moves the client\'s balance (waits for the client\'s "Solde")');
   it.todo('the invoice\'s preview holds the client\'s name and address (waits for the printed invoice\'s address)');
   it.todo('the VAT report over the month lists the invoice');

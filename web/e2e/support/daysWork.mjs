@@ -36,7 +36,8 @@ export function daysWork(page, { shotsDir } = {}) {
   const sheet = () => page.locator('[data-sheet-tab]:visible').first();
   const list = () => page.locator('[data-testid="generic-list-page"]:visible').first();
   /** A field of the open sheet by its label. */
-  const field = (label) => sheet().locator('label', { hasText: new RegExp(`^${label}$`) }).locator('xpath=..');
+  // A required field's label carries its mark ("*") after the name.
+  const field = (label) => sheet().locator('label', { hasText: new RegExp(`^${label}(\\s*\\*)?$`) }).locator('xpath=..');
 
   const steps = {
     shoot,
@@ -185,7 +186,7 @@ export function daysWork(page, { shotsDir } = {}) {
         await steps.quotation.cell(index, 'ArticleId').dblclick();
         const editor = drawer.locator('[data-line-editor]:visible');
         await editor.waitFor();
-        const box = editor.locator('label', { hasText: /^TVA$/ }).locator('xpath=..');
+        const box = editor.locator('label', { hasText: /^TVA(\s*\*)?$/ }).locator('xpath=..');
         await box.click();
         await page.getByRole('option').filter({ hasText: vat }).first().click();
       },
