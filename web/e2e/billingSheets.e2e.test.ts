@@ -232,6 +232,42 @@ describe('the payment receipt', () => {
     if (shots) await page.screenshot({ path: path.join(shots, 'payment-receipt-dispatch.png') });
   });
 
+  it('dispatches a receipt onto an appointment of its client, and another onto a quotation\'s deposit', async () => {
+    const siteClient = String(invoiceModel.SiteClientId);
+    await load('siteClient', [siteClient]);
+    const client = String((await record('siteClient', siteClient))!.ClientId);
+    const agency = invoiceModel.AgencyId;
+    const first = async (endpoint: string) => String((await page.evaluate((e) => (globalThis as W).salesPieces.fetch(e, 1), endpoint))[0]!.Id);
+    const appointment = await workspace.create('appointment', {
+      SiteClientId: siteClient, AgencyId: agency, AppointmentNumber: `R${uid()}`, TotalAmountIncludingTax: 80, StartDatetime: '2026-01-20T09:00:00',
+      InterventionTypeId: await first('interventionType'), TimeSlotId: await first('timeSlot'),
+    });
+    const quotation = await workspace.create('quotation', { SiteClientId: siteClient, AgencyId: agency, QuotationNumber: `D${uid()}`, TotalAmountIncludingTax: 1000, RequestedDeposit: 300, Deposit: 0, Date: '2026-01-10T00:00:00' });
+
+    // The appointment's amount is what the rule dispatches when none is typed: 80 of 500.
+    const onAppointment = await local('paymentReceipt', { AgencyId: agency, VatId: vat, ClientId: client, Type: 'C', Amount: 500, DispatchedAmount: 0, RemainingAmount: 500 });
+    let sheet = await dispatchTab(onAppointment);
+    const appointmentCard = sheet.locator(`[data-document-card="appointment/${appointment}"]`);
+    await appointmentCard.waitFor({ timeout: 30_000 });
+    await appointmentCard.locator('[data-document-dispatch]').click();
+    await expect.poll(() => amounts(onAppointment)).toEqual([500, 80, 420]);
+    expect((await rowsOf('paymentReceiptDetail', 'PaymentReceiptId', onAppointment)).map((d) => [d.AppointmentId, d.Amount, d.Gap])).toEqual([[appointment, 80, '']]);
+    const number = String((await record('appointment', appointment))!.AppointmentNumber);
+    await expect.poll(() => sheet.locator('[data-detail-card]').first().textContent()).toContain(number);
+    if (shots) await page.screenshot({ path: path.join(shots, 'payment-receipt-appointment.png') });
+
+    // A deposit receipt: the whole receipt goes to the quotation's deposit.
+    const second = await local('paymentReceipt', { AgencyId: agency, VatId: vat, ClientId: client, Type: 'C', Amount: 300, DispatchedAmount: 0, RemainingAmount: 300 });
+    sheet = await dispatchTab(second);
+    const quotationCard = sheet.locator(`[data-document-card="quotation/${quotation}"]`);
+    await quotationCard.waitFor({ timeout: 30_000 });
+    expect(await quotationCard.locator('[data-document-figure=RequestedDeposit]').textContent()).toMatch(/300/);
+    await quotationCard.locator('[data-document-dispatch]').click();
+    await expect.poll(() => amounts(second)).toEqual([300, 300, 0]);
+    expect((await rowsOf('paymentReceiptDetail', 'PaymentReceiptId', second)).map((d) => [d.QuotationId, d.Amount])).toEqual([[quotation, 300]]);
+    if (shots) await page.screenshot({ path: path.join(shots, 'payment-receipt-quotation.png') });
+  });
+
   it('an adjustment with -50 left on an invoice paid 100 defaults to -50; a charge leaves the dispatched amount', async () => {
     // A client without invoices of the demo, so that the adjustment's page holds only these.
     const used = new Set((await page.evaluate(() => (globalThis as W).salesPieces.fetch('invoice', 5000))).map((i) => i.PayingClientId));

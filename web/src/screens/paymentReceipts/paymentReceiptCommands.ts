@@ -28,6 +28,14 @@ function runReceiptCommand(receiptId: string, command: string, params: Record<st
 export function dispatchToInvoice(receiptId: string, invoiceId: string, amount: number): boolean {
   return runReceiptCommand(receiptId, 'dispatch-to-invoice', { invoiceId, amount });
 }
+/** Dispatches onto an appointment: `amount` null lets the rule take the smaller of the appointment's amount and the remainder. */
+export function dispatchToAppointment(receiptId: string, appointmentId: string, appointmentAmount: number, amount: number | null): boolean {
+  return runReceiptCommand(receiptId, 'dispatch-to-appointment', { appointmentId, appointmentAmount, ...(amount !== null ? { amount } : {}) });
+}
+/** Dispatches onto a quotation's deposit: `amount` null lets the rule take the receipt's remainder. */
+export function dispatchToQuotation(receiptId: string, quotationId: string, amount: number | null): boolean {
+  return runReceiptCommand(receiptId, 'dispatch-to-quotation', { quotationId, ...(amount !== null ? { amount } : {}) });
+}
 export function addGapCharge(receiptId: string, invoiceId: string, amount: number): boolean {
   return runReceiptCommand(receiptId, 'add-gap-charge', amount !== 0 ? { invoiceId, amount } : { invoiceId });
 }
