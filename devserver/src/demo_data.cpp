@@ -405,6 +405,7 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
   written += demo::addQuotationJob(store, base, refs);
   written += demo::addPlanningDemo(store, base, refs, demoDay(day));
   written += demo::addAppointmentChecksDemo(store, base, refs, demoDay(day));
+  written += demo::addParameters(store);
   tx.commit();
   return written;
 }

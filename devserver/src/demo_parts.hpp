@@ -126,4 +126,8 @@ std::size_t addPlanningDemo(EntityStore& store, const Base& base, const Referenc
 // one to fill; dated around the demo's day.
 std::size_t addAppointmentChecksDemo(EntityStore& store, const Base& base, const References& refs, Day day);
 
+// The company settings: one parameter record per setting of the client's catalogue, holding
+// the setting's default in the stored form the parameter page reads.
+std::size_t addParameters(EntityStore& store);
+
 }  // namespace vorlane::devserver::demo

@@ -12,7 +12,7 @@ import { openScreensWorkspace, type ScreensWindow, type ScreensWorkspace } from 
 
 type Pieces = {
   fetch(endpoint: string): Promise<Record<string, unknown>[]>;
-  createLocally(endpoint: string, values: Record<string, unknown>): string;
+  setParameter(name: string, value: string, type: string): void;
   locationSuggestions(text: string): Promise<string[]>;
   openReadOnlySuppliers(articleId: string): void;
   load(endpoint: string, field: string, value: string): Promise<string[]>;
@@ -94,7 +94,7 @@ describe('the accounts', () => {
   beforeAll(async () => {
     vats = (await fetchAll('vat')) as { Id: string; Vat1: number }[];
     expect(vats.some((v) => v.Vat1 === 0)).toBe(false);
-    await page.evaluate(() => (globalThis as W).pieces.createLocally('parameter', { Name: 'vatRateN', Value: '20', Type: 'string', Length: 10 }));
+    await page.evaluate(() => (globalThis as W).pieces.setParameter('vatRateN', '20', 'string'));
   });
   const vat = (rate: number) => vats.find((v) => v.Vat1 === rate)!.Id;
   const input = (s: Locator, type: string, rate: number) => s.locator(`[data-account="${type}-${vat(rate)}"] input`);

@@ -385,11 +385,20 @@ describe('the payment receipt', () => {
     let sheet = await openSheet('paymentReceipt', plain);
     expect(await action(sheet, 'refundRemainder').count()).toBe(0);
     await setParameter('specific', 'TRELM47', 'string');
-    // Company parameters are written by an administrator: the command-line token's.
+    // Company parameters are written by an administrator: the command-line token's, into the
+    // demo's record of the setting.
+    const admin = { Authorization: `Bearer ${workspace.adminToken}`, 'Content-Type': 'application/json' };
+    const stored = (await (
+      await fetch(`${workspace.servers.businessRoot}parameter/fetch`, {
+        method: 'POST',
+        headers: admin,
+        body: JSON.stringify({ Filters: { Operator: 'AND', Conditions: [{ Rule: { Name: 'specific' } }] } }),
+      })
+    ).json()) as { Data: { Id: string }[] };
     await fetch(`${workspace.servers.businessRoot}parameter`, {
-      method: 'POST',
-      headers: { Authorization: `Bearer ${workspace.adminToken}`, 'Content-Type': 'application/json' },
-      body: JSON.stringify([{ Name: 'specific', Value: 'TRELM47', Type: 'string', Length: 20 }]),
+      method: 'PATCH',
+      headers: admin,
+      body: JSON.stringify([{ Id: stored.Data[0]!.Id, Value: 'TRELM47', Type: 'string' }]),
     });
     try {
       await action(sheet, 'refundRemainder').waitFor();

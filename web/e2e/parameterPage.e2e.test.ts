@@ -26,14 +26,19 @@ const PARAMETERS = [
   { Name: 'rootFolder', Value: 'C:\\Vorlane', Type: 'nvarchar', Length: 4000 },
 ];
 
-async function seed(ws: ScreensWorkspace, entity: string, records: Record<string, unknown>[]): Promise<{ Id: string }[]> {
-  const answer = await fetch(`${ws.servers.businessRoot}${entity}`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${ws.adminToken}` },
-    body: JSON.stringify(records),
-  });
+// The demo holds one record per setting: a test's values are written into those records,
+// whose ids it then names.
+async function adopt(ws: ScreensWorkspace, records: Record<string, unknown>[]): Promise<{ Id: string }[]> {
+  const headers = { 'Content-Type': 'application/json', Authorization: `Bearer ${ws.adminToken}` };
+  const stored = (await (await fetch(`${ws.servers.businessRoot}parameter/fetch`, { method: 'POST', headers, body: JSON.stringify({ PageSize: 1000 }) })).json()) as {
+    Data: { Id: string; Name: string }[];
+  };
+  const found = records.map((r) => stored.Data.find((d) => d.Name === r.Name));
+  expect(found.every(Boolean)).toBe(true);
+  const patch = records.map((r, i) => ({ ...r, Id: found[i]!.Id }));
+  const answer = await fetch(`${ws.servers.businessRoot}parameter`, { method: 'PATCH', headers, body: JSON.stringify(patch) });
   expect(answer.status).toBe(200);
-  return ((await answer.json()) as { CreatedModels: { Id: string }[] }).CreatedModels;
+  return found.map((f) => ({ Id: f!.Id }));
 }
 
 const valueOf = (name: string) => page.evaluate((id) => (globalThis as W).screens.record('parameter', id)?.Value ?? null, ids[name]!);
@@ -49,8 +54,16 @@ beforeAll(async () => {
   mkdirSync(SHOTS, { recursive: true });
   workspace = await openScreensWorkspace({ user: 'admin' });
   page = workspace.page;
-  const created = await seed(workspace, 'parameter', PARAMETERS);
+  const created = await adopt(workspace, PARAMETERS);
   PARAMETERS.forEach((p, i) => (ids[p.Name] = created[i]!.Id));
+  // A setting without record: its row is read-only.
+  const [centered] = await adopt(workspace, [{ Name: 'centeredHeader' }]);
+  const removed = await fetch(`${workspace.servers.businessRoot}parameter`, {
+    method: 'DELETE',
+    headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${workspace.adminToken}` },
+    body: JSON.stringify([centered!.Id]),
+  });
+  expect(removed.status).toBe(200);
   await page.evaluate(() => (globalThis as W).screens.openTabById('parameters'));
   await page.getByTestId('parameter-page').waitFor({ timeout: 60_000 });
   await page.locator('[data-testid=parameter-content] [data-row=contractTextRtf]').waitFor({ timeout: 60_000 });
@@ -323,13 +336,33 @@ describe('the parameter page', () => {
     // The page's own view as it shows again, nothing of the hidden results over it.
     await page.screenshot({ path: `${SHOTS}/parameters-search-cleared.png` });
   });
+  it('saves a setting of the demo, read back after a reload', async () => {
+    // Every setting of the demo has its record, holding its default: the row is editable.
+    await tree('planning').click();
+    const saturday = page.locator('[data-row=saturdayAppointment] input[type=checkbox]');
+    await saturday.waitFor();
+    expect(await saturday.getAttribute('aria-readonly')).not.toBe('true');
+    expect(await saturday.isChecked()).toBe(false);
+    await saturday.check();
+    const save = page.getByRole('button', { name: 'Sauvegarder' });
+    await expect.poll(() => save.isEnabled()).toBe(true);
+    await save.click();
+    await expect.poll(() => saveOver(save)).toBe(true);
+    await page.reload();
+    await page.waitForFunction(() => (globalThis as W).screens?.sessionReady?.() === true, undefined, { timeout: 120_000 });
+    await page.evaluate(() => (globalThis as W).screens.openTabById('parameters'));
+    await page.getByTestId('parameter-page').waitFor({ timeout: 60_000 });
+    await tree('planning').click();
+    await expect.poll(() => page.locator('[data-row=saturdayAppointment] input[type=checkbox]').isChecked(), { timeout: 30_000 }).toBe(true);
+    await page.screenshot({ path: `${SHOTS}/parameters-saved-after-reload.png` });
+  }, 240_000);
 });
 
 describe('a user who is not an administrator', () => {
   it('is refused a parameter save and a tool', async () => {
     const clerk = await openScreensWorkspace();
     try {
-      const [record] = await seed(clerk, 'parameter', [{ Name: 'stock', Value: 'false', Type: 'bit', Length: 1 }]);
+      const [record] = await adopt(clerk, [{ Name: 'stock', Value: 'false', Type: 'bit', Length: 1 }]);
       await clerk.page.evaluate(() => (globalThis as W).screens.openTabById('parameters'));
       await clerk.page.getByTestId('parameter-page').waitFor({ timeout: 60_000 });
       await clerk.page.locator('[data-testid=parameter-tree] [data-section=articles] > button').click();

@@ -82,6 +82,13 @@ const pieces = {
   locationSuggestions: (text: string) => resolveSuggestionsProvider('articleDepotLocationSuggestions')!(text, {}),
   /** A record made in the page's store and left unsaved. */
   createLocally: (endpoint: string, values: Record<string, unknown>) => getStoreByName(endpoint)!.createItemLocally(values),
+  /** Sets a company parameter in the page, in its record when the page has one, left unsaved. */
+  setParameter: (name: string, value: string, type: string) => {
+    const store = getStoreByName('parameter')!;
+    const found = store.getItems().find((p) => p.Name === name);
+    if (found) store.updateItemLocally(String(found.Id), { Value: value, Type: type });
+    else store.createItemLocally({ Name: name, Value: value, Type: type });
+  },
   openReadOnlySuppliers: (articleId: string) =>
     useTabsStore.getState().openTab({ id: 'readOnlySuppliers', title: 'readOnlySuppliers', component: ReadOnlySuppliersPiece, props: { articleId }, closable: true }),
   /** Empties the page's store of that entity, as before anything of it was loaded. */

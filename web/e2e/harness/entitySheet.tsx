@@ -125,8 +125,13 @@ const entitySheet = {
   isDeleted: (endpoint: string, id: string) => getStoreByName(endpoint)?.isItemDeleted(id) ?? false,
   isModified: (endpoint: string, id: string) => getStoreByName(endpoint)?.isItemModified(id) ?? false,
   /** A company parameter as the core reads it (the parameter store's cache). */
-  setParameter: (name: string, value: string) =>
-    getStoreByName('parameter')!.addItemToCache({ Id: crypto.randomUUID(), Name: name, Value: value, Type: 'string' }),
+  setParameter: (name: string, value: string) => {
+    const store = getStoreByName('parameter')!;
+    const found = store.getItems().find((p) => p.Name === name);
+    // The company's record of the setting, when it has one, changed as the server's change reaches it.
+    if (found) store.syncFromWebSocket({ [String(found.Id)]: [{ field: 'Value', value }, { field: 'Type', value: 'string' }] });
+    else store.addItemToCache({ Id: crypto.randomUUID(), Name: name, Value: value, Type: 'string' });
+  },
   sessionReady: () => useAuthStore.getState().isSessionReady,
   /** The live-data hub connection this window's requests name. */
   connectionId: () => sessionLink.connectionId(),
