@@ -8,7 +8,7 @@ import { randomBytes } from 'node:crypto';
 import path from 'node:path';
 import { after, describe, it } from 'node:test';
 import { DAY, cents, daysWork, euros } from '../../web/e2e/support/daysWork.mjs';
-import { attach, env, freePort, listening, start, startDevserver, startHost, stop, stopAll, until } from './support/host.mjs';
+import { apiSession, attach, env, freePort, listening, start, startDevserver, startHost, stop, stopAll, until } from './support/host.mjs';
 import { Page } from './support/page.mjs';
 
 const APP = 'vorlane://localhost';
@@ -89,7 +89,7 @@ describe('the desktop host', () => {
     });
 
     describe("an office worker's day", () => {
-      let page, day, shoot, session;
+      let page, day, shoot, session, quotation;
       it('signs in to the board', async () => {
         ({ session } = await hostOn('day'));
         ({ page, day, shoot } = drive(session));
@@ -145,9 +145,13 @@ describe('the desktop host', () => {
           assert.equal(totals.ttc, cents(totals.ht + totals.vat));
 
           await day.save();
-          await page.waitForTimeout(1000);
+          // Stored as shown: read back by another session, with the sheet's total.
+          const api = await apiSession(server, 'claire.martin', password);
+          const stored = await until(async () => (await api('POST', 'quotation/fetch', { Page: 1, PageSize: 500 })).Data.find((q) => q.QuotationNumber === 'D2026-H1'), 'the saved quotation on the server', 15_000);
+          assert.equal(stored.TotalAmountExcludingTax, totals.ht);
           assert.equal(await page.getByText('Sauvegarde impossible').count(), 0);
           assert.equal(await day.quotation.rows().count(), 4);
+          quotation = stored;
           await shoot('day-quotation-saved');
         });
       });
@@ -161,6 +165,28 @@ describe('the desktop host', () => {
       it.todo('a payment receipt dispatched to that invoice leaves it nothing to pay (as the page\'s day: waits for the client\'s "Solde")');
       it.todo('the invoice\'s print preview, and a silent print to the PDF printer with two copies holding its number and total (waits for the invoice above)');
       it.todo('the VAT report over the month lists the invoice (waits for the invoice above)');
+
+      it('a detached window shows a change saved from another session within 5 s', async () => {
+        assert.ok(quotation, 'the quotation step saved nothing');
+        await withShotOnFailure(shoot, 'detached', async () => {
+          const main = await session.getWindowHandle();
+          const tab = page.locator('[data-testid="tab-strip"] [title="D2026-H1"]').first();
+          await session.actions({ async: true }).contextClick(await tab.element()).perform();
+          await page.getByText('Déplacer vers une nouvelle fenêtre', { exact: true }).click();
+          const detached = await until(async () => (await session.getAllWindowHandles()).find((h) => h !== main), 'the detached window');
+          await session.switchTo().window(detached);
+          const name = page.locator('[data-sheet-tab]:visible [data-field="Name"] input').first();
+          await name.waitFor({ timeout: 60_000 });
+          await shoot('detached-window');
+          const api = await apiSession(server, 'claire.martin', password);
+          await api('PATCH', 'quotation', [{ Id: quotation.Id, Name: 'Changé ailleurs' }]);
+          const saved = Date.now();
+          await until(async () => (await name.inputValue()) === 'Changé ailleurs', 'the change in the detached window', 5_000);
+          console.log(`the detached window showed the change after ${Date.now() - saved} ms`);
+          await shoot('detached-window-changed');
+          await session.switchTo().window(main);
+        });
+      });
 
       it('the language switched to English and Spanish: the board, a sheet and the date fields follow', async () => {
         await withShotOnFailure(shoot, 'language', async () => {

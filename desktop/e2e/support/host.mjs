@@ -116,7 +116,19 @@ export async function startDevserver({ day, password }) {
  * inspector on a free port, waits for it to listen there and attaches WebKitWebDriver.
  * Answers { host, driver, session } where session is a selenium WebDriver.
  */
-export async function startHost({ name = 'host', command, args = ['--automation'], environment = {}, home }) {
+export async function startHost(options) {
+  // The inspector's port is free when chosen, but another program may take it before the host
+  // listens there: the host is then started again on another.
+  for (let attempt = 1; ; attempt++) {
+    try {
+      return await startHostOnce(options);
+    } catch (e) {
+      if (attempt === 3 || !/remote inspector/.test(e.message)) throw e;
+    }
+  }
+}
+
+async function startHostOnce({ name = 'host', command, args = ['--automation'], environment = {}, home }) {
   const inspector = await freePort();
   const xdg = path.join(env.out, `${home ?? name}-home`);
   const hostEnv = {
@@ -130,10 +142,30 @@ export async function startHost({ name = 'host', command, args = ['--automation'
   };
   const host = command ? start(name, command[0], command.slice(1), { env: hostEnv, cwd: root })
                        : start(name, env.vorlane, args, { env: hostEnv });
-  await until(async () => (await listening(inspector)) || host.exitCode !== null, `${name}'s remote inspector on ${inspector}`, command ? 240_000 : 60_000);
+  try {
+    await until(async () => (await listening(inspector)) || host.exitCode !== null, `${name}'s remote inspector on ${inspector}`, command ? 240_000 : 60_000);
+  } catch (e) {
+    await stop(host);
+    throw e;
+  }
   if (host.exitCode !== null) throw new Error(`${name} exited (${host.exitCode}):\n${host.output().slice(-3000)}`);
   const session = await attach(name, inspector);
   return { host, session, inspector };
+}
+
+/** The business API as another session sees it: a sign-in of its own, then JSON calls. */
+export async function apiSession(server, user, password) {
+  const login = await fetch(`${server.auth}api/auth/login`, {
+    method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify({ Email: user, Password: password }),
+  });
+  const { token } = await login.json();
+  return async (method, route, body) => {
+    const r = await fetch(`${server.api}${route}`, {
+      method, headers: { 'content-type': 'application/json', authorization: `Bearer ${token}` }, body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    if (!r.ok) throw new Error(`${method} ${route}: ${r.status} ${await r.text()}`);
+    return r.json();
+  };
 }
 
 /** WebKitWebDriver on a free port, attached to a host's inspector; a session over it. */

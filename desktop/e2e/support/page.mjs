@@ -71,7 +71,11 @@ for (const step of steps) {
     } else if (step.parent) {
       if (base.parentElement) next.push(base.parentElement);
     } else if (step.visibleOnly) {
-      if (base !== document && visible(base)) next.push(base);
+      // Shown to the user: in view and not covered at its centre (a drawer over a sheet's header).
+      if (base === document || !visible(base)) continue;
+      const r = base.getBoundingClientRect();
+      const hit = document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2);
+      if (hit && (hit === base || base.contains(hit))) next.push(base);
     }
   }
   set = step.nth === undefined ? [...new Set(next)] : set;
