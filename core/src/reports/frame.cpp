@@ -66,7 +66,8 @@ TableItem buildReportTableItems(ReportTable&& table) {
   for (const auto& group : table.groups) count += group.rows.size() + 2;
   item.rows.reserve(count);
   for (auto& group : table.groups) {
-    if (group.headerLabel) item.rows.push_back({group.id + "__header", TableRowKind::GroupHeader, std::move(*group.headerLabel), {}});
+    if (group.headerLabel)
+      item.rows.push_back({group.id + "__header", TableRowKind::GroupHeader, std::move(*group.headerLabel), {}, std::move(group.headerCell)});
     for (auto& row : group.rows) item.rows.push_back({std::move(row.id), TableRowKind::Data, {}, std::move(row.cells)});
     if (group.totals)
       item.rows.push_back({group.id + "__totals", TableRowKind::GroupTotals, group.totalLabel.value_or("Total"), std::move(*group.totals)});
@@ -115,7 +116,9 @@ Value cellJson(const Cell& cell) {
       out["v"] = std::move(list);
       break;
     }
-    default: out["v"] = cell.number;
+    default:
+      out["v"] = cell.number;
+      if (!cell.text.empty()) out["p"] = cell.text;
   }
   return out;
 }
@@ -158,6 +161,7 @@ Value documentJson(const ReportDocument& document) {
           row["id"] = r.id;
           row["kind"] = rowKindName(r.kind);
           if (r.kind != TableRowKind::Data) row["label"] = r.label;
+          if (r.labelCell) row["labelCell"] = cellJson(*r.labelCell);
           row["cells"] = cellsJson(r.cells);
           rows.push_back(std::move(row));
         }

@@ -61,6 +61,8 @@ using text::textKey;
 
 std::string rateId(double rate) { return "rate-" + toText(Value(rate)); }
 std::string rateHeader(double rate) { return "TVA " + percentText(rate); }
+// "TVA " and the rate, written by the page in the interface language.
+Cell rateCell(double rate) { return Cell::vatPercent(rate, "TVA "); }
 
 ReportDocument buildVatInvoices(const ReportInput& input) {
   store::StoreRegistry& stores = input.stores;
@@ -83,7 +85,7 @@ ReportDocument buildVatInvoices(const ReportInput& input) {
   double ht = 0, vat = 0;
   for (const auto& [rate, sums] : byRate) {
     all.rows.push_back({rateId(rate),
-                        {{"rate", Cell::ofText(rateHeader(rate))}, {"ht", Cell::money(calc::round2(sums.first))}, {"vat", Cell::money(calc::round2(sums.second))}}});
+                        {{"rate", rateCell(rate)}, {"ht", Cell::money(calc::round2(sums.first))}, {"vat", Cell::money(calc::round2(sums.second))}}});
     ht += sums.first;
     vat += sums.second;
   }
@@ -182,7 +184,7 @@ ReportDocument buildVatReceipts(const ReportInput& input) {
                       if (int c = compareTextKeys(a.first, b.first)) return c;
                       return compareTextKeys(a.second, b.second);
                     });
-    ReportGroup group{rateId(rate), rateHeader(rate), {}, std::nullopt, std::nullopt};
+    ReportGroup group{rateId(rate), rateHeader(rate), {}, std::nullopt, std::nullopt, rateCell(rate)};
     double sht = 0, svat = 0, sttc = 0;
     for (std::size_t n = 0; n < entries.size(); ++n) {
       const Entry& e = entries[n];
@@ -251,7 +253,7 @@ ReportDocument buildVatUnpaid(const ReportInput& input) {
                       if (int c = compareTextKeys(a.first, b.first)) return c;
                       return compareTextKeys(a.second, b.second);
                     });
-    ReportGroup group{rateId(rate), rateHeader(rate), {}, std::nullopt, std::nullopt};
+    ReportGroup group{rateId(rate), rateHeader(rate), {}, std::nullopt, std::nullopt, rateCell(rate)};
     double sht = 0, svat = 0, srem = 0;
     for (const Entry& e : entries) {
       const double ht = calc::round2(e.share / (1 + rate / 100));

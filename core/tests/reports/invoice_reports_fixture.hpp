@@ -269,7 +269,7 @@ struct InvoiceReports : ::testing::Test, testing::EngineFixture {
       }
       return out;
     }
-    return number(cell["v"].get<double>());
+    return cell.value("p", std::string()) + number(cell["v"].get<double>());
   }
 
   static std::string lookup(const Value& doc, const std::string& row, const std::string& column) {
@@ -287,7 +287,10 @@ struct InvoiceReports : ::testing::Test, testing::EngineFixture {
       return out;
     }
     for (const auto& r : table["rows"])
-      if (r["id"] == row) return column == "label" ? r["label"].get<std::string>() : show(r["cells"].value(column, Value()));
+      if (r["id"] == row) {
+        if (column == "labelCell") return show(r.value("labelCell", Value()));
+        return column == "label" ? r["label"].get<std::string>() : show(r["cells"].value(column, Value()));
+      }
     return "<absent>";
   }
 

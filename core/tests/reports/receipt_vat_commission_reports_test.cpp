@@ -27,7 +27,7 @@ TEST_F(InvoiceReports, VatReports) {
   run({
       {"VAT rounded per invoice", "vat-invoices", {"vi1", "vi2"}, "{}", "rate-20", "vat", "0.02"},
       {"HT summed", "vat-invoices", {"vi1", "vi2"}, "{}", "rate-20", "ht", "0.1"},
-      {"the rate's label", "vat-invoices", {"vi3"}, "{}", "rate-20", "rate", "TVA 20 %"},
+      {"the rate's label: a number the page writes in the interface language", "vat-invoices", {"vi3"}, "{}", "rate-20", "rate", "TVA 20"},
       {"a composite at its own rate only", "vat-invoices", {"vi5"}, "{}", "@rows", "", "rate-10,__grandTotals"},
       {"its amount", "vat-invoices", {"vi5"}, "{}", "rate-10", "ht", "100"},
       {"a receipt of 120 for 100 HT at 20 %: TTC", "vat-receipts", {"vr1"}, "{}", "vr1-20-0", "ttc", "120"},
@@ -41,6 +41,8 @@ TEST_F(InvoiceReports, VatReports) {
        "rate-5.5__header,vr3-5.5-0,rate-5.5__totals,__grandTotals"},
       {"so the whole receipt is on its rate", "vat-receipts", {"vr3"}, "{}", "vr3-5.5-0", "ttc", "100"},
       {"a decimal rate", "vat-receipts", {"vr3"}, "{}", "rate-5.5__header", "label", "TVA 5,5 %"},
+      {"written by the page in the interface language", "vat-receipts", {"vr3"}, "{}", "rate-5.5__header", "labelCell", "TVA 5.5"},
+      {"so is each rate of the amounts still due", "vat-unpaid", {"vi4"}, "{}", "rate-10__header", "labelCell", "TVA 10"},
       {"due 55 on 50 HT at 10 %: HT", "vat-unpaid", {"vi4"}, "{}", "vi4-10", "ht", "50"},
       {"VAT", "vat-unpaid", {"vi4"}, "{}", "vi4-10", "vat", "5"},
       {"remaining", "vat-unpaid", {"vi4"}, "{}", "vi4-10", "remaining", "55"},

@@ -25,7 +25,7 @@ struct CellEntry;
 
 struct Cell {
   CellKind kind = CellKind::Text;
-  std::string text;  // Text, and Date as "YYYY-MM-DD..." (empty: no date)
+  std::string text;  // Text, and Date as "YYYY-MM-DD..." (empty: no date); before a number, its prefix
   double number = 0;
   std::vector<CellEntry> entries;
 
@@ -33,7 +33,7 @@ struct Cell {
   static Cell money(double v) { return {CellKind::Money, {}, v, {}}; }
   static Cell quantity(double v) { return {CellKind::Quantity, {}, v, {}}; }
   static Cell rate(double v) { return {CellKind::Rate, {}, v, {}}; }
-  static Cell vatPercent(double v) { return {CellKind::VatPercent, {}, v, {}}; }
+  static Cell vatPercent(double v, std::string prefix = {}) { return {CellKind::VatPercent, std::move(prefix), v, {}}; }
   static Cell date(std::string iso) { return {CellKind::Date, std::move(iso), 0, {}}; }
   static Cell minutes(double v) { return {CellKind::Minutes, {}, v, {}}; }
   static Cell list(std::vector<CellEntry> e);
@@ -75,6 +75,8 @@ struct ReportGroup {
   std::vector<ReportRow> rows;
   std::optional<Cells> totals;
   std::optional<std::string> totalLabel;
+  // The header as a typed cell (a number written in the interface language), beside its text.
+  std::optional<Cell> headerCell = {};
 };
 
 struct ReportTable {
@@ -92,6 +94,7 @@ struct TableRow {
   TableRowKind kind = TableRowKind::Data;
   std::string label;  // the header's or the totals' label
   Cells cells;
+  std::optional<Cell> labelCell = {};  // the header's label as a typed cell
 };
 
 // The row-group print item of a table: its header is the columns' head.
@@ -135,8 +138,9 @@ ReportItem tableItem(const ReportTable& table);
 ReportItem tableItem(ReportTable&& table);
 
 // {items: [{kind "header", id, agencyName, title, subtitle, printedDate} | {kind "title", id,
-// text, lines?} | {kind "table", id, columns, rows: [{id, kind, label?, cells}]}]}; a cell is
-// {t: "text"|"money"|"quantity"|"rate"|"vat"|"date"|"minutes"|"entries", v}.
+// text, lines?} | {kind "table", id, columns, rows: [{id, kind, label?, labelCell?, cells}]}]};
+// a cell is {t: "text"|"money"|"quantity"|"rate"|"vat"|"date"|"minutes"|"entries", v, p?}, p
+// the text printed before a number.
 Value documentJson(const ReportDocument& document);
 Value cellJson(const Cell& cell);
 

@@ -1,5 +1,7 @@
 // The report catalogue on the page, the collation of the WebAssembly core against the
 // browser's, the built report's cells and the line-focus store.
+import i18next from 'i18next';
+import { renderToStaticMarkup } from 'react-dom/server';
 import { beforeAll, describe, expect, it } from 'vitest';
 import { loadNodeCore } from '../../../tools/nodeCore.ts';
 import { attachCore, callCore } from '../../core/callCore';
@@ -11,6 +13,7 @@ import { collectReportModules } from './templates/catalogue/collectReportModules
 import { REPORT_MODULES } from './templates/catalogue/REPORT_MODULES';
 import { formatReportCell } from './utils/formatReportCell';
 import { hasVisibleRichText } from './utils/hasVisibleRichText';
+import { reportPreviewItems } from './utils/reportPreviewItems';
 
 beforeAll(async () => {
   attachCore(await loadNodeCore());
@@ -39,9 +42,8 @@ describe('report modules', () => {
   it('follows the core: 133 entries, each with its report directory', () => {
     const all = allTemplates();
     expect(all).toHaveLength(133);
-    // A catalogue entry whose directory is missing would show a placeholder page instead.
-    expect(all.filter((t) => !t.isBuilt).map((t) => t.id)).toEqual([]);
-    expect(all.find((t) => t.id === 'quotation')?.isBuilt).toBe(true);
+    // Each entry takes its icon and template from its own directory.
+    expect(all.filter((t) => t.Component !== REPORT_MODULES.get(t.id)?.Component).map((t) => t.id)).toEqual([]);
     expect(getEntityTemplates('quotation').map((t) => t.id)).toEqual(['quotation-analysis', 'quotation-dgd', 'quotation']);
     expect(getEntityTemplates('client')).toEqual([]);
     expect(getSelectionTemplates('client').map((t) => t.id)).toEqual([
@@ -72,8 +74,26 @@ describe('report cells', () => {
     [{ t: 'date', v: '' }, ''],
     [{ t: 'minutes', v: 95 }, '01:35'],
     [{ t: 'text', v: 'Facture' }, 'Facture'],
+    [{ t: 'vat', v: 5.5, p: 'TVA ' }, 'TVA 5,5 %'],
   ] as const)('%j prints %s', (cell, text) => {
     expect(String(formatReportCell(cell)).replace(/\s/g, ' ')).toBe(text);
+  });
+  it.each([
+    ['fr', 'TVA 5,5 %'],
+    ['en', 'TVA 5.5 %'],
+    ['es', 'TVA 5,5 %'],
+  ])('writes a VAT rate of the VAT reports in the interface language (%s: %s)', (language, text) => {
+    const before = i18next.language;
+    i18next.language = language;
+    try {
+      const row = reportPreviewItems({
+        items: [{ kind: 'table', id: 't', columns: [{ key: 'rate', label: 'Taux' }], rows: [{ id: 'h', kind: 'header', label: 'TVA 5,5 %', labelCell: { t: 'vat', v: 5.5, p: 'TVA ' }, cells: {} }] }],
+      })[0]!;
+      expect(row.kind === 'row-group' && renderToStaticMarkup(<table><tbody>{row.rows[0]!.node}</tbody></table>).replace(/<[^>]+>/g, '').replace(/\s/g, ' ')).toBe(text);
+      expect(String(formatReportCell({ t: 'vat', v: 5.5, p: 'TVA ' })).replace(/\s/g, ' ')).toBe(text);
+    } finally {
+      i18next.language = before;
+    }
   });
   it('prints an entry list as label and value lines', () => {
     expect(formatReportCell({ t: 'entries', v: [{ label: 'Qté', value: { t: 'quantity', v: 0 } }, { value: { t: 'text', v: 'ligne' } }] })).toEqual([

@@ -8,6 +8,7 @@ import type { ReportCellValue } from '../../print/utils/ReportCellValue';
 import type { ReportCellData } from './ReportDocument';
 
 function formatValue(cell: ReportCellData): string {
+  if ('p' in cell && cell.p !== undefined) return `${cell.p}${formatValue({ t: cell.t, v: cell.v })}`;
   switch (cell.t) {
     case 'money': return formatMoney(cell.v);
     case 'quantity': return formatReportAmount(cell.v);

@@ -20,7 +20,7 @@ function formatted(cells: ReportTableRowData['cells']): Record<string, ReportCel
 
 function rowNode(columns: ReportColumn[], row: ReportTableRowData) {
   switch (row.kind) {
-    case 'header': return <ReportGroupHeaderRow columns={columns} label={row.label ?? ''} />;
+    case 'header': return <ReportGroupHeaderRow columns={columns} label={row.labelCell ? String(formatReportCell(row.labelCell)) : (row.label ?? '')} />;
     case 'totals': return <TotalsRow columns={columns} totals={formatted(row.cells)} label={row.label ?? ''} variant="group" />;
     case 'grandTotals': return <TotalsRow columns={columns} totals={formatted(row.cells)} label={row.label ?? ''} variant="grand" />;
     default: return <ReportTableRow columns={columns} cells={formatted(row.cells)} />;
