@@ -1,6 +1,9 @@
 // The report catalogue: its order, what an entity type offers and the initial parameter values.
 #include "vorlane/reports/catalogue.hpp"
 
+#include "vorlane/reports/document_prints.hpp"
+#include "vorlane/reports/reports.hpp"
+
 #include <gtest/gtest.h>
 
 namespace vorlane::reports {
@@ -33,6 +36,20 @@ TEST(ReportCatalogue, HoldsTheReportsAndDocumentsInRegistrationOrder) {
   EXPECT_LT(indexOf("invoice-unpaid"), indexOf("invoice"));
   for (std::size_t i = 1; i < all.size(); ++i) EXPECT_LT(all[i - 1].id + "/index.ts", all[i].id + "/index.ts");
   EXPECT_EQ(allValueSets().size(), 35u);
+}
+
+// The page offers no placeholder for a report without a builder: every entry of the catalogue
+// is built in the core, a selection report by its builder, a document by its print.
+TEST(ReportCatalogue, EveryReportAndDocumentHasItsBuilder) {
+  std::vector<std::string> missing;
+  for (const auto& d : allTemplates()) {
+    const bool built = d.kind == "entity" ? findDocumentPrint(d.id) != nullptr : findReport(d.id) != nullptr;
+    if (!built) missing.push_back(d.kind + " " + d.id);
+  }
+  EXPECT_EQ(missing, std::vector<std::string>{});
+  std::size_t selection = 0;
+  for (const auto& d : allTemplates()) selection += d.kind == "selection";
+  EXPECT_EQ(builtReports().size(), selection);
 }
 
 TEST(ReportCatalogue, OffersAnEntityTypeItsDocumentsAndItsReports) {

@@ -40,6 +40,4 @@ export interface TemplateModule {
 export interface TemplateDescriptor extends TemplateData {
   icon: TemplateIcon;
   Component: TemplateModule['Component'];
-  /** False while the report has no template of its own and shows a placeholder. */
-  isBuilt: boolean;
 }

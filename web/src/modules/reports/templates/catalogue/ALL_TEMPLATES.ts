@@ -1,9 +1,11 @@
-// Every report and document of the core's catalogue, in its order, with the icon and template
-// of its report directory; a report whose directory has not landed yet shows a page naming it.
+// Every report and document of the core's catalogue, in its order, with the icon of its report
+// directory. The core builds every one of them (a test of the core holds it), so an entry whose
+// directory is missing still prints, through its kind's template, under a plain icon.
 import { FileText } from 'lucide-react';
-import { lazy } from 'react';
 import { entityTemplateData, selectionTemplateData, templateCatalogue } from '../../state/reportCatalogue';
 import type { TemplateData, TemplateDescriptor } from '../../state/TemplateDescriptor';
+import { lazyDocumentPrint } from '../../utils/lazyDocumentPrint';
+import { lazySelectionReport } from '../../utils/lazySelectionReport';
 import { REPORT_MODULES } from './REPORT_MODULES';
 
 const described = new Map<string, TemplateDescriptor>();
@@ -13,13 +15,8 @@ function describe(data: TemplateData): TemplateDescriptor {
   if (!descriptor) {
     const module = REPORT_MODULES.get(data.id);
     descriptor = module
-      ? { ...data, icon: module.icon, Component: module.Component, isBuilt: true }
-      : {
-          ...data,
-          icon: FileText,
-          Component: lazy(async () => ({ default: (await import('../../components/ReportPlaceholderTemplate')).placeholderTemplate(data.label) })),
-          isBuilt: false,
-        };
+      ? { ...data, icon: module.icon, Component: module.Component }
+      : { ...data, icon: FileText, Component: data.kind === 'entity' ? lazyDocumentPrint(data.id) : lazySelectionReport(data.id) };
     described.set(data.id, descriptor);
   }
   return descriptor;
