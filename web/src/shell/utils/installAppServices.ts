@@ -4,6 +4,7 @@ import { installActionLogRecorder } from '../../modules/activityLog/state/instal
 import { installStoreMessageBoxes } from '../../kit/dialogs/installStoreMessageBoxes';
 import { installFilterSlots } from '../../modules/filters/state/installFilterSlots';
 import { installRealtime } from '../../modules/realtime/state/installRealtime';
+import { installTabRetitling } from '../../modules/tabs/utils/installTabRetitling';
 import { installViewSlots } from '../../modules/views/state/installViewSlots';
 
 export function installAppServices(): void {
@@ -12,4 +13,5 @@ export function installAppServices(): void {
   installStoreMessageBoxes();
   installViewSlots();
   installFilterSlots();
+  installTabRetitling();
 }

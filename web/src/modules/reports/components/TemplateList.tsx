@@ -1,4 +1,5 @@
 import type { TemplateIcon } from '../state/TemplateDescriptor';
+import { reportLabel } from '../utils/reportLabel';
 
 export interface TemplateListItem {
   id: string;
@@ -30,7 +31,7 @@ export function TemplateList({ templates, selectedId, onSelect, emptyText }: Tem
               onClick={() => onSelect(template.id)}
             >
               {Icon ? <Icon size={16} /> : null}
-              <span className="truncate">{template.label}</span>
+              <span className="truncate">{reportLabel(template.id, template.label)}</span>
             </button>
           </li>
         );

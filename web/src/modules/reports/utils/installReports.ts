@@ -5,8 +5,9 @@ import { installLivePreviewLink } from '../../../kit/entitySheet/livePreviewLink
 import { listPageSlots } from '../../lists/state/listPageSlots';
 import { entityTemplateData, selectionTemplateData } from '../state/reportCatalogue';
 import { openEntityLivePreview } from './openEntityLivePreview';
+import { reportLabel } from './reportLabel';
 
-const label = ({ id, label }: { id: string; label: string }) => ({ id, label });
+const label = ({ id, label }: { id: string; label: string }) => ({ id, label: reportLabel(id, label) });
 
 export function installReports(): void {
   installLivePreviewLink({ getEntityTemplates: entityTemplateData, openEntityLivePreview });

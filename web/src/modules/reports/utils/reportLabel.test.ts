@@ -1,0 +1,43 @@
+// The report chooser's names and the tabs titled from the tables, in the interface language.
+import i18next from 'i18next';
+import { afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { useNodeCore } from '../../../../tests/support/useNodeCore';
+import { initKitTexts } from '../../../kit/testing/initKitTexts';
+import { loadScreenTexts } from '../../i18n/i18n';
+import { listPageSlots } from '../../lists/state/listPageSlots';
+import { livePreviewTitle, openLivePreview } from '../../lists/utils/openLivePreview';
+import { useTabsStore } from '../../tabs/state/useTabsStore';
+import { retitleTabs } from '../../tabs/utils/installTabRetitling';
+import { installReports } from './installReports';
+
+useNodeCore([]);
+beforeAll(async () => {
+  await initKitTexts();
+  await loadScreenTexts(i18next);
+  installReports();
+});
+afterEach(async () => {
+  await i18next.changeLanguage('fr');
+});
+
+const chooser = (endpoint: string) => listPageSlots.templatesOf!(endpoint).selection.map((t) => t.label);
+
+describe('report names in the interface language', () => {
+  it.each([
+    ['fr', 'Liste des factures', 'T.V.A. Factures', 'Aperçu — Liste des factures'],
+    ['en', 'Invoice list', 'VAT on invoices', 'Preview — Invoice list'],
+    ['es', 'Lista de facturas', 'IVA de facturas', 'Vista previa — Lista de facturas'],
+  ])('%s: the chooser offers %s and %s; the preview tab reads %s', async (language, list, vat, title) => {
+    await i18next.changeLanguage(language);
+    expect(chooser('invoice')).toEqual(expect.arrayContaining([list, vat]));
+    openLivePreview({ kind: 'report', templateId: 'invoice-list', entityType: 'invoice', entityIds: ['i1'] }, list);
+    expect(livePreviewTitle()).toBe(title);
+  });
+
+  it('titles a module tab again when the language changes', async () => {
+    useTabsStore.getState().openTab({ id: 'planning', title: 'Planning', component: () => null, closable: true });
+    await i18next.changeLanguage('es');
+    retitleTabs();
+    expect(useTabsStore.getState().getTabById('planning')?.title).toBe('Planificación');
+  });
+});
