@@ -579,6 +579,8 @@ TEST_F(ToolsApi, AToolFailingHalfWayKeepsNothing) {
   ok("POST", "/api/technician", R"([{"Id":"t1","Name":"Luc"},{"Id":"t2","Name":"Anne"}])");
   ok("POST", "/api/site", R"([{"Id":"s1","Name":"A","TechnicianId":"t1"},{"Id":"s2","Name":"B","TechnicianId":"t1"}])");
   ok("POST", "/api/periodicdeviceappointment", R"([{"Id":"p1","TechnicianId":"t1"}])");
+  std::vector<Value> heard;
+  const int listener = server_.app().bus().subscribe([&](const ModelChangedEvent& e) { heard.push_back(e.payload); });
   // The second site cannot be written: the database refuses it.
   server_.app().database().exec(
       "CREATE TRIGGER refuse_s2 BEFORE UPDATE ON \"e_site\" WHEN NEW.\"Id\" = 's2' BEGIN SELECT RAISE(ABORT, 'refused'); END");
@@ -587,9 +589,15 @@ TEST_F(ToolsApi, AToolFailingHalfWayKeepsNothing) {
   EXPECT_EQ(json(r)["ErrorCode"], "ToolFailed");
   EXPECT_EQ(record("site", "s1")["TechnicianId"], "t1");
   EXPECT_EQ(record("periodicDeviceAppointment", "p1")["TechnicianId"], "t1");
+  EXPECT_TRUE(heard.empty());
   server_.app().database().exec("DROP TRIGGER refuse_s2");
   EXPECT_EQ(post("/api/tools/technician/replace", R"({"fromTechnicianId":"t1","toTechnicianId":"t2"})").status, 200);
   EXPECT_EQ(record("site", "s2")["TechnicianId"], "t2");
+  // The run that ended is published like any saved change: the sites and the periodic visit.
+  server_.app().bus().unsubscribe(listener);
+  std::vector<std::string> types;
+  for (const Value& e : heard) types.push_back(e["modelType"].get<std::string>() + ":" + std::to_string(e["updated"].size()));
+  EXPECT_EQ(types, (std::vector<std::string>{"Site:2", "PeriodicDeviceAppointment:1"}));
 }
 
 // On the demo, every tool runs: with its form's defaults, the required parameters missing
