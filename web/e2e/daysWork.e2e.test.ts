@@ -136,6 +136,8 @@ describe("an office worker's day", () => {
     const shown = await day.invoiceTotals();
     await day.shoot('day-21-invoice');
     expect({ ht: shown.ht, vat: shown.vat, ttc: shown.ttc }).toEqual(quotationTotals);
+    // Numbered by the server as it is made.
+    expect(await day.field('N° facture').locator('input').inputValue()).toMatch(/^F2026\d+$/);
     // Nothing paid yet: the whole amount is due, so a receipt can be made.
     expect(shown.due).toBe(quotationTotals!.ttc);
     // Read in a session of its own, as the server made it.
@@ -157,8 +159,35 @@ describe("an office worker's day", () => {
       await fresh.close();
     }
   });
-  it.todo('the invoice is numbered when it is made (waits for the numbers the server gives)');
-  it.todo('a partial receipt leaves the right remaining amount and moves the client\'s balance (waits for the client\'s "Solde")');
+  it('a partial receipt leaves the right remaining amount and moves the client\'s balance', async () => {
+    await day.openInvoiceOf('D2026-J1');
+    const before = await day.invoiceTotals();
+    const balance = async () => euros(await day.sheet().getByText('Solde', { exact: true }).locator('xpath=following-sibling::*[1]').innerText());
+    const balanceBefore = await balance();
+    await page.getByRole('button', { name: 'Créer un encaissement' }).first().click();
+    await day.field('Montant').waitFor();
+    await day.shoot('day-30-receipt-new');
+    await day.type('Montant', '1000');
+    await day.choose('TVA', '20');
+    await day.choose('Type', 'Chèque');
+    await page.locator('button[title="Répartition"]:visible, button[aria-label="Répartition"]:visible').first().click();
+    // The whole amount due was dispatched onto the invoice: only the thousand is.
+    await page.getByRole('button', { name: 'Annuler la répartition' }).click();
+    const card = page.locator('input:visible').filter({ hasNot: page.locator('[placeholder]') }).last();
+    await card.fill('1000');
+    await page.getByRole('button', { name: 'Répartir sur la facture' }).click();
+    await day.shoot('day-31b-receipt-dispatch');
+    await day.shoot('day-31-receipt-filled');
+    await day.save();
+    await page.waitForTimeout(1500);
+    await day.shoot('day-32-receipt-saved');
+    await day.openInvoiceOf('D2026-J1');
+    await expect.poll(async () => (await day.invoiceTotals()).paid).toBe(1000);
+    const after = await day.invoiceTotals();
+    expect(after.due).toBe(cents(before.due - 1000));
+    expect(await balance()).toBe(cents(balanceBefore + 1000));
+    await day.shoot('day-33-invoice-paid-in-part');
+  });
   it.todo('the invoice\'s preview holds the client\'s name and address (waits for the printed invoice\'s address)');
   it.todo('the VAT report over the month lists the invoice');
 });
