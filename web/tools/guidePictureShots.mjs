@@ -37,7 +37,10 @@ async function board(page) {
   // A menu or a dialog the shot before left open would hold the clicks.
   await page.keyboard.press('Escape');
   for (let i = 0; i < 5 && (await page.getByRole('dialog').count()) > 0; i++) {
-    await page.keyboard.press('Escape');
+    // A field of the dialog may keep Escape for itself: its own closing button then.
+    const close = page.getByRole('dialog').last().getByRole('button', { name: /^(Fermer|Annuler|OK)$/ }).first();
+    if (i > 0 && (await close.count()) > 0) await close.click();
+    else await page.keyboard.press('Escape');
     await page.waitForTimeout(200);
   }
   await page.getByTitle('Tableau de navigation').first().click();
@@ -74,7 +77,8 @@ const list = (module, height = 360) => async ({ page }) => {
 /** Opens a record of a module's list (its first row, or the cell of that text) in its sheet. */
 async function openSheet(page, module, text) {
   await openModule(page, module);
-  const cell = text ? page.getByText(text, { exact: true }).first() : page.locator('td[data-row-index="0"][data-column-index="0"]').first();
+  const cells = page.locator('td[data-row-index]:visible');
+  const cell = text ? cells.filter({ has: page.getByText(text, { exact: true }) }).first() : cells.and(page.locator('[data-row-index="0"][data-column-index="0"]')).first();
   await cell.dblclick();
   await page.locator('[data-sheet-action="save"]:visible').first().waitFor();
   await still(page);
@@ -241,6 +245,7 @@ export const GUIDE_SHOTS = [
   {
     file: '6 - Devis/images/generer-les-achats.png',
     async take({ page }) {
+      await openSheet(page, 'Devis', 'D2026900');
       await page.locator('[title="Générer achats"]:visible, [aria-label="Générer achats"]:visible').first().click();
       const dialog = page.getByRole('dialog').last();
       await dialog.waitFor();
@@ -252,7 +257,7 @@ export const GUIDE_SHOTS = [
     file: '9 - Impression et états/images/apercu-d-un-devis.png',
     async take({ page }) {
       await openModule(page, 'Devis');
-      await page.getByText('D2026900', { exact: true }).first().click();
+      await page.locator('td[data-row-index]:visible').filter({ hasText: 'D2026900' }).first().click();
       await page.locator('[aria-label="Aperçu live"]:visible, [title="Aperçu live"]:visible').first().click();
       await page.getByText('Revenir à 100 %').or(page.getByTitle('Revenir à 100 %')).first().waitFor().catch(() => {});
       await still(page);

@@ -10,7 +10,7 @@
 // --only keeps the shots whose file name holds TEXT (or one of several, comma-separated); --pages is the built page (dist-test by
 // default: bash scripts/build.sh --for-tests builds it, and the devserver). Chromium is
 // /usr/bin/chromium unless VORLANE_CHROMIUM says otherwise. The pictures are Chromium's own
-// PNG files, untouched, so that two runs on the same page give the same bytes.
+// PNG files, untouched.
 import { spawn } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
 import { mkdirSync, mkdtempSync, rmSync, statSync } from 'node:fs';
@@ -112,7 +112,8 @@ async function main() {
         console.log(`${shot.file}  ${Math.round(size / 1024)} KB`);
       } catch (error) {
         failed++;
-        console.error(`${shot.file}: ${error instanceof Error ? error.message.split('\n')[0] : error}`);
+        // The first lines name the step and the locator that failed.
+        console.error(`${shot.file}: ${error instanceof Error ? error.message.split('\n').slice(0, 3).join(' ') : error}`);
         await page.keyboard.press('Escape').catch(() => {});
       }
     }
