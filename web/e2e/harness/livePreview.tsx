@@ -4,6 +4,7 @@
 // `window.screens` and `window.livePreview`.
 import '../../src/index.css';
 import '../../src/modules/theme/styles/fonts';
+import i18next from 'i18next';
 import { getStoreByName } from '../../src/data/stores/storeRegistry';
 import { EntitySheet } from '../../src/kit/entitySheet/EntitySheet';
 import { useSheet } from '../../src/kit/entitySheet/useSheet';
@@ -61,6 +62,7 @@ const livePreview = {
   cachedIds: (endpoint: string) => getStoreByName(endpoint)!.getItems().map((r) => String(r.Id)),
   loadWhereFieldIn: (endpoint: string, field: string, values: string[]) => loadWhereFieldIn(getStoreByName(endpoint)!, field, values),
   loadChildren: (endpoint: string, field: string, parents: string[]) => loadChildren(endpoint, field, parents, 500),
+  language: (code: string) => i18next.changeLanguage(code).then(() => undefined),
   catalogue: () => templateCatalogue().map((t) => ({ id: t.id, kind: t.kind, entityType: t.entityType })),
   /** The print document of the preview shown, as the print host writes it (its fonts inlined). */
   printDocument: async () => {

@@ -16,6 +16,7 @@ export interface LivePreviewGlobals {
     loadWhereFieldIn(endpoint: string, field: string, values: string[]): Promise<void>;
     loadChildren(endpoint: string, field: string, parents: string[]): Promise<void>;
     printDocument(): Promise<string>;
+    language(code: string): Promise<void>;
     catalogue(): { id: string; kind: 'entity' | 'selection'; entityType: string }[];
   };
 }

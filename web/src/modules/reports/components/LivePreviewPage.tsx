@@ -23,6 +23,7 @@ import { useLineFocusStore } from '../state/useLineFocusStore';
 import { getEntityTemplates, getSelectionTemplates } from '../templates/catalogue/ALL_TEMPLATES';
 import { RecordLabel } from './RecordLabel';
 import { TemplateList } from './TemplateList';
+import { reportLabel } from '../utils/reportLabel';
 
 type SideTab = 'template' | 'parameters' | 'print';
 
@@ -166,7 +167,7 @@ export function LivePreviewPage({ entityType, entityId }: LivePreviewPageProps) 
           entityType={t('entityType')}
           endpoint={endpoint}
           itemId={target.kind === 'entity' ? target.entityId : undefined}
-          title={target.kind === 'report' ? shown.label : undefined}
+          title={target.kind === 'report' ? reportLabel(shown.id, shown.label) : undefined}
           titleContent={titleContent}
           subtitle={target.kind === 'report' ? t('banner.selectionCount', { count: target.entityIds.length }) : undefined}
           standardActions={['print']}
