@@ -18,6 +18,7 @@ interface EntitySheetGlobals {
   entitySheet: {
     openSheet(endpoint: string, id: string): Promise<void>;
     newQuotation(values: Record<string, unknown>): string;
+    createLocal(endpoint: string, values: Record<string, unknown>): string;
     tabs(): { id: string; title: string }[];
     record(endpoint: string, id: string): Record<string, unknown> | null;
     isDeleted(endpoint: string, id: string): boolean;
@@ -210,6 +211,28 @@ describe('the entity sheet frame', () => {
     await page.waitForTimeout(500);
     expect(await changes()).toEqual([]);
     expect(await page.evaluate((i) => (globalThis as W).entitySheet.isModified('quotation', i!), id)).toBe(false);
+  });
+
+  it('a new quotation saved with its line is numbered by the server, and its tab and title follow', async () => {
+    const [model] = await page.evaluate(() => (globalThis as W).entitySheet.firstIds('quotation', 1));
+    const id = await page.evaluate((m) => {
+      const { SiteClientId, PayingClientId, AgencyId } = (globalThis as W).entitySheet.record('quotation', m!)!;
+      const made = (globalThis as W).entitySheet.newQuotation({ SiteClientId, PayingClientId, AgencyId, Date: '2026-03-02' });
+      (globalThis as W).entitySheet.createLocal('quotationLine', { QuotationId: made, Type: 'C', Label: 'Pose', Quantity: 1, Position: 'a0', Level: 0 });
+      return made;
+    }, model);
+    const tabId = `quotation-${id}`;
+    const sheet = sheetOf(page, 'quotation', id);
+    await sheet.locator('[data-field="QuotationNumber"]').waitFor();
+    expect(await tabTitle(page, tabId)).toBe('Nouveau devis');
+    await clearRequestLog();
+    await page.keyboard.press('Control+s');
+    // One PATCH with its line: the number reaches the page through the live-data hub.
+    await expect.poll(async () => (await changes()).map((r) => `${r.method} ${r.status}`)).toEqual(['PATCH 200']);
+    await expect.poll(() => tabTitle(page, tabId), { timeout: 10_000 }).toMatch(/^D2026\d{3}$/);
+    const number = await tabTitle(page, tabId);
+    expect(await sheet.locator('[data-sheet-title]').textContent()).toBe(`Devis N°${number}`);
+    expect(await sheet.locator('[data-field="QuotationNumber"] input').inputValue()).toBe(number);
   });
 
   it('a new quotation\'s tab goes from "Nouveau devis" to its number; deleting it and saving closes its tab without a word', async () => {

@@ -62,6 +62,25 @@ std::string formatCustom(std::string_view messageKey, std::string_view entity, s
   return formatKey("custom." + std::string(messageKey), entity, field, params, language);
 }
 
+namespace {
+
+// The numbers the business server gives a document on its first save: the schema requires
+// them of a saved document, not of one made in this window and never saved yet, which the
+// user could not save otherwise.
+bool numberGivenOnSave(std::string_view entity, std::string_view field, const Value& item,
+                       const entities::ValidatorContext* context) {
+  static constexpr std::pair<std::string_view, std::string_view> kNumbers[] = {
+      {"quotation", "QuotationNumber"}, {"invoice", "InvoiceNumber"}, {"appointment", "AppointmentNumber"}};
+  bool numbered = false;
+  for (const auto& [e, f] : kNumbers) numbered = numbered || (e == entity && f == field);
+  if (!numbered || context == nullptr) return false;
+  const entities::StoreView* store = context->getStore(entity);
+  const auto id = textOf(member(item, "Id"));
+  return store != nullptr && id && store->isCreated(*id);
+}
+
+}  // namespace
+
 ValidationResults validateItem(std::string_view entity, const Value& item, const entities::ValidatorContext* context,
                                std::string_view language) {
   ValidationResults results;
@@ -70,6 +89,7 @@ ValidationResults validateItem(std::string_view entity, const Value& item, const
   language = languageOrCurrent(language);
 
   for (const entities::SchemaIssue& issue : entities::checkSchema(*entry->schema, item)) {
+    if (issue.code == "REQUIRED" && numberGivenOnSave(entity, issue.field, item, context)) continue;
     ValidationError error;
     error.field = issue.field.empty() ? "*" : issue.field;
     error.code = issue.code;

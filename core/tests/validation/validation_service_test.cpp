@@ -7,6 +7,7 @@
 
 #include "vorlane/entities/registry.hpp"
 #include "vorlane/labels/language.hpp"
+#include "vorlane/validators/memory_context.hpp"
 
 namespace vorlane::validation {
 namespace {
@@ -85,6 +86,26 @@ TEST(ValidateItem, MapsSchemaIssuesToCodesParamsAndMessages) {
       EXPECT_TRUE(isUndefined(e.params)) << c.record;
     else
       EXPECT_EQ(toJsonText(e.params), toJsonText(Value::parse(c.params))) << c.record;
+  }
+}
+
+// The server numbers a document on its first save: a document made in this window and never
+// saved has no number yet and may be saved; a saved one must keep its number.
+TEST(ValidateItem, ADocumentsNumberIsRequiredOnceSavedOnly) {
+  struct Case {
+    const char* entity;
+    const char* field;
+  };
+  for (const Case c : {Case{"quotation", "QuotationNumber"}, Case{"invoice", "InvoiceNumber"}, Case{"appointment", "AppointmentNumber"}}) {
+    const Value record = Value::parse(std::string(R"({"Id":")") + kId + R"("})");
+    validators::MemoryValidatorContext created;
+    created.store(c.entity).put(record);
+    created.store(c.entity).markCreated(kId);
+    validators::MemoryValidatorContext saved;
+    saved.store(c.entity).put(record);
+    EXPECT_EQ(codesOf(validateItem(c.entity, record, &created, "fr").find(c.field)), std::vector<std::string>{}) << c.entity;
+    EXPECT_EQ(codesOf(validateItem(c.entity, record, &saved, "fr").find(c.field)), std::vector<std::string>{"REQUIRED"}) << c.entity;
+    EXPECT_EQ(codesOf(validateItem(c.entity, record, nullptr, "fr").find(c.field)), std::vector<std::string>{"REQUIRED"}) << c.entity;
   }
 }
 

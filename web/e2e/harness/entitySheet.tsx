@@ -117,6 +117,8 @@ function newQuotation(values: Record<string, unknown> = {}): string {
 const entitySheet = {
   openSheet,
   newQuotation,
+  /** A record created in this window only, its creation rules run; answers its id. */
+  createLocal: (endpoint: string, values: Record<string, unknown>) => getStoreByName(endpoint)!.createItemLocally(values),
   commands,
   tabs: () => useTabsStore.getState().tabs.map((t) => ({ id: t.id, title: t.title })),
   activeTabId: () => useTabsStore.getState().activeTabId,
