@@ -89,9 +89,9 @@ describe('the desktop host', () => {
     });
 
     describe("an office worker's day", () => {
-      let page, day, shoot, session, quotation;
+      let page, day, shoot, session, quotation, dayHost;
       it('signs in to the board', async () => {
-        ({ session } = await hostOn('day'));
+        ({ session, host: dayHost } = await hostOn('day'));
         ({ page, day, shoot } = drive(session));
         await withShotOnFailure(shoot, 'day-sign-in', async () => {
           await page.getByRole('button', { name: 'Se connecter' }).waitFor({ timeout: 90_000 });
@@ -230,9 +230,47 @@ describe('the desktop host', () => {
         });
       });
 
+      // One instance at a time on the session's bus: a second start would hand over to it.
       it('quits', async () => {
         await session?.quit().catch(() => {});
+        await stop(dayHost);
       });
+    });
+
+    it('remember me across starts, through the vault: kept, then signed out and signed in again with the remembered password', async () => {
+      const first = await hostOn('remember-first', 'remember');
+      const one = drive(first.session);
+      await withShotOnFailure(one.shoot, 'remember-first', async () => {
+        await one.page.getByRole('button', { name: 'Se connecter' }).waitFor({ timeout: 90_000 });
+        await signIn(one.page, 'claire.martin', { remember: true });
+        await one.shoot('remember-first-signed-in');
+      });
+      await first.session.quit().catch(() => {});
+      await stop(first.host);
+      // The same user's folders: the second start signs in by itself, from the vault.
+      const second = await hostOn('remember-second', 'remember');
+      const two = drive(second.session);
+      await withShotOnFailure(two.shoot, 'remember-second', async () => {
+        await two.page.getByTestId('workspace').waitFor({ timeout: 90_000 });
+        assert.equal(await two.page.getByRole('button', { name: 'Se connecter' }).count(), 0);
+        await two.shoot('remember-second-signed-in-by-itself');
+        await two.page.getByTestId('user-menu').click();
+        await two.page.getByTestId('logout').click();
+        await two.page.getByRole('button', { name: 'Se connecter' }).waitFor();
+      });
+      await second.session.quit().catch(() => {});
+      await stop(second.host);
+      // Signed out, the third start signs in again with the remembered password.
+      const third = await hostOn('remember-third', 'remember');
+      const three = drive(third.session);
+      await withShotOnFailure(three.shoot, 'remember-third', async () => {
+        await three.page.getByTestId('workspace').waitFor({ timeout: 90_000 });
+        assert.match(third.host.output(), /Auto-login: attempting automatic connection/);
+        assert.ok(!third.host.output().includes(password), 'the password is in the host\'s output');
+        await three.shoot('remember-third-signed-in-again');
+      });
+      await third.session.quit().catch(() => {});
+      await stop(third.host);
     });
   });
 });
