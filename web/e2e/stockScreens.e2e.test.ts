@@ -95,6 +95,18 @@ async function tableRows(scope: Locator): Promise<Map<string, Record<string, str
   return new Map(indices.map((i) => byIndex.get(i)!));
 }
 
+/** Applies one filter of the table's filter bar: its field, then (for a number) its operator and typed value, else its choice. */
+async function addFilter(table: Locator, field: string, value: string, operator?: string) {
+  const builder = table.locator('[data-filter-builder]');
+  await builder.locator('> input').click();
+  await builder.locator('[data-filter-step="field"] button', { hasText: new RegExp(`^${field}`) }).first().click();
+  if (operator) {
+    await builder.locator('[data-filter-step="operator"] button').filter({ has: page.locator('span.font-mono', { hasText: new RegExp(`^${operator}$`) }) }).first().click();
+    await builder.locator('> input').fill(value);
+    await builder.locator('> input').press('Enter');
+  } else await builder.locator('[data-filter-step="value"] button', { hasText: new RegExp(`^${value}$`) }).first().click();
+}
+
 const posts = async (path: string) =>
   (await workspace.requestLog()).filter((r) => r.method === 'POST' && r.path.endsWith(path)).map((r) => JSON.parse(r.body || 'null') as Record<string, unknown>);
 
@@ -324,6 +336,19 @@ describe('the purchase list and sheet', () => {
     await expect.poll(() => sheet.locator('[data-field=Label]').getAttribute('title')).toBe('Ligne d\'une commande terminée : décochez « Terminée » sur la commande');
     expect(await sheet.locator('[data-field=Label] input').getAttribute('readonly')).not.toBeNull();
   });
+  it('filters the article\'s movements with the movement list\'s filters', async () => {
+    const article = await create('article', { Reference: 'ART-FILTRE', Label: 'Article des filtres' });
+    await create('movement', { MovementTypeId: types.purchase, ArticleId: article, DepotId: depotId, Quantity: 2 });
+    const exit = await create('movement', { MovementTypeId: types.exit, ArticleId: article, DepotId: depotId, Quantity: 1 });
+    const purchase = await create('purchase', { ArticleId: article, Designation: 'Achat filtré', Amount: 1 });
+    const sheet = await openSheet('purchase', purchase);
+    await sheet.locator('[data-sheet-tab-button="mouvements"]').click();
+    const table = sheet.locator('[data-article-movements]');
+    await expect.poll(() => table.locator('tbody tr[data-index]').count()).toBe(2);
+    await addFilter(table, 'Sens', 'Sortie');
+    await expect.poll(() => table.locator('tbody tr[data-index] td[data-item-id]').evaluateAll((cells) => [...new Set(cells.map((c) => c.getAttribute('data-item-id')))])).toEqual([exit]);
+    await page.screenshot({ path: '/tmp/screens2-shots/purchase-movements-filtered.png' });
+  });
 });
 
 describe('the supplier order sheet', () => {
@@ -504,7 +529,7 @@ describe('the supplier order sheet', () => {
     const builder = table.locator('[data-filter-builder]');
     await builder.locator('> input').click();
     const fields = (await builder.locator('[data-filter-step="field"] button').allTextContents()).join(' | ');
-    for (const label of ['Filtres rapides', 'Sens', 'BL', 'Devis', 'Rendez-vous', 'Commande']) expect(fields).toContain(label);
+    for (const label of ['Filtres rapides', 'Sens', 'BL', 'Devis', 'Rendez-vous', 'Commande', 'Technicien', 'Quantité', 'Montant', 'Réservé']) expect(fields).toContain(label);
     await builder.locator('[data-filter-step="field"] button', { hasText: 'Filtres rapides' }).first().click();
     await page.keyboard.press('Escape');
   });
@@ -572,6 +597,23 @@ describe('the supplier invoice sheet', () => {
     await expect.poll(totals).toEqual([60, 72]);
     await page.screenshot({ path: '/tmp/stock-reconciliation.png' });
     expect(workspace.pageErrors).toEqual([]);
+  });
+
+  it('filters the unbilled delivery-note movements with the movement list\'s filters', async () => {
+    const sup = await supplier('Négoce Quantités');
+    const agency = (await page.evaluate(() => (globalThis as W).screens.ids('agency')[0])) ?? null;
+    const movement = (quantity: number) =>
+      create('movement', { MovementTypeId: types.purchase, ArticleId: articleId, ArticleSupplierId: sup, AgencyId: agency, DepotId: depotId, Quantity: quantity, Price: 10, Amount: 10 * quantity });
+    await movement(1);
+    const seven = await movement(7);
+    const invoice = await create('supplierInvoice', { ArticleSupplierId: sup, InvoiceNumber: 'FA-QUANTITES', Vat: 20, AgencyId: agency });
+    const sheet = await openSheet('supplierInvoice', invoice);
+    await sheet.locator('[data-sheet-tab-button="reconciliation"]').click();
+    const table = sheet.locator('[data-unbilled-movements]');
+    await expect.poll(() => table.locator('tbody tr[data-index]').count()).toBe(2);
+    await addFilter(table, 'Quantité', '5', '>=');
+    await expect.poll(() => table.locator('tbody tr[data-index] td[data-item-id]').evaluateAll((cells) => [...new Set(cells.map((c) => c.getAttribute('data-item-id')))])).toEqual([seven]);
+    await page.screenshot({ path: '/tmp/screens2-shots/unbilled-movements-filtered.png' });
   });
 
   it('adds a purchase line: the invoice saved, a movement of its supplier and agency opened in its sheet', async () => {

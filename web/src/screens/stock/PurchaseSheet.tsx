@@ -23,7 +23,7 @@ import { AutoFormGrid } from '../../kit/sheet/AutoFormGrid';
 import { FormSection } from '../../kit/sheet/FormSection';
 import { GenericTable } from '../../modules/tables/components/GenericTable';
 import { useServerTableData } from '../../modules/tables/server/useServerTableData';
-import { ARTICLE_MOVEMENTS } from './stockTables';
+import { ARTICLE_MOVEMENTS, sheetMovementFilters } from './stockTables';
 import { idText, loadMissing, store, text } from './stockShared';
 
 const NS = 'purchaseSheet';
@@ -62,7 +62,7 @@ export function PurchaseSheet({ entityId }: { entityId: string }) {
 function ArticleMovements({ articleId }: { articleId: string }) {
   const { t } = useTranslation(NS);
   const scope = useMemo(() => [callCore('rule', 'ArticleId', articleId)], [articleId]);
-  const table = useServerTableData('movement', ARTICLE_MOVEMENTS, scope, []);
+  const table = useServerTableData('movement', ARTICLE_MOVEMENTS, scope, sheetMovementFilters());
   return (
     <div className="h-full min-h-[16rem]" data-article-movements="">
       <GenericTable {...table} sectionTitle={t('tabs.mouvements')} sectionIcon={<ArrowLeftRight className="size-4" aria-hidden />} compact />

@@ -10,7 +10,7 @@ import { GenericTable } from '../../modules/tables/components/GenericTable';
 import type { TableExtraAction, TableSelectionChange } from '../../modules/tables/components/GenericTableProps';
 import { useServerTableData } from '../../modules/tables/server/useServerTableData';
 import { addMovementFromInvoice } from './addMovementFromInvoice';
-import { UNBILLED_MOVEMENTS } from './stockTables';
+import { sheetMovementFilters, UNBILLED_MOVEMENTS } from './stockTables';
 import { idText, store } from './stockShared';
 
 const NS = 'supplierInvoiceSheet';
@@ -82,7 +82,7 @@ export function ReconciliationTab({ invoiceId }: { invoiceId: string }) {
     ],
     [supplierId, agencyId],
   );
-  const served = useServerTableData('movement', UNBILLED_MOVEMENTS, unbilledScope, []);
+  const served = useServerTableData('movement', UNBILLED_MOVEMENTS, unbilledScope, sheetMovementFilters());
   // A movement attached here is billed as soon as it is attached: it leaves the table at once,
   // before the save that the server page would wait for.
   const movementsVersion = useStoreVersion(store('movement'));

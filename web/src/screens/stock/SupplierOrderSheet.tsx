@@ -30,7 +30,7 @@ import { useServerTableData } from '../../modules/tables/server/useServerTableDa
 import { UserStampBadge } from '../../modules/users/components/UserStampBadge';
 import { FormSitePicker } from '../agencies/FormSitePicker';
 import { DeliveryAddressSelect } from './DeliveryAddressSelect';
-import { ORDER_MOVEMENTS } from './stockTables';
+import { ORDER_MOVEMENTS, sheetMovementFilters } from './stockTables';
 import { formatEuro, idText, loadMissing, numberOf, store, text } from './stockShared';
 import { duplicateSupplierOrder, openSupplierOrderDocuments, receiveSupplierOrder } from './supplierOrderActions';
 import { SupplierOrderLinesDrawer } from './SupplierOrderLinesDrawer';
@@ -136,7 +136,7 @@ function SupplierOrderDrawerHandle({ number, supplierName, total, handle }: { nu
 function SupplierOrderMovementsTab({ orderId }: { orderId: string }) {
   const { t } = useTranslation(NS);
   const scope = useMemo(() => [callCore('rule', 'SupplierOrderId', orderId)], [orderId]);
-  const table = useServerTableData('movement', ORDER_MOVEMENTS, scope, []);
+  const table = useServerTableData('movement', ORDER_MOVEMENTS, scope, sheetMovementFilters());
   return (
     <div className="h-full min-h-[16rem]" data-order-movements="">
       <GenericTable {...table} sectionTitle={t('tabs.movements')} sectionIcon={<ArrowLeftRight className="size-4" aria-hidden />} compact />

@@ -2,6 +2,22 @@
 // columns (read-only) over the movement list's filters.
 import { col } from '../../modules/tables/server/col';
 import type { ListCatalog } from '../../modules/lists/utils/ListCatalog';
+import type { ListFilterCatalog } from '../../modules/lists/utils/ListFilterCatalog';
+import { tableConfigService } from '../../modules/tables/config/tableConfigService';
+
+let movementFilters: ListFilterCatalog | undefined;
+
+/**
+ * Every filter of the movement list, with its conversions (the quick filters, the client's
+ * name): the sheets' movement tables have no view to pick more, so all are offered at once.
+ */
+export function sheetMovementFilters(): ListFilterCatalog {
+  if (!movementFilters) {
+    const config = tableConfigService.loadFilterConfig('movement');
+    movementFilters = { specs: config?.specs ?? [], conversions: config?.conversions ?? {} };
+  }
+  return movementFilters;
+}
 
 const fk = (key: string, width: number, sortField: string) => col(key, 'text', width, { sortField });
 const bool = (key: string, width: number) => col(key, 'boolean', width, { align: 'center' });

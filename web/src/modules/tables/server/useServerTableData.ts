@@ -20,7 +20,8 @@ export function useServerTableData(
   entity: string,
   catalogue: ListCatalog,
   scopeConditions: unknown[] | undefined,
-  filterSpecs: FilterSpec[],
+  /** The table's own filters; a catalogue with its conversions, or none for the entity's list filters. */
+  filters: FilterSpec[] | ListFilterCatalog,
   initialSort?: SortState | null,
 ) {
   const scopeText = scopeConditions === undefined ? null : JSON.stringify(scopeConditions);
@@ -31,9 +32,10 @@ export function useServerTableData(
         : { type: 'server', baseFilterTree: { Operator: 'AND', Conditions: JSON.parse(scopeText) as unknown[] } },
     [scopeText],
   );
-  const specsKey = filterSpecs.map((s) => s.key).join('|');
+  const given = Array.isArray(filters) ? (filters.length > 0 ? { specs: filters } : undefined) : filters;
+  const specsKey = given ? given.specs.map((s) => s.key).join('|') : '';
   // eslint-disable-next-line react-hooks/exhaustive-deps -- the keys stand for the specs
-  const customFilterCatalog = useMemo<ListFilterCatalog | undefined>(() => (filterSpecs.length > 0 ? { specs: filterSpecs } : undefined), [specsKey]);
+  const customFilterCatalog = useMemo<ListFilterCatalog | undefined>(() => given, [specsKey]);
   const list = useListPage({
     entityEndpoint: entity,
     source,
