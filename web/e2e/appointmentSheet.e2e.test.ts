@@ -225,7 +225,8 @@ describe('the appointment actions', () => {
       await options.first().waitFor();
       if (text) await options.filter({ hasText: text }).first().click();
       else await options.last().click();
-      await page.keyboard.press('Escape');
+      // A multiple choice keeps its list open; Escape with no list open would close the dialog.
+      if ((await list().count()) > 0) await page.keyboard.press('Escape');
     };
     await expect.poll(() => modal.locator('[data-bulk-field="reason"]').textContent()).toContain('Champ obligatoire');
     await pick('technicians');
