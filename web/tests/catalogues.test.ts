@@ -127,7 +127,7 @@ describe('catalogues answered by the WebAssembly core', () => {
         for (const button of column.bannerButtons ?? []) expect(buttons.has(button), where).toBe(true);
       }
     }
-    expect(columns).toBe(1538);
+    expect(columns).toBe(1541);
   });
 
   it('follows the appointment chains the planning calendar needs', () => {
