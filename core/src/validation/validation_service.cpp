@@ -64,13 +64,15 @@ std::string formatCustom(std::string_view messageKey, std::string_view entity, s
 
 namespace {
 
-// The numbers the business server gives a document on its first save: the schema requires
-// them of a saved document, not of one made in this window and never saved yet, which the
-// user could not save otherwise.
+// The numbers the business server gives a record on its first save: the schema (and, for a
+// client's reference under the company's numbering, its validator) requires them of a saved
+// record, not of one made in this window and never saved yet, which the user could not save
+// otherwise (a numbered client's reference is locked while it is new).
 bool numberGivenOnSave(std::string_view entity, std::string_view field, const Value& item,
                        const entities::ValidatorContext* context) {
   static constexpr std::pair<std::string_view, std::string_view> kNumbers[] = {
-      {"quotation", "QuotationNumber"}, {"invoice", "InvoiceNumber"}, {"appointment", "AppointmentNumber"}};
+      {"quotation", "QuotationNumber"}, {"invoice", "InvoiceNumber"}, {"appointment", "AppointmentNumber"},
+      {"client", "Reference"}};
   bool numbered = false;
   for (const auto& [e, f] : kNumbers) numbered = numbered || (e == entity && f == field);
   if (!numbered || context == nullptr) return false;
@@ -103,6 +105,7 @@ ValidationResults validateItem(std::string_view entity, const Value& item, const
   // schema alone is checked. They run whether the schema passed or not.
   if (entry->validators != nullptr && context != nullptr) {
     for (const entities::ValidationIssue& issue : entities::runValidators(*entry->validators, item, *context)) {
+      if (issue.code == "REQUIRED" && numberGivenOnSave(entity, issue.field, item, context)) continue;
       ValidationError error;
       error.field = issue.field.empty() ? "*" : issue.field;
       error.code = issue.code.empty() ? "CUSTOM" : issue.code;

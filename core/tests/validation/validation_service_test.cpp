@@ -91,7 +91,7 @@ TEST(ValidateItem, MapsSchemaIssuesToCodesParamsAndMessages) {
 
 // The server numbers a document on its first save: a document made in this window and never
 // saved has no number yet and may be saved; a saved one must keep its number.
-TEST(ValidateItem, ADocumentsNumberIsRequiredOnceSavedOnly) {
+TEST(ValidateItem, ANumberTheServerGivesIsRequiredOnceSavedOnly) {
   struct Case {
     const char* entity;
     const char* field;
@@ -107,6 +107,18 @@ TEST(ValidateItem, ADocumentsNumberIsRequiredOnceSavedOnly) {
     EXPECT_EQ(codesOf(validateItem(c.entity, record, &saved, "fr").find(c.field)), std::vector<std::string>{"REQUIRED"}) << c.entity;
     EXPECT_EQ(codesOf(validateItem(c.entity, record, nullptr, "fr").find(c.field)), std::vector<std::string>{"REQUIRED"}) << c.entity;
   }
+  // A client's reference, required under the company's numbering, which locks it while the
+  // client is new.
+  const Value client = Value::parse(std::string(R"({"Id":")") + kId + R"(","PhysicalEntityId":"p1"})");
+  validators::MemoryValidatorContext created;
+  created.setParameter("clientReferenceNumber", true);
+  created.store("client").put(client);
+  created.store("client").markCreated(kId);
+  validators::MemoryValidatorContext saved;
+  saved.setParameter("clientReferenceNumber", true);
+  saved.store("client").put(client);
+  EXPECT_EQ(codesOf(validateItem("client", client, &created, "fr").find("Reference")), std::vector<std::string>{});
+  EXPECT_EQ(codesOf(validateItem("client", client, &saved, "fr").find("Reference")), std::vector<std::string>{"REQUIRED"});
 }
 
 TEST(ValidateItem, EntityWithoutSchemaIsValid) {
