@@ -209,6 +209,10 @@ describe('a link to a reference table', () => {
     const switcher = page.locator('[data-testid=parameter-page] [data-testid=table-switcher]');
     await switcher.waitFor({ timeout: 60_000 });
     await expect.poll(() => switcher.locator('[data-combobox]').first().innerText()).toContain('TVA');
+    // Its rows are the VAT rates loaded (the table has no filter: it lists them all).
+    const rates = await page.evaluate(() => (globalThis as W).screens.ids('vat').length);
+    expect(rates).toBeGreaterThan(0);
+    await expect.poll(() => switcher.locator('tbody tr[data-index]').count(), { timeout: 30_000 }).toBe(rates);
     if (shots) await page.screenshot({ path: path.join(shots, 'reference-table-link.png') });
   });
 });

@@ -20,7 +20,8 @@ function useReferenceTable(entity: string, filter: { field: string; equals: unkn
     void getStoreByName(entity)?.getAll(500, 1);
   }, [entity]);
   const source = useMemo<RowSource>(
-    () => ({ type: 'cache', disablePagination: true, ...(filter ? { matchesScope: { [filter.field]: filter.equals } } : {}) }),
+    // A cache source lists only what its scope admits: a table without filter admits every record.
+    () => ({ type: 'cache', disablePagination: true, matchesScope: filter ? { [filter.field]: filter.equals } : {} }),
     [filter],
   );
   const list = useListPage({ entityEndpoint: entity, enableLocalEditing: true, source });
