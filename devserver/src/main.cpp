@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app.hpp"
+#include "vorlane/version.hpp"
 #include "demo_data.hpp"
 #include "http_server.hpp"
 #include "options.hpp"
@@ -61,6 +62,10 @@ int main(int argc, char** argv) {
   ParsedOptions parsed = parseOptions(argc, argv);
   if (parsed.help) {
     std::cout << usageText();
+    return 0;
+  }
+  if (parsed.version) {
+    std::cout << "vorlane-devserver " << vorlane::kProductVersion << "\n";
     return 0;
   }
   if (parsed.error) {

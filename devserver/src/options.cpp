@@ -27,7 +27,7 @@ std::string defaultDbPath() {
 }
 
 const char* usageText() {
-  return "usage: vorlane-devserver [--port N] [--db PATH|:memory:] [--static DIR]\n"
+  return "usage: vorlane-devserver [--help] [--version] [--port N] [--db PATH|:memory:] [--static DIR]\n"
          "                         [--demo small|large|none] [--demo-day YYYY-MM-DD]\n"
          "                         [--token T] [--origin ORIGIN]...\n"
          "                         [--threads N] [--demo-password P] [--test-hooks]\n"
@@ -122,6 +122,10 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
     };
     if (arg == "--help" || arg == "-h") {
       parsed.help = true;
+      return parsed;
+    }
+    if (arg == "--version") {
+      parsed.version = true;
       return parsed;
     }
     if (arg == "--test-hooks") {

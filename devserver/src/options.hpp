@@ -41,6 +41,7 @@ struct ParsedOptions {
   Options options;
   std::optional<std::string> error;
   bool help = false;
+  bool version = false;
 };
 
 // Flags win over the environment (VORLANE_DEV_PORT, VORLANE_DEV_DB, VORLANE_DEV_TOKEN,

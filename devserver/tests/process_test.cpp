@@ -199,6 +199,18 @@ TEST(DevserverProcess, WithoutOriginFlagsTheDesktopHostsOriginPassesThePreflight
   close(c.out);
 }
 
+// Both answer at once, without a port, a database or demo data.
+TEST(DevserverProcess, HelpAndVersionAnswerWithoutStartingAnything) {
+  const std::pair<const char*, std::string> cases[] = {{"--version", "vorlane-devserver 2026.9.6\n"}, {"--help", "usage: vorlane-devserver"}};
+  for (const auto& [flag, starts] : cases) {
+    Child c = spawnDevserver({flag, "--db", "/nonexistent/dir/never.sqlite"});
+    const std::string out = readAll(c.out);
+    EXPECT_EQ(waitExit(c.pid), 0) << flag;
+    EXPECT_EQ(out.rfind(starts, 0), 0u) << out;
+    close(c.out);
+  }
+}
+
 TEST(DevserverProcess, RejectsBadFlagWithUsage) {
   Child c = spawnDevserver({"--port", "notaport"});
   EXPECT_EQ(waitExit(c.pid), 2);
