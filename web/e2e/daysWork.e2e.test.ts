@@ -18,6 +18,7 @@ let servers: WorkspaceServers;
 let pages: ReusedPage;
 let page: Page;
 let day: ReturnType<typeof daysWork>;
+let invoiceNumber = '';
 let quotationTotals: { ht: number; vat: number; ttc: number } | undefined;
 const pageErrors: string[] = [];
 
@@ -137,7 +138,8 @@ describe("an office worker's day", () => {
     await day.shoot('day-21-invoice');
     expect({ ht: shown.ht, vat: shown.vat, ttc: shown.ttc }).toEqual(quotationTotals);
     // Numbered by the server as it is made.
-    expect(await day.field('N° facture').locator('input').inputValue()).toMatch(/^F2026\d+$/);
+    invoiceNumber = await day.field('N° facture').locator('input').inputValue();
+    expect(invoiceNumber).toMatch(/^F2026\d+$/);
     // Nothing paid yet: the whole amount is due, so a receipt can be made.
     expect(shown.due).toBe(quotationTotals!.ttc);
     // Read in a session of its own, as the server made it.
@@ -188,6 +190,50 @@ describe("an office worker's day", () => {
     expect(await balance()).toBe(cents(balanceBefore + 1000));
     await day.shoot('day-33-invoice-paid-in-part');
   });
-  it.todo('the invoice\'s preview holds the client\'s name and address (waits for the printed invoice\'s address)');
-  it.todo('the VAT report over the month lists the invoice');
+  it('the invoice\'s preview holds the client\'s name and address', async () => {
+    await day.openInvoiceOf('D2026-J1');
+    await page.getByRole('button', { name: 'Aperçu live facture' }).first().click();
+    const preview = page.locator('.preview-page').first();
+    await preview.waitFor();
+    await expect.poll(() => preview.innerText()).toContain('Dubois');
+    const text = (await preview.innerText()).replace(/\s+/g, ' ');
+    expect(text).toContain('78 avenue de la Gare');
+    expect(text).toContain('69100 Villeurbanne');
+    await day.shoot('day-40-invoice-preview');
+  });
+
+  it('the VAT report over the month\'s invoices lists the invoice: with it, its rate\'s row grows by its amounts', async () => {
+    await day.openModule('Factures');
+    const list = day.list();
+    await list.locator('td[data-item-id]').first().waitFor();
+    const idsOf = (cells: import('playwright-core').Locator) => cells.evaluateAll((els) => [...new Set(els.map((e) => e.getAttribute('data-item-id')!))]);
+    const month = await idsOf(list.locator('td[data-field="Date"]', { hasText: /\/01\/2026$/ }));
+    const [mine] = await idsOf(list.locator('td[data-field="QuotationId"]', { hasText: 'D2026-J1' }));
+    expect(month).toContain(mine);
+    /** The "T.V.A. Factures" report of the selected invoices: its count and its rows by rate. */
+    const vatReport = async (ids: string[]) => {
+      await day.openModule('Factures');
+      await list.locator(`td[data-item-id="${ids[0]}"]`).first().click();
+      for (const id of ids.slice(1)) await list.locator(`td[data-item-id="${id}"]`).first().click({ modifiers: ['Control'] });
+      await list.locator('[data-action-id=preview] button').first().click();
+      const chooser = page.getByTestId('selection-print-chooser');
+      await chooser.getByText(`${ids.length} éléments sélectionnés`, { exact: false }).waitFor();
+      await chooser.getByRole('button', { name: 'T.V.A. Factures', exact: true }).click();
+      const report = page.locator('.preview-pages-wrapper');
+      await report.locator('.report-header .subtitle').getByText(`${ids.length} factures`, { exact: true }).waitFor();
+      const rows: Record<string, { ht: number; vat: number }> = {};
+      for (const line of (await report.innerText()).split('\n')) {
+        const m = /^(TVA [\d,]+ %)\t(.+€)\t(.+€)$/.exec(line.trim());
+        if (m) rows[m[1]!] = { ht: euros(m[2]!), vat: euros(m[3]!) };
+      }
+      return rows;
+    };
+    const without = await vatReport(month.filter((id) => id !== mine));
+    const withIt = await vatReport(month);
+    await day.shoot('day-50-vat-report');
+    const rate = withIt['TVA 20 %']!;
+    const before = without['TVA 20 %'] ?? { ht: 0, vat: 0 };
+    expect(cents(rate.ht - before.ht)).toBe(quotationTotals!.ht);
+    expect(cents(rate.vat - before.vat)).toBe(quotationTotals!.vat);
+  });
 });
