@@ -1,12 +1,14 @@
-// The shell's command families as the page uses them: app, event, window, webview, path,
-// dialog, fs, opener and process. Handlers run on the user-interface thread; granted commands
-// without a handler answer that this host does not support them.
+// The shell's command families as the page uses them: app, event, window, webview, path, then
+// the plugins' store, process, opener, dialog and fs. Handlers run on the user-interface
+// thread; granted commands without a handler answer that this host does not support them.
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "vorlane/desktop/grants.hpp"
+#include "vorlane/desktop/key_value_store.hpp"
 #include "vorlane/desktop/shell.hpp"
 
 namespace vorlane::desktop {
@@ -267,6 +269,34 @@ void Shell::registerFamilies() {
   pathOp("path|normalize", [](const fs::path& p) { return json(p.lexically_normal().string()); });
   pathOp("path|resolve", [](const fs::path& p) { return json(fs::absolute(p).lexically_normal().string()); });
 
+  // The plugins, in the order the program registers them: operating-system information (its
+  // commands are granted to no window, so none has a handler), the key-value store, process
+  // control, the URL opener, the file dialogs and the file system.
+  registerKeyValueStore(r, {[this] { return appLocalDataDir(context_.configuration.identifier); },
+                            [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); },
+                            {}});
+
+  // process
+  r.add("process|exit", [&p](CommandCall& c) {
+    const int code = c.args.value("code", 0);
+    c.responder.resolve(nullptr);
+    p.exitApplication(code);
+  });
+  r.add("process|restart", [&p](CommandCall& c) {
+    c.responder.resolve(nullptr);
+    p.restartApplication();
+  });
+
+  // opener
+  r.add("opener|open_url", [&p](CommandCall& c) {
+    auto url = argument<std::string>(c, "url");
+    if (!url) return c.responder.answer(url.error());
+    if (!openerAllows(*url)) return c.responder.reject("Adresse refusée par l'ouvreur de liens : " + *url);
+    Status opened = p.openUrl(*url);
+    if (!opened) return c.responder.reject(opened.error().message);
+    c.responder.resolve(nullptr);
+  });
+
   // dialog: the save dialog's answer is the one path the page may then write.
   auto dialog = [this, &p](bool save) {
     return [this, &p, save](CommandCall& c) {
@@ -297,27 +327,6 @@ void Shell::registerFamilies() {
       if (!out) return responder.reject("Impossible d'écrire le fichier " + file + " : " + std::strerror(errno));
       responder.resolve(nullptr);
     });
-  });
-
-  // opener
-  r.add("opener|open_url", [&p](CommandCall& c) {
-    auto url = argument<std::string>(c, "url");
-    if (!url) return c.responder.answer(url.error());
-    if (!openerAllows(*url)) return c.responder.reject("Adresse refusée par l'ouvreur de liens : " + *url);
-    Status opened = p.openUrl(*url);
-    if (!opened) return c.responder.reject(opened.error().message);
-    c.responder.resolve(nullptr);
-  });
-
-  // process
-  r.add("process|exit", [&p](CommandCall& c) {
-    const int code = c.args.value("code", 0);
-    c.responder.resolve(nullptr);
-    p.exitApplication(code);
-  });
-  r.add("process|restart", [&p](CommandCall& c) {
-    c.responder.resolve(nullptr);
-    p.restartApplication();
   });
 }
 

@@ -2,6 +2,8 @@
 // derivation, the snapshot file format and the process's snapshots (see vault.hpp).
 #include "vorlane/desktop/vault.hpp"
 
+#include "vorlane/desktop/files.hpp"
+
 #include <fcntl.h>
 #include <sodium.h>
 #include <sys/stat.h>
@@ -91,56 +93,6 @@ bool sodiumReady() {
 
 namespace {
 
-std::string systemError(const std::string& what, const std::string& path) {
-  return what + " " + path + " : " + std::strerror(errno);
-}
-
-// The folder and its missing parents; a folder made here is the user's alone.
-Status ensureFolder(const fs::path& dir) {
-  std::error_code ec;
-  if (fs::is_directory(dir, ec)) return okStatus();
-  if (!dir.has_parent_path() || dir.parent_path() == dir) return internalError("dossier introuvable : " + dir.string());
-  if (Status parent = ensureFolder(dir.parent_path()); !parent) return parent;
-  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return internalError(systemError("Impossible de créer le dossier", dir.string()));
-  return okStatus();
-}
-
-// The whole file; nothing when it does not exist.
-Result<std::optional<std::string>> readWholeFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return std::optional<std::string>();
-    return internalError(systemError("Impossible de lire", path));
-  }
-  std::string out;
-  char buffer[16384];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const std::string message = systemError("Impossible de lire", path);
-      ::close(fd);
-      return internalError(message);
-    }
-    if (n == 0) break;
-    out.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return std::optional<std::string>(std::move(out));
-}
-
-bool writeAll(int fd, const void* data, std::size_t size) {
-  const auto* p = static_cast<const unsigned char*>(data);
-  while (size > 0) {
-    const ssize_t n = ::write(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // A new file holding `bytes`, mode 0600, that must not exist yet.
 Status createExclusive(const std::string& path, const void* bytes, std::size_t size) {
   if (Status dir = ensureFolder(fs::path(path).parent_path()); !dir) return dir;
@@ -152,29 +104,6 @@ Status createExclusive(const std::string& path, const void* bytes, std::size_t s
   if (!ok) {
     ::unlink(path.c_str());
     return internalError(message);
-  }
-  return okStatus();
-}
-
-// Replaces the file by a complete new one: written beside it, synced, renamed over, and the
-// folder synced, so that a crash leaves the old file or the new one, never a mix.
-Status replaceFile(const std::string& path, const std::string& bytes) {
-  const fs::path dir = fs::path(path).parent_path();
-  if (Status made = ensureFolder(dir); !made) return made;
-  std::string temp = path + ".tmp-XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // mode 0600
-  if (fd < 0) return internalError(systemError("Impossible d'écrire", path));
-  const bool ok = ::fchmod(fd, 0600) == 0 && writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-  std::string message = ok ? std::string() : systemError("Impossible d'écrire", path);
-  ::close(fd);
-  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) message = systemError("Impossible de remplacer", path);
-  if (!message.empty()) {
-    ::unlink(temp.c_str());
-    return internalError(message);
-  }
-  if (const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
   }
   return okStatus();
 }
@@ -480,15 +409,6 @@ SecretBytes passwordCheckOf(std::string_view password, const SecretBytes& proces
   return out;
 }
 
-std::string utcStamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  gmtime_r(&now, &tm);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &tm);
-  return text;
-}
-
 std::string fileName(const std::string& path) { return fs::path(path).filename().string(); }
 
 }  // namespace
@@ -569,9 +489,9 @@ Status Vault::initialize(const std::string& path, std::string_view password) {
   if (unreadable) {
     // Left in place, the file would refuse every later start and lock the user out: it is
     // kept under another name and the next initialize starts a new snapshot.
-    std::string aside = *checked + ".illisible-" + utcStamp();
-    for (int i = 1; fs::exists(aside); ++i) aside = *checked + ".illisible-" + utcStamp() + "-" + std::to_string(i);
-    const bool moved = ::rename(checked->c_str(), aside.c_str()) == 0;
+    const std::optional<std::string> movedTo = setAside(*checked);
+    const bool moved = movedTo.has_value();
+    const std::string aside = movedTo.value_or("");
     if (options_.log)
       options_.log("vault: " + *checked + " could not be opened (" + unreadable->message + ")" +
                    (moved ? "; kept as " + aside + ", a new snapshot will be started" : "; it could not be moved aside"));
