@@ -72,7 +72,46 @@ async function lineRows() {
 
 describe("an office worker's day", () => {
   it.todo('a client created gets its reference; a site, a device from the "Parc" tab and a contract are saved by the client\'s save and read back from a fresh session (waits for the client sheet\'s cascade and the numbers given on save)');
-  it.todo('an appointment created and dragged onto a technician\'s day (waits for the numbers given on save and the appointment\'s required marks)');
+  it('an appointment created and dragged onto a technician\'s day', async () => {
+    await day.newFromList('Rendez-vous');
+    await day.choose('Client', 'Dubois Isabelle', 'Dubois');
+    await day.choose("Type d'intervention", 'Dépannage');
+    await day.choose('Tranche horaire', 'Matin');
+    // Choosing the client empties the agency: it is chosen again.
+    await day.choose('Société', 'Agence de Lyon');
+    // The number is typed until the server gives it on save.
+    await day.type('N° RDV', 'RDV-J1');
+    await day.shoot('day-05-appointment-new');
+    await day.save();
+    await expect.poll(() => page.getByText('Sauvegarde impossible').count()).toBe(0);
+    await day.sheet().getByText('Non planifié').waitFor();
+    await day.shoot('day-06-appointment-saved');
+    // Undated, it waits in the planning's "Sans date" tab, and is dragged onto Catherine Vincent's 10:00.
+    await day.openModule('Planning');
+    await page.getByText(/^Sans date \(\d+\)$/).click();
+    await page.getByPlaceholder('Rechercher un RDV...').fill('RDV-J1');
+    const card = page.locator('[data-appointment-id][data-draggable="true"]').filter({ hasText: 'RDV-J1' }).first();
+    await page.waitForTimeout(1500);
+    await day.shoot('day-07-planning-undated');
+    await card.waitFor();
+    const column = await page.getByText('Catherine Vincent', { exact: true }).first().boundingBox();
+    const ten = (await page.locator('[data-planning-page]').getByText('10:00', { exact: true }).first().boundingBox())!;
+    const next = (await page.locator('[data-planning-page]').getByText('11:00', { exact: true }).first().boundingBox())!;
+    const slot = { y: ten.y + ten.height / 2, height: (next.y - ten.y) / 2 };
+    const from = (await card.boundingBox())!;
+    await page.mouse.move(from.x + from.width / 2, from.y + from.height / 2);
+    await page.mouse.down();
+    const to = { x: column!.x + column!.width / 2, y: slot.y + slot.height / 2 };
+    for (let i = 1; i <= 15; i++) await page.mouse.move(from.x + ((to.x - from.x) * i) / 15, from.y + ((to.y - from.y) * i) / 15);
+    await page.mouse.up();
+    const event = page.locator('.ec-event.planning-appointment').filter({ hasText: 'Dubois' }).first();
+    await event.waitFor();
+    const box = (await event.boundingBox())!;
+    // In Catherine Vincent's column, from 10:00.
+    expect(Math.abs(box.x + box.width / 2 - to.x)).toBeLessThan(column!.width / 2);
+    expect(Math.abs(box.y - slot.y)).toBeLessThan(slot.height);
+    await day.shoot('day-08-planning-dragged');
+  });
 
   it('a quotation: two library lines with "+", one dragged in, a comment and a discount, saved; its totals are the arithmetic of its lines, its margin from the articles\' costs', async () => {
     await day.newFromList('Devis');
