@@ -156,7 +156,10 @@ describe('the desktop host', () => {
         });
       });
 
-      it.skip('a library card dragged into the quotation\'s lines (a WebDriver pointer drag does not start the page\'s pointer drag in WebKitGTK yet: the card is pressed and moved, no line comes)', async () => {
+      // Skipped: the page gets the pointer events of WebDriver's drag in WebKitGTK (a press on
+      // the card, moves with the button held, the release over the table) and yet no line is
+      // dropped, where Playwright's in Chromium drops one; the cause is not found yet.
+      it.skip('a library card dragged into the quotation\'s lines (no line is dropped in WebKitGTK yet, the cause not found)', async () => {
         await day.quotation.addByDrag('ART000001');
         await until(async () => (await day.quotation.rows().count()) === 5, 'the dragged line');
       });
