@@ -17,6 +17,7 @@
 
 #include "gtk_asset_stream.hpp"
 #include "gtk_printing.hpp"
+#include "vorlane/desktop/icons.hpp"
 #include "vorlane/desktop/shell.hpp"
 #include "vorlane/desktop/startup_marks.hpp"
 
@@ -76,7 +77,7 @@ class GtkNativeWindow final : public NativeWindow {
   void setSize(int width, int height) override;
   void toggleDevtools() override;
   bool devtoolsOpen() const override { return devtoolsOpen_; }
-  void setIcon(std::string_view png) override;
+  void setIcon(std::string_view iconFile) override;
   void evaluate(const std::string& body, std::function<void(Result<std::string>)> done) override;
   Status startSilentPrint(const SilentPrintSettings& settings, std::function<void(const PrintCompletion&)> completed) override {
     return startWebViewPrint(view_, settings, std::move(completed));
@@ -328,13 +329,22 @@ void GtkNativeWindow::toggleDevtools() {
   }
 }
 
-void GtkNativeWindow::setIcon(std::string_view png) {
-  GInputStream* stream = g_memory_input_stream_new_from_data(png.data(), static_cast<gssize>(png.size()), nullptr);
-  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_stream(stream, nullptr, nullptr);
-  g_object_unref(stream);
-  if (!pixbuf) return;  // an undecodable icon leaves the window without one
-  gtk_window_set_icon(window_, pixbuf);
-  g_object_unref(pixbuf);
+// Every size of the icon file, for the window manager to pick from; an icon file that cannot
+// be read, or an image that cannot be decoded, leaves the window without an icon.
+void GtkNativeWindow::setIcon(std::string_view iconFile) {
+  auto images = readIconFile(iconFile);
+  if (!images) return;
+  GList* pixbufs = nullptr;
+  bool whole = true;
+  for (const IconImage& image : *images) {
+    GInputStream* stream = g_memory_input_stream_new_from_data(image.png.data(), static_cast<gssize>(image.png.size()), nullptr);
+    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_stream(stream, nullptr, nullptr);
+    g_object_unref(stream);
+    if (!pixbuf) whole = false;
+    else pixbufs = g_list_append(pixbufs, pixbuf);
+  }
+  if (whole) gtk_window_set_icon_list(window_, pixbufs);
+  g_list_free_full(pixbufs, g_object_unref);
 }
 
 void GtkNativeWindow::evaluate(const std::string& body, std::function<void(Result<std::string>)> done) {
@@ -676,19 +686,32 @@ void GtkPlatform::onActivate(GApplication*, gpointer self) {
   platform->started_ = true;
   startupMark("activate");
   platform->context();
+  const AssetTable icons = embeddedIconTable();
+  // The icon of every window that has none of its own (the page's detached windows and print
+  // host); the main window gets its icon file in the set-up step.
+  if (const EmbeddedAsset* fallback = icons.find(kDefaultWindowIconPath)) {
+    auto pixels = decompressAsset(*fallback);
+    if (pixels && pixels->size() == kDefaultWindowIconBytes) {
+      auto* held = new std::string(std::move(*pixels));
+      GdkPixbuf* pixbuf = gdk_pixbuf_new_from_data(reinterpret_cast<const guchar*>(held->data()), GDK_COLORSPACE_RGB, TRUE, 8,
+                                                   kDefaultWindowIconSize, kDefaultWindowIconSize, kDefaultWindowIconSize * 4,
+                                                   [](guchar*, gpointer data) { delete static_cast<std::string*>(data); }, held);
+      gtk_window_set_default_icon(pixbuf);
+      g_object_unref(pixbuf);
+    }
+  }
   for (const WindowConfig& config : platform->context_.configuration.windows) {
     if (!config.create) continue;
     if (auto created = platform->createWindow(config); !created)
       std::fprintf(stderr, "window %s: %s\n", config.label.c_str(), created.error().message.c_str());
   }
   startupMark("window");
-  const AssetTable icons = embeddedIconTable();
-  const EmbeddedAsset* icon = icons.find("/vorlane-256.png");
-  std::string png;
+  const EmbeddedAsset* icon = icons.find(kMainWindowIconPath);
+  std::string iconFile;
   if (icon) {
-    if (auto bytes = decompressAsset(*icon)) png = std::move(*bytes);
+    if (auto bytes = decompressAsset(*icon)) iconFile = std::move(*bytes);
   }
-  if (Status setup = platform->shell_->configureOnSetup(png); !setup) {
+  if (Status setup = platform->shell_->configureOnSetup(iconFile); !setup) {
     std::fprintf(stderr, "the set-up step failed: %s\n", setup.error().message.c_str());
     platform->exitCode_ = 1;
     g_application_quit(G_APPLICATION(platform->app_));

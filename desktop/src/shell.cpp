@@ -159,8 +159,8 @@ void Shell::focusMainWindowOnSecondInstance() {
   main->setFocus();
 }
 
-Status Shell::configureOnSetup(std::string_view iconPng) {
-  if (NativeWindow* main = platform_.window("main"); main && !iconPng.empty()) main->setIcon(iconPng);
+Status Shell::configureOnSetup(std::string_view iconFile) {
+  if (NativeWindow* main = platform_.window("main"); main && !iconFile.empty()) main->setIcon(iconFile);
   auto dir = appLocalDataDir(context_.configuration.identifier);
   if (!dir) return dir.error();
   const std::string saltPath = *dir + "/salt.txt";

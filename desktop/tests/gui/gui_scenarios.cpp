@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "vorlane/desktop/icons.hpp"
 #include "vorlane/desktop/shell.hpp"
 #include "vorlane/desktop/updater.hpp"
 #include "vorlane/desktop/vault.hpp"
@@ -112,7 +113,7 @@ void hiddenUntilShown(Shell& shell) {
   const json small = invoke(p, "main", "window|inner_size")["ok"];
   check(small["width"].get<int>() >= 800 && small["height"].get<int>() >= 600, "below the minimum size: " + small.dump());
   check(invoke(p, "main", "app|version")["ok"] == "2026.9.6", "version");
-  check(embeddedIconTable().find("/vorlane-256.png") != nullptr, "the window icon is not embedded");
+  check(embeddedIconTable().find(kMainWindowIconPath) && embeddedIconTable().find(kDefaultWindowIconPath), "the window icons are not embedded");
 }
 
 void closeVeto(Shell& shell) {
@@ -134,6 +135,25 @@ void closeVeto(Shell& shell) {
   check(waitFor([&] { return p.window("main") == nullptr; }), "the window stayed after an accepted close");
 }
 
+// The sizes of a window's own icons ("32x32 16x16 ..."), found by the window's title; with
+// `fallback`, those of the default icon, which a window without its own shows.
+std::string iconSizes(const char* title, bool fallback = false) {
+  GtkWindow* found = nullptr;
+  GList* all = gtk_window_list_toplevels();
+  for (GList* l = all; l; l = l->next)
+    if (const char* t = gtk_window_get_title(GTK_WINDOW(l->data)); t && std::string(t) == title) found = GTK_WINDOW(l->data);
+  g_list_free(all);
+  check(found != nullptr, std::string("no window titled ") + title);
+  GList* icons = fallback ? gtk_window_get_default_icon_list() : gtk_window_get_icon_list(found);
+  std::string sizes;
+  for (GList* l = icons; l; l = l->next) {
+    GdkPixbuf* icon = GDK_PIXBUF(l->data);
+    sizes += (sizes.empty() ? "" : " ") + std::to_string(gdk_pixbuf_get_width(icon)) + "x" + std::to_string(gdk_pixbuf_get_height(icon));
+  }
+  g_list_free(icons);
+  return sizes;
+}
+
 void detachedSharesStorage(Shell& shell) {
   Platform& p = shell.platform();
   waitForPage(p, "main");
@@ -149,6 +169,12 @@ void detachedSharesStorage(Shell& shell) {
   check(js(p, "detached-1", "return location.search;") == "?detached=1", "detached address");
   const WindowState s = p.window("detached-1")->state();
   check(s.resizable && s.closable && !s.decorated, "detached window defaults");
+  // The main window carries every size of its icon file; the page's window has none of its
+  // own and shows the default icon.
+  const std::string mainIcons = iconSizes("Vorlane2");
+  check(mainIcons == "32x32 16x16 24x24 48x48 64x64 256x256", "main window icons: " + mainIcons);
+  check(iconSizes("Clients").empty(), "the detached window has an icon of its own: " + iconSizes("Clients"));
+  check(iconSizes("Clients", true) == "32x32", "default window icon: " + iconSizes("Clients", true));
   check(invoke(p, "detached-1", "window|get_all_windows")["ok"] == json({"detached-1", "main"}), "get_all_windows");
   // A window outside the granted labels can call no family command, yet still reaches printing.
   invoke(p, "main", "webview|create_webview_window", {{"options", {{"label", "other"}, {"visible", false}}}});

@@ -61,7 +61,9 @@ class NativeWindow {
   virtual void setSize(int width, int height) = 0;
   virtual void toggleDevtools() = 0;
   virtual bool devtoolsOpen() const = 0;
-  virtual void setIcon(std::string_view pngBytes) = 0;
+  // The bytes of an icon file holding the icon's sizes (icons.hpp); one that cannot be read
+  // leaves the window as it was.
+  virtual void setIcon(std::string_view iconFile) = 0;
   // Runs a function body (which may await) in the window's page; the answer is the JSON text
   // of its result or the script's error.
   virtual void evaluate(const std::string& body, std::function<void(Result<std::string>)> done = {}) = 0;

@@ -72,7 +72,7 @@ class Shell {
   // The single-instance callback: unminimise and focus "main"; a hidden window stays hidden.
   void focusMainWindowOnSecondInstance();
   // The set-up step: main window icon, then the vault and the updater hooks.
-  Status configureOnSetup(std::string_view iconPng);
+  Status configureOnSetup(std::string_view iconFile);
 
   // A path the save dialog returned in this session may be written once chosen.
   void allowWrite(const std::string& path);
