@@ -38,7 +38,6 @@ try {
     await day.choose('Client', 'Dubois Isabelle', 'Dubois');
     await day.choose('Type vente', 'Installation neuve');
     await day.choose('Société', 'Agence de Lyon');
-    await day.type('N° devis', `D2026-B${round}`);
     note('lines drawer opened', await day.timed(() => day.quotation.openLines(), day.quotation.library().locator('[data-library-card]').first()));
     await day.quotation.searchLibrary('ART000002');
     note('"+" to the line shown', await day.timed(() => day.quotation.card('ART000002').locator('[data-card-add]').click(), day.quotation.rows().nth(0)));

@@ -19,6 +19,7 @@ let pages: ReusedPage;
 let page: Page;
 let day: ReturnType<typeof daysWork>;
 let invoiceNumber = '';
+let quotationNumber = '';
 let quotationTotals: { ht: number; vat: number; ttc: number } | undefined;
 const pageErrors: string[] = [];
 
@@ -79,18 +80,20 @@ describe("an office worker's day", () => {
     await day.choose('Tranche horaire', 'Matin');
     // Choosing the client empties the agency: it is chosen again.
     await day.choose('Société', 'Agence de Lyon');
-    // The number is typed until the server gives it on save.
-    await day.type('N° RDV', 'RDV-J1');
     await day.shoot('day-05-appointment-new');
     await day.save();
     await expect.poll(() => page.getByText('Sauvegarde impossible').count()).toBe(0);
     await day.sheet().getByText('Non planifié').waitFor();
+    // Numbered by the server on its save.
+    const numberBox = day.field('N° RDV').locator('input');
+    await expect.poll(() => numberBox.inputValue()).toMatch(/^RDV/);
+    const appointmentNumber = await numberBox.inputValue();
     await day.shoot('day-06-appointment-saved');
     // Undated, it waits in the planning's "Sans date" tab, and is dragged onto Catherine Vincent's 10:00.
     await day.openModule('Planning');
     await page.getByText(/^Sans date \(\d+\)$/).click();
-    await page.getByPlaceholder('Rechercher un RDV...').fill('RDV-J1');
-    const card = page.locator('[data-appointment-id][data-draggable="true"]').filter({ hasText: 'RDV-J1' }).first();
+    await page.getByPlaceholder('Rechercher un RDV...').fill(appointmentNumber);
+    const card = page.locator('[data-appointment-id][data-draggable="true"]').filter({ hasText: appointmentNumber }).first();
     await page.waitForTimeout(1500);
     await day.shoot('day-07-planning-undated');
     await card.waitFor();
@@ -120,8 +123,6 @@ describe("an office worker's day", () => {
     await day.choose('Type vente', 'Vente comptoir');
     // Choosing the client empties the agency (another engineer's fix): it is chosen again.
     await day.choose('Société', 'Agence de Lyon');
-    // The number is typed until the server gives it on save.
-    await day.type('N° devis', 'D2026-J1');
     // Finished and ordered by the client, so that it can be invoiced.
     await day.tick('Terminé');
     await day.tick('Commande client');
@@ -164,6 +165,9 @@ describe("an office worker's day", () => {
     await page.waitForTimeout(1000);
     expect(await page.getByText('Sauvegarde impossible').count()).toBe(0);
     expect(await day.quotation.rows().count()).toBe(4);
+    // Numbered by the server on its save: the sheet's tab shows the number.
+    await expect.poll(() => page.locator('[data-tab-id]', { hasText: /^D2026\d+$/ }).count()).toBeGreaterThan(0);
+    quotationNumber = (await page.locator('[data-tab-id]', { hasText: /^D2026\d+$/ }).first().innerText()).trim();
     await day.shoot('day-12-quotation-saved');
     expect(pageErrors).toEqual([]);
   });
@@ -172,7 +176,7 @@ describe("an office worker's day", () => {
     expect(quotationTotals).toBeDefined();
     await day.invoiceQuotation();
     await day.shoot('day-20-invoiced');
-    await day.openInvoiceOf('D2026-J1');
+    await day.openInvoiceOf(quotationNumber);
     const shown = await day.invoiceTotals();
     await day.shoot('day-21-invoice');
     expect({ ht: shown.ht, vat: shown.vat, ttc: shown.ttc }).toEqual(quotationTotals);
@@ -192,7 +196,7 @@ describe("an office worker's day", () => {
     try {
       const other = daysWork(await fresh.newPage(), { shotsDir });
       await other.signIn(servers.origin, 'claire.martin', password);
-      await other.openInvoiceOf('D2026-J1');
+      await other.openInvoiceOf(quotationNumber);
       const read = await other.invoiceTotals();
       await other.shoot('day-22-invoice-fresh-session');
       expect(read).toEqual(shown);
@@ -201,7 +205,7 @@ describe("an office worker's day", () => {
     }
   });
   it('a partial receipt leaves the right remaining amount and moves the client\'s balance', async () => {
-    await day.openInvoiceOf('D2026-J1');
+    await day.openInvoiceOf(quotationNumber);
     const before = await day.invoiceTotals();
     const balance = async () => euros(await day.sheet().getByText('Solde', { exact: true }).locator('xpath=following-sibling::*[1]').innerText());
     const balanceBefore = await balance();
@@ -222,7 +226,7 @@ describe("an office worker's day", () => {
     await day.save();
     await page.waitForTimeout(1500);
     await day.shoot('day-32-receipt-saved');
-    await day.openInvoiceOf('D2026-J1');
+    await day.openInvoiceOf(quotationNumber);
     await expect.poll(async () => (await day.invoiceTotals()).paid).toBe(1000);
     const after = await day.invoiceTotals();
     expect(after.due).toBe(cents(before.due - 1000));
@@ -230,7 +234,7 @@ describe("an office worker's day", () => {
     await day.shoot('day-33-invoice-paid-in-part');
   });
   it('the invoice\'s preview holds the client\'s name and address', async () => {
-    await day.openInvoiceOf('D2026-J1');
+    await day.openInvoiceOf(quotationNumber);
     await page.getByRole('button', { name: 'Aperçu live facture' }).first().click();
     const preview = page.locator('.preview-page').first();
     await preview.waitFor();
@@ -247,7 +251,7 @@ describe("an office worker's day", () => {
     await list.locator('td[data-item-id]').first().waitFor();
     const idsOf = (cells: import('playwright-core').Locator) => cells.evaluateAll((els) => [...new Set(els.map((e) => e.getAttribute('data-item-id')!))]);
     const month = await idsOf(list.locator('td[data-field="Date"]', { hasText: /\/01\/2026$/ }));
-    const [mine] = await idsOf(list.locator('td[data-field="QuotationId"]', { hasText: 'D2026-J1' }));
+    const [mine] = await idsOf(list.locator('td[data-field="QuotationId"]', { hasText: quotationNumber }));
     expect(month).toContain(mine);
     /** The "T.V.A. Factures" report of the selected invoices: its count and its rows by rate. */
     const vatReport = async (ids: string[]) => {
