@@ -847,29 +847,41 @@ Value buildIntervention(const ReportInput& input, const Value& appt) {
   return items;
 }
 
+// A load of the intervention order's task n: its tasks, in the binding's order, are the lines,
+// the site, the client, the contract, the appointment's device, the site's devices, the checks,
+// the intervention checks, the device's earlier appointments, the intervention type, the
+// technician and the agencies.
+LoadSpec task(int n, LoadSpec load) {
+  load.task = n;
+  return load;
+}
+
 LoadPlan interventionPlan() {
   using M = LoadSpec::Mode;
-  return {{{"record", "appointment", M::ByValue, "Id", "selection"}, {"", "agency", M::Table, "", "", AGENCIES_PAGE_SIZE},
+  return {{{"record", "appointment", M::ByValue, "Id", "selection"}, task(11, {"", "agency", M::Table, "", "", AGENCIES_PAGE_SIZE}),
            {"", "vat", M::Table, "", "", LABEL_TABLE_PAGE_SIZE}},
           {{"siteClients", "siteClient", M::ByValue, "Id", "record.SiteClientId"},
-           {"lines", "appointmentLine", M::Children, "AppointmentId", "selection"},
-           {"", "contract", M::ByValue, "Id", "record.ContractId"},
-           {"", "check", M::Children, "AppointmentId", "selection"},
-           {"", "interventionCheck", M::Children, "InterventionTypeId", "record.InterventionTypeId"},
-           {"history", "appointment", M::Children, "DeviceId", "record.DeviceId"},
-           {"", "interventionType", M::ByValue, "Id", "record.InterventionTypeId"},
-           {"", "technician", M::ByValue, "Id", "record.TechnicianId"}},
-          {{"sites", "site", M::ByValue, "Id", "siteClients.SiteId"},
-           {"clients", "client", M::ByValue, "Id", "siteClients.ClientId"},
-           {"", "article", M::ByValue, "Id", "lines.ArticleId"},
-           {"", "technician", M::ByValue, "Id", "history.TechnicianId"}},
-          {{"", "address", M::ByValue, "Id", "sites.AddressId"},
-           {"", "physicalEntity", M::ByValue, "Id", "clients.PhysicalEntityId"},
-           {"", "legalEntity", M::ByValue, "Id", "clients.LegalEntityId"},
-           {"devices", "device", M::Children, "SiteId", "sites.Id"}},
-          {{"", "deviceBrand", M::ByValue, "Id", "devices.DeviceBrandId"},
-           {"", "deviceType", M::ByValue, "Id", "devices.DeviceTypeId"},
-           {"", "deviceCategory", M::ByValue, "Id", "devices.DeviceCategoryId"}}};
+           task(0, {"lines", "appointmentLine", M::Children, "AppointmentId", "selection"}),
+           task(3, {"", "contract", M::ByValue, "Id", "record.ContractId"}),
+           task(4, {"device", "device", M::ByValue, "Id", "record.DeviceId"}),
+           task(6, {"", "check", M::Children, "AppointmentId", "selection"}),
+           task(7, {"", "interventionCheck", M::Children, "InterventionTypeId", "record.InterventionTypeId"}),
+           task(8, {"history", "appointment", M::Children, "DeviceId", "record.DeviceId"}),
+           task(9, {"", "interventionType", M::ByValue, "Id", "record.InterventionTypeId"}),
+           task(10, {"", "technician", M::ByValue, "Id", "record.TechnicianId"})},
+          {task(1, {"sites", "site", M::ByValue, "Id", "siteClients.SiteId"}),
+           task(2, {"clients", "client", M::ByValue, "Id", "siteClients.ClientId"}),
+           task(0, {"", "article", M::ByValue, "Id", "lines.ArticleId"}),
+           task(8, {"", "technician", M::ByValue, "Id", "history.TechnicianId"}),
+           task(4, {"", "deviceBrand", M::ByValue, "Id", "device.DeviceBrandId"}),
+           task(4, {"", "deviceType", M::ByValue, "Id", "device.DeviceTypeId"})},
+          {task(1, {"", "address", M::ByValue, "Id", "sites.AddressId"}),
+           task(2, {"", "physicalEntity", M::ByValue, "Id", "clients.PhysicalEntityId"}),
+           task(2, {"", "legalEntity", M::ByValue, "Id", "clients.LegalEntityId"}),
+           task(5, {"devices", "device", M::Children, "SiteId", "sites.Id"})},
+          {task(5, {"", "deviceBrand", M::ByValue, "Id", "devices.DeviceBrandId"}),
+           task(5, {"", "deviceType", M::ByValue, "Id", "devices.DeviceTypeId"}),
+           task(5, {"", "deviceCategory", M::ByValue, "Id", "devices.DeviceCategoryId"})}};
 }
 
 LoadPlan supplierOrderPlan() {

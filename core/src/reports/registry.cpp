@@ -118,6 +118,7 @@ std::optional<Value> loadStep(const ReportDefinition& report, store::StoreRegist
       j["values"] = valuesOf(load, sets, entityIds, stores);
       j["pageSize"] = load.mode == LoadSpec::Mode::Children ? CHILDREN_PAGE_SIZE : static_cast<int>(IDS_CHUNK);
     }
+    if (load.task >= 0) j["task"] = load.task;
     loads.push_back(std::move(j));
   }
   return Value{{"loads", std::move(loads)}, {"last", step + 1 == report.plan.size()}};

@@ -3,6 +3,7 @@
 #include "vorlane/reports/document_prints.hpp"
 
 #include <algorithm>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -420,6 +421,30 @@ TEST_F(InterventionPrint, LetterheadIsTheAppointmentsOwnAgencyOnly) {
   // The line documents keep falling back on the first cached agency.
   load("invoice", R"([{"Id":"i-none"}])");
   EXPECT_EQ(build("invoice", "i-none", "{}")["agencyId"], "ag1");
+}
+
+TEST_F(InterventionPrint, EveryLoadAfterTheAppointmentsBelongsToOneOfItsTwelveTasks) {
+  const DocumentPrint& order = *findDocumentPrint("intervention");
+  ASSERT_TRUE(order.numbersTasks);
+  std::set<int> tasks;
+  std::vector<std::string> untasked;
+  for (const auto& step : order.plan)
+    for (const auto& load : step) {
+      if (load.task >= 0) tasks.insert(load.task);
+      else untasked.push_back(load.store);
+    }
+  EXPECT_EQ(tasks, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+  // The appointment, its site client (both before the tasks) and the VAT rates the lines print.
+  EXPECT_EQ(untasked, (std::vector<std::string>{"appointment", "vat", "siteClient"}));
+  // The page receives each load's task.
+  ReportDefinition plan;
+  plan.id = "intervention";
+  plan.mainStore = "appointment";
+  plan.plan = order.plan;
+  const auto first = loadStep(plan, stores, {"a1"}, 0);
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ((*first)["loads"][1]["task"], 11);
+  EXPECT_FALSE((*first)["loads"][0].contains("task"));
 }
 
 TEST_F(InterventionPrint, ChecksWithoutDeviceFirstThenByDeviceLabel) {

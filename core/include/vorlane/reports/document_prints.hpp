@@ -28,8 +28,8 @@ struct DocumentPrint {
   // The letterhead is the record's own agency only: without one it is the empty letterhead,
   // not the first cached agency.
   bool ownAgencyOnly = false;
-  // Each failed load is logged as "[<binding>] task <n> rejected:", n its position among the
-  // loads started after the record's.
+  // Each failed load is logged as "[<binding>] task <n> rejected:", n its task's position among
+  // the tasks started (the loads carry their task).
   bool numbersTasks = false;
 };
 

@@ -37,6 +37,9 @@ struct LoadSpec {
   int pageSize = 0;
   // Only the records of the earlier set that it keeps give values (every record when empty).
   std::function<bool(const Value& record, store::StoreRegistry& stores)> keep = {};
+  // The task of the document's load sequence it belongs to (its place in the binding's task
+  // list, from 0), by which a failure is named; -1 for none.
+  int task = -1;
 };
 
 // Steps run one after another; the loads of one step in parallel.
@@ -72,7 +75,7 @@ const std::vector<ReportDefinition>& builtReports();
 const ReportDefinition* findReport(std::string_view id);
 
 // The loads of a plan's step with their values read from the caches now: [{store, mode
-// "byValue"|"children"|"table", field, values, pageSize}]; nothing past the last step.
+// "byValue"|"children"|"table", field, values, pageSize, task?}]; nothing past the last step.
 std::optional<Value> loadStep(const ReportDefinition& report, store::StoreRegistry& stores,
                               const std::vector<std::string>& entityIds, std::size_t step);
 

@@ -1,5 +1,6 @@
 // The loads of a printed document: a failed load is logged under the binding's name and the
-// other loads go on; the intervention order numbers its failed tasks.
+// other loads go on; the intervention order numbers a failed task among the tasks started:
+// here the lines (0), the contract (1), the checks (2) and the agencies (3).
 import { describe, expect, it, vi } from 'vitest';
 import { useNodeCore } from '../../../../tests/support/useNodeCore';
 import { callCore } from '../../../core/callCore';
@@ -10,7 +11,7 @@ useNodeCore(['appointment', 'invoice']);
 
 describe('the loads of a printed document', () => {
   it.each([
-    ['intervention', 'appointment', { Id: 'a1', SiteClientId: 'sc1', ContractId: 'ct1' }, '[useInterventionData] task 4 rejected:'],
+    ['intervention', 'appointment', { Id: 'a1', SiteClientId: 'sc1', ContractId: 'ct1' }, '[useInterventionData] task 1 rejected:'],
     ['invoice', 'invoice', { Id: 'a1', SiteClientId: 'sc1', ContractId: 'ct1' }, null],
   ] as const)('%s: a failed load is logged and the others still run', async (documentId, store, record, taskMessage) => {
     callCore('loadRecords', store, [record]);

@@ -8,7 +8,7 @@ import type { ReportLoad } from './runReportLoadPlan';
 /** The document frame's part that the loads read. */
 export interface DocumentLoadFrame {
   bindingName: string;
-  /** A failed load is logged by its position among the loads started after the record's. */
+  /** A failed load is logged by its task's position among the tasks started. */
   numbersTasks?: boolean;
 }
 
@@ -26,7 +26,8 @@ export async function runDocumentLoad(load: ReportLoad): Promise<void> {
 
 /**
  * Runs the document's loads step by step; a failure is logged under the binding's name and the
- * print goes on with the caches.
+ * print goes on with the caches. A document whose loads carry their task names a failed one by
+ * its task's position among the tasks started, once every step has started its loads.
  */
 export async function loadDocumentPrint(
   documentId: string,
@@ -35,23 +36,35 @@ export async function loadDocumentPrint(
   disposed: () => boolean,
   run: (load: ReportLoad) => Promise<void> = runDocumentLoad,
 ): Promise<void> {
-  // The record's own load is the first one; the tasks are counted after it.
-  let task = -1;
-  for (let step = 0; !disposed(); step++) {
-    const next = callCore<{ loads: ReportLoad[]; last: boolean; warning?: string } | null>('documentLoadStep', documentId, entityId, step);
-    if (!next) return;
-    if (next.warning) {
-      // The record the server did not return: nothing else is asked for it.
-      console.warn(next.warning);
-      return;
+  const startedTasks = new Set<number>();
+  const failedTasks: { task: number; reason: unknown }[] = [];
+  try {
+    for (let step = 0; !disposed(); step++) {
+      const next = callCore<{ loads: ReportLoad[]; last: boolean; warning?: string } | null>('documentLoadStep', documentId, entityId, step);
+      if (!next) return;
+      if (next.warning) {
+        // The record the server did not return: nothing else is asked for it.
+        console.warn(next.warning);
+        return;
+      }
+      const numbered = (load: ReportLoad) => frame.numbersTasks && load.task !== undefined && started(load);
+      for (const load of next.loads) if (numbered(load)) startedTasks.add(load.task!);
+      const results = await Promise.allSettled(next.loads.map(run));
+      results.forEach((r, i) => {
+        if (r.status !== 'rejected') return;
+        const load = next.loads[i]!;
+        if (numbered(load)) failedTasks.push({ task: load.task!, reason: r.reason });
+        else console.error(`[${frame.bindingName}] load error:`, r.reason);
+      });
+      if (next.last) return;
     }
-    const numbers = next.loads.map((load) => (started(load) ? task++ : -1));
-    const results = await Promise.allSettled(next.loads.map(run));
-    results.forEach((r, i) => {
-      if (r.status !== 'rejected') return;
-      if (frame.numbersTasks && numbers[i]! >= 0) console.error(`[${frame.bindingName}] task ${numbers[i]} rejected:`, r.reason);
-      else console.error(`[${frame.bindingName}] load error:`, r.reason);
-    });
-    if (next.last) return;
+  } finally {
+    const order = [...startedTasks].sort((a, b) => a - b);
+    const logged = new Set<number>();
+    for (const { task, reason } of failedTasks) {
+      if (logged.has(task)) continue;
+      logged.add(task);
+      console.error(`[${frame.bindingName}] task ${order.indexOf(task)} rejected:`, reason);
+    }
   }
 }

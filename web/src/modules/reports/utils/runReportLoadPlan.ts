@@ -15,6 +15,8 @@ export interface ReportLoad {
   field: string;
   values: string[];
   pageSize: number;
+  /** The task of the document's load sequence it belongs to, when the document names its tasks. */
+  task?: number;
 }
 
 interface LoadStep {
