@@ -6,7 +6,7 @@
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { describe, expect, it } from 'vitest';
-import { marked, type Token } from 'marked';
+import { marked, type Token, type Tokens } from 'marked';
 import { GUIDE_SHOTS } from '../../../tools/guidePictureShots.mjs';
 import { EMBEDDED_COLLECTIONS } from './embeddedCollections';
 import { buildDocumentationLibrary, documentationLibrary, type DocumentationLibrary } from './state/documentationLibrary';
@@ -48,6 +48,20 @@ function unparsedPages(library: DocumentationLibrary): string[] {
     .map((p) => p.id);
 }
 
+/** The pages whose "Comment faire" is not one numbered list (a picture between two steps ends the list, and the steps after it would count from 1 again). */
+function brokenStepLists(library: DocumentationLibrary): string[] {
+  return [...library.guideById.values()]
+    .filter((p) => {
+      const tokens = marked.lexer(p.raw);
+      const start = tokens.findIndex((t) => t.type === 'heading' && t.depth === 2 && t.text === 'Comment faire');
+      if (start < 0) return true;
+      const end = tokens.findIndex((t, i) => i > start && t.type === 'heading' && t.depth <= 2);
+      const body = tokens.slice(start + 1, end < 0 ? undefined : end).filter((t) => t.type !== 'space');
+      return body.length !== 1 || body[0]!.type !== 'list' || !(body[0] as Tokens.List).ordered;
+    })
+    .map((p) => p.id);
+}
+
 const seeAlso = (raw: string) => raw.slice(raw.indexOf('## Voir aussi')).split('\n').filter((l) => l.startsWith('- ')).map((l) => l.slice(2).trim());
 
 const CHECKS: [string, () => unknown, unknown][] = [
@@ -63,6 +77,7 @@ const CHECKS: [string, () => unknown, unknown][] = [
   ['every page converts to the sections it is written with', () => unparsedPages(documentationLibrary()), []],
   ['every "Comment faire" is a list of numbered steps', () =>
     pages().filter((p) => !/## Comment faire\n+1\. /.test(p.raw)).map((p) => p.id), []],
+  ['every "Comment faire" is one numbered list, its pictures inside their steps', () => brokenStepLists(documentationLibrary()), []],
   ['every picture a page names is in the guide', () => missingPictures(documentationLibrary()), []],
   ['every picture a page shows comes out as an image', () =>
     pages().filter((p) => renderMarkdownSections(p.raw, guidePictureResolver(p.id)).html.includes('doc-missing-picture')).map((p) => p.id), []],
@@ -133,6 +148,20 @@ describe('the checks of the guide', () => {
 
   it('name the page that names a missing picture, and the picture', () => {
     expect(missingPictures(library)).toEqual(['2 - Clients/02-creer → images/fiche.png']);
+  });
+
+  it('name a page whose picture sits between two steps', () => {
+    const steps = (between: string) => `# P\n\n## Comment faire\n1. Un.\n\n${between}\n\n2. Deux.\n\n## Résultat\nx\n`;
+    const pair = buildDocumentationLibrary({
+      ruleSpecs: {},
+      devDocs: {},
+      releaseNotes: {},
+      userGuide: {
+        '/dev-docs/6 - Manuel Utilisateur/2 - Clients/01-dedans.md': steps('   ![La liste](images/liste.png)'),
+        '/dev-docs/6 - Manuel Utilisateur/2 - Clients/02-entre.md': steps('![La liste](images/liste.png)'),
+      },
+    });
+    expect(brokenStepLists(pair)).toEqual(['2 - Clients/02-entre']);
   });
 
   it('pass a page whose sections come out as written', () => {
