@@ -661,11 +661,14 @@ HttpResponse App::entityRoute(const HttpRequest& request, const Principal& who, 
     if (!who.admin && touchesCompanyAccounts(*store_, *e, *b, who))
       return errorResponse(403, "Réservé aux administrateurs", "ForbiddenException");
     ChangeLog changes;
+    // The clients of invoices and receipts about to be deleted, known before they go.
+    const std::set<std::string> deletedFor = m == "DELETE" ? clientsOfStored(*db_, *e, *b) : std::set<std::string>{};
     Value answer = m == "POST" ? store_->create(*e, *b, who, changes)
                    : m == "PATCH" ? store_->change(*e, *b, who, changes)
                                   : store_->remove(*e, *b, who, changes);
-    // The figures the server keeps on the clients of the saved invoices and receipts.
+    // The figures the server keeps on the clients of the saved or deleted invoices and receipts.
     refreshClientFiguresAfter(*db_, changes);
+    if (!deletedFor.empty()) refreshClientFigures(*db_, deletedFor, changes);
     publish(changes, who, request);
     return json(200, answer);
   }

@@ -51,6 +51,18 @@ std::set<std::string> clientsCountedBy(Database& db, const EntityInfo& e, const 
   return out;
 }
 
+std::set<std::string> clientsOfStored(Database& db, const EntityInfo& e, const Value& body) {
+  std::set<std::string> out;
+  if ((e.registryName != "invoice" && e.registryName != "paymentReceipt") || !body.is_array()) return out;
+  for (const Value& item : body) {
+    std::string id = item.is_string() ? item.get<std::string>() : figureText(item, "Id");
+    if (id.empty()) id = figureText(item, "id");
+    if (id.empty()) continue;
+    for (const std::string& client : clientsCountedBy(db, e, storedKeys(db, e, id))) out.insert(client);
+  }
+  return out;
+}
+
 void refreshClientFiguresAfter(Database& db, ChangeLog& changes) {
   std::set<std::string> clients;
   for (const Value& event : changes.events("")) {

@@ -20,6 +20,10 @@ std::set<std::string> clientsCountedBy(Database& db, const EntityInfo& entity, c
 // stores those that changed and logs them as figures the server gave.
 void refreshClientFigures(Database& db, const std::set<std::string>& clientIds, ChangeLog& changes);
 
+// The clients the stored records named by a delete body ([id] or [{Id}]) count for, read
+// before they are deleted.
+std::set<std::string> clientsOfStored(Database& db, const EntityInfo& entity, const Value& body);
+
 // After a request of the page (a save, a command) that created or changed invoices or payment
 // receipts: the figures of the clients they count for. The tools keep the figures their own way
 // and do not come here.

@@ -442,6 +442,11 @@ TEST_F(EntityApi, AClientsBalanceAndTurnoverFollowItsInvoicesAndReceipts) {
     EXPECT_EQ(figures("b1"), step.b1) << step.body;
     EXPECT_EQ(figures("b2"), step.b2) << step.body;
   }
+  // A deleted receipt no longer counts.
+  HttpResponse deleted = call("DELETE", "/api/paymentreceipt", parse(R"(["br-1"])"));
+  ASSERT_EQ(deleted.status, 200) << deleted.body;
+  EXPECT_EQ(figures("b1"), (std::vector<Value>{-240.0, 200.0}));
+
   // The sender's page learns the figures as values the server gave.
   ChangeLog changes;
   server_.app().store().create(*catalog().byRoute("paymentreceipt"), parse(R"([{"Id":"br-3","ClientId":"b2","Amount":55}])"),
