@@ -216,7 +216,10 @@ export function registerScreens(): void {
     const appointment = single(r);
     if (appointment) return a.createQuotationFromAppointment(appointment);
   });
-  appointmentAction('createBulkUnavailabilities', (a, r) => a.runAppointmentBannerAction('createBulkUnavailabilities', r[0]!));
+  // Needs no selection: the first selected appointment, when there is one, gives the defaults.
+  listActionHandlers.register('appointment', 'createBulkUnavailabilities', async (records) => {
+    (await Promise.all([import('./appointments/openAppointmentDialogs'), loadScreenTexts()]))[0].openBulkUnavailabilitiesFromAppointments(records);
+  });
   listActionHandlers.register('call', 'createAppointment', async (records) => {
     const call = single(records);
     if (call) await (await Promise.all([import('./appointments/createAppointmentFromCall'), loadScreenTexts()]))[0].createAppointmentFromCall(call);

@@ -78,9 +78,9 @@ const sheetAction = (ns: string, id: string, key: string, fr: string, icon: Icon
   a(id, fr, icon, { key: `${ns}:actions.${key}`, ...more });
 
 const a = (id: string, fr: string, icon: Icon, more: Partial<ActionSpec> = {}): ActionSpec => ({ id, key: id, fr, icon, ...more });
-// An appointment is duplicated, cashed or quoted one at a time.
-const duplicate = a('duplicate', 'Dupliquer', Copy, { disabled: one() });
-const createPaymentReceipt = a('createPaymentReceipt', 'Créer un encaissement', Banknote, { disabled: one() });
+/** An appointment action, with the sheet banner's text of the same id; one is cashed, duplicated or quoted at a time. */
+const appointmentAction = (id: string, fr: string, icon: Icon, more: Partial<ActionSpec> = {}) =>
+  sheetAction('appointmentSheet', id, id, fr, icon, more);
 const clientAction = (id: string, key: string, fr: string, icon: Icon, lockAction: string, test?: (r: EntityRecord) => boolean) =>
   a(id, fr, icon, { key: `clientSheet:actions.${key}`, lockAction, disabled: one(test) });
 const collectiveAction = (id: string, key: string, fr: string, icon: Icon, more: Partial<ActionSpec> = {}) =>
@@ -191,16 +191,17 @@ const entries: [string, Entry][] = [
       icon: CalendarCheck,
       title: (r) => text(r.AppointmentNumber) || i18next.t('appointmentSheet:banner.newAppointment', { defaultValue: 'Nouveau RDV' }),
       actions: [
-        a('assignToApp', "Envoyer sur l'application", Smartphone),
-        a('validate', 'Valider', CheckCircle),
-        a('unvalidate', 'Dévalider', XCircle),
-        createPaymentReceipt,
-        a('invoiceAndArchive', 'Facturer et archiver', Archive),
-        duplicate,
+        appointmentAction('assignToApp', 'Assigner à Ovrek', Smartphone),
+        appointmentAction('validate', 'Valider', CheckCircle),
+        appointmentAction('unvalidate', 'Dévalider', XCircle),
+        appointmentAction('createPaymentReceipt', 'Encaissement', Banknote, exactlyOne()),
+        appointmentAction('invoiceAndArchive', 'Facturer et archiver', Archive),
+        appointmentAction('duplicate', 'Dupliquer', Copy, exactlyOne()),
         a('searchSlot', 'Rechercher un créneau dans le planning', Search, { key: 'appointmentSheet:planning.searchSlot', disabled: one() }),
-        a('createBulkUnavailabilities', 'Créer des indisponibilités', CalendarX),
-        a('routeOptimization', 'Optimiser la tournée', Route, { disabled: always }),
-        a('createQuotation', 'Créer un devis', FileText, { disabled: one() }),
+        // Unavailabilities are made for any technicians and dates: the selection only gives defaults.
+        appointmentAction('createBulkUnavailabilities', 'Créer des indispos', CalendarX, noSelection),
+        appointmentAction('routeOptimization', 'Optimisation (non disponible)', Route, { ...noSelection, disabled: always }),
+        appointmentAction('createQuotation', 'Créer un devis', FileText, exactlyOne()),
       ],
     },
   ],
