@@ -1,90 +1,148 @@
-// The command grants of the windows "main", "detached-*" and "print-host", local pages only.
+// The command grants, resolved from the families' permission manifests and the capability of
+// the app's windows (desktop/permissions.json, compiled in).
 #include "vorlane/desktop/grants.hpp"
 
 #include <algorithm>
-#include <array>
+#include <cstdio>
+#include <cstdlib>
 
 namespace vorlane::desktop {
+
+std::string_view permissionManifestsText();  // generated from permissions.json
+
+using nlohmann::json;
+
 namespace {
 
-using std::string_view;
-
-constexpr string_view kApp[] = {"bundle_type", "identifier", "name", "register_listener", "remove_listener",
-                                "shell_version", "version"};
-constexpr string_view kEvent[] = {"emit", "emit_to", "listen", "unlisten"};
-constexpr string_view kWindow[] = {
-    "available_monitors", "current_monitor", "cursor_position", "get_all_windows", "inner_position",
-    "inner_size", "internal_toggle_maximize", "is_always_on_top", "is_closable", "is_decorated",
-    "is_enabled", "is_focused", "is_fullscreen", "is_maximizable", "is_maximized", "is_minimizable",
-    "is_minimized", "is_resizable", "is_visible", "monitor_from_point", "outer_position", "outer_size",
-    "primary_monitor", "scale_factor", "theme", "title",
-    "close", "create", "destroy", "hide", "maximize", "minimize", "set_focus", "set_position",
-    "set_size", "show", "start_dragging", "unmaximize", "unminimize"};
-constexpr string_view kWebview[] = {"create_webview", "create_webview_window", "get_all_webviews",
-                                    "internal_toggle_devtools", "webview_position", "webview_size"};
-constexpr string_view kPath[] = {"basename", "dirname", "extname", "is_absolute", "join", "normalize",
-                                 "resolve", "resolve_directory"};
-constexpr string_view kImage[] = {"from_bytes", "from_path", "new", "rgba", "size"};
-constexpr string_view kMenu[] = {"append", "create_default", "get", "insert", "is_checked", "is_enabled",
-                                 "items", "new", "popup", "prepend", "remove", "remove_at",
-                                 "set_accelerator", "set_as_app_menu", "set_as_help_menu_for_nsapp",
-                                 "set_as_window_menu", "set_as_windows_menu_for_nsapp", "set_checked",
-                                 "set_enabled", "set_icon", "set_text", "text"};
-constexpr string_view kTray[] = {"get_by_id", "new", "remove_by_id", "set_icon", "set_icon_as_template",
-                                 "set_menu", "set_show_menu_on_left_click", "set_temp_dir_path",
-                                 "set_title", "set_tooltip", "set_visible"};
-constexpr string_view kResources[] = {"close"};
-constexpr string_view kDialog[] = {"open", "save"};
-constexpr string_view kFs[] = {"write_text_file"};
-constexpr string_view kOpener[] = {"open_url", "reveal_item_in_dir"};
-constexpr string_view kProcess[] = {"exit", "restart"};
-constexpr string_view kStore[] = {"clear", "delete", "entries", "get", "get_store", "has", "keys",
-                                  "length", "load", "reload", "reset", "save", "set", "values"};
-constexpr string_view kVault[] = {"create_client", "execute_procedure", "get_store_record", "initialize",
-                                  "load_client", "save", "save_secret", "save_store_record"};
-constexpr string_view kUpdater[] = {"check", "download", "download_and_install", "install"};
-
-constexpr FamilyGrant kGranted[] = {
-    {"app", kApp},         {"event", kEvent},   {"window", kWindow},   {"webview", kWebview},
-    {"path", kPath},       {"image", kImage},   {"menu", kMenu},       {"tray", kTray},
-    {"resources", kResources}, {"dialog", kDialog}, {"fs", kFs},       {"opener", kOpener},
-    {"process", kProcess}, {"store", kStore},   {"vault", kVault},     {"updater", kUpdater},
+struct Permission {
+  std::vector<std::string> allow, deny;
+  json scope;  // {"allow": [...], "deny": [...]} or null
 };
 
-// Registered, never granted: the page may not query the operating system, nor remove vault
-// records, nor use the message dialog.
-constexpr string_view kOs[] = {"platform", "version", "family", "os_type", "arch", "locale", "hostname"};
-constexpr string_view kDialogOther[] = {"message"};
-constexpr string_view kVaultOther[] = {"destroy", "remove_secret", "remove_store_record"};
-constexpr FamilyGrant kUngranted[] = {{"os", kOs}, {"dialog", kDialogOther}, {"vault", kVaultOther}};
+struct Family {
+  std::vector<std::string> commands;
+  std::map<std::string, Permission, std::less<>> permissions;
+  std::map<std::string, std::vector<std::string>, std::less<>> sets;
+};
 
-constexpr string_view kPatterns[] = {"main", "detached-*", "print-host"};
+std::string kebab(std::string_view command) {
+  std::string out(command);
+  std::replace(out.begin(), out.end(), '_', '-');
+  return out;
+}
 
-bool inTable(std::span<const FamilyGrant> table, string_view key) {
-  const auto bar = key.find('|');
-  if (bar == string_view::npos) return false;
-  const string_view family = key.substr(0, bar), command = key.substr(bar + 1);
-  return std::any_of(table.begin(), table.end(), [&](const FamilyGrant& f) {
-    return f.family == family && std::find(f.commands.begin(), f.commands.end(), command) != f.commands.end();
-  });
+std::vector<std::string> strings(const json& list) {
+  std::vector<std::string> out;
+  if (!list.is_array()) return out;
+  for (const json& item : list)
+    if (item.is_string()) out.push_back(item.get<std::string>());
+  return out;
+}
+
+Result<std::map<std::string, Family, std::less<>>> readFamilies(const json& manifests) {
+  std::map<std::string, Family, std::less<>> families;
+  if (!manifests.is_object()) return invalidArgument("the manifests are not an object");
+  for (const auto& [name, manifest] : manifests.items()) {
+    Family family;
+    family.commands = strings(manifest.value("commands", json::array()));
+    for (const std::string& command : family.commands) {
+      family.permissions["allow-" + kebab(command)].allow = {command};
+      family.permissions["deny-" + kebab(command)].deny = {command};
+    }
+    // Named, not iterated as temporaries: the range would outlive them.
+    const json permissions = manifest.value("permissions", json::object());
+    const json sets = manifest.value("sets", json::object());
+    for (const auto& [id, p] : permissions.items()) {
+      Permission permission{strings(p.value("allow", json::array())), strings(p.value("deny", json::array())), p.value("scope", json())};
+      for (const auto* list : {&permission.allow, &permission.deny})
+        for (const std::string& command : *list)
+          if (std::find(family.commands.begin(), family.commands.end(), command) == family.commands.end())
+            return invalidArgument("permission " + name + ":" + id + " names " + command + ", which " + name + " does not have");
+      family.permissions[id] = std::move(permission);
+    }
+    for (const auto& [id, members] : sets.items()) family.sets[id] = strings(members);
+    families[name] = std::move(family);
+  }
+  return families;
+}
+
+// The permissions a permission or set stands for, as (family, permission).
+Status expand(const std::map<std::string, Family, std::less<>>& families, const std::string& reference, const std::string& from,
+              int depth, std::vector<std::pair<std::string, const Permission*>>& out) {
+  const auto colon = reference.find(':');
+  const std::string familyName = colon == std::string::npos ? from : reference.substr(0, colon);
+  const std::string id = colon == std::string::npos ? reference : reference.substr(colon + 1);
+  if (depth > 16) return invalidArgument("the permission sets around " + familyName + ":" + id + " contain themselves");
+  auto family = families.find(familyName);
+  if (family == families.end()) return invalidArgument("unknown permission family " + familyName + " in " + reference);
+  if (auto p = family->second.permissions.find(id); p != family->second.permissions.end()) {
+    out.emplace_back(familyName, &p->second);
+    return okStatus();
+  }
+  auto set = family->second.sets.find(id);
+  if (set == family->second.sets.end()) return invalidArgument("unknown permission " + familyName + ":" + id);
+  for (const std::string& member : set->second)
+    if (Status s = expand(families, member, familyName, depth + 1, out); !s) return s;
+  return okStatus();
 }
 
 }  // namespace
 
-std::span<const FamilyGrant> grantedFamilies() { return kGranted; }
-std::span<const FamilyGrant> ungrantedFamilies() { return kUngranted; }
-std::span<const string_view> grantedWindowPatterns() { return kPatterns; }
+Result<CommandGrantTable> resolveCommandGrants(const json& document) {
+  auto families = readFamilies(document.value("manifests", json()));
+  if (!families) return families.error();
+  CommandGrantTable table;
+  for (const auto& [name, family] : *families)
+    for (const std::string& command : family.commands) table.known.insert(name + "|" + command);
+  const json capability = document.value("capability", json::object());
+  table.windowPatterns = strings(capability.value("windows", json::array()));
+  std::vector<std::pair<std::string, const Permission*>> granted;
+  for (const std::string& reference : strings(capability.value("permissions", json::array()))) {
+    if (reference.find(':') == std::string::npos) return invalidArgument("the capability's " + reference + " names no family");
+    if (Status s = expand(*families, reference, "", 0, granted); !s) return s.error();
+  }
+  for (const auto& [family, permission] : granted) {
+    for (const std::string& command : permission->allow) ++table.allowed[family + "|" + command];
+    for (const std::string& command : permission->deny) table.denied.insert(family + "|" + command);
+    if (!permission->scope.is_object()) continue;
+    json& scope = table.globalScopes[family];
+    if (scope.is_null()) scope = {{"allow", json::array()}, {"deny", json::array()}};
+    for (const char* side : {"allow", "deny"}) {
+      const json values = permission->scope.value(side, json::array());
+      for (const json& value : values) scope[side].push_back(value);
+    }
+  }
+  return table;
+}
 
-bool labelMatches(string_view pattern, string_view label) {
+const json& permissionManifests() {
+  static const json document = json::parse(permissionManifestsText());
+  return document;
+}
+
+const CommandGrantTable& commandGrants() {
+  static const CommandGrantTable table = [] {
+    auto resolved = resolveCommandGrants(permissionManifests());
+    if (!resolved) {
+      // The build's own data: a fault here would leave every window without its commands.
+      std::fprintf(stderr, "desktop/permissions.json: %s\n", resolved.error().message.c_str());
+      std::abort();
+    }
+    return std::move(*resolved);
+  }();
+  return table;
+}
+
+bool labelMatches(std::string_view pattern, std::string_view label) {
   // Iterative glob with one backtrack point, enough for "*" alone.
-  std::size_t p = 0, l = 0, star = string_view::npos, mark = 0;
+  std::size_t p = 0, l = 0, star = std::string_view::npos, mark = 0;
   while (l < label.size()) {
     if (p < pattern.size() && pattern[p] == '*') {
       star = p++;
       mark = l;
     } else if (p < pattern.size() && pattern[p] == label[l]) {
       ++p, ++l;
-    } else if (star != string_view::npos) {
+    } else if (star != std::string_view::npos) {
       p = star + 1;
       l = ++mark;
     } else {
@@ -95,20 +153,30 @@ bool labelMatches(string_view pattern, string_view label) {
   return p == pattern.size();
 }
 
-bool isKnownCommand(string_view key) { return inTable(kGranted, key) || inTable(kUngranted, key); }
+bool isKnownCommand(std::string_view key) { return commandGrants().known.count(key) > 0; }
 
-std::optional<std::string> checkGrant(string_view key, string_view windowLabel, bool localPage) {
-  const bool windowGranted = std::any_of(std::begin(kPatterns), std::end(kPatterns),
-                                         [&](string_view p) { return labelMatches(p, windowLabel); });
-  if (localPage && windowGranted && inTable(kGranted, key)) return std::nullopt;
+std::optional<std::string> checkGrant(const CommandGrantTable& table, std::string_view key, std::string_view windowLabel,
+                                      bool localPage) {
+  const bool windowGranted = std::any_of(table.windowPatterns.begin(), table.windowPatterns.end(),
+                                         [&](const std::string& p) { return labelMatches(p, windowLabel); });
+  if (localPage && windowGranted && table.allowed.count(key) && !table.denied.count(key)) return std::nullopt;
   return "Command " + std::string(key) + " not allowed by ACL";
 }
 
-bool openerAllows(string_view url) {
-  for (string_view prefix : {"http://", "https://", "mailto:", "tel:"}) {
-    if (url.size() > prefix.size() && url.substr(0, prefix.size()) == prefix) return true;
-  }
-  return false;
+std::optional<std::string> checkGrant(std::string_view key, std::string_view windowLabel, bool localPage) {
+  return checkGrant(commandGrants(), key, windowLabel, localPage);
+}
+
+bool openerAllows(std::string_view url) {
+  auto scope = commandGrants().globalScopes.find("opener");
+  if (scope == commandGrants().globalScopes.end()) return false;
+  auto matches = [&](const char* side) {
+    for (const json& entry : scope->second[side])
+      if (entry.is_object() && entry.value("url", json()).is_string() && labelMatches(entry["url"].get<std::string>(), url))
+        return true;
+    return false;
+  };
+  return matches("allow") && !matches("deny");
 }
 
 }  // namespace vorlane::desktop

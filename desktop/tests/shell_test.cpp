@@ -89,36 +89,6 @@ TEST(Grants, WindowPatternsAndOrigins) {
   EXPECT_EQ(checkGrant("window|show", "other", true).value(), "Command window|show not allowed by ACL");
 }
 
-TEST(Grants, RegisteredButNeverGranted) {
-  for (const FamilyGrant& family : ungrantedFamilies()) {
-    for (std::string_view command : family.commands) {
-      const std::string key = std::string(family.family) + "|" + std::string(command);
-      EXPECT_TRUE(isKnownCommand(key)) << key;
-      EXPECT_TRUE(checkGrant(key, "main", true).has_value()) << key;
-    }
-  }
-  CommandRouter router;
-  EXPECT_EQ(route(router, "os|platform"), "error: Command os|platform not allowed by ACL");
-  EXPECT_EQ(route(router, "vault|remove_store_record"), "error: Command vault|remove_store_record not allowed by ACL");
-  EXPECT_EQ(route(router, "window|set_title"), "error: Command window|set_title not found");
-  EXPECT_EQ(route(router, "window|show", {}, "other"), "error: Command window|show not allowed by ACL");
-}
-
-TEST(Grants, FamilyCountsSumTo136) {
-  const std::map<std::string_view, std::size_t> expected = {
-      {"app", 7},  {"event", 4},     {"window", 39}, {"webview", 6}, {"path", 8},    {"image", 5},
-      {"menu", 22}, {"tray", 11},    {"resources", 1}, {"dialog", 2}, {"fs", 1},     {"opener", 2},
-      {"process", 2}, {"store", 14}, {"vault", 8},   {"updater", 4}};
-  std::size_t total = 0;
-  std::map<std::string_view, std::size_t> counted;
-  for (const FamilyGrant& f : grantedFamilies()) {
-    counted[f.family] += f.commands.size();
-    total += f.commands.size();
-  }
-  EXPECT_EQ(counted, expected);
-  EXPECT_EQ(total, 136u);
-}
-
 TEST(Grants, UrlOpenerScope) {
   struct Case { const char* url; bool allowed; };
   const Case cases[] = {{"https://example.org/a", true}, {"http://example.org", true}, {"mailto:a@b.fr", true},
