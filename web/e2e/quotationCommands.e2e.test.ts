@@ -226,6 +226,28 @@ describe('the purchases', () => {
   });
 });
 
+describe('the quotation list', () => {
+  it('"Fin des travaux" on the selected quotation asks its values, stores them and saves the quotation', async () => {
+    await page.evaluate(() => (globalThis as W).screens.openTabById('quotations'));
+    const list = page.locator('[data-testid="generic-list-page"][data-endpoint="quotation"]');
+    const first = list.locator('td[data-item-id]').first();
+    await first.waitFor();
+    const id = (await first.getAttribute('data-item-id'))!;
+    await first.click();
+    await workspace.clearRequestLog();
+    await list.locator('[data-action-id="setWorkCompletion"] button').click();
+    const dialog = page.locator('[data-work-completion]');
+    await dialog.waitFor();
+    const note = `Réception ${uid()}`;
+    await dialog.locator('textarea').fill(note);
+    if (shots) await page.screenshot({ path: path.join(shots, 'quotation-list-work-completion.png') });
+    await dialog.locator('[data-work-completion-confirm]').click();
+    await expect.poll(() => page.evaluate((i) => (globalThis as W).screens.record('quotation', i)?.QualityControlObservation, id)).toBe(note);
+    expect((await page.evaluate((i) => (globalThis as W).screens.record('quotation', i), id))?.QualityControlUserId).toBe(workspace.userId);
+    await expect.poll(async () => (await workspace.requestLog()).filter((r) => r.method === 'PATCH' && /quotation/i.test(r.path) && r.body.includes(note)).length).toBe(1);
+  });
+});
+
 describe('the construction site sheet', () => {
   it('shows zeros without quotations and lists its appointments by archive', async () => {
     const site = await serverCreate('constructionSite', { ConstructionSiteNumber: `CH-${uid()}`, Label: 'Rénovation chaufferie', Finished: false });

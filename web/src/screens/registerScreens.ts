@@ -172,7 +172,7 @@ export function registerScreens(): void {
   collectiveAction('renew', (a, r) => a.renewCollectiveContracts(r));
   // The quotation's commands, from its sheet's banner as from the list; each reads the quotation
   // as its store holds it.
-  for (const id of ['sendByEmail', 'createPaymentReceipt', 'createAdvanceInvoice', 'createAppointment', 'duplicate', 'createDeliveryNote', 'createConstructionSite', 'createFinalInvoice', 'generatePurchases'])
+  for (const id of ['sendByEmail', 'createPaymentReceipt', 'createAdvanceInvoice', 'createAppointment', 'duplicate', 'createDeliveryNote', 'createConstructionSite', 'createFinalInvoice', 'generatePurchases', 'setWorkCompletion'])
     listActionHandlers.register('quotation', id, async (records) => {
       const quotation = single(records);
       if (!quotation) return;

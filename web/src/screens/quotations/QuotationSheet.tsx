@@ -18,7 +18,6 @@ import { QuotationCalculationsTab } from '../../modules/quotations/calculations/
 import { QuotationInfoTab } from '../../modules/quotations/components/QuotationInfoTab';
 import { QuotationLinesDrawer } from '../../modules/quotations/components/QuotationLinesDrawer';
 import { QUOTATION_ACTION_LIST, quotationActionTitle, runQuotationAction } from '../../modules/quotations/utils/quotationActions';
-import { runWorkCompletion } from '../../modules/quotations/utils/quotationCommands';
 import { useLineFocusStore } from '../../modules/reports/state/useLineFocusStore';
 import { UserStampBadge } from '../../modules/users/components/UserStampBadge';
 import { QuotationDrawerHandle } from './QuotationDrawerHandle';
@@ -72,8 +71,7 @@ export function QuotationSheet({ entityId }: { entityId: string }) {
         onClick: () => {
           // Each command reads the quotation as the store holds it when clicked.
           const current = getStoreByName('quotation')!.getById(entityId) ?? quotation;
-          if (action.id === 'setWorkCompletion') void runWorkCompletion(current);
-          else runQuotationAction(action.id, current);
+          runQuotationAction(action.id, current);
         },
       })),
     // eslint-disable-next-line react-hooks/exhaustive-deps
