@@ -85,6 +85,16 @@ Status replaceFile(const std::string& path, const std::string& bytes, const std:
   return okStatus();
 }
 
+void removeInterruptedWrites(const std::string& path) {
+  const fs::path file(path);
+  const std::string prefix = file.filename().string() + ".tmp-";
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(file.parent_path(), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) fs::remove(entry.path(), ec);
+  }
+}
+
 std::string utcStamp() {
   const std::time_t now = std::time(nullptr);
   std::tm tm{};

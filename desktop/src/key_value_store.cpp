@@ -86,6 +86,7 @@ Result<std::string> KeyValueStores::filePath(const std::string& name) {
 Status KeyValueStores::read(const std::string& name, Store& store) {
   auto path = filePath(name);
   if (!path) return path.error();
+  removeInterruptedWrites(*path);
   auto text = readWholeFile(*path);
   if (!text) return text.error();
   if (!*text) {

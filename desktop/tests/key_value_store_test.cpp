@@ -170,6 +170,8 @@ TEST_F(KeyValueStore, ASaveKilledHalfWayLeavesTheOldFileReadable) {
   start();
   EXPECT_EQ(onStore("get", "settings.json", {{"key", "theme"}}), "\"dark\"");
   EXPECT_TRUE(logged.empty());
+  // Opening the store again cleared what the killed save left.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
 TEST_F(KeyValueStore, ArgumentsOfTheWrongTypeAreRefusedByName) {

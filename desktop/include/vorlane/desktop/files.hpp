@@ -29,6 +29,10 @@ bool writeAll(int fd, const void* data, std::size_t size);
 // mix. `halfWritten` (tests) runs once half the bytes are in the file beside.
 Status replaceFile(const std::string& path, const std::string& bytes, const std::function<void()>& halfWritten = {});
 
+// Removes what a replaceFile of `path` cut short by a crash left beside it (its
+// "<path>.tmp-XXXXXX" files); the file itself is not touched.
+void removeInterruptedWrites(const std::string& path);
+
 // The current UTC time as 20260925T081500Z.
 std::string utcStamp();
 
