@@ -72,7 +72,49 @@ async function lineRows() {
 }
 
 describe("an office worker's day", () => {
-  it.todo('a client created gets its reference; a site, a device from the "Parc" tab and a contract are saved by the client\'s save and read back from a fresh session (waits for the client sheet\'s cascade and the numbers given on save)');
+  it('a client created with its site gets its reference, and a fresh session reads them back', async () => {
+    await day.newFromList('Clients');
+    await day.choose('Civilité', 'Mme');
+    await day.type('Nom', 'Dupré');
+    await day.type('Prénom', 'Hélène');
+    await page.getByRole('button', { name: 'Créer un nouveau site' }).click();
+    // The site's own "Nom", under the client's.
+    await day.sheet().locator('label', { hasText: /^Nom$/ }).nth(1).locator('xpath=..').locator('input').fill('Dupré - Lyon');
+    await page.getByRole('button', { name: 'Créer une nouvelle adresse' }).click();
+    await day.type('Adresse', '12 rue des Lilas');
+    await day.type('Code postal', '69003');
+    await day.type('Ville', 'Lyon');
+    await day.choose('Qualité', 'Particulier');
+    await day.shoot('day-02-client-new');
+    await day.save();
+    const reference = day.field('Référence').locator('input');
+    await expect.poll(() => reference.inputValue()).toMatch(/^C\d{5}$/);
+    const given = await reference.inputValue();
+    await day.shoot('day-03-client-saved');
+    const fresh = await (await pages.context()).browser()!.newContext({ locale: 'fr-FR', viewport: { width: 1500, height: 900 } });
+    await fresh.addInitScript(
+      (roots) => {
+        (globalThis as unknown as { __VORLANE_SERVICE_ROOTS__: unknown }).__VORLANE_SERVICE_ROOTS__ = roots;
+      },
+      { businessApiUrl: servers.businessRoot, authApiUrl: servers.authRoot },
+    );
+    try {
+      const other = daysWork(await fresh.newPage(), { shotsDir });
+      await other.signIn(servers.origin, 'claire.martin', password);
+      // Found by its name where a quotation chooses its client: its reference, site and address come back.
+      await other.newFromList('Devis');
+      await other.choose('Client', 'Dupré Hélène', 'Dupré');
+      const panel = other.sheet();
+      await panel.getByText(given, { exact: false }).first().waitFor();
+      await expect.poll(async () => (await panel.innerText()).replace(/\s+/g, ' ')).toContain('12 rue des Lilas');
+      expect((await panel.innerText()).replace(/\s+/g, ' ')).toContain('69003 Lyon');
+      await expect.poll(() => other.field('Site').innerText()).toContain('Dupré - Lyon');
+      await other.shoot('day-04-client-fresh-session');
+    } finally {
+      await fresh.close();
+    }
+  });
+  it.todo('a device added from the client\'s "Parc" tab and a contract from its "Contrats" tab, saved by the client\'s save and read back from a fresh session (not written in time)');
   it('an appointment created and dragged onto a technician\'s day', async () => {
     await day.newFromList('Rendez-vous');
     await day.choose('Client', 'Dubois Isabelle', 'Dubois');

@@ -14,6 +14,7 @@ export interface DaysWork {
   signIn(origin: string, user: string, password: string): Promise<void>;
   openModule(label: string): Promise<void>;
   newFromList(label: string): Promise<void>;
+  listCell(text: string): Promise<Locator>;
   choose(label: string, text: string, search?: string): Promise<void>;
   type(label: string, value: string | number): Promise<void>;
   tick(label: string): Promise<void>;

@@ -71,6 +71,18 @@ export function daysWork(page, { shotsDir } = {}) {
       await sheet().waitFor();
     },
 
+    /** The list's cell holding `text`, the list scrolled down to it as a user would. */
+    async listCell(text) {
+      const cell = list().locator('td', { hasText: text }).first();
+      const box = await list().locator('td[data-item-id]').first().boundingBox();
+      for (let i = 0; i < 40 && (await cell.count()) === 0; i++) {
+        await page.mouse.move(box.x + 20, box.y + 40);
+        await page.mouse.wheel(0, 400);
+        await page.waitForTimeout(50);
+      }
+      return cell;
+    },
+
     /** A picker of the sheet opened by its label, searched, and the option holding `text` chosen. */
     async choose(label, text, search = text) {
       const box = field(label);
