@@ -171,22 +171,35 @@ describe('the final invoice', () => {
     await click(invoiceSheet, 'createFinalInvoice');
     const dialog = page.locator('[data-command-dialog="final-invoice"]');
     await dialog.locator('[data-final-invoice-rows]').waitFor();
-    const rows = dialog.locator('[data-final-invoice-rows] tbody tr');
-    expect(await rows.evaluateAll((els) => els.map((e) => e.getAttribute('data-row-id')))).toEqual([partly, comment]);
-    expect(await dialog.locator(`tr[data-row-id="${partly}"] [data-cell="InvoiceQty"]`).inputValue()).toBe('6');
+    const cell = (row: string, field: string) => dialog.locator(`[data-final-invoice-rows] td[data-item-id="${row}"][data-field="${field}"]`).first();
+    const shownRows = () => dialog.locator('[data-final-invoice-rows] td[data-field="Label"]').evaluateAll((els) => els.map((e) => e.getAttribute('data-item-id')));
+    await cell(partly, 'Label').waitFor();
+    expect(await shownRows()).toEqual([partly, comment]);
+    expect(await cell(partly, 'InvoiceQty').textContent()).toBe('6');
     expect(spaces(await dialog.locator('[data-remaining]').textContent())).toBe('Reste à facturer : 600.00');
     await dialog.locator('[data-remaining-only]').uncheck();
-    expect(await dialog.locator(`tr[data-row-id="${done}"]`).getAttribute('data-enabled')).toBe('false');
+    await expect.poll(shownRows).toEqual([partly, done, comment]);
+    // A line invoiced whole is shown but can be neither ticked nor given a quantity.
+    expect(await cell(done, 'Selected').getAttribute('data-readonly')).toBe('true');
+    expect(await cell(done, 'InvoiceQty').getAttribute('data-readonly')).toBe('true');
+    expect(await cell(partly, 'InvoiceQty').getAttribute('data-readonly')).toBeNull();
     expect(spaces(await dialog.locator('[data-amount-to-invoice]').textContent())).toBe('Montant à facturer : 75.00');
+    // A quantity typed in the table's cell is what the amount and the body take.
+    await cell(partly, 'InvoiceQty').click();
+    const bar = dialog.locator('[data-editor-area] [data-bar-input]');
+    await bar.fill('3');
+    await bar.press('Enter');
+    await expect.poll(async () => spaces(await dialog.locator('[data-amount-to-invoice]').textContent())).toBe('Montant à facturer : 37.50');
+    expect(await cell(partly, 'InvoiceQty').textContent()).toBe('3');
     await dialog.locator('[data-invoice-number]').fill(' F-9 ');
     if (shots) await page.screenshot({ path: path.join(shots, 'quotation-final-invoice.png') });
     await dialog.locator('[data-dialog-confirm]').click();
-    expect(await messageBox()).toEqual(['Facturer', 'Montant à facturer : 75.00. Confirmez-vous ?']);
+    expect(await messageBox()).toEqual(['Facturer', 'Montant à facturer : 37.50. Confirmez-vous ?']);
     // The confirmation's "Confirmer" was the last button: the body goes, then the success box.
     expect(await messageBox()).toEqual(['Facturer', 'La facture a été créée.']);
     const [request] = await posted(`quotation/${q}/create-final-invoice`);
     const body = JSON.parse(request!.body) as Rec;
-    expect(body).toMatchObject({ invoiceNumber: 'F-9', situationInvoicing: false, updateStock: false, lines: [{ lineId: partly, quantity: 6 }, { lineId: comment, quantity: 0 }] });
+    expect(body).toMatchObject({ invoiceNumber: 'F-9', situationInvoicing: false, updateStock: false, lines: [{ lineId: partly, quantity: 3 }, { lineId: comment, quantity: 0 }] });
     expect(request!.status).toBe(200);
   });
 
@@ -212,7 +225,16 @@ describe('the purchases', () => {
     await click(await openSheet(q), 'generatePurchases');
     const dialog = page.locator('[data-command-dialog="generate-purchases"]');
     await dialog.locator('[data-purchase-rows]').waitFor();
-    expect(await dialog.locator(`tr[data-row-id="${line}"] [data-cell="OrderQty"]`).inputValue()).toBe('5');
+    const cell = (field: string) => dialog.locator(`[data-purchase-rows] td[data-item-id="${line}"][data-field="${field}"]`).first();
+    await cell('OrderQty').waitFor();
+    expect(await cell('OrderQty').textContent()).toBe('5');
+    expect(await cell('OrderQty').getAttribute('data-readonly')).toBeNull();
+    // Two of the five bought: typed in the table's cell, it is what the body sends.
+    await cell('OrderQty').click();
+    const bar = dialog.locator('[data-editor-area] [data-bar-input]');
+    await bar.fill('2');
+    await bar.press('Enter');
+    await expect.poll(() => cell('OrderQty').textContent()).toBe('2');
     if (shots) await page.screenshot({ path: path.join(shots, 'quotation-generate-purchases.png') });
     await dialog.locator('[data-dialog-confirm]').click();
     expect(await messageBox()).toEqual(['Générer achats', 'Sélectionnez un fournisseur (ou cochez « Au mieux »).']);
@@ -221,7 +243,7 @@ describe('the purchases', () => {
     await dialog.locator('[data-dialog-confirm]').click();
     expect(await messageBox()).toEqual(['Générer achats', 'Les achats ont été générés.']);
     const [request] = await posted(`quotation/${q}/generate-purchases`);
-    expect(JSON.parse(request!.body)).toMatchObject({ lines: [{ lineId: line, orderQuantity: 5 }], supplierId: null, isBestPrice: true, generatePurchaseOrder: false });
+    expect(JSON.parse(request!.body)).toMatchObject({ lines: [{ lineId: line, orderQuantity: 2 }], supplierId: null, isBestPrice: true, generatePurchaseOrder: false });
     expect(request!.status).toBe(200);
   });
 });

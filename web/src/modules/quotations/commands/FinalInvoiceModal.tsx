@@ -13,8 +13,11 @@ import { DatePicker } from '../../../kit/dates/DatePicker';
 import { notify } from '../../../kit/dialogs/notify';
 import { useFieldLabeler } from '../../../kit/form/useFieldLabeler';
 import { uniqueNonNull } from '../../salesCommands/uniqueNonNull';
+import type { TableColumn } from '../../tables/columns/TableColumn';
+import { GenericTable } from '../../tables/components/GenericTable';
 import { CommandDialog } from './CommandDialog';
 import { actionLabel, idOf, textOf, todayLocal } from './commandSupport';
+import { dialogColumn, lineLabel, referenceBadge, rowKey, tickActions } from './dialogColumns';
 
 export interface FinalInvoiceRow {
   Id: string;
@@ -45,11 +48,24 @@ interface Props {
   onCancel: () => void;
 }
 
-const money = (v: number) => new Intl.NumberFormat('fr-FR', { style: 'currency', currency: 'EUR' }).format(v);
-const numberOrZero = (text: string): number => {
-  const v = Number(text.replace(',', '.'));
-  return text.trim() === '' || !Number.isFinite(v) ? 0 : v;
-};
+const enabled = (row: EntityRecord) => row.Enabled === true;
+
+/** The lines to invoice: only "Facturer", "Qté à fact." and "%" are typed in, on rows that may be invoiced. */
+function finalInvoiceColumns(t: (key: string) => string): TableColumn[] {
+  const header = (key: string) => t(`finalInvoiceModal.${key}`);
+  return [
+    dialogColumn('Selected', header('invoiceColumn'), 70, { type: 'boolean', align: 'center', editable: enabled, instantCommit: true }),
+    dialogColumn('Reference', header('reference'), 140, { render: referenceBadge }),
+    dialogColumn('Label', header('designation'), 320, { render: lineLabel((row) => !enabled(row)) }),
+    dialogColumn('Quantity', header('quantity'), 80, { type: 'number', align: 'center' }),
+    dialogColumn('Invoiced', header('invoiced'), 85, { type: 'number', align: 'center' }),
+    dialogColumn('InvoicedPct', header('invoicedPct'), 90, { type: 'number', align: 'center' }),
+    dialogColumn('UnitPrice', header('unitPrice'), 105, { type: 'currency', align: 'right' }),
+    dialogColumn('Amount', header('amount'), 110, { type: 'currency', align: 'right' }),
+    dialogColumn('InvoiceQty', header('invoiceQty'), 95, { type: 'number', align: 'right', editable: enabled }),
+    dialogColumn('Pct', header('pct'), 80, { type: 'number', align: 'right', editable: enabled }),
+  ];
+}
 
 /** Loads the lines, the invoices of the quotation and the lines' articles; false once closed. */
 async function loadFinalInvoiceData(id: string): Promise<void> {
@@ -107,6 +123,9 @@ export function FinalInvoiceModal({ quotation, onConfirm, onCancel }: Props) {
     if (!loading) setAmount(callCore<number>('finalInvoiceAmount', id, situation));
   }, [id, situation, loading]);
   const shown = remainingOnly ? rows.filter((r) => r.Enabled) : rows;
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- shown follows these two
+  const data = useMemo(() => new Map(shown.map((r) => [r.Id, r as unknown as EntityRecord])), [rows, remainingOnly]);
+  const columns = useMemo(() => finalInvoiceColumns(t), [t]);
   const anyTicked = rows.some((r) => r.Selected && r.Enabled);
 
   type RowsAndAmount = { rows: FinalInvoiceRow[]; amount: number };
@@ -120,6 +139,11 @@ export function FinalInvoiceModal({ quotation, onConfirm, onCancel }: Props) {
     setRows(answer.rows);
     setAmount(answer.amount);
   };
+  const tickAll = useMemo(
+    () => tickActions(t('finalInvoiceModal.selectAll'), t('finalInvoiceModal.deselectAll'), (on) => takeAll(callCore<RowsAndAmount>('finalInvoiceSelectAll', id, on, situation))),
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- takeAll only sets state
+    [t, id, situation],
+  );
   const apply = () => takeAll(callCore<RowsAndAmount | null>('finalInvoiceApplyPct', id, pctText, situation));
   const confirm = async () => {
     if (!anyTicked) return;
@@ -197,82 +221,23 @@ export function FinalInvoiceModal({ quotation, onConfirm, onCancel }: Props) {
           {t('finalInvoiceModal.noLines')}
         </p>
       ) : (
-        <section>
-          <div className="mb-2 flex items-center gap-2">
-            <h4 className="flex-1 text-sm font-semibold">{t('finalInvoiceModal.linesSection')}</h4>
-            <button type="button" className="btn btn-ghost btn-xs" onClick={() => takeAll(callCore<RowsAndAmount>('finalInvoiceSelectAll', id, true, situation))}>
-              {t('finalInvoiceModal.selectAll')}
-            </button>
-            <button type="button" className="btn btn-ghost btn-xs" onClick={() => takeAll(callCore<RowsAndAmount>('finalInvoiceSelectAll', id, false, situation))}>
-              {t('finalInvoiceModal.deselectAll')}
-            </button>
-          </div>
-          <table className="table table-xs table-pin-rows" data-final-invoice-rows>
-            <thead>
-              <tr>
-                <th className="w-[70px] text-center">{t('finalInvoiceModal.invoiceColumn')}</th>
-                <th className="w-[140px]">{t('finalInvoiceModal.reference')}</th>
-                <th>{t('finalInvoiceModal.designation')}</th>
-                <th className="w-[80px] text-center">{t('finalInvoiceModal.quantity')}</th>
-                <th className="w-[85px] text-center">{t('finalInvoiceModal.invoiced')}</th>
-                <th className="w-[90px] text-center">{t('finalInvoiceModal.invoicedPct')}</th>
-                <th className="w-[105px] text-right">{t('finalInvoiceModal.unitPrice')}</th>
-                <th className="w-[110px] text-right">{t('finalInvoiceModal.amount')}</th>
-                <th className="w-[95px] text-right">{t('finalInvoiceModal.invoiceQty')}</th>
-                <th className="w-[80px] text-right">{t('finalInvoiceModal.pct')}</th>
-              </tr>
-            </thead>
-            <tbody>
-              {shown.map((r) => (
-                <tr key={r.Id} data-row-id={r.Id} data-enabled={r.Enabled ? 'true' : 'false'} className={r.Enabled ? '' : 'opacity-50'}>
-                  <td className="text-center">
-                    <input type="checkbox" className="checkbox checkbox-xs" checked={r.Selected} disabled={!r.Enabled} onChange={(e) => edit(r.Id, { Selected: e.target.checked })} data-cell="Selected" />
-                  </td>
-                  <td>{r.Reference ? <span className="badge badge-ghost badge-sm font-mono">{r.Reference}</span> : '—'}</td>
-                  <td className="max-w-0 truncate" title={r.Label}>
-                    {r.Label}
-                  </td>
-                  <td className="text-center">{r.Quantity}</td>
-                  <td className="text-center">{r.Invoiced}</td>
-                  <td className="text-center">{r.InvoicedPct}</td>
-                  <td className="text-right">{money(r.UnitPrice)}</td>
-                  <td className="text-right">{money(r.Amount)}</td>
-                  <td className="text-right">
-                    <RowNumber value={r.InvoiceQty} disabled={!r.Enabled} onCommit={(v) => edit(r.Id, { InvoiceQty: v })} cell="InvoiceQty" />
-                  </td>
-                  <td className="text-right">
-                    <RowNumber value={r.Pct} disabled={!r.Enabled} onCommit={(v) => edit(r.Id, { Pct: v })} cell="Pct" />
-                  </td>
-                </tr>
-              ))}
-            </tbody>
-          </table>
-        </section>
+        <div className="h-full min-h-[16rem]" data-final-invoice-rows>
+          <GenericTable
+            data={data}
+            columns={columns}
+            keyExtractor={rowKey}
+            getCachedItem={(key) => data.get(key)}
+            onUpdateItem={(key, changes) => edit(key, changes as Partial<FinalInvoiceRow>)}
+            onUpdateItemsBatch={(updates) => updates.forEach((u) => edit(u.id, u.updates as Partial<FinalInvoiceRow>))}
+            isCellModified={() => false}
+            availableModes={['cells']}
+            extraActions={tickAll}
+            sectionTitle={t('finalInvoiceModal.linesSection')}
+            showLocks
+            compact
+          />
+        </div>
       )}
     </CommandDialog>
-  );
-}
-
-/** A number cell: typed freely, committed on leaving or Enter (an empty one as 0). */
-export function RowNumber({ value, disabled, onCommit, cell }: { value: number; disabled: boolean; onCommit: (v: number) => void; cell: string }) {
-  const [text, setText] = useState<string | null>(null);
-  const commit = () => {
-    if (text === null) return;
-    onCommit(numberOrZero(text));
-    setText(null);
-  };
-  return (
-    <input
-      className="input input-bordered input-xs w-20 text-right"
-      inputMode="decimal"
-      disabled={disabled}
-      value={text ?? String(value)}
-      onChange={(e) => setText(e.target.value)}
-      onBlur={commit}
-      onKeyDown={(e) => {
-        if (e.key === 'Enter') commit();
-      }}
-      data-cell={cell}
-    />
   );
 }

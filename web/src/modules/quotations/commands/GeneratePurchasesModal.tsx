@@ -15,9 +15,11 @@ import { parameterValue } from '../../../kit/form/parameterValue';
 import { SmartCombobox } from '../../../kit/search/SmartCombobox';
 import { TechnicianCombobox } from '../../../kit/search/TechnicianCombobox';
 import { uniqueNonNull } from '../../salesCommands/uniqueNonNull';
+import type { TableColumn } from '../../tables/columns/TableColumn';
+import { GenericTable } from '../../tables/components/GenericTable';
 import { CommandDialog } from './CommandDialog';
 import { actionLabel, idOf, textOf, todayLocal } from './commandSupport';
-import { RowNumber } from './FinalInvoiceModal';
+import { dialogColumn, lineLabel, referenceBadge, rowKey, tickActions } from './dialogColumns';
 
 export interface PurchaseRow {
   Id: string;
@@ -39,7 +41,22 @@ interface Props {
   onCancel: () => void;
 }
 
-const money = (v: number) => new Intl.NumberFormat('fr-FR', { style: 'currency', currency: 'EUR' }).format(v);
+/** The lines to order: the tick, "Achat" and, with reservations, "Réser." are typed in. */
+function purchaseColumns(t: (key: string) => string, withReservations: boolean): TableColumn[] {
+  const header = (key: string) => t(`generatePurchasesModal.${key}`);
+  return [
+    dialogColumn('Selected', header('selectColumn'), 64, { type: 'boolean', align: 'center', editable: true, instantCommit: true }),
+    dialogColumn('Reference', header('reference'), 150, { render: referenceBadge }),
+    dialogColumn('Label', header('designation'), 300, { render: lineLabel(() => false) }),
+    dialogColumn('Quantity', header('quantity'), 90, { type: 'number', align: 'center' }),
+    dialogColumn('Stock', header('stock'), 80, { type: 'number', align: 'center' }),
+    dialogColumn('Vehicle', header('vehicleStock'), 80, { type: 'number', align: 'center' }),
+    dialogColumn('PurchasePrice', header('unitPrice'), 110, { type: 'currency', align: 'right' }),
+    dialogColumn('Amount', header('amount'), 110, { type: 'currency', align: 'right' }),
+    dialogColumn('OrderQty', header('orderQty'), 100, { type: 'number', align: 'right', editable: true }),
+    ...(withReservations ? [dialogColumn('Reservation', header('reservation'), 90, { type: 'number', align: 'right', editable: true })] : []),
+  ];
+}
 const idText = (v: unknown): string => (typeof v === 'string' ? v : '');
 
 async function loadPurchaseData(id: string): Promise<void> {
@@ -87,6 +104,12 @@ export function GeneratePurchasesModal({ quotation, onConfirm, onCancel }: Props
     setRows((all) => all.map((r) => (r.Id === rowId ? row : r)));
   };
   const anyTicked = rows.some((r) => r.Selected);
+  const data = useMemo(() => new Map(rows.map((r) => [r.Id, r as unknown as EntityRecord])), [rows]);
+  const columns = useMemo(() => purchaseColumns(t, withReservations), [t, withReservations]);
+  const tickAll = useMemo(
+    () => tickActions(t('generatePurchasesModal.selectAll'), t('generatePurchasesModal.deselectAll'), (on) => setRows(callCore<PurchaseRow[]>('purchaseSelectAll', id, on))),
+    [t, id],
+  );
   const label = actionLabel('generatePurchases');
 
   const confirm = () => {
@@ -185,59 +208,21 @@ export function GeneratePurchasesModal({ quotation, onConfirm, onCancel }: Props
           {t('generatePurchasesModal.noLines')}
         </p>
       ) : (
-        <section>
-          <div className="mb-2 flex items-center gap-2">
-            <h4 className="flex-1 text-sm font-semibold">{t('generatePurchasesModal.linesSection')}</h4>
-            <button type="button" className="btn btn-ghost btn-xs" onClick={() => setRows(callCore<PurchaseRow[]>('purchaseSelectAll', id, true))}>
-              {t('generatePurchasesModal.selectAll')}
-            </button>
-            <button type="button" className="btn btn-ghost btn-xs" onClick={() => setRows(callCore<PurchaseRow[]>('purchaseSelectAll', id, false))}>
-              {t('generatePurchasesModal.deselectAll')}
-            </button>
-          </div>
-          <table className="table table-xs table-pin-rows" data-purchase-rows>
-            <thead>
-              <tr>
-                <th className="w-[64px] text-center">{t('generatePurchasesModal.selectColumn')}</th>
-                <th className="w-[150px]">{t('generatePurchasesModal.reference')}</th>
-                <th>{t('generatePurchasesModal.designation')}</th>
-                <th className="w-[90px] text-center">{t('generatePurchasesModal.quantity')}</th>
-                <th className="w-[80px] text-center">{t('generatePurchasesModal.stock')}</th>
-                <th className="w-[80px] text-center">{t('generatePurchasesModal.vehicleStock')}</th>
-                <th className="w-[110px] text-right">{t('generatePurchasesModal.unitPrice')}</th>
-                <th className="w-[110px] text-right">{t('generatePurchasesModal.amount')}</th>
-                <th className="w-[100px] text-right">{t('generatePurchasesModal.orderQty')}</th>
-                {withReservations && <th className="w-[90px] text-right">{t('generatePurchasesModal.reservation')}</th>}
-              </tr>
-            </thead>
-            <tbody>
-              {rows.map((r) => (
-                <tr key={r.Id} data-row-id={r.Id}>
-                  <td className="text-center">
-                    <input type="checkbox" className="checkbox checkbox-xs" checked={r.Selected} onChange={(e) => edit(r.Id, { Selected: e.target.checked })} data-cell="Selected" />
-                  </td>
-                  <td>{r.Reference ? <span className="badge badge-ghost badge-sm font-mono">{r.Reference}</span> : '—'}</td>
-                  <td className="max-w-0 truncate" title={r.Label}>
-                    {r.Label}
-                  </td>
-                  <td className="text-center">{r.Quantity}</td>
-                  <td className="text-center">{r.Stock}</td>
-                  <td className="text-center">{r.Vehicle}</td>
-                  <td className="text-right">{money(r.PurchasePrice)}</td>
-                  <td className="text-right">{money(r.Amount)}</td>
-                  <td className="text-right">
-                    <RowNumber value={r.OrderQty} disabled={false} onCommit={(v) => edit(r.Id, { OrderQty: v })} cell="OrderQty" />
-                  </td>
-                  {withReservations && (
-                    <td className="text-right">
-                      <RowNumber value={r.Reservation} disabled={false} onCommit={(v) => edit(r.Id, { Reservation: v })} cell="Reservation" />
-                    </td>
-                  )}
-                </tr>
-              ))}
-            </tbody>
-          </table>
-        </section>
+        <div className="h-full min-h-[16rem]" data-purchase-rows>
+          <GenericTable
+            data={data}
+            columns={columns}
+            keyExtractor={rowKey}
+            getCachedItem={(key) => data.get(key)}
+            onUpdateItem={(key, changes) => edit(key, changes as Partial<PurchaseRow>)}
+            onUpdateItemsBatch={(updates) => updates.forEach((u) => edit(u.id, u.updates as Partial<PurchaseRow>))}
+            isCellModified={() => false}
+            availableModes={['cells']}
+            extraActions={tickAll}
+            sectionTitle={t('generatePurchasesModal.linesSection')}
+            compact
+          />
+        </div>
       )}
     </CommandDialog>
   );
