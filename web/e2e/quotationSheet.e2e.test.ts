@@ -676,11 +676,17 @@ describe('the quotation lines picker', () => {
     const second = await local({ ...base, Label: 'Deux', Position: 'a1' });
     const third = await local({ ...base, Label: 'Trois', Position: 'a2' });
     await page.evaluate((i) => (globalThis as W).salesPieces.openPicker({ defaultQuotationId: i, preselectAll: true }), q);
-    const rows = picker().locator('[data-picker-row]');
-    await expect.poll(() => rows.count()).toBe(3);
-    expect(await rows.evaluateAll((els) => els.map((e) => e.getAttribute('data-picker-row')))).toEqual([first, second, third]);
-    await expect.poll(() => picker().locator('input[type=checkbox]:checked').count()).toBe(3);
-    await picker().locator(`[data-picker-row="${second}"] input`).uncheck();
+    // The lines in the shared table, in tree order, each ticked by "Sél.".
+    const labels = picker().locator('[data-picker-rows] td[data-field="Label"]');
+    await expect.poll(() => labels.count()).toBe(3);
+    expect(await labels.evaluateAll((els) => els.map((e) => e.getAttribute('data-item-id')))).toEqual([first, second, third]);
+    const tick = (id: string) => picker().locator(`[data-picker-rows] td[data-item-id="${id}"][data-field="Selected"]`).first();
+    const ticks = () => Promise.all([first, second, third].map((id) => tick(id).locator('[role=checkbox]').getAttribute('aria-checked')));
+    await expect.poll(ticks).toEqual(['true', 'true', 'true']);
+    await tick(second).click();
+    await picker().locator('[data-editor-area] [data-boolean-choice="false"]').click();
+    await expect.poll(ticks).toEqual(['true', 'false', 'true']);
+    if (shots) await page.screenshot({ path: path.join(shots, 'quotation-lines-picker.png') });
     await picker().locator('[data-lines-picker-confirm]').click();
     expect(await events()).toEqual([['confirm', q, [first, third], null]]);
     await picker().getByRole('button', { name: 'Annuler' }).last().click();

@@ -1,4 +1,4 @@
-import { FileText, Loader2, X } from 'lucide-react';
+import { CheckSquare, FileText, Loader2, Square, X } from 'lucide-react';
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { callCore } from '../../../core/callCore';
@@ -8,8 +8,12 @@ import { useStoreVersion } from '../../../data/hooks/useStoreVersion';
 import { loadEntityRelations } from '../../../data/relations/loadEntityRelations';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { SmartCombobox } from '../../../kit/search/SmartCombobox';
+import { LINE_TREE_TABLE_OPTIONS } from '../../../kit/drag/LINE_TREE_TABLE_OPTIONS';
+import { HierarchicalGenericTable } from '../../lines/components/HierarchicalGenericTable';
 import { ArticleRefBadge } from '../../tables/cells/articleCellTemplate';
-import { formatMoney } from '../../../utils/formatMoney';
+import type { TableExtraAction } from '../../tables/components/GenericTableProps';
+import type { TableColumn } from '../../tables/columns/TableColumn';
+import { dialogColumn, lineLabel, rowKey } from '../commands/dialogColumns';
 
 export interface QuotationLinesPickerModalProps {
   isOpen: boolean;
@@ -31,6 +35,19 @@ interface DepositOffer {
 
 const NONE: readonly unknown[] = [];
 
+/** The lines to pick: only the tick is typed in. */
+function pickerColumns(t: (key: string) => string): TableColumn[] {
+  const header = (key: string) => t(`quotationLinesPicker.${key}`);
+  return [
+    dialogColumn('Selected', header('selectColumn'), 72, { type: 'boolean', align: 'center', editable: true, instantCommit: true }),
+    dialogColumn('ArticleId', header('reference'), 160, { render: (v) => (typeof v === 'string' && v !== '' ? <ArticleRefBadge articleId={v} /> : '—') }),
+    dialogColumn('Label', header('designation'), 380, { render: lineLabel(() => false) }),
+    dialogColumn('Quantity', header('quantity'), 110, { type: 'number', align: 'right' }),
+    dialogColumn('SalePrice', header('unitPrice'), 140, { type: 'currency', align: 'right' }),
+    dialogColumn('Amount', header('amount'), 150, { type: 'currency', align: 'right' }),
+  ];
+}
+
 /** The quotation's lines to pick: its tree in order, each ticked or not; with the deposit option, the advance invoice to deduct. */
 export function QuotationLinesPickerModal(props: QuotationLinesPickerModalProps) {
   if (!props.isOpen) return null;
@@ -38,7 +55,7 @@ export function QuotationLinesPickerModal(props: QuotationLinesPickerModalProps)
 }
 
 function Picker({ siteClientId, defaultQuotationId, title, preselectAll = false, loadableCommentsOnly = false, showDepositOption = false, onConfirm, onClose }: QuotationLinesPickerModalProps) {
-  const { t, i18n } = useTranslation('quotationSheet');
+  const { t } = useTranslation('quotationSheet');
   const [quotationId, setQuotationId] = useState<string | null>(defaultQuotationId ?? null);
   const [ticked, setTicked] = useState<string[]>([]);
   const [deduct, setDeduct] = useState(true);
@@ -96,10 +113,24 @@ function Picker({ siteClientId, defaultQuotationId, title, preselectAll = false,
   const canConfirm = quotationId !== null && ticked.length > 0;
   const confirm = () => {
     if (!quotationId || ticked.length === 0) return;
-    onConfirm(quotationId, ticked, offer && deduct ? { amount: offer.amount } : undefined);
+    const inOrder = rows.map((r) => String(r.Id)).filter((lineId) => ticked.includes(lineId));
+    onConfirm(quotationId, inOrder, offer && deduct ? { amount: offer.amount } : undefined);
   };
-  const toggle = (id: string) => setTicked((s) => (s.includes(id) ? s.filter((x) => x !== id) : [...s, id]));
-  const money = (v: unknown) => formatMoney(typeof v === 'number' ? v : 0, 'EUR', i18n.language);
+  const toggle = (id: string, on: boolean) => setTicked((s) => (on ? (s.includes(id) ? s : [...s, id]) : s.filter((x) => x !== id)));
+  // Each line with its tick, in tree order; the ticks are handed back in this order.
+  const data = useMemo(() => rows.map((r) => ({ ...r, Selected: ticked.includes(String(r.Id)) })), [rows, ticked]);
+  const columns = useMemo(() => pickerColumns(t), [t]);
+  const tickAll = useMemo<TableExtraAction[]>(
+    () => [
+      {
+        id: 'toggleAll',
+        icon: allTicked ? <Square className="size-4" aria-hidden /> : <CheckSquare className="size-4" aria-hidden />,
+        tooltip: t(allTicked ? 'quotationLinesPicker.deselectAll' : 'quotationLinesPicker.selectAll'),
+        onClick: () => setTicked(allTicked ? [] : rows.map((r) => String(r.Id))),
+      },
+    ],
+    [allTicked, rows, t],
+  );
 
   return (
     <div className="fixed inset-0 z-50 flex items-center justify-center" data-lines-picker>
@@ -138,46 +169,23 @@ function Picker({ siteClientId, defaultQuotationId, title, preselectAll = false,
               {t('quotationLinesPicker.loading')}
             </p>
           ) : (
-            <>
-              <div className="mb-2 flex items-center gap-2">
-                <h3 className="text-sm font-semibold">{t('quotationLinesPicker.linesSection')}</h3>
-                <button type="button" className="btn btn-ghost btn-xs" onClick={() => setTicked(allTicked ? [] : rows.map((r) => String(r.Id)))} data-lines-picker-all>
-                  {t(allTicked ? 'quotationLinesPicker.deselectAll' : 'quotationLinesPicker.selectAll')}
-                </button>
-              </div>
-              <table className="table table-xs">
-                <thead>
-                  <tr>
-                    <th style={{ width: 72 }} className="text-center">{t('quotationLinesPicker.selectColumn')}</th>
-                    <th style={{ width: 160 }}>{t('quotationLinesPicker.reference')}</th>
-                    <th style={{ width: 380 }}>{t('quotationLinesPicker.designation')}</th>
-                    <th style={{ width: 110 }} className="text-right">{t('quotationLinesPicker.quantity')}</th>
-                    <th style={{ width: 140 }} className="text-right">{t('quotationLinesPicker.unitPrice')}</th>
-                    <th style={{ width: 150 }} className="text-right">{t('quotationLinesPicker.amount')}</th>
-                  </tr>
-                </thead>
-                <tbody>
-                  {rows.map((row) => {
-                    const id = String(row.Id);
-                    const level = typeof row.Level === 'number' ? row.Level : 0;
-                    return (
-                      <tr key={id} data-picker-row={id}>
-                        <td className="text-center">
-                          <input type="checkbox" className="checkbox checkbox-xs" checked={ticked.includes(id)} onChange={() => toggle(id)} />
-                        </td>
-                        <td>{typeof row.ArticleId === 'string' && row.ArticleId !== '' ? <ArticleRefBadge articleId={row.ArticleId} /> : '—'}</td>
-                        <td className="max-w-[380px] truncate" style={{ paddingLeft: 8 + level * 16 }}>
-                          {String(row.Label ?? '')}
-                        </td>
-                        <td className="text-right">{String(row.Quantity ?? '')}</td>
-                        <td className="text-right">{money(row.SalePrice)}</td>
-                        <td className="text-right">{money(row.Amount)}</td>
-                      </tr>
-                    );
-                  })}
-                </tbody>
-              </table>
-            </>
+            <div className="h-full min-h-[16rem]" data-picker-rows>
+              <HierarchicalGenericTable
+                data={data}
+                columns={columns}
+                keyExtractor={rowKey}
+                policy={LINE_TREE_TABLE_OPTIONS}
+                onUpdateItem={(key, changes) => {
+                  if ('Selected' in changes) toggle(key, changes.Selected === true);
+                }}
+                isCellModified={() => false}
+                availableModes={['cells']}
+                extraActions={tickAll}
+                sectionTitle={t('quotationLinesPicker.linesSection')}
+                disableDnD
+                compact
+              />
+            </div>
           )}
         </div>
         <div className="flex items-center gap-2 border-t border-base-300 p-3">
