@@ -51,6 +51,23 @@ afterAll(async () => {
   await servers?.close();
 });
 
+/** Another session of the same user, in a browser context of its own, on the demo's day. */
+async function freshSession() {
+  const fresh = await (await pages.context()).browser()!.newContext({ locale: 'fr-FR', viewport: { width: 1500, height: 900 } });
+  await fresh.addInitScript(
+    (roots) => {
+      (globalThis as unknown as { __VORLANE_SERVICE_ROOTS__: unknown }).__VORLANE_SERVICE_ROOTS__ = roots;
+    },
+    { businessApiUrl: servers.businessRoot, authApiUrl: servers.authRoot },
+  );
+  const otherPage = await fresh.newPage();
+  await otherPage.clock.install({ time: new Date(DAY_START) });
+  await otherPage.clock.resume();
+  const other = daysWork(otherPage, { shotsDir });
+  await other.signIn(servers.origin, 'claire.martin', password);
+  return { fresh, other };
+}
+
 /** The shown rows of the quotation's line table, as the user reads them. */
 async function lineRows() {
   const rows = day.quotation.rows();
@@ -91,16 +108,8 @@ describe("an office worker's day", () => {
     await expect.poll(() => reference.inputValue()).toMatch(/^C\d{5}$/);
     const given = await reference.inputValue();
     await day.shoot('day-03-client-saved');
-    const fresh = await (await pages.context()).browser()!.newContext({ locale: 'fr-FR', viewport: { width: 1500, height: 900 } });
-    await fresh.addInitScript(
-      (roots) => {
-        (globalThis as unknown as { __VORLANE_SERVICE_ROOTS__: unknown }).__VORLANE_SERVICE_ROOTS__ = roots;
-      },
-      { businessApiUrl: servers.businessRoot, authApiUrl: servers.authRoot },
-    );
+    const { fresh, other } = await freshSession();
     try {
-      const other = daysWork(await fresh.newPage(), { shotsDir });
-      await other.signIn(servers.origin, 'claire.martin', password);
       // Found by its name where a quotation chooses its client: its reference, site and address come back.
       await other.newFromList('Devis');
       await other.choose('Client', 'Dupré Hélène', 'Dupré');
@@ -228,16 +237,8 @@ describe("an office worker's day", () => {
     // Nothing paid yet: the whole amount is due, so a receipt can be made.
     expect(shown.due).toBe(quotationTotals!.ttc);
     // Read in a session of its own, as the server made it.
-    const fresh = await (await pages.context()).browser()!.newContext({ locale: 'fr-FR', viewport: { width: 1500, height: 900 } });
-    await fresh.addInitScript(
-      (roots) => {
-        (globalThis as unknown as { __VORLANE_SERVICE_ROOTS__: unknown }).__VORLANE_SERVICE_ROOTS__ = roots;
-      },
-      { businessApiUrl: servers.businessRoot, authApiUrl: servers.authRoot },
-    );
+    const { fresh, other } = await freshSession();
     try {
-      const other = daysWork(await fresh.newPage(), { shotsDir });
-      await other.signIn(servers.origin, 'claire.martin', password);
       await other.openInvoiceOf(quotationNumber);
       const read = await other.invoiceTotals();
       await other.shoot('day-22-invoice-fresh-session');
