@@ -123,7 +123,9 @@ describe("an office worker's day", () => {
       await fresh.close();
     }
   });
-  it.todo('a device added from the client\'s "Parc" tab and a contract from its "Contrats" tab, saved by the client\'s save and read back from a fresh session (not written in time)');
+  // Waits for the fix of the park's cascade: at 09:50 the device row made by the "Parc" tab's
+  // "Ajouter" (site chosen, row selected) was still not stored by the client's save.
+  it.todo('a device added from the client\'s "Parc" tab and a contract from its "Contrats" tab, saved by the client\'s save and read back from a fresh session');
   it('an appointment created and dragged onto a technician\'s day', async () => {
     await day.newFromList('Rendez-vous');
     await day.choose('Client', 'Dubois Isabelle', 'Dubois');
