@@ -19,6 +19,7 @@ import { usePlanningFilters } from '../hooks/usePlanningFilters';
 import { useHeldStoreVersion } from '../hooks/useHeldStoreVersion';
 import { usePlanningMoveGhost } from '../hooks/usePlanningMoveGhost';
 import { usePlanningRealtimeSync } from '../hooks/usePlanningRealtimeSync';
+import { useRelatedRecordsRefresh } from '../hooks/useRelatedRecordsRefresh';
 import { appointmentActionAccess, usePlanningSelection } from '../hooks/usePlanningSelection';
 import { usePlanningTechnicians } from '../hooks/usePlanningTechnicians';
 import { useTravelReports } from '../hooks/useTravelReports';
@@ -75,8 +76,8 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
   });
   usePlanningRealtimeSync(fetcher.currentDate, viewMode, fetcher.expandPaths, catalog);
   const technicians = usePlanningTechnicians();
-  const related = [useStoreVersion(getStoreByName('siteClient')), useStoreVersion(getStoreByName('site')), useStoreVersion(getStoreByName('address')), useStoreVersion(getStoreByName('client')), useStoreVersion(getStoreByName('legalEntity')), useStoreVersion(getStoreByName('physicalEntity'))];
-  const relatedVersion = useRelatedVersion(related);
+  // Counts the changes of the related records' texts and areas (useRelatedRecordsRefresh, below).
+  const [relatedVersion, setRelatedVersion] = useState(0);
   // Set while a drop's or resize's write is held: the page's readers of the appointments wait for its end.
   const writeHold = useRef(false);
   const planning = usePlanningEvents({
@@ -90,6 +91,9 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
     relatedVersion,
     hold: writeHold,
   });
+  const shownFields = useMemo(() => [...views.eventFields, ...views.infoFields], [views.eventFields, views.infoFields]);
+  const bumpRelated = useCallback(() => setRelatedVersion((v) => v + 1), []);
+  useRelatedRecordsRefresh(planning.appointmentIds, shownFields, catalog, bumpRelated);
   const selection = usePlanningSelection(writeHold);
   const [distancesOn, setDistancesOn] = useState(false);
   const travel = useTravelReports(distancesOn, selection.selectedAppointmentId, planning.appointmentIds);
@@ -674,13 +678,3 @@ function spanMinutes(start: string, end: string): number {
   return end.slice(0, 10) === start.slice(0, 10) ? minutes(end) - minutes(start) : 24 * 60;
 }
 
-// The related records' counter, bumped at most once per animation frame when one of their stores changed.
-function useRelatedVersion(versions: number[]): number {
-  const [version, setVersion] = useState(0);
-  const key = versions.join(',');
-  useEffect(() => {
-    const frame = requestAnimationFrame(() => setVersion((v) => v + 1));
-    return () => cancelAnimationFrame(frame);
-  }, [key]);
-  return version;
-}

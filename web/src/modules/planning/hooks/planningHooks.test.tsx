@@ -1,6 +1,7 @@
 // The planning's hooks over the WebAssembly core and a fake business server: the hub's changes
 // loaded by Id after a short delay in one request, moves written or refused with their reason,
-// and the selection's delete refused by the appointment's lock.
+// the selection's delete refused by the appointment's lock, and the related records an appointment
+// names fetched for its texts.
 import '../../../kit/testing/withDom';
 import { act, useRef } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
@@ -13,10 +14,12 @@ import { initKitTexts } from '../../../kit/testing/initKitTexts';
 import { useHeldStoreVersion } from './useHeldStoreVersion';
 import { usePlanningEvents } from './usePlanningEvents';
 import { usePlanningRealtimeSync } from './usePlanningRealtimeSync';
+import { useRelatedRecordsRefresh } from './useRelatedRecordsRefresh';
 import { usePlanningSelection } from './usePlanningSelection';
+import { loadPlanningFieldCatalog } from './usePlanningFieldCatalog';
 import { planningCore } from '../utils/planningCore';
 
-const ctx = useNodeCore(['appointment', 'technician']);
+const ctx = useNodeCore(['appointment', 'technician', 'interventionType', 'siteClient', 'client', 'legalEntity']);
 const id = (n: number) => `00000000-0000-4000-8000-${String(n).padStart(12, '0')}`;
 const DAY = '2026-02-02';
 const TECH = id(90);
@@ -117,6 +120,15 @@ describe('usePlanningEvents', () => {
       });
       return null;
     });
+
+  it('loads the intervention types itself, and titles an event with its type once loaded', async () => {
+    ctx.server.table('interventionType', [{ Id: id(80), Label: 'Entretien annuel', Color: 0x3366cc }]);
+    appointments().addItemsToCache([{ Id: id(5), AppointmentNumber: 'RDV5', StartDatetime: `${DAY}T15:00:00`, Duration: '01:00:00', TechnicianId: TECH, InterventionTypeId: id(80) }]);
+    await mountEvents();
+    const titleOf = () => events.events.find((e) => e.appointmentId === id(5))?.title;
+    await until(() => titleOf() === 'Entretien annuel');
+    expect(ctx.server.requestsTo('interventiontype/fetch').map((r) => (r.body as { PageSize?: number }).PageSize)).toEqual([100]);
+  });
 
   it('writes a move into the record: the new start, the end its duration later, no technician in the unassigned column', async () => {
     await mountEvents();
@@ -345,5 +357,58 @@ describe('usePlanningSelection', () => {
     expect(selection.isMoveMode).toBe(true);
     await act(async () => selection.deselect());
     expect([selection.isMoveMode, selection.selectedAppointmentId]).toEqual([false, null]);
+  });
+});
+
+describe('useRelatedRecordsRefresh', () => {
+  const OLD_TECH = id(91);
+  const TYPE = id(80);
+  const SITE_CLIENT = id(70);
+  const CLIENT = id(60);
+  const COMPANY = id(50);
+  const KEYS = ['TechnicianId', 'InterventionTypeId', 'SiteClientId'];
+  const APPOINTMENT_IDS = [id(4)];
+
+  it("fetches the technician, intervention type and client an appointment names that the session does not hold, then tells the page", async () => {
+    // An appointment that came into the cache without its relations (from a sheet or a list),
+    // its technician out of service (the planning loads only those in service).
+    appointments().addItemsToCache([
+      { Id: id(4), AppointmentNumber: 'RDV4', StartDatetime: `${DAY}T14:00:00`, Duration: '01:00:00', TechnicianId: OLD_TECH, InterventionTypeId: TYPE, SiteClientId: SITE_CLIENT },
+    ]);
+    ctx.server.table('technician', [{ Id: OLD_TECH, Name: 'Bernard', Obsolete: true }]);
+    ctx.server.table('interventionType', [{ Id: TYPE, Label: 'Entretien annuel', Color: 0x3366cc }]);
+    ctx.server.table('siteClient', [{ Id: SITE_CLIENT, ClientId: CLIENT }]);
+    ctx.server.table('client', [{ Id: CLIENT, LegalEntityId: COMPANY }]);
+    ctx.server.table('legalEntity', [{ Id: COMPANY, Name: 'Boulangerie Roux' }]);
+    const catalog = loadPlanningFieldCatalog();
+    expect(planningCore.fieldValues(APPOINTMENT_IDS, KEYS)[id(4)]!.filter((t) => t !== '')).toEqual([]);
+    let changes = 0;
+    const onChange = () => (changes += 1);
+    await mount(() => {
+      useRelatedRecordsRefresh(APPOINTMENT_IDS, KEYS, catalog, onChange);
+      return null;
+    });
+    await until(() => getStoreByName('legalEntity')!.getById(COMPANY) !== undefined && changes > 0);
+    const texts = planningCore.fieldValues(APPOINTMENT_IDS, KEYS)[id(4)]!;
+    expect(texts.join(' | ')).toContain('Bernard');
+    expect(texts.join(' | ')).toContain('Entretien annuel');
+    expect(texts.join(' | ')).toContain('Boulangerie Roux');
+    // Each missing record was asked for once, by its Id.
+    await act(async () => new Promise((r) => setTimeout(r, 100)));
+    for (const entity of ['technician', 'interventionType', 'siteClient', 'client', 'legalEntity'])
+      expect(ctx.server.requestsTo(`${entity.toLowerCase()}/fetch`).length, entity).toBe(1);
+  });
+
+  it('asks for nothing when the records named are held', async () => {
+    getStoreByName('interventionType')!.addItemsToCache([{ Id: TYPE, Label: 'Entretien annuel' }]);
+    appointments().addItemsToCache([{ Id: id(4), StartDatetime: `${DAY}T14:00:00`, TechnicianId: TECH, InterventionTypeId: TYPE }]);
+    let changes = 0;
+    await mount(() => {
+      useRelatedRecordsRefresh(APPOINTMENT_IDS, KEYS, loadPlanningFieldCatalog(), () => (changes += 1));
+      return null;
+    });
+    await act(async () => new Promise((r) => setTimeout(r, 100)));
+    expect(ctx.server.requests.filter((r) => r.path.endsWith('/fetch'))).toEqual([]);
+    expect(changes).toBe(0);
   });
 });

@@ -2,7 +2,7 @@
 // appointment, day and technician column), and the two operations that change an
 // appointment's time or technician: each writes the changes locally and saves the appointment
 // at once when it is valid, without the gesture waiting for the save.
-import { type MutableRefObject, useCallback, useMemo, useRef, useState } from 'react';
+import { type MutableRefObject, useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStoreVersion } from '../../../data/hooks/useStoreVersion';
 import { noticesAfterPaint } from '../../../data/stores/applyCoreChanges';
@@ -16,6 +16,8 @@ import { planningCore, type PlanningEventsQuery, type PlanningViewMode } from '.
 import { useHeldStoreVersion } from './useHeldStoreVersion';
 import { useSupportTechnicians } from './useSupportTechnicians';
 
+/** The intervention types loaded with the planning (its first page), for the events' titles and colours. */
+export const PLANNING_INTERVENTION_TYPES_PAGE_SIZE = 100;
 /** A hidden page is given no frames: a gesture's write waits this long there instead. */
 const HIDDEN_PAGE_WAIT_MS = 100;
 /** The stores besides the appointments' whose records the build reads (those of the hook's versions). */
@@ -71,6 +73,11 @@ export function usePlanningEvents(options: {
     useStoreVersion(getStoreByName('interventionType')),
     useStoreVersion(getStoreByName('interventionSupportTechnician')),
   ];
+  // Titles and colours come from the intervention types whatever fields the view shows, which
+  // are the only relations a range load brings.
+  useEffect(() => {
+    void getStoreByName('interventionType')?.getAll(PLANNING_INTERVENTION_TYPES_PAGE_SIZE, 1).catch(() => undefined);
+  }, []);
   const [autoSavingIds, setAutoSaving] = useState<ReadonlySet<string>>(new Set());
   const [heldBuilds, releaseHeld] = useState(0);
   const lastBuilt = useRef<BuiltRange | null>(null);
