@@ -204,14 +204,12 @@ export function registerScreens(): void {
   appointmentAction('validate', (a, r) => a.validateAppointments(r));
   appointmentAction('unvalidate', (a, r) => a.unvalidateAppointments(r));
   appointmentAction('invoiceAndArchive', (a, r) => a.invoiceAndArchive(r));
-  appointmentAction('createPaymentReceipt', (a, r) => {
-    const appointment = single(r);
-    if (appointment) return a.runAppointmentBannerAction('createPaymentReceipt', appointment);
-  });
-  appointmentAction('duplicate', (a, r) => {
-    const appointment = single(r);
-    if (appointment) return a.runAppointmentBannerAction('duplicate', appointment);
-  });
+  // Two run as the sheet's banner does on one appointment.
+  for (const id of ['createPaymentReceipt', 'duplicate'])
+    listActionHandlers.register('appointment', id, async (records) => {
+      const appointment = single(records);
+      if (appointment) await (await Promise.all([import('./appointments/appointmentBannerActions'), loadScreenTexts()]))[0].runAppointmentBannerAction(id, appointment);
+    });
   appointmentAction('createQuotation', (a, r) => {
     const appointment = single(r);
     if (appointment) return a.createQuotationFromAppointment(appointment);

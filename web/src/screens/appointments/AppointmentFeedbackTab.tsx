@@ -16,7 +16,7 @@ import { SmartCombobox } from '../../kit/search/SmartCombobox';
 import { AutoFormGrid } from '../../kit/sheet/AutoFormGrid';
 import { FormSection } from '../../kit/sheet/FormSection';
 import { SectionGrid } from '../../kit/sheet/SectionGrid';
-import { useAppointment, useAppointmentSite } from './AppointmentGeneralTab';
+import { useAppointment, useAppointmentSite } from './useAppointmentRecords';
 import { openAdvicesDialog } from './openAppointmentDialogs';
 
 const textOf = (v: unknown): string | null => (typeof v === 'string' && v.trim() !== '' ? v : null);

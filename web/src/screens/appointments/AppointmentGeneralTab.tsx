@@ -29,21 +29,10 @@ import { SiteClientInfoPanel } from '../../modules/clientPanels/components/SiteC
 import { listActionHandlers } from '../../modules/lists/state/listActionHandlers';
 import { fillSalespersonLines } from './appointmentActions';
 import { AppointmentPayersSection } from './AppointmentPayersSection';
+import { useAppointment, useAppointmentSite } from './useAppointmentRecords';
 
 const textOf = (v: unknown): string | null => (typeof v === 'string' && v.trim() !== '' ? v : null);
 const rule = (field: string, value: string) => ({ Rule: { [field]: value } });
-
-/** The appointment as the store holds it (live). */
-export function useAppointment(appointmentId: string): EntityRecord {
-  return useStoreItem(getStoreByName('appointment'), appointmentId) ?? EMPTY;
-}
-const EMPTY: EntityRecord = Object.freeze({}) as EntityRecord;
-
-/** The client and site of the appointment's client-at-site. */
-export function useAppointmentSite(appointment: EntityRecord): { clientId: string | null; siteId: string | null } {
-  const link = useStoreItem(getStoreByName('siteClient'), textOf(appointment.SiteClientId));
-  return { clientId: textOf(link?.ClientId), siteId: textOf(link?.SiteId) };
-}
 
 /** Why a client may not get an appointment: blocked for input first, then an untreated blocking anomaly. */
 export function appointmentClientRefusal(clientId: string): 'blockedInput' | 'blockedAnomaly' | null {

@@ -10,7 +10,7 @@ import { useEntityRelationsLoader } from '../../modules/clientPanels/hooks/useEn
 import { useFormField } from '../../kit/form/useFormField';
 import { ClientNameCell } from '../../modules/tables/cells/ClientNameCell';
 import { formatMoney } from '../../utils/formatMoney';
-import { useAppointmentSite } from './AppointmentGeneralTab';
+import { useAppointmentSite } from './useAppointmentRecords';
 
 const textOf = (v: unknown): string | null => (typeof v === 'string' && v.trim() !== '' ? v : null);
 

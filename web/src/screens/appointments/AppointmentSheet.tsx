@@ -19,7 +19,7 @@ import { AppointmentDrawerHandle } from './AppointmentDrawerHandle';
 import { AppointmentFeedbackTab } from './AppointmentFeedbackTab';
 import { AppointmentGeneralTab } from './AppointmentGeneralTab';
 import { AppointmentLinesDrawer } from './AppointmentLinesDrawer';
-import { APPOINTMENT_BANNER_ACTIONS, runAppointmentBannerAction } from './appointmentActions';
+import { APPOINTMENT_BANNER_ACTIONS, runAppointmentBannerAction } from './appointmentBannerActions';
 
 const textOf = (v: unknown): string | null => (typeof v === 'string' && v.trim() !== '' ? v : null);
 

@@ -4,10 +4,6 @@
 // the salesperson and advices passed on to its children. Each reads the records as the
 // stores hold them when it starts.
 import i18next from 'i18next';
-import {
-  Archive, Banknote, CalendarX, CheckCircle, Copy, FileText, PhoneCall, Smartphone, XCircle,
-} from 'lucide-react';
-import type { ComponentType } from 'react';
 import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import { getApiActionService } from '../../data/actions/getApiActionService';
@@ -21,25 +17,6 @@ export const t = (key: string, options?: Record<string, unknown>) => i18next.t(`
 const appointments = () => getStoreByName('appointment')!;
 const textOf = (v: unknown): string | null => (typeof v === 'string' && v.trim() !== '' ? v : null);
 const idOf = (record: EntityRecord | null | undefined): string | null => textOf(record?.Id);
-
-export interface AppointmentBannerAction {
-  id: string;
-  key: string;
-  icon: ComponentType<{ size?: number | string; className?: string }>;
-}
-
-/** The banner's commands, in their order; each is judged by the appointment's lock of its id. */
-export const APPOINTMENT_BANNER_ACTIONS: readonly AppointmentBannerAction[] = Object.freeze([
-  { id: 'assignToApp', key: 'actions.assignToApp', icon: Smartphone },
-  { id: 'validate', key: 'actions.validate', icon: CheckCircle },
-  { id: 'unvalidate', key: 'actions.unvalidate', icon: XCircle },
-  { id: 'createPaymentReceipt', key: 'actions.createPaymentReceipt', icon: Banknote },
-  { id: 'invoiceAndArchive', key: 'actions.invoiceAndArchive', icon: Archive },
-  { id: 'duplicate', key: 'actions.duplicate', icon: Copy },
-  { id: 'createQuotation', key: 'actions.createQuotation', icon: FileText },
-  { id: 'convertToCall', key: 'actions.convertToCall', icon: PhoneCall },
-  { id: 'createBulkUnavailabilities', key: 'actions.createBulkUnavailabilities', icon: CalendarX },
-]);
 
 /** The appointments a grouped action keeps, as the core selects them. */
 export function selectFor(action: 'validate' | 'unvalidate' | 'assignToApp' | 'invoiceAndArchive', records: readonly EntityRecord[]): EntityRecord[] {
@@ -186,28 +163,4 @@ export async function createAppointmentAtSlot(startLocalIso: string, resourceId:
   const id = store.createItemLocally({});
   store.updateItemLocally(id, { StartDatetime: startLocalIso.slice(0, 19), TechnicianId: resourceId === null || resourceId === '__unassigned__' ? null : resourceId });
   await openCreatedRecord('createAppointmentAtSlot', { _createdId: id }, 'appointment');
-}
-
-/** Runs a banner command on one appointment. */
-export async function runAppointmentBannerAction(actionId: string, record: EntityRecord): Promise<void> {
-  switch (actionId) {
-    case 'assignToApp':
-      return assignToApp([record]);
-    case 'validate':
-      return validateAppointments([record]);
-    case 'unvalidate':
-      return unvalidateAppointments([record]);
-    case 'createPaymentReceipt':
-      return (await import('./createPaymentReceiptFromAppointment')).createPaymentReceiptFromAppointment(record);
-    case 'invoiceAndArchive':
-      return invoiceAndArchive([record]);
-    case 'duplicate':
-      return (await import('./openAppointmentDialogs')).openDuplicateDialog(record);
-    case 'createQuotation':
-      return createQuotationFromAppointment(record);
-    case 'convertToCall':
-      return convertToCall(record);
-    case 'createBulkUnavailabilities':
-      return (await import('./openAppointmentDialogs')).openBulkUnavailabilitiesFromAppointments([record]);
-  }
 }
