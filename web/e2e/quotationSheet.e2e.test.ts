@@ -638,6 +638,9 @@ describe('the Calculs tab', () => {
     await tab.waitFor();
     expect(await tab.locator('[data-group-label]').allTextContents()).toEqual(['- Hors Groupe -', 'Chaufferie']);
     expect((await tab.locator('[data-total-margin-rate]').textContent())!.replace(/\s/g, ' ')).toBe('0,00 %');
+    // In the shared table a double click on a group's row unfolds its pieces, labour and travel.
+    await tab.locator(`[data-calculations-groups] td[data-item-id="${group}"][data-field="PV"]`).dblclick();
+    await expect.poll(() => tab.locator('[data-group-detail]').allTextContents()).toEqual(['Pièces', 'M.O.', 'Déplac.']);
     if (shots) await page.screenshot({ path: path.join(shots, 'quotation-calculations.png') });
     await sheet.locator('[data-sheet-tab-button="general"]').click();
     expect(await sheet.locator(`[data-calculations-tab="${q}"]`).count()).toBe(1);

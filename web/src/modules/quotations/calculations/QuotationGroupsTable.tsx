@@ -1,8 +1,13 @@
 import { ChevronDown, ChevronRight, ChevronsDownUp, ChevronsUpDown } from 'lucide-react';
-import { Fragment, useState } from 'react';
+import { useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
+import type { EntityRecord } from '../../../core/coreTypes';
 import { formatMinutesClock } from '../../../kit/dates/formatMinutesClock';
 import { formatMoney } from '../../../utils/formatMoney';
+import { GenericTable } from '../../tables/components/GenericTable';
+import type { TableExtraAction } from '../../tables/components/GenericTableProps';
+import type { TableColumn } from '../../tables/columns/TableColumn';
+import { dialogColumn, rowKey } from '../commands/dialogColumns';
 import { marginAlertClass } from '../utils/marginAlertClass';
 import { formatRatePercent, type PricingGroup, ratesOf } from './pricingSummary';
 
@@ -12,12 +17,74 @@ const KINDS = [
   ['travel', 'calculations.travel'],
 ] as const;
 
+/**
+ * A row of the group detail, its values already formatted: a group's row, or under an expanded
+ * group one row per kind of line (pieces, labour, travel) with only P.A., P.R. and P.V.
+ */
+interface GroupRow {
+  Id: string;
+  group: string;
+  kind: string | null;
+  expanded: boolean;
+  Label: string;
+  PA: string;
+  Time: string;
+  PR: string;
+  Overhead: string;
+  PV: string;
+  Margin: string;
+  MarginRate: string;
+  MarkUpRate: string;
+  alert: string;
+}
+
+const VALUES = [
+  ['PA', 'purchasePrice', 100],
+  ['Time', 'time', 70],
+  ['PR', 'costPrice', 100],
+  ['Overhead', 'overheadRate', 80],
+  ['PV', 'salePrice', 100],
+  ['Margin', 'margin', 100],
+  ['MarginRate', 'marginRate', 80],
+  ['MarkUpRate', 'markUpRate', 80],
+] as const;
+
+function groupColumns(t: (key: string) => string, toggle: (group: string) => void): TableColumn[] {
+  const label = (value: unknown, record: EntityRecord) => {
+    const row = record as unknown as GroupRow;
+    if (row.kind !== null)
+      return (
+        <span className="block pl-6 text-base-content/70" data-group-detail={row.kind}>
+          {String(value)}
+        </span>
+      );
+    return (
+      <button type="button" className="flex items-center gap-1" onClick={() => toggle(row.group)} aria-expanded={row.expanded} data-group-row={row.group}>
+        {row.expanded ? <ChevronDown size={12} /> : <ChevronRight size={12} />}
+        <span data-group-label>{String(value)}</span>
+      </button>
+    );
+  };
+  const value = (field: string) => (v: unknown, record: EntityRecord) => {
+    const row = record as unknown as GroupRow;
+    if (field === 'MarginRate' && row.kind === null)
+      return (
+        <span className={row.alert} data-group-margin-rate>
+          {String(v)}
+        </span>
+      );
+    return <span className={row.kind === null ? '' : 'text-base-content/70'}>{String(v)}</span>;
+  };
+  return [
+    dialogColumn('Label', t('calculations.group'), 160, { render: label }),
+    ...VALUES.map(([field, key, width]) => dialogColumn(field, t(`calculations.${key}`), width, { align: 'right', render: value(field) })),
+  ];
+}
+
 /** The summary per group of lines, each group unfolding into its pieces, labour and travel. */
 export function QuotationGroupsTable({ groups, marginMinRate }: { groups: readonly PricingGroup[]; marginMinRate: unknown }) {
   const { t, i18n } = useTranslation('quotationSheet');
   const [open, setOpen] = useState<ReadonlySet<string>>(new Set());
-  const money = (v: number) => formatMoney(v, 'EUR', i18n.language);
-  const rate = (v: number) => formatRatePercent(v, i18n.language);
   const allOpen = groups.length > 0 && groups.every((g) => open.has(g.key));
   const toggle = (key: string) =>
     setOpen((s) => {
@@ -26,77 +93,67 @@ export function QuotationGroupsTable({ groups, marginMinRate }: { groups: readon
       else next.add(key);
       return next;
     });
-  const toggleAll = () => setOpen(allOpen ? new Set() : new Set(groups.map((g) => g.key)));
-  const heads = ['group', 'purchasePrice', 'time', 'costPrice', 'overheadRate', 'salePrice', 'margin', 'marginRate', 'markUpRate'];
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- toggle only sets state
+  const columns = useMemo(() => groupColumns(t, toggle), [t]);
+  const data = useMemo(() => {
+    const money = (v: number) => formatMoney(v, 'EUR', i18n.language);
+    const rate = (v: number) => formatRatePercent(v, i18n.language);
+    const rows: GroupRow[] = [];
+    for (const group of groups) {
+      const total = group.aggregate.total;
+      const rates = ratesOf(total);
+      const expanded = open.has(group.key);
+      rows.push({
+        Id: group.key,
+        group: group.key,
+        kind: null,
+        expanded,
+        Label: group.label ?? t('calculations.outOfGroup'),
+        PA: money(total.pa),
+        Time: formatMinutesClock(group.aggregate.totalMinutes),
+        PR: money(total.pr),
+        Overhead: rate(rates.overheadRate),
+        PV: money(total.pv),
+        Margin: money(rates.margin),
+        MarginRate: rate(rates.marginRate),
+        MarkUpRate: rate(rates.markUpRate),
+        alert: marginAlertClass(rates.marginRate, marginMinRate),
+      });
+      if (expanded)
+        for (const [kind, key] of KINDS) {
+          const part = group.aggregate[kind];
+          rows.push({ Id: `${group.key}:${kind}`, group: group.key, kind, expanded, Label: t(key), PA: money(part.pa), Time: '', PR: money(part.pr), Overhead: '', PV: money(part.pv), Margin: '', MarginRate: '', MarkUpRate: '', alert: '' });
+        }
+    }
+    return new Map(rows.map((r) => [r.Id, r as unknown as EntityRecord]));
+  }, [groups, open, marginMinRate, t, i18n.language]);
+  const actions = useMemo<TableExtraAction[]>(
+    () => [
+      {
+        id: 'toggleAllGroups',
+        icon: allOpen ? <ChevronsDownUp className="size-4" aria-hidden /> : <ChevronsUpDown className="size-4" aria-hidden />,
+        tooltip: t(allOpen ? 'calculations.collapseAll' : 'calculations.expandAll'),
+        onClick: () => setOpen(allOpen ? new Set() : new Set(groups.map((g) => g.key))),
+      },
+    ],
+    [allOpen, groups, t],
+  );
   return (
-    <section className="flex h-96 min-h-0 flex-col rounded-box border border-base-300 p-2 xl:h-full" data-calculations-groups>
-      <div className="mb-1 flex items-center gap-2">
-        <h3 className="text-sm font-semibold">{t('calculations.groupsTitle')}</h3>
-        <button
-          type="button"
-          className="btn btn-ghost btn-xs"
-          title={t(allOpen ? 'calculations.collapseAll' : 'calculations.expandAll')}
-          aria-label={t(allOpen ? 'calculations.collapseAll' : 'calculations.expandAll')}
-          onClick={toggleAll}
-          data-groups-toggle-all
-        >
-          {allOpen ? <ChevronsDownUp size={14} /> : <ChevronsUpDown size={14} />}
-        </button>
-      </div>
-      <div className="min-h-0 flex-1 overflow-auto">
-        <table className="table table-xs table-pin-rows">
-          <thead>
-            <tr>
-              {heads.map((h) => (
-                <th key={h} className={h === 'group' ? '' : 'text-right'}>
-                  {t(`calculations.${h}`)}
-                </th>
-              ))}
-            </tr>
-          </thead>
-          <tbody>
-            {groups.map((group) => {
-              const total = group.aggregate.total;
-              const rates = ratesOf(total);
-              const expanded = open.has(group.key);
-              return (
-                <Fragment key={group.key}>
-                  <tr className="cursor-pointer hover" onDoubleClick={() => toggle(group.key)} data-group-row={group.key}>
-                    <td>
-                      <button type="button" className="flex items-center gap-1" onClick={() => toggle(group.key)} aria-expanded={expanded}>
-                        {expanded ? <ChevronDown size={12} /> : <ChevronRight size={12} />}
-                        <span data-group-label>{group.label ?? t('calculations.outOfGroup')}</span>
-                      </button>
-                    </td>
-                    <td className="text-right">{money(total.pa)}</td>
-                    <td className="text-right">{formatMinutesClock(group.aggregate.totalMinutes)}</td>
-                    <td className="text-right">{money(total.pr)}</td>
-                    <td className="text-right">{rate(rates.overheadRate)}</td>
-                    <td className="text-right">{money(total.pv)}</td>
-                    <td className="text-right">{money(rates.margin)}</td>
-                    <td className={`text-right ${marginAlertClass(rates.marginRate, marginMinRate)}`} data-group-margin-rate>
-                      {rate(rates.marginRate)}
-                    </td>
-                    <td className="text-right">{rate(rates.markUpRate)}</td>
-                  </tr>
-                  {expanded &&
-                    KINDS.map(([kind, key]) => (
-                      <tr key={kind} className="text-base-content/70" data-group-detail={kind}>
-                        <td className="pl-6">{t(key)}</td>
-                        <td className="text-right">{money(group.aggregate[kind].pa)}</td>
-                        <td />
-                        <td className="text-right">{money(group.aggregate[kind].pr)}</td>
-                        <td />
-                        <td className="text-right">{money(group.aggregate[kind].pv)}</td>
-                        <td colSpan={3} />
-                      </tr>
-                    ))}
-                </Fragment>
-              );
-            })}
-          </tbody>
-        </table>
-      </div>
+    <section className="h-96 min-h-0 xl:h-full" data-calculations-groups>
+      <GenericTable
+        data={data}
+        columns={columns}
+        keyExtractor={rowKey}
+        getCachedItem={(key) => data.get(key)}
+        isCellModified={() => false}
+        availableModes={['cells']}
+        onCellDoubleClick={(record) => {
+          if ((record as unknown as GroupRow).kind === null) toggle(String(record.Id));
+        }}
+        extraActions={actions}
+        sectionTitle={t('calculations.groupsTitle')}
+        compact
+      />
     </section>
   );
 }

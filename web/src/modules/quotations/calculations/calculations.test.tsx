@@ -48,10 +48,12 @@ describe('the totals and the groups', () => {
   it('a quotation without lines shows 0,00 € everywhere, 0,00 % and 00:00', () => {
     const view = mount(quotation());
     const totals = view.querySelector('[data-calculations-totals]')!;
-    const money = [...totals.querySelectorAll('[data-totals-row="pieces"] td, [data-totals-row="total"] td')].slice(1).map(text);
-    expect(new Set(money.filter((t) => t !== 'Total'))).toEqual(new Set(['0,00 €']));
+    const cell = (row: string, field: string) => totals.querySelector(`td[data-item-id="${row}"][data-field="${field}"]`);
+    const money = ['pieces', 'total'].flatMap((row) => ['A', 'B', 'C'].map((field) => text(cell(row, field))));
+    expect(money).toHaveLength(6);
+    expect(new Set(money)).toEqual(new Set(['0,00 €']));
     expect(text(totals.querySelector('[data-total-margin-rate]'))).toBe('0,00 %');
-    expect(text(totals.querySelector('[data-totals-row="time"] td:nth-child(2)'))).toBe('00:00');
+    expect(text(cell('time', 'A'))).toBe('00:00');
     expect(view.querySelectorAll('[data-group-row]')).toHaveLength(1);
     expect(text(view.querySelector('[data-group-label]'))).toBe('- Hors Groupe -');
   });
@@ -85,12 +87,12 @@ describe('the totals and the groups', () => {
     const view = mount(q);
     expect([...view.querySelectorAll('[data-group-label]')].map(text)).toEqual(['- Hors Groupe -', 'Salle de bains']);
     // Unfolding every group shows each one's pieces, labour and travel.
-    const toggle = view.querySelector<HTMLButtonElement>('[data-groups-toggle-all]')!;
-    expect(toggle.title).toBe('Tout déplier');
-    act(() => toggle.click());
+    const toggle = () => view.querySelector<HTMLButtonElement>('[data-action-id="toggleAllGroups"] button')!;
+    expect(toggle().title).toBe('Tout déplier');
+    act(() => toggle().click());
     expect(view.querySelectorAll('[data-group-detail]')).toHaveLength(6);
-    expect(toggle.title).toBe('Tout replier');
-    expect(text(view.querySelector('[data-group-row$="-group"] td:nth-child(6)'))).toBe('40,00 €');
+    expect(toggle().title).toBe('Tout replier');
+    expect(text(view.querySelector(`td[data-item-id="${q}-group"][data-field="PV"]`))).toBe('40,00 €');
   });
 });
 
