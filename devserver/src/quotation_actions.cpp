@@ -252,6 +252,9 @@ HttpResponse createFinalInvoice(EntityStore& store, const HttpRequest& request, 
       invoiceLine["AlreadyInvoicedQuantity"] = number(l, "InvoicedQuantity");
       linePatches.push_back(patchOf(text(l, "Id"), {{"InvoicedQuantity", round2(number(l, "InvoicedQuantity") + qty)}}));
     }
+    // The line's cost and discount go with it: the invoice's margin is read from them.
+    invoiceLine["CostPrice"] = number(l, "CostPrice");
+    invoiceLine["Discount"] = number(l, "Discount");
     invoiceLine["UnitSalePrice"] = number(l, "SalePrice");
     invoiceLine["UnitNetPrice"] = net;
     invoiceLine["TotalAmount"] = amount;

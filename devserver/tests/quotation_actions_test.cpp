@@ -1,6 +1,6 @@
 // The invoice the server makes from a customer order ("Facturer"): totalled as it is made,
 // from the invoiced quantities of the chosen lines, with its VAT at each line's rate, its
-// total including tax and net to pay, one VAT breakdown row per rate, and its due date.
+// total including tax and net to pay, one VAT breakdown row per rate, and its due date; its lines keep their costs.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -28,7 +28,7 @@ class FinalInvoice : public SignedInServerTest {
     ok("POST", "/api/quotation", R"([{"Id":")" + kOrder + R"(","QuotationNumber":"D1","CustomerOrder":true,"PaymentMethodId":")" + kMethod +
                                      R"(","SiteClientId":")" + kSiteClient + R"("}])");
     ok("POST", "/api/quotationline",
-       R"([{"Id":"ql-boiler","QuotationId":")" + kOrder + R"(","Type":"P","Label":"Chaudière","Position":"a0","Quantity":2,"SalePrice":100,"NetPrice":100.05,"Amount":200.1,"VatId":")" + kVat20 + R"("},)"
+       R"([{"Id":"ql-boiler","QuotationId":")" + kOrder + R"(","Type":"P","Label":"Chaudière","Position":"a0","Quantity":2,"CostPrice":60,"SalePrice":100,"NetPrice":100.05,"Amount":200.1,"VatId":")" + kVat20 + R"("},)"
        R"({"Id":"ql-note","QuotationId":")" + kOrder + R"(","Type":"C","Label":"Pose comprise","Position":"a1","Quantity":0},)"
        R"({"Id":"ql-labour","QuotationId":")" + kOrder + R"(","Type":"M","Label":"Pose","Position":"a2","Quantity":1,"SalePrice":50,"NetPrice":50,"Amount":50,"VatId":")" + kVat10 + R"("},)"
        R"({"Id":"ql-discount","QuotationId":")" + kOrder + R"(","Type":"P","Label":"Remise","Position":"a3","Quantity":-1,"SalePrice":10,"NetPrice":10,"Amount":-10,"VatId":")" + kVat20 + R"("}])");
@@ -57,6 +57,10 @@ TEST_F(FinalInvoice, TheInvoiceIsTotalledWithItsVatAsItIsMade) {
   ASSERT_EQ(breakdown.size(), 2u);
   EXPECT_EQ(breakdown[kVat20], std::make_pair(190.1, 228.12));
   EXPECT_EQ(breakdown[kVat10], std::make_pair(50.0, 55.0));
+  // Each line keeps its cost, which the invoice's margin is read from.
+  std::map<std::string, double> costs;
+  for (const Value& line : rows("invoiceline", "InvoiceId", invoiceId)) costs[line["Label"].get<std::string>()] = line.value("CostPrice", 0.0);
+  EXPECT_EQ(costs["Chaudière"], 60);
 }
 
 }  // namespace
