@@ -158,6 +158,12 @@ export const CLIENT_HISTORY_FILTERS: Record<string, FilterSpec[]> = {
     f.multiselect('contractTypeId', 'ContractTypeId', 'contractType'), f.boolean('active', 'Active'), f.date('cancellationDate', 'CancellationDate'),
     f.multiselect('cancellationReasonId', 'CancellationReasonId', 'cancellationReason'), s('information', 'Information', 'contract'),
   ]),
+  // The accounting entries' own filter list; the client filter stays hidden, the tab being the client's.
+  ecritures: f.forEntity('accountingEntry', [
+    f.date('entryDate', 'EntryDate'), s('accountNumber', 'AccountNumber', 'accountingEntry'), s('entryType', 'EntryType', 'accountingEntry'),
+    s('documentReference', 'DocumentReference', 'accountingEntry'), s('flow', 'Flow', 'accountingEntry'),
+    f.multiselect('analyticId', 'AnalyticId', 'analytic'), { ...f.multiselect('clientId', 'ClientId', 'client'), visible: false },
+  ]),
   courriers: f.forEntity('mail', [
     f.date('date', 'Date'), s('type', 'Type', 'mail'), f.boolean('byEmail', 'ByEmail'), s('model', 'Model', 'mail'), s('senderUser', 'SenderUserId', 'mail'),
   ]),
