@@ -4,10 +4,9 @@ import { useTranslation } from 'react-i18next';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { formatMinutesClock } from '../../../kit/dates/formatMinutesClock';
 import { formatMoney } from '../../../utils/formatMoney';
-import { GenericTable } from '../../tables/components/GenericTable';
 import type { TableExtraAction } from '../../tables/components/GenericTableProps';
 import type { TableColumn } from '../../tables/columns/TableColumn';
-import { dialogColumn, rowKey } from '../commands/dialogColumns';
+import { ComputedRowsTable, dialogColumn } from '../commands/dialogTables';
 import { marginAlertClass } from '../utils/marginAlertClass';
 import { formatRatePercent, type PricingGroup, ratesOf } from './pricingSummary';
 
@@ -140,19 +139,14 @@ export function QuotationGroupsTable({ groups, marginMinRate }: { groups: readon
   );
   return (
     <section className="h-96 min-h-0 xl:h-full" data-calculations-groups>
-      <GenericTable
+      <ComputedRowsTable
         data={data}
         columns={columns}
-        keyExtractor={rowKey}
-        getCachedItem={(key) => data.get(key)}
-        isCellModified={() => false}
-        availableModes={['cells']}
         onCellDoubleClick={(record) => {
           if ((record as unknown as GroupRow).kind === null) toggle(String(record.Id));
         }}
         extraActions={actions}
         sectionTitle={t('calculations.groupsTitle')}
-        compact
       />
     </section>
   );

@@ -3,9 +3,8 @@ import { useTranslation } from 'react-i18next';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { formatMinutesClock } from '../../../kit/dates/formatMinutesClock';
 import { formatMoney } from '../../../utils/formatMoney';
-import { GenericTable } from '../../tables/components/GenericTable';
 import type { TableColumn } from '../../tables/columns/TableColumn';
-import { dialogColumn, rowKey } from '../commands/dialogColumns';
+import { ComputedRowsTable, dialogColumn } from '../commands/dialogTables';
 import { marginAlertClass } from '../utils/marginAlertClass';
 import { formatRatePercent, type PricingSummary, ratesOf } from './pricingSummary';
 
@@ -70,17 +69,7 @@ export function QuotationTotalsTable({ total, marginMinRate }: { total: PricingS
   }, [total, marginMinRate, t, i18n.language]);
   return (
     <section data-calculations-totals>
-      <GenericTable
-        data={data}
-        columns={columns}
-        keyExtractor={rowKey}
-        getCachedItem={(key) => data.get(key)}
-        isCellModified={() => false}
-        availableModes={['cells']}
-        sectionTitle={t('calculations.totalsTitle')}
-        autoHeight
-        compact
-      />
+      <ComputedRowsTable data={data} columns={columns} sectionTitle={t('calculations.totalsTitle')} autoHeight />
     </section>
   );
 }

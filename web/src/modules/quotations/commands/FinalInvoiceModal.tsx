@@ -14,10 +14,9 @@ import { notify } from '../../../kit/dialogs/notify';
 import { useFieldLabeler } from '../../../kit/form/useFieldLabeler';
 import { uniqueNonNull } from '../../salesCommands/uniqueNonNull';
 import type { TableColumn } from '../../tables/columns/TableColumn';
-import { GenericTable } from '../../tables/components/GenericTable';
 import { CommandDialog } from './CommandDialog';
 import { actionLabel, idOf, textOf, todayLocal } from './commandSupport';
-import { dialogColumn, lineLabel, referenceBadge, rowKey, tickActions } from './dialogColumns';
+import { ComputedRowsTable, dialogColumn, lineLabel, referenceBadge, tickActions } from './dialogTables';
 
 export interface FinalInvoiceRow {
   Id: string;
@@ -222,19 +221,13 @@ export function FinalInvoiceModal({ quotation, onConfirm, onCancel }: Props) {
         </p>
       ) : (
         <div className="h-full min-h-[16rem]" data-final-invoice-rows>
-          <GenericTable
+          <ComputedRowsTable
             data={data}
             columns={columns}
-            keyExtractor={rowKey}
-            getCachedItem={(key) => data.get(key)}
-            onUpdateItem={(key, changes) => edit(key, changes as Partial<FinalInvoiceRow>)}
-            onUpdateItemsBatch={(updates) => updates.forEach((u) => edit(u.id, u.updates as Partial<FinalInvoiceRow>))}
-            isCellModified={() => false}
-            availableModes={['cells']}
+            onEdit={(key, changes) => edit(key, changes as Partial<FinalInvoiceRow>)}
             extraActions={tickAll}
             sectionTitle={t('finalInvoiceModal.linesSection')}
             showLocks
-            compact
           />
         </div>
       )}

@@ -16,10 +16,9 @@ import { SmartCombobox } from '../../../kit/search/SmartCombobox';
 import { TechnicianCombobox } from '../../../kit/search/TechnicianCombobox';
 import { uniqueNonNull } from '../../salesCommands/uniqueNonNull';
 import type { TableColumn } from '../../tables/columns/TableColumn';
-import { GenericTable } from '../../tables/components/GenericTable';
 import { CommandDialog } from './CommandDialog';
 import { actionLabel, idOf, textOf, todayLocal } from './commandSupport';
-import { dialogColumn, lineLabel, referenceBadge, rowKey, tickActions } from './dialogColumns';
+import { ComputedRowsTable, dialogColumn, lineLabel, referenceBadge, tickActions } from './dialogTables';
 
 export interface PurchaseRow {
   Id: string;
@@ -209,18 +208,12 @@ export function GeneratePurchasesModal({ quotation, onConfirm, onCancel }: Props
         </p>
       ) : (
         <div className="h-full min-h-[16rem]" data-purchase-rows>
-          <GenericTable
+          <ComputedRowsTable
             data={data}
             columns={columns}
-            keyExtractor={rowKey}
-            getCachedItem={(key) => data.get(key)}
-            onUpdateItem={(key, changes) => edit(key, changes as Partial<PurchaseRow>)}
-            onUpdateItemsBatch={(updates) => updates.forEach((u) => edit(u.id, u.updates as Partial<PurchaseRow>))}
-            isCellModified={() => false}
-            availableModes={['cells']}
+            onEdit={(key, changes) => edit(key, changes as Partial<PurchaseRow>)}
             extraActions={tickAll}
             sectionTitle={t('generatePurchasesModal.linesSection')}
-            compact
           />
         </div>
       )}

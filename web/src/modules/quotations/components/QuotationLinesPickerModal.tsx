@@ -13,7 +13,7 @@ import { HierarchicalGenericTable } from '../../lines/components/HierarchicalGen
 import { ArticleRefBadge } from '../../tables/cells/articleCellTemplate';
 import type { TableExtraAction } from '../../tables/components/GenericTableProps';
 import type { TableColumn } from '../../tables/columns/TableColumn';
-import { dialogColumn, lineLabel, rowKey } from '../commands/dialogColumns';
+import { dialogColumn, lineLabel, rowKey } from '../commands/dialogTables';
 
 export interface QuotationLinesPickerModalProps {
   isOpen: boolean;

@@ -1,8 +1,10 @@
-// The columns of the command dialogs' line tables: read-only, unsorted cells of the shared
-// table, each dialog saying which of them are typed in.
+// The quotation's tables of rows the page computes (the dialogs' lines, the calculations):
+// the shared table over a map of rows, in cells mode, with read-only, unsorted columns, each
+// table saying which of them are typed in.
 import { CheckSquare, Square } from 'lucide-react';
 import type { EntityRecord } from '../../../core/coreTypes';
-import type { TableExtraAction } from '../../tables/components/GenericTableProps';
+import { GenericTable } from '../../tables/components/GenericTable';
+import type { GenericTableProps, TableExtraAction } from '../../tables/components/GenericTableProps';
 import type { TableColumn } from '../../tables/columns/TableColumn';
 
 export function dialogColumn(key: string, header: string, width: number | null, options: Partial<TableColumn> = {}): TableColumn {
@@ -32,3 +34,24 @@ export function tickActions(selectAll: string, deselectAll: string, tick: (on: b
 }
 
 export const rowKey = (record: EntityRecord) => String(record.Id);
+
+type Fixed = 'data' | 'keyExtractor' | 'getCachedItem' | 'isCellModified' | 'availableModes' | 'onUpdateItem' | 'onUpdateItemsBatch';
+const CELLS = ['cells'] as const;
+const notModified = () => false;
+
+/** The shared table over rows held by the page; each typed value goes to `onEdit`, one row at a time. */
+export function ComputedRowsTable({ data, onEdit, ...rest }: Omit<GenericTableProps, Fixed> & { data: ReadonlyMap<string, EntityRecord>; onEdit?: (key: string, changes: Record<string, unknown>) => void }) {
+  return (
+    <GenericTable
+      data={data}
+      keyExtractor={rowKey}
+      getCachedItem={(key) => data.get(key)}
+      isCellModified={notModified}
+      availableModes={CELLS}
+      onUpdateItem={onEdit}
+      onUpdateItemsBatch={onEdit ? (updates) => updates.forEach((u) => onEdit(u.id, u.updates)) : undefined}
+      compact
+      {...rest}
+    />
+  );
+}
