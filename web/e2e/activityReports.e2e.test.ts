@@ -3,7 +3,7 @@
 // invoices give rows and one hidden by its completed maintenance visit.
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { type LivePreviewWindow as W, withLivePreviewWorkspace } from './support/livePreviewWorkspace';
+import { type LivePreviewWindow as W, previewReaders, withLivePreviewWorkspace } from './support/livePreviewWorkspace';
 import type { ScreensWorkspace } from './support/screensWorkspace';
 
 const SHOTS = '/tmp/shots-reports';
@@ -15,9 +15,7 @@ withLivePreviewWorkspace((opened) => {
   page = opened.page;
 });
 
-const firstIds = (endpoint: string, count: number) => page.evaluate(([e, c]) => (globalThis as W).livePreview.firstIds(e as string, c as number), [endpoint, count] as const);
-const subtitle = () => page.locator('.preview-pages-wrapper .report-header .subtitle');
-const texts = (selector: string) => page.locator(`.preview-pages-wrapper ${selector}`).allInnerTexts();
+const { firstIds, subtitle, texts } = previewReaders(() => page);
 
 describe('the activity reports', () => {
   it('lists the demo clients, then with showParc one group per client with its devices', async () => {

@@ -3,12 +3,12 @@
 // record tabs and the sites and addresses tabs. Server refusals are made with the devserver's
 // "route-outcome" hook. With VORLANE_SCREENS_DIR set, screenshots of the tabs go there.
 // Build the native devserver first.
-import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import type { Page, Request } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { waitForStill } from './support/still';
-import { openScreensWorkspace, type ScreensWindow as W, type ScreensWorkspace } from './support/screensWorkspace';
+import { type ScreensWindow as W, type ScreensWorkspace } from './support/screensWorkspace';
+import { anyDialog, withSheetWorkspace } from './support/sheetWorkspace';
 
 const shots = process.env.VORLANE_SCREENS_DIR;
 
@@ -17,10 +17,9 @@ let page: Page;
 let agencyId: string;
 let clientTypeId: string;
 let informingStateId: string;
-beforeAll(async () => {
-  if (shots) mkdirSync(shots, { recursive: true });
-  workspace = await openScreensWorkspace();
-  page = workspace.page;
+withSheetWorkspace({}, anyDialog, async (opened) => {
+  workspace = opened;
+  page = opened.page;
   // Agencies are written by administrators only: the server's first one serves.
   agencyId = (await page.evaluate(() => (globalThis as unknown as { screens: Screens }).screens.firstId('agency')))!;
   clientTypeId = await workspace.create('clientType', { Label: 'Propriétaire' });
@@ -32,15 +31,6 @@ beforeAll(async () => {
     method: 'POST',
     body: [{ Id: informingStateId, Label: 'Envoyé au client', InformClient: true, AvailableOnExtranet: false }],
   });
-}, 180_000);
-afterAll(async () => {
-  await workspace?.close();
-});
-// A test leaves no message box open: it would cover the next one's buttons.
-afterEach(async () => {
-  const left = await page.getByRole('dialog').allTextContents();
-  for (let i = 0; i < left.length; i++) await page.getByRole('dialog').last().getByRole('button').last().click();
-  expect(left).toEqual([]);
 });
 
 type Screens = W['screens'] & {

@@ -3,11 +3,11 @@
 // anomalies, receipts and their allocations, documents) are made through the "act-as" hook;
 // what reaches the server is read from the request log. With VORLANE_SCREENS_DIR set,
 // screenshots of the tabs go there. Build the native devserver first.
-import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import type { Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { openScreensWorkspace, type ScreensWindow as W, type ScreensWorkspace } from './support/screensWorkspace';
+import { beforeAll, describe, expect, it } from 'vitest';
+import { type ScreensWindow as W, type ScreensWorkspace } from './support/screensWorkspace';
+import { anyDialog, withSheetWorkspace } from './support/sheetWorkspace';
 
 const shots = process.env.VORLANE_SCREENS_DIR;
 
@@ -15,20 +15,11 @@ let workspace: ScreensWorkspace;
 let page: Page;
 let agencyId: string;
 let clientTypeId: string;
-beforeAll(async () => {
-  if (shots) mkdirSync(shots, { recursive: true });
-  workspace = await openScreensWorkspace();
-  page = workspace.page;
+withSheetWorkspace({}, anyDialog, async (opened) => {
+  workspace = opened;
+  page = opened.page;
   agencyId = (await page.evaluate(() => (globalThis as unknown as { screens: Screens }).screens.firstId('agency')))!;
   clientTypeId = await workspace.create('clientType', { Label: 'Propriétaire' });
-}, 180_000);
-afterAll(async () => {
-  await workspace?.close();
-});
-afterEach(async () => {
-  const left = await page.getByRole('dialog').allTextContents();
-  for (let i = 0; i < left.length; i++) await page.getByRole('dialog').last().getByRole('button').last().click();
-  expect(left).toEqual([]);
 });
 
 type Screens = W['screens'] & {

@@ -3,7 +3,7 @@
 // billing schedule of the services' quarterly deadlines, then those still to invoice.
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { type LivePreviewWindow as W, withLivePreviewWorkspace } from './support/livePreviewWorkspace';
+import { type LivePreviewWindow as W, previewReaders, withLivePreviewWorkspace } from './support/livePreviewWorkspace';
 import type { ScreensWorkspace } from './support/screensWorkspace';
 
 const SHOTS = '/tmp/shots-reports-collective';
@@ -15,9 +15,7 @@ withLivePreviewWorkspace((opened) => {
   page = opened.page;
 });
 
-const firstIds = (endpoint: string, count: number) => page.evaluate(([e, c]) => (globalThis as W).livePreview.firstIds(e as string, c as number), [endpoint, count] as const);
-const subtitle = () => page.locator('.preview-pages-wrapper .report-header .subtitle');
-const texts = (selector: string) => page.locator(`.preview-pages-wrapper ${selector}`).allInnerTexts();
+const { firstIds, subtitle, texts } = previewReaders(() => page);
 
 describe('the collective contract reports', () => {
   it('follows the lodgings of the plannings: the last visit, the absences, the lodgings never visited', async () => {

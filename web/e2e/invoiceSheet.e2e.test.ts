@@ -4,11 +4,12 @@
 // the credit note and the payment receipt made from an invoice, the line table on the
 // invoice-line catalogue. With VORLANE_SCREENS_DIR set, screenshots of the sheet with its
 // drawer go there. Build the native devserver first.
-import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import type { Locator, Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { openScreensWorkspace, type ScreensWindow, type ScreensWorkspace } from './support/screensWorkspace';
+import { describe, expect, it } from 'vitest';
+import { salesPiecesCalls, uid } from './support/salesPiecesCalls';
+import { type ScreensWindow, type ScreensWorkspace } from './support/screensWorkspace';
+import { modalDialog, withSheetWorkspace } from './support/sheetWorkspace';
 import { columnHeader, tableColumnKeys } from './support/tableColumns';
 
 type Rec = Record<string, unknown>;
@@ -26,30 +27,14 @@ let page: Page;
 let model: Rec;
 let vat20: unknown;
 
-beforeAll(async () => {
-  if (shots) mkdirSync(shots, { recursive: true });
-  workspace = await openScreensWorkspace({ harness: 'salesPieces' });
-  page = workspace.page;
+withSheetWorkspace({ harness: 'salesPieces' }, modalDialog, async (opened) => {
+  workspace = opened;
+  page = opened.page;
   model = (await page.evaluate(() => (globalThis as W).salesPieces.fetch('invoice', 5))).find((q) => q.SiteClientId && q.AgencyId)!;
   vat20 = (await page.evaluate(() => (globalThis as W).salesPieces.fetch('vat', 50))).find((v) => v.Vat1 === 20)!.Id;
-}, 180_000);
-afterAll(async () => {
-  await workspace?.close();
-});
-afterEach(async () => {
-  const boxes = page.locator('[role="dialog"][aria-modal="true"]');
-  const left = await boxes.allTextContents();
-  for (let i = 0; i < left.length; i++) await boxes.last().getByRole('button').last().click();
-  expect(left).toEqual([]);
 });
 
-const uid = () => Math.random().toString(36).slice(2, 8);
-const local = (endpoint: string, values: Rec) => page.evaluate(([e, v]) => (globalThis as W).screens.createLocal(e as string, v as Rec), [endpoint, values] as const);
-const record = (endpoint: string, id: string) => page.evaluate(([e, i]) => (globalThis as W).screens.record(e as string, i as string), [endpoint, id] as const);
-const update = (endpoint: string, id: string, values: Rec) =>
-  page.evaluate(([e, i, v]) => (globalThis as W).screens.update(e as string, i as string, v as Rec), [endpoint, id, values] as const);
-const setParameter = (key: string, value: unknown, type: string) =>
-  page.evaluate(([k, v, t]) => (globalThis as W).salesPieces.setParameter(k as string, v, t as string), [key, value, type] as const);
+const { local, record, update, setParameter } = salesPiecesCalls(() => page);
 const text = async (l: Locator) => ((await l.textContent()) ?? '').replace(/\s/g, ' ');
 
 /** A saved invoice of the demo client at site, loaded in the page, with a line of 100 HT (quantity -1 for a credit note's). */

@@ -1,5 +1,6 @@
 // The live preview harness signed in to the devserver's demo company, opened once for the
 // tests of a file and closed after them, with the hooks the harness page exposes.
+import type { Page } from 'playwright-core';
 import { afterAll, beforeAll } from 'vitest';
 import { openScreensWorkspace, type ScreensWorkspace } from './screensWorkspace';
 
@@ -32,4 +33,16 @@ export function withLivePreviewWorkspace(opened: (workspace: ScreensWorkspace) =
   afterAll(async () => {
     await workspace?.close();
   });
+}
+
+/** What the report files read of the harness (`page` read at each call, as it is opened later). */
+export function previewReaders(page: () => Page) {
+  return {
+    firstIds: (endpoint: string, count: number) =>
+      page().evaluate(([e, c]) => (globalThis as LivePreviewWindow).livePreview.firstIds(e as string, c as number), [endpoint, count] as const),
+    /** The report's subtitle (its count of rows) on its first page. */
+    subtitle: () => page().locator('.preview-pages-wrapper .report-header .subtitle'),
+    /** The texts of the preview's elements a selector names, on every page. */
+    texts: (selector: string) => page().locator(`.preview-pages-wrapper ${selector}`).allInnerTexts(),
+  };
 }
