@@ -37,37 +37,15 @@ HttpResponse App::entityRoute(const HttpRequest& request, const Principal& who, 
   }
   {
     ChangeLog changes;
-    // A command's invoices and receipts move their clients' figures, as a save's do.
-    const auto savedDocuments = [this](ChangeLog& log) { refreshClientFiguresAfter(*db_, log); };
-    if (auto answer = clientActionRoute(*store_, request, who, segs, changes)) {
-      savedDocuments(changes);
-      publish(changes, who, request);
-      return std::move(*answer);
-    }
-    if (auto answer = collectiveContractActionRoute(*store_, request, who, segs, changes)) {
-      savedDocuments(changes);
-      publish(changes, who, request);
-      return std::move(*answer);
-    }
-    if (auto answer = quotationActionRoute(*store_, request, who, segs, changes)) {
-      savedDocuments(changes);
-      publish(changes, who, request);
-      return std::move(*answer);
-    }
-    if (auto answer = stockActionRoute(*store_, request, who, segs, changes)) {
-      savedDocuments(changes);
-      publish(changes, who, request);
-      return std::move(*answer);
-    }
-    if (auto answer = appointmentActionRoute(*store_, request, who, segs, changes)) {
-      savedDocuments(changes);
-      publish(changes, who, request);
-      return std::move(*answer);
-    }
-    if (auto answer = billingActionRoute(*store_, request, who, segs, changes)) {
-      savedDocuments(changes);
-      publish(changes, who, request);
-      return std::move(*answer);
+    // The action files' commands, tried in this order. A command's invoices and receipts move
+    // their clients' figures, as a save's do.
+    for (auto* actionRoute : {clientActionRoute, collectiveContractActionRoute, quotationActionRoute, stockActionRoute,
+                              appointmentActionRoute, billingActionRoute}) {
+      if (auto answer = actionRoute(*store_, request, who, segs, changes)) {
+        refreshClientFiguresAfter(*db_, changes);
+        publish(changes, who, request);
+        return std::move(*answer);
+      }
     }
     if (auto answer = travelMatrixRoute(request, segs, travelMatrix_)) return std::move(*answer);
   }

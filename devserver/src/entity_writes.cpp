@@ -68,6 +68,20 @@ bool isCreatorField(const std::string& name) {
 
 // ---------------------------------------------------------------- writes
 
+// One row of every column of the entity, in column order; `verb` is "INSERT" or "INSERT OR REPLACE".
+void insertColumns(Database& db, const EntityInfo& e, const std::vector<DbValue>& values, const std::string& verb) {
+  std::string sql = verb + " INTO " + quoteIdent(e.table) + " (";
+  std::string marks;
+  for (size_t i = 0; i < e.columns.size(); ++i) {
+    sql += (i ? ", " : "") + quoteIdent(e.columns[i].name);
+    marks += i ? ",?" : "?";
+  }
+  sql += ") VALUES (" + marks + ")";
+  auto st = db.prepare(sql);
+  st->bindAll(values);
+  st->step();
+}
+
 struct RecordError {
   std::vector<std::string> messages;
 };
@@ -224,16 +238,7 @@ class Writer {
     }
     if (auto given = giveNumber(db_, e, values, currentYear()))
       changes_.serverGiven(e.modelName, Value{{"Id", id}, {given->field, given->value}});
-    std::string sql = "INSERT INTO " + quoteIdent(e.table) + " (";
-    std::string marks;
-    for (size_t i = 0; i < e.columns.size(); ++i) {
-      sql += (i ? ", " : "") + quoteIdent(e.columns[i].name);
-      marks += i ? ",?" : "?";
-    }
-    sql += ") VALUES (" + marks + ")";
-    auto st = db_.prepare(sql);
-    st->bindAll(values);
-    st->step();
+    insertColumns(db_, e, values, "INSERT");
     return *loadRow(db_, e, id);
   }
 
@@ -446,16 +451,7 @@ Status EntityStore::insert(const EntityInfo& e, const Value& record) {
   for (size_t i = 0; i < e.columns.size(); ++i) {
     if (e.columns[i].kind == FieldKind::Boolean && std::holds_alternative<std::monostate>(values[i])) values[i] = int64_t{0};
   }
-  std::string sql = "INSERT OR REPLACE INTO " + quoteIdent(e.table) + " (";
-  std::string marks;
-  for (size_t i = 0; i < e.columns.size(); ++i) {
-    sql += (i ? ", " : "") + quoteIdent(e.columns[i].name);
-    marks += i ? ",?" : "?";
-  }
-  sql += ") VALUES (" + marks + ")";
-  auto st = db_.prepare(sql);
-  st->bindAll(values);
-  st->step();
+  insertColumns(db_, e, values, "INSERT OR REPLACE");
   return okStatus();
 }
 
