@@ -1,11 +1,12 @@
-// The three saves and their batches, written as plans: each batch is a request handed to
-// the driver, and its answer is applied before the next batch is built, since what the next
-// one holds depends on it (a refused parent stops the save of its children).
+// The three saves, written as plans over their batches (save_batches.cpp): each batch is a
+// request handed to the driver, and its answer is applied before the next batch is built, since
+// what the next one holds depends on it (a refused parent stops the save of its children).
 #include "vorlane/save/save.hpp"
 
 #include <algorithm>
 
 #include "save/aggregate.hpp"
+#include "save/save_batches.hpp"
 #include "vorlane/filters/filter.hpp"
 #include "vorlane/labels/labels.hpp"
 
@@ -18,22 +19,17 @@ using store::EntityStore;
 using store::HttpMethod;
 using store::RecordPtr;
 
-// The types the save coroutines' frames hold, outside the anonymous namespace: inside a
-// unity batch GCC 12 reports a frame with a field of an anonymous type.
-namespace saving {
-
-// A failure that stops a save: what was saved stays saved, the rest stays pending.
-struct SaveFailure {
-  std::string message;
-  std::vector<Value> errors;  // [{store, id, error}]
-};
-// A refusal of the validation gate met on the way (a new parent of a child, say).
-struct ValidationRefusal {
-  std::vector<std::string> messages;
-};
-
-}  // namespace saving
-
+using saving::addDistinct;
+using saving::ChangeResult;
+using saving::changeBatch;
+using saving::CreateResult;
+using saving::createBatch;
+using saving::DeleteResult;
+using saving::deleteBatch;
+using saving::idEntry;
+using saving::joined;
+using saving::listsId;
+using saving::requireAnswer;
 using saving::SaveFailure;
 using saving::ValidationRefusal;
 
@@ -41,10 +37,6 @@ namespace {
 
 // (GCC 12 cannot compile a braced list inside a coroutine: it makes its array a local.)
 std::vector<std::string> single(const std::string& text) { return std::vector<std::string>(1, text); }
-
-void addDistinct(std::vector<std::string>& out, const std::string& text) {
-  if (!text.empty() && std::find(out.begin(), out.end(), text) == out.end()) out.push_back(text);
-}
 
 // Distinct lines of the messages, each split at its line breaks.
 std::string distinctLines(const std::vector<std::string>& messages) {
@@ -63,15 +55,6 @@ std::string distinctLines(const std::vector<std::string>& messages) {
   return out;
 }
 
-std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
-  std::string out;
-  for (const auto& part : parts) {
-    if (!out.empty()) out += separator;
-    out += part;
-  }
-  return out;
-}
-
 Value errorEntry(std::string_view store, std::string_view id, std::string_view error) {
   return Value{{"store", store}, {"id", id}, {"error", error}};
 }
@@ -82,213 +65,8 @@ EntityStore& storeOf(StorePlan& plan, std::string_view name) {
   return *found;
 }
 
-// {Id: the record's id}, the entry of a line sent unchanged in its parent's collection and the
-// start of a changed record's: set as a member rather than built from a list, which makes every
-// name and value a temporary copy first (seven heap blocks for this one member, against four,
-// in both runtimes).
-Value idEntry(const Record& record) {
-  Value out = Value::object();
-  setMember(out, "Id", member(record, "Id"));
-  return out;
-}
-
 Value toastValue(std::string_view title, std::string_view message) {
   return Value{{"title", title}, {"message", message}};
-}
-
-// The answer of a request, read as `send` reads it; a failure of the request itself (or a
-// server error) sets the store's state and stops the save.
-Value requireAnswer(EntityStore& store, HttpMethod method, store::HttpAnswer answer) {
-  store::SendOutcome outcome = store::readSendAnswer(method, std::move(answer));
-  if (!outcome.ok) {
-    store.setSaveState(false, outcome.message);
-    throw SaveFailure{outcome.message, {}};
-  }
-  return std::move(outcome.value);
-}
-
-// ---- The three batches.
-
-struct CreateResult {
-  std::size_t successCount = 0;
-  std::vector<std::pair<std::string, std::string>> errors;  // id, error
-};
-
-Task<CreateResult> createBatch(StorePlan& plan, EntityStore& store, std::vector<std::string> ids) {
-  CreateResult result;
-  Value body = Value::array();
-  std::vector<std::string> sent;
-  for (const auto& id : ids) {
-    RecordPtr record = store.getById(id);
-    if (!record) {
-      plan.stores().engine().console().warn("[API] Item " + id + " not found in cache, skipping");
-      continue;
-    }
-    body.push_back(*record);
-    sent.push_back(id);
-  }
-  if (sent.empty()) co_return result;
-  store::QueryBuilder query = store.createQueryBuilder(HttpMethod::Post);
-  query.setBody(std::move(body));
-  store::HttpAnswer answer = co_await plan.send(*query.request());
-  Value value = requireAnswer(store, HttpMethod::Post, std::move(answer));
-
-  std::vector<Record> created;
-  if (Value* models = findMember(value, "CreatedModels"); models && models->is_array())
-    for (auto& model : *models)
-      if (model.is_object() && !isMissing(member(model, "Id"))) created.push_back(std::move(model));
-  result.successCount = store.applyCreated(std::move(created)).size();
-
-  // A refused record stays as the user left it, still created, so the input is not lost and
-  // a corrected save can send it again; the other windows already hold it as created.
-  const auto byId = store::collectErrorsById(member(value, "SkippedModels"));
-  for (const auto& id : sent) {
-    auto it = std::find_if(byId.begin(), byId.end(), [&](const auto& entry) { return entry.first == id; });
-    if (it == byId.end()) continue;
-    std::string error = it->second.empty() ? "Erreur inconnue" : joined(it->second, "\n");
-    result.errors.emplace_back(id, std::move(error));
-  }
-  store.setSaveState(store.data().isLoading,
-                     result.errors.empty() ? std::nullopt
-                                           : std::optional<std::string>(std::to_string(result.errors.size()) +
-                                                                        " item(s) non crees"));
-  co_return result;
-}
-
-struct DeleteResult {
-  std::vector<std::string> successIds, failedIds, reasons;
-};
-
-// The local records of the cascade-delete children of deleted parents, and theirs, dropped.
-void dropCascadeChildren(StorePlan& plan, std::string_view endpoint, const std::vector<std::string>& parentIds,
-                         std::vector<std::string>& visited) {
-  const RelationConfig* config = relations::relationConfig(endpoint);
-  if (!config || parentIds.empty()) return;
-  for (const ChildRelation& child : config->children) {
-    if (!child.flags.cascadeDelete) continue;
-    if (std::find(visited.begin(), visited.end(), child.store) != visited.end()) continue;
-    visited.push_back(child.store);
-    EntityStore* childStore = plan.stores().getStoreByName(child.store);
-    if (!childStore) continue;
-    std::vector<std::string> ids;
-    for (const auto& entry : childStore->data().itemsCache)
-      if (std::find(parentIds.begin(), parentIds.end(), keyText(member(*entry.record, child.fk))) != parentIds.end())
-        ids.push_back(entry.id);
-    childStore->dropPersisted(ids);
-    dropCascadeChildren(plan, child.store, ids, visited);
-  }
-}
-
-Task<DeleteResult> deleteBatch(StorePlan& plan, EntityStore& store, std::vector<std::string> ids) {
-  DeleteResult result;
-  if (ids.empty()) co_return result;
-  store::QueryBuilder query = store.createQueryBuilder(HttpMethod::Delete);
-  query.addIdsToDelete(ids);
-  query.setDeleteRelations(relations::deleteRelations(store.endpoint()));
-  store::HttpAnswer answer = co_await plan.send(*query.request());
-  Value value;
-  try {
-    value = requireAnswer(store, HttpMethod::Delete, std::move(answer));
-  } catch (const SaveFailure&) {
-    store.releaseCascadeMarks(ids);
-    throw;
-  }
-  const Value& success = member(value, "IsSuccess");
-  const bool overall = success.is_boolean() && success.get<bool>();
-  std::vector<std::pair<std::string, bool>> flags;
-  if (const Value& data = member(value, "Data"); data.is_array()) {
-    for (const auto& entry : data) {
-      const Value& flag = member(entry, "IsSuccess");
-      flags.emplace_back(keyText(member(entry, "Id")), flag.is_boolean() && flag.get<bool>());
-    }
-  } else if (const Value& map = member(value, "Result"); map.is_object()) {
-    for (auto it = map.begin(); it != map.end(); ++it)
-      flags.emplace_back(it.key(), it.value().is_boolean() && it.value().get<bool>());
-  }
-  for (const auto& id : ids) {
-    auto it = std::find_if(flags.begin(), flags.end(), [&](const auto& f) { return f.first == id; });
-    const bool ok = it == flags.end() ? overall : it->second;
-    (ok ? result.successIds : result.failedIds).push_back(id);
-  }
-  if (const Value& blocking = member(value, "BlockingItems"); blocking.is_array())
-    for (const auto& item : blocking)
-      if (const Value& reasons = member(item, "Reasons"); reasons.is_array())
-        for (const auto& reason : reasons)
-          if (reason.is_string()) addDistinct(result.reasons, reason.get<std::string>());
-
-  store.dropPersisted(result.successIds);
-  std::vector<std::string> visited{store.endpoint()};
-  dropCascadeChildren(plan, store.endpoint(), result.successIds, visited);
-  store.releaseCascadeMarks(result.failedIds);
-  store.setSaveState(store.data().isLoading,
-                     result.failedIds.empty() ? std::nullopt
-                                              : std::optional<std::string>(std::to_string(result.failedIds.size()) +
-                                                                           " item(s) non supprimes"));
-  co_return result;
-}
-
-struct ChangeResult {
-  std::vector<std::string> successIds, failedIds;
-  std::vector<std::pair<std::string, std::string>> errors;
-};
-
-bool listsId(const Value& models, std::string_view id) {
-  if (!models.is_array()) return false;
-  for (const auto& model : models)
-    if ((model.is_object() ? keyText(member(model, "Id")) : keyText(model)) == id) return true;
-  return false;
-}
-
-Task<ChangeResult> changeBatch(StorePlan& plan, EntityStore& store, std::vector<std::string> ids) {
-  ChangeResult result;
-  Value body = Value::array();
-  std::vector<std::string> sent, unchanged;
-  for (const auto& id : ids) {
-    RecordPtr record = store.getById(id);
-    RecordPtr original = store.data().originalItems.find(id);
-    if (!record || !original) continue;
-    auto changed = store::getAllModifiedProperties(*original, *record);
-    if (!changed || changed->empty()) {
-      unchanged.push_back(id);
-      continue;
-    }
-    Value entry = idEntry(*record);
-    for (auto& [field, value] : *changed) entry[field] = isUndefined(value) ? Value(nullptr) : std::move(value);
-    body.push_back(std::move(entry));
-    sent.push_back(id);
-  }
-  // Edited and set back by hand: nothing to send, and no longer changed.
-  store.markPersisted(unchanged);
-  if (sent.empty()) {
-    store.markPersisted(ids);
-    result.successIds = ids;
-    co_return result;
-  }
-  store::QueryBuilder query = store.createQueryBuilder(HttpMethod::Patch);
-  query.setBody(std::move(body));
-  store::HttpAnswer answer = co_await plan.send(*query.request());
-  Value value = requireAnswer(store, HttpMethod::Patch, std::move(answer));
-  const Value& synced = member(value, "SyncedModels");
-  const bool noneListed = !synced.is_array() || synced.empty();
-  const Value& success = member(value, "IsSuccess");
-  const bool overall = success.is_boolean() && success.get<bool>();
-  const auto byId = store::collectErrorsById(member(value, "SkippedModels"));
-  for (const auto& id : sent) {
-    if (listsId(synced, id) || (noneListed && overall)) {
-      result.successIds.push_back(id);
-      continue;
-    }
-    result.failedIds.push_back(id);
-    auto it = std::find_if(byId.begin(), byId.end(), [&](const auto& entry) { return entry.first == id; });
-    result.errors.emplace_back(id, it == byId.end() || it->second.empty() ? "Échec de la sauvegarde d'un élément."
-                                                                           : joined(it->second, "\n"));
-  }
-  store.markPersisted(result.successIds);
-  store.setSaveState(store.data().isLoading,
-                     result.failedIds.empty() ? std::nullopt
-                                              : std::optional<std::string>(std::to_string(result.failedIds.size()) +
-                                                                           " item(s) failed to save"));
-  co_return result;
 }
 
 // ---- saveScoped and the steps shared by the saves.
