@@ -411,17 +411,20 @@ TEST_F(SmallDemo, TheDemoUsersHaveTheirAgenciesTheirTechnicianAndTheRightsOfThei
 
   // Signed in, claire.martin may neither write what only administrators write (the agencies,
   // as the parameter page does) nor read their secrets; admin and superadmin may do both.
-  const Value agency = records(*catalog().byRoute("agency")).front();
+  const std::vector<Value> agencyRecords = records(*catalog().byRoute("agency"));
+  ASSERT_FALSE(agencyRecords.empty());
+  const Value agency = agencyRecords.front();
   auto asUser = [&](const std::string& userName) {
     HttpResponse login = server_->request("POST", "/auth/api/auth/login",
                                           toJsonText(Value{{"Email", userName}, {"Password", kPassword}}));
     EXPECT_EQ(login.status, 200) << userName << ": " << login.body;
+    const auto signedIn = parseJson(login.body);
     const std::vector<std::pair<std::string, std::string>> bearer = {
-        {"Authorization", "Bearer " + parseJson(login.body).value().value("token", std::string())}};
+        {"Authorization", "Bearer " + (signedIn ? signedIn->value("token", std::string()) : std::string())}};
     const Value secret{{"Operator", "AND"}, {"Conditions", Value::array({Value{{"Rule", Value{{"BatigestPassword", "%s"}}}}})}};
     const int read = server_->request("POST", "/api/agency/fetch", toJsonText(Value{{"Filters", secret}}), bearer).status;
     const int write = server_->request("PATCH", "/api/agency",
-                                       toJsonText(Value::array({Value{{"Id", agency["Id"]}, {"Phone", agency["Phone"]}}})), bearer)
+                                       toJsonText(Value::array({Value{{"Id", agency.at("Id")}, {"Code", agency.at("Code")}}})), bearer)
                           .status;
     return std::pair{write, read};
   };
