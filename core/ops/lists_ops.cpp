@@ -72,6 +72,12 @@ const OpRegistrar registrar{
        query.page = static_cast<int>(numberOf(member(q, "page")).value_or(1));
        query.disablePagination = strictEquals(member(q, "disablePagination"), Value(true));
        query.utcOffsetMinutes = s.utcOffsetMinutes;
+       query.related = [&s](std::string_view name, std::string_view id) -> const Value* {
+         const store::EntityStore* related = coreRuntime(s).stores().getStoreByName(std::string(name));
+         if (!related) return nullptr;
+         auto record = related->data().itemsCache.find(std::string(id));
+         return record ? record.get() : nullptr;
+       };
        const auto page = lists::queryCache(store.data(), query);
        return Json{{"ids", idsJson(page.ids)},
                    {"displayedItemIds", idsJson(page.displayedIds)},

@@ -335,6 +335,33 @@ std::vector<std::string> scopedDirtyIds(const store::StoreData& data, const Scop
   return out;
 }
 
+namespace {
+
+// The related records a dotted path goes through, put in a copy of the record under each
+// segment (nested objects already there are kept), so that the path reads as on a record
+// loaded with its relations.
+void joinPath(Value& root, const std::vector<std::string>& segments, const CacheQuery& query) {
+  Value* current = &root;
+  for (std::size_t i = 0; i + 1 < segments.size(); ++i) {
+    const std::string& segment = segments[i];
+    if (!current->is_object()) return;
+    if (auto nested = current->find(segment); nested != current->end() && nested->is_object()) {
+      current = &*nested;
+      continue;
+    }
+    std::string key = segment + "Id";
+    if (key[0] >= 'a' && key[0] <= 'z') key[0] = static_cast<char>(key[0] - 'a' + 'A');
+    auto fk = textOf(member(*current, key));
+    if (!fk || fk->empty()) return;
+    const Value* record = query.related(segment, *fk);
+    if (!record) return;
+    (*current)[segment] = *record;
+    current = &(*current)[segment];
+  }
+}
+
+}  // namespace
+
 CachePage queryCache(const store::StoreData& data, const CacheQuery& query) {
   CachePage page;
   if (filters::isModifiedRowsFilterActive(Value(query.filters))) {
@@ -349,10 +376,26 @@ CachePage queryCache(const store::StoreData& data, const CacheQuery& query) {
   std::vector<RowPredicate> tests;
   tests.reserve(query.filters.size());
   for (const auto& filter : query.filters) tests.push_back(clientFilterPredicate(filter, nullptr, query.utcOffsetMinutes));
+  std::vector<std::vector<std::string>> joins;
+  if (query.related)
+    for (const auto& filter : query.filters) {
+      const std::string_view field = textOr(member(member(filter, "spec"), "fieldName"), "");
+      if (field.find('.') == std::string_view::npos) continue;
+      auto& segments = joins.emplace_back();
+      for (auto segment : split(field, '.')) segments.emplace_back(segment);
+    }
   std::vector<store::RecordPtr> rows;
-  for (auto& record : scopedStoreItems(data, query.scope))
-    if (std::all_of(tests.begin(), tests.end(), [&record](const RowPredicate& test) { return test(*record); }))
+  for (auto& record : scopedStoreItems(data, query.scope)) {
+    const Value* subject = record.get();
+    Value joined;
+    if (!joins.empty()) {
+      joined = *record;
+      for (const auto& segments : joins) joinPath(joined, segments, query);
+      subject = &joined;
+    }
+    if (std::all_of(tests.begin(), tests.end(), [subject](const RowPredicate& test) { return test(*subject); }))
       rows.push_back(std::move(record));
+  }
   if (query.sort && !query.sort->field.empty()) {
     const int direction = query.sort->direction == "DESC" ? -1 : 1;
     // Sort keys made once per row, not once per comparison, all in one buffer, and kept apart

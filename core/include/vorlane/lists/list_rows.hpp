@@ -62,6 +62,10 @@ struct CacheQuery {
   int page = 1;
   bool disablePagination = false;
   int utcOffsetMinutes = 0;
+  // A related store's cached record by id, or null. The store's records hold their relations
+  // by foreign key only: a filter on a dotted path ("address.City") reads the record that
+  // `<Segment>Id` names in the store of that segment.
+  std::function<const Value*(std::string_view store, std::string_view id)> related;
 };
 
 struct CachePage {

@@ -8,21 +8,57 @@ import { getStoreByName } from '../../data/stores/storeRegistry';
 import { MODAL_LAYER_CLASS } from '../../kit/dialogs/MODAL_LAYER_CLASS';
 import { mountDetachedRoot } from '../../kit/dialogs/mountDetachedRoot';
 import { notify } from '../../kit/dialogs/notify';
+import { useListPage } from '../../modules/lists/hooks/useListPage';
+import type { ListCatalog } from '../../modules/lists/utils/ListCatalog';
+import type { ListFilterCatalog } from '../../modules/lists/utils/ListFilterCatalog';
 import { SelectedRowSidePanel } from '../../modules/sites/components/SelectedRowSidePanel';
 import { useSidePanelSelection } from '../../modules/sites/hooks/useSidePanelSelection';
 import type { TableColumn } from '../../modules/tables/columns/TableColumn';
 import { GenericTable } from '../../modules/tables/components/GenericTable';
 import type { TableExtraAction, TableSelectionChange } from '../../modules/tables/components/GenericTableProps';
+import { historyFilter as f } from '../../modules/tables/server/articleHistory/historyFilterSpecs';
 import { openSheet } from '../../modules/tabs/hooks/useTabNavigation';
 import { AddClientSiteModal } from './AddClientSiteModal';
 import { ClientSiteDrawerContent } from './ClientSiteDrawerContent';
+import { groupedColumn } from './groupedColumn';
 import { groupedModifiedTest } from './groupedModified';
+import { listTableProps } from './listTableProps';
 import {
   accessCellTemplate, coverageCellTemplate, referencesCellTemplate, roleClientCellTemplate, siteAddressCellTemplate,
   siteClientDatesCellTemplate,
 } from './siteCells';
 
 const idOf = (v: unknown) => (typeof v === 'string' && v !== '' ? v : null);
+
+/** The sites table's grouped columns, none editable in place (the side panel edits the site). */
+export const clientSitesCatalog: ListCatalog = {
+  entity: 'site',
+  columns: [
+    groupedColumn('_grouped.Adresse', 300, 'Name', [
+      'address', 'analytic', 'energySupplier', 'salesperson', 'technician', 'vat', 'address.geographicalArea', 'address.residence',
+    ]),
+    groupedColumn('_sc.RoleClient', 200),
+    groupedColumn('_sc.Coverage', 280),
+    groupedColumn('_sc.Dates', 160),
+    groupedColumn('_grouped.References', 250),
+    groupedColumn('_grouped.Acces', 200),
+  ],
+};
+
+/** A site by its name, its address's city or zip code, each suggesting the sites' values. */
+export const clientSitesFilterCatalog: ListFilterCatalog = {
+  specs: f.forEntity('site', [f.text('siteName', 'Name', 'site'), f.text('city', 'address.City', 'site'), f.text('zip', 'address.Zip', 'site')]),
+};
+
+const HEADERS: Record<string, string> = {
+  '_grouped.Adresse': 'sites.columns.address',
+  '_sc.RoleClient': 'sites.columns.roleClient',
+  '_sc.Coverage': 'sites.columns.coverage',
+  '_sc.Dates': 'sites.columns.dates',
+  '_grouped.References': 'sites.columns.references',
+  '_grouped.Acces': 'sites.columns.access',
+};
+const INITIAL_SORT = { field: 'Name', direction: 'ASC' } as const;
 
 /** Opens the add-site dialog of a client. */
 function openAddClientSiteModal(clientId: string) {
@@ -39,7 +75,6 @@ export function ClientSitesTab({ clientId }: { clientId: string }) {
   const sites = getStoreByName('site')!;
   const clients = getStoreByName('client')!;
   const links = useFilteredStore(getStoreByName('siteClient'), 'ClientId', clientId);
-  const siteCache = useStoreCache(sites);
   // An address of a site changed: its cells and markers are drawn again.
   useStoreCache(getStoreByName('address'));
   const panel = useSidePanelSelection({ defaultCollapsed: false });
@@ -53,33 +88,27 @@ export function ClientSitesTab({ clientId }: { clientId: string }) {
     return map;
   }, [links]);
 
-  const data = useMemo(() => {
-    const rows = siteCache.filter((s) => linkBySite.has(String(s.Id)));
-    rows.sort((a, b) => String(a.Name ?? '').localeCompare(String(b.Name ?? '')));
-    return new Map(rows.map((r) => [String(r.Id), r]));
-  }, [siteCache, linkBySite]);
+  const scopedIds = useMemo(() => [...linkBySite.keys()], [linkBySite]);
+  const source = useMemo(() => ({ type: 'cache' as const, scopedIds }), [scopedIds]);
+  const list = useListPage({
+    entityEndpoint: 'site',
+    source,
+    customCatalog: clientSitesCatalog,
+    customFilterCatalog: clientSitesFilterCatalog,
+    initialSort: INITIAL_SORT,
+  });
 
   const columns = useMemo<TableColumn[]>(() => {
-    const column = (key: string, header: string, width: number, render: TableColumn['render'], sortField?: string): TableColumn => ({
-      key,
-      header,
-      type: 'text',
-      editable: false,
-      align: 'left',
-      width: `${width}px`,
-      sortable: sortField !== undefined,
-      sortField,
-      render,
-    });
-    return [
-      column('_grouped.Adresse', t('sites.columns.address'), 300, siteAddressCellTemplate(), 'Name'),
-      column('_sc.RoleClient', t('sites.columns.roleClient'), 200, roleClientCellTemplate(linkBySite)),
-      column('_sc.Coverage', t('sites.columns.coverage'), 280, coverageCellTemplate(linkBySite, t)),
-      column('_sc.Dates', t('sites.columns.dates'), 160, siteClientDatesCellTemplate(linkBySite)),
-      column('_grouped.References', t('sites.columns.references'), 250, referencesCellTemplate()),
-      column('_grouped.Acces', t('sites.columns.access'), 200, accessCellTemplate()),
-    ];
-  }, [linkBySite, t]);
+    const templates: Record<string, TableColumn['render']> = {
+      '_grouped.Adresse': siteAddressCellTemplate(),
+      '_sc.RoleClient': roleClientCellTemplate(linkBySite),
+      '_sc.Coverage': coverageCellTemplate(linkBySite, t),
+      '_sc.Dates': siteClientDatesCellTemplate(linkBySite),
+      '_grouped.References': referencesCellTemplate(),
+      '_grouped.Acces': accessCellTemplate(),
+    };
+    return list.columns.map((c) => (HEADERS[c.key] ? { ...c, header: t(HEADERS[c.key]!), render: templates[c.key], editable: false } : c));
+  }, [list.columns, linkBySite, t]);
 
   // A new test for each drawing: the stored versions are read afresh.
   const modified = groupedModifiedTest('sites');
@@ -129,10 +158,8 @@ export function ClientSitesTab({ clientId }: { clientId: string }) {
     <div className="flex h-full min-h-0 gap-3" data-client-sites={clientId}>
       <div className="min-w-0 flex-1">
         <GenericTable
-          data={data}
+          {...listTableProps(list, false)}
           columns={columns}
-          keyExtractor={(r: EntityRecord) => String(r.Id)}
-          entityName="site"
           isCellModified={isCellModified}
           extraActions={extraActions}
           onRowDoubleClick={(r) => void openSheet('site', String(r.Id))}

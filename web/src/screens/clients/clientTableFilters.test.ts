@@ -1,12 +1,17 @@
 // The filters of the client sheet's tables against the filter catalogues compiled into the core:
-// the same keys, types, fields, stores and visibility, and suggestions on every text filter.
+// the same keys, types, fields, stores and visibility, and suggestions on every text filter; and
+// the sites' filters on their address, which the store holds apart from the site.
 import { describe, expect, it } from 'vitest';
 import { useNodeCore } from '../../../tests/support/useNodeCore';
+import { getStoreByName } from '../../data/stores/storeRegistry';
+import { filtersForCore } from '../../modules/lists/utils/filtersForCore';
+import { listRows } from '../../modules/lists/utils/listRows';
 import { tableConfigService } from '../../modules/tables/config/tableConfigService';
 import type { FilterSpec } from '../../modules/tables/filters/FilterSpec';
 import { CLIENT_HISTORY_FILTERS } from './clientHistoryTables';
+import { clientSitesFilterCatalog } from './ClientSitesTab';
 
-useNodeCore([]);
+useNodeCore(['site', 'address']);
 
 const shape = (s: FilterSpec) => ({
   key: s.key,
@@ -23,5 +28,33 @@ describe('the client history filters', () => {
     const catalogue = tableConfigService.loadFilterConfig('accountingEntry')!;
     expect(CLIENT_HISTORY_FILTERS.ecritures!.map(shape)).toEqual(catalogue.specs.map(shape));
     for (const spec of CLIENT_HISTORY_FILTERS.ecritures!.filter((s) => s.type === 'text')) expect(spec.getSuggestions, spec.key).toBeTypeOf('function');
+  });
+});
+
+describe('the client sites filters', () => {
+  const A = (n: number) => `00000000-0000-4000-8000-00000000a00${n}`;
+  const S = (n: number) => `00000000-0000-4000-8000-00000000b00${n}`;
+
+  it.each([
+    ['city', 'lyo', [1]],
+    ['zip', '750', [2]],
+    ['siteName', 'siège', [2]],
+    ['city', 'marseille', []],
+  ])('%s "%s" keeps the sites %o, reading the address the site names', (key, value, kept) => {
+    // The store holds a site's address by its AddressId only, not nested in the site.
+    getStoreByName('address')!.addItemsToCache([{ Id: A(1), City: 'Lyon', Zip: '69003' }, { Id: A(2), City: 'Paris', Zip: '75011' }]);
+    getStoreByName('site')!.addItemsToCache([{ Id: S(1), Name: 'Dépôt', AddressId: A(1) }, { Id: S(2), Name: 'Siège', AddressId: A(2) }, { Id: S(3), Name: 'Sans adresse' }]);
+    const spec = clientSitesFilterCatalog.specs.find((s) => s.key === key)!;
+    const page = listRows.queryCache('site', { scopedIds: [S(1), S(2), S(3)], filters: filtersForCore([{ id: 'f', spec, value }]) });
+    expect(page.ids).toEqual(kept.map(S));
+  });
+
+  it('are the name, the city and the zip code, each suggesting values', () => {
+    expect(clientSitesFilterCatalog.specs.map((s) => [s.key, s.type, s.fieldName])).toEqual([
+      ['siteName', 'text', 'Name'],
+      ['city', 'text', 'address.City'],
+      ['zip', 'text', 'address.Zip'],
+    ]);
+    for (const spec of clientSitesFilterCatalog.specs) expect(spec.getSuggestions, spec.key).toBeTypeOf('function');
   });
 });
