@@ -8,7 +8,6 @@ import { useStoreVersion } from '../../data/hooks/useStoreVersion';
 import { loadByIds } from '../../data/loading/loadByIds';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import type { BannerActionButton } from '../../kit/entitySheet/BannerActionButton';
-import { EntitySheet } from '../../kit/entitySheet/EntitySheet';
 import type { SheetBadge } from '../../kit/entitySheet/SheetBadge';
 import type { DrawerHandleProps } from '../../kit/entitySheet/SheetBottomDrawerConfig';
 import { useSheet } from '../../kit/entitySheet/useSheet';
@@ -16,7 +15,6 @@ import { DatePicker } from '../../kit/dates/DatePicker';
 import { Checkbox } from '../../kit/fields/Checkbox';
 import { TextInput } from '../../kit/fields/TextInput';
 import { AccessLevel } from '../../kit/form/AccessLevel';
-import { FormProvider } from '../../kit/form/FormProvider';
 import { translateAccessReason } from '../../kit/form/translateAccessReason';
 import { useActionAccess } from '../../kit/form/useActionAccess';
 import { useFormContext } from '../../kit/form/useFormContext';
@@ -28,13 +26,13 @@ import { DocumentReferencesSection } from '../../modules/clientPanels/components
 import { SiteClientInfoPanel } from '../../modules/clientPanels/components/SiteClientInfoPanel';
 import { DocumentLinesDrawer, type DocumentLinesKind, type LineInsertion } from '../../modules/lines/components/DocumentLinesDrawer';
 import { useQuotationTextsOfForm } from '../../modules/quotations/hooks/useQuotationOfForm';
-import { useLineFocusStore } from '../../modules/reports/state/useLineFocusStore';
 import { SiteAddressAccessSection } from '../../modules/sites/components/SiteAddressAccessSection';
 import type { TableExtraAction } from '../../modules/tables/components/GenericTableProps';
 import { formatMoney } from '../../utils/formatMoney';
 import { createSalesLine } from '../invoices/createSalesLine';
 import { documentSubtitle, invoiceTitle } from '../invoices/InvoiceSheet';
 import { SalesLineEditor, type SalesLineEditorKind } from '../invoices/InvoiceLineEditor';
+import { SalesDocumentSheet } from '../invoices/SalesDocumentSheet';
 import { invoiceDeliveryNotes } from './invoiceDeliveryNotes';
 
 const RELATIONS = ['deliveryNoteLine', 'reference', 'rateAmount'] as const;
@@ -252,7 +250,6 @@ export function DeliveryNoteSheet({ entityId }: { entityId: string }) {
   const sheet = useSheet({ endpoint: 'deliveryNote', id: entityId, relations: RELATIONS });
   const note = sheet.item;
   const hasId = textOf(note.Id) !== null;
-  const openTick = useLineFocusStore((s) => (s.request && s.request.entityType === 'deliveryNote' && s.request.entityId === entityId ? s.request.tick : undefined));
   const badges = useMemo<SheetBadge[]>(() => {
     const out: SheetBadge[] = [];
     if (textOf(note.InvoiceId)) out.push({ variant: 'success', text: t('banner.invoiced') });
@@ -279,34 +276,19 @@ export function DeliveryNoteSheet({ entityId }: { entityId: string }) {
   );
   const subtitle = documentSubtitle(note.Date, note.TotalAmountIncludingTax, i18n.language);
   return (
-    <EntitySheet
+    <SalesDocumentSheet
       endpoint="deliveryNote"
       entityId={entityId}
       entityType={t('banner.entityType')}
       title={invoiceTitle(textOf(note.DeliveryNoteNumber), textOf(note.Name), t('banner.newDeliveryNote'))}
-      subtitle={subtitle || undefined}
+      subtitle={subtitle}
       badges={badges}
-      customActions={actions}
-      save={sheet.save}
-      isSaving={sheet.isSaving}
-      isMarkedForDeletion={sheet.isMarkedForDeletion}
-      bottomDrawer={{
-        closedHeight: 60,
-        defaultHeight: 500,
-        openTick,
-        renderHandle: (handle) => <DeliveryNoteDrawerHandle note={note} handle={handle} />,
-        children: (
-          <FormProvider storeName="deliveryNote" itemId={entityId}>
-            <DeliveryNoteLinesDrawer noteId={entityId} />
-          </FormProvider>
-        ),
-      }}
+      actions={actions}
+      sheet={sheet}
+      renderHandle={(handle) => <DeliveryNoteDrawerHandle note={note} handle={handle} />}
+      lines={<DeliveryNoteLinesDrawer noteId={entityId} />}
     >
-      <FormProvider storeName="deliveryNote" itemId={entityId}>
-        <div className="p-4">
-          <DeliveryNoteGeneralSection />
-        </div>
-      </FormProvider>
-    </EntitySheet>
+      <DeliveryNoteGeneralSection />
+    </SalesDocumentSheet>
   );
 }

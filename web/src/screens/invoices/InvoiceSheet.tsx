@@ -3,13 +3,10 @@ import { useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import type { BannerActionButton } from '../../kit/entitySheet/BannerActionButton';
-import { EntitySheet } from '../../kit/entitySheet/EntitySheet';
 import type { SheetBadge } from '../../kit/entitySheet/SheetBadge';
 import { useSheet } from '../../kit/entitySheet/useSheet';
-import { FormProvider } from '../../kit/form/FormProvider';
 import { useFieldLabeler } from '../../kit/form/useFieldLabeler';
 import { handleUcaOutcome } from '../../kit/outcome/handleUcaOutcome';
-import { useLineFocusStore } from '../../modules/reports/state/useLineFocusStore';
 import { UserStampBadge } from '../../modules/users/components/UserStampBadge';
 import { formatMoney } from '../../utils/formatMoney';
 import { confirmCreditNoteCreation, createCreditNote, createPaymentReceiptFromInvoice } from './invoiceCommands';
@@ -17,6 +14,7 @@ import { InvoiceCreditNoteModal } from './InvoiceCreditNoteModal';
 import { InvoiceDrawerHandle } from './InvoiceDrawerHandle';
 import { InvoiceGeneralSection } from './InvoiceGeneralSection';
 import { InvoiceLinesDrawer } from './InvoiceLinesDrawer';
+import { SalesDocumentSheet } from './SalesDocumentSheet';
 
 const RELATIONS = ['invoiceLine', 'bonus', 'reference'] as const;
 const textOf = (v: unknown): string | null => (typeof v === 'string' && v !== '' ? v : null);
@@ -50,7 +48,6 @@ export function InvoiceSheet({ entityId }: { entityId: string }) {
   const sheet = useSheet({ endpoint: 'invoice', id: entityId, relations: RELATIONS });
   const invoice = sheet.item;
   const [creditNoteAsked, setCreditNoteAsked] = useState(false);
-  const openTick = useLineFocusStore((s) => (s.request && s.request.entityType === 'invoice' && s.request.entityId === entityId ? s.request.tick : undefined));
   const hasId = textOf(invoice.Id) !== null;
 
   const badges = useMemo<SheetBadge[]>(() => {
@@ -93,36 +90,20 @@ export function InvoiceSheet({ entityId }: { entityId: string }) {
 
   return (
     <>
-      <EntitySheet
+      <SalesDocumentSheet
         endpoint="invoice"
         entityId={entityId}
         entityType={t('banner.entityType')}
         title={invoiceTitle(textOf(invoice.InvoiceNumber), textOf(invoice.Name), t('banner.newInvoice'))}
-        subtitle={subtitle || undefined}
+        subtitle={subtitle}
         badges={badges}
-        customActions={actions}
-        save={sheet.save}
-        isSaving={sheet.isSaving}
-        isMarkedForDeletion={sheet.isMarkedForDeletion}
-        scrollable
-        bottomDrawer={{
-          closedHeight: 60,
-          defaultHeight: 500,
-          openTick,
-          renderHandle: (handle) => <InvoiceDrawerHandle invoice={invoice} handle={handle} />,
-          children: (
-            <FormProvider storeName="invoice" itemId={entityId}>
-              <InvoiceLinesDrawer invoiceId={entityId} />
-            </FormProvider>
-          ),
-        }}
+        actions={actions}
+        sheet={sheet}
+        renderHandle={(handle) => <InvoiceDrawerHandle invoice={invoice} handle={handle} />}
+        lines={<InvoiceLinesDrawer invoiceId={entityId} />}
       >
-        <FormProvider storeName="invoice" itemId={entityId}>
-          <div className="p-4">
-            <InvoiceGeneralSection />
-          </div>
-        </FormProvider>
-      </EntitySheet>
+        <InvoiceGeneralSection />
+      </SalesDocumentSheet>
       <InvoiceCreditNoteModal
         isOpen={creditNoteAsked}
         onClose={() => setCreditNoteAsked(false)}
