@@ -36,87 +36,33 @@ export function ComponentsSection({ articleId, isReadOnly, initialValues }: Arti
   );
 }
 
-export function OtherSuppliersSection({ articleId, isReadOnly, initialValues }: ArticleTableProps) {
-  const { t } = useTranslation('articleSheet');
-  return (
-    <ArticleSubTable
-      entity="supplierArticle"
-      scopeField="ArticleId"
-      articleId={articleId}
-      isReadOnly={isReadOnly}
-      initialValues={initialValues}
-      canCreate
-      canDelete
-      title={t('sections.otherSuppliers')}
-      icon={icon(Truck)}
-    />
-  );
+/**
+ * One of the article's tables, its rows scoped by `ArticleId`. Editable rows are made and
+ * removed here, over the fields given for a new row; the others come from elsewhere.
+ */
+function articleTable(entity: string, titleKey: string, Icon: typeof Car, editable: boolean) {
+  return function ArticleTable({ articleId, isReadOnly, initialValues }: ArticleTableProps) {
+    const { t } = useTranslation('articleSheet');
+    return (
+      <ArticleSubTable
+        entity={entity}
+        scopeField="ArticleId"
+        articleId={articleId}
+        isReadOnly={isReadOnly}
+        initialValues={editable ? initialValues : undefined}
+        canCreate={editable}
+        canDelete={editable}
+        title={t(titleKey)}
+        icon={icon(Icon)}
+      />
+    );
+  };
 }
 
-export function OtherTariffsSection({ articleId, isReadOnly, initialValues }: ArticleTableProps) {
-  const { t } = useTranslation('articleSheet');
-  return (
-    <ArticleSubTable
-      entity="articleTariff"
-      scopeField="ArticleId"
-      articleId={articleId}
-      isReadOnly={isReadOnly}
-      initialValues={initialValues}
-      canCreate
-      canDelete
-      title={t('sections.otherTariffs')}
-      icon={icon(Tags)}
-    />
-  );
-}
-
+export const OtherSuppliersSection = articleTable('supplierArticle', 'sections.otherSuppliers', Truck, true);
+export const OtherTariffsSection = articleTable('articleTariff', 'sections.otherTariffs', Tags, true);
 /** The article's stock in each depot: rows come from the stock, never made or removed here. */
-export function DepotStockTable({ articleId, isReadOnly }: ArticleTableProps) {
-  const { t } = useTranslation('articleSheet');
-  return (
-    <ArticleSubTable
-      entity="articleDepot"
-      scopeField="ArticleId"
-      articleId={articleId}
-      isReadOnly={isReadOnly}
-      canCreate={false}
-      canDelete={false}
-      title={t('tables.depots.title')}
-      icon={icon(Warehouse)}
-    />
-  );
-}
-
-export function VehicleStockTable({ articleId, isReadOnly }: ArticleTableProps) {
-  const { t } = useTranslation('articleSheet');
-  return (
-    <ArticleSubTable
-      entity="vehicleStock"
-      scopeField="ArticleId"
-      articleId={articleId}
-      isReadOnly={isReadOnly}
-      canCreate={false}
-      canDelete={false}
-      title={t('tables.vehicles.title')}
-      icon={icon(Car)}
-    />
-  );
-}
-
+export const DepotStockTable = articleTable('articleDepot', 'tables.depots.title', Warehouse, false);
+export const VehicleStockTable = articleTable('vehicleStock', 'tables.vehicles.title', Car, false);
 /** The brands and device types the article fits; a type is taken only when it is of the row's brand. */
-export function ArticleDevicesView({ articleId, isReadOnly, initialValues }: ArticleTableProps) {
-  const { t } = useTranslation('articleSheet');
-  return (
-    <ArticleSubTable
-      entity="devicePiece"
-      scopeField="ArticleId"
-      articleId={articleId}
-      isReadOnly={isReadOnly}
-      initialValues={initialValues}
-      canCreate
-      canDelete
-      title={t('sections.devicePieces')}
-      icon={icon(Wrench)}
-    />
-  );
-}
+export const ArticleDevicesView = articleTable('devicePiece', 'sections.devicePieces', Wrench, true);
