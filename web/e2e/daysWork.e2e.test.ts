@@ -123,9 +123,58 @@ describe("an office worker's day", () => {
       await fresh.close();
     }
   });
-  // Waits for the fix of the park's cascade: at 09:50 the device row made by the "Parc" tab's
-  // "Ajouter" (site chosen, row selected) was still not stored by the client's save.
-  it.todo('a device added from the client\'s "Parc" tab and a contract from its "Contrats" tab, saved by the client\'s save and read back from a fresh session');
+  it('a device added from the client\'s "Parc" tab and a contract from its "Contrats" tab, each saved by the client\'s save and read back from another session', async () => {
+    const sheet = day.sheet();
+    await sheet.locator('[data-sheet-tab-button="parc"]').click();
+    await sheet.locator('[data-action-id="add"] button').click();
+    const dialog = page.getByTestId('add-client-device');
+    await dialog.locator('[data-combobox]').click();
+    await page.getByRole('option').filter({ hasText: 'Dupré - Lyon' }).first().click();
+    await dialog.getByRole('button', { name: 'Créer', exact: true }).click();
+    await dialog.waitFor({ state: 'detached' });
+    const serial = sheet.locator('[data-field="SerialNumber"] input');
+    await serial.fill('SN-DAY-0131');
+    await serial.press('Tab');
+    await day.shoot('day-05a-park-device');
+    await day.save();
+    await day.shoot('day-05b-park-saved');
+    // As another session reads them from the server: the device, and its placement at the site.
+    const login = await fetch(`${servers.authRoot}api/auth/login`, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify({ Email: 'claire.martin', Password: password, RememberMachine: false }),
+    });
+    const token = ((await login.json()) as { token: string }).token;
+    const read = async (entity: string, field: string, value: string) => {
+      const answer = await fetch(`${servers.businessRoot}${entity}/fetch`, {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${token}` },
+        body: JSON.stringify({ Filters: { Operator: 'AND', Conditions: [{ Rule: { [field]: value } }] } }),
+      });
+      return ((await answer.json()) as { Data: Record<string, unknown>[] }).Data;
+    };
+    await expect.poll(async () => (await read('device', 'SerialNumber', 'SN-DAY-0131')).length).toBe(1);
+    const [device] = await read('device', 'SerialNumber', 'SN-DAY-0131');
+    const placements = await read('sitedevice', 'DeviceId', device!.Id as string);
+    expect(placements.map((p) => [p.SiteId, p.ExitDate])).toEqual([[device!.SiteId, null]]);
+    const [site] = await read('site', 'Id', device!.SiteId as string);
+    expect(site!.Name).toBe('Dupré - Lyon');
+    await day.shoot('day-05c-park-stored');
+
+    // A maintenance contract from the "Contrats" tab: its company chosen, saved by the client's save, numbered.
+    await sheet.locator('[data-sheet-tab-button="contrats"]').click();
+    await sheet.locator('[data-action-id="add"] button').click();
+    await day.choose('Société', 'Agence de Lyon', 'Lyon');
+    await day.shoot('day-06a-contract-new');
+    await day.save();
+    const [link] = await read('siteclient', 'SiteId', device!.SiteId as string);
+    await expect.poll(async () => (await read('contract', 'SiteClientId', link!.Id as string)).map((c) => String(c.ContractNumber ?? ''))).toEqual([
+      expect.stringMatching(/^CT\d+$/),
+    ]);
+    const [contract] = await read('contract', 'SiteClientId', link!.Id as string);
+    await sheet.getByText(String(contract!.ContractNumber)).first().waitFor();
+    await day.shoot('day-06b-contract-saved');
+  });
   it('an appointment created and dragged onto a technician\'s day', async () => {
     await day.newFromList('Rendez-vous');
     await day.choose('Client', 'Dubois Isabelle', 'Dubois');
