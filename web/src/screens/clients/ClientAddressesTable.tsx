@@ -4,20 +4,25 @@ import { useTranslation } from 'react-i18next';
 import i18next from 'i18next';
 import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
-import { useFilteredStore } from '../../data/hooks/useFilteredStore';
 import { useStoreCache } from '../../data/hooks/useStoreCache';
 import { useStoreItem } from '../../data/hooks/useStoreItem';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { useSheetReadOnly } from '../../kit/form/useSheetReadOnly';
 import { EntityLabel } from '../../kit/search/EntityLabel';
+import { useListPage } from '../../modules/lists/hooks/useListPage';
+import type { ListCatalog } from '../../modules/lists/utils/ListCatalog';
+import type { ListFilterCatalog } from '../../modules/lists/utils/ListFilterCatalog';
 import { SelectedRowSidePanel } from '../../modules/sites/components/SelectedRowSidePanel';
 import { useSidePanelSelection } from '../../modules/sites/hooks/useSidePanelSelection';
 import type { TableColumn } from '../../modules/tables/columns/TableColumn';
 import { GenericTable } from '../../modules/tables/components/GenericTable';
 import type { TableSelectionChange } from '../../modules/tables/components/GenericTableProps';
+import { historyFilter as f } from '../../modules/tables/server/articleHistory/historyFilterSpecs';
 import { ADDRESS_TYPE_CONFIG, CLIENT_ADDRESS_TYPE } from './clientAddressTypes';
 import { ClientAddressDrawerContent } from './ClientAddressDrawerContent';
+import { groupedColumn } from './groupedColumn';
 import { groupedModifiedTest } from './groupedModified';
+import { listTableProps } from './listTableProps';
 import { AccessCell } from './siteCells';
 
 const DASH = <span className="opacity-40">—</span>;
@@ -25,6 +30,50 @@ const text = (v: unknown) => (v === null || v === undefined ? '' : String(v).tri
 const idOf = (v: unknown) => (typeof v === 'string' && v !== '' ? v : null);
 const fieldLabel = (entity: string, field: string) => callCore<string>('getFieldLabel', entity, field, i18next.language);
 const entityLabel = (entity: string) => i18next.t(`entities:${entity}._label`, { defaultValue: entity });
+
+/** The addresses table's columns, none editable in place (the side panel edits the row). */
+export const clientAddressesCatalog: ListCatalog = {
+  entity: 'clientAddress',
+  columns: [
+    groupedColumn('AddressType', 140, 'AddressType', ['address', 'address.geographicalArea', 'address.residence']),
+    groupedColumn('_grouped.Identity', 220, 'Name'),
+    groupedColumn('_grouped.Contact', 240),
+    groupedColumn('_grouped.Adresse', 320, 'address.City'),
+    groupedColumn('_grouped.Acces', 200),
+    { ...groupedColumn('ContractHolder', 110, 'ContractHolder'), type: 'boolean', align: 'center' },
+  ],
+};
+
+/** An address by its type, name, e-mail, or its address's city or zip code; texts suggest the rows' values. */
+export const clientAddressesFilterCatalog: ListFilterCatalog = {
+  specs: f.forEntity('clientAddress', [
+    {
+      key: 'addressType',
+      type: 'multiselect',
+      fieldName: 'AddressType',
+      options: ADDRESS_TYPE_CONFIG.map((c) => ({ value: c.value, labelKey: `clientSheet:${c.key}` })),
+    },
+    f.text('name', 'Name', 'clientAddress'),
+    f.text('email', 'Email', 'clientAddress'),
+    f.text('city', 'address.City', 'clientAddress'),
+    f.text('zip', 'address.Zip', 'clientAddress'),
+  ]),
+};
+
+const HEADERS: Record<string, string> = {
+  AddressType: 'addresses.columns.type',
+  '_grouped.Identity': 'addresses.columns.identity',
+  '_grouped.Contact': 'addresses.columns.contact',
+  '_grouped.Adresse': 'addresses.columns.address',
+  '_grouped.Acces': 'addresses.columns.access',
+};
+const TEMPLATES: Record<string, TableColumn['render']> = {
+  AddressType: (v) => <TypeCell value={v} />,
+  '_grouped.Identity': (_v, r) => <IdentityCell row={r} />,
+  '_grouped.Contact': (_v, r) => <ContactCell row={r} />,
+  '_grouped.Adresse': (_v, r) => <ClientAddressCell addressId={idOf(r.AddressId)} />,
+  '_grouped.Acces': (_v, r) => <AccessCell addressId={idOf(r.AddressId)} />,
+};
 
 /** Saves a client address row, its address first when that one is new or changed. */
 export async function saveClientAddress(rowId: string): Promise<void> {
@@ -109,32 +158,33 @@ export const ClientAddressCell = memo(function ClientAddressCell({ addressId }: 
 export function ClientAddressesTable({ clientId }: { clientId: string }) {
   const { t } = useTranslation('clientSheet');
   const rows = getStoreByName('clientAddress')!;
-  const cached = useFilteredStore(rows, 'ClientId', clientId);
   useStoreCache(getStoreByName('address'));
   const readOnly = useSheetReadOnly();
   const panel = useSidePanelSelection({ defaultCollapsed: false });
-  const data = useMemo(() => new Map(cached.map((r) => [String(r.Id), r])), [cached]);
-  const columns = useMemo<TableColumn[]>(() => {
-    const column = (key: string, header: string, width: number, render?: TableColumn['render'], sortField?: string, type: TableColumn['type'] = 'text'): TableColumn => ({
-      key,
-      header,
-      type,
-      editable: false,
-      align: type === 'boolean' ? 'center' : 'left',
-      width: `${width}px`,
-      sortable: sortField !== undefined,
-      sortField,
-      render,
-    });
-    return [
-      column('AddressType', t('addresses.columns.type'), 140, (v) => <TypeCell value={v} />, 'AddressType'),
-      column('_grouped.Identity', t('addresses.columns.identity'), 220, (_v, r) => <IdentityCell row={r} />, 'Name'),
-      column('_grouped.Contact', t('addresses.columns.contact'), 240, (_v, r) => <ContactCell row={r} />),
-      column('_grouped.Adresse', t('addresses.columns.address'), 320, (_v, r) => <ClientAddressCell addressId={idOf(r.AddressId)} />, 'address.City'),
-      column('_grouped.Acces', t('addresses.columns.access'), 200, (_v, r) => <AccessCell addressId={idOf(r.AddressId)} />),
-      column('ContractHolder', fieldLabel('clientAddress', 'ContractHolder'), 110, undefined, 'ContractHolder', 'boolean'),
-    ];
-  }, [t]);
+  const source = useMemo(() => ({ type: 'cache' as const, matchesScope: { ClientId: clientId } }), [clientId]);
+  const list = useListPage({
+    entityEndpoint: 'clientAddress',
+    enableLocalEditing: true,
+    source,
+    customCatalog: clientAddressesCatalog,
+    customFilterCatalog: clientAddressesFilterCatalog,
+  });
+  const columns = useMemo<TableColumn[]>(
+    () =>
+      list.columns.map((c) =>
+        c.key === 'ContractHolder'
+          ? { ...c, header: fieldLabel('clientAddress', 'ContractHolder'), editable: false }
+          : HEADERS[c.key]
+            ? { ...c, header: t(HEADERS[c.key]!), render: TEMPLATES[c.key], editable: false }
+            : c,
+      ),
+    [list.columns, t],
+  );
+  const { handleCreateItem } = list;
+  const onCreateItem = useCallback(
+    () => handleCreateItem?.({ ClientId: clientId, AddressType: CLIENT_ADDRESS_TYPE.CONTACT, ContractHolder: false }) ?? null,
+    [handleCreateItem, clientId],
+  );
 
   const modified = groupedModifiedTest('addresses');
   const isCellModified = (rowId: string, columnKey: string) =>
@@ -147,16 +197,10 @@ export function ClientAddressesTable({ clientId }: { clientId: string }) {
     <div className="flex h-full min-h-0 gap-3" data-client-addresses={clientId}>
       <div className="min-w-0 flex-1">
         <GenericTable
-          data={data}
+          {...listTableProps(list, !readOnly)}
           columns={columns}
-          keyExtractor={(r: EntityRecord) => String(r.Id)}
-          entityName="clientAddress"
           isCellModified={isCellModified}
-          isCreatedItem={(key) => rows.isItemCreated(key)}
-          onCreateItem={readOnly ? undefined : () => rows.createItemLocally({ ClientId: clientId, AddressType: CLIENT_ADDRESS_TYPE.CONTACT, ContractHolder: false })}
-          onMarkForDeletion={readOnly ? undefined : (key) => rows.markForDeletion(key)}
-          onUnmarkForDeletion={readOnly ? undefined : (key) => rows.unmarkForDeletion(key)}
-          isMarkedForDeletion={(key) => rows.isItemDeleted(key)}
+          onCreateItem={readOnly ? undefined : onCreateItem}
           onSaveItem={saveClientAddress}
           onSelectionChange={onSelectionChange}
         />
