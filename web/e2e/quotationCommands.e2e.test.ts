@@ -4,11 +4,12 @@
 // from the request log, and the final-invoice and purchase dialogs with the bodies they post.
 // With VORLANE_SCREENS_DIR set, screenshots of the dialogs go there. Build the native
 // devserver first.
-import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import type { Locator, Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { openScreensWorkspace, type ScreensWindow, type ScreensWorkspace } from './support/screensWorkspace';
+import { describe, expect, it } from 'vitest';
+import { uid } from './support/salesPiecesCalls';
+import { type ScreensWindow, type ScreensWorkspace } from './support/screensWorkspace';
+import { modalDialog, withSheetWorkspace } from './support/sheetWorkspace';
 
 type Rec = Record<string, unknown>;
 type Pieces = { fetch(endpoint: string, pageSize: number): Promise<Rec[]>; load(endpoint: string, ids: string[]): Promise<unknown>; cache(endpoint: string, record: Rec): boolean; revert(endpoint: string, id: string): void };
@@ -19,24 +20,13 @@ let workspace: ScreensWorkspace;
 let page: Page;
 let model: Rec;
 
-beforeAll(async () => {
-  if (shots) mkdirSync(shots, { recursive: true });
-  workspace = await openScreensWorkspace({ harness: 'salesPieces' });
-  page = workspace.page;
+// Message boxes left open are closed (their last button), then the test fails on them.
+withSheetWorkspace({ harness: 'salesPieces' }, modalDialog, async (opened) => {
+  workspace = opened;
+  page = opened.page;
   model = (await page.evaluate(() => (globalThis as W).salesPieces.fetch('quotation', 5))).find((q) => q.SiteClientId)!;
-}, 180_000);
-afterAll(async () => {
-  await workspace?.close();
-});
-afterEach(async () => {
-  // Message boxes left open are closed (their last button), then the test fails on them.
-  const boxes = page.locator('[role="dialog"][aria-modal="true"]');
-  const left = await boxes.allTextContents();
-  for (let i = 0; i < left.length; i++) await boxes.last().getByRole('button').last().click();
-  expect(left).toEqual([]);
 });
 
-const uid = () => Math.random().toString(36).slice(2, 8);
 const spaces = (s: string | null) => (s ?? '').replace(/[\u00a0\u202f]/g, ' ');
 
 async function savedQuotation(values: Rec = {}): Promise<string> {

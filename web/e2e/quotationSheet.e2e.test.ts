@@ -3,11 +3,12 @@
 // quotation of the customer who freezes printed quotations, and new lines placed at the
 // selection. With VORLANE_SCREENS_DIR set, screenshots of the sheet go there. Build the native
 // devserver first.
-import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import type { Locator, Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { openScreensWorkspace, type ScreensWindow, type ScreensWorkspace } from './support/screensWorkspace';
+import { describe, expect, it } from 'vitest';
+import { salesPiecesCalls, uid } from './support/salesPiecesCalls';
+import { type ScreensWindow, type ScreensWorkspace } from './support/screensWorkspace';
+import { modalDialog, withSheetWorkspace } from './support/sheetWorkspace';
 import { columnHeader, tableColumnKeys } from './support/tableColumns';
 
 type Rec = Record<string, unknown>;
@@ -32,27 +33,13 @@ let workspace: ScreensWorkspace;
 let page: Page;
 let model: Rec;
 
-beforeAll(async () => {
-  if (shots) mkdirSync(shots, { recursive: true });
-  workspace = await openScreensWorkspace({ harness: 'salesPieces' });
-  page = workspace.page;
+withSheetWorkspace({ harness: 'salesPieces' }, modalDialog, async (opened) => {
+  workspace = opened;
+  page = opened.page;
   model = (await page.evaluate(() => (globalThis as W).salesPieces.fetch('quotation', 5))).find((q) => q.SiteClientId)!;
-}, 180_000);
-afterAll(async () => {
-  await workspace?.close();
-});
-afterEach(async () => {
-  const boxes = page.locator('[role="dialog"][aria-modal="true"]');
-  const left = await boxes.allTextContents();
-  for (let i = 0; i < left.length; i++) await boxes.last().getByRole('button').last().click();
-  expect(left).toEqual([]);
 });
 
-const uid = () => Math.random().toString(36).slice(2, 8);
-const update = (endpoint: string, id: string, values: Rec) =>
-  page.evaluate(([e, i, v]) => (globalThis as W).screens.update(e as string, i as string, v as Rec), [endpoint, id, values] as const);
-const setParameter = (key: string, value: unknown, type: string) =>
-  page.evaluate(([k, v, t]) => (globalThis as W).salesPieces.setParameter(k as string, v, t as string), [key, value, type] as const);
+const { update, setParameter } = salesPiecesCalls(() => page);
 
 /** A saved quotation of the demo client-at-site, loaded in the page. */
 async function savedQuotation(values: Rec = {}): Promise<string> {
