@@ -11,7 +11,7 @@ const KEYS = { Tab: Key.TAB, Enter: Key.ENTER, Escape: Key.ESCAPE, Backspace: Ke
 
 // Runs in the page: the elements a chain of steps designates.
 const RESOLVE = `
-const [steps] = arguments;
+const [allSteps] = arguments;
 // What a user reads of an element: its text without the parts hidden from reading (a
 // required field's "*" mark).
 const text = (e) => {
@@ -44,16 +44,19 @@ const accessibleName = (e) => {
   if (label) return label.trim();
   const by = e.getAttribute('aria-labelledby');
   if (by) return by.split(/\\s+/).map((id) => text(document.getElementById(id) ?? document.createElement('i'))).join(' ');
+  // A form control is named by its label (a box inside its <label>, or one pointing at it).
+  if (e.labels?.length && !text(e)) return [...e.labels].map(text).join(' ');
   return text(e) || (e.getAttribute('title') ?? '').trim() || (e.value ?? '');
 };
-let set = [document];
+const resolve = (steps, roots) => {
+let set = roots;
 for (const step of steps) {
   const next = [];
   for (const base of set) {
     if (step.css !== undefined) {
       let css = step.css, onlyVisible = false;
       if (css.endsWith(':visible')) { css = css.slice(0, -8); onlyVisible = true; }
-      css = css.replace(/:visible(?=[\\s>+~\\[]|$)/g, () => { onlyVisible = true; return ''; });
+      css = css.replace(/:visible(?=[\\s>+~\\[,]|$)/g, () => { onlyVisible = true; return ''; });
       for (const e of base.querySelectorAll(css)) if (!onlyVisible || visible(e)) next.push(e);
     } else if (step.role) {
       for (const e of base.querySelectorAll(ROLES[step.role] ?? '[role="' + step.role + '"]'))
@@ -70,6 +73,12 @@ for (const step of steps) {
       if (base !== document && matches(text(base), step.hasText)) next.push(base);
     } else if (step.parent) {
       if (base.parentElement) next.push(base.parentElement);
+    } else if (step.nextSibling) {
+      if (base.nextElementSibling) next.push(base.nextElementSibling);
+    } else if (step.has) {
+      if (base !== document && resolve(step.has, [base]).some((e) => e !== base)) next.push(base);
+    } else if (step.hasNot) {
+      if (base !== document && !resolve(step.hasNot, [base]).some((e) => e !== base)) next.push(base);
     } else if (step.visibleOnly) {
       // Shown to the user: in view and not covered at its centre (a drawer over a sheet's header).
       if (base === document || !visible(base)) continue;
@@ -81,7 +90,9 @@ for (const step of steps) {
   set = step.nth === undefined ? [...new Set(next)] : set;
   if (step.nth !== undefined) set = step.nth === -1 ? set.slice(-1) : set.slice(step.nth, step.nth + 1);
 }
-return set.filter((e) => e !== document);
+return set;
+};
+return resolve(allSteps, [document]).filter((e) => e !== document);
 `;
 
 const matcher = (value, exact = false) =>
@@ -97,7 +108,10 @@ export class Locator {
   }
   locator(selector, options = {}) {
     const steps = [];
+    const ancestor = /^xpath=ancestor::\*\[(\d+)\]$/.exec(selector);
     if (selector === 'xpath=..') steps.push({ parent: true });
+    else if (ancestor) for (let i = 0; i < Number(ancestor[1]); i++) steps.push({ parent: true });
+    else if (selector === 'xpath=following-sibling::*[1]') steps.push({ nextSibling: true });
     else if (selector === 'visible=true') steps.push({ visibleOnly: true });
     else steps.push({ css: selector });
     if (options.hasText !== undefined) steps.push({ hasText: matcher(options.hasText) });
@@ -115,8 +129,13 @@ export class Locator {
   getByText(text, options = {}) {
     return this.chain({ text: matcher(text, options.exact) });
   }
-  filter({ hasText }) {
-    return this.chain({ hasText: matcher(hasText) });
+  /** Kept when holding the text, an element `has` designates inside it, none `hasNot` does. */
+  filter({ hasText, has, hasNot }) {
+    const steps = [];
+    if (hasText !== undefined) steps.push({ hasText: matcher(hasText) });
+    if (has) steps.push({ has: has.steps });
+    if (hasNot) steps.push({ hasNot: hasNot.steps });
+    return this.chain(...steps);
   }
   first() {
     return this.chain({ nth: 0 });
@@ -158,8 +177,59 @@ export class Locator {
     const e = await this.element('attached');
     return this.page.session.executeScript('const e = arguments[0]; return !e.disabled && !e.readOnly;', e);
   }
+  // The elements are found and handed over in the one script: WebKitWebDriver hands a list of
+  // elements to a script as plain objects.
+  async evaluateAll(body, arg) {
+    return this.page.session.executeScript(`const els = (function () { ${RESOLVE} }).apply(null, [arguments[0]]); return (${body})(els, arguments[1]);`, this.steps, arg);
+  }
+  async elementHandle() {
+    return this.element('attached');
+  }
+  /** A double click where the element is, as the mouse gives it. */
+  async dblclick() {
+    const e = await this.element();
+    await this.page.session.executeScript(`arguments[0].scrollIntoView({ block: 'center', inline: 'center' });`, e);
+    await this.page.session.actions({ async: true }).doubleClick(e).perform();
+  }
   /** A click where the element is, retried while something else covers it (an animation ending). */
-  async click() {
+  async click({ modifiers = [] } = {}) {
+    if (modifiers.length > 0) {
+      // The keys held down around the mouse's click (a list's Ctrl+click adds to the selection).
+      // WebKitWebDriver's click leaves the held keys out of its mouse events (ctrlKey false, so
+      // the list selects that one row): the real click is caught before the page sees it, what it
+      // carried is logged, and the click is given to the element with its keys as the page's
+      // own events.
+      const keys = modifiers.map((m) => ({ Control: Key.CONTROL, Shift: Key.SHIFT, Meta: Key.META, Alt: Key.ALT })[m]);
+      const wanted = Object.fromEntries(modifiers.map((m) => [`${{ Control: 'ctrl', Shift: 'shift', Meta: 'meta', Alt: 'alt' }[m]}Key`, true]));
+      const e = await this.element();
+      await this.page.session.executeScript(`arguments[0].scrollIntoView({ block: 'center', inline: 'center' });
+        const held = window.__vorlaneHeld = { seen: null, types: ['pointerdown', 'mousedown', 'pointerup', 'mouseup', 'click'] };
+        held.block = (ev) => {
+          ev.stopImmediatePropagation();
+          ev.preventDefault();
+          if (ev.type === 'click') held.seen = { ctrlKey: ev.ctrlKey, shiftKey: ev.shiftKey, metaKey: ev.metaKey, altKey: ev.altKey };
+        };
+        for (const t of held.types) window.addEventListener(t, held.block, { capture: true });`, e);
+      let chain = this.page.session.actions({ async: true });
+      for (const k of keys) chain = chain.keyDown(k);
+      chain = chain.move({ origin: e }).click();
+      for (const k of keys) chain = chain.keyUp(k);
+      await chain.perform();
+      const seen = await this.page.session.executeScript(`const held = window.__vorlaneHeld;
+        for (const t of held.types) window.removeEventListener(t, held.block, { capture: true });
+        return held.seen;`);
+      if (!this.page.modifiersLogged) {
+        this.page.modifiersLogged = true;
+        console.log(`WebKitWebDriver's click with ${modifiers.join('+')} held came with ${JSON.stringify(seen)}`);
+      }
+      await this.page.session.executeScript(`const [el, keys] = arguments;
+        const r = el.getBoundingClientRect();
+        const at = { bubbles: true, cancelable: true, view: window, clientX: r.x + r.width / 2, clientY: r.y + r.height / 2, button: 0, ...keys };
+        el.dispatchEvent(new MouseEvent('mousedown', at));
+        el.dispatchEvent(new MouseEvent('mouseup', at));
+        el.dispatchEvent(new MouseEvent('click', { ...at, detail: 1 }));`, e, wanted);
+      return;
+    }
     await until(async () => {
       const e = await this.element();
       const box = await this.page.session.executeScript(
@@ -188,7 +258,13 @@ export class Locator {
   // refuses a field that a focus handler moves the focus around).
   async fill(value) {
     const e = await this.control();
-    await e.click();
+    try {
+      await e.click();
+    } catch (error) {
+      // Covered (a suggestion list left open by the field before): focused as Playwright's fill does.
+      if (error.name !== 'ElementClickInterceptedError') throw error;
+      await this.page.session.executeScript('arguments[0].focus();', e);
+    }
     const keys = this.page.session.actions({ async: true }).keyDown(Key.CONTROL).sendKeys('a').keyUp(Key.CONTROL);
     await keys.sendKeys(value === '' ? Key.BACK_SPACE : String(value)).perform();
   }
@@ -233,7 +309,15 @@ export class Page extends Locator {
     this.mouse = {
       move: async (x, y) => {
         if (pressed) moves.push([x, y]);
-        else this.mouse.at = [x, y];
+        else {
+          this.mouse.at = [x, y];
+          // The pointer goes there (away from a hovered menu, as a step asks).
+          await this.session.actions({ async: true }).move({ x: Math.round(x), y: Math.round(y), origin: Origin.VIEWPORT }).perform();
+        }
+      },
+      wheel: async (dx, dy) => {
+        const [x, y] = this.mouse.at ?? [0, 0];
+        await this.session.actions({ async: true }).scroll(Math.round(x), Math.round(y), Math.round(dx), Math.round(dy)).perform();
       },
       down: async () => {
         pressed = this.mouse.at ?? [0, 0];
@@ -255,6 +339,10 @@ export class Page extends Locator {
   }
   async waitForTimeout(ms) {
     await sleep(ms);
+  }
+  /** Waits until `body(arg)` holds in the page. */
+  async waitForFunction(body, arg) {
+    await until(() => this.evaluate(body, arg), `${body} to hold`, this.timeout);
   }
   async evaluate(body, arg) {
     return this.session.executeScript(typeof body === 'function' ? `return (${body})(arguments[0]);` : body, arg);
