@@ -139,7 +139,7 @@ describe('the desktop host', () => {
     });
 
     describe("an office worker's day", () => {
-      let page, day, shoot, session, quotation, dayHost, quotationNumber, quotationTotals, invoiceNumber;
+      let page, day, shoot, session, quotation, dayHost, clientReference, quotationNumber, quotationTotals, invoiceNumber;
       it('signs in to the board', async () => {
         ({ session, host: dayHost } = await hostOn('day'));
         ({ page, day, shoot } = drive(session));
@@ -150,7 +150,7 @@ describe('the desktop host', () => {
         });
       });
 
-      it('a client created with its site gets its reference, read back from the server and chosen again on a quotation', async () => {
+      it('a client created with its site gets its reference', async () => {
         await withShotOnFailure(shoot, 'day-client', async () => {
           await day.newFromList('Clients');
           await day.choose('Civilité', 'Mme');
@@ -168,20 +168,65 @@ describe('the desktop host', () => {
           await day.save();
           const reference = day.field('Référence').locator('input');
           await until(async () => /^C\d{5}$/.test(await reference.inputValue()), 'the client\'s reference', 15_000);
-          const given = await reference.inputValue();
+          clientReference = await reference.inputValue();
           await shoot('day-client-saved');
-          // Chosen, from the server's answer to the search, where a quotation chooses its client: its reference, site and address come back.
+        });
+      });
+
+      it('a device added from the client\'s "Parc" tab and a contract from its "Contrats" tab, each saved by the client\'s save and read back by another session', async () => {
+        assert.ok(clientReference, 'the client step saved nothing');
+        await withShotOnFailure(shoot, 'day-park', async () => {
+          const sheet = day.sheet();
+          await sheet.locator('[data-sheet-tab-button="parc"]').click();
+          await sheet.locator('[data-action-id="add"] button').click();
+          const dialog = page.getByTestId('add-client-device');
+          await dialog.locator('[data-combobox]').click();
+          await page.getByRole('option').filter({ hasText: 'Dupré - Lyon' }).first().click();
+          await dialog.getByRole('button', { name: 'Créer', exact: true }).click();
+          await dialog.waitFor({ state: 'detached' });
+          const serial = sheet.locator('[data-field="SerialNumber"] input');
+          await serial.fill('SN-DAY-0131');
+          await serial.press('Tab');
+          await shoot('day-park-device');
+          await day.save();
+          const api = await apiSession(server, 'claire.martin', password);
+          const read = async (entity, field, value) =>
+            (await api('POST', `${entity}/fetch`, { Filters: { Operator: 'AND', Conditions: [{ Rule: { [field]: value } }] } })).Data;
+          await until(async () => (await read('device', 'SerialNumber', 'SN-DAY-0131')).length === 1, 'the device on the server', 15_000);
+          const [device] = await read('device', 'SerialNumber', 'SN-DAY-0131');
+          const placements = await read('sitedevice', 'DeviceId', device.Id);
+          assert.deepEqual(placements.map((p) => [p.SiteId, p.ExitDate]), [[device.SiteId, null]]);
+          const [site] = await read('site', 'Id', device.SiteId);
+          assert.equal(site.Name, 'Dupré - Lyon');
+          await shoot('day-park-saved');
+          // A maintenance contract: its company chosen, saved by the client's save, numbered.
+          await sheet.locator('[data-sheet-tab-button="contrats"]').click();
+          await sheet.locator('[data-action-id="add"] button').click();
+          await day.choose('Société', 'Agence de Lyon', 'Lyon');
+          await day.save();
+          const [link] = await read('siteclient', 'SiteId', device.SiteId);
+          const numbers = await until(async () => {
+            const found = (await read('contract', 'SiteClientId', link.Id)).map((c) => String(c.ContractNumber ?? ''));
+            return found.length === 1 && /^CT\d+$/.test(found[0]) ? found : null;
+          }, 'the numbered contract on the server', 15_000);
+          await sheet.getByText(numbers[0]).first().waitFor();
+          await shoot('day-contract-saved');
+        });
+      });
+
+      it('the new client chosen on a quotation brings its reference, site and address from the server', async () => {
+        assert.ok(clientReference, 'the client step saved nothing');
+        await withShotOnFailure(shoot, 'day-client-chosen', async () => {
           await day.newFromList('Devis');
           await day.choose('Client', 'Dupré Hélène', 'Dupré');
           const panel = day.sheet();
-          await panel.getByText(given).first().waitFor();
+          await panel.getByText(clientReference).first().waitFor();
           await until(async () => (await panel.innerText()).replace(/\s+/g, ' ').includes('12 rue des Lilas'), 'the client\'s address');
           assert.ok((await panel.innerText()).replace(/\s+/g, ' ').includes('69003 Lyon'));
           await until(async () => (await day.field('Site').innerText()).includes('Dupré - Lyon'), 'the client\'s site');
           await shoot('day-client-on-a-quotation');
         });
       });
-      it.todo('a device added from the client\'s "Parc" tab and a contract from its "Contrats" tab (as the page\'s day: not written there yet)');
 
       let appointmentNumber;
       it('an appointment created and saved gets its number', async () => {
@@ -407,9 +452,7 @@ describe('the desktop host', () => {
         });
       });
 
-      // Skipped: the list's Ctrl+click (WebDriver's key held down around the click) selects the
-      // one row only in WebKitGTK, so the report gets a single invoice.
-      it.skip('the VAT report over the month\'s invoices lists the invoice: with it, its rate\'s row grows by its amounts', async () => {
+      it('the VAT report over the month\'s invoices lists the invoice: with it, its rate\'s row grows by its amounts', async () => {
         assert.ok(invoiceNumber, 'the invoice step made nothing');
         await withShotOnFailure(shoot, 'day-vat', async () => {
           await day.openModule('Factures');

@@ -67,7 +67,8 @@ for (const step of steps) {
       next.push(...base.querySelectorAll('[data-testid="' + step.testId + '"]'));
     } else if (step.text) {
       // The innermost elements whose own text matches, as getByText finds them.
-      for (const e of base.querySelectorAll('body *'))
+      // The scope's own element counts too, as in Playwright (a subtitle holding the text itself).
+      for (const e of base === document ? base.querySelectorAll('body *') : [base, ...base.querySelectorAll('*')])
         if (matches(text(e), step.text) && ![...e.children].some((c) => matches(text(c), step.text))) next.push(e);
     } else if (step.hasText) {
       if (base !== document && matches(text(base), step.hasText)) next.push(base);
