@@ -3,7 +3,6 @@
 // selection, and reports every change through the callbacks it is given: it holds no
 // records of its own.
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
-import type { MouseEvent } from 'react';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { columnWidthPixels } from '../columns/columnWidthPixels';
 import type { TableColumn } from '../columns/TableColumn';
@@ -53,44 +52,20 @@ import { useCurrentTabId } from '../../../kit/sheet/useCurrentTabId';
 import type { Virtualizer } from '@tanstack/react-virtual';
 import { GenericTableBody } from './GenericTableBody';
 import { GenericTableWindow, type TableWindowInputs } from './GenericTableWindow';
-import type { TableBodyHandlers } from './GenericTableBodyProps';
 import type { GenericTableProps } from './GenericTableProps';
 import { renderDefaultCellContent } from './renderDefaultCellContent';
+import { useCellKeyMoves } from './useCellKeyMoves';
+import { useCellPointerHandlers } from './useCellPointerHandlers';
 import './GenericTable.css';
 
 const NO_KEYS: ReadonlySet<string> = new Set();
 /** Where the page cannot say it is idle: when the margins of the first rows are drawn. */
 const MARGINS_FALLBACK_MS = 50;
-/** What is not a place to start a drag from: controls, links, the header and its handles. */
-const NOT_A_DRAG_START = 'button, input, select, textarea, a, th, thead, [data-resize-handle], [data-dnd-handle]';
-
-interface CellTarget {
-  rowIndex: number;
-  columnIndex: number;
-}
-
-function cellTargetOf(target: EventTarget | null): CellTarget | null {
-  if (!(target instanceof Element)) return null;
-  const cell = target.closest('td[data-row-index][data-column-index]');
-  if (!cell) return null;
-  return { rowIndex: Number(cell.getAttribute('data-row-index')), columnIndex: Number(cell.getAttribute('data-column-index')) };
-}
-
 function reserveFor(banner: boolean, statusBar: boolean): string {
   if (banner && statusBar) return '100px';
   if (banner) return '60px';
   if (statusBar) return '40px';
   return '0px';
-}
-
-/** Swallows the next click on the element (after a drag), and forgets it on the next frame. */
-function swallowNextClick(element: HTMLElement): void {
-  const swallow = (event: Event) => {
-    event.stopPropagation();
-    event.preventDefault();
-  };
-  element.addEventListener('click', swallow, { capture: true, once: true });
-  requestAnimationFrame(() => element.removeEventListener('click', swallow, { capture: true }));
 }
 
 export function GenericTable(props: GenericTableProps) {
@@ -313,170 +288,21 @@ export function GenericTable(props: GenericTableProps) {
   );
 
   // ---- Delegated mouse handling.
-  const dragStart = useRef<CellTarget | null>(null);
-  const dragging = useRef(false);
-  const handlers = useMemo<TableBodyHandlers>(() => {
-    const rowAt = (target: CellTarget | null) => (target ? rowsRef.current[target.rowIndex] : undefined);
-    return {
-      onClick(event: MouseEvent<HTMLElement>) {
-        const target = cellTargetOf(event.target);
-        const row = rowAt(target);
-        if (!target || !row || isCrossedOutRef.current(row.key)) return;
-        const modifiers = { shift: event.shiftKey, toggle: event.ctrlKey || event.metaKey };
-        if (selectionRef.current.mode === 'rows') {
-          if (modifiers.shift && selectionRef.current.rowAnchor !== null) window.getSelection()?.removeAllRanges();
-          setSelection((s) => selectionActions.clickRow(s, rowsRef.current, target.rowIndex, modifiers));
-          return;
-        }
-        const column = columnsRef.current[target.columnIndex];
-        if (!column) return;
-        if (editRef.current.isOpen) editRef.current.apply();
-        if (modifiers.shift) window.getSelection()?.removeAllRanges();
-        setSelection((s) => selectionActions.clickCell(s, rowsRef.current, target.rowIndex, column.key, modifiers));
-      },
-      onDoubleClick(event: MouseEvent<HTMLElement>) {
-        const target = cellTargetOf(event.target);
-        const row = rowAt(target);
-        if (!target || !row) return;
-        if (selectionRef.current.mode === 'rows') propsRef.current.onRowDoubleClick?.(row.record);
-        else {
-          const column = columnsRef.current[target.columnIndex];
-          if (column) propsRef.current.onCellDoubleClick?.(row.record, column.key);
-        }
-      },
-      onAuxClick(event: MouseEvent<HTMLElement>) {
-        if (event.button !== 1) return;
-        const row = rowAt(cellTargetOf(event.target));
-        if (!row) return;
-        event.preventDefault();
-        if (selectionRef.current.mode === 'rows') propsRef.current.onRowMiddleClick?.(row.record);
-      },
-      onMouseDown(event: MouseEvent<HTMLElement>) {
-        if (event.button === 1) {
-          // No auto-scroll: the middle button opens the row elsewhere.
-          event.preventDefault();
-          return;
-        }
-        if (event.button !== 0 || selectionRef.current.mode !== 'cells') return;
-        if (event.target instanceof Element && event.target.closest(NOT_A_DRAG_START)) return;
-        dragStart.current = cellTargetOf(event.target);
-        dragging.current = false;
-      },
-      onMouseOver(event: MouseEvent<HTMLElement>) {
-        const start = dragStart.current;
-        if (!start || selectionRef.current.mode !== 'cells') return;
-        const target = cellTargetOf(event.target);
-        if (!target) return;
-        if (!dragging.current) {
-          if (target.rowIndex === start.rowIndex && target.columnIndex === start.columnIndex) return;
-          dragging.current = true;
-          gridRef.current?.classList.add('select-none-all');
-          window.getSelection()?.removeAllRanges();
-        }
-        const columnKeys = columnsRef.current.map((c) => c.key);
-        const next = selectionActions.dragRectangle(selectionRef.current, rowsRef.current, columnKeys, start, target, isCrossedOutRef.current);
-        if (start.columnIndex !== target.columnIndex && editRef.current.isOpen) editRef.current.cancel();
-        setSelection(next);
-      },
-    };
-  }, [setSelection]);
-
-  // The end of a cell drag: wherever the button is released.
-  useEffect(() => {
-    const onUp = () => {
-      if (!dragStart.current) return;
-      const dragged = dragging.current;
-      dragStart.current = null;
-      dragging.current = false;
-      const grid = gridRef.current;
-      if (!grid) return;
-      grid.classList.remove('select-none-all');
-      if (dragged) swallowNextClick(grid);
-    };
-    document.addEventListener('mouseup', onUp);
-    return () => document.removeEventListener('mouseup', onUp);
-  }, []);
+  const handlers = useCellPointerHandlers({ rowsRef, columnsRef, propsRef, selectionRef, setSelection, editRef, isCrossedOutRef, gridRef });
 
   // ---- Keys.
   const widthsRef = useRef<readonly number[]>([]);
-  const scrollToCell = useCallback(
-    (rowIndex: number, columnIndex: number) => {
-      virtualizerRef.current?.scrollToIndex(rowIndex, { align: 'auto' });
-      const grid = gridRef.current;
-      // A column outside the drawn ones has no cell yet: bring it into view from the widths
-      // first, the cell is drawn as the grid scrolls.
-      if (grid && !grid.querySelector(`td[data-column-index="${columnIndex}"]`)) {
-        const widths = widthsRef.current;
-        let left = leadingPixels;
-        for (let i = 0; i < columnIndex && i < widths.length; i++) left += widths[i]!;
-        const right = left + (widths[columnIndex] ?? 0);
-        if (left < grid.scrollLeft) grid.scrollLeft = left;
-        else if (right > grid.scrollLeft + grid.clientWidth) grid.scrollLeft = right - grid.clientWidth;
-      }
-      requestAnimationFrame(() => {
-        gridRef.current
-          ?.querySelector(`td[data-row-index="${rowIndex}"][data-column-index="${columnIndex}"]`)
-          ?.scrollIntoView({ block: 'nearest', inline: 'nearest' });
-      });
-    },
-    [leadingPixels],
-  );
-
-  /** Commits and moves the anchor cell one row down or up (or, with several cells, fills them). */
-  const commitAndMoveRow = useCallback(
-    (step: 1 | -1) => {
-      const edit = editRef.current;
-      const current = selectionRef.current;
-      if (current.selectedCells.size > 1) {
-        edit.fill();
-        setSelection((s) => selectionActions.clear(s));
-        return;
-      }
-      const anchor = current.cellAnchor;
-      if (!anchor) return;
-      const target = anchor.rowIndex + step;
-      edit.apply();
-      if (target < 0 || target >= rowsRef.current.length) {
-        setSelection((s) => selectionActions.selectCell(s, rowsRef.current, anchor.rowIndex, anchor.columnKey));
-        return;
-      }
-      setSelection((s) => selectionActions.selectCell(s, rowsRef.current, target, anchor.columnKey));
-      scrollToCell(target, columnsRef.current.findIndex((c) => c.key === anchor.columnKey));
-    },
-    [setSelection, scrollToCell],
-  );
-
-  /** Commits and moves to the next column whose `editable` allows the anchor's row. */
-  const commitAndMoveColumn = useCallback(
-    (step: 1 | -1) => {
-      const edit = editRef.current;
-      const current = selectionRef.current;
-      if (current.selectedCells.size > 1) {
-        edit.fill();
-        setSelection((s) => selectionActions.clear(s));
-        return;
-      }
-      const anchor = current.cellAnchor;
-      const row = anchor ? rowsRef.current[anchor.rowIndex] : undefined;
-      if (!anchor || !row) return;
-      const cols = columnsRef.current;
-      let index = cols.findIndex((c) => c.key === anchor.columnKey) + step;
-      for (; index >= 0 && index < cols.length; index += step) {
-        const editable = cols[index]!.editable;
-        if (editable === false) continue;
-        if (typeof editable === 'function' && !editable(row.record)) continue;
-        break;
-      }
-      edit.apply();
-      if (index < 0 || index >= cols.length) {
-        setSelection((s) => selectionActions.selectCell(s, rowsRef.current, anchor.rowIndex, anchor.columnKey));
-        return;
-      }
-      setSelection((s) => selectionActions.selectCell(s, rowsRef.current, anchor.rowIndex, cols[index]!.key));
-      scrollToCell(anchor.rowIndex, index);
-    },
-    [setSelection, scrollToCell],
-  );
+  const { commitAndMoveRow, commitAndMoveColumn } = useCellKeyMoves({
+    rowsRef,
+    columnsRef,
+    selectionRef,
+    setSelection,
+    editRef,
+    gridRef,
+    virtualizerRef,
+    widthsRef,
+    leadingPixels,
+  });
 
   const copySelection = useCallback(() => {
     const text = selectionCopyText(selectionRef.current, rowsRef.current, columnsRef.current);
