@@ -367,7 +367,7 @@ describe('the desktop host', () => {
         });
       });
 
-      it('a partial receipt dispatched to that invoice leaves the right remaining amount and moves the client\'s balance', async () => {
+      it('a partial receipt dispatched to that invoice leaves the right remaining amount and moves the client\'s balance; a second one for the rest leaves 0', async () => {
         assert.ok(invoiceNumber, 'the invoice step made nothing');
         await withShotOnFailure(shoot, 'day-receipt', async () => {
           await day.openInvoiceOf(quotationNumber);
@@ -396,6 +396,22 @@ describe('the desktop host', () => {
           assert.equal(after.due, cents(before.due - 1000));
           assert.equal(await balance(), cents(balanceBefore + 1000));
           await shoot('day-invoice-paid-in-part');
+
+          // A second receipt for what is left, dispatched whole onto the invoice: nothing remains due.
+          await page.getByRole('button', { name: 'Créer un encaissement' }).first().click();
+          await day.field('Montant').waitFor();
+          await day.type('Montant', String(after.due).replace('.', ','));
+          await day.choose('TVA', '20');
+          await day.choose('Type', 'Chèque');
+          await page.locator('button[title="Répartition"]:visible, button[aria-label="Répartition"]:visible').first().click();
+          await shoot('day-receipt-rest-dispatched');
+          await day.save();
+          await page.waitForTimeout(1500);
+          assert.equal(await page.getByText('Sauvegarde impossible').count(), 0);
+          await day.openInvoiceOf(quotationNumber);
+          await until(async () => (await day.invoiceTotals()).due === 0, 'nothing left due on the invoice', 15_000);
+          assert.equal(await balance(), cents(balanceBefore + 1000 + after.due));
+          await shoot('day-invoice-paid');
         });
       });
 

@@ -34,9 +34,30 @@ fi
 command -v dbus-run-session >/dev/null && wrap+=(dbus-run-session --)
 export LIBGL_ALWAYS_SOFTWARE=1
 
-started=$(date +%s)
-"${wrap[@]}" node --test --test-reporter=spec --test-concurrency=1 "$here/desktop.e2e.test.mjs" 2>&1 | grep -v -e 'libEGL warning' -e 'MESA'
-rc=${PIPESTATUS[0]}
-echo "desktop suite: $(($(date +%s) - started)) s of wall time"
+run_suite() {
+  local started rc
+  started=$(date +%s)
+  "${wrap[@]}" node --test --test-reporter=spec --test-concurrency=1 "$here/desktop.e2e.test.mjs" 2>&1 | grep -v -e 'libEGL warning' -e 'MESA'
+  rc=${PIPESTATUS[0]}
+  echo "desktop suite: $(($(date +%s) - started)) s of wall time"
+  return "$rc"
+}
+run_suite
+rc=$?
+# The real host under a virtual display is driven through WebDriver's pointer and keyboard
+# actions, and a step of the day has been seen to miss once in a few runs on a loaded
+# machine (a cell of the quotation's line table not found) and pass the next time. The suite
+# runs once more then, its first run's screenshots and logs kept beside, and says so: a step
+# that fails twice fails the suite.
+if ((rc != 0)); then
+  rm -rf "$out.first-run"
+  mv "$out" "$out.first-run"
+  mkdir -p "$out"
+  cp "$out.first-run/cups.txt" "$out/" 2>/dev/null
+  echo "desktop suite: the first run failed (its screenshots and logs: $out.first-run); running it again"
+  run_suite
+  rc=$?
+  ((rc == 0)) && echo "desktop suite: passed on its second run; the first run's failure is kept in $out.first-run"
+fi
 ((rc == 0)) || echo "screenshots and logs of the failed run: $out"
 exit "$rc"
