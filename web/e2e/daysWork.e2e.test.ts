@@ -9,13 +9,13 @@ import { randomBytes } from 'node:crypto';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { DAY_START, cents, daysWork, euros } from './support/daysWork.mjs';
-import { keptReusedPage, type ReusedPage } from './support/reusedPage';
+import { keptReusedPage } from './support/reusedPage';
 import { startWorkspaceServers, type WorkspaceServers } from './support/workspaceServers';
 
 const shotsDir = process.env.VORLANE_SCREENS_DIR;
 const password = randomBytes(12).toString('hex');
 let servers: WorkspaceServers;
-let pages: ReusedPage;
+let pages: Awaited<ReturnType<typeof keptReusedPage>>;
 let page: Page;
 let day: ReturnType<typeof daysWork>;
 let invoiceNumber = '';
@@ -47,7 +47,8 @@ beforeAll(async () => {
   await day.shoot('day-01-board');
 }, 240_000);
 afterAll(async () => {
-  await pages?.close();
+  // The page ran on the demo's day (its clock installed): it is not handed to the next file.
+  await pages?.discard();
   await servers?.close();
 });
 

@@ -188,7 +188,14 @@ async function workerBrowser(): Promise<Browser> {
  * released, with the context's default timeout put back, for the next file; a page that
  * cannot be released is closed instead.
  */
-export async function keptReusedPage(options: BrowserContextOptions): Promise<ReusedPage> {
+export async function keptReusedPage(options: BrowserContextOptions): Promise<ReusedPage & {
+  /**
+   * Closes the page and its context instead of giving them back, for a file that set on them
+   * what `release` cannot undo: the browser clock Playwright installs stays for the context's
+   * life, and the next file's page would run on that file's day.
+   */
+  discard(): Promise<void>;
+}> {
   const { viewport, ...made } = options;
   const key = JSON.stringify(made);
   const browser = await workerBrowser();
@@ -211,6 +218,11 @@ export async function keptReusedPage(options: BrowserContextOptions): Promise<Re
       }
       if (browser.isConnected() && kept.idle.get(key) === pages) pages.push(taken);
       else await taken.close().catch(() => undefined);
+    },
+    async discard() {
+      if (given) return;
+      given = true;
+      await taken.close().catch(() => undefined);
     },
   };
 }
