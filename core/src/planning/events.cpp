@@ -19,6 +19,10 @@ namespace vorlane::planning {
 namespace {
 
 constexpr std::string_view NO_TYPE_COLOR = "#6b7280";
+// The hour an appointment dated without one (as a call makes it) is drawn at: the hour its own
+// date field shows for it. At midnight it would lie before the planning's hours, counted but
+// out of sight and out of reach of a drag.
+constexpr long long DATE_WITHOUT_HOUR_MINUTES = 8 * 60;
 
 std::string textId(const Value& v) {
   if (auto text = textOf(v)) return std::string(*text);
@@ -341,7 +345,7 @@ void appendAppointmentEvents(const EventsContext& ctx, const Record& record, con
   if (days.empty())
     if (auto day = dates::isoDatePart(start.size() == 10 ? start + "T00:00" : start)) days.push_back(*day);
   if (days.empty()) return;
-  const long long startMinutes = dates::minutesOfDay(start);
+  const long long startMinutes = start.size() == 10 ? DATE_WITHOUT_HOUR_MINUTES : dates::minutesOfDay(start);
   const double duration = dates::appointmentDurationMinutes(record);
   const long long endMinutes = duration > 0 && startMinutes + duration < dates::MINUTES_PER_DAY
                                    ? startMinutes + static_cast<long long>(duration)

@@ -99,6 +99,20 @@ TEST_F(PlanningFixture, EventsPerDayAndSupportTechnicianOnlyTheMainOneEditable) 
   EXPECT_EQ(ids(mine["resources"], "id"), (std::vector<std::string>{"__unassigned__", "t3"}));
 }
 
+// An appointment made from a call holds the call's date without an hour: drawn at the hour its
+// own date field shows (08:00), inside the planning's hours, not at midnight before them.
+TEST_F(PlanningFixture, ADateWithoutHourIsDrawnAtTheHourItsSheetShows) {
+  f.load("technician", R"([{"Id":"t1","Name":"A"}])");
+  f.load("appointment", R"([{"Id":"a1","StartDatetime":"2025-03-10","TechnicianId":"t1"},
+    {"Id":"a2","StartDatetime":"2025-03-10","Duration":"01:30","TechnicianId":"t1"}])");
+  const Value events = query(day("2025-03-10"))["events"];
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0]["start"], "2025-03-10T08:00:00");
+  EXPECT_EQ(events[0]["end"], "2025-03-10T08:30:00");
+  EXPECT_EQ(events[1]["start"], "2025-03-10T08:00:00");
+  EXPECT_EQ(events[1]["end"], "2025-03-10T09:30:00");
+}
+
 // The last build with the changed appointments' events put in place of theirs, in the new order
 // of the appointments shown: what the page makes of planningAppointmentEvents's answer.
 Value withChangedEvents(const Value& before, const Value& change) {
