@@ -2,6 +2,7 @@
 // the cache (told to the user only when it was deleted elsewhere), the tab title kept equal
 // to the record's sheet title, and the parents asked for once the record is loaded.
 import '../../kit/testing/withDom';
+import i18next from 'i18next';
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useNodeCore } from '../../../tests/support/useNodeCore';
@@ -14,6 +15,8 @@ import { mountForTest } from '../../kit/search/testing/mountForTest';
 import { settle } from '../../kit/search/testing/settle';
 import { initKitTexts } from '../../kit/testing/initKitTexts';
 import { registerEntityListConfigs } from '../../utils/getEntityListConfig';
+import { loadScreenTexts } from '../i18n/i18n';
+import { ENTITY_LIST_CONFIGS } from '../lists/config/ENTITY_LIST_CONFIGS';
 import type { TabRegistry } from '../tabs/state/TabRegistry';
 import { setTabsRegistry, useTabsStore } from '../tabs/state/useTabsStore';
 import { useEntityTabAutoClose } from './hooks/useEntityTabAutoClose';
@@ -173,6 +176,33 @@ describe('the sheet tab title', () => {
     await settle();
     expect(title(tabId)).toBe('D2026042');
     expect(title('host')).toBe('Hôte');
+  });
+
+  it.each([
+    ['quotation', {}, ['Nouveau devis', 'New quotation', 'Nuevo presupuesto']],
+    ['client', {}, ['Nouveau client', 'New Client', 'Nuevo cliente']],
+    ['quotation', { QuotationNumber: 'D2026042' }, ['D2026042', 'D2026042', 'D2026042']],
+  ])('a %s sheet %j titles its tab in the interface language, again on each change', async (endpoint, fields, [fr, en, es]) => {
+    await loadScreenTexts(i18next);
+    registerEntityListConfigs(async () => ENTITY_LIST_CONFIGS as unknown as Record<string, { endpoint: string }>);
+    const id = getStoreByName(endpoint)!.createItemLocally(fields);
+    const tabId = `${endpoint}-${id}`;
+    useTabsStore.getState().openTab({ id: tabId, title: 'Onglet', component: null });
+    mount(
+      <TabIdProvider tabId={tabId}>
+        <TitleSync endpoint={endpoint} id={id} />
+      </TabIdProvider>,
+    );
+    const title = () => useTabsStore.getState().getTabById(tabId)!.title;
+    try {
+      for (const [language, expected] of [['fr', fr], ['en', en], ['es', es], ['fr', fr]] as const) {
+        await act(() => i18next.changeLanguage(language));
+        await settle();
+        expect(title()).toBe(expected);
+      }
+    } finally {
+      await i18next.changeLanguage('fr');
+    }
   });
 });
 

@@ -5,6 +5,7 @@ import { useEffect } from 'react';
 import { useCoreLoad } from '../../core/useCoreLoad';
 import { setCoreLanguage } from '../../modules/i18n/syncCoreLanguage';
 import { useTabsStore } from '../../modules/tabs/state/useTabsStore';
+import { navigationBoardTitle } from '../../modules/tabs/utils/navigationBoardTitle';
 import { NAVIGATION_BOARD_TAB_ID } from '../../modules/tabs/utils/specialPages';
 import { resolveTabComponent } from '../../modules/tabs/utils/tabRegistry';
 import { confirmClearCache } from '../utils/confirmClearCache';
@@ -19,7 +20,7 @@ function ensureNavigationBoard(): void {
   const first = store.tabs.length === 0;
   store.openTab({
     id: NAVIGATION_BOARD_TAB_ID,
-    title: i18next.t('navigationBoard:navigationBoard.title', { defaultValue: 'Navigation Board' }),
+    title: navigationBoardTitle(),
     component: resolved.component,
     icon: resolved.icon,
     props: { navigationBoardTabId: NAVIGATION_BOARD_TAB_ID },

@@ -40,8 +40,17 @@ function text(value: unknown): string {
   return value === null || value === undefined ? '' : String(value);
 }
 
+/**
+ * The title of a record not saved yet, in the interface language: the list's own French text
+ * in French, elsewhere the text of its sheet's key of the same meaning (the French text when
+ * that language has none). Read at each call, so a tab titled again after a change of
+ * language reads the new language.
+ */
+const fresh = (key: string, fr: string) => (): string => (i18next.language === 'fr' ? fr : i18next.t(key, { defaultValue: fr }));
+
 /** The field's text, or the fallback when it is empty. */
-const fieldOr = (field: string, fallback: string) => (r: EntityRecord) => text(r[field]) || fallback;
+const fieldOr = (field: string, fallback: string | (() => string)) => (r: EntityRecord) =>
+  text(r[field]) || (typeof fallback === 'string' ? fallback : fallback());
 
 function localDate(value: unknown): string {
   if (value === null || value === undefined || value === '') return '';
@@ -99,17 +108,17 @@ interface Entry {
 }
 
 const entries: [string, Entry][] = [
-  ['constructionSite', { icon: HardHat, title: fieldOr('ConstructionSiteNumber', 'Nouveau chantier') }],
-  ['geographicalArea', { icon: Map, title: fieldOr('Label', 'Nouvelle zone géographique'), actions: [sheetAction('geographicalAreaSheet', 'assignClients', 'assignClients', 'Assigner les clients', UserPlus)] }],
-  ['comment', { icon: MessageSquare, title: fieldOr('Label', 'Nouveau modèle de commentaire') }],
-  ['typicalEmailContent', { icon: Mail, title: fieldOr('Label', "Nouveau modèle d'e-mail") }],
-  ['technicianUnavailability', { icon: CalendarX, title: (r) => text(r.StartDatetime).slice(0, 10) || 'Nouvelle indisponibilité' }],
-  ['tariff', { icon: ReceiptEuro, title: fieldOr('Label', 'Nouveau tarif contrat') }],
+  ['constructionSite', { icon: HardHat, title: fieldOr('ConstructionSiteNumber', fresh('constructionSiteSheet:title.new', 'Nouveau chantier')) }],
+  ['geographicalArea', { icon: Map, title: fieldOr('Label', fresh('geographicalAreaSheet:banner.new', 'Nouvelle zone géographique')), actions: [sheetAction('geographicalAreaSheet', 'assignClients', 'assignClients', 'Assigner les clients', UserPlus)] }],
+  ['comment', { icon: MessageSquare, title: fieldOr('Label', fresh('commentSheet:banner.new', 'Nouveau modèle de commentaire')) }],
+  ['typicalEmailContent', { icon: Mail, title: fieldOr('Label', fresh('typicalEmailContentSheet:banner.new', "Nouveau modèle d'e-mail")) }],
+  ['technicianUnavailability', { icon: CalendarX, title: (r) => text(r.StartDatetime).slice(0, 10) || fresh('technicianUnavailabilitySheet:banner.new', 'Nouvelle indisponibilité')() }],
+  ['tariff', { icon: ReceiptEuro, title: fieldOr('Label', fresh('tariffSheet:banner.new', 'Nouveau tarif contrat')) }],
   [
     'residence',
     {
       icon: Building,
-      title: fieldOr('Name', 'Nouvelle résidence'),
+      title: fieldOr('Name', fresh('residenceSheet:banner.new', 'Nouvelle résidence')),
       actions: [a('addDevice', 'Ajouter un appareil', PlusCircle, { key: 'residenceSheet:actions.addDevice', disabled: one() })],
     },
   ],
@@ -122,29 +131,29 @@ const entries: [string, Entry][] = [
       actions: [a('openClient', 'Ouvrir le client', Users, { key: 'anomalyList:actions.openClient', disabled: one() })],
     },
   ],
-  ['installer', { icon: Hammer, title: fieldOr('Name', 'Nouvel installateur') }],
+  ['installer', { icon: Hammer, title: fieldOr('Name', fresh('installerSheet:banner.new', 'Nouvel installateur')) }],
   [
     'guarantee',
-    { icon: ShieldCheck, title: (r) => (r.DocketNumber !== null && r.DocketNumber !== undefined ? `Bordereau ${text(r.DocketNumber)}` : 'Nouvelle garantie') },
+    { icon: ShieldCheck, title: (r) => (r.DocketNumber !== null && r.DocketNumber !== undefined ? `Bordereau ${text(r.DocketNumber)}` : fresh('guaranteeSheet:banner.new', 'Nouvelle garantie')()) },
   ],
-  ['measurementDevice', { icon: Gauge, title: fieldOr('Reference', 'Nouvel appareil de mesure') }],
-  ['measurementType', { icon: Ruler, title: fieldOr('Label', 'Nouveau type de mesure') }],
-  ['bottle', { icon: Droplets, title: fieldOr('Code', 'Nouvelle bouteille') }],
-  ['detector', { icon: ScanSearch, title: fieldOr('Label', 'Nouveau détecteur de fuites') }],
-  ['wasteReceiver', { icon: Trash2, title: fieldOr('Name', 'Nouveau destinataire de déchets') }],
-  ['bank', { icon: Landmark, title: fieldOr('Name', 'Nouvelle banque') }],
+  ['measurementDevice', { icon: Gauge, title: fieldOr('Reference', fresh('measurementDeviceSheet:banner.new', 'Nouvel appareil de mesure')) }],
+  ['measurementType', { icon: Ruler, title: fieldOr('Label', fresh('measurementTypeSheet:banner.new', 'Nouveau type de mesure')) }],
+  ['bottle', { icon: Droplets, title: fieldOr('Code', fresh('bottleSheet:banner.new', 'Nouvelle bouteille')) }],
+  ['detector', { icon: ScanSearch, title: fieldOr('Label', fresh('detectorSheet:banner.new', 'Nouveau détecteur de fuites')) }],
+  ['wasteReceiver', { icon: Trash2, title: fieldOr('Name', fresh('wasteReceiverSheet:banner.new', 'Nouveau destinataire de déchets')) }],
+  ['bank', { icon: Landmark, title: fieldOr('Name', fresh('bankSheet:banner.new', 'Nouvelle banque')) }],
   ['accountingEntry', { icon: BookOpen, sheet: null, title: fieldOr('EntryLabel', 'Écriture comptable'), allowSave: false, allowDelete: false, allowCreate: false }],
-  ['anomalyModel', { icon: Bell, title: fieldOr('Label', "Nouveau modèle d'anomalie") }],
-  ['bankDeposit', { icon: PiggyBank, title: fieldOr('Date', 'Nouvelle remise') }],
-  ['workDay', { icon: CalendarDays, title: fieldOr('Date', 'Nouvelle journée') }],
-  ['timeSlot', { icon: Clock, title: fieldOr('Label', 'Nouvelle tranche horaire') }],
-  ['vehicle', { icon: Truck, title: fieldOr('Designation', 'Nouveau véhicule') }],
-  ['articleSupplier', { icon: Store, title: fieldOr('Name', 'Nouveau fournisseur') }],
+  ['anomalyModel', { icon: Bell, title: fieldOr('Label', fresh('anomalyModelSheet:banner.new', "Nouveau modèle d'anomalie")) }],
+  ['bankDeposit', { icon: PiggyBank, title: fieldOr('Date', fresh('bankDepositSheet:banner.new', 'Nouvelle remise')) }],
+  ['workDay', { icon: CalendarDays, title: fieldOr('Date', fresh('workDaySheet:banner.new', 'Nouvelle journée')) }],
+  ['timeSlot', { icon: Clock, title: fieldOr('Label', fresh('timeSlotSheet:banner.new', 'Nouvelle tranche horaire')) }],
+  ['vehicle', { icon: Truck, title: fieldOr('Designation', fresh('vehicleSheet:banner.new', 'Nouveau véhicule')) }],
+  ['articleSupplier', { icon: Store, title: fieldOr('Name', fresh('articleSupplierSheet:banner.new', 'Nouveau fournisseur')) }],
   [
     'article',
     {
       icon: Package,
-      title: (r) => `${text(r.Reference) || 'Nouvel article'}${text(r.Label) ? ` - ${text(r.Label)}` : ''}`,
+      title: (r) => `${text(r.Reference) || fresh('articleSheet:title.newArticle', 'Nouvel article')()}${text(r.Label) ? ` - ${text(r.Label)}` : ''}`,
       actions: [sheetAction('articleSheet', 'duplicate', 'duplicate', 'Dupliquer', Copy, exactlyOne())],
     },
   ],
@@ -152,7 +161,7 @@ const entries: [string, Entry][] = [
     'client',
     {
       icon: Users,
-      title: fieldOr('Reference', 'Nouveau client'),
+      title: fieldOr('Reference', fresh('clientSheet:title.newClient', 'Nouveau client')),
       actions: [
         clientAction('create-call', 'createCall', 'Créer un appel', PhoneCall, 'createCall', (r) => text(r.Id) !== ''),
         clientAction('create-appointment', 'createAppointment', 'Créer un rendez-vous', CalendarPlus, 'createAppointment'),
@@ -181,7 +190,7 @@ const entries: [string, Entry][] = [
     'quotation',
     {
       icon: FileText,
-      title: fieldOr('QuotationNumber', 'Nouveau devis'),
+      title: fieldOr('QuotationNumber', fresh('quotationSheet:banner.newQuotation', 'Nouveau devis')),
       toolbar: quotationToolbarActions,
     },
   ],
@@ -189,7 +198,7 @@ const entries: [string, Entry][] = [
     'appointment',
     {
       icon: CalendarCheck,
-      title: (r) => text(r.AppointmentNumber) || i18next.t('appointmentSheet:banner.newAppointment', { defaultValue: 'Nouveau RDV' }),
+      title: (r) => text(r.AppointmentNumber) || fresh('appointmentSheet:banner.newAppointment', 'Nouveau RDV')(),
       actions: [
         appointmentAction('assignToApp', 'Assigner à Ovrek', Smartphone),
         appointmentAction('validate', 'Valider', CheckCircle),
@@ -209,7 +218,7 @@ const entries: [string, Entry][] = [
     'movement',
     {
       icon: ArrowLeftRight,
-      title: (r) => (localDate(r.Date) ? `Mvt ${localDate(r.Date)}` : 'Nouveau mouvement'),
+      title: (r) => (localDate(r.Date) ? `Mvt ${localDate(r.Date)}` : fresh('movementSheet:banner.new', 'Nouveau mouvement')()),
       actions: [a('markReservationsPrepared', 'Marquer les réservations préparées', PackageCheck, { requiresSelection: false })],
     },
   ],
@@ -217,7 +226,7 @@ const entries: [string, Entry][] = [
     'planning',
     {
       icon: CalendarRange,
-      title: (r) => localDate(r.StartDateSelection) || i18next.t('planningSheet:title.new', { defaultValue: 'Nouvelle planification' }),
+      title: (r) => localDate(r.StartDateSelection) || fresh('planningSheet:banner.new', 'Nouvelle planification')(),
       actions: [
         a('generatePeriodic', 'Générer les entretiens périodiques', Repeat, { requiresSelection: false }),
         a('generateCollectiveCampaign', 'Générer une campagne collective', Users, { requiresSelection: false }),
@@ -230,12 +239,12 @@ const entries: [string, Entry][] = [
     },
   ],
   ['siteClient', { icon: Contact, sheet: null, title: (r) => `Site-Client ${text(r.Id)}` }],
-  ['site', { icon: MapPin, title: fieldOr('Name', 'Nouveau site') }],
+  ['site', { icon: MapPin, title: fieldOr('Name', fresh('siteSheet:title.newSite', 'Nouveau site')) }],
   [
     'collectiveContract',
     {
       icon: Building2,
-      title: fieldOr('CollectiveContractNumber', 'Nouveau contrat collectif'),
+      title: fieldOr('CollectiveContractNumber', fresh('collectiveContractSheet:title.new', 'Nouveau contrat collectif')),
       actions: [
         collectiveAction('addParcDevice', 'addParcDevice', 'Ajouter un appareil', PlusCircle),
         collectiveAction('duplicate', 'duplicate', 'Dupliquer', Copy, { disabled: one() }),
@@ -248,7 +257,7 @@ const entries: [string, Entry][] = [
     'contract',
     {
       icon: FileSignature,
-      title: fieldOr('ContractNumber', 'Nouveau contrat'),
+      title: fieldOr('ContractNumber', fresh('contractSheet:title.new', 'Nouveau contrat')),
       // Each acts on exactly one contract.
       actions: [
         a('bill', 'Facturer', Receipt, { key: 'contractSheet:actions.bill', disabled: one() }),
@@ -257,30 +266,30 @@ const entries: [string, Entry][] = [
       ],
     },
   ],
-  ['contractType', { icon: FileCog, title: fieldOr('Label', 'Nouveau type de contrat') }],
+  ['contractType', { icon: FileCog, title: fieldOr('Label', fresh('contractTypeSheet:banner.new', 'Nouveau type de contrat')) }],
   ['device', { icon: Flame, title: (r) => text(r.SerialNumber) || `Appareil ${text(r.Id)}`, allowCreate: false, allowDelete: false }],
-  ['salesperson', { icon: Briefcase, title: fieldOr('Name', 'Nouveau commercial') }],
+  ['salesperson', { icon: Briefcase, title: fieldOr('Name', fresh('salespersonSheet:banner.new', 'Nouveau commercial')) }],
   [
     'technician',
     {
       icon: Wrench,
-      title: fieldOr('Name', 'Nouveau technicien'),
+      title: fieldOr('Name', fresh('technicianSheet:banner.new', 'Nouveau technicien')),
       actions: [
         sheetAction('technicianSheet', 'createUnavailabilities', 'createUnavailabilities', 'Créer des indispos', CalendarX),
         sheetAction('technicianSheet', 'sendAppParameters', 'sendAppParameters', 'Envoi des paramètres Ovrek', Send),
       ],
     },
   ],
-  ['saleType', { icon: Tag, title: fieldOr('Label', 'Nouveau type de vente') }],
-  ['call', { icon: Phone, title: fieldOr('Object', 'Nouvel appel'), actions: [sheetAction('callSheet', 'createAppointment', 'createAppointment', 'Créer un rendez-vous', CalendarPlus, exactlyOne())] }],
-  ['interventionType', { icon: ListChecks, title: fieldOr('Label', "Nouveau type d'intervention") }],
-  ['deviceType', { icon: Cpu, title: fieldOr('Label', "Nouveau type d'appareil") }],
-  ['deviceCategory', { icon: FolderTree, title: fieldOr('Label', "Nouvelle catégorie d'appareil") }],
+  ['saleType', { icon: Tag, title: fieldOr('Label', fresh('saleTypeSheet:banner.new', 'Nouveau type de vente')) }],
+  ['call', { icon: Phone, title: fieldOr('Object', fresh('callSheet:title.new', 'Nouvel appel')), actions: [sheetAction('callSheet', 'createAppointment', 'createAppointment', 'Créer un rendez-vous', CalendarPlus, exactlyOne())] }],
+  ['interventionType', { icon: ListChecks, title: fieldOr('Label', fresh('interventionTypeSheet:banner.new', "Nouveau type d'intervention")) }],
+  ['deviceType', { icon: Cpu, title: fieldOr('Label', fresh('deviceTypeSheet:title.new', "Nouveau type d'appareil")) }],
+  ['deviceCategory', { icon: FolderTree, title: fieldOr('Label', fresh('deviceCategorySheet:banner.new', "Nouvelle catégorie d'appareil")) }],
   [
     'invoice',
     {
       icon: FileSpreadsheet,
-      title: fieldOr('InvoiceNumber', 'Nouvelle facture'),
+      title: fieldOr('InvoiceNumber', fresh('invoiceSheet:banner.newInvoice', 'Nouvelle facture')),
       actions: [
         sheetAction('invoiceSheet', 'createCreditNote', 'createCreditNote', "Facture d'avoir", FileMinus, exactlyOne()),
         sheetAction('invoiceSheet', 'allocateCreditNote', 'allocateCreditNote', "Répartir l'avoir", ArrowRightLeft, exactlyOne()),
@@ -291,16 +300,16 @@ const entries: [string, Entry][] = [
       ],
     },
   ],
-  ['deliveryNote', { icon: FileCheck, title: fieldOr('DeliveryNoteNumber', 'Nouveau bon de livraison'), actions: [sheetAction('deliveryNoteSheet', 'invoice', 'invoice', 'Facturer', Receipt)] }],
+  ['deliveryNote', { icon: FileCheck, title: fieldOr('DeliveryNoteNumber', fresh('deliveryNoteSheet:banner.newDeliveryNote', 'Nouveau bon de livraison')), actions: [sheetAction('deliveryNoteSheet', 'invoice', 'invoice', 'Facturer', Receipt)] }],
   [
     'paymentReceipt',
-    { icon: Banknote, title: fieldOr('Label', 'Nouvel encaissement'), actions: [sheetAction('paymentReceiptSheet', 'cancelReceipt', 'cancelReceipt', "Annuler l'encaissement", Ban, { disabled: true })] },
+    { icon: Banknote, title: fieldOr('Label', fresh('paymentReceiptSheet:banner.new', 'Nouvel encaissement')), actions: [sheetAction('paymentReceiptSheet', 'cancelReceipt', 'cancelReceipt', "Annuler l'encaissement", Ban, { disabled: true })] },
   ],
   [
     'purchase',
     {
       icon: ShoppingCart,
-      title: (r) => text(getStoreByName('article')?.getById(text(r.ArticleId))?.Reference) || 'Nouvel achat',
+      title: (r) => text(getStoreByName('article')?.getById(text(r.ArticleId))?.Reference) || fresh('purchaseSheet:banner.new', 'Nouvel achat')(),
       actions: [
         sheetAction('purchaseSheet', 'requestPriceQuote', 'requestPriceQuote', 'Demande de prix', MessageSquare, noSelection),
         sheetAction('purchaseSheet', 'generateSupplierOrders', 'generateOrders', 'Générer les commandes', ClipboardList, noSelection),
@@ -312,7 +321,7 @@ const entries: [string, Entry][] = [
     'supplierOrder',
     {
       icon: ClipboardList,
-      title: fieldOr('SupplierOrderNumber', 'Nouvelle commande'),
+      title: fieldOr('SupplierOrderNumber', fresh('supplierOrderSheet:banner.new', 'Nouvelle commande')),
       actions: [
         sheetAction('supplierOrderSheet', 'openDocuments', 'documents', 'Documents', FolderOpen, exactlyOne()),
         sheetAction('supplierOrderSheet', 'duplicate', 'duplicate', 'Dupliquer', Copy, exactlyOne()),
@@ -320,9 +329,9 @@ const entries: [string, Entry][] = [
       ],
     },
   ],
-  ['supplierInvoice', { icon: FileInput, title: fieldOr('InvoiceNumber', 'Nouvelle facture fournisseur') }],
-  ['agency', { icon: Home, title: fieldOr('Name', 'Nouvelle agence'), actions: [sheetAction('agencySheet', 'duplicate', 'duplicate', 'Dupliquer', Copy, { ...exactlyOne(hasId), variant: '' })] }],
-  ['company', { icon: Boxes, title: fieldOr('Name', 'Nouvelle société') }],
+  ['supplierInvoice', { icon: FileInput, title: fieldOr('InvoiceNumber', fresh('supplierInvoiceSheet:banner.new', 'Nouvelle facture fournisseur')) }],
+  ['agency', { icon: Home, title: fieldOr('Name', fresh('agencySheet:banner.new', 'Nouvelle agence')), actions: [sheetAction('agencySheet', 'duplicate', 'duplicate', 'Dupliquer', Copy, { ...exactlyOne(hasId), variant: '' })] }],
+  ['company', { icon: Boxes, title: fieldOr('Name', fresh('companySheet:banner.new', 'Nouvelle société')) }],
 ];
 
 function configOf(endpoint: string, entry: Entry): EntityListConfig {

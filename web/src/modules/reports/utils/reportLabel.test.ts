@@ -34,10 +34,15 @@ describe('report names in the interface language', () => {
     expect(livePreviewTitle()).toBe(title);
   });
 
-  it('titles a module tab again when the language changes', async () => {
-    useTabsStore.getState().openTab({ id: 'planning', title: 'Planning', component: () => null, closable: true });
-    await i18next.changeLanguage('es');
-    retitleTabs();
-    expect(useTabsStore.getState().getTabById('planning')?.title).toBe('Planificación');
+  it.each([
+    ['planning', 'Planning', 'Planning', 'Planificación'],
+    ['navigation-board', 'Tableau de navigation', 'Navigation board', 'Panel de navegación'],
+  ])('titles the %s tab again when the language changes', async (tabId, fr, en, es) => {
+    useTabsStore.getState().openTab({ id: tabId, title: fr, component: () => null, closable: tabId === 'planning' });
+    for (const [language, expected] of [['en', en], ['es', es], ['fr', fr]] as const) {
+      await i18next.changeLanguage(language);
+      retitleTabs();
+      expect(useTabsStore.getState().getTabById(tabId)?.title).toBe(expected);
+    }
   });
 });

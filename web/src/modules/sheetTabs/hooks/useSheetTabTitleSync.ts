@@ -1,5 +1,6 @@
 import { useEffect } from 'react';
 import type { EntityRecord } from '../../../core/coreTypes';
+import { useInterfaceLanguage } from '../../../kit/hooks/useInterfaceTranslation';
 import { useCurrentTabId } from '../../../kit/sheet/useCurrentTabId';
 import { getEntityListConfig } from '../../../utils/getEntityListConfig';
 import { useTabsStore } from '../../tabs/state/useTabsStore';
@@ -7,11 +8,13 @@ import { sheetTabId } from '../../tabs/utils/sheetTabId';
 
 /**
  * Keeps the title of a sheet's own tab equal to the sheet title its list configuration gives
- * for the record ("Nouveau devis", then the quotation's number). A sheet shown inside another
- * tab leaves that tab's title alone; an answer that comes after a newer run is dropped.
+ * for the record ("Nouveau devis", then the quotation's number), in the interface language: a
+ * change of language titles it again. A sheet shown inside another tab leaves that tab's title
+ * alone; an answer that comes after a newer run is dropped.
  */
 export function useSheetTabTitleSync(endpoint: string, id: string | null | undefined, record: EntityRecord | null | undefined): void {
   const tabId = useCurrentTabId();
+  const language = useInterfaceLanguage();
   useEffect(() => {
     if (!tabId || !id || tabId.toLowerCase() !== sheetTabId(endpoint, id).toLowerCase()) return;
     let live = true;
@@ -28,5 +31,5 @@ export function useSheetTabTitleSync(endpoint: string, id: string | null | undef
     return () => {
       live = false;
     };
-  }, [endpoint, id, record, tabId]);
+  }, [endpoint, id, record, tabId, language]);
 }
