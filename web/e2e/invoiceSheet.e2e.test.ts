@@ -79,7 +79,7 @@ async function tool(drawer: Locator, id: string): Promise<[boolean, string | nul
 const action = (sheet: Locator, id: string) => sheet.locator('[data-sheet-actions]').first().locator(`[data-sheet-action="${id}"] button`);
 
 describe('the banner and the general page', () => {
-  it('a credit note AV12 named Reprise is titled "AV12 - Reprise" with "Avoir"; a new one reads "Nouvelle facture"', async () => {
+  it('a credit note AV12 named Reprise is titled "AV12 - Reprise" with "Avoir"; a new one reads "Nouvelle facture"; a numbered one without a name, its number', async () => {
     const note = await local('invoice', { InvoiceNumber: 'AV12', Name: 'Reprise', CreditNote: true, SiteClientId: model.SiteClientId });
     let sheet = await openSheet(note);
     await expect.poll(() => text(sheet.locator('[data-sheet-title]').first())).toBe('AV12 - Reprise');
@@ -88,6 +88,10 @@ describe('the banner and the general page', () => {
     sheet = await openSheet(blank);
     await expect.poll(() => text(sheet.locator('[data-sheet-title]').first())).toBe('Nouvelle facture');
     expect(await sheet.locator('[data-invoice-drawer-handle] [data-handle-name]').textContent()).toBe('Nouvelle facture');
+    // Numbered by its first save (or by "Facturer"), it is no longer new: the handle names it by its number.
+    await update('invoice', blank, { InvoiceNumber: 'F2026901' });
+    await expect.poll(() => text(sheet.locator('[data-sheet-title]').first())).toBe('F2026901');
+    expect(await sheet.locator('[data-invoice-drawer-handle] [data-handle-name]').textContent()).toBe('F2026901');
   });
 
   it('a payer without the portal shows no Chorus section even with a state (the badge stays); a payer with it shows the section', async () => {

@@ -110,6 +110,8 @@ describe('the banner', () => {
     expect(duplicate.slice(1)).toEqual([true, NOT_SAVED]);
     await update('quotation', id, { QuotationNumber: 'D-1' });
     await expect.poll(() => sheet.locator('[data-sheet-title]').first().textContent()).toContain('Devis N°D-1');
+    // Without a name, the numbered quotation's handle reads its number, no longer "Nouveau devis".
+    expect(await handle.locator('[data-handle-name]').textContent()).toBe('D-1');
   });
 
   it('the ten actions in their order, each held by its lock until its box is ticked', async () => {

@@ -3,6 +3,7 @@ import { useTranslation } from 'react-i18next';
 import type { EntityRecord } from '../../core/coreTypes';
 import { useStoreItem } from '../../data/hooks/useStoreItem';
 import { getStoreByName } from '../../data/stores/storeRegistry';
+import { drawerHandleName } from '../../kit/entitySheet/drawerHandleName';
 import type { DrawerHandleProps } from '../../kit/entitySheet/SheetBottomDrawerConfig';
 import { ClientNameCell } from '../../modules/tables/cells/ClientNameCell';
 import { formatMoney } from '../../utils/formatMoney';
@@ -25,7 +26,7 @@ export function AppointmentDrawerHandle({ appointment, handle }: { appointment: 
     <div className="flex h-full cursor-row-resize items-center gap-4 px-4" onMouseDown={handle.onDragStart} data-appointment-drawer-handle>
       <div className="flex min-w-0 flex-col">
         <span className="truncate font-semibold" data-handle-name>
-          {clientId ? <ClientNameCell clientId={clientId} /> : t('drawer.newAppointment')}
+          {clientId ? <ClientNameCell clientId={clientId} /> : drawerHandleName(null, appointment.AppointmentNumber, t('drawer.newAppointment'))}
         </span>
         <span className="truncate text-xs text-base-content/60" data-handle-type>{textOf(type?.Label) ?? t('drawer.typeUndefined')}</span>
       </div>

@@ -9,6 +9,7 @@ import { loadByIds } from '../../data/loading/loadByIds';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import type { BannerActionButton } from '../../kit/entitySheet/BannerActionButton';
 import type { SheetBadge } from '../../kit/entitySheet/SheetBadge';
+import { drawerHandleName } from '../../kit/entitySheet/drawerHandleName';
 import type { DrawerHandleProps } from '../../kit/entitySheet/SheetBottomDrawerConfig';
 import { useSheet } from '../../kit/entitySheet/useSheet';
 import { DatePicker } from '../../kit/dates/DatePicker';
@@ -196,7 +197,7 @@ function DeliveryNoteDrawerHandle({ note, handle }: { note: EntityRecord; handle
   const { t, i18n } = useTranslation('deliveryNoteSheet');
   const references = useFilteredStore(getStoreByName('reference'), 'DeliveryNoteId', textOf(note.Id) ?? '\u0000');
   const external = references.find((r) => r.IsExternal === true);
-  const name = textOf(note.Name) ?? t('drawer.newDeliveryNote');
+  const name = drawerHandleName(note.Name, note.DeliveryNoteNumber, t('drawer.newDeliveryNote'));
   const totals: [string, unknown, string?][] = [
     ['drawer.totalHT', note.TotalAmountExcludingTax],
     ['drawer.totalVAT', note.TotalAmountVat],

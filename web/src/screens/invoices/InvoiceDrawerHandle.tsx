@@ -6,6 +6,7 @@ import type { EntityRecord } from '../../core/coreTypes';
 import { useFilteredStore } from '../../data/hooks/useFilteredStore';
 import { useStoreVersion } from '../../data/hooks/useStoreVersion';
 import { getStoreByName } from '../../data/stores/storeRegistry';
+import { drawerHandleName } from '../../kit/entitySheet/drawerHandleName';
 import type { DrawerHandleProps } from '../../kit/entitySheet/SheetBottomDrawerConfig';
 import { parameterValue } from '../../kit/form/parameterValue';
 import { formatMoney } from '../../utils/formatMoney';
@@ -26,11 +27,11 @@ export function useInvoiceMargin(invoice: EntityRecord): { margin: number; margi
   return callCore<{ margin: number; marginPercent: number }>('marginFromPrices', live, amount(invoice.TotalAmountWithoutTax), options);
 }
 
-/** The lines drawer's handle: the invoice's name and margin, the banner's actions when covered, the amounts. */
+/** The lines drawer's handle: the invoice's name (else its number) and margin, the banner's actions when covered, the amounts. */
 export function InvoiceDrawerHandle({ invoice, handle }: { invoice: EntityRecord; handle: DrawerHandleProps }) {
   const { t, i18n } = useTranslation('invoiceSheet');
   const money = (v: unknown) => formatMoney(amount(v), 'EUR', i18n.language);
-  const name = typeof invoice.Name === 'string' && invoice.Name !== '' ? invoice.Name : t('drawer.newInvoice');
+  const name = drawerHandleName(invoice.Name, invoice.InvoiceNumber, t('drawer.newInvoice'));
   const margin = useInvoiceMargin(invoice);
   const percent = new Intl.NumberFormat(i18n.language, { minimumFractionDigits: 2, maximumFractionDigits: 2 }).format(margin.marginPercent);
   const totals: [string, unknown, string?][] = [

@@ -1,15 +1,16 @@
 import { ChevronDown, ChevronUp } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import type { EntityRecord } from '../../core/coreTypes';
+import { drawerHandleName } from '../../kit/entitySheet/drawerHandleName';
 import type { DrawerHandleProps } from '../../kit/entitySheet/SheetBottomDrawerConfig';
 import { formatMoney } from '../../utils/formatMoney';
 
 const amount = (v: unknown) => (typeof v === 'number' ? v : 0);
 
-/** The lines drawer's handle: the quotation's name and sale type, the banner's actions when covered, the totals. */
+/** The lines drawer's handle: the quotation's name (else its number) and sale type, the banner's actions when covered, the totals. */
 export function QuotationDrawerHandle({ quotation, saleTypeLabel, handle }: { quotation: EntityRecord; saleTypeLabel: string | null; handle: DrawerHandleProps }) {
   const { t, i18n } = useTranslation('quotationSheet');
-  const name = typeof quotation.Name === 'string' && quotation.Name !== '' ? quotation.Name : t('drawer.newQuotation');
+  const name = drawerHandleName(quotation.Name, quotation.QuotationNumber, t('drawer.newQuotation'));
   const totals: [string, unknown][] = [
     ['drawer.totalHT', quotation.TotalAmountExcludingTax],
     ['drawer.totalVAT', quotation.TotalVatAmount],
