@@ -166,24 +166,25 @@ describe('the final invoice', () => {
     await cell(partly, 'Label').waitFor();
     expect(await shownRows()).toEqual([partly, comment]);
     expect(await cell(partly, 'InvoiceQty').textContent()).toBe('6');
-    expect(spaces(await dialog.locator('[data-remaining]').textContent())).toBe('Reste à facturer : 600.00');
+    expect(spaces(await dialog.locator('[data-remaining]').textContent())).toBe('Reste à facturer : 600,00');
     await dialog.locator('[data-remaining-only]').uncheck();
     await expect.poll(shownRows).toEqual([partly, done, comment]);
     // A line invoiced whole is shown but can be neither ticked nor given a quantity.
     expect(await cell(done, 'Selected').getAttribute('data-readonly')).toBe('true');
     expect(await cell(done, 'InvoiceQty').getAttribute('data-readonly')).toBe('true');
     expect(await cell(partly, 'InvoiceQty').getAttribute('data-readonly')).toBeNull();
-    expect(spaces(await dialog.locator('[data-amount-to-invoice]').textContent())).toBe('Montant à facturer : 75.00');
+    expect(spaces(await dialog.locator('[data-amount-to-invoice]').textContent())).toBe('Montant à facturer : 75,00');
     // A quantity typed in the table's cell is what the amount and the body take.
     await cell(partly, 'InvoiceQty').click();
     const bar = dialog.locator('[data-editor-area] [data-bar-input]');
     await bar.fill('3');
     await bar.press('Enter');
-    await expect.poll(async () => spaces(await dialog.locator('[data-amount-to-invoice]').textContent())).toBe('Montant à facturer : 37.50');
+    await expect.poll(async () => spaces(await dialog.locator('[data-amount-to-invoice]').textContent())).toBe('Montant à facturer : 37,50');
     expect(await cell(partly, 'InvoiceQty').textContent()).toBe('3');
     await dialog.locator('[data-invoice-number]').fill(' F-9 ');
     if (shots) await page.screenshot({ path: path.join(shots, 'quotation-final-invoice.png') });
     await dialog.locator('[data-dialog-confirm]').click();
+    // The confirmation's text writes the amount with two decimals and a point.
     expect(await messageBox()).toEqual(['Facturer', 'Montant à facturer : 37.50. Confirmez-vous ?']);
     // The confirmation's "Confirmer" was the last button: the body goes, then the success box.
     expect(await messageBox()).toEqual(['Facturer', 'La facture a été créée.']);

@@ -12,6 +12,7 @@ import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { DatePicker } from '../../../kit/dates/DatePicker';
 import { notify } from '../../../kit/dialogs/notify';
 import { useFieldLabeler } from '../../../kit/form/useFieldLabeler';
+import { formatAmount } from '../../../utils/formatAmount';
 import { uniqueNonNull } from '../../salesCommands/uniqueNonNull';
 import type { TableColumn } from '../../tables/columns/TableColumn';
 import { CommandDialog } from './CommandDialog';
@@ -82,7 +83,9 @@ async function loadFinalInvoiceData(id: string): Promise<void> {
 }
 
 export function FinalInvoiceModal({ quotation, onConfirm, onCancel }: Props) {
-  const { t } = useTranslation('quotationSheet');
+  const { t, i18n } = useTranslation('quotationSheet');
+  // On screen the amounts read as the interface language writes them; the confirmation keeps its point.
+  const amountText = (value: number) => formatAmount(value, 'EUR', i18n.language);
   const id = idOf(quotation) ?? '';
   const dateLabel = useFieldLabeler('invoice')('Date');
   const [loading, setLoading] = useState(true);
@@ -160,7 +163,7 @@ export function FinalInvoiceModal({ quotation, onConfirm, onCancel }: Props) {
       header={
         <>
           <span className="text-sm" data-remaining>
-            {t('finalInvoiceModal.remainingToInvoice')} <strong>{state.remainingToInvoice.toFixed(2)}</strong>
+            {t('finalInvoiceModal.remainingToInvoice')} <strong>{amountText(state.remainingToInvoice)}</strong>
           </span>
           <div className="w-40">
             <DatePicker value={date} onDateChange={setDate} ariaLabel={dateLabel} />
@@ -194,7 +197,7 @@ export function FinalInvoiceModal({ quotation, onConfirm, onCancel }: Props) {
         <>
           <span className="mr-auto flex items-center gap-4 text-sm">
             <span data-amount-to-invoice>
-              {t('finalInvoiceModal.totalToInvoice')} <strong>{amount.toFixed(2)}</strong>
+              {t('finalInvoiceModal.totalToInvoice')} <strong>{amountText(amount)}</strong>
             </span>
             <label className="flex items-center gap-1">
               <input type="checkbox" className="checkbox checkbox-sm" checked={updateStock} onChange={(e) => setUpdateStock(e.target.checked)} data-update-stock />
