@@ -227,6 +227,19 @@ describe('home tab and opening modules', () => {
     expect(await search.inputValue()).toBe('');
     expect(await board(page).locator('[data-dimmed]').count()).toBe(0);
   });
+
+  it('a box clicked after a search was typed and cleared opens its modules', async () => {
+    const page = await openWindow(await newRun());
+    await boardReady(page);
+    const search = board(page).getByTestId('board-search');
+    await search.fill('Tranches');
+    await search.fill('');
+    await board(page).locator('[data-box="default-planningParams"]').click();
+    const popover = page.getByTestId('box-popover');
+    await popover.waitFor();
+    expect(await popover.locator('[data-module]').count()).toBe(2);
+    expect(await page.getByText('Une erreur est survenue').count()).toBe(0);
+  });
 });
 
 describe('configuration mode', () => {

@@ -307,8 +307,10 @@ export function NavigationBoard({ navigationBoardTabId }: { navigationBoardTabId
                         onPointerDown={(e) => pressItem(e, key)}
                         onClick={(e) => {
                           if (wasDragged()) return;
+                          // Read now: the updater may run after the handler, once React has cleared currentTarget.
+                          const anchor = e.currentTarget;
                           if (configuring) toggle(key);
-                          else setPopover((p) => (p?.boxId === id ? null : { boxId: id, anchor: e.currentTarget }));
+                          else setPopover((p) => (p?.boxId === id ? null : { boxId: id, anchor }));
                         }}
                       />
                     </div>
