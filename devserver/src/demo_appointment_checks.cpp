@@ -37,12 +37,12 @@ std::size_t addAppointmentChecksDemo(EntityStore& store, const Base& b, const Re
                             {"PayingClientNumber", 2}, {"PieceMaintenance", true}, {"PieceRepair", true}});
 
   const std::string boiler = Writer::id(kDevice, 1), pump = Writer::id(kDevice, 2);
-  w.write("device", {{"Id", boiler}, {"SiteId", site}, {"DeviceCategoryId", r.deviceCategories[0]},
-                        {"DeviceBrandId", b.brands[0]}, {"SerialNumber", "SN-CTRL-0001"}, {"Location", "Cellier"},
-                        {"CommissioningDate", "2019-10-15"}});
-  w.write("device", {{"Id", pump}, {"SiteId", site}, {"DeviceCategoryId", r.deviceCategories[1]},
-                        {"DeviceBrandId", b.brands[1 % b.brands.size()]}, {"SerialNumber", "SN-CTRL-0002"}, {"Location", "Jardin"},
-                        {"CommissioningDate", "2022-04-02"}});
+  Value boilerRecord{{"Id", boiler}, {"SiteId", site}, {"SerialNumber", "SN-CTRL-0001"}, {"Location", "Cellier"}};
+  fitDevice(boilerRecord, DeviceModel::WallBoiler, b, r, "2019-10-15");
+  w.put("device", boilerRecord);
+  Value pumpRecord{{"Id", pump}, {"SiteId", site}, {"SerialNumber", "SN-CTRL-0002"}, {"Location", "Jardin"}};
+  fitDevice(pumpRecord, DeviceModel::HeatPump, b, r, "2022-04-02");
+  w.put("device", pumpRecord);
 
   // The maintenance type's checks of the two categories (none of the visit itself, so that
   // other sites' maintenance visits show no group of this demo); a check without values

@@ -15,7 +15,7 @@ namespace {
 
 enum Kind : unsigned {
   kUnit = 0xe0, kEntity, kPerson, kAddress, kSite, kClient, kSiteClient, kContact, kCollective, kResidence, kPlanning,
-  kAttachment, kService, kDeadline, kInvoice, kArticle, kPrice, kVisit, kInvoiceLine
+  kAttachment, kService, kDeadline, kInvoice, kArticle, kPrice, kVisit, kInvoiceLine, kDevice
 };
 
 const char* const kTenants[][2] = {{"Morel", "Anne"},  {"Lefèvre", "Paul"},   {"Girard", "Lucie"}, {"Bonnet", "Marc"},
@@ -25,7 +25,7 @@ const char* const kTenants[][2] = {{"Morel", "Anne"},  {"Lefèvre", "Paul"},   {
 }  // namespace
 }  // namespace demo_collective_reports
 
-std::size_t addCollectiveReportsLandlord(EntityStore& store, const Base& b) {
+std::size_t addCollectiveReportsLandlord(EntityStore& store, const Base& b, const References& r) {
   using namespace demo_collective_reports;
   Writer w(store, 20261218);
   if (b.agencies.empty() || b.vats.size() < 2 || b.payments.empty() || b.clientTypes.empty() || b.technicians.empty() ||
@@ -56,6 +56,14 @@ std::size_t addCollectiveReportsLandlord(EntityStore& store, const Base& b) {
     const std::string siteClient = w.next(kSiteClient);
     w.write("siteclient", {{"Id", siteClient}, {"SiteId", site}, {"ClientId", id}, {"ClientTypeId", b.clientTypes.back()}, {"EntryDate", "2024-12-01"}});
     w.write("clientaddress", {{"Id", w.next(kContact)}, {"ClientId", id}, {"AddressType", "contact"}, {"AddressId", address}});
+    // Each lodging's own gas boiler, the one the contract maintains; the office's
+    // air-conditioning.
+    char serial[16];
+    std::snprintf(serial, sizeof serial, "SN5%05zu", legal ? 0 : n + 1);
+    Value device{{"Id", w.next(kDevice)}, {"SiteId", site}, {"Location", legal ? "Bureaux" : "Cuisine"}, {"SerialNumber", serial},
+                 {"UnderActiveContract", false}};
+    fitDevice(device, legal ? DeviceModel::Split : DeviceModel::WallBoiler, b, r, legal ? "2022-06-20" : "2018-09-1" + std::to_string(n % 10));
+    w.put("device", device);
     return std::make_pair(id, siteClient);
   };
 

@@ -81,7 +81,7 @@ enum Kind : unsigned {
   kSiteClient, kArticleDepot, kVehicleStock, kMovement, kPurchase, kSupplierOrder, kSupplierInvoice, kSupplierArticle,
   kArticleTariff, kComponent, kDevicePiece, kBottle, kFluidManipulation, kCall, kDeliveryNote, kDeliveryLine,
   kBankDeposit, kReceipt, kReceiptDetail, kAnomaly, kGuarantee, kAppointmentLine, kConstructionSite, kAccounting,
-  kClientDiscount, kPlanning, kCollectivePrice, kUserAgency, kContractDevice,
+  kClientDiscount, kPlanning, kCollectivePrice, kUserAgency, kContractDevice, kLandlordDevice,
 };
 
 Value labelled(const std::string& id, const char* label) { return Value{{"Id", id}, {"Label", label}}; }
@@ -227,7 +227,7 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
                                     {"ArticleFamilyId", r.articleFamilies[static_cast<size_t>(f[1][0] - '0')]}});
   }
   labels(w, "suppliertype", kSupplierType, {"Grossiste", "Fabricant", "Sous-traitant"});
-  labels(w, "deviceenergy", kEnergy, {"Gaz naturel", "Fioul", "Électricité", "Propane", "Bois"});
+  r.deviceEnergies = labels(w, "deviceenergy", kEnergy, {"Gaz naturel", "Fioul", "Électricité", "Propane", "Bois"});
   const struct { const char* label; bool certificate; } kCategories[] = {
       {"Chaudière", true}, {"Pompe à chaleur", true}, {"Climatiseur", true}, {"Chauffe-eau", false}};
   for (const auto& c : kCategories) {
@@ -302,8 +302,10 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
   w.write("energysupplier", {{"Id", w.next(kEnergySupplier)}, {"Name", "Énergies du Rhône"}});
   w.write("energysupplier", {{"Id", w.next(kEnergySupplier)}, {"Name", "Gaz de l'Isère"}});
   size_t installer = 0;
-  for (const char* name : {"Thermi Pose 69", "Installations Rivière"})
-    w.write("installer", {{"Id", w.next(kInstaller)}, {"Name", name}, {"Phone", "04 78 40 50 60"}, {"AddressId", address(w, 2 + installer++)}});
+  for (const char* name : {"Thermi Pose 69", "Installations Rivière"}) {
+    r.installers.push_back(w.next(kInstaller));
+    w.write("installer", {{"Id", r.installers.back()}, {"Name", name}, {"Phone", "04 78 40 50 60"}, {"AddressId", address(w, 2 + installer++)}});
+  }
   for (const auto& a : {std::pair<int, const char*>{1, "Vérifier la pression du circuit chaque mois."},
                         {2, "Purger les radiateurs en début de saison de chauffe."}})
     w.write("advice", {{"Id", w.next(kAdvice)}, {"Type", a.first}, {"Order", a.first}, {"Label", a.second}});
@@ -390,13 +392,14 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
     // A maintenance contract covers a device of the site, whose price is the contract's amount.
     if (type < 3) {
       const char* const kPlace[] = {"Cuisine", "Jardin", "Séjour"};
-      const size_t deviceType = type == 0 ? 0 : type + 1;  // boiler, heat pump, split unit
-      w.write("device", {{"Id", w.next(kContractDevice)}, {"SiteId", b.sites[k]},
-                            {"DeviceBrandId", b.brands[(i + type) % b.brands.size()]}, {"DeviceTypeId", r.deviceTypes[deviceType]},
-                            {"DeviceCategoryId", r.deviceCategories[type]}, {"Location", kPlace[type]},
-                            {"SerialNumber", "SN" + std::to_string(300000 + i)},
-                            {"CommissioningDate", Day{year - 1, subscribed.month, subscribed.day}.text()},
-                            {"ContractId", c["Id"]}, {"NetPrice", amount}, {"VatId", vat10}, {"UnderActiveContract", state < 2}});
+      const DeviceModel kModel[] = {DeviceModel::WallBoiler, DeviceModel::HeatPump, DeviceModel::Split};
+      Value device{{"Id", w.next(kContractDevice)}, {"SiteId", b.sites[k]}, {"Location", kPlace[type]},
+                   {"SerialNumber", "SN" + std::to_string(300000 + i)}, {"ContractId", c["Id"]}, {"NetPrice", amount},
+                   {"VatId", vat10}, {"UnderActiveContract", state < 2}};
+      fitDevice(device, kModel[type], b, r, Day{year - 1, subscribed.month, subscribed.day}.text());
+      device["LastMaintenanceDate"] = c["LastMaintenance"];
+      if (!r.installers.empty()) device["InstallerId"] = r.installers[i % r.installers.size()];
+      w.put("device", device);
     }
   }
 
@@ -411,6 +414,11 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
                         {"UnderContract", true}});
   w.write("siteclient", {{"Id", w.next(kSiteClient)}, {"SiteId", landlordSite}, {"ClientId", landlord},
                             {"ClientTypeId", b.clientTypes.back()}, {"EntryDate", "2020-09-01"}});
+  // The head office's air-conditioning.
+  Value officeUnit{{"Id", w.next(kLandlordDevice)}, {"SiteId", landlordSite}, {"Location", "Accueil du siège"},
+                   {"SerialNumber", "SN400001"}, {"UnderActiveContract", false}};
+  fitDevice(officeUnit, DeviceModel::Split, b, r, "2021-05-17");
+  w.put("device", officeUnit);
   const std::string collective = w.next(kCollective);
   w.write("collectivecontract", {{"Id", collective}, {"CollectiveContractNumber", "CC2024-001"},
                                     {"CollectiveContractName", "Entretien des chaudières individuelles - Lyon Habitat Social"},

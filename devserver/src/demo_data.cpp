@@ -202,7 +202,7 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
     g.put("devicebrand", Value{{"Id", brands.back()}, {"Label", b}});
   }
   std::vector<std::string> articles;
-  std::vector<double> prices;
+  std::vector<double> prices, purchases, costs;
   for (size_t i = 0; i < n.articles; ++i) {
     articles.push_back(g.id(11));
     double price = g.amount(2, 4000);
@@ -217,12 +217,14 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
     const double purchase = g.amount(1, price);
     const double overhead = calc::applyRateMarkup(purchase, 10) <= price ? 10 : 0;
     const double cost = calc::applyRateMarkup(purchase, overhead);
+    purchases.push_back(purchase);
+    costs.push_back(cost);
     g.put("article", Value{{"Id", articles.back()}, {"Reference", ref}, {"Label", label}, {"Type", i % 10 == 0 ? "M" : "P"},
                            {"SaleUnitPrice", price}, {"PurchaseUnitPrice", purchase}, {"OverheadCost", overhead},
                            {"CostPrice", cost}, {"MarginRate", calc::marginRateFromPrices(price, cost)}, {"Vat", 20},
                            {"ArticleSupplierId", suppliers[g.pick(suppliers.size())]}, {"ProcessedInStock", i % 3 == 0}});
   }
-  std::vector<std::string> clients, siteClients;
+  std::vector<std::string> clients, siteClients, clientNames;
   for (size_t i = 0; i < n.clients; ++i) {
     std::string client = g.id(12), address = g.id(13), site = g.id(14), siteClient = g.id(15);
     bool legal = i % 4 == 3;
@@ -245,12 +247,16 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
       std::string entity = g.id(16);
       name = g.of(kCompanies);
       g.put("legalentity", Value{{"Id", entity}, {"Name", name}, {"Siret", "4" + std::to_string(10000000 + i) + "00011"}});
+      clientNames.push_back(name);
       c["LegalEntityId"] = entity;
     } else {
       std::string entity = g.id(17);
       std::string last = g.of(kLastNames);
+      const std::string first = g.of(kFirstNames);
       name = last;
-      g.put("physicalentity", Value{{"Id", entity}, {"Civility", i % 2 ? "Mme" : "M."}, {"LastName", last}, {"FirstName", g.of(kFirstNames)}});
+      const char* civility = i % 2 ? "Mme" : "M.";
+      g.put("physicalentity", Value{{"Id", entity}, {"Civility", civility}, {"LastName", last}, {"FirstName", first}});
+      clientNames.push_back(std::string(civility) + " " + last + " " + first);
       c["PhysicalEntityId"] = entity;
     }
     char ref[24];
@@ -276,7 +282,7 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
       d["NetPrice"] = 150;
       d["VatId"] = vats[1];
     }
-    g.put("device", d);
+    base.clientDevices.push_back(std::move(d));
     if (!contract.empty()) {
       // Created the day it was subscribed.
       const std::string subscribed = g.date(2018, 7);
@@ -336,14 +342,18 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
       const double amount = calc::multiplyQuantity(prices[a], qty);
       amounts.emplace_back(amount);
       vatAmounts.emplace_back(amount * 20 / 100);
+      // Priced from the article as its price chain gives it: what it is bought and costs.
       g.put("quotationline", Value{{"Id", g.id(22)}, {"QuotationId", q}, {"ArticleId", articles[a]}, {"Type", "P"},
-                                   {"Label", "Fourniture"}, {"Quantity", qty}, {"SalePrice", prices[a]}, {"NetPrice", prices[a]},
-                                   {"Amount", amount}, {"VatId", vats[0]}, {"Position", "a" + std::to_string(l)},
-                                   {"Level", 0}});
+                                   {"Label", "Fourniture"}, {"Quantity", qty}, {"PurchasePrice", purchases[a]},
+                                   {"OverheadCost", calc::overheadRateFromPrices(costs[a], purchases[a])}, {"CostPrice", costs[a]},
+                                   {"MarginRate", calc::marginRateFromPrices(prices[a], costs[a])}, {"SalePrice", prices[a]},
+                                   {"NetPrice", prices[a]}, {"Amount", amount}, {"VatId", vats[0]},
+                                   {"Position", "a" + std::to_string(l)}, {"Level", 0}});
     }
     const double total = calc::sumMoney(amounts), vat = calc::sumMoney(vatAmounts);
+    // Named, as a quotation made on the sheet is, after its client.
     g.put("quotation", Value{{"Id", q}, {"QuotationNumber", "D" + std::to_string(2026000 + i)}, {"Date", g.date(2025, 2)},
-                             {"SiteClientId", siteClients[k]}, {"PayingClientId", clients[k]},
+                             {"Name", clientNames[k]}, {"SiteClientId", siteClients[k]}, {"PayingClientId", clients[k]},
                              {"AgencyId", agencies[k % agencies.size()]}, {"QuotationStateId", states[g.pick(states.size())]},
                              {"TotalAmountExcludingTax", total}, {"TotalVatAmount", vat},
                              {"TotalAmountIncludingTax", calc::sumMoney({total, vat})}, {"AmountToInvoice", total},
@@ -362,7 +372,7 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
     // sum of the two, as the invoice's rules compute them.
     const double vat = calc::roundMoney(amount * 20 / 100), withTax = calc::sumMoney({amount, vat});
     base.invoiceTotals.push_back(withTax);
-    g.put("invoice", Value{{"Id", inv}, {"InvoiceNumber", "F" + std::to_string(2026000 + i)}, {"Date", date},
+    g.put("invoice", Value{{"Id", inv}, {"InvoiceNumber", "F" + std::to_string(2026000 + i)}, {"Date", date}, {"Name", clientNames[k]},
                            {"Deadline", issued.plus(30).text()},
                            {"SiteClientId", siteClients[k]}, {"PayingClientId", clients[k]}, {"AgencyId", agencies[k % agencies.size()]},
                            {"PaymentMethodId", payments[g.pick(payments.size())]}, {"TotalAmountWithoutTax", amount},
@@ -392,6 +402,9 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
   base.brands = brands;
   base.articles = articles;
   base.articlePrices = prices;
+  base.articlePurchasePrices = purchases;
+  base.articleCostPrices = costs;
+  base.clientNames = clientNames;
   base.clients = clients;
   base.siteClients = siteClients;
   base.slots = slots;
@@ -400,12 +413,13 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
   size_t written = g.written() + demo::addCompany(db, store, base, size, refs);
   written += demo::addWeeks(store, base, refs, size, demoDay(day));
   written += demo::addContractInvoices(store, base);
-  written += demo::addCollectiveReportsLandlord(store, base);
+  written += demo::addCollectiveReportsLandlord(store, base, refs);
   written += demo::addRenovationQuotation(store, base, refs);
   written += demo::addQuotationJob(store, base, refs);
   written += demo::addPlanningDemo(store, base, refs, demoDay(day));
   written += demo::addAppointmentChecksDemo(store, base, refs, demoDay(day));
   written += demo::addParameters(store);
+  written += demo::addInstalledBase(db, store, base, refs);
   tx.commit();
   return written;
 }

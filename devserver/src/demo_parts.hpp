@@ -27,8 +27,12 @@ struct Base {
   std::string company;
   std::vector<std::string> agencies, vats, payments, clientTypes, appointmentStates, technicians, suppliers, brands;
   std::vector<std::string> articles;
-  std::vector<double> articlePrices;
+  std::vector<double> articlePrices, articlePurchasePrices, articleCostPrices;
   std::vector<std::string> clients, siteClients, sites, devices, contracts;
+  std::vector<std::string> clientNames;  // as the documents name their client
+  // The clients' devices (one a client, ids in `devices`), completed and written once the
+  // reference tables give them a category, a type and an energy.
+  std::vector<Value> clientDevices;
   std::vector<std::string> slots, interventionTypes, appointments, quotations, invoices, receipts;
   std::vector<double> invoiceTotals;  // with tax, by invoice
 };
@@ -42,7 +46,7 @@ std::string supplierAddressId(std::size_t i);
 struct References {
   std::vector<std::string> analytics, saleTypes, salespeople, interventionReasons, callTypes, callStates, cancellations,
       unavailabilityReasons, contractGroups, contractTypes, units, movementTypes, anomalyTypes, areas, depots, vehicles,
-      banks, articleFamilies, deviceTypes, deviceCategories;
+      banks, articleFamilies, deviceTypes, deviceCategories, deviceEnergies, installers;
   std::vector<std::string> reasonLabels;  // the intervention reasons' labels, as appointments hold them
   // The movement types by direction.
   std::string entry, exit, reservation, purchase;
@@ -110,7 +114,7 @@ std::size_t addWeeks(EntityStore& store, const Base& base, const References& ref
 // Invoices of the first contracts with their contract lines, one followed by a done visit.
 std::size_t addContractInvoices(EntityStore& store, const Base& base);
 // A second landlord under a collective contract with plannings, deadlines and visits.
-std::size_t addCollectiveReportsLandlord(EntityStore& store, const Base& base);
+std::size_t addCollectiveReportsLandlord(EntityStore& store, const Base& base, const References& refs);
 // A boiler-room renovation quotation of forty-four lines in four lots, whose print runs over
 // two pages.
 std::size_t addRenovationQuotation(EntityStore& store, const Base& base, const References& refs);
@@ -125,6 +129,18 @@ std::size_t addPlanningDemo(EntityStore& store, const Base& base, const Referenc
 // type's checks and two visits there: one answered (with an alert) whose lines have payers,
 // one to fill; dated around the demo's day.
 std::size_t addAppointmentChecksDemo(EntityStore& store, const Base& base, const References& refs, Day day);
+
+// The models of the demo's devices, each of a device type of the reference tables.
+enum class DeviceModel { WallBoiler, OilBoiler, HeatPump, Split, WaterHeater };
+// What a device of that model put into service that day holds: its type, the type's brand and
+// category, its energy, the warranty of the model from that day, the maintenance duration.
+void fitDevice(Value& device, DeviceModel model, const Base& base, const References& refs, const std::string& commissioned);
+
+// The installed base: the clients' devices completed (category, type, energy, warranty,
+// installer), a second device at some sites (a water heater at a home, air-conditioning units
+// at a business), and the placement of every device the demo holds at its site, from the day it
+// was put into service; one boiler replaced, its placement closed.
+std::size_t addInstalledBase(Database& db, EntityStore& store, const Base& base, const References& refs);
 
 // The company settings: one parameter record per setting of the client's catalogue, holding
 // the setting's default in the stored form the parameter page reads.

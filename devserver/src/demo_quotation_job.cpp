@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "demo_parts.hpp"
+#include "vorlane/calc/price_chain.hpp"
 
 namespace vorlane::devserver::demo {
 // This file's own id kinds and helpers, in a namespace of their own: a unity batch compiles
@@ -24,19 +25,23 @@ struct JobLine {
   const char* label;
   double quantity, price;
   bool subTotal;
+  // What a unit is bought and costs with the overheads; the hourly rate of labour.
+  double purchase, cost, hourly;
+  bool toOrder;  // a piece bought for the job, listed by the purchase order
 };
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 // 2,630.00 for the composite (2,450.00 + 180.00), 520.00 of labour, then the sub-total
-// (3,150.00) and 150.00 of commissioning: 3,300.00 excluding tax.
+// (3,150.00) and 150.00 of commissioning: 3,300.00 excluding tax. The pieces cost 2,002.00
+// with 10 % overheads on their purchase and the eight hours 360.00: a margin of 938.00.
 const JobLine kLines[] = {
-    {-1, "O", 0, "Chaudière gaz à condensation posée", 1, 2630, false},
-    {0, "P", 1, "Chaudière murale à condensation 25 kW", 1, 2450, false},
-    {0, "P", 2, "Kit de raccordement et ventouse", 1, 180, false},
-    {-1, "M", 10, "Dépose de l'ancienne chaudière et pose", 8, 65, false},
-    {-1, "C", kNone, "Sous-total", 1, 0, true},
-    {-1, "P", 3, "Mise en service et réglages", 1, 150, false},
+    {-1, "O", 0, "Chaudière gaz à condensation posée", 1, 2630, false, 1760, 1936, 0, false},
+    {0, "P", 1, "Chaudière murale à condensation 25 kW", 1, 2450, false, 1650, 1815, 0, true},
+    {0, "P", 2, "Kit de raccordement et ventouse", 1, 180, false, 110, 121, 0, true},
+    {-1, "M", 10, "Dépose de l'ancienne chaudière et pose", 8, 65, false, 0, 45, 65, false},
+    {-1, "C", kNone, "Sous-total", 1, 0, true, 0, 0, 0, false},
+    {-1, "P", 3, "Mise en service et réglages", 1, 150, false, 60, 66, 0, false},
 };
 
 }  // namespace
@@ -65,8 +70,15 @@ std::size_t addQuotationJob(EntityStore& store, const Base& b, const References&
                {"Position", "a" + std::to_string(order)}, {"Level", l.parent < 0 ? 0 : 1},
                {"ParentId", l.parent < 0 ? Value(nullptr) : Value(lineIds[static_cast<std::size_t>(l.parent)])},
                {"NoTotal", l.subTotal}, {"SubTotal", l.subTotal}, {"InvoicedQuantity", l.subTotal ? 0 : l.quantity},
-               {"InvoicedPercentage", l.subTotal ? 0 : 100}};
-    if (!l.subTotal) line["VatId"] = vat;
+               {"InvoicedPercentage", l.subTotal ? 0 : 100}, {"ToOrder", l.toOrder}};
+    if (!l.subTotal) {
+      line["VatId"] = vat;
+      line["PurchasePrice"] = l.purchase;
+      line["CostPrice"] = l.cost;
+      line["OverheadCost"] = calc::overheadRateFromPrices(l.cost, l.purchase);
+      line["MarginRate"] = calc::marginRateFromPrices(l.price, l.cost);
+    }
+    if (l.hourly > 0) line["HourlyCost"] = l.hourly;
     if (l.article != kNone) line["ArticleId"] = b.articles[l.article];
     w.put("quotationline", line);
   }

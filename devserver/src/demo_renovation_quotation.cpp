@@ -7,6 +7,7 @@
 
 #include "demo_parts.hpp"
 #include "vorlane/calc/money.hpp"
+#include "vorlane/calc/price_chain.hpp"
 
 namespace vorlane::devserver::demo {
 // This file's own id kinds and helpers, in a namespace of their own: a unity batch compiles
@@ -69,8 +70,17 @@ std::size_t addRenovationQuotation(EntityStore& store, const Base& b, const Refe
       const double amount = calc::multiplyQuantity(price, quantity);
       amounts.emplace_back(amount);
       vatAmounts.emplace_back(amount * 20 / 100);
-      line(Value{{"Type", "P"}, {"ArticleId", b.articles[a]}, {"Label", kLots[lot].labels[i]}, {"Quantity", quantity},
-                 {"SalePrice", price}, {"NetPrice", price}, {"Amount", amount}, {"VatId", vat}});
+      Value piece{{"Type", "P"}, {"ArticleId", b.articles[a]}, {"Label", kLots[lot].labels[i]}, {"Quantity", quantity},
+                  {"SalePrice", price}, {"NetPrice", price}, {"Amount", amount}, {"VatId", vat}};
+      // What the article is bought and costs, as a line priced from it holds.
+      if (a < b.articleCostPrices.size()) {
+        const double purchase = b.articlePurchasePrices[a], cost = b.articleCostPrices[a];
+        piece["PurchasePrice"] = purchase;
+        piece["CostPrice"] = cost;
+        piece["OverheadCost"] = calc::overheadRateFromPrices(cost, purchase);
+        piece["MarginRate"] = calc::marginRateFromPrices(price, cost);
+      }
+      line(piece);
     }
   }
   const double total = calc::sumMoney(amounts), vatTotal = calc::sumMoney(vatAmounts);

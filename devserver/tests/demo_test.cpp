@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -25,6 +26,11 @@
 #include "vorlane/rules/contracts.hpp"
 #include "vorlane/rules/invoice.hpp"
 #include "vorlane/rules/quotation.hpp"
+#include "vorlane/rules/quotation_invoicing.hpp"
+#include "vorlane/reports/disbursement.hpp"
+#include "vorlane/reports/reports.hpp"
+#include "vorlane/services/client_park.hpp"
+#include "vorlane/services/pricing_summary.hpp"
 #include "vorlane/store/entity_store.hpp"
 #include "vorlane/validation/validation_service.hpp"
 #include "vorlane/validators/memory_context.hpp"
@@ -471,6 +477,130 @@ TEST_F(SmallDemo, TheWeeksAroundTheDayHoldWorkAndTheSameDayGivesTheSameRecords) 
   for (const std::string& row : later)
     if (std::find(appointments.begin(), appointments.end(), row) != appointments.end()) ++shared;
   EXPECT_GE(shared, 20u);
+}
+
+// Every demo record of an endpoint, by its registry name.
+std::map<std::string, std::vector<Value>> demoRecordsByEndpoint(const std::function<std::vector<Value>(const EntityInfo&)>& records) {
+  std::map<std::string, std::vector<Value>> out;
+  for (const EntityInfo& entity : catalog().entities()) out[entity.registryName] = records(entity);
+  return out;
+}
+
+std::string textIn(const Value& record, const char* key) {
+  const auto it = record.find(key);
+  return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// The boiler replacement, as the page holds it: it saves as it stands (its sale type asks no
+// works site of the order), its purchase dialog offers the two pieces bought for the job, and
+// its analysis gives the margin its lines' costs leave: 3,300.00 sold for 2,362.00 of costs.
+TEST_F(SmallDemo, TheBoilerQuotationSavesOffersItsPiecesToOrderAndShowsItsMarginRate) {
+  const auto all = demoRecordsByEndpoint([](const EntityInfo& e) { return records(e); });
+  validators::MemoryValidatorContext context;
+  for (const auto& [endpoint, list] : all)
+    for (const Value& record : list) context.store(endpoint).put(record);
+  const auto quotation = std::find_if(all.at("quotation").begin(), all.at("quotation").end(),
+                                      [](const Value& q) { return textIn(q, "QuotationNumber") == "D2026900"; });
+  ASSERT_NE(quotation, all.at("quotation").end());
+  std::vector<Value> lines;
+  for (const Value& l : all.at("quotationLine"))
+    if (textIn(l, "QuotationId") == textIn(*quotation, "Id")) lines.push_back(l);
+  for (const Value& record : [&] { std::vector<Value> v{*quotation}; v.insert(v.end(), lines.begin(), lines.end()); return v; }()) {
+    const std::string endpoint = record.contains("QuotationNumber") ? "quotation" : "quotationLine";
+    for (const validation::ValidationError& e : validation::getAllErrors(validation::validateItem(endpoint, record, &context, "fr")))
+      if (e.severity == "error") ADD_FAILURE() << endpoint << " " << textIn(record, "Label") << ": " << e.field << " " << e.message;
+  }
+
+  std::vector<const Value*> ordered;
+  for (const Value& l : lines) ordered.push_back(&l);
+  std::vector<std::string> toOrder;
+  for (const Value& row : rules::buildPurchaseRows(ordered, {})) toOrder.push_back(row["Label"].get<std::string>());
+  EXPECT_EQ(toOrder, (std::vector<std::string>{"Chaudière murale à condensation 25 kW", "Kit de raccordement et ventouse"}));
+
+  // The quotation's analysis print and its "Calculs" tab.
+  const reports::DisbursementKind total = reports::disbursementTotal(reports::computeDisbursement(ordered));
+  EXPECT_EQ(total.sale, 3300);
+  EXPECT_EQ(total.cost, 2362);
+  EXPECT_NEAR(reports::markupRate(total), 938.0 * 100 / 2362, 1e-9);
+  const services::PriceTriple calculated = services::buildPricingSummaryTree(lines, services::LabourPricingMode::Margin).total.total;
+  EXPECT_EQ(calculated.pv, 3300);
+  EXPECT_EQ(services::marginAmount(calculated), 938);
+  EXPECT_NEAR(services::marginRateOnCost(calculated), 938.0 * 100 / 2362, 1e-9);
+}
+
+// Every demo quotation and order, in the lists of the report catalogue, names its client.
+TEST_F(SmallDemo, TheQuotationListsNameEveryClient) {
+  CoreRules core;
+  std::vector<std::string> quotations;
+  for (const EntityInfo& entity : catalog().entities())
+    if (store::EntityStore* s = core.store(entity.registryName)) ASSERT_TRUE(s->loadRecords(records(entity)).ok());
+  for (const Value& q : records(*catalog().byRoute("quotation"))) quotations.push_back(textIn(q, "Id"));
+  for (const char* report : {"quotation-list", "customer-order-list", "quotation-analysis-list"}) {
+    const reports::ReportInput input{quotations, Value::object(), "2026-01-31", "fr", core.stores};
+    const auto document = reports::buildReport(report, input);
+    ASSERT_TRUE(document.ok()) << report;
+    size_t rows = 0;
+    for (const reports::ReportItem& item : document->items)
+      for (const reports::TableRow& row : item.table.rows) {
+        if (row.kind != reports::TableRowKind::Data) continue;
+        ++rows;
+        const auto client = std::find_if(row.cells.begin(), row.cells.end(), [](const auto& c) { return c.first == "client"; });
+        ASSERT_NE(client, row.cells.end()) << report;
+        const bool named = !client->second.entries.empty() && !client->second.entries.front().value.text.empty();
+        EXPECT_TRUE(named) << report << " " << row.id;
+      }
+    EXPECT_GT(rows, 0u) << report;
+  }
+}
+
+// The installed base: every client's park (its own sites, as the tab opens) lists devices, each
+// with what the park's cells show; every device at a site is placed there once; the contracts
+// priced from their devices cover some.
+TEST_F(SmallDemo, EveryClientsParkListsItsDevicesWithTheirWarrantyAndContract) {
+  const auto all = demoRecordsByEndpoint([](const EntityInfo& e) { return records(e); });
+  std::vector<const Value*> links, placements;
+  for (const Value& l : all.at("siteClient")) links.push_back(&l);
+  for (const Value& p : all.at("siteDevice")) placements.push_back(&p);
+  std::map<std::string, const Value*> devices;
+  for (const Value& d : all.at("device")) devices[textIn(d, "Id")] = &d;
+  std::map<std::string, size_t> openPlacements;
+  for (const Value* p : placements)
+    if (textIn(*p, "ExitDate").empty()) {
+      const auto device = devices.find(textIn(*p, "DeviceId"));
+      ASSERT_NE(device, devices.end()) << textIn(*p, "DeviceId");
+      EXPECT_EQ(textIn(*device->second, "SiteId"), textIn(*p, "SiteId"));
+      ++openPlacements[device->first];
+    }
+  for (const auto& [id, device] : devices)
+    if (!textIn(*device, "SiteId").empty()) {
+      EXPECT_EQ(openPlacements[id], 1u) << textIn(*device, "SerialNumber");
+    }
+
+  std::set<std::string> withSite;
+  for (const Value* l : links) withSite.insert(textIn(*l, "ClientId"));
+  size_t parks = 0;
+  for (const Value& client : all.at("client")) {
+    if (!withSite.count(textIn(client, "Id"))) continue;
+    const services::ParkScope park = services::clientParkScope(textIn(client, "Id"), links, placements, true);
+    EXPECT_FALSE(park.deviceIds.empty()) << textIn(client, "Reference");
+    ++parks;
+    for (const std::string& id : park.deviceIds) {
+      const Value& device = *devices.at(id);
+      for (const char* field : {"SerialNumber", "DeviceBrandId", "DeviceTypeId", "DeviceCategoryId", "CommissioningDate", "EndGuaranteeDate"})
+        EXPECT_FALSE(textIn(device, field).empty()) << textIn(client, "Reference") << " " << textIn(device, "SerialNumber") << " " << field;
+    }
+  }
+  EXPECT_GT(parks, 30u);
+
+  std::map<std::string, bool> byHand;
+  for (const Value& type : all.at("contractType")) byHand[textIn(type, "Id")] = type.value("SetContractAmount", false);
+  for (const Value& contract : all.at("contract")) {
+    if (byHand[textIn(contract, "ContractTypeId")]) continue;
+    const bool covers = std::any_of(devices.begin(), devices.end(), [&](const auto& d) {
+      return textIn(*d.second, "ContractId") == textIn(contract, "Id") && openPlacements[d.first] == 1;
+    });
+    EXPECT_TRUE(covers) << textIn(contract, "ContractNumber");
+  }
 }
 
 }  // namespace

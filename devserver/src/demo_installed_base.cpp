@@ -1,0 +1,137 @@
+// The installed base: what each client has at its site (a wall or floor boiler, a heat pump, a
+// split air-conditioning unit) completed with its category, type, energy, installer and
+// warranty; a water heater in some homes and air-conditioning in the businesses' offices; an
+// oil boiler replaced, whose placement was closed the day its successor was put into service;
+// and the placement of every device of the demo at its site, which the parks list.
+#include <string>
+#include <vector>
+
+#include "catalog.hpp"
+#include "database.hpp"
+#include "demo_parts.hpp"
+
+namespace vorlane::devserver::demo {
+// This file's own id kinds and helpers, in a namespace of their own: a unity batch compiles
+// the demo files together.
+namespace demo_installed_base {
+namespace {
+
+enum Kind : unsigned { kPlacement = 0x1e0, kDevice };
+
+// The reference tables' device types, by their order there; the category, energy and brand of
+// each follow the type (the brand the type belongs to).
+struct Model {
+  std::size_t type, category, energy;
+  const char* power;  // empty: the device's own
+  int warrantyYears;
+};
+// By DeviceModel.
+const Model kModels[] = {{0, 0, 0, "", 2}, {1, 0, 1, "", 2}, {2, 1, 2, "11 kW", 5}, {3, 2, 2, "3,5 kW", 2}, {4, 3, 2, "2,2 kW", 2}};
+
+// The i-th client's main device: mostly gas boilers, then oil, heat pumps and split units.
+DeviceModel mainModel(std::size_t i) {
+  static const DeviceModel kTurn[] = {DeviceModel::WallBoiler, DeviceModel::WallBoiler, DeviceModel::HeatPump,
+                                      DeviceModel::OilBoiler,  DeviceModel::WallBoiler, DeviceModel::Split};
+  return kTurn[i % std::size(kTurn)];
+}
+
+// "YYYY-MM-DD" some years later; the demo's days are at most the 28th, so no month overflows.
+std::string yearsAfter(const std::string& day, int years) {
+  if (day.size() < 10) return day;
+  return std::to_string(std::stoi(day.substr(0, 4)) + years) + day.substr(4);
+}
+
+}  // namespace
+}  // namespace demo_installed_base
+
+void fitDevice(Value& device, DeviceModel model, const Base& b, const References& r, const std::string& commissioned) {
+  using namespace demo_installed_base;
+  const Model& m = kModels[static_cast<std::size_t>(model)];
+  if (m.type < r.deviceTypes.size()) {
+    device["DeviceTypeId"] = r.deviceTypes[m.type];
+    device["DeviceBrandId"] = b.brands[m.type % b.brands.size()];
+  }
+  if (m.category < r.deviceCategories.size()) device["DeviceCategoryId"] = r.deviceCategories[m.category];
+  if (m.energy < r.deviceEnergies.size()) device["DeviceEnergyId"] = r.deviceEnergies[m.energy];
+  if (*m.power) device["Power"] = m.power;
+  device["CommissioningDate"] = commissioned;
+  device["CreationDate"] = commissioned;
+  device["GuaranteeDuration"] = m.warrantyYears;
+  device["EndGuaranteeDate"] = yearsAfter(commissioned, m.warrantyYears);
+  device["MaintenanceDuration"] = "01:00";
+  device["Obsolete"] = false;
+}
+
+std::size_t addInstalledBase(Database& db, EntityStore& store, const Base& b, const References& r) {
+  using namespace demo_installed_base;
+  Writer w(store, 20261225);
+  if (b.brands.empty()) return 0;
+
+  // The clients' own devices, one each.
+  for (std::size_t i = 0; i < b.clientDevices.size(); ++i) {
+    Value device = b.clientDevices[i];
+    const std::string commissioned = device.value("CommissioningDate", std::string("2020-01-15"));
+    fitDevice(device, mainModel(i), b, r, commissioned);
+    if (i % 3 != 2 && !r.installers.empty()) device["InstallerId"] = r.installers[i % r.installers.size()];
+    const bool covered = device.contains("ContractId");
+    device["UnderActiveContract"] = covered;
+    if (covered) device["LastMaintenanceDate"] = "2025" + commissioned.substr(4);
+    w.put("device", device);
+  }
+
+  // More devices at some sites, under no contract: a water heater in every fifth home, two
+  // split units in each business's offices.
+  std::size_t serial = 0;
+  const auto extra = [&](std::size_t client, DeviceModel m, const char* location, const std::string& commissioned) {
+    const std::string id = w.next(kDevice);
+    Value device{{"Id", id}, {"SiteId", b.sites[client]}, {"Location", location},
+                 {"SerialNumber", "SN" + std::to_string(200000 + ++serial)}, {"UnderActiveContract", false}};
+    fitDevice(device, m, b, r, commissioned);
+    if (!r.installers.empty()) device["InstallerId"] = r.installers[client % r.installers.size()];
+    w.put("device", device);
+    return id;
+  };
+  for (std::size_t i = 0; i < b.sites.size() && i < b.clientDevices.size(); ++i) {
+    const Day commissioned{2019 + static_cast<int>(i % 6), 1 + static_cast<int>(i % 12), 1 + static_cast<int>((i * 3) % 28)};
+    if (i % 4 == 3) {
+      extra(i, DeviceModel::Split, "Bureau", commissioned.text());
+      extra(i, DeviceModel::Split, "Accueil", commissioned.plus(1).text());
+    } else if (i % 5 == 2) {
+      extra(i, DeviceModel::WaterHeater, "Garage", commissioned.text());
+    }
+  }
+
+  // Every device at a site is placed there from the day it was put into service.
+  std::size_t placements = 0;
+  const auto place = [&](const std::string& device, const std::string& site, const std::string& entry, const char* exit) {
+    Value p{{"Id", Writer::id(kPlacement, ++placements)}, {"DeviceId", device}, {"SiteId", site}, {"EntryDate", entry}};
+    if (exit) p["ExitDate"] = exit;
+    w.put("sitedevice", p);
+  };
+  // The second client's oil boiler, replaced by the gas boiler it has now: no longer at a site.
+  if (b.sites.size() > 1 && b.clientDevices.size() > 1) {
+    const std::string replacedOn = b.clientDevices[1].value("CommissioningDate", std::string("2020-01-15"));
+    const std::string old = w.next(kDevice);
+    Value device{{"Id", old}, {"Location", "Cave"}, {"SerialNumber", "SN099001"}, {"UnderActiveContract", false}};
+    fitDevice(device, DeviceModel::OilBoiler, b, r, "2004-10-12");
+    device["Obsolete"] = true;
+    device["Comment"] = "Déposée lors du remplacement par une chaudière gaz à condensation.";
+    w.put("device", device);
+    place(old, b.sites[1], "2004-10-12", replacedOn.c_str());
+  }
+  const EntityInfo* devices = catalog().byRoute("device");
+  if (!devices) return w.written();
+  struct Row {
+    std::string device, site, entry;
+  };
+  std::vector<Row> rows;
+  {
+    auto st = db.prepare("SELECT Id, SiteId, CommissioningDate FROM " + quoteIdent(devices->table) +
+                         " WHERE SiteId IS NOT NULL AND SiteId <> '' ORDER BY Id");
+    while (st->step()) rows.push_back({st->getText(0), st->getText(1), st->isNull(2) ? std::string() : st->getText(2)});
+  }
+  for (const Row& row : rows) place(row.device, row.site, row.entry.empty() ? "2024-01-01" : row.entry.substr(0, 10), nullptr);
+  return w.written();
+}
+
+}  // namespace vorlane::devserver::demo
