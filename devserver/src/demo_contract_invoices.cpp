@@ -37,6 +37,7 @@ std::size_t addContractInvoices(EntityStore& store, const Base& b) {
                  {"TotalAmountWithoutTax", 150}, {"TotalVatAmount", 15}, {"TotalAmountIncludingTax", 165}, {"PaidAmount", 0},
                  {"NetToPay", 165}};
     if (!b.payments.empty()) header["PaymentMethodId"] = b.payments[0];
+    if (k < b.clientNames.size()) header["Name"] = b.clientNames[k];
     w.put("invoice", header);
     w.write("invoiceline", {{"Id", Writer::id(kInvoiceLine, j + 1)}, {"InvoiceId", invoice}, {"ContractId", b.contracts[j]},
                                {"Type", "E"}, {"Label", "Contrat d'entretien"}, {"Quantity", 1}, {"UnitSalePrice", 150},

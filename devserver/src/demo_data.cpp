@@ -329,6 +329,7 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
                                {"AgencyId", agencies[k % agencies.size()]}, {"InterventionReason", "Entretien annuel"},
                                {"TimeSlotId", slots[0]}, {"InterventionTypeId", interventionTypes[i % interventionTypes.size()]}});
   }
+  std::vector<Value> quotationHeaders;
   for (size_t i = 0; i < n.quotations && !clients.empty(); ++i) {
     size_t k = g.pick(clients.size());
     std::string q = g.id(21);
@@ -351,8 +352,9 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
                                    {"Position", "a" + std::to_string(l)}, {"Level", 0}});
     }
     const double total = calc::sumMoney(amounts), vat = calc::sumMoney(vatAmounts);
-    // Named, as a quotation made on the sheet is, after its client.
-    g.put("quotation", Value{{"Id", q}, {"QuotationNumber", "D" + std::to_string(2026000 + i)}, {"Date", g.date(2025, 2)},
+    // Named, as a quotation made on the sheet is, after its client; written once the sale types
+    // and salespeople exist.
+    quotationHeaders.push_back(Value{{"Id", q}, {"QuotationNumber", "D" + std::to_string(2026000 + i)}, {"Date", g.date(2025, 2)},
                              {"Name", clientNames[k]}, {"SiteClientId", siteClients[k]}, {"PayingClientId", clients[k]},
                              {"AgencyId", agencies[k % agencies.size()]}, {"QuotationStateId", states[g.pick(states.size())]},
                              {"TotalAmountExcludingTax", total}, {"TotalVatAmount", vat},
@@ -410,7 +412,20 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
   base.slots = slots;
   base.interventionTypes = interventionTypes;
   demo::References refs;
-  size_t written = g.written() + demo::addCompany(db, store, base, size, refs);
+  size_t written = demo::addCompany(db, store, base, size, refs);
+  // The quotations' sale types in turn (maintenance, repair, counter sale: none asks a works
+  // site of an order), the sale type's analytic, a salesperson and a technician.
+  const size_t kSaleTypes[] = {0, 1, 3};
+  for (size_t i = 0; i < quotationHeaders.size(); ++i) {
+    Value& q = quotationHeaders[i];
+    const size_t type = kSaleTypes[i % 3];
+    if (type < refs.saleTypes.size()) q["SaleTypeId"] = refs.saleTypes[type];
+    if (type < refs.analytics.size()) q["AnalyticId"] = refs.analytics[type];
+    if (!refs.salespeople.empty()) q["SalespersonId"] = refs.salespeople[i % refs.salespeople.size()];
+    q["TechnicianId"] = technicians[i % technicians.size()];
+    g.put("quotation", q);
+  }
+  written += g.written();
   written += demo::addWeeks(store, base, refs, size, demoDay(day));
   written += demo::addContractInvoices(store, base);
   written += demo::addCollectiveReportsLandlord(store, base, refs);

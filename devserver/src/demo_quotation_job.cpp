@@ -98,6 +98,7 @@ std::size_t addQuotationJob(EntityStore& store, const Base& b, const References&
                  {"AdvanceInvoiceAmount", 1200}, {"TotalAmountWithoutTax", withoutTax}, {"TotalVatAmount", vatAmount},
                  {"TotalAmountIncludingTax", withoutTax + vatAmount}, {"PaidAmount", 0}, {"NetToPay", withoutTax + vatAmount}};
     if (!b.payments.empty()) record["PaymentMethodId"] = b.payments[0];
+    if (k < b.clientNames.size()) record["Name"] = b.clientNames[k];
     w.put("invoice", record);
   };
   // The advance: 1,000.00 excluding tax, 1,200.00 with it.
