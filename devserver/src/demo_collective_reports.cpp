@@ -116,6 +116,7 @@ std::size_t addCollectiveReportsLandlord(EntityStore& store, const Base& b, cons
                          {"TotalAmountIncludingTax", 924}, {"PaidAmount", 0}, {"NetToPay", 924}});
   w.write("invoiceline", {{"Id", w.next(kInvoiceLine)}, {"InvoiceId", invoice}, {"Type", "M"}, {"Label", "Entretien 1er trimestre 2026"},
                              {"Quantity", 1}, {"UnitSalePrice", 840}, {"UnitNetPrice", 840}, {"TotalAmount", 840}, {"VatId", vat},
+                             {"CostPrice", 540},
                              {"Position", "a0"}, {"Level", 0}});
   const char* const kQuarters[][3] = {{"2026-01-15", "2026-01-01", "2026-03-31"}, {"2026-04-15", "2026-04-01", "2026-06-30"},
                                       {"2026-07-15", "2026-07-01", "2026-09-30"}, {"2026-10-15", "2026-10-01", "2026-12-31"}};

@@ -41,7 +41,8 @@ std::size_t addContractInvoices(EntityStore& store, const Base& b) {
     w.put("invoice", header);
     w.write("invoiceline", {{"Id", Writer::id(kInvoiceLine, j + 1)}, {"InvoiceId", invoice}, {"ContractId", b.contracts[j]},
                                {"Type", "E"}, {"Label", "Contrat d'entretien"}, {"Quantity", 1}, {"UnitSalePrice", 150},
-                               {"UnitNetPrice", 150}, {"TotalAmount", 150}, {"VatId", b.vats[1]}, {"Position", "a0"}, {"Level", 0}});
+                               {"UnitNetPrice", 150}, {"TotalAmount", 150}, {"VatId", b.vats[1]}, {"Position", "a0"}, {"Level", 0},
+                               {"CostPrice", 60}});
   }
   if (count > 0 && !b.technicians.empty() && !b.slots.empty() && !b.interventionTypes.empty()) {
     Value visit{{"Id", Writer::id(kVisit, 1)}, {"AppointmentNumber", "RDV-CT-0001"}, {"StartDatetime", "2025-11-04T08:30:00"},

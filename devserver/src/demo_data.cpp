@@ -288,7 +288,7 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
       const std::string subscribed = g.date(2018, 7);
       // A year's term from the subscription, whose end is also the next visit.
       const std::string deadline = std::to_string(std::stoi(subscribed.substr(0, 4)) + 1) + subscribed.substr(4);
-      g.put("contract", Value{{"Id", contract}, {"ContractNumber", "CT" + std::to_string(10000 + i)}, {"SiteClientId", siteClient},
+      base.clientContracts.push_back(Value{{"Id", contract}, {"ContractNumber", "CT" + std::to_string(10000 + i)}, {"SiteClientId", siteClient},
                               {"ClientId", client}, {"AgencyId", c["AgencyId"]}, {"SubscriptionDate", subscribed},
                               {"CreationDate", subscribed}, {"Deadline", deadline}, {"NextMaintenance", deadline},
                               {"AmountWithoutTax", 150}, {"AmountVat", 15}, {"AmountIncludingTax", 165}});
@@ -381,8 +381,10 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
                            {"TotalVatAmount", vat}, {"TotalAmountIncludingTax", withTax},
                            {"PaidAmount", paid ? withTax : 0.0}, {"NetToPay", paid ? 0.0 : withTax},
                            {"TransferredToAccounting", i % 4 == 0}});
+    // Its cost: the technicians' hours, at 45.00 for the 65.00 an hour is billed.
     g.put("invoiceline", Value{{"Id", g.id(24)}, {"InvoiceId", inv}, {"Type", "M"}, {"Label", "Main d'œuvre"}, {"Quantity", 1},
                                {"UnitSalePrice", amount}, {"UnitNetPrice", amount}, {"TotalAmount", amount}, {"VatId", vats[0]},
+                               {"CostPrice", calc::roundMoney(amount * 45 / 65)},
                                {"Position", "a0"}, {"Level", 0}});
     if (paid) {
       // "C": a cheque, as a new cheque deposit looks receipts up.

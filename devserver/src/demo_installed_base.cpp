@@ -28,10 +28,11 @@ struct Model {
 // By DeviceModel.
 const Model kModels[] = {{0, 0, 0, "", 2}, {1, 0, 1, "", 2}, {2, 1, 2, "11 kW", 5}, {3, 2, 2, "3,5 kW", 2}, {4, 3, 2, "2,2 kW", 2}};
 
-// The i-th client's main device: mostly gas boilers, then oil, heat pumps and split units.
+// The i-th client's main device: mostly gas boilers (every third client's, under a gas boiler
+// contract, is one), then heat pumps, oil boilers and split units.
 DeviceModel mainModel(std::size_t i) {
   static const DeviceModel kTurn[] = {DeviceModel::WallBoiler, DeviceModel::WallBoiler, DeviceModel::HeatPump,
-                                      DeviceModel::OilBoiler,  DeviceModel::WallBoiler, DeviceModel::Split};
+                                      DeviceModel::WallBoiler, DeviceModel::OilBoiler,  DeviceModel::Split};
   return kTurn[i % std::size(kTurn)];
 }
 
@@ -73,10 +74,18 @@ std::size_t addInstalledBase(Database& db, EntityStore& store, const Base& b, co
     const std::string commissioned = device.value("CommissioningDate", std::string("2020-01-15"));
     fitDevice(device, mainModel(i), b, r, commissioned);
     if (i % 3 != 2 && !r.installers.empty()) device["InstallerId"] = r.installers[i % r.installers.size()];
-    const bool covered = device.contains("ContractId");
-    device["UnderActiveContract"] = covered;
-    if (covered) device["LastMaintenanceDate"] = "2025" + commissioned.substr(4);
+    // Their contracts ran a year and were not renewed.
+    device["UnderActiveContract"] = false;
     w.put("device", device);
+  }
+  // Those contracts: gas boiler maintenance, priced from the device they cover.
+  for (Value contract : b.clientContracts) {
+    if (!r.contractTypes.empty()) contract["ContractTypeId"] = r.contractTypes[0];
+    if (!r.contractGroups.empty()) contract["ContractGroupId"] = r.contractGroups[0];
+    if (b.vats.size() > 1) contract["VatId"] = b.vats[1];
+    contract["Active"] = false;
+    contract["VisitNumber"] = 1;
+    w.put("contract", contract);
   }
 
   // More devices at some sites, under no contract: a water heater in every fifth home, two

@@ -33,6 +33,8 @@ struct Base {
   // The clients' devices (one a client, ids in `devices`), completed and written once the
   // reference tables give them a category, a type and an energy.
   std::vector<Value> clientDevices;
+  // Their maintenance contracts, one every third client, written with the devices.
+  std::vector<Value> clientContracts;
   std::vector<std::string> slots, interventionTypes, appointments, quotations, invoices, receipts;
   std::vector<double> invoiceTotals;  // with tax, by invoice
 };

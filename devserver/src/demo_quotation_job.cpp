@@ -122,6 +122,8 @@ std::size_t addQuotationJob(EntityStore& store, const Base& b, const References&
                {"ParentId", l.parent < 0 ? Value(nullptr) : Value(invoiceLineIds[static_cast<std::size_t>(l.parent)])},
                {"DisplaySubTotal", l.subTotal}};
     if (!l.subTotal) line["VatId"] = vat;
+    // What each line invoiced cost; a composite's cost is its members'.
+    if (!l.subTotal && std::string(l.type) != "O") line["CostPrice"] = l.cost;
     if (l.article != kNone) line["ArticleId"] = b.articles[l.article];
     w.put("invoiceline", line);
   }

@@ -603,5 +603,23 @@ TEST_F(SmallDemo, EveryClientsParkListsItsDevicesWithTheirWarrantyAndContract) {
   }
 }
 
+// The margin an invoice's banner shows is its sale less its lines' costs: every demo invoice but
+// the advance one carries its costs, so none shows its whole amount as a margin at 0 %.
+TEST_F(SmallDemo, EveryInvoiceButAnAdvanceShowsTheMarginItsCostsLeave) {
+  const auto all = demoRecordsByEndpoint([](const EntityInfo& e) { return records(e); });
+  std::map<std::string, std::vector<Value>> lines;
+  for (const Value& l : all.at("invoiceLine")) lines[textIn(l, "InvoiceId")].push_back(l);
+  size_t checked = 0;
+  for (const Value& invoice : all.at("invoice")) {
+    if (invoice.value("AdvanceInvoice", false)) continue;
+    const double sale = invoice.value("TotalAmountWithoutTax", 0.0);
+    const services::DocumentMargin m = services::marginFromPrices(lines[textIn(invoice, "Id")], sale, {});
+    EXPECT_LT(m.margin, sale) << textIn(invoice, "InvoiceNumber");
+    EXPECT_NE(m.marginPercent, 0) << textIn(invoice, "InvoiceNumber");
+    ++checked;
+  }
+  EXPECT_GT(checked, 12u);
+}
+
 }  // namespace
 }  // namespace vorlane::devserver::testing::demo_test
