@@ -17,6 +17,7 @@ import { AutoFormGrid } from '../../kit/sheet/AutoFormGrid';
 import { FormSection } from '../../kit/sheet/FormSection';
 import { SectionGrid } from '../../kit/sheet/SectionGrid';
 import { useListPage } from '../../modules/lists/hooks/useListPage';
+import { listTableProps } from '../../modules/lists/utils/listTableProps';
 import type { RowSource } from '../../modules/lists/state/RowSource';
 import { GenericTable } from '../../modules/tables/components/GenericTable';
 import type { TableExtraAction } from '../../modules/tables/components/GenericTableProps';
@@ -121,16 +122,8 @@ function PaymentsTable({ depositId, isNew, selected, onSelect, reload }: { depos
   return (
     <div className="h-[28rem] min-h-0" data-deposit-payments>
       <GenericTable
-        {...list.tableProps}
-        data={list.data}
+        {...listTableProps(list, false)}
         columns={columns}
-        keyExtractor={list.keyExtractor}
-        pagination={list.pagination}
-        sortState={list.sortProps.sortState}
-        onSortChange={list.sortProps.onSortChange}
-        filterSpecs={list.filterSpecs}
-        activeFilters={list.activeFilters}
-        onFilterChange={(filters) => list.handleFilterChange(filters)}
         onRefresh={list.onRefresh}
         isRefreshing={list.isRefreshing}
         extraActions={extraActions}

@@ -22,7 +22,7 @@ import { ADDRESS_TYPE_CONFIG, CLIENT_ADDRESS_TYPE } from './clientAddressTypes';
 import { ClientAddressDrawerContent } from './ClientAddressDrawerContent';
 import { groupedColumn } from './groupedColumn';
 import { groupedModifiedTest } from './groupedModified';
-import { listTableProps } from './listTableProps';
+import { listTableProps } from '../../modules/lists/utils/listTableProps';
 import { AccessCell } from './siteCells';
 
 const DASH = <span className="opacity-40">—</span>;

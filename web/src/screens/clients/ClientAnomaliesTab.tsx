@@ -10,7 +10,7 @@ import type { ColumnDefinition } from '../../modules/tables/columns/ColumnDefini
 import { GenericTable } from '../../modules/tables/components/GenericTable';
 import type { TableSelectionChange } from '../../modules/tables/components/GenericTableProps';
 import { ClientAnomalyDrawerContent } from './ClientAnomalyDrawerContent';
-import { listTableProps } from './listTableProps';
+import { listTableProps } from '../../modules/lists/utils/listTableProps';
 import { TableWithSidePanel } from './TableWithSidePanel';
 
 const editable = (key: string, type: 'date' | 'text' | 'boolean', width: number, more: Partial<ColumnDefinition> = {}): ColumnDefinition => ({

@@ -23,7 +23,7 @@ import { groupedModifiedTest } from './groupedModified';
 import { MoveDeviceSitePopup } from './MoveDeviceSitePopup';
 import { placeNewDevice } from './placeNewDevice';
 import { useParkColumns } from './parkColumns';
-import { listTableProps } from './listTableProps';
+import { listTableProps } from '../../modules/lists/utils/listTableProps';
 import { TableWithSidePanel } from './TableWithSidePanel';
 import { useSitePlacements } from './useSitePlacements';
 

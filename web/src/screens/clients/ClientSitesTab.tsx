@@ -22,7 +22,7 @@ import { AddClientSiteModal } from './AddClientSiteModal';
 import { ClientSiteDrawerContent } from './ClientSiteDrawerContent';
 import { groupedColumn } from './groupedColumn';
 import { groupedModifiedTest } from './groupedModified';
-import { listTableProps } from './listTableProps';
+import { listTableProps } from '../../modules/lists/utils/listTableProps';
 import {
   accessCellTemplate, coverageCellTemplate, referencesCellTemplate, roleClientCellTemplate, siteAddressCellTemplate,
   siteClientDatesCellTemplate,

@@ -25,7 +25,7 @@ import { openContractCancellationModal } from './openContractCancellationModal';
 import { openContractInvoice } from './openContractInvoice';
 import { openPeriodicGenerationModal } from './openPeriodicGenerationModal';
 import { contractAddressCellTemplate } from './siteCells';
-import { listTableProps } from './listTableProps';
+import { listTableProps } from '../../modules/lists/utils/listTableProps';
 import { TableWithSidePanel } from './TableWithSidePanel';
 
 export interface ContractsTableProps {

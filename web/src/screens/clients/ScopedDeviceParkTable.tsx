@@ -11,7 +11,7 @@ import type { TableExtraAction, TableSelectionChange } from '../../modules/table
 import { openSheet } from '../../modules/tabs/hooks/useTabNavigation';
 import { clientParcCatalog, scopedParkFilterCatalog } from './clientParcCatalog';
 import { ClientParcDrawerContent } from './ClientParcDrawerContent';
-import { listTableProps } from './listTableProps';
+import { listTableProps } from '../../modules/lists/utils/listTableProps';
 import { useParkColumns } from './parkColumns';
 import { placeNewDevice } from './placeNewDevice';
 import { TableWithSidePanel } from './TableWithSidePanel';

@@ -3,6 +3,7 @@ import type { EntityRecord, FilterGroup } from '../../core/coreTypes';
 import { ENTITY_LIST_CONFIGS } from '../../modules/lists/config/ENTITY_LIST_CONFIGS';
 import { useListPage } from '../../modules/lists/hooks/useListPage';
 import type { RowSource } from '../../modules/lists/state/RowSource';
+import { listTableProps } from '../../modules/lists/utils/listTableProps';
 import { openRecordSheet } from '../../modules/lists/utils/openRecordSheet';
 import { GenericTable } from '../../modules/tables/components/GenericTable';
 import { documentsCatalogue } from './collectiveCatalogues';
@@ -16,16 +17,8 @@ export function CollectiveContractInvoicesTab({ entityId }: { entityId: string }
   const columns = useMemo(() => list.columns.map((c) => ({ ...c, editable: false })), [list.columns]);
   return (
     <GenericTable
-      {...list.tableProps}
-      data={list.data}
+      {...listTableProps(list, false)}
       columns={columns}
-      keyExtractor={list.keyExtractor}
-      pagination={list.pagination}
-      sortState={list.sortProps.sortState}
-      onSortChange={list.sortProps.onSortChange}
-      filterSpecs={list.filterSpecs}
-      activeFilters={list.activeFilters}
-      onFilterChange={(filters) => list.handleFilterChange(filters)}
       onRefresh={list.onRefresh}
       isRefreshing={list.isRefreshing}
       onRowDoubleClick={(record: EntityRecord) => openRecordSheet(ENTITY_LIST_CONFIGS.invoice!, record, true)}

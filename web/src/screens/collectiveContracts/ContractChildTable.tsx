@@ -4,6 +4,7 @@ import type { EntityRecord } from '../../core/coreTypes';
 import { useListPage } from '../../modules/lists/hooks/useListPage';
 import type { CacheRowSource } from '../../modules/lists/state/RowSource';
 import type { ListCatalog } from '../../modules/lists/utils/ListCatalog';
+import { listTableProps } from '../../modules/lists/utils/listTableProps';
 import { GenericTable } from '../../modules/tables/components/GenericTable';
 import type { TableExtraAction, TableSelectionChange } from '../../modules/tables/components/GenericTableProps';
 
@@ -56,21 +57,10 @@ export function ContractChildTable(props: ContractChildTableProps) {
       <div className="min-h-0 flex-1">
         <GenericTable
           key={props.redrawOn}
-          {...list.tableProps}
-          data={list.data}
+          {...listTableProps(list, canDelete)}
           columns={columns}
-          keyExtractor={list.keyExtractor}
-          pagination={list.pagination}
-          sortState={list.sortProps.sortState}
-          onSortChange={list.sortProps.onSortChange}
-          filterSpecs={list.filterSpecs}
-          activeFilters={list.activeFilters}
-          onFilterChange={(filters) => list.handleFilterChange(filters)}
           onRowDoubleClick={onOpen}
           onCreateItem={props.onAdd ? () => (props.onAdd!(), null) : onCreated ? onCreateItem : undefined}
-          onMarkForDeletion={canDelete ? list.markForDeletion : undefined}
-          onUnmarkForDeletion={canDelete ? list.unmarkForDeletion : undefined}
-          isMarkedForDeletion={list.isMarkedForDeletion}
           extraActions={props.extraActions}
           onSelectionChange={props.onSelectionChange}
           sectionTitle={props.title}

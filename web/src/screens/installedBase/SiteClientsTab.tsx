@@ -20,7 +20,7 @@ import { historyFilter } from '../../modules/tables/server/articleHistory/histor
 import { openSheet } from '../../modules/tabs/hooks/useTabNavigation';
 import { groupedColumn } from '../clients/groupedColumn';
 import { groupedModifiedTest } from '../clients/groupedModified';
-import { listTableProps } from '../clients/listTableProps';
+import { listTableProps } from '../../modules/lists/utils/listTableProps';
 import { SiteClientFormSections } from '../clients/SiteClientFormSections';
 import { coverageCellTemplate, roleClientCellTemplate, siteClientDatesCellTemplate } from '../clients/siteCells';
 import { AddClientToSiteModal } from './AddClientToSiteModal';

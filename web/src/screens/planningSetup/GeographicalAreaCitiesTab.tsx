@@ -4,7 +4,7 @@ import { useTranslation } from 'react-i18next';
 import { useSheetReadOnly } from '../../kit/form/useSheetReadOnly';
 import { useListPage } from '../../modules/lists/hooks/useListPage';
 import { GenericTable } from '../../modules/tables/components/GenericTable';
-import { listTableProps } from '../clients/listTableProps';
+import { listTableProps } from '../../modules/lists/utils/listTableProps';
 
 /** The cities of a geographical area, with the city list's columns and filters, saved with the area. */
 export function GeographicalAreaCitiesTab({ areaId }: { areaId: string }) {

@@ -6,6 +6,7 @@ import { useStoreVersion } from '../../data/hooks/useStoreVersion';
 import { useSheetReadOnly } from '../../kit/form/useSheetReadOnly';
 import { SmartCombobox } from '../../kit/search/SmartCombobox';
 import { useListPage } from '../../modules/lists/hooks/useListPage';
+import { listTableProps } from '../../modules/lists/utils/listTableProps';
 import { GenericTable } from '../../modules/tables/components/GenericTable';
 import type { TableExtraAction, TableSelectionChange } from '../../modules/tables/components/GenericTableProps';
 import { useServerTableData } from '../../modules/tables/server/useServerTableData';
@@ -132,16 +133,8 @@ export function ReconciliationTab({ invoiceId }: { invoiceId: string }) {
     <div className="flex h-full flex-col gap-3" data-reconciliation="">
       <div className="min-h-[14rem] flex-1" data-billed-movements="">
         <GenericTable
-          {...billed.tableProps}
-          data={billed.data}
+          {...listTableProps(billed, false)}
           columns={billedColumns}
-          keyExtractor={billed.keyExtractor}
-          pagination={billed.pagination}
-          sortState={billed.sortProps.sortState}
-          onSortChange={billed.sortProps.onSortChange}
-          filterSpecs={billed.filterSpecs}
-          activeFilters={billed.activeFilters}
-          onFilterChange={billed.handleFilterChange}
           availableModes={['rows']}
           compact
           sectionTitle={t('reconciliation.billed.title')}

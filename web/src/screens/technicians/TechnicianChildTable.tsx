@@ -2,7 +2,7 @@ import { useCallback, useMemo } from 'react';
 import { useSheetReadOnly } from '../../kit/form/useSheetReadOnly';
 import { useListPage } from '../../modules/lists/hooks/useListPage';
 import { GenericTable } from '../../modules/tables/components/GenericTable';
-import { listTableProps } from '../clients/listTableProps';
+import { listTableProps } from '../../modules/lists/utils/listTableProps';
 import { TECHNICIAN_CHILD_CATALOGUES } from './technicianChildCatalogues';
 
 export interface TechnicianChildTableProps {

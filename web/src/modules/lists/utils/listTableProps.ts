@@ -1,5 +1,5 @@
-import type { ListPage } from '../../modules/lists/hooks/useListPage';
-import type { ActiveFilter } from '../../modules/tables/filters/ActiveFilter';
+import type { ActiveFilter } from '../../tables/filters/ActiveFilter';
+import type { ListPage } from '../hooks/useListPage';
 
 /**
  * The props a sheet's table over a list state always takes: its rows, paging, sort and
