@@ -284,6 +284,22 @@ export const GUIDE_SHOTS = [
       return band(700);
     },
   },
+  {
+    file: '9 - Impression et états/images/rapport-de-tva.png',
+    async take({ page }) {
+      await openModule(page, 'Factures');
+      await page.locator('td[data-row-index="0"][data-column-index="0"]').first().click();
+      await page.locator('td[data-row-index="3"][data-column-index="0"]').first().click({ modifiers: ['Shift'] });
+      const chooser = await dialogOf(page, 'Aperçu live');
+      await chooser.getByRole('button', { name: 'T.V.A. Factures', exact: true }).click();
+      const report = page.locator('.preview-pages-wrapper');
+      await report.getByText('Total général', { exact: true }).waitFor();
+      await still(page);
+      return band(420);
+    },
+  },
+  { file: '6 - Devis/images/fiche-chantier.png', take: sheet('Chantiers', undefined, undefined, 680) },
+  { file: '3 - Sites et appareils/images/fiche-residence.png', take: sheet('Résidences', undefined, undefined, 460) },
   { file: '7 - Factures/images/liste-des-factures.png', take: list('Factures') },
   { file: '7 - Factures/images/fiche-facture.png', take: sheet('Factures', undefined, undefined, 480) },
   { file: '7 - Factures/images/fiche-bon-de-livraison.png', take: sheet('Bons de livraison', undefined, undefined, 420) },
@@ -329,4 +345,13 @@ export const GUIDE_SHOTS = [
     },
   },
   { file: '10 - Paramètres/images/page-des-parametres.png', take: list('Paramètres', 520) },
+  {
+    file: '15 - Documentation/images/graphe-des-relations.png',
+    async take({ page }) {
+      await openBoxModule(page, 'Dev & test', 'Graphe des relations');
+      await page.getByText('Entité racine', { exact: true }).first().waitFor();
+      await still(page);
+      return band(480);
+    },
+  },
 ];
