@@ -150,8 +150,10 @@ export class Locator {
   async all() {
     return this.page.session.executeScript(RESOLVE, this.steps);
   }
+  // Counted in the page: handing the elements over fails when one leaves the page meanwhile
+  // (a list answering a search), where a count has nothing to hand over.
   async count() {
-    return (await this.all()).length;
+    return this.page.session.executeScript(`return (function () { ${RESOLVE} }).apply(null, [arguments[0]]).length;`, this.steps);
   }
   /** The first element, once there (and shown, unless `attached` is enough). */
   async element(state = 'visible', timeout = this.page.timeout) {
@@ -161,6 +163,28 @@ export class Locator {
       if (state === 'attached') return e;
       return (await this.page.session.executeScript(`const r = arguments[0].getBoundingClientRect(); return r.width > 0 || r.height > 0;`, e)) ? e : null;
     }, `${JSON.stringify(this.steps)} (${state})`, timeout);
+  }
+  /**
+   * The element once its box holds still over two animation frames, as Playwright's actions
+   * wait for it: the host's quotation drawer slides open for a second or two under a virtual
+   * display's software rendering, and a click during the slide went where the element no
+   * longer was (the library's search field missed, Ctrl+A selecting the whole page and the
+   * search typed into nothing).
+   */
+  async settled(e, ms = 5_000) {
+    // A stale element throws, and the caller's own wait finds it again; one that keeps moving
+    // (a spinner) is taken as it is after a while.
+    const end = Date.now() + ms;
+    while (Date.now() < end) {
+      const still = await this.page.session.executeAsyncScript(`const [e, done] = arguments;
+        const box = () => { const r = e.getBoundingClientRect(); return [r.x, r.y, r.width, r.height].join(); };
+        const before = box();
+        // A frame that never comes (a window drawn nowhere) answers all the same.
+        const timer = setTimeout(() => done(false), 1000);
+        requestAnimationFrame(() => requestAnimationFrame(() => { clearTimeout(timer); done(box() === before); }));`, e);
+      if (still) break;
+    }
+    return e;
   }
   async waitFor({ state = 'visible', timeout } = {}) {
     if (state === 'hidden' || state === 'detached') {
@@ -190,6 +214,7 @@ export class Locator {
   async dblclick() {
     const e = await this.element();
     await this.page.session.executeScript(`arguments[0].scrollIntoView({ block: 'center', inline: 'center' });`, e);
+    await this.settled(e);
     await this.page.session.actions({ async: true }).doubleClick(e).perform();
   }
   /** A click where the element is, retried while something else covers it (an animation ending). */
@@ -232,7 +257,7 @@ export class Locator {
       return;
     }
     await until(async () => {
-      const e = await this.element();
+      const e = await this.settled(await this.element());
       const box = await this.page.session.executeScript(
         `arguments[0].scrollIntoView({ block: 'center', inline: 'center' }); const r = arguments[0].getBoundingClientRect();
          return { x: r.x + r.width / 2, y: r.y + r.height / 2 };`, e);
@@ -258,7 +283,7 @@ export class Locator {
   // The keys go to the focused element as the keyboard's would (WebKit's element "send keys"
   // refuses a field that a focus handler moves the focus around).
   async fill(value) {
-    const e = await this.control();
+    const e = await this.settled(await this.control());
     try {
       await e.click();
     } catch (error) {
@@ -291,8 +316,9 @@ export class Locator {
     const e = await this.element('attached');
     return this.page.session.executeScript('return arguments[0].value;', e);
   }
+  /** Where the element rests: a drag's press goes to this box's centre. */
   async boundingBox() {
-    const e = await this.element();
+    const e = await this.settled(await this.element());
     return this.page.session.executeScript(
       'const r = arguments[0].getBoundingClientRect(); return { x: r.x, y: r.y, width: r.width, height: r.height };', e);
   }
