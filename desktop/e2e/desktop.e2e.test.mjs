@@ -276,7 +276,7 @@ describe('the desktop host', () => {
         });
       });
 
-      it('a quotation: three library lines with "+", a comment and a discount, saved; its totals are the arithmetic of its lines', async () => {
+      it('a quotation: two library lines with "+" and one dragged from its card, a comment and a discount, saved; its totals are the arithmetic of its lines', async () => {
         await withShotOnFailure(shoot, 'day-quotation', async () => {
           await day.newFromList('Devis');
           await day.choose('Client', 'Dubois Isabelle', 'Dubois');
@@ -290,9 +290,9 @@ describe('the desktop host', () => {
           await day.quotation.addWithPlus('ART000002');
           await day.quotation.addWithPlus('ART000006');
           await until(async () => (await day.quotation.rows().count()) === 2, 'two lines');
-          // The page's day drags this one in; here it comes with "+" (see the drag's own step).
-          await day.quotation.addWithPlus('ART000004');
-          await until(async () => (await day.quotation.rows().count()) === 3, 'the third line');
+          // The third one dragged from its card below the last line, as the page's day does.
+          await day.quotation.addByDrag('ART000004');
+          await until(async () => (await day.quotation.rows().count()) === 3, 'the dragged line');
           await day.quotation.drawer().locator('[data-action-id="addCommentLine"] button').click();
           await until(async () => (await day.quotation.rows().count()) === 4, 'the comment line');
           await day.quotation.edit(0, 'Discount', '10');
@@ -337,14 +337,6 @@ describe('the desktop host', () => {
           quotation = stored;
           await shoot('day-quotation-saved');
         });
-      });
-
-      // Skipped: the page gets the pointer events of WebDriver's drag in WebKitGTK (a press on
-      // the card, moves with the button held, the release over the table) and yet no line is
-      // dropped, where Playwright's in Chromium drops one; the cause is not found yet.
-      it.skip('a library card dragged into the quotation\'s lines (no line is dropped in WebKitGTK yet, the cause not found)', async () => {
-        await day.quotation.addByDrag('ART000001');
-        await until(async () => (await day.quotation.rows().count()) === 5, 'the dragged line');
       });
 
       it('"Facturer" gives a numbered invoice with the quotation\'s totals at once', async () => {

@@ -156,6 +156,15 @@ export function daysWork(page, { shotsDir } = {}) {
       async searchLibrary(reference) {
         await steps.quotation.library().locator('[data-library-search]').fill(reference);
         await steps.quotation.card(reference).waitFor();
+        // Until the search has answered (after its pause and the server's query) the list still
+        // shows the last one's cards, where the card searched for may stand lower down among the
+        // whole catalogue: it moves once the answer comes, from under a click or a drag's press.
+        const cards = steps.quotation.library().locator('[data-library-card]');
+        const answered = () => cards.evaluateAll((els, ref) => els.length > 0 && els.every((e) => e.textContent.includes(ref)), reference);
+        for (const end = Date.now() + 15_000; !(await answered()); ) {
+          if (Date.now() > end) throw new Error(`the library's cards never answered the search for ${reference}`);
+          await page.waitForTimeout(50);
+        }
       },
       /** The card's "+": the line is added after the last one. */
       async addWithPlus(reference) {
