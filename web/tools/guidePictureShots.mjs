@@ -284,6 +284,11 @@ export const GUIDE_SHOTS = [
       return band(700);
     },
   },
+  { file: '6 - Devis/images/fiche-chantier.png', take: sheet('Chantiers', undefined, undefined, 680) },
+  { file: '3 - Sites et appareils/images/fiche-residence.png', take: sheet('Résidences', undefined, undefined, 460) },
+  { file: '7 - Factures/images/liste-des-factures.png', take: list('Factures') },
+  { file: '7 - Factures/images/fiche-facture.png', take: sheet('Factures', undefined, undefined, 480) },
+  { file: '7 - Factures/images/fiche-bon-de-livraison.png', take: sheet('Bons de livraison', undefined, undefined, 420) },
   {
     file: '9 - Impression et états/images/rapport-de-tva.png',
     async take({ page }) {
@@ -298,11 +303,6 @@ export const GUIDE_SHOTS = [
       return band(420);
     },
   },
-  { file: '6 - Devis/images/fiche-chantier.png', take: sheet('Chantiers', undefined, undefined, 680) },
-  { file: '3 - Sites et appareils/images/fiche-residence.png', take: sheet('Résidences', undefined, undefined, 460) },
-  { file: '7 - Factures/images/liste-des-factures.png', take: list('Factures') },
-  { file: '7 - Factures/images/fiche-facture.png', take: sheet('Factures', undefined, undefined, 480) },
-  { file: '7 - Factures/images/fiche-bon-de-livraison.png', take: sheet('Bons de livraison', undefined, undefined, 420) },
   { file: '8 - Encaissements/images/liste-des-encaissements.png', take: list('Encaissements') },
   { file: '8 - Encaissements/images/fiche-encaissement.png', take: sheet('Encaissements', undefined, undefined, 420) },
   {
