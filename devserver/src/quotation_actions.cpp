@@ -82,12 +82,11 @@ std::optional<HttpResponse> postedLines(const Value& body, const std::vector<Val
   return std::nullopt;
 }
 
-HttpResponse sendEmail(EntityStore& store, const Principal& who, const Value& q, ChangeLog& changes) {
+// This server has no mail transport: it refuses as a server without one configured does, so
+// that the quotation is never marked as e-mailed (EmailDate, EmailUserId) when nothing left.
+HttpResponse sendEmail(const Value& q) {
   if (!flag(q, "Completed")) return refuse(409, "Le devis doit être terminé", "QuotationNotCompleted");
-  store.change(entity("quotation"),
-               Value::array({patchOf(text(q, "Id"), {{"EmailDate", localStamp("%Y-%m-%dT%H:%M:%S")}, {"EmailUserId", who.userId}})}), who,
-               changes);
-  return reply(200, Value{{"sent", false}});
+  return refuse(503, "Aucun serveur d'envoi d'e-mails n'est configuré", "EmailNotConfigured");
 }
 
 // The next "CH<year>-NNN" after the highest of this year.
@@ -326,7 +325,7 @@ std::optional<HttpResponse> quotationActionRoute(EntityStore& store, const HttpR
   if (!isUuid(segs[1])) return refuse(400, "Identifiant de devis invalide", "BadQuotationId");
   auto quotation = store.get(entity("quotation"), segs[1], who);
   if (!quotation) return refuse(404, "Devis introuvable", "NotFound");
-  if (action == "send-email") return sendEmail(store, who, *quotation, changes);
+  if (action == "send-email") return sendEmail(*quotation);
   if (action == "create-construction-site") return createConstructionSite(store, who, *quotation, changes);
   if (action == "create-delivery-note") return createDeliveryNote(store, who, *quotation, changes);
   if (action == "create-final-invoice") return createFinalInvoice(store, request, who, *quotation, changes);

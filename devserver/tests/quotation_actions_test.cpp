@@ -63,5 +63,30 @@ TEST_F(FinalInvoice, TheInvoiceIsTotalledWithItsVatAsItIsMade) {
   EXPECT_EQ(costs["Chaudière"], 60);
 }
 
+// Sending by e-mail: this server has no mail transport, so a completed quotation is refused as
+// a server without one configured refuses it, and is not marked as sent; one not completed is
+// refused for that first.
+class SendEmail : public SignedInServerTest {};
+
+TEST_F(SendEmail, WithoutAMailTransportTheQuotationIsRefusedAndNotMarkedAsSent) {
+  const std::string completed = "0190a000-0000-7000-8000-0000000d0101";
+  const std::string draft = "0190a000-0000-7000-8000-0000000d0102";
+  ok("POST", "/api/quotation",
+     R"([{"Id":")" + completed + R"(","QuotationNumber":"D2","Completed":true},{"Id":")" + draft + R"(","QuotationNumber":"D3"}])");
+  struct Case {
+    std::string id;
+    int status;
+    std::string code;
+  };
+  for (const Case& c : {Case{completed, 503, "EmailNotConfigured"}, Case{draft, 409, "QuotationNotCompleted"}}) {
+    HttpResponse r = post("/api/quotation/" + c.id + "/send-email");
+    EXPECT_EQ(r.status, c.status) << r.body;
+    EXPECT_EQ(json(r)["ErrorCode"], c.code);
+    const Value q = record("quotation", c.id);
+    EXPECT_TRUE(!q.contains("EmailDate") || q["EmailDate"].is_null()) << q.dump();
+    EXPECT_TRUE(!q.contains("EmailUserId") || q["EmailUserId"].is_null()) << q.dump();
+  }
+}
+
 }  // namespace
 }  // namespace vorlane::devserver::testing::quotation_actions_test
