@@ -62,6 +62,44 @@ function brokenStepLists(library: DocumentationLibrary): string[] {
     .map((p) => p.id);
 }
 
+/** The texts the screens can show: every file of the page's, the core's and the demo server's sources and text tables. */
+function screenTexts(): { literal: string; templates: RegExp[] } {
+  const root = path.resolve(__dirname, '../../../..');
+  const files: string[] = [];
+  const walk = (dir: string) => {
+    for (const entry of readdirSync(dir, { withFileTypes: true })) {
+      const full = path.join(dir, entry.name);
+      if (entry.isDirectory()) {
+        if (!['testing', 'content', 'node_modules'].includes(entry.name)) walk(full);
+      } else if (/\.(ts|tsx|json|cpp|hpp)$/.test(entry.name) && !/\.test\.tsx?$/.test(entry.name)) files.push(full);
+    }
+  };
+  for (const dir of ['web/src', 'core/src', 'core/data', 'devserver/src']) walk(path.join(root, dir));
+  const texts = files.map((f) => readFileSync(f, 'utf8'));
+  const escape = (text: string) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+  // "Sauvegarder {{entity}}" shows as "Sauvegarder client": a text with a placeholder matches any filling.
+  const templates = [...new Set(texts.flatMap((t) => [...t.matchAll(/"([^"\n]*\{\{\w+\}\}[^"\n]*)"/g)].map((m) => m[1]!)))].map(
+    (t) => new RegExp(`^${t.replace(/[.…\s]+$/, '').split(/\{\{\w+\}\}/).map(escape).join('.+')}$`),
+  );
+  return { literal: texts.join('\n').replace(/\\'/g, "'").replace(/\u2019/g, "'"), templates };
+}
+
+/** Texts a page quotes that no screen writes as such: what the user types, and labels the page builds from parts. */
+const QUOTED_NOT_SHOWN = new Set(['devis 063', 'Filtres prédéfinis Actifs', 'Sites propres = Oui', 'TVA 20 %']);
+
+/** "<page> → « label »" for each label a page quotes between « » that no screen text holds. */
+function unknownLabels(library: DocumentationLibrary, texts: { literal: string; templates: RegExp[] }): string[] {
+  // A page may name the guide's own folders and pages.
+  const guideNames = new Set([...library.guideTree.map((f) => f.label), ...[...library.guideById.values()].map((p) => p.title)]);
+  return [...library.guideById.values()].flatMap((p) =>
+    [...new Set([...p.raw.matchAll(/«\s*([^»]+?)\s*»/g)].map((m) => m[1]!.replace(/\u2019/g, "'").replace(/[.…\s]+$/, '')))]
+      .filter((label) => label !== '' && !QUOTED_NOT_SHOWN.has(label) && !guideNames.has(label))
+      .filter((label) => !label.split(/…|\.\.\./).map((part) => part.trim()).filter(Boolean).every((part) => texts.literal.includes(part)))
+      .filter((label) => !texts.templates.some((t) => t.test(label)))
+      .map((label) => `${p.id} → « ${label} »`),
+  );
+}
+
 const seeAlso = (raw: string) => raw.slice(raw.indexOf('## Voir aussi')).split('\n').filter((l) => l.startsWith('- ')).map((l) => l.slice(2).trim());
 
 const CHECKS: [string, () => unknown, unknown][] = [
@@ -79,6 +117,7 @@ const CHECKS: [string, () => unknown, unknown][] = [
     pages().filter((p) => !/## Comment faire\n+1\. /.test(p.raw)).map((p) => p.id), []],
   ['every "Comment faire" is one numbered list, its pictures inside their steps', () => brokenStepLists(documentationLibrary()), []],
   ['every picture a page names is in the guide', () => missingPictures(documentationLibrary()), []],
+  ['every label a page quotes is a text of the screens', () => unknownLabels(documentationLibrary(), screenTexts()), []],
   ['every picture a page shows comes out as an image', () =>
     pages().filter((p) => renderMarkdownSections(p.raw, guidePictureResolver(p.id)).html.includes('doc-missing-picture')).map((p) => p.id), []],
   ['every picture of the guide is named by a page', () => {
@@ -148,6 +187,17 @@ describe('the checks of the guide', () => {
 
   it('name the page that names a missing picture, and the picture', () => {
     expect(missingPictures(library)).toEqual(['2 - Clients/02-creer → images/fiche.png']);
+  });
+
+  it('name a page that quotes a label no screen shows', () => {
+    const texts = { literal: 'Ajouter\nFacture créée.', templates: [/^Sauvegarder .+$/] };
+    const quoting = buildDocumentationLibrary({
+      ruleSpecs: {},
+      devDocs: {},
+      releaseNotes: {},
+      userGuide: { '/dev-docs/6 - Manuel Utilisateur/2 - Clients/01-cite.md': page('« Ajouter », « Sauvegarder client », « Facture créée. », « Ajouter… », « Imprimer tout ».') },
+    });
+    expect(unknownLabels(quoting, texts)).toEqual(['2 - Clients/01-cite → « Imprimer tout »']);
   });
 
   it('name a page whose picture sits between two steps', () => {
