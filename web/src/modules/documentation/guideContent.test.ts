@@ -1,8 +1,8 @@
 // The guide and release notes the product ships, checked as the viewers read them: every
 // page indexed and current, the guide opening on its first folder, each page's sections in
 // order, its steps numbered and its "Voir aussi" naming pages that exist, every picture a page
-// names compiled in (and taken by tools/guidePictures.mjs), and a release note for the
-// version the build carries. A failing check names the pages at fault.
+// names compiled in (and taken by tools/guidePictures.mjs), every label it quotes a text of
+// the screens, and a release note for the version the build carries. A failing check names the pages at fault.
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { describe, expect, it } from 'vitest';
@@ -62,7 +62,7 @@ function brokenStepLists(library: DocumentationLibrary): string[] {
     .map((p) => p.id);
 }
 
-/** The texts the screens can show: every file of the page's, the core's and the demo server's sources and text tables. */
+/** The texts the screens can show: every file of the page's, the core's and the demo server's sources and text tables, and of the page's generators. */
 function screenTexts(): { literal: string; templates: RegExp[] } {
   const root = path.resolve(__dirname, '../../../..');
   const files: string[] = [];
@@ -74,7 +74,8 @@ function screenTexts(): { literal: string; templates: RegExp[] } {
       } else if (/\.(ts|tsx|json|cpp|hpp)$/.test(entry.name) && !/\.test\.tsx?$/.test(entry.name)) files.push(full);
     }
   };
-  for (const dir of ['web/src', 'core/src', 'core/data', 'devserver/src']) walk(path.join(root, dir));
+  // web/tools writes the rule documents the rule viewer shows.
+  for (const dir of ['web/src', 'web/tools', 'core/src', 'core/data', 'devserver/src']) walk(path.join(root, dir));
   const texts = files.map((f) => readFileSync(f, 'utf8'));
   const escape = (text: string) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
   // "Sauvegarder {{entity}}" shows as "Sauvegarder client": a text with a placeholder matches any filling.
