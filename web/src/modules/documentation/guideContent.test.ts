@@ -2,7 +2,8 @@
 // page indexed and current, the guide opening on its first folder, each page's sections in
 // order, its steps numbered and its "Voir aussi" naming pages that exist, every picture a page
 // names compiled in (and taken by tools/guidePictures.mjs), every label it quotes a text of
-// the screens, and a release note for the version the build carries. A failing check names the pages at fault.
+// the screens, and a release note for the version the build carries. A failing check names
+// the pages at fault.
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { describe, expect, it } from 'vitest';
