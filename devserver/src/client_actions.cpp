@@ -5,6 +5,8 @@
 
 #include "action_support.hpp"
 #include "catalog.hpp"
+#include "quotation_actions.hpp"
+#include "vorlane/calc/contract_billing.hpp"
 #include "vorlane/model/value.hpp"
 
 namespace vorlane::devserver {
@@ -116,15 +118,49 @@ HttpResponse propagateIban(EntityStore& store, const Principal& who, const Value
   return reply(200, Value{{"updatedCount", patches.size()}});
 }
 
-// An active contract not cancelled gets an invoice of its link, dated today.
+// An active contract not cancelled gets an invoice of its link, dated today, addressed to its
+// paying client: one contract line ("E") labelled with the type and the billed period, priced
+// with the part of the contract's amount this invoice bills, at the contract's VAT, totalled
+// and due as every invoice this server makes. The contract then points at it ("Ouvrir la
+// facture"). An invoice without line nor amount said nothing of what was billed.
 HttpResponse billContract(EntityStore& store, const Principal& who, const Value& contract, ChangeLog& changes) {
   const auto active = contract.find("Active");
   const bool isActive = active != contract.end() && active->is_boolean() && active->get<bool>();
   if (!isActive) return refuse(409, "Contrat inactif : il ne se facture pas", "ContractInactive");
   if (!text(contract, "CancellationDate").empty()) return refuse(409, "Contrat résilié : il ne se facture pas", "ContractCancelled");
-  Value invoice{{"Date", today()}, {"ForContract", true}, {"SiteClientId", text(contract, "SiteClientId")}};
-  if (const std::string agency = text(contract, "AgencyId"); !agency.empty()) invoice["AgencyId"] = agency;
+  const std::string contractId = text(contract, "Id");
+  const std::string link = text(contract, "SiteClientId");
+  std::string payer = text(contract, "PayingClientId");
+  if (payer.empty() && !link.empty())
+    if (auto siteClient = store.get(entity("siteClient"), link, who)) payer = text(*siteClient, "ClientId");
+  Value invoice{{"Date", today()}, {"ForContract", true}, {"SiteClientId", link}};
+  if (!payer.empty()) invoice["PayingClientId"] = payer;
+  for (const char* field : {"AgencyId", "PaymentMethodId"})
+    if (const std::string value = text(contract, field); !value.empty()) invoice[field] = value;
+  const std::string typeId = text(contract, "ContractTypeId");
+  const std::optional<Value> type = typeId.empty() ? std::nullopt : store.get(entity("contractType"), typeId, who);
+  const std::optional<Value> client = payer.empty() ? std::nullopt : store.get(entity("client"), payer, who);
+  const double amount = calc::computeContractAmountToInvoice(actions::number(contract, "AmountWithoutTax"), contract,
+                                                             type ? &*type : nullptr, false);
+  std::string label = calc::getContractLabel(client ? *client : Value::object(), contract, type ? &*type : nullptr,
+                                             calc::ContractLabelOptions{.isInvoicingContract = true});
+  if (label.empty()) label = "Contrat " + text(contract, "ContractNumber");
+  Value line{{"ContractId", contractId}, {"Type", "E"}, {"Label", label}, {"Quantity", 1}, {"UnitSalePrice", amount},
+             {"UnitNetPrice", amount}, {"TotalAmount", amount}, {"Position", "a0"}, {"Level", 0}};
+  if (const std::string vat = text(contract, "VatId"); !vat.empty()) line["VatId"] = vat;
+  Value lines = Value::array({line});
+  if (auto due = serverInvoiceDueDate(store, who, invoice)) invoice["Deadline"] = *due + "T00:00:00";
+  const ServerInvoiceTotals totals = serverInvoiceTotals(store, who, lines);
+  for (const auto& [field, value] : totals.header.items()) invoice[field] = value;
   Value made = store.create(entity("invoice"), Value::array({invoice}), who, changes);
+  const std::string invoiceId = actions::createdId(made);
+  if (invoiceId.empty()) return refuse(500, "Facture non créée", "InvoiceNotCreated");
+  for (Value& l : lines) l["InvoiceId"] = invoiceId;
+  store.create(entity("invoiceLine"), lines, who, changes);
+  Value breakdown = totals.rateAmounts;
+  for (Value& row : breakdown) row["InvoiceId"] = invoiceId;
+  if (!breakdown.empty()) store.create(entity("rateAmount"), breakdown, who, changes);
+  store.change(entity("contract"), Value::array({Value{{"Id", contractId}, {"InvoiceId", invoiceId}}}), who, changes);
   return reply(200, made);
 }
 

@@ -314,6 +314,15 @@ HttpResponse generatePurchases(EntityStore& store, const HttpRequest& request, c
 
 }  // namespace
 
+ServerInvoiceTotals serverInvoiceTotals(EntityStore& store, const Principal& who, const Value& lines) {
+  InvoiceTotals totals = invoiceTotals(store, who, lines);
+  return {std::move(totals.header), std::move(totals.rateAmounts)};
+}
+
+std::optional<std::string> serverInvoiceDueDate(EntityStore& store, const Principal& who, const Value& header) {
+  return invoiceDueDate(store, who, header);
+}
+
 std::optional<HttpResponse> quotationActionRoute(EntityStore& store, const HttpRequest& request, const Principal& who,
                                                  const std::vector<std::string>& segs, ChangeLog& changes) {
   static const std::set<std::string> kActions = {"send-email", "create-construction-site", "create-delivery-note",

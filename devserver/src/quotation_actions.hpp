@@ -18,4 +18,14 @@ namespace vorlane::devserver {
 std::optional<HttpResponse> quotationActionRoute(EntityStore& store, const HttpRequest& request, const Principal& who,
                                                  const std::vector<std::string>& segs, ChangeLog& changes);
 
+// What every invoice this server makes from lines gets: the header's totals (the invoice totals
+// rule's, nothing paid yet) with one VAT breakdown row per VAT id, and the due date from its
+// date, payment method and the payment day of the client it is addressed to.
+struct ServerInvoiceTotals {
+  Value header;
+  Value rateAmounts;
+};
+ServerInvoiceTotals serverInvoiceTotals(EntityStore& store, const Principal& who, const Value& lines);
+std::optional<std::string> serverInvoiceDueDate(EntityStore& store, const Principal& who, const Value& header);
+
 }  // namespace vorlane::devserver

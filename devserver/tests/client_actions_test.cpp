@@ -72,6 +72,33 @@ TEST_F(ClientActions, BillingRefusesAnInactiveOrCancelledContractAndInvoicesAnAc
   EXPECT_EQ(invoices["Data"][0]["ForContract"], true);
 }
 
+// The invoice says what it bills: the contract's line at its VAT, the part of its yearly amount
+// that a quarterly contract bills each time, totals and payer; the contract points at it.
+TEST_F(ClientActions, TheContractsInvoiceHoldsItsLineItsTotalsAndItsPayerAndTheContractPointsAtIt) {
+  ok("POST", "/api/vat", R"([{"Id":"v-10","Vat1":10}])");
+  ok("POST", "/api/contracttype", R"([{"Id":"ty-1","Label":"Entretien chaudière"}])");
+  ok("POST", "/api/contract",
+     R"([{"Id":"ct-q","SiteClientId":"l-geo","Active":true,"ContractNumber":"CT9","ContractTypeId":"ty-1","AmountWithoutTax":150,)"
+     R"("VatId":"v-10","Invoicing":3,"Deadline":"2026-06-01T00:00:00"}])");
+  ASSERT_EQ(post("/api/contract/ct-q/bill").status, 200);
+  const Value invoice = ok("POST", "/api/invoice/fetch", "{}")["Data"][0];
+  EXPECT_EQ(invoice["PayingClientId"], "c-geo");
+  EXPECT_EQ(invoice["TotalAmountWithoutTax"], 37.5);
+  EXPECT_EQ(invoice["TotalVatAmount"], 3.75);
+  EXPECT_EQ(invoice["TotalAmountIncludingTax"], 41.25);
+  EXPECT_EQ(invoice["NetToPay"], 41.25);
+  const Value lines = ok("POST", "/api/invoiceline/fetch", "{}")["Data"];
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["InvoiceId"], invoice["Id"]);
+  EXPECT_EQ(lines[0]["ContractId"], "ct-q");
+  EXPECT_EQ(lines[0]["Type"], "E");
+  EXPECT_EQ(lines[0]["VatId"], "v-10");
+  EXPECT_EQ(lines[0]["TotalAmount"], 37.5);
+  EXPECT_EQ(lines[0]["Label"].get<std::string>().rfind("Entretien chaudière du ", 0), 0u) << lines[0]["Label"];
+  const Value contract = ok("POST", "/api/contract/fetch", R"({"Filters":{"Operator":"AND","Conditions":[{"Rule":{"Id":"ct-q"}}]}})")["Data"][0];
+  EXPECT_EQ(contract["InvoiceId"], invoice["Id"]);
+}
+
 TEST_F(ClientActions, TheAnnualTurnoverSumsTheClientsInvoicesYearByYearAscending) {
   ok("POST", "/api/invoice",
      R"([{"Id":"i1","SiteClientId":"l-geo","Date":"2025-03-01T00:00:00","TotalAmountWithoutTax":99},)"
