@@ -73,7 +73,7 @@ std::size_t addCollectiveReportsLandlord(EntityStore& store, const Base& b, cons
   const std::string collective = w.next(kCollective);
   w.write("collectivecontract", {{"Id", collective}, {"CollectiveContractNumber", "CC2025-002"},
                                     {"CollectiveContractName", "Chauffage individuel - Habitat Rhône Sud"},
-                                    {"ContractStartDate", "2025-01-01"}, {"ContractEndDate", "2026-12-31"}, {"Duration", 2},
+                                    {"ContractStartDate", "2025-01-01"}, {"ContractEndDate", "2026-12-31"}, {"Duration", 24},
                                     {"ClientId", landlord}, {"AgencyId", agency}, {"TechnicianId", b.technicians[0]},
                                     {"Name", "Habitat Rhône Sud"}});
   const char* const kResidences[] = {"Résidence Les Tilleuls", "Résidence Le Verger"};

@@ -422,7 +422,7 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
   const std::string collective = w.next(kCollective);
   w.write("collectivecontract", {{"Id", collective}, {"CollectiveContractNumber", "CC2024-001"},
                                     {"CollectiveContractName", "Entretien des chaudières individuelles - Lyon Habitat Social"},
-                                    {"ContractStartDate", "2024-01-01"}, {"Duration", 3}, {"ContractEndDate", "2026-12-31"},
+                                    {"ContractStartDate", "2024-01-01"}, {"Duration", 36}, {"ContractEndDate", "2026-12-31"},
                                     {"InvoicingFrequency", 4}, {"Invoicing", "Trimestriel"}, {"InterventionDelay", 24},
                                     {"ClientId", landlord}, {"PayingClientId", landlord}, {"AgencyId", lyon},
                                     {"SaleTypeId", r.saleTypes[0]}, {"TechnicianId", b.technicians[0]}, {"AddressId", landlordAddress},

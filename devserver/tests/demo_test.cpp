@@ -23,6 +23,7 @@
 #include "vorlane/entities/catalogue.hpp"
 #include "vorlane/model/providers.hpp"
 #include "vorlane/params/parameters.hpp"
+#include "vorlane/rules/collective_contracts.hpp"
 #include "vorlane/rules/contracts.hpp"
 #include "vorlane/rules/invoice.hpp"
 #include "vorlane/rules/quotation.hpp"
@@ -382,6 +383,17 @@ TEST_F(SmallDemo, TheBoilerQuotationHoldsACompositeASubTotalAnAdvanceAndTheFinal
 
 // The demo users: what the screens read of a user (the agencies and the default one, the
 // technician a user is) and the rights of their roles on the record routes.
+// A collective contract's duration is its length in months, as its end date is computed from it:
+// a renewal restarts it for that many months, never for as many months as it lasts years.
+TEST_F(SmallDemo, EveryCollectiveContractLastsItsDurationInMonths) {
+  const std::vector<Value> contracts = records(*catalog().byRoute("collectivecontract"));
+  ASSERT_FALSE(contracts.empty());
+  for (const Value& c : contracts)
+    EXPECT_EQ(rules::computeContractEndDate(c["ContractStartDate"].get<std::string>(), c["Duration"].get<double>()),
+              c["ContractEndDate"].get<std::string>().substr(0, 10))
+        << c["CollectiveContractNumber"];
+}
+
 TEST_F(SmallDemo, TheDemoUsersHaveTheirAgenciesTheirTechnicianAndTheRightsOfTheirRoles) {
   const std::map<std::string, bool> administrators = {
       {demo::kClaireMartin, false}, {demo::kJulienBernard, false}, {demo::kAdmin, true}, {demo::kSuperadmin, true}};
