@@ -318,6 +318,11 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
     g.put("interventiontype", Value{{"Id", interventionTypes.back()}, {"Label", type.label}, {"Color", type.color},
                                     {"Maintenance", type.maintenance}});
   }
+  // The contracts' maintenance visit: chosen on an appointment, it takes the client's contract (and
+  // requires one); a planning campaign offers it. None of the generated appointments has it.
+  g.put("interventiontype", Value{{"Id", Gen::fixedId(0x41, static_cast<unsigned>(interventionTypes.size() + 1))},
+                                  {"Label", "Entretien sous contrat"}, {"Color", 0x1B5E20}, {"Maintenance", true},
+                                  {"UnderContract", true}});
   for (size_t i = 0; i < n.appointments && !clients.empty(); ++i) {
     size_t k = g.pick(clients.size());
     std::string day = g.date(2025, 2);

@@ -394,6 +394,16 @@ TEST_F(SmallDemo, EveryCollectiveContractLastsItsDurationInMonths) {
         << c["CollectiveContractNumber"];
 }
 
+// A maintenance visit of a contract client is planned with a type that is both maintenance and
+// under contract: the appointment then takes the client's contract, and a planning campaign
+// offers the type.
+TEST_F(SmallDemo, AMaintenanceTypeIsUnderContract) {
+  const std::vector<Value> types = records(*catalog().byRoute("interventiontype"));
+  EXPECT_TRUE(std::any_of(types.begin(), types.end(), [](const Value& t) {
+    return t.value("Maintenance", false) == true && t.value("UnderContract", false) == true;
+  }));
+}
+
 TEST_F(SmallDemo, TheDemoUsersHaveTheirAgenciesTheirTechnicianAndTheRightsOfTheirRoles) {
   const std::map<std::string, bool> administrators = {
       {demo::kClaireMartin, false}, {demo::kJulienBernard, false}, {demo::kAdmin, true}, {demo::kSuperadmin, true}};
