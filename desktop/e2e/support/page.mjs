@@ -96,6 +96,20 @@ return set;
 return resolve(allSteps, [document]).filter((e) => e !== document);
 `;
 
+// The page renders again under the driver: an element found a moment ago can be gone, replaced
+// by its new rendering, when the driver hands it over. Playwright's locators find theirs again
+// at each use; so do these, whatever the action.
+async function again(action) {
+  for (let attempt = 0; ; attempt++) {
+    try {
+      return await action();
+    } catch (error) {
+      if (error.name !== 'StaleElementReferenceError' || attempt >= 50) throw error;
+      await sleep(50);
+    }
+  }
+}
+
 const matcher = (value, exact = false) =>
   value instanceof RegExp ? { re: value.source, flags: value.flags } : { text: String(value), exact };
 
@@ -148,7 +162,7 @@ export class Locator {
     return this.chain({ nth: n });
   }
   async all() {
-    return this.page.session.executeScript(RESOLVE, this.steps);
+    return again(() => this.page.session.executeScript(RESOLVE, this.steps));
   }
   // Counted in the page: handing the elements over fails when one leaves the page meanwhile
   // (a list answering a search), where a count has nothing to hand over.
@@ -194,13 +208,17 @@ export class Locator {
     await this.element(state, timeout);
   }
   async isVisible() {
-    const [e] = await this.all();
-    if (!e) return false;
-    return this.page.session.executeScript(`const r = arguments[0].getBoundingClientRect(); return r.width > 0 || r.height > 0;`, e);
+    return again(async () => {
+      const [e] = await this.all();
+      if (!e) return false;
+      return this.page.session.executeScript(`const r = arguments[0].getBoundingClientRect(); return r.width > 0 || r.height > 0;`, e);
+    });
   }
   async isEditable() {
-    const e = await this.element('attached');
-    return this.page.session.executeScript('const e = arguments[0]; return !e.disabled && !e.readOnly;', e);
+    return again(async () => {
+      const e = await this.element('attached');
+      return this.page.session.executeScript('const e = arguments[0]; return !e.disabled && !e.readOnly;', e);
+    });
   }
   // The elements are found and handed over in the one script: WebKitWebDriver hands a list of
   // elements to a script as plain objects.
@@ -212,10 +230,12 @@ export class Locator {
   }
   /** A double click where the element is, as the mouse gives it. */
   async dblclick() {
-    const e = await this.element();
-    await this.page.session.executeScript(`arguments[0].scrollIntoView({ block: 'center', inline: 'center' });`, e);
-    await this.settled(e);
-    await this.page.session.actions({ async: true }).doubleClick(e).perform();
+    return again(async () => {
+      const e = await this.element();
+      await this.page.session.executeScript(`arguments[0].scrollIntoView({ block: 'center', inline: 'center' });`, e);
+      await this.settled(e);
+      await this.page.session.actions({ async: true }).doubleClick(e).perform();
+    });
   }
   /** A click where the element is, retried while something else covers it (an animation ending). */
   async click({ modifiers = [] } = {}) {
@@ -283,44 +303,60 @@ export class Locator {
   // The keys go to the focused element as the keyboard's would (WebKit's element "send keys"
   // refuses a field that a focus handler moves the focus around).
   async fill(value) {
-    const e = await this.settled(await this.control());
-    try {
-      await e.click();
-    } catch (error) {
-      // Covered (a suggestion list left open by the field before): focused as Playwright's fill does.
-      if (error.name !== 'ElementClickInterceptedError') throw error;
-      await this.page.session.executeScript('arguments[0].focus();', e);
-    }
-    const keys = this.page.session.actions({ async: true }).keyDown(Key.CONTROL).sendKeys('a').keyUp(Key.CONTROL);
-    await keys.sendKeys(value === '' ? Key.BACK_SPACE : String(value)).perform();
+    return again(async () => {
+      const e = await this.settled(await this.control());
+      try {
+        await e.click();
+      } catch (error) {
+        // Covered (a suggestion list left open by the field before): focused as Playwright's fill does.
+        if (error.name !== 'ElementClickInterceptedError') throw error;
+      }
+      // A click taken by something else leaves the focus elsewhere, and "select all" would then
+      // select the page: the field is focused as Playwright's fill does.
+      await this.page.session.executeScript('if (document.activeElement !== arguments[0]) arguments[0].focus();', e);
+      const keys = this.page.session.actions({ async: true }).keyDown(Key.CONTROL).sendKeys('a').keyUp(Key.CONTROL);
+      await keys.sendKeys(value === '' ? Key.BACK_SPACE : String(value)).perform();
+    });
   }
   async press(key) {
-    const e = await this.control('attached');
-    const focused = await this.page.session.executeScript('return document.activeElement === arguments[0];', e);
-    if (!focused) await e.click();
-    await this.page.session.actions({ async: true }).sendKeys(KEYS[key] ?? key).perform();
+    return again(async () => {
+      const e = await this.control('attached');
+      const focused = await this.page.session.executeScript('return document.activeElement === arguments[0];', e);
+      if (!focused) await e.click();
+      await this.page.session.actions({ async: true }).sendKeys(KEYS[key] ?? key).perform();
+    });
   }
   async innerText() {
-    const e = await this.element('attached');
-    return this.page.session.executeScript('return arguments[0].innerText;', e);
+    return again(async () => {
+      const e = await this.element('attached');
+      return this.page.session.executeScript('return arguments[0].innerText;', e);
+    });
   }
   async textContent() {
-    const e = await this.element('attached');
-    return this.page.session.executeScript('return arguments[0].textContent;', e);
+    return again(async () => {
+      const e = await this.element('attached');
+      return this.page.session.executeScript('return arguments[0].textContent;', e);
+    });
   }
   async getAttribute(name) {
-    const e = await this.element('attached');
-    return this.page.session.executeScript('return arguments[0].getAttribute(arguments[1]);', e, name);
+    return again(async () => {
+      const e = await this.element('attached');
+      return this.page.session.executeScript('return arguments[0].getAttribute(arguments[1]);', e, name);
+    });
   }
   async inputValue() {
-    const e = await this.element('attached');
-    return this.page.session.executeScript('return arguments[0].value;', e);
+    return again(async () => {
+      const e = await this.element('attached');
+      return this.page.session.executeScript('return arguments[0].value;', e);
+    });
   }
   /** Where the element rests: a drag's press goes to this box's centre. */
   async boundingBox() {
-    const e = await this.settled(await this.element());
-    return this.page.session.executeScript(
-      'const r = arguments[0].getBoundingClientRect(); return { x: r.x, y: r.y, width: r.width, height: r.height };', e);
+    return again(async () => {
+      const e = await this.settled(await this.element());
+      return this.page.session.executeScript(
+        'const r = arguments[0].getBoundingClientRect(); return { x: r.x, y: r.y, width: r.width, height: r.height };', e);
+    });
   }
 }
 

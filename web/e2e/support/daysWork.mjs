@@ -33,6 +33,14 @@ export function daysWork(page, { shotsDir } = {}) {
     await shown.waitFor({ state: 'visible' });
     return Date.now() - started;
   };
+  /** Waits, as a user watches the screen, until `check()` holds. */
+  const until = async (check, what, timeout = 20_000) => {
+    const end = Date.now() + timeout;
+    while (!(await check())) {
+      if (Date.now() > end) throw new Error(`timed out after ${timeout} ms waiting for ${what}`);
+      await page.waitForTimeout(50);
+    }
+  };
   const sheet = () => page.locator('[data-sheet-tab]:visible').first();
   const list = () => page.locator('[data-testid="generic-list-page"]:visible').first();
   /** A field of the open sheet by its label. */
@@ -149,27 +157,29 @@ export function daysWork(page, { shotsDir } = {}) {
       drawer: () => page.locator('[data-quotation-lines-drawer]:visible').first(),
       async openLines() {
         await page.locator('[data-quotation-drawer-handle]:visible [data-drawer-toggle]').first().click();
-        await steps.quotation.drawer().waitFor();
+        // Made ahead, the drawer's content is there, below the sheet's edge and out of the focus
+        // order, before the click is answered: a field of it clicked then does not take the keys.
+        await page.locator('[data-sheet-drawer="open"] [data-drawer-content="open"] [data-quotation-lines-drawer]').first().waitFor();
       },
       library: () => steps.quotation.drawer().locator('[data-library="article"]'),
       card: (reference) => steps.quotation.library().locator('[data-library-card]').filter({ hasText: reference }).first(),
+      // The search answers after the user stops typing: until then the cards of the last search
+      // (the whole library at first) are shown, the searched one among them, and a click on one
+      // can land on a card the new answer moves or replaces.
       async searchLibrary(reference) {
         await steps.quotation.library().locator('[data-library-search]').fill(reference);
-        await steps.quotation.card(reference).waitFor();
-        // Until the search has answered (after its pause and the server's query) the list still
-        // shows the last one's cards, where the card searched for may stand lower down among the
-        // whole catalogue: it moves once the answer comes, from under a click or a drag's press.
         const cards = steps.quotation.library().locator('[data-library-card]');
-        const answered = () => cards.evaluateAll((els, ref) => els.length > 0 && els.every((e) => e.textContent.includes(ref)), reference);
-        for (const end = Date.now() + 15_000; !(await answered()); ) {
-          if (Date.now() > end) throw new Error(`the library's cards never answered the search for ${reference}`);
-          await page.waitForTimeout(50);
-        }
+        await until(
+          () => cards.evaluateAll((els, ref) => els.length > 0 && els.every((e) => e.textContent.includes(ref)), reference),
+          `the library's cards for ${reference}`,
+        );
       },
-      /** The card's "+": the line is added after the last one. */
+      /** The card's "+": the line is added after the last one, and shown. */
       async addWithPlus(reference) {
         await steps.quotation.searchLibrary(reference);
+        const before = await steps.quotation.rows().count();
         await steps.quotation.card(reference).locator('[data-card-add]').click();
+        await until(async () => (await steps.quotation.rows().count()) === before + 1, `the line of ${reference}`);
       },
       /** The card dragged below the table's last row. */
       async addByDrag(reference) {
@@ -194,7 +204,11 @@ export function daysWork(page, { shotsDir } = {}) {
         const drawer = steps.quotation.drawer();
         const cells = drawer.locator('[data-mode-button="cells"]');
         if ((await cells.getAttribute('aria-pressed')) !== 'true') await cells.click();
+        await until(async () => (await cells.getAttribute('aria-pressed')) === 'true', 'the cell mode');
         await steps.quotation.cell(index, key).click();
+        // The bar edits the selected cells: typed before the click is taken, the value would go
+        // to the cells selected before.
+        await steps.quotation.rows().nth(index).locator(`td[data-field="${key}"].cell-selected`).first().waitFor();
         const input = page.locator('[data-editor-area]:visible [data-bar-input]').first();
         await input.fill(String(value));
         await input.press('Enter');
@@ -204,12 +218,15 @@ export function daysWork(page, { shotsDir } = {}) {
         const drawer = steps.quotation.drawer();
         const rowsMode = drawer.locator('[data-mode-button="rows"]');
         if ((await rowsMode.count()) > 0 && (await rowsMode.getAttribute('aria-pressed')) !== 'true') await rowsMode.click();
+        const id = await steps.quotation.rows().nth(index).getAttribute('data-row-id');
         await steps.quotation.cell(index, 'ArticleId').dblclick();
-        const editor = drawer.locator('[data-line-editor]:visible');
+        // The editor of the line before stays shown until this line's takes its place.
+        const editor = drawer.locator(`[data-line-editor="${id}"]:visible`);
         await editor.waitFor();
         const box = editor.locator('label', { hasText: /^TVA(\s*\*)?$/ }).locator('xpath=..');
         await box.click();
         await page.getByRole('option').filter({ hasText: vat }).first().click();
+        await until(async () => (await box.innerText()).includes(vat), `the line's VAT ${vat}`);
       },
       /** The handle's totals: H.T., T.V.A., T.T.C. */
       async totals() {
