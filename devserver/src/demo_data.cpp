@@ -270,6 +270,9 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
     g.put("client", c);
     g.put("siteclient", Value{{"Id", siteClient}, {"SiteId", site}, {"ClientId", client}, {"ClientTypeId", c["ClientTypeId"]},
                               {"EntryDate", c["CreationDate"]}});
+    // Its contact address, which the lists and prints give as the client's: its site's.
+    g.put("clientaddress", Value{{"Id", Gen::fixedId(0x1e8, static_cast<unsigned>(i + 1))}, {"ClientId", client},
+                                 {"AddressType", "contact"}, {"AddressId", address}});
     std::string device = g.id(18);
     const std::string contract = i % 3 == 0 ? g.id(19) : std::string();
     Value d{{"Id", device}, {"SiteId", site}, {"SiteClientId", siteClient}, {"DeviceBrandId", brands[g.pick(brands.size())]},

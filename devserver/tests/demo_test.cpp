@@ -550,15 +550,23 @@ TEST_F(SmallDemo, TheBoilerQuotationSavesOffersItsPiecesToOrderAndShowsItsMargin
   EXPECT_NEAR(services::marginRateOnCost(calculated), 938.0 * 100 / 2362, 1e-9);
 }
 
-// Every demo quotation and order, in the lists of the report catalogue, names its client.
-TEST_F(SmallDemo, TheQuotationListsNameEveryClient) {
+// Every demo quotation and order, in the lists of the report catalogue, names its client; the
+// contract list gives each contract's client address.
+TEST_F(SmallDemo, TheQuotationListsNameEveryClientAndTheContractListItsAddress) {
   CoreRules core;
   std::vector<std::string> quotations;
   for (const EntityInfo& entity : catalog().entities())
     if (store::EntityStore* s = core.store(entity.registryName)) ASSERT_TRUE(s->loadRecords(records(entity)).ok());
   for (const Value& q : records(*catalog().byRoute("quotation"))) quotations.push_back(textIn(q, "Id"));
-  for (const char* report : {"quotation-list", "customer-order-list", "quotation-analysis-list"}) {
-    const reports::ReportInput input{quotations, Value::object(), "2026-01-31", "fr", core.stores};
+  std::vector<std::string> contracts;
+  for (const Value& c : records(*catalog().byRoute("contract"))) contracts.push_back(textIn(c, "Id"));
+  const std::pair<const char*, const char*> kCells[] = {{"quotation-list", "client"}, {"customer-order-list", "client"},
+                                                        {"quotation-analysis-list", "client"}, {"contract-list", "address"}};
+  for (const auto& cell : kCells) {
+    const char* report = cell.first;
+    const std::string column = cell.second;
+    const bool ofContracts = std::string(report) == "contract-list";
+    const reports::ReportInput input{ofContracts ? contracts : quotations, Value::object(), "2026-01-31", "fr", core.stores};
     const auto document = reports::buildReport(report, input);
     ASSERT_TRUE(document.ok()) << report;
     size_t rows = 0;
@@ -566,7 +574,7 @@ TEST_F(SmallDemo, TheQuotationListsNameEveryClient) {
       for (const reports::TableRow& row : item.table.rows) {
         if (row.kind != reports::TableRowKind::Data) continue;
         ++rows;
-        const auto client = std::find_if(row.cells.begin(), row.cells.end(), [](const auto& c) { return c.first == "client"; });
+        const auto client = std::find_if(row.cells.begin(), row.cells.end(), [&](const auto& c) { return c.first == column; });
         ASSERT_NE(client, row.cells.end()) << report;
         const bool named = !client->second.entries.empty() && !client->second.entries.front().value.text.empty();
         EXPECT_TRUE(named) << report << " " << row.id;
