@@ -369,6 +369,7 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
                              {"TotalAmountIncludingTax", calc::sumMoney({total, vat})}, {"AmountToInvoice", total},
                              {"Invoiced", false}});
   }
+  std::vector<Value> invoiceHeaders;  // written with the quotations'
   for (size_t i = 0; i < n.invoices && !clients.empty(); ++i) {
     size_t k = g.pick(clients.size());
     std::string inv = g.id(23);
@@ -382,7 +383,7 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
     // sum of the two, as the invoice's rules compute them.
     const double vat = calc::roundMoney(amount * 20 / 100), withTax = calc::sumMoney({amount, vat});
     base.invoiceTotals.push_back(withTax);
-    g.put("invoice", Value{{"Id", inv}, {"InvoiceNumber", "F" + std::to_string(2026000 + i)}, {"Date", date}, {"Name", clientNames[k]},
+    invoiceHeaders.push_back(Value{{"Id", inv}, {"InvoiceNumber", "F" + std::to_string(2026000 + i)}, {"Date", date}, {"Name", clientNames[k]},
                            {"Deadline", issued.plus(30).text()},
                            {"SiteClientId", siteClients[k]}, {"PayingClientId", clients[k]}, {"AgencyId", agencies[k % agencies.size()]},
                            {"PaymentMethodId", payments[g.pick(payments.size())]}, {"TotalAmountWithoutTax", amount},
@@ -423,8 +424,9 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
   base.interventionTypes = interventionTypes;
   demo::References refs;
   size_t written = demo::addCompany(db, store, base, size, refs);
-  // The quotations' sale types in turn (maintenance, repair, counter sale: none asks a works
-  // site of an order), the sale type's analytic, a salesperson and a technician.
+  // Then the quotations' and invoices' headers. The quotations' sale types in turn (maintenance,
+  // repair, counter sale: none asks a works site of an order), the sale type's analytic, a
+  // salesperson and a technician.
   const size_t kSaleTypes[] = {0, 1, 3};
   for (size_t i = 0; i < quotationHeaders.size(); ++i) {
     Value& q = quotationHeaders[i];
@@ -434,6 +436,15 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
     if (!refs.salespeople.empty()) q["SalespersonId"] = refs.salespeople[i % refs.salespeople.size()];
     q["TechnicianId"] = technicians[i % technicians.size()];
     g.put("quotation", q);
+  }
+  // The labour invoices: a maintenance or a repair visit, its analytic, the salesperson.
+  for (size_t i = 0; i < invoiceHeaders.size(); ++i) {
+    Value& invoice = invoiceHeaders[i];
+    const size_t type = i % 2;
+    if (type < refs.saleTypes.size()) invoice["SaleTypeId"] = refs.saleTypes[type];
+    if (type < refs.analytics.size()) invoice["AnalyticId"] = refs.analytics[type];
+    if (!refs.salespeople.empty()) invoice["SalespersonId"] = refs.salespeople[i % refs.salespeople.size()];
+    g.put("invoice", invoice);
   }
   written += g.written();
   written += demo::addWeeks(store, base, refs, size, demoDay(day));

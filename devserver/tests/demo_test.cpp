@@ -569,7 +569,7 @@ TEST_F(SmallDemo, TheQuotationListsNameEveryClientAndTheContractListItsAddress) 
     const reports::ReportInput input{ofContracts ? contracts : quotations, Value::object(), "2026-01-31", "fr", core.stores};
     const auto document = reports::buildReport(report, input);
     ASSERT_TRUE(document.ok()) << report;
-    size_t rows = 0;
+    size_t rows = 0, withSalesperson = 0;
     for (const reports::ReportItem& item : document->items)
       for (const reports::TableRow& row : item.table.rows) {
         if (row.kind != reports::TableRowKind::Data) continue;
@@ -578,8 +578,11 @@ TEST_F(SmallDemo, TheQuotationListsNameEveryClientAndTheContractListItsAddress) 
         ASSERT_NE(client, row.cells.end()) << report;
         const bool named = !client->second.entries.empty() && !client->second.entries.front().value.text.empty();
         EXPECT_TRUE(named) << report << " " << row.id;
+        if (client->second.entries.size() > 1 && client->second.entries[1].label == std::optional<std::string>("Commercial")) ++withSalesperson;
       }
     EXPECT_GT(rows, 0u) << report;
+    // The quotations made for the clients name their salesperson too.
+    if (std::string(report) == "quotation-list") EXPECT_GE(withSalesperson, 15u);
   }
 }
 
