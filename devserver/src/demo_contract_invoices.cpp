@@ -38,6 +38,7 @@ std::size_t addContractInvoices(EntityStore& store, const Base& b) {
                  {"NetToPay", 165}};
     if (!b.payments.empty()) header["PaymentMethodId"] = b.payments[0];
     if (k < b.clientNames.size()) header["Name"] = b.clientNames[k];
+    if (k < b.siteAddresses.size()) header["AddressId"] = b.siteAddresses[k];
     w.put("invoice", header);
     w.write("invoiceline", {{"Id", Writer::id(kInvoiceLine, j + 1)}, {"InvoiceId", invoice}, {"ContractId", b.contracts[j]},
                                {"Type", "E"}, {"Label", "Contrat d'entretien"}, {"Quantity", 1}, {"UnitSalePrice", 150},

@@ -224,7 +224,7 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
                            {"CostPrice", cost}, {"MarginRate", calc::marginRateFromPrices(price, cost)}, {"Vat", 20},
                            {"ArticleSupplierId", suppliers[g.pick(suppliers.size())]}, {"ProcessedInStock", i % 3 == 0}});
   }
-  std::vector<std::string> clients, siteClients, clientNames;
+  std::vector<std::string> clients, siteClients, clientNames, addresses;
   for (size_t i = 0; i < n.clients; ++i) {
     std::string client = g.id(12), address = g.id(13), site = g.id(14), siteClient = g.id(15);
     bool legal = i % 4 == 3;
@@ -239,6 +239,7 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
       place["Longitude"] = i == 1 ? 0.0 : centre->longitude - spread * 0.0013;
     }
     g.put("address", place);
+    addresses.push_back(address);
     std::string name;
     Value c{{"Id", client}, {"CreationDate", g.date(2015, 11)}, {"AgencyId", agencies[i % agencies.size()]},
             {"ClientTypeId", clientTypes[legal ? 1 + g.pick(2) : 0]}, {"PaymentMethodId", payments[g.pick(payments.size())]},
@@ -383,7 +384,7 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
     // sum of the two, as the invoice's rules compute them.
     const double vat = calc::roundMoney(amount * 20 / 100), withTax = calc::sumMoney({amount, vat});
     base.invoiceTotals.push_back(withTax);
-    invoiceHeaders.push_back(Value{{"Id", inv}, {"InvoiceNumber", "F" + std::to_string(2026000 + i)}, {"Date", date}, {"Name", clientNames[k]},
+    invoiceHeaders.push_back(Value{{"Id", inv}, {"InvoiceNumber", "F" + std::to_string(2026000 + i)}, {"Date", date}, {"Name", clientNames[k]}, {"AddressId", addresses[k]},
                            {"Deadline", issued.plus(30).text()},
                            {"SiteClientId", siteClients[k]}, {"PayingClientId", clients[k]}, {"AgencyId", agencies[k % agencies.size()]},
                            {"PaymentMethodId", payments[g.pick(payments.size())]}, {"TotalAmountWithoutTax", amount},
@@ -418,6 +419,7 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
   base.articlePurchasePrices = purchases;
   base.articleCostPrices = costs;
   base.clientNames = clientNames;
+  base.siteAddresses = addresses;
   base.clients = clients;
   base.siteClients = siteClients;
   base.slots = slots;

@@ -30,6 +30,7 @@ struct Base {
   std::vector<double> articlePrices, articlePurchasePrices, articleCostPrices;
   std::vector<std::string> clients, siteClients, sites, devices, contracts;
   std::vector<std::string> clientNames;  // as the documents name their client
+  std::vector<std::string> siteAddresses;  // the address of each client's site, its invoices' too
   // The clients' devices (one a client, ids in `devices`), completed and written once the
   // reference tables give them a category, a type and an energy.
   std::vector<Value> clientDevices;

@@ -99,6 +99,10 @@ std::size_t addQuotationJob(EntityStore& store, const Base& b, const References&
                  {"TotalAmountIncludingTax", withoutTax + vatAmount}, {"PaidAmount", 0}, {"NetToPay", withoutTax + vatAmount}};
     if (!b.payments.empty()) record["PaymentMethodId"] = b.payments[0];
     if (k < b.clientNames.size()) record["Name"] = b.clientNames[k];
+    if (k < b.siteAddresses.size()) record["AddressId"] = b.siteAddresses[k];
+    // The quotation's sale type and its analytic, as an invoice made from it takes them.
+    if (!r.saleTypes.empty()) record["SaleTypeId"] = r.saleTypes[0];
+    if (!r.analytics.empty()) record["AnalyticId"] = r.analytics[0];
     w.put("invoice", record);
   };
   // The advance: 1,000.00 excluding tax, 1,200.00 with it.
