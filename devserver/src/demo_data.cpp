@@ -370,7 +370,7 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
                              {"TotalAmountIncludingTax", calc::sumMoney({total, vat})}, {"AmountToInvoice", total},
                              {"Invoiced", false}});
   }
-  std::vector<Value> invoiceHeaders;  // written with the quotations'
+  std::vector<Value> invoiceHeaders, invoiceLines;  // written with the quotations', a line each
   for (size_t i = 0; i < n.invoices && !clients.empty(); ++i) {
     size_t k = g.pick(clients.size());
     std::string inv = g.id(23);
@@ -392,7 +392,7 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
                            {"PaidAmount", paid ? withTax : 0.0}, {"NetToPay", paid ? 0.0 : withTax},
                            {"TransferredToAccounting", i % 4 == 0}});
     // Its cost: the technicians' hours, at 45.00 for the 65.00 an hour is billed.
-    g.put("invoiceline", Value{{"Id", g.id(24)}, {"InvoiceId", inv}, {"Type", "M"}, {"Label", "Main d'œuvre"}, {"Quantity", 1},
+    invoiceLines.push_back(Value{{"Id", g.id(24)}, {"InvoiceId", inv}, {"Type", "M"}, {"Label", "Main d'œuvre"}, {"Quantity", 1},
                                {"UnitSalePrice", amount}, {"UnitNetPrice", amount}, {"TotalAmount", amount}, {"VatId", vats[0]},
                                {"CostPrice", calc::roundMoney(amount * 45 / 65)},
                                {"Position", "a0"}, {"Level", 0}});
@@ -445,8 +445,12 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
     const size_t type = i % 2;
     if (type < refs.saleTypes.size()) invoice["SaleTypeId"] = refs.saleTypes[type];
     if (type < refs.analytics.size()) invoice["AnalyticId"] = refs.analytics[type];
-    if (!refs.salespeople.empty()) invoice["SalespersonId"] = refs.salespeople[i % refs.salespeople.size()];
+    if (!refs.salespeople.empty()) {
+      invoice["SalespersonId"] = refs.salespeople[i % refs.salespeople.size()];
+      invoiceLines[i]["SalespersonId"] = invoice["SalespersonId"];
+    }
     g.put("invoice", invoice);
+    g.put("invoiceline", invoiceLines[i]);
   }
   written += g.written();
   written += demo::addWeeks(store, base, refs, size, demoDay(day));

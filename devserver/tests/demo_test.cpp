@@ -652,6 +652,21 @@ TEST_F(SmallDemo, EveryInvoiceButAnAdvanceShowsTheMarginItsCostsLeave) {
     ++checked;
   }
   EXPECT_GT(checked, 12u);
+
+  // The sales by salesperson read the invoice lines' salesperson: the demo's three share them.
+  CoreRules core;
+  for (const EntityInfo& entity : catalog().entities())
+    if (store::EntityStore* s = core.store(entity.registryName)) ASSERT_TRUE(s->loadRecords(records(entity)).ok());
+  std::vector<std::string> invoices;
+  for (const Value& i : all.at("invoice")) invoices.push_back(textIn(i, "Id"));
+  const auto document = reports::buildReport("invoice-ca-salespersons", {invoices, Value::object(), "2026-01-31", "fr", core.stores});
+  ASSERT_TRUE(document.ok());
+  std::set<std::string> salespeople;
+  for (const reports::ReportItem& item : document->items)
+    for (const reports::TableRow& row : item.table.rows)
+      for (const auto& [key, cell] : row.cells)
+        if (key == "salesperson" && row.kind == reports::TableRowKind::Data && cell.text != "Sans commercial") salespeople.insert(cell.text);
+  EXPECT_EQ(salespeople.size(), 3u);
 }
 
 }  // namespace
