@@ -482,11 +482,13 @@ HttpResponse AuthService::verifyCode(const HttpRequest& request, const Value& bo
 HttpResponse AuthService::forgotPassword(const Value& body) {
   const std::string email = stringOf(body, "Email");
   if (email.empty() || email.find('@') == std::string::npos) return refusal(400, "Adresse email requise");
-  // Same answer whether or not the address is known; the devserver sends no mail.
+  // This service has no mail transport: it refuses as a service without one configured does,
+  // rather than saying a mail left. The refusal is the same whether or not the address is
+  // known, so that it tells no one which accounts exist.
   auto st = db_.prepare("SELECT 1 FROM auth_users WHERE Email = ?");
   st->bind(1, email);
-  if (st->step()) std::cerr << "vorlane-devserver: password reset asked for a known account (no mail is sent)\n";
-  return refusal(200, "Si un compte correspond à cette adresse, un email de réinitialisation a été envoyé.");
+  if (st->step()) std::cerr << "vorlane-devserver: password reset asked for a known account (no mail transport: refused)\n";
+  return refusal(503, "Impossible d'envoyer l'email de réinitialisation");
 }
 
 bool AuthService::mayUseCustomer(const std::string& userId, const std::string& role, const std::string& customerId) const {

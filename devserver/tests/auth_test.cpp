@@ -208,12 +208,14 @@ TEST_F(AuthApi, TooManyWrongCodesLockTheSecondFactor) {
   EXPECT_FALSE(parse(locked.body).contains("user"));
 }
 
-TEST_F(AuthApi, ForgotPasswordAnswersAlikeForKnownAndUnknownAddresses) {
+// No mail transport: the reset is refused, never said sent, and alike for known and unknown
+// addresses.
+TEST_F(AuthApi, ForgotPasswordIsRefusedWithoutAMailTransportAlikeForKnownAndUnknownAddresses) {
   HttpResponse known = post("api/users/forgot-password", Value{{"Email", "claire@example.test"}});
   HttpResponse unknown = post("api/users/forgot-password", Value{{"Email", "nobody@example.test"}});
-  EXPECT_EQ(known.status, 200);
+  EXPECT_EQ(known.status, 503);
   EXPECT_EQ(known.body, unknown.body);
-  EXPECT_TRUE(parse(known.body)["message"].is_string());
+  EXPECT_EQ(parse(known.body)["message"], "Impossible d'envoyer l'email de réinitialisation");
   HttpResponse missing = post("api/users/forgot-password", Value::object());
   EXPECT_EQ(missing.status, 400);
   EXPECT_TRUE(parse(missing.body)["message"].is_string());
