@@ -13,6 +13,7 @@
 #include "collective_actions.hpp"
 #include "quotation_actions.hpp"
 #include "stock_actions.hpp"
+#include "stock_levels.hpp"
 #include "tools.hpp"
 #include "travel_matrix.hpp"
 
@@ -43,6 +44,7 @@ HttpResponse App::entityRoute(const HttpRequest& request, const Principal& who, 
                               appointmentActionRoute, billingActionRoute}) {
       if (auto answer = actionRoute(*store_, request, who, segs, changes)) {
         refreshClientFiguresAfter(*db_, changes);
+        moveStockAfter(*store_, who, changes);
         publish(changes, who, request);
         return std::move(*answer);
       }
@@ -71,12 +73,15 @@ HttpResponse App::entityRoute(const HttpRequest& request, const Principal& who, 
     ChangeLog changes;
     // The clients of invoices and receipts about to be deleted, known before they go.
     const std::set<std::string> deletedFor = m == "DELETE" ? clientsOfStored(*db_, *e, *b) : std::set<std::string>{};
+    // The movements about to be deleted give their stock back.
+    const std::vector<Value> movementsGone = m == "DELETE" ? movementsOfStored(*store_, *e, *b, who) : std::vector<Value>{};
     Value answer = m == "POST" ? store_->create(*e, *b, who, changes)
                    : m == "PATCH" ? store_->change(*e, *b, who, changes)
                                   : store_->remove(*e, *b, who, changes);
     // The figures the server keeps on the clients of the saved or deleted invoices and receipts.
     refreshClientFiguresAfter(*db_, changes);
     if (!deletedFor.empty()) refreshClientFigures(*db_, deletedFor, changes);
+    moveStockAfter(*store_, who, changes, movementsGone);
     publish(changes, who, request);
     return json(200, answer);
   }

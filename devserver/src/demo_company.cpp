@@ -58,6 +58,14 @@ void Writer::put(const char* route, const Value& record) {
   ++written_;
 }
 
+void Writer::update(const char* route, const Value& partial) {
+  const EntityInfo* e = catalog().byRoute(route);
+  if (!e) throw std::logic_error(std::string("demo: no entity ") + route);
+  ChangeLog unpublished;
+  Value answer = store_.change(*e, Value::array({partial}), Principal{"", "demo", true}, unpublished);
+  if (!answer["SkippedModels"].empty()) throw std::logic_error(std::string("demo: ") + route + ": " + toJsonText(answer["SkippedModels"]));
+}
+
 void Writer::write(const char* route, std::initializer_list<Field> fields) {
   Value record = Value::object();
   for (const Field& f : fields) record[f.name] = f.value;
@@ -333,6 +341,8 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
     r.depots.push_back(w.next(kDepot));
     w.write("depot", {{"Id", r.depots.back()}, {"Name", name}, {"InventoryDate", "2025-12-31"}});
   }
+  // Each agency receives its stock in its own town's depot.
+  for (size_t i = 0; i < b.agencies.size() && i < r.depots.size(); ++i) w.update("agency", Value{{"Id", b.agencies[i]}, {"DepotId", r.depots[i]}});
   const char* const kVehicles[][2] = {{"Renault Kangoo", "FG-412-KL"}, {"Peugeot Partner", "GB-128-HT"},
                                       {"Citroën Berlingo", "GH-907-AZ"}, {"Renault Trafic", "EZ-334-PM"}};
   for (size_t i = 0; i < 4; ++i) {
@@ -500,17 +510,27 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
   for (size_t i = 0; i < b.articles.size() && stocked.size() < 12 * scale; i += 3) stocked.push_back(i);  // processed in stock
   for (size_t n = 0; n < stocked.size(); ++n) {
     const size_t a = stocked[n];
+    // The article's own figures are its depots' sums, and its vehicles', as the server keeps them.
+    double available = 0, reserved = 0, inOrder = 0, minimum = 0, inVehicles = 0;
     for (size_t d = 0; d < r.depots.size(); ++d) {
-      const double available = static_cast<double>((a * 7 + d * 3) % 25);
+      const double here = static_cast<double>((a * 7 + d * 3) % 25), held = static_cast<double>(n % 3), coming = n % 4 == 0 ? 5.0 : 0.0;
       w.write("articledepot", {{"Id", w.next(kArticleDepot)}, {"ArticleId", b.articles[a]}, {"DepotId", r.depots[d]},
-                                  {"Available", available}, {"Reserved", static_cast<double>(n % 3)}, {"InOrder", n % 4 == 0 ? 5.0 : 0.0},
+                                  {"Available", here}, {"Reserved", held}, {"InOrder", coming},
                                   {"MinimumQuantity", 4}, {"MaximumQuantity", 30},
                                   {"Location", std::string(d ? "G-" : "A-") + std::to_string(1 + n % 6) + "-" + std::to_string(10 + n)}});
+      available += here;
+      reserved += held;
+      inOrder += coming;
+      minimum += 4;
     }
     for (size_t v = 0; v < r.vehicles.size(); v += 1 + n % 2) {
+      const double carried = static_cast<double>((a + v) % 6);
       w.write("vehiclestock", {{"Id", w.next(kVehicleStock)}, {"VehicleId", r.vehicles[v]}, {"ArticleId", b.articles[a]},
-                                  {"Minimum", 2}, {"Available", static_cast<double>((a + v) % 6)}});
+                                  {"Minimum", 2}, {"Available", carried}});
+      inVehicles += carried;
     }
+    w.update("article", Value{{"Id", b.articles[a]}, {"Available", available}, {"Reserved", reserved}, {"InOrder", inOrder},
+                              {"MinimumQuantity", minimum}, {"AvailableInVehicle", inVehicles}});
   }
 
   // ---- Purchasing: supplier orders (one finished, one partly received, one sent), their

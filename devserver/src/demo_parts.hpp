@@ -91,6 +91,9 @@ class Writer {
     Value value;
   };
   void write(const char* route, std::initializer_list<Field> fields);
+  // Members of a record written before, that only a later piece knows (an agency's depot, an
+  // article's stock over its depots and vehicles).
+  void update(const char* route, const Value& partial);
   std::size_t written() const { return written_; }
 
  private:

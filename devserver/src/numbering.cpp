@@ -9,7 +9,8 @@ namespace vorlane::devserver {
 namespace {
 
 // A series: the prefix, then (for a series by year) the year's four digits, then `digits`
-// digits counting from 1, in the demo's forms: C00042, RDV100042, D2026042, F2026042, CT10042.
+// digits counting from 1, in the demo's forms: C00042, RDV100042, D2026042, F2026042, CT10042,
+// CF2026042 (supplier orders), BL2026042 (delivery notes).
 struct Series {
   const char* entity;    // registry name
   const char* field;     // the number's field
@@ -25,6 +26,8 @@ constexpr Series kSeries[] = {
     {"quotation", "QuotationNumber", "D", "Date", 3, 1},
     {"invoice", "InvoiceNumber", "F", "Date", 3, 1},
     {"contract", "ContractNumber", "CT", nullptr, 5, 10000},
+    {"supplierOrder", "SupplierOrderNumber", "CF", "Date", 3, 1},
+    {"deliveryNote", "DeliveryNoteNumber", "BL", "Date", 3, 1},
 };
 
 bool blank(const DbValue& value) {

@@ -274,6 +274,9 @@ HttpResponse createFinalInvoice(EntityStore& store, const HttpRequest& request, 
   return reply(200, Value{{"invoiceId", invoiceId}});
 }
 
+// One purchase per line to order, with the quantity chosen, bought from the supplier chosen or
+// else from the article's own; with `generatePurchaseOrder`, the purchases of each supplier go
+// on a new supplier order of that supplier, still to finish before it is sent.
 HttpResponse generatePurchases(EntityStore& store, const HttpRequest& request, const Principal& who, const Value& q, ChangeLog& changes) {
   auto body = parseJson(request.body.empty() ? std::string("{}") : request.body);
   if (!body) return refuse(400, "JSON invalide", "BadRequest");
@@ -283,6 +286,8 @@ HttpResponse generatePurchases(EntityStore& store, const HttpRequest& request, c
   if (auto refused = postedLines(*body, lines, posted)) return std::move(*refused);
   const std::string supplierId = text(*body, "supplierId");
   const bool bestPrice = flag(*body, "isBestPrice");
+  std::string date = localStamp("%Y-%m-%dT00:00:00");
+  if (const std::string given = text(*body, "date"); !given.empty()) date = given.substr(0, 10) + "T00:00:00";
   Value purchases = Value::array();
   Value ordered = Value::array();
   for (const PostedLine& p : posted) {
@@ -291,11 +296,15 @@ HttpResponse generatePurchases(EntityStore& store, const HttpRequest& request, c
       return refuse(409, "Ligne à ne pas commander", "LineNotToOrder");
     const double qty = number(*p.posted, "orderQuantity");
     if (qty <= 0) continue;
-    Value purchase{{"Date", localStamp("%Y-%m-%dT00:00:00")}, {"QuotationId", quotationId}, {"ArticleId", text(l, "ArticleId")},
-                   {"Label", text(l, "Label")}, {"Amount", qty}, {"Price", number(l, "PurchasePrice")},
-                   {"TotalPrice", round2(qty * number(l, "PurchasePrice"))}, {"Delivered", false}};
-    if (const std::string date = text(*body, "date"); !date.empty()) purchase["Date"] = date.substr(0, 10) + "T00:00:00";
-    if (!supplierId.empty()) purchase["ArticleSupplierId"] = supplierId;
+    const double price = number(l, "PurchasePrice");
+    // Nothing received yet: the whole quantity remains to deliver.
+    Value purchase{{"Date", date}, {"QuotationId", quotationId}, {"ArticleId", text(l, "ArticleId")}, {"Label", text(l, "Label")},
+                   {"Designation", text(l, "Label")}, {"Amount", qty}, {"Price", price}, {"TotalPrice", round2(qty * price)},
+                   {"Delivered", 0}, {"DeliveredArticles", 0}, {"RemainingArticles", qty}};
+    std::string supplier = supplierId;
+    if (supplier.empty())
+      if (auto article = store.get(entity("article"), text(l, "ArticleId"), who)) supplier = text(*article, "ArticleSupplierId");
+    if (!supplier.empty()) purchase["ArticleSupplierId"] = supplier;
     for (const auto& [from, to] : {std::pair{"senderTechnicianId", "SenderTechnicianId"}, std::pair{"appointmentId", "AppointmentId"}})
       if (const std::string v = text(*body, from); !v.empty()) purchase[to] = v;
     for (const char* f : {"SiteClientId", "AgencyId", "AnalyticId", "DepotId", "ConstructionSiteId"})
@@ -305,11 +314,38 @@ HttpResponse generatePurchases(EntityStore& store, const HttpRequest& request, c
   }
   if (!purchases.empty() && supplierId.empty() && !bestPrice)
     return refuse(409, "Un fournisseur est requis", "SupplierRequired");
+  std::size_t orderCount = 0;
+  if (flag(*body, "generatePurchaseOrder")) {
+    std::map<std::string, std::vector<Value*>> bySupplier;
+    for (Value& p : purchases)
+      if (const std::string s = text(p, "ArticleSupplierId"); !s.empty()) bySupplier[s].push_back(&p);
+    // The agency's depot receives what was ordered.
+    std::string depot;
+    if (const std::string agency = text(q, "AgencyId"); !agency.empty())
+      if (auto a = store.get(entity("agency"), agency, who)) depot = text(*a, "DepotId");
+    for (auto& [supplier, ofSupplier] : bySupplier) {
+      double total = 0;
+      for (const Value* p : ofSupplier) total += number(*p, "TotalPrice");
+      Value order{{"Date", date}, {"DeliveryDate", date}, {"ArticleSupplierId", supplier}, {"QuotationId", quotationId},
+                  {"TotalPrice", round2(total)}, {"Finished", false}, {"CreationDate", date}};
+      for (const char* f : {"SiteClientId", "AgencyId", "AnalyticId", "ConstructionSiteId"})
+        if (const std::string v = text(q, f); !v.empty()) order[f] = v;
+      if (!depot.empty()) order["DepotId"] = depot;
+      if (const std::string v = text(*body, "appointmentId"); !v.empty()) order["AppointmentId"] = v;
+      const std::string orderId = createdId(store.create(entity("supplierOrder"), Value::array({order}), who, changes));
+      if (orderId.empty()) return refuse(500, "Commande fournisseur non créée", "SupplierOrderNotCreated");
+      for (Value* p : ofSupplier) {
+        (*p)["SupplierOrderId"] = orderId;
+        if (!depot.empty() && text(*p, "DepotId").empty()) (*p)["DepotId"] = depot;
+      }
+      ++orderCount;
+    }
+  }
   if (!purchases.empty()) {
     store.create(entity("purchase"), purchases, who, changes);
     store.change(entity("quotationLine"), ordered, who, changes);
   }
-  return reply(200, Value{{"purchaseCount", purchases.size()}});
+  return reply(200, Value{{"purchaseCount", purchases.size()}, {"supplierOrderCount", orderCount}});
 }
 
 }  // namespace

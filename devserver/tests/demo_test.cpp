@@ -4,6 +4,8 @@
 // users have their agencies, their technician and the rights their roles give.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -145,6 +147,29 @@ TEST_F(SmallDemo, TheSupplierListsReadTheirAddressThroughTheirSite) {
     for (const Value& row : page["Data"])
       EXPECT_TRUE(row["Site"]["Address"]["City"].is_string()) << endpoint << " " << toJsonText(row["Site"]);
   }
+}
+
+// A stocked article holds what its depots and vehicles hold, as the server keeps it: its sheet's
+// banner and the stock reports read the article's own figures. Each agency receives into a depot.
+TEST_F(SmallDemo, AStockedArticleHoldsTheSumOfItsDepotsAndVehicles) {
+  std::map<std::string, std::array<double, 4>> sums;  // available, reserved, in order, in vehicles
+  for (const Value& d : records(*catalog().byRoute("articleDepot"))) {
+    auto& s = sums[d["ArticleId"].get<std::string>()];
+    s[0] += d["Available"].get<double>();
+    s[1] += d["Reserved"].get<double>();
+    s[2] += d["InOrder"].get<double>();
+  }
+  for (const Value& v : records(*catalog().byRoute("vehicleStock"))) sums[v["ArticleId"].get<std::string>()][3] += v["Available"].get<double>();
+  ASSERT_FALSE(sums.empty());
+  for (const auto& [id, s] : sums) {
+    const Value a = server_->app().store().get(*catalog().byRoute("article"), id, Principal("demo-test", "demo-test", true)).value();
+    EXPECT_EQ(a["Available"], s[0]) << a["Reference"];
+    EXPECT_EQ(a["Reserved"], s[1]) << a["Reference"];
+    EXPECT_EQ(a["InOrder"], s[2]) << a["Reference"];
+    EXPECT_EQ(a["AvailableInVehicle"], s[3]) << a["Reference"];
+    EXPECT_GT(a["MinimumQuantity"].get<double>(), 0) << a["Reference"];
+  }
+  for (const Value& agency : records(*catalog().byRoute("agency"))) EXPECT_TRUE(agency["DepotId"].is_string()) << agency["Name"];
 }
 
 TEST_F(SmallDemo, EveryRecordPassesItsEntitysValidators) {

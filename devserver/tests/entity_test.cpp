@@ -389,6 +389,9 @@ TEST_F(EntityApi, NewRecordsWithoutANumberGetTheNextOfTheirSeries) {
       {"POST", "invoice", R"([{"Id":"f1","Date":"2026-02-10"}])", "f1", "InvoiceNumber", "F2026001"},
       {"POST", "contract", R"([{"Id":"t1"}])", "t1", "ContractNumber", "CT10000"},
       {"POST", "contract", R"([{"Id":"t2"}])", "t2", "ContractNumber", "CT10001"},
+      {"POST", "supplierorder", R"([{"Id":"o1","Date":"2026-01-31"}])", "o1", "SupplierOrderNumber", "CF2026001"},
+      {"POST", "supplierorder", R"([{"Id":"o2","Date":"2026-02-02"}])", "o2", "SupplierOrderNumber", "CF2026002"},
+      {"POST", "deliverynote", R"([{"Id":"n1","Date":"2026-01-31"}])", "n1", "DeliveryNoteNumber", "BL2026001"},
   };
   for (const Case& c : cases) {
     Value answer = ok(c.method, "/api/" + c.entity, parse(c.body));

@@ -88,5 +88,37 @@ TEST_F(SendEmail, WithoutAMailTransportTheQuotationIsRefusedAndNotMarkedAsSent) 
   }
 }
 
+// "Générer achats" with the supplier order asked for: one purchase per line to order, still to
+// be delivered in full, bought from the article's own supplier when none is chosen, and one
+// supplier order per supplier carrying its purchases, numbered, received into the agency's depot.
+TEST_F(FinalInvoice, PurchasesGeneratedWithTheirOrderGoOnOneSupplierOrderPerSupplier) {
+  ok("POST", "/api/depot", R"([{"Id":"dep-1","Name":"Dépôt"}])");
+  ok("POST", "/api/agency", R"([{"Id":"ag-1","Name":"Agence","DepotId":"dep-1"}])");
+  ok("POST", "/api/article", R"([{"Id":"art-1","Reference":"A1","ArticleSupplierId":"sup-own"},{"Id":"art-2","Reference":"A2","ArticleSupplierId":"sup-own"}])");
+  ok("PATCH", "/api/quotation", R"([{"Id":")" + kOrder + R"(","AgencyId":"ag-1"}])");
+  ok("PATCH", "/api/quotationline",
+     R"([{"Id":"ql-boiler","ArticleId":"art-1","ToOrder":true,"PurchasePrice":40},{"Id":"ql-discount","ArticleId":"art-2","ToOrder":true,"PurchasePrice":5}])");
+  HttpResponse r = post("/api/quotation/" + kOrder + "/generate-purchases",
+                        R"({"date":"2026-01-31","lines":[{"lineId":"ql-boiler","orderQuantity":2},{"lineId":"ql-discount","orderQuantity":3}],)"
+                        R"("supplierId":null,"isBestPrice":true,"senderTechnicianId":null,"appointmentId":null,"generatePurchaseOrder":true})");
+  ASSERT_EQ(r.status, 200) << r.body;
+  EXPECT_EQ(json(r)["purchaseCount"], 2);
+  EXPECT_EQ(json(r)["supplierOrderCount"], 1);
+  Value orders = rows("supplierorder", "ArticleSupplierId", "sup-own");
+  ASSERT_EQ(orders.size(), 1u);
+  EXPECT_EQ(orders[0]["SupplierOrderNumber"], "CF2026001");
+  EXPECT_EQ(orders[0]["DepotId"], "dep-1");
+  EXPECT_EQ(orders[0]["TotalPrice"], 95);
+  EXPECT_EQ(orders[0]["Finished"], false);
+  Value purchases = rows("purchase", "SupplierOrderId", orders[0]["Id"].get<std::string>());
+  ASSERT_EQ(purchases.size(), 2u);
+  for (const Value& p : purchases) {
+    EXPECT_EQ(p["ArticleSupplierId"], "sup-own");
+    EXPECT_EQ(p["RemainingArticles"], p["Amount"]);
+    EXPECT_EQ(p["Delivered"], 0);
+    EXPECT_EQ(p["DepotId"], "dep-1");
+  }
+}
+
 }  // namespace
 }  // namespace vorlane::devserver::testing::quotation_actions_test

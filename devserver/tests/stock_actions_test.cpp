@@ -127,5 +127,55 @@ TEST_F(StockActions, ADuplicateIsANewOrderWithItsLinesAndNothingReceived) {
   EXPECT_EQ(post("/api/supplierOrder/nobody/duplicate").status, 404);
 }
 
+// The stock a movement leaves where it happened: an entry adds, an exit takes away, a transfer
+// (an exit and an entry) moves it between depots and leaves the article's total, a reservation
+// moves the reserved quantity, a vehicle's stock its own; a reception adds what came in; a
+// deleted movement gives its quantity back.
+TEST_F(StockActions, MovementsMoveTheStockWhereTheyHappen) {
+  ok("POST", "/api/movementtype", R"([{"Id":"T-IN","Label":"Entrée","Direction":"E"}])");
+  ok("POST", "/api/article", R"([{"Id":"A1","Reference":"R1","Available":10,"Reserved":1,"AvailableInVehicle":0}])");
+  ok("POST", "/api/articledepot", R"([{"Id":"AD1","ArticleId":"A1","DepotId":"D1","Available":10,"Reserved":1}])");
+  auto depot = [&](const char* id, const char* field) {
+    for (const Value& r : rows("articledepot", "ArticleId", "A1"))
+      if (r["DepotId"] == id) return r[field].is_number() ? r[field].get<double>() : 0.0;
+    return -1.0;  // no row
+  };
+  auto article = [&](const char* field) { return record("article", "A1")[field].get<double>(); };
+  struct Case {
+    const char* movement;
+    double d1, d2, available, reserved, inVehicle;
+  } cases[] = {
+      {R"({"Id":"x1","ArticleId":"A1","MovementTypeId":"T-IN","DepotId":"D1","Quantity":4})", 14, -1, 14, 1, 0},
+      {R"({"Id":"x2","ArticleId":"A1","MovementTypeId":"T-OUT","DepotId":"D1","Quantity":5})", 9, -1, 9, 1, 0},
+      {R"({"Id":"x3","ArticleId":"A1","MovementTypeId":"T-IN","DepotId":"D2","Quantity":5})", 9, 5, 14, 1, 0},
+      {R"({"Id":"x4","ArticleId":"A1","MovementTypeId":"T-RES","DepotId":"D1","Quantity":2,"Reserved":true})", 9, 5, 14, 3, 0},
+      {R"({"Id":"x5","ArticleId":"A1","MovementTypeId":"T-IN","VehicleId":"V1","Quantity":3})", 9, 5, 14, 3, 3},
+      // Without a type of known direction, or without quantity, nothing moves.
+      {R"({"Id":"x6","ArticleId":"A1","DepotId":"D1","Quantity":3})", 9, 5, 14, 3, 3},
+      {R"({"Id":"x7","ArticleId":"A1","MovementTypeId":"T-IN","DepotId":"D1","Quantity":0})", 9, 5, 14, 3, 3},
+  };
+  for (const Case& c : cases) {
+    ok("POST", "/api/movement", std::string("[") + c.movement + "]");
+    EXPECT_EQ(depot("D1", "Available"), c.d1) << c.movement;
+    EXPECT_EQ(depot("D2", "Available"), c.d2) << c.movement;
+    EXPECT_EQ(article("Available"), c.available) << c.movement;
+    EXPECT_EQ(article("Reserved"), c.reserved) << c.movement;
+    EXPECT_EQ(article("AvailableInVehicle"), c.inVehicle) << c.movement;
+  }
+  EXPECT_EQ(depot("D1", "Reserved"), 3);
+  EXPECT_EQ(rows("vehiclestock", "ArticleId", "A1")[0]["Available"], 3);
+
+  // A deleted entry takes its quantity back out.
+  ok("DELETE", "/api/movement", R"(["x1"])");
+  EXPECT_EQ(depot("D1", "Available"), 5);
+  EXPECT_EQ(article("Available"), 10);
+
+  // A reception of 2 of A1 into the order's depot.
+  ASSERT_EQ(post("/api/supplierOrder/so1/receive",
+                 R"({"deliveryNoteNumber":"BL-1","deliveryDate":"2026-03-02","lines":[{"purchaseId":"p1","receivedQuantity":2,"clear":false}]})").status, 200);
+  EXPECT_EQ(depot("D1", "Available"), 7);
+  EXPECT_EQ(article("Available"), 12);
+}
+
 }  // namespace
 }  // namespace vorlane::devserver::testing
