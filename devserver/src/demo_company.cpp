@@ -533,11 +533,12 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
                               {"MinimumQuantity", minimum}, {"AvailableInVehicle", inVehicles}});
   }
 
-  // ---- Purchasing: supplier orders (one finished, one partly received, one sent), their
-  // purchases, purchases without order or supplier, and a supplier invoice.
+  // ---- Purchasing: supplier orders, all finished and sent (one received in full, one partly
+  // received, one awaited: the last two are still to receive), their purchases, purchases
+  // without order or supplier, and a supplier invoice.
   const size_t orders = 3 * scale;
   for (size_t o = 0; o < orders; ++o) {
-    const int state = static_cast<int>(o % 3);  // 0 finished, 1 partly received, 2 sent
+    const int state = static_cast<int>(o % 3);  // 0 received in full, 1 partly received, 2 awaited
     const std::string order = w.next(kSupplierOrder);
     const size_t supplier = o % b.suppliers.size();
     const Day date{2026, 1, 5 + static_cast<int>(o % 20)};
@@ -566,7 +567,7 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
                                  {"CreationDate", date.text()}, {"DeliveryDate", date.plus(7).text()}, {"ArticleSupplierId", b.suppliers[supplier]},
                                  {"AgencyId", lyon}, {"DepotId", r.depots[0]}, {"OrderSender", "Claire Martin"},
                                  {"OrderReference", "REAPPRO-" + std::to_string(o + 1)}, {"TotalPrice", round2(total)},
-                                 {"SentToSupplier", true}, {"Finished", state == 0}, {"Closed", state == 0}, {"Partial", state == 1},
+                                 {"SentToSupplier", true}, {"Finished", true}, {"Closed", state == 0}, {"Partial", state == 1},
                                  {"SiteClientId", b.siteClients[o % b.siteClients.size()]}, {"SiteId", b.sites[o % b.sites.size()]},
                                  {"Introduction", "Merci de livrer au dépôt avant 10 h."}});
   }

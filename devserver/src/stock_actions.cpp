@@ -150,6 +150,7 @@ HttpResponse receive(EntityStore& store, const HttpRequest& request, const Princ
           {"AnalyticId", refOrNull(p, "AnalyticId")}, {"SiteClientId", refOrNull(p, "SiteClientId")},
           {"ConstructionSiteId", refOrNull(p, "ConstructionSiteId")}, {"AppointmentId", refOrNull(p, "AppointmentId")},
           {"QuotationId", refOrNull(p, "QuotationId")}, {"Label", text(p, "Label")},
+          {"Designation", text(p, "Designation").empty() ? text(p, "Label") : text(p, "Designation")},
           {"SupplierDeliveryNoteReference", noteNumber}, {"Reserved", false}});
     }
     const double delivered = number(p, "Delivered") + line.received;

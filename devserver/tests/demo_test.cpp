@@ -172,6 +172,18 @@ TEST_F(SmallDemo, AStockedArticleHoldsTheSumOfItsDepotsAndVehicles) {
   for (const Value& agency : records(*catalog().byRoute("agency"))) EXPECT_TRUE(agency["DepotId"].is_string()) << agency["Name"];
 }
 
+// A supplier order partly received, or sent and not yet received, was finished first (only a
+// finished order is received): both are awaited, as the supplier reminders list them.
+TEST_F(SmallDemo, TheOrdersStillToReceiveAreFinished) {
+  size_t awaited = 0;
+  for (const Value& order : records(*catalog().byRoute("supplierOrder"))) {
+    if (order["Closed"] == true) continue;
+    EXPECT_EQ(order["Finished"], true) << order["SupplierOrderNumber"];
+    ++awaited;
+  }
+  EXPECT_GE(awaited, 2u);
+}
+
 TEST_F(SmallDemo, EveryRecordPassesItsEntitysValidators) {
   ASSERT_GT(written_, 0u);
   size_t checked = 0;

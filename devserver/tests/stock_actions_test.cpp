@@ -25,7 +25,7 @@ class StockActions : public SignedInServerTest {
        R"([{"Id":"so1","SupplierOrderNumber":"CF1","Finished":true,"DepotId":"D1","ArticleSupplierId":"S1"},)"
        R"({"Id":"so2","SupplierOrderNumber":"CF2","Finished":false}])");
     ok("POST", "/api/purchase",
-       R"([{"Id":"p1","SupplierOrderId":"so1","ArticleId":"A1","Amount":2,"Price":12.5,"Delivered":0,"RemainingArticles":2},)"
+       R"([{"Id":"p1","SupplierOrderId":"so1","ArticleId":"A1","Designation":"Chaudière","Amount":2,"Price":12.5,"Delivered":0,"RemainingArticles":2},)"
        R"({"Id":"p2","SupplierOrderId":"so1","ArticleId":"A2","Amount":3,"Price":7.25,"Delivered":0,"RemainingArticles":3},)"
        R"({"Id":"p9","SupplierOrderId":"so2","ArticleId":"A3","Amount":1,"Price":1,"Delivered":0,"RemainingArticles":1}])");
   }
@@ -71,6 +71,8 @@ TEST_F(StockActions, AReceptionRecordsWhatCameInAndBringsTheOrderUpToDate) {
   EXPECT_EQ(movements[0]["SupplierDeliveryNoteReference"], "BL-1");
   EXPECT_EQ(movements[0]["MovementTypeId"], "T-BUY");
   EXPECT_EQ(movements[0]["DepotId"], "D1");
+  // The line's designation goes with what came in, for the supplier invoice's reconciliation.
+  EXPECT_EQ(movements[0]["Designation"], "Chaudière");
   Value p1 = record("purchase", "p1"), p2 = record("purchase", "p2"), order = record("supplierorder", "so1");
   EXPECT_EQ(p1["Cleared"], true);
   EXPECT_EQ(p1["RemainingArticles"], 0);
