@@ -168,12 +168,14 @@ void App::stopHubs() {
   if (ticker_.joinable()) ticker_.join();
 }
 
-void App::publish(const ChangeLog& changes, const Principal& who, const HttpRequest& request) {
+void App::publish(const ChangeLog& changes, const Principal& who, const HttpRequest& request, bool toSender) {
   if (changes.empty()) return;
   const std::string* conn = request.header("X-SignalR-ConnectionId");
   std::vector<ModelChangedEvent> batch;
-  for (auto& ev : changes.events(who.userId)) batch.push_back(ModelChangedEvent{std::move(ev), conn ? *conn : std::string(), who.customerId});
+  const std::string origin = conn && !toSender ? *conn : std::string();
+  for (auto& ev : changes.events(who.userId)) batch.push_back(ModelChangedEvent{std::move(ev), origin, who.customerId});
   bus_.publish(batch);
+  if (toSender) return;
   // The values the server gave on this save reach the sender's own connection as well.
   if (!conn || conn->empty()) return;
   for (auto& ev : changes.serverGivenEvents(who.userId))

@@ -77,7 +77,10 @@ class App {
   HttpResponse hookRoute(const HttpRequest& request, const Principal& who, const std::string& hook);
   void putUserRecord(const Principal& user, const std::string& email);
   void log(const HttpRequest& request, const std::string& path, int status);
-  void publish(const ChangeLog& changes, const Principal& who, const HttpRequest& request);
+  // The changes to every connection of the customer but the sender's, which wrote them itself;
+  // with `toSender` (what a server command made, which the sender has not seen) to the
+  // sender's as well.
+  void publish(const ChangeLog& changes, const Principal& who, const HttpRequest& request, bool toSender = false);
 
   struct TokenInfo {
     Principal user;

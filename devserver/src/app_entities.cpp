@@ -45,7 +45,8 @@ HttpResponse App::entityRoute(const HttpRequest& request, const Principal& who, 
       if (auto answer = actionRoute(*store_, request, who, segs, changes)) {
         refreshClientFiguresAfter(*db_, changes);
         moveStockAfter(*store_, who, changes);
-        publish(changes, who, request);
+        // The sender learns what the command made (a reception's movements, an invoice) as the others do.
+        publish(changes, who, request, true);
         return std::move(*answer);
       }
     }

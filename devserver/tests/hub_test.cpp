@@ -3,6 +3,8 @@
 // timeout, calls from clients, the authentication hub's events and the test hooks.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "server_fixture.hpp"
 #include "vorlane/model/value.hpp"
 
@@ -163,6 +165,28 @@ TEST_F(Hubs, ModelChangedReachesTheCustomersOtherConnectionsSingleOrBatched) {
   EXPECT_EQ(first["target"], "DatabaseBackupStarted");
   EXPECT_EQ(first["arguments"][0]["at"], "now");
   EXPECT_EQ(hook("maintenance", Value{{"event", "NoSuchEvent"}}).status, 400);
+}
+
+// What a server command makes (here a reception's movements) the sender has not written itself:
+// its own connection hears it too, so that its lists show what came in.
+TEST_F(Hubs, AServerCommandsChangesReachTheSendersOwnConnection) {
+  Signed claire = signIn("claire");
+  Connection a = live(claire);
+  // Written by claire herself: her connection hears none of them.
+  ASSERT_EQ(change("POST", "supplierorder", R"([{"Id":"so-h","SupplierOrderNumber":"CF-H","Finished":true}])", claire, a.connectionId).status, 200);
+  ASSERT_EQ(change("POST", "purchase", R"([{"Id":"p-h","SupplierOrderId":"so-h","Amount":2,"Price":5,"RemainingArticles":2}])", claire,
+                   a.connectionId).status, 200);
+  HttpResponse r = server_.request("POST", "/api/supplierOrder/so-h/receive",
+                                   R"({"deliveryNoteNumber":"BL-H","deliveryDate":"2026-01-31","lines":[{"purchaseId":"p-h","receivedQuantity":2}]})",
+                                   {{"Authorization", "Bearer " + claire.token}, {"X-SignalR-ConnectionId", a.connectionId}});
+  ASSERT_EQ(r.status, 200) << r.body;
+  Value heard = a.next();
+  ASSERT_EQ(heard["target"], "ModelChanged") << toJsonText(heard);
+  std::set<std::string> types;
+  const Value& events = heard["arguments"][0].contains("data") ? heard["arguments"][0]["data"] : heard["arguments"];
+  for (const Value& e : events) types.insert(e["modelType"].get<std::string>());
+  EXPECT_TRUE(types.contains("Movement")) << toJsonText(heard);
+  EXPECT_TRUE(types.contains("Purchase")) << toJsonText(heard);
 }
 
 TEST_F(Hubs, PingsCallsAndTheHandshakeProtocol) {
