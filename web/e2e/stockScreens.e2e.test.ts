@@ -21,6 +21,8 @@ let page: Page;
 const types: Record<string, string> = {};
 let articleId = '';
 let depotId = '';
+// The preview's own depot: the movements the other tests save move the first one's stock.
+let previewDepotId = '';
 let vehicleId = '';
 let siteClientId = '';
 let quotationId = '';
@@ -120,6 +122,8 @@ beforeAll(async () => {
   articleId = (await page.evaluate(() => (globalThis as W).screens.ids('article')[0]!))!;
   depotId = await create('depot', { Name: 'Dépôt Test Nord' });
   await create('articleDepot', { ArticleId: articleId, DepotId: depotId, Available: 10, Reserved: 4 });
+  previewDepotId = await create('depot', { Name: 'Dépôt Test Sud' });
+  await create('articleDepot', { ArticleId: articleId, DepotId: previewDepotId, Available: 10, Reserved: 4 });
   vehicleId = await create('vehicle', { Designation: 'Kangoo 12' });
   await page.evaluate(() => (globalThis as W).screens.loadPage('siteClient', 20));
   quotationId = (await page.evaluate(() => (globalThis as W).screens.firstId('quotation')))!;
@@ -189,13 +193,13 @@ describe('the movement sheet', () => {
   });
 
   it('previews a new exit from a depot, then its reserved stock, and an entry into a vehicle never stocked there', async () => {
-    const exit = await createLocal('movement', { MovementTypeId: types.exit, ArticleId: articleId, DepotId: depotId, Quantity: 3 });
+    const exit = await createLocal('movement', { MovementTypeId: types.exit, ArticleId: articleId, DepotId: previewDepotId, Quantity: 3 });
     const sheet = await openSheet('movement', exit);
     const shown = preview(sheet);
-    await expect.poll(shown.caption).toBe('Stock disponible Dépôt Test Nord');
+    await expect.poll(shown.caption).toBe('Stock disponible Dépôt Test Sud');
     expect(await shown.figures()).toEqual(['10', '7']);
     await update('movement', exit, { Reserved: true });
-    await expect.poll(shown.caption).toBe('Stock réservé Dépôt Test Nord');
+    await expect.poll(shown.caption).toBe('Stock réservé Dépôt Test Sud');
     await expect.poll(shown.figures).toEqual(['4', '1']);
 
     const entry = await createLocal('movement', { MovementTypeId: types.entry, ArticleId: articleId, VehicleId: vehicleId, Quantity: 2 });
