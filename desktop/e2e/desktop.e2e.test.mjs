@@ -9,8 +9,8 @@ import { randomBytes } from 'node:crypto';
 import { readFileSync, readdirSync, statSync } from 'node:fs';
 import path from 'node:path';
 import { after, describe, it } from 'node:test';
-import { DAY, cents, daysWork, euros } from '../../web/e2e/support/daysWork.mjs';
-import { apiSession, attach, env, freePort, listening, start, startDevserver, startHost, stop, stopAll, until } from './support/host.mjs';
+import { DAY, apiSession, cents, daysWork, euros } from '../../web/e2e/support/daysWork.mjs';
+import { attach, env, freePort, listening, start, startDevserver, startHost, stop, stopAll, until } from './support/host.mjs';
 import { Page } from './support/page.mjs';
 
 const APP = 'vorlane://localhost';
@@ -152,18 +152,7 @@ describe('the desktop host', () => {
 
       it('a client created with its site gets its reference', async () => {
         await withShotOnFailure(shoot, 'day-client', async () => {
-          await day.newFromList('Clients');
-          await day.choose('Civilité', 'Mme');
-          await day.type('Nom', 'Dupré');
-          await day.type('Prénom', 'Hélène');
-          await page.getByRole('button', { name: 'Créer un nouveau site' }).click();
-          // The site's own "Nom", under the client's.
-          await day.sheet().locator('label', { hasText: /^Nom$/ }).nth(1).locator('xpath=..').locator('input').fill('Dupré - Lyon');
-          await page.getByRole('button', { name: 'Créer une nouvelle adresse' }).click();
-          await day.type('Adresse', '12 rue des Lilas');
-          await day.type('Code postal', '69003');
-          await day.type('Ville', 'Lyon');
-          await day.choose('Qualité', 'Particulier');
+          await day.newClientWithSite();
           await shoot('day-client-new');
           await day.save();
           const reference = day.field('Référence').locator('input');
@@ -177,21 +166,10 @@ describe('the desktop host', () => {
         assert.ok(clientReference, 'the client step saved nothing');
         await withShotOnFailure(shoot, 'day-park', async () => {
           const sheet = day.sheet();
-          await sheet.locator('[data-sheet-tab-button="parc"]').click();
-          await sheet.locator('[data-action-id="add"] button').click();
-          const dialog = page.getByTestId('add-client-device');
-          await dialog.locator('[data-combobox]').click();
-          await page.getByRole('option').filter({ hasText: 'Dupré - Lyon' }).first().click();
-          await dialog.getByRole('button', { name: 'Créer', exact: true }).click();
-          await dialog.waitFor({ state: 'detached' });
-          const serial = sheet.locator('[data-field="SerialNumber"] input');
-          await serial.fill('SN-DAY-0131');
-          await serial.press('Tab');
+          await day.deviceFromPark('Dupré - Lyon', 'SN-DAY-0131');
           await shoot('day-park-device');
           await day.save();
-          const api = await apiSession(server, 'claire.martin', password);
-          const read = async (entity, field, value) =>
-            (await api('POST', `${entity}/fetch`, { Filters: { Operator: 'AND', Conditions: [{ Rule: { [field]: value } }] } })).Data;
+          const { read } = await apiSession(server, 'claire.martin', password);
           await until(async () => (await read('device', 'SerialNumber', 'SN-DAY-0131')).length === 1, 'the device on the server', 15_000);
           const [device] = await read('device', 'SerialNumber', 'SN-DAY-0131');
           const placements = await read('sitedevice', 'DeviceId', device.Id);
@@ -200,9 +178,7 @@ describe('the desktop host', () => {
           assert.equal(site.Name, 'Dupré - Lyon');
           await shoot('day-park-saved');
           // A maintenance contract: its company chosen, saved by the client's save, numbered.
-          await sheet.locator('[data-sheet-tab-button="contrats"]').click();
-          await sheet.locator('[data-action-id="add"] button').click();
-          await day.choose('Société', 'Agence de Lyon', 'Lyon');
+          await day.contractFromContracts('Agence de Lyon', 'Lyon');
           await day.save();
           const [link] = await read('siteclient', 'SiteId', device.SiteId);
           const numbers = await until(async () => {
@@ -250,23 +226,7 @@ describe('the desktop host', () => {
       it('the appointment dragged from "Sans date" onto a technician\'s 10:00 in the planning', async () => {
         assert.ok(appointmentNumber, 'the appointment step saved nothing');
         await withShotOnFailure(shoot, 'day-appointment-drag', async () => {
-          await day.openModule('Planning');
-          await page.getByText(/^Sans date \(\d+\)$/).click();
-          await page.getByPlaceholder('Rechercher un RDV...').fill(appointmentNumber);
-          const card = page.locator('[data-appointment-id][data-draggable="true"]').filter({ hasText: appointmentNumber }).first();
-          await page.waitForTimeout(1500);
-          await card.waitFor();
-          await shoot('day-planning-undated');
-          const column = await page.getByText('Catherine Vincent', { exact: true }).first().boundingBox();
-          const ten = await page.locator('[data-planning-page]').getByText('10:00', { exact: true }).first().boundingBox();
-          const next = await page.locator('[data-planning-page]').getByText('11:00', { exact: true }).first().boundingBox();
-          const slot = { y: ten.y + ten.height / 2, height: (next.y - ten.y) / 2 };
-          const from = await card.boundingBox();
-          await page.mouse.move(from.x + from.width / 2, from.y + from.height / 2);
-          await page.mouse.down();
-          const to = { x: column.x + column.width / 2, y: slot.y + slot.height / 2 };
-          for (let i = 1; i <= 15; i++) await page.mouse.move(from.x + ((to.x - from.x) * i) / 15, from.y + ((to.y - from.y) * i) / 15);
-          await page.mouse.up();
+          const { to, slot, column } = await day.dragOntoPlanning(appointmentNumber, 'Catherine Vincent', { beforeDrag: () => shoot('day-planning-undated') });
           const event = page.locator('.ec-event.planning-appointment').filter({ hasText: 'Dubois' }).first();
           await event.waitFor({ timeout: 10_000 });
           const box = await event.boundingBox();

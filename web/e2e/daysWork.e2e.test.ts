@@ -8,7 +8,7 @@ import { mkdirSync } from 'node:fs';
 import { randomBytes } from 'node:crypto';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { DAY_START, cents, daysWork, euros } from './support/daysWork.mjs';
+import { DAY_START, apiSession, cents, daysWork, euros } from './support/daysWork.mjs';
 import { keptReusedPage } from './support/reusedPage';
 import { startWorkspaceServers, type WorkspaceServers } from './support/workspaceServers';
 
@@ -91,18 +91,7 @@ async function lineRows() {
 
 describe("an office worker's day", () => {
   it('a client created with its site gets its reference, and a fresh session reads them back', async () => {
-    await day.newFromList('Clients');
-    await day.choose('Civilité', 'Mme');
-    await day.type('Nom', 'Dupré');
-    await day.type('Prénom', 'Hélène');
-    await page.getByRole('button', { name: 'Créer un nouveau site' }).click();
-    // The site's own "Nom", under the client's.
-    await day.sheet().locator('label', { hasText: /^Nom$/ }).nth(1).locator('xpath=..').locator('input').fill('Dupré - Lyon');
-    await page.getByRole('button', { name: 'Créer une nouvelle adresse' }).click();
-    await day.type('Adresse', '12 rue des Lilas');
-    await day.type('Code postal', '69003');
-    await day.type('Ville', 'Lyon');
-    await day.choose('Qualité', 'Particulier');
+    await day.newClientWithSite();
     await day.shoot('day-02-client-new');
     await day.save();
     const reference = day.field('Référence').locator('input');
@@ -126,34 +115,12 @@ describe("an office worker's day", () => {
   });
   it('a device added from the client\'s "Parc" tab and a contract from its "Contrats" tab, each saved by the client\'s save and read back from another session', async () => {
     const sheet = day.sheet();
-    await sheet.locator('[data-sheet-tab-button="parc"]').click();
-    await sheet.locator('[data-action-id="add"] button').click();
-    const dialog = page.getByTestId('add-client-device');
-    await dialog.locator('[data-combobox]').click();
-    await page.getByRole('option').filter({ hasText: 'Dupré - Lyon' }).first().click();
-    await dialog.getByRole('button', { name: 'Créer', exact: true }).click();
-    await dialog.waitFor({ state: 'detached' });
-    const serial = sheet.locator('[data-field="SerialNumber"] input');
-    await serial.fill('SN-DAY-0131');
-    await serial.press('Tab');
+    await day.deviceFromPark('Dupré - Lyon', 'SN-DAY-0131');
     await day.shoot('day-05a-park-device');
     await day.save();
     await day.shoot('day-05b-park-saved');
     // As another session reads them from the server: the device, and its placement at the site.
-    const login = await fetch(`${servers.authRoot}api/auth/login`, {
-      method: 'POST',
-      headers: { 'Content-Type': 'application/json' },
-      body: JSON.stringify({ Email: 'claire.martin', Password: password, RememberMachine: false }),
-    });
-    const token = ((await login.json()) as { token: string }).token;
-    const read = async (entity: string, field: string, value: string) => {
-      const answer = await fetch(`${servers.businessRoot}${entity}/fetch`, {
-        method: 'POST',
-        headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${token}` },
-        body: JSON.stringify({ Filters: { Operator: 'AND', Conditions: [{ Rule: { [field]: value } }] } }),
-      });
-      return ((await answer.json()) as { Data: Record<string, unknown>[] }).Data;
-    };
+    const { read } = await apiSession({ auth: servers.authRoot, api: servers.businessRoot }, 'claire.martin', password);
     await expect.poll(async () => (await read('device', 'SerialNumber', 'SN-DAY-0131')).length).toBe(1);
     const [device] = await read('device', 'SerialNumber', 'SN-DAY-0131');
     const placements = await read('sitedevice', 'DeviceId', device!.Id as string);
@@ -163,9 +130,7 @@ describe("an office worker's day", () => {
     await day.shoot('day-05c-park-stored');
 
     // A maintenance contract from the "Contrats" tab: its company chosen, saved by the client's save, numbered.
-    await sheet.locator('[data-sheet-tab-button="contrats"]').click();
-    await sheet.locator('[data-action-id="add"] button').click();
-    await day.choose('Société', 'Agence de Lyon', 'Lyon');
+    await day.contractFromContracts('Agence de Lyon', 'Lyon');
     await day.shoot('day-06a-contract-new');
     await day.save();
     const [link] = await read('siteclient', 'SiteId', device!.SiteId as string);
@@ -193,28 +158,12 @@ describe("an office worker's day", () => {
     const appointmentNumber = await numberBox.inputValue();
     await day.shoot('day-06-appointment-saved');
     // Undated, it waits in the planning's "Sans date" tab, and is dragged onto Catherine Vincent's 10:00.
-    await day.openModule('Planning');
-    await page.getByText(/^Sans date \(\d+\)$/).click();
-    await page.getByPlaceholder('Rechercher un RDV...').fill(appointmentNumber);
-    const card = page.locator('[data-appointment-id][data-draggable="true"]').filter({ hasText: appointmentNumber }).first();
-    await page.waitForTimeout(1500);
-    await day.shoot('day-07-planning-undated');
-    await card.waitFor();
-    const column = await page.getByText('Catherine Vincent', { exact: true }).first().boundingBox();
-    const ten = (await page.locator('[data-planning-page]').getByText('10:00', { exact: true }).first().boundingBox())!;
-    const next = (await page.locator('[data-planning-page]').getByText('11:00', { exact: true }).first().boundingBox())!;
-    const slot = { y: ten.y + ten.height / 2, height: (next.y - ten.y) / 2 };
-    const from = (await card.boundingBox())!;
-    await page.mouse.move(from.x + from.width / 2, from.y + from.height / 2);
-    await page.mouse.down();
-    const to = { x: column!.x + column!.width / 2, y: slot.y + slot.height / 2 };
-    for (let i = 1; i <= 15; i++) await page.mouse.move(from.x + ((to.x - from.x) * i) / 15, from.y + ((to.y - from.y) * i) / 15);
-    await page.mouse.up();
+    const { to, slot, column } = await day.dragOntoPlanning(appointmentNumber, 'Catherine Vincent', { beforeDrag: () => day.shoot('day-07-planning-undated') });
     const event = page.locator('.ec-event.planning-appointment').filter({ hasText: 'Dubois' }).first();
     await event.waitFor();
     const box = (await event.boundingBox())!;
     // In Catherine Vincent's column, from 10:00.
-    expect(Math.abs(box.x + box.width / 2 - to.x)).toBeLessThan(column!.width / 2);
+    expect(Math.abs(box.x + box.width / 2 - to.x)).toBeLessThan(column.width / 2);
     expect(Math.abs(box.y - slot.y)).toBeLessThan(slot.height);
     await day.shoot('day-08-planning-dragged');
   });

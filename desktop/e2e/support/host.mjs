@@ -153,21 +153,6 @@ async function startHostOnce({ name = 'host', command, args = ['--automation'], 
   return { host, session, inspector };
 }
 
-/** The business API as another session sees it: a sign-in of its own, then JSON calls. */
-export async function apiSession(server, user, password) {
-  const login = await fetch(`${server.auth}api/auth/login`, {
-    method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify({ Email: user, Password: password }),
-  });
-  const { token } = await login.json();
-  return async (method, route, body) => {
-    const r = await fetch(`${server.api}${route}`, {
-      method, headers: { 'content-type': 'application/json', authorization: `Bearer ${token}` }, body: body === undefined ? undefined : JSON.stringify(body),
-    });
-    if (!r.ok) throw new Error(`${method} ${route}: ${r.status} ${await r.text()}`);
-    return r.json();
-  };
-}
-
 /** WebKitWebDriver on a free port, attached to a host's inspector; a session over it. */
 export async function attach(name, inspector, timeout = 30_000) {
   const port = await freePort();

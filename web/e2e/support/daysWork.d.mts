@@ -4,6 +4,14 @@ export const DAY: string;
 export const DAY_START: string;
 export function euros(text: string): number;
 export function cents(x: number): number;
+export const NEW_CLIENT: { civility: string; name: string; firstName: string; site: string; address: string; postcode: string; city: string };
+
+type ServerRecord = Record<string, unknown>;
+export interface ApiSession {
+  (method: string, route: string, body?: unknown): Promise<{ Data: ServerRecord[] } & ServerRecord>;
+  read(entity: string, field: string, value: string): Promise<ServerRecord[]>;
+}
+export function apiSession(roots: { auth: string; api: string }, user: string, password: string): Promise<ApiSession>;
 
 export interface DaysWork {
   shoot(name: string): Promise<void>;
@@ -18,6 +26,14 @@ export interface DaysWork {
   choose(label: string, text: string, search?: string): Promise<void>;
   type(label: string, value: string | number): Promise<void>;
   tick(label: string): Promise<void>;
+  newClientWithSite(): Promise<void>;
+  deviceFromPark(site: string, serial: string): Promise<void>;
+  contractFromContracts(company: string, search?: string): Promise<void>;
+  dragOntoPlanning(
+    appointmentNumber: string,
+    technician: string,
+    options?: { hour?: string; nextHour?: string; beforeDrag?: () => Promise<unknown> },
+  ): Promise<{ to: { x: number; y: number }; slot: { y: number; height: number }; column: { x: number; y: number; width: number; height: number } }>;
   save(): Promise<void>;
   invoiceQuotation(): Promise<void>;
   openInvoiceOf(quotationNumber: string): Promise<void>;

@@ -18,6 +18,31 @@ export function euros(text) {
 /** Money rounded to the cent, as the page rounds it. */
 export const cents = (x) => Math.round((x + Number.EPSILON) * 100) / 100;
 
+/** The client the day creates, with her site at its address. */
+export const NEW_CLIENT = { civility: 'Mme', name: 'Dupré', firstName: 'Hélène', site: 'Dupré - Lyon', address: '12 rue des Lilas', postcode: '69003', city: 'Lyon' };
+
+/**
+ * The business API as another session sees it: a sign-in of its own (`auth` and `api` are the
+ * two services' roots), then JSON calls. `read(entity, field, value)` answers the records whose
+ * field holds the value.
+ */
+export async function apiSession({ auth, api }, user, password) {
+  const login = await fetch(`${auth}api/auth/login`, {
+    method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify({ Email: user, Password: password }),
+  });
+  const { token } = await login.json();
+  const call = async (method, route, body) => {
+    const r = await fetch(`${api}${route}`, {
+      method, headers: { 'content-type': 'application/json', authorization: `Bearer ${token}` }, body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    if (!r.ok) throw new Error(`${method} ${route}: ${r.status} ${await r.text()}`);
+    return r.json();
+  };
+  call.read = async (entity, field, value) =>
+    (await call('POST', `${entity}/fetch`, { Filters: { Operator: 'AND', Conditions: [{ Rule: { [field]: value } }] } })).Data;
+  return call;
+}
+
 /**
  * The steps over one page. `shoot(name)` keeps a screenshot of the step (a no-op without a
  * folder); `timed(name, action, shown)` runs the action and waits for `shown` (a locator) to be
@@ -113,6 +138,70 @@ export function daysWork(page, { shotsDir } = {}) {
       const box = sheet().getByRole('checkbox', { name: label, exact: true });
       await box.locator('xpath=..').click();
       await page.waitForFunction((el) => el.checked, await box.elementHandle());
+    },
+
+    /** A new client with her site at its address (`NEW_CLIENT`), filled in from the "Clients" list; not saved. */
+    async newClientWithSite() {
+      await steps.newFromList('Clients');
+      await steps.choose('Civilité', NEW_CLIENT.civility);
+      await steps.type('Nom', NEW_CLIENT.name);
+      await steps.type('Prénom', NEW_CLIENT.firstName);
+      await page.getByRole('button', { name: 'Créer un nouveau site' }).click();
+      // The site's own "Nom", under the client's.
+      await sheet().locator('label', { hasText: /^Nom$/ }).nth(1).locator('xpath=..').locator('input').fill(NEW_CLIENT.site);
+      await page.getByRole('button', { name: 'Créer une nouvelle adresse' }).click();
+      await steps.type('Adresse', NEW_CLIENT.address);
+      await steps.type('Code postal', NEW_CLIENT.postcode);
+      await steps.type('Ville', NEW_CLIENT.city);
+      await steps.choose('Qualité', 'Particulier');
+    },
+
+    /** The client sheet's "Parc" tab: a device added at the site, its serial number typed; not saved. */
+    async deviceFromPark(site, serial) {
+      await sheet().locator('[data-sheet-tab-button="parc"]').click();
+      await sheet().locator('[data-action-id="add"] button').click();
+      const dialog = page.getByTestId('add-client-device');
+      await dialog.locator('[data-combobox]').click();
+      await page.getByRole('option').filter({ hasText: site }).first().click();
+      await dialog.getByRole('button', { name: 'Créer', exact: true }).click();
+      await dialog.waitFor({ state: 'detached' });
+      const field = sheet().locator('[data-field="SerialNumber"] input');
+      await field.fill(serial);
+      await field.press('Tab');
+    },
+
+    /** The client sheet's "Contrats" tab: a contract added, its company chosen; not saved. */
+    async contractFromContracts(company, search = company) {
+      await sheet().locator('[data-sheet-tab-button="contrats"]').click();
+      await sheet().locator('[data-action-id="add"] button').click();
+      await steps.choose('Société', company, search);
+    },
+
+    /**
+     * The planning's "Sans date" tab, the appointment searched by its number and dragged onto the
+     * technician's column at `hour` (the first half of the hour up to `nextHour`), `beforeDrag`
+     * run once the card is found. Answers where it was dropped, the slot and the column, for the
+     * caller to check the event drawn there.
+     */
+    async dragOntoPlanning(appointmentNumber, technician, { hour = '10:00', nextHour = '11:00', beforeDrag = async () => {} } = {}) {
+      await steps.openModule('Planning');
+      await page.getByText(/^Sans date \(\d+\)$/).click();
+      await page.getByPlaceholder('Rechercher un RDV...').fill(appointmentNumber);
+      const card = page.locator('[data-appointment-id][data-draggable="true"]').filter({ hasText: appointmentNumber }).first();
+      await page.waitForTimeout(1500);
+      await card.waitFor();
+      await beforeDrag();
+      const column = await page.getByText(technician, { exact: true }).first().boundingBox();
+      const at = await page.locator('[data-planning-page]').getByText(hour, { exact: true }).first().boundingBox();
+      const next = await page.locator('[data-planning-page]').getByText(nextHour, { exact: true }).first().boundingBox();
+      const slot = { y: at.y + at.height / 2, height: (next.y - at.y) / 2 };
+      const from = await card.boundingBox();
+      await page.mouse.move(from.x + from.width / 2, from.y + from.height / 2);
+      await page.mouse.down();
+      const to = { x: column.x + column.width / 2, y: slot.y + slot.height / 2 };
+      for (let i = 1; i <= 15; i++) await page.mouse.move(from.x + ((to.x - from.x) * i) / 15, from.y + ((to.y - from.y) * i) / 15);
+      await page.mouse.up();
+      return { to, slot, column };
     },
 
     /** The sheet's save button (the floppy disk, "Sauvegarder <record>"). */
