@@ -121,9 +121,27 @@ async function selectionReport(label: string) {
   const chooser = page.getByTestId('selection-print-chooser');
   await chooser.getByText('1 élément sélectionné', { exact: false }).waitFor();
   await chooser.getByRole('button', { name: label, exact: true }).click();
-  const report = page.locator('.preview-pages-wrapper');
+  const report = page.locator('.preview-pages-wrapper:visible').first();
   await report.locator('.report-header').first().waitFor();
   return report;
+}
+
+/** The dates of a report, each with the number of lines it is printed on. */
+function dateLines(report: Locator): Promise<string[]> {
+  return report.evaluate((root) => {
+    const cut: string[] = [];
+    const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      for (const m of (node.textContent ?? '').matchAll(/\d{2}\/\d{2}\/\d{4}/g)) {
+        const range = document.createRange();
+        range.setStart(node, m.index);
+        range.setEnd(node, m.index + m[0].length);
+        const tops = new Set([...range.getClientRects()].map((r) => Math.round(r.top)));
+        cut.push(`${m[0]} ${tops.size}`);
+      }
+    }
+    return cut;
+  });
 }
 
 describe("an after-sales service manager's day", () => {
@@ -440,6 +458,8 @@ describe("an after-sales service manager's day", () => {
     expect(callText).toContain(OBJECT);
     expect(callText).toContain('Réponse : Dépannage proposé ; technicien envoyé.');
     expect(callText).toContain('Tech. : Michel Lambert');
+    // The narrow date column keeps the call's date whole.
+    expect(await dateLines(calls)).toEqual(['31/01/2026 1', '31/01/2026 1', '31/01/2026 1']);
     await day.shoot('service-23-calls-report');
 
     await day.openModule('Contrats');
@@ -450,6 +470,7 @@ describe("an after-sales service manager's day", () => {
     const contractText = (await contracts.innerText()).replace(/\s+/g, ' ');
     expect(contractText).toContain('CT21001 Bonnet Nathalie');
     expect(contractText).toContain('Entretien pompe à chaleur');
+    expect(await dateLines(contracts)).toEqual(['31/01/2026 1', '06/02/2027 1', '06/02/2025 1', '06/02/2026 1']);
     await day.shoot('service-24-contracts-report');
     expect(pageErrors).toEqual([]);
   });
