@@ -22,11 +22,12 @@ enum Kind : unsigned { kPlacement = 0x1e0, kDevice };
 // each follow the type (the brand the type belongs to).
 struct Model {
   std::size_t type, category, energy;
-  const char* power;  // empty: the device's own
+  const char* power;  // the type's
   int warrantyYears;
 };
 // By DeviceModel.
-const Model kModels[] = {{0, 0, 0, "", 2}, {1, 0, 1, "", 2}, {2, 1, 2, "11 kW", 5}, {3, 2, 2, "3,5 kW", 2}, {4, 3, 2, "2,2 kW", 2}};
+const Model kModels[] = {
+    {0, 0, 0, "25 kW", 2}, {1, 0, 1, "30 kW", 2}, {2, 1, 2, "11 kW", 5}, {3, 2, 2, "3,5 kW", 2}, {4, 3, 2, "2,2 kW", 2}};
 
 // The i-th client's main device: mostly gas boilers (every third client's, under a gas boiler
 // contract, is one), then heat pumps, oil boilers and split units.
@@ -54,7 +55,7 @@ void fitDevice(Value& device, DeviceModel model, const Base& b, const References
   }
   if (m.category < r.deviceCategories.size()) device["DeviceCategoryId"] = r.deviceCategories[m.category];
   if (m.energy < r.deviceEnergies.size()) device["DeviceEnergyId"] = r.deviceEnergies[m.energy];
-  if (*m.power) device["Power"] = m.power;
+  device["Power"] = m.power;
   device["CommissioningDate"] = commissioned;
   device["CreationDate"] = commissioned;
   device["GuaranteeDuration"] = m.warrantyYears;
