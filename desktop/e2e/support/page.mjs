@@ -179,7 +179,7 @@ export class Locator {
     }, `${JSON.stringify(this.steps)} (${state})`, timeout);
   }
   /**
-   * The element once its box holds still over two animation frames, as Playwright's actions
+   * The element once its box holds still from one animation frame to the next, as Playwright's actions
    * wait for it: the host's quotation drawer slides open for a second or two under a virtual
    * display's software rendering, and a click during the slide went where the element no
    * longer was (the library's search field missed, Ctrl+A selecting the whole page and the
@@ -195,7 +195,7 @@ export class Locator {
         const before = box();
         // A frame that never comes (a window drawn nowhere) answers all the same.
         const timer = setTimeout(() => done(false), 1000);
-        requestAnimationFrame(() => requestAnimationFrame(() => { clearTimeout(timer); done(box() === before); }));`, e);
+        requestAnimationFrame(() => { clearTimeout(timer); done(box() === before); });`, e);
       if (still) break;
     }
     return e;
