@@ -8,14 +8,14 @@ import { mkdirSync } from 'node:fs';
 import { randomBytes } from 'node:crypto';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { DAY_START, apiSession, cents, daysWork, euros } from './support/daysWork.mjs';
-import { keptReusedPage } from './support/reusedPage';
+import { apiSession, cents, daysWork, euros } from './support/daysWork.mjs';
+import { freshDaySession, openDayPage } from './support/daySession';
 import { startWorkspaceServers, type WorkspaceServers } from './support/workspaceServers';
 
 const shotsDir = process.env.VORLANE_SCREENS_DIR;
 const password = randomBytes(12).toString('hex');
 let servers: WorkspaceServers;
-let pages: Awaited<ReturnType<typeof keptReusedPage>>;
+let pages: Awaited<ReturnType<typeof openDayPage>>['pages'];
 let page: Page;
 let day: ReturnType<typeof daysWork>;
 let invoiceNumber = '';
@@ -26,22 +26,7 @@ const pageErrors: string[] = [];
 beforeAll(async () => {
   if (shotsDir) mkdirSync(shotsDir, { recursive: true });
   servers = await startWorkspaceServers({ password });
-  pages = await keptReusedPage({ locale: 'fr-FR', viewport: { width: 1500, height: 900 } });
-  const context = await pages.context();
-  context.setDefaultTimeout(30_000);
-  pages.own(
-    await context.addInitScript(
-      (roots) => {
-        (globalThis as unknown as { __VORLANE_SERVICE_ROOTS__: unknown }).__VORLANE_SERVICE_ROOTS__ = roots;
-      },
-      { businessApiUrl: servers.businessRoot, authApiUrl: servers.authRoot },
-    ),
-  );
-  page = (await pages.open(`${servers.origin}/`)).page;
-  // The demo's day, at the start of the office's morning; the clock runs on from there.
-  await page.clock.install({ time: new Date(DAY_START) });
-  await page.clock.resume();
-  page.on('pageerror', (e) => pageErrors.push(e.message));
+  ({ pages, page } = await openDayPage(servers, pageErrors));
   day = daysWork(page, { shotsDir });
   await day.signIn(servers.origin, 'claire.martin', password);
   await day.shoot('day-01-board');
@@ -53,21 +38,7 @@ afterAll(async () => {
 });
 
 /** Another session of the same user, in a browser context of its own, on the demo's day. */
-async function freshSession() {
-  const fresh = await (await pages.context()).browser()!.newContext({ locale: 'fr-FR', viewport: { width: 1500, height: 900 } });
-  await fresh.addInitScript(
-    (roots) => {
-      (globalThis as unknown as { __VORLANE_SERVICE_ROOTS__: unknown }).__VORLANE_SERVICE_ROOTS__ = roots;
-    },
-    { businessApiUrl: servers.businessRoot, authApiUrl: servers.authRoot },
-  );
-  const otherPage = await fresh.newPage();
-  await otherPage.clock.install({ time: new Date(DAY_START) });
-  await otherPage.clock.resume();
-  const other = daysWork(otherPage, { shotsDir });
-  await other.signIn(servers.origin, 'claire.martin', password);
-  return { fresh, other };
-}
+const freshSession = () => freshDaySession(pages, servers, (p) => daysWork(p, { shotsDir }), 'claire.martin', password);
 
 /** The shown rows of the quotation's line table, as the user reads them. */
 async function lineRows() {
