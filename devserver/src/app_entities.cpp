@@ -74,8 +74,8 @@ HttpResponse App::entityRoute(const HttpRequest& request, const Principal& who, 
     ChangeLog changes;
     // The clients of invoices and receipts about to be deleted, known before they go.
     const std::set<std::string> deletedFor = m == "DELETE" ? clientsOfStored(*db_, *e, *b) : std::set<std::string>{};
-    // The movements about to be deleted give their stock back.
-    const std::vector<Value> movementsGone = m == "DELETE" ? movementsOfStored(*store_, *e, *b, who) : std::vector<Value>{};
+    // The movements about to be deleted give their stock back, the purchases what they awaited.
+    const std::vector<Value> movementsGone = m == "DELETE" ? stockRecordsOfStored(*store_, *e, *b, who) : std::vector<Value>{};
     Value answer = m == "POST" ? store_->create(*e, *b, who, changes)
                    : m == "PATCH" ? store_->change(*e, *b, who, changes)
                                   : store_->remove(*e, *b, who, changes);

@@ -179,5 +179,22 @@ TEST_F(StockActions, MovementsMoveTheStockWhereTheyHappen) {
   EXPECT_EQ(article("Available"), 12);
 }
 
+// An article's in-order quantities are what its purchases not settled still await, on no order
+// or on an order not settled, overall and per depot: they follow a purchase made, a reception
+// and a purchase deleted.
+TEST_F(StockActions, InOrderIsWhatThePurchasesStillAwait) {
+  ok("POST", "/api/article", R"([{"Id":"A1","Reference":"R1","InOrder":0}])");
+  ok("POST", "/api/articledepot", R"([{"Id":"AD1","ArticleId":"A1","DepotId":"D1","InOrder":0}])");
+  auto inOrder = [&] { return std::pair{record("article", "A1")["InOrder"].get<double>(), record("articledepot", "AD1")["InOrder"].get<double>()}; };
+  // p1 (2 on so1, no depot of its own) and the new p3 (4 into D1, on no order yet).
+  ok("POST", "/api/purchase", R"([{"Id":"p3","ArticleId":"A1","Amount":4,"Delivered":0,"DepotId":"D1"}])");
+  EXPECT_EQ(inOrder(), std::pair(6.0, 4.0));
+  ASSERT_EQ(post("/api/supplierOrder/so1/receive",
+                 R"({"deliveryNoteNumber":"BL-1","deliveryDate":"2026-03-02","lines":[{"purchaseId":"p1","receivedQuantity":2,"clear":false}]})").status, 200);
+  EXPECT_EQ(inOrder(), std::pair(4.0, 4.0));
+  ok("DELETE", "/api/purchase", R"(["p3"])");
+  EXPECT_EQ(inOrder(), std::pair(0.0, 0.0));
+}
+
 }  // namespace
 }  // namespace vorlane::devserver::testing

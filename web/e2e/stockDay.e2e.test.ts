@@ -50,7 +50,13 @@ const freshSession = () => freshDaySession(pages, servers, (p) => stockDay(p, { 
 async function articleStock() {
   await day.openFromList('Articles', reference);
   const depots = await day.depotStock();
-  return { lyon: depots[LYON]?.available ?? 0, grenoble: depots[GRENOBLE]?.available ?? 0, banner: await day.currentStock() };
+  return {
+    lyon: depots[LYON]?.available ?? 0,
+    grenoble: depots[GRENOBLE]?.available ?? 0,
+    banner: await day.currentStock(),
+    // What the depots await from the suppliers.
+    inOrder: [depots[LYON]?.inOrder ?? 0, depots[GRENOBLE]?.inOrder ?? 0],
+  };
 }
 
 describe("a stock and purchasing clerk's day", () => {
@@ -126,7 +132,7 @@ describe("a stock and purchasing clerk's day", () => {
     await day.shoot('stock-11-transfer-entry');
     await day.save();
     await expect.poll(async () => (await articleStock()).lyon).toBe(5);
-    expect(await articleStock()).toEqual({ lyon: 5, grenoble: 3, banner: 8 });
+    expect(await articleStock()).toEqual({ lyon: 5, grenoble: 3, banner: 8, inOrder: [0, 0] });
     await day.shoot('stock-12-article-stock');
     expect(pageErrors).toEqual([]);
   });
@@ -185,13 +191,16 @@ describe("a stock and purchasing clerk's day", () => {
     await page.locator('[data-drawer-toggle]:visible').first().click();
     expect(quotationNumber).toMatch(/^D2026/);
 
+    // The 6 are awaited in Lyon.
+    expect((await articleStock()).inOrder).toEqual([6, 0]);
+    await day.openFromList('Commandes fournisseurs', quotationOrder);
     // Finished, then received: 2 of the 6, then the 4 left.
     await day.tick('Commande terminée');
     await day.save();
     expect(await day.receive('BL-DIS-0131', { 0: 2 })).toBe(200);
     await day.sheet().getByText('Partielle', { exact: true }).waitFor();
     await day.shoot('stock-22-received-in-part');
-    expect((await articleStock()).lyon).toBe(7);
+    expect(await articleStock()).toMatchObject({ lyon: 7, inOrder: [4, 0] });
     await day.openFromList('Commandes fournisseurs', quotationOrder);
     expect(await day.receive('BL-DIS-0131B')).toBe(400);
     await day.sheet().getByText('Soldée', { exact: true }).waitFor();
@@ -199,7 +208,7 @@ describe("a stock and purchasing clerk's day", () => {
     const moved = day.sheet().locator('tbody tr', { hasText: reference });
     await expect.poll(() => moved.count()).toBe(2);
     await day.shoot('stock-23-order-movements');
-    expect(await articleStock()).toEqual({ lyon: 11, grenoble: 3, banner: 14 });
+    expect(await articleStock()).toEqual({ lyon: 11, grenoble: 3, banner: 14, inOrder: [0, 0] });
   });
 
   it('a supplier order made by hand, numbered on its save, received in full into its depot', async () => {
@@ -229,7 +238,7 @@ describe("a stock and purchasing clerk's day", () => {
     expect(await day.receive('BL-DIS-0131C')).toBe(300);
     await day.sheet().getByText('Soldée', { exact: true }).waitFor();
     await day.shoot('stock-31-order-by-hand-received');
-    expect(await articleStock()).toEqual({ lyon: 11, grenoble: 6, banner: 17 });
+    expect(await articleStock()).toEqual({ lyon: 11, grenoble: 6, banner: 17, inOrder: [0, 0] });
   });
 
   it("the supplier's invoice matched to the quotation's order: its deliveries attached, its totals theirs, read back in a fresh session", async () => {

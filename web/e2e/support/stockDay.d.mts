@@ -10,7 +10,7 @@ export interface StockDay extends DaysWork {
   openFromList(module: string, text: string): Promise<void>;
   sheetTab(key: string): Promise<void>;
   currentStock(): Promise<number>;
-  depotStock(): Promise<Record<string, { available: number; reserved: number }>>;
+  depotStock(): Promise<Record<string, { available: number; reserved: number; inOrder: number }>>;
   newMovement(movement: { article: string; type: string; quantity: number; depot: string }): Promise<{ caption: string; before: number; after: number }>;
   editCell(scope: Locator, index: number, key: string, value: string | number): Promise<void>;
   receive(deliveryNote: string, received?: Record<number, number>): Promise<number>;

@@ -56,7 +56,7 @@ export function stockDay(page, options = {}) {
 
     /**
      * The article's "Stock" tab, chosen again so that it reloads: its "Dépôts" table as
-     * { depot name: { available, reserved } }.
+     * { depot name: { available, reserved, inOrder } } (an empty cell counts 0).
      */
     async depotStock() {
       await steps.sheetTab('fiche');
@@ -72,7 +72,8 @@ export function stockDay(page, options = {}) {
         const cells = (await row.locator('td').allInnerTexts()).map((t) => t.trim());
         if (cells.length < heads.length || !cells[0]) continue;
         const at = (name) => cells[heads.indexOf(name)];
-        out[cells[0]] = { available: quantity(at('Disponible') || '0'), reserved: quantity(at('Réservé') || '0') };
+        const figure = (name) => (/\d/.test(at(name) ?? '') ? quantity(at(name)) : 0);
+        out[cells[0]] = { available: figure('Disponible'), reserved: figure('Réservé'), inOrder: figure('En commande') };
       }
       return out;
     },
