@@ -444,6 +444,9 @@ describe("an after-sales service manager's day", () => {
     // The client pays on the spot: the receipt of the appointment's total.
     await bannerButton('Encaissement').click();
     await day.sheet().getByText('Nouvel encaissement', { exact: true }).first().waitFor();
+    // Dated the day, as the other sheets write a date.
+    await day.sheet().getByText('31/01/2026', { exact: true }).first().waitFor({ timeout: 5000 });
+    expect(await day.sheet().getByText('2026-01-31', { exact: true }).count()).toBe(0);
     await expect.poll(() => day.field('Montant').locator('input').inputValue()).toBe('505.79');
     await day.shoot('service-22-receipt');
   });

@@ -8,6 +8,8 @@ import { EntitySheet } from '../../kit/entitySheet/EntitySheet';
 import type { SheetBadge } from '../../kit/entitySheet/SheetBadge';
 import type { SheetTabDef } from '../../kit/entitySheet/SheetTabDef';
 import { useSheet } from '../../kit/entitySheet/useSheet';
+import { formatDateFr } from '../../kit/dates/formatDateFr';
+import { localDateOf } from '../../kit/dates/localDateOf';
 import { AccessLevel } from '../../kit/form/AccessLevel';
 import { FormProvider } from '../../kit/form/FormProvider';
 import { parameterValue } from '../../kit/form/parameterValue';
@@ -52,6 +54,8 @@ export function PaymentReceiptSheet({ entityId }: { entityId: string }) {
   const labelOf = useFieldLabeler('paymentReceipt');
   const sheet = useSheet({ endpoint: 'paymentReceipt', id: entityId, relations: RELATIONS });
   const receipt = sheet.item;
+  // Its day as every sheet shows a date (31/01/2026), not as it is stored.
+  const receiptDate = localDateOf(textOf(receipt.Date)?.slice(0, 10));
   const hasId = textOf(receipt.Id) !== null;
   const [refunding, setRefunding] = useState(false);
   const parameters = useStoreVersion(getStoreByName('parameter'));
@@ -113,7 +117,7 @@ export function PaymentReceiptSheet({ entityId }: { entityId: string }) {
         entityId={entityId}
         entityType={t('banner.entityType')}
         title={textOf(receipt.Label) ?? t('banner.new')}
-        subtitle={textOf(receipt.Date)?.slice(0, 10)}
+        subtitle={receiptDate ? formatDateFr(receiptDate) : undefined}
         badges={badges}
         headerContent={hasId ? <ReceiptAmounts amount={num(receipt.Amount)} dispatched={num(receipt.DispatchedAmount)} remaining={num(receipt.RemainingAmount)} /> : undefined}
         customActions={actions}
