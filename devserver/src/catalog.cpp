@@ -114,6 +114,24 @@ std::optional<Relation> Catalog::relation(const EntityInfo& from, std::string_vi
       if (owner && named) return Relation{target, true, "Id", "Id", &link, owner->name, named->name};
     }
   }
+  // A collection named by its entity and the role of its key to this one, where the entity
+  // holds more than one ("ComponentArticleMainArticles": the ComponentArticle rows whose
+  // MainArticleId is this article, not those whose ComponentId is).
+  for (const auto& candidate : candidates) {
+    const EntityInfo* best = nullptr;
+    const Column* back = nullptr;
+    for (const auto& child : entities_) {
+      const std::string& model = child.modelName;
+      if (model.size() >= candidate.size() || !iequals(std::string_view(candidate).substr(0, model.size()), model)) continue;
+      if (best && best->modelName.size() >= model.size()) continue;
+      const Column* key = child.column(candidate.substr(model.size()) + "Id");
+      if (key && key->target == from.modelName) {
+        best = &child;
+        back = key;
+      }
+    }
+    if (best) return Relation{best, true, "Id", back->name};
+  }
   return std::nullopt;
 }
 

@@ -166,6 +166,36 @@ TEST_F(EntityApi, EveryRelationPathOfTheCoresConfigurationsIsKnown) {
   EXPECT_NE(unknown.body.find("Relation inconnue : nosuchRelation"), std::string::npos) << unknown.body;
 }
 
+// The children the core deletes with a record, by the names its relation configurations give
+// them, are known to a delete: an article goes with its own component rows (named by their
+// MainArticleId), while the articles those rows name stay.
+TEST_F(EntityApi, ACascadeDeleteOfTheCoresConfigurationsTakesTheChildrenItNames) {
+  std::size_t cascades = 0;
+  for (const auto& [endpoint, config] : relations::entityRelationConfigs()) {
+    const std::vector<std::string> names = relations::deleteRelations(endpoint);
+    if (names.empty()) continue;
+    ++cascades;
+    const std::string id = "cascade-" + endpoint;
+    create(endpoint, Value::array({Value{{"Id", id}}}));
+    Value answer = ok("DELETE", "/api/" + endpoint, Value::array({Value{{"id", id}, {"relations", Value(names)}}}));
+    EXPECT_EQ(answer["IsSuccess"], true) << endpoint << ": " << toJsonText(answer);
+  }
+  EXPECT_GE(cascades, 1u);
+
+  create("article", parse(R"([{"Id":"kit","Reference":"KIT"},{"Id":"pump","Reference":"PMP"},{"Id":"valve","Reference":"VLV"}])"));
+  create("componentarticle", parse(R"([{"Id":"ca-1","MainArticleId":"kit","ComponentId":"pump","Quantity":1},
+                                       {"Id":"ca-2","MainArticleId":"kit","ComponentId":"valve","Quantity":2}])"));
+  Value deleted = ok("DELETE", "/api/article", parse(R"([{"id":"kit","relations":["ComponentArticleMainArticles"]}])"));
+  EXPECT_EQ(deleted["IsSuccess"], true) << toJsonText(deleted);
+  EXPECT_EQ(fetch("componentarticle", Value::object())["Data"].size(), 0u);
+  EXPECT_EQ(ids(fetch("article", Value::object())), (std::set<std::string>{"pump", "valve"}));
+  // A component still named by another article's row is not deleted with its own rows.
+  create("componentarticle", parse(R"([{"Id":"ca-3","MainArticleId":"valve","ComponentId":"pump","Quantity":1}])"));
+  Value refused = ok("DELETE", "/api/article", parse(R"([{"id":"pump","relations":["ComponentArticleMainArticles"]}])"));
+  EXPECT_EQ(refused["IsSuccess"], false);
+  EXPECT_NE(toJsonText(refused).find("ComponentArticle (ComponentId)"), std::string::npos) << toJsonText(refused);
+}
+
 // A technician's areas, rights and commission types are reached through his rows of each.
 TEST_F(EntityApi, ARelationThroughLinkRowsEmbedsTheRecordsTheRowsName) {
   create("geographicalarea", parse(R"([{"Id":"ga-n","Label":"Nord"},{"Id":"ga-s","Label":"Sud"}])"));
