@@ -1,5 +1,5 @@
 import { Loader2, Search, SearchX, X } from 'lucide-react';
-import { type ComponentType, useEffect, useMemo, useState } from 'react';
+import { type ComponentType, memo, useEffect, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { EntityRecord } from '../../core/coreTypes';
 import { getStoreByName } from '../../data/stores/storeRegistry';
@@ -42,6 +42,46 @@ const SKELETONS = [0, 1, 2, 3, 4, 5];
 const NO_CONDITIONS: readonly unknown[] = [];
 
 type CardProps = { onAdd?: (r: EntityRecord) => void; onDoubleClick?: (r: EntityRecord) => void; isFavorite: boolean; onToggleFavorite: (r: EntityRecord) => void };
+type RenderCard = (record: EntityRecord, props: CardProps) => { Card: ComponentType<never>; props: Record<string, unknown> };
+
+/**
+ * One card of the library, drawn again only when its record, its favourite mark or the add
+ * action change: a line added from a card renders the drawer and the library again, and every
+ * card with its icons was drawn anew for it.
+ */
+const LibraryCard = memo(function LibraryCard({
+  record,
+  kind,
+  onAdd,
+  isFavorite,
+  toggleFavorite,
+  renderCard,
+}: {
+  record: EntityRecord;
+  kind: LibraryKind;
+  onAdd?: (record: EntityRecord) => void;
+  isFavorite: boolean;
+  toggleFavorite: (id: string) => void;
+  renderCard: RenderCard;
+}) {
+  const id = String(record.Id);
+  const { Card, props } = renderCard(record, {
+    onAdd,
+    onDoubleClick: () => void openSheet(kind.endpoint, id),
+    isFavorite,
+    onToggleFavorite: () => toggleFavorite(id),
+  });
+  return (
+    <div data-library-card={id}>
+      <DraggableSidebarCard
+        item={record}
+        CardComponent={Card as ComponentType<CardDragProps>}
+        cardProps={{ ...props, hasAddButton: onAdd !== undefined, hasFavoriteButton: true } as CardDragProps}
+        dragData={{ type: kind.dragType }}
+      />
+    </div>
+  );
+});
 
 function Library({
   kind,
@@ -52,7 +92,7 @@ function Library({
   kind: LibraryKind;
   onAdd?: (record: EntityRecord) => void;
   queryConditions?: readonly unknown[];
-  renderCard: (record: EntityRecord, props: CardProps) => { Card: ComponentType<never>; props: Record<string, unknown> };
+  renderCard: RenderCard;
 }) {
   const { t } = useTranslation('sidebar');
   const favorites = useUserConfigValue(kind.favorites);
@@ -98,25 +138,17 @@ function Library({
         </div>
       ) : (
         <CardIconImages>
-          {search.items.map((record) => {
-            const id = String(record.Id);
-            const { Card, props } = renderCard(record, {
-              onAdd,
-              onDoubleClick: () => void openSheet(kind.endpoint, id),
-              isFavorite: favorites.isFavorite(id),
-              onToggleFavorite: () => favorites.toggleFavorite(id),
-            });
-            return (
-              <div key={id} data-library-card={id}>
-                <DraggableSidebarCard
-                  item={record}
-                  CardComponent={Card as ComponentType<CardDragProps>}
-                  cardProps={{ ...props, hasAddButton: onAdd !== undefined, hasFavoriteButton: true } as CardDragProps}
-                  dragData={{ type: kind.dragType }}
-                />
-              </div>
-            );
-          })}
+          {search.items.map((record) => (
+            <LibraryCard
+              key={String(record.Id)}
+              record={record}
+              kind={kind}
+              onAdd={onAdd}
+              isFavorite={favorites.isFavorite(String(record.Id))}
+              toggleFavorite={favorites.toggleFavorite}
+              renderCard={renderCard}
+            />
+          ))}
           <div ref={sentinel} data-library-sentinel />
           {search.isLoadingMore && <Loader2 size={16} className="mx-auto animate-spin" />}
         </CardIconImages>
@@ -125,14 +157,17 @@ function Library({
   );
 }
 
+const renderArticleCard: RenderCard = (article, props) => ({ Card: ArticleCard as ComponentType<never>, props: { article, ...props } });
+const renderCommentCard: RenderCard = (comment, props) => ({ Card: CommentCard as ComponentType<never>, props: { comment, ...props } });
+
 /** The article library: search by reference or label, favourites first, cards to add or drag into the lines. */
 export function ArticleLibraryTab({ onAddArticle }: { onAddArticle?: (article: EntityRecord) => void }) {
-  return <Library kind={ARTICLES} onAdd={onAddArticle} renderCard={(article, props) => ({ Card: ArticleCard as ComponentType<never>, props: { article, ...props } })} />;
+  return <Library kind={ARTICLES} onAdd={onAddArticle} renderCard={renderArticleCard} />;
 }
 
 /** The comment templates allowed here (the caller's conditions), favourites first. */
 export function CommentLibraryTab({ onAddComment, queryConditions }: { onAddComment?: (comment: EntityRecord) => void; queryConditions?: readonly unknown[] }) {
   return (
-    <Library kind={COMMENTS} onAdd={onAddComment} queryConditions={queryConditions} renderCard={(comment, props) => ({ Card: CommentCard as ComponentType<never>, props: { comment, ...props } })} />
+    <Library kind={COMMENTS} onAdd={onAddComment} queryConditions={queryConditions} renderCard={renderCommentCard} />
   );
 }

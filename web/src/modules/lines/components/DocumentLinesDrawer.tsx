@@ -126,9 +126,14 @@ export function DocumentLinesDrawer({ kind, documentId, isReadOnly: forcedReadOn
   const onCreateItem = useCallback(() => insertion.addLine({}), [insertion]);
   const document = useStoreItem(getStoreByName(kind.documentEndpoint), documentId);
   const commentConditions = useCommentTemplateConditions(kind.commentFlag, typeof document?.AgencyId === 'string' ? document.AgencyId : null);
-  const addComment = (id: string, comment: EntityRecord) => applyCommentTemplateToLine(kind.lineEndpoint, lines, id, String(comment.Id));
-  const onAddArticle = (article: EntityRecord) => void insertion.addLine({ ArticleId: String(article.Id) });
-  const onAddComment = (comment: EntityRecord) => addComment(insertion.addLine({ Type: 'C' }), comment);
+  const addComment = useCallback(
+    (id: string, comment: EntityRecord) => applyCommentTemplateToLine(kind.lineEndpoint, lines, id, String(comment.Id)),
+    [kind.lineEndpoint, lines],
+  );
+  // Stable, so that the library's cards are not drawn again at each line added.
+  const { addLine } = insertion;
+  const onAddArticle = useCallback((article: EntityRecord) => void addLine({ ArticleId: String(article.Id) }), [addLine]);
+  const onAddComment = useCallback((comment: EntityRecord) => addComment(addLine({ Type: 'C' }), comment), [addComment, addLine]);
   const onExternalDrop = (drop: ExternalDrop) => {
     if (isReadOnly) return;
     const record = drop.payload as EntityRecord | null;

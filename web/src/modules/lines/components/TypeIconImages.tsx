@@ -3,7 +3,7 @@
 // every row of the type shows. An inline SVG in each row is a replaced element with its own
 // paint properties and paths, painted again whenever rows are added: what cost the most in
 // a row added while scrolling. The images are made again when the theme changes.
-import { useEffect, useRef } from 'react';
+import { memo, useEffect, useRef } from 'react';
 import type { RowTypeStyle } from '../utils/HierarchyPolicy';
 
 /** Per row type, the CSS `background-image` of its icon. */
@@ -35,9 +35,10 @@ const sameImages = (a: TypeIconImages | null, b: TypeIconImages | null) =>
 
 /**
  * The row types' icons, hidden, in their colours; `onImages` gets their images once drawn and
- * again after a theme change (the root's theme, its variables or its classes changed).
+ * again after a theme change (the root's theme, its variables or its classes changed). Drawn
+ * again only when the row types change, not at each render of the table or library around it.
  */
-export function TypeIconProbes({ rowTypes, onImages }: { rowTypes: Readonly<Record<string, RowTypeStyle>>; onImages: (images: TypeIconImages | null) => void }) {
+export const TypeIconProbes = memo(function TypeIconProbes({ rowTypes, onImages }: { rowTypes: Readonly<Record<string, RowTypeStyle>>; onImages: (images: TypeIconImages | null) => void }) {
   const probes = useRef<HTMLSpanElement>(null);
   useEffect(() => {
     const element = probes.current;
@@ -73,4 +74,4 @@ export function TypeIconProbes({ rowTypes, onImages }: { rowTypes: Readonly<Reco
       )}
     </span>
   );
-}
+});
