@@ -1,5 +1,5 @@
 import { Loader2 } from 'lucide-react';
-import { type ComponentType, useId } from 'react';
+import { type ComponentType, memo, useId } from 'react';
 
 interface Props {
   name: string;
@@ -17,9 +17,10 @@ interface Props {
 
 /**
  * One small button of a sheet banner. The tooltip sits on a wrapper, so that it still shows
- * while the button is disabled (a disabled button receives no pointer events).
+ * while the button is disabled (a disabled button receives no pointer events). Drawn from its
+ * props alone: a banner renders at each change of its sheet, most of its buttons stay as they are.
  */
-export function ActionSlot({ name, icon: Icon, title, reason, tone, disabled = false, loading = false, label, onClick }: Props) {
+export const ActionSlot = memo(function ActionSlot({ name, icon: Icon, title, reason, tone, disabled = false, loading = false, label, onClick }: Props) {
   const reasonId = useId();
   return (
     <span className="inline-flex" title={reason ?? title} data-sheet-action={name} data-disabled={disabled || undefined}>
@@ -41,4 +42,4 @@ export function ActionSlot({ name, icon: Icon, title, reason, tone, disabled = f
       )}
     </span>
   );
-}
+});

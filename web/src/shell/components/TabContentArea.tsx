@@ -1,7 +1,7 @@
 // Below the bar: every tab's screen, created the first time its tab is active and then kept
 // alive (hidden while inactive), so switching back is instant and loses nothing.
 import { FolderOpen } from 'lucide-react';
-import { useRef } from 'react';
+import { useMemo, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { TabIdProvider } from '../../kit/sheet/TabIdProvider';
 import { TabLoadError } from '../../modules/tabs/components/TabLoadError';
@@ -14,8 +14,11 @@ function TabContentHost({ tab, active }: { tab: TabDescriptor; active: boolean }
   const created = useRef(false);
   useEntityTabAutoClose(tab.id);
   if (active) created.current = true;
-  if (!created.current) return null;
+  // The screen is the same element while its tab stays the same: a switch to or from the tab
+  // changes the panel's display only, and renders again just what follows the active tab.
   const Screen = tab.component;
+  const screen = useMemo(() => (Screen ? <Screen {...tab.props} /> : <TabLoadError />), [Screen, tab.props]);
+  if (!created.current) return null;
   return (
     <div
       className="absolute inset-0 overflow-auto"
@@ -26,7 +29,7 @@ function TabContentHost({ tab, active }: { tab: TabDescriptor; active: boolean }
       data-tab-content={tab.id}
     >
       <TabIdProvider tabId={tab.id}>
-        {Screen ? <Screen {...tab.props} /> : <TabLoadError />}
+        {screen}
       </TabIdProvider>
     </div>
   );

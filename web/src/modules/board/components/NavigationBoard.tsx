@@ -43,7 +43,6 @@ export function NavigationBoard({ navigationBoardTabId }: { navigationBoardTabId
   const select = useSelectModule();
   const registry = boardTables.moduleRegistry();
   const moduleByTab = useMemo(() => new Map(registry.map((m) => [m.tabId, m])), [registry]);
-  const visible = useTabsStore((s) => s.activeTabId === navigationBoardTabId);
 
   const [mode, setMode] = useState<BoardMode>('navigation');
   const [query, setQuery] = useState('');
@@ -106,8 +105,11 @@ export function NavigationBoard({ navigationBoardTabId }: { navigationBoardTabId
 
   // ---- opening the selection with Enter (navigation mode)
   useEffect(() => {
-    if (!visible || configuring || selection.length === 0) return undefined;
+    if (configuring || selection.length === 0) return undefined;
     const key = (event: globalThis.KeyboardEvent) => {
+      // Read when the key comes, not subscribed: the whole board rendered again at each switch
+      // to and from its tab only to tell this listener.
+      if (useTabsStore.getState().activeTabId !== navigationBoardTabId) return;
       if (event.key !== 'Enter' || isTextField(event.target)) return;
       const ids: string[] = [];
       for (const k of selection) {
@@ -120,7 +122,7 @@ export function NavigationBoard({ navigationBoardTabId }: { navigationBoardTabId
     };
     window.addEventListener('keydown', key);
     return () => window.removeEventListener('keydown', key);
-  }, [visible, configuring, selection, activePage, open]);
+  }, [navigationBoardTabId, configuring, selection, activePage, open]);
 
   // ---- geometry
   const rectOf = useCallback((cell: PlacedCell) => {

@@ -47,7 +47,13 @@ export function useActionOverflow(stripRef: RefObject<HTMLElement | null>, actio
   const observer = useRef<ResizeObserver | null>(null);
   useLayoutEffect(() => {
     if (typeof ResizeObserver === 'undefined') return undefined;
-    observer.current = new ResizeObserver(() => flushSync(() => recompute.current()));
+    // A strip in a tab left for another has no box: every size reads 0 and everything would
+    // fold, to unfold when the tab comes back (the toolbar rendered twice per switch, its
+    // buttons made anew). The fold it had is kept; the observer reports again once it is shown.
+    observer.current = new ResizeObserver(() => {
+      if (stripRef.current?.getClientRects().length === 0) return;
+      flushSync(() => recompute.current());
+    });
     return () => observer.current?.disconnect();
   }, []);
   useLayoutEffect(() => {
