@@ -10,7 +10,10 @@
 #include "server_fixture.hpp"
 #include "vorlane/desktop/app_origin.hpp"
 #include "vorlane/model/value.hpp"
+#include "vorlane/catalogues/catalogue.hpp"
+#include "vorlane/lists/list_rows.hpp"
 #include "vorlane/relations/config.hpp"
+#include "vorlane/tables/table_config.hpp"
 
 namespace vorlane::devserver::testing::entity_test {
 namespace {
@@ -194,6 +197,28 @@ TEST_F(EntityApi, ACascadeDeleteOfTheCoresConfigurationsTakesTheChildrenItNames)
   Value refused = ok("DELETE", "/api/article", parse(R"([{"id":"pump","relations":["ComponentArticleMainArticles"]}])"));
   EXPECT_EQ(refused["IsSuccess"], false);
   EXPECT_NE(toJsonText(refused).find("ComponentArticle (ComponentId)"), std::string::npos) << toJsonText(refused);
+}
+
+// Every column a list may be given (its own and those its configurator offers from related
+// records) loads with its page: the relation paths the page asks for with them are known.
+TEST_F(EntityApi, EveryColumnAListOffersLoadsWithItsRelations) {
+  std::size_t lists = 0;
+  std::set<std::string> deep;
+  for (const auto& catalogue : catalogues::allCatalogues()) {
+    auto config = tables::loadConfig(catalogue.name);
+    if (!config || !catalog().byRoute(catalogue.name)) continue;
+    ++lists;
+    std::vector<Value> columns;
+    for (const auto& c : tables::getAllAvailableColumns(**config)) columns.push_back(catalogues::toValue(c));
+    const Value chains = tables::relationChainsValue(*(*config)->relationChains);
+    const std::vector<std::string> paths = lists::collectColumnRelations(chains, columns);
+    for (const auto& p : paths)
+      if (p.find('.') != std::string::npos) deep.insert(std::string(catalogue.name) + ":" + p);
+    HttpResponse r = call("POST", "/api/" + std::string(catalogue.name) + "/fetch", Value{{"PageSize", 5}, {"Relations", Value(paths)}});
+    EXPECT_EQ(r.status, 200) << catalogue.name << ": " << r.body;
+  }
+  EXPECT_GE(lists, 40u);
+  EXPECT_GE(deep.size(), 20u);  // paths of two records and more were asked for
 }
 
 // A technician's areas, rights and commission types are reached through his rows of each.
