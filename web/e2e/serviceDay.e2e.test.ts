@@ -12,7 +12,7 @@ import { mkdirSync } from 'node:fs';
 import { randomBytes } from 'node:crypto';
 import type { Locator, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { DAY, DAY_START, daysWork } from './support/daysWork.mjs';
+import { type ApiSession, DAY, DAY_START, apiSession, daysWork } from './support/daysWork.mjs';
 import { keptReusedPage } from './support/reusedPage';
 import { startWorkspaceServers, type WorkspaceServers } from './support/workspaceServers';
 
@@ -22,7 +22,7 @@ let servers: WorkspaceServers;
 let pages: Awaited<ReturnType<typeof keptReusedPage>>;
 let page: Page;
 let day: ReturnType<typeof daysWork>;
-let token = '';
+let api: ApiSession;
 let appointmentNumber = '';
 const pageErrors: string[] = [];
 const OBJECT = "Chaudière en panne : plus de chauffage ni d'eau chaude, code erreur F28.";
@@ -47,12 +47,7 @@ beforeAll(async () => {
   page.on('pageerror', (e) => pageErrors.push(e.message));
   day = daysWork(page, { shotsDir });
   await day.signIn(servers.origin, 'claire.martin', password);
-  const login = await fetch(`${servers.authRoot}api/auth/login`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json' },
-    body: JSON.stringify({ Email: 'claire.martin', Password: password, RememberMachine: false }),
-  });
-  token = ((await login.json()) as { token: string }).token;
+  api = await apiSession({ auth: servers.authRoot, api: servers.businessRoot }, 'claire.martin', password);
   await day.shoot('service-00-board');
 }, 240_000);
 afterAll(async () => {
@@ -62,14 +57,7 @@ afterAll(async () => {
 });
 
 /** The records the server holds whose field equals the value, as another session reads them. */
-async function stored(entity: string, field: string, value: string): Promise<Record<string, unknown>[]> {
-  const answer = await fetch(`${servers.businessRoot}${entity}/fetch`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${token}` },
-    body: JSON.stringify({ Filters: { Operator: 'AND', Conditions: [{ Rule: { [field]: value } }] } }),
-  });
-  return ((await answer.json()) as { Data: Record<string, unknown>[] }).Data;
-}
+const stored = (entity: string, field: string, value: string) => api.read(entity, field, value);
 const one = async (entity: string, field: string, value: string) => (await stored(entity, field, value))[0]!;
 
 /** A button of the open sheet's banner by its name. */
@@ -251,16 +239,9 @@ describe("an after-sales service manager's day", () => {
 
   it('an undated appointment of "Sans date" dropped on a day, then moved; the two weeks of a technician and back to the day', async () => {
     const tab = page.getByText(/^Sans date \(\d+\)$/);
-    await tab.click();
     const count = async () => Number(/\((\d+)\)/.exec(await tab.innerText())![1]);
     const before = await count();
-    await page.getByPlaceholder('Rechercher un RDV...').fill('RDV-AP-002');
-    const card = page.locator('[data-appointment-id][data-draggable="true"]').filter({ hasText: 'RDV-AP-002' }).first();
-    await card.waitFor();
-    await page.waitForTimeout(1000);
-    await day.shoot('service-08-undated');
-    const from = (await card.boundingBox())!;
-    await drag({ x: from.x + from.width / 2, y: from.y + from.height / 2 }, await slot('Catherine Vincent', '15:00'));
+    await day.dragOntoPlanning('RDV-AP-002', 'Catherine Vincent', { hour: '15:00', nextHour: '16:00', beforeDrag: () => day.shoot('service-08-undated') });
     await expect.poll(async () => (await one('appointment', 'AppointmentNumber', 'RDV-AP-002')).StartDatetime).toBe(`${DAY}T15:00:00`);
     await expect.poll(count).toBe(before - 1);
     const dropped = await one('appointment', 'AppointmentNumber', 'RDV-AP-002');
