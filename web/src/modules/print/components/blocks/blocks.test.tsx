@@ -4,6 +4,7 @@ import { pageFooterOf } from '../../hooks/usePageFooter';
 import type { ReportColumn } from '../../utils/ReportColumn';
 import { ArticleLinesTableHead } from './ArticleLinesTableHead';
 import { DocumentHeader } from './DocumentHeader';
+import { ReportCell } from './ReportCell';
 import { TotalsRow } from './TotalsRow';
 
 const text = (html: string) => html.replace(/<!-- -->/g, '');
@@ -30,6 +31,16 @@ describe('print blocks', () => {
     );
     expect(cells(html)).toEqual(expected);
     expect(html).toContain('class="report-group-total"');
+  });
+
+  it.each<[string, string, string[]]>([
+    ['an amount', '1\u202f870,00\u00a0€', ['report-amount:1\u202f870,00\u00a0€']],
+    ['a negative amount after a text', 'Avoir -12,50 €', ['report-amount:-12,50 €']],
+    ['a date and an amount', '31/01/2026 100,00 €', ['report-date:31/01/2026', 'report-amount:100,00 €']],
+    ['a quantity alone', '27,00', []],
+  ])('ReportCell keeps on one line %s', (_name, value, expected) => {
+    const html = renderToStaticMarkup(<ReportCell value={value} />);
+    expect([...html.matchAll(/<span class="(report-[a-z]+)">(.*?)<\/span>/g)].map((m) => `${m[1]}:${m[2]}`)).toEqual(expected);
   });
 
   it.each<[string, string[], boolean, string[]]>([
