@@ -321,9 +321,11 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
   w.write("collectivecontractpricereviewformula", {{"Id", w.next(kReviewFormula)}, {"Label", "Révision ICHT"},
                                                        {"Formula", "P = P0 x (0,15 + 0,85 x ICHT / ICHT0)"}});
   size_t tariff = 0;
-  for (const auto& t : {std::pair<const char*, double>{"Forfait entretien chaudière", 125}, {"Forfait déplacement", 45}})
-    w.write("tariff", {{"Id", w.next(kTariff)}, {"Label", t.first}, {"AmoutWithoutTax", t.second},
+  for (const auto& t : {std::pair<const char*, double>{"Forfait entretien chaudière", 125}, {"Forfait déplacement", 45}}) {
+    r.tariffs.push_back(w.next(kTariff));
+    w.write("tariff", {{"Id", r.tariffs.back()}, {"Label", t.first}, {"AmoutWithoutTax", t.second},
                           {"AmountIncludingTax", round2(t.second * 1.1)}, {"VatId", vat10}, {"Reference", "TAR" + std::to_string(++tariff)}});
+  }
 
   // ---- The suppliers' premises, where their address is read.
   const char* const kSupplierPlaces[][3] = {{"18 rue de l'Industrie", "69800", "Saint-Priest"},

@@ -56,6 +56,8 @@ void fitDevice(Value& device, DeviceModel model, const Base& b, const References
   if (m.category < r.deviceCategories.size()) device["DeviceCategoryId"] = r.deviceCategories[m.category];
   if (m.energy < r.deviceEnergies.size()) device["DeviceEnergyId"] = r.deviceEnergies[m.energy];
   device["Power"] = m.power;
+  // A boiler's maintenance is priced by the boiler tariff.
+  if (m.category == 0 && !r.tariffs.empty()) device["TariffId"] = r.tariffs[0];
   device["CommissioningDate"] = commissioned;
   device["CreationDate"] = commissioned;
   device["GuaranteeDuration"] = m.warrantyYears;

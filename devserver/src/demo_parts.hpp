@@ -49,7 +49,7 @@ std::string supplierAddressId(std::size_t i);
 struct References {
   std::vector<std::string> analytics, saleTypes, salespeople, interventionReasons, callTypes, callStates, cancellations,
       unavailabilityReasons, contractGroups, contractTypes, units, movementTypes, anomalyTypes, areas, depots, vehicles,
-      banks, articleFamilies, deviceTypes, deviceCategories, deviceEnergies, installers;
+      banks, articleFamilies, deviceTypes, deviceCategories, deviceEnergies, installers, tariffs;
   std::vector<std::string> reasonLabels;  // the intervention reasons' labels, as appointments hold them
   // The movement types by direction.
   std::string entry, exit, reservation, purchase;

@@ -646,6 +646,10 @@ TEST_F(SmallDemo, EveryClientsParkListsItsDevicesWithTheirWarrantyAndContract) {
       EXPECT_EQ(openPlacements[id], 1u) << textIn(*device, "SerialNumber");
     }
 
+  std::string boilers;  // the category whose maintenance the boiler tariff prices
+  for (const Value& c : all.at("deviceCategory"))
+    if (textIn(c, "Label") == "Chaudière") boilers = textIn(c, "Id");
+  ASSERT_FALSE(boilers.empty());
   std::set<std::string> withSite;
   for (const Value* l : links) withSite.insert(textIn(*l, "ClientId"));
   size_t parks = 0;
@@ -658,6 +662,7 @@ TEST_F(SmallDemo, EveryClientsParkListsItsDevicesWithTheirWarrantyAndContract) {
       const Value& device = *devices.at(id);
       for (const char* field : {"SerialNumber", "DeviceBrandId", "DeviceTypeId", "DeviceCategoryId", "CommissioningDate", "EndGuaranteeDate"})
         EXPECT_FALSE(textIn(device, field).empty()) << textIn(client, "Reference") << " " << textIn(device, "SerialNumber") << " " << field;
+      if (textIn(device, "DeviceCategoryId") == boilers) EXPECT_FALSE(textIn(device, "TariffId").empty()) << textIn(device, "SerialNumber");
     }
   }
   EXPECT_GT(parks, 30u);
