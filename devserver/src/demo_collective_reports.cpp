@@ -110,7 +110,7 @@ std::size_t addCollectiveReportsLandlord(EntityStore& store, const Base& b, cons
   // One invoice for the first quarter's deadlines.
   const std::string invoice = w.next(kInvoice);
   w.write("invoice", {{"Id", invoice}, {"InvoiceNumber", "FCT2026-CC01"}, {"Date", "2026-01-15"}, {"Deadline", "2026-02-15"},
-                         {"Name", "Habitat Rhône Sud"},
+                         {"Name", "Habitat Rhône Sud"}, {"SaleTypeId", r.saleTypes.empty() ? Value(nullptr) : Value(r.saleTypes[0])},
                          {"SiteClientId", landlordSiteClient}, {"PayingClientId", landlord}, {"AgencyId", agency},
                          {"PaymentMethodId", b.payments[0]}, {"TotalAmountWithoutTax", 840}, {"TotalVatAmount", 84},
                          {"TotalAmountIncludingTax", 924}, {"PaidAmount", 0}, {"NetToPay", 924}});

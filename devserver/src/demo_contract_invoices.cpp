@@ -18,7 +18,7 @@ enum Kind : unsigned { kInvoice = 0xd0, kInvoiceLine, kVisit };
 }  // namespace
 }  // namespace demo_contract_invoices
 
-std::size_t addContractInvoices(EntityStore& store, const Base& b) {
+std::size_t addContractInvoices(EntityStore& store, const Base& b, const References& r) {
   using namespace demo_contract_invoices;
   Writer w(store, 20261217);
   const std::size_t count = std::min<std::size_t>(3, b.contracts.size());
@@ -39,6 +39,9 @@ std::size_t addContractInvoices(EntityStore& store, const Base& b) {
     if (!b.payments.empty()) header["PaymentMethodId"] = b.payments[0];
     if (k < b.clientNames.size()) header["Name"] = b.clientNames[k];
     if (k < b.siteAddresses.size()) header["AddressId"] = b.siteAddresses[k];
+    // Maintenance under contract, and its analytic.
+    if (!r.saleTypes.empty()) header["SaleTypeId"] = r.saleTypes[0];
+    if (!r.analytics.empty()) header["AnalyticId"] = r.analytics[0];
     w.put("invoice", header);
     w.write("invoiceline", {{"Id", Writer::id(kInvoiceLine, j + 1)}, {"InvoiceId", invoice}, {"ContractId", b.contracts[j]},
                                {"Type", "E"}, {"Label", "Contrat d'entretien"}, {"Quantity", 1}, {"UnitSalePrice", 150},

@@ -454,7 +454,7 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
   }
   written += g.written();
   written += demo::addWeeks(store, base, refs, size, demoDay(day));
-  written += demo::addContractInvoices(store, base);
+  written += demo::addContractInvoices(store, base, refs);
   written += demo::addCollectiveReportsLandlord(store, base, refs);
   written += demo::addRenovationQuotation(store, base, refs);
   written += demo::addQuotationJob(store, base, refs);

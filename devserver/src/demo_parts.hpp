@@ -118,7 +118,7 @@ std::size_t addCompany(Database& db, EntityStore& store, const Base& base, DemoS
 // unavailabilities and work days of those weeks, the calls of the days before; seeded by the day.
 std::size_t addWeeks(EntityStore& store, const Base& base, const References& refs, DemoSize size, Day day);
 // Invoices of the first contracts with their contract lines, one followed by a done visit.
-std::size_t addContractInvoices(EntityStore& store, const Base& base);
+std::size_t addContractInvoices(EntityStore& store, const Base& base, const References& refs);
 // A second landlord under a collective contract with plannings, deadlines and visits.
 std::size_t addCollectiveReportsLandlord(EntityStore& store, const Base& base, const References& refs);
 // A boiler-room renovation quotation of forty-four lines in four lots, whose print runs over

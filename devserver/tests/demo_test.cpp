@@ -686,6 +686,8 @@ TEST_F(SmallDemo, EveryInvoiceButAnAdvanceShowsTheMarginItsCostsLeave) {
   for (const Value& l : all.at("invoiceLine")) lines[textIn(l, "InvoiceId")].push_back(l);
   size_t checked = 0;
   for (const Value& invoice : all.at("invoice")) {
+    // The sales by sale type file each under its type.
+    EXPECT_FALSE(textIn(invoice, "SaleTypeId").empty()) << textIn(invoice, "InvoiceNumber");
     if (invoice.value("AdvanceInvoice", false)) continue;
     const double sale = invoice.value("TotalAmountWithoutTax", 0.0);
     const services::DocumentMargin m = services::marginFromPrices(lines[textIn(invoice, "Id")], sale, {});
