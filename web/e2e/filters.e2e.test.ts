@@ -66,7 +66,7 @@ describe('the clients list filters', () => {
     const builder = list().locator('[data-filter-builder]');
     await builder.locator('> input').click();
     await builder.locator('[data-filter-step="field"] button:not([disabled])', { hasText: 'date' }).first().click();
-    await builder.locator('[data-filter-step="operator"] button', { hasText: 'IsNull' }).click();
+    await builder.locator('[data-filter-step="operator"] button', { hasText: 'Non renseigné' }).click();
     await expect.poll(async () => (await bodies()).at(-1)?.Filters.Conditions.length ?? 0).toBeGreaterThan(0);
     expect((await bodies()).at(-1)!.Page).toBe(1);
     // The first date field of the list, asked to be empty.

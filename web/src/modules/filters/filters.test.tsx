@@ -79,7 +79,7 @@ describe('the filter builder', () => {
     b.press(b.input());
     b.press(b.row('Échéance'));
     expect(b.host.querySelector('[data-filter-step]')?.getAttribute('data-filter-step')).toBe('operator');
-    b.press(b.row('IsNull'));
+    b.press(b.row('Non renseigné'));
     expect(b.changes).toHaveLength(1);
     expect(b.last()[0]).toMatchObject({ operator: 'IsNull', value: null, spec: { key: 'Due' } });
     expect(b.host.querySelector('[data-filter-dropdown]')).toBeNull();
@@ -87,6 +87,14 @@ describe('the filter builder', () => {
 
     b.press(b.host.querySelector('[data-filter-chip="Due"]')!);
     expect(b.host.querySelector('[data-filter-step]')?.getAttribute('data-filter-step')).toBe('operator');
+  });
+
+  it('lists a comparison by its sign and its label, a word operator by its label only', () => {
+    const b = mountBuilder();
+    b.press(b.input());
+    b.press(b.row('Échéance'));
+    const rows = [...b.host.querySelectorAll('[data-filter-step="operator"] button')].map((row) => [...row.children].map((c) => c.textContent));
+    expect(rows).toEqual([['=', 'égal à'], ['Période'], ['Non renseigné']]);
   });
 
   it('names each field\'s kind in French in the field list, and the period being composed by its label', () => {

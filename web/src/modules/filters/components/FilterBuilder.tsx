@@ -8,6 +8,7 @@ import type { FilterBuilderSlotProps } from '../../tables/toolbar/FilterBuilderS
 import type { FilterOperator } from '../../tables/filters/FILTER_OPERATORS';
 import { FILTER_TYPES } from '../../tables/filters/FILTER_TYPES';
 import { filterContent } from '../../tables/filters/filterContent';
+import { isSignOperator } from '../../tables/filters/isSignOperator';
 import { useFilterBuilder } from '../hooks/useFilterBuilder';
 import { FilterChip } from './FilterChip';
 import { FilterStepPanel } from './FilterStepPanel';
@@ -23,7 +24,7 @@ interface FilterPreset {
  */
 function operatorCaption(operator: FilterOperator | null | undefined): string {
   if (!operator) return '';
-  return /^[<>=!]+$/.test(operator) ? operator : filterContent.operatorLabel(operator);
+  return isSignOperator(operator) ? operator : filterContent.operatorLabel(operator);
 }
 
 function presetsOf(list: readonly unknown[] | undefined): FilterPreset[] {

@@ -6,6 +6,7 @@ import { FILTER_TYPES } from '../../tables/filters/FILTER_TYPES';
 import type { FilterSpec } from '../../tables/filters/FilterSpec';
 import type { ActiveFilter } from '../../tables/filters/ActiveFilter';
 import { filterContent } from '../../tables/filters/filterContent';
+import { isSignOperator } from '../../tables/filters/isSignOperator';
 import type { FilterBuilderState } from '../hooks/useFilterBuilder';
 import { FilterChoiceList } from './FilterChoiceList';
 
@@ -57,8 +58,8 @@ export function FilterStepPanel({ builder, filterSpecs, activeFilters }: FilterS
         <div className="px-2 py-1 text-xs font-semibold">{t(editing ? 'filter.editOperator' : 'filter.chooseOperator')}</div>
         {builder.availableOperators.map((op) => (
           <button key={op} type="button" className={ROW} onClick={() => builder.selectOperator(op)}>
-            <span className="font-mono">{op}</span>
-            <span className="text-xs text-base-content/60">{filterContent.operatorLabel(op)}</span>
+            {isSignOperator(op) ? <span className="font-mono">{op}</span> : null}
+            <span className={isSignOperator(op) ? 'text-xs text-base-content/60' : undefined}>{filterContent.operatorLabel(op)}</span>
           </button>
         ))}
       </div>
