@@ -6,6 +6,7 @@ import { useTranslation } from 'react-i18next';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { useStoreVersion } from '../../../data/hooks/useStoreVersion';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
+import { useFieldLabeler } from '../../../kit/form/useFieldLabeler';
 import { openSheet } from '../../tabs/hooks/useTabNavigation';
 import { useTabsStore } from '../../tabs/state/useTabsStore';
 import { toolbarActionToExtraButton } from '../../lists/utils/toolbarActionToExtraButton';
@@ -59,7 +60,7 @@ interface Props {
 
 export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: Props) {
   const { t, i18n } = useTranslation('planning');
-  const { t: tLabels } = useTranslation('entities');
+  const appointmentLabel = useFieldLabeler('appointment');
   const catalog = usePlanningFieldCatalog();
   const views = usePlanningViewPresets();
   const general = views.generalSettings;
@@ -214,7 +215,7 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
   // The badges' and marks' texts, looked up once per language: every event's view is asked again
   // whenever the appointments change (each drop and save), and a text lookup costs more than the rest.
   const texts = useMemo(() => {
-    const flags = Object.fromEntries(FLAGS.map(([field]) => [field, tLabels(`appointment.${field}`, { defaultValue: field })]));
+    const flags = Object.fromEntries(FLAGS.map(([field]) => [field, appointmentLabel(field)]));
     const locks = new Map<string, string>();
     return {
       support: t('badges.support'),
@@ -228,7 +229,7 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
         return text;
       },
     };
-  }, [t, tLabels, i18n, i18n.language]);
+  }, [t, appointmentLabel, i18n, i18n.language]);
   const badgesOf = useCallback(
     (e: PlanningEventData, record: EntityRecord | undefined): EventBadge[] => {
       const out: EventBadge[] = [];
