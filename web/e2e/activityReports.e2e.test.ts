@@ -53,8 +53,9 @@ describe('the activity reports', () => {
   });
 
   it('prints the demo contract invoices not followed by a maintenance visit, by rate', async () => {
-    // The first contracts of the demo: three are invoiced, the first one visited afterwards.
-    const ids = await firstIds('contract', 6);
+    // Every contract of the demo: three of the clients' first contracts are invoiced, the first
+    // one visited afterwards; no other contract has an invoice of its own.
+    const ids = await firstIds('contract', 1000);
     await page.evaluate((i) => (globalThis as W).livePreview.openReport('contract-invoiced-not-done', 'contract', i, 'Aperçu — Contrats facturés non faits'), ids);
     await subtitle().getByText('2 facturations').waitFor();
     const rows = await texts('table.report tbody tr');
