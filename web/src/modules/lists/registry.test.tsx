@@ -1,6 +1,7 @@
 // The list registry against the core's list keys, its titles and flags, toolbar actions judged
 // by the lock engine, creation from the list page, and the server-scoped tables' cache and tabs.
 import { Window } from 'happy-dom';
+import i18next from 'i18next';
 import { act, type ReactNode } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
@@ -114,6 +115,18 @@ describe('toolbar actions', () => {
     const rows = [{ Id: uuid(3), Reference: 'C3' }, { Id: uuid(4), Reference: 'C4' }].slice(0, count);
     getStoreByName('client')!.addItemsToCache(rows);
     expect(toolbarActionToExtraButton(action('geolocate'), 'client', rows as EntityRecord[], { filterTree: null }).disabled).toBe(disabled);
+  });
+
+  it('names every action from the text tables, so that Spanish reads no French default', async () => {
+    const tooltips = () =>
+      Object.entries(ENTITY_LIST_CONFIGS).flatMap(([key, config]) => (config.toolbarActions ?? []).map((a) => [`${key}.${a.id}`, a.tooltip] as const));
+    const french = new Map(tooltips());
+    await i18next.changeLanguage('es');
+    try {
+      expect(tooltips().filter(([id, text]) => text === french.get(id)).map(([id, text]) => `${id}: ${text}`)).toEqual([]);
+    } finally {
+      await i18next.changeLanguage('fr');
+    }
   });
 
   it('runs the registered handler with the records and the filter tree', async () => {

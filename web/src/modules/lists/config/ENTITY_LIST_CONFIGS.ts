@@ -323,7 +323,7 @@ const entries: [string, Entry][] = [
       icon: ClipboardList,
       title: fieldOr('SupplierOrderNumber', fresh('supplierOrderSheet:banner.new', 'Nouvelle commande')),
       actions: [
-        sheetAction('supplierOrderSheet', 'openDocuments', 'documents', 'Documents', FolderOpen, exactlyOne()),
+        sheetAction('supplierOrderSheet', 'openDocuments', 'openDocuments', 'Documents', FolderOpen, exactlyOne()),
         sheetAction('supplierOrderSheet', 'duplicate', 'duplicate', 'Dupliquer', Copy, exactlyOne()),
         sheetAction('supplierOrderSheet', 'receive', 'receive', 'Réception', PackageCheck),
       ],
