@@ -352,6 +352,27 @@ describe('the payment receipt', () => {
     expect(await bill.isDisabled()).toBe(true);
   });
 
+  it('a saved receipt\'s client card shows "Client verrouillé" and every block of the client, phone and mail included', async () => {
+    const client = String(invoiceModel.PayingClientId);
+    const receipt = await workspace.create('paymentReceipt', { AgencyId: invoiceModel.AgencyId, VatId: vat, ClientId: client, Type: 'C', Amount: 10, DispatchedAmount: 0, RemainingAmount: 10, Date: '2026-01-20T00:00:00' });
+    await load('paymentReceipt', [receipt]);
+    const sheet = await openSheet('paymentReceipt', receipt);
+    const panel = sheet.locator('[data-client-info-panel]');
+    await panel.getByText('Client verrouillé : encaissement enregistré ou déjà ventilé.').waitFor();
+    await panel.getByText('Email', { exact: true }).waitFor();
+    if (shots) await page.screenshot({ path: path.join(shots, 'receipt-client-locked.png') });
+    // The client tab's blocks all lie inside the card as drawn: none cut off under its bottom.
+    const cut = await panel.evaluate((root) => {
+      const content = root.querySelector<HTMLElement>('[data-panel-content="client"]')!;
+      const shown = content.parentElement!.getBoundingClientRect();
+      return ['Adresse', 'Référence client', 'Téléphone', 'Mail']
+        .map((title) => [...content.querySelectorAll<HTMLElement>('*')].find((e) => e.childElementCount === 0 && e.textContent?.trim().toLowerCase() === title.toLowerCase()))
+        .filter((e) => !e || e.parentElement!.getBoundingClientRect().bottom > shown.bottom + 0.5)
+        .map((e) => e?.textContent ?? 'missing');
+    });
+    expect(cut).toEqual([]);
+  });
+
   it('a direct debit under updateBalanceOnSepaRemittance leaves the invoice alone', async () => {
     const client = String(invoiceModel.PayingClientId);
     const invoice = await invoiceOf(client, { TotalAmountIncludingTax: 90, PaidAmount: 0, NetToPay: 90 });

@@ -62,7 +62,9 @@ export function ClientInfoPanelFrame({ title, hint, clientSlot, siteSlot, tabsSi
             ))}
           </div>
         </div>
-        {hint && <p className="text-xs text-base-content/70">{hint}</p>}
+        {/* One line of its own: a sheet's body makes its paragraphs grow, which shared the card's
+            height between the hint and the tab's content and cut the content off. */}
+        {hint && <p className="flex-none text-xs text-base-content/70">{hint}</p>}
         <div className="min-h-0 flex-1 overflow-y-auto">
           {TABS.map(({ id: tab }) =>
             tab === 'client' || visitedTabs.has(tab) ? (
