@@ -57,6 +57,76 @@ describe('the day view', () => {
   });
 });
 
+/** What the time grid leaves empty under its last row, and the height of one row, in pixels. */
+const gridSpace = (root: ReturnType<Page['locator']>) =>
+  root.locator('.planning-calendar').evaluate((host) => {
+    const body = host.querySelector('.ec-body')!.getBoundingClientRect();
+    const row = parseFloat(getComputedStyle(host.querySelector('.ec-main')!).getPropertyValue('--ec-slot-height')) || 0;
+    return { empty: Math.round(host.getBoundingClientRect().bottom - body.bottom), row, body: Math.round(body.height) };
+  });
+
+describe('the grid fills the page', () => {
+  it('the day and the two weeks fill the height the page gives them, at both sizes and after a resize', async () => {
+    const root = await openPlanning(page);
+    // Filled: less than a row empty under the last one (the rows are whole pixels), never an overflow.
+    const filled = async (what: string) => {
+      await expect.poll(async () => { const s = await gridSpace(root); return s.empty >= 0 && s.empty < Math.max(s.row, 24) + 4 && s.row > 24; }, { message: what }).toBe(true);
+    };
+    await filled('day view at 1500x900');
+    const at900 = (await gridSpace(root)).body;
+    await page.setViewportSize({ width: 1920, height: 1080 });
+    await filled('day view at 1920x1080');
+    expect((await gridSpace(root)).body).toBeGreaterThan(at900);
+    if (shots) {
+      await waitForStill(page);
+      await page.screenshot({ path: path.join(shots, 'planning-day-1920.png') });
+    }
+    // The side panel's undated list runs down to the page's bottom as well.
+    await root.getByRole('tab', { name: /^Sans date/ }).click();
+    const panelBottom = await root.locator('[data-unscheduled-list]').evaluate((el) => Math.round(el.closest('aside, [data-planning-sidebar]')?.getBoundingClientRect().bottom ?? el.getBoundingClientRect().bottom));
+    const pageBottom = await root.evaluate((el) => Math.round(el.getBoundingClientRect().bottom));
+    expect(pageBottom - panelBottom).toBeLessThan(4);
+    await page.setViewportSize({ width: 1500, height: 900 });
+    await filled('day view back at 1500x900');
+    // One technician: the two weeks.
+    await root.locator('.planning-resource-label').nth(1).click();
+    await expect.poll(() => root.getAttribute('data-view-mode')).toBe('technicianTwoWeek');
+    await filled('two weeks at 1500x900');
+    if (shots) {
+      await waitForStill(page);
+      await page.screenshot({ path: path.join(shots, 'planning-two-weeks-filled.png') });
+    }
+    await root.locator('.planning-day-header').first().click();
+    await expect.poll(() => root.getAttribute('data-view-mode')).toBe('resourceDay');
+  });
+});
+
+describe('the configurator', () => {
+  it('opens over the whole page, the calendar and its day header under its backdrop; the backdrop cancels', async () => {
+    const root = await openPlanning(page);
+    const header = await root.locator('.ec-header').boundingBox();
+    await root.locator('[data-planning-header] button[aria-label="Configurer le planning"]').click();
+    const dialog = page.locator('[data-planning-configurator]');
+    await dialog.waitFor();
+    if (shots) await page.screenshot({ path: path.join(shots, 'planning-configurator.png') });
+    // What the pointer finds over the day header, over the calendar and in a corner of the window.
+    const points = [
+      [header!.x + 10, header!.y + header!.height / 2],
+      [header!.x + 10, header!.y + header!.height + 200],
+      [5, 895],
+    ];
+    const hits = await page.evaluate((ps) => ps.map(([x, y]) => {
+      const at = document.elementFromPoint(x!, y!);
+      return at?.closest('[data-planning-configurator]') ? 'dialog' : at?.hasAttribute('data-dialog-backdrop') ? 'backdrop' : at?.closest('.planning-calendar') ? 'calendar' : String(at?.tagName);
+    }), points);
+    expect(hits.every((h) => h === 'dialog' || h === 'backdrop'), hits.join(', ')).toBe(true);
+    // The calendar keeps its place under the dialog.
+    expect((await root.locator('.ec-header').boundingBox())!.y).toBe(header!.y);
+    await page.mouse.click(5, 895);
+    await dialog.waitFor({ state: 'detached' });
+  });
+});
+
 /** A second browser context signed in as the same user: another dispatcher's window. */
 async function openSecondWindow(): Promise<{ page: Page; close: () => Promise<void> }> {
   const stored = await page.evaluate(() => localStorage.getItem('vorlane_auth'));

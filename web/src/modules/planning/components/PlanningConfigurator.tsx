@@ -3,8 +3,11 @@
 // working copy into the one selected so far (never into the built-in view); cancel reverts
 // every view's unsaved changes and closes.
 import { X } from 'lucide-react';
-import { useEffect, useMemo, useState } from 'react';
+import { type ReactNode, useEffect, useMemo, useRef, useState } from 'react';
+import { createPortal } from 'react-dom';
 import { useTranslation } from 'react-i18next';
+import { MODAL_LAYER_CLASS } from '../../../kit/dialogs/MODAL_LAYER_CLASS';
+import { useModalFocus } from '../../../kit/dialogs/useModalFocus';
 import { DualListEditor } from '../../views/components/DualListEditor';
 import { PresetListPanel } from '../../views/components/PresetListPanel';
 import { DualListSide } from '../../views/state/DualListSide';
@@ -183,58 +186,82 @@ export function PlanningConfigurator(p: Props) {
     ['infoFields', t('configurator.infoFieldsTab')],
   ];
   return (
-    <div className="modal modal-open" role="dialog" aria-label={t('configurator.title')} data-planning-configurator>
-      <div className="modal-box max-w-5xl w-full h-[80vh] flex flex-col gap-2">
-        <div className="flex items-center gap-2">
-          <h3 className="font-bold text-lg">{t('configurator.title')}</h3>
-          <div role="tablist" className="tabs tabs-boxed tabs-sm">
-            {tabs.map(([key, label]) => (
-              <button key={key} type="button" role="tab" className={`tab ${tab === key ? 'tab-active' : ''}`} onClick={() => setTab(key)} data-tab={key}>
-                {label}
-              </button>
-            ))}
-          </div>
-          {readOnly && <span className="badge badge-warning">{t('configurator.readOnly')}</span>}
-          <div className="flex-1" />
-          <button type="button" className="btn btn-sm btn-ghost btn-square" title={t('configurator.close')} aria-label={t('configurator.close')} onClick={p.onCancel}>
-            <X className="size-4" />
-          </button>
+    <ConfiguratorLayer label={t('configurator.title')} onCancel={p.onCancel}>
+      <div className="flex items-center gap-2">
+        <h3 className="font-bold text-lg">{t('configurator.title')}</h3>
+        <div role="tablist" className="tabs tabs-boxed tabs-sm">
+          {tabs.map(([key, label]) => (
+            <button key={key} type="button" role="tab" className={`tab ${tab === key ? 'tab-active' : ''}`} onClick={() => setTab(key)} data-tab={key}>
+              {label}
+            </button>
+          ))}
         </div>
-        <div className="flex flex-1 min-h-0 gap-2">
-          <PresetListPanel
-            className="w-64"
-            presets={presets}
-            selectedPresetId={p.selectedViewId}
-            onSelectPreset={selectView}
-            onCreatePreset={p.onCreateView}
-            onDeletePreset={p.onDeleteView}
-            onUndoDeletePreset={p.onUndoDeleteView}
-            onRenamePreset={p.onRenameView}
-            onToggleFavorite={p.onToggleFavorite}
-            title={t('configurator.views')}
-            createButtonLabel={t('configurator.newView')}
-            detailTitle={t('configurator.viewSettings')}
-          />
-          <div className="flex-1 min-h-0 overflow-auto">
-            {tab === 'general' && <GeneralTab general={copy.general} readOnly={readOnly} onChange={(general) => setCopy({ ...copy, general })} />}
-            {tab === 'eventFields' && (
-              <FieldPicker keys={copy.eventFields} catalog={p.catalog} readOnly={readOnly} title={t('configurator.shownFields')} subtitle={t('configurator.shownFieldsHint')} onChange={(eventFields) => setCopy({ ...copy, eventFields })} />
-            )}
-            {tab === 'infoFields' && (
-              <FieldPicker keys={copy.infoFields} catalog={p.catalog} readOnly={readOnly} title={t('configurator.formFields')} subtitle={t('configurator.formFieldsHint')} onChange={(infoFields) => setCopy({ ...copy, infoFields })} />
-            )}
-          </div>
-        </div>
-        <div className="modal-action mt-0">
-          <button type="button" className="btn btn-sm btn-ghost" onClick={p.onCancel}>
-            {t('configurator.cancel')}
-          </button>
-          <button type="button" className="btn btn-sm btn-primary" onClick={() => p.onApply(copy)} data-apply>
-            {t('configurator.apply')}
-          </button>
+        {readOnly && <span className="badge badge-warning">{t('configurator.readOnly')}</span>}
+        <div className="flex-1" />
+        <button type="button" className="btn btn-sm btn-ghost btn-square" title={t('configurator.close')} aria-label={t('configurator.close')} onClick={p.onCancel}>
+          <X className="size-4" />
+        </button>
+      </div>
+      <div className="flex flex-1 min-h-0 gap-2">
+        <PresetListPanel
+          className="w-64"
+          presets={presets}
+          selectedPresetId={p.selectedViewId}
+          onSelectPreset={selectView}
+          onCreatePreset={p.onCreateView}
+          onDeletePreset={p.onDeleteView}
+          onUndoDeletePreset={p.onUndoDeleteView}
+          onRenamePreset={p.onRenameView}
+          onToggleFavorite={p.onToggleFavorite}
+          title={t('configurator.views')}
+          createButtonLabel={t('configurator.newView')}
+          detailTitle={t('configurator.viewSettings')}
+        />
+        <div className="flex-1 min-h-0 overflow-auto">
+          {tab === 'general' && <GeneralTab general={copy.general} readOnly={readOnly} onChange={(general) => setCopy({ ...copy, general })} />}
+          {tab === 'eventFields' && (
+            <FieldPicker keys={copy.eventFields} catalog={p.catalog} readOnly={readOnly} title={t('configurator.shownFields')} subtitle={t('configurator.shownFieldsHint')} onChange={(eventFields) => setCopy({ ...copy, eventFields })} />
+          )}
+          {tab === 'infoFields' && (
+            <FieldPicker keys={copy.infoFields} catalog={p.catalog} readOnly={readOnly} title={t('configurator.formFields')} subtitle={t('configurator.formFieldsHint')} onChange={(infoFields) => setCopy({ ...copy, infoFields })} />
+          )}
         </div>
       </div>
-      <div className="modal-backdrop" onClick={p.onCancel} />
-    </div>
+      <div className="flex justify-end gap-2">
+        <button type="button" className="btn btn-sm btn-ghost" onClick={p.onCancel}>
+          {t('configurator.cancel')}
+        </button>
+        <button type="button" className="btn btn-sm btn-primary" onClick={() => p.onApply(copy)} data-apply>
+          {t('configurator.apply')}
+        </button>
+      </div>
+    </ConfiguratorLayer>
+  );
+}
+
+/**
+ * The dialog's layer over the whole window, a child of the body: drawn inside the page, the
+ * dialog stood in the page's flow (the stylesheet has no modal component), between the
+ * calendar's day header and its grid. The backdrop and Escape cancel.
+ */
+function ConfiguratorLayer({ label, onCancel, children }: { label: string; onCancel: () => void; children: ReactNode }) {
+  const panel = useRef<HTMLDivElement>(null);
+  useModalFocus(panel, onCancel);
+  return createPortal(
+    <div className={MODAL_LAYER_CLASS}>
+      <div className="absolute inset-0 bg-black/40" data-dialog-backdrop="" onClick={onCancel} />
+      <div
+        ref={panel}
+        role="dialog"
+        aria-modal="true"
+        aria-label={label}
+        tabIndex={-1}
+        className="relative flex h-[80vh] w-full max-w-5xl flex-col gap-2 rounded-box bg-base-100 p-4 shadow-2xl"
+        data-planning-configurator
+      >
+        {children}
+      </div>
+    </div>,
+    document.body,
   );
 }

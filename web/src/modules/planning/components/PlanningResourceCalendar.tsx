@@ -9,6 +9,7 @@ import type { PlanningGeneralSettings } from '../planningViewConfig';
 import { type ColumnRange, columnsInView, columnWindow, eventsInColumns } from '../utils/columnWindow';
 import { dayHeaderText } from '../utils/dayHeaderText';
 import { localDay, localIso } from '../utils/localIso';
+import { displayedSlotRows, fillingSlotHeight } from '../utils/fillingSlotHeight';
 import { clockText, foldedDayEnd, foldedTime, type LunchFold, lunchFoldOf, minutesOf, unfoldedTime } from '../utils/lunchFold';
 import { planningCore, type PlanningViewMode } from '../utils/planningCore';
 import { afterNextPaint } from '../../../utils/afterNextPaint';
@@ -479,6 +480,49 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
     set('columnWidth', `${general.columnWidth}px`);
     set('slotWidth', general.columnWidth);
   }, [general, fold]); // eslint-disable-line react-hooks/exhaustive-deps
+  // The time grid's rows fill the height the page gives the calendar, at every size of it (the
+  // window resized, the side panel folded): the calendar's height less what stands above and
+  // around its rows (the day and technician headers, the borders, a horizontal scroll bar),
+  // shared by the day's rows. The timeline's rows are the technicians, stretched by the library.
+  useEffect(() => {
+    const el = host.current;
+    if (!el || view === CALENDAR_VIEWS.timeline) return;
+    const rows = displayedSlotRows(general, fold);
+    let frame = 0;
+    let given = 0;
+    let watched: HTMLElement | null = null;
+    const fit = () => {
+      frame = 0;
+      const main = el.querySelector<HTMLElement>('.ec-main');
+      if (!main) return;
+      // The grid's own box changes with its headers (the technicians' names drawn, a view
+      // changed): the rows are shared again then; given the same height, nothing changes.
+      if (main !== watched) {
+        if (watched) resized.unobserve(watched);
+        resized.observe(main);
+        watched = main;
+      }
+      const above = main.getBoundingClientRect().top - el.getBoundingClientRect().top;
+      // The grid shrinks to the calendar when its rows overflow: its headers and its frame (the
+      // borders and a horizontal scroll bar) are measured, not the rows' box.
+      const header = main.querySelector<HTMLElement>('.ec-header')?.offsetHeight ?? 0;
+      const around = header + main.offsetHeight - main.clientHeight;
+      const height = fillingSlotHeight(el.clientHeight - above - around, rows);
+      if (height === given) return;
+      given = height;
+      set('slotHeight', height);
+    };
+    const refit = () => {
+      if (!frame) frame = requestAnimationFrame(fit);
+    };
+    const resized = new ResizeObserver(refit);
+    resized.observe(el);
+    refit();
+    return () => {
+      cancelAnimationFrame(frame);
+      resized.disconnect();
+    };
+  }, [view, general, fold]); // eslint-disable-line react-hooks/exhaustive-deps
 
   // The now line of a folded grid is the page's own: the library places its line by the real clock
   // on the displayed rows, and draws none past the displayed day's end, which the fold moved up by

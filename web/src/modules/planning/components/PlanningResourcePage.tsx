@@ -504,7 +504,7 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
   // Keys of the active planning tab.
   useEffect(() => {
     const onKey = (e: KeyboardEvent) => {
-      if (!isTabActive || document.querySelector('.modal-open, [role="dialog"][aria-modal="true"]')) return;
+      if (!isTabActive || document.querySelector('[role="dialog"][aria-modal="true"]')) return;
       const inField = e.target instanceof HTMLElement && (e.target.isContentEditable || ['INPUT', 'TEXTAREA', 'SELECT'].includes(e.target.tagName));
       if ((e.ctrlKey || e.metaKey) && e.key.toLowerCase() === 's') {
         e.preventDefault();
