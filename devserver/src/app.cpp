@@ -11,6 +11,7 @@
 #include "address_search.hpp"
 #include "app_routes.hpp"
 #include "catalog.hpp"
+#include "clock.hpp"
 #include "tools.hpp"
 
 namespace vorlane::devserver {
@@ -102,6 +103,7 @@ App::App(Options options)
     : options_(std::move(options)),
       authHub_("auth", hubTiming(options_)),
       liveHub_("customerListLiveData", hubTiming(options_)) {
+  setClockDay(options_.demoDay);
   if (options_.dbPath != ":memory:") {
     std::filesystem::path parent = std::filesystem::path(options_.dbPath).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent);

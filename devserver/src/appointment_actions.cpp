@@ -3,6 +3,7 @@
 #include <cctype>
 #include <ctime>
 
+#include "clock.hpp"
 #include "action_support.hpp"
 #include "catalog.hpp"
 #include "vorlane/model/value.hpp"
@@ -39,14 +40,7 @@ bool isHourMinute(const std::string& s) {
   return std::stoi(s.substr(0, 2)) < 24 && std::stoi(s.substr(3, 2)) < 60;
 }
 
-std::string nowLocal() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char buffer[32];
-  std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S", &local);
-  return buffer;
-}
+std::string nowLocal() { return clockStamp("%Y-%m-%dT%H:%M:%S"); }
 
 // An optional id of the body: absent or null is none; anything but a UUID is refused.
 bool optionalId(const Value& body, const char* field, Value& out) {

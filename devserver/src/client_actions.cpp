@@ -3,6 +3,7 @@
 #include <ctime>
 #include <map>
 
+#include "clock.hpp"
 #include "action_support.hpp"
 #include "catalog.hpp"
 #include "quotation_actions.hpp"
@@ -45,14 +46,7 @@ Value andRules(std::initializer_list<std::pair<std::string, std::string>> rules)
   return Value{{"Operator", "AND"}, {"Conditions", conditions}};
 }
 
-std::string today() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char buffer[32];
-  std::strftime(buffer, sizeof buffer, "%Y-%m-%dT00:00:00", &local);
-  return buffer;
-}
+std::string today() { return clockStamp("%Y-%m-%dT00:00:00"); }
 
 // The client's invoices (those of its site links) summed by the year of their date, ascending.
 HttpResponse annualTurnover(EntityStore& store, const Principal& who, const std::string& clientId) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "clock.hpp"
 #include "action_support.hpp"
 #include "catalog.hpp"
 #include "price_list_import.hpp"
@@ -43,14 +44,7 @@ std::vector<Value> childrenOf(EntityStore& store, const char* route, const char*
   return out;
 }
 
-std::string startOfToday() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char buffer[32];
-  std::strftime(buffer, sizeof buffer, "%Y-%m-%dT00:00:00", &local);
-  return buffer;
-}
+std::string startOfToday() { return clockStamp("%Y-%m-%dT00:00:00"); }
 
 // A calendar day written as the stored value was ("2026-01-31" or "2026-01-31T00:00:00").
 std::string likeStored(const std::string& day, const std::string& stored) {

@@ -18,6 +18,7 @@ enum Kind : unsigned {
   kAttachment, kService, kDeadline, kInvoice, kArticle, kPrice, kVisit, kInvoiceLine, kDevice
 };
 
+// Women and men in turn, a woman first.
 const char* const kTenants[][2] = {{"Morel", "Anne"},  {"Lefèvre", "Paul"},   {"Girard", "Lucie"}, {"Bonnet", "Marc"},
                                    {"Dupuis", "Inès"}, {"Lambert", "Hugo"},   {"Fontaine", "Léa"}, {"Rousseau", "Jean"},
                                    {"Vincent", "Zoé"}, {"Muller", "Louis"},   {"Faure", "Emma"},   {"André", "Noé"}};
@@ -44,7 +45,7 @@ std::size_t addCollectiveReportsLandlord(EntityStore& store, const Base& b, cons
     }
     w.put("address", a);
     if (legal) w.write("legalentity", {{"Id", entity}, {"Name", name}, {"Siret", "27690002800021"}});
-    else w.write("physicalentity", {{"Id", entity}, {"Civility", n % 2 ? "Mme" : "M."}, {"LastName", name}, {"FirstName", kTenants[n][1]}});
+    else w.write("physicalentity", {{"Id", entity}, {"Civility", n % 2 ? "M." : "Mme"}, {"LastName", name}, {"FirstName", kTenants[n][1]}});
     w.write("site", {{"Id", site}, {"Name", name + " - Lyon"}, {"AddressId", address}, {"VatId", vat}});
     Value c{{"Id", id}, {"Reference", reference}, {"CreationDate", "2024-12-01"}, {"AgencyId", agency}, {"SiteId", site},
             {"ClientTypeId", b.clientTypes.back()}, {"PaymentMethodId", b.payments[0]}, {"VatId", vat}, {legal ? "LegalEntityId" : "PhysicalEntityId", entity}};

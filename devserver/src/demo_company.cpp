@@ -483,7 +483,7 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
     w.write("supplierarticle", {{"Id", w.next(kSupplierArticle)}, {"ArticleId", b.articles[i]},
                                    {"ArticleSupplierId", b.suppliers[i % b.suppliers.size()]},
                                    {"ArticleReferenceFromSupplier", "FRN-" + std::to_string(40000 + i)},
-                                   {"PurchaseUnitPrice", round2(price * 0.6)}, {"PublicPrice", round2(price * 1.1)},
+                                   {"PurchaseUnitPrice", b.articlePurchasePrices[i]}, {"PublicPrice", round2(price * 1.1)},
                                    {"PurchasePriceDate", "2025-11-01"}});
     w.write("articletariff", {{"Id", w.next(kArticleTariff)}, {"ArticleId", b.articles[i]}, {"ArticleTariffTypeId", tariffTypes[i % 2]},
                                  {"Quantity", 10}, {"Price", round2(price * 0.9)}, {"Discount", 10}});
@@ -547,7 +547,8 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
     double total = 0;
     for (size_t l = 0; l < 3; ++l) {
       const size_t a = stocked[(o * 3 + l) % stocked.size()];
-      const double qty = static_cast<double>(2 + l), price = round2(b.articlePrices[a] * 0.6);
+      // Bought at the article's purchase price.
+      const double qty = static_cast<double>(2 + l), price = b.articlePurchasePrices[a];
       const double delivered = state == 0 ? qty : state == 1 ? (l == 0 ? qty : l == 1 ? 1 : 0) : 0;
       total += qty * price;
       const std::string purchase = w.next(kPurchase);
@@ -576,7 +577,7 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
   for (size_t i = 0; i < 4 * scale; ++i) {
     const size_t a = stocked[(i * 5 + 2) % stocked.size()];
     const bool withSupplier = i % 2 == 0;
-    const double price = round2(b.articlePrices[a] * 0.65);
+    const double price = b.articlePurchasePrices[a];
     Value p{{"Id", w.next(kPurchase)}, {"ArticleId", b.articles[a]}, {"AgencyId", b.agencies[i % b.agencies.size()]},
             {"Date", Day{2026, 1, 10 + static_cast<int>(i % 15)}.text()}, {"Amount", 1}, {"Price", price}, {"TotalPrice", price},
             {"Delivered", 1}, {"DeliveredArticles", 1}, {"RemainingArticles", 0}, {"Label", withSupplier ? "Achat urgent" : "Achat comptoir"},
@@ -704,6 +705,7 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
 
   // ---- Lines of the first part's appointments: labour, a piece, the travel.
   const size_t lined = std::min<size_t>(b.appointments.size(), 20 * scale);
+  const int kWarrantyKinds[] = {1, 2, 3};
   for (size_t i = 0; i < lined; ++i) {
     const size_t a = (i * 3 + 1) % b.articles.size();
     const struct { const char* type; const char* label; double qty, price; } lines[] = {
@@ -714,6 +716,12 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
                  {"UnitNetPrice", lines[l].price}, {"TotalAmount", round2(lines[l].qty * lines[l].price)}, {"VatId", vat10},
                  {"Position", "a" + std::to_string(l)}, {"Level", 0}, {"Invoice", true}};
       if (l == 1) line["ArticleId"] = b.articles[a];
+      // A repair's piece now and then replaced under its maker's warranty (under warranty, an
+      // exchange, a refund in turn), which the client is not billed for.
+      if (l == 1 && i % 4 == 1) {
+        line["UnderGuarantee"] = kWarrantyKinds[(i / 4) % std::size(kWarrantyKinds)];
+        line["Invoice"] = false;
+      }
       w.put("appointmentline", line);
     }
   }

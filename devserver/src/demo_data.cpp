@@ -40,12 +40,12 @@ class Gen {
     return buf;
   }
   size_t pick(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng_); }
-  double amount(double lo, double hi) {
-    double x = std::uniform_real_distribution<double>(lo, hi)(rng_);
-    return static_cast<double>(static_cast<long long>(x * 100 + 0.5)) / 100;
-  }
-  template <size_t N>
-  const char* of(const char* const (&list)[N]) { return list[pick(N)]; }
+  double amount(double lo, double hi) { return cents(std::uniform_real_distribution<double>(lo, hi)(rng_)); }
+  // A draw in [0, 1): the same single draw amount() makes, so that either leaves the draws after it alike.
+  double fraction() { return std::uniform_real_distribution<double>(0, 1)(rng_); }
+  static double cents(double x) { return static_cast<double>(static_cast<long long>(x * 100 + 0.5)) / 100; }
+  template <typename T, size_t N>
+  const T& of(const T (&list)[N]) { return list[pick(N)]; }
   std::string date(int yearFrom, int years) {
     char buf[40];  // room for any int, so that GCC sees no truncation
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", yearFrom + static_cast<int>(pick(static_cast<size_t>(years))),
@@ -73,6 +73,12 @@ const char* const kLastNames[] = {"Martin", "Bernard", "Dubois", "Thomas", "Robe
                                   "Dupont", "Lambert", "Bonnet", "Francois", "Martinez", "Legrand"};
 const char* const kFirstNames[] = {"Jean", "Marie", "Pierre", "Sophie", "Michel", "Isabelle", "Philippe", "Nathalie",
                                    "Alain", "Catherine", "Nicolas", "Claire", "Julien", "Camille", "Luc", "Anne"};
+// The civility that goes with a first name: the list alternates men's and women's names.
+const char* civilityOf(const std::string& firstName) {
+  for (size_t i = 1; i < std::size(kFirstNames); i += 2)
+    if (firstName == kFirstNames[i]) return "Mme";
+  return "M.";
+}
 const char* const kCompanies[] = {"SCI Les Tilleuls", "Boulangerie Martin", "Hôtel du Parc", "Cabinet Dentaire Rivière",
                                   "Mairie de Villeurbanne", "Résidence Les Érables", "Garage Central", "École Jean Moulin",
                                   "Syndic Foncia Lyon", "Restaurant Le Bouchon"};
@@ -82,12 +88,24 @@ const char* const kStreets[] = {"rue de la République", "avenue Jean Jaurès", 
 const char* const kCities[][2] = {{"69003", "Lyon"}, {"69100", "Villeurbanne"}, {"69500", "Bron"}, {"69200", "Vénissieux"},
                                   {"38000", "Grenoble"}, {"42000", "Saint-Étienne"}, {"69300", "Caluire-et-Cuire"},
                                   {"01000", "Bourg-en-Bresse"}};
-const char* const kArticleWords[] = {"Chaudière gaz condensation", "Pompe à chaleur air/eau", "Ballon thermodynamique",
-                                     "Vase d'expansion", "Circulateur", "Thermostat d'ambiance", "Brûleur fioul",
-                                     "Groupe de sécurité", "Climatiseur mural", "Purgeur automatique", "Joint fibre",
-                                     "Électrode d'allumage", "Carte électronique", "Vanne 3 voies", "Filtre magnétique",
-                                     "Sonde extérieure", "Échangeur à plaques", "Ventilateur extracteur", "Détendeur gaz",
-                                     "Flexible inox"};
+// The articles' families with the sale prices (excluding tax) a heating and air-conditioning
+// firm sells them at: small parts a few euros, sensors and boards tens to hundreds, boilers and
+// heat pumps thousands.
+struct ArticleFamily {
+  const char* label;
+  double lowPrice, highPrice;
+};
+const ArticleFamily kArticleFamilies[] = {
+    {"Chaudière gaz condensation", 2200, 4500}, {"Pompe à chaleur air/eau", 6500, 12000},
+    {"Ballon thermodynamique", 1800, 3200},     {"Vase d'expansion", 45, 160},
+    {"Circulateur", 160, 480},                  {"Thermostat d'ambiance", 60, 260},
+    {"Brûleur fioul", 950, 1900},               {"Groupe de sécurité", 25, 75},
+    {"Climatiseur mural", 900, 2300},           {"Purgeur automatique", 8, 25},
+    {"Joint fibre", 1.5, 6},                    {"Électrode d'allumage", 15, 45},
+    {"Carte électronique", 180, 560},           {"Vanne 3 voies", 90, 320},
+    {"Filtre magnétique", 90, 230},             {"Sonde extérieure", 25, 85},
+    {"Échangeur à plaques", 260, 720},          {"Ventilateur extracteur", 120, 380},
+    {"Détendeur gaz", 30, 95},                  {"Flexible inox", 8, 32}};
 const char* const kBrands[] = {"Atlantic", "Saunier Duval", "De Dietrich", "Viessmann", "Frisquet", "Daikin",
                                "Chaffoteaux", "Elm Leblanc"};
 
@@ -205,17 +223,21 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
   std::vector<double> prices, purchases, costs;
   for (size_t i = 0; i < n.articles; ++i) {
     articles.push_back(g.id(11));
-    double price = g.amount(2, 4000);
-    prices.push_back(price);
+    // The draws in the order they always were (price, label, brand, purchase), so that every
+    // record after the articles keeps its draws.
+    const double priceDraw = g.fraction();
+    const ArticleFamily& family = g.of(kArticleFamilies);
     char ref[24];
     std::snprintf(ref, sizeof ref, "ART%06zu", i + 1);
-    std::string label = std::string(g.of(kArticleWords)) + " " + g.of(kBrands);
-    // The prices an article saved from its sheet holds, as its price chain derives them: the
-    // cost price is the purchase price with 10 % overheads (none where that would pass the sale
-    // price), and the margin rate is the sale price's against it. A line priced from the article
-    // reads its cost price.
-    const double purchase = g.amount(1, price);
-    const double overhead = calc::applyRateMarkup(purchase, 10) <= price ? 10 : 0;
+    std::string label = std::string(family.label) + " " + g.of(kBrands);
+    const double price = Gen::cents(family.lowPrice + (family.highPrice - family.lowPrice) * priceDraw);
+    prices.push_back(price);
+    // The prices an article saved from its sheet holds, as its price chain derives them: bought
+    // at 55 to 75 % of its sale price, the cost price is the purchase price with 10 % overheads,
+    // and the margin rate is the sale price's against it. A line priced from the article reads
+    // its cost price.
+    const double purchase = Gen::cents(price * (0.55 + 0.2 * g.fraction()));
+    const double overhead = 10;
     const double cost = calc::applyRateMarkup(purchase, overhead);
     purchases.push_back(purchase);
     costs.push_back(cost);
@@ -255,7 +277,7 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
       std::string last = g.of(kLastNames);
       const std::string first = g.of(kFirstNames);
       name = last;
-      const char* civility = i % 2 ? "Mme" : "M.";
+      const char* civility = civilityOf(first);
       g.put("physicalentity", Value{{"Id", entity}, {"Civility", civility}, {"LastName", last}, {"FirstName", first}});
       clientNames.push_back(std::string(civility) + " " + last + " " + first);
       c["PhysicalEntityId"] = entity;
@@ -331,12 +353,16 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
     size_t k = g.pick(clients.size());
     std::string day = g.date(2025, 2);
     base.appointments.push_back(g.id(20));
-    g.put("appointment", Value{{"Id", base.appointments.back()}, {"AppointmentNumber", "RDV" + std::to_string(100000 + i)},
+    base.appointmentClients.push_back(k);
+    Value appointment{{"Id", base.appointments.back()}, {"AppointmentNumber", "RDV" + std::to_string(100000 + i)},
                                {"StartDatetime", day + "T08:30:00"}, {"EndDatetime", day + "T10:00:00"},
                                {"SiteClientId", siteClients[k]}, {"TechnicianId", technicians[g.pick(technicians.size())]},
                                {"AppointmentStateId", apptStates[g.pick(apptStates.size())]},
                                {"AgencyId", agencies[k % agencies.size()]}, {"InterventionReason", "Entretien annuel"},
-                               {"TimeSlotId", slots[0]}, {"InterventionTypeId", interventionTypes[i % interventionTypes.size()]}});
+                               {"TimeSlotId", slots[0]}, {"InterventionTypeId", interventionTypes[i % interventionTypes.size()]}};
+    // A maintenance visit is the visit of the client's device.
+    if (i % interventionTypes.size() == 0) appointment["DeviceId"] = base.devices[k];
+    g.put("appointment", appointment);
   }
   std::vector<Value> quotationHeaders;
   for (size_t i = 0; i < n.quotations && !clients.empty(); ++i) {

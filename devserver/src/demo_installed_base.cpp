@@ -16,7 +16,7 @@ namespace vorlane::devserver::demo {
 namespace demo_installed_base {
 namespace {
 
-enum Kind : unsigned { kPlacement = 0x1e0, kDevice };
+enum Kind : unsigned { kPlacement = 0x1e0, kDevice, kMaintenanceLine };
 
 // The reference tables' device types, by their order there; the category, energy and brand of
 // each follow the type (the brand the type belongs to).
@@ -131,6 +131,21 @@ std::size_t addInstalledBase(Database& db, EntityStore& store, const Base& b, co
     w.put("device", device);
     place(old, b.sites[1], "2004-10-12", replacedOn.c_str());
   }
+  // The maintenance visits' line of the device they maintain ("E"), at its yearly price: a
+  // boiler's is the boiler maintenance tariff's (125.00), the other devices have no tariff.
+  for (std::size_t i = 0; i < b.appointments.size() && i < b.appointmentClients.size(); ++i) {
+    const std::size_t client = b.appointmentClients[i];
+    if (i % b.interventionTypes.size() != 0 || client >= b.devices.size()) continue;
+    const DeviceModel model = mainModel(client);
+    const bool boiler = kModels[static_cast<std::size_t>(model)].category == 0;
+    const double price = boiler ? 125 : model == DeviceModel::HeatPump ? 180 : 95;
+    Value line{{"Id", w.next(kMaintenanceLine)}, {"AppointmentId", b.appointments[i]}, {"Type", "E"},
+               {"Label", "Visite d'entretien annuelle"}, {"Quantity", 1}, {"UnitSalePrice", price}, {"UnitNetPrice", price},
+               {"TotalAmount", price}, {"DeviceId", b.devices[client]}, {"Position", "a9"}, {"Level", 0}, {"Invoice", true}};
+    if (b.vats.size() > 1) line["VatId"] = b.vats[1];
+    w.put("appointmentline", line);
+  }
+
   const EntityInfo* devices = catalog().byRoute("device");
   if (!devices) return w.written();
   struct Row {

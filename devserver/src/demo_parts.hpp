@@ -37,6 +37,7 @@ struct Base {
   // Their maintenance contracts, one every third client, written with the devices.
   std::vector<Value> clientContracts;
   std::vector<std::string> slots, interventionTypes, appointments, quotations, invoices, receipts;
+  std::vector<std::size_t> appointmentClients;  // by appointment, the index of its client
   std::vector<double> invoiceTotals;  // with tax, by invoice
 };
 

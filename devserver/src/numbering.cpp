@@ -1,8 +1,9 @@
 #include "numbering.hpp"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+
+#include "clock.hpp"
 
 namespace vorlane::devserver {
 
@@ -53,10 +54,7 @@ int yearOf(const DbValue& value, int fallback) {
 
 }  // namespace
 
-int currentYear() {
-  const auto days = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
-  return static_cast<int>(std::chrono::year_month_day(days).year());
-}
+int currentYear() { return clockLocalTime().tm_year + 1900; }
 
 std::optional<GivenNumber> giveNumber(Database& db, const EntityInfo& entity, std::vector<DbValue>& values, int year) {
   const Series* series = nullptr;

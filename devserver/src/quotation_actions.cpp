@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "clock.hpp"
 #include "action_support.hpp"
 #include "catalog.hpp"
 #include "vorlane/calc/due_dates.hpp"
@@ -27,14 +28,7 @@ using actions::flag;
 using actions::isUuid;
 using actions::createdId;
 
-std::string localStamp(const char* format) {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char buffer[40];
-  std::strftime(buffer, sizeof buffer, format, &local);
-  return buffer;
-}
+std::string localStamp(const char* format) { return clockStamp(format); }
 
 std::vector<Value> linesOfQuotation(EntityStore& store, const std::string& quotationId, const Principal& who) {
   Value filter{{"Operator", "AND"}, {"Conditions", Value::array({Value{{"Rule", Value{{"QuotationId", quotationId}}}}})}};

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <map>
 
+#include "clock.hpp"
 #include "action_support.hpp"
 #include "catalog.hpp"
 #include "vorlane/calc/money.hpp"
@@ -49,14 +50,7 @@ std::vector<Value> where(EntityStore& store, const char* route, const char* key,
   return rows ? *rows : std::vector<Value>{};
 }
 
-std::string todayIso() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char buffer[32];
-  std::strftime(buffer, sizeof buffer, "%Y-%m-%d", &local);
-  return buffer;
-}
+std::string todayIso() { return clockStamp("%Y-%m-%d"); }
 
 // Marks the reservations to prepare among the movements chosen, by their ids or by the list's
 // filter tree; both are read within the reservations-to-prepare scope, so that a selection

@@ -72,6 +72,27 @@ TEST_F(ClientActions, BillingRefusesAnInactiveOrCancelledContractAndInvoicesAnAc
   EXPECT_EQ(invoices["Data"][0]["ForContract"], true);
 }
 
+// On a demo day the dates the server writes itself are the demo's, not the machine's: the
+// contract's invoice is dated that day and numbered in that day's year, as a quotation saved
+// without a date is.
+class OnADemoDay : public SignedInServerTest {
+ protected:
+  OnADemoDay() : SignedInServerTest("2025-03-14") {}
+};
+
+TEST_F(OnADemoDay, TheServerWritesTheDemosDayAsToday) {
+  ok("POST", "/api/site", R"([{"Id":"s-1","Name":"Site"}])");
+  ok("POST", "/api/client", R"([{"Id":"c-1","SiteId":"s-1"}])");
+  ok("POST", "/api/siteclient", R"([{"Id":"l-1","ClientId":"c-1","SiteId":"s-1"}])");
+  ok("POST", "/api/contract", R"([{"Id":"ct-1","SiteClientId":"l-1","Active":true,"AmountWithoutTax":150}])");
+  ASSERT_EQ(post("/api/contract/ct-1/bill").status, 200);
+  const Value invoice = ok("POST", "/api/invoice/fetch", "{}")["Data"][0];
+  EXPECT_EQ(invoice["Date"], "2025-03-14T00:00:00");
+  EXPECT_EQ(invoice["InvoiceNumber"].get<std::string>().rfind("F2025", 0), 0u) << invoice["InvoiceNumber"];
+  ok("POST", "/api/quotation", R"([{"Id":"q-1","SiteClientId":"l-1"}])");
+  EXPECT_EQ(record("quotation", "q-1")["QuotationNumber"].get<std::string>().rfind("D2025", 0), 0u);
+}
+
 // The invoice says what it bills: the contract's line at its VAT, the part of its yearly amount
 // that a quarterly contract bills each time, totals and payer; the contract points at it.
 TEST_F(ClientActions, TheContractsInvoiceHoldsItsLineItsTotalsAndItsPayerAndTheContractPointsAtIt) {

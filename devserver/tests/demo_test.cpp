@@ -19,6 +19,7 @@
 #include "server_fixture.hpp"
 #include "vorlane/catalogues/catalogue.hpp"
 #include "vorlane/calc/money.hpp"
+#include "vorlane/calc/price_chain.hpp"
 #include "vorlane/catalogues/relations.hpp"
 #include "vorlane/engine/engine.hpp"
 #include "vorlane/engine/registry.hpp"
@@ -711,6 +712,83 @@ TEST_F(SmallDemo, EveryInvoiceButAnAdvanceShowsTheMarginItsCostsLeave) {
       for (const auto& [key, cell] : row.cells)
         if (key == "salesperson" && row.kind == reports::TableRowKind::Data && cell.text != "Sans commercial") salespeople.insert(cell.text);
   EXPECT_EQ(salespeople.size(), 3u);
+}
+
+// The articles are priced as a heating firm sells them, by family (a gasket a few euros, a
+// board some hundreds, a boiler thousands), bought below their sale price with the overheads
+// their cost price adds; the supplier orders buy them at that purchase price.
+TEST_F(SmallDemo, TheArticlesArePricedByTheirFamilyThroughTheirPriceChain) {
+  const struct {
+    const char* family;
+    double low, high;
+  } kFamilies[] = {{"Joint fibre", 1, 10},           {"Purgeur automatique", 5, 40},  {"Sonde extérieure", 15, 120},
+                   {"Carte électronique", 100, 800}, {"Chaudière gaz", 1500, 6000},  {"Pompe à chaleur", 5000, 15000},
+                   {"Climatiseur mural", 600, 3000}};
+  std::map<std::string, double> purchases;
+  size_t checked = 0;
+  for (const Value& article : records(*catalog().byRoute("article"))) {
+    const std::string label = textIn(article, "Label");
+    const double price = article.value("SaleUnitPrice", 0.0), purchase = article.value("PurchaseUnitPrice", 0.0);
+    const double cost = article.value("CostPrice", 0.0);
+    purchases[textIn(article, "Id")] = purchase;
+    EXPECT_GT(purchase, 0) << label;
+    EXPECT_LT(purchase, cost) << label;
+    EXPECT_LE(cost, price) << label;
+    EXPECT_EQ(cost, calc::applyRateMarkup(purchase, article.value("OverheadCost", 0.0))) << label;
+    EXPECT_EQ(article.value("MarginRate", 0.0), calc::marginRateFromPrices(price, cost)) << label;
+    for (const auto& f : kFamilies)
+      if (label.rfind(f.family, 0) == 0) {
+        EXPECT_GE(price, f.low) << label;
+        EXPECT_LE(price, f.high) << label;
+        ++checked;
+      }
+  }
+  EXPECT_GT(checked, 5u);
+  size_t ordered = 0;
+  for (const Value& purchase : records(*catalog().byRoute("purchase"))) {
+    if (textIn(purchase, "SupplierOrderId").empty()) continue;
+    EXPECT_EQ(purchase.value("Price", 0.0), purchases[textIn(purchase, "ArticleId")]) << textIn(purchase, "Id");
+    ++ordered;
+  }
+  EXPECT_GT(ordered, 0u);
+}
+
+// Every person's civility goes with their first name.
+TEST_F(SmallDemo, EveryPersonsCivilityGoesWithTheirFirstName) {
+  const std::set<std::string> kWomen = {"Marie", "Sophie", "Isabelle", "Nathalie", "Catherine", "Claire", "Camille",
+                                        "Anne",  "Lucie", "Inès",     "Léa",      "Zoé",       "Emma"};
+  size_t people = 0;
+  for (const Value& person : records(*catalog().byRoute("physicalentity"))) {
+    const std::string first = textIn(person, "FirstName");
+    EXPECT_EQ(textIn(person, "Civility"), kWomen.count(first) ? "Mme" : "M.") << textIn(person, "LastName") << " " << first;
+    ++people;
+  }
+  EXPECT_GT(people, 20u);
+}
+
+// The contract tariffs and the warranty replacements, printed over every appointment, list the
+// maintenance lines of the devices by their tariff and the pieces replaced under warranty.
+TEST_F(SmallDemo, TheContractTariffsAndTheWarrantyReplacementsPrintTheirLines) {
+  CoreRules core;
+  for (const EntityInfo& entity : catalog().entities())
+    if (store::EntityStore* s = core.store(entity.registryName)) ASSERT_TRUE(s->loadRecords(records(entity)).ok());
+  std::vector<std::string> appointments;
+  for (const Value& a : records(*catalog().byRoute("appointment"))) appointments.push_back(textIn(a, "Id"));
+  const auto column = [&](const char* report, const std::string& key) {
+    std::vector<std::string> texts;
+    const auto document = reports::buildReport(report, {appointments, Value::object(), "2026-01-31", "fr", core.stores});
+    EXPECT_TRUE(document.ok()) << report;
+    if (!document.ok()) return texts;
+    for (const reports::ReportItem& item : document->items)
+      for (const reports::TableRow& row : item.table.rows)
+        for (const auto& [name, cell] : row.cells)
+          if (name == key && row.kind == reports::TableRowKind::Data) texts.push_back(cell.text);
+    return texts;
+  };
+  const std::vector<std::string> tariffs = column("contract-tariff-stats", "tariff");
+  EXPECT_NE(std::find(tariffs.begin(), tariffs.end(), "Forfait entretien chaudière"), tariffs.end());
+  const std::vector<std::string> kinds = column("warranty-replacements", "warranty");
+  EXPECT_EQ(std::set<std::string>(kinds.begin(), kinds.end()), (std::set<std::string>{"Sous garantie", "Échange", "Remboursement"}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -60,11 +61,14 @@ class SignedInServerTest : public ::testing::Test {
  protected:
   static constexpr const char* kToken = "test-token";
 
-  SignedInServerTest() : server_([] {
-                           Options o = testOptions();
-                           o.token = kToken;
-                           return o;
-                         }()) {}
+  // A demo day makes the server's clock the demo's.
+  explicit SignedInServerTest(std::optional<std::string> demoDay = std::nullopt)
+      : server_([&demoDay] {
+          Options o = testOptions();
+          o.token = kToken;
+          o.demoDay = demoDay;
+          return o;
+        }()) {}
 
   HttpResponse as(const std::string& token, const std::string& method, const std::string& target, const std::string& body = {}) {
     return server_.request(method, target, body, {{"Authorization", std::string("Bearer ") + token}});
