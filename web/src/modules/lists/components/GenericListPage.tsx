@@ -6,6 +6,7 @@
 import { useCallback, useMemo, useRef, useState } from 'react';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
+import { useInterfaceLanguage } from '../../../kit/hooks/useInterfaceTranslation';
 import { GenericTable } from '../../tables/components/GenericTable';
 import type { TableExtraAction, TableSelectionChange } from '../../tables/components/GenericTableProps';
 import type { ActiveFilter } from '../../tables/filters/ActiveFilter';
@@ -78,6 +79,8 @@ function OpenedListPage({ config, opening }: { config: EntityListConfig; opening
   );
 
   const { currentFilterTree } = list;
+  // The actions' names are read when the getter runs: read again once the language changes.
+  const language = useInterfaceLanguage();
   const extraActions = useMemo(() => {
     const defs = config.toolbarActions;
     if (!defs || defs.length === 0) return undefined;
@@ -91,7 +94,7 @@ function OpenedListPage({ config, opening }: { config: EntityListConfig; opening
       const context = { filterTree: currentFilterTree.Conditions.length > 0 ? currentFilterTree : null };
       return defs.map((d) => toolbarActionToExtraButton(d, endpoint, records, context));
     };
-  }, [config, endpoint, currentFilterTree]);
+  }, [config, endpoint, currentFilterTree, language]);
 
   const templates = listPageSlots.templatesOf?.(endpoint) ?? NO_TEMPLATES;
   const isPreviewDisabled = !hasSelection || (templates.entity.length === 0 && templates.selection.length === 0);
