@@ -4,6 +4,7 @@
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -69,6 +70,14 @@ GtkNativeWindow::GtkNativeWindow(GtkPlatform& platform, const WindowConfig& conf
   if (config.userAgent) webkit_settings_set_user_agent(settings, config.userAgent->c_str());
   if (std::getenv("VORLANE_CONSOLE_TO_STDOUT")) webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(onPolicy), this);
+  // The page runs in a process of its own: when it ends, the window stays empty and says
+  // nothing, so the log says why (a crash, the memory limit) and for which window.
+  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
+    const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED                 ? "crashed"
+                      : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "exceeded its memory limit"
+                                                                           : "was ended by the host";
+    std::fprintf(stderr, "window %s: the page's web process %s\n", static_cast<GtkNativeWindow*>(self)->config_.label.c_str(), why);
+  }), this);
   WebKitWebInspector* inspector = webkit_web_view_get_inspector(view_);
   g_signal_connect(inspector, "closed", G_CALLBACK(+[](WebKitWebInspector*, gpointer self) {
     static_cast<GtkNativeWindow*>(self)->devtoolsOpen_ = false;
