@@ -2,9 +2,11 @@
 // The day's work timed in headless Chromium against the devserver's small demo, on the demo's
 // day, with the steps of the end-to-end file of the whole day (web/e2e/support/daysWork.mjs):
 // each step from its click to the element it brings shown. A module's first opening (its list's
-// first row) is timed apart from the steps once it is loaded; the save of the 3-line quotation
-// runs from the click to the save's answer applied (the refused-save dialog absent, the rows
-// still there). Several rounds; the median and the worst of each step are printed.
+// first row) is timed apart from the steps once it is loaded, and a list opened again both as a
+// whole and as its three actions (the board, the module's name typed, its tile); the save of the
+// 3-line quotation runs from the click to the save's answer applied (the refused-save dialog
+// absent, the rows still there). Several rounds; the median and the worst of each step are
+// printed.
 //   node bench/days_work_bench.mjs [built page folder, default web/dist-test] [rounds, default 5]
 import { randomBytes } from 'node:crypto';
 import path from 'node:path';
@@ -57,6 +59,13 @@ try {
     note('Planning: first opening (columns shown)', await day.timed(() => day.openModule('Planning'), page.getByText('Sans date', { exact: false }).first()));
     note('Factures: first opening (list shown)', await day.timed(() => day.openModule('Factures'), firstRow()));
     note('Factures list again (module loaded)', await day.timed(() => day.openModule('Factures'), firstRow()));
+    // A list opened again is three of the user's actions: each one timed to what it brings.
+    const board = page.getByRole('button', { name: 'Tableau de navigation', exact: true });
+    const search = page.getByPlaceholder('Rechercher un module...');
+    const tile = page.locator('[data-module][title="Devis"]:visible').first();
+    note('  again, 1: board button to the board', await day.timed(() => board.click(), search));
+    note('  again, 2: "Devis" typed to its tile', await day.timed(() => search.fill('Devis'), tile));
+    note('  again, 3: tile to the Devis list', await day.timed(() => tile.click(), firstRow()));
     await context.close();
   }
 } finally {
