@@ -9,6 +9,7 @@ import { useTranslation } from 'react-i18next';
 import { callCore } from '../../../core/callCore';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import type { EntityRecord } from '../../../core/coreTypes';
+import { CATALOGUE_NAMES } from '../../../generated/catalogues';
 import { useUserFilterPreferencesStore } from '../../userConfig/state/useUserFilterPreferencesStore';
 import { useUserListPreferencesStore } from '../../userConfig/state/useUserListPreferencesStore';
 import { CellResolver } from '../../tables/cells/CellResolver';
@@ -93,7 +94,16 @@ interface Loaded {
 
 const NO_CHAINS: Readonly<Record<string, RelationStep[]>> = Object.freeze({});
 
+/** The entities the core keeps a column catalogue for. */
+const CATALOGUED: ReadonlySet<string> = new Set(CATALOGUE_NAMES);
+
+/**
+ * The entity's relation chains, from its column catalogue. A table with its own column set
+ * over an entity without one (a client's documents, a collective contract's services) has
+ * none, and the core is not asked: it would log an error for every such table opened.
+ */
 function chainsOf(entity: string): Readonly<Record<string, RelationStep[]>> {
+  if (!CATALOGUED.has(entity)) return NO_CHAINS;
   try {
     return tableConfigService.loadConfig(entity).relationChains;
   } catch {
