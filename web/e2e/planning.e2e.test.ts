@@ -5,7 +5,8 @@
 // counters against the seed and the page's keys, move mode and a locked appointment (also
 // through the appointment list's slot search, and one validated elsewhere during move mode), an
 // appointment without duration dropped as one hour and then dragged on the calendar as one slot,
-// two events side by side in a column and one of them dragged away and back.
+// two events side by side in a column and one of them dragged away and back, and the views'
+// dialog, open over the page after "Appliquer" and closed by Escape, "Fermer" or "Annuler".
 // With VORLANE_SCREENS_DIR set, screenshots of the three views go there.
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
@@ -124,6 +125,52 @@ describe('the configurator', () => {
     expect((await root.locator('.ec-header').boundingBox())!.y).toBe(header!.y);
     await page.mouse.click(5, 895);
     await dialog.waitFor({ state: 'detached' });
+  });
+
+  it('stays open after "Appliquer" over the applied view; Escape, "Fermer" and "Annuler" close it and keep what was applied', async () => {
+    const root = await openPlanning(page);
+    const calendarView = () => root.locator('.planning-calendar').getAttribute('data-view');
+    const open = async () => {
+      await root.locator('[data-planning-header] button[aria-label="Configurer le planning"]').click();
+      await dialog.waitFor();
+    };
+    const dialog = page.locator('[data-planning-configurator]');
+    await open();
+    await dialog.getByRole('button', { name: 'Nouvelle vue' }).click();
+    const created = await dialog.locator('li[aria-selected="true"]').getAttribute('data-preset-id');
+    await dialog.locator('[data-layout="horizontal"]').check();
+    await dialog.locator('[data-apply]').click();
+    // The planning under the dialog lays the day out as applied; the dialog is still there.
+    await expect.poll(calendarView).toContain('Timeline');
+    expect(await dialog.isVisible()).toBe(true);
+    expect(await dialog.locator('[data-layout="horizontal"]').isChecked()).toBe(true);
+    if (shots) {
+      await waitForStill(page);
+      await page.screenshot({ path: path.join(shots, 'planning-configurator-applied.png') });
+    }
+    // Escape cancels: nothing is left unsaved, so the applied view stays in force.
+    await page.keyboard.press('Escape');
+    await dialog.waitFor({ state: 'detached' });
+    expect(await calendarView()).toContain('Timeline');
+
+    // Back to the built-in view, the test's view deleted, applied: still open; "Fermer" closes.
+    await open();
+    await dialog.getByRole('option', { name: 'Vue par défaut' }).click();
+    await dialog.locator(`li[data-preset-id="${created}"] button[title="Supprimer"]`).click();
+    await dialog.locator('[data-apply]').click();
+    await expect.poll(calendarView).not.toContain('Timeline');
+    await expect.poll(() => dialog.locator(`li[data-preset-id="${created}"]`).count()).toBe(0);
+    expect(await dialog.isVisible()).toBe(true);
+    await dialog.getByRole('button', { name: 'Fermer' }).click();
+    await dialog.waitFor({ state: 'detached' });
+
+    // "Annuler" after an apply closes too, and leaves the planning as applied.
+    await open();
+    await dialog.locator('[data-apply]').click();
+    expect(await dialog.isVisible()).toBe(true);
+    await dialog.locator('[data-cancel]').click();
+    await dialog.waitFor({ state: 'detached' });
+    expect(await calendarView()).not.toContain('Timeline');
   });
 });
 
@@ -911,8 +958,10 @@ describe('the three views', () => {
     await dialog.getByLabel('Nom', { exact: true }).fill('Vue horizontale');
     expect(await dialog.locator('[data-layout="horizontal"]').isChecked()).toBe(true);
     await dialog.locator('[data-apply]').click();
-    await dialog.waitFor({ state: 'detached' });
     await expect.poll(() => root.locator('.planning-calendar').getAttribute('data-view')).toContain('Timeline');
+    // The dialog stays open after an apply; the user closes it, which keeps what was applied.
+    await dialog.locator('[data-cancel]').click();
+    await dialog.waitFor({ state: 'detached' });
     if (shots) {
       await waitForStill(page);
       await page.screenshot({ path: path.join(shots, 'planning-horizontal.png') });

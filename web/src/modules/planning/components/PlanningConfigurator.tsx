@@ -1,7 +1,7 @@
 // The planning views' dialog: the list of views, and the working copy of the selected one's
 // general settings, card fields and panel fields. Selecting another view first writes the
-// working copy into the one selected so far (never into the built-in view); cancel reverts
-// every view's unsaved changes and closes.
+// working copy into the one selected so far (never into the built-in view); apply keeps the
+// dialog open; cancel reverts every view's unsaved changes and closes.
 import { X } from 'lucide-react';
 import { type ReactNode, useEffect, useMemo, useRef, useState } from 'react';
 import { createPortal } from 'react-dom';
@@ -228,7 +228,7 @@ export function PlanningConfigurator(p: Props) {
         </div>
       </div>
       <div className="flex justify-end gap-2">
-        <button type="button" className="btn btn-sm btn-ghost" onClick={p.onCancel}>
+        <button type="button" className="btn btn-sm btn-ghost" onClick={p.onCancel} data-cancel>
           {t('configurator.cancel')}
         </button>
         <button type="button" className="btn btn-sm btn-primary" onClick={() => p.onApply(copy)} data-apply>

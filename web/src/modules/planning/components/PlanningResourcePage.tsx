@@ -636,7 +636,8 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
         onToggleFavorite={views.toggleFavorite}
         onUpdateViewContent={views.updateViewContent}
         onApply={(content) => {
-          setConfiguring(false);
+          // The dialog stays open over the applied view, so the user sees the result and can
+          // go on editing; Fermer, Annuler, the backdrop or Escape close it.
           views.apply(content).catch((error) => console.error('Failed to apply the planning view:', error));
         }}
       />
