@@ -707,7 +707,9 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
   const size_t lined = std::min<size_t>(b.appointments.size(), 20 * scale);
   const int kWarrantyKinds[] = {1, 2, 3};
   for (size_t i = 0; i < lined; ++i) {
-    const size_t a = (i * 3 + 1) % b.articles.size();
+    // A piece, not one of the labour articles (every tenth).
+    size_t a = (i * 3 + 1) % b.articles.size();
+    if (a % 10 == 0) a = (a + 1) % b.articles.size();
     const struct { const char* type; const char* label; double qty, price; } lines[] = {
         {"M", "Main d'œuvre entretien", 1, 65}, {"P", "Pièce remplacée", 1, b.articlePrices[a]}, {"D", "Déplacement", 1, 35}};
     for (size_t l = 0; l < (i % 2 ? 3 : 2); ++l) {

@@ -106,6 +106,10 @@ const ArticleFamily kArticleFamilies[] = {
     {"Filtre magnétique", 90, 230},             {"Sonde extérieure", 25, 85},
     {"Échangeur à plaques", 260, 720},          {"Ventilateur extracteur", 120, 380},
     {"Détendeur gaz", 30, 95},                  {"Flexible inox", 8, 32}};
+// The labour articles (every tenth), by their order: the technician's hour at the demo's rate,
+// then the flat fees.
+const ArticleFamily kLabourFamilies[] = {
+    {"Main d'œuvre technicien", 65, 65}, {"Forfait mise en service", 90, 160}, {"Forfait dépannage", 80, 140}};
 const char* const kBrands[] = {"Atlantic", "Saunier Duval", "De Dietrich", "Viessmann", "Frisquet", "Daikin",
                                "Chaffoteaux", "Elm Leblanc"};
 
@@ -226,10 +230,13 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
     // The draws in the order they always were (price, label, brand, purchase), so that every
     // record after the articles keeps its draws.
     const double priceDraw = g.fraction();
-    const ArticleFamily& family = g.of(kArticleFamilies);
+    const bool labour = i % 10 == 0;
+    const ArticleFamily& piece = g.of(kArticleFamilies);
+    const ArticleFamily& family = labour ? kLabourFamilies[(i / 10) % std::size(kLabourFamilies)] : piece;
     char ref[24];
     std::snprintf(ref, sizeof ref, "ART%06zu", i + 1);
-    std::string label = std::string(family.label) + " " + g.of(kBrands);
+    const char* brand = g.of(kBrands);
+    std::string label = labour ? std::string(family.label) : std::string(family.label) + " " + brand;
     const double price = Gen::cents(family.lowPrice + (family.highPrice - family.lowPrice) * priceDraw);
     prices.push_back(price);
     // The prices an article saved from its sheet holds, as its price chain derives them: bought
@@ -241,7 +248,7 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
     const double cost = calc::applyRateMarkup(purchase, overhead);
     purchases.push_back(purchase);
     costs.push_back(cost);
-    g.put("article", Value{{"Id", articles.back()}, {"Reference", ref}, {"Label", label}, {"Type", i % 10 == 0 ? "M" : "P"},
+    g.put("article", Value{{"Id", articles.back()}, {"Reference", ref}, {"Label", label}, {"Type", labour ? "M" : "P"},
                            {"SaleUnitPrice", price}, {"PurchaseUnitPrice", purchase}, {"OverheadCost", overhead},
                            {"CostPrice", cost}, {"MarginRate", calc::marginRateFromPrices(price, cost)}, {"Vat", 20},
                            {"ArticleSupplierId", suppliers[g.pick(suppliers.size())]}, {"ProcessedInStock", i % 3 == 0}});

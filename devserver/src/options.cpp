@@ -34,6 +34,8 @@ const char* usageText() {
          "                         [--updates DIR] [--tls-cert PEM --tls-key PEM]\n"
          "  --demo-day places the demo's appointments from two weeks before that day to\n"
          "  four weeks after it (default: today); the same day gives the same records.\n"
+         "  The dates the server writes itself (a contract's invoice, a stamp, a creation\n"
+         "  date, a new number's year) are then that day's, at the machine's time of day.\n"
          "  --updates serves the files of DIR under /vorlane2/ (the update manifest\n"
          "  /vorlane2/update.json and the files it names), as the update host does.\n"
          "  --tls-cert and --tls-key make every connection TLS (https://, wss://).\n"

@@ -16,7 +16,8 @@ struct Options {
   std::string dbPath;  // ":memory:" for a private in-memory database
   std::optional<std::string> staticDir;
   DemoSize demo = DemoSize::None;
-  std::optional<std::string> demoDay;  // "YYYY-MM-DD", the day the demo's work is placed around; today when absent
+  // "YYYY-MM-DD", the day the demo's work is placed around and the server's clock's day; today when absent
+  std::optional<std::string> demoDay;
   std::optional<std::string> token;
   std::vector<std::string> origins;
   int threads = 4;

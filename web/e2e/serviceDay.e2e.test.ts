@@ -397,10 +397,10 @@ describe("an after-sales service manager's day", () => {
       await page.getByRole('option').filter({ hasText: '20' }).first().click();
     }
     const amounts = async () => (await rows.locator('td[data-field="TotalAmount"]').allInnerTexts()).map((t) => Number(t.replace(/[\s\u00a0\u202f€]/g, '').replace(',', '.')));
-    await expect.poll(amounts).toEqual([40.62, 380.87]);
+    await expect.poll(amounts).toEqual([122.51, 97.5]);
     const handle = page.locator('[data-appointment-drawer-handle]:visible').first();
     const totals = async () => Object.fromEntries(await handle.locator('[data-handle-total]').evaluateAll((els) => els.map((e) => [e.getAttribute('data-handle-total'), e.lastElementChild!.textContent!.replace(/[\s\u00a0\u202f€]/g, '').replace(',', '.')])));
-    await expect.poll(totals).toEqual({ 'drawer.totalHT': '421.49', 'drawer.totalVAT': '84.30', 'drawer.totalTTC': '505.79' });
+    await expect.poll(totals).toEqual({ 'drawer.totalHT': '220.01', 'drawer.totalVAT': '44.00', 'drawer.totalTTC': '264.01' });
     await day.shoot('service-20-parts');
     await day.save();
     await expect
@@ -408,7 +408,7 @@ describe("an after-sales service manager's day", () => {
         const a = await one('appointment', 'AppointmentNumber', appointmentNumber);
         return [a.SpentTime, a.TotalAmountWithoutTax, a.Vat, a.TotalAmountIncludingTax, a.ClientInvoicing];
       })
-      .toEqual(['01:30:00', 421.49, 84.3, 505.79, true]);
+      .toEqual(['01:30:00', 220.01, 44, 264.01, true]);
     const saved = await one('appointment', 'AppointmentNumber', appointmentNumber);
     expect(saved.Report).toContain('électrode');
     expect((await one('appointmentState', 'Id', String(saved.AppointmentStateId))).Label).toBe('Terminé');
@@ -428,7 +428,7 @@ describe("an after-sales service manager's day", () => {
     // Dated the day, as the other sheets write a date.
     await day.sheet().getByText('31/01/2026', { exact: true }).first().waitFor({ timeout: 5000 });
     expect(await day.sheet().getByText('2026-01-31', { exact: true }).count()).toBe(0);
-    await expect.poll(() => day.field('Montant').locator('input').inputValue()).toBe('505.79');
+    await expect.poll(() => day.field('Montant').locator('input').inputValue()).toBe('264.01');
     await day.shoot('service-22-receipt');
   });
 
