@@ -509,7 +509,9 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
 
   // ---- Stock: depots and vans, their rows and movements.
   std::vector<size_t> stocked;
-  for (size_t i = 0; i < b.articles.size() && stocked.size() < 12 * scale; i += 3) stocked.push_back(i);  // processed in stock
+  // Processed in stock: every third article but the labour ones (every tenth).
+  for (size_t i = 0; i < b.articles.size() && stocked.size() < 12 * scale; i += 3)
+    if (i % 10 != 0) stocked.push_back(i);
   for (size_t n = 0; n < stocked.size(); ++n) {
     const size_t a = stocked[n];
     // The article's own figures are its depots' sums, and its vehicles', as the server keeps them.

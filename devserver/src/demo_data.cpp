@@ -251,7 +251,7 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
     g.put("article", Value{{"Id", articles.back()}, {"Reference", ref}, {"Label", label}, {"Type", labour ? "M" : "P"},
                            {"SaleUnitPrice", price}, {"PurchaseUnitPrice", purchase}, {"OverheadCost", overhead},
                            {"CostPrice", cost}, {"MarginRate", calc::marginRateFromPrices(price, cost)}, {"Vat", 20},
-                           {"ArticleSupplierId", suppliers[g.pick(suppliers.size())]}, {"ProcessedInStock", i % 3 == 0}});
+                           {"ArticleSupplierId", suppliers[g.pick(suppliers.size())]}, {"ProcessedInStock", !labour && i % 3 == 0}});
   }
   std::vector<std::string> clients, siteClients, clientNames, addresses;
   for (size_t i = 0; i < n.clients; ++i) {

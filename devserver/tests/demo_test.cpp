@@ -731,6 +731,8 @@ TEST_F(SmallDemo, TheArticlesArePricedByTheirFamilyThroughTheirPriceChain) {
     const double price = article.value("SaleUnitPrice", 0.0), purchase = article.value("PurchaseUnitPrice", 0.0);
     const double cost = article.value("CostPrice", 0.0);
     purchases[textIn(article, "Id")] = purchase;
+    // Labour is not kept in stock.
+    if (textIn(article, "Type") == "M") EXPECT_FALSE(article.value("ProcessedInStock", false)) << label;
     EXPECT_GT(purchase, 0) << label;
     EXPECT_LT(purchase, cost) << label;
     EXPECT_LE(cost, price) << label;
