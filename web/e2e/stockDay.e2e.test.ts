@@ -323,9 +323,8 @@ describe("a stock and purchasing clerk's day", () => {
     // The movements of the day's article: four by hand, three received.
     await day.openModule('Mouvements');
     await day.list().locator('td[data-item-id]').first().waitFor();
-    // The list, open since the first movement, does not show what the receptions made until it
-    // is refreshed ("Rafraîchir les données").
-    await day.list().getByRole('button', { name: 'Rafraîchir les données' }).click();
+    // The list, open since the first movement, shows what the receptions made without a refresh.
+    await day.shoot('stock-61a-movements-list-open');
     await expect.poll(async () => (await day.idsWhere('ArticleId', reference)).length).toBe(7);
     const ids = await day.idsWhere('ArticleId', reference);
     const movements = await day.printSelection(ids, 'Liste des Mouvements');

@@ -12,6 +12,7 @@ import { useNodeCore } from '../../../tests/support/useNodeCore';
 import type { EntityRecord, PageAnswer } from '../../core/coreTypes';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { useAuthStore } from '../session/state/useAuthStore';
+import { applyModelChanged } from '../realtime/sync/applyModelChanged';
 import type { ActiveFilter } from '../tables/filters/ActiveFilter';
 import { LOCAL_MODIFIED_ROWS_FILTER } from '../tables/filters/LOCAL_MODIFIED_ROWS_FILTER';
 import { useListOpening } from './hooks/useListOpening';
@@ -189,6 +190,26 @@ describe('server paging', () => {
 });
 
 describe('list state over server pages', () => {
+  // A record the hub announces (a server command's, another user's) is cached by the store;
+  // the open list asks its page again and shows it where the server puts it.
+  it('shows a record the hub announces as created once the server answers it on the page', async () => {
+    ctx.server.table('client', clients(3));
+    await mount(<List entityEndpoint="client" />);
+    await settle();
+    expect(list.pagination.displayedItemIds).toHaveLength(3);
+    const [created] = clients(4).slice(3);
+    ctx.server.table('client', clients(4));
+    await act(async () => applyModelChanged({ data: [{ modelType: 'Client', created: [{ id: created!.Id, reference: created!.Reference }] }] }));
+    await settle(150);
+    expect(fetchBodies()).toHaveLength(2);
+    expect(list.pagination.displayedItemIds).toContain(created!.Id);
+    expect(list.data.has(created!.Id)).toBe(true);
+    // Another entity's creation asks nothing.
+    await act(async () => applyModelChanged({ modelType: 'Depot', created: [{ id: uuid(8001), label: 'Nord' }] }));
+    await settle(150);
+    expect(fetchBodies()).toHaveLength(2);
+  });
+
   it('asks page 1 of 50 with an empty AND and no sort, and page 1 again when a filter changes', async () => {
     ctx.server.table('client', clients(120));
     await mount(<List entityEndpoint="client" enableLocalEditing />);

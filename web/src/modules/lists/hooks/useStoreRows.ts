@@ -1,8 +1,12 @@
 // Rows from server pages: page 1 once the list is ready, page 1 again when the filter tree or
 // the sort changes, the current page again when newly shown columns need other relations.
 // Inside a group of switch tables each page is first looked up in the group's page cache.
+// Records the live-data hub announces as created (another user's, or what a server command
+// made) enter the store's cache but not the page's ids: the shown page is asked again, so
+// the server decides whether they match the list's filter and where they sort.
 import { useEffect, useMemo, useRef } from 'react';
-import type { FilterGroup, PageAnswer } from '../../../core/coreTypes';
+import type { FilterGroup, PageAnswer, StoreEvent } from '../../../core/coreTypes';
+import { storeEventBus } from '../../../data/events/storeEventBus';
 import type { EntityStore, GetAllQuery } from '../../../data/stores/EntityStore';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import type { PageCache } from '../state/PageCache';
@@ -56,6 +60,9 @@ export function pageQuery(
 function sameRelations(a: readonly string[], b: readonly string[]): boolean {
   return a.length === b.length && a.every((r) => b.includes(r));
 }
+
+/** Hub creations arrive in bursts (a reception's movements): one page request after the last. */
+export const LIVE_CREATED_RELOAD_DELAY_MS = 100;
 
 export function useStoreRows(o: StoreRowsOptions): RowsResult {
   const { store, endpoint, pageCache } = o;
@@ -121,6 +128,25 @@ export function useStoreRows(o: StoreRowsOptions): RowsResult {
     loaded.current = true;
     void loadPage(1).catch(() => undefined);
   }
+
+  const reloadShown = useRef<() => void>(() => undefined);
+  reloadShown.current = () => void loadPage(currentPage).catch(() => undefined);
+  useEffect(() => {
+    if (!live) return;
+    let timer: ReturnType<typeof setTimeout> | null = null;
+    const unsubscribe = storeEventBus.subscribe((event: StoreEvent) => {
+      if (event.kind !== 'ws' || event.wsKind !== 'create' || event.entity !== endpoint || !loaded.current) return;
+      if (timer !== null) clearTimeout(timer);
+      timer = setTimeout(() => {
+        timer = null;
+        reloadShown.current();
+      }, LIVE_CREATED_RELOAD_DELAY_MS);
+    });
+    return () => {
+      unsubscribe();
+      if (timer !== null) clearTimeout(timer);
+    };
+  }, [live, endpoint]);
 
   const { items, scopedDirtyIds } = useScopedStoreItems({
     enabled: o.enabled,
