@@ -45,6 +45,8 @@ try {
     note('"+" to the line shown', await day.timed(() => day.quotation.card('ART000002').locator('[data-card-add]').click(), day.quotation.rows().nth(0)));
     await day.quotation.searchLibrary('ART000006');
     note('"+" to the line shown', await day.timed(() => day.quotation.card('ART000006').locator('[data-card-add]').click(), day.quotation.rows().nth(1)));
+    // Searched first, as before each "+": the drag itself is timed, from the press to the line.
+    await day.quotation.searchLibrary('ART000004');
     note('drag (pointer path) to the line shown', await day.timed(() => day.quotation.addByDrag('ART000004'), day.quotation.rows().nth(2)));
     // The save of the 3-line quotation: from the click to the save's answer handled.
     const started = Date.now();
