@@ -326,16 +326,19 @@ describe('the desktop host', () => {
           const before = await day.invoiceTotals();
           const balance = async () => euros(await day.sheet().getByText('Solde', { exact: true }).locator('xpath=following-sibling::*[1]').innerText());
           const balanceBefore = await balance();
+          // Half of what is due, in whole euros: the rest is left to pay.
+          const partial = Math.floor(before.due / 2);
+          assert.ok(partial > 0, `nothing to pay in part of ${before.due}`);
           await page.getByRole('button', { name: 'Créer un encaissement' }).first().click();
           await day.field('Montant').waitFor();
-          await day.type('Montant', '1000');
+          await day.type('Montant', String(partial));
           await day.choose('TVA', '20');
           await day.choose('Type', 'Chèque');
           await page.locator('button[title="Répartition"]:visible, button[aria-label="Répartition"]:visible').first().click();
-          // The whole amount due is dispatched onto the invoice at first: only the thousand is.
+          // The whole amount due is dispatched onto the invoice at first: only the part is.
           await page.getByRole('button', { name: 'Annuler la répartition' }).click();
           const share = page.locator('input:visible').filter({ hasNot: page.locator('[placeholder]') }).last();
-          await share.fill('1000');
+          await share.fill(String(partial));
           await page.getByRole('button', { name: 'Répartir sur la facture' }).click();
           await shoot('day-receipt-dispatched');
           await day.save();
@@ -343,10 +346,10 @@ describe('the desktop host', () => {
           assert.equal(await page.getByText('Sauvegarde impossible').count(), 0);
           await shoot('day-receipt-saved');
           await day.openInvoiceOf(quotationNumber);
-          await until(async () => (await day.invoiceTotals()).paid === 1000, 'the invoice paid 1 000 €', 15_000);
+          await until(async () => (await day.invoiceTotals()).paid === partial, `the invoice paid ${partial} €`, 15_000);
           const after = await day.invoiceTotals();
-          assert.equal(after.due, cents(before.due - 1000));
-          assert.equal(await balance(), cents(balanceBefore + 1000));
+          assert.equal(after.due, cents(before.due - partial));
+          assert.equal(await balance(), cents(balanceBefore + partial));
           await shoot('day-invoice-paid-in-part');
 
           // A second receipt for what is left, dispatched whole onto the invoice: nothing remains due.
@@ -362,7 +365,7 @@ describe('the desktop host', () => {
           assert.equal(await page.getByText('Sauvegarde impossible').count(), 0);
           await day.openInvoiceOf(quotationNumber);
           await until(async () => (await day.invoiceTotals()).due === 0, 'nothing left due on the invoice', 15_000);
-          assert.equal(await balance(), cents(balanceBefore + 1000 + after.due));
+          assert.equal(await balance(), cents(balanceBefore + partial + after.due));
           await shoot('day-invoice-paid');
         });
       });
