@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "catalog.hpp"
 #include "http.hpp"
@@ -47,6 +48,16 @@ inline bool flag(const Value& record, const char* name) {
   if (!record.is_object()) return false;
   auto it = record.find(name);
   return it != record.end() && it->is_boolean() && it->get<bool>();
+}
+
+// The records of a fetched page (its "Data"); none when the fetch failed or answered no list.
+inline std::vector<Value> recordsOf(const Result<std::string>& page) {
+  std::vector<Value> out;
+  if (!page) return out;
+  auto parsed = parseJson(*page);
+  if (parsed && parsed->is_object() && parsed->contains("Data") && (*parsed)["Data"].is_array())
+    for (const Value& r : (*parsed)["Data"]) out.push_back(r);
+  return out;
 }
 
 // 8-4-4-4-12 hexadecimal digits: the only shape of a record id this server makes.

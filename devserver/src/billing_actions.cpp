@@ -27,13 +27,7 @@ Value orNull(const Value& record, const char* name) {
 
 std::vector<Value> recordsWhere(EntityStore& store, const char* route, const char* key, const std::string& id, const Principal& who) {
   Value filters{{"Operator", "AND"}, {"Conditions", Value::array({Value{{"Rule", Value{{key, id}}}}})}};
-  auto page = store.fetch(entity(route), Value{{"Filters", filters}, {"PageSize", 100000}}, who);
-  std::vector<Value> out;
-  if (!page) return out;
-  auto parsed = parseJson(*page);
-  if (parsed && parsed->is_object() && parsed->contains("Data") && (*parsed)["Data"].is_array())
-    for (const Value& r : (*parsed)["Data"]) out.push_back(r);
-  return out;
+  return actions::recordsOf(store.fetch(entity(route), Value{{"Filters", filters}, {"PageSize", 100000}}, who));
 }
 
 bool isCalendarDay(const std::string& text) {

@@ -27,13 +27,7 @@ bool isNumber(const Value& record, const char* field) {
 
 // The records of an entity that the filter tree selects, all of them.
 std::vector<Value> select(EntityStore& store, const EntityInfo& entity, const Value& filters, const Principal& who) {
-  auto page = store.fetch(entity, Value{{"Filters", filters}, {"PageSize", 100000}}, who);
-  if (!page) return {};
-  auto parsed = parseJson(*page);
-  std::vector<Value> out;
-  if (parsed && parsed->is_object() && parsed->contains("Data") && (*parsed)["Data"].is_array())
-    for (const Value& r : (*parsed)["Data"]) out.push_back(r);
-  return out;
+  return actions::recordsOf(store.fetch(entity, Value{{"Filters", filters}, {"PageSize", 100000}}, who));
 }
 
 Value rule(const std::string& field, const std::string& encoded) {

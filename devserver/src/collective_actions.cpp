@@ -35,13 +35,7 @@ std::vector<Value> childrenOf(EntityStore& store, const char* route, const char*
   Value conditions = Value::array();
   if (key) conditions.push_back(Value{{"Rule", Value{{key, id}}}});
   Value filters{{"Operator", "AND"}, {"Conditions", conditions}};
-  auto page = store.fetch(entity(route), Value{{"Filters", filters}, {"PageSize", 100000}}, who);
-  std::vector<Value> out;
-  if (!page) return out;
-  auto parsed = parseJson(*page);
-  if (parsed && parsed->is_object() && parsed->contains("Data") && (*parsed)["Data"].is_array())
-    for (const Value& r : (*parsed)["Data"]) out.push_back(r);
-  return out;
+  return actions::recordsOf(store.fetch(entity(route), Value{{"Filters", filters}, {"PageSize", 100000}}, who));
 }
 
 std::string startOfToday() { return clockStamp("%Y-%m-%dT00:00:00"); }

@@ -32,23 +32,11 @@ std::string localStamp(const char* format) { return clockStamp(format); }
 
 std::vector<Value> linesOfQuotation(EntityStore& store, const std::string& quotationId, const Principal& who) {
   Value filter{{"Operator", "AND"}, {"Conditions", Value::array({Value{{"Rule", Value{{"QuotationId", quotationId}}}}})}};
-  auto page = store.fetch(entity("quotationLine"), Value{{"Filters", filter}, {"PageSize", 100000}}, who);
-  std::vector<Value> out;
-  if (!page) return out;
-  auto parsed = parseJson(*page);
-  if (parsed && parsed->is_object() && parsed->contains("Data") && (*parsed)["Data"].is_array())
-    for (const Value& r : (*parsed)["Data"]) out.push_back(r);
-  return out;
+  return actions::recordsOf(store.fetch(entity("quotationLine"), Value{{"Filters", filter}, {"PageSize", 100000}}, who));
 }
 
 std::vector<Value> allOf(EntityStore& store, const char* route, const Principal& who) {
-  auto page = store.fetch(entity(route), Value{{"PageSize", 100000}}, who);
-  std::vector<Value> out;
-  if (!page) return out;
-  auto parsed = parseJson(*page);
-  if (parsed && parsed->is_object() && parsed->contains("Data") && (*parsed)["Data"].is_array())
-    for (const Value& r : (*parsed)["Data"]) out.push_back(r);
-  return out;
+  return actions::recordsOf(store.fetch(entity(route), Value{{"PageSize", 100000}}, who));
 }
 
 Value patchOf(const std::string& id, std::initializer_list<std::pair<const char*, Value>> fields) {

@@ -38,11 +38,7 @@ std::optional<Value> body(const HttpRequest& request) {
 Result<std::vector<Value>> selectRecords(EntityStore& store, const char* route, const Value& filters, const Principal& who) {
   auto page = store.fetch(entity(route), Value{{"Filters", filters}, {"PageSize", 100000}}, who);
   if (!page) return page.error();
-  std::vector<Value> out;
-  auto parsed = parseJson(*page);
-  if (parsed && parsed->is_object() && parsed->contains("Data") && (*parsed)["Data"].is_array())
-    for (const Value& r : (*parsed)["Data"]) out.push_back(r);
-  return out;
+  return actions::recordsOf(page);
 }
 
 std::vector<Value> where(EntityStore& store, const char* route, const char* key, const std::string& id, const Principal& who) {

@@ -23,13 +23,7 @@ std::vector<Value> fetchWhere(EntityStore& store, const char* route, const std::
                               const Principal& who) {
   std::vector<filters::FilterNode> rules;
   for (const auto& [key, value] : keys) rules.push_back(filters::rule(key, value));
-  auto page = store.fetch(entity(route), Value{{"Filters", filters::flatAnd(std::move(rules))}, {"PageSize", 100000}}, who);
-  std::vector<Value> out;
-  if (!page) return out;
-  auto parsed = parseJson(*page);
-  if (parsed && parsed->is_object() && parsed->contains("Data") && (*parsed)["Data"].is_array())
-    for (const Value& r : (*parsed)["Data"]) out.push_back(r);
-  return out;
+  return actions::recordsOf(store.fetch(entity(route), Value{{"Filters", filters::flatAnd(std::move(rules))}, {"PageSize", 100000}}, who));
 }
 
 // Quantities are counted to the thousandth, as the page shows them.
