@@ -324,22 +324,12 @@ describe('the desktop host', () => {
         await withShotOnFailure(shoot, 'day-receipt', async () => {
           await day.openInvoiceOf(quotationNumber);
           const before = await day.invoiceTotals();
-          const balance = async () => euros(await day.sheet().getByText('Solde', { exact: true }).locator('xpath=following-sibling::*[1]').innerText());
-          const balanceBefore = await balance();
+          const balanceBefore = await day.balance();
           // Half of what is due, in whole euros: the rest is left to pay.
           const partial = Math.floor(before.due / 2);
           assert.ok(partial > 0, `nothing to pay in part of ${before.due}`);
-          await page.getByRole('button', { name: 'Créer un encaissement' }).first().click();
-          await day.field('Montant').waitFor();
-          await day.type('Montant', String(partial));
-          await day.choose('TVA', '20');
-          await day.choose('Type', 'Chèque');
-          await page.locator('button[title="Répartition"]:visible, button[aria-label="Répartition"]:visible').first().click();
           // The whole amount due is dispatched onto the invoice at first: only the part is.
-          await page.getByRole('button', { name: 'Annuler la répartition' }).click();
-          const share = page.locator('input:visible').filter({ hasNot: page.locator('[placeholder]') }).last();
-          await share.fill(String(partial));
-          await page.getByRole('button', { name: 'Répartir sur la facture' }).click();
+          await day.receiptOnInvoice(partial, { share: partial });
           await shoot('day-receipt-dispatched');
           await day.save();
           await page.waitForTimeout(1500);
@@ -349,23 +339,18 @@ describe('the desktop host', () => {
           await until(async () => (await day.invoiceTotals()).paid === partial, `the invoice paid ${partial} €`, 15_000);
           const after = await day.invoiceTotals();
           assert.equal(after.due, cents(before.due - partial));
-          assert.equal(await balance(), cents(balanceBefore + partial));
+          assert.equal(await day.balance(), cents(balanceBefore + partial));
           await shoot('day-invoice-paid-in-part');
 
           // A second receipt for what is left, dispatched whole onto the invoice: nothing remains due.
-          await page.getByRole('button', { name: 'Créer un encaissement' }).first().click();
-          await day.field('Montant').waitFor();
-          await day.type('Montant', String(after.due).replace('.', ','));
-          await day.choose('TVA', '20');
-          await day.choose('Type', 'Chèque');
-          await page.locator('button[title="Répartition"]:visible, button[aria-label="Répartition"]:visible').first().click();
+          await day.receiptOnInvoice(after.due);
           await shoot('day-receipt-rest-dispatched');
           await day.save();
           await page.waitForTimeout(1500);
           assert.equal(await page.getByText('Sauvegarde impossible').count(), 0);
           await day.openInvoiceOf(quotationNumber);
           await until(async () => (await day.invoiceTotals()).due === 0, 'nothing left due on the invoice', 15_000);
-          assert.equal(await balance(), cents(balanceBefore + partial + after.due));
+          assert.equal(await day.balance(), cents(balanceBefore + partial + after.due));
           await shoot('day-invoice-paid');
         });
       });

@@ -222,23 +222,12 @@ describe("an office worker's day", () => {
   it('a partial receipt leaves the right remaining amount and moves the client\'s balance', async () => {
     await day.openInvoiceOf(quotationNumber);
     const before = await day.invoiceTotals();
-    const balance = async () => euros(await day.sheet().getByText('Solde', { exact: true }).locator('xpath=following-sibling::*[1]').innerText());
-    const balanceBefore = await balance();
+    const balanceBefore = await day.balance();
     // Half of what is due, in whole euros: the rest is left to pay.
     const partial = Math.floor(before.due / 2);
     expect(partial).toBeGreaterThan(0);
-    await page.getByRole('button', { name: 'Créer un encaissement' }).first().click();
-    await day.field('Montant').waitFor();
-    await day.shoot('day-30-receipt-new');
-    await day.type('Montant', String(partial));
-    await day.choose('TVA', '20');
-    await day.choose('Type', 'Chèque');
-    await page.locator('button[title="Répartition"]:visible, button[aria-label="Répartition"]:visible').first().click();
-    // The whole amount due was dispatched onto the invoice: only the part is.
-    await page.getByRole('button', { name: 'Annuler la répartition' }).click();
-    const card = page.locator('input:visible').filter({ hasNot: page.locator('[placeholder]') }).last();
-    await card.fill(String(partial));
-    await page.getByRole('button', { name: 'Répartir sur la facture' }).click();
+    // The whole amount due is dispatched onto the invoice at first: only the part is.
+    await day.receiptOnInvoice(partial, { share: partial });
     await day.shoot('day-31b-receipt-dispatch');
     await day.shoot('day-31-receipt-filled');
     await day.save();
@@ -248,7 +237,7 @@ describe("an office worker's day", () => {
     await expect.poll(async () => (await day.invoiceTotals()).paid).toBe(partial);
     const after = await day.invoiceTotals();
     expect(after.due).toBe(cents(before.due - partial));
-    expect(await balance()).toBe(cents(balanceBefore + partial));
+    expect(await day.balance()).toBe(cents(balanceBefore + partial));
     await day.shoot('day-33-invoice-paid-in-part');
   });
   it('the invoice\'s preview holds the client\'s name and address', async () => {

@@ -34,6 +34,8 @@ export interface DaysWork {
     technician: string,
     options?: { hour?: string; nextHour?: string; beforeDrag?: () => Promise<unknown> },
   ): Promise<{ to: { x: number; y: number }; slot: { y: number; height: number }; column: { x: number; y: number; width: number; height: number } }>;
+  balance(): Promise<number>;
+  receiptOnInvoice(amount: number, options?: { share?: number }): Promise<void>;
   save(): Promise<void>;
   invoiceQuotation(): Promise<void>;
   openInvoiceOf(quotationNumber: string): Promise<void>;

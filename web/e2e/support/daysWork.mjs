@@ -204,6 +204,30 @@ export function daysWork(page, { shotsDir } = {}) {
       return { to, slot, column };
     },
 
+    /** The client's "Solde" the open sheet shows. */
+    async balance() {
+      return euros(await sheet().getByText('Solde', { exact: true }).locator('xpath=following-sibling::*[1]').innerText());
+    },
+
+    /**
+     * From the open invoice, "Créer un encaissement": a cheque of `amount` at 20 % VAT, its
+     * "Répartition" (the whole amount due dispatched onto the invoice); with `share`, that
+     * dispatch undone and only the share dispatched onto the invoice. Not saved.
+     */
+    async receiptOnInvoice(amount, { share } = {}) {
+      await page.getByRole('button', { name: 'Créer un encaissement' }).first().click();
+      await field('Montant').waitFor();
+      await steps.type('Montant', String(amount).replace('.', ','));
+      await steps.choose('TVA', '20');
+      await steps.choose('Type', 'Chèque');
+      await page.locator('button[title="Répartition"]:visible, button[aria-label="Répartition"]:visible').first().click();
+      if (share === undefined) return;
+      await page.getByRole('button', { name: 'Annuler la répartition' }).click();
+      const input = page.locator('input:visible').filter({ hasNot: page.locator('[placeholder]') }).last();
+      await input.fill(String(share));
+      await page.getByRole('button', { name: 'Répartir sur la facture' }).click();
+    },
+
     /** The sheet's save button (the floppy disk, "Sauvegarder <record>"). */
     async save() {
       await page.getByRole('button', { name: /^Sauvegarder/ }).locator('visible=true').first().click();
