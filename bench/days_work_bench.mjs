@@ -2,11 +2,14 @@
 // The day's work timed in headless Chromium against the devserver's small demo, on the demo's
 // day, with the steps of the end-to-end file of the whole day (web/e2e/support/daysWork.mjs):
 // each step from its click to the element it brings shown. A module's first opening (its list's
-// first row) is timed apart from the steps once it is loaded, and a list opened again both as a
-// whole and as its three actions (the board, the module's name typed, its tile); the save of the
-// 3-line quotation runs from the click to the save's answer applied (the refused-save dialog
-// absent, the rows still there). Several rounds; the median and the worst of each step are
-// printed.
+// first row) is timed apart from the steps once it is loaded: from the board once the sign-in's
+// own loading is over (it warms a dozen stores), and also straight after the sign-in, in a window
+// of its own. A list opened again is timed both as a whole and as its three actions (the board,
+// the module's name typed, its tile); the save of the 3-line quotation runs from the click to the
+// save's answer applied (the refused-save dialog absent, the rows still there). The drag is the
+// user's gesture (a press and 13 pointer moves, each answered by the browser at its next frame,
+// timed beside the same gesture on a blank page: the driver's own share) and its drop, from the
+// release to the line shown. Several rounds; the median and the worst of each step are printed.
 //   node bench/days_work_bench.mjs [built page folder, default web/dist-test] [rounds, default 5]
 import { randomBytes } from 'node:crypto';
 import path from 'node:path';
@@ -25,6 +28,43 @@ const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', arg
 const figures = new Map();
 const note = (name, ms) => figures.set(name, [...(figures.get(name) ?? []), ms]);
 
+/**
+ * Watches the page's requests from now on; the answered function waits until none has been in
+ * flight for half a second (at most 15 s: a page that never settles is timed as it is).
+ */
+function settledWatch(page) {
+  const inFlight = new Set();
+  let last = Date.now();
+  const done = (request) => {
+    inFlight.delete(request);
+    last = Date.now();
+  };
+  page.on('request', (request) => {
+    inFlight.add(request);
+    last = Date.now();
+  });
+  page.on('requestfinished', done);
+  page.on('requestfailed', done);
+  return async () => {
+    const end = Date.now() + 15_000;
+    while (Date.now() < end && (inFlight.size > 0 || Date.now() - last < 500)) await page.waitForTimeout(50);
+  };
+}
+
+/** The drag's press and 13 pointer moves on a blank page: what the driver itself takes. */
+async function blankGesture(context) {
+  const blank = await context.newPage();
+  await blank.setContent('<div style="width: 1400px; height: 800px"></div>');
+  const started = Date.now();
+  await blank.mouse.move(1200, 300);
+  await blank.mouse.down();
+  for (let i = 1; i <= 13; i++) await blank.mouse.move(1200 - i * 70, 300 + i * 20);
+  const ms = Date.now() - started;
+  await blank.mouse.up();
+  await blank.close();
+  return ms;
+}
+
 try {
   for (let round = 0; round < ROUNDS; round++) {
     const context = await browser.newContext({ locale: 'fr-FR', viewport: { width: 1500, height: 900 } });
@@ -32,8 +72,10 @@ try {
     await page.clock.install({ time: new Date(DAY_START) });
     await page.clock.resume();
     const day = daysWork(page);
+    const quiet = settledWatch(page);
     await day.signIn(origin, 'claire.martin', password);
     const firstRow = () => day.list().locator('td[data-item-id]').first();
+    await quiet();
 
     note('Devis: first opening (list shown)', await day.timed(() => day.openModule('Devis'), firstRow()));
     note('Devis: "Ajouter" to the new sheet', await day.timed(() => day.list().locator('button[title="Ajouter"]').click(), day.field('N° devis')));
@@ -45,9 +87,14 @@ try {
     note('"+" to the line shown', await day.timed(() => day.quotation.card('ART000002').locator('[data-card-add]').click(), day.quotation.rows().nth(0)));
     await day.quotation.searchLibrary('ART000006');
     note('"+" to the line shown', await day.timed(() => day.quotation.card('ART000006').locator('[data-card-add]').click(), day.quotation.rows().nth(1)));
-    // Searched first, as before each "+": the drag itself is timed, from the press to the line.
+    // Searched first, as before each "+": the gesture is timed from the press, the drop from the
+    // release.
     await day.quotation.searchLibrary('ART000004');
-    note('drag (pointer path) to the line shown', await day.timed(() => day.quotation.addByDrag('ART000004'), day.quotation.rows().nth(2)));
+    const gesture = Date.now();
+    await day.quotation.addByDrag('ART000004', { release: false });
+    note('drag: press and 13 pointer moves', Date.now() - gesture);
+    note('drag: release to the line shown', await day.timed(() => page.mouse.up(), day.quotation.rows().nth(2)));
+    note('  the same gesture on a blank page (driver)', await blankGesture(context));
     // The save of the 3-line quotation: from the click to the save's answer handled.
     const started = Date.now();
     const answered = page.waitForResponse((r) => r.request().method() !== 'GET' && /\/api\//.test(r.url()) && /quotation/i.test(r.url()));
@@ -69,6 +116,16 @@ try {
     note('  again, 2: "Devis" typed to its tile', await day.timed(() => search.fill('Devis'), tile));
     note('  again, 3: tile to the Devis list', await day.timed(() => tile.click(), firstRow()));
     await context.close();
+
+    // A module opened at once, while the sign-in still warms the stores.
+    const early = await browser.newContext({ locale: 'fr-FR', viewport: { width: 1500, height: 900 } });
+    const earlyPage = await early.newPage();
+    await earlyPage.clock.install({ time: new Date(DAY_START) });
+    await earlyPage.clock.resume();
+    const earlyDay = daysWork(earlyPage);
+    await earlyDay.signIn(origin, 'claire.martin', password);
+    note('Devis: first opening straight after sign-in', await earlyDay.timed(() => earlyDay.openModule('Devis'), earlyDay.list().locator('td[data-item-id]').first()));
+    await early.close();
   }
 } finally {
   await browser.close();

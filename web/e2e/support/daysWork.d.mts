@@ -47,7 +47,7 @@ export interface DaysWork {
     card(reference: string): Locator;
     searchLibrary(reference: string): Promise<void>;
     addWithPlus(reference: string): Promise<void>;
-    addByDrag(reference: string): Promise<void>;
+    addByDrag(reference: string, options?: { release?: boolean }): Promise<void>;
     rows(): Locator;
     cell(index: number, key: string): Locator;
     edit(index: number, key: string, value: string | number): Promise<void>;

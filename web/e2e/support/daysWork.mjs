@@ -294,8 +294,11 @@ export function daysWork(page, { shotsDir } = {}) {
         await steps.quotation.card(reference).locator('[data-card-add]').click();
         await until(async () => (await steps.quotation.rows().count()) === before + 1, `the line of ${reference}`);
       },
-      /** The card dragged below the table's last row. */
-      async addByDrag(reference) {
+      /**
+       * The card dragged below the table's last row; with `{ release: false }` the pointer is
+       * left pressed over the drop point, for the caller to release (a bench times the drop).
+       */
+      async addByDrag(reference, { release = true } = {}) {
         await steps.quotation.searchLibrary(reference);
         const card = steps.quotation.card(reference);
         const rows = steps.quotation.drawer().locator('tbody tr[data-row-id]');
@@ -307,7 +310,7 @@ export function daysWork(page, { shotsDir } = {}) {
         for (let i = 1; i <= 12; i++)
           await page.mouse.move(from.x + ((to.x + 40 - from.x) * i) / 12, from.y + ((to.y + to.height * 0.9 - from.y) * i) / 12);
         await page.mouse.move(to.x + 40, to.y + to.height + 4);
-        await page.mouse.up();
+        if (release) await page.mouse.up();
       },
       rows: () => steps.quotation.drawer().locator('tbody tr[data-row-id]'),
       /** The line cell of a row (by its index among the shown rows) and column key. */

@@ -2,6 +2,7 @@
 // entry, whose code is fetched the first time a list is shown, and the sheet openers reach
 // the registry through its lazy lookup.
 import { useEffect } from 'react';
+import { relationConfigOf } from '../../../data/relations/relationConfigOf';
 import { registerEntityListConfigs } from '../../../utils/getEntityListConfig';
 import { preloadPart } from '../../../utils/lazyPart';
 import type { TabScreen } from '../../tabs/state/TabDescriptor';
@@ -15,7 +16,7 @@ export function registerListScreens(): void {
   registerListScreen((endpoint): TabScreen => {
     const config = Object.hasOwn(ENTITY_LIST_CONFIGS, endpoint) ? ENTITY_LIST_CONFIGS[endpoint] : undefined;
     const Screen = () => {
-      useEffect(() => preloadSheetWhenIdle(config?.sheet?.displayName), []);
+      useEffect(() => preloadSheetWhenIdle(config?.sheet?.displayName, endpoint), []);
       return config ? <GenericListPage config={config} /> : null;
     };
     Screen.displayName = `${endpoint}ListPageResolved`;
@@ -26,12 +27,20 @@ export function registerListScreens(): void {
 
 /**
  * A list's rows lead to its sheet: once the list is drawn and the window idle, the sheet's code
- * and the screens' texts are fetched, so that the first double click opens the sheet without
- * waiting for them.
+ * and the screens' texts are fetched, and the core's relation configuration of the entity read
+ * (≈12 ms the first time, which the sheet's first opening paid), so that the first double click
+ * or "Ajouter" opens the sheet without waiting for them.
  */
-function preloadSheetWhenIdle(sheetName: string | undefined): () => void {
+function preloadSheetWhenIdle(sheetName: string | undefined, endpoint: string): () => void {
   if (!sheetName) return () => undefined;
-  const preload = () => preloadPart(getRegisteredScreen(sheetName));
+  const preload = () => {
+    preloadPart(getRegisteredScreen(sheetName));
+    try {
+      relationConfigOf(endpoint);
+    } catch {
+      // The sheet reads it again when it opens, and says so there if it still fails.
+    }
+  };
   if (typeof requestIdleCallback === 'function') {
     const handle = requestIdleCallback(preload, { timeout: 3_000 });
     return () => cancelIdleCallback(handle);
