@@ -74,6 +74,7 @@ export interface SmartComboboxProps {
 const BUTTON_SIZE: Record<string, string> = { xs: 'btn-xs', sm: 'btn-sm', md: '', lg: 'btn-lg' };
 const INPUT_SIZE: Record<string, string> = { xs: 'input-xs', sm: 'input-sm', md: '', lg: 'input-lg' };
 const NO_VALUES: readonly OptionValue[] = [];
+const NO_OPTIONS: DropdownOption[] = [];
 const CLEAR = '';
 const isBlank = (v: unknown) => v === null || v === undefined || v === '';
 const same = (a: unknown, b: unknown) => !isBlank(a) && !isBlank(b) && String(a) === String(b);
@@ -176,12 +177,17 @@ export function SmartCombobox(props: SmartComboboxProps) {
   const clearSearch = storeMode ? auto.clearSearch : () => setFilterText('');
 
   const records = useMemo(() => new Map(auto.displayItems.map((r) => [String(r.Id), r])), [auto.displayItems]);
-  let listed: DropdownOption[] = storeMode
-    ? auto.displayItems.map((r) => ({ value: String(r.Id), label: auto.getItemLabel(r) }))
-    : fixed.filter((o) => !filterText.trim() || o.label.toLowerCase().includes(filterText.trim().toLowerCase()));
-  if (multiSelect) listed = orderBySnapshot(listed, snapshot);
-  // With nothing else listed the list shows its empty message instead of a lone clear option.
-  else if (allowClear && listed.length > 0) listed = [{ value: CLEAR, label: clearLabel }, ...listed];
+  // The options are labelled only while the list shows: a closed field (a sheet holds a dozen)
+  // labels none of its store's records.
+  let listed: DropdownOption[] = NO_OPTIONS;
+  if (open) {
+    listed = storeMode
+      ? auto.displayItems.map((r) => ({ value: String(r.Id), label: auto.getItemLabel(r) }))
+      : fixed.filter((o) => !filterText.trim() || o.label.toLowerCase().includes(filterText.trim().toLowerCase()));
+    if (multiSelect) listed = orderBySnapshot(listed, snapshot);
+    // With nothing else listed the list shows its empty message instead of a lone clear option.
+    else if (allowClear && listed.length > 0) listed = [{ value: CLEAR, label: clearLabel }, ...listed];
+  }
 
   const readOnly = view.readOnly;
   const openList = (initial?: 'first' | 'last', text?: string) => {
@@ -369,7 +375,6 @@ export function SmartCombobox(props: SmartComboboxProps) {
 
   const serverSearch = storeMode && auto.useDebounceMode;
   const showSearch = !freeText && (storeMode || fixed.length > 5 || filterText !== '');
-  const emptyMessage = serverSearch && searchText.trim() === '' ? t('select.searchHint') : t('select.noResult');
 
   return (
     <FieldFrame {...frame}>
@@ -463,7 +468,7 @@ export function SmartCombobox(props: SmartComboboxProps) {
               onScroll={storeMode ? auto.handleListScroll : undefined}
               isLoading={auto.isPreloading || loadingOptions}
               isLoadingMore={auto.isLoadingMore}
-              emptyMessage={emptyMessage}
+              emptyMessage={serverSearch && searchText.trim() === '' ? t('select.searchHint') : t('select.noResult')}
             />
           </div>
         )}
