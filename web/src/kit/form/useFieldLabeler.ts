@@ -2,8 +2,25 @@ import { useCallback } from 'react';
 import { callCore } from '../../core/callCore';
 import { useInterfaceLanguage } from '../hooks/useInterfaceTranslation';
 
+// The core's field labels are fixed tables: one label per entity, field and language, asked
+// once. A sheet asks for each of its fields' labels as it mounts, again for every new record.
+const labels = new Map<string, string>();
+
 /** The labels of one entity's fields in the interface language, as the core holds them. */
 export function useFieldLabeler(storeName: string): (field: string) => string {
   const language = useInterfaceLanguage();
-  return useCallback((field: string) => callCore<string>('getFieldLabel', storeName, field, language), [storeName, language]);
+  return useCallback(
+    (field: string) => {
+      // Without a language the core answers in the session's, which may change.
+      if (!language) return callCore<string>('getFieldLabel', storeName, field, language);
+      const key = `${storeName}\u0000${field}\u0000${language}`;
+      let label = labels.get(key);
+      if (label === undefined) {
+        label = callCore<string>('getFieldLabel', storeName, field, language);
+        labels.set(key, label);
+      }
+      return label;
+    },
+    [storeName, language],
+  );
 }
