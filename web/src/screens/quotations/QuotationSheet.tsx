@@ -14,6 +14,7 @@ import { useSheet } from '../../kit/entitySheet/useSheet';
 import { FormProvider } from '../../kit/form/FormProvider';
 import { parameterValue } from '../../kit/form/parameterValue';
 import { useFieldLabeler } from '../../kit/form/useFieldLabeler';
+import { warmSheetTablesWhenIdle } from '../../kit/form/warmSheetTables';
 import { QuotationCalculationsTab } from '../../modules/quotations/calculations/QuotationCalculationsTab';
 import { QuotationInfoTab } from '../../modules/quotations/components/QuotationInfoTab';
 import { QuotationLinesDrawer } from '../../modules/quotations/components/QuotationLinesDrawer';
@@ -29,6 +30,10 @@ const STAMPS = [
   ['RegistrationUserId', 'RegistrationDate'],
   ['EmailUserId', 'EmailDate'],
 ] as const;
+
+// This code is fetched while the Devis list is idle: what a quotation's sheet asks of the core
+// for each field and command is read then, not in the click that opens the first sheet.
+warmSheetTablesWhenIdle('quotation', QUOTATION_ACTION_LIST.map((action) => action.id));
 
 /** The tick of the latest live-preview request to focus a line of this quotation. */
 function useFocusLineTick(entityId: string): number | undefined {
