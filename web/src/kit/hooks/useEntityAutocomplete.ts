@@ -58,15 +58,24 @@ function satisfies(record: EntityRecord, dependsOn: DependsOn | undefined): bool
   return sameValue(v, dependsOn.value) || (dependsOn.includeNull !== false && isBlank(v));
 }
 
+// The schemas are fixed: each store's display field is asked of the core once, not by every
+// field of a sheet as it mounts.
+const displayFields = new Map<string, string>();
+
 function searchFieldsOf(storeName: string, given: readonly string[] | undefined): string[] {
   if (given && given.length > 0) return [...given];
-  try {
-    const description = callCore<string | null>('getSchemaDescription', storeName);
-    if (description) return [callCore<string>('displayFieldOf', description)];
-  } catch {
-    // An entity unknown to the schemas is searched by id.
+  let field = displayFields.get(storeName);
+  if (field === undefined) {
+    try {
+      const description = callCore<string | null>('getSchemaDescription', storeName);
+      field = description ? callCore<string>('displayFieldOf', description) : 'Id';
+      displayFields.set(storeName, field);
+    } catch {
+      // An entity unknown to the schemas is searched by id.
+      field = 'Id';
+    }
   }
-  return ['Id'];
+  return [field];
 }
 
 function describe(storeName: string, record: EntityRecord): string {
