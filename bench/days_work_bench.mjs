@@ -9,7 +9,10 @@
 // save's answer applied (the refused-save dialog absent, the rows still there). The drag is the
 // user's gesture (a press and 13 pointer moves, each answered by the browser at its next frame,
 // timed beside the same gesture on a blank page: the driver's own share) and its drop, from the
-// release to the line shown. Several rounds; the median and the worst of each step are printed.
+// release to the line shown. A step started by a click or a release is also timed in the page
+// ("(page)" lines): from the page hearing the input to the frame that shows what it brings,
+// without the driver's own checks before it clicks and its polling after. Several rounds; the
+// median and the worst of each step are printed.
 //   node bench/days_work_bench.mjs [built page folder, default web/dist-test] [rounds, default 5]
 import { randomBytes } from 'node:crypto';
 import path from 'node:path';
@@ -51,6 +54,49 @@ function settledWatch(page) {
   };
 }
 
+/**
+ * The page's own figure of a step: from the input event that starts it (as the page first hears
+ * it: a listener on the window, in the capture phase, armed before the page's own) to the frame
+ * that shows what it brings, read in the page at each real frame. The
+ * driver's figure adds Playwright's own checks before it clicks (the target scrolled into view,
+ * still for two frames, hit) and its polling after; this one is what the user meets. The page's
+ * clock is Playwright's (installed for the demo's day, running at the real pace): real frames
+ * come from the browser's own frame callback, kept before that clock is installed.
+ */
+const REAL_FRAMES = () => {
+  const frame = window.requestAnimationFrame.bind(window);
+  const channel = new MessageChannel();
+  const after = [];
+  channel.port1.onmessage = () => after.shift()?.();
+  window.__benchReal = { frame, afterPaint: (run) => (after.push(run), channel.port2.postMessage(0)), now: () => new Event('x').timeStamp };
+};
+/**
+ * Arms the page: the next `type` event (on an element inside `from`, when given) starts the
+ * figure, which ends once `count` elements matching `css` (holding `text`) are visible in a frame.
+ */
+async function armShown(page, type, { css, text = '', count = 1, from = '' }) {
+  await page.evaluate(
+    ([type, css, text, count, from]) => {
+      const real = window.__benchReal;
+      window.__benchShown = new Promise((resolve) => {
+        const shown = () =>
+          [...document.querySelectorAll(css)].filter((e) => e.textContent.includes(text) && e.checkVisibility({ visibilityProperty: true })).length >= count;
+        const start = (event) => {
+          if (from && !(event.target instanceof Element && event.target.closest(from))) return;
+          window.removeEventListener(type, start, true);
+          // Read now: under Playwright's clock an event's stamp reads as the time it is read at.
+          const heard = event.timeStamp;
+          const frame = () => (shown() ? real.afterPaint(() => resolve(Math.round(real.now() - heard))) : real.frame(frame));
+          real.frame(frame);
+        };
+        window.addEventListener(type, start, true);
+      });
+    },
+    [type, css, text, count, from],
+  );
+}
+const shownFigure = (page) => page.evaluate(() => window.__benchShown);
+
 /** The drag's press and 13 pointer moves on a blank page: what the driver itself takes. */
 async function blankGesture(context) {
   const blank = await context.newPage();
@@ -69,31 +115,47 @@ try {
   for (let round = 0; round < ROUNDS; round++) {
     const context = await browser.newContext({ locale: 'fr-FR', viewport: { width: 1500, height: 900 } });
     const page = await context.newPage();
+    await page.addInitScript(REAL_FRAMES);
     await page.clock.install({ time: new Date(DAY_START) });
     await page.clock.resume();
     const day = daysWork(page);
     const quiet = settledWatch(page);
+    // Each step timed twice: by the driver (the figure of each line) and in the page (its
+    // "(page)" line), from the input event to the frame that shows what it brings.
+    const both = async (name, type, target, action, shown) => {
+      await armShown(page, type, target);
+      note(name, await day.timed(action, shown));
+      note(`${name} (page)`, await shownFigure(page));
+    };
+    const LIST_ROW = { css: '[data-testid="generic-list-page"] td[data-item-id]' };
+    const ROWS = '[data-quotation-lines-drawer] tbody tr[data-row-id]';
     await day.signIn(origin, 'claire.martin', password);
     const firstRow = () => day.list().locator('td[data-item-id]').first();
     await quiet();
 
-    note('Devis: first opening (list shown)', await day.timed(() => day.openModule('Devis'), firstRow()));
-    note('Devis: "Ajouter" to the new sheet', await day.timed(() => day.list().locator('button[title="Ajouter"]').click(), day.field('N° devis')));
+    await both('Devis: first opening (list shown)', 'click', { ...LIST_ROW, from: '[data-module]' }, () => day.openModule('Devis'), firstRow());
+    await both('Devis: "Ajouter" to the new sheet', 'click', { css: '[data-sheet-tab] label', text: 'N° devis' }, () => day.list().locator('button[title="Ajouter"]').click(), day.field('N° devis'));
     await day.choose('Client', 'Dubois Isabelle', 'Dubois');
     await day.choose('Type vente', 'Installation neuve');
     await day.choose('Société', 'Agence de Lyon');
-    note('lines drawer opened', await day.timed(() => day.quotation.openLines(), day.quotation.library().locator('[data-library-card]').first()));
+    // Made ahead while idle, the drawer's cards stand below the sheet's edge before the click:
+    // it is shown once it stands open.
+    await both('lines drawer opened', 'click', { css: '[data-sheet-drawer="open"] [data-drawer-content="open"] [data-library="article"] [data-library-card]' }, () => day.quotation.openLines(), day.quotation.library().locator('[data-library-card]').first());
     await day.quotation.searchLibrary('ART000002');
-    note('"+" to the line shown', await day.timed(() => day.quotation.card('ART000002').locator('[data-card-add]').click(), day.quotation.rows().nth(0)));
+    await both('"+" to the line shown', 'click', { css: ROWS, count: 1 }, () => day.quotation.card('ART000002').locator('[data-card-add]').click(), day.quotation.rows().nth(0));
     await day.quotation.searchLibrary('ART000006');
-    note('"+" to the line shown', await day.timed(() => day.quotation.card('ART000006').locator('[data-card-add]').click(), day.quotation.rows().nth(1)));
+    await both('"+" to the line shown', 'click', { css: ROWS, count: 2 }, () => day.quotation.card('ART000006').locator('[data-card-add]').click(), day.quotation.rows().nth(1));
     // Searched first, as before each "+": the gesture is timed from the press, the drop from the
     // release.
+    // The page's figure is armed before the press: the drag's own release listener, made as the
+    // drag starts, would otherwise hear the release first and drop the line before it is timed.
     await day.quotation.searchLibrary('ART000004');
+    await armShown(page, 'pointerup', { css: ROWS, count: 3 });
     const gesture = Date.now();
     await day.quotation.addByDrag('ART000004', { release: false });
     note('drag: press and 13 pointer moves', Date.now() - gesture);
     note('drag: release to the line shown', await day.timed(() => page.mouse.up(), day.quotation.rows().nth(2)));
+    note('drag: release to the line shown (page)', await shownFigure(page));
     note('  the same gesture on a blank page (driver)', await blankGesture(context));
     // The save of the 3-line quotation: from the click to the save's answer handled.
     const started = Date.now();
@@ -104,17 +166,17 @@ try {
     note('save of a 3-line quotation', Date.now() - started);
 
     note('Devis list again (module loaded)', await day.timed(() => day.openModule('Devis'), firstRow()));
-    note('Rendez-vous: first opening (list shown)', await day.timed(() => day.openModule('Rendez-vous'), firstRow()));
+    await both('Rendez-vous: first opening (list shown)', 'click', { ...LIST_ROW, from: '[data-module]' }, () => day.openModule('Rendez-vous'), firstRow());
     note('Planning: first opening (columns shown)', await day.timed(() => day.openModule('Planning'), page.getByText('Sans date', { exact: false }).first()));
-    note('Factures: first opening (list shown)', await day.timed(() => day.openModule('Factures'), firstRow()));
+    await both('Factures: first opening (list shown)', 'click', { ...LIST_ROW, from: '[data-module]' }, () => day.openModule('Factures'), firstRow());
     note('Factures list again (module loaded)', await day.timed(() => day.openModule('Factures'), firstRow()));
     // A list opened again is three of the user's actions: each one timed to what it brings.
     const board = page.getByRole('button', { name: 'Tableau de navigation', exact: true });
     const search = page.getByPlaceholder('Rechercher un module...');
     const tile = page.locator('[data-module][title="Devis"]:visible').first();
-    note('  again, 1: board button to the board', await day.timed(() => board.click(), search));
+    await both('  again, 1: board button to the board', 'click', { css: 'input[placeholder="Rechercher un module..."]' }, () => board.click(), search);
     note('  again, 2: "Devis" typed to its tile', await day.timed(() => search.fill('Devis'), tile));
-    note('  again, 3: tile to the Devis list', await day.timed(() => tile.click(), firstRow()));
+    await both('  again, 3: tile to the Devis list', 'click', { ...LIST_ROW, from: '[data-module]' }, () => tile.click(), firstRow());
     await context.close();
 
     // A module opened at once, while the sign-in still warms the stores.
