@@ -40,6 +40,14 @@ export default defineConfig(() => {
     plugins: [react(), tailwindcss(), ...(process.env.VORLANE_CSS_AS_WRITTEN === '1' ? [] : [filedSelectors()]), interfaceTextSplit()],
     resolve: { alias: [{ find: /^vorlane-core-wasm\//, replacement: `${wasm}/` }] },
     server: { fs: { allow: ['.', wasm, '../core/data/labels'] } },
-    build: { outDir: 'dist', emptyOutDir: true },
+    build: {
+      outDir: 'dist',
+      emptyOutDir: true,
+      // The icons come in one chunk rather than one chunk each: shared by many lazy screens,
+      // each icon was a chunk of a few hundred bytes, and the first list opened fetched some
+      // twenty of them (each fetch costs the main thread about half a millisecond however small
+      // the file). Icons have no side effects: the order in which they are evaluated is free.
+      rolldownOptions: { output: { codeSplitting: { groups: [{ name: 'icons', test: /node_modules[\\/]lucide-react[\\/]dist[\\/]esm[\\/]icons[\\/]/ }] } } },
+    },
   };
 });

@@ -1,4 +1,15 @@
 import './index.css';
+// The styles of the lists, fields and sheets ride with the shell's sheet although their
+// components are fetched later: each style sheet a screen's chunk brought restyled the whole
+// document when it arrived, and the first list opened brought four (the components still import
+// their own, for the pages that draw them alone).
+import './kit/kit.css';
+import './modules/tables/components/GenericTable.css';
+import './modules/tables/header/TableHeader.css';
+import './modules/lines/components/HierarchicalGenericTable.css';
+import './modules/lines/components/HierarchyCell.css';
+import './kit/cards/GenericCard.css';
+import './kit/cards/cardIcons.css';
 import './modules/theme/styles/fonts';
 import { loadCore } from './core/loadCore';
 import { isPrintHostWindow } from './shell/utils/isPrintHostWindow';
