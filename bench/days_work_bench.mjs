@@ -111,14 +111,22 @@ async function blankGesture(context) {
   return ms;
 }
 
+/** A window of its own on the demo's day, its frames readable in the page, not signed in yet. */
+async function dayWindow() {
+  const context = await browser.newContext({ locale: 'fr-FR', viewport: { width: 1500, height: 900 } });
+  const page = await context.newPage();
+  await page.addInitScript(REAL_FRAMES);
+  await page.clock.install({ time: new Date(DAY_START) });
+  await page.clock.resume();
+  return { context, page, day: daysWork(page) };
+}
+
+const LIST_ROW = { css: '[data-testid="generic-list-page"] td[data-item-id]' };
+const ROWS = '[data-quotation-lines-drawer] tbody tr[data-row-id]';
+
 try {
   for (let round = 0; round < ROUNDS; round++) {
-    const context = await browser.newContext({ locale: 'fr-FR', viewport: { width: 1500, height: 900 } });
-    const page = await context.newPage();
-    await page.addInitScript(REAL_FRAMES);
-    await page.clock.install({ time: new Date(DAY_START) });
-    await page.clock.resume();
-    const day = daysWork(page);
+    const { context, page, day } = await dayWindow();
     const quiet = settledWatch(page);
     // Each step timed twice: by the driver (the figure of each line) and in the page (its
     // "(page)" line), from the input event to the frame that shows what it brings.
@@ -127,8 +135,6 @@ try {
       note(name, await day.timed(action, shown));
       note(`${name} (page)`, await shownFigure(page));
     };
-    const LIST_ROW = { css: '[data-testid="generic-list-page"] td[data-item-id]' };
-    const ROWS = '[data-quotation-lines-drawer] tbody tr[data-row-id]';
     await day.signIn(origin, 'claire.martin', password);
     const firstRow = () => day.list().locator('td[data-item-id]').first();
     await quiet();
@@ -180,14 +186,10 @@ try {
     await context.close();
 
     // A module opened at once, while the sign-in still warms the stores.
-    const early = await browser.newContext({ locale: 'fr-FR', viewport: { width: 1500, height: 900 } });
-    const earlyPage = await early.newPage();
-    await earlyPage.clock.install({ time: new Date(DAY_START) });
-    await earlyPage.clock.resume();
-    const earlyDay = daysWork(earlyPage);
-    await earlyDay.signIn(origin, 'claire.martin', password);
-    note('Devis: first opening straight after sign-in', await earlyDay.timed(() => earlyDay.openModule('Devis'), earlyDay.list().locator('td[data-item-id]').first()));
-    await early.close();
+    const early = await dayWindow();
+    await early.day.signIn(origin, 'claire.martin', password);
+    note('Devis: first opening straight after sign-in', await early.day.timed(() => early.day.openModule('Devis'), early.day.list().locator('td[data-item-id]').first()));
+    await early.context.close();
   }
 } finally {
   await browser.close();
