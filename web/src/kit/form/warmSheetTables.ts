@@ -12,9 +12,9 @@ const warmed = new Set<string>();
  * (none cached yet: nothing is read). The first sheet of the entity otherwise paid these calls
  * in the click that opened it; later ones find them kept.
  */
-export function warmSheetTablesWhenIdle(entity: string, actions: readonly string[]): () => void {
-  if (warmed.has(entity) || typeof requestIdleCallback !== 'function') return () => undefined;
-  const handle = requestIdleCallback(
+export function warmSheetTablesWhenIdle(entity: string, actions: readonly string[]): void {
+  if (warmed.has(entity) || typeof requestIdleCallback !== 'function') return;
+  requestIdleCallback(
     () => {
       const record = getStoreByName(entity)?.itemsCache.values().next().value;
       if (!record || warmed.has(entity)) return;
@@ -32,5 +32,4 @@ export function warmSheetTablesWhenIdle(entity: string, actions: readonly string
     },
     { timeout: 3_000 },
   );
-  return () => cancelIdleCallback(handle);
 }
