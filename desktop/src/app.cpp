@@ -47,14 +47,17 @@ constexpr const char* kUsage =
     "  Opens the Vorlane2 desktop window (a second start brings the running one forward).\n"
     "  --automation  lets a WebDriver client (WebKitWebDriver) drive the windows, for\n"
     "                end-to-end tests; a normal start refuses it.\n"
+    "  Any other argument is ignored (the program takes no options).\n"
     "  Environment: VORLANE_BUSINESS_API_URL and VORLANE_AUTH_API_URL point the page at\n"
     "  services on this machine (the demo server).\n";
 
 struct ProgramOptions {
   bool automation = false;
-  std::optional<int> exitNow;  // --help, --version or a bad argument: the status to exit with
+  std::optional<int> exitNow;  // --help or --version: the status to exit with
 };
 
+// The program takes no options of its own: an argument it does not know (a desktop entry's
+// field code, a file a launcher passes) is logged and ignored rather than stopping the start.
 ProgramOptions readProgramOptions(int argc, char** argv) {
   ProgramOptions options;
   for (int i = 1; i < argc; ++i) {
@@ -68,8 +71,14 @@ ProgramOptions readProgramOptions(int argc, char** argv) {
       std::printf("vorlane %s\n", ApplicationConfiguration{}.version.c_str());
       options.exitNow = 0;
     } else {
-      std::fprintf(stderr, "vorlane: unknown argument %s\n%s", argv[i], kUsage);
-      options.exitNow = 2;
+      // Control characters are escaped so that an argument cannot forge a line of the log.
+      std::string shown;
+      for (const unsigned char c : arg) {
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+        shown += c < 0x20 || c == 0x7f ? std::string(escaped) : std::string(1, static_cast<char>(c));
+      }
+      std::fprintf(stderr, "vorlane: ignoring the unknown argument \"%s\"\n", shown.c_str());
     }
     if (options.exitNow) break;
   }

@@ -112,7 +112,11 @@ App::App(Options options)
   db_->exec("CREATE TABLE IF NOT EXISTS devserver_files (Id TEXT PRIMARY KEY NOT NULL, Content BLOB NOT NULL)");
   store_ = std::make_unique<EntityStore>(*db_);
   store_->createTables();
-  auth_ = std::make_unique<AuthService>(*db_, authConfig(options_));
+  outbox_ = std::make_unique<MailOutbox>(options_.outboxDir ? std::optional<std::filesystem::path>(*options_.outboxDir)
+                                                            : defaultOutboxDir(options_.dbPath));
+  AuthConfig auth = authConfig(options_);
+  auth.outbox = outbox_.get();
+  auth_ = std::make_unique<AuthService>(*db_, auth);
   auth_->createTables();
   if (options_.staticDir) static_ = std::make_unique<StaticFiles>(*options_.staticDir);
   if (options_.updatesDir) updates_ = std::make_unique<StaticFiles>(*options_.updatesDir, kUpdatesPrefix, false);

@@ -17,6 +17,7 @@
 #include "database.hpp"
 #include "entity_store.hpp"
 #include "http.hpp"
+#include "mail_outbox.hpp"
 #include "model_bus.hpp"
 #include "options.hpp"
 #include "signalr.hpp"
@@ -59,6 +60,7 @@ class App {
   Database& database() { return *db_; }
   EntityStore& store() { return *store_; }
   AuthService& auth() { return *auth_; }
+  const MailOutbox& outbox() const { return *outbox_; }
   Hub& authHub() { return authHub_; }
   Hub& liveDataHub() { return liveHub_; }
   // The demo customers and accounts (see AuthService::seedDemoAccounts), with their user records.
@@ -93,6 +95,7 @@ class App {
   std::unique_ptr<StaticFiles> updates_;
   std::map<std::string, TokenInfo> tokens_;
   ModelBus bus_;
+  std::unique_ptr<MailOutbox> outbox_;
   std::unique_ptr<AuthService> auth_;
   Hub authHub_;
   Hub liveHub_;

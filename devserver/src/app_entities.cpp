@@ -12,6 +12,7 @@
 #include "client_balances.hpp"
 #include "collective_actions.hpp"
 #include "quotation_actions.hpp"
+#include "quotation_mail.hpp"
 #include "stock_actions.hpp"
 #include "stock_levels.hpp"
 #include "tools.hpp"
@@ -38,6 +39,10 @@ HttpResponse App::entityRoute(const HttpRequest& request, const Principal& who, 
   }
   {
     ChangeLog changes;
+    if (auto answer = quotationMailRoute(*store_, request, who, segs, changes, *outbox_)) {
+      publish(changes, who, request, true);
+      return std::move(*answer);
+    }
     // The action files' commands, tried in this order. A command's invoices and receipts move
     // their clients' figures, as a save's do.
     for (auto* actionRoute : {clientActionRoute, collectiveContractActionRoute, quotationActionRoute, stockActionRoute,

@@ -479,16 +479,40 @@ HttpResponse AuthService::verifyCode(const HttpRequest& request, const Value& bo
   return reply(200, a);
 }
 
+// A reset asked for a well-formed address answers alike whether or not an account has it, so
+// that it tells no one which accounts exist; only a known account's address gets the mail.
+// The link carries a random token, which this stand-in does not keep: it changes no password.
+// Its root is the one the server announced, never the request's Host header, which whoever
+// asks may write.
 HttpResponse AuthService::forgotPassword(const Value& body) {
-  const std::string email = stringOf(body, "Email");
-  if (email.empty() || email.find('@') == std::string::npos) return refusal(400, "Adresse email requise");
-  // This service has no mail transport: it refuses as a service without one configured does,
-  // rather than saying a mail left. The refusal is the same whether or not the address is
-  // known, so that it tells no one which accounts exist.
-  auto st = db_.prepare("SELECT 1 FROM auth_users WHERE Email = ?");
+  static const std::string kNotSent = "Impossible d'envoyer l'email de réinitialisation";
+  std::string email = stringOf(body, "Email");
+  email.erase(0, email.find_first_not_of(" \t"));
+  email.erase(email.find_last_not_of(" \t") + 1);
+  if (!isMailAddress(email)) return refusal(400, kNotSent);
+  // Without an outbox it refuses as a service without a mail transport does.
+  if (!config_.outbox || !config_.outbox->enabled()) return refusal(503, kNotSent);
+  auto st = db_.prepare("SELECT UserName, Email FROM auth_users WHERE Email = ?");
   st->bind(1, email);
-  if (st->step()) std::cerr << "vorlane-devserver: password reset asked for a known account (no mail transport: refused)\n";
-  return refusal(503, "Impossible d'envoyer l'email de réinitialisation");
+  if (!st->step()) {
+    std::cerr << "vorlane-devserver: password reset asked for an address of no account: no mail\n";
+    return reply(200, Value::object());
+  }
+  MailMessage mail;
+  mail.fromName = "Vorlane2";
+  mail.from = "no-reply@vorlane-devserver.invalid";
+  mail.to = st->getText(1);
+  mail.subject = "Réinitialisation du mot de passe";
+  mail.text = "Bonjour " + st->getText(0) + ",\n\nUne réinitialisation du mot de passe de votre compte a été demandée.\n"
+              "Ouvrez ce lien pour choisir un nouveau mot de passe :\n" + publicRoot() + "reset-password?token=" + randomToken() +
+              "\n\nSi vous n'êtes pas à l'origine de cette demande, ignorez ce message.\n";
+  auto kept = config_.outbox->keep(mail);
+  if (!kept) {
+    std::cerr << "vorlane-devserver: password reset mail not kept: " << kept.error().message << "\n";
+    return refusal(503, kNotSent);
+  }
+  std::cerr << "vorlane-devserver: password reset mail kept in " << kept->string() << "\n";
+  return reply(200, Value::object());
 }
 
 bool AuthService::mayUseCustomer(const std::string& userId, const std::string& role, const std::string& customerId) const {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "database.hpp"
 #include "entity_store.hpp"
 #include "http.hpp"
+#include "mail_outbox.hpp"
 
 namespace vorlane::devserver {
 
@@ -28,6 +30,7 @@ struct AuthConfig {
   unsigned long long hashOps = 2;
   size_t hashMemory = 19 * 1024 * 1024;
   std::function<int64_t()> nowMs;  // unix milliseconds; the system clock when empty
+  const MailOutbox* outbox = nullptr;  // where the reset mails go; none: a reset is refused
 };
 
 // A bearer token's holder as the business routes and the hubs see it.
@@ -50,6 +53,16 @@ class AuthService {
  public:
   AuthService(Database& db, AuthConfig config = {});
   void createTables();
+  // The service's own root as the server listens ("https://127.0.0.1:5080/auth/"), which the
+  // links of its mails start with.
+  void setPublicRoot(std::string root) {
+    std::lock_guard<std::mutex> lock(publicRootMutex_);
+    publicRoot_ = std::move(root);
+  }
+  std::string publicRoot() const {
+    std::lock_guard<std::mutex> lock(publicRootMutex_);
+    return publicRoot_;
+  }
 
   // The demo customers and accounts; every start sets their passwords anew: `password` for all
   // when given, else a generated one each (returned, to be shown once).
@@ -90,6 +103,9 @@ class AuthService {
 
   Database& db_;
   AuthConfig config_;
+ private:
+  mutable std::mutex publicRootMutex_;
+  std::string publicRoot_ = "http://127.0.0.1:5080/auth/";
 };
 
 // Random URL-safe token text of 32 random bytes, and the hash under which tokens are kept.

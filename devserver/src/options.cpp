@@ -31,7 +31,7 @@ const char* usageText() {
          "                         [--demo small|large|none] [--demo-day YYYY-MM-DD]\n"
          "                         [--token T] [--origin ORIGIN]...\n"
          "                         [--threads N] [--demo-password P] [--test-hooks]\n"
-         "                         [--updates DIR] [--tls-cert PEM --tls-key PEM]\n"
+         "                         [--updates DIR] [--outbox DIR] [--tls-cert PEM --tls-key PEM]\n"
          "  --demo-day places the demo's appointments from two weeks before that day to\n"
          "  four weeks after it (default: today); the same day gives the same records.\n"
          "  The dates the server writes itself (a contract's invoice, a stamp, a creation\n"
@@ -39,6 +39,9 @@ const char* usageText() {
          "  --updates serves the files of DIR under /vorlane2/ (the update manifest\n"
          "  /vorlane2/update.json and the files it names), as the update host does.\n"
          "  --tls-cert and --tls-key make every connection TLS (https://, wss://).\n"
+         "  --outbox keeps each mail the server is asked to send (a quotation sent by\n"
+         "  email, a password reset) as one .eml file in DIR; by default in the folder\n"
+         "  \"outbox\" beside the database. With --db :memory: and no --outbox, no mail is sent.\n"
          "  --demo-password (better VORLANE_DEV_DEMO_PASSWORD, which no process list shows)\n"
          "  sets the password of every demo account; without it each start generates new\n"
          "  ones, shown when stderr is a terminal, else written to demo-passwords.txt (owner\n"
@@ -178,6 +181,12 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
       o.demoPassword = *v;
     } else if (arg == "--updates") {
       o.updatesDir = *v;
+    } else if (arg == "--outbox") {
+      if (v->empty()) {
+        parsed.error = "--outbox needs a folder";
+        return parsed;
+      }
+      o.outboxDir = *v;
     } else if (arg == "--tls-cert") {
       o.tlsCertificateFile = *v;
     } else if (arg == "--tls-key") {

@@ -24,6 +24,7 @@ struct Options {
   bool testHooks = false;                   // the /api/_devserver/ hooks that act on sessions and hubs
   std::optional<std::string> demoPassword;  // every demo account's password; generated when absent
   std::optional<std::string> updatesDir;    // served under /vorlane2/, as the update host serves releases
+  std::optional<std::string> outboxDir;     // where mails are kept; "outbox" beside the database when absent
   std::string tlsCertificateFile;           // PEM; with the key, the server speaks only TLS
   std::string tlsKeyFile;
   // Not flags: tests shorten the hubs' timing and the password hash cost.

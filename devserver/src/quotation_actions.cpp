@@ -64,13 +64,6 @@ std::optional<HttpResponse> postedLines(const Value& body, const std::vector<Val
   return std::nullopt;
 }
 
-// This server has no mail transport: it refuses as a server without one configured does, so
-// that the quotation is never marked as e-mailed (EmailDate, EmailUserId) when nothing left.
-HttpResponse sendEmail(const Value& q) {
-  if (!flag(q, "Completed")) return refuse(409, "Le devis doit être terminé", "QuotationNotCompleted");
-  return refuse(503, "Aucun serveur d'envoi d'e-mails n'est configuré", "EmailNotConfigured");
-}
-
 // The next "CH<year>-NNN" after the highest of this year.
 std::string nextSiteNumber(EntityStore& store, const Principal& who) {
   const std::string prefix = "CH" + localStamp("%Y") + "-";
@@ -343,7 +336,7 @@ std::optional<std::string> serverInvoiceDueDate(EntityStore& store, const Princi
 
 std::optional<HttpResponse> quotationActionRoute(EntityStore& store, const HttpRequest& request, const Principal& who,
                                                  const std::vector<std::string>& segs, ChangeLog& changes) {
-  static const std::set<std::string> kActions = {"send-email", "create-construction-site", "create-delivery-note",
+  static const std::set<std::string> kActions = {"create-construction-site", "create-delivery-note",
                                                  "create-final-invoice", "generate-purchases"};
   if (request.method != "POST" || segs.size() != 3 || !iequals(segs[0], "quotation")) return std::nullopt;
   std::string action = segs[2];
@@ -352,7 +345,6 @@ std::optional<HttpResponse> quotationActionRoute(EntityStore& store, const HttpR
   if (!isUuid(segs[1])) return refuse(400, "Identifiant de devis invalide", "BadQuotationId");
   auto quotation = store.get(entity("quotation"), segs[1], who);
   if (!quotation) return refuse(404, "Devis introuvable", "NotFound");
-  if (action == "send-email") return sendEmail(*quotation);
   if (action == "create-construction-site") return createConstructionSite(store, who, *quotation, changes);
   if (action == "create-delivery-note") return createDeliveryNote(store, who, *quotation, changes);
   if (action == "create-final-invoice") return createFinalInvoice(store, request, who, *quotation, changes);

@@ -62,11 +62,13 @@ class SignedInServerTest : public ::testing::Test {
   static constexpr const char* kToken = "test-token";
 
   // A demo day makes the server's clock the demo's.
-  explicit SignedInServerTest(std::optional<std::string> demoDay = std::nullopt)
-      : server_([&demoDay] {
+  // An outbox folder keeps the mails the server is asked to send.
+  explicit SignedInServerTest(std::optional<std::string> demoDay = std::nullopt, std::optional<std::string> outboxDir = std::nullopt)
+      : server_([&demoDay, &outboxDir] {
           Options o = testOptions();
           o.token = kToken;
           o.demoDay = demoDay;
+          o.outboxDir = outboxDir;
           return o;
         }()) {}
 
