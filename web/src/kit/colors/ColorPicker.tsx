@@ -6,6 +6,7 @@ import { fieldControlAria } from '../fields/fieldControlAria';
 import { useFieldIds } from '../fields/FieldIds';
 import { inputSizeClass } from '../fields/inputSizeClass';
 import { useOutsidePress } from '../popup/useOutsidePress';
+import { keepKeysInField } from '../sheet/keepKeysInField';
 import { FLOATING_POPUP_STYLE } from '../hooks/FLOATING_POPUP_STYLE';
 import { usePopupPosition } from '../hooks/usePopupPosition';
 import type { Hsv } from './Hsv';
@@ -163,7 +164,7 @@ export function ColorPicker({
             className="rounded-box border border-base-300 bg-base-100 p-2 shadow-lg"
             style={{ ...position.style, ...FLOATING_POPUP_STYLE, width: 232 }}
             onKeyDown={(event) => {
-              stop(event);
+              keepKeysInField(event);
               if (event.key === 'Escape') setOpen(false);
             }}
             onMouseDown={stop}

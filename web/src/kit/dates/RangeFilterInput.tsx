@@ -1,3 +1,4 @@
+import { keepKeysInField } from '../sheet/keepKeysInField';
 import { useInterfaceTranslation } from '../hooks/useInterfaceTranslation';
 import { DatePicker } from './DatePicker';
 
@@ -15,12 +16,12 @@ interface Props {
 
 const stop = (event: { stopPropagation: () => void }) => event.stopPropagation();
 
-/** The date range of the list filters: two date fields, each bounding the other's calendar. Events stay inside it. */
+/** The date range of the list filters: two date fields, each bounding the other's calendar. Keys and clicks stay inside it, but the save shortcut. */
 export function RangeFilterInput({ minValue, maxValue, onChange, inputSize = 'xs', className = '', popupPosition = 'right', label }: Props) {
   const { t } = useInterfaceTranslation('controls');
   const name = (bound: string) => (label ? `${label} : ${bound}` : bound);
   return (
-    <div className={`flex items-center gap-1 ${className}`} onClick={stop} onKeyDown={stop} onMouseDown={stop}>
+    <div className={`flex items-center gap-1 ${className}`} onClick={stop} onKeyDown={keepKeysInField} onMouseDown={stop}>
       <DatePicker
         className="w-[128px]"
         inputSize={inputSize}

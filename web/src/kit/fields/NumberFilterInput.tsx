@@ -1,4 +1,5 @@
 import { useState } from 'react';
+import { keepKeysInField } from '../sheet/keepKeysInField';
 import { useInterfaceTranslation } from '../hooks/useInterfaceTranslation';
 import { readDecimal } from './readDecimal';
 
@@ -18,7 +19,7 @@ interface Props {
   label?: string;
 }
 
-/** The compact number filter of the lists: an operator and a number. Events stay inside it. */
+/** The compact number filter of the lists: an operator and a number. Keys and clicks stay inside it, but the save shortcut. */
 export function NumberFilterInput({ value, operator = '=', operators = OPERATORS, placeholder = '0', onChange, inputSize = 'xs', className = 'w-[272px]', label }: Props) {
   const { t } = useInterfaceTranslation('controls');
   const name = (part: string) => (label ? `${label} : ${part}` : part);
@@ -30,7 +31,7 @@ export function NumberFilterInput({ value, operator = '=', operators = OPERATORS
   }
   const size = inputSize === 'md' ? '' : inputSize;
   return (
-    <div className={`join ${className}`} onClick={stop} onKeyDown={stop} onMouseDown={stop}>
+    <div className={`join ${className}`} onClick={stop} onKeyDown={keepKeysInField} onMouseDown={stop}>
       <select
         className={`select join-item ${size ? `select-${size}` : ''} w-16`}
         aria-label={name(t('numberFilter.operator'))}

@@ -8,6 +8,7 @@ import { useDebouncedValue } from '../popup/useDebouncedValue';
 import { useOutsidePress } from '../popup/useOutsidePress';
 import { FLOATING_POPUP_STYLE } from '../hooks/FLOATING_POPUP_STYLE';
 import { usePopupPosition } from '../hooks/usePopupPosition';
+import { keepKeysInField } from '../sheet/keepKeysInField';
 import { ExpandButton } from './ExpandButton';
 import { ExpandTextEditor } from './ExpandTextEditor';
 import { FieldFrame } from './FieldFrame';
@@ -161,7 +162,7 @@ export function TextInput(props: TextInputProps) {
       ?.dispatchEvent(new window.KeyboardEvent('keydown', { key, bubbles: true, cancelable: true }));
   };
   const keyDown = (event: KeyboardEvent<HTMLInputElement>) => {
-    if (searching && event.key !== 'Enter' && event.key !== 'Escape') event.stopPropagation();
+    if (searching && event.key !== 'Enter' && event.key !== 'Escape') keepKeysInField(event);
     onKeyDown?.(event);
     if (event.defaultPrevented) return;
     if (open && searching && (event.key === 'ArrowDown' || event.key === 'ArrowUp')) {

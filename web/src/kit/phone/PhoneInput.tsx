@@ -11,6 +11,7 @@ import { inputSizeClass } from '../fields/inputSizeClass';
 import { useFieldPresentation } from '../fields/useFieldPresentation';
 import { DropdownList } from '../options/DropdownList';
 import { useOutsidePress } from '../popup/useOutsidePress';
+import { keepKeysInField } from '../sheet/keepKeysInField';
 import { FLOATING_POPUP_STYLE } from '../hooks/FLOATING_POPUP_STYLE';
 import { usePopupPosition } from '../hooks/usePopupPosition';
 import { PHONE_COUNTRIES } from './PHONE_COUNTRIES';
@@ -139,7 +140,7 @@ export function PhoneInput(props: PhoneInputProps) {
   const callable = stored !== '' && isValidPhone(stored, country);
   return (
     <FieldFrame {...frameProps(view, field, span, className)}>
-      <div ref={group} className="join w-full" onClick={stop} onKeyDown={stop}>
+      <div ref={group} className="join w-full" onClick={stop} onKeyDown={keepKeysInField}>
         <button
           type="button"
           className={`join-item field-box flex items-center gap-1 border border-base-300 bg-base-200 px-2 ${BUTTON[inputSize] ?? BUTTON.sm}`}

@@ -1,5 +1,6 @@
 import { type ReactNode, type Ref, useEffect, useRef } from 'react';
 import { readActiveTabId } from './activeTabIdReader';
+import { isSaveShortcut } from './isSaveShortcut';
 import { isUnderModalLayer } from './isUnderModalLayer';
 import { useCurrentTabId } from './useCurrentTabId';
 
@@ -52,8 +53,7 @@ export function BaseSheet({
         const active = readActiveTabId();
         if (active !== undefined && active !== ownTab) return;
       }
-      // Lower-case "s" only: with Shift or Caps Lock the key is not the shortcut.
-      if (event.key !== 's' || !(event.ctrlKey || event.metaKey)) return;
+      if (!isSaveShortcut(event)) return;
       if (isUnderModalLayer(frame.current)) return;
       event.preventDefault();
       if (disabled || !save) return;
