@@ -6,6 +6,7 @@ import { fieldControlAria } from '../fields/fieldControlAria';
 import { inputSizeClass } from '../fields/inputSizeClass';
 import { TextInput } from '../fields/TextInput';
 import { useFieldPresentation } from '../fields/useFieldPresentation';
+import { useEscapeToClose } from '../popup/useEscapeToClose';
 import { useOutsidePress } from '../popup/useOutsidePress';
 import { FLOATING_POPUP_STYLE } from '../hooks/FLOATING_POPUP_STYLE';
 import { usePopupPosition } from '../hooks/usePopupPosition';
@@ -152,6 +153,11 @@ export function DatePicker(props: DatePickerProps) {
   const mouseFocus = useRef(false);
   const position = usePopupPosition({ isOpen: calendar, triggerRef: frame, popupWidth: 280, popupHeight: 320, horizontalAlign: popupPosition });
   useOutsidePress(calendar, [frame, popup], () => setCalendar(false));
+  useEscapeToClose(calendar, () => {
+    // A focus left inside the calendar (its month list) goes back to the field, not to the page.
+    if (popup.current?.contains(document.activeElement)) input.current?.focus();
+    setCalendar(false);
+  });
 
   const emit = (text: string) => onChange?.({ target: { value: text }, currentTarget: { value: text } });
   const commitDate = (d: string) => {

@@ -3,6 +3,7 @@
 import { Languages, LogOut, Palette, RefreshCw } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
+import { useEscapeToClose } from '../../kit/popup/useEscapeToClose';
 import { requestLogout } from '../../modules/realtime/state/requestLogout';
 import { CustomerSwitcher } from '../../modules/session/components/CustomerSwitcher';
 import { useAuthStore } from '../../modules/session/state/useAuthStore';
@@ -36,6 +37,12 @@ export function UserMenu() {
     document.addEventListener('mousedown', away);
     return () => document.removeEventListener('mousedown', away);
   }, []);
+  useEscapeToClose(open, () => {
+    // The focus on one of the menu's buttons goes back to the user button, not to the page.
+    if (root.current?.contains(document.activeElement)) root.current.querySelector<HTMLElement>('[data-testid="user-menu"]')?.focus();
+    setOpen(false);
+    setPanel('none');
+  });
   const name = user?.username || t('userMenu.defaultUser');
   const initial = (user?.username?.[0] ?? 'U').toUpperCase();
   const toggle = (next: SidePanel) => setPanel((p) => (p === next ? 'none' : next));
