@@ -225,7 +225,6 @@ describe('the guide, followed', () => {
     const file = `${SHOTS}/configuration.json`;
     await download.saveAs(file);
     await page.getByText(/^Export terminé : /).waitFor();
-    await page.getByRole('button', { name: 'OK', exact: true }).click();
     const chooser = page.waitForEvent('filechooser');
     await page.getByRole('button', { name: 'Importer un fichier', exact: true }).click();
     await (await chooser).setFiles(file);

@@ -82,8 +82,11 @@ describe('configuration export and import against the devserver', () => {
     expect(before.views).toHaveLength(2);
 
     const [download] = await Promise.all([h.page.waitForEvent('download'), h.page.getByRole('button', { name: 'Exporter' }).click()]);
-    expect(await dialogText()).toBe('Export terminé : 2 vues, 3 filtres et 6 réglages.');
-    await answerDialog('OK');
+    // A toast, not a box waiting for its OK.
+    const done = h.page.locator('[data-toast="success"] [data-toast-message]');
+    await done.waitFor();
+    expect(await done.textContent()).toBe('Export terminé : 2 vues, 3 filtres et 6 réglages.');
+    expect(await h.page.locator('[role=dialog]').count()).toBe(0);
     const text = await downloadedText(download);
     const file = JSON.parse(text) as { exportedAt: string; filters: { ref: string }[]; views: { filterRef: string }[] };
     expect(download.suggestedFilename()).toBe(`vorlane2-config-${file.exportedAt.slice(0, 10)}.json`);

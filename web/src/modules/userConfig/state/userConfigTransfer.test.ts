@@ -13,7 +13,7 @@ import { useUserListPreferencesStore } from './useUserListPreferencesStore';
 import { userConfigStore } from './userConfigStore';
 
 const dialogs = vi.hoisted(() => ({
-  shown: [] as { kind: string; message: string; title?: string }[],
+  shown: [] as { kind: string; message: string; title?: string; toast?: true }[],
   confirms: [] as { message: string; options: unknown }[],
   answer: true,
 }));
@@ -31,6 +31,11 @@ vi.mock('../../../kit/dialogs/notify', () => {
       },
     },
   };
+});
+// A toast is told from a message box by its mark.
+vi.mock('../../../kit/dialogs/toast', () => {
+  const show = (kind: string) => (message: string, title?: string) => dialogs.shown.push({ kind, message, title, toast: true });
+  return { toast: { error: show('error'), warning: show('warning'), info: show('info'), success: show('success') } };
 });
 const saved = vi.hoisted(() => ({ files: [] as { name: string; value: unknown }[], answer: true as boolean | Error }));
 vi.mock('../../files/utils/exportJsonFile', () => ({
@@ -140,7 +145,7 @@ describe('exporting the configuration', () => {
       },
     ]);
     expect(Object.keys((saved.files[0]!.value as { configs: object }).configs)).toHaveLength(6);
-    expect(dialogs.shown).toEqual([{ kind: 'success', message: 'Export terminé : 0 vues, 0 filtres et 6 réglages.', title: 'Configuration' }]);
+    expect(dialogs.shown).toEqual([{ kind: 'success', message: 'Export terminé : 0 vues, 0 filtres et 6 réglages.', title: 'Configuration', toast: true }]);
   });
 
   it('writes the user’s filters and views; a view on a filter not exported keeps no reference', async () => {
@@ -171,8 +176,8 @@ describe('exporting the configuration', () => {
 
   it.each<[string, boolean | Error, unknown[]]>([
     ['a cancelled dialog shows nothing', false, []],
-    ['a failed write shows its message', new Error('Écriture refusée'), [{ kind: 'error', message: 'Écriture refusée', title: 'Configuration' }]],
-    ['a failure without message shows the generic text', new Error(''), [{ kind: 'error', message: "L'export a échoué.", title: 'Configuration' }]],
+    ['a failed write shows its message', new Error('Écriture refusée'), [{ kind: 'error', message: 'Écriture refusée', title: 'Configuration', toast: true }]],
+    ['a failure without message shows the generic text', new Error(''), [{ kind: 'error', message: "L'export a échoué.", title: 'Configuration', toast: true }]],
   ])('%s', async (_name, answer, shown) => {
     saved.answer = answer;
     await exportUserConfig();
