@@ -1,5 +1,6 @@
 #include "client_actions.hpp"
 
+#include <algorithm>
 #include <ctime>
 #include <map>
 
@@ -8,6 +9,7 @@
 #include "catalog.hpp"
 #include "quotation_actions.hpp"
 #include "vorlane/calc/contract_billing.hpp"
+#include "vorlane/dates/dates.hpp"
 #include "vorlane/model/value.hpp"
 
 namespace vorlane::devserver {
@@ -106,11 +108,58 @@ HttpResponse propagateIban(EntityStore& store, const Principal& who, const Value
   return reply(200, Value{{"updatedCount", patches.size()}});
 }
 
+// "dd/mm/yyyy" of a "YYYY-MM-DD…" date, as the refusal names it to the user.
+std::string frenchDay(const std::string& day) {
+  if (day.size() < 10) return day;
+  return day.substr(8, 2) + "/" + day.substr(5, 2) + "/" + day.substr(0, 4);
+}
+
+// The period a bill request bills. A contract billed every `Invoicing` months bills the period
+// that begins at its next invoice date (its expiry date while it has none), and that date then
+// moves on by the period; a contract billed at its maintenance visits (0) bills the contract
+// year that its line's label names, and nothing moves.
+struct BilledPeriod {
+  int months = 0;         // 0: the contract year of the label
+  std::string start;      // "YYYY-MM-DD", periodic billing only
+  std::string next;       // the next invoice date once billed, with the time part `start` had
+  int nextInvoiceNumber = 1;
+};
+
+// Invoices in a cycle: 12 / months a year; a yearly contract of a type longer than a year bills
+// once a year of the type's duration. The invoice number starts again after the last one.
+int invoicesPerCycle(int months, const std::optional<Value>& type) {
+  if (months >= 12) {
+    const double duration = type ? actions::number(*type, "ContractDuration") : 0;
+    return duration > 12 ? static_cast<int>((duration + 11) / 12) : 1;
+  }
+  return std::max(1, 12 / months);
+}
+
+// The contract's last invoice when it has already billed the period asked for: a periodic
+// contract whose next period has not begun yet (billing it now would bill ahead twice), or a
+// contract billed at its visits whose last invoice bills the same contract year.
+std::optional<Value> invoiceOfBilledPeriod(EntityStore& store, const Principal& who, const Value& contract,
+                                           const BilledPeriod& period, const std::string& label) {
+  const std::string lastId = text(contract, "InvoiceId");
+  if (lastId.empty()) return std::nullopt;
+  auto last = store.get(entity("invoice"), lastId, who);
+  if (!last) return std::nullopt;
+  if (period.months > 0) {
+    if (period.start > today().substr(0, 10)) return last;
+    return std::nullopt;
+  }
+  for (const Value& line : select(store, entity("invoiceLine"), andRules({{"InvoiceId", lastId}, {"ContractId", text(contract, "Id")}}), who))
+    if (text(line, "Label") == label) return last;
+  return std::nullopt;
+}
+
 // An active contract not cancelled gets an invoice of its link, dated today, addressed to its
 // paying client: one contract line ("E") labelled with the type and the billed period, priced
 // with the part of the contract's amount this invoice bills, at the contract's VAT, totalled
 // and due as every invoice this server makes. The contract then points at it ("Ouvrir la
-// facture"). An invoice without line nor amount said nothing of what was billed.
+// facture") and, billed periodically, at its next period and invoice number. An invoice without
+// line nor amount said nothing of what was billed; a period is never billed twice, and the
+// refusal names the invoice that billed it.
 HttpResponse billContract(EntityStore& store, const Principal& who, const Value& contract, ChangeLog& changes) {
   const auto active = contract.find("Active");
   const bool isActive = active != contract.end() && active->is_boolean() && active->get<bool>();
@@ -121,18 +170,42 @@ HttpResponse billContract(EntityStore& store, const Principal& who, const Value&
   std::string payer = text(contract, "PayingClientId");
   if (payer.empty() && !link.empty())
     if (auto siteClient = store.get(entity("siteClient"), link, who)) payer = text(*siteClient, "ClientId");
+  const std::string typeId = text(contract, "ContractTypeId");
+  const std::optional<Value> type = typeId.empty() ? std::nullopt : store.get(entity("contractType"), typeId, who);
+
+  BilledPeriod period;
+  period.months = std::max(0, static_cast<int>(actions::number(contract, "Invoicing")));
+  if (period.months > 0) {
+    std::string start = text(contract, "NextInvoiceDate");
+    if (start.size() < 10) start = text(contract, "Deadline");
+    if (start.size() < 10 || !dates::addMonthsToDateIso(start.substr(0, 10), 0))
+      return refuse(409, "Contrat sans date de prochaine facture : il ne se facture pas", "ContractNextInvoiceDateMissing");
+    period.start = start.substr(0, 10);
+    period.next = dates::addMonthsToDateIso(period.start, period.months).value_or(period.start) + start.substr(10);
+    const int number = std::max(1, static_cast<int>(actions::number(contract, "InvoiceNumber")));
+    period.nextInvoiceNumber = number >= invoicesPerCycle(period.months, type) ? 1 : number + 1;
+  }
+
   Value invoice{{"Date", today()}, {"ForContract", true}, {"SiteClientId", link}};
   if (!payer.empty()) invoice["PayingClientId"] = payer;
   for (const char* field : {"AgencyId", "PaymentMethodId"})
     if (const std::string value = text(contract, field); !value.empty()) invoice[field] = value;
-  const std::string typeId = text(contract, "ContractTypeId");
-  const std::optional<Value> type = typeId.empty() ? std::nullopt : store.get(entity("contractType"), typeId, who);
   const std::optional<Value> client = payer.empty() ? std::nullopt : store.get(entity("client"), payer, who);
   const double amount = calc::computeContractAmountToInvoice(actions::number(contract, "AmountWithoutTax"), contract,
                                                              type ? &*type : nullptr, false);
   std::string label = calc::getContractLabel(client ? *client : Value::object(), contract, type ? &*type : nullptr,
                                              calc::ContractLabelOptions{.isInvoicingContract = true});
   if (label.empty()) label = "Contrat " + text(contract, "ContractNumber");
+
+  if (auto billed = invoiceOfBilledPeriod(store, who, contract, period, label)) {
+    const std::string number = text(*billed, "InvoiceNumber");
+    std::string message = "Période déjà facturée : facture " + number;
+    if (period.months > 0) message += " ; prochaine facture le " + frenchDay(period.start);
+    Value refusal{{"Message", message}, {"ErrorCode", "ContractAlreadyBilled"}, {"InvoiceId", text(*billed, "Id")},
+                  {"InvoiceNumber", number}, {"NextInvoiceDate", period.months > 0 ? Value(period.start) : Value(nullptr)}};
+    return reply(409, refusal);
+  }
+
   Value line{{"ContractId", contractId}, {"Type", "E"}, {"Label", label}, {"Quantity", 1}, {"UnitSalePrice", amount},
              {"UnitNetPrice", amount}, {"TotalAmount", amount}, {"Position", "a0"}, {"Level", 0}};
   if (const std::string vat = text(contract, "VatId"); !vat.empty()) line["VatId"] = vat;
@@ -148,7 +221,12 @@ HttpResponse billContract(EntityStore& store, const Principal& who, const Value&
   Value breakdown = totals.rateAmounts;
   for (Value& row : breakdown) row["InvoiceId"] = invoiceId;
   if (!breakdown.empty()) store.create(entity("rateAmount"), breakdown, who, changes);
-  store.change(entity("contract"), Value::array({Value{{"Id", contractId}, {"InvoiceId", invoiceId}}}), who, changes);
+  Value billed{{"Id", contractId}, {"InvoiceId", invoiceId}};
+  if (period.months > 0) {
+    billed["NextInvoiceDate"] = period.next;
+    billed["InvoiceNumber"] = period.nextInvoiceNumber;
+  }
+  store.change(entity("contract"), Value::array({billed}), who, changes);
   return reply(200, made);
 }
 

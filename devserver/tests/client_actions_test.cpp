@@ -93,6 +93,74 @@ TEST_F(OnADemoDay, TheServerWritesTheDemosDayAsToday) {
   EXPECT_EQ(record("quotation", "q-1")["QuotationNumber"].get<std::string>().rfind("D2025", 0), 0u);
 }
 
+// A contract bills each period once: a periodic one the period at its next invoice date, which
+// then moves on with its invoice number (a late contract catches up period by period, and a
+// first invoice may bill ahead), one billed at its visits the contract year its label names.
+// A request for a period already billed is refused with the invoice that billed it.
+class BilledOnTheDemoDay : public SignedInServerTest {
+ protected:
+  BilledOnTheDemoDay() : SignedInServerTest("2026-01-31") {
+    ok("POST", "/api/site", R"([{"Id":"s-1","Name":"Site"}])");
+    ok("POST", "/api/client", R"([{"Id":"c-1","SiteId":"s-1"}])");
+    ok("POST", "/api/siteclient", R"([{"Id":"l-1","ClientId":"c-1","SiteId":"s-1"}])");
+    ok("POST", "/api/contracttype", R"([{"Id":"ty-1","Label":"Entretien"}])");
+  }
+};
+
+TEST_F(BilledOnTheDemoDay, EachPeriodIsBilledOnceAndTheNextInvoiceDateMovesOn) {
+  const struct {
+    const char* name;
+    const char* fields;  // the contract's own, besides its link, type, amount and state
+    int billed;          // requests answered with an invoice before the first refusal
+    const char* next;    // NextInvoiceDate at the end (null: none)
+    int invoiceNumber;   // InvoiceNumber at the end (0: none)
+  } cases[] = {
+      {"monthly, due this month", R"("Invoicing":1,"NextInvoiceDate":"2026-01-01T00:00:00","InvoiceNumber":1)", 1, "2026-02-01T00:00:00", 2},
+      {"monthly, three months late", R"("Invoicing":1,"NextInvoiceDate":"2025-11-01T00:00:00","InvoiceNumber":11)", 3, "2026-02-01T00:00:00", 2},
+      {"quarterly, first invoice ahead", R"("Invoicing":3,"NextInvoiceDate":"2026-03-01","InvoiceNumber":4)", 1, "2026-06-01", 1},
+      {"yearly without next date: from its expiry", R"("Invoicing":12,"Deadline":"2026-01-15T00:00:00")", 1, "2027-01-15T00:00:00", 1},
+      {"at each visit: its contract year", R"("Invoicing":0,"Deadline":"2026-06-01T00:00:00")", 1, nullptr, 0},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string id = "ct-" + std::to_string(++n);
+    ok("POST", "/api/contract",
+       std::string(R"([{"Id":")") + id + R"(","SiteClientId":"l-1","ContractTypeId":"ty-1","Active":true,"AmountWithoutTax":120,)" + c.fields + "}]");
+    std::vector<std::string> numbers;
+    for (int i = 0; i < c.billed; ++i) {
+      HttpResponse r = post("/api/contract/" + id + "/bill");
+      ASSERT_EQ(r.status, 200) << c.name << " #" << i + 1 << ": " << r.body;
+      numbers.push_back(record("invoice", json(r)["CreatedModels"][0]["Id"].get<std::string>())["InvoiceNumber"].get<std::string>());
+    }
+    HttpResponse again = post("/api/contract/" + id + "/bill");
+    EXPECT_EQ(again.status, 409) << c.name << ": " << again.body;
+    const Value refusal = json(again);
+    EXPECT_EQ(refusal["ErrorCode"], "ContractAlreadyBilled") << c.name;
+    EXPECT_EQ(refusal["InvoiceNumber"], numbers.back()) << c.name;
+    EXPECT_NE(refusal["Message"].get<std::string>().find(numbers.back()), std::string::npos) << c.name << ": " << refusal["Message"];
+    const Value lines = ok("POST", "/api/invoiceline/fetch", R"({"Filters":{"Operator":"AND","Conditions":[{"Rule":{"ContractId":")" + id + R"("}}]}})")["Data"];
+    EXPECT_EQ(lines.size(), static_cast<std::size_t>(c.billed)) << c.name;
+    const Value contract = record("contract", id);
+    EXPECT_EQ(record("invoice", contract["InvoiceId"].get<std::string>())["InvoiceNumber"], numbers.back()) << c.name;
+    if (c.next) {
+      EXPECT_EQ(contract["NextInvoiceDate"], c.next) << c.name;
+    } else {
+      EXPECT_TRUE(!contract.contains("NextInvoiceDate") || contract["NextInvoiceDate"].is_null()) << c.name;
+    }
+    if (c.invoiceNumber) {
+      EXPECT_EQ(contract["InvoiceNumber"], c.invoiceNumber) << c.name;
+    }
+  }
+}
+
+TEST_F(BilledOnTheDemoDay, AContractBilledEveryMonthsWithoutAnyDateIsRefusedAndNothingIsMade) {
+  ok("POST", "/api/contract", R"([{"Id":"ct-x","SiteClientId":"l-1","Active":true,"Invoicing":1}])");
+  HttpResponse r = post("/api/contract/ct-x/bill");
+  EXPECT_EQ(r.status, 409) << r.body;
+  EXPECT_EQ(json(r)["ErrorCode"], "ContractNextInvoiceDateMissing");
+  EXPECT_EQ(ok("POST", "/api/invoice/fetch", "{}")["TotalItems"], 0);
+}
+
 // The invoice says what it bills: the contract's line at its VAT, the part of its yearly amount
 // that a quarterly contract bills each time, totals and payer; the contract points at it.
 TEST_F(ClientActions, TheContractsInvoiceHoldsItsLineItsTotalsAndItsPayerAndTheContractPointsAtIt) {

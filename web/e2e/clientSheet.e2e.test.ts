@@ -187,7 +187,7 @@ describe('the client actions', () => {
     expect(await page.evaluate((c) => (globalThis as W).screens.record('call', c)?.SiteClientId ?? null, callId)).toBeNull();
   });
 
-  it('bills the contracts one by one and stops at the first refusal', async () => {
+  it('bills the contracts one by one, stops at the first refusal and passes over a period billed already', async () => {
     const id = await newClient({ Reference: `FAC${uid()}`.toUpperCase().slice(0, 10) });
     const site = await create('site', { Name: `Site ${uid()}` });
     const link = await newLink(id, site);
@@ -205,9 +205,10 @@ describe('the client actions', () => {
     expect((await posts(/\/bill$/)).map((r) => r.path)).toEqual(contracts.map((c) => `/api/contract/${c}/bill`));
     expect(await page.getByRole('dialog').count()).toBe(0);
 
+    // Billed already for its period, the first is passed over: the second alone is billed.
     await workspace.hook('route-outcome', { route: `contract/${contracts[1]}/bill`, status: 0 });
     await action(id, 'billContracts').locator('button').click();
-    expect(await dialog()).toEqual({ title: 'Facturer les contrats', message: '2 contrat(s) facturé(s).' });
+    expect(await dialog()).toEqual({ title: 'Facturer les contrats', message: '1 contrat(s) facturé(s) ; 1 déjà facturé(s) pour leur période.' });
   });
 
   it('geolocates from the list without forcing, from the sheet forcing, the coordinates coming through the hub', async () => {

@@ -30,15 +30,14 @@ export class ApiActionService {
       parsed = null;
     }
     console.log(`[API PERF] POST ${route} - ${(performance.now() - started).toFixed(2)}ms`);
-    const code =
-      parsed !== null && typeof parsed === 'object' && !Array.isArray(parsed)
-        ? (parsed as Record<string, unknown>).ErrorCode
-        : undefined;
+    const object = parsed !== null && typeof parsed === 'object' && !Array.isArray(parsed) ? (parsed as Record<string, unknown>) : null;
+    const code = object?.ErrorCode;
     return {
       ok: response.ok,
       status: response.status,
       data: response.ok ? parsed : null,
       errorCode: typeof code === 'string' ? code : null,
+      refusal: response.ok ? null : object,
     };
   }
 }

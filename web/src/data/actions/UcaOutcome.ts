@@ -10,4 +10,6 @@ export interface ActionAnswer {
   status: number;
   data: unknown;
   errorCode: string | null;
+  /** The body of a refusal (an object), which some screens read beyond its code. */
+  refusal?: Record<string, unknown> | null;
 }

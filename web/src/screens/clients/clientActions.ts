@@ -71,9 +71,28 @@ export function isContractBillable(contract: EntityRecord): boolean {
   return contract.Active === true && (contract.CancellationDate === null || contract.CancellationDate === undefined || contract.CancellationDate === '');
 }
 
+/** What billing one contract ended with: a period the server had already billed names the invoice that billed it. */
+export type ContractBillOutcome = UcaOutcome | { outcome: 'already-billed'; invoiceNumber: string; nextInvoiceDate: string | null };
+
 /** Bills one contract on the server. */
-export async function postContractBill(service: ApiActionService, contractId: string): Promise<UcaOutcome> {
-  return toUcaOutcome(await service.post(`contract/${segment(contractId)}/bill`));
+export async function postContractBill(service: ApiActionService, contractId: string): Promise<ContractBillOutcome> {
+  const answer = await service.post(`contract/${segment(contractId)}/bill`);
+  if (!answer.ok && answer.errorCode === 'ContractAlreadyBilled') {
+    const next = text(answer.refusal?.NextInvoiceDate);
+    return { outcome: 'already-billed', invoiceNumber: text(answer.refusal?.InvoiceNumber), nextInvoiceDate: next === '' ? null : next };
+  }
+  return toUcaOutcome(answer);
+}
+
+/** Reports a contract billing that did not make an invoice, the period already billed as a warning naming its invoice. */
+export function reportContractBillOutcome(outcome: Exclude<ContractBillOutcome, { outcome: 'ok' }>, label: string): void {
+  if (outcome.outcome !== 'already-billed') {
+    handleUcaOutcome(outcome, { label });
+    return;
+  }
+  const date = /^(\d{4})-(\d{2})-(\d{2})/.exec(outcome.nextInvoiceDate ?? '');
+  const key = date ? 'contractSheet:messages.alreadyBilledUntil' : 'contractSheet:messages.alreadyBilled';
+  notify.warning(i18next.t(key, { invoice: outcome.invoiceNumber, date: date ? `${date[3]}/${date[2]}/${date[1]}` : '' }) as string, label);
 }
 
 /** Opens the sheet of a record the rules just created, or says in the console why not. */
@@ -143,16 +162,23 @@ export async function billContractsFromClient(client: EntityRecord): Promise<voi
   const service = actionService(label);
   if (!service) return;
   let billed = 0;
+  let skipped = 0;
   for (const contract of contracts) {
     const outcome = await postContractBill(service, String(contract.Id));
+    // A contract whose period is billed already has nothing to bill now: the others go on.
+    if (outcome.outcome === 'already-billed') {
+      skipped += 1;
+      continue;
+    }
     if (outcome.outcome !== 'ok') {
       // Those billed before stay billed; the refusal alone is reported.
-      handleUcaOutcome(outcome, { label });
+      reportContractBillOutcome(outcome, label);
       return;
     }
     billed += 1;
   }
-  notify.success(t('messages.contractsBilled', { count: billed }), label);
+  if (skipped > 0) notify.info(t('messages.contractsBilledSkipping', { count: billed, skipped }), label);
+  else notify.success(t('messages.contractsBilled', { count: billed }), label);
 }
 
 export function planPeriodicMaintenanceFromClient(client: EntityRecord): void {

@@ -3,8 +3,7 @@ import type { EntityRecord } from '../../core/coreTypes';
 import { getApiActionService } from '../../data/actions/getApiActionService';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { notify } from '../../kit/dialogs/notify';
-import { handleUcaOutcome } from '../../kit/outcome/handleUcaOutcome';
-import { isContractBillable, postContractBill } from '../clients/clientActions';
+import { isContractBillable, postContractBill, reportContractBillOutcome } from '../clients/clientActions';
 
 const t = (key: string) => i18next.t(`contractSheet:${key}`) as string;
 
@@ -38,7 +37,7 @@ export async function billContract(contract: EntityRecord | null | undefined): P
   }
   const outcome = await postContractBill(service, id);
   if (outcome.outcome !== 'ok') {
-    handleUcaOutcome(outcome, { label });
+    reportContractBillOutcome(outcome, label);
     return;
   }
   notify.success(t('messages.invoiceCreated'), label);
