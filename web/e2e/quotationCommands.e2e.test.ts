@@ -1,12 +1,15 @@
 // The quotation's commands in Debian's Chromium against the devserver, from the sheet's
 // banner: the down payment and its refusal, the advance invoice's dialog, the construction
 // site made by the server and linked without an unsaved change, the server's outcomes read
-// from the request log, and the final-invoice and purchase dialogs with the bodies they post.
+// from the request log, "Envoyer par email" read back from the devserver's outbox, and the
+// final-invoice and purchase dialogs with the bodies they post.
 // With VORLANE_SCREENS_DIR set, screenshots of the dialogs go there. Build the native
 // devserver first.
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 import type { Locator, Page } from 'playwright-core';
-import { describe, expect, it } from 'vitest';
+import { afterAll, describe, expect, it } from 'vitest';
 import { uid } from './support/salesPiecesCalls';
 import { type ScreensWindow, type ScreensWorkspace } from './support/screensWorkspace';
 import { modalDialog, withSheetWorkspace } from './support/sheetWorkspace';
@@ -19,9 +22,13 @@ const shots = process.env.VORLANE_SCREENS_DIR;
 let workspace: ScreensWorkspace;
 let page: Page;
 let model: Rec;
+// The devserver keeps the mails it is asked to send here, one .eml file each.
+const outbox = mkdtempSync(path.join(tmpdir(), 'vorlane-quotation-outbox-'));
+const mails = () => readdirSync(outbox).filter((f) => f.endsWith('.eml')).sort();
+afterAll(() => rmSync(outbox, { recursive: true, force: true }));
 
 // Message boxes left open are closed (their last button), then the test fails on them.
-withSheetWorkspace({ harness: 'salesPieces' }, modalDialog, async (opened) => {
+withSheetWorkspace({ harness: 'salesPieces', outbox }, modalDialog, async (opened) => {
   workspace = opened;
   page = opened.page;
   model = (await page.evaluate(() => (globalThis as W).salesPieces.fetch('quotation', 5))).find((q) => q.SiteClientId)!;
@@ -136,6 +143,38 @@ describe('the server commands', () => {
     expect(shownTitle).toBe(title);
     expect(text).toContain(code ? "L'opération a été refusée par le serveur (code X)." : 'Livrer');
     await workspace.hook('route-outcome', { route: `quotation/${q}/create-delivery-note`, status: 0 });
+  });
+
+  it('"Envoyer par email" sends the completed quotation to its paying client with its PDF, read back from the outbox', async () => {
+    const client = await serverCreate('client', { Reference: `C${uid()}`, Email: 'm.bernard@example.test' });
+    const number = `D${uid()}`;
+    const q = await savedQuotation({ Completed: true, PayingClientId: client, QuotationNumber: number, TotalAmountIncludingTax: 1800 });
+    const before = mails();
+    await click(await openSheet(q), 'sendByEmail');
+    expect(await messageBox()).toEqual(['Envoyer par email', 'Le devis a été envoyé par email.']);
+    const added = mails().filter((f) => !before.includes(f));
+    expect(added).toHaveLength(1);
+    const mail = readFileSync(path.join(outbox, added[0]!), 'latin1');
+    expect(mail).toContain('\r\nTo: <m.bernard@example.test>\r\n');
+    expect(mail).toContain(`\r\nSubject: Devis ${number}\r\n`);
+    expect(mail).toContain(`notre devis ${number} d'un montant de 1800,00 EUR TTC.`);
+    expect(mail).toContain(`Content-Disposition: attachment; filename="Devis ${number}.pdf"`);
+    const encoded = /Content-Type: application\/pdf[^]*?\r\n\r\n([A-Za-z0-9+/=\r\n]+?)\r\n--/.exec(mail)![1]!;
+    const pdf = Buffer.from(encoded.replace(/\r\n/g, ''), 'base64').toString('latin1');
+    expect(pdf.startsWith('%PDF-1.4')).toBe(true);
+    expect(pdf).toContain(`(Devis ${number}) Tj`);
+    // The server stamps the quotation as e-mailed; the page learns it without an unsaved change.
+    await expect.poll(() => page.evaluate((i) => (globalThis as W).screens.record('quotation', i)?.EmailDate ?? null, q)).not.toBeNull();
+    expect(await page.evaluate((i) => (globalThis as W).screens.isChanged('quotation', i), q)).toBe(false);
+  });
+
+  it('"Envoyer par email" to a client whose address is invalid is refused, and nothing is written', async () => {
+    const client = await serverCreate('client', { Reference: `C${uid()}`, Email: 'bernard at example' });
+    const q = await savedQuotation({ Completed: true, PayingClientId: client });
+    const before = mails();
+    await click(await openSheet(q), 'sendByEmail');
+    expect(await messageBox()).toEqual(['Envoyer par email', "L'opération a été refusée par le serveur (code RecipientEmailInvalid)."]);
+    expect(mails()).toEqual(before);
   });
 
   it('"Livrer" on the devserver makes the delivery note of the order', async () => {

@@ -4,7 +4,8 @@
 // keeps. Build the page and the native devserver first.
 import { type ChildProcess, spawn } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
-import { existsSync } from 'node:fs';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
@@ -19,6 +20,9 @@ const webDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const repo = path.resolve(webDir, '..');
 const devserverBin = process.env.VORLANE_DEVSERVER_BIN ?? path.join(repo, 'build/bin/vorlane-devserver');
 const password = randomBytes(12).toString('hex');
+// The devserver keeps the mails it is asked to send here, one .eml file each.
+const outbox = mkdtempSync(path.join(tmpdir(), 'vorlane-session-outbox-'));
+const mails = () => readdirSync(outbox).filter((f) => f.endsWith('.eml')).sort();
 
 let server: ChildProcess;
 let baseUrl: string;
@@ -31,7 +35,7 @@ let pageErrors: string[];
 beforeAll(async () => {
   if (!existsSync(path.join(webDist(), 'index.html'))) throw new Error(`no built page in ${webDist()}: run \`npm run build\` first`);
   if (!existsSync(devserverBin)) throw new Error(`no devserver at ${devserverBin}: build the native tree first`);
-  server = spawn(devserverBin, ['--port', '0', '--db', ':memory:', '--demo', 'none', '--threads', '2', '--static', webDist()], {
+  server = spawn(devserverBin, ['--port', '0', '--db', ':memory:', '--demo', 'none', '--threads', '2', '--static', webDist(), '--outbox', outbox], {
     stdio: ['ignore', 'pipe', 'ignore'],
     env: { ...process.env, VORLANE_DEV_TOKEN: randomBytes(24).toString('hex'), VORLANE_DEV_DEMO_PASSWORD: password },
   });
@@ -48,6 +52,7 @@ beforeAll(async () => {
 });
 
 afterAll(async () => {
+  rmSync(outbox, { recursive: true, force: true });
   await browser?.close();
   if (server && server.exitCode === null) {
     const exited = new Promise((resolve) => server.once('exit', resolve));
@@ -232,7 +237,7 @@ describe('sign-in page', () => {
     await expect.poll(() => page.getByTestId('session-user').textContent()).toBe('julien.bernard');
   });
 
-  it('asks for a password reset with the remembered user name, and says the service could not send it', async () => {
+  it('sends a password reset to the remembered address, read back from the outbox; an invalid address is refused and writes nothing', async () => {
     await page.goto(baseUrl);
     await signIn('claire.martin@thermiservice.fr', true);
     await page.getByTestId('user-menu').waitFor();
@@ -241,15 +246,27 @@ describe('sign-in page', () => {
     await page.getByRole('button', { name: 'Mot de passe oublié ?' }).click();
     const email = page.getByPlaceholder('Entrez votre email');
     expect(await email.inputValue()).toBe('claire.martin@thermiservice.fr');
-    // The local service has no mail transport: it refuses, and the page never says a mail left.
-    await page.getByRole('button', { name: "Envoyer l'email" }).click();
-    await expect.poll(() => page.getByRole('alert').textContent()).toBe("Impossible d'envoyer l'email de réinitialisation");
-    expect(await page.getByTestId('forgot-password-success').count()).toBe(0);
 
-    // A name that is no address: the service's own message.
+    // A name that is no address: refused with the reset's message, and no mail is written.
+    const before = mails();
     await email.fill('claire');
     await page.getByRole('button', { name: "Envoyer l'email" }).click();
-    await expect.poll(() => page.getByRole('alert').textContent()).toBe('Adresse email requise');
+    await expect.poll(() => page.getByRole('alert').textContent()).toBe("Impossible d'envoyer l'email de réinitialisation");
+    expect(mails()).toEqual(before);
+
+    await email.fill('claire.martin@thermiservice.fr');
+    await page.getByRole('button', { name: "Envoyer l'email" }).click();
+    const success = page.getByTestId('forgot-password-success');
+    await success.waitFor();
+    expect(await success.textContent()).toContain('Un email a été envoyé à claire.martin@thermiservice.fr.');
+    const added = mails().filter((f) => !before.includes(f));
+    expect(added).toHaveLength(1);
+    const mail = readFileSync(path.join(outbox, added[0]!), 'utf8');
+    expect(mail).toContain('\r\nTo: <claire.martin@thermiservice.fr>\r\n');
+    expect(mail).toMatch(/\r\nSubject: =\?UTF-8\?B\?[A-Za-z0-9+/=]+\?=\r\n/);
+    const subject = /\r\nSubject: =\?UTF-8\?B\?([A-Za-z0-9+/=]+)\?=/.exec(mail)![1]!;
+    expect(Buffer.from(subject, 'base64').toString('utf8')).toBe('Réinitialisation du mot de passe');
+    expect(mail).toMatch(new RegExp(`${baseUrl.replace(/[.]/g, '\\.')}auth/reset-password\\?token=[A-Za-z0-9_-]{43}\r\n`));
   });
 
   it('moves a superadmin to another customer, never to the current one', async () => {

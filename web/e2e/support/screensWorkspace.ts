@@ -64,6 +64,8 @@ export async function openScreensWorkspace(
     harness?: string;
     /** Vite's dev server rather than the built pages: for a test that imports source modules by path. */
     pages?: 'built' | 'vite';
+    /** The folder where the devserver keeps the mails it is asked to send (none: it refuses them). */
+    outbox?: string;
   } = {},
 ): Promise<ScreensWorkspace> {
   const password = randomBytes(12).toString('hex');
@@ -77,7 +79,7 @@ export async function openScreensWorkspace(
     steps.push(`${name} ${((now - stepStart) / 1000).toFixed(1)} s`);
     stepStart = now;
   };
-  const servers = await startWorkspaceServers({ password, adminToken, pages: options.pages });
+  const servers = await startWorkspaceServers({ password, adminToken, pages: options.pages, outbox: options.outbox });
   step('servers');
   // A start that fails (a session that never gets ready on a loaded machine) closes what it
   // opened, so that no server outlives the file.

@@ -59,6 +59,8 @@ export interface WorkspaceServerOptions {
   pages?: 'built' | 'vite';
   /** Vite options of the test's own, used only when the pages come from Vite's dev server. */
   vite?: Pick<InlineConfig, 'cacheDir' | 'optimizeDeps'>;
+  /** The folder where the devserver keeps the mails it is asked to send (none: it refuses them). */
+  outbox?: string;
 }
 
 /** The day the demo's appointments lie around: fixed, so every run sees the same records. */
@@ -128,7 +130,7 @@ export async function startViteServer(options: Pick<InlineConfig, 'cacheDir' | '
 
 export async function startWorkspaceServers(options: WorkspaceServerOptions): Promise<WorkspaceServers> {
   const vite = pagesFromVite() || options.pages === 'vite' ? await startViteServer(options.vite) : undefined;
-  const args = ['--db', ':memory:', '--demo', options.demo ?? 'small', '--demo-day', DEMO_DAY, ...(options.adminToken ? ['--test-hooks'] : []), '--threads', '2'];
+  const args = ['--db', ':memory:', '--demo', options.demo ?? 'small', '--demo-day', DEMO_DAY, ...(options.adminToken ? ['--test-hooks'] : []), '--threads', '2', ...(options.outbox ? ['--outbox', options.outbox] : [])];
   const env = { VORLANE_DEV_TOKEN: options.adminToken ?? randomBytes(24).toString('hex'), VORLANE_DEV_DEMO_PASSWORD: options.password ?? randomBytes(12).toString('hex') };
   const server = await startDevserver(args, env, vite ? { pageOrigin: vite.origin } : { pages: builtPagesDir });
   const browser = await openBrowser();
