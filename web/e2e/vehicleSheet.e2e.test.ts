@@ -1,7 +1,8 @@
-// The vehicle sheet's stock on board in Debian's Chromium against the devserver: copying the
-// stock of a vehicle that shares two of its five articles adds the three others at 0 and says
-// so, a second copy adds nothing; "Copier" stays disabled for the vehicle itself; a line whose
-// available quantity is not 0 cannot be deleted. Build the native devserver first.
+// The vehicle sheet's stock on board in Debian's Chromium against the devserver, a compact
+// table in cell mode: a minimum typed in its cell is saved with the vehicle; copying the stock
+// of a vehicle that shares two of its five articles adds the three others at 0 and says so, a
+// second copy adds nothing; "Copier" stays disabled for the vehicle itself; a line whose
+// available quantity is not 0 cannot be crossed out. Build the native devserver first.
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { openScreensWorkspace, type ScreensWindow as W, type ScreensWorkspace } from './support/screensWorkspace';
@@ -28,21 +29,46 @@ describe('the vehicle stock', () => {
     await workspace.create('vehicleStock', { VehicleId: own, ArticleId: articles[0], Minimum: 1, Available: 3 });
     await workspace.create('vehicleStock', { VehicleId: own, ArticleId: articles[1], Minimum: 1, Available: 0 });
 
+    const ownRows = await page.evaluate((v) => (globalThis as unknown as { screens: { stockOf(v: string): { Id: string; Available: number }[] } }).screens.stockOf(v), own);
+    const full = ownRows.find((r) => r.Available === 3)!.Id;
+    const empty = ownRows.find((r) => r.Available === 0)!.Id;
+
     await page.evaluate((i) => (globalThis as W).screens.openSheet('vehicle', i), own);
     const sheet = page.locator(`[data-entity-sheet="vehicle-${own}"]`);
-    const rows = sheet.locator('[data-stock-row]');
+    const table = sheet.locator('[data-vehicle-stock]');
+    const cell = (row: string, field: string) => table.locator(`td[data-item-id="${row}"][data-field="${field}"]`).first();
+    const rows = table.locator('td[data-field="ArticleId"]');
     await expect.poll(() => rows.count()).toBe(2);
-    expect(await sheet.locator('[data-vehicle-stock] th').allTextContents()).toEqual(['Article', 'Qté mini', 'Disponible', '']);
-    const deleteOf = async (available: string) => {
-      for (const row of await rows.all()) if ((await row.locator('[data-available]').textContent()) === available) return row.locator('[data-delete-row]');
-      throw new Error(`no row at ${available}`);
-    };
-    expect(await (await deleteOf('3')).isDisabled()).toBe(true);
-    expect(await (await deleteOf('3')).getAttribute('title')).toBe("Le disponible de cette ligne n'est pas à zéro");
-    expect(await (await deleteOf('0')).isDisabled()).toBe(false);
+    expect(await table.locator('thead th[data-column-key]').evaluateAll((ths) => ths.map((th) => th.getAttribute('data-column-key')))).toEqual(['ArticleId', 'Minimum', 'Available']);
+    expect(await cell(full, 'Available').textContent()).toBe('3');
+
+    // A line with stock on board cannot be crossed out, and says why; an empty one can.
+    const crossOut = table.locator('[data-action-id="crossOut"] button');
+    await cell(full, 'Minimum').click();
+    await expect.poll(() => crossOut.isDisabled()).toBe(true);
+    expect(await crossOut.getAttribute('title')).toBe("Le disponible de cette ligne n'est pas à zéro");
+    await cell(empty, 'Minimum').click();
+    await expect.poll(() => crossOut.isDisabled()).toBe(false);
+
+    // A minimum typed in its cell, saved with the vehicle.
+    const bar = sheet.locator('[data-editor-area] [data-bar-input]');
+    await bar.fill('4');
+    await bar.press('Enter');
+    await expect.poll(() => cell(empty, 'Minimum').textContent()).toBe('4');
+    if (process.env.VORLANE_SCREENS_DIR) await sheet.screenshot({ path: `${process.env.VORLANE_SCREENS_DIR}/vehicle-stock-cells.png` });
+    await workspace.clearRequestLog();
+    await sheet.getByRole('button', { name: 'Sauvegarder' }).first().click();
+    await expect.poll(async () => (await workspace.requestLog()).some((r) => r.method === 'PATCH' && r.path.toLowerCase() === '/api/vehiclestock')).toBe(true);
+    await expect.poll(() => page.evaluate((i) => (globalThis as W).screens.isChanged('vehicleStock', i), empty)).toBe(false);
+    const saved = await fetch(`${workspace.servers.businessRoot}vehicleStock/fetch`, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${workspace.adminToken}` },
+      body: JSON.stringify({ PageSize: 10, Filters: { Operator: 'AND', Conditions: [{ Rule: { Id: empty } }] } }),
+    });
+    expect(((await saved.json()) as { Data: { Minimum: number }[] }).Data[0]!.Minimum).toBe(4);
 
     const copy = async (designation: string) => {
-      await sheet.getByRole('button', { name: 'Copier un stock véhicule' }).click();
+      await table.locator('[data-action-id="duplicate-vehicle-stock"] button').click();
       const dialog = page.getByRole('dialog');
       await dialog.getByText('Choisissez un véhicule').waitFor();
       await dialog.locator('[data-combobox]').click();
