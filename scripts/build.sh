@@ -2,6 +2,12 @@
 # Builds what changed: the WebAssembly core, the page, then the native tree (core, corectl,
 # devserver, desktop host, which embeds the built page). Dependencies are installed first.
 #   bash scripts/build.sh [--for-tests] [--step deps|wasm|page|native]... [--target NATIVE_TARGET]...
+#                         [--service-roots BUSINESS_ROOT[,AUTH_ROOT]]
+# --service-roots (or VORLANE_SERVICE_ROOTS) builds a release for real services: the page
+# calls those roots and the desktop host's security policy lets it reach their origins
+# (scripts/service-roots.mjs derives both); without it the page calls its own origin and the
+# host reaches this machine only. A root that is not https:// (or http:// on this machine)
+# stops the build.
 # Without --step every step is built, in that order; --target builds only those targets of
 # the native tree (and what they need) instead of all of it. The test command builds the
 # steps apart so that it can start a suite as soon as what the suite runs is built.
@@ -29,10 +35,29 @@ while (($#)); do
     --step) steps+=("$2"); shift 2 ;;
     --target) targets+=("$2"); shift 2 ;;
     --for-tests) for_tests=1; shift ;;
+    --service-roots) VORLANE_SERVICE_ROOTS=$2; shift 2 ;;
     *) echo "build.sh: unknown argument $1" >&2; exit 2 ;;
   esac
 done
 ((${#steps[@]})) || steps=(deps wasm page native)
+# The service roots, checked before anything is built: the page's two roots and the host's
+# connect sources, or the reason the setting is refused.
+service_roots=${VORLANE_SERVICE_ROOTS:-}
+if [ -n "$service_roots" ]; then
+  command -v node >/dev/null || { echo "FAILED: --service-roots needs node (bash scripts/install-deps.sh installs it)" >&2; exit 2; }
+  roots_lines=$(node scripts/service-roots.mjs "$service_roots") || { echo "FAILED: --service-roots: see the reason above" >&2; exit 2; }
+else
+  # The defaults (this machine only); before node is installed, the tree keeps its own.
+  roots_lines=$(node scripts/service-roots.mjs 2>/dev/null || true)
+fi
+connect_sources=$(printf '%s\n' "$roots_lines" | sed -n 's/^VORLANE_CONNECT_SOURCES=//p')
+if [ -n "$service_roots" ]; then
+  export VITE_BUSINESS_API_URL=$(printf '%s\n' "$roots_lines" | sed -n 's/^VITE_BUSINESS_API_URL=//p')
+  export VITE_AUTH_API_URL=$(printf '%s\n' "$roots_lines" | sed -n 's/^VITE_AUTH_API_URL=//p')
+  echo "service roots: business $VITE_BUSINESS_API_URL, authentication $VITE_AUTH_API_URL"
+else
+  unset VITE_BUSINESS_API_URL VITE_AUTH_API_URL
+fi
 wanted() { [[ " ${steps[*]} " == *" $1 "* ]]; }
 # Parallel jobs: VORLANE_JOBS, else one per core, lowered so that each has 2 GB of memory.
 jobs=${VORLANE_JOBS:-$(nproc)}
@@ -111,7 +136,7 @@ if wanted page && [ -f web/package.json ]; then
   # The rule documents under web/dev-docs are written by the build itself, from the core.
   inputs=$(find web -path web/node_modules -prune -o -path web/dist -prune -o -path web/dist-test -prune -o -path web/src/generated -prune \
       -o -path 'web/dev-docs/*/42 - Use Cases' -prune -o -type f -printf '%p %T@\n' 2>/dev/null; find core/data core/tools/gen desktop/commands.json desktop/tools/bridge_types.mjs $wasm_tree/wasm -type f -printf '%p %T@\n' 2>/dev/null)
-  hash=$(printf '%s\n' "$inputs" | sort | sha256sum | cut -d' ' -f1)
+  hash=$( (printf '%s\n' "$inputs" | sort; echo "service roots: $service_roots") | sha256sum | cut -d' ' -f1)
   hash_file=web/node_modules/.vorlane-${page_dir#web/}-hash
   if [ ! -f $page_dir/index.html ] || [ "$(cat "$hash_file" 2>/dev/null)" != "$hash" ]; then
     (cd web && npm run --silent build -- --outDir "${page_dir#web/}") || die "building the page"
@@ -124,11 +149,15 @@ fi
 if wanted native; then
   step "native build${targets:+ (${targets[*]})}"
   # The desktop host embeds the page built with it (the tests labelled "page" run that one).
+  # ... and its security policy reaches the services that page was built for.
+  policy=()
+  [ -n "$connect_sources" ] && policy=(-DVORLANE_CONNECT_SOURCES="$connect_sources")
   if [ ! -f build/build.ninja ]; then
-    cmake -S . -B build -G Ninja -DVORLANE_WERROR=$werror -DVORLANE_WEB_DIST="$root/$page_dir" >/dev/null \
+    cmake -S . -B build -G Ninja -DVORLANE_WERROR=$werror -DVORLANE_WEB_DIST="$root/$page_dir" "${policy[@]}" >/dev/null \
       || die "configuring the native build"
-  elif ! grep -qx "VORLANE_WEB_DIST:[A-Z]*=$root/$page_dir" build/CMakeCache.txt; then
-    cmake -S . -B build -DVORLANE_WEB_DIST="$root/$page_dir" >/dev/null || die "configuring the native build"
+  elif ! grep -qx "VORLANE_WEB_DIST:[A-Z]*=$root/$page_dir" build/CMakeCache.txt \
+      || { [ -n "$connect_sources" ] && ! grep -qxF "VORLANE_CONNECT_SOURCES:STRING=$connect_sources" build/CMakeCache.txt; }; then
+    cmake -S . -B build -DVORLANE_WEB_DIST="$root/$page_dir" "${policy[@]}" >/dev/null || die "configuring the native build"
   fi
   build_tree build ${targets:+--target "${targets[@]}"} || die "building the native tree"
 fi

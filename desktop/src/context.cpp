@@ -6,6 +6,9 @@
 #include <stdexcept>
 #include <string_view>
 
+#ifndef VORLANE_CONNECT_SOURCES
+#define VORLANE_CONNECT_SOURCES ""
+#endif
 #ifndef VORLANE_UPDATE_ENDPOINT
 #define VORLANE_UPDATE_ENDPOINT "https://updates.vorlane.invalid/vorlane2/update.json"
 #endif
@@ -186,6 +189,7 @@ ApplicationContext applicationContext(const AssetTable& assets) {
   ctx.package.description = "A Vorlane2 desktop client";
   ctx.package.packageName = "app";
   ctx.assets = assets;
+  ctx.connectSources = VORLANE_CONNECT_SOURCES;
   return ctx;
 }
 

@@ -3,10 +3,6 @@
 
 #include <cstdio>
 
-#ifndef VORLANE_CONNECT_SOURCES
-#define VORLANE_CONNECT_SOURCES ""
-#endif
-
 namespace vorlane::desktop {
 
 using nlohmann::json;
@@ -136,7 +132,7 @@ std::string Shell::contentSecurityPolicy() const {
   // and the service roots over HTTP and WebSocket.
   std::string scripts = "'self' 'wasm-unsafe-eval'";
   for (std::string_view hash : context_.assets.scriptHashes) scripts += " 'sha256-" + std::string(hash) + "'";
-  std::string connect = std::string("'self' ") + VORLANE_CONNECT_SOURCES;
+  std::string connect = "'self'" + (context_.connectSources.empty() ? std::string() : " " + context_.connectSources);
   return "default-src 'self'; script-src " + scripts + "; style-src 'self' 'unsafe-inline'; img-src 'self' data: blob: https:; font-src 'self' data:; connect-src " +
          connect + "; media-src 'self' data: blob:; worker-src 'self' blob:; frame-src 'self' blob: data:; object-src 'none'; base-uri 'self'; form-action 'none'";
 }

@@ -243,6 +243,27 @@ void pagePolicy(Shell& shell) {
   check(js(p, "main", "return (await fetch('/logo-vorlane.svg')).status;") == 200, "logo");
 }
 
+// The policy of a release built for https://erp.example.test: the page may reach that origin
+// over HTTPS and WebSocket, and no other. A request the policy lets through fails on the
+// network (the name does not resolve) without a violation; a refused one raises one.
+void releasePolicy(Shell& shell) {
+  Platform& p = shell.platform();
+  waitForPage(p, "main");
+  const char* probe = R"JS(
+    const blocked = [];
+    document.addEventListener('securitypolicyviolation', (e) => blocked.push(e.blockedURI));
+    const tryFetch = (url) => fetch(url).then(() => 'answered', () => 'failed');
+    const results = [await tryFetch('https://erp.example.test/api/ping'), await tryFetch('https://erp.example.test/auth/api/customers'),
+                     await tryFetch('https://other.example.test/api/ping')];
+    try { new WebSocket('wss://erp.example.test/api/hubs/customerListLiveData'); } catch (e) { results.push('socket refused'); }
+    await new Promise((r) => setTimeout(r, 300));
+    return JSON.stringify({ results, blocked: blocked.map((u) => new URL(u).origin) });
+  )JS";
+  const json answer = json::parse(js(p, "main", probe).get<std::string>());
+  std::printf("release policy: %s\n", answer.dump().c_str());
+  check(answer["blocked"] == json::array({"https://other.example.test"}), "the policy did not refuse exactly the other origin");
+}
+
 // ---- silent printing on the CUPS queues that print_test.sh set up
 
 std::string env(const char* key) {
@@ -893,7 +914,7 @@ int main(int argc, char** argv) {
   const std::map<std::string, void (*)(Shell&)> scenarios = {
       {"hidden_until_shown", hiddenUntilShown},     {"close_veto", closeVeto},
       {"detached_window_shares_storage", detachedSharesStorage}, {"devtools_hot_key", devtoolsHotKey},
-      {"second_launch_focuses", secondLaunchFocuses}, {"page_policy", pagePolicy}, {"silent_printing", silentPrinting},
+      {"second_launch_focuses", secondLaunchFocuses}, {"page_policy", pagePolicy}, {"release_policy", releasePolicy}, {"silent_printing", silentPrinting},
       {"vault_first", vaultFirst}, {"vault_second", vaultSecond}, {"updater", updaterScenario},
       {"remember_sign_in", rememberSignIn}, {"remember_restart", rememberRestart}, {"remember_after_sign_out", rememberAfterSignOut},
       {"title_bar_first", titleBarFirst}, {"title_bar_second", titleBarSecond}, {"tab_brought_forward", tabBroughtForward}, {"page_printing", pagePrinting},
@@ -907,6 +928,8 @@ int main(int argc, char** argv) {
   g_timeout_add_seconds(scenario == "silent_printing" || scenario == "page_printing" ? 400 : 90, [](gpointer) -> gboolean { fail("scenario timed out"); }, nullptr);
   ApplicationContext context = applicationContext(embeddedAssetTable());
   // The page of an end-to-end run talks to the test's own server.
+  // A release's policy, as scripts/service-roots.mjs derives it for the scenario's example roots.
+  if (const char* sources = std::getenv("VORLANE_TEST_CONNECT_SOURCES")) context.connectSources = sources;
   if (const char* roots = std::getenv("VORLANE_TEST_SERVICE_ROOTS"))
     context.documentStartScript = "window.__VORLANE_SERVICE_ROOTS__ = " + json::parse(roots).dump() + ";";
   runPlatformShell(std::move(context), [run = it->second](Shell& shell) {

@@ -77,6 +77,9 @@ struct ApplicationContext {
   // Runs at document start in every window, after the bridge. The program leaves it empty;
   // end-to-end tests point the page at their local server's service roots with it.
   std::string documentStartScript;
+  // What the page may connect to besides its own scheme (content security policy sources):
+  // the build's setting, which scripts/build.sh derives from the page's service roots.
+  std::string connectSources;
   // Lets a WebDriver client (WebKitWebDriver) drive the windows: the program's --automation
   // switch, off in a normal start.
   bool automation = false;
