@@ -46,9 +46,12 @@ describe('the live preview', () => {
     const firstTitle = (await previewTabs())[0]!.title;
     expect(firstTitle).toMatch(/^Aperçu — Devis N°/);
     const ids = await templateIds();
-    expect(ids.slice(0, 3)).toEqual(['quotation-analysis', 'quotation-dgd', 'quotation']);
-    expect(ids.slice(3)).toEqual(['customer-order-list', 'customer-order-tracking', 'quotation-analysis-list', 'quotation-invoiced-margins', 'quotation-list', 'quotation-payer-returns', 'quotation-tracking']);
+    // The document meant for the client first, and shown; the internal margin analysis listed once.
+    expect(ids.slice(0, 3)).toEqual(['quotation', 'quotation-analysis', 'quotation-dgd']);
+    expect(ids.slice(3)).toEqual(['customer-order-list', 'customer-order-tracking', 'quotation-invoiced-margins', 'quotation-list', 'quotation-payer-returns', 'quotation-tracking']);
+    await page.locator('[data-template-id=quotation][aria-current=true]').waitFor();
     await page.getByText('Connecté à').waitFor();
+    await page.locator('[data-template-id=quotation-analysis]').click();
     await page.getByRole('tab', { name: 'Paramètres' }).click();
     const includeTime = page.getByLabel('Inclure le temps total');
     await expect.poll(() => includeTime.isChecked()).toBe(true);
@@ -64,9 +67,13 @@ describe('the live preview', () => {
     const secondTitle = (await previewTabs())[0]!.title;
     expect(secondTitle).not.toBe(firstTitle);
     expect(secondTitle).toMatch(/^Aperçu — Devis N°/);
-    await expect.poll(() => page.getByLabel('Inclure le temps total').isChecked()).toBe(true);
     await page.getByRole('tab', { name: 'Template' }).click();
     expect(await templateIds()).toEqual(ids);
+    await page.locator('[data-template-id=quotation][aria-current=true]').waitFor();
+    await page.locator('[data-template-id=quotation-analysis]').click();
+    await page.getByRole('tab', { name: 'Paramètres' }).click();
+    await expect.poll(() => page.getByLabel('Inclure le temps total').isChecked()).toBe(true);
+    await page.getByRole('tab', { name: 'Template' }).click();
   });
 
   it('titles a report with its selection count, and zooms between 50 % and 150 %', async () => {

@@ -24,6 +24,7 @@ import { getEntityTemplates, getSelectionTemplates } from '../templates/catalogu
 import { RecordLabel } from './RecordLabel';
 import { TemplateList } from './TemplateList';
 import { reportLabel } from '../utils/reportLabel';
+import { offeredTemplates } from '../utils/offeredTemplates';
 
 type SideTab = 'template' | 'parameters' | 'print';
 
@@ -38,11 +39,6 @@ function entityLabel(entityType: string): string {
   return i18next.t(`entities:${entityType}._label`, { defaultValue: entityType });
 }
 
-function offeredTemplates(target: LivePreviewTarget | null) {
-  if (!target) return [];
-  if (target.kind === 'report') return getSelectionTemplates(target.entityType);
-  return [...getEntityTemplates(target.entityType), ...getSelectionTemplates(target.entityType)];
-}
 
 export function LivePreviewPage({ entityType, entityId }: LivePreviewPageProps) {
   const { t } = useTranslation('livePreview');
@@ -51,7 +47,7 @@ export function LivePreviewPage({ entityType, entityId }: LivePreviewPageProps) 
     () => stored ?? (entityType && entityId ? { kind: 'entity', entityType, entityId } : null),
     [stored, entityType, entityId],
   );
-  const offered = useMemo(() => offeredTemplates(target), [target]);
+  const offered = useMemo(() => offeredTemplates(target, getEntityTemplates, getSelectionTemplates), [target]);
   const [selectedId, setSelectedId] = useState<string | null>(null);
   const [values, setValues] = useState<Record<string, unknown>>({});
   const [collapsed, setCollapsed] = useState(false);
