@@ -29,7 +29,7 @@ OfferedColumn baseColumn(const ColumnDefinition& column) {
 
 std::string getColumnHeaderLabel(std::string_view entity, std::string_view key, std::string_view alias,
                                  std::string_view language) {
-  if (!alias.empty()) return std::string(alias);
+  if (!alias.empty()) return labels::getFixedHeader(alias, language);
   const std::size_t last = key.rfind('.');
   if (last == std::string_view::npos) return labels::getFieldLabel(lowerFirst(entity), key, language);
   const std::string_view path = key.substr(0, last);

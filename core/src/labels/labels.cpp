@@ -76,6 +76,21 @@ std::string getEntityLabel(std::string_view endpoint, std::string_view language)
   return getEntityLabel(labelStore(), endpoint, language);
 }
 
+std::string getFixedHeader(std::string_view header, std::string_view language) {
+  return getFixedHeader(labelStore(), header, language);
+}
+
+std::string getFixedHeader(const TranslationStore& store, std::string_view header, std::string_view language) {
+  const Value& french = member(store.bundle(kFallbackLanguage, "entities"), "_headers");
+  if (!french.is_object()) return std::string(header);
+  for (auto it = french.begin(); it != french.end(); ++it) {
+    if (!it.value().is_string() || it.value().get_ref<const std::string&>() != header) continue;
+    if (auto text = nonEmptyLabel(store, language, "_headers." + it.key())) return std::string(*text);
+    break;
+  }
+  return std::string(header);
+}
+
 std::string getFieldLabel(const TranslationStore& store, std::string_view endpoint, std::string_view field,
                           std::string_view language) {
   std::string key(endpoint);

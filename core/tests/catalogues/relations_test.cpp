@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -319,6 +320,49 @@ TEST(ColumnHeaders, FollowTheAliasTheFieldOrTheRelatedEntity) {
   EXPECT_EQ(getColumnHeaderLabel("Article", "Reference", "", "fr"), "Référence");
   EXPECT_EQ(getColumnHeaderLabel("Appointment", "siteClient.client.Reference", "", "fr"), "Client - Référence");
   EXPECT_EQ(getColumnHeaderLabel("Client", "_grouped.Address", "", "fr"), "Address");
+}
+
+// A catalogue's fixed header is a French text of the header table, shown in the interface
+// language like every other header; a header the table does not hold (one the page wrote in the
+// language already) is shown as given.
+struct FixedHeaderCase {
+  const char* alias;
+  const char* language;
+  const char* header;
+};
+
+class FixedHeaders : public ::testing::TestWithParam<FixedHeaderCase> {};
+
+TEST_P(FixedHeaders, FollowTheInterfaceLanguage) {
+  const FixedHeaderCase& c = GetParam();
+  EXPECT_EQ(getColumnHeaderLabel("Quotation", "Name", c.alias, c.language), c.header);
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogues, FixedHeaders,
+                         ::testing::Values(FixedHeaderCase{"Nom", "fr", "Nom"}, FixedHeaderCase{"Nom", "en", "Name"},
+                                           FixedHeaderCase{"Nom", "es", "Nombre"},
+                                           FixedHeaderCase{"Libellé", "en", "Label"},
+                                           FixedHeaderCase{"Réglé", "es", "Pagado"},
+                                           FixedHeaderCase{"Réf. client", "en", "Client ref."},
+                                           FixedHeaderCase{"Réf. client", "es", "Ref. cliente"},
+                                           FixedHeaderCase{"Nombre del técnico", "es", "Nombre del técnico"}));
+
+TEST(FixedHeaders, HeadEveryAliasedCatalogueColumnFromTheTable) {
+  const vorlane::Value& table = vorlane::member(vorlane::labels::labelStore().bundle("fr", "entities"), "_headers");
+  ASSERT_TRUE(table.is_object());
+  std::set<std::string, std::less<>> french;
+  for (auto it = table.begin(); it != table.end(); ++it) french.insert(it.value().get<std::string>());
+  std::size_t aliased = 0;
+  for (const TableCatalog& catalogue : allCatalogues())
+    for (const ColumnDefinition& column : catalogue.columns) {
+      if (column.alias.empty()) continue;
+      ++aliased;
+      EXPECT_TRUE(french.contains(column.alias)) << catalogue.name << "." << column.key << ": " << column.alias;
+    }
+  EXPECT_GT(aliased, 30u);
+  // A related catalogue's alias is shown after the entity's label, translated as well.
+  const auto columns = generateRelationalColumns(cat("contract"), *chainsOf("contract"), "en");
+  EXPECT_EQ(offered(columns, "payingClient.DisplayName")->alias, "Client - Name");
 }
 
 }  // namespace

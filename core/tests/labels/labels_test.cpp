@@ -148,8 +148,8 @@ TEST(LabelTables, HoldTheSameKeysInEveryLanguage) {
 
 TEST(LabelTables, RegisterEveryEntityTableAndBothEnumerations) {
   const Value fr = Value::parse(embeddedLabelTable("fr"));
-  // 147 entity endpoints and the two pseudo-entities.
-  EXPECT_EQ(fr["entities"].size(), 149u);
+  // 148 entity endpoints, the two pseudo-entities and the lists' fixed headers.
+  EXPECT_EQ(fr["entities"].size(), 151u);
   EXPECT_EQ(fr["enums"].size(), 2u);
   EXPECT_EQ(fr["validation"]["custom"].size(), 18u);
   const TranslationStore& store = labelStore();

@@ -26,10 +26,15 @@ std::string getFieldLabel(std::string_view endpoint, std::string_view field, std
 // The label of an entity: "entities:<endpoint>._label" likewise; when missing or empty, the
 // endpoint with its first letter upper-cased, humanised ("siteClient" gives "Site Client").
 std::string getEntityLabel(std::string_view endpoint, std::string_view language = {});
+// A list's fixed column header (a catalogue column's alias, written in French) in `language`:
+// the text of the "entities:_headers" key whose French text it is; a header no key holds
+// comes back as it was given.
+std::string getFixedHeader(std::string_view header, std::string_view language = {});
 // The same, read from another store.
 std::string getFieldLabel(const TranslationStore& store, std::string_view endpoint, std::string_view field,
                           std::string_view language = {});
 std::string getEntityLabel(const TranslationStore& store, std::string_view endpoint, std::string_view language = {});
+std::string getFixedHeader(const TranslationStore& store, std::string_view header, std::string_view language = {});
 
 // A readable name from a field name: one trailing "Id" removed (unless nothing would be left),
 // then a blank between a lower-case letter or digit and a capital, and between a run of

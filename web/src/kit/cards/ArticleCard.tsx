@@ -35,7 +35,7 @@ export function ArticleCard({ article, isDraggable = false, onAdd, onDoubleClick
       accentClassName={type?.cardClass}
       onAdd={onAdd ? () => onAdd(article) : undefined}
       onDoubleClick={onDoubleClick ? () => onDoubleClick(article) : undefined}
-      addButtonTitle="Ajouter au devis"
+      addButtonTitle={t('controls:cards.addToQuotation')}
       hasFavoriteButton={onToggleFavorite !== undefined}
       isFavorite={isFavorite}
       onToggleFavorite={onToggleFavorite ? () => onToggleFavorite(article) : undefined}
@@ -50,7 +50,7 @@ export function ArticleCard({ article, isDraggable = false, onAdd, onDoubleClick
           {formatMoney(price, 'EUR', interfaceLocale())}
         </span>
       </div>
-      <div className="text-xs opacity-70">Réf: {text(article.Reference)}</div>
+      <div className="text-xs opacity-70">{t('controls:cards.articleReference', { reference: text(article.Reference) })}</div>
       {text(article.AdditionalInformation) !== '' && <div className="text-xs line-clamp-2">{text(article.AdditionalInformation)}</div>}
       <div className="flex items-center gap-2 mt-1 text-xs">
         {type && (

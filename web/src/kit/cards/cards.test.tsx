@@ -120,7 +120,7 @@ describe('ArticleCard and CommentCard', () => {
     expect(view.querySelector('[data-card-family]')!.textContent).toBe('N/A');
     expect(view.querySelector('[data-card-unit]')!.textContent).toBe('U');
     expect(view.querySelector('[data-card-price]')!.textContent!.replace(/\s/g, ' ')).toBe('45,00 €');
-    expect(view.textContent).toContain('Réf: MO-1');
+    expect(view.textContent).toContain('Réf. : MO-1');
     expect(view.querySelector('[data-card-favorite]')).toBeNull();
   });
 

@@ -36,7 +36,7 @@ const SHARED_WORDS: Record<'en' | 'es', string> = {
     Import Inaccessible Info Information Inst Instruction Intervention Interventions Introduction Invalid
     Item Latitude Listing Local Longitude Mail Maintenance Maps Max Mention Min Mirel Mobile Modules
     Navigation Note Notes Options Ovrek Page Pages Planning Port Position Pro Prospect Provision Public Rule
-    Sage Siret Site Sites SMS Source Standard Stock Suggestions Table Tables Tech Template Templates test
+    Sage Service Siret Site Sites SMS Source Standard Stock Suggestions Support Table Tables Tech Template Templates test
     Tickets Total Transport Type Urgent Use Validation Version Versions Volume Vorlane WebSocket Word Ex km
     minutes n order value`,
   es: `Chorus Combustible Disponible disponible E-mail Email Extranet Fax Fin gar Google Grandes Info Inst

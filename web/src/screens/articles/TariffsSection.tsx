@@ -31,6 +31,12 @@ interface AccountChange {
 }
 
 /** The article's account records of one type per VAT rate: read, and written as the core plans each edit. */
+/** The rate of the core's "TTC <rate> %" label, written as the interface language writes numbers. */
+function ttcRate(label: string, language: string): string {
+  const rate = Number(/^TTC (.+) %$/.exec(label)?.[1]);
+  return Number.isFinite(rate) ? new Intl.NumberFormat(language).format(rate) : label;
+}
+
 function useArticleAccounts(articleId: string) {
   const accounts = getStoreByName('rateAccount')!;
   const rows = useStoreCache(accounts);
@@ -66,7 +72,7 @@ function AccountInput({ label, vatId, type, accounts }: { label: string; vatId: 
 
 /** Prices, margin, VAT-inclusive prices, discounts, and the sales and purchase accounts per VAT rate. */
 export function TariffsSection({ articleId }: { articleId: string }) {
-  const { t } = useTranslation('articleSheet');
+  const { t, i18n } = useTranslation('articleSheet');
   const { t: tAccess } = useTranslation('access');
   const label = useFieldLabeler('article');
   const article = useStoreItem(getStoreByName('article'), articleId) ?? {};
@@ -115,7 +121,7 @@ export function TariffsSection({ articleId }: { articleId: string }) {
             </div>
             <NumberInput
               field="UnitPriceIncludingTax10"
-              label={callCore<string>('articleTtcLabel', article.Vat ?? null)}
+              label={t('tariffs.priceIncludingVat', { rate: ttcRate(callCore<string>('articleTtcLabel', article.Vat ?? null), i18n.language) })}
               placeholder="0.00"
               step={0.01}
             />

@@ -75,7 +75,11 @@ export function UserMenu() {
               <div className="truncate text-xs text-base-content/60" data-testid="session-customer">
                 {user?.customerName || '—'}
               </div>
-              {user?.role && <span className="badge badge-outline badge-sm mt-1">{user.role}</span>}
+              {user?.role && (
+                <span className="badge badge-outline badge-sm mt-1" data-testid="session-role">
+                  {t(`userMenu.roles.${user.role}`)}
+                </span>
+              )}
             </div>
           </div>
           <div className="py-1">

@@ -115,9 +115,7 @@ export function buildTableColumns(source: ColumnSource, visibleColumns: readonly
       // would otherwise hold a second watch of the same record in each of these cells.
       relationWatch = { chain: [{ store: relation.targetStore, fk: key }], ...(template ? {} : { rendered: true }) };
 
-    let header: string;
-    if (column.alias) header = column.alias;
-    else header = tableConfigService.getColumnHeaderLabel(source.entity, key);
+    const header = tableConfigService.getColumnHeaderLabel(source.entity, key, column.alias);
 
     const editable = relational
       ? false

@@ -53,13 +53,15 @@ export const tableConfigService = {
     }
     return columns;
   },
-  /** The header of a column: its alias, else the field's label (the related entity's for a dotted key). */
+  /**
+   * The header of a column in the interface language: its alias (a catalogue's is French, read
+   * through the header table), else the field's label (the related entity's for a dotted key).
+   */
   getColumnHeaderLabel(entity: string, key: string, alias?: string): string {
-    if (alias) return alias;
-    const cacheKey = `${language()}|${entity}|${key}`;
+    const cacheKey = `${language()}|${entity}|${key}|${alias ?? ''}`;
     let header = headers.get(cacheKey);
     if (header === undefined) {
-      header = callCore<string>('getColumnHeaderLabel', entity, key, null, language());
+      header = callCore<string>('getColumnHeaderLabel', entity, key, alias || null, language());
       headers.set(cacheKey, header);
     }
     return header;
