@@ -415,10 +415,10 @@ describe('services and schedules', () => {
     await modal.waitFor();
     expect(await modal.locator('h3').textContent()).toBe('Nouvelle échéance');
     const inputs = modal.locator('input');
-    expect(await inputs.nth(4).inputValue()).toBe('900.0000');
+    expect(await inputs.nth(4).inputValue()).toBe('900,0000');
     await inputs.nth(3).fill('1200');
     await inputs.nth(3).press('Tab');
-    await expect.poll(() => inputs.nth(6).inputValue()).toBe('1200.0000');
+    await expect.poll(() => inputs.nth(6).inputValue()).toBe('1\u202f200,0000');
     await modal.getByRole('button', { name: 'Annuler' }).last().click();
 
     await table.locator('td[data-field="Deadline"]').first().dblclick();
@@ -426,7 +426,7 @@ describe('services and schedules', () => {
     expect(await modal.locator('h3').textContent()).toBe('Echéance');
     await modal.locator('input').nth(3).fill('55');
     await modal.locator('input').nth(3).press('Tab');
-    expect(await modal.locator('input').nth(6).inputValue()).toBe('10.0000');
+    expect(await modal.locator('input').nth(6).inputValue()).toBe('10,0000');
     await modal.getByRole('button', { name: 'Annuler' }).last().click();
 
     await table.locator('td[data-field="Deadline"]').nth(1).dblclick();

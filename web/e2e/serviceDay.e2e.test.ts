@@ -428,7 +428,7 @@ describe("an after-sales service manager's day", () => {
     // Dated the day, as the other sheets write a date.
     await day.sheet().getByText('31/01/2026', { exact: true }).first().waitFor({ timeout: 5000 });
     expect(await day.sheet().getByText('2026-01-31', { exact: true }).count()).toBe(0);
-    await expect.poll(() => day.field('Montant').locator('input').inputValue()).toBe('264.01');
+    await expect.poll(() => day.field('Montant').locator('input').inputValue()).toBe('264,01');
     await day.shoot('service-22-receipt');
   });
 

@@ -115,7 +115,7 @@ describe("a stock and purchasing clerk's day", () => {
     const entry = await day.newMovement({ article: reference, type: 'Entrée en stock', quantity: 10, depot: LYON });
     expect(entry).toEqual({ caption: `Stock disponible ${LYON}`, before: 0, after: 10 });
     // The price and amount come from the article's purchase price.
-    expect(Number(await day.field('Montant').locator('input').inputValue())).toBe(1000);
+    expect(quantity(await day.field('Montant').locator('input').inputValue())).toBe(1000);
     await day.shoot('stock-10-entry');
     await day.save();
     await expect.poll(() => page.locator('[data-tab-id]', { hasText: /^Mvt \d\d\/01\/2026$/ }).count()).toBeGreaterThan(0);
@@ -263,8 +263,8 @@ describe("a stock and purchasing clerk's day", () => {
     const { fresh, other } = await freshSession();
     try {
       await other.openFromList('Factures fournisseurs', 'FA-DIS-0131');
-      await expect.poll(async () => Number(await other.field('Montant HT').locator('input').inputValue())).toBe(600);
-      expect(Number(await other.field('Montant TTC').locator('input').inputValue())).toBe(720);
+      await expect.poll(async () => quantity(await other.field('Montant HT').locator('input').inputValue())).toBe(600);
+      expect(quantity(await other.field('Montant TTC').locator('input').inputValue())).toBe(720);
       await other.sheetTab('reconciliation');
       await expect.poll(() => other.sheet().locator('tbody').first().locator('tr', { hasText: reference }).count()).toBe(2);
       await other.shoot('stock-42-invoice-fresh-session');

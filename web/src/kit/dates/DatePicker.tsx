@@ -12,6 +12,7 @@ import { FLOATING_POPUP_STYLE } from '../hooks/FLOATING_POPUP_STYLE';
 import { usePopupPosition } from '../hooks/usePopupPosition';
 import { combineDateTimeInput } from './combineDateTimeInput';
 import {
+  awaitsYear,
   type Segments,
   segmentAtCaret,
   segmentRange,
@@ -67,6 +68,8 @@ export interface DatePickerProps {
 }
 
 const WIDTH_CLASS = /(^|\s)w-(\d|\[)/;
+// The keys that end a day or a month, as dates are written: "15/06/2026", "15-06-2026", "15.06.2026", "15 06 2026".
+const SEPARATORS = new Set(['/', '-', '.', ' ']);
 
 /**
  * The date field: typed by segments (dd/mm/yy), pasted, double-clicked for today or picked in
@@ -151,6 +154,9 @@ export function DatePicker(props: DatePickerProps) {
   const frame = useRef<HTMLDivElement>(null);
   const popup = useRef<HTMLDivElement>(null);
   const mouseFocus = useRef(false);
+  // The last digit moved the entry to the next segment by itself: a separator typed now is
+  // that move, not another one ("15/06/2026" typed as written).
+  const autoMoved = useRef(false);
   const position = usePopupPosition({ isOpen: calendar, triggerRef: frame, popupWidth: 280, popupHeight: 320, horizontalAlign: popupPosition });
   useOutsidePress(calendar, [frame, popup], () => setCalendar(false));
   useEscapeToClose(calendar, () => {
@@ -179,14 +185,18 @@ export function DatePicker(props: DatePickerProps) {
     }
   };
 
-  /** Puts segments on screen and commits them when they form a date (or a clear). */
-  const apply = (next: Segments, nextActive: number, nextPending: boolean) => {
+  /**
+   * Puts segments on screen and, with `write`, commits them when they form a date (or a
+   * clear). Typing writes only when the year is typed: a date retyped over another is not
+   * written day by day (15/01/25, then 15/06/25, then 15/06/26), only once whole.
+   */
+  const apply = (next: Segments, nextActive: number, nextPending: boolean, write = true) => {
     typed.current = true;
     setSegments(next);
     setActive(nextActive);
     setPending(nextPending);
     const date = segmentsToDate(next);
-    if (typeof date === 'string') {
+    if (write && typeof date === 'string' && !awaitsYear(next, nextActive, nextPending)) {
       setLocalError(undefined);
       commitDate(date);
     }
@@ -237,11 +247,22 @@ export function DatePicker(props: DatePickerProps) {
       return;
     }
     const current = segments ?? segmentsOf(editedDate);
+    const movedBefore = autoMoved.current;
+    autoMoved.current = false;
     if (/^\d$/.test(key)) {
       event.preventDefault();
       const typed = typeDigit(current, active, pending, key);
-      apply(typed.segments, typed.active, typed.pending);
-    } else if (key === 'ArrowRight' || key === '/' || key === ' ') {
+      autoMoved.current = typed.moved;
+      apply(typed.segments, typed.active, typed.pending, active === 2);
+    } else if (SEPARATORS.has(key)) {
+      event.preventDefault();
+      if (!movedBefore && active < 2) {
+        // A single digit left by a separator is that day or month: "1/6/26" is 01/06/26.
+        const next = [...current] as Segments;
+        if (next[active]!.length === 1) next[active] = `0${next[active]}`;
+        apply(next, active + 1, false, false);
+      }
+    } else if (key === 'ArrowRight') {
       event.preventDefault();
       setSegments(current);
       setActive(Math.min(active + 1, 2));
@@ -339,6 +360,7 @@ export function DatePicker(props: DatePickerProps) {
         }}
         onFocus={() => {
           typed.current = false;
+          autoMoved.current = false;
           setEditing(true);
           const fresh = segments ?? segmentsOf(editedDate);
           setSegments(fresh);
@@ -347,6 +369,7 @@ export function DatePicker(props: DatePickerProps) {
         }}
         onClick={(event) => {
           mouseFocus.current = false;
+          autoMoved.current = false;
           const current = segments ?? segmentsOf(editedDate);
           setActive(segmentAtCaret(current, placeholders, event.currentTarget.selectionStart ?? 0));
           setPending(false);

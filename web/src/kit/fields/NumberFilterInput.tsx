@@ -1,7 +1,9 @@
 import { useState } from 'react';
 import { keepKeysInField } from '../sheet/keepKeysInField';
-import { useInterfaceTranslation } from '../hooks/useInterfaceTranslation';
-import { readDecimal } from './readDecimal';
+import { useInterfaceLanguage, useInterfaceTranslation } from '../hooks/useInterfaceTranslation';
+import { formatNumberEntry } from './formatNumberEntry';
+import { intlLocaleOf } from './intlLocaleOf';
+import { readLocaleNumber } from './readLocaleNumber';
 
 const OPERATORS = ['=', '>', '<', '>=', '<=', '!='];
 const stop = (event: { stopPropagation: () => void }) => event.stopPropagation();
@@ -19,16 +21,23 @@ interface Props {
   label?: string;
 }
 
-/** The compact number filter of the lists: an operator and a number. Keys and clicks stay inside it, but the save shortcut. */
+/**
+ * The compact number filter of the lists: an operator and a number, written in the interface
+ * language. A text it cannot read is marked and leaves the filter as it was. Keys and clicks
+ * stay inside it, but the save shortcut.
+ */
 export function NumberFilterInput({ value, operator = '=', operators = OPERATORS, placeholder = '0', onChange, inputSize = 'xs', className = 'w-[272px]', label }: Props) {
   const { t } = useInterfaceTranslation('controls');
+  const locale = intlLocaleOf(useInterfaceLanguage());
   const name = (part: string) => (label ? `${label} : ${part}` : part);
-  const [text, setText] = useState(value === undefined ? '' : String(value));
+  const [text, setText] = useState(formatNumberEntry(value, undefined, locale));
   const [lastValue, setLastValue] = useState(value);
   if (value !== lastValue) {
     setLastValue(value);
-    if (readDecimal(text) !== value) setText(value === undefined ? '' : String(value));
+    if (readLocaleNumber(text, locale) !== value) setText(formatNumberEntry(value, undefined, locale));
   }
+  const read = readLocaleNumber(text, locale);
+  const unreadable = read === null;
   const size = inputSize === 'md' ? '' : inputSize;
   return (
     <div className={`join ${className}`} onClick={stop} onKeyDown={keepKeysInField} onMouseDown={stop}>
@@ -36,7 +45,7 @@ export function NumberFilterInput({ value, operator = '=', operators = OPERATORS
         className={`select join-item ${size ? `select-${size}` : ''} w-16`}
         aria-label={name(t('numberFilter.operator'))}
         value={operator}
-        onChange={(event) => onChange(readDecimal(text), event.target.value)}
+        onChange={(event) => onChange(read === null ? value : read, event.target.value)}
       >
         {operators.map((op) => (
           <option key={op} value={op}>
@@ -48,12 +57,15 @@ export function NumberFilterInput({ value, operator = '=', operators = OPERATORS
         type="text"
         inputMode="decimal"
         aria-label={name(t('numberFilter.value'))}
-        className={`input join-item no-spin ${size ? `input-${size}` : ''} min-w-0 flex-1`}
+        aria-invalid={unreadable || undefined}
+        title={unreadable ? t('numberInput.invalid') : undefined}
+        className={`input join-item no-spin ${size ? `input-${size}` : ''} ${unreadable ? 'input-error' : ''} min-w-0 flex-1`}
         value={text}
         placeholder={placeholder}
         onChange={(event) => {
           setText(event.target.value);
-          onChange(readDecimal(event.target.value), operator);
+          const next = readLocaleNumber(event.target.value, locale);
+          if (next !== null) onChange(next, operator);
         }}
       />
     </div>

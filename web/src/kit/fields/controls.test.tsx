@@ -102,10 +102,11 @@ describe('text field suggestions', () => {
 
 describe('number field', () => {
   it.each([
-    ['3.14159', 2, 3.14, '3.14'],
+    ['3.14159', 2, 3.14, '3,14'],
     ['50', undefined, 50, '50'],
     ['', undefined, undefined, ''],
-    ['douze', undefined, undefined, ''],
+    // An unreadable entry ("douze") writes nothing: numberEntry.test.tsx.
+    ['1234,5', undefined, 1234.5, '1\u202f234,5'],
   ])('%j with %s decimals writes %j and shows %j', (typed, decimals, written, shown) => {
     const onChange = vi.fn();
     const view = mount(<NumberInput value={7} onChange={onChange} decimals={decimals} max={10} />);

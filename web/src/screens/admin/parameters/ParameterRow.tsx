@@ -14,6 +14,7 @@ import { TextInput } from '../../../kit/fields/TextInput';
 import { normalizeRichText } from '../../../kit/richText/normalizeRichText';
 import { RichTextEditor } from '../../../kit/richText/RichTextEditor';
 import { SmartCombobox } from '../../../kit/search/SmartCombobox';
+import { interfaceLocale } from '../../../modules/tables/cells/interfaceLocale';
 import { sanitizeHtml } from '../../../modules/tables/cells/sanitizeHtml';
 import { isDesktopApp } from '../../../utils/isDesktopApp';
 import type { ParameterDescriptor } from '../adminCatalogues';
@@ -111,7 +112,7 @@ function plainField(row: ParameterDescriptor, ctx: ParameterRowContext, bare: bo
       return {
         ...base,
         kind: 'input',
-        text: formatNumberEntry(typeof value === 'number' ? value : undefined),
+        text: formatNumberEntry(typeof value === 'number' ? value : undefined, undefined, interfaceLocale()),
         placeholder: '0',
         prefix: row.prefix,
         suffix: row.suffix ?? row.grid?.suffix,
