@@ -435,9 +435,11 @@ describe('the payment receipt', () => {
       await action(sheet, 'refundRemainder').locator('button').click();
       const modal = page.locator('[data-refund-modal]');
       await modal.waitFor();
-      expect(await modal.locator('[data-refund-amount]').inputValue()).toBe('25.00');
+      expect(await modal.locator('[data-refund-amount]').inputValue()).toBe('25,00');
       await expect.poll(() => modal.locator('[data-refund-bank]').inputValue()).toBe(String(bank!.Id));
-      const day = await modal.locator('[data-refund-date]').inputValue();
+      // The field shows dd/mm/yy; the request carries the day as yyyy-mm-dd.
+      const [dd, mm, yy] = (await modal.locator('[data-refund-date] input').inputValue()).split('/');
+      const day = `20${yy}-${mm}-${dd}`;
       await modal.locator('[data-refund-confirm]').click();
       expect(await dialog()).toBe('Remboursement créé.');
       const sent = await posts(new RegExp(`paymentReceipt/${refundable}/refund-remainder$`, 'i'));

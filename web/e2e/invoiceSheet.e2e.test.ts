@@ -277,7 +277,7 @@ describe('credit notes and receipts', () => {
     await action(sheet, 'createCreditNote').click();
     const modal = page.locator('[data-credit-note-modal]');
     await modal.waitFor();
-    expect(await modal.locator('[data-credit-note-date]').inputValue()).toBe(await page.evaluate(() => { const d = new Date(); return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`; }));
+    expect(await modal.locator('[data-credit-note-date] input').inputValue()).toBe(await page.evaluate(() => { const d = new Date(); return `${String(d.getDate()).padStart(2, '0')}/${String(d.getMonth() + 1).padStart(2, '0')}/${String(d.getFullYear() % 100).padStart(2, '0')}`; }));
     await modal.locator('[data-credit-note-confirm]').click();
     await expect.poll(() => page.evaluate(() => (globalThis as W).screens.activeTabId())).toMatch(/^invoice-/);
     const noteId = (await page.evaluate(() => (globalThis as W).screens.activeTabId()))!.slice('invoice-'.length);

@@ -36,7 +36,7 @@ async function openPlanning(p: Page, date = DAY) {
   await p.evaluate(() => (globalThis as W).screens.openTabById('planning'));
   const root = p.locator('[data-planning-page]');
   await root.waitFor();
-  await root.locator('[data-planning-header] input[type="date"]').fill(date);
+  await root.locator('[data-planning-header] [data-planning-date] input').fill(date);
   await p.locator('.ec-event.planning-appointment').first().waitFor();
   return root;
 }
@@ -603,7 +603,7 @@ describe('distances', () => {
     await workspace.hook('route-outcome', { route: 'maps/valhalla/sources_to_targets', status: 503 });
     try {
       // Another day: pairs not asked yet, the selected appointment still the origin.
-      await root.locator('[data-planning-header] input[type="date"]').fill('2026-02-04');
+      await root.locator('[data-planning-header] [data-planning-date] input').fill('2026-02-04');
       const message = page.getByText("Distances indisponibles : le service d'itinéraires ne répond pas.");
       await expect.poll(() => message.count()).toBeGreaterThan(0);
       await page.getByRole('button', { name: 'OK' }).click();
@@ -711,7 +711,7 @@ describe('move mode and locks', () => {
       const appointmentId = eventId.split('#')[0]!;
       await page.locator(`[data-event-id="${eventId}"]`).click();
       await page.locator('[data-move-mode]').click();
-      await root.locator('[data-planning-header] input[type="date"]').fill(DAY);
+      await root.locator('[data-planning-header] [data-planning-date] input').fill(DAY);
       await page.locator('.ec-event.planning-appointment').first().waitFor();
       const technicians = await root.locator('.planning-resource-label').evaluateAll((nodes) => nodes.map((n) => (n as HTMLElement).dataset.resourceId!));
       const at = await slotPoint(page, technicians[1]!, '10:00');
@@ -853,7 +853,7 @@ describe('events side by side', () => {
     // A day of its own: the seeded days keep their counts.
     const SIDE_DAY = '2026-03-04';
     const root = await openPlanning(page);
-    const date = root.locator('[data-planning-header] input[type="date"]');
+    const date = root.locator('[data-planning-header] [data-planning-date] input');
     // Two copies of a seeded appointment that moves and saves, at 09:00-10:00 in one technician's column.
     const source = await page.locator('.ec-event.planning-appointment.ec-draggable:not(.planning-invalid)').evaluateAll((nodes) => nodes.map((n) => (n as HTMLElement).dataset.eventId!).find((id) => id.split('#').length === 2)!);
     await date.fill(SIDE_DAY);
@@ -945,7 +945,7 @@ describe('the three views', () => {
     }
     await root.locator('.planning-day-header[data-day="2026-02-03"]').click();
     await expect.poll(() => root.getAttribute('data-view-mode')).toBe('resourceDay');
-    expect(await root.locator('[data-planning-header] input[type="date"]').inputValue()).toBe('2026-02-03');
+    expect(await root.locator('[data-planning-header] [data-planning-date] input').inputValue()).toBe('03/02/26');
 
     await root.locator('[data-planning-header] button[aria-label="Configurer le planning"]').click();
     const dialog = page.locator('[data-planning-configurator]');

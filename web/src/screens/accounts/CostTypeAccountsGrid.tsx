@@ -12,6 +12,7 @@ import { TextInput } from '../../kit/fields/TextInput';
 import { useFormField } from '../../kit/form/useFormField';
 import { useSheetReadOnly } from '../../kit/form/useSheetReadOnly';
 import { vatRows } from '../companies/vatRows';
+import { interfaceLocale } from '../../modules/tables/cells/interfaceLocale';
 
 export type AccountOwnerField = 'CompanyId' | 'SaleTypeId' | 'InterventionTypeId';
 
@@ -94,7 +95,7 @@ export function CostTypeAccountsGrid({ ownerField, ownerId, costTypes, trimOn, a
   useEffect(() => {
     if (loadRows && ownerId !== '') void store.getAll(500, 1, { Operator: 'AND', Conditions: [{ Rule: { [ownerField]: ownerId } }] });
   }, [store, loadRows, ownerField, ownerId]);
-  const rows = vatRows(vats);
+  const rows = vatRows(vats, interfaceLocale());
   if (rows.length === 0) return <p className="text-sm opacity-70" data-no-vat>{t(texts.noVat)}</p>;
   const costTypeLabel = (c: string) => t(`${texts.costTypePrefix}${c}`);
   return (

@@ -5,6 +5,7 @@ import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import { getApiActionService } from '../../data/actions/getApiActionService';
 import { toUcaOutcomePendingRoute } from '../../data/actions/toUcaOutcomePendingRoute';
+import { DatePicker } from '../../kit/dates/DatePicker';
 import { mountDetachedRoot } from '../../kit/dialogs/mountDetachedRoot';
 import { MODAL_LAYER_CLASS } from '../../kit/dialogs/MODAL_LAYER_CLASS';
 import { notify } from '../../kit/dialogs/notify';
@@ -37,10 +38,10 @@ function InvoiceDeliveryNotesDialog({ count, onDone }: { count: number; onDone: 
             <X className="h-4 w-4" aria-hidden="true" />
           </button>
         </div>
-        <label className="form-control">
+        <div className="form-control" data-invoice-notes-date>
           <span className="label-text">{t('invoiceDialog.date')}</span>
-          <input type="date" className="input input-bordered input-sm" value={date} onChange={(e) => setDate(e.target.value)} data-invoice-notes-date />
-        </label>
+          <DatePicker value={date} onDateChange={setDate} ariaLabel={t('invoiceDialog.date')} />
+        </div>
         <p className="text-sm" data-invoice-notes-count>
           {t('invoiceDialog.count', { count })}
         </p>

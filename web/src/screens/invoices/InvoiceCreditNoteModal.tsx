@@ -2,6 +2,7 @@ import { FileMinus, X } from 'lucide-react';
 import { useRef, useState } from 'react';
 import { createPortal } from 'react-dom';
 import { useTranslation } from 'react-i18next';
+import { DatePicker } from '../../kit/dates/DatePicker';
 import { MODAL_LAYER_CLASS } from '../../kit/dialogs/MODAL_LAYER_CLASS';
 import { useModalFocus } from '../../kit/dialogs/useModalFocus';
 import { todayLocal } from './invoiceCommands';
@@ -38,10 +39,10 @@ function Panel({ onClose, onConfirm }: Omit<InvoiceCreditNoteModalProps, 'isOpen
             <X className="h-4 w-4" aria-hidden="true" />
           </button>
         </div>
-        <label className="form-control">
+        <div className="form-control" data-credit-note-date>
           <span className="label-text">{t('creditNoteModal.date')}</span>
-          <input type="date" className="input input-bordered input-sm" value={date} onChange={(e) => setDate(e.target.value)} data-credit-note-date />
-        </label>
+          <DatePicker value={date} onDateChange={setDate} ariaLabel={t('creditNoteModal.date')} />
+        </div>
         <label className="flex cursor-pointer items-center gap-2">
           <input type="checkbox" className="checkbox checkbox-sm" checked={updateStock} onChange={(e) => setUpdateStock(e.target.checked)} data-credit-note-stock />
           <span className="label-text">{t('creditNoteModal.updateStock')}</span>

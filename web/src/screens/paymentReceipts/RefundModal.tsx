@@ -2,15 +2,17 @@ import { X } from 'lucide-react';
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { createPortal } from 'react-dom';
 import { useTranslation } from 'react-i18next';
+import { formatAmount } from '../../utils/formatAmount';
 import { useStoreItem } from '../../data/hooks/useStoreItem';
 import { useStoreVersion } from '../../data/hooks/useStoreVersion';
 import { getStoreByName } from '../../data/stores/storeRegistry';
+import { DatePicker } from '../../kit/dates/DatePicker';
 import { toIsoDateString } from '../../kit/dates/toIsoDateString';
 import { MODAL_LAYER_CLASS } from '../../kit/dialogs/MODAL_LAYER_CLASS';
 import { useModalFocus } from '../../kit/dialogs/useModalFocus';
 
 function Panel({ receiptId, onClose, onConfirm }: { receiptId: string; onClose: () => void; onConfirm: (date: string, bankId: string) => void }) {
-  const { t } = useTranslation('paymentReceiptSheet');
+  const { t, i18n } = useTranslation('paymentReceiptSheet');
   const receipt = useStoreItem(getStoreByName('paymentReceipt'), receiptId);
   const [date, setDate] = useState(() => toIsoDateString(new Date()));
   const [bankId, setBankId] = useState(() => (typeof receipt?.CompanyBankId === 'string' ? receipt.CompanyBankId : ''));
@@ -34,10 +36,10 @@ function Panel({ receiptId, onClose, onConfirm }: { receiptId: string; onClose: 
             <X className="h-4 w-4" aria-hidden="true" />
           </button>
         </div>
-        <label className="form-control">
+        <div className="form-control" data-refund-date>
           <span className="label-text">{t('refundModal.date')}</span>
-          <input type="date" className="input input-bordered input-sm" value={date} onChange={(e) => setDate(e.target.value)} data-refund-date />
-        </label>
+          <DatePicker value={date} onDateChange={setDate} ariaLabel={t('refundModal.date')} />
+        </div>
         <label className="form-control">
           <span className="label-text">{t('refundModal.bank')}</span>
           <select className="select select-bordered select-sm" value={bankId} onChange={(e) => setBankId(e.target.value)} data-refund-bank>
@@ -51,7 +53,7 @@ function Panel({ receiptId, onClose, onConfirm }: { receiptId: string; onClose: 
         </label>
         <label className="form-control">
           <span className="label-text">{t('refundModal.amount')}</span>
-          <input className="input input-bordered input-sm" readOnly value={amount.toFixed(2)} data-refund-amount />
+          <input className="input input-bordered input-sm" readOnly value={formatAmount(amount, 'EUR', i18n.language)} data-refund-amount />
         </label>
         <div className="flex justify-end gap-2">
           <button type="button" className="btn btn-ghost btn-sm" onClick={onClose}>

@@ -3,6 +3,7 @@
 import { CalendarClock, Car, ChevronLeft, ChevronRight, Settings2 } from 'lucide-react';
 import { memo } from 'react';
 import { useTranslation } from 'react-i18next';
+import { DatePicker } from '../../../kit/dates/DatePicker';
 import { FilterBuilder } from '../../filters/components/FilterBuilder';
 import type { ActiveFilter } from '../../tables/filters/ActiveFilter';
 import type { FilterSpec } from '../../tables/filters/FilterSpec';
@@ -37,13 +38,10 @@ export const PlanningHeader = memo(function PlanningHeader(p: Props) {
       <button type="button" className="btn btn-ghost btn-sm btn-square" title={t('header.previous')} aria-label={t('header.previous')} onClick={p.onPrev}>
         <ChevronLeft className="size-4" />
       </button>
-      <input
-        type="date"
-        className="input input-sm input-bordered w-40"
-        value={p.currentDate}
-        aria-label={t('header.date')}
-        onChange={(e) => e.target.value && p.onDateChange(e.target.value)}
-      />
+      {/* The kit's date field, typed and shown as every other date is (a cleared entry keeps the day shown). */}
+      <div className="w-40" data-planning-date>
+        <DatePicker value={p.currentDate} ariaLabel={t('header.date')} className="w-40" onDateChange={(date) => date && p.onDateChange(date)} />
+      </div>
       <button type="button" className="btn btn-ghost btn-sm btn-square" title={t('header.next')} aria-label={t('header.next')} onClick={p.onNext}>
         <ChevronRight className="size-4" />
       </button>

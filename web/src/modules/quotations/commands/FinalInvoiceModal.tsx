@@ -149,7 +149,7 @@ export function FinalInvoiceModal({ quotation, onConfirm, onCancel }: Props) {
   const apply = () => takeAll(callCore<RowsAndAmount | null>('finalInvoiceApplyPct', id, pctText, situation));
   const confirm = async () => {
     if (!anyTicked) return;
-    const ok = await notify.confirm(t('finalInvoiceModal.confirmAmount', { amount: amount.toFixed(2) }), { title: actionLabel('createFinalInvoice') });
+    const ok = await notify.confirm(t('finalInvoiceModal.confirmAmount', { amount: amountText(amount) }), { title: actionLabel('createFinalInvoice') });
     if (ok) onConfirm(callCore<Record<string, unknown>>('finalInvoiceBody', id, { date, invoiceNumber: number, situation, updateStock }));
   };
 

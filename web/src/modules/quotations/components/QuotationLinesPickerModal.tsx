@@ -8,6 +8,7 @@ import { useStoreVersion } from '../../../data/hooks/useStoreVersion';
 import { loadEntityRelations } from '../../../data/relations/loadEntityRelations';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { SmartCombobox } from '../../../kit/search/SmartCombobox';
+import { formatAmount } from '../../../utils/formatAmount';
 import { LINE_TREE_TABLE_OPTIONS } from '../../../kit/drag/LINE_TREE_TABLE_OPTIONS';
 import { HierarchicalGenericTable } from '../../lines/components/HierarchicalGenericTable';
 import { ArticleRefBadge } from '../../tables/cells/articleCellTemplate';
@@ -55,7 +56,7 @@ export function QuotationLinesPickerModal(props: QuotationLinesPickerModalProps)
 }
 
 function Picker({ siteClientId, defaultQuotationId, title, preselectAll = false, loadableCommentsOnly = false, showDepositOption = false, onConfirm, onClose }: QuotationLinesPickerModalProps) {
-  const { t } = useTranslation('quotationSheet');
+  const { t, i18n } = useTranslation('quotationSheet');
   const [quotationId, setQuotationId] = useState<string | null>(defaultQuotationId ?? null);
   const [ticked, setTicked] = useState<string[]>([]);
   const [deduct, setDeduct] = useState(true);
@@ -192,7 +193,7 @@ function Picker({ siteClientId, defaultQuotationId, title, preselectAll = false,
           {offer && (
             <label className="label cursor-pointer gap-2" data-lines-picker-deposit>
               <input type="checkbox" className="checkbox checkbox-sm" checked={deduct} onChange={(e) => setDeduct(e.target.checked)} />
-              <span className="label-text">{t('quotationLinesPicker.deductDeposit', { number: offer.invoiceNumber ?? '', amount: offer.amount.toFixed(2) })}</span>
+              <span className="label-text">{t('quotationLinesPicker.deductDeposit', { number: offer.invoiceNumber ?? '', amount: formatAmount(offer.amount, 'EUR', i18n.language) })}</span>
             </label>
           )}
           <div className="flex-1" />
