@@ -214,8 +214,8 @@ describe('the filter builder', () => {
 describe('chip value texts', () => {
   const due = spec('Due');
   it.each([
-    ['a period with only an end', { operator: 'Period', value: null, maxValue: '2026-03-31' }, `Jusqu'à ${new Date(2026, 2, 31).toLocaleDateString()}`],
-    ['a period with only a start', { operator: 'Period', value: null, minValue: '2026-03-01' }, `À partir de ${new Date(2026, 2, 1).toLocaleDateString()}`],
+    ['a period with only an end', { operator: 'Period', value: null, maxValue: '2026-03-31' }, "Jusqu'à 31/03/2026"],
+    ['a period with only a start', { operator: 'Period', value: null, minValue: '2026-03-01' }, 'À partir de 01/03/2026'],
     ['IsNull', { operator: 'IsNull', value: null }, 'Non renseigné'],
   ] as const)('%s', (_, filter, text) => {
     expect(filterValueText({ id: 'x', spec: due, ...filter } as ActiveFilter)).toBe(text);

@@ -81,7 +81,7 @@ describe('list registry', () => {
     ['guarantee', { DocketNumber: null }, 'Nouvelle garantie'],
     ['article', { Reference: 'A1', Label: 'Vis' }, 'A1 - Vis'],
     ['article', { Reference: '', Label: '' }, 'Nouvel article'],
-    ['technicianUnavailability', { StartDatetime: '2026-03-05T08:00:00' }, '2026-03-05'],
+    ['technicianUnavailability', { StartDatetime: '2026-03-05T08:00:00' }, '05/03/2026'],
     ['device', { SerialNumber: null, Id: 'd1' }, 'Appareil d1'],
     ['siteClient', { Id: 's9' }, 'Site-Client s9'],
     ['client', { Reference: '' }, 'Nouveau client'],

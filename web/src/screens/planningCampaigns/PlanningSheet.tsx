@@ -21,6 +21,7 @@ import { newPlanningFields } from './planningDefaults';
 import { PlanningGenerationSection } from './PlanningGenerationSection';
 import { PlanningParametersSection } from './PlanningParametersSection';
 import { usePlanningLinks } from './usePlanningLinks';
+import { formatInterfaceDate } from '../../kit/dates/formatInterfaceDate';
 
 export const CANCELLED_STATE = 'Annulée';
 
@@ -45,7 +46,7 @@ function useUserBadge(labelField: string, userField: string, dateField: string, 
   if (!textOf(record[userField])) return null;
   const name = textOf(user?.UserName) || textOf(user?.Username) || textOf(user?.Name) || textOf(record[userField]);
   const date = textOf(record[dateField]);
-  const shown = date ? new Date(date).toLocaleDateString() : '';
+  const shown = formatInterfaceDate(date);
   return { variant: 'neutral', text: `${label(labelField)} : ${name}${shown ? ` · ${shown}` : ''}` };
 }
 
@@ -65,7 +66,7 @@ export function PlanningSheet({ entityId }: { entityId: string }) {
   const agency = useStoreItem(getStoreByName('agency'), textOf(record.AgencyId) || null);
   const type = textOf(record.Type);
   const start = textOf(record.StartDateSelection);
-  const title = type ? t(`types.${type}`) : start ? new Date(start).toLocaleDateString() : t('banner.new');
+  const title = type ? t(`types.${type}`) : formatInterfaceDate(start) || t('banner.new');
   const generated = typeof record.GeneratedAppointmentsCount === 'number' ? record.GeneratedAppointmentsCount : 0;
   const creator = useUserBadge('CreatorUserId', 'CreatorUserId', 'CreationDate', record, label);
   const modifier = useUserBadge('ModifierUserId', 'ModifierUserId', 'LastModifiedDate', record, label);

@@ -24,6 +24,7 @@ import { SectionGrid } from '../../kit/sheet/SectionGrid';
 import { applyPurchasePriceToArticle } from './applyPurchasePriceToArticle';
 import { MovementStockPreview } from './MovementStockPreview';
 import { idText, saveRecord, store, text } from './stockShared';
+import { formatInterfaceDate } from '../../kit/dates/formatInterfaceDate';
 
 const NS = 'movementSheet';
 const NOT_RESERVED = [{ Rule: { Reserved: 'false' } }];
@@ -51,7 +52,7 @@ export function MovementSheet({ entityId }: { entityId: string }) {
   const sheet = useSheet({ endpoint: 'movement', id: entityId });
   const [updatePrice, setUpdatePrice] = useState(false);
   const date = text(sheet.item.Date).slice(0, 10);
-  const title = date && !isNewMovement(entityId) ? t('banner.title', { date: new Date(`${date}T00:00:00`).toLocaleDateString(i18n.language) }) : t('banner.new');
+  const title = date && !isNewMovement(entityId) ? t('banner.title', { date: formatInterfaceDate(date, i18n.language) }) : t('banner.new');
 
   // The price goes to the article only once the movement is saved: a save refused by
   // validation, or a failed one, leaves the article as it was.

@@ -10,6 +10,7 @@ import { useAuthStore } from '../../modules/session/state/useAuthStore';
 import { confirmClearCache } from '../utils/confirmClearCache';
 import { MenuButton } from './MenuButton';
 import { lazyPart } from '../../utils/lazyPart';
+import { formatInterfaceDate } from '../../kit/dates/formatInterfaceDate';
 
 // The side panels come when first opened: the workspace's first load does not carry them.
 const AppearancePanel = lazyPart(async () => (await import('../../modules/theme/components/AppearancePanel')).AppearancePanel, { name: 'AppearancePanel' });
@@ -107,7 +108,7 @@ export function UserMenu() {
           </div>
           {lastLogin && !Number.isNaN(lastLogin.getTime()) && (
             <div className="px-3 pb-2 text-xs text-base-content/60">
-              {t('userMenu.lastLogin')} : {lastLogin.toLocaleDateString(i18n.language)}
+              {t('userMenu.lastLogin')} : {formatInterfaceDate(lastLogin, i18n.language)}
             </div>
           )}
           <MenuButton label={t('userMenu.logout')} icon={<LogOut size={16} />} tone="error" onClick={() => void requestLogout()} testId="logout" />

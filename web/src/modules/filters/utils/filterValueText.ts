@@ -6,6 +6,7 @@ import { FILTER_TYPES } from '../../tables/filters/FILTER_TYPES';
 import { filterContent } from '../../tables/filters/filterContent';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { localMidnight } from './localMidnight';
+import { formatInterfaceDate } from '../../../kit/dates/formatInterfaceDate';
 import { storeRecordLabel } from '../../../kit/search/storeRecordLabel';
 
 const t = (key: string, options?: Record<string, unknown>) => i18next.t(`genericTable:filter.${key}`, options);
@@ -13,7 +14,7 @@ const t = (key: string, options?: Record<string, unknown>) => i18next.t(`generic
 function shortDate(value: FilterDate | null | undefined): string {
   if (value === null || value === undefined || value === '') return '';
   const date = typeof value === 'string' ? (localMidnight(value) ?? new Date(value)) : value;
-  return Number.isNaN(date.getTime()) ? String(value) : date.toLocaleDateString();
+  return Number.isNaN(date.getTime()) ? String(value) : formatInterfaceDate(date);
 }
 
 /** The label of one select-like value: its option's label, else the value as text. */

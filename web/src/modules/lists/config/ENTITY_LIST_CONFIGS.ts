@@ -14,6 +14,7 @@ import {
 import { createElement } from 'react';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
+import { formatInterfaceDate } from '../../../kit/dates/formatInterfaceDate';
 import { notify } from '../../../kit/dialogs/notify';
 import type { TabIcon } from '../../tabs/state/TabDescriptor';
 import { quotationToolbarActions } from '../../quotations/utils/quotationActions';
@@ -52,11 +53,14 @@ const fresh = (key: string, fr: string) => (): string => (i18next.language === '
 const fieldOr = (field: string, fallback: string | (() => string)) => (r: EntityRecord) =>
   text(r[field]) || (typeof fallback === 'string' ? fallback : fallback());
 
+/** A date of a title, as the interface language writes it ("25/12/2026"), read at each call. */
 function localDate(value: unknown): string {
   if (value === null || value === undefined || value === '') return '';
-  const date = new Date(String(value));
-  return Number.isNaN(date.getTime()) ? '' : date.toLocaleDateString();
+  return formatInterfaceDate(String(value));
 }
+
+/** The date field's text in the interface language, or the fallback when it is empty. */
+const dateOr = (field: string, fallback: () => string) => (r: EntityRecord) => localDate(r[field]) || fallback();
 
 function actions(endpoint: string, specs: ActionSpec[]): () => ToolbarActionDef[] {
   return () =>
@@ -112,7 +116,7 @@ const entries: [string, Entry][] = [
   ['geographicalArea', { icon: Map, title: fieldOr('Label', fresh('geographicalAreaSheet:banner.new', 'Nouvelle zone géographique')), actions: [sheetAction('geographicalAreaSheet', 'assignClients', 'assignClients', 'Assigner les clients', UserPlus)] }],
   ['comment', { icon: MessageSquare, title: fieldOr('Label', fresh('commentSheet:banner.new', 'Nouveau modèle de commentaire')) }],
   ['typicalEmailContent', { icon: Mail, title: fieldOr('Label', fresh('typicalEmailContentSheet:banner.new', "Nouveau modèle d'e-mail")) }],
-  ['technicianUnavailability', { icon: CalendarX, title: (r) => text(r.StartDatetime).slice(0, 10) || fresh('technicianUnavailabilitySheet:banner.new', 'Nouvelle indisponibilité')() }],
+  ['technicianUnavailability', { icon: CalendarX, title: dateOr('StartDatetime', fresh('technicianUnavailabilitySheet:banner.new', 'Nouvelle indisponibilité')) }],
   ['tariff', { icon: ReceiptEuro, title: fieldOr('Label', fresh('tariffSheet:banner.new', 'Nouveau tarif contrat')) }],
   [
     'residence',
@@ -144,8 +148,8 @@ const entries: [string, Entry][] = [
   ['bank', { icon: Landmark, title: fieldOr('Name', fresh('bankSheet:banner.new', 'Nouvelle banque')) }],
   ['accountingEntry', { icon: BookOpen, sheet: null, title: fieldOr('EntryLabel', 'Écriture comptable'), allowSave: false, allowDelete: false, allowCreate: false }],
   ['anomalyModel', { icon: Bell, title: fieldOr('Label', fresh('anomalyModelSheet:banner.new', "Nouveau modèle d'anomalie")) }],
-  ['bankDeposit', { icon: PiggyBank, title: fieldOr('Date', fresh('bankDepositSheet:banner.new', 'Nouvelle remise')) }],
-  ['workDay', { icon: CalendarDays, title: fieldOr('Date', fresh('workDaySheet:banner.new', 'Nouvelle journée')) }],
+  ['bankDeposit', { icon: PiggyBank, title: dateOr('Date', fresh('bankDepositSheet:banner.new', 'Nouvelle remise')) }],
+  ['workDay', { icon: CalendarDays, title: dateOr('Date', fresh('workDaySheet:banner.new', 'Nouvelle journée')) }],
   ['timeSlot', { icon: Clock, title: fieldOr('Label', fresh('timeSlotSheet:banner.new', 'Nouvelle tranche horaire')) }],
   ['vehicle', { icon: Truck, title: fieldOr('Designation', fresh('vehicleSheet:banner.new', 'Nouveau véhicule')) }],
   ['articleSupplier', { icon: Store, title: fieldOr('Name', fresh('articleSupplierSheet:banner.new', 'Nouveau fournisseur')) }],

@@ -25,7 +25,7 @@ const ENTRIES: [string, EntityRecord, string, EntityRecord, string][] = [
   ['detector', { Label: 'D1' }, 'D1', {}, 'Nouveau détecteur de fuites'],
   ['wasteReceiver', { Name: 'Recyc' }, 'Recyc', {}, 'Nouveau destinataire de déchets'],
   ['bank', { Name: 'Banque du Sud' }, 'Banque du Sud', {}, 'Nouvelle banque'],
-  ['bankDeposit', { Date: '2026-03-01' }, '2026-03-01', {}, 'Nouvelle remise'],
+  ['bankDeposit', { Date: '2026-03-01' }, '01/03/2026', {}, 'Nouvelle remise'],
   ['call', { Object: 'Fuite' }, 'Fuite', {}, 'Nouvel appel'],
   ['interventionType', { Label: 'Entretien' }, 'Entretien', {}, "Nouveau type d'intervention"],
   ['deviceType', { Label: 'Chaudière' }, 'Chaudière', {}, "Nouveau type d'appareil"],
