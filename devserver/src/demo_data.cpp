@@ -156,11 +156,19 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
       "pénalités au taux de trois fois le taux d'intérêt légal et une indemnité forfaitaire de 40 € pour frais de "
       "recouvrement (article L441-10 du Code de commerce).</p>";
   unsigned headerLine = 0;
+  unsigned agencyPlace = 0;
   for (const auto& a : agencyRows) {
     agencies.push_back(g.id(2));
+    // The agency's own site and address: its country is the company's, which reads the
+    // national phone numbers it stores.
+    const std::string town(a.town);
+    const std::string address = Gen::fixedId(0x1f1, ++agencyPlace), site = Gen::fixedId(0x1f2, agencyPlace);
+    g.put("address", Value{{"Id", address}, {"Address1", a.street}, {"Zip", town.substr(0, 5)}, {"City", town.substr(6)}, {"Country", "France"}});
+    g.put("site", Value{{"Id", site}, {"Name", a.name}, {"AddressId", address}});
     g.put("agency", Value{{"Id", agencies.back()}, {"Code", a.code}, {"Name", a.name}, {"QuotationPrefix", std::string("D") + a.code},
                           {"InvoicePrefix", std::string("F") + a.code}, {"SiretNumber", "81234567800021"},
-                          {"InvoiceFooterRtf", invoiceFooter}, {"InvoiceEndTextRtf", invoiceEndText}, {"CompanyId", company}});
+                          {"InvoiceFooterRtf", invoiceFooter}, {"InvoiceEndTextRtf", invoiceEndText}, {"CompanyId", company},
+                          {"SiteId", site}});
     const std::string lines[] = {"Vorlane Services Thermiques", a.name, a.street, a.town,
                                  std::string("Tél. ") + a.phone + " · " + a.email,
                                  "SIRET 812 345 678 00021 · TVA FR42 812345678"};

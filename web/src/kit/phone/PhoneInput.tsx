@@ -20,6 +20,7 @@ import { countryOf } from './countryOf';
 import { isValidPhone } from './isValidPhone';
 import { toE164 } from './toE164';
 import { toNational } from './toNational';
+import { useCompanyPhoneCountry } from './useCompanyPhoneCountry';
 
 export interface PhoneInputProps extends FieldControlProps<string> {
   defaultCountry?: CountryCode;
@@ -52,7 +53,9 @@ function countryName(code: string, language: string): string {
  * The phone field with its country picker: a readable entry is stored in E.164 form and
  * shown in national form, its own country becoming current ("+32 …" switches to Belgium);
  * an unreadable entry is stored as typed, with a warning mark. An emptied field writes an
- * empty text.
+ * empty text. A stored national number ("06 60 73 00 00") is read in the company's country
+ * (its agency's address), whatever the interface language; the language's country is
+ * offered only when the company has none.
  */
 export function PhoneInput(props: PhoneInputProps) {
   const { field, value, onChange, placeholder, inputSize = 'sm', className = 'w-full', span, defaultCountry, actionButton = false } = props;
@@ -62,7 +65,10 @@ export function PhoneInput(props: PhoneInputProps) {
   const { state } = view;
   const raw = state.connected ? state.value : value;
   const stored = raw === null || raw === undefined ? '' : String(raw);
-  const [country, setCountry] = useState<CountryCode>(() => defaultCountry ?? LANGUAGE_COUNTRY[language] ?? 'FR');
+  const companyCountry = useCompanyPhoneCountry();
+  // The country the number itself or the user chose; until then the company's, else the language's.
+  const [chosen, setCountry] = useState<CountryCode | null>(null);
+  const country: CountryCode = chosen ?? defaultCountry ?? companyCountry ?? LANGUAGE_COUNTRY[language] ?? 'FR';
   const [buffer, setBuffer] = useState(() => shownOf(stored).text);
   const [lastStored, setLastStored] = useState<string | null>(null);
   if (stored !== lastStored) {
