@@ -7,6 +7,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <sstream>
 
 #include "app.hpp"
@@ -74,15 +75,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    App app(parsed.options);
-    if (!parsed.options.token) {
-      std::cerr << "vorlane-devserver: no --token (or VORLANE_DEV_TOKEN) given: only the tokens of signed-in"
-                   " accounts are accepted, and no test hook\n";
-    }
-    size_t demo = generateDemoData(app.database(), app.store(), parsed.options.demo, parsed.options.demoDay);
-    if (demo) std::cerr << "vorlane-devserver: " << demo << " demo records written\n";
-    announceDemoAccounts(app.seedDemoAccounts(parsed.options.demoPassword), parsed.options);
-    if (parsed.options.testHooks) std::cerr << "vorlane-devserver: test hooks on under /api/_devserver/\n";
+    // The port is taken before the database is opened: a second start while one runs (the run
+    // command started twice) must stop on the busy port without touching the first one's
+    // database, whose demo passwords it would otherwise generate anew under the running server.
+    // Connections that come before the database is ready wait in the listening queue.
+    std::unique_ptr<App> app;
     HttpServerOptions http;
     http.port = parsed.options.port;
     http.threads = parsed.options.threads;
@@ -90,11 +87,29 @@ int main(int argc, char** argv) {
     http.tlsCertificateFile = parsed.options.tlsCertificateFile;
     http.tlsKeyFile = parsed.options.tlsKeyFile;
     HttpServer server(
-        http, [&app](const HttpRequest& r) { return app.handle(r); },
+        http, [&app](const HttpRequest& r) { return app->handle(r); },
         [&app](const HttpRequest& r, const std::shared_ptr<WebSocketChannel>& channel, HttpResponse& refusal) {
-          return app.acceptWebSocket(r, channel, refusal);
+          return app->acceptWebSocket(r, channel, refusal);
         });
-    server.listen();
+    try {
+      server.listen();
+    } catch (const std::exception& e) {
+      const std::string why = e.what();
+      std::cerr << "vorlane-devserver: " << why;
+      if (why.rfind("cannot listen", 0) == 0)
+        std::cerr << " (another devserver, or another program, is using port " << parsed.options.port << ")";
+      std::cerr << "; its database was not opened\n";
+      return 3;
+    }
+    app = std::make_unique<App>(parsed.options);
+    if (!parsed.options.token) {
+      std::cerr << "vorlane-devserver: no --token (or VORLANE_DEV_TOKEN) given: only the tokens of signed-in"
+                   " accounts are accepted, and no test hook\n";
+    }
+    size_t demo = generateDemoData(app->database(), app->store(), parsed.options.demo, parsed.options.demoDay);
+    if (demo) std::cerr << "vorlane-devserver: " << demo << " demo records written\n";
+    announceDemoAccounts(app->seedDemoAccounts(parsed.options.demoPassword), parsed.options);
+    if (parsed.options.testHooks) std::cerr << "vorlane-devserver: test hooks on under /api/_devserver/\n";
     const std::string scheme = server.tls() ? "https" : "http";
     app.auth().setPublicRoot(scheme + "://127.0.0.1:" + std::to_string(server.port()) + "/auth/");
     std::cout << "listening on " << scheme << "://127.0.0.1:" << server.port() << std::endl;
@@ -107,7 +122,7 @@ int main(int argc, char** argv) {
     if (parsed.options.updatesDir)
       std::cerr << "vorlane-devserver: update manifest " << scheme << "://127.0.0.1:" << server.port() << "/vorlane2/update.json\n";
     server.run();
-    app.stopHubs();
+    app->stopHubs();
     std::cout << "stopped" << std::endl;
   } catch (const std::exception& e) {
     std::cerr << "vorlane-devserver: " << e.what() << "\n";

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -172,6 +174,62 @@ TEST(DevserverProcess, GeneratedDemoPasswordsGoToAnOwnerOnlyFileNotToTheLog) {
   for (const auto& p : passwords) EXPECT_EQ(log.find(p), std::string::npos) << p;
   close(c.out);
   close(c.err);
+  std::filesystem::remove_all(dir);
+}
+
+std::string fileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The run command started while one runs: the second devserver finds the port taken and
+// stops before it opens the database, so the first one's demo passwords (generated at each
+// start) and records stay as they are and its signed-in users keep signing in.
+TEST(DevserverProcess, ASecondStartOnABusyPortStopsWithoutTouchingTheFirstOnesDatabase) {
+  const auto dir = std::filesystem::temp_directory_path() / ("vorlane-second-start-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string db = (dir / "demo.sqlite").string();
+  Child first = spawnDevserver({"--port", "0", "--db", db, "--demo", "small"}, true);
+  std::smatch m;
+  const std::string line = readLine(first.out);
+  ASSERT_TRUE(std::regex_match(line, m, std::regex(R"(listening on http://127\.0\.0\.1:(\d+))"))) << line;
+  const std::string port = m[1];
+  const auto passwords = dir / "demo-passwords.txt";
+  const std::string passwordsBefore = fileBytes(passwords);
+  std::string password;
+  {
+    std::istringstream in(passwordsBefore);
+    std::string name, p;
+    while (in >> name >> p)
+      if (name == "claire.martin") password = p;
+  }
+  EXPECT_FALSE(password.empty()) << passwordsBefore;
+  std::map<std::string, std::string> filesBefore;
+  for (const auto& f : std::filesystem::directory_iterator(dir)) filesBefore[f.path().filename()] = fileBytes(f.path());
+
+  Child second = spawnDevserver({"--port", port, "--db", db, "--demo", "small"}, true);
+  const std::string said = readAll(second.err);
+  EXPECT_EQ(waitExit(second.pid), 3) << said;
+  EXPECT_EQ(readAll(second.out), "");
+  EXPECT_NE(said.find("port " + port), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  close(second.out);
+  close(second.err);
+
+  std::map<std::string, std::string> filesAfter;
+  for (const auto& f : std::filesystem::directory_iterator(dir)) filesAfter[f.path().filename()] = fileBytes(f.path());
+  EXPECT_EQ(filesAfter.size(), filesBefore.size());
+  for (const auto& [name, bytes] : filesBefore) EXPECT_TRUE(filesAfter[name] == bytes) << name << " changed";
+  const HttpResponse r = httpRequest(static_cast<uint16_t>(std::stoi(port)), "POST", "/auth/api/auth/login",
+                                     toJsonText(Value{{"Email", "claire.martin"}, {"Password", password}}),
+                                     {{"Content-Type", "application/json"}});
+  EXPECT_EQ(r.status, 200) << r.body;
+
+  kill(first.pid, SIGTERM);
+  EXPECT_EQ(waitExit(first.pid), 0);
+  close(first.out);
+  close(first.err);
   std::filesystem::remove_all(dir);
 }
 
