@@ -1,5 +1,6 @@
 // The frameless window's own title bar, inside the desktop shell only: logo, name and version,
-// and the minimise, maximise or restore, and close buttons. The bar is a drag region.
+// and the minimise, maximise or restore, and close buttons. The bar is a drag region, and a
+// double click on it maximises or restores the window.
 import { Minus, Square, Copy, X } from 'lucide-react';
 import { useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
@@ -7,6 +8,8 @@ import { isDesktopApp } from '../../utils/isDesktopApp';
 import { AppLogo } from './AppLogo';
 
 const RESIZED_EVENT = 'vorlane://resize';
+// Pixels the pointer moves, button down, before the window follows it.
+const DRAG_THRESHOLD = 4;
 
 export function WindowTitleBar() {
   if (!isDesktopApp()) return null;
@@ -52,10 +55,29 @@ function DesktopTitleBar() {
 
   const run = (cmd: 'window|minimize' | 'window|maximize' | 'window|unmaximize' | 'window|close') => () =>
     void window.__VORLANE__!.invoke(cmd).catch((error: unknown) => console.error(`Title bar: ${cmd} failed`, error));
+  // The window is moved only once the pointer moves with the button down: a move started at
+  // the press hands the pointer to the window manager, and the second press of a double click
+  // (maximise or restore, as a desktop title bar does) would never reach the page.
   const startDrag = (event: React.MouseEvent) => {
     if (event.button !== 0 || (event.target as HTMLElement).closest('button')) return;
-    if (event.detail === 2) run(isMaximized ? 'window|unmaximize' : 'window|maximize')();
-    else void window.__VORLANE__!.invoke('window|start_dragging').catch(() => {});
+    // The second press of each pair: two double clicks in a row maximise, then restore.
+    if (event.detail % 2 === 0) {
+      run(isMaximized ? 'window|unmaximize' : 'window|maximize')();
+      return;
+    }
+    const from = { x: event.screenX, y: event.screenY };
+    const end = () => {
+      window.removeEventListener('mousemove', move);
+      window.removeEventListener('mouseup', end);
+    };
+    const move = (e: MouseEvent) => {
+      if ((e.buttons & 1) === 0) return end();
+      if (Math.abs(e.screenX - from.x) + Math.abs(e.screenY - from.y) < DRAG_THRESHOLD) return;
+      end();
+      void window.__VORLANE__!.invoke('window|start_dragging').catch(() => {});
+    };
+    window.addEventListener('mousemove', move);
+    window.addEventListener('mouseup', end);
   };
   const button = 'flex h-9 w-11 items-center justify-center transition-colors disabled:opacity-40 hover:bg-base-200';
 
