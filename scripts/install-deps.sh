@@ -10,7 +10,7 @@ packages=(
   libsodium-dev libbrotli-dev libcurl4-openssl-dev libssl-dev libsqlite3-dev libboost-dev libqrencode-dev zlib1g-dev libzbar-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev libcups2-dev libsecret-1-dev webkit2gtk-driver
   emscripten
-  chromium xvfb xauth dbus openbox x11-utils
+  chromium xvfb xauth dbus openbox x11-utils xdotool python3-gi gir1.2-atspi-2.0 gir1.2-gtk-3.0 at-spi2-core
   cups cups-client printer-driver-cups-pdf poppler-utils minisign openssl
 )
 

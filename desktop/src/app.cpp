@@ -49,7 +49,8 @@ constexpr const char* kUsage =
     "                end-to-end tests; a normal start refuses it.\n"
     "  Any other argument is ignored (the program takes no options).\n"
     "  Environment: VORLANE_BUSINESS_API_URL and VORLANE_AUTH_API_URL point the page at\n"
-    "  services on this machine (the demo server).\n";
+    "  services on this machine (the demo server); VORLANE_DEVTOOLS=1 gives the windows the web\n"
+    "  inspector (a development start).\n";
 
 struct ProgramOptions {
   bool automation = false;
@@ -115,6 +116,7 @@ int runApplication(int argc, char** argv) {
   }
   job.context->documentStartScript = *roots;
   job.context->automation = options.automation;
+  job.context->developerTools = environment("VORLANE_DEVTOOLS") == std::optional<std::string>("1");
   // The set-up step registers the vault, then the updater, with the settings of the context.
   setVaultHook([](Shell& shell, const std::string& saltPath) { return registerVault(shell, saltPath, desktopSecretService()); });
   setUpdaterHook([](Shell& shell, const std::string&) -> Status {

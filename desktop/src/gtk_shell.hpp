@@ -87,6 +87,7 @@ class GtkNativeWindow final : public NativeWindow {
   static gboolean onMapped(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean onMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer self);
   static gboolean onPolicy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType, gpointer self);
+  static gboolean onContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult* hit, gpointer self);
 
   GtkPlatform& platform_;
   WindowConfig config_;
@@ -141,6 +142,8 @@ class GtkPlatform final : public Platform {
     languages_ = languages;
     if (webContext_) applyLanguages();
   }
+  void setInterfaceLanguage(const std::string& language, const EditMenuTexts& editMenu) override;
+  const EditMenuTexts& editMenuTexts() const { return editMenu_; }
 
   int run(std::function<void(Shell&)> ready);
   void windowGone(const std::string& label) {
@@ -157,6 +160,7 @@ class GtkPlatform final : public Platform {
   WebKitWebContext* webContext() { return context(); }
   GtkApplication* app() { return app_; }
   bool automation() const { return context_.automation; }
+  bool developerTools() const { return context_.developerTools; }
 
  private:
   WebKitWebContext* context();
@@ -172,6 +176,10 @@ class GtkPlatform final : public Platform {
   std::map<std::string, std::unique_ptr<GtkNativeWindow>> windows_;
   std::function<void(Shell&)> ready_;
   std::vector<std::string> languages_;
+  EditMenuTexts editMenu_;
+  // The folder the file dialogs open in: the one of the last file chosen, else the user's
+  // documents folder.
+  std::string lastDialogFolder_;
   bool started_ = false;
   bool restart_ = false;
   int exitCode_ = 0;

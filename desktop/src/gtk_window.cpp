@@ -16,6 +16,8 @@ namespace vorlane::desktop {
 
 GtkNativeWindow::GtkNativeWindow(GtkPlatform& platform, const WindowConfig& config)
     : platform_(platform), config_(config) {
+  // The inspector only in a development start, whatever the window asks.
+  config_.devtools = config.devtools.value_or(false) && platform.developerTools();
   Shell& shell = *platform.shell();
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   gtk_application_add_window(platform.app(), window_);
@@ -64,12 +66,13 @@ GtkNativeWindow::GtkNativeWindow(GtkPlatform& platform, const WindowConfig& conf
                                        platform.automation() ? TRUE : FALSE, nullptr));
   g_object_unref(content);
   WebKitSettings* settings = webkit_web_view_get_settings(view_);
-  webkit_settings_set_enable_developer_extras(settings, config.devtools.value_or(false));
+  webkit_settings_set_enable_developer_extras(settings, *config_.devtools);
   webkit_settings_set_enable_javascript(settings, !config.javascriptDisabled);
   webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
   if (config.userAgent) webkit_settings_set_user_agent(settings, config.userAgent->c_str());
   if (std::getenv("VORLANE_CONSOLE_TO_STDOUT")) webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(onPolicy), this);
+  g_signal_connect(view_, "context-menu", G_CALLBACK(onContextMenu), this);
   // The page runs in a process of its own: when it ends, the window stays empty and says
   // nothing, so the log says why (a crash, the memory limit) and for which window.
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
@@ -272,6 +275,37 @@ gboolean GtkNativeWindow::onMessage(WebKitUserContentManager*, JSCValue* value, 
   if (auto args = message.find("args"); args != message.end() && args->is_object()) call.args = *args;
   platform->shell()->handle(std::move(call));
   return TRUE;
+}
+
+// The right button: the engine's own menu (back, forward, reload, inspect) is a browser's, in
+// the system's language, and its reload empties the workspace without the question F5 asks. A
+// text field gets an edit menu in the interface language, a selection its copy, and the rest
+// of the page nothing (the page's own menus, such as a tab's, take the event before this).
+// A development start keeps the inspector.
+gboolean GtkNativeWindow::onContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult* hit, gpointer self) {
+  auto* w = static_cast<GtkNativeWindow*>(self);
+  const EditMenuTexts& texts = w->platform_.editMenuTexts();
+  const bool editable = webkit_hit_test_result_context_is_editable(hit);
+  const bool selection = webkit_hit_test_result_context_is_selection(hit);
+  webkit_context_menu_remove_all(menu);
+  const auto add = [menu](WebKitContextMenuAction action, const std::string& label) {
+    webkit_context_menu_append(menu, webkit_context_menu_item_new_from_stock_action_with_label(action, label.c_str()));
+  };
+  if (editable) {
+    add(WEBKIT_CONTEXT_MENU_ACTION_CUT, texts.cut);
+    add(WEBKIT_CONTEXT_MENU_ACTION_COPY, texts.copy);
+    add(WEBKIT_CONTEXT_MENU_ACTION_PASTE, texts.paste);
+    webkit_context_menu_append(menu, webkit_context_menu_item_new_separator());
+    add(WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL, texts.selectAll);
+  } else if (selection) {
+    add(WEBKIT_CONTEXT_MENU_ACTION_COPY, texts.copy);
+  }
+  if (w->config_.devtools.value_or(false)) {
+    if (webkit_context_menu_get_n_items(menu) > 0) webkit_context_menu_append(menu, webkit_context_menu_item_new_separator());
+    add(WEBKIT_CONTEXT_MENU_ACTION_INSPECT_ELEMENT, "Inspect Element");
+  }
+  // Nothing left: no menu at all rather than an empty one.
+  return webkit_context_menu_get_n_items(menu) == 0 ? TRUE : FALSE;
 }
 
 gboolean GtkNativeWindow::onPolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer self) {

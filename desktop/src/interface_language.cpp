@@ -1,7 +1,7 @@
 // The interface language rules the web views: WebKit formats date and number fields (and
 // checks spelling) in its preferred languages, which are the system's unless told, so a
 // French interface on an English system read its dates month first. The page hands over its
-// language at its start and at each change.
+// language at its start and at each change; the toolkit's dialogs and the edit menu follow it.
 #include <map>
 #include <optional>
 #include <string>
@@ -31,8 +31,20 @@ void setInterfaceLanguageBody(CommandCall call, const AppCommandServices& servic
   Platform* platform = services.platform;
   if (!platform) return call.responder.resolve(nullptr);
   // WebKit's context lives on the interface's thread; the answer waits for the change.
-  platform->postToUi([platform, tags = std::vector<std::string>{*tag}, responder = call.responder] {
+  // The edit menu's labels, from the page's text tables; a page that sends none keeps the
+  // host's own (French).
+  EditMenuTexts editMenu;
+  const auto label = [&call](const char* key, std::string& into) {
+    if (auto it = call.args.find(key); it != call.args.end() && it->is_string() && !it->get<std::string>().empty())
+      into = it->get<std::string>();
+  };
+  label("cut", editMenu.cut);
+  label("copy", editMenu.copy);
+  label("paste", editMenu.paste);
+  label("selectAll", editMenu.selectAll);
+  platform->postToUi([platform, language = *language, editMenu, tags = std::vector<std::string>{*tag}, responder = call.responder] {
     platform->setPreferredLanguages(tags);
+    platform->setInterfaceLanguage(language, editMenu);
     responder.resolve(nullptr);
   });
 }

@@ -927,6 +927,8 @@ int main(int argc, char** argv) {
   setVaultHook([](Shell& shell, const std::string& saltPath) { return registerVault(shell, saltPath, desktopSecretService()); });
   g_timeout_add_seconds(scenario == "silent_printing" || scenario == "page_printing" ? 400 : 90, [](gpointer) -> gboolean { fail("scenario timed out"); }, nullptr);
   ApplicationContext context = applicationContext(embeddedAssetTable());
+  // The inspector's hot key is a development start's (VORLANE_DEVTOOLS=1); a normal one has none.
+  context.developerTools = scenario == "devtools_hot_key";
   // The page of an end-to-end run talks to the test's own server.
   // A release's policy, as scripts/service-roots.mjs derives it for the scenario's example roots.
   if (const char* sources = std::getenv("VORLANE_TEST_CONNECT_SOURCES")) context.connectSources = sources;

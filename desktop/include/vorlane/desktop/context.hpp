@@ -83,6 +83,9 @@ struct ApplicationContext {
   // Lets a WebDriver client (WebKitWebDriver) drive the windows: the program's --automation
   // switch, off in a normal start.
   bool automation = false;
+  // A development start (VORLANE_DEVTOOLS=1): the windows that ask for the web inspector get
+  // it (F12, the right button's "Inspect Element"); a normal start gives it to none.
+  bool developerTools = false;
 };
 
 WindowConfig mainWindowConfig();

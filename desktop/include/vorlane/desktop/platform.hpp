@@ -73,6 +73,14 @@ class NativeWindow {
   virtual Status startSilentPrint(const SilentPrintSettings& settings, std::function<void(const PrintCompletion&)> completed) = 0;
 };
 
+// The labels of a text field's edit menu (the right button's), in the interface language.
+struct EditMenuTexts {
+  std::string cut = "Couper";
+  std::string copy = "Copier";
+  std::string paste = "Coller";
+  std::string selectAll = "Tout sélectionner";
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -95,6 +103,12 @@ class Platform {
   // The languages the web views format dates and numbers in (and check spelling in), best
   // first, as BCP 47 tags ("fr-FR"): the interface language, which the page hands over.
   virtual void setPreferredLanguages(const std::vector<std::string>& languages) { (void)languages; }
+  // The interface language ("fr", "en" or "es") for what the host draws itself: the toolkit's
+  // dialogs (save, open, print, colour) and the text fields' edit menu, whose labels come from
+  // the page's text tables.
+  virtual void setInterfaceLanguage(const std::string& language, const EditMenuTexts& editMenu) {
+    (void)language, (void)editMenu;
+  }
 };
 
 }  // namespace vorlane::desktop

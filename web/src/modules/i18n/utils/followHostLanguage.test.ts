@@ -9,9 +9,18 @@ function fakeBridge() {
 }
 
 describe('followHostLanguage', () => {
-  it('hands the host the language at the start and at each change, until stopped', async () => {
+  it('hands the host the language and its edit menu\'s labels at the start and at each change, until stopped', async () => {
     const instance = i18next.createInstance();
-    await instance.init({ lng: 'fr', supportedLngs: ['fr', 'en', 'es'], resources: {} });
+    const editMenu = (cut: string, copy: string, paste: string, selectAll: string) => ({ controls: { editMenu: { cut, copy, paste, selectAll } } });
+    await instance.init({
+      lng: 'fr',
+      supportedLngs: ['fr', 'en', 'es'],
+      resources: {
+        fr: editMenu('Couper', 'Copier', 'Coller', 'Tout sélectionner'),
+        en: editMenu('Cut', 'Copy', 'Paste', 'Select all'),
+        es: editMenu('Cortar', 'Copiar', 'Pegar', 'Seleccionar todo'),
+      },
+    });
     const { bridge, invoke } = fakeBridge();
     const stop = followHostLanguage(instance, bridge);
     await instance.changeLanguage('es');
@@ -19,9 +28,9 @@ describe('followHostLanguage', () => {
     stop();
     await instance.changeLanguage('fr');
     expect(invoke.mock.calls).toEqual([
-      ['set_interface_language', { language: 'fr' }],
-      ['set_interface_language', { language: 'es' }],
-      ['set_interface_language', { language: 'en' }],
+      ['set_interface_language', { language: 'fr', cut: 'Couper', copy: 'Copier', paste: 'Coller', selectAll: 'Tout sélectionner' }],
+      ['set_interface_language', { language: 'es', cut: 'Cortar', copy: 'Copiar', paste: 'Pegar', selectAll: 'Seleccionar todo' }],
+      ['set_interface_language', { language: 'en', cut: 'Cut', copy: 'Copy', paste: 'Paste', selectAll: 'Select all' }],
     ]);
   });
 
