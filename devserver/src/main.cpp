@@ -111,11 +111,11 @@ int main(int argc, char** argv) {
     announceDemoAccounts(app->seedDemoAccounts(parsed.options.demoPassword), parsed.options);
     if (parsed.options.testHooks) std::cerr << "vorlane-devserver: test hooks on under /api/_devserver/\n";
     const std::string scheme = server.tls() ? "https" : "http";
-    app.auth().setPublicRoot(scheme + "://127.0.0.1:" + std::to_string(server.port()) + "/auth/");
+    app->auth().setPublicRoot(scheme + "://127.0.0.1:" + std::to_string(server.port()) + "/auth/");
     std::cout << "listening on " << scheme << "://127.0.0.1:" << server.port() << std::endl;
     std::cerr << "vorlane-devserver: business API root " << scheme << "://127.0.0.1:" << server.port()
               << "/api/, authentication root " << scheme << "://127.0.0.1:" << server.port() << "/auth/\n";
-    if (const auto& outbox = app.outbox().dir())
+    if (const auto& outbox = app->outbox().dir())
       std::cerr << "vorlane-devserver: mails are kept in " << outbox->string() << " (one .eml file each), not sent\n";
     else
       std::cerr << "vorlane-devserver: no mail outbox (in-memory database, no --outbox): mails are refused\n";
