@@ -168,7 +168,7 @@ describe('sign-in page', () => {
     await other.getByPlaceholder("Entrez votre nom d'utilisateur").fill('claire.martin');
     await other.getByPlaceholder('Entrez votre mot de passe').fill(password);
     await other.getByRole('button', { name: 'Se connecter' }).click();
-    await expect.poll(() => other.getByTestId('login-error').textContent()).toBe('Failed to fetch');
+    await expect.poll(() => other.getByTestId('login-error').textContent()).toBe("Le serveur n'est pas joignable.");
     expect(lines.some((l) => l.includes('Authentication failed:') && l.includes('ApiError'))).toBe(true);
     await otherContext.close();
   });

@@ -42,6 +42,8 @@ export interface LoggedRequest {
 
 export interface ScreensWorkspace {
   servers: WorkspaceServers;
+  /** The demo users' password. */
+  password: string;
   /** The devserver's command-line token (an administrator's, for the test's own set-up). */
   adminToken: string;
   page: Page;
@@ -66,6 +68,8 @@ export async function openScreensWorkspace(
     pages?: 'built' | 'vite';
     /** The folder where the devserver keeps the mails it is asked to send (none: it refuses them). */
     outbox?: string;
+    /** A database file the devserver keeps across a stop and a start. */
+    db?: string;
   } = {},
 ): Promise<ScreensWorkspace> {
   const password = randomBytes(12).toString('hex');
@@ -79,7 +83,7 @@ export async function openScreensWorkspace(
     steps.push(`${name} ${((now - stepStart) / 1000).toFixed(1)} s`);
     stepStart = now;
   };
-  const servers = await startWorkspaceServers({ password, adminToken, pages: options.pages, outbox: options.outbox });
+  const servers = await startWorkspaceServers({ password, adminToken, pages: options.pages, outbox: options.outbox, db: options.db });
   step('servers');
   // A start that fails (a session that never gets ready on a loaded machine) closes what it
   // opened, so that no server outlives the file.
@@ -132,6 +136,7 @@ export async function openScreensWorkspace(
   const hook = (method: string) => fetch(`${servers.businessRoot}_devserver/requests`, { method, headers: { Authorization: `Bearer ${adminToken}` } });
   return {
     servers,
+    password,
     adminToken,
     page,
     userId: claire.user.id,

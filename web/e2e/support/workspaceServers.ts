@@ -42,6 +42,10 @@ export interface WorkspaceServers {
   businessRoot: string;
   authRoot: string;
   browser: Browser;
+  /** Stops the devserver, as a server that goes down; `start` brings it back on the same port. */
+  stopServer(): Promise<void>;
+  /** Starts the stopped devserver again with its arguments, port and database. */
+  startServer(): Promise<void>;
   close(): Promise<void>;
 }
 
@@ -61,6 +65,8 @@ export interface WorkspaceServerOptions {
   vite?: Pick<InlineConfig, 'cacheDir' | 'optimizeDeps'>;
   /** The folder where the devserver keeps the mails it is asked to send (none: it refuses them). */
   outbox?: string;
+  /** A database file, kept when the server is stopped and started again (in memory when absent). */
+  db?: string;
 }
 
 /** The day the demo's appointments lie around: fixed, so every run sees the same records. */
@@ -78,12 +84,16 @@ export interface Devserver {
  * listens. `pageOrigin` is the origin it accepts for the page (its own when absent); with
  * `pages`, it also serves that folder's files.
  */
-export async function startDevserver(args: string[], env: Record<string, string>, options: { pageOrigin?: string; pages?: string } = {}): Promise<Devserver> {
+export async function startDevserver(
+  args: string[],
+  env: Record<string, string>,
+  options: { pageOrigin?: string; pages?: string; port?: number } = {},
+): Promise<Devserver> {
   if (!existsSync(devserverBin)) throw new Error(`no devserver at ${devserverBin}: build the native tree first`);
   // The port is chosen before the start so the page's origin can be named; another process
   // may take it in between, so a start that fails is tried again on a new port.
   for (let attempt = 1; ; attempt++) {
-    const port = await freeLoopbackPort();
+    const port = options.port ?? (await freeLoopbackPort());
     const origin = `http://127.0.0.1:${port}`;
     const server: ChildProcess = spawn(
       devserverBin,
@@ -130,15 +140,21 @@ export async function startViteServer(options: Pick<InlineConfig, 'cacheDir' | '
 
 export async function startWorkspaceServers(options: WorkspaceServerOptions): Promise<WorkspaceServers> {
   const vite = pagesFromVite() || options.pages === 'vite' ? await startViteServer(options.vite) : undefined;
-  const args = ['--db', ':memory:', '--demo', options.demo ?? 'small', '--demo-day', DEMO_DAY, ...(options.adminToken ? ['--test-hooks'] : []), '--threads', '2', ...(options.outbox ? ['--outbox', options.outbox] : [])];
+  const args = ['--db', options.db ?? ':memory:', '--demo', options.demo ?? 'small', '--demo-day', DEMO_DAY, ...(options.adminToken ? ['--test-hooks'] : []), '--threads', '2', ...(options.outbox ? ['--outbox', options.outbox] : [])];
   const env = { VORLANE_DEV_TOKEN: options.adminToken ?? randomBytes(24).toString('hex'), VORLANE_DEV_DEMO_PASSWORD: options.password ?? randomBytes(12).toString('hex') };
-  const server = await startDevserver(args, env, vite ? { pageOrigin: vite.origin } : { pages: builtPagesDir });
+  const serving = vite ? { pageOrigin: vite.origin } : { pages: builtPagesDir };
+  let server = await startDevserver(args, env, serving);
+  const port = Number(new URL(server.origin).port);
   const browser = await openBrowser();
   return {
     origin: vite?.origin ?? server.origin,
     businessRoot: `${server.origin}/api/`,
     authRoot: `${server.origin}/auth/`,
     browser,
+    stopServer: () => server.stop(),
+    async startServer() {
+      server = await startDevserver(args, env, { ...serving, port });
+    },
     async close() {
       await browser.close();
       await vite?.vite.close();

@@ -73,10 +73,10 @@ describe('plan driver', () => {
     expect(lines.some((l) => /^\[API PERF\] GET quotationline - \d+\.\d\dms$/.test(l))).toBe(true);
   });
 
-  it('a network failure reaches the plan as a failed request', async () => {
+  it('a network failure reaches the plan as a failed request, in the user\'s words', async () => {
     attachCore(scriptedCore({ 1: { plan: 1, done: true, requests: [], outcome: { ok: false, status: 'failed', message: 'x' } } }));
     vi.stubGlobal('fetch', () => Promise.reject(new TypeError('Failed to fetch')));
     await drivePlan('save', 'article', 'a1');
-    expect(answers[0]!.answer).toEqual({ error: 'Failed to fetch' });
+    expect(answers[0]!.answer).toEqual({ error: "Le serveur n'est pas joignable." });
   });
 });

@@ -1,10 +1,12 @@
 // The main window's user button at the left of the tab bar: who is signed in, the theme and
 // language panels, clearing the cache, the customer switch for support roles, and signing out.
-import { Languages, LogOut, Palette, RefreshCw } from 'lucide-react';
+import { Languages, LogOut, Palette, RefreshCw, WifiOff } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useEscapeToClose } from '../../kit/popup/useEscapeToClose';
 import { requestLogout } from '../../modules/realtime/state/requestLogout';
+import { useConnectionStatus } from '../../modules/realtime/state/useConnectionStatus';
+import { useSessionRecovery } from '../../modules/session/state/useSessionRecovery';
 import { CustomerSwitcher } from '../../modules/session/components/CustomerSwitcher';
 import { useAuthStore } from '../../modules/session/state/useAuthStore';
 import { confirmClearCache } from '../utils/confirmClearCache';
@@ -22,6 +24,8 @@ export function UserMenu() {
   const { t, i18n } = useTranslation('tabs');
   const user = useAuthStore((s) => s.user);
   const token = useAuthStore((s) => s.token);
+  const offline = useConnectionStatus((s) => s.offline);
+  const expired = useSessionRecovery((s) => s.open);
   const [open, setOpen] = useState(false);
   const [panel, setPanel] = useState<SidePanel>('none');
   // Once opened, the appearance panel stays mounted (hidden) and keeps its state.
@@ -49,7 +53,7 @@ export function UserMenu() {
   const toggle = (next: SidePanel) => setPanel((p) => (p === next ? 'none' : next));
   const lastLogin = user?.lastLogin ? new Date(user.lastLogin) : null;
   return (
-    <div ref={root} className="relative shrink-0" data-testid="user-menu-root">
+    <div ref={root} className="relative flex shrink-0 items-center gap-1" data-testid="user-menu-root">
       <button
         type="button"
         className="btn btn-primary btn-sm btn-square h-8 w-8 text-sm font-bold"
@@ -63,6 +67,17 @@ export function UserMenu() {
       >
         {initial}
       </button>
+      {offline && (
+        <span
+          className="badge badge-ghost badge-sm gap-1 whitespace-nowrap text-base-content/70"
+          title={t('connection.offlineHint')}
+          role="status"
+          data-testid="offline-indicator"
+        >
+          <WifiOff size={12} aria-hidden="true" />
+          {t('connection.offline')}
+        </span>
+      )}
       {/* The appearance panel is mounted hidden with the menu: it checks the stored theme at once. */}
       <div className={open ? '' : 'hidden'}>
         <div className="absolute left-0 top-full z-[800] mt-1 w-64 rounded-box border border-base-300 bg-base-100 p-2 shadow-xl" data-testid="user-menu-panel">
@@ -102,9 +117,11 @@ export function UserMenu() {
             )}
           </div>
           <div className="flex items-center gap-2 border-t border-base-300 px-3 py-2 text-xs">
-            <span className="h-2 w-2 animate-pulse rounded-full bg-success" />
+            <span className={`h-2 w-2 rounded-full ${expired ? 'bg-warning' : offline ? 'bg-base-content/40' : 'animate-pulse bg-success'}`} />
             <span className="text-base-content/60">{t('userMenu.status')}</span>
-            <span className="font-medium">{t('userMenu.online')}</span>
+            <span className="font-medium" data-testid="session-status">
+              {expired ? t('userMenu.sessionExpired') : offline ? t('userMenu.offline') : t('userMenu.online')}
+            </span>
           </div>
           {lastLogin && !Number.isNaN(lastLogin.getTime()) && (
             <div className="px-3 pb-2 text-xs text-base-content/60">

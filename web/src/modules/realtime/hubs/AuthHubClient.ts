@@ -25,12 +25,12 @@ export class AuthHubClient implements HubClient {
 
   constructor(
     hubUrl: string,
-    token: string,
+    token: string | (() => string),
     platform: number,
     private readonly callbacks: AuthHubCallbacks = {},
     connect: HubConnectionFactory = signalRConnection,
   ) {
-    this.connection = connect(`${hubUrl}?platform=${platform}`, () => token);
+    this.connection = connect(`${hubUrl}?platform=${platform}`, typeof token === 'function' ? token : () => token);
   }
 
   async connectToAuthServer(): Promise<void> {

@@ -36,12 +36,12 @@ export class LiveDataHubClient implements HubClient {
     hubUrl: string,
     userId: string,
     customerId: string,
-    token: string,
+    token: string | (() => string),
     private readonly callbacks: LiveDataHubCallbacks = {},
     connect: HubConnectionFactory = signalRConnection,
   ) {
     const query = `?userId=${encodeURIComponent(userId)}&customerId=${encodeURIComponent(customerId)}`;
-    this.connection = connect(`${hubUrl}${query}`, () => token);
+    this.connection = connect(`${hubUrl}${query}`, typeof token === 'function' ? token : () => token);
   }
 
   async connectToCustomerLiveDataServer(): Promise<void> {

@@ -3,7 +3,7 @@
 // starting).
 import { AUTH_HUB_URL, LIVE_DATA_HUB_URL } from '../../../config/serviceRoots';
 import type { SessionUser } from '../../session/api/types';
-import { AuthHubClient, PlatformEnum } from './AuthHubClient';
+import { type AuthHubCallbacks, AuthHubClient, PlatformEnum } from './AuthHubClient';
 import type { HubConnectionFactory } from './HubConnectionLike';
 import { LiveDataHubClient, type LiveDataHubCallbacks } from './LiveDataHubClient';
 
@@ -14,6 +14,8 @@ export interface HubOptions {
   initialDelay?: number;
   /** Live-data callbacks besides the close (the page gives `onModelChanged`). */
   liveData?: Omit<LiveDataHubCallbacks, 'onConnectionClosed'>;
+  /** The authentication hub's reconnection callbacks. */
+  auth?: Pick<AuthHubCallbacks, 'onReconnecting' | 'onReconnected'>;
   /** The connection maker (SignalR; a fake in tests). */
   connect?: HubConnectionFactory;
   sleep?: (ms: number) => Promise<void>;
@@ -21,8 +23,16 @@ export interface HubOptions {
 
 const defaultSleep = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
 
-export async function connectAuthHub(token: string, onClosed: HubClosed, connect?: HubConnectionFactory): Promise<AuthHubClient> {
-  const client = new AuthHubClient(AUTH_HUB_URL, token, PlatformEnum.Desktop, { onConnectionClosed: onClosed }, connect);
+/** A token, or what reads the session's current one at each (re)connection. */
+export type HubToken = string | (() => string);
+
+export async function connectAuthHub(
+  token: HubToken,
+  onClosed: HubClosed,
+  connect?: HubConnectionFactory,
+  callbacks: Pick<AuthHubCallbacks, 'onReconnecting' | 'onReconnected'> = {},
+): Promise<AuthHubClient> {
+  const client = new AuthHubClient(AUTH_HUB_URL, token, PlatformEnum.Desktop, { ...callbacks, onConnectionClosed: onClosed }, connect);
   client.listenToMessages();
   await client.connectToAuthServer();
   return client;
@@ -30,7 +40,7 @@ export async function connectAuthHub(token: string, onClosed: HubClosed, connect
 
 export async function connectLiveDataHubWithRetry(
   user: Pick<SessionUser, 'id' | 'customerId'>,
-  token: string,
+  token: HubToken,
   onClosed: HubClosed,
   options: HubOptions = {},
 ): Promise<LiveDataHubClient> {
@@ -72,10 +82,10 @@ export interface HubClients {
 
 /** Connects both hubs; when only the live-data hub fails, the authentication hub stays connected. */
 export async function connectHubs(
-  params: { token: string; user: Pick<SessionUser, 'id' | 'customerId'>; onConnectionClosed: HubClosed } & HubOptions,
+  params: { token: HubToken; user: Pick<SessionUser, 'id' | 'customerId'>; onConnectionClosed: HubClosed } & HubOptions,
 ): Promise<HubClients> {
   console.log('Connecting WebSockets...');
-  const authSocketClient = await connectAuthHub(params.token, params.onConnectionClosed, params.connect);
+  const authSocketClient = await connectAuthHub(params.token, params.onConnectionClosed, params.connect, params.auth);
   let modelEventSocket: LiveDataHubClient;
   try {
     modelEventSocket = await connectLiveDataHubWithRetry(params.user, params.token, params.onConnectionClosed, params);

@@ -12,6 +12,8 @@ function harness(options: { failConnect?: number } = {}) {
   let storesListener: (() => void) | null = null;
   let failures = options.failConnect ?? 0;
   const closers: HubClosed[] = [];
+  const offline: boolean[] = [];
+  const connected: Parameters<SessionConnectionsDeps['connectHubs']>[0][] = [];
   const hubs: { authSocketClient: HubClient | null; modelEventSocket: HubClient | null } = { authSocketClient: null, modelEventSocket: null };
   let leader: { onBecomeLeader(): void; onLoseLeadership(): void } | null = null;
   const hub = (name: string): HubClient => ({ disconnect: () => void log.push(`stop ${name}`) });
@@ -27,6 +29,7 @@ function harness(options: { failConnect?: number } = {}) {
     connectHubs: async (params) => {
       log.push(`connect delay=${params.initialDelay ?? 0}`);
       closers.push(params.onConnectionClosed);
+      connected.push(params);
       if (failures > 0) {
         failures--;
         throw new Error('refused');
@@ -53,6 +56,7 @@ function harness(options: { failConnect?: number } = {}) {
     },
     refreshAfterReconnection: async () => void log.push('refresh'),
     setConnectionLost: (lost) => void log.push(lost ? 'lost' : 'back'),
+    setOffline: (away) => void offline.push(away),
     setTimer: (cb, ms) => setTimeout(cb, ms),
     clearTimer: (t) => clearTimeout(t as ReturnType<typeof setTimeout>),
   };
@@ -61,6 +65,10 @@ function harness(options: { failConnect?: number } = {}) {
     connections,
     log,
     hubs,
+    /** Each change of the offline state, in order. */
+    offline,
+    /** The parameters of each connection attempt (its callbacks). */
+    connected,
     lead: async () => {
       leader!.onBecomeLeader();
       await vi.advanceTimersByTimeAsync(0);
@@ -175,4 +183,32 @@ describe('session connections in the leader window', () => {
     await vi.advanceTimersByTimeAsync(0);
     expect(h.log).toEqual(['release', 'stop auth', 'stop live']);
   });
+
+  it('is offline while a hub reconnects or the connection is lost, and back online once both hubs are there', async () => {
+    vi.useFakeTimers();
+    const h = harness();
+    h.connections.startSessionConnections(false);
+    await h.lead();
+    const first = h.connected[0]!;
+    first.auth!.onReconnecting!();
+    first.liveData!.onReconnecting!();
+    first.auth!.onReconnected!();
+    expect(h.offline).toEqual([true]);
+    first.liveData!.onReconnected!();
+    expect(h.offline).toEqual([true, false]);
+    expect(h.log.at(-1)).toBe('refresh');
+    // A final close with changes pending: offline until a retry brings the hubs back.
+    h.setPending(true);
+    first.liveData!.onReconnecting!();
+    h.close();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(h.offline).toEqual([true, false, true]);
+    await vi.advanceTimersByTimeAsync(HUB_RETRY_INTERVAL_MS);
+    expect(h.offline).toEqual([true, false, true, false]);
+    // The hubs of an older attempt no longer count.
+    first.auth!.onReconnecting!();
+    expect(h.offline).toEqual([true, false, true, false]);
+  });
+
 });
+

@@ -3,16 +3,19 @@
 // changes are pending: signing out reloads every window and would throw the user's edits
 // away, so the windows stay, the loss is shown, the hubs are retried, and the sign-out waits
 // until the changes are saved or discarded. A ForceDisconnect of the server always signs out.
+// While a hub is away (reconnecting, or lost and retried) the window is offline, and says so.
+// The hubs read the session's token at each reconnection, so a session made again after its
+// token expired reconnects with the new one.
 import type { SessionUser } from '../../session/api/types';
 import type { HubClient } from '../../session/state/HubClient';
-import type { HubClients, HubClosed, HubOptions } from '../hubs/connectHubs';
+import type { HubClients, HubClosed, HubOptions, HubToken } from '../hubs/connectHubs';
 
 export const HUB_RETRY_INTERVAL_MS = 30_000;
 
 export interface SessionConnectionsDeps {
   startLeaderElection(callbacks: { onBecomeLeader(): void; onLoseLeadership(): void }): void;
   releaseLeadership(): void;
-  connectHubs(params: { token: string; user: SessionUser; onConnectionClosed: HubClosed } & HubOptions): Promise<HubClients>;
+  connectHubs(params: { token: HubToken; user: SessionUser; onConnectionClosed: HubClosed } & HubOptions): Promise<HubClients>;
   disconnectHubs(auth: HubClient | null, liveData: HubClient | null): Promise<void>;
   connectedAuthHubOf(error: unknown): HubClient | null;
   /** The live-data callbacks besides the close (`onModelChanged`). */
@@ -28,6 +31,8 @@ export interface SessionConnectionsDeps {
   /** Reads again what the hubs may have missed. */
   refreshAfterReconnection(): Promise<void>;
   setConnectionLost(lost: boolean): void;
+  /** Whether a hub of this window is away: reconnecting, or lost and retried. */
+  setOffline(offline: boolean): void;
   setTimer(callback: () => void, ms: number): unknown;
   clearTimer(timer: unknown): void;
 }
@@ -39,6 +44,8 @@ export class SessionConnections {
   private retryTimer: unknown = null;
   private stopWatching: (() => void) | null = null;
   private installed = false;
+  private readonly away = new Set<'auth' | 'liveData'>();
+  private offline = false;
   // Each connection attempt's close callbacks count only while its hubs are the current ones.
   private generation = 0;
 
@@ -84,22 +91,46 @@ export class SessionConnections {
   private async loseLeadership(): Promise<void> {
     this.ending = true;
     this.endLoss();
+    this.away.clear();
+    this.publishOffline();
     await this.dropHubs();
+  }
+
+  private hubAway(hub: 'auth' | 'liveData', away: boolean, generation: number): void {
+    if (generation !== this.generation) return;
+    if (away) this.away.add(hub);
+    else this.away.delete(hub);
+    this.publishOffline();
+  }
+
+  private publishOffline(): void {
+    const offline = this.lost || this.away.size > 0;
+    if (offline === this.offline) return;
+    this.offline = offline;
+    this.deps.setOffline(offline);
   }
 
   private async connect(token: string, user: SessionUser, initialDelay: number): Promise<boolean> {
     const generation = ++this.generation;
     try {
       const hubs = await this.deps.connectHubs({
-        token,
+        token: () => this.deps.session().token ?? token,
         user,
         initialDelay,
         onConnectionClosed: (error, forced) => {
           if (generation === this.generation) this.hubClosed(error, forced);
         },
+        auth: {
+          onReconnecting: () => this.hubAway('auth', true, generation),
+          onReconnected: () => this.hubAway('auth', false, generation),
+        },
         liveData: {
           ...this.deps.liveData,
-          onReconnected: () => void this.deps.refreshAfterReconnection(),
+          onReconnecting: () => this.hubAway('liveData', true, generation),
+          onReconnected: () => {
+            this.hubAway('liveData', false, generation);
+            void this.deps.refreshAfterReconnection();
+          },
         },
       });
       if (this.ending) {
@@ -107,6 +138,8 @@ export class SessionConnections {
         return false;
       }
       this.deps.setHubs({ authSocketClient: hubs.authSocketClient, modelEventSocket: hubs.modelEventSocket });
+      this.away.clear();
+      this.publishOffline();
       return true;
     } catch (error) {
       const auth = this.deps.connectedAuthHubOf(error);
@@ -127,6 +160,7 @@ export class SessionConnections {
     if (this.lost) return;
     this.lost = true;
     this.deps.setConnectionLost(true);
+    this.publishOffline();
     // The other hub is closed too, so that one connection attempt brings both back.
     void this.dropHubs();
     this.stopWatching = this.deps.onStoresChanged(() => this.checkPending());
@@ -168,6 +202,7 @@ export class SessionConnections {
     if (this.lost) {
       this.lost = false;
       this.deps.setConnectionLost(false);
+      this.publishOffline();
     }
   }
 

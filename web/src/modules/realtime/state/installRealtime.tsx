@@ -1,11 +1,13 @@
 // Wires the session to the window machinery at page start: the hubs under the leader
 // election, the detached windows, the window sync channel with its snapshots, the
-// session-ready flag, and the notice of a lost connection.
+// session-ready flag, the notice of a lost connection, and the sign-in asked again when the
+// server refuses the session.
 import { loadCore } from '../../../core/loadCore';
 import { mountDetachedRoot } from '../../../kit/dialogs/mountDetachedRoot';
 import { afterWorkspacePaint } from '../../../shell/utils/afterWorkspacePaint';
 import { registerSnapshotLink } from '../../../shell/utils/snapshotLink';
 import { registerSessionLifecycle } from '../../session/sessionLifecycle';
+import { installSessionRecovery } from '../../session/state/installSessionRecovery';
 import { useAuthStore } from '../../session/state/useAuthStore';
 import { destroyDetachedWindows } from '../../windows/state/currentWindow';
 import { ConnectionLostBanner } from '../components/ConnectionLostBanner';
@@ -18,6 +20,7 @@ let installed = false;
 export function installRealtime(): void {
   if (installed) return;
   installed = true;
+  installSessionRecovery();
   registerSessionLifecycle({
     // The hubs (and the client library fetched for them) wait until the workspace has drawn:
     // nothing on its first frame needs them, and the board's tiles wait for the session

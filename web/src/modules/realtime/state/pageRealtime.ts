@@ -66,6 +66,7 @@ export const sessionConnections = new SessionConnections({
   refreshAfterReconnection: () =>
     refreshCachedRecords((entity, action, items, deletedIds) => windowSync.postStoreSync(entity, action, items, deletedIds)),
   setConnectionLost: (lost) => useConnectionStatus.setState({ lost }),
+  setOffline: (offline) => useConnectionStatus.setState({ offline }),
   setTimer: (callback, ms) => setTimeout(callback, ms),
   clearTimer: (timer) => clearTimeout(timer as ReturnType<typeof setTimeout>),
 });

@@ -65,7 +65,7 @@ describe('first sign-in step', () => {
   it.each<[string, Route, string]>([
     ['an answer without user', () => ({ body: { token: 't', expires: inAnHour() } }), 'Authentication response missing user data'],
     ['a refusal', () => ({ status: 401, body: { message: 'Identifiant ou mot de passe incorrect' } }), 'Erreur HTTP 401'],
-    ['an unreachable service', () => 'network-failure', 'Failed to fetch'],
+    ['an unreachable service', () => 'network-failure', "Le serveur n'est pas joignable."],
   ])('fails on %s and stores nothing', async (_name, route, message) => {
     const s = await freshSession({ 'POST api/auth/login': route });
     await s.store.getState().login({ username: 'x', password: 'y' }, true);
@@ -270,7 +270,7 @@ describe('password reset', () => {
     ['success', () => ({ body: { message: 'ok' } }), { forgotPasswordStep: 'success', forgotPasswordEmail: 'a@b.fr', forgotPasswordError: null }],
     ['a refusal with a message', () => ({ status: 400, body: { message: 'Adresse email requise' } }), { forgotPasswordStep: 'request', forgotPasswordError: 'Adresse email requise' }],
     ['a refusal without one', () => ({ status: 500, body: [] }), { forgotPasswordStep: 'request', forgotPasswordError: 'Erreur HTTP 500' }],
-    ['an unreachable service', () => 'network-failure', { forgotPasswordStep: 'request', forgotPasswordError: 'Failed to fetch' }],
+    ['an unreachable service', () => 'network-failure', { forgotPasswordStep: 'request', forgotPasswordError: "Le serveur n'est pas joignable." }],
   ])('%s', async (_name, route, expected) => {
     const s = await freshSession({ 'POST api/users/forgot-password': route });
     s.store.getState().startForgotPassword();

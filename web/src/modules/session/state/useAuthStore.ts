@@ -2,6 +2,9 @@ import { sessionLink } from '../../../data/transport/sessionLink';
 import { classifyTwoFactorError } from '../../../utils/classifyTwoFactorError';
 import { createStore } from '../../../utils/createStore';
 import type { TwoFactorErrorType } from '../../../utils/twoFactorError';
+import { unreachableServerText } from '../../../data/transport/unreachableServerText';
+import { ApiError } from '../api/ApiError';
+import { UNREACHABLE_SERVER_CODE } from '../api/AuthApiClient';
 import { authApi } from '../api/authApi';
 import type { LoginAnswer, SessionUser } from '../api/types';
 import { sessionLifecycle } from '../sessionLifecycle';
@@ -45,6 +48,8 @@ export interface AuthState {
   autoLogin(): Promise<void>;
   login(credentials: { username: string; password: string }, remember?: boolean): Promise<void>;
   logout(): Promise<void>;
+  /** The same user's new session after a refused one: token and user replaced, the window and its hubs kept. */
+  resumeSession(answer: LoginAnswer): Promise<void>;
   switchCustomer(customerId: string): Promise<void>;
   initializeTwoFactorSetup(): Promise<void>;
   verifyTwoFactorSetup(code: string): Promise<void>;
@@ -54,6 +59,8 @@ export interface AuthState {
   requestPasswordReset(email: string): Promise<void>;
   cancelForgotPassword(): void;
 }
+
+const unreachable = (error: unknown): boolean => error instanceof ApiError && error.errorCode === UNREACHABLE_SERVER_CODE;
 
 const messageOf = (error: unknown): string | undefined =>
   error instanceof Error && error.message ? error.message : undefined;
@@ -235,7 +242,8 @@ export const useAuthStore = createStore<AuthState>(({ getState: get, setState: s
           tokenExpires: null,
           authSocketClient: null,
           modelEventSocket: null,
-          error: messageOf(error) ?? 'Erreur de connexion',
+          // An unreachable service is said in the user's words, not the browser's.
+          error: unreachable(error) ? unreachableServerText() : (messageOf(error) ?? 'Erreur de connexion'),
         });
       }
     },
@@ -254,6 +262,25 @@ export const useAuthStore = createStore<AuthState>(({ getState: get, setState: s
         }
       })();
       return runningLogout;
+    },
+
+    async resumeSession(answer) {
+      if (!answer || !answer.user || !answer.token) throw new Error('Authentication response missing user data');
+      const user = buildSessionUser(answer.user);
+      const expires = answer.expires ? new Date(answer.expires) : null;
+      const tokenExpires = expires && !Number.isNaN(expires.getTime()) ? expires : null;
+      const { rememberMe, savedUsername, savedPassword } = get();
+      const trustedDeviceToken = rememberMe ? (answer.trustedDeviceToken ?? get().trustedDeviceToken) : get().trustedDeviceToken;
+      await authStorage.saveAuth({
+        user,
+        token: answer.token,
+        tokenExpires: tokenExpires ? tokenExpires.toISOString() : null,
+        rememberMe,
+        savedUsername,
+        savedPassword,
+        trustedDeviceToken: rememberMe ? trustedDeviceToken : null,
+      });
+      set({ user, token: answer.token, tokenExpires, trustedDeviceToken, error: null });
     },
 
     async switchCustomer(customerId) {
@@ -320,7 +347,7 @@ export const useAuthStore = createStore<AuthState>(({ getState: get, setState: s
         console.error('Failed to request password reset:', error);
         set({
           forgotPasswordLoading: false,
-          forgotPasswordError: messageOf(error) ?? "Impossible d'envoyer l'email de réinitialisation",
+          forgotPasswordError: unreachable(error) ? unreachableServerText() : (messageOf(error) ?? "Impossible d'envoyer l'email de réinitialisation"),
         });
       }
     },
