@@ -6,6 +6,7 @@
 #include "app_routes.hpp"
 #include "catalog.hpp"
 #include "files.hpp"
+#include "tools.hpp"
 #include "vorlane/entities/id.hpp"
 
 namespace vorlane::devserver {
@@ -13,6 +14,25 @@ namespace vorlane::devserver {
 namespace {
 
 using routes::json;
+
+// The agency whose letterhead or footer image this document is, when one is: its file then
+// changes with the agency, which only administrators may change.
+bool isAgencyImage(Database& db, const Value& doc) {
+  const EntityInfo* agencies = catalog().byRoute("agency");
+  if (!agencies) return false;
+  std::string key = doc.value("StorageKey", std::string());
+  if (key.empty()) key = doc.value("Id", std::string());
+  if (key.empty()) return false;
+  auto st = db.prepare("SELECT 1 FROM \"" + agencies->table + "\" WHERE HeaderImageStorageKey = ?1 OR FooterImageStorageKey = ?1 LIMIT 1");
+  st->bind(1, key);
+  return st->step();
+}
+
+const std::string* formField(const std::vector<MultipartPart>& parts, std::string_view name) {
+  for (const auto& p : parts)
+    if (p.name == name && p.fileName.empty()) return &p.data;
+  return nullptr;
+}
 
 }  // namespace
 
@@ -30,6 +50,10 @@ HttpResponse App::filesRoute(const HttpRequest& request, const Principal& who, c
       if (p.name == "file" && !file) file = &p;
     }
     if (!file) return errorResponse(400, "Fichier manquant", "BadRequestException");
+    // A file for a record that only administrators may change is refused as that record's
+    // write would be.
+    if (const std::string* owner = formField(*parts, "entityType"); owner && !who.admin && isAdminOnlyWrite(*owner))
+      return errorResponse(403, "Réservé aux administrateurs", "ForbiddenException");
     if (file->data.size() > kMaxUploadBytes) return errorResponse(413, "Fichier trop volumineux", "PayloadTooLarge");
     // The caller's name is kept as a description only; storage is by the generated id.
     std::string shownName = std::filesystem::path(file->fileName).filename().string();
@@ -74,6 +98,7 @@ HttpResponse App::filesRoute(const HttpRequest& request, const Principal& who, c
   if (segs.size() == 3 && iequals(segs[1], "delete") && (m == "DELETE" || m == "POST")) {
     auto doc = store_->get(*docs, segs[2], who);
     if (!doc) return errorResponse(404, "Fichier introuvable", "NotFound");
+    if (!who.admin && isAgencyImage(*db_, *doc)) return errorResponse(403, "Réservé aux administrateurs", "ForbiddenException");
     Transaction tx(*db_);
     auto st = db_->prepare("DELETE FROM devserver_files WHERE Id = ?");
     st->bind(1, segs[2]);

@@ -121,7 +121,15 @@ HttpResponse receive(EntityStore& store, const HttpRequest& request, const Princ
     if (it == purchases.end()) return refuse(400, "Ligne étrangère à la commande : " + id, "PurchaseNotInOrder");
     if (!l.contains("receivedQuantity") || !l["receivedQuantity"].is_number() || l["receivedQuantity"].get<double>() < 0)
       return refuse(400, "Quantité reçue invalide", "InvalidReceivedQuantity");
-    lines.push_back({it->second, l["receivedQuantity"].get<double>(), flag(l, "clear")});
+    const double received = l["receivedQuantity"].get<double>();
+    // More than the line still awaits is taken only once the user has confirmed it.
+    const Value& purchase = it->second;
+    const double awaited = purchase.contains("RemainingArticles") && purchase["RemainingArticles"].is_number()
+                               ? purchase["RemainingArticles"].get<double>()
+                               : std::max(0.0, number(purchase, "Amount") - number(purchase, "Delivered"));
+    if (received > awaited && !flag(l, "overReceiptConfirmed"))
+      return refuse(409, "Quantité reçue supérieure à la quantité attendue, à confirmer", "OverReceiptNotConfirmed");
+    lines.push_back({it->second, received, flag(l, "clear")});
   }
   const std::string type = receptionMovementType(store, who);
   Value movements = Value::array();

@@ -359,23 +359,31 @@ describe('the parameter page', () => {
 });
 
 describe('a user who is not an administrator', () => {
-  it('is refused a parameter save and a tool', async () => {
+  it('sees the parameters read only, and the server refuses a parameter save and a tool', async () => {
     const clerk = await openScreensWorkspace();
     try {
       const [record] = await adopt(clerk, [{ Name: 'stock', Value: 'false', Type: 'bit', Length: 1 }]);
       await clerk.page.evaluate(() => (globalThis as W).screens.openTabById('parameters'));
       await clerk.page.getByTestId('parameter-page').waitFor({ timeout: 60_000 });
       await clerk.page.locator('[data-testid=parameter-tree] [data-section=articles] > button').click();
-      await clerk.page.locator('[data-row=stock] input[type=checkbox]').check();
-      await clerk.clearRequestLog();
-      await clerk.page.getByRole('button', { name: 'Sauvegarder' }).click();
-      await expect.poll(async () => (await clerk.requestLog()).find((r) => r.path.startsWith('/api/parameter') && r.method === 'PATCH')?.status).toBe(403);
-      expect(await clerk.page.evaluate((id) => (globalThis as W).screens.isChanged('parameter', id), record!.Id)).toBe(true);
-      const tool = await clerk.page.evaluate(async (root) => {
-        const token = JSON.parse(localStorage.getItem('vorlane_auth')!).token as string;
-        return (await fetch(`${root}tools/phone-book/rebuild`, { method: 'POST', headers: { Authorization: `Bearer ${token}` } })).status;
-      }, clerk.servers.businessRoot);
-      expect(tool).toBe(403);
+      // Shown as it is, the reason said once, nothing to change nor to save.
+      await clerk.page.getByTestId('parameter-refusal').waitFor();
+      await clerk.page.locator('[data-row=stock] [aria-readonly=true]').first().waitFor();
+      await clerk.page.locator('[data-row=stock]').first().click();
+      expect(await clerk.page.evaluate((id) => (globalThis as W).screens.isChanged('parameter', id), record!.Id)).toBe(false);
+      expect(await clerk.page.getByRole('button', { name: 'Sauvegarder' }).isDisabled()).toBe(true);
+      // The server refuses both all the same.
+      const [patch, tool] = await clerk.page.evaluate(
+        async ([root, id]) => {
+          const token = JSON.parse(localStorage.getItem('vorlane_auth')!).token as string;
+          const headers = { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' };
+          const saved = await fetch(`${root}parameter`, { method: 'PATCH', headers, body: JSON.stringify([{ Id: id, Value: 'true' }]) });
+          const ran = await fetch(`${root}tools/phone-book/rebuild`, { method: 'POST', headers: { Authorization: headers.Authorization } });
+          return [saved.status, ran.status];
+        },
+        [clerk.servers.businessRoot, String(record!.Id)] as const,
+      );
+      expect([patch, tool]).toEqual([403, 403]);
     } finally {
       await clerk.close();
     }

@@ -109,6 +109,17 @@ async function addFilter(table: Locator, field: string, value: string, operator?
   } else await builder.locator('[data-filter-step="value"] button', { hasText: new RegExp(`^${value}$`) }).first().click();
 }
 
+/** The record as the devserver stores it (read with the administrator's token), or null. */
+async function stored(endpoint: string, id: string): Promise<Record<string, unknown> | null> {
+  const answer = await fetch(`${workspace.servers.businessRoot}${endpoint}/fetch`, {
+    method: 'POST',
+    headers: { Authorization: `Bearer ${workspace.adminToken}`, 'Content-Type': 'application/json' },
+    body: JSON.stringify({ Filters: { Operator: 'AND', Conditions: [{ Rule: { Id: id } }] }, PageSize: 1 }),
+  });
+  const page = (await answer.json()) as { Data?: Record<string, unknown>[] };
+  return page.Data?.[0] ?? null;
+}
+
 const posts = async (path: string) =>
   (await workspace.requestLog()).filter((r) => r.method === 'POST' && r.path.endsWith(path)).map((r) => JSON.parse(r.body || 'null') as Record<string, unknown>);
 
@@ -536,6 +547,73 @@ describe('the supplier order sheet', () => {
     for (const label of ['Filtres rapides', 'Sens', 'BL', 'Devis', 'Rendez-vous', 'Commande', 'Technicien', 'Quantité', 'Montant', 'Réservé']) expect(fields).toContain(label);
     await builder.locator('[data-filter-step="field"] button', { hasText: 'Filtres rapides' }).first().click();
     await page.keyboard.press('Escape');
+  });
+
+  it('asks before receiving more than a line awaits, naming both quantities, and records the confirmation', async () => {
+    const sup = await supplier('Négoce Surplus');
+    const order = await create('supplierOrder', { SupplierOrderNumber: 'CF-PLUS', ArticleSupplierId: sup, DepotId: depotId, Finished: true });
+    const line = await create('purchase', { SupplierOrderId: order, ArticleSupplierId: sup, ArticleId: articleId, DepotId: depotId, Designation: 'Vanne 3 voies', Amount: 2, Price: 40, TotalPrice: 80, Delivered: 0, RemainingArticles: 2 });
+    const sheet = await openSheet('supplierOrder', order);
+    await sheet.locator('[data-sheet-banner] [data-sheet-action=receive] button').click();
+    const modal = page.getByTestId('reception-modal');
+    const received = modal.locator(`td[data-item-id="${line}"][data-field="Received"]`).first();
+    await received.waitFor();
+    await received.click();
+    const bar = modal.locator('[data-editor-area] [data-bar-input]');
+    await bar.fill('5');
+    await bar.press('Enter');
+    await expect.poll(() => received.textContent()).toBe('5');
+    await modal.locator('[data-reception-number] input').fill('BL-PLUS');
+    await workspace.clearRequestLog();
+    const question = page.locator('[role=dialog]:has([data-dialog-message])').last();
+    // Declined: the modal stays, nothing is sent.
+    await modal.getByRole('button', { name: 'Valider' }).click();
+    await question.waitFor();
+    const text = (await question.locator('[data-dialog-message]').textContent()) ?? '';
+    expect(text).toContain('Vous réceptionnez plus que la commande');
+    expect(text).toContain('5 reçu(s) pour 2 attendu(s)');
+    await page.screenshot({ path: '/tmp/stock-over-receipt.png' });
+    await question.getByRole('button', { name: 'Annuler' }).click();
+    await question.waitFor({ state: 'detached' });
+    expect(await posts(`/supplierOrder/${order}/receive`)).toEqual([]);
+    await modal.waitFor();
+    // Confirmed: the line goes with its confirmation, and the server takes the 5.
+    await modal.getByRole('button', { name: 'Valider' }).click();
+    await question.getByRole('button', { name: 'Confirmer' }).click();
+    expect(await messageBox()).toBe('Réception enregistrée (BL BL-PLUS).');
+    const [posted] = await posts(`/supplierOrder/${order}/receive`);
+    expect(posted!.lines).toEqual([{ purchaseId: line, receivedQuantity: 5, clear: false, overReceiptConfirmed: true }]);
+    await expect.poll(async () => (await stored('purchase', line))?.Delivered).toBe(5);
+    expect(workspace.pageErrors).toEqual([]);
+  });
+
+  it('lets no reception over what a line awaits through the server without its confirmation', async () => {
+    const sup = await supplier('Négoce Sans Question');
+    const order = await create('supplierOrder', { SupplierOrderNumber: 'CF-PLUS-API', ArticleSupplierId: sup, DepotId: depotId, Finished: true });
+    const line = await create('purchase', { SupplierOrderId: order, ArticleSupplierId: sup, ArticleId: articleId, DepotId: depotId, Designation: 'Joint', Amount: 2, Price: 1, TotalPrice: 2, Delivered: 0, RemainingArticles: 2 });
+    const answer = await fetch(`${workspace.servers.businessRoot}supplierOrder/${order}/receive`, {
+      method: 'POST',
+      headers: { Authorization: `Bearer ${workspace.adminToken}`, 'Content-Type': 'application/json' },
+      body: JSON.stringify({ deliveryNoteNumber: 'BL-X', deliveryDate: '2026-01-31', lines: [{ purchaseId: line, receivedQuantity: 5, clear: false }] }),
+    });
+    expect(answer.status).toBe(409);
+    expect(await answer.text()).toContain('OverReceiptNotConfirmed');
+    expect((await stored('purchase', line))?.Delivered).toBe(0);
+  });
+
+  it('refuses a negative ordered quantity with its message, and stores nothing', async () => {
+    const sup = await supplier('Négoce Négatif');
+    const order = await create('supplierOrder', { SupplierOrderNumber: 'CF-NEG', ArticleSupplierId: sup, DepotId: depotId, Finished: false });
+    await openSheet('supplierOrder', order);
+    const line = await createLocal('purchase', { SupplierOrderId: order, ArticleSupplierId: sup, ArticleId: articleId, DepotId: depotId, Designation: 'Retour', Amount: -10, Price: 42 });
+    await workspace.clearRequestLog();
+    await page.keyboard.press('Control+s');
+    const toast = page.getByText('Le champ Quantité doit être supérieur ou égal à 0').first();
+    await toast.waitFor();
+    await page.screenshot({ path: '/tmp/stock-negative-line.png' });
+    const writes = (await workspace.requestLog()).filter((r) => r.method !== 'GET' && !r.path.endsWith('/fetch'));
+    expect(writes.filter((r) => /purchase/i.test(r.path))).toEqual([]);
+    expect(await stored('purchase', line)).toBeNull();
   });
 
   it('shows the order\'s lines in its drawer (screenshot)', async () => {

@@ -279,9 +279,9 @@ void collectLeaves(const Value& node, const std::string& prefix, std::set<std::s
 TEST(AccessMessagesTest, EveryLanguageHoldsTheSameReasonKeys) {
   std::set<std::string> french;
   collectLeaves(accessMessages().bundle("fr", "access"), "", french);
-  EXPECT_EQ(french.size(), 137u);  // 136 under "locks" and NOT_LOADED_HERE
+  EXPECT_EQ(french.size(), 138u);  // 137 under "locks" and NOT_LOADED_HERE
   EXPECT_EQ(std::count_if(french.begin(), french.end(), [](const std::string& k) { return k.rfind("locks.", 0) == 0; }),
-            136);
+            137);
   for (const char* language : {"en", "es"}) {
     std::set<std::string> keys;
     collectLeaves(accessMessages().bundle(language, "access"), "", keys);

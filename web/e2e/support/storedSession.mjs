@@ -18,10 +18,13 @@ export async function signInThroughServer(authApiUrl, email, password) {
 }
 
 /** The record the page keeps under "vorlane_auth" for a sign-in's answer, valid for an hour. */
+// The page's role of the server's, as the page maps it at a sign-in of its own.
+const PAGE_ROLES = { SuperAdmin: 'superadmin', Admin: 'admin', Service: 'service', User: 'user', Support: 'support' };
+
 export function storedAuth(signedIn) {
   const u = signedIn.user;
   return {
-    user: { id: u.id, username: u.userName, email: u.email ?? '', role: 'User', customerId: u.customerId, customerName: u.customerName, lastLogin: null },
+    user: { id: u.id, username: u.userName, email: u.email ?? '', role: PAGE_ROLES[u.role] ?? 'user', customerId: u.customerId, customerName: u.customerName, lastLogin: null },
     token: signedIn.token,
     tokenExpires: new Date(Date.now() + 3_600_000).toISOString(),
     rememberMe: false,

@@ -4,6 +4,7 @@ import { AccessLevel } from '../form/AccessLevel';
 import { flushPendingEdits } from '../form/flushPendingEdits';
 import { FormProvider } from '../form/FormProvider';
 import { SheetContextProvider } from '../form/SheetContextProvider';
+import { translateAccessReason } from '../form/translateAccessReason';
 import { useActionAccess } from '../form/useActionAccess';
 import { BaseSheet } from '../sheet/BaseSheet';
 import { useCurrentTabId } from '../sheet/useCurrentTabId';
@@ -43,6 +44,11 @@ export interface EntitySheetProps {
   defaultTab?: string;
   onTabChange?: (id: string) => void;
   children?: ReactNode;
+  /**
+   * An access-namespace key saying why the session may not change this record at all (its
+   * role): every field is then read only, and the reason is shown under the banner.
+   */
+  readOnlyReasonKey?: string;
   /** Default true. */
   scrollable?: boolean;
   bottomDrawer?: SheetBottomDrawerConfig;
@@ -91,13 +97,16 @@ function SheetFrame({
   children,
   scrollable = true,
   bottomDrawer,
+  readOnlyReasonKey,
 }: EntitySheetProps) {
   const store = getStoreByName(endpoint);
   const followed = useMarkedForDeletion(store, entityId);
   const marked = isMarkedForDeletion ?? followed;
-  const update = useActionAccess(endpoint, 'update', entityId);
+  const refused = readOnlyReasonKey !== undefined;
+  const update = useActionAccess(endpoint, 'update', entityId, refused, readOnlyReasonKey);
   const isReadOnly = update.level !== AccessLevel.Modify;
-  const access = useActionAccess(endpoint, 'update', entityId, marked, marked ? DELETION_PENDING : undefined);
+  const access = useActionAccess(endpoint, 'update', entityId, marked || refused, marked ? DELETION_PENDING : readOnlyReasonKey);
+  const refusal = refused ? translateAccessReason(readOnlyReasonKey) : undefined;
   const tabId = useCurrentTabId();
   const { bannerTabProps, panelProps } = useEntitySheetTabs(tabs, defaultTab, onTabChange);
   const container = useRef<HTMLDivElement>(null);
@@ -144,6 +153,11 @@ function SheetFrame({
                 activeTab={bannerTabProps.activeTab}
                 onTabChange={bannerTabProps.onTabChange}
               />
+              {refusal && (
+                <p role="note" className="mt-1 truncate text-xs text-warning" title={refusal} data-sheet-refusal>
+                  {refusal}
+                </p>
+              )}
             </div>
           }
           scrollable={scrollable}

@@ -9,6 +9,7 @@ import { deleteDocument, downloadDocument, findDocument, uploadDocument } from '
 import { notify } from '../../kit/dialogs/notify';
 import { useFormField } from '../../kit/form/useFormField';
 import { FormSection } from '../../kit/sheet/FormSection';
+import { FILE_SIZE_LIMITS, fileSizeRefusal } from '../../kit/files/fileSizeRefusal';
 
 const ACCEPT = '.bmp,.jpg,.jpeg,.png';
 
@@ -63,6 +64,11 @@ export function AgencyImageSection({ kind, agencyId, readOnly }: { kind: 'header
     const file = event.target.files?.[0];
     event.target.value = '';
     if (!file || agencyId === null) return;
+    const tooLarge = fileSizeRefusal(file, FILE_SIZE_LIMITS.image);
+    if (tooLarge) {
+      notify.error(tooLarge);
+      return;
+    }
     if (!callCore<boolean>('isSupportedImageFile', file.name) || !(await loadsAsImage(file))) {
       notify.error(t('images.invalid'));
       return;

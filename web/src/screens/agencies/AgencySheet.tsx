@@ -29,12 +29,15 @@ import { AgencyIdentitySection } from './AgencyIdentitySection';
 import { AgencyImageSection } from './AgencyImageSection';
 import { FormSitePicker } from './FormSitePicker';
 import { duplicateAgency } from './duplicateAgency';
+import { ADMINISTRATORS_ONLY } from '../../modules/session/hooks/administratorsOnly';
+import { useMayAdminister } from '../../modules/session/hooks/useMayAdminister';
 
 const text = (v: unknown) => (typeof v === 'string' ? v : '');
 
 export function AgencySheet({ entityId }: { entityId: string }) {
   const { t } = useTranslation('agencySheet');
   const sheet = useSheet({ endpoint: 'agency', id: entityId });
+  const mayAdminister = useMayAdminister();
   const id = typeof sheet.item.Id === 'string' && sheet.item.Id !== '' ? sheet.item.Id : null;
   // Header lines and images hang on an agency the server knows: one created here is saved first.
   const stored = id !== null && !getStoreByName('agency')!.isItemCreated(id);
@@ -60,19 +63,20 @@ export function AgencySheet({ entityId }: { entityId: string }) {
         icon: Copy,
         label: t('actions.duplicate'),
         title: t('actions.duplicate'),
-        disabled: !hasId,
+        disabled: !hasId || !mayAdminister,
         onClick: () => {
           const agency = sheet.item;
           void duplicateAgency(agency);
         },
       },
     ],
-    [hasId, sheet.item, t],
+    [hasId, mayAdminister, sheet.item, t],
   );
   return (
     <EntitySheet
       endpoint="agency"
       entityId={entityId}
+      readOnlyReasonKey={mayAdminister ? undefined : ADMINISTRATORS_ONLY}
       entityType={t('banner.entityType')}
       title={text(sheet.item.Name) || t('banner.new')}
       subtitle={text(sheet.item.Code) || undefined}

@@ -80,7 +80,9 @@ export async function saveClientAddress(rowId: string): Promise<void> {
   const rows = getStoreByName('clientAddress')!;
   const addresses = getStoreByName('address')!;
   const addressId = idOf(rows.getById(rowId)?.AddressId);
-  if (addressId && (addresses.isItemCreated(addressId) || addresses.isItemModified(addressId))) await addresses.save(addressId);
+  const addressPending = !!addressId && (addresses.isItemCreated(addressId) || addresses.isItemModified(addressId));
+  if (!addressPending && !rows.isItemCreated(rowId) && !rows.isItemModified(rowId) && !rows.isItemDeleted(rowId)) return;
+  if (addressPending) await addresses.save(addressId);
   await rows.save(rowId);
 }
 

@@ -7,6 +7,8 @@ import type { DropdownOption } from '../../kit/options/DropdownOption';
 import { SmartCombobox } from '../../kit/search/SmartCombobox';
 import { ClientModalFrame } from '../clients/ClientModalFrame';
 import { NS } from './collectiveShared';
+import { FILE_SIZE_LIMITS, fileSizeRefusal } from '../../kit/files/fileSizeRefusal';
+import { notify } from '../../kit/dialogs/notify';
 
 /** The import route's body, in this order. Only the file's name is sent, never a path. */
 export interface PriceListImportPayload {
@@ -40,6 +42,12 @@ export function CollectiveContractPriceListImportModal({ onConfirm, onClose }: {
   const choose = (chosen: File | undefined) => {
     if (!chosen) {
       setFile(null);
+      return;
+    }
+    const tooLarge = fileSizeRefusal(chosen, FILE_SIZE_LIMITS.spreadsheet);
+    if (tooLarge) {
+      setFile(null);
+      notify.error(tooLarge);
       return;
     }
     const reader = new FileReader();

@@ -15,18 +15,22 @@ import { FormSection } from '../../kit/sheet/FormSection';
 import { SectionGrid } from '../../kit/sheet/SectionGrid';
 import { COMPANY_COST_TYPES, CostTypeAccountsGrid } from '../accounts/CostTypeAccountsGrid';
 import { FormSitePicker } from '../agencies/FormSitePicker';
+import { ADMINISTRATORS_ONLY } from '../../modules/session/hooks/administratorsOnly';
+import { useMayAdminister } from '../../modules/session/hooks/useMayAdminister';
 
 const text = (v: unknown) => (typeof v === 'string' ? v : '');
 
 export function CompanySheet({ entityId }: { entityId: string }) {
   const { t } = useTranslation('companySheet');
   const sheet = useSheet({ endpoint: 'company', id: entityId });
+  const mayAdminister = useMayAdminister();
   const id = typeof sheet.item.Id === 'string' && sheet.item.Id !== '' ? sheet.item.Id : null;
   const hasId = id !== null && !getStoreByName('company')!.isItemCreated(id);
   return (
     <EntitySheet
       endpoint="company"
       entityId={entityId}
+      readOnlyReasonKey={mayAdminister ? undefined : ADMINISTRATORS_ONLY}
       entityType={t('banner.entityType')}
       title={text(sheet.item.Name) || t('banner.new')}
       save={sheet.save}

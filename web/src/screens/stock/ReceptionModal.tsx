@@ -1,9 +1,11 @@
+import i18next from 'i18next';
 import { useCallback, useEffect, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import { loadByIds } from '../../data/loading/loadByIds';
 import { DatePicker } from '../../kit/dates/DatePicker';
+import { notify } from '../../kit/dialogs/notify';
 import { clientLabelById } from '../../kit/search/clientLabelById';
 import type { TableColumn } from '../../modules/tables/columns/TableColumn';
 import { GenericTable } from '../../modules/tables/components/GenericTable';
@@ -11,12 +13,15 @@ import { ClientModalFrame } from '../clients/ClientModalFrame';
 import { formatEuro, idText, localToday, numberOf, screenColumn, store, text } from './stockShared';
 
 const NS = 'supplierOrderSheet';
+const formatQuantity = (n: number) => new Intl.NumberFormat(i18next.language, { maximumFractionDigits: 3 }).format(n);
 const DASH = '—';
 
 export interface ReceptionLine {
   purchaseId: string;
   receivedQuantity: number;
   clear: boolean;
+  /** Set when the user confirmed receiving more than the line still awaited. */
+  overReceiptConfirmed?: true;
 }
 export interface ReceptionPayload {
   deliveryNoteNumber: string;
@@ -143,12 +148,30 @@ export function ReceptionModal({ order, onConfirm, onClose }: { order: EntityRec
     [],
   );
   const valid = number.trim() !== '' && date !== '' && (rows?.length ?? 0) > 0;
-  const confirm = () =>
+  const confirm = async () => {
+    const over = (rows ?? []).filter((r) => r.received > r.remaining);
+    if (over.length > 0) {
+      const lines = over.map((r) =>
+        t('reception.overReceiptLine', {
+          line: text(store('article').getById(idText(r.purchase.ArticleId))?.Reference) || text(r.purchase.Designation) || text(r.purchase.Label),
+          received: formatQuantity(r.received),
+          awaited: formatQuantity(r.remaining),
+        }),
+      );
+      const message = `${t('reception.overReceipt')}\n\n${lines.join('\n')}`;
+      if (!(await notify.confirm(message, { title: t('reception.overReceiptTitle') }))) return;
+    }
     onConfirm({
       deliveryNoteNumber: number.trim(),
       deliveryDate: date,
-      lines: (rows ?? []).map((r) => ({ purchaseId: String(r.purchase.Id), receivedQuantity: r.received, clear: r.clear })),
+      lines: (rows ?? []).map((r) => ({
+        purchaseId: String(r.purchase.Id),
+        receivedQuantity: r.received,
+        clear: r.clear,
+        ...(r.received > r.remaining ? { overReceiptConfirmed: true as const } : {}),
+      })),
     });
+  };
   const required = t('reception.required');
   const columns = useMemo(() => receptionColumns(t), [t]);
   const data = useMemo(() => new Map((rows ?? []).map((r) => [String(r.purchase.Id), tableRecordOf(r)])), [rows]);
@@ -164,7 +187,7 @@ export function ReceptionModal({ order, onConfirm, onClose }: { order: EntityRec
           <button type="button" className="btn btn-ghost btn-sm" onClick={onClose}>
             {t('common.cancel')}
           </button>
-          <button type="button" className="btn btn-primary btn-sm" disabled={!valid} onClick={confirm}>
+          <button type="button" className="btn btn-primary btn-sm" disabled={!valid} onClick={() => void confirm()}>
             {t('common.validate')}
           </button>
         </>

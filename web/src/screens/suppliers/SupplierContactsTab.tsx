@@ -24,8 +24,10 @@ export async function saveSupplierContact(contactId: string): Promise<void> {
   const contacts = getStoreByName('supplierContact')!;
   const addresses = getStoreByName('address')!;
   const addressId = contacts.getById(contactId)?.AddressId;
-  if (typeof addressId === 'string' && addressId !== '' && (addresses.isItemCreated(addressId) || addresses.isItemModified(addressId)))
-    await addresses.save(addressId);
+  const addressPending = typeof addressId === 'string' && addressId !== '' && (addresses.isItemCreated(addressId) || addresses.isItemModified(addressId));
+  const pending = contacts.isItemCreated(contactId) || contacts.isItemModified(contactId) || contacts.isItemDeleted(contactId);
+  if (!addressPending && !pending) return;
+  if (addressPending) await addresses.save(addressId);
   await contacts.save(contactId);
 }
 

@@ -282,6 +282,20 @@ describe('adding rows', () => {
   });
 });
 
+describe('saving from the table', () => {
+  it('saves through the whole-table save when there is one, else each shown row in order', async () => {
+    const onSave = vi.fn(async () => undefined);
+    const onSaveItem = vi.fn(async (_key: string) => undefined);
+    const both = rowEditingOver({ onSave, onSaveItem, displayedRowKeys: ['a', 'b'] });
+    await act(() => both().save!());
+    expect(onSave).toHaveBeenCalledTimes(1);
+    expect(onSaveItem).not.toHaveBeenCalled();
+    const byRow = rowEditingOver({ onSaveItem, displayedRowKeys: ['a', 'b', 'c'] });
+    await act(() => byRow().save!());
+    expect(onSaveItem.mock.calls.map(([key]) => key)).toEqual(['a', 'b', 'c']);
+  });
+});
+
 describe('crossing out', () => {
   const DEADLINE = 'collectiveContractDeadline';
   const rowsKeys = ['d1', 'd2'];

@@ -109,10 +109,12 @@ export function useRowEditing(inputs: RowEditingInputs): RowEditing {
 
   const save = useCallback(async () => {
     if (!latest.current.isMarkedForDeletion) setOwnMarks(NO_MARKS);
-    const { onSave } = latest.current;
-    if (!onSave) return;
+    const { onSave, onSaveItem, displayedRowKeys } = latest.current;
     try {
-      await onSave();
+      if (onSave) await onSave();
+      // A table that saves row by row saves every row it shows, in order; the caller's row
+      // save passes over a row with nothing pending.
+      else if (onSaveItem) for (const key of displayedRowKeys) await onSaveItem(key);
     } catch (error) {
       console.error('[Table] Save failed:', error);
     }

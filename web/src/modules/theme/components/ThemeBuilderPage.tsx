@@ -13,6 +13,7 @@ import { normalizeHexInput } from '../utils/normalizeHexInput';
 import { themeFileName } from '../utils/themeFileName';
 import { readStoredTheme } from '../utils/themeChoice';
 import { DEFAULT_THEME } from '../utils/themes';
+import { FILE_SIZE_LIMITS, fileSizeRefusal } from '../../../kit/files/fileSizeRefusal';
 
 const LIGHT_PRESETS = [
   ['vorlane-light', 'Vorlane Light'],
@@ -240,6 +241,11 @@ export function ThemeBuilderPage() {
     void saveTextFile(themeFileName(name), store.exportTheme(), { mimeType: 'application/json', extension: 'json' }).catch(() => {});
   const importFile = async (chosen: File | undefined) => {
     if (!chosen) return;
+    const tooLarge = fileSizeRefusal(chosen, FILE_SIZE_LIMITS.settings);
+    if (tooLarge) {
+      notify.error(tooLarge);
+      return;
+    }
     if (!useThemeBuilderStore.getState().importTheme(await chosen.text()))
       notify.error(t('import.error', { defaultValue: "Erreur lors de l'import du theme" }));
   };

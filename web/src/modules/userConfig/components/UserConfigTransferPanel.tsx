@@ -4,6 +4,8 @@ import { useTranslation } from 'react-i18next';
 import { exportUserConfig } from '../state/exportUserConfig';
 import { importUserConfig } from '../state/importUserConfig';
 import { resetUserConfig } from '../state/resetUserConfig';
+import { FILE_SIZE_LIMITS, fileSizeRefusal } from '../../../kit/files/fileSizeRefusal';
+import { notify } from '../../../kit/dialogs/notify';
 
 export interface UserConfigTransferTool {
   /** The tool's key in the tools catalogue: "userConfigTransfer". */
@@ -42,7 +44,10 @@ export function UserConfigTransferPanel({ tool }: { tool: UserConfigTransferTool
     const file = input.files?.[0];
     // Cleared so that choosing the same file again fires a change.
     input.value = '';
-    if (file) void run(async () => importUserConfig(await file.text()));
+    if (!file) return;
+    const tooLarge = fileSizeRefusal(file, FILE_SIZE_LIMITS.settings);
+    if (tooLarge) notify.error(tooLarge);
+    else void run(async () => importUserConfig(await file.text()));
   };
 
   return (

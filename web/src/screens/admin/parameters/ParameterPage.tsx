@@ -9,6 +9,7 @@ import { useStoreSelector } from '../../../data/hooks/useStoreSelector';
 import { useStoreVersion } from '../../../data/hooks/useStoreVersion';
 import { useFieldLabeler } from '../../../kit/form/useFieldLabeler';
 import { registerReferenceTables } from '../../../modules/tabs/hooks/useTabNavigation';
+import { useMayAdminister } from '../../../modules/session/hooks/useMayAdminister';
 import { userConfigStore } from '../../../modules/userConfig/state/userConfigStore';
 import { type ParameterDescriptor, type ParameterPageView, parameterPageCatalog } from '../adminCatalogues';
 import { SectionTree, type SectionTreeSection } from '../SectionTree';
@@ -152,9 +153,10 @@ export function ParameterPage({ navigateTo }: { navigateTo?: ParameterNavigation
 
   void pendingVersion;
   const dirty = hasParameterPageChanges();
+  const refusal = useMayAdminister() ? undefined : t('administratorsOnly');
   const ctx = useMemo<ParameterRowContext>(
-    () => ({ records: byName, modifiedIds, label: rowLabel, preselectedEntity: preselected, version, userVersion }),
-    [byName, modifiedIds, rowLabel, preselected, version, userVersion],
+    () => ({ records: byName, modifiedIds, label: rowLabel, preselectedEntity: preselected, version, userVersion, refusal }),
+    [byName, modifiedIds, rowLabel, preselected, version, userVersion, refusal],
   );
 
   const onSave = async () => {
@@ -177,6 +179,11 @@ export function ParameterPage({ navigateTo }: { navigateTo?: ParameterNavigation
 
   return (
     <div className="flex h-full min-h-0 flex-col gap-3 p-3" data-testid="parameter-page">
+      {refusal && (
+        <p role="note" className="text-sm text-warning" data-testid="parameter-refusal">
+          {refusal}
+        </p>
+      )}
       <div className="flex items-center gap-2">
         <label className="input input-sm flex w-96 items-center gap-2">
           <Search className="size-4 opacity-60" aria-hidden />

@@ -38,6 +38,8 @@ export interface ParameterRowContext {
   preselectedEntity?: { entity: string; ts: number };
   /** The fields are drawn as text until focused or clicked (see EditOnFocus). */
   plain?: boolean;
+  /** Why the session may not change the company's parameters: every company row is then read only. */
+  refusal?: string;
 }
 
 const toConditions = (row: ParameterDescriptor) =>
@@ -101,8 +103,8 @@ function plainField(row: ParameterDescriptor, ctx: ParameterRowContext, bare: bo
   const value = rowValue(row, record);
   const base = {
     label: bare ? undefined : ctx.label(row),
-    readOnly: !record,
-    readOnlyReason: record ? undefined : t('readOnlyMissing'),
+    readOnly: !record || ctx.refusal !== undefined,
+    readOnlyReason: record ? ctx.refusal : t('readOnlyMissing'),
     isModified: !!record && typeof record.Id === 'string' && ctx.modifiedIds.has(record.Id),
   };
   switch (row.control) {
@@ -166,8 +168,8 @@ function SettingRow({ row, ctx, bare }: { row: ParameterDescriptor; ctx: Paramet
     );
   }
   const missing = !record;
-  const readOnly = missing;
-  const readOnlyReason = missing ? t('readOnlyMissing') : undefined;
+  const readOnly = missing || ctx.refusal !== undefined;
+  const readOnlyReason = missing ? t('readOnlyMissing') : ctx.refusal;
   const value = rowValue(row, record);
   const isModified = !!record && typeof record.Id === 'string' && ctx.modifiedIds.has(record.Id);
   const write = (v: unknown) => writeRow(row, v, ctx.records);

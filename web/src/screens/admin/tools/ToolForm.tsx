@@ -13,7 +13,8 @@ import { SmartCombobox } from '../../../kit/search/SmartCombobox';
 import type { ToolDescriptor, ToolParam } from '../adminCatalogues';
 import { runTool } from './runTool';
 
-export function ToolForm({ tool }: { tool: ToolDescriptor }) {
+/** `refusal`: why the session may not run the tool; the form is then read only. */
+export function ToolForm({ tool, refusal }: { tool: ToolDescriptor; refusal?: string }) {
   const { t } = useTranslation('toolsPage');
   const [values, setValues] = useState<Record<string, unknown>>(() => callCore<Record<string, unknown>>('toolDefaults', tool.key));
   const [running, setRunning] = useState(false);
@@ -75,9 +76,9 @@ export function ToolForm({ tool }: { tool: ToolDescriptor }) {
         <div className="card-body flex-row items-center gap-3 p-4">
           <h3 className="text-sm font-semibold">{t('blocks.execution')}</h3>
           <p className="flex-1 text-sm" data-testid="tool-status">
-            {missing.length === 0 ? t('ready') : t('missing', { fields: missingLabels.join(', ') })}
+            {refusal ?? (missing.length === 0 ? t('ready') : t('missing', { fields: missingLabels.join(', ') }))}
           </p>
-          <button type="button" className="btn btn-primary btn-sm" disabled={missing.length > 0 || running} onClick={() => void run()}>
+          <button type="button" className="btn btn-primary btn-sm" disabled={refusal !== undefined || missing.length > 0 || running} onClick={() => void run()}>
             {running ? <Loader2 className="size-4 animate-spin" aria-hidden /> : <Play className="size-4" aria-hidden />}
             {t('run')}
           </button>

@@ -4,6 +4,7 @@ import { Search } from 'lucide-react';
 import { useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { callCore } from '../../../core/callCore';
+import { useMayAdminister } from '../../../modules/session/hooks/useMayAdminister';
 import { UserConfigTransferPanel } from '../../../modules/userConfig/components/UserConfigTransferPanel';
 import { toolCatalog } from '../adminCatalogues';
 import { SectionTree, type SectionTreeSection } from '../SectionTree';
@@ -12,6 +13,7 @@ import { ToolForm } from './ToolForm';
 export function ToolsPage() {
   const { t, i18n } = useTranslation('toolsPage');
   const catalog = toolCatalog();
+  const refusal = useMayAdminister() ? undefined : t('administratorsOnly');
   const [search, setSearch] = useState('');
   const [selected, setSelected] = useState<{ section: string | null; tool: string | null }>({ section: null, tool: null });
   const labels = useMemo(() => {
@@ -34,6 +36,11 @@ export function ToolsPage() {
   const tool = selected.tool ? catalog.tools.find((x) => x.key === selected.tool) : undefined;
   return (
     <div className="flex h-full min-h-0 flex-col gap-3 p-3" data-testid="tools-page">
+      {refusal && (
+        <p role="note" className="text-sm text-warning" data-testid="tools-refusal">
+          {refusal}
+        </p>
+      )}
       <label className="input input-sm flex w-96 items-center gap-2">
         <Search className="size-4 opacity-60" aria-hidden />
         <input type="search" className="grow" placeholder={t('searchPlaceholder')} value={search} onChange={(e) => setSearch(e.target.value)} />
@@ -57,7 +64,7 @@ export function ToolsPage() {
           ) : tool.panel === 'userConfigTransfer' ? (
             <UserConfigTransferPanel tool={{ key: tool.key }} />
           ) : (
-            <ToolForm key={tool.key} tool={tool} />
+            <ToolForm key={tool.key} tool={tool} refusal={refusal} />
           )}
         </div>
       </div>
