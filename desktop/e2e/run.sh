@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs the desktop end-to-end suite (desktop.e2e.test.mjs, host-window.e2e.test.mjs) with
-# Node's test runner: under the current display or a fresh Xvfb, in a D-Bus session of its own
+# Runs the desktop end-to-end suite (desktop.e2e.test.mjs, host-window.e2e.test.mjs,
+# session.e2e.test.mjs) with Node's test runner: under the current display or a fresh Xvfb,
+# in a D-Bus session of its own
 # (the accessibility bus the window steps read the toolkit's widgets through starts in it),
 # with the CUPS PDF queues set up when they can be. Screenshots and every process's log go to VORLANE_DESKTOP_E2E_OUT
 # (build/desktop-e2e by default), emptied first and kept after the run.
@@ -38,7 +39,7 @@ export LIBGL_ALWAYS_SOFTWARE=1
 run_suite() {
   local started rc
   started=$(date +%s)
-  "${wrap[@]}" node --test --test-reporter=spec --test-concurrency=1 "$here/desktop.e2e.test.mjs" "$here/host-window.e2e.test.mjs" 2>&1 | grep -v -e 'libEGL warning' -e 'MESA'
+  "${wrap[@]}" node --test --test-reporter=spec --test-concurrency=1 "$here/desktop.e2e.test.mjs" "$here/host-window.e2e.test.mjs" "$here/session.e2e.test.mjs" 2>&1 | grep -v -e 'libEGL warning' -e 'MESA'
   rc=${PIPESTATUS[0]}
   echo "desktop suite: $(($(date +%s) - started)) s of wall time"
   return "$rc"

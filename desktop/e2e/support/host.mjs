@@ -104,9 +104,11 @@ export async function listening(port) {
 }
 
 /** A devserver with the small demo on the given day and the demo accounts' password. */
-export async function startDevserver({ day, password }) {
+export async function startDevserver({ day, password, hooks }) {
+  // With `hooks` (a token), the test hooks are on behind that token.
   const server = start('devserver', env.devserver, ['--port', '0', '--db', ':memory:', '--demo', 'small', '--demo-day', day,
-    '--threads', '2', '--static', env.page], { env: { ...process.env, VORLANE_DEV_DEMO_PASSWORD: password } });
+    '--threads', '2', '--static', env.page, ...(hooks ? ['--test-hooks'] : [])],
+    { env: { ...process.env, VORLANE_DEV_DEMO_PASSWORD: password, ...(hooks ? { VORLANE_DEV_TOKEN: hooks } : {}) } });
   const port = await until(() => /listening on http:\/\/127\.0\.0\.1:(\d+)/.exec(server.output())?.[1], 'the devserver');
   return { child: server, port: Number(port), api: `http://127.0.0.1:${port}/api/`, auth: `http://127.0.0.1:${port}/auth/` };
 }
