@@ -136,8 +136,8 @@ function StandardAction({
  * wait for unsaved changes: they are enabled whenever the sheet may be updated. Deleting only
  * marks the record; the next save sends the deletion (a record never saved is dropped at once).
  */
-export function SheetBannerActions(props: SheetBannerActionsProps) {
-  const { endpoint, itemId, entityType, standardActions = DEFAULT_STANDARD_ACTIONS, customActions = NO_ACTIONS } = props;
+export function SheetBannerActions(props: SheetBannerActionsProps & { stacked?: boolean }) {
+  const { endpoint, itemId, entityType, standardActions = DEFAULT_STANDARD_ACTIONS, customActions = NO_ACTIONS, stacked = false } = props;
   const store = getStoreByName(endpoint);
   if (!store) throw new Error(`SheetBannerActions: store introuvable pour "${endpoint}"`);
   const marked = useMarkedForDeletion(store, itemId);
@@ -145,15 +145,25 @@ export function SheetBannerActions(props: SheetBannerActionsProps) {
   const deletion = useActionAccess(endpoint, 'delete', itemId, props.isReadOnly ?? false);
   if (standardActions.length === 0 && customActions.length === 0) return null;
   const t = entityType.toLowerCase();
+  // Stacked, the two groups are laid out by the banner itself (this box draws none): the
+  // standard actions beside the title, the commands on the row of the tab buttons.
   return (
-    <div className="flex items-center gap-1" data-sheet-actions="" onMouseDown={(event) => event.stopPropagation()}>
-      {customActions.map((action) => (
-        <CustomAction key={action.id} action={action} endpoint={endpoint} itemId={itemId} />
-      ))}
-      {customActions.length > 0 && standardActions.length > 0 && <div className="divider divider-horizontal mx-0.5 w-px" />}
-      {standardActions.map((action) => (
-        <StandardAction key={action} action={action} store={store} props={props} t={t} marked={marked} deletion={deletion} />
-      ))}
+    <div className={stacked ? 'contents' : 'flex items-center gap-1'} data-sheet-actions="" onMouseDown={(event) => event.stopPropagation()}>
+      {customActions.length > 0 && (
+        <div className={`flex items-center gap-1 ${stacked ? 'order-6 flex-wrap' : ''}`} data-sheet-commands="">
+          {customActions.map((action) => (
+            <CustomAction key={action.id} action={action} endpoint={endpoint} itemId={itemId} />
+          ))}
+        </div>
+      )}
+      {!stacked && customActions.length > 0 && standardActions.length > 0 && <div className="divider divider-horizontal mx-0.5 w-px" />}
+      {standardActions.length > 0 && (
+        <div className={`flex shrink-0 items-center gap-1 ${stacked ? 'order-2' : ''}`} data-sheet-standard="">
+          {standardActions.map((action) => (
+            <StandardAction key={action} action={action} store={store} props={props} t={t} marked={marked} deletion={deletion} />
+          ))}
+        </div>
+      )}
     </div>
   );
 }

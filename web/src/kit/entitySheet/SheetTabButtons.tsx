@@ -6,7 +6,7 @@ import type { SheetTabDef } from './SheetTabDef';
  */
 export function SheetTabButtons({ tabs, activeTab, onTabChange }: { tabs: readonly SheetTabDef[]; activeTab: string | undefined; onTabChange: (id: string) => void }) {
   return (
-    <div className="flex items-center gap-1" role="tablist">
+    <div className="flex flex-wrap items-center gap-1" role="tablist">
       {tabs.map((tab) => {
         const active = tab.id === activeTab;
         const Icon = tab.icon;

@@ -146,17 +146,19 @@ export function PhoneInput(props: PhoneInputProps) {
   const callable = stored !== '' && isValidPhone(stored, country);
   return (
     <FieldFrame {...frameProps(view, field, span, className)}>
-      <div ref={group} className="join w-full" onClick={stop} onKeyDown={keepKeysInField}>
+      <div ref={group} className="@container join w-full" onClick={stop} onKeyDown={keepKeysInField}>
         <button
           type="button"
           className={`join-item field-box flex items-center gap-1 border border-base-300 bg-base-200 px-2 ${BUTTON[inputSize] ?? BUTTON.sm}`}
           disabled={view.readOnly}
           aria-label={`${t('phone.country')} : +${getCountryCallingCode(country)}`}
+          title={`${t('phone.country')} : +${getCountryCallingCode(country)}`}
           data-phone-country={country}
           onClick={() => setOpen((o) => !o)}
         >
           <img src={PHONE_COUNTRY_FLAGS[country]} alt={country} className="h-4 w-4 rounded-full" />
-          <span>+{getCountryCallingCode(country)}</span>
+          {/* A narrow field keeps its room for the number: the flag alone says the country. */}
+          <span className="@max-[14rem]:hidden">+{getCountryCallingCode(country)}</span>
           {!view.readOnly && <ChevronDown className="h-3 w-3 opacity-60" aria-hidden="true" />}
         </button>
         {/* The input is the joined item, not its wrapper: a joined item draws a border of its own, which has no colour and so takes the text's. */}

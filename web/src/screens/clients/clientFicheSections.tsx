@@ -123,7 +123,8 @@ export const ClientContactSection = memo(function ClientContactSection() {
   const { t } = useTranslation('clientSheet');
   return (
     <FormSection title={t('sections.contact')} icon={icon(Contact)} variant="info">
-      <AutoFormGrid minItemWidth={150} maxColumns={3} gap={12}>
+      {/* Room for a phone number's national form beside its country and call buttons. */}
+      <AutoFormGrid minItemWidth={200} maxColumns={3} gap={12}>
         <MailInput field="Email" actionButton popoverContent={<ReceptionOptions field="ReceptionEmailType" t={t} options={CLIENT_MAIL_OPTIONS} />} />
         <PhoneInput field="MobilePhone" actionButton />
         <PhoneInput field="SecondMobilePhone" actionButton />
