@@ -12,6 +12,7 @@ import { after, describe, it } from 'node:test';
 import { DAY, apiSession, cents, daysWork, euros } from '../../web/e2e/support/daysWork.mjs';
 import { attach, env, freePort, listening, start, startDevserver, startHost, stop, stopAll, until } from './support/host.mjs';
 import { Page } from './support/page.mjs';
+import { sheetKitSteps } from './sheetKitSteps.mjs';
 
 const APP = 'vorlane://localhost';
 const password = randomBytes(12).toString('hex');
@@ -569,4 +570,6 @@ describe('the desktop host', () => {
       await stop(third.host);
     });
   });
+
+  sheetKitSteps({ drive, signIn, password, withShotOnFailure });
 });

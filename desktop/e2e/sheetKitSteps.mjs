@@ -1,0 +1,211 @@
+// The desktop suite's steps for the sheets' keys and layout in the real host: Ctrl+S from a
+// phone field, a client sheet at the window's 800×600 minimum and at 1200×800, Escape on the
+// date field's calendar and on the user menu. The pointer and the keyboard are the X server's
+// own (xdotool under the suite's Xvfb), so what the window receives is what a user's hands
+// give it. Registered by desktop.e2e.test.mjs, with its helpers.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { describe, it } from 'node:test';
+import { DAY, apiSession } from '../../web/e2e/support/daysWork.mjs';
+import { startDevserver, startHost, stop, until } from './support/host.mjs';
+
+const CLIENT = 'C00001';
+const NEW_MOBILE = { typed: '0711223344', stored: '+33711223344' };
+
+const xdotool = (...args) => execFileSync('xdotool', args.map(String), { encoding: 'utf8' }).trim();
+const hasXdotool = () => {
+  try {
+    execFileSync('xdotool', ['version'], { stdio: 'ignore' });
+    return true;
+  } catch {
+    return false;
+  }
+};
+
+/**
+ * The X server's pointer and keyboard over the host's window. Where the page's (0, 0) lies on
+ * the screen is read from the pointer's moves as the page reports them, and read again at each
+ * click (the window moves when it changes size).
+ */
+async function xInput(host, page) {
+  const window = await until(() => xdotool('search', '--onlyvisible', '--pid', host.pid).split('\n').filter(Boolean).at(-1), "the host's X window", 30_000);
+  /** Moves the pointer to a screen point; answers where the page saw it. */
+  const moveTo = async (x, y) => {
+    await page.evaluate(() => {
+      window.__vorlaneMove = null;
+      if (window.__vorlaneTracked) return;
+      window.__vorlaneTracked = true;
+      addEventListener('mousemove', (e) => (window.__vorlaneMove = { x: e.clientX, y: e.clientY }), { capture: true });
+    });
+    // A move of one pixel first: the page is told of a move only when the pointer moves.
+    xdotool('mousemove', '--sync', x - 1, y - 1);
+    xdotool('mousemove', '--sync', x, y);
+    return until(() => page.evaluate(() => window.__vorlaneMove), 'the pointer seen by the page', 10_000);
+  };
+  const geometry = Object.fromEntries(xdotool('getwindowgeometry', '--shell', window).split('\n').map((l) => l.split('=')));
+  const probe = { x: Number(geometry.X) + 200, y: Number(geometry.Y) + 200 };
+  const first = await moveTo(probe.x, probe.y);
+  const origin = { dx: probe.x - first.x, dy: probe.y - first.y };
+  return {
+    window,
+    /** A click of the pointer at the middle of the element (scrolled into view first). */
+    async click(locator) {
+      const e = await locator.element();
+      const box = await page.session.executeScript(
+        `arguments[0].scrollIntoView({ block: 'nearest', inline: 'nearest' }); const r = arguments[0].getBoundingClientRect();
+         return { x: Math.round(r.x + r.width / 2), y: Math.round(r.y + r.height / 2) };`, e);
+      for (let attempt = 0; attempt < 3; attempt++) {
+        const seen = await moveTo(box.x + origin.dx, box.y + origin.dy);
+        if (Math.abs(seen.x - box.x) <= 1 && Math.abs(seen.y - box.y) <= 1) break;
+        origin.dx += box.x - seen.x;
+        origin.dy += box.y - seen.y;
+      }
+      xdotool('click', 1);
+    },
+    /** Keys as xdotool names them ("ctrl+s", "Escape"), to the window that has the focus. */
+    key(...keys) {
+      xdotool('key', '--delay', 50, ...keys);
+    },
+    type(text) {
+      xdotool('type', '--delay', 40, text);
+    },
+  };
+}
+
+/** The element at the middle of the locator's element is that element or inside it: it is shown, not covered. */
+async function uncovered(page, locator) {
+  const e = await locator.element();
+  return page.session.executeScript(`const e = arguments[0]; const r = e.getBoundingClientRect();
+    if (r.width === 0 || r.right > innerWidth || r.bottom > innerHeight || r.left < 0 || r.top < 0) return false;
+    const hit = document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2);
+    return hit !== null && (hit === e || e.contains(hit));`, e);
+}
+
+/** What of the sheet scrolls sideways: the sheet and what holds it, up to the page. */
+async function sideways(page) {
+  return page.evaluate(() => {
+    const sheet = document.querySelector('[data-entity-sheet]:not([hidden])') ?? document.body;
+    const wide = [];
+    for (let e = sheet; e; e = e.parentElement) if (e.scrollWidth > e.clientWidth + 1) wide.push(`${e.tagName}.${e.className} ${e.scrollWidth} > ${e.clientWidth}`);
+    return wide;
+  });
+}
+
+export function sheetKitSteps({ drive, signIn, password, withShotOnFailure }) {
+  describe('the sheets\' keys and layout in the real window, with the X server\'s pointer and keyboard', { skip: hasXdotool() ? false : 'xdotool is not installed' }, () => {
+    let server, host, session, page, day, shoot, x, api, clientId;
+    const sheet = () => page.locator(`[data-entity-sheet="client-${clientId}"]`);
+    const mobile = () => sheet().locator('[data-field="MobilePhone"] input[type="tel"]');
+    const readClient = async () => (await api.read('client', 'Id', clientId))[0];
+    const resize = async (width, height) => {
+      await session.manage().window().setRect({ width, height });
+      await until(async () => (await page.evaluate(() => [innerWidth, innerHeight].join('x'))) === `${width}x${height}`, `the window at ${width}×${height}`, 10_000).catch(() => {
+        // Not taken through WebDriver: the X server's own resize.
+        xdotool('windowsize', '--sync', x.window, width, height);
+      });
+      await until(async () => (await page.evaluate(() => [innerWidth, innerHeight].join('x'))) === `${width}x${height}`, `the window at ${width}×${height}`, 10_000);
+    };
+
+    it('signs in and opens a client sheet', async () => {
+      server = await startDevserver({ day: DAY, password });
+      ({ host, session } = await startHost({ name: 'sheet-kit', environment: { VORLANE_BUSINESS_API_URL: server.api } }));
+      let shootNow;
+      ({ page, day, shoot: shootNow } = drive(session));
+      // The window's picture is taken once the page has painted what was just checked: under
+      // the virtual display a picture taken at once can still show the frame before.
+      shoot = async (name) => {
+        await page.session.executeAsyncScript(`const done = arguments[0];
+          const timer = setTimeout(done, 1000);
+          requestAnimationFrame(() => requestAnimationFrame(() => { clearTimeout(timer); setTimeout(done, 150); }));`);
+        await shootNow(name);
+      };
+      await withShotOnFailure(shoot, 'sheet-kit-open', async () => {
+        await page.getByRole('button', { name: 'Se connecter' }).waitFor({ timeout: 90_000 });
+        await signIn(page);
+        x = await xInput(host, page);
+        api = await apiSession(server, 'claire.martin', password);
+        clientId = (await api.read('client', 'Reference', CLIENT))[0].Id;
+        await day.openModule('Clients');
+        await (await day.listCell(CLIENT)).dblclick();
+        await mobile().waitFor();
+        await shoot('sheet-kit-client');
+      });
+    });
+
+    it('Ctrl+S from the mobile field, typed into and not left, saves the client: read back through the API', async () => {
+      assert.ok(clientId, 'no client sheet open');
+      await withShotOnFailure(shoot, 'sheet-kit-ctrl-s', async () => {
+        assert.notEqual((await readClient()).MobilePhone, NEW_MOBILE.stored);
+        await x.click(mobile());
+        await until(() => page.evaluate(() => document.activeElement?.type === 'tel'), 'the mobile field focused', 5_000);
+        x.key('ctrl+a');
+        x.type(NEW_MOBILE.typed);
+        await shoot('sheet-kit-mobile-typed');
+        x.key('ctrl+s');
+        await until(async () => (await readClient()).MobilePhone === NEW_MOBILE.stored, `the mobile number ${NEW_MOBILE.stored} on the server`, 15_000);
+        // Saved from the field: the focus stayed in it, the sheet is no longer modified.
+        assert.equal(await page.evaluate(() => document.activeElement?.type), 'tel');
+        await until(async () => (await sheet().locator('.field-modified').count()) === 0, 'the sheet saved', 10_000);
+        await shoot('sheet-kit-mobile-saved');
+      });
+    });
+
+    for (const [width, height] of [[800, 600], [1200, 800]]) {
+      it(`the client sheet at ${width}×${height}: its name and save button shown, none covered, nothing sideways; the save clicked saves`, async () => {
+        assert.ok(clientId, 'no client sheet open');
+        await withShotOnFailure(shoot, `sheet-kit-${width}x${height}`, async () => {
+          await resize(width, height);
+          const title = sheet().locator('[data-sheet-title]');
+          const save = sheet().locator('[data-sheet-banner] [data-sheet-action="save"] button');
+          await until(async () => (await uncovered(page, title)) && (await uncovered(page, save)), 'the name and the save button shown', 10_000);
+          assert.equal(await title.getAttribute('title'), (await title.innerText()).trim());
+          assert.deepEqual(await sideways(page), []);
+          await shoot(`sheet-kit-${width}x${height}`);
+          // A change, saved by the banner's button under the pointer.
+          const number = { typed: `07112233${String(width).slice(0, 2)}`, stored: `+337112233${String(width).slice(0, 2)}` };
+          await x.click(mobile());
+          x.key('ctrl+a');
+          x.type(number.typed);
+          x.key('Tab');
+          await x.click(save);
+          await until(async () => (await readClient()).MobilePhone === number.stored, `the mobile number ${number.stored} on the server`, 15_000);
+          await shoot(`sheet-kit-${width}x${height}-saved`);
+        });
+      });
+    }
+
+    it('Escape closes the date field\'s calendar (the date kept) and the user menu', async () => {
+      assert.ok(clientId, 'no client sheet open');
+      await withShotOnFailure(shoot, 'sheet-kit-escape', async () => {
+        await resize(1600, 900);
+        const entry = sheet().locator('[data-field="EntryDate"]');
+        const date = await entry.locator('input').first().inputValue();
+        assert.match(date, /^\d\d\/\d\d\/\d\d$/);
+        // The date field focused, as a user filling in the sheet has it, then its calendar opened.
+        await x.click(entry.locator('input').first());
+        await x.click(entry.getByRole('button', { name: 'Ouvrir le calendrier' }));
+        const calendar = page.locator('.vorlane-datepicker');
+        await calendar.waitFor();
+        await shoot('sheet-kit-calendar-open');
+        x.key('Escape');
+        await until(async () => !(await calendar.isVisible()), 'the calendar closed', 5_000);
+        assert.equal(await entry.locator('input').first().inputValue(), date);
+        await shoot('sheet-kit-calendar-closed');
+
+        const menu = page.getByTestId('user-menu-panel');
+        await x.click(page.getByTestId('user-menu'));
+        await menu.waitFor();
+        await shoot('sheet-kit-user-menu-open');
+        x.key('Escape');
+        await until(async () => !(await menu.isVisible()), 'the user menu closed', 5_000);
+        await shoot('sheet-kit-user-menu-closed');
+      });
+    });
+
+    it('quits', async () => {
+      await session?.quit().catch(() => {});
+      await stop(host);
+      await stop(server?.child);
+    });
+  });
+}
