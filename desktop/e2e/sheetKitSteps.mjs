@@ -28,7 +28,14 @@ const hasXdotool = () => {
  * click (the window moves when it changes size).
  */
 async function xInput(host, page) {
-  const window = await until(() => xdotool('search', '--onlyvisible', '--pid', host.pid).split('\n').filter(Boolean).at(-1), "the host's X window", 30_000);
+  // The main window: the largest the host shows.
+  const window = await until(() => {
+    const sized = xdotool('search', '--onlyvisible', '--pid', host.pid).split('\n').filter(Boolean).map((id) => {
+      const [, w, h] = /Geometry: (\d+)x(\d+)/.exec(xdotool('getwindowgeometry', id)) ?? [0, 0, 0];
+      return { id, area: Number(w) * Number(h) };
+    });
+    return sized.sort((a, b) => b.area - a.area)[0]?.id;
+  }, "the host's X window", 30_000);
   /** Moves the pointer to a screen point; answers where the page saw it. */
   const moveTo = async (x, y) => {
     await page.evaluate(() => {
