@@ -22,6 +22,7 @@ const ISOLATED = [
   'src/modules/print/components/PrinterPicker.test.tsx',
   'src/kit/search/smartCombobox.test.tsx',
   // vi.resetModules
+  'src/modules/session/state/useSessionRecovery.test.ts',
   'src/modules/updater/components/UpdateNotice.test.tsx',
   'src/modules/updater/state/useUpdater.test.ts',
   'src/modules/tabs/state/windowTabRegistry.test.ts',

@@ -154,6 +154,15 @@ describe('a session the server refuses', () => {
     await expect.poll(() => page.getByTestId('session-expired-error').textContent()).toBe('Mot de passe incorrect.');
     expect((await storedContract(second)).Information ?? null).toBeNull();
 
+    // Signing out asks first, over the dialog, since the edit is not saved; cancelled, nothing is lost.
+    await dialog.getByRole('button', { name: 'Se déconnecter' }).click();
+    const question = page.locator('[role=dialog]:has([data-dialog-message])').last();
+    await expect.poll(() => question.locator('h3').textContent()).toBe('Modifications non enregistrées');
+    await question.getByRole('button', { name: 'Annuler' }).click();
+    await question.waitFor({ state: 'detached' });
+    expect(await dialog.isVisible()).toBe(true);
+    expect(await changed(second)).toBe(true);
+
     await page.getByTestId('session-expired-password').fill(workspace.password);
     await dialog.getByRole('button', { name: 'Se reconnecter' }).click();
     await dialog.waitFor({ state: 'detached' });

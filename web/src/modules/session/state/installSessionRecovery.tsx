@@ -20,7 +20,8 @@ export function installSessionRecovery(): void {
   let close: (() => void) | null = null;
   useSessionRecovery.subscribe(() => {
     const { open } = useSessionRecovery.getState();
-    if (open && !close && typeof document !== 'undefined') close = mountDetachedRoot(() => <SessionExpiredDialog />, `${MODAL_LAYER_CLASS} z-[9500]`);
+    // A box opened over it (the sign-out's question) comes later in the page, so on top.
+    if (open && !close && typeof document !== 'undefined') close = mountDetachedRoot(() => <SessionExpiredDialog />, MODAL_LAYER_CLASS);
     else if (!open && close) {
       close();
       close = null;
