@@ -137,4 +137,16 @@ describe('the demo company in its lists', () => {
     expect(numbers.every((n) => /^CT\d{5}$/.test(n))).toBe(true);
     await shoot('contracts');
   });
+
+  it('shows the articles\' overhead as the rate it is, beside their prices in euros', async () => {
+    await openTab('articles');
+    const overheads = await columnTexts('article', 'OverheadCost');
+    expect(overheads.length).toBeGreaterThan(10);
+    // The demo's articles carry 10 % of overheads on their purchase price.
+    expect(overheads.every((t) => /^10(,00)?\s?%$/.test(t))).toBe(true);
+    const costs = await columnTexts('article', 'CostPrice');
+    expect(costs.every((t) => t.endsWith('€'))).toBe(true);
+    await shoot('articles');
+  });
 });
+

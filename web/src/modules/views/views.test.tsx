@@ -319,6 +319,22 @@ describe('configuration modal', () => {
     expect(views().isDirty(VIEW_A)).toBe(true);
   });
 
+  it.each([
+    ['a space between two words', 'Stock W1', 'Stock W1'],
+    ['spaces around the name, trimmed in the store', '  Stock W1 ', 'Stock W1'],
+  ])('keeps %s typed letter by letter in a view\'s name', async (_case, typed, stored) => {
+    await mount(<TableConfigModal {...modalProps()} />);
+    const tab = tabOf('views');
+    await click(row(tab, VIEW_A));
+    const input = () => tab.querySelector<HTMLInputElement>('input[aria-label="Nom"]')!;
+    // Each key adds to what the field shows, as typing does.
+    await typeInto(input(), '');
+    for (const key of typed) await typeInto(input(), input().value + key);
+    expect(input().value).toBe(typed);
+    expect(views().getById(VIEW_A)!.Name).toBe(stored);
+    expect(presetNames(tab)).toContain(stored);
+  });
+
   it('has no filters tab for a list without filter fields', async () => {
     await mount(<TableConfigModal {...modalProps({ filterSpecs: [] })} />);
     expect([...document.querySelectorAll('[role="tab"]')].map((t) => t.textContent)).toEqual(['Vues']);

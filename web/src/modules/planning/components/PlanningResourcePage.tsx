@@ -9,14 +9,13 @@ import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { useFieldLabeler } from '../../../kit/form/useFieldLabeler';
 import { openSheet } from '../../tabs/hooks/useTabNavigation';
 import { useTabsStore } from '../../tabs/state/useTabsStore';
-import { toolbarActionToExtraButton } from '../../lists/utils/toolbarActionToExtraButton';
-import type { TableExtraAction } from '../../tables/components/GenericTableProps';
 import { useDragToScroll } from '../../tables/hooks/useDragToScroll';
 import { useCtrlWheelHorizontalScroll } from '../../tables/hooks/useCtrlWheelHorizontalScroll';
 import { usePlanningDateFetch } from '../hooks/usePlanningDateFetch';
 import { usePlanningEvents } from '../hooks/usePlanningEvents';
 import { usePlanningFieldCatalog } from '../hooks/usePlanningFieldCatalog';
 import { usePlanningFilters } from '../hooks/usePlanningFilters';
+import { usePlanningHeaderActions } from '../hooks/usePlanningHeaderActions';
 import { useHeldStoreVersion } from '../hooks/useHeldStoreVersion';
 import { usePlanningMoveGhost } from '../hooks/usePlanningMoveGhost';
 import { usePlanningRealtimeSync } from '../hooks/usePlanningRealtimeSync';
@@ -26,7 +25,6 @@ import { usePlanningTechnicians } from '../hooks/usePlanningTechnicians';
 import { useTravelReports } from '../hooks/useTravelReports';
 import { useUnscheduledAppointments } from '../hooks/useUnscheduledAppointments';
 import { usePlanningViewPresets } from '../usePlanningViewPresets';
-import { buildCommonAppointmentToolbarActions } from '../utils/buildCommonAppointmentToolbarActions';
 import { callCore } from '../../../core/callCore';
 import { sameFields } from '../../../utils/sameValues';
 import { fieldLinesMemo, lineStoresOf } from '../utils/fieldLines';
@@ -527,19 +525,7 @@ export function PlanningResourcePage({ appointmentToMove, tabId = 'planning' }: 
   }, [isTabActive]);
 
   const selected = selection.selectedAppointment ?? null;
-  // The header's actions over the selection. The lock engine's verdicts read the stores, so they
-  // are asked again at each change of the appointments while one is selected; without a selection
-  // they read nothing there. The same verdicts for the same record keep the same buttons, and the
-  // header is not drawn again (each drop, save and hub event changes the appointments).
-  const heldActions = useRef<{ record: EntityRecord | null; actions: TableExtraAction[] } | null>(null);
-  const actions = useMemo(() => {
-    const records = selected ? [selected] : [];
-    const next = buildCommonAppointmentToolbarActions().map((d) => toolbarActionToExtraButton(d, 'appointment', records, { filterTree: null }));
-    const held = heldActions.current;
-    if (held && held.record === selected && sameButtons(held.actions, next)) return held.actions;
-    heldActions.current = { record: selected, actions: next };
-    return next;
-  }, [selected, selected ? appointmentsVersion : 0]); // eslint-disable-line react-hooks/exhaustive-deps
+  const actions = usePlanningHeaderActions(selected, appointmentsVersion);
 
   // The header is drawn again only when what it shows changes, not at each render of the page
   // (a drop renders it several times): its handlers are the same functions from one to the next.
@@ -661,11 +647,6 @@ function calendarEventOf(e: PlanningEventData, selected: boolean): CalendarEvent
     backgroundColor: e.backgroundColor,
     extendedProps: { appointmentId: e.appointmentId },
   };
-}
-
-/** Buttons that show the same: the same actions, each as enabled and with the same reason. */
-function sameButtons(a: readonly TableExtraAction[], b: readonly TableExtraAction[]): boolean {
-  return a.length === b.length && a.every((x, i) => x.id === b[i]!.id && x.disabled === b[i]!.disabled && x.reason === b[i]!.reason && x.icon === b[i]!.icon && x.tooltip === b[i]!.tooltip && x.variant === b[i]!.variant);
 }
 
 /** An appointment's length in minutes (its Duration, else its start to its end), or a slot's "HH:mm:ss". */

@@ -1,6 +1,9 @@
 // The planning header's appointment actions and the appointment list's: their texts, their
 // order, and which are enabled with no, one or several appointments selected.
 import i18next from 'i18next';
+import '../../../kit/testing/withDom';
+import { act, createElement } from 'react';
+import { createRoot } from 'react-dom/client';
 import { beforeAll, describe, expect, it } from 'vitest';
 import { useNodeCore } from '../../../../tests/support/useNodeCore';
 import type { EntityRecord } from '../../../core/coreTypes';
@@ -8,6 +11,8 @@ import { initKitTexts } from '../../../kit/testing/initKitTexts';
 import { loadScreenTexts } from '../../i18n/i18n';
 import { ENTITY_LIST_CONFIGS } from '../../lists/config/ENTITY_LIST_CONFIGS';
 import { toolbarActionToExtraButton } from '../../lists/utils/toolbarActionToExtraButton';
+import type { TableExtraAction } from '../../tables/components/GenericTableProps';
+import { usePlanningHeaderActions } from '../hooks/usePlanningHeaderActions';
 import { buildCommonAppointmentToolbarActions } from './buildCommonAppointmentToolbarActions';
 
 useNodeCore(['appointment']);
@@ -61,6 +66,29 @@ describe('the appointment toolbar actions', () => {
       const tips = Object.fromEntries(buildCommonAppointmentToolbarActions().map((a) => [a.id, a.tooltip]));
       expect(tips).toMatchObject({ assignToApp: 'Assign to Ovrek', createPaymentReceipt: 'Payment', routeOptimization: 'Optimisation (not available)' });
     } finally {
+      await i18next.changeLanguage('fr');
+    }
+  });
+
+  it('are built again in the new language when the interface language changes, the selection unchanged', async () => {
+    let shown: TableExtraAction[] = [];
+    function Header({ selected }: { selected: EntityRecord | null }) {
+      shown = usePlanningHeaderActions(selected, 1);
+      return null;
+    }
+    const host = document.createElement('div');
+    const root = createRoot(host);
+    const tip = (id: string) => shown.find((a) => a.id === id)!.tooltip;
+    try {
+      await act(async () => root.render(createElement(Header, { selected: ONE[0]! })));
+      expect(tip('assignToApp')).toBe('Assigner à Ovrek');
+      await act(async () => {
+        await i18next.changeLanguage('en');
+      });
+      await act(async () => root.render(createElement(Header, { selected: ONE[0]! })));
+      expect([tip('assignToApp'), tip('createPaymentReceipt')]).toEqual(['Assign to Ovrek', 'Payment']);
+    } finally {
+      await act(async () => root.unmount());
       await i18next.changeLanguage('fr');
     }
   });

@@ -2,7 +2,7 @@
 // details of the selected preset (name, the view's filter preset and display options), then
 // every preset with its favourite star and delete button, or its undo button once marked.
 import { Plus, Star, Trash2 } from 'lucide-react';
-import type { KeyboardEvent } from 'react';
+import { type KeyboardEvent, useState } from 'react';
 import type { ViewPreset } from '../utils/viewPresetTypes';
 
 type Associations = Readonly<Record<string, boolean>>;
@@ -44,6 +44,10 @@ export function PresetListPanel(props: PresetListPanelProps) {
     { label: 'Filtres latéraux', values: props.sidebarFiltersAssociations, onChange: props.onSidebarFiltersChange },
     { label: 'Afficher les verrous', values: props.showLocksAssociations, onChange: props.onShowLocksChange },
   ];
+  // The name as typed: the stored one is trimmed, so a space typed at its end would vanish
+  // before the next letter came if the field showed the stored name while the user types.
+  const [draft, setDraft] = useState<{ id: string; text: string } | null>(null);
+  const shownName = draft && selected && draft.id === selected.id ? draft.text : (selected?.name ?? '');
   const onRowKey = (event: KeyboardEvent, id: string) => {
     if (event.key !== 'Enter' && event.key !== ' ') return;
     event.preventDefault();
@@ -67,9 +71,14 @@ export function PresetListPanel(props: PresetListPanelProps) {
           <input
             className="input input-sm input-bordered w-full"
             aria-label="Nom"
-            value={selected?.name ?? ''}
+            value={shownName}
             disabled={readOnly}
-            onChange={(e) => selected && props.onRenamePreset(selected.id, e.target.value)}
+            onChange={(e) => {
+              if (!selected) return;
+              setDraft({ id: selected.id, text: e.target.value });
+              props.onRenamePreset(selected.id, e.target.value);
+            }}
+            onBlur={() => setDraft(null)}
           />
         </label>
         {props.filterPresets && (
