@@ -9,6 +9,7 @@
 #include "vorlane/params/parameter_keys.hpp"
 #include "vorlane/rules/agencies.hpp"
 #include "vorlane/rules/appointments.hpp"
+#include "../shared/document_agency.hpp"
 
 namespace vorlane::rules {
 
@@ -90,7 +91,7 @@ BusinessRule& UCL_APPOINTMENT_002_AppointmentClientAutoFill() {
         const Value& comment = member(*client, "CommentAboutAppointment");
         out["AppointmentComment"] = isMissing(comment) ? Value("") : comment;
         if (isNewIn(ctx.getStore("appointment"), r))
-          out["AgencyId"] = idValue(resolveAgencyForNewSalesDocument(*client, ctx));
+          out["AgencyId"] = shared::agencyForChosenClient(r, *client, ctx);
         out["ContractId"] = nullptr;
         out["CollectiveContractId"] = nullptr;
         if (isEmptyRef(member(r, "TechnicianId")))

@@ -6,6 +6,7 @@
 #include "vorlane/params/parameter_keys.hpp"
 #include "vorlane/rules/agencies.hpp"
 #include "vorlane/rules/contracts.hpp"
+#include "../shared/document_agency.hpp"
 
 namespace vorlane::rules {
 namespace {
@@ -57,7 +58,7 @@ BusinessRule& UCL_CHANTIER_002_ApplyPayingClientAgency() {
         store::StoreState sites = ctx.getStore("constructionSite");
         if (!isNewIn(sites, site)) return out;
         store::RecordPtr client = find(ctx.getStore("client"), refOf(site, "PayingClientId"));
-        if (client) out["AgencyId"] = idValue(resolveAgencyForNewSalesDocument(*client, ctx));
+        if (client) out["AgencyId"] = shared::agencyForChosenClient(site, *client, ctx);
         return out;
       });
   return rule;

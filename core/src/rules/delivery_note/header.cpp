@@ -10,6 +10,7 @@
 #include "vorlane/rules/agencies.hpp"
 #include "vorlane/rules/delivery_note.hpp"
 #include "vorlane/rules/text.hpp"
+#include "../shared/document_agency.hpp"
 
 namespace vorlane::rules {
 
@@ -85,7 +86,7 @@ BusinessRule& UCL_BL_004_DeliveryNoteClientChangeInjection() {
         out["PaymentMethodId"] = refOrNull(member(*client, "PaymentMethodId"));
         out["SalespersonId"] = refOrNull(member(*client, "SalespersonId"));
         if (isNewIn(ctx.getStore("deliveryNote"), note))
-          out["AgencyId"] = idValue(resolveAgencyForNewSalesDocument(*client, ctx));
+          out["AgencyId"] = shared::agencyForChosenClient(note, *client, ctx);
         return out;
       });
   return rule;

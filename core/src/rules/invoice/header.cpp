@@ -9,8 +9,10 @@
 #include "vorlane/dates/dates.hpp"
 #include "vorlane/rules/addresses.hpp"
 #include "vorlane/rules/agencies.hpp"
+#include "vorlane/rules/delivery_note.hpp"
 #include "vorlane/rules/documents.hpp"
 #include "vorlane/rules/invoice.hpp"
+#include "../shared/document_agency.hpp"
 
 namespace vorlane::rules {
 
@@ -54,10 +56,21 @@ BusinessRule& UCL_FACTURE_002_InvoiceClientChangeInjection() {
         if (!client) return out;
         const bool isNew = isNewIn(ctx.getStore("invoice"), inv);
         out["AnalyticId"] = shared::clientAnalyticOfDocument(ctx, *client);
-        if (auto address = resolveBillingAddressId(ctx, *clientId)) out["AddressId"] = *address;
+        // Billed at the client's billing address, else at its site's, as its print addresses it.
+        auto address = resolveBillingAddressId(ctx, *clientId);
+        if (!address)
+          if (store::RecordPtr link = find(ctx.getStore("siteClient"), refOf(inv, "SiteClientId")))
+            address = siteAddressId(ctx, refOf(*link, "SiteId"));
+        if (address) out["AddressId"] = *address;
+        // A new invoice is made out to its client by name; a saved one keeps the name it has.
         store::RecordPtr person = find(ctx.getStore("physicalEntity"), refOf(*client, "PhysicalEntityId"));
+        // (A civility alone names nobody.)
+        if (isNew || text(member(inv, "Name")).empty())
+          if (std::string name = getClientDisplayName(*client, ctx);
+              !name.empty() && !(person && name == text(member(*person, "Civility"))))
+            out["Name"] = name;
         out["Civility"] = person ? orNull(member(*person, "Civility")) : Value(nullptr);
-        if (isNew) out["AgencyId"] = idValue(resolveAgencyForNewSalesDocument(*client, ctx));
+        if (isNew) out["AgencyId"] = shared::agencyForChosenClient(inv, *client, ctx);
         if (isTrue(member(*client, "UseChorusPortal"))) {
           out["ChorusState"] = "A";
           out["ChorusCommitmentNumber"] = orNull(member(*client, "ChorusCommitmentNumber"));

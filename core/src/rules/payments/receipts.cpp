@@ -11,6 +11,7 @@
 #include "vorlane/rules/delivery_note.hpp"
 #include "vorlane/rules/payment_receipts.hpp"
 #include "vorlane/rules/payments.hpp"
+#include "../shared/document_agency.hpp"
 
 namespace vorlane::rules {
 namespace {
@@ -92,7 +93,7 @@ BusinessRule& UCL_ENCAISSEMENT_003_PaymentReceiptOnClientChange() {
         out["ClientBank"] = shared::orNull(member(*client, "Bank"));
         out["VatId"] = shared::orNull(member(*client, "VatId"));
         if (shared::isNewIn(ctx.getStore("paymentReceipt"), receipt))
-          out["AgencyId"] = idValue(resolveAgencyForNewSalesDocument(*client, ctx));
+          out["AgencyId"] = shared::agencyForChosenClient(receipt, *client, ctx);
         copyMandate(*client, out);
         return out;
       });

@@ -9,6 +9,7 @@
 #include "vorlane/rules/agencies.hpp"
 #include "vorlane/rules/documents.hpp"
 #include "vorlane/rules/quotation.hpp"
+#include "../shared/document_agency.hpp"
 
 namespace vorlane::rules {
 
@@ -123,7 +124,7 @@ BusinessRule& UCL_DEVIS_002_QuotationOnClientChange() {
         const Record* reference = client.get();
         store::RecordPtr payerClient;
         if (client) {
-          if (isNew) out["AgencyId"] = idValue(resolveAgencyForNewSalesDocument(*client, ctx));
+          if (isNew) out["AgencyId"] = shared::agencyForChosenClient(q, *client, ctx);
           if (isTrue(ctx.getTypedValue("analyticsInitialization")) && !isEmptyRef(member(*client, "AnalyticId"))) {
             out["AnalyticId"] = member(*client, "AnalyticId");
           } else if (isEmptyRef(member(q, "SaleTypeId"))) {

@@ -99,3 +99,15 @@ std::optional<std::string> resolveAgencyForNewSalesDocument(const Record& client
 }
 
 }  // namespace vorlane::rules
+
+namespace vorlane::rules::shared {
+
+Value agencyForChosenClient(const Record& document, const Record& client, const engine::RuleContext& context) {
+  if (auto resolved = resolveAgencyForNewSalesDocument(client, context)) return *resolved;
+  const std::optional<std::string> chosen = idText(member(document, fields::Client::AgencyId));
+  const std::optional<std::string> own = idText(member(client, fields::Client::AgencyId));
+  if (chosen && own && *chosen == *own) return *chosen;
+  return nullptr;
+}
+
+}  // namespace vorlane::rules::shared

@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "clients_fixture.hpp"
+#include "rules/shared/document_agency.hpp"
 #include "vorlane/rules/addresses.hpp"
 #include "vorlane/rules/agencies.hpp"
 #include "vorlane/rules/payments.hpp"
@@ -96,6 +97,36 @@ TEST(AgencyHelpers, AgencyOfANewSalesDocumentFollowsTheSettingsTable) {
     f.loadMarked("userAgency", c.userAgencies);
     Record client{{"Id", "c1"}, {"AgencyId", c.clientAgency ? Value(c.clientAgency) : Value(nullptr)}};
     EXPECT_EQ(resolveAgencyForNewSalesDocument(client, f.context()), c.expected) << c.name;
+  }
+}
+
+// A user of two agencies, with neither the multi-company clients nor the client's agency
+// setting: the rule gives no agency, and the document keeps the one chosen when the client is
+// of it.
+TEST(AgencyHelpers, ANewDocumentKeepsTheAgencyChosenWhenItsClientBelongsToIt) {
+  struct Case {
+    const char* name;
+    const char* chosen;        // the document's agency before the client is chosen; nullptr: none
+    const char* clientAgency;  // nullptr: the client has none
+    bool withClientAgency;
+    Value expected;
+  };
+  const std::vector<Case> cases = {
+      {"the client's agency chosen: kept", "a1", "a1", false, "a1"},
+      {"another agency chosen: emptied, for the user to choose", "a2", "a1", false, nullptr},
+      {"none chosen: stays empty", nullptr, "a1", false, nullptr},
+      {"a client without agency: emptied", "a1", nullptr, false, nullptr},
+      {"the client's agency set to follow the client: it, whatever was chosen", "a2", "a1", true, "a1"},
+  };
+  for (const auto& c : cases) {
+    ClientRulesFixture f;
+    f.signIn("u1");
+    if (c.withClientAgency) f.setting("contractsWordWithPark", "1", "bit");
+    f.load("agency", R"([{"Id":"a1"},{"Id":"a2"}])");
+    f.load("userAgency", R"([{"Id":"ua1","UserId":"u1","AgencyId":"a1"},{"Id":"ua2","UserId":"u1","AgencyId":"a2"}])");
+    const Record document{{"Id", "q1"}, {"AgencyId", c.chosen ? Value(c.chosen) : Value(nullptr)}};
+    const Record client{{"Id", "c1"}, {"AgencyId", c.clientAgency ? Value(c.clientAgency) : Value(nullptr)}};
+    EXPECT_EQ(rules::shared::agencyForChosenClient(document, client, f.context()), c.expected) << c.name;
   }
 }
 

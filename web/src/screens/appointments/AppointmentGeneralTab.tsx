@@ -100,7 +100,7 @@ function AppointmentIdentificationSection({ appointmentId, appointment }: { appo
       <div className="flex flex-col gap-3" data-appointment-identification>
         <AutoFormGrid minItemWidth={150} maxColumns={4} gap={12}>
           <TextInput field="AppointmentNumber" />
-          <AgencyCombobox field="AgencyId" placeholder={select} />
+          <AgencyCombobox field="AgencyId" clientField="SiteClientId" placeholder={select} />
           <SmartCombobox field="DepotId" storeName="depot" placeholder={select} />
           <SmartCombobox field="QuotationId" storeName="quotation" searchFields={['QuotationNumber', 'Name']} queryConditions={quotationConditions} placeholder={select} />
           <SmartCombobox field="ConstructionSiteId" storeName="constructionSite" searchFields={['ConstructionSiteNumber', 'Label']} placeholder={select} />

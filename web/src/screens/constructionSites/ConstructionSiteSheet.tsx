@@ -35,7 +35,7 @@ function ConstructionSiteIdentitySection() {
         <TextInput field="Reference" />
         <TextInput field="Label" />
         <ClientCombobox field="InterventionClientId" />
-        <AgencyCombobox field="AgencyId" />
+        <AgencyCombobox field="AgencyId" clientField="PayingClientId" />
         <TextArea field="Description" rows={4} span={2} rowSpan={2} />
       </AutoFormGrid>
     </FormSection>

@@ -70,7 +70,7 @@ function DeliveryNoteInfoSection() {
         <AutoFormGrid minItemWidth={180} maxColumns={2} gap={8}>
           <TextInput field="DeliveryNoteNumber" />
           <DatePicker field="Date" />
-          <AgencyCombobox field="AgencyId" />
+          <AgencyCombobox field="AgencyId" clientField="SiteClientId" />
           {severalDepots && <SmartCombobox field="DepotId" storeName="depot" />}
           <SmartCombobox field="AnalyticId" storeName="analytic" />
           <SmartCombobox field="SalespersonId" storeName="salesperson" />

@@ -85,7 +85,7 @@ function InvoiceInfoSection() {
         <AutoFormGrid minItemWidth={150} maxColumns={4} gap={12}>
           <TextInput field="InvoiceNumber" />
           <DatePicker field="Date" />
-          <AgencyCombobox field="AgencyId" placeholder={select} />
+          <AgencyCombobox field="AgencyId" clientField="SiteClientId" placeholder={select} />
           <SmartCombobox field="SaleTypeId" storeName="saleType" placeholder={select} />
           <TextInput field="Name" span={2} />
           <SmartCombobox field="SalespersonId" storeName="salesperson" placeholder={select} />

@@ -66,7 +66,7 @@ function ReceiptCard() {
           <NumberInput field="Amount" decimals={2} suffix="€" />
           <SmartCombobox field="VatId" storeName="vat" placeholder={select} />
           <SmartCombobox field="AnalyticId" storeName="analytic" queryConditions={analyticConditions} placeholder={select} />
-          <AgencyCombobox field="AgencyId" placeholder={select} />
+          <AgencyCombobox field="AgencyId" clientField="ClientId" placeholder={select} />
           <TextInput field="Label" span={3} />
         </AutoFormGrid>
         {any && (

@@ -81,7 +81,7 @@ export function QuotationInfoSection() {
         <AutoFormGrid minItemWidth={150} maxColumns={4} gap={12}>
           <TextInput field="QuotationNumber" />
           <DatePicker field="Date" />
-          <AgencyCombobox field="AgencyId" placeholder={select} />
+          <AgencyCombobox field="AgencyId" clientField="SiteClientId" placeholder={select} />
           <SmartCombobox field="DepotId" storeName="depot" placeholder={select} />
           <TextInput field="Name" span={2} />
           <TextInput field="Description" span={2} />
