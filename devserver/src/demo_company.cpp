@@ -136,16 +136,18 @@ std::size_t addCompany(Database&, EntityStore& store, const Base& b, DemoSize si
     r.analytics.push_back(w.next(kAnalytic));
     w.write("analytic", {{"Id", r.analytics.back()}, {"Code", a.first}, {"Label", a.second}, {"Accountant", "706000"}});
   }
-  const struct { const char* label; double labourMargin, pieceMargin; bool site; } kSaleTypes[] = {
-      // A works site is asked of an installation's order only: maintenance and repairs are done
-      // at the client's site, not as works, and the clients have no works site to choose.
-      {"Entretien sous contrat", 30, 25, false}, {"Dépannage", 35, 30, false}, {"Installation neuve", 25, 20, true},
-      {"Vente comptoir", 0, 35, false}};
-  for (size_t i = 0; i < 4; ++i) {
+  // A works site is asked of the order of collective works only (a boiler room, a building's
+  // network), which are followed as works: a private client's installation is done at his home,
+  // and an order of it is saved without one. The works type comes last, so the four others keep
+  // their ids.
+  const struct { const char* label; double labourMargin, pieceMargin; bool site; size_t analytic; double deposit; } kSaleTypes[] = {
+      {"Entretien sous contrat", 30, 25, false, 0, 0}, {"Dépannage", 35, 30, false, 1, 0}, {"Installation neuve", 25, 20, false, 2, 30},
+      {"Vente comptoir", 0, 35, false, 3, 0},         {"Travaux collectifs", 25, 20, true, 2, 30}};
+  for (const auto& type : kSaleTypes) {
     r.saleTypes.push_back(w.next(kSaleType));
-    w.write("saletype", {{"Id", r.saleTypes.back()}, {"Label", kSaleTypes[i].label}, {"LabourMarginRate", kSaleTypes[i].labourMargin},
-                            {"PieceMarginRate", kSaleTypes[i].pieceMargin}, {"SiteRequiredInClientOrder", kSaleTypes[i].site},
-                            {"AnalyticId", r.analytics[i]}, {"DepositPercentage", i == 2 ? 30 : 0}});
+    w.write("saletype", {{"Id", r.saleTypes.back()}, {"Label", type.label}, {"LabourMarginRate", type.labourMargin},
+                            {"PieceMarginRate", type.pieceMargin}, {"SiteRequiredInClientOrder", type.site},
+                            {"AnalyticId", r.analytics[type.analytic]}, {"DepositPercentage", type.deposit}});
   }
   const char* const kSalespeople[][3] = {{"Sandrine Lefèvre", "06 20 31 42 53", "s.lefevre@vorlane-thermique.fr"},
                                          {"Marc Gauthier", "06 21 32 43 54", "m.gauthier@vorlane-thermique.fr"},

@@ -5,10 +5,12 @@
 
 #include <cstdio>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "client_actions.hpp"
+#include "client_balances.hpp"
 #include "demo_parts.hpp"
 #include "vorlane/calc/money.hpp"
 #include "vorlane/calc/price_chain.hpp"
@@ -181,6 +183,10 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
     vats.push_back(g.id(3));
     g.put("vat", Value{{"Id", vats.back()}, {"Vat1", v.first}, {"Code", v.second}, {"Account", "44571"}});
   }
+  // The fourth French rate (medicines, the press), which no client of the demo has: an id
+  // outside the running sequence, so every other record keeps its own.
+  vats.push_back(Gen::fixedId(0x1f8, 1));
+  g.put("vat", Value{{"Id", vats.back()}, {"Vat1", 2.1}, {"Code", "TP"}, {"Account", "44571"}});
   std::vector<std::string> payments;
   for (auto& p : {std::pair<const char*, double>{"Chèque", 0}, {"Virement 30 jours", 30}, {"Prélèvement", 0}, {"Espèces", 0}}) {
     payments.push_back(g.id(4));
@@ -351,13 +357,17 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
                             {"EndHour", slot.end}});
   }
   std::vector<std::string> interventionTypes;
-  const struct { const char* label; int color; bool maintenance; } kTypes[] = {
-      {"Entretien", 0x2E7D32, true}, {"Dépannage", 0xC62828, false}, {"Installation", 0x1565C0, false},
-      {"Mise en service", 0xEF6C00, false}};
+  // A breakdown and an installation bill their parts and labour (a line of either, chosen on
+  // the appointment, is to invoice); a maintenance visit and a commissioning bill nothing by
+  // themselves.
+  const struct { const char* label; int color; bool maintenance, billed; } kTypes[] = {
+      {"Entretien", 0x2E7D32, true, false}, {"Dépannage", 0xC62828, false, true}, {"Installation", 0x1565C0, false, true},
+      {"Mise en service", 0xEF6C00, false, false}};
   for (const auto& type : kTypes) {
     interventionTypes.push_back(Gen::fixedId(0x41, static_cast<unsigned>(interventionTypes.size() + 1)));
     g.put("interventiontype", Value{{"Id", interventionTypes.back()}, {"Label", type.label}, {"Color", type.color},
-                                    {"Maintenance", type.maintenance}});
+                                    {"Maintenance", type.maintenance}, {"InvoicePiece", type.billed},
+                                    {"InvoiceLabour", type.billed}});
   }
   // The contracts' maintenance visit: chosen on an appointment, it takes the client's contract (and
   // requires one); a planning campaign offers it. None of the generated appointments has it.
@@ -503,6 +513,17 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
   written += demo::addAppointmentChecksDemo(store, base, refs, demoDay(day));
   written += demo::addParameters(store);
   written += demo::addInstalledBase(db, store, base, refs);
+  // What every client was invoiced and paid, as the server keeps it after each saved invoice
+  // and receipt: without it a client's turnover and balance read 0 until its next document.
+  {
+    std::set<std::string> everyClient;
+    if (const EntityInfo* e = catalog().byRoute("client")) {
+      auto st = db.prepare("SELECT \"Id\" FROM " + quoteIdent(e->table));
+      while (st->step()) everyClient.insert(st->getText(0));
+    }
+    ChangeLog figures;
+    refreshClientFigures(db, everyClient, figures);
+  }
   tx.commit();
   return written;
 }

@@ -32,6 +32,15 @@ ReportDocument buildQuotationList(const ReportInput& input, QuotationList kind) 
   for (const Value* q : selected.records)
     if (kind == QuotationList::Quotations || flag(*q, "CustomerOrder")) quotations.push_back(q);
   const auto salesperson = [&](const Value& q) { return fieldOf(stores, "salesperson", sv(q, "SalespersonId"), "Name"); };
+  // The client a quotation is made for, by its name: the quotation's own `Name` is its title
+  // ("Remplacement de chaudière") or nothing when it was made on its sheet, and names it only
+  // for a quotation without a client.
+  const auto clientOf = [&](const Value& q) {
+    const Value* link = rec(stores, "siteClient", sv(q, "SiteClientId"));
+    if (link && !sv(*link, "ClientId").empty() && rec(stores, "client", sv(*link, "ClientId")))
+      return labels::clientLabelById(stores, sv(*link, "ClientId"));
+    return std::string(sv(q, "Name"));
+  };
   const std::string order = choiceParam(input.params, "sortOrder", "date");
   stableSortByKey(
       quotations,
@@ -39,7 +48,7 @@ ReportDocument buildQuotationList(const ReportInput& input, QuotationList kind) 
         std::vector<text::TextKey> keys;
         if (order == "number") return std::vector<text::TextKey>{textKey(sv(*q, "QuotationNumber"))};
         if (order == "commercial") keys.push_back(textKey(salesperson(*q)));
-        if (order == "client") keys.push_back(textKey(sv(*q, "Name")));
+        if (order == "client") keys.push_back(textKey(clientOf(*q)));
         keys.push_back(textKey(sv(*q, "Date")));
         keys.push_back(textKey(sv(*q, "QuotationNumber")));
         return keys;
@@ -70,7 +79,7 @@ ReportDocument buildQuotationList(const ReportInput& input, QuotationList kind) 
     else
       doc.push_back({"Commande", dateCell(sv(*q, "OrderDate"))});
     addEntry(doc, "État", Cell::ofText(fieldOf(stores, "quotationState", sv(*q, "QuotationStateId"), "Label")), true);
-    std::vector<CellEntry> client{{std::nullopt, textCell(sv(*q, "Name"))}};
+    std::vector<CellEntry> client{{std::nullopt, Cell::ofText(clientOf(*q))}};
     addEntry(client, "Commercial", Cell::ofText(salesperson(*q)), true);
     const double h = amountOf(*q, "TotalAmountExcludingTax"), t = amountOf(*q, "TotalAmountIncludingTax");
     const double rest = kind == QuotationList::Tracking ? h - invoiced[sv(*q, "Id")] : t - amountOf(*q, "Deposit");
@@ -305,7 +314,10 @@ std::vector<ReportDefinition> documentListReports() {
   const auto quotationPlan = [](bool tracking) {
     LoadPlan p = {{byId("quotations", "quotation")}};
     if (tracking) p.push_back({children("", "invoice", "QuotationId")});
-    p.push_back({labelTable("quotationState"), labelTable("salesperson"), agencies()});
+    p.push_back({labelTable("quotationState"), labelTable("salesperson"), agencies(),
+                 byId("siteClients", "siteClient", "quotations.SiteClientId")});
+    p.push_back({byId("clients", "client", "siteClients.ClientId")});
+    p.push_back({byId("", "legalEntity", "clients.LegalEntityId"), byId("", "physicalEntity", "clients.PhysicalEntityId")});
     return p;
   };
   return {

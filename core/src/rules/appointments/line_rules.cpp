@@ -5,6 +5,7 @@
 // the payer links (a priced line is billed to the client or to one payer, never both).
 #include <algorithm>
 
+#include "../shared/document_line_rules.hpp"
 #include "line_values.hpp"
 #include "vorlane/calc/positions.hpp"
 #include "vorlane/rules/documents.hpp"
@@ -193,6 +194,10 @@ BusinessRule& UCL_APPOINTMENT_025_AppointmentLineArticleApply() {
           typed["Type"] = articleType;
           if (auto analytic = resolveAppointmentLineAnalyticId(ctx, *appointment, typed)) out["AnalyticId"] = *analytic;
         }
+        // What the line bills carries the client's VAT, else its article's: the invoice made from
+        // the appointment takes it.
+        store::RecordPtr client = clientId.empty() ? nullptr : lookupId(ctx, "client", clientId);
+        if (auto vat = shared::lineVatOnArticleChosen(ctx, line, article, client.get())) out["VatId"] = *vat;
         return out;
       });
   return rule;

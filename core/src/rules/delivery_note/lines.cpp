@@ -100,11 +100,13 @@ BusinessRule& UCL_BL_019_DeliveryNoteLineOnArticleSelected() {
         Record out = articleLabelUpdates(article);
         if (text(member(line, "Type")) == "O") markChildLinesForDeletion(ctx, LINES, idOf(line));
         overlay(out, shared::articleTypeAndPrices(article));
-        if (store::RecordPtr note = noteOf(ctx, line))
-          if (store::RecordPtr client = clientOfNote(ctx, *note); client && !text(member(article, "Type")).empty())
-            if (const double discount = findClientDiscountByType(ctx, idOf(*client), refOf(article, "DiscountTypeId"));
-                discount > 0)
-              out["Discount"] = discount;
+        store::RecordPtr note = noteOf(ctx, line);
+        store::RecordPtr client = note ? clientOfNote(ctx, *note) : nullptr;
+        if (client && !text(member(article, "Type")).empty())
+          if (const double discount = findClientDiscountByType(ctx, idOf(*client), refOf(article, "DiscountTypeId"));
+              discount > 0)
+            out["Discount"] = discount;
+        if (auto vat = shared::lineVatOnArticleChosen(ctx, line, article, client.get())) out["VatId"] = *vat;
         return out;
       });
   return rule;

@@ -89,13 +89,18 @@ BusinessRule& UCL_FACTURE_020_InvoiceLineArticleApplication() {
         overlay(out, articleLabelUpdates(article));
         if (store::RecordPtr eco = find(ctx.getStore("ecoParticipation"), refOf(article, "EcoParticipationId")))
           out["EcoParticipationAmount"] = orNull(member(*eco, "Amount"));
+        store::RecordPtr client;
         if (store::RecordPtr invoice = invoiceOf(ctx, line)) {
           if (auto clientId = shared::clientIdOfDocument(ctx, INVOICE_DOCUMENT, *invoice); clientId && !type.empty())
             if (const double discount = lookupClientDiscount(ctx, *clientId, type); discount > 0) out["Discount"] = discount;
+          client = shared::clientOfDocument(ctx, INVOICE_DOCUMENT, *invoice);
           Record typed = line;
           typed["Type"] = type;
           if (auto analytic = resolveInvoiceLineAnalyticId(ctx, *invoice, typed)) out["AnalyticId"] = *analytic;
         }
+        // A line made with its client's VAT keeps it; one without (a client without VAT) takes
+        // its article's.
+        if (auto vat = shared::lineVatOnArticleChosen(ctx, line, article, client.get())) out["VatId"] = *vat;
         return out;
       });
   return rule;

@@ -210,6 +210,15 @@ BusinessRule& UCL_DEVIS_060_QuotationLineOnArticleSelected() {
               out["Discount"] = discount;
         if (q)
           if (auto analytic = resolveLineAnalyticId(ctx, *q, y)) out["AnalyticId"] = *analytic;
+        // The VAT of the client the quotation is made for (its payer first, as its invoice's).
+        store::RecordPtr client;
+        if (q) {
+          std::string clientId = refOf(*q, "PayingClientId");
+          if (clientId.empty())
+            if (store::RecordPtr link = find(ctx.getStore("siteClient"), refOf(*q, "SiteClientId"))) clientId = refOf(*link, "ClientId");
+          client = find(ctx.getStore("client"), clientId);
+        }
+        if (auto vat = shared::lineVatOnArticleChosen(ctx, line, article, client.get())) out["VatId"] = *vat;
         return out;
       });
   return rule;

@@ -64,6 +64,29 @@ BusinessRule articleChosenRule(std::string_view lineStore,
                   });
 }
 
+std::optional<Value> vatIdOfRate(const engine::RuleContext& ctx, double rate) {
+  store::StoreState vats = ctx.getStore("vat");
+  if (!vats) return std::nullopt;
+  for (const auto& entry : vats.itemsCache()) {
+    if (vats.deletedItemIds().contains(entry.id)) continue;
+    if (auto v = numberOf(member(*entry.record, "Vat1")); v && *v == rate) return member(*entry.record, "Id");
+  }
+  return std::nullopt;
+}
+
+std::optional<Value> lineVatOnArticleChosen(const engine::RuleContext& ctx, const Record& line, const Record& article,
+                                            const Record* client) {
+  if (!isEmptyRef(member(line, "VatId")) || !isEmptyRef(member(line, "ParentId"))) return std::nullopt;
+  const std::string type = text(member(article, "Type"));
+  if (type == "C" || text(member(line, "Type")) == "C") return std::nullopt;
+  if (client && !isEmptyRef(member(*client, "VatId"))) return member(*client, "VatId");
+  if (auto rate = numberOf(member(article, "Vat")); rate && *rate > 0)
+    if (auto vat = vatIdOfRate(ctx, *rate)) return vat;
+  if (auto rate = numberOf(ctx.getTypedValue("vatRate")))
+    if (auto vat = vatIdOfRate(ctx, *rate)) return vat;
+  return std::nullopt;
+}
+
 Record articleTypeAndPrices(const Record& article) {
   return Record{{"Type", orNull(member(article, "Type"))},
                 {"CostPrice", num(member(article, "CostPrice"))},

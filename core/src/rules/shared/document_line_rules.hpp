@@ -52,6 +52,16 @@ engine::BusinessRule lineCommentTemplateRule(std::string_view lineStore);
 engine::BusinessRule articleChosenRule(std::string_view lineStore,
                                        Record (*apply)(const Record& line, const Record& article, engine::RuleContext& ctx));
 
+// The VAT a line without one takes when its article is chosen: the client's (its VAT regime:
+// the reduced rates of works in a dwelling are the client's, and an invoice line takes it as it
+// is made), else the VAT of the article's rate (`Vat`, a percentage), else that of the company's
+// default rate (`vatRate`). None for a line that has its VAT, a comment, a composite's member
+// (only the composite's VAT counts) or when no VAT record has the rate.
+std::optional<Value> lineVatOnArticleChosen(const engine::RuleContext& ctx, const Record& line, const Record& article,
+                                            const Record* client);
+// The VAT record whose rate (`Vat1`) is `rate`; none.
+std::optional<Value> vatIdOfRate(const engine::RuleContext& ctx, double rate);
+
 // What a chosen article gives an invoice or delivery-note line: its type, cost price and
 // sale price.
 Record articleTypeAndPrices(const Record& article);
