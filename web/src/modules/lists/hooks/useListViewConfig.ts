@@ -293,8 +293,9 @@ export function useListViewConfig(entity: string, options: ListViewConfigOptions
   const { allColumns, defaultState, view, relationChains, filterConfig } = current;
   const { remember } = current;
   useEffect(() => {
-    if (remember.viewId) useUserListPreferencesStore.getState().setSelectedId(entity, remember.viewId);
-    if (remember.presetId) useUserFilterPreferencesStore.getState().setSelectedId(entity, remember.presetId);
+    // What the list opened with, for this session: the user chose none of it.
+    if (remember.viewId) useUserListPreferencesStore.getState().setSelectedId(entity, remember.viewId, false);
+    if (remember.presetId) useUserFilterPreferencesStore.getState().setSelectedId(entity, remember.presetId, false);
   }, [entity, remember]);
   const isReady = current.error === null && view !== null;
 
