@@ -202,16 +202,16 @@ TEST_F(SmallDemo, EveryRecordPassesItsEntitysValidators) {
 }
 
 // A quotation turned into a client order asks for a works site when its sale type says so, and
-// the works sites offered are those its payer pays. An installation is ordered once its works
-// site is made from the quotation; maintenance and repairs are done at the client's own site,
-// and every client orders them without one.
+// the works sites offered are those its payer pays. Collective works are ordered once their
+// works site is made from the quotation; maintenance, repairs and a home's installation are done
+// at the client's own site, and every client orders them without one.
 TEST_F(SmallDemo, EveryClientOrdersMaintenanceAndRepairsWithoutAWorksSite) {
   validators::MemoryValidatorContext context;
   const std::vector<Value> saleTypes = records(*catalog().byRoute("saletype"));
   for (const Value& saleType : saleTypes) context.store("saleType").put(saleType);
   const std::vector<Value> clients = records(*catalog().byRoute("client"));
   ASSERT_FALSE(clients.empty());
-  for (const char* label : {"Entretien sous contrat", "Dépannage"}) {
+  for (const char* label : {"Entretien sous contrat", "Dépannage", "Installation neuve"}) {
     auto saleType = std::find_if(saleTypes.begin(), saleTypes.end(), [&](const Value& t) { return t["Label"] == label; });
     ASSERT_NE(saleType, saleTypes.end()) << label;
     for (const Value& client : clients) {

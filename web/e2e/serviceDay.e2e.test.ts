@@ -366,7 +366,7 @@ describe("an after-sales service manager's day", () => {
     await expect.poll(() => day.field('Temps passé').locator('input').inputValue()).toBe('01:30');
     await day.shoot('service-19-report');
 
-    // The part and the labour used, billed, at 20 %.
+    // The part and the labour used, at 20 %: a breakdown bills them as they are added.
     const drawer = await appointmentLines();
     const library = drawer.locator('[data-library="article"]');
     for (const reference of ['ART000044', 'ART000001']) {
@@ -384,8 +384,6 @@ describe("an after-sales service manager's day", () => {
     await bar.press('Enter');
     for (const index of [0, 1]) {
       const flag = rows.nth(index).locator('td[data-field="Invoice"]');
-      await flag.click();
-      await page.keyboard.press('Space');
       await expect.poll(() => flag.locator('[role=checkbox]').getAttribute('aria-checked')).toBe('true');
     }
     await drawer.locator('[data-mode-button="rows"]').click();
