@@ -104,7 +104,8 @@ describe('the accounts', () => {
     const id = await article({});
     const saved = await create('rateAccount', { ArticleId: id, VatId: vat(10), AccountType: 'produit', Account: '70610' });
     const s = await openArticle(id);
-    expect(await s.locator('[data-product-accounts] [data-account]').count()).toBe(3);
+    // One per VAT rate of the demo: 20, 10, 5,5 and 2,1 %.
+    expect(await s.locator('[data-product-accounts] [data-account]').count()).toBe(4);
     await expect.poll(() => input(s, 'produit', 10).inputValue()).toBe('70610');
     const rows = () => page.evaluate((a) => (globalThis as W).screens.liveRows('rateAccount', 'ArticleId', a), id);
 

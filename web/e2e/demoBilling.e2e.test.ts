@@ -172,7 +172,10 @@ describe('the company of a new document', () => {
     const emptied = await chooseClient(other);
     expect((await record(endpoint, emptied))?.AgencyId ?? null).toBeNull();
     const sheet = await openSheet(endpoint, emptied);
-    await expect.poll(() => sheet.locator('[data-field="AgencyId"]').first().innerText()).toContain('Société à choisir : vous travaillez pour plusieurs sociétés');
+    const reason = 'Société à choisir : vous travaillez pour plusieurs sociétés';
+    await expect.poll(() => sheet.locator('[data-field="AgencyId"]').first().innerText()).toContain(reason);
+    // Cut in a narrow field, the reason is whole on hover.
+    expect(await sheet.locator('[data-agency-to-choose]').first().getAttribute('title')).toBe(reason);
     if (shots) await page.screenshot({ path: path.join(shots, `demo-company-to-choose-${endpoint}.png`) });
   });
 });

@@ -21,12 +21,21 @@ export function AgencyCombobox({ clientField, ...props }: Props) {
   const client = useFormField(clientField).value;
   const agency = useFormField(props.field).value;
   const toChoose = canChoose && clientField !== undefined && !blank(client) && blank(agency) && props.readOnly !== true;
-  return (
+  const field = (
     <SmartCombobox
       {...props}
       storeName="agency"
       readOnly={props.readOnly === true || !canChoose}
       placeholder={toChoose ? t('agency.toChoose') : props.placeholder}
     />
+  );
+  // The whole reason on hover, where a narrow field cuts its placeholder; a box of no layout
+  // of its own, so that the field stays its grid's cell.
+  return toChoose ? (
+    <div className="contents" title={t('agency.toChoose')} data-agency-to-choose>
+      {field}
+    </div>
+  ) : (
+    field
   );
 }
