@@ -88,6 +88,8 @@ else
   wasm_level=()
 fi
 export VORLANE_WASM_DIR="$root/$wasm_tree/wasm"
+# The service roots the page in $page_dir was built for, which the host's policy must follow.
+roots_file=web/node_modules/.vorlane-${page_dir#web/}-service-roots
 # Emscripten's wrappers run "python3" from PATH; a version manager's shim in front of
 # Debian's interpreter costs a fraction of a second per compiled file.
 [ -z "${EMSDK_PYTHON:-}" ] && [ -x /usr/bin/python3 ] && export EMSDK_PYTHON=/usr/bin/python3
@@ -144,10 +146,16 @@ if wanted page && [ -f web/package.json ]; then
   else
     echo "page unchanged"
   fi
+  printf '%s\n' "$service_roots" > "$roots_file"
 fi
 
 if wanted native; then
   step "native build${targets:+ (${targets[*]})}"
+  # The host's policy must be that of the page it embeds: a page built for other services is
+  # built again first (the page step), or the same setting given.
+  if [ -f "$roots_file" ] && [ "$(cat "$roots_file")" != "$service_roots" ]; then
+    die "the page in $page_dir was built for the service roots '$(cat "$roots_file")', not '$service_roots': build it again (--step page) or give the same --service-roots"
+  fi
   # The desktop host embeds the page built with it (the tests labelled "page" run that one).
   # ... and its security policy reaches the services that page was built for.
   policy=()
