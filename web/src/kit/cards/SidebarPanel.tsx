@@ -1,4 +1,5 @@
 import { ChevronLeft, ChevronRight } from 'lucide-react';
+import { useTranslation } from 'react-i18next';
 import { type ReactNode, useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { tabStripScroll } from './tabStripScroll';
 
@@ -102,7 +103,8 @@ export function SidebarPanel({
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [activeTab, tabsKey]);
 
-  const toggleTitle = isCollapsed ? 'Étendre' : 'Réduire';
+  const { t } = useTranslation('controls');
+  const toggleTitle = t(isCollapsed ? 'sidebarPanel.expand' : 'sidebarPanel.collapse');
   if (isCollapsed)
     return (
       <div className={`card border border-base-300 bg-base-100 w-12 self-start ${className}`} data-sidebar="collapsed">

@@ -58,12 +58,18 @@ export function FieldFrame({ field, label, error, isModified, required, record, 
       <div className={`relative w-full ${fill ? 'h-full' : ''} ${error ? 'tooltip tooltip-error tooltip-bottom' : ''}`} data-tip={error}>
         {label &&
           (ids ? (
-            <label id={ids.label} htmlFor={ids.control} className="field-floating-label" onClick={(event) => focusControl(event, ids.control)}>
+            <label
+              id={ids.label}
+              htmlFor={ids.control}
+              className="field-floating-label"
+              title={tooltip ? undefined : label}
+              onClick={(event) => focusControl(event, ids.control)}
+            >
               {label}
               {required && <RequiredMark />}
             </label>
           ) : (
-            <span className="field-floating-label">
+            <span className="field-floating-label" title={tooltip ? undefined : label}>
               {label}
               {required && <RequiredMark />}
             </span>

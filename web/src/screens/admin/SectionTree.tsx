@@ -73,29 +73,32 @@ function SectionItemBody({ section, open, selectedEntry, showCounts, onSectionCl
   const Icon = section.icon;
   const active = selectedEntry === null;
   return (
-    <li data-section={section.key} hidden={section.hidden}>
+    // Each level kept within the tree's width, so that a long name is cut with an ellipsis.
+    <li className="max-w-full" data-section={section.key} hidden={section.hidden}>
       <button
         type="button"
-        className={`flex items-center gap-2 font-semibold ${active ? 'bg-primary/15 text-primary' : ''}`}
+        className={`flex min-w-0 max-w-full items-center gap-2 font-semibold ${active ? 'bg-primary/15 text-primary' : ''}`}
         aria-current={active || undefined}
         onClick={() => onSectionClick(section.key)}
       >
         {open ? <ChevronDown className="size-3" aria-hidden /> : <ChevronRight className="size-3" aria-hidden />}
         {Icon && <Icon className="size-4" />}
-        <span className="flex-1 text-left">{section.label}</span>
+        <span className="min-w-0 flex-1 truncate text-left" title={section.label}>
+          {section.label}
+        </span>
         {showCounts && section.count !== undefined && <span className="badge badge-sm">{section.count}</span>}
       </button>
       {open && section.entries.length > 0 && (
-        <ul>
+        <ul className="max-w-full">
           {section.entries.map((entry) => (
-            <li key={entry.key} data-entry={entry.key} hidden={entry.hidden}>
+            <li key={entry.key} className="max-w-full" data-entry={entry.key} hidden={entry.hidden}>
               <button
                 type="button"
-                className={`flex items-center gap-2 ${selectedEntry === entry.key ? 'bg-primary/15 text-primary' : ''}`}
+                className={`flex min-w-0 max-w-full items-center gap-2 ${selectedEntry === entry.key ? 'bg-primary/15 text-primary' : ''}`}
                 aria-current={selectedEntry === entry.key || undefined}
                 onClick={() => onEntryClick(section.key, entry.key)}
               >
-                <span className="flex-1 truncate text-left" title={entry.label}>
+                <span className="min-w-0 flex-1 truncate text-left" title={entry.label}>
                   {entry.label}
                 </span>
                 {showCounts && entry.count !== undefined && <span className="badge badge-sm badge-ghost">{entry.count}</span>}

@@ -40,7 +40,9 @@ export function FilterChip({ filter, onEdit, onRemove }: FilterChipProps) {
     <span
       role="button"
       tabIndex={0}
-      className="badge badge-primary gap-1 whitespace-nowrap"
+      // A long value is cut with an ellipsis (the tooltip holds it whole), so that the chip never
+      // covers the toolbar and its "×" always shows.
+      className="badge badge-primary min-w-0 max-w-[min(24rem,100%)] gap-1 whitespace-nowrap"
       title={t('filter.clickToEdit', { field, operator: operatorCaption, value })}
       data-filter-chip={filter.spec.key}
       onClick={() => onEdit(filter)}
@@ -51,9 +53,9 @@ export function FilterChip({ filter, onEdit, onRemove }: FilterChipProps) {
         }
       }}
     >
-      <b>{field}</b>
-      {showOperator && <span>{filter.operator}</span>}
-      <span data-filter-chip-value="">
+      <b className="shrink-0">{field}</b>
+      {showOperator && <span className="shrink-0">{filter.operator}</span>}
+      <span className="min-w-0 truncate" data-filter-chip-value="">
         {live
           ? live.map((id, i) => (
               <span key={id}>
@@ -65,7 +67,7 @@ export function FilterChip({ filter, onEdit, onRemove }: FilterChipProps) {
       </span>
       <button
         type="button"
-        className="ml-0.5"
+        className="ml-0.5 shrink-0"
         title={t('filter.remove')}
         aria-label={t('filter.remove')}
         onClick={(event) => {

@@ -18,8 +18,8 @@ export const availableStockCellTemplate: CellTemplate = (value, record) => {
   const look = LOOK[cell.level];
   return (
     <span className="flex items-center justify-end gap-1.5" title={cell.tooltip} data-level={cell.level}>
-      <span className={`font-mono font-bold ${look.text}`}>{formatCellNumber(value ?? 0) ?? String(value)}</span>
-      <span className={`inline-flex rounded p-0.5 ${look.box}`}>
+      <span className={`min-w-0 truncate font-mono font-bold ${look.text}`}>{formatCellNumber(value ?? 0) ?? String(value)}</span>
+      <span className={`inline-flex shrink-0 rounded p-0.5 ${look.box}`}>
         <look.Icon className="size-3" aria-hidden />
       </span>
     </span>

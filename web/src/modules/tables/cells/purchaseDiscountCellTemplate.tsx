@@ -17,10 +17,12 @@ export const purchaseDiscountCellTemplate: CellTemplate = (value, record) => {
   const shown = d.discount === null ? 0 : Math.round(d.discount);
   return (
     <span className="flex items-center justify-end gap-1.5">
-      <span className="font-mono">{formatMoney(d.purchase, 'EUR', locale)}</span>
+      <span className="min-w-0 truncate font-mono" title={formatMoney(d.purchase, 'EUR', locale)}>
+        {formatMoney(d.purchase, 'EUR', locale)}
+      </span>
       {d.discount !== null && shown !== 0 && (
         <span
-          className="badge badge-info badge-sm"
+          className="badge badge-info badge-sm min-w-0 overflow-hidden [flex-shrink:1000]"
           title={i18next.t('genericTable:cells.publicPrice', { price: formatMoney(d.publicPrice, 'EUR', locale) })}
         >
           {`-${shown}%`}

@@ -27,12 +27,17 @@ const BADGE: Record<SaleMargin['tone'], string> = {
 export const saleMarginCellTemplate: CellTemplate = (value, record) => {
   const m = callCore<SaleMargin>('saleMarginOf', record);
   const locale = interfaceLocale();
+  const price = formatMoney(toCellNumber(value) ?? 0, 'EUR', locale);
+  // In a narrow column the badge gives its room first, then the price is cut with an ellipsis,
+  // whole on hover.
   return (
     <span className="flex items-center justify-end gap-1.5">
-      <span className="font-mono font-bold">{formatMoney(toCellNumber(value) ?? 0, 'EUR', locale)}</span>
+      <span className="min-w-0 truncate font-mono font-bold" title={price}>
+        {price}
+      </span>
       {m.showBadge && (
         <span
-          className={`badge badge-sm gap-0.5 ${BADGE[m.tone]}`}
+          className={`badge badge-sm min-w-0 gap-0.5 overflow-hidden [flex-shrink:1000] ${BADGE[m.tone]}`}
           data-tone={m.tone}
           title={i18next.t('genericTable:cells.margin', { margin: formatMoney(m.margin, 'EUR', locale) })}
         >

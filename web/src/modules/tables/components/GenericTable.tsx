@@ -52,6 +52,7 @@ import { useCurrentTabId } from '../../../kit/sheet/useCurrentTabId';
 import type { Virtualizer } from '@tanstack/react-virtual';
 import { GenericTableBody } from './GenericTableBody';
 import { GenericTableWindow, type TableWindowInputs } from './GenericTableWindow';
+import { tableText } from '../editing/tableText';
 import type { GenericTableProps } from './GenericTableProps';
 import { renderDefaultCellContent } from './renderDefaultCellContent';
 import { useCellKeyMoves } from './useCellKeyMoves';
@@ -578,6 +579,11 @@ export function GenericTable(props: GenericTableProps) {
               virtualizerRef={virtualizerRef}
             />
           </table>
+          {rows.length === 0 && !pagination?.isLoading && (
+            <div className="generic-table-empty" data-table-empty="">
+              {tableText('statusBar.noResult')}
+            </div>
+          )}
         </div>
       ) : (
         <div

@@ -538,3 +538,26 @@ describe('relation watch', () => {
     ask.mockRestore();
   });
 });
+
+describe('an empty table', () => {
+  const pager = (over: Partial<NonNullable<GenericTableProps['pagination']>>) => ({
+    displayedItemIds: [],
+    currentPage: 1,
+    totalPages: 0,
+    isLoading: false,
+    previousPage: () => undefined,
+    nextPage: () => undefined,
+    goToPage: () => undefined,
+    ...over,
+  });
+
+  it.each([
+    ['a list without rows', pager({}), 'Aucun résultat', 'Page 1 sur 1'],
+    ['a list still loading its first page', pager({ isLoading: true }), null, 'Page 1 sur 1'],
+    ['a list of rows', pager({ displayedItemIds: ['r0'], totalPages: 3 }), null, 'Page 1 sur 3'],
+  ] as const)('%s: says %s, on %s', (_name, pagination, empty, page) => {
+    const view = mount(table({ pagination, data: rows(1) }));
+    expect(view.querySelector('[data-table-empty]')?.textContent ?? null).toBe(empty);
+    expect(view.querySelector('[data-page-label]')!.textContent).toBe(page);
+  });
+});

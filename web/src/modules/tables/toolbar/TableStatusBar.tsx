@@ -53,7 +53,8 @@ export function TableStatusBar({ mode, hasActiveFilters, filteredCount, totalCou
       {pagination && (
         <div className="ml-auto flex items-center gap-2" data-pager="">
           <span className="text-xs text-base-content/75" data-page-label="">
-            {tableText('statusBar.page', { current: pagination.currentPage, total: pagination.totalPages })}
+            {/* An empty list is still one page, the one shown. */}
+            {tableText('statusBar.page', { current: pagination.currentPage, total: Math.max(1, pagination.totalPages) })}
           </span>
           <button
             type="button"
