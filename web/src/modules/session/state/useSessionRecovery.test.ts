@@ -37,7 +37,7 @@ describe('the sign-in asked again over the workspace', () => {
     const s = await signedInSession({ 'POST api/auth/login': () => ({ body: signedIn({ token: 'bearer-2' }) }) });
     const first = s.recovery.sessionRefused();
     const second = s.recovery.sessionRefused();
-    expect(s.recovery.useSessionRecovery.getState()).toMatchObject({ open: true, step: 'password' });
+    await expect.poll(() => s.recovery.useSessionRecovery.getState()).toMatchObject({ open: true, step: 'password' });
     await s.recovery.submitRecoveryPassword('new');
     expect(await Promise.all([first, second])).toEqual([true, true]);
     expect(s.browser.sent.at(-1)).toMatchObject({ path: 'api/auth/login', body: { Email: 'claire.martin', Password: 'new' } });
@@ -57,6 +57,7 @@ describe('the sign-in asked again over the workspace', () => {
     const s = await signedInSession({ 'POST api/auth/login': route });
     let settled = false;
     void s.recovery.sessionRefused().then(() => (settled = true));
+    await expect.poll(() => s.recovery.useSessionRecovery.getState().open).toBe(true);
     await s.recovery.submitRecoveryPassword('typed');
     expect(s.recovery.useSessionRecovery.getState()).toMatchObject({ open: true, isLoading: false, error: message });
     expect(s.auth.getState().token).toBe('bearer-1');
@@ -70,6 +71,7 @@ describe('the sign-in asked again over the workspace', () => {
       'POST api/auth/login/2fa': () => (code++ === 0 ? { status: 401, body: { message: 'Invalid code' } } : { body: signedIn({ token: 'bearer-3' }) }),
     });
     const refused = s.recovery.sessionRefused();
+    await expect.poll(() => s.recovery.useSessionRecovery.getState().open).toBe(true);
     await s.recovery.submitRecoveryPassword('new');
     expect(s.recovery.useSessionRecovery.getState()).toMatchObject({ open: true, step: 'code', error: null });
     await s.recovery.submitRecoveryCode('000000');
@@ -84,11 +86,22 @@ describe('the sign-in asked again over the workspace', () => {
     const s = await signedInSession({});
     let answer: boolean | undefined;
     void s.recovery.sessionRefused().then((a) => (answer = a));
+    await expect.poll(() => s.recovery.useSessionRecovery.getState().open).toBe(true);
     await s.recovery.giveUpSession(async () => false);
     expect(s.recovery.useSessionRecovery.getState().open).toBe(true);
     await s.recovery.giveUpSession(async () => true);
     await Promise.resolve();
     expect(answer).toBe(false);
     expect(s.recovery.useSessionRecovery.getState().open).toBe(false);
+  });
+
+  it("takes without asking the session another window already made again", async () => {
+    const s = await signedInSession({});
+    const storage = (await import('../storage/authStorage')).authStorage;
+    await storage.saveAuth({ token: 'bearer-7' });
+    expect(await s.recovery.sessionRefused()).toBe(true);
+    expect(s.auth.getState().token).toBe('bearer-7');
+    expect(s.recovery.useSessionRecovery.getState().open).toBe(false);
+    expect(s.browser.sent.filter((r) => r.path.startsWith('api/auth/login'))).toHaveLength(1);
   });
 });

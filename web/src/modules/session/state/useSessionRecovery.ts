@@ -1,7 +1,8 @@
 // The sign-in asked again over the workspace when the server refuses a call for the session
 // (its token expired or was revoked): the same user types the password again, and the
 // authenticator's code when the account has one; the window keeps its tabs and edits, and the
-// refused calls, which wait meanwhile, are sent again with the new token. Giving up goes
+// refused calls, which wait meanwhile, are sent again with the new token. A window whose
+// session another window already made again takes that one without asking. Giving up goes
 // through the ordinary sign-out, which asks before losing unsaved changes.
 import i18next from 'i18next';
 import { classifyTwoFactorError } from '../../../utils/classifyTwoFactorError';
@@ -10,6 +11,7 @@ import type { TwoFactorErrorType } from '../../../utils/twoFactorError';
 import { unreachableServerText } from '../../../data/transport/unreachableServerText';
 import { ApiError } from '../api/ApiError';
 import { authApi } from '../api/authApi';
+import { authStorage } from '../storage/authStorage';
 import type { LoginAnswer } from '../api/types';
 import { useAuthStore } from './useAuthStore';
 
@@ -44,11 +46,32 @@ export function sessionRefused(): Promise<boolean> {
   const { isAuthenticated, user } = useAuthStore.getState();
   if (!isAuthenticated || !user) return Promise.resolve(false);
   if (waiting) return waiting;
-  waiting = new Promise<boolean>((resolve) => {
+  const asked = new Promise<boolean>((resolve) => {
     settle = resolve;
   });
-  useSessionRecovery.setState({ ...closed, open: true });
-  return waiting;
+  waiting = asked;
+  void storedSessionOfAnotherWindow().then((taken) => {
+    if (taken) finish(true);
+    else if (waiting === asked) useSessionRecovery.setState({ ...closed, open: true });
+  });
+  return asked;
+}
+
+/**
+ * The same user's session that another window of this program made again since this one
+ * got its token (kept in the shared storage): taken without asking.
+ */
+async function storedSessionOfAnotherWindow(): Promise<boolean> {
+  try {
+    const stored = await authStorage.loadAuth();
+    const { token, user } = useAuthStore.getState();
+    if (!stored.token || stored.token === token || !user || stored.user?.id !== user.id) return false;
+    const expires = stored.tokenExpires ? new Date(stored.tokenExpires) : null;
+    useAuthStore.setState({ token: stored.token, tokenExpires: expires && !Number.isNaN(expires.getTime()) ? expires : null });
+    return true;
+  } catch {
+    return false;
+  }
 }
 
 function finish(signedIn: boolean): void {
