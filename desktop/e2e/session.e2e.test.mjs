@@ -1,7 +1,8 @@
 // The session refused under the real host: the demo user edits a contract, the server expires
 // her session (the devserver's test hook), the save opens the sign-in over the workspace, and
 // once the password is typed again the tabs are as they were and the edit is stored, read back
-// through the API by another session. A screenshot of each step is kept in the suite's folder.
+// through the API by another session; the server stopped then, the window shows it is offline.
+// A screenshot of each step is kept in the suite's folder.
 import assert from 'node:assert/strict';
 import { randomBytes } from 'node:crypto';
 import path from 'node:path';
@@ -76,6 +77,13 @@ describe('the desktop host, its session refused', () => {
       assert.equal(await page.locator('[data-tab-id]').count(), tabs);
       assert.equal(await day.field('Informations').locator('input, textarea').first().inputValue(), text);
       await shoot('signed-in-again');
+
+      // The server gone, the window says it is offline, discreetly, beside the user button.
+      assert.equal(await page.getByTestId('offline-indicator').count(), 0);
+      await stop(server.child);
+      await page.getByTestId('offline-indicator').waitFor({ timeout: 30_000 });
+      assert.equal((await page.getByTestId('offline-indicator').innerText()).trim(), 'Hors ligne');
+      await shoot('offline');
     } catch (e) {
       await shoot('failed').catch(() => {});
       throw e;
