@@ -1,13 +1,15 @@
 // The desktop suite's steps for the sheets' keys and layout in the real host: Ctrl+S from a
 // phone field, a client sheet at the window's 800×600 minimum and at 1200×800, Escape on the
-// date field's calendar and on the user menu. The pointer and the keyboard are the X server's
+// date field's calendar and on the user menu, the configuration export's end as a toast. The pointer and the keyboard are the X server's
 // own (xdotool under the suite's Xvfb), so what the window receives is what a user's hands
 // give it. Registered by desktop.e2e.test.mjs, with its helpers.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import path from 'node:path';
 import { describe, it } from 'node:test';
 import { DAY, apiSession } from '../../web/e2e/support/daysWork.mjs';
-import { startDevserver, startHost, stop, until } from './support/host.mjs';
+import { env, startDevserver, startHost, stop, until } from './support/host.mjs';
 
 const CLIENT = 'C00001';
 const NEW_MOBILE = { typed: '0711223344', stored: '+33711223344' };
@@ -206,6 +208,31 @@ export function sheetKitSteps({ drive, signIn, password, withShotOnFailure }) {
         x.key('Escape');
         await until(async () => !(await menu.isVisible()), 'the user menu closed', 5_000);
         await shoot('sheet-kit-user-menu-closed');
+      });
+    });
+
+    it('the configuration export, saved through the toolkit\'s dialog, ends in a toast and stops nothing', async () => {
+      assert.ok(clientId, 'not signed in');
+      await withShotOnFailure(shoot, 'sheet-kit-export', async () => {
+        await day.openModule('Outils');
+        await page.getByPlaceholder('Rechercher un outil ou une section...').fill('Configuration');
+        await page.getByText('Configuration', { exact: true }).first().click();
+        const before = new Set(xdotool('search', '--onlyvisible', '--pid', host.pid).split('\n').filter(Boolean));
+        await x.click(page.getByRole('button', { name: 'Exporter', exact: true }));
+        // The toolkit's save dialog, a window of its own: the file typed as a whole path.
+        const dialog = await until(() => xdotool('search', '--onlyvisible', '--pid', host.pid).split('\n').filter((id) => id && !before.has(id)).at(-1), 'the save dialog', 20_000);
+        await new Promise((resolve) => setTimeout(resolve, 500));
+        xdotool('windowfocus', '--sync', dialog);
+        const target = path.join(env.out, `configuration-${Date.now()}.json`);
+        x.key('ctrl+a');
+        x.type(target);
+        x.key('Return');
+        await until(() => existsSync(target), `the configuration written to ${target}`, 20_000);
+        const toast = page.locator('[data-toast="success"]');
+        await toast.waitFor({ timeout: 10_000 });
+        assert.match(await toast.innerText(), /Export terminé : \d+ vues, \d+ filtres et 6 réglages\./);
+        assert.equal(await page.getByRole('dialog').count(), 0);
+        await shoot('sheet-kit-export-toast');
       });
     });
 
