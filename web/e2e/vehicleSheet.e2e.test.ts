@@ -98,6 +98,17 @@ describe('the vehicle stock', () => {
     await page.getByRole('dialog').getByText('Aucun article à ajouter (tout est déjà présent).').waitFor();
     await page.getByRole('dialog').getByRole('button', { name: 'OK' }).click();
     expect(await rows.count()).toBe(5);
+
+    // A row added from the table's strip belongs to the vehicle; created without a minimum it
+    // keeps the store's 0 (the default of 1 is for a line passed without one, as a copy does).
+    const before = await page.evaluate((v) => (globalThis as unknown as { screens: { stockOf(v: string): { Id: string }[] } }).screens.stockOf(v).map((r) => r.Id), own);
+    await table.locator('[data-action-id="add"] button').click();
+    await expect.poll(() => rows.count()).toBe(6);
+    const addedRows = await page.evaluate(
+      ([v, known]) => (globalThis as unknown as { screens: { stockOf(v: string): { Id: string; VehicleId: string; Minimum: number }[] } }).screens.stockOf(v).filter((r) => !known.includes(r.Id)),
+      [own, before] as const,
+    );
+    expect(addedRows.map((r) => [r.VehicleId, r.Minimum])).toEqual([[own, 0]]);
     expect(workspace.pageErrors).toEqual([]);
   });
 });
