@@ -78,7 +78,7 @@ function StandardAction({
           title={text('preview')}
           tone="btn-error btn-outline"
           disabled={!enabled}
-          onClick={() => itemId && preview.openEntityLivePreview(endpoint, itemId, text('previewTitle', { title }))}
+          onClick={() => itemId && preview.openEntityLivePreview(endpoint, itemId, title)}
         />
       );
     }

@@ -4,8 +4,11 @@
 export interface LivePreviewLink {
   /** The single-document templates of an entity (an empty list when it has none). */
   getEntityTemplates: (endpoint: string) => readonly unknown[];
-  /** Shows that record in the live preview tab with that title. */
-  openEntityLivePreview: (endpoint: string, id: string, title: string) => void;
+  /**
+   * Shows that record in the live preview tab, titled after `what` (the record's title) in the
+   * interface language, and again in each language the interface changes to.
+   */
+  openEntityLivePreview: (endpoint: string, id: string, what: string) => void;
 }
 
 const NONE: LivePreviewLink = { getEntityTemplates: () => [], openEntityLivePreview: () => undefined };

@@ -8,6 +8,7 @@ import { listPageSlots } from '../../lists/state/listPageSlots';
 import { livePreviewTitle, openLivePreview } from '../../lists/utils/openLivePreview';
 import { useTabsStore } from '../../tabs/state/useTabsStore';
 import { retitleTabs } from '../../tabs/utils/installTabRetitling';
+import { livePreviewLink } from '../../../kit/entitySheet/livePreviewLink';
 import { installReports } from './installReports';
 
 useNodeCore([]);
@@ -43,6 +44,18 @@ describe('report names in the interface language', () => {
       await i18next.changeLanguage(language);
       retitleTabs();
       expect(useTabsStore.getState().getTabById(tabId)?.title).toBe(expected);
+    }
+  });
+
+  it('titles a preview opened from a sheet again when the language changes, not after an earlier list preview', async () => {
+    openLivePreview({ kind: 'report', templateId: 'invoice-list', entityType: 'invoice', entityIds: ['i1'] }, 'Liste des factures');
+    livePreviewLink().openEntityLivePreview('quotation', 'q1', 'Devis N° D1');
+    const title = () => useTabsStore.getState().getTabById('live-preview')?.title;
+    expect(title()).toBe('Aperçu — Devis N° D1');
+    for (const [language, expected] of [['en', 'Preview — Devis N° D1'], ['es', 'Vista previa — Devis N° D1'], ['fr', 'Aperçu — Devis N° D1']] as const) {
+      await i18next.changeLanguage(language);
+      retitleTabs();
+      expect(title()).toBe(expected);
     }
   });
 });
