@@ -32,11 +32,11 @@ function root(text, which) {
 
 /** The page's two roots and the host's connect sources for a setting; throws with the reason. */
 export function serviceRoots(value) {
-  const parts = String(value).split(/[,\s]+/).filter(Boolean);
-  if (parts.length === 0) throw new Error('the service roots setting is empty');
-  if (parts.length > 2) throw new Error('the service roots setting takes a business root and at most an authentication root');
-  const business = root(parts[0], 'business service');
-  const auth = parts[1] ? root(parts[1], 'authentication service') : root(`${business.origin}/auth/`, 'authentication service');
+  const roots = String(value).split(/[,\s]+/).filter(Boolean);
+  if (roots.length === 0) throw new Error('the service roots setting is empty');
+  if (roots.length > 2) throw new Error('the service roots setting takes a business root and at most an authentication root');
+  const business = root(roots[0], 'business service');
+  const auth = roots[1] ? root(roots[1], 'authentication service') : root(`${business.origin}/auth/`, 'authentication service');
   const sources = [...LOOPBACK_SOURCES];
   for (const r of [business, auth]) {
     const socket = r.origin.replace(/^http/, 'ws');

@@ -55,7 +55,7 @@ std::string crlfLines(std::string_view text) {
 std::string safeFileName(std::string_view name) {
   std::string out;
   for (unsigned char c : name) out += std::isalnum(c) || c == ' ' || c == '.' || c == '-' || c == '_' ? static_cast<char>(c) : '_';
-  return out.empty() ? "piece-jointe" : out;
+  return out.empty() ? "fichier-joint" : out;
 }
 
 std::string randomHex(std::size_t bytes) {
@@ -103,10 +103,10 @@ std::string mailFileText(const MailMessage& mail, std::string_view date, std::st
   out += "Message-ID: <" + std::string(messageId) + ">\r\n";
   out += "MIME-Version: 1.0\r\n";
   // The text stays readable in the file: UTF-8 as it stands, in the short lines the callers write.
-  const std::string textPart = "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: 8bit\r\n\r\n" + mo::crlfLines(mail.text);
-  if (mail.attachments.empty()) return out + textPart;
+  const std::string textSection = "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: 8bit\r\n\r\n" + mo::crlfLines(mail.text);
+  if (mail.attachments.empty()) return out + textSection;
   out += "Content-Type: multipart/mixed; boundary=\"" + std::string(boundary) + "\"\r\n\r\n";
-  out += "--" + std::string(boundary) + "\r\n" + textPart;
+  out += "--" + std::string(boundary) + "\r\n" + textSection;
   for (const MailAttachment& a : mail.attachments) {
     const std::string name = mo::safeFileName(a.fileName);
     out += "--" + std::string(boundary) + "\r\n";
@@ -127,11 +127,11 @@ Result<std::filesystem::path> MailOutbox::keep(const MailMessage& mail) const {
   ::chmod(dir_->c_str(), 0700);
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   const std::string id = mo::randomHex(8);
-  // The name sorts by the time it was written; the random part keeps two of one second apart.
+  // The name sorts by the time it was written; the random suffix keeps two of one second apart.
   const std::string name = mo::utcStamp("%Y%m%dT%H%M%SZ", now) + "-" + id;
   const std::string text = mailFileText(mail, mo::utcStamp("%a, %d %b %Y %H:%M:%S +0000", now), id + "@vorlane-devserver.invalid", "=_" + mo::randomHex(12));
-  const std::filesystem::path part = *dir_ / ("." + name + ".part"), file = *dir_ / (name + ".eml");
-  const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  const std::filesystem::path pending = *dir_ / ("." + name + ".tmp"), file = *dir_ / (name + ".eml");
+  const int fd = ::open(pending.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return internalError("cannot write in the outbox " + dir_->string());
   std::size_t written = 0;
   while (written < text.size()) {
@@ -140,8 +140,8 @@ Result<std::filesystem::path> MailOutbox::keep(const MailMessage& mail) const {
     written += static_cast<std::size_t>(n);
   }
   const bool ok = written == text.size() && ::fsync(fd) == 0;
-  if (::close(fd) != 0 || !ok || std::rename(part.c_str(), file.c_str()) != 0) {
-    std::filesystem::remove(part, ec);
+  if (::close(fd) != 0 || !ok || std::rename(pending.c_str(), file.c_str()) != 0) {
+    std::filesystem::remove(pending, ec);
     return internalError("cannot write in the outbox " + dir_->string());
   }
   return file;

@@ -1,5 +1,5 @@
 // The stand-in's mail transport: each mail the services are asked to send is kept as one
-// message file (.eml, RFC 5322 with MIME parts) in an outbox folder, beside the database
+// message file (.eml, RFC 5322 with MIME sections) in an outbox folder, beside the database
 // unless told otherwise, where a developer or a test reads it. Nothing leaves the machine.
 #pragma once
 

@@ -49,8 +49,8 @@ std::vector<fs::path> filesIn(const fs::path& dir) {
   return out;
 }
 
-// The part of a message file after the headers of the part whose Content-Type starts so.
-std::string partBody(const std::string& mail, const std::string& contentType) {
+// The body of the message file's section whose Content-Type starts so.
+std::string sectionBody(const std::string& mail, const std::string& contentType) {
   const auto at = mail.find("Content-Type: " + contentType);
   if (at == std::string::npos) return {};
   const auto start = mail.find("\r\n\r\n", at) + 4;
@@ -149,9 +149,9 @@ TEST_F(QuotationMail, ACompletedQuotationGoesToItsClientWithItsPdfAndIsStampedAs
   EXPECT_NE(mail.find("\r\nTo: <m.bernard@example.test>\r\n"), std::string::npos) << mail;
   EXPECT_NE(mail.find("\r\nSubject: Devis D2026017\r\n"), std::string::npos) << mail;
   EXPECT_NE(mail.find("From: Thermiservice Lyon <"), std::string::npos) << mail;
-  EXPECT_NE(partBody(mail, "text/plain").find("notre devis D2026017 d'un montant de 1800,00 EUR TTC"), std::string::npos) << mail;
+  EXPECT_NE(sectionBody(mail, "text/plain").find("notre devis D2026017 d'un montant de 1800,00 EUR TTC"), std::string::npos) << mail;
   EXPECT_NE(mail.find("Content-Disposition: attachment; filename=\"Devis D2026017.pdf\""), std::string::npos) << mail;
-  const std::string pdf = fromBase64Lines(partBody(mail, "application/pdf"));
+  const std::string pdf = fromBase64Lines(sectionBody(mail, "application/pdf"));
   EXPECT_EQ(pdf.rfind("%PDF-1.4\n", 0), 0u);
   EXPECT_NE(pdf.find("(Devis D2026017) Tj"), std::string::npos);
   EXPECT_NE(pdf.find("(Chaudi\xe8re \xe0 condensation : 1,00 x 1500,00 = 1500,00 EUR HT) Tj"), std::string::npos) << pdf;
