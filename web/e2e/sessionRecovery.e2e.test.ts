@@ -185,3 +185,28 @@ describe('a session the server refuses', () => {
     expect(workspace.pageErrors).toEqual([]);
   });
 });
+
+describe('hubs refused once the session expired', () => {
+  it('their final close opens the sign-in rather than signing out; signed in again, the hubs come back', async () => {
+    const id = await newContract();
+    await openContract(id);
+    await page.evaluate(() => ((globalThis as unknown as { kept: boolean }).kept = true));
+    await quiet();
+    expect(await workspace.hook('expire-token', { userId: workspace.userId })).toEqual({ expired: true });
+    // The hubs cut: each of their reconnections is refused for the session, until they close for good.
+    expect(((await workspace.hook('drop', { userId: workspace.userId })) as { dropped: number }).dropped).toBeGreaterThan(0);
+    await page.getByTestId('offline-indicator').waitFor({ timeout: 20_000 });
+    const dialog = page.getByTestId('session-expired');
+    await dialog.waitFor({ timeout: 120_000 });
+    await page.getByTestId('session-expired-password').fill(workspace.password);
+    await dialog.getByRole('button', { name: 'Se reconnecter' }).click();
+    await dialog.waitFor({ state: 'detached' });
+    await page.getByTestId('offline-indicator').waitFor({ state: 'detached', timeout: 30_000 });
+    expect(await page.evaluate(() => (globalThis as unknown as { kept?: boolean }).kept)).toBe(true);
+    // Live again: another user's change reaches the open sheet.
+    await workspace.hook('act-as', { userId: workspace.userId, entity: 'contract', method: 'PATCH', body: [{ Id: id, Instruction: 'vue en direct' }] });
+    await expect
+      .poll(() => page.evaluate((i) => (globalThis as W).screens.record('contract', i)?.Instruction ?? null, id), { timeout: 20_000 })
+      .toBe('vue en direct');
+  }, 240_000);
+});

@@ -6,7 +6,7 @@ import { HUB_RETRY_INTERVAL_MS, SessionConnections, type SessionConnectionsDeps 
 
 const user = { id: 'u-1', customerId: 'c-1', username: 'u', email: '', role: 'Admin', customerName: 'C', lastLogin: null } as unknown as SessionUser;
 
-function harness(options: { failConnect?: number } = {}) {
+function harness(options: { failConnect?: number; sessionHolds?: () => Promise<boolean> } = {}) {
   const log: string[] = [];
   let pending = false;
   let storesListener: (() => void) | null = null;
@@ -55,6 +55,7 @@ function harness(options: { failConnect?: number } = {}) {
       };
     },
     refreshAfterReconnection: async () => void log.push('refresh'),
+    sessionHolds: options.sessionHolds ?? (async () => false),
     setConnectionLost: (lost) => void log.push(lost ? 'lost' : 'back'),
     setOffline: (away) => void offline.push(away),
     setTimer: (cb, ms) => setTimeout(cb, ms),
@@ -210,5 +211,24 @@ describe('session connections in the leader window', () => {
     expect(h.offline).toEqual([true, false, true, false]);
   });
 
+
+  it('a final close while the session holds (made again if refused) brings the hubs back at once instead of signing out', async () => {
+    vi.useFakeTimers();
+    let answer: (holds: boolean) => void = () => {};
+    const h = harness({ sessionHolds: () => new Promise((resolve) => (answer = resolve)) });
+    h.connections.startSessionConnections(false);
+    await h.lead();
+    h.log.length = 0;
+    // Both hubs close: the server is asked once, and nothing happens until it answers.
+    h.close();
+    h.close();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(h.log).toEqual([]);
+    answer(true);
+    await vi.advanceTimersByTimeAsync(0);
+    expect(h.log).toEqual(['stop auth', 'stop live', 'connect delay=0', 'refresh']);
+    expect(h.log).not.toContain('logout');
+    expect(h.connections.isConnectionLost()).toBe(false);
+  });
 });
 

@@ -30,6 +30,12 @@ export interface SessionConnectionsDeps {
   onStoresChanged(listener: () => void): () => void;
   /** Reads again what the hubs may have missed. */
   refreshAfterReconnection(): Promise<void>;
+  /**
+   * Whether the session still holds, asked of the server by a call of its own: a call refused
+   * for the session asks the user to sign in again, and holds once that is done. False when
+   * the server cannot be reached or the session was given up.
+   */
+  sessionHolds(): Promise<boolean>;
   setConnectionLost(lost: boolean): void;
   /** Whether a hub of this window is away: reconnecting, or lost and retried. */
   setOffline(offline: boolean): void;
@@ -45,6 +51,7 @@ export class SessionConnections {
   private stopWatching: (() => void) | null = null;
   private installed = false;
   private readonly away = new Set<'auth' | 'liveData'>();
+  private checking = false;
   private offline = false;
   // Each connection attempt's close callbacks count only while its hubs are the current ones.
   private generation = 0;
@@ -151,12 +158,49 @@ export class SessionConnections {
 
   private hubClosed(_error: Error | undefined, forced: boolean): void {
     if (this.ending) return;
-    if (forced || !this.deps.hasPendingChanges()) {
-      this.ending = true;
-      this.endLoss();
-      void this.deps.logout();
+    if (forced) {
+      this.signOut();
       return;
     }
+    // A hub whose reconnections were refused because the session expired meanwhile closes as
+    // one the network cut: the server says which. Both hubs close; one question is asked.
+    if (this.checking || this.lost) return;
+    this.checking = true;
+    void this.deps.sessionHolds().then(
+      (holds) => this.afterFinalClose(holds),
+      () => this.afterFinalClose(false),
+    );
+  }
+
+  private async afterFinalClose(holds: boolean): Promise<void> {
+    this.checking = false;
+    if (this.ending || this.lost) return;
+    if (holds) {
+      // The server is there and so is the session (made again if it had been refused): the
+      // hubs come back at once with its token.
+      const { token, user } = this.deps.session();
+      await this.dropHubs();
+      if (token && user && (await this.connect(token, user, 0))) {
+        this.publishOffline();
+        await this.deps.refreshAfterReconnection();
+        return;
+      }
+      if (this.ending || this.lost) return;
+    }
+    if (!this.deps.hasPendingChanges()) {
+      this.signOut();
+      return;
+    }
+    this.loseConnection();
+  }
+
+  private signOut(): void {
+    this.ending = true;
+    this.endLoss();
+    void this.deps.logout();
+  }
+
+  private loseConnection(): void {
     if (this.lost) return;
     this.lost = true;
     this.deps.setConnectionLost(true);

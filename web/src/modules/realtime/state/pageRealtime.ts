@@ -5,6 +5,7 @@ import { loadCore } from '../../../core/loadCore';
 import { mirrorOf } from '../../../data/stores/mirrorOf';
 import { getAllStoreNames } from '../../../data/stores/storeRegistry';
 import { preloadAllStores } from '../../../data/preload/preloadAllStores';
+import { performRequest } from '../../../data/transport/performRequest';
 import { activityLog } from '../../activityLog/state/activityLog';
 import { useAuthStore } from '../../session/state/useAuthStore';
 import { applyAppearance, readAppearance, saveAppearance } from '../../theme/utils/appearance';
@@ -62,6 +63,16 @@ export const sessionConnections = new SessionConnections({
   onStoresChanged(listener) {
     const removers = getAllStoreNames().map((name) => mirrorOf(name).subscribe(listener));
     return () => removers.forEach((remove) => remove());
+  },
+  async sessionHolds() {
+    const { user } = useAuthStore.getState();
+    if (!user) return false;
+    // A refusal for the session opens the sign-in over the workspace; this call waits for it.
+    const answer = await performRequest(
+      { method: 'GET', url: '', resource: `user/informations/${encodeURIComponent(user.id)}`, headers: {}, bearer: true },
+      'GET user',
+    );
+    return 'status' in answer && answer.status >= 200 && answer.status < 300;
   },
   refreshAfterReconnection: () =>
     refreshCachedRecords((entity, action, items, deletedIds) => windowSync.postStoreSync(entity, action, items, deletedIds)),
