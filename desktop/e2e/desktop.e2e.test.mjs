@@ -13,6 +13,7 @@ import { DAY, apiSession, cents, daysWork, euros } from '../../web/e2e/support/d
 import { attach, env, freePort, listening, start, startDevserver, startHost, stop, stopAll, until } from './support/host.mjs';
 import { Page } from './support/page.mjs';
 import { sheetKitSteps } from './sheetKitSteps.mjs';
+import { textLayoutSteps } from './textLayoutSteps.mjs';
 
 const APP = 'vorlane://localhost';
 const password = randomBytes(12).toString('hex');
@@ -572,4 +573,5 @@ describe('the desktop host', () => {
   });
 
   sheetKitSteps({ drive, signIn, password, withShotOnFailure });
+  textLayoutSteps({ drive, signIn, password, withShotOnFailure });
 });
