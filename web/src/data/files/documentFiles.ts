@@ -3,12 +3,7 @@
 import type { EntityRecord } from '../../core/coreTypes';
 import { BUSINESS_API_URL } from '../../config/serviceRoots';
 import { getStoreByName } from '../stores/storeRegistry';
-import { sessionLink } from '../transport/sessionLink';
-
-function authHeaders(): Record<string, string> {
-  const token = sessionLink.accessToken();
-  return token === null ? {} : { Authorization: `Bearer ${token}` };
-}
+import { fetchWithSession } from '../transport/fetchWithSession';
 
 const url = (path: string) => `${BUSINESS_API_URL}${path}`;
 
@@ -26,13 +21,13 @@ export async function findDocument(key: string): Promise<EntityRecord | null> {
 
 /** The document's content as an object URL (the caller revokes it). */
 export async function downloadDocument(id: string): Promise<string> {
-  const response = await fetch(url(`files/download/${encodeURIComponent(id)}`), { headers: authHeaders() });
+  const response = await fetchWithSession(url(`files/download/${encodeURIComponent(id)}`));
   if (!response.ok) throw new Error(`download ${id}: ${response.status}`);
   return URL.createObjectURL(await response.blob());
 }
 
 export async function deleteDocument(id: string): Promise<void> {
-  const response = await fetch(url(`files/delete/${encodeURIComponent(id)}`), { method: 'DELETE', headers: authHeaders() });
+  const response = await fetchWithSession(url(`files/delete/${encodeURIComponent(id)}`), { method: 'DELETE' });
   if (!response.ok) throw new Error(`delete ${id}: ${response.status}`);
 }
 
@@ -43,7 +38,7 @@ export async function uploadDocument(entityType: string, entityId: string, file:
   form.append('entityType', entityType);
   form.append('folderPath', '');
   form.append('file', file, fileName);
-  const response = await fetch(url('files/upload'), { method: 'POST', headers: authHeaders(), body: form });
+  const response = await fetchWithSession(url('files/upload'), { method: 'POST', body: form });
   if (!response.ok) throw new Error(`upload: ${response.status}`);
   const answer = (await response.json().catch(() => null)) as { documentId?: unknown } | null;
   const id = answer?.documentId;

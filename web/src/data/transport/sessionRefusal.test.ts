@@ -1,6 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import { useNodeCore } from '../../../tests/support/useNodeCore';
 import { getApiActionService } from '../actions/getApiActionService';
+import { deleteDocument } from '../files/documentFiles';
 import { getStoreByName } from '../stores/storeRegistry';
 import { sessionLink } from './sessionLink';
 
@@ -53,6 +54,22 @@ describe('a request refused for the session', () => {
     const answer = await getApiActionService().post('contract/k1/bill');
     expect(answer).toMatchObject({ ok: true, status: 200, data: { ok: 1 } });
     expect(ctx.server.requests.map((r) => r.headers.authorization)).toEqual(['Bearer test-token', 'Bearer renewed']);
+    sessionLink.setSessionRefusedHandler(async () => false);
+  });
+
+  it('a file deleted is sent again with the new token too', async () => {
+    ctx.server.on((r) =>
+      r.headers.authorization === 'Bearer test-token' ? { status: 401, body: {} } : r.path === 'files/delete/d1' ? { status: 200, body: {} } : undefined,
+    );
+    sessionLink.setSessionRefusedHandler(async () => {
+      ctx.token.value = 'renewed';
+      return true;
+    });
+    await deleteDocument('d1');
+    expect(ctx.server.requests.map((r) => [r.method, r.headers.authorization])).toEqual([
+      ['DELETE', 'Bearer test-token'],
+      ['DELETE', 'Bearer renewed'],
+    ]);
     sessionLink.setSessionRefusedHandler(async () => false);
   });
 });
