@@ -2,6 +2,7 @@
 // the page. An id whose fetch failed is never asked again.
 import { BUSINESS_API_URL } from '../../../config/serviceRoots';
 import { callCore } from '../../../core/callCore';
+import { fetchWithSession } from '../../../data/transport/fetchWithSession';
 import { sessionLink } from '../../../data/transport/sessionLink';
 import { createStore } from '../../../utils/createStore';
 import type { UserInfo } from './UserInfo';
@@ -68,8 +69,8 @@ export const useUserStore = createStore<UserStoreState>(({ getState: get, setSta
     if (get().loadingIds.has(id) || get().failedIds.has(id) || token === null) return null;
     set((s) => ({ loadingIds: new Set(s.loadingIds).add(id) }));
     try {
-      const response = await fetch(`${BUSINESS_API_URL}User/informations/${encodeURIComponent(id)}`, {
-        headers: { Accept: 'application/json', Authorization: `Bearer ${token}` },
+      const response = await fetchWithSession(`${BUSINESS_API_URL}User/informations/${encodeURIComponent(id)}`, {
+        headers: { Accept: 'application/json' },
       });
       if (!response.ok) throw new Error(`User fetch failed: ${response.status}`);
       const body: unknown = await response.json();
