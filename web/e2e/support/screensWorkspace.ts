@@ -58,7 +58,7 @@ export interface ScreensWorkspace {
   close(): Promise<void>;
 }
 
-/** Signed in as claire.martin unless another demo user is named. */
+/** Signed in as claire.martin unless another demo user is named (or signed in by `signIn`). */
 export async function openScreensWorkspace(
   options: {
     user?: string;
@@ -70,6 +70,8 @@ export async function openScreensWorkspace(
     outbox?: string;
     /** A database file the devserver keeps across a stop and a start. */
     db?: string;
+    /** The sign-in of a user whose account asks more than the password (two-factor), given the two services' roots and the password. */
+    signIn?: (roots: { authRoot: string; businessRoot: string }, password: string) => Promise<SignedIn>;
   } = {},
 ): Promise<ScreensWorkspace> {
   const password = randomBytes(12).toString('hex');
@@ -92,12 +94,16 @@ export async function openScreensWorkspace(
   let pageErrors: string[] = [];
   let claire: SignedIn;
   try {
-    const login = await fetch(`${servers.authRoot}api/auth/login`, {
-      method: 'POST',
-      headers: { 'Content-Type': 'application/json' },
-      body: JSON.stringify({ Email: options.user ?? 'claire.martin', Password: password, RememberMachine: false }),
-    });
-    claire = (await login.json()) as typeof claire;
+    if (options.signIn) {
+      claire = await options.signIn(servers, password);
+    } else {
+      const login = await fetch(`${servers.authRoot}api/auth/login`, {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/json' },
+        body: JSON.stringify({ Email: options.user ?? 'claire.martin', Password: password, RememberMachine: false }),
+      });
+      claire = (await login.json()) as typeof claire;
+    }
     step('sign-in');
     // The page the worker's last file had (./reusedPage.ts), on empty storage: the workspace is
     // the file's, from its own devserver's origin.
