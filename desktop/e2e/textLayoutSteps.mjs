@@ -1,6 +1,7 @@
 // The desktop suite's steps for texts that do not fit, in the real host: a filter of 10,000
 // characters cut with an ellipsis, its "×" shown, over a list left empty that says so on page
-// 1 of 1; the quotation sheet in Spanish, its long labels cut with an ellipsis and nothing
+// 1 of 1; the tools' long names cut with an ellipsis and the article list's prices whole; the
+// quotation sheet in Spanish, its long labels cut with an ellipsis and nothing
 // sideways. Registered by desktop.e2e.test.mjs, with its helpers.
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
@@ -63,6 +64,42 @@ export function textLayoutSteps({ drive, signIn, password, withShotOnFailure }) 
         await shoot('text-layout-long-filter-empty-list');
         await list.locator('[data-filter-chip="reference"] button').click();
         await list.locator('td[data-item-id]').first().waitFor();
+      });
+    });
+
+    it('the tools\' long names and the article list\'s prices are cut with an ellipsis or fit', async () => {
+      assert.ok(page, 'no window signed in');
+      await withShotOnFailure(shoot, 'text-layout-tools-articles', async () => {
+        await day.openModule('Outils');
+        await page.locator('[data-testid="tools-tree"] [data-entry]').first().waitFor();
+        const bare = await page.evaluate(() =>
+          [...document.querySelectorAll('[data-testid="tools-tree"] [data-entry] span[title]')]
+            .filter((e) => e.checkVisibility() && e.scrollWidth > e.clientWidth && getComputedStyle(e).textOverflow !== 'ellipsis')
+            .map((e) => e.textContent),
+        );
+        assert.deepEqual(bare, []);
+        await shoot('text-layout-tools');
+        await day.openModule('Articles');
+        await page.locator('[data-endpoint="article"] td[data-item-id]').first().waitFor();
+        // The grid draws the columns in view only: scrolled right until the sale price is drawn.
+        for (let i = 0; i < 20; i++) {
+          const drawn = await page.evaluate(() => {
+            const grid = document.querySelector('[data-endpoint="article"] [data-table-grid]');
+            if (grid.querySelector('td[data-field="SaleUnitPrice"]')) return true;
+            grid.scrollLeft += 300;
+            return false;
+          });
+          if (drawn) break;
+          await page.waitForTimeout(150);
+        }
+        await page.locator('[data-endpoint="article"] td[data-field="SaleUnitPrice"]').first().waitFor();
+        const cut = await page.evaluate(() =>
+          [...document.querySelectorAll('[data-endpoint="article"] td[data-field="SaleUnitPrice"] span[title]')]
+            .filter((e) => e.scrollWidth > e.clientWidth)
+            .map((e) => e.getAttribute('title')),
+        );
+        assert.deepEqual(cut, []);
+        await shoot('text-layout-article-prices');
       });
     });
 
