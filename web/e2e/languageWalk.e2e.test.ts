@@ -1,4 +1,4 @@
-// Ten screens of the demo company walked in English and in Spanish, in Debian's Chromium against
+// Eleven screens of the demo company (eight lists, the navigation board, two sheets) walked in English and in Spanish, in Debian's Chromium against
 // the devserver: no screen shows a French word of the interface (the company's own records,
 // written in French, are its data and may). With VORLANE_SCREENS_DIR set, a screenshot of each
 // screen goes there.
@@ -31,6 +31,13 @@ const SCREENS: { name: string; open: (page: Page) => Promise<void> }[] = [
       await p.locator('[data-testid="generic-list-page"] td[data-item-id]').first().waitFor();
     },
   })),
+  {
+    name: 'navigation board',
+    open: async (p: Page) => {
+      await p.evaluate(() => (globalThis as W).screens.openTabById('navigation-board'));
+      await p.locator('[data-module]').first().waitFor();
+    },
+  },
   ...['quotation', 'article'].map((endpoint) => ({
     name: `${endpoint} sheet`,
     open: async (p: Page) => {
