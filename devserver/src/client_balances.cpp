@@ -1,6 +1,8 @@
 #include "client_balances.hpp"
 
 #include <cmath>
+#include <map>
+#include <utility>
 
 namespace vorlane::devserver {
 
@@ -112,6 +114,38 @@ void refreshClientFigures(Database& db, const std::set<std::string>& clientIds, 
     Value figures{{"Id", id}, {"Balance", balance}, {"ClientTurnover", turnover}};
     changes.updated(clients.modelName, figures);
     changes.serverGiven(clients.modelName, std::move(figures));
+  }
+}
+
+void computeAllClientFigures(Database& db) {
+  const EntityInfo& clients = figuresEntity("client");
+  // As refreshClientFigures counts them: an invoice for its payer, else its site client's client.
+  std::map<std::string, std::pair<double, double>> invoiced;  // with tax, without
+  auto invoices = db.prepare("SELECT COALESCE(i.\"PayingClientId\", s.\"ClientId\"), COALESCE(SUM(i.\"TotalAmountIncludingTax\"), 0), "
+                             "COALESCE(SUM(i.\"TotalAmountWithoutTax\"), 0) FROM " + quoteIdent(figuresEntity("invoice").table) +
+                             " i LEFT JOIN " + quoteIdent(figuresEntity("siteclient").table) +
+                             " s ON s.\"Id\" = i.\"SiteClientId\" GROUP BY 1");
+  while (invoices->step())
+    if (!invoices->isNull(0)) invoiced[invoices->getText(0)] = {invoices->getDouble(1), invoices->getDouble(2)};
+  std::map<std::string, double> paid;
+  auto receipts = db.prepare("SELECT \"ClientId\", COALESCE(SUM(\"Amount\"), 0) FROM " + quoteIdent(figuresEntity("paymentreceipt").table) +
+                             " WHERE COALESCE(\"Cancelled\", 0) = 0 GROUP BY 1");
+  while (receipts->step())
+    if (!receipts->isNull(0)) paid[receipts->getText(0)] = receipts->getDouble(1);
+  std::vector<std::string> ids;
+  auto all = db.prepare("SELECT \"Id\" FROM " + quoteIdent(clients.table));
+  while (all->step()) ids.push_back(all->getText(0));
+  auto store = db.prepare("UPDATE " + quoteIdent(clients.table) + " SET \"Balance\" = ?, \"ClientTurnover\" = ? WHERE \"Id\" = ?");
+  for (const std::string& id : ids) {
+    const auto bill = invoiced.find(id);
+    const double withTax = bill == invoiced.end() ? 0 : bill->second.first;
+    const double withoutTax = bill == invoiced.end() ? 0 : bill->second.second;
+    const auto pay = paid.find(id);
+    store->reset();
+    store->bind(1, DbValue{roundCents((pay == paid.end() ? 0 : pay->second) - withTax)});
+    store->bind(2, DbValue{roundCents(withoutTax)});
+    store->bindText(3, id);
+    store->step();
   }
 }
 

@@ -20,6 +20,11 @@ std::set<std::string> clientsCountedBy(Database& db, const EntityInfo& entity, c
 // stores those that changed and logs them as figures the server gave.
 void refreshClientFigures(Database& db, const std::set<std::string>& clientIds, ChangeLog& changes);
 
+// Every stored client's `Balance` and `ClientTurnover` from all invoices and receipts at once
+// (two grouped reads, one write per client), for a database written without the page: the
+// demo's. Nothing is logged.
+void computeAllClientFigures(Database& db);
+
 // The clients the stored records named by a delete body ([id] or [{Id}]) count for, read
 // before they are deleted.
 std::set<std::string> clientsOfStored(Database& db, const EntityInfo& entity, const Value& body);

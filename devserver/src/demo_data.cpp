@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <random>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -515,15 +514,7 @@ size_t generateDemoData(Database& db, EntityStore& store, DemoSize size, const s
   written += demo::addInstalledBase(db, store, base, refs);
   // What every client was invoiced and paid, as the server keeps it after each saved invoice
   // and receipt: without it a client's turnover and balance read 0 until its next document.
-  {
-    std::set<std::string> everyClient;
-    if (const EntityInfo* e = catalog().byRoute("client")) {
-      auto st = db.prepare("SELECT \"Id\" FROM " + quoteIdent(e->table));
-      while (st->step()) everyClient.insert(st->getText(0));
-    }
-    ChangeLog figures;
-    refreshClientFigures(db, everyClient, figures);
-  }
+  computeAllClientFigures(db);
   tx.commit();
   return written;
 }

@@ -7,6 +7,7 @@
 #include <array>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <optional>
@@ -183,6 +184,35 @@ TEST_F(SmallDemo, TheOrdersStillToReceiveAreFinished) {
     ++awaited;
   }
   EXPECT_GE(awaited, 2u);
+}
+
+// Each client's turnover is what it was invoiced before tax and its balance what it paid less
+// what it was invoiced with tax, as the server keeps them after a saved invoice or receipt:
+// written with the demo, not left at nothing until the client's next document.
+TEST_F(SmallDemo, EveryClientsTurnoverAndBalanceFollowItsInvoicesAndReceipts) {
+  std::map<std::string, std::string> clientOfLink;
+  for (const Value& link : records(*catalog().byRoute("siteclient"))) clientOfLink[link["Id"].get<std::string>()] = link["ClientId"].get<std::string>();
+  std::map<std::string, double> withoutTax, withTax, paid;
+  for (const Value& invoice : records(*catalog().byRoute("invoice"))) {
+    const std::string client = invoice.contains("PayingClientId") && invoice["PayingClientId"].is_string()
+                                   ? invoice["PayingClientId"].get<std::string>()
+                                   : clientOfLink[invoice["SiteClientId"].get<std::string>()];
+    withoutTax[client] += invoice["TotalAmountWithoutTax"].get<double>();
+    withTax[client] += invoice["TotalAmountIncludingTax"].get<double>();
+  }
+  for (const Value& receipt : records(*catalog().byRoute("paymentreceipt")))
+    if (receipt["Cancelled"] != true) paid[receipt["ClientId"].get<std::string>()] += receipt["Amount"].get<double>();
+  const auto cents = [](double x) { return std::round(x * 100) / 100; };
+  size_t invoicedClients = 0;
+  for (const Value& client : records(*catalog().byRoute("client"))) {
+    const std::string id = client["Id"].get<std::string>();
+    ASSERT_TRUE(client["ClientTurnover"].is_number()) << client["Reference"];
+    EXPECT_DOUBLE_EQ(client["ClientTurnover"].get<double>(), cents(withoutTax[id])) << client["Reference"];
+    EXPECT_DOUBLE_EQ(client["Balance"].get<double>(), cents(paid[id] - withTax[id])) << client["Reference"];
+    if (withoutTax[id] != 0) ++invoicedClients;
+    if (client["Reference"] == "C00003") EXPECT_DOUBLE_EQ(client["ClientTurnover"].get<double>(), 2833.54);
+  }
+  EXPECT_GT(invoicedClients, 5u);
 }
 
 TEST_F(SmallDemo, EveryRecordPassesItsEntitysValidators) {
