@@ -12,6 +12,7 @@ import { after, describe, it } from 'node:test';
 import { DAY, apiSession, cents, daysWork, euros } from '../../web/e2e/support/daysWork.mjs';
 import { attach, env, freePort, listening, start, startDevserver, startHost, stop, stopAll, until } from './support/host.mjs';
 import { Page } from './support/page.mjs';
+import { demoBillingSteps } from './demoBillingSteps.mjs';
 import { sheetKitSteps } from './sheetKitSteps.mjs';
 import { textLayoutSteps } from './textLayoutSteps.mjs';
 
@@ -574,4 +575,5 @@ describe('the desktop host', () => {
 
   sheetKitSteps({ drive, signIn, password, withShotOnFailure });
   textLayoutSteps({ drive, signIn, password, withShotOnFailure });
+  demoBillingSteps({ drive, signIn, password, withShotOnFailure });
 });
