@@ -491,9 +491,9 @@ describe('the desktop host', () => {
         await withShotOnFailure(shoot, 'language', async () => {
           await day.newFromList('Rendez-vous');
           const start = day.sheet().locator('[data-field="StartDatetime"] input').first();
-          // The page's date fields read day first in every language (their placeholder says so in
-          // the interface's words); WebKit's own (the planning's date box) follow the languages
-          // the host hands it, which navigator.language reads back.
+          // The page's date fields (the planning's date box among them) read day first in every
+          // language (their placeholder says so in the interface's words); navigator.language
+          // reads back the languages the host hands WebKit.
           const expected = {
             fr: ['fr-FR', 'Tableau de navigation', 'Nouveau RDV', 'jj/mm/aa'],
             en: ['en-GB', 'Navigation board', 'New appointment', 'dd/mm/yy'],
@@ -516,10 +516,10 @@ describe('the desktop host', () => {
             assert.equal(await start.getAttribute('placeholder'), placeholder);
             await shoot(`language-${language}-appointment`);
           }
-          // The planning's native date box, in French, then in English.
+          // The planning's date box (the page's date field, day first), in French, then in English.
           await switchTo('fr');
           await day.openModule('Planning');
-          const box = page.locator('input[type="date"]:visible').first();
+          const box = page.locator('[data-planning-date] input:visible').first();
           await box.waitFor();
           await shoot('language-fr-planning-date');
           await switchTo('en');

@@ -64,6 +64,8 @@ export function NumberInput(props: NumberInputProps) {
     else onChange?.(next);
   };
   if (view.hidden) return null;
+  // A number given as placeholder ("0.00") is written as the value would be ("0,00" in French).
+  const shownPlaceholder = /^-?\d+(\.\d+)?$/.test(placeholder) ? formatNumberEntry(Number(placeholder), placeholder.split('.')[1]?.length ?? 0, locale) : placeholder;
   const error = unreadable ? t('numberInput.invalid') : view.error;
   const shown = { ...view, error, isModified: error ? false : view.isModified };
   return (
@@ -78,7 +80,7 @@ export function NumberInput(props: NumberInputProps) {
         data-unreadable={unreadable ? '' : undefined}
         className={`input no-spin ${inputSizeClass(inputSize)} w-full ${prefix ? 'pl-7' : ''} ${suffix ? 'pr-10' : ''}`}
         value={buffer}
-        placeholder={placeholder}
+        placeholder={shownPlaceholder}
         readOnly={view.readOnly}
         data-min={min}
         data-max={max}

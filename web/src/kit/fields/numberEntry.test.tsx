@@ -156,6 +156,17 @@ describe('number field in the interface language', () => {
   });
 
   it.each([
+    ['fr', '0.00', '0,00'],
+    ['en', '0.00', '0.00'],
+    ['es', '0.000', '0,000'],
+    ['fr', 'HT', 'HT'],
+  ] as const)('%s: the placeholder %j is shown %j', async (language, placeholder, shown) => {
+    await inLanguage(language);
+    const view = mount(<NumberInput value={undefined} placeholder={placeholder} onChange={() => undefined} />);
+    expect(view.querySelector('input')!.placeholder).toBe(shown);
+  });
+
+  it.each([
     ['fr', '45a', 'Nombre invalide'],
     ['fr', '1e309', 'Nombre invalide'],
     ['fr', 'NaN', 'Nombre invalide'],
