@@ -24,6 +24,32 @@ bool isIsoDate(std::string_view s) {
   return true;
 }
 
+namespace {
+
+// The day and the time of day ("HH:MM[:SS]", empty for none) of a date or date-time text.
+std::optional<std::pair<std::string_view, std::string_view>> dayAndTime(const Value& v) {
+  const auto text = textOf(v);
+  if (!text || text->size() < 10 || !isIsoDate(text->substr(0, 10))) return std::nullopt;
+  std::string_view time;
+  if (text->size() > 11 && ((*text)[10] == 'T' || (*text)[10] == ' ')) time = text->substr(11, 8);
+  return std::make_pair(text->substr(0, 10), time);
+}
+
+}  // namespace
+
+Validator endNotBefore(std::string start, std::string end, std::string messageKey) {
+  return check([start = std::move(start), end = std::move(end), messageKey = std::move(messageKey)](
+                   const Value& item, const ValidatorContext&) -> Issues {
+    const auto from = dayAndTime(member(item, start));
+    const auto to = dayAndTime(member(item, end));
+    if (!from || !to) return {};
+    const bool before = to->first < from->first ||
+                        (to->first == from->first && !from->second.empty() && !to->second.empty() && to->second < from->second);
+    if (!before) return {};
+    return one(issue(end, "CUSTOM", messageKey));
+  });
+}
+
 ValidationIssue issue(std::string field, std::string code, std::string messageKey, std::string severity) {
   ValidationIssue i;
   i.field = std::move(field);

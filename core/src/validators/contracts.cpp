@@ -73,6 +73,7 @@ void addContractLists(std::vector<NamedList>& lists) {
           requiredField("NextMaintenance"),
           requiredWhen("NextInvoiceDate", [](const Value& item) { return numberOr(item, "Invoicing", 0) > 0; }),
           paymentDayRange("contract"),
+          endNotBefore("SubscriptionDate", "Deadline", "contract.deadlineBeforeSubscription"),
           check([](const Value& item, const ValidatorContext& ctx) -> Issues {
             if (!isSet(item, "PaymentMethodId") || !isSet(item, "ContractTypeId")) return {};
             const Value* type = lookup(ctx, "contractType", item, "ContractTypeId");
@@ -102,7 +103,9 @@ void addContractLists(std::vector<NamedList>& lists) {
                          },
                          issue("Label", "UNIQUE", "contractGroup.labelAlreadyUsed"))});
 
-  lists.emplace_back("collectiveContractValidators", ValidatorList{atLeastOne("Duration"), requiredField("AgencyId")});
+  lists.emplace_back("collectiveContractValidators",
+                     ValidatorList{atLeastOne("Duration"), requiredField("AgencyId"),
+                                   endNotBefore("ContractStartDate", "ContractEndDate", "collectiveContract.endBeforeStart")});
 
   // One default (dateless) price per price-list line.
   lists.emplace_back("collectiveContractArticlePriceValidators",

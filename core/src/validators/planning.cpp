@@ -10,7 +10,9 @@ void addPlanningLists(std::vector<NamedList>& lists) {
                      ValidatorList{requiredField("StartDateSelection"), requiredField("EndDateSelection"),
                                    requiredField("MaintenanceTypePlanning", "planning.maintenanceTypeRequired"),
                                    requiredWhen("PlanningStartDate", ownPeriod), requiredWhen("PlanningEndDate", ownPeriod)});
-  lists.emplace_back("technicianUnavailabilityValidators", ValidatorList{requiredField("StartDatetime")});
+  lists.emplace_back("technicianUnavailabilityValidators",
+                     ValidatorList{requiredField("StartDatetime"),
+                                   endNotBefore("StartDatetime", "EndDatetime", "technicianUnavailability.endBeforeStart")});
 }
 
 }  // namespace vorlane::validators::internal

@@ -151,7 +151,7 @@ TEST(LabelTables, RegisterEveryEntityTableAndBothEnumerations) {
   // 148 entity endpoints, the two pseudo-entities and the lists' fixed headers.
   EXPECT_EQ(fr["entities"].size(), 151u);
   EXPECT_EQ(fr["enums"].size(), 2u);
-  EXPECT_EQ(fr["validation"]["custom"].size(), 18u);
+  EXPECT_EQ(fr["validation"]["custom"].size(), 19u);
   const TranslationStore& store = labelStore();
   EXPECT_EQ(store.lookup("fr", "enums", "lineType.O").value_or(""), "Ouvrage");
   EXPECT_EQ(store.lookup("es", "enums", "discountPriority.site_sinon_client").value_or(""), "Sitio, si no cliente");

@@ -389,6 +389,48 @@ TEST(Validators, DeliveryNoteNumberOncePersisted) {
   });
 }
 
+// An end before its start, in each pair of dates a user keys: a leave, a contract's
+// subscription and deadline, a collective contract's period. The same day is not before, nor
+// is an end without a time of day; a missing or unreadable date leaves the pair alone.
+TEST(Validators, EndNotBeforeStart) {
+  const auto leave = [](const char* start, const char* end) {
+    return std::string(R"({"StartDatetime":")") + start + R"(","EndDatetime":")" + end + "\"}";
+  };
+  const char* leaveRefused = "EndDatetime:CUSTOM:technicianUnavailability.endBeforeStart";
+  const std::string dayBefore = leave("2026-06-15T08:00:00", "2026-06-14T18:00:00");
+  const std::string hourBefore = leave("2026-06-15T14:00:00", "2026-06-15T09:30:00");
+  const std::string sameMinute = leave("2026-06-15T14:00:00", "2026-06-15T14:00:00");
+  const std::string plainEnd = leave("2026-06-15T14:00:00", "2026-06-15");
+  const std::string later = leave("2026-06-15T14:00:00", "2026-06-16T08:00:00");
+  const std::string unreadable = leave("2026-06-15T14:00:00", "demain");
+  runTable("technicianUnavailability", {
+      {"{}", dayBefore.c_str(), leaveRefused},
+      {"{}", hourBefore.c_str(), leaveRefused},
+      {"{}", sameMinute.c_str(), ""},
+      {"{}", plainEnd.c_str(), ""},
+      {"{}", later.c_str(), ""},
+      {"{}", unreadable.c_str(), ""},
+      {"{}", R"({"StartDatetime":"2026-06-15T14:00:00"})", ""},
+  });
+  const auto contract = [](const char* subscription, const char* deadline) {
+    return std::string(R"({"NextMaintenance":"2026-09-01","SubscriptionDate":")") + subscription + R"(","Deadline":")" + deadline + "\"}";
+  };
+  const std::string deadlineBefore = contract("2026-06-15", "2026-06-14");
+  const std::string deadlineSameDay = contract("2026-06-15", "2026-06-15");
+  const std::string deadlineAfter = contract("2026-06-15T00:00:00", "2027-06-14T00:00:00");
+  runTable("contract", {
+      {"{}", deadlineBefore.c_str(), "Deadline:CUSTOM:contract.deadlineBeforeSubscription"},
+      {"{}", deadlineSameDay.c_str(), ""},
+      {"{}", deadlineAfter.c_str(), ""},
+  });
+  runTable("collectiveContract", {
+      {"{}", R"({"AgencyId":"a","Duration":1,"ContractStartDate":"2026-06-15","ContractEndDate":"2025-06-15"})",
+       "ContractEndDate:CUSTOM:collectiveContract.endBeforeStart"},
+      {"{}", R"({"AgencyId":"a","Duration":1,"ContractStartDate":"2026-06-15","ContractEndDate":"2027-06-14"})", ""},
+      {"{}", R"({"AgencyId":"a","Duration":1,"ContractStartDate":"2026-06-15","ContractEndDate":null})", ""},
+  });
+}
+
 TEST(Validators, AppointmentTimeRange) {
   const auto appt = [](const char* start, const char* end) {
     return std::string(R"({"SiteClientId":"s","AgencyId":"a","StartDatetime":")") + start + R"(","EndDatetime":")" + end +

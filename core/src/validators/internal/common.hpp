@@ -81,6 +81,11 @@ bool otherHolds(const KeyIndex& index, const std::string& key, std::string_view 
 // be held by no other live cached record; else one issue on `field`.
 Validator uniqueInStore(std::string endpoint, std::string indexName, KeyOf keyOf, ValidationIssue onDuplicate);
 
+// An end not before its start: when both members begin with a yyyy-mm-dd day, an end on an
+// earlier day, or on the same day at an earlier time of day when both carry one, gives one
+// CUSTOM issue on `end` under `messageKey`. A member that is no date is the schema's to report.
+Validator endNotBefore(std::string start, std::string end, std::string messageKey);
+
 // The payment-day range of a record paying by the method `PaymentMethodId`: 1..25 for a
 // direct debit found in the store, 0..25 otherwise; messages under `prefix`.
 Validator paymentDayRange(std::string prefix);
