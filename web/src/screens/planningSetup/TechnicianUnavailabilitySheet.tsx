@@ -5,6 +5,7 @@ import { getStoreByName } from '../../data/stores/storeRegistry';
 import { EntitySheet } from '../../kit/entitySheet/EntitySheet';
 import { useSheet } from '../../kit/entitySheet/useSheet';
 import { DatePicker } from '../../kit/dates/DatePicker';
+import { formatInterfaceDate } from '../../kit/dates/formatInterfaceDate';
 import { TextArea } from '../../kit/fields/TextArea';
 import { FormProvider } from '../../kit/form/FormProvider';
 import { SmartCombobox } from '../../kit/search/SmartCombobox';
@@ -26,7 +27,7 @@ export function TechnicianUnavailabilitySheet({ entityId }: { entityId: string }
       endpoint="technicianUnavailability"
       entityId={entityId}
       entityType={t('banner.entityType')}
-      title={textOf(sheet.item.StartDatetime).slice(0, 10) || t('banner.new')}
+      title={formatInterfaceDate(textOf(sheet.item.StartDatetime)) || t('banner.new')}
       save={sheet.save}
       isSaving={sheet.isSaving}
       isMarkedForDeletion={sheet.isMarkedForDeletion}
