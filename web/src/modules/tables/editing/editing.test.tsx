@@ -125,6 +125,10 @@ describe('the bar value and instant commits', () => {
     [col('Done', 'boolean'), { Done: true }, true],
     [col('Day', 'date'), { Day: null }, null],
     [col('ClientId', 'text', { relation: {} }), { ClientId: 'c1' }, 'c1'],
+    // A number with the interface language's decimal mark (French here), as the formulas read it.
+    [col('Qty', 'number'), { Qty: 1234.5 }, '1234,5'],
+    [col('Price', 'currency'), { Price: -0.25 }, '-0,25'],
+    [col('Qty', 'number'), { Qty: null }, ''],
   ])('%#: a cell opens with its value', (column, record, expected) => {
     expect(barValueOf(column, record as EntityRecord)).toBe(expected);
   });
