@@ -11,9 +11,10 @@ import { anyDialog, withSheetWorkspace } from './support/sheetWorkspace';
 const shots = process.env.VORLANE_SCREENS_DIR;
 let page: Page;
 let clientId: string;
+const firstId = (endpoint: string) => page.evaluate((e) => (globalThis as unknown as { screens: { firstId(e: string): Promise<string | null> } }).screens.firstId(e), endpoint);
 withSheetWorkspace({}, anyDialog, async (opened) => {
   page = opened.page;
-  clientId = (await page.evaluate(() => (globalThis as unknown as { screens: { firstId(e: string): Promise<string | null> } }).screens.firstId('client')))!;
+  clientId = (await firstId('client'))!;
   await page.evaluate((id) => (globalThis as ScreensWindow).screens.openSheet('client', id), clientId);
   await page.locator(`[data-entity-sheet="client-${clientId}"] [data-sheet-title]`).waitFor();
 });
@@ -71,5 +72,62 @@ describe('the client sheet at every width from the window minimum', () => {
     expect(seen.sideways).toEqual([]);
     expect(seen.phone.value).not.toBe('');
     expect(seen.phone.cut).toBe(false);
+  });
+});
+
+/** The open drawer's handle, standing over the banner: what of it is shown, read in one go. */
+function handleLayout(tabId: string) {
+  return page.evaluate((id) => {
+    const sheet = document.querySelector<HTMLElement>(`[data-entity-sheet="${id}"]`)!;
+    const handle = sheet.querySelector<HTMLElement>('[data-sheet-drawer] [data-handle-banner-actions="shown"]')?.closest<HTMLElement>('[data-sheet-drawer] > div > div') ?? null;
+    if (!handle) return null;
+    const frame = handle.getBoundingClientRect();
+    const shown = (e: Element) => {
+      const r = e.getBoundingClientRect();
+      if (r.width === 0 || r.left < frame.left - 0.5 || r.right > frame.right + 0.5) return false;
+      const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+      return hit !== null && (e === hit || e.contains(hit));
+    };
+    const name = handle.querySelector('[data-handle-name]');
+    return {
+      name: name ? shown(name) : false,
+      hidden: [...handle.querySelectorAll<HTMLElement>('[data-sheet-action], [data-folded-commands], [data-drawer-toggle], [data-handle-total]')]
+        .filter((e) => !shown(e))
+        .map((e) => e.dataset.sheetAction ?? e.dataset.handleTotal ?? (e.hasAttribute('data-drawer-toggle') ? 'toggle' : 'folded')),
+    };
+  }, tabId);
+}
+
+describe('a sales document with its lines drawer open over the banner', () => {
+  it.each([
+    ['quotation', 800, 600],
+    ['quotation', 1000, 700],
+    ['quotation', 1200, 800],
+    ['quotation', 1600, 900],
+    ['invoice', 800, 600],
+    ['invoice', 1200, 800],
+  ])('%s at %i×%i: the handle shows the name, the commands (folded when short of room), the standard actions and the totals', async (endpoint, width, height) => {
+    const id = (await firstId(endpoint))!;
+    await page.setViewportSize({ width: 1600, height: 900 });
+    await page.evaluate(([e, i]) => (globalThis as ScreensWindow).screens.openSheet(e!, i!), [endpoint, id]);
+    const sheet = page.locator(`[data-entity-sheet="${endpoint}-${id}"]`);
+    await sheet.locator('[data-drawer-toggle]').waitFor();
+    // Opened by its own click (a pointer's click scrolled to it would scroll the sheet's clipped edge).
+    if ((await sheet.locator('[data-sheet-drawer="open"]').count()) === 0) await sheet.locator('[data-drawer-toggle]').evaluate((b: HTMLElement) => b.click());
+    await page.setViewportSize({ width, height });
+    await page.waitForTimeout(800);
+    if (shots) await page.screenshot({ path: `${shots}/sheet-handle-${endpoint}-${width}x${height}.png` });
+    await expect.poll(async () => (await handleLayout(`${endpoint}-${id}`))?.hidden, { timeout: 5_000 }).toEqual([]);
+    expect((await handleLayout(`${endpoint}-${id}`))!.name).toBe(true);
+    // Folded, the commands open in a panel of their own, which Escape closes.
+    const folded = sheet.locator('[data-handle-banner-actions="shown"] [data-folded-commands]');
+    if ((await folded.count()) > 0) {
+      await folded.click();
+      const panel = page.locator('[data-folded-commands-panel]');
+      await panel.waitFor();
+      expect(await panel.locator('[data-sheet-action]').count()).toBeGreaterThan(3);
+      await page.keyboard.press('Escape');
+      await panel.waitFor({ state: 'detached' });
+    }
   });
 });

@@ -176,7 +176,7 @@ function SheetFrame({
           )}
         </BaseSheet>
         {bottomDrawer && (
-          <SheetBottomDrawer config={bottomDrawer} container={container} banner={banner} covered={body} markedForDeletion={marked} bannerActions={<SheetBannerActions {...actionProps} />} />
+          <SheetBottomDrawer config={bottomDrawer} container={container} banner={banner} covered={body} markedForDeletion={marked} bannerActions={<SheetBannerActions {...actionProps} fit />} />
         )}
       </div>
     </SheetContextProvider>

@@ -175,7 +175,8 @@ export function SheetBottomDrawer({ config, container, banner, covered, markedFo
         data-sheet-drawer={drawer.isOpen ? 'open' : 'closed'}
         onTransitionEnd={check}
       >
-        <div className="shrink-0" style={{ height: closedHeight }}>
+        {/* A container for the handle's own narrow layout (its totals closer together). */}
+        <div className="@container/handle shrink-0" style={{ height: closedHeight }}>
           {config.renderHandle({
             isOpen: drawer.isOpen,
             toggle: drawer.toggle,

@@ -6,7 +6,7 @@ import { type RefObject, useLayoutEffect, useState } from 'react';
 // inside each group of buttons (gap-1).
 const SIDE_GAP = 16;
 const TABS_TO_ACTIONS = 8 + 1 + 8;
-const COMMANDS_TO_STANDARD = 4 + 2 + 1 + 2 + 4;
+export const COMMANDS_TO_STANDARD = 4 + 2 + 1 + 2 + 4;
 const BUTTON_GAP = 4;
 /** The title and subtitle are given up to 16rem before the banner takes a second row. */
 const TITLE_ROOM = 256;
@@ -14,7 +14,7 @@ const TITLE_ROOM = 256;
 const HYSTERESIS = 8;
 
 /** A group's width in one row: its buttons side by side (they keep their width when it wraps). */
-function rowWidth(group: Element | null): number {
+export function rowWidth(group: Element | null): number {
   if (!group) return 0;
   const items = [...group.children].map((child) => child.getBoundingClientRect().width).filter((w) => w > 0);
   return items.reduce((sum, w) => sum + w, 0) + Math.max(0, items.length - 1) * BUTTON_GAP;

@@ -28,19 +28,29 @@ export function useResizableDrawer(container: RefObject<HTMLElement | null>, clo
   const pendingOpen = useRef<number | undefined>(undefined);
   const heightRef = useRef(height);
   heightRef.current = height;
+  const maxRef = useRef(0);
 
   const measure = useCallback(() => (container.current ? Math.max(0, container.current.getBoundingClientRect().height - TOP_ROOM) : 0), [container]);
 
   useEffect(() => {
     const element = container.current;
     if (!element) return;
-    const update = () => setMaxHeight(measure());
+    // The sheet resized (the window), a drawer open to the full height follows the new full
+    // height; a smaller one is drawn no taller than the sheet (below), its handle within reach.
+    const update = () => {
+      const max = measure();
+      const was = maxRef.current;
+      maxRef.current = max;
+      const current = heightRef.current;
+      if (max > closedHeight && current > closedHeight && current === was) setHeight(max);
+      setMaxHeight(max);
+    };
     update();
     if (typeof ResizeObserver === 'undefined') return;
     const observer = new ResizeObserver(update);
     observer.observe(element);
     return () => observer.disconnect();
-  }, [container, measure]);
+  }, [container, measure, closedHeight]);
 
   const cancelOpen = useCallback(() => {
     if (pendingOpen.current !== undefined) cancelAnimationFrame(pendingOpen.current);
@@ -54,6 +64,7 @@ export function useResizableDrawer(container: RefObject<HTMLElement | null>, clo
       pendingOpen.current = undefined;
       const max = measure();
       if (max > closedHeight) {
+        maxRef.current = max;
         setMaxHeight(max);
         setHeight(max);
         return;
@@ -78,8 +89,8 @@ export function useResizableDrawer(container: RefObject<HTMLElement | null>, clo
       event.preventDefault();
       cancelOpen();
       const startY = event.clientY;
-      const startHeight = heightRef.current;
       const max = measure();
+      const startHeight = Math.min(heightRef.current, Math.max(max, closedHeight));
       setDragging(true);
       const onMove = (move: MouseEvent) => setHeight(Math.min(Math.max(startHeight + (startY - move.clientY), closedHeight), Math.max(max, closedHeight)));
       const onUp = () => {
@@ -95,5 +106,7 @@ export function useResizableDrawer(container: RefObject<HTMLElement | null>, clo
 
   useEffect(() => cancelOpen, [cancelOpen]);
 
-  return { height, maxHeight, isOpen, isDragging, open, toggle, onDragStart };
+  // Never above the sheet's top, whatever came first of a resize and an opening.
+  const shown = maxHeight > closedHeight ? Math.min(height, maxHeight) : height;
+  return { height: shown, maxHeight, isOpen, isDragging, open, toggle, onDragStart };
 }

@@ -24,7 +24,7 @@ export function AppointmentDrawerHandle({ appointment, handle }: { appointment: 
   ];
   return (
     <div className="flex h-full cursor-row-resize items-center gap-4 px-4" onMouseDown={handle.onDragStart} data-appointment-drawer-handle>
-      <div className="flex min-w-0 flex-col">
+      <div className="flex min-w-[6rem] flex-col">
         <span className="truncate font-semibold" data-handle-name>
           {clientId ? <ClientNameCell clientId={clientId} /> : drawerHandleName(null, appointment.AppointmentNumber, t('drawer.newAppointment'))}
         </span>

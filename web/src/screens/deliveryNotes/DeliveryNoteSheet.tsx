@@ -205,8 +205,8 @@ function DeliveryNoteDrawerHandle({ note, handle }: { note: EntityRecord; handle
   ];
   return (
     <div className="flex h-full cursor-row-resize items-center gap-4 px-4" onMouseDown={handle.onDragStart} data-note-drawer-handle>
-      <div className="flex min-w-0 flex-col">
-        <span className="truncate font-semibold" data-handle-name>{name}</span>
+      <div className="flex min-w-[6rem] flex-col">
+        <span className="truncate font-semibold" title={name} data-handle-name>{name}</span>
         <span className="truncate text-xs text-base-content/60" data-handle-reference>{textOf(external?.Label) ?? ''}</span>
       </div>
       <div className="flex-1" onMouseDown={(e) => e.stopPropagation()}>

@@ -43,9 +43,9 @@ export function InvoiceDrawerHandle({ invoice, handle }: { invoice: EntityRecord
     ['drawer.netToPay', invoice.NetToPay, 'text-primary'],
   ];
   return (
-    <div className="flex h-full cursor-row-resize items-center gap-4 px-4" onMouseDown={handle.onDragStart} data-invoice-drawer-handle>
-      <div className="flex min-w-0 flex-col">
-        <span className="truncate font-semibold" data-handle-name>{name}</span>
+    <div className="flex h-full cursor-row-resize items-center gap-4 px-4 @max-[56rem]/handle:gap-2" onMouseDown={handle.onDragStart} data-invoice-drawer-handle>
+      <div className="flex min-w-[6rem] flex-col">
+        <span className="truncate font-semibold" title={name} data-handle-name>{name}</span>
         <span className="truncate text-xs text-base-content/60" data-handle-margin>
           {t('drawer.margin', { amount: money(margin.margin), percent })}
         </span>
@@ -66,7 +66,7 @@ export function InvoiceDrawerHandle({ invoice, handle }: { invoice: EntityRecord
       {totals.map(([key, value, colour]) => (
         <div key={key} className="flex flex-col items-end" data-handle-total={key}>
           <span className="text-[0.65rem] text-base-content/60">{t(key)}</span>
-          <span className={`font-bold ${colour ?? ''}`}>{money(value)}</span>
+          <span className={`font-bold @max-[56rem]/handle:text-sm ${colour ?? ''}`}>{money(value)}</span>
         </div>
       ))}
     </div>

@@ -19,8 +19,8 @@ export function QuotationDrawerHandle({ quotation, saleTypeLabel, handle }: { qu
   ];
   return (
     <div className="flex h-full cursor-row-resize items-center gap-4 px-4" onMouseDown={handle.onDragStart} data-quotation-drawer-handle>
-      <div className="flex min-w-0 flex-col">
-        <span className="truncate font-semibold" data-handle-name>{name}</span>
+      <div className="flex min-w-[6rem] flex-col">
+        <span className="truncate font-semibold" title={name} data-handle-name>{name}</span>
         <span className="truncate text-xs text-base-content/60" data-handle-sale-type>{saleTypeLabel ?? t('drawer.typeUndefined')}</span>
       </div>
       <div className="flex-1" onMouseDown={(e) => e.stopPropagation()}>

@@ -115,7 +115,7 @@ function SupplierOrderDrawerHandle({ number, supplierName, total, handle }: { nu
   const { t } = useTranslation(NS);
   return (
     <div className="flex h-full cursor-row-resize items-center gap-4 px-4" onMouseDown={handle.onDragStart} data-order-drawer-handle="">
-      <div className="flex min-w-0 flex-col">
+      <div className="flex min-w-[6rem] flex-col">
         <span className="truncate font-semibold">{number || t('banner.new')}</span>
         <span className="truncate text-xs text-base-content/60">{supplierName || t('drawer.supplierUndefined')}</span>
       </div>
