@@ -211,6 +211,46 @@ export function sheetKitSteps({ drive, signIn, password, withShotOnFailure }) {
       });
     });
 
+    it('a quotation\'s lines drawer open over the banner at 800×600: its handle shows the name, the commands folded, the standard actions and the totals', async () => {
+      assert.ok(clientId, 'not signed in');
+      await withShotOnFailure(shoot, 'sheet-kit-drawer', async () => {
+        await resize(1600, 900);
+        await day.openModule('Devis');
+        await day.list().locator('td[data-item-id]').first().dblclick();
+        const toggle = page.locator('[data-entity-sheet]:visible [data-drawer-toggle]').first();
+        await toggle.waitFor();
+        await x.click(toggle);
+        const handle = page.locator('[data-entity-sheet]:visible [data-handle-banner-actions="shown"]').first();
+        await handle.waitFor();
+        await resize(800, 600);
+        // Every item of the handle inside it and not covered.
+        const hidden = () => page.evaluate(() => {
+          const slot = [...document.querySelectorAll('[data-handle-banner-actions="shown"]')].find((e) => e.getBoundingClientRect().width > 0);
+          const row = slot?.parentElement?.parentElement;
+          if (!row) return ['no handle'];
+          const frame = row.getBoundingClientRect();
+          return [...row.querySelectorAll('[data-handle-name], [data-sheet-action], [data-folded-commands], [data-drawer-toggle], [data-handle-total]')].filter((e) => {
+            const r = e.getBoundingClientRect();
+            if (r.width === 0 || r.left < frame.left - 0.5 || r.right > frame.right + 0.5 || r.top < 0) return true;
+            const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+            return !(hit && (hit === e || e.contains(hit)));
+          }).map((e) => e.dataset.sheetAction ?? e.dataset.handleTotal ?? e.outerHTML.slice(0, 60));
+        });
+        await until(async () => (await hidden()).length === 0, 'every item of the handle shown', 10_000).catch(async (e) => {
+          throw new Error(`${e.message}: ${JSON.stringify(await hidden())}`);
+        });
+        await shoot('sheet-kit-drawer-800x600');
+        await x.click(page.locator('[data-handle-banner-actions="shown"] [data-folded-commands]').first());
+        const panel = page.locator('[data-folded-commands-panel]');
+        await panel.waitFor();
+        assert.ok((await panel.locator('[data-sheet-action]').count()) > 3);
+        await shoot('sheet-kit-drawer-commands');
+        x.key('Escape');
+        await until(async () => (await panel.count()) === 0, 'the commands panel closed', 5_000);
+        await resize(1600, 900);
+      });
+    });
+
     it('the configuration export, saved through the toolkit\'s dialog, ends in a toast and stops nothing', async () => {
       assert.ok(clientId, 'not signed in');
       await withShotOnFailure(shoot, 'sheet-kit-export', async () => {
