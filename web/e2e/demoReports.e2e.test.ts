@@ -1,6 +1,6 @@
 // The demo company's quotation reports in Debian's Chromium against the devserver's small demo:
-// the "Liste des devis" names each quotation's client (not its title), and the quotation
-// analysis gives each kind's margin with its rate. With VORLANE_SCREENS_DIR set, screenshots go
+// the "Liste des devis" and the "Analyse devis" list name each quotation's client (not its
+// title), and the quotation analysis gives each kind's margin with its rate. With VORLANE_SCREENS_DIR set, screenshots go
 // there.
 import path from 'node:path';
 import type { Page } from 'playwright-core';
@@ -17,11 +17,14 @@ const spaces = (s: string) => s.replace(/[\u00a0\u202f]/g, ' ');
 const rows = () => page.locator('.preview-pages-wrapper .preview-page:not(.preview-page-virtual) table tbody tr');
 
 describe('the demo\'s quotation reports', () => {
-  it('"Liste des devis" lists each quotation with its client\'s name', async () => {
+  it.each([
+    ['Liste des devis', 'quotation-list'],
+    ['Analyse devis', 'quotation-analysis-list'],
+  ])('"%s" lists each quotation with its client\'s name', async (_title, report) => {
     const ids = await page.evaluate(() => (globalThis as W).livePreview.firstIds('quotation', 50));
     expect(ids.length).toBe(17);
-    await page.evaluate(([i]) => (globalThis as W).livePreview.openReport('quotation-list', 'quotation', i as string[], 'Aperçu'), [ids] as const);
-    await page.locator('[data-template-id="quotation-list"][aria-current=true]').waitFor();
+    await page.evaluate(([t, i]) => (globalThis as W).livePreview.openReport(t as string, 'quotation', i as string[], 'Aperçu'), [report, ids] as const);
+    await page.locator(`[data-template-id="${report}"][aria-current=true]`).waitFor();
     await page.locator('.preview-pages-wrapper .report-header .subtitle').getByText('17 devis', { exact: true }).waitFor();
     const byNumber = new Map<string, string>();
     await expect.poll(async () => {
@@ -37,7 +40,7 @@ describe('the demo\'s quotation reports', () => {
     // The boiler replacement is titled so: its client is M. Fournier; the dentist's surgery its own.
     expect(byNumber.get('D2026900')).toBe('Fournier Julien');
     expect(byNumber.get('D2026002')).toBe('Cabinet Dentaire Rivière');
-    if (shots) await page.screenshot({ path: path.join(shots, 'demo-quotation-list.png') });
+    if (shots) await page.screenshot({ path: path.join(shots, `demo-${report}.png`) });
   });
 
   it('the analysis of the boiler quotation gives each kind\'s margin and its rate on cost', async () => {

@@ -91,7 +91,10 @@ ReportDocument buildQuotationAnalysisList(const ReportInput& input) {
     const Value& q = *r.quotation;
     std::vector<CellEntry> doc{{"Numéro", Cell::ofText(textField(q, "QuotationNumber"))}, {"Date", Cell::date(textField(q, "Date"))}};
     addEntry(doc, "État", Cell::ofText(r.state), true);
-    std::vector<CellEntry> client{{std::nullopt, Cell::ofText(textField(q, "Name"))}};
+    // The client's name: the quotation's `Name` is its title, or empty when made on its sheet.
+    const std::string clientId = fieldOfRecord(stores, "siteClient", textField(q, "SiteClientId"), "ClientId");
+    const bool known = !clientId.empty() && stores.getStoreByName("client") && stores.getStoreByName("client")->getById(clientId);
+    std::vector<CellEntry> client{{std::nullopt, Cell::ofText(known ? labels::clientLabelById(stores, clientId) : textField(q, "Name"))}};
     addEntry(client, "Analytique", Cell::ofText(r.code), true);
     all.rows.push_back({textField(q, "Id"),
                         {{"quotation", Cell::list(std::move(doc))},
@@ -337,8 +340,10 @@ void appendQuotationCostReports(std::vector<ReportDefinition>& reports) {
                      {{{"quotations", "quotation", M::ByValue, "Id", "selection", 0}},
                       {{"", "quotationLine", M::Children, "QuotationId", "selection", 0},
                        {"siteClients", "siteClient", M::ByValue, "Id", "quotations.SiteClientId", 0}},
-                      {{"", "client", M::ByValue, "Id", "siteClients.ClientId", 0}},
-                      {{"", "quotationState", M::Table, "", "", LABEL_TABLE_PAGE_SIZE},
+                      {{"clients", "client", M::ByValue, "Id", "siteClients.ClientId", 0}},
+                      {{"", "legalEntity", M::ByValue, "Id", "clients.LegalEntityId", 0},
+                       {"", "physicalEntity", M::ByValue, "Id", "clients.PhysicalEntityId", 0},
+                       {"", "quotationState", M::Table, "", "", LABEL_TABLE_PAGE_SIZE},
                        {"", "analytic", M::Table, "", "", LABEL_TABLE_PAGE_SIZE},
                        {"", "agency", M::Table, "", "", AGENCIES_PAGE_SIZE}}},
                      "Chargement des devis…",
