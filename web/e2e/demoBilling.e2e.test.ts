@@ -60,6 +60,9 @@ describe('the demo company\'s VAT', () => {
       '20', '20', '10', '20', '10', '5.5', '2.1',
     ]);
     expect([...vatRates.values()].sort((a, b) => a - b)).toEqual([2.1, 5.5, 10, 20]);
+    // A new supplier takes the normal rate.
+    const supplier = await page.evaluate(() => (globalThis as W).screens.createLocal('articleSupplier', { Name: 'Fournisseur neuf' }));
+    expect(rateOf(await record('articleSupplier', supplier))).toBe(20);
   });
 
   it.each([
