@@ -5,6 +5,7 @@ import { FieldFrame } from '../fields/FieldFrame';
 import { fieldControlAria } from '../fields/fieldControlAria';
 import { useFieldIds } from '../fields/FieldIds';
 import { inputSizeClass } from '../fields/inputSizeClass';
+import { useEscapeToClose } from '../popup/useEscapeToClose';
 import { useOutsidePress } from '../popup/useOutsidePress';
 import { keepKeysInField } from '../sheet/keepKeysInField';
 import { FLOATING_POPUP_STYLE } from '../hooks/FLOATING_POPUP_STYLE';
@@ -71,6 +72,7 @@ export function ColorPicker({
   const popup = useRef<HTMLDivElement>(null);
   const position = usePopupPosition({ isOpen: open, triggerRef: frame, popupWidth: 232, popupHeight: 248 });
   useOutsidePress(open, [frame, popup], () => setOpen(false));
+  useEscapeToClose(open, () => setOpen(false));
 
   const write = (color: string | null) => onColorChange?.(color);
   const makeCurrent = (color: string) => {

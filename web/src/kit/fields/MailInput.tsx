@@ -3,6 +3,7 @@ import { type ReactNode, useEffect, useRef, useState } from 'react';
 import { createPortal } from 'react-dom';
 import { useInterfaceTranslation } from '../hooks/useInterfaceTranslation';
 import type { FieldControlProps } from '../form/FieldControlProps';
+import { useEscapeToClose } from '../popup/useEscapeToClose';
 import { useOutsidePress } from '../popup/useOutsidePress';
 import { FLOATING_POPUP_STYLE } from '../hooks/FLOATING_POPUP_STYLE';
 import { usePopupPosition } from '../hooks/usePopupPosition';
@@ -43,6 +44,7 @@ export function MailInput(props: MailInputProps) {
   const popover = useRef<HTMLDivElement>(null);
   const position = usePopupPosition({ isOpen: open, triggerRef: button, popupWidth: 240, popupHeight: 120 });
   useOutsidePress(open, [button, popover], () => setOpen(false));
+  useEscapeToClose(open, () => setOpen(false));
   useEffect(() => {
     if (!open) setCopied(false);
     if (!copied) return;

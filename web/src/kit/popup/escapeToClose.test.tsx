@@ -4,7 +4,9 @@ import '../testing/withDom';
 import { act, useRef, useState } from 'react';
 import { beforeAll, describe, expect, it, vi } from 'vitest';
 import { UserMenu } from '../../shell/components/UserMenu';
+import { ColorPicker } from '../colors/ColorPicker';
 import { DatePicker } from '../dates/DatePicker';
+import { MailInput } from '../fields/MailInput';
 import { useModalFocus } from '../dialogs/useModalFocus';
 import { mountForTest } from '../search/testing/mountForTest';
 import { initKitTexts } from '../testing/initKitTexts';
@@ -53,6 +55,20 @@ describe('Escape on the date field', () => {
     act(() => input.blur());
     escape(document.body);
     expect(onCancel).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe('Escape on the other popups of the fields', () => {
+  const floating = () => [...document.body.querySelectorAll<HTMLElement>('div')].filter((d) => d.style.position === 'fixed');
+  it.each([
+    { popup: "the mail field's actions", node: <MailInput value="a@b.fr" onChange={() => undefined} actionButton />, opener: 'button' },
+    { popup: "the colour field's square", node: <ColorPicker value="#123456" onColorChange={() => undefined} />, opener: 'button' },
+  ])('closes $popup, the focus anywhere', ({ node, opener }) => {
+    const view = mount(node);
+    act(() => view.querySelector<HTMLElement>(opener)!.click());
+    expect(floating()).toHaveLength(1);
+    escape(document.body);
+    expect(floating()).toHaveLength(0);
   });
 });
 
