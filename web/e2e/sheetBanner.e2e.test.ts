@@ -98,7 +98,7 @@ function handleLayout(tabId: string) {
   }, tabId);
 }
 
-describe('a sales document with its lines drawer open over the banner', () => {
+describe('a sheet with its lines drawer open over the banner', () => {
   it.each([
     ['quotation', 800, 600],
     ['quotation', 1000, 700],
@@ -106,6 +106,8 @@ describe('a sales document with its lines drawer open over the banner', () => {
     ['quotation', 1600, 900],
     ['invoice', 800, 600],
     ['invoice', 1200, 800],
+    ['appointment', 800, 600],
+    ['appointment', 1200, 800],
   ])('%s at %i×%i: the handle shows the name, the commands (folded when short of room), the standard actions and the totals', async (endpoint, width, height) => {
     const id = (await firstId(endpoint))!;
     await page.setViewportSize({ width: 1600, height: 900 });
