@@ -234,9 +234,10 @@ describe('the guide, followed', () => {
     await page.getByPlaceholder('Rechercher un outil ou une section...').fill('Recharger les techniciens');
     await page.getByText('Recharger les techniciens').first().click();
     await page.getByText("Cet outil n'a aucun paramètre.").waitFor();
-    await page.getByRole('button', { name: 'Valider' }).click();
-    // The demo user is no administrator: the server refuses the run, as the guide says.
-    await page.getByText("L'opération a été refusée par le serveur (code 403).").waitFor();
+    // The demo user is no administrator: the page says so and offers no run, as the guide says.
+    await page.getByTestId('tools-refusal').getByText('Réservé aux administrateurs : vous pouvez consulter les outils, pas les lancer.').waitFor();
+    expect(await page.getByTestId('tool-status').textContent()).toBe('Réservé aux administrateurs : vous pouvez consulter les outils, pas les lancer.');
+    expect(await page.getByRole('button', { name: 'Valider' }).isDisabled()).toBe(true);
     await page.screenshot({ path: `${SHOTS}/replay-tool-run.png` });
     expect(pageErrors).toEqual([]);
   }, 120_000);
