@@ -5,6 +5,7 @@ import { interfaceTextSplit } from './tools/interfaceTextSplit.ts';
 /**
  * Files that keep a module graph of their own: those that mock modules (`vi.mock`) or load
  * them again (`vi.resetModules`), whose mocks and fresh copies must not reach another file;
+ * one that installs where the fields' links go, which must not reach another file's fields;
  * one that initialises the shared i18next instance with texts of its own; and those that run
  * in a DOM environment of Vitest's, whose set-up and tear-down replace the globals the other
  * files' DOM (src/kit/testing/installDom.ts) lives on. A new file of these kinds goes here.
@@ -20,6 +21,7 @@ const ISOLATED = [
   'src/modules/realtime/state/requestLogout.test.ts',
   'src/modules/filters/filters.test.tsx',
   'src/modules/print/components/PrinterPicker.test.tsx',
+  // installs where the fields' links go in place of the workspace's navigation
   'src/kit/search/smartCombobox.test.tsx',
   // vi.resetModules
   'src/modules/session/state/useSessionRecovery.test.ts',

@@ -20,7 +20,7 @@ import { workspaceMounted } from '../../src/shell/utils/afterWorkspacePaint';
 import { useAuthStore } from '../../src/modules/session/state/useAuthStore';
 import { openSheet } from '../../src/modules/tabs/hooks/useTabNavigation';
 import { useTabsStore } from '../../src/modules/tabs/state/useTabsStore';
-import { sheetTabId } from '../../src/modules/tabs/utils/sheetTabId';
+import { sheetTabId } from '../../src/kit/sheet/sheetTabId';
 import { registerTabScreen } from '../../src/modules/tabs/utils/tabScreens';
 import { resolveTabComponent } from '../../src/modules/tabs/utils/tabRegistry';
 import { startPage } from '../../src/shell/utils/startPage';

@@ -7,7 +7,7 @@ import { useFilteredStore } from '../../src/data/hooks/useFilteredStore';
 import { useStoreItem } from '../../src/data/hooks/useStoreItem';
 import { loadByIds } from '../../src/data/loading/loadByIds';
 import { getStoreByName } from '../../src/data/stores/storeRegistry';
-import { LINE_TREE_TABLE_OPTIONS } from '../../src/kit/drag/LINE_TREE_TABLE_OPTIONS';
+import { LINE_TREE_TABLE_OPTIONS } from '../../src/modules/lines/utils/LINE_TREE_TABLE_OPTIONS';
 import { useSheet } from '../../src/kit/entitySheet/useSheet';
 import { FormProvider } from '../../src/kit/form/FormProvider';
 import { ENTITY_LIST_CONFIGS } from '../../src/modules/lists/config/ENTITY_LIST_CONFIGS';

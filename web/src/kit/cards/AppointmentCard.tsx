@@ -3,7 +3,7 @@ import { useTranslation } from 'react-i18next';
 import type { EntityRecord } from '../../core/coreTypes';
 import { useStoreItem } from '../../data/hooks/useStoreItem';
 import { getStoreByName } from '../../data/stores/storeRegistry';
-import { entityPersonName } from '../../modules/tables/cells/entityPersonName';
+import { entityPersonName } from './entityPersonName';
 import { hexToRgba } from '../colors/hexToRgba';
 import { useFieldLabeler } from '../form/useFieldLabeler';
 import { appointmentCardColor } from './appointmentCardColor';

@@ -2,7 +2,7 @@ import { useTranslation } from 'react-i18next';
 import type { EntityRecord } from '../../core/coreTypes';
 import { useStoreItem } from '../../data/hooks/useStoreItem';
 import { getStoreByName } from '../../data/stores/storeRegistry';
-import { interfaceLocale } from '../../modules/tables/cells/interfaceLocale';
+import { interfaceLocale } from '../fields/interfaceLocale';
 import { formatMoney } from '../../utils/formatMoney';
 import type { CardDragProps } from './CardDragProps';
 import { CardIcon } from './CardIconImages';

@@ -6,8 +6,8 @@
 // a `CardIconImages`, and until the images are made, cards draw their inline icons.
 import { GripVertical, type LucideIcon, type LucideProps, Plus, Star } from 'lucide-react';
 import { createContext, forwardRef, type ReactElement, type ReactNode, useContext, useState } from 'react';
-import { type TypeIconImages, TypeIconProbes } from '../../modules/lines/components/TypeIconImages';
-import type { RowTypeStyle } from '../../modules/lines/utils/HierarchyPolicy';
+import { type TypeIconImages, TypeIconProbes } from '../lines/TypeIconImages';
+import type { RowTypeStyle } from '../lines/HierarchyPolicy';
 import { LINE_TYPE_STYLES } from './LINE_TYPE_STYLES';
 import './cardIcons.css';
 

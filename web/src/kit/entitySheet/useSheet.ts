@@ -3,8 +3,8 @@ import type { EntityRecord } from '../../core/coreTypes';
 import { useStoreItem } from '../../data/hooks/useStoreItem';
 import { type EntityRelationsState, useEntityRelations } from '../../data/relations/useEntityRelations';
 import { getStoreByName } from '../../data/stores/storeRegistry';
-import { useSheetRelationPrefetch } from '../../modules/sheetTabs/hooks/useSheetRelationPrefetch';
-import { useSheetTabTitleSync } from '../../modules/sheetTabs/hooks/useSheetTabTitleSync';
+import { useSheetRelationPrefetch } from './useSheetRelationPrefetch';
+import { useSheetTabTitleSync } from './useSheetTabTitleSync';
 import { useEventCallback } from './useEventCallback';
 import { useMarkedForDeletion } from './useMarkedForDeletion';
 

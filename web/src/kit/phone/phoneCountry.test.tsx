@@ -7,12 +7,13 @@ import { createRoot, type Root } from 'react-dom/client';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { useNodeCore } from '../../../tests/support/useNodeCore';
 import { getStoreByName } from '../../data/stores/storeRegistry';
-import { useAuthStore } from '../../modules/session/state/useAuthStore';
 import { initKitTexts } from '../testing/initKitTexts';
+import { signedInUserForTest } from '../testing/signedInUserForTest';
 import { countryCodeOf } from './countryCodeOf';
 import { PhoneInput } from './PhoneInput';
 
 useNodeCore(['agency', 'userAgency', 'site', 'address']);
+const signIn = signedInUserForTest();
 beforeAll(() => initKitTexts());
 afterAll(() => i18next.changeLanguage('fr'));
 
@@ -33,7 +34,7 @@ function mount(node: ReactNode): HTMLElement {
 const USER = '0b5e3f1a-6c1d-4e2a-9f00-0000000000aa';
 /** Two agencies, the user's being the second, each with its site's address in `countries`. */
 function company(countries: [string | null, string | null]) {
-  useAuthStore.setState({ user: { id: USER, username: 'claire', email: '', role: 'admin', customerId: 'c', customerName: 'C', lastLogin: '' } } as never);
+  signIn(USER);
   getStoreByName('address')!.addItemsToCache(countries.map((c, i) => ({ Id: `ad${i}`, City: 'Lyon', Country: c })));
   getStoreByName('site')!.addItemsToCache(countries.map((_, i) => ({ Id: `si${i}`, AddressId: `ad${i}` })));
   getStoreByName('agency')!.addItemsToCache(countries.map((_, i) => ({ Id: `ag${i}`, Name: `Agence ${i}`, SiteId: `si${i}` })));

@@ -3,8 +3,8 @@ import { useEffect } from 'react';
 import type { EntityRecord } from '../../core/coreTypes';
 import { useStoreSelector } from '../../data/hooks/useStoreSelector';
 import { getStoreByName } from '../../data/stores/storeRegistry';
-import { loadSiteAddress } from '../../modules/reports/utils/loadSiteAddress';
-import { useAuthStore } from '../../modules/session/state/useAuthStore';
+import { useSignedInUserId } from '../session/signedInUser';
+import { loadSiteAddress } from '../../data/loading/loadSiteAddress';
 import { countryCodeOf } from './countryCodeOf';
 
 const text = (value: unknown) => (typeof value === 'string' ? value : '');
@@ -19,7 +19,7 @@ const asked = new Set<string>();
  * loaded once when not cached.
  */
 export function useCompanyPhoneCountry(): CountryCode | null {
-  const userId = useAuthStore((s) => s.user?.id ?? null);
+  const userId = useSignedInUserId();
   const ownAgency = useStoreSelector(
     getStoreByName('userAgency'),
     (s) => {

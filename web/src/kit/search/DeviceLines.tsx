@@ -1,5 +1,5 @@
 import type { EntityRecord } from '../../core/coreTypes';
-import { useEntityResolution } from '../../modules/tables/cells/useEntityResolution';
+import { useEntityResolution } from '../../data/hooks/useEntityResolution';
 import { deviceLabel } from './deviceLabel';
 import { idOf } from './idOf';
 import { OptionLines } from './OptionLines';

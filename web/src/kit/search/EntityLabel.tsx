@@ -1,7 +1,7 @@
 import i18next from 'i18next';
 import { AlertTriangle } from 'lucide-react';
 import type { EntityRecord } from '../../core/coreTypes';
-import { useEntityResolution } from '../../modules/tables/cells/useEntityResolution';
+import { useEntityResolution } from '../../data/hooks/useEntityResolution';
 import { storeRecordLabel } from './storeRecordLabel';
 
 export interface EntityLabelProps {

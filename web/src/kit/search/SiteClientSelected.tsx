@@ -1,5 +1,5 @@
 import type { EntityRecord } from '../../core/coreTypes';
-import { useEntityResolution } from '../../modules/tables/cells/useEntityResolution';
+import { useEntityResolution } from '../../data/hooks/useEntityResolution';
 import { ClientLabel } from './ClientLabel';
 import { idOf } from './idOf';
 

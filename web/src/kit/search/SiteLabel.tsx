@@ -1,4 +1,4 @@
-import { useEntityResolution } from '../../modules/tables/cells/useEntityResolution';
+import { useEntityResolution } from '../../data/hooks/useEntityResolution';
 import { idOf } from './idOf';
 import { siteLabelById } from './siteLabelById';
 

@@ -13,7 +13,6 @@ import {
 import type { EntityRecord } from '../../core/coreTypes';
 import { entityRequestBatcher } from '../../data/batching/entityRequestBatcher';
 import { getStoreByName } from '../../data/stores/storeRegistry';
-import { useTabNavigation } from '../../modules/tabs/hooks/useTabNavigation';
 import { FieldFrame } from '../fields/FieldFrame';
 import { fieldControlAria } from '../fields/fieldControlAria';
 import { frameProps } from '../fields/frameProps';
@@ -28,6 +27,7 @@ import type { DropdownOption } from '../options/DropdownOption';
 import { useOutsidePress } from '../popup/useOutsidePress';
 import { fixedOptionValue } from './fixedOptionValue';
 import { orderBySnapshot } from './orderBySnapshot';
+import { recordLinks } from './recordLinks';
 import { useInterfaceTranslation } from '../hooks/useInterfaceTranslation';
 
 type OptionValue = DropdownOption['value'];
@@ -98,7 +98,6 @@ export function SmartCombobox(props: SmartComboboxProps) {
     maxPreloadItems = 100,
   } = props;
   const { t } = useInterfaceTranslation('controls');
-  const navigation = useTabNavigation();
   const view = useFieldPresentation(props);
   const bound = view.state.connected;
   // A caller that drives the field itself (to act before the write) passes value and onChange.
@@ -253,8 +252,8 @@ export function SmartCombobox(props: SmartComboboxProps) {
     event.stopPropagation();
     if (event.shiftKey) {
       const id = multiSelect ? (values.length === 1 ? values[0] : null) : (value as OptionValue);
-      if (!isBlank(id)) void navigation.openSheet(storeName, String(id));
-    } else navigation.openList(storeName);
+      if (!isBlank(id)) void recordLinks().openSheet(storeName, String(id));
+    } else recordLinks().openList(storeName);
   };
   // Free text: the typed text is written on leaving the field or on Enter, Escape restores it.
   const commitDraft = () => {

@@ -4,8 +4,8 @@ import { act } from 'react';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useNodeCore } from '../../../tests/support/useNodeCore';
 import { initKitTexts } from '../testing/initKitTexts';
+import { signedInUserForTest } from '../testing/signedInUserForTest';
 import { getStoreByName } from '../../data/stores/storeRegistry';
-import { useAuthStore } from '../../modules/session/state/useAuthStore';
 import { AddressCombobox } from './AddressCombobox';
 import { AgencyCombobox } from './AgencyCombobox';
 import { addressLines } from './addressLines';
@@ -15,6 +15,7 @@ import { advanceAndSettle } from './testing/advanceAndSettle';
 import { mountForTest } from './testing/mountForTest';
 
 const ctx = useNodeCore(['technician', 'address', 'contract', 'agency', 'userAgency']);
+const signIn = signedInUserForTest();
 beforeAll(() => initKitTexts());
 const { mount } = mountForTest();
 beforeEach(() => vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] }));
@@ -83,7 +84,7 @@ describe('AgencyCombobox', () => {
     { links: [], agencies: ['ag1', 'ag2'], editable: true },
     { links: [], agencies: ['ag1'], editable: false },
   ])('links $links, agencies $agencies: editable $editable', ({ links, agencies, editable }) => {
-    useAuthStore.setState({ user: { id: 'u1' } as never });
+    signIn('u1');
     getStoreByName('agency')!.addItemsToCache(agencies.map((id) => ({ Id: id, Name: id.toUpperCase() })));
     getStoreByName('userAgency')!.addItemsToCache([
       ...links.map((agencyId, i) => ({ Id: `ua${i}`, UserId: 'u1', AgencyId: agencyId })),
@@ -91,6 +92,6 @@ describe('AgencyCombobox', () => {
     ]);
     const view = mount(<AgencyCombobox value="ag1" onChange={() => undefined} />);
     expect(view.querySelector('[data-combobox]') !== null).toBe(editable);
-    useAuthStore.setState({ user: null });
+    signIn(null);
   });
 });

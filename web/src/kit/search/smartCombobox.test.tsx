@@ -12,10 +12,11 @@ import { fixedOptionValue } from './fixedOptionValue';
 import { SmartCombobox } from './SmartCombobox';
 import { advanceAndSettle } from './testing/advanceAndSettle';
 import { mountForTest } from './testing/mountForTest';
+import { setRecordLinks } from './recordLinks';
 import { settle } from './testing/settle';
 
-const navigation = vi.hoisted(() => ({ openSheet: vi.fn(async () => undefined), openList: vi.fn() }));
-vi.mock('../../modules/tabs/hooks/useTabNavigation', () => ({ useTabNavigation: () => navigation }));
+const navigation = { openSheet: vi.fn(async () => undefined), openList: vi.fn() };
+setRecordLinks(navigation);
 
 const ctx = useNodeCore(['article', 'vat', 'componentArticle']);
 beforeAll(() => initKitTexts());

@@ -1,13 +1,13 @@
 import { useStoreSelector } from '../../data/hooks/useStoreSelector';
 import { getStoreByName } from '../../data/stores/storeRegistry';
-import { useAuthStore } from '../../modules/session/state/useAuthStore';
+import { useSignedInUserId } from '../session/signedInUser';
 
 /**
  * Whether the signed-in user has an agency to choose: more than one agency link of theirs,
  * or, without links, more than one agency (records marked for deletion do not count).
  */
 export function useAgencyChoice(): boolean {
-  const userId = useAuthStore((s) => s.user?.id ?? null);
+  const userId = useSignedInUserId();
   const links = useStoreSelector(
     getStoreByName('userAgency'),
     (s) => s.getItems().filter((r) => r.UserId === userId && !s.isItemDeleted(String(r.Id))).length,

@@ -1,8 +1,7 @@
 // Where sheets read the workspace's active tab id when Ctrl+S is pressed: the tab store of
-// this window, unless a host (the development harness) installs a reader of its own.
-import { useTabsStore } from '../../modules/tabs/state/useTabsStore';
-
-let reader: () => string | null | undefined = () => useTabsStore.getState().activeTabId;
+// this window, which the tabs module installs when it loads, unless a host (the development
+// harness) installs a reader of its own; until one is installed no tab is active.
+let reader: () => string | null | undefined = () => null;
 
 /** Replaces the reader of the active tab id. */
 export function setActiveTabIdReader(next: () => string | null | undefined): void {

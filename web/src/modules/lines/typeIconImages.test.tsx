@@ -8,8 +8,8 @@ import { createRoot } from 'react-dom/client';
 import { afterEach, describe, expect, it } from 'vitest';
 import { HierarchyCell } from './components/HierarchyCell';
 import type { HierarchyContextValue } from './components/HierarchyContext';
-import { iconImage, type TypeIconImages, TypeIconProbes } from './components/TypeIconImages';
-import type { RowTypeStyle } from './utils/HierarchyPolicy';
+import { iconImage, type TypeIconImages, TypeIconProbes } from '../../kit/lines/TypeIconImages';
+import type { RowTypeStyle } from '../../kit/lines/HierarchyPolicy';
 
 const cleanups: (() => void)[] = [];
 afterEach(() => {

@@ -20,9 +20,9 @@ import { ENTITY_LIST_CONFIGS } from '../lists/config/ENTITY_LIST_CONFIGS';
 import type { TabRegistry } from '../tabs/state/TabRegistry';
 import { setTabsRegistry, useTabsStore } from '../tabs/state/useTabsStore';
 import { useEntityTabAutoClose } from './hooks/useEntityTabAutoClose';
-import { useSheetTabTitleSync } from './hooks/useSheetTabTitleSync';
+import { useSheetTabTitleSync } from '../../kit/entitySheet/useSheetTabTitleSync';
 import { parseSheetTabId } from './utils/parseSheetTabId';
-import { prefetchSheetRelations } from './utils/prefetchSheetRelations';
+import { prefetchSheetRelations } from '../../kit/entitySheet/prefetchSheetRelations';
 
 const ctx = useNodeCore(['depot', 'client', 'quotation']);
 const { mount } = mountForTest();

@@ -12,7 +12,7 @@ import { TextInput } from '../../kit/fields/TextInput';
 import { useFormField } from '../../kit/form/useFormField';
 import { useSheetReadOnly } from '../../kit/form/useSheetReadOnly';
 import { vatRows } from '../companies/vatRows';
-import { interfaceLocale } from '../../modules/tables/cells/interfaceLocale';
+import { interfaceLocale } from '../../kit/fields/interfaceLocale';
 
 export type AccountOwnerField = 'CompanyId' | 'SaleTypeId' | 'InterventionTypeId';
 

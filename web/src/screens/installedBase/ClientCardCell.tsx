@@ -1,7 +1,7 @@
 import type { EntityRecord } from '../../core/coreTypes';
 import { useStoreItem } from '../../data/hooks/useStoreItem';
 import { getStoreByName } from '../../data/stores/storeRegistry';
-import { useEntityResolution } from '../../modules/tables/cells/useEntityResolution';
+import { useEntityResolution } from '../../data/hooks/useEntityResolution';
 
 const idOf = (v: unknown) => (typeof v === 'string' && v !== '' ? v : null);
 const text = (v: unknown) => (typeof v === 'string' ? v.trim() : '');

@@ -9,7 +9,7 @@ import type { EntityRecord } from '../../../core/coreTypes';
 import { useFieldLabeler } from '../../../kit/form/useFieldLabeler';
 import type { ExternalDrop } from '../../lines/components/HierarchicalDragController';
 import { HierarchicalGenericTable } from '../../lines/components/HierarchicalGenericTable';
-import type { HierarchyPolicy } from '../../lines/utils/HierarchyPolicy';
+import type { HierarchyPolicy } from '../../../kit/lines/HierarchyPolicy';
 import type { TableExtraAction, TableSelectionChange } from '../../tables/components/GenericTableProps';
 import type { TableColumn } from '../../tables/columns/TableColumn';
 import type { ActiveFilter } from '../../tables/filters/ActiveFilter';

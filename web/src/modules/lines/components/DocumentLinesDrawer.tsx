@@ -8,7 +8,7 @@ import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { SIDEBAR_DRAG_KINDS } from '../../../kit/drag/dragConstants';
 import { LINE_TABLE_ROW_LEAD } from '../../../kit/drag/LINE_TABLE_ROW_LEAD';
 import { LINE_TABLE_ROW_OVERSCAN } from '../../../kit/drag/LINE_TABLE_ROW_OVERSCAN';
-import { LINE_TREE_TABLE_OPTIONS } from '../../../kit/drag/LINE_TREE_TABLE_OPTIONS';
+import { LINE_TREE_TABLE_OPTIONS } from '../utils/LINE_TREE_TABLE_OPTIONS';
 import { AccessLevel } from '../../../kit/form/AccessLevel';
 import { useActionAccess } from '../../../kit/form/useActionAccess';
 import { ArticleLibraryTab, CommentLibraryTab } from '../../lineLibrary/LibraryTab';

@@ -10,9 +10,9 @@ import type { EntityRecord } from '../../../core/coreTypes';
 import { suppressNextClick } from '../../../kit/drag/suppressNextClick';
 import { ROW_DRAG_KIND } from '../../../kit/drag/dragConstants';
 import { NO_ROW_DROP, type RowDropFields, useRowDragStore } from '../../../kit/drag/useRowDragStore';
-import type { HierarchyPolicy } from '../utils/HierarchyPolicy';
+import type { HierarchyPolicy } from '../../../kit/lines/HierarchyPolicy';
 import { lineTree } from '../utils/lineTree';
-import type { DragSource, DropTarget, PolicyRef, ResolvedDrop, VisibleRow } from '../utils/lineTreeTypes';
+import type { DragSource, DropTarget, PolicyRef, ResolvedDrop, VisibleRow } from '../../../kit/lines/lineTreeTypes';
 
 /** A release back on the dragged row this close to the press is a click on the handle. */
 export const CLICK_TOLERANCE_PX = 4;

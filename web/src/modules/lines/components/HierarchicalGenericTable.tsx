@@ -14,7 +14,7 @@ import { useIsTabActive } from '../../tables/hooks/useIsTabActive';
 import { useHierarchyExpansion } from '../hooks/useHierarchyExpansion';
 import { useStableMap } from '../hooks/useStableMap';
 import { compareFieldValues } from '../utils/compareFieldValues';
-import type { HierarchyPolicy } from '../utils/HierarchyPolicy';
+import type { HierarchyPolicy } from '../../../kit/lines/HierarchyPolicy';
 import { lineReorderUpdates } from '../utils/lineReorderUpdates';
 import { lineTree } from '../utils/lineTree';
 import { matchesLocalFilter } from '../utils/matchesLocalFilter';
@@ -24,7 +24,7 @@ import { HIERARCHY_COLUMN_WIDTH } from './HierarchyCell';
 import { HierarchyContext, type HierarchyContextValue } from './HierarchyContext';
 import { HierarchyDragGhost } from './HierarchyDragGhost';
 import { TreeDropIndicator } from './TreeDropIndicator';
-import { type TypeIconImages, TypeIconProbes } from './TypeIconImages';
+import { type TypeIconImages, TypeIconProbes } from '../../../kit/lines/TypeIconImages';
 import './HierarchicalGenericTable.css';
 
 type Passed = Omit<GenericTableProps, 'data' | 'onSelectionChange' | 'bodyComponent' | 'leadingColumnWidth'>;

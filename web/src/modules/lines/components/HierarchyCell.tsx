@@ -3,7 +3,7 @@
 import type { EntityRecord } from '../../../core/coreTypes';
 import type { SiblingPosition } from '../utils/buildLineHierarchy';
 import type { HierarchyContextValue } from './HierarchyContext';
-import { MUTED_ICON } from './TypeIconImages';
+import { MUTED_ICON } from '../../../kit/lines/TypeIconImages';
 import './HierarchyCell.css';
 
 export const HIERARCHY_COLUMN_WIDTH = 180;

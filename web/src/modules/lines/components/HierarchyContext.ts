@@ -3,8 +3,8 @@
 import { createContext } from 'react';
 import type { EntityRecord } from '../../../core/coreTypes';
 import type { SiblingPosition } from '../utils/buildLineHierarchy';
-import type { RowTypeStyle } from '../utils/HierarchyPolicy';
-import type { TypeIconImages } from './TypeIconImages';
+import type { RowTypeStyle } from '../../../kit/lines/HierarchyPolicy';
+import type { TypeIconImages } from '../../../kit/lines/TypeIconImages';
 
 export interface HierarchyLabels {
   dragDisabled: string;

@@ -4,7 +4,7 @@
 import { useCallback, useRef } from 'react';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { lineTree } from '../utils/lineTree';
-import type { DropTarget, Insertion } from '../utils/lineTreeTypes';
+import type { DropTarget, Insertion } from '../../../kit/lines/lineTreeTypes';
 
 export interface LineInsertionOptions {
   data: readonly EntityRecord[];

@@ -2,7 +2,7 @@
 // A parent cycle in stored data cannot loop: a line is shown at most once.
 import type { EntityRecord } from '../../../core/coreTypes';
 import type { LineHierarchy, SiblingPosition } from './buildLineHierarchy';
-import type { VisibleRow } from './lineTreeTypes';
+import type { VisibleRow } from '../../../kit/lines/lineTreeTypes';
 
 export interface FlattenedLines {
   rows: VisibleRow[];

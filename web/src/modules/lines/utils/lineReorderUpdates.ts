@@ -1,7 +1,7 @@
 // The writes of a move: for every line whose tree fields changed, its Position, ParentId and
 // Level (nothing else), by row key.
 import type { EntityRecord } from '../../../core/coreTypes';
-import type { LineUpdate } from './lineTreeTypes';
+import type { LineUpdate } from '../../../kit/lines/lineTreeTypes';
 
 export interface RowUpdate {
   id: string;

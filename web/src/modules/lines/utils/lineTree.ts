@@ -12,7 +12,7 @@ import type {
   ResolvedDrop,
   TreeLine,
   VisibleRow,
-} from './lineTreeTypes';
+} from '../../../kit/lines/lineTreeTypes';
 
 export const lineTree = {
   collectDescendants: (lines: readonly TreeLine[], id: string) => callCore<TreeLine[]>('collectDescendants', lines, id),

@@ -1,6 +1,6 @@
 import type { EntityRecord } from '../../../core/coreTypes';
 import { useTabsStore } from '../../tabs/state/useTabsStore';
-import { sheetTabId } from '../../tabs/utils/sheetTabId';
+import { sheetTabId } from '../../../kit/sheet/sheetTabId';
 import type { EntityListConfig } from '../config/EntityListConfig';
 
 /**

@@ -9,7 +9,7 @@ import { loadEntityRelations } from '../../../data/relations/loadEntityRelations
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { SmartCombobox } from '../../../kit/search/SmartCombobox';
 import { formatAmount } from '../../../utils/formatAmount';
-import { LINE_TREE_TABLE_OPTIONS } from '../../../kit/drag/LINE_TREE_TABLE_OPTIONS';
+import { LINE_TREE_TABLE_OPTIONS } from '../../lines/utils/LINE_TREE_TABLE_OPTIONS';
 import { HierarchicalGenericTable } from '../../lines/components/HierarchicalGenericTable';
 import { ArticleRefBadge } from '../../tables/cells/articleCellTemplate';
 import type { TableExtraAction } from '../../tables/components/GenericTableProps';

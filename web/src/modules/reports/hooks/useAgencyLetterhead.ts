@@ -5,7 +5,7 @@ import { useStoreCache } from '../../../data/hooks/useStoreCache';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { type DocumentLetterhead, EMPTY_LETTERHEAD } from '../utils/DocumentLetterhead';
 import { hasVisibleRichText } from '../utils/hasVisibleRichText';
-import { loadSiteAddress } from '../utils/loadSiteAddress';
+import { loadSiteAddress } from '../../../data/loading/loadSiteAddress';
 import { useAgencyImages } from './useAgencyImages';
 
 export type LetterheadKind = 'quotation' | 'invoice' | 'workOrder' | string;

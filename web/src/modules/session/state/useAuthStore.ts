@@ -1,4 +1,5 @@
 import { sessionLink } from '../../../data/transport/sessionLink';
+import { setSignedInUserSource } from '../../../kit/session/signedInUser';
 import { classifyTwoFactorError } from '../../../utils/classifyTwoFactorError';
 import { createStore } from '../../../utils/createStore';
 import type { TwoFactorErrorType } from '../../../utils/twoFactorError';
@@ -357,6 +358,9 @@ export const useAuthStore = createStore<AuthState>(({ getState: get, setState: s
     },
   };
 });
+
+// The kit's fields read the signed-in user from this store.
+setSignedInUserSource({ subscribe: useAuthStore.subscribe, userId: () => useAuthStore.getState().user?.id ?? null });
 
 // Every request of the data layer carries this window's token and live-data connection id.
 sessionLink.setAccessTokenProvider(() => useAuthStore.getState().token);

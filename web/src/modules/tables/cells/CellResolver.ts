@@ -9,7 +9,7 @@ import { formatMoney } from '../../../utils/formatMoney';
 import { getNumberFormat } from '../../../utils/getNumberFormat';
 import type { TableConfiguration } from '../config/TableConfiguration';
 import { formatCellDate } from './formatCellDate';
-import { interfaceLocale } from './interfaceLocale';
+import { interfaceLocale } from '../../../kit/fields/interfaceLocale';
 import { readCellDate } from './readCellDate';
 import i18next from 'i18next';
 

@@ -1,8 +1,8 @@
 import type { EntityRecord } from '../../../core/coreTypes';
 import { EntityLabelLoading } from './EntityLabelLoading';
 import { EntityLabelUnavailable } from './EntityLabelUnavailable';
-import { entityPersonName } from './entityPersonName';
-import { useEntityResolution } from './useEntityResolution';
+import { entityPersonName } from '../../../kit/cards/entityPersonName';
+import { useEntityResolution } from '../../../data/hooks/useEntityResolution';
 
 function idOf(value: unknown): string | null {
   return typeof value === 'string' && value !== '' ? value : null;

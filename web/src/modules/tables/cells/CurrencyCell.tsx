@@ -1,6 +1,6 @@
 import type { ReactElement } from 'react';
 import { formatMoney } from '../../../utils/formatMoney';
-import { interfaceLocale } from './interfaceLocale';
+import { interfaceLocale } from '../../../kit/fields/interfaceLocale';
 import { toCellNumber } from './toCellNumber';
 
 export type CurrencyEmphasis = 'plain' | 'bold' | 'primary';

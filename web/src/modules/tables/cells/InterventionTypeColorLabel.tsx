@@ -3,7 +3,7 @@ import { colorIntToHex } from './colorIntToHex';
 import { EntityLabelLoading } from './EntityLabelLoading';
 import { EntityLabelUnavailable } from './EntityLabelUnavailable';
 import { Muted } from './Muted';
-import { useEntityResolution } from './useEntityResolution';
+import { useEntityResolution } from '../../../data/hooks/useEntityResolution';
 
 /** An intervention type's colour dot and label. */
 export const InterventionTypeColorLabel = memo(function InterventionTypeColorLabel({

@@ -2,7 +2,7 @@ import { memo } from 'react';
 import { ClientDisplayName } from './ClientDisplayName';
 import { EntityLabelLoading } from './EntityLabelLoading';
 import { EntityLabelUnavailable } from './EntityLabelUnavailable';
-import { useEntityResolution } from './useEntityResolution';
+import { useEntityResolution } from '../../../data/hooks/useEntityResolution';
 
 export type SiteClientCellMode = 'name' | 'reference';
 

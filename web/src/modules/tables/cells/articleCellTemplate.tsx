@@ -2,7 +2,7 @@ import { memo } from 'react';
 import type { CellTemplate } from './CellTemplate';
 import { EntityLabelLoading } from './EntityLabelLoading';
 import { EntityLabelUnavailable } from './EntityLabelUnavailable';
-import { useEntityResolution } from './useEntityResolution';
+import { useEntityResolution } from '../../../data/hooks/useEntityResolution';
 
 /** A line's article: its reference as a badge, its label when it has none, "—" for none. */
 export const ArticleRefBadge = memo(function ArticleRefBadge({ articleId }: { articleId: string | null }) {

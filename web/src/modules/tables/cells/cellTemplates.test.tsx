@@ -15,7 +15,7 @@ import { dateCellTemplate } from './dateCellTemplate';
 import { dateTimeCellTemplate } from './dateTimeCellTemplate';
 import { dayTimeCellTemplate } from './dayTimeCellTemplate';
 import { emailCellTemplate } from './emailCellTemplate';
-import { entityPersonName } from './entityPersonName';
+import { entityPersonName } from '../../../kit/cards/entityPersonName';
 import { hideOnCommentLine } from './hideOnCommentLine';
 import { isZeroValue } from './isZeroValue';
 import { lineAmountCellTemplate } from './lineAmountCellTemplate';

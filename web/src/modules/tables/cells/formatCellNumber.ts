@@ -1,5 +1,5 @@
 import { getNumberFormat } from '../../../utils/getNumberFormat';
-import { interfaceLocale } from './interfaceLocale';
+import { interfaceLocale } from '../../../kit/fields/interfaceLocale';
 import { toCellNumber } from './toCellNumber';
 
 /** The value in the interface language's number format; null when it is not a number. */

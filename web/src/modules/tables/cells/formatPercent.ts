@@ -1,5 +1,5 @@
 import { getNumberFormat } from '../../../utils/getNumberFormat';
-import { interfaceLocale } from './interfaceLocale';
+import { interfaceLocale } from '../../../kit/fields/interfaceLocale';
 
 /** A stored rate (20 for 20 %) as a percentage in the interface language, with 0 to `maxDigits` decimals. */
 export function formatPercent(rate: number, minDigits = 0, maxDigits = 2): string {

@@ -2,7 +2,7 @@ import { memo } from 'react';
 import type { CellTemplate } from './CellTemplate';
 import { EntityLabelLoading } from './EntityLabelLoading';
 import { EntityLabelUnavailable } from './EntityLabelUnavailable';
-import { useEntityResolution } from './useEntityResolution';
+import { useEntityResolution } from '../../../data/hooks/useEntityResolution';
 
 const ClientReference = memo(function ClientReference({ clientId }: { clientId: string | null }) {
   const client = useEntityResolution('client', clientId);

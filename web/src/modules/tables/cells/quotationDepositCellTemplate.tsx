@@ -2,7 +2,7 @@ import i18next from 'i18next';
 import { callCore } from '../../../core/callCore';
 import { formatMoney } from '../../../utils/formatMoney';
 import type { CellTemplate } from './CellTemplate';
-import { interfaceLocale } from './interfaceLocale';
+import { interfaceLocale } from '../../../kit/fields/interfaceLocale';
 import { Muted } from './Muted';
 
 interface DepositCell {

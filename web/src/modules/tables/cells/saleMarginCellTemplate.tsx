@@ -4,7 +4,7 @@ import { callCore } from '../../../core/callCore';
 import { formatMoney } from '../../../utils/formatMoney';
 import type { CellTemplate } from './CellTemplate';
 import { formatPercent } from './formatPercent';
-import { interfaceLocale } from './interfaceLocale';
+import { interfaceLocale } from '../../../kit/fields/interfaceLocale';
 import { toCellNumber } from './toCellNumber';
 
 interface SaleMargin {

@@ -4,7 +4,7 @@ import { hasStore } from '../../../data/stores/storeRegistry';
 import { formatMoney } from '../../../utils/formatMoney';
 import type { TableColumn } from '../columns/TableColumn';
 import { formatCellDate } from '../cells/formatCellDate';
-import { interfaceLocale } from '../cells/interfaceLocale';
+import { interfaceLocale } from '../../../kit/fields/interfaceLocale';
 import { Muted } from '../cells/Muted';
 import { readCellDate } from '../cells/readCellDate';
 import { RelationWatchCell } from './RelationWatchCell';

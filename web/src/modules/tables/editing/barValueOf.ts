@@ -1,7 +1,7 @@
 import type { EntityRecord } from '../../../core/coreTypes';
 import { getNumberFormat } from '../../../utils/getNumberFormat';
 import type { TableColumn } from '../columns/TableColumn';
-import { interfaceLocale } from '../cells/interfaceLocale';
+import { interfaceLocale } from '../../../kit/fields/interfaceLocale';
 
 /** The decimal mark of the interface language ("," in French and Spanish). */
 function decimalMark(): string {

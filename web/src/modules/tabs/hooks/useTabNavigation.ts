@@ -3,12 +3,13 @@
 // in the parameter page (a reference table) is shown there instead.
 import i18next from 'i18next';
 import { useMemo } from 'react';
+import { setRecordLinks } from '../../../kit/search/recordLinks';
 import { getStoreByName, hasStore } from '../../../data/stores/storeRegistry';
 import { getEntityListConfig } from '../../../utils/getEntityListConfig';
 import { useTabsStore } from '../state/useTabsStore';
 import { windowTabRegistry } from '../state/windowTabRegistry';
 import { entityTabTargets } from '../utils/entityTabTargets';
-import { sheetTabId } from '../utils/sheetTabId';
+import { sheetTabId } from '../../../kit/sheet/sheetTabId';
 import { resolveTabComponent } from '../utils/tabRegistry';
 import { tabTitleFor } from '../utils/tabTitleFor';
 
@@ -121,3 +122,6 @@ export async function openSheet(endpoint: string, id: string | number | null | u
 export function useTabNavigation() {
   return useMemo(() => ({ openList, openSheet }), []);
 }
+
+// The kit's fields link to records through this navigation.
+setRecordLinks({ openSheet, openList });

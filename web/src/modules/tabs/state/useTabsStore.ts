@@ -1,5 +1,7 @@
 // The tabs of this window, in memory only: order, the active tab and a counter for ids made
 // here. Every open and close is told to the cross-window registry.
+import { setActiveTabIdReader } from '../../../kit/sheet/activeTabIdReader';
+import { setSheetTabTitles } from '../../../kit/sheet/sheetTabTitles';
 import { createStore } from '../../../utils/createStore';
 import type { OpenTabRequest, TabDescriptor } from './TabDescriptor';
 import type { TabRegistry } from './TabRegistry';
@@ -156,4 +158,11 @@ setRegistryActivator((tabId, propsUpdate) => {
   if (!tab) return;
   store.setActiveTab(tabId);
   if (propsUpdate) store.updateTab(tabId, { props: { ...tab.props, ...propsUpdate } });
+});
+
+// The kit's sheets read the active tab and keep their own tab's title through this store.
+setActiveTabIdReader(() => useTabsStore.getState().activeTabId);
+setSheetTabTitles({
+  titleOf: (tabId) => useTabsStore.getState().getTabById(tabId)?.title,
+  setTitle: (tabId, title) => useTabsStore.getState().updateTab(tabId, { title }),
 });

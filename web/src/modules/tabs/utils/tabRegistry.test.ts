@@ -2,7 +2,7 @@ import { beforeAll, describe, expect, it } from 'vitest';
 import { loadNodeCore } from '../../../../tools/nodeCore.ts';
 import { attachCore } from '../../../core/callCore';
 import { entityTabTargets } from './entityTabTargets';
-import { sheetTabId } from './sheetTabId';
+import { sheetTabId } from '../../../kit/sheet/sheetTabId';
 import { TAB_ID_PATTERN } from './TAB_ID_PATTERN';
 import { reconstructTabProps, resolveTabComponent } from './tabRegistry';
 import { registerTabScreen } from './tabScreens';

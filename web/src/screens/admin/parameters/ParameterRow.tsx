@@ -14,7 +14,7 @@ import { TextInput } from '../../../kit/fields/TextInput';
 import { normalizeRichText } from '../../../kit/richText/normalizeRichText';
 import { RichTextEditor } from '../../../kit/richText/RichTextEditor';
 import { SmartCombobox } from '../../../kit/search/SmartCombobox';
-import { interfaceLocale } from '../../../modules/tables/cells/interfaceLocale';
+import { interfaceLocale } from '../../../kit/fields/interfaceLocale';
 import { sanitizeHtml } from '../../../modules/tables/cells/sanitizeHtml';
 import { isDesktopApp } from '../../../utils/isDesktopApp';
 import type { ParameterDescriptor } from '../adminCatalogues';

@@ -1,6 +1,6 @@
-import { callCore } from '../../../core/callCore';
-import type { EntityRecord, FilterGroup } from '../../../core/coreTypes';
-import type { EntityStore } from '../../../data/stores/EntityStore';
+import { callCore } from '../../core/callCore';
+import type { EntityRecord, FilterGroup } from '../../core/coreTypes';
+import type { EntityStore } from '../stores/EntityStore';
 
 /** The record's site with its address relation (one query of one record); the address is then read from the caches. */
 export async function loadSiteAddress(record: EntityRecord | undefined, siteStore: EntityStore | undefined): Promise<void> {

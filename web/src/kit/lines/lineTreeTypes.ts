@@ -1,5 +1,5 @@
 // The shapes the core's line-tree operations take and answer.
-import type { EntityRecord } from '../../../core/coreTypes';
+import type { EntityRecord } from '../../core/coreTypes';
 
 /** A line of a tree: Id, ParentId (null at the top), Position (order key), Level, Type. */
 export type TreeLine = EntityRecord;

@@ -1,8 +1,8 @@
-import type { EntityRecord } from '../../../core/coreTypes';
-import { entityRequestBatcher } from '../../../data/batching/entityRequestBatcher';
-import type { ParentLink } from '../../../data/relations/RelationConfig';
-import { getStoreByName } from '../../../data/stores/storeRegistry';
-import { upperFirst } from '../../../utils/upperFirst';
+import type { EntityRecord } from '../../core/coreTypes';
+import { entityRequestBatcher } from '../../data/batching/entityRequestBatcher';
+import type { ParentLink } from '../../data/relations/RelationConfig';
+import { getStoreByName } from '../../data/stores/storeRegistry';
+import { upperFirst } from '../../utils/upperFirst';
 
 /** The dotted expand paths of a parent link's nested links: each one's path, then its own nested paths under it. */
 function nestedPaths(links: readonly ParentLink[]): string[] {

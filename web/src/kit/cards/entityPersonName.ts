@@ -1,6 +1,6 @@
-import { callCore } from '../../../core/callCore';
-import type { EntityRecord } from '../../../core/coreTypes';
-import { BoundedMap } from '../../../utils/boundedMap';
+import { callCore } from '../../core/callCore';
+import type { EntityRecord } from '../../core/coreTypes';
+import { BoundedMap } from '../../utils/boundedMap';
 
 /**
  * The core's answers by the texts they were made of: a page of rows asks for the same few

@@ -1,5 +1,5 @@
-import type { HierarchyPolicy } from '../../modules/lines/utils/HierarchyPolicy';
-import { lineTree } from '../../modules/lines/utils/lineTree';
+import type { HierarchyPolicy } from '../../../kit/lines/HierarchyPolicy';
+import { lineTree } from './lineTree';
 import { LINE_ROW_TYPES } from './LINE_ROW_TYPES';
 
 /**

@@ -1,4 +1,4 @@
-import type { EntityRecord } from '../../../core/coreTypes';
+import type { EntityRecord } from '../../core/coreTypes';
 
 /** Where the record a cell shows stands: no id, on its way, known missing, or cached. */
 export type EntityResolution =

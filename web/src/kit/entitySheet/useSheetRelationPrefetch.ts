@@ -1,8 +1,8 @@
 import { useEffect, useSyncExternalStore } from 'react';
-import type { EntityRecord } from '../../../core/coreTypes';
-import { entityRequestBatcher } from '../../../data/batching/entityRequestBatcher';
-import { relationConfigOf } from '../../../data/relations/relationConfigOf';
-import { prefetchSheetRelations } from '../utils/prefetchSheetRelations';
+import type { EntityRecord } from '../../core/coreTypes';
+import { entityRequestBatcher } from '../../data/batching/entityRequestBatcher';
+import { relationConfigOf } from '../../data/relations/relationConfigOf';
+import { prefetchSheetRelations } from './prefetchSheetRelations';
 
 const subscribe = (wake: () => void) => entityRequestBatcher.subscribe(wake);
 const batchVersion = () => entityRequestBatcher.getVersion();

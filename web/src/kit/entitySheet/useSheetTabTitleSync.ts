@@ -1,10 +1,10 @@
 import { useEffect } from 'react';
-import type { EntityRecord } from '../../../core/coreTypes';
-import { useInterfaceLanguage } from '../../../kit/hooks/useInterfaceTranslation';
-import { useCurrentTabId } from '../../../kit/sheet/useCurrentTabId';
-import { getEntityListConfig } from '../../../utils/getEntityListConfig';
-import { useTabsStore } from '../../tabs/state/useTabsStore';
-import { sheetTabId } from '../../tabs/utils/sheetTabId';
+import type { EntityRecord } from '../../core/coreTypes';
+import { useInterfaceLanguage } from '../hooks/useInterfaceTranslation';
+import { useCurrentTabId } from '../sheet/useCurrentTabId';
+import { getEntityListConfig } from '../../utils/getEntityListConfig';
+import { sheetTabId } from '../sheet/sheetTabId';
+import { sheetTabTitles } from '../sheet/sheetTabTitles';
 
 /**
  * Keeps the title of a sheet's own tab equal to the sheet title its list configuration gives
@@ -23,9 +23,9 @@ export function useSheetTabTitleSync(endpoint: string, id: string | null | undef
         const getSheetTitle = config?.getSheetTitle;
         if (!live || typeof getSheetTitle !== 'function' || !record) return;
         const title = String((getSheetTitle as (r: EntityRecord) => unknown)(record) ?? '');
-        const tabs = useTabsStore.getState();
-        const tab = tabs.getTabById(tabId);
-        if (title !== '' && tab && tab.title !== title) tabs.updateTab(tabId, { title });
+        const tabs = sheetTabTitles();
+        const current = tabs.titleOf(tabId);
+        if (title !== '' && current !== undefined && current !== title) tabs.setTitle(tabId, title);
       })
       .catch(() => undefined);
     return () => {

@@ -1,6 +1,6 @@
 import { Folder, FolderOpen } from 'lucide-react';
-import type { RowTypeStyle } from '../../modules/lines/utils/HierarchyPolicy';
-import { LINE_TYPE_STYLES } from '../cards/LINE_TYPE_STYLES';
+import type { RowTypeStyle } from '../../../kit/lines/HierarchyPolicy';
+import { LINE_TYPE_STYLES } from '../../../kit/cards/LINE_TYPE_STYLES';
 
 /** How the rows of a line tree show by type: the line types' icons and colours, groups in bold. */
 export const LINE_ROW_TYPES: Readonly<Record<string, RowTypeStyle>> = Object.freeze({

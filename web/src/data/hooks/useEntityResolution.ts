@@ -1,7 +1,7 @@
 import { useEffect, useSyncExternalStore } from 'react';
-import { entityRequestBatcher } from '../../../data/batching/entityRequestBatcher';
-import { useStoreItem } from '../../../data/hooks/useStoreItem';
-import { getStoreByName } from '../../../data/stores/storeRegistry';
+import { entityRequestBatcher } from '../batching/entityRequestBatcher';
+import { useStoreItem } from './useStoreItem';
+import { getStoreByName } from '../stores/storeRegistry';
 import type { EntityResolution } from './EntityResolution';
 
 const noIds: string[] = [];

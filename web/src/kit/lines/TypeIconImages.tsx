@@ -4,7 +4,7 @@
 // paint properties and paths, painted again whenever rows are added: what cost the most in
 // a row added while scrolling. The images are made again when the theme changes.
 import { memo, useEffect, useRef } from 'react';
-import type { RowTypeStyle } from '../utils/HierarchyPolicy';
+import type { RowTypeStyle } from './HierarchyPolicy';
 
 /** Per row type, the CSS `background-image` of its icon. */
 export type TypeIconImages = Readonly<Record<string, string>>;

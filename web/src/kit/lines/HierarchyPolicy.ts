@@ -1,5 +1,5 @@
 import type { LucideIcon } from 'lucide-react';
-import type { EntityRecord } from '../../../core/coreTypes';
+import type { EntityRecord } from '../../core/coreTypes';
 import type { PolicyRef } from './lineTreeTypes';
 
 /** How the lines of one type show: icon, text colour, card colours, semi-bold or not. */

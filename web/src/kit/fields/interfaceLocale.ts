@@ -1,5 +1,5 @@
 import i18next from 'i18next';
-import { intlLocaleOf } from '../../../kit/fields/intlLocaleOf';
+import { intlLocaleOf } from './intlLocaleOf';
 
 /** The Intl locale of the interface language (French when none is set). */
 export function interfaceLocale(): string {
