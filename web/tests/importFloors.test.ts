@@ -1,0 +1,98 @@
+// The page's floors point one way: main, shell, screens, modules, kit, data, core, then the
+// bottom folders; a file importing a floor above its own fails here, named with its import.
+import { fileURLToPath } from 'node:url';
+import { describe, expect, it } from 'vitest';
+import { floorOf, importsOf, upwardImports, upwardImportsUnder } from '../tools/importFloors.ts';
+
+const SRC = fileURLToPath(new URL('../src', import.meta.url));
+
+// Upward imports still waiting for their move down; none may be added.
+const WAITING = new Set<string>([
+  'data/transport/unreachableServerText.test.ts imports ../../modules/i18n/i18n',
+  'kit/dates/formatInterfaceDate.test.ts imports ../../modules/i18n/i18n',
+  'kit/dates/formatInterfaceDate.test.ts imports ../../modules/lists/config/ENTITY_LIST_CONFIGS',
+  'kit/popup/escapeToClose.test.tsx imports ../../shell/components/UserMenu',
+  'kit/testing/initKitTexts.ts imports ../../modules/i18n/i18n',
+  'modules/clientPanels/components/SiteClientInfoTab.tsx imports ../../../screens/clients/useInformingQuotationState',
+  'modules/devPreviews/RightsPocPage.tsx imports ../../screens/clients/ClientSheet',
+  'modules/lists/ownColumnSets.test.ts imports ../../screens/clients/ClientAddressesTable',
+  'modules/lists/ownColumnSets.test.ts imports ../../screens/clients/ClientDocumentsSection',
+  'modules/lists/ownColumnSets.test.ts imports ../../screens/collectiveContracts/collectiveCatalogues',
+  'modules/planning/components/AppointmentInfoTab.tsx imports ../../../screens/appointments/AppointmentGeneralTab',
+  'modules/planning/components/PlanningResourcePage.tsx imports ../../../screens/appointments/appointmentActions',
+  'modules/realtime/state/installRealtime.tsx imports ../../../shell/utils/afterWorkspacePaint',
+  'modules/realtime/state/installRealtime.tsx imports ../../../shell/utils/snapshotLink',
+  'modules/tables/editing/AuxiliaryCellEditor.tsx imports ../../../screens/clients/AuxiliaryInput',
+]);
+
+describe('the page tree', () => {
+  it('imports no floor above its own', () => {
+    const found = upwardImportsUnder(SRC).map(({ file, name }) => `${file} imports ${name}`);
+    expect(found.filter((line) => !WAITING.has(line))).toEqual([]);
+    expect([...WAITING].filter((line) => !found.includes(line))).toEqual([]);
+  });
+});
+
+describe('upwardImports', () => {
+  it.each([
+    // file, text, the imports found upward
+    ['kit/search/Label.tsx', "import { useX } from '../../modules/tables/useX';", ['../../modules/tables/useX']],
+    ['kit/search/Label.tsx', "import type { X } from '../../modules/tables/X';", ['../../modules/tables/X']],
+    ['kit/search/Label.tsx', "export { useX } from '../../screens/useX';", ['../../screens/useX']],
+    ['kit/search/Label.tsx', "const m = import('../../shell/Menu');", ['../../shell/Menu']],
+    ['kit/search/Label.test.tsx', "vi.mock('../../modules/tabs/nav', () => ({}));", ['../../modules/tabs/nav']],
+    ['modules/a/b.ts', "import {\n  x,\n  y,\n} from '../../screens/c';", ['../../screens/c']],
+    ['utils/x.ts', "import { s } from '../data/stores/s';", ['../data/stores/s']],
+    ['core/x.ts', "import '../kit/kit.css';", ['../kit/kit.css']],
+    ['data/x.ts', "import { f } from '../dev/harness/f';", ['../dev/harness/f']],
+    // Downward, sideways, packages and paths outside src are allowed.
+    ['modules/a/b.ts', "import { k } from '../../kit/k';\nimport { d } from '../../data/d';", []],
+    ['kit/a/b.ts', "import { c } from '../c/c';\nimport React from 'react';", []],
+    ['screens/a.tsx', "import { u } from '../utils/u';\nimport { g } from '../generated/g';", []],
+    ['utils/a.ts', "import { c } from '../config/c';", []],
+    ['shell/a.ts', "import labels from '../../../core/data/labels/x.json';", []],
+    ['main.tsx', "import { Shell } from './shell/Shell';\nimport './index.css';", []],
+  ])('%s: %j', (file, text, names) => {
+    expect(upwardImports(file, text).map((up) => up.name)).toEqual(names);
+  });
+
+  it('names the file and the import', () => {
+    expect(upwardImports('kit/search/Label.tsx', "import { a } from '../../modules/a';")).toEqual([
+      { file: 'kit/search/Label.tsx', name: '../../modules/a' },
+    ]);
+  });
+});
+
+describe('floorOf', () => {
+  it.each([
+    ['main.tsx', 0],
+    ['dev/harness/main.tsx', 0],
+    ['shell/Shell.tsx', 1],
+    ['screens/clients/ClientSheet.tsx', 2],
+    ['modules/tabs/x.ts', 3],
+    ['kit/search/x.ts', 4],
+    ['data/stores/x.ts', 5],
+    ['core/callCore.ts', 6],
+    ['utils/x.ts', 7],
+    ['generated/entities.ts', 7],
+    ['elsewhere/x.ts', null],
+  ])('%s stands on floor %s', (path, floor) => {
+    expect(floorOf(path)).toBe(floor);
+  });
+});
+
+describe('importsOf', () => {
+  it('reads imports, re-exports, dynamic imports and mocks, and nothing else', () => {
+    const text = [
+      "import a, { b } from './a';",
+      "import type { T } from './t';",
+      "import './side.css';",
+      "export * from './all';",
+      "export { c as d } from './c';",
+      "const lazy = () => import('./lazy');",
+      "vi.mock('./mocked');",
+      "export const e = 1;",
+    ].join('\n');
+    expect(importsOf(text)).toEqual(['./a', './t', './side.css', './all', './c', './lazy', './mocked']);
+  });
+});
