@@ -94,6 +94,21 @@ describe('the screens in English and in Spanish', () => {
     }
   });
 
+  it('names a client\'s personality again in Spanish on a sheet opened in English', async () => {
+    const id = await page.evaluate(() => (globalThis as W).screens.firstId('client'));
+    await page.evaluate(() => (globalThis as W).screens.setLanguage('en'));
+    try {
+      await page.evaluate((i) => (globalThis as W).screens.openSheet('client', i!), id);
+      const sheet = page.locator(`[data-entity-sheet="client-${id}"]`);
+      await expect.poll(() => sheet.innerText()).toMatch(/Physical Entity|Legal Entity/);
+      await page.evaluate(() => (globalThis as W).screens.setLanguage('es'));
+      await expect.poll(() => sheet.innerText()).toMatch(/Persona física|Persona jurídica/);
+      expect(await sheet.innerText()).not.toMatch(/Physical Entity|Legal Entity/);
+    } finally {
+      await page.evaluate(() => (globalThis as W).screens.setLanguage('fr'));
+    }
+  });
+
   it('finds the words of its list where French is shown', async () => {
     await SCREENS.find((s) => s.name === 'quotations')!.open(page);
     expect(frenchIn(await screenText(page)).map((f) => f.split(' ')[0])).toEqual(expect.arrayContaining(['Nom', 'Libellé', 'Réglé', 'Réf']));

@@ -1,6 +1,5 @@
 // The sections of the client sheet's "fiche" tab: identity (a physical or a legal person),
 // contact, sales, follow-up and status. Each reads the client from the form around it.
-import i18next from 'i18next';
 import { BadgeCheck, CalendarClock, Contact, IdCard, Store } from 'lucide-react';
 import { memo, useEffect, useMemo, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
@@ -73,12 +72,13 @@ export const ClientInfoSection = memo(function ClientInfoSection() {
   useEffect(() => {
     if (id && !clients.isDirty(id) && !clients.isItemCreated(id)) remembered.current = { physical: physicalId, legal: legalId };
   }, [clients, id, client, physicalId, legalId]);
+  // Named again when the language changes ("Physical Entity" stayed in a Spanish interface).
   const options = useMemo<DropdownOption[]>(
     () => [
-      { value: 'physical', label: i18next.t('entities:physicalEntity._label') },
-      { value: 'legal', label: i18next.t('entities:legalEntity._label') },
+      { value: 'physical', label: t('entities:physicalEntity._label') },
+      { value: 'legal', label: t('entities:legalEntity._label') },
     ],
-    [],
+    [t],
   );
   const readOnly = useSheetReadOnly();
   return (
