@@ -18,7 +18,7 @@ const OpRegistrar registrar{
        if (!user.is_null() && !user.is_string()) throw ArgumentError{"argument 2 must be a user id or null"};
        const std::optional<std::string> signedIn =
            user.is_string() ? std::optional<std::string>(user.get<std::string>()) : core.stores().auth().userId;
-       return sync::toValue(sync::applyModelChanged(core.stores(), core.console, arg(args, 0), signedIn));
+       return sync::toValue(sync::applyModelChanged(core.stores(), core.console, arg(args, 0), signedIn, s.nowMs));
      }},
     {"buildWindowSnapshot",
      [](Session& s, const Json&) -> Result<Json> { return sync::buildWindowSnapshot(coreRuntime(s).stores()); }},

@@ -3,6 +3,7 @@
 #include "save/save_batches.hpp"
 
 #include <algorithm>
+#include <map>
 
 #include "save/aggregate.hpp"
 
@@ -77,6 +78,7 @@ Task<CreateResult> createBatch(StorePlan& plan, EntityStore& store, std::vector<
   CreateResult result;
   Value body = Value::array();
   std::vector<std::string> sent;
+  std::map<std::string, RecordPtr, std::less<>> asSent;
   for (const auto& id : ids) {
     RecordPtr record = store.getById(id);
     if (!record) {
@@ -85,6 +87,7 @@ Task<CreateResult> createBatch(StorePlan& plan, EntityStore& store, std::vector<
     }
     body.push_back(*record);
     sent.push_back(id);
+    asSent.emplace(id, record);
   }
   if (sent.empty()) co_return result;
   store::QueryBuilder query = store.createQueryBuilder(HttpMethod::Post);
@@ -96,7 +99,7 @@ Task<CreateResult> createBatch(StorePlan& plan, EntityStore& store, std::vector<
   if (Value* models = findMember(value, "CreatedModels"); models && models->is_array())
     for (auto& model : *models)
       if (model.is_object() && !isMissing(member(model, "Id"))) created.push_back(std::move(model));
-  result.successCount = store.applyCreated(std::move(created)).size();
+  result.successCount = store.applyCreated(std::move(created), &asSent).size();
 
   // A refused record stays as the user left it, still created, so the input is not lost and
   // a corrected save can send it again; the other windows already hold it as created.
@@ -166,6 +169,7 @@ Task<ChangeResult> changeBatch(StorePlan& plan, EntityStore& store, std::vector<
   ChangeResult result;
   Value body = Value::array();
   std::vector<std::string> sent, unchanged;
+  std::vector<std::pair<std::string, RecordPtr>> asSent;
   for (const auto& id : ids) {
     RecordPtr record = store.getById(id);
     RecordPtr original = store.data().originalItems.find(id);
@@ -179,6 +183,7 @@ Task<ChangeResult> changeBatch(StorePlan& plan, EntityStore& store, std::vector<
     for (auto& [field, value] : *changed) entry[field] = isUndefined(value) ? Value(nullptr) : std::move(value);
     body.push_back(std::move(entry));
     sent.push_back(id);
+    asSent.emplace_back(id, record);
   }
   // Edited and set back by hand: nothing to send, and no longer changed.
   store.markPersisted(unchanged);
@@ -206,7 +211,12 @@ Task<ChangeResult> changeBatch(StorePlan& plan, EntityStore& store, std::vector<
     result.errors.emplace_back(id, it == byId.end() || it->second.empty() ? "Échec de la sauvegarde d'un élément."
                                                                            : joined(it->second, "\n"));
   }
-  store.markPersisted(result.successIds);
+  // A record changed here while the batch was on its way keeps those changes to save.
+  std::vector<std::pair<std::string, RecordPtr>> saved;
+  const engine::StringSet succeeded(result.successIds.begin(), result.successIds.end());
+  for (const auto& entry : asSent)
+    if (succeeded.find(entry.first) != succeeded.end()) saved.push_back(entry);
+  store.markPersistedAsSent(saved);
   store.setSaveState(store.data().isLoading,
                      result.failedIds.empty() ? std::nullopt
                                               : std::optional<std::string>(std::to_string(result.failedIds.size()) +

@@ -262,6 +262,7 @@ void EntityStore::dropCreated(StoreData& data, std::string_view id) {
   setErase(data, SetKind::Created, id);
   setErase(data, SetKind::Modified, id);
   data.originalItems.erase(id);
+  forgetHubMarks(id);
   if (data.insertionPositions.erase(id)) noteInsertions();
   validationErase(data, id);
 }
@@ -424,6 +425,7 @@ void EntityStore::clearError() {
 
 void EntityStore::reset() {
   data_ = std::make_shared<StoreData>();
+  hubMarks_.clear();
   ++cacheVersion_;
   pending_.clear();
   noteStore();

@@ -202,9 +202,9 @@ Status EntityStore::updateItemsLocally(const std::vector<ItemUpdate>& items, Tra
       bool changesSomething = false;
       for (auto it = item.updates.begin(); it != item.updates.end() && !changesSomething; ++it)
         changesSomething = !sameFieldValue(member(*before, it.key()), it.value());
-      if (!changesSomething) continue;
+      if (!changesSomething && !options.recompute) continue;
 
-      if (engine.bus().hasListeners()) announceUpdate(item, *before);
+      if (changesSomething && engine.bus().hasListeners()) announceUpdate(item, *before);
 
       const bool hadOriginal = data_->originalItems.contains(item.id);
       const bool wasModified = data_->modifiedItemIds.contains(item.id);
@@ -216,6 +216,7 @@ Status EntityStore::updateItemsLocally(const std::vector<ItemUpdate>& items, Tra
         throw;
       }
       store(item.id, before, merged, hadOriginal);
+      if (!txn) noteUserEdit(item.id, item.updates);
       changedRecords.push_back({item.id, fieldNames(merged)});
     }
     if (!changedRecords.empty()) {

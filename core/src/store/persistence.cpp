@@ -12,6 +12,7 @@ void EntityStore::markPersisted(const std::vector<std::string>& ids) {
     setErase(data, SetKind::Created, id);
     setErase(data, SetKind::Modified, id);
     data.originalItems.erase(id);
+    forgetHubMarks(id);
   }
   changed();
   SyncTracking tracking;
@@ -28,6 +29,7 @@ void EntityStore::dropPersisted(const std::vector<std::string>& ids) {
     setErase(data, SetKind::Modified, id);
     setErase(data, SetKind::Deleted, id);
     data.originalItems.erase(id);
+    forgetHubMarks(id);
     if (data.insertionPositions.erase(id)) noteInsertions();
     validationErase(data, id);
     registry_.cascadeMarks().erase(endpoint_ + ":" + id);
@@ -38,22 +40,52 @@ void EntityStore::dropPersisted(const std::vector<std::string>& ids) {
   postSync("delete", {}, ids, tracking);
 }
 
-std::vector<std::string> EntityStore::applyCreated(std::vector<Record> records) {
+namespace {
+
+// The record changed here since it was sent: another copy, with other content.
+bool changedSince(const RecordPtr& current, const RecordPtr& sent) {
+  return current && sent && current != sent && !(*current == *sent);
+}
+
+}  // namespace
+
+std::vector<std::string> EntityStore::applyCreated(std::vector<Record> records,
+                                                   const std::map<std::string, RecordPtr, std::less<>>* sent) {
   std::vector<std::string> ids;
   std::vector<std::pair<std::string, RecordPtr>> items;
+  SyncTracking since;
   StoreData* data = nullptr;
   for (Record& record : records) {
     if (!record.is_object() || isMissing(member(record, "Id"))) continue;
     std::string id = engine::itemIdOf(record);
     setMember(record, "Id", id);
     if (!data) data = &mutableData();
+    RecordPtr asSent = nullptr;
+    if (sent)
+      if (auto it = sent->find(id); it != sent->end()) asSent = it->second;
+    RecordPtr current = data->itemsCache.find(id);
     auto stored = std::make_shared<const Record>(std::move(record));
-    cacheSet(*data, id, stored);
+    RecordPtr kept = stored;
+    if (changedSince(current, asSent)) {
+      // The user's changes made during the save go over the server's record, still to be saved.
+      Record mine = *stored;
+      if (auto changed = getAllModifiedProperties(*asSent, *current); changed.ok())
+        for (auto& [field, value] : *changed) setMember(mine, field, isUndefined(value) ? Value(nullptr) : value);
+      kept = std::make_shared<const Record>(std::move(mine));
+    }
+    cacheSet(*data, id, kept);
     setErase(*data, SetKind::Created, id);
     setErase(*data, SetKind::Modified, id);
     data->originalItems.erase(id);
-    validateInto(*data, id, *stored);
-    items.emplace_back(id, stored);
+    forgetHubMarks(id);
+    if (kept != stored) {
+      data->originalItems.set(id, stored);
+      setInsert(*data, SetKind::Modified, id);
+      since.addModified.push_back(id);
+      since.originals.emplace_back(id, stored);
+    }
+    validateInto(*data, id, *kept);
+    items.emplace_back(id, kept);
     ids.push_back(std::move(id));
   }
   if (!data) return ids;
@@ -61,7 +93,31 @@ std::vector<std::string> EntityStore::applyCreated(std::vector<Record> records) 
   SyncTracking tracking;
   tracking.clearTracking = ids;
   postSync("update", items, {}, tracking);
+  if (!since.addModified.empty()) postSync("update", {}, {}, since);
   return ids;
+}
+
+void EntityStore::markPersistedAsSent(const std::vector<std::pair<std::string, RecordPtr>>& sent) {
+  std::vector<std::string> saved;
+  SyncTracking since;
+  for (const auto& [id, record] : sent) {
+    if (changedSince(getById(id), record)) {
+      since.addModified.push_back(id);
+      since.originals.emplace_back(id, record);
+    } else {
+      saved.push_back(id);
+    }
+  }
+  markPersisted(saved);
+  if (since.addModified.empty()) return;
+  StoreData& data = mutableData();
+  for (const auto& [id, record] : since.originals) {
+    setInsert(data, SetKind::Modified, id);
+    data.originalItems.set(id, record);
+    noteRecord(id);
+  }
+  changed();
+  postSync("update", {}, {}, since);
 }
 
 void EntityStore::setSaveState(bool isLoading, std::optional<std::string> error) {
@@ -91,6 +147,7 @@ std::vector<std::string> EntityStore::revertItemsInStore(const std::vector<std::
       cacheSet(data, id, original);
       setErase(data, SetKind::Modified, id);
       data.originalItems.erase(id);
+      forgetHubMarks(id);
       validateInto(data, id, *original);
       restored.emplace_back(id, original);
       tracking.clearTracking.push_back(id);
@@ -137,6 +194,7 @@ std::vector<EntityStore::RevertedItem> EntityStore::revertAllInStore() {
   setClear(data, SetKind::Created);
   setClear(data, SetKind::Deleted);
   data.originalItems.clear();
+  hubMarks_.clear();
   changed();
   for (const auto& ids : {modified, created, deleted})
     for (const auto& id : ids)

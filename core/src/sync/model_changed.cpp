@@ -41,7 +41,7 @@ void relay(store::StoreRegistry& stores, const std::string& entity, const char* 
 }
 
 void applySingle(store::StoreRegistry& stores, engine::ConsoleSink& console, const Value& event,
-                 const std::optional<std::string>& signedInUserId, ModelChangeOutcome& outcome) {
+                 const std::optional<std::string>& signedInUserId, double receivedAtMs, ModelChangeOutcome& outcome) {
   const Value* modelType = event.is_object() ? findMember(event, "modelType") : nullptr;
   if (!modelType || !modelType->is_string() || modelType->get_ref<const std::string&>().empty()) {
     console.warn("WARNING: modelType is missing from event");
@@ -89,7 +89,15 @@ void applySingle(store::StoreRegistry& stores, engine::ConsoleSink& console, con
         if (!flash.fields.empty()) outcome.flashes.push_back(std::move(flash));
       }
     }
-    target->syncFromWebSocket(changes);
+    store::HubAuthor by;
+    if (author && author->is_string()) by.by = author->get<std::string>();
+    by.atMs = receivedAtMs;
+    target->syncFromWebSocket(changes, by);
+    // The values kept over the other user's: what the rules compute from them is computed
+    // again over the fields that followed.
+    for (const auto& change : changes)
+      if (Status recomputed = target->recomputeKept(change.first); !recomputed.ok())
+        console.warn("WARNING: " + recomputed.error().message);
     Value items = Value::object();
     for (const auto& change : changes)
       if (store::RecordPtr record = target->getById(change.first)) items[change.first] = *record;
@@ -123,14 +131,14 @@ Value toValue(const ModelChangeOutcome& outcome) {
 }
 
 ModelChangeOutcome applyModelChanged(store::StoreRegistry& stores, engine::ConsoleSink& console, const Value& event,
-                                     const std::optional<std::string>& signedInUserId) {
+                                     const std::optional<std::string>& signedInUserId, double receivedAtMs) {
   ModelChangeOutcome outcome;
   const Value* batch = event.is_object() ? findMember(event, "data") : nullptr;
   if (batch && batch->is_array()) {
-    for (const Value& single : *batch) applySingle(stores, console, single, signedInUserId, outcome);
+    for (const Value& single : *batch) applySingle(stores, console, single, signedInUserId, receivedAtMs, outcome);
     return outcome;
   }
-  applySingle(stores, console, event, signedInUserId, outcome);
+  applySingle(stores, console, event, signedInUserId, receivedAtMs, outcome);
   return outcome;
 }
 

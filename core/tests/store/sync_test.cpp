@@ -168,6 +168,106 @@ TEST_F(SyncTest, HubUpdateTakesOtherUsersValuesAndKeepsLocalTracking) {
   EXPECT_EQ(stores.takeSyncMessages().size(), 1u);  // the local edit; nothing from the hub
 }
 
+// The conflicts of a record as one text: "field=value by@at" each.
+std::string conflictsText(const EntityStore& store, std::string_view id) {
+  std::string out;
+  for (const auto& c : store.conflictsOf(id)) {
+    if (!out.empty()) out += "; ";
+    out += c.field + "=" + toJsonText(c.theirs) + " " + c.author.by + "@" + std::to_string(static_cast<long long>(c.author.atMs));
+  }
+  return out;
+}
+
+struct HubOverEditCase {
+  const char* how;
+  std::vector<std::vector<std::pair<std::string, Value>>> hubChanges;  // one hub event each, from u2 at 1000, 2000...
+  const char* record;
+  const char* conflicts;
+};
+
+struct HubOverEditTest : SyncTest, ::testing::WithParamInterface<HubOverEditCase> {};
+
+TEST_P(HubOverEditTest, FieldsTheUserChangedKeepTheirValuesTheOthersFollow) {
+  const HubOverEditCase& c = GetParam();
+  load("client", R"([{"Id":"c1","Name":"A","City":"Lyon"}])");
+  ASSERT_TRUE(store("client").updateItemLocally("c1", json(R"({"Name":"Mine"})"), nullptr, {.skipRules = true}).ok());
+  double at = 0;
+  for (const auto& fields : c.hubChanges) store("client").syncFromWebSocket({{"c1", fields}}, HubAuthor{"u2", at += 1000});
+  EXPECT_EQ(toJsonText(record("client", "c1")), c.record);
+  EXPECT_EQ(conflictsText(store("client"), "c1"), c.conflicts);
+  EXPECT_TRUE(store("client").isItemModified("c1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HubOverEditTest,
+    ::testing::Values(
+        HubOverEditCase{"another value on the user's field, and a field the user left",
+                        {{{"Name", Value("Theirs")}, {"City", Value("Paris")}}},
+                        R"({"Id":"c1","Name":"Mine","City":"Paris"})", R"(Name="Theirs" u2@1000)"},
+        HubOverEditCase{"the same value as the user's", {{{"Name", Value("Mine")}}}, R"({"Id":"c1","Name":"Mine","City":"Lyon"})", ""},
+        HubOverEditCase{"a field the hub changed twice is still not the user's",
+                        {{{"City", Value("Paris")}}, {{"City", Value("Nice")}}},
+                        R"({"Id":"c1","Name":"Mine","City":"Nice"})", ""},
+        HubOverEditCase{"two values on the user's field: the latest is kept aside",
+                        {{{"Name", Value("T1")}}, {{"Name", Value("T2")}}},
+                        R"({"Id":"c1","Name":"Mine","City":"Lyon"})", R"(Name="T2" u2@2000)"},
+        HubOverEditCase{"the value from before the user's edit (a whole record sent) is not another choice",
+                        {{{"Name", Value("A")}, {"City", Value("Lyon")}}},
+                        R"({"Id":"c1","Name":"Mine","City":"Lyon"})", ""},
+        HubOverEditCase{"a later value equal to the user's settles it",
+                        {{{"Name", Value("T1")}}, {{"Name", Value("Mine")}}},
+                        R"({"Id":"c1","Name":"Mine","City":"Lyon"})", ""}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST_F(SyncTest, FieldsTheRulesChangedAfterTheUserFollowTheHub) {
+  load("client", R"([{"Id":"c1","Name":"A","City":"Lyon"}])");
+  ASSERT_TRUE(store("client").updateItemLocally("c1", json(R"({"Name":"Mine"})"), nullptr, {.skipRules = true}).ok());
+  {
+    // What a rule writes after the user's edit runs in the edit's transaction.
+    auto opened = stores.engine().openTransaction();
+    ASSERT_TRUE(store("client").updateItemLocally("c1", json(R"({"City":"Computed"})"), opened.get(), {.skipRules = true}).ok());
+  }
+  store("client").syncFromWebSocket({{"c1", {{"Name", Value("Theirs")}, {"City", Value("Paris")}}}}, HubAuthor{"u2", 7});
+  EXPECT_EQ(toJsonText(record("client", "c1")), R"({"Id":"c1","Name":"Mine","City":"Paris"})");
+  EXPECT_EQ(conflictsText(store("client"), "c1"), R"(Name="Theirs" u2@7)");
+}
+
+TEST_F(SyncTest, ConflictsEndWithTheUsersChoiceTheSaveOrTheRevert) {
+  auto conflicted = [&] {
+    load("client", R"([{"Id":"c1","Name":"A","City":"Lyon"}])");
+    ASSERT_TRUE(store("client").updateItemLocally("c1", json(R"({"Name":"Mine"})"), nullptr, {.skipRules = true}).ok());
+    store("client").syncFromWebSocket({{"c1", {{"Name", Value("Theirs")}}}}, HubAuthor{"u2", 5});
+    ASSERT_EQ(conflictsText(store("client"), "c1"), R"(Name="Theirs" u2@5)");
+  };
+  // Kept: the user's value stays, still to be saved.
+  conflicted();
+  ASSERT_TRUE(store("client").keepOwnValues("c1").ok());
+  EXPECT_EQ(conflictsText(store("client"), "c1"), "");
+  EXPECT_EQ(toText(member(record("client", "c1"), "Name")), "Mine");
+  EXPECT_TRUE(store("client").isItemModified("c1"));
+  // Taken: the other user's value is written as an edit; a later hub value follows it.
+  ASSERT_TRUE(store("client").revertItemsInStore({"c1"}).size() == 1);
+  conflicted();
+  ASSERT_TRUE(store("client").takeOtherValues("c1").ok());
+  EXPECT_EQ(conflictsText(store("client"), "c1"), "");
+  EXPECT_EQ(toText(member(record("client", "c1"), "Name")), "Theirs");
+  store("client").syncFromWebSocket({{"c1", {{"Name", Value("Later")}}}}, HubAuthor{"u2", 6});
+  EXPECT_EQ(toText(member(record("client", "c1"), "Name")), "Later");
+  EXPECT_EQ(conflictsText(store("client"), "c1"), "");
+  // Saved or reverted: gone, and a new edit does not bring them back.
+  for (int how = 0; how < 2; ++how) {
+    store("client").reset();
+    conflicted();
+    if (how == 0)
+      store("client").markPersisted({"c1"});
+    else
+      store("client").revertItemsInStore({"c1"});
+    EXPECT_EQ(conflictsText(store("client"), "c1"), "") << how;
+    ASSERT_TRUE(store("client").updateItemLocally("c1", json(R"({"City":"Nice"})"), nullptr, {.skipRules = true}).ok());
+    EXPECT_EQ(conflictsText(store("client"), "c1"), "") << how;
+  }
+}
+
 TEST_F(SyncTest, HubCreationsAndDeletions) {
   recordEvents();
   store("client").addFromWebSocket({json(R"({"id":"c1","label":"Hub","Id":"c1"})"), json(R"({"id":5})")});

@@ -321,6 +321,9 @@ struct StoreData {
 
 struct LocalOptions {
   bool skipRules = false;
+  // The rules run for the given fields even where they already hold those values: what
+  // follows from them is computed again (after other fields changed under them).
+  bool recompute = false;
 };
 
 // The tracking part of a "store-sync" message: how the other windows move their change sets.
@@ -454,6 +457,20 @@ struct ItemUpdate {
   Record updates;
 };
 
+// Who sent a change through the live-data hub, and when it arrived here.
+struct HubAuthor {
+  std::string by;    // the other user's id, "" when the hub did not say
+  double atMs = 0;   // UTC milliseconds
+};
+
+// Another user's value for a field that this window changed and has not saved: the user's
+// value stays in the record, the other one waits here until the user keeps theirs or takes it.
+struct FieldConflict {
+  std::string field;
+  Value theirs;
+  HubAuthor author;
+};
+
 // Whether applying `value` over `current` leaves the field as it is: identical, both null
 // or absent, or of the same kind with equal JSON texts.
 bool sameFieldValue(const Value& current, const Value& value);
@@ -558,7 +575,27 @@ class EntityStore {
 
   // ---- Changes from the live-data hub: never validated, never announced to other windows.
   // id → [{field, value}]; an unknown id is not fetched.
-  void syncFromWebSocket(const std::vector<std::pair<std::string, std::vector<std::pair<std::string, Value>>>>& changes);
+  // On a record being edited here, a field the user changed takes no other value: the other
+  // user's value is kept as a conflict of that field (see conflictsOf); the other fields follow.
+  void syncFromWebSocket(const std::vector<std::pair<std::string, std::vector<std::pair<std::string, Value>>>>& changes,
+                         const HubAuthor& author = {});
+  // The conflicts of a record still being edited since they arrived (none once it is saved,
+  // reverted or dropped), in arrival order, one per field.
+  std::vector<FieldConflict> conflictsOf(std::string_view id) const;
+  bool hasConflicts() const {
+    for (const auto& [id, marks] : hubMarks_)
+      if (!marks.conflicts.empty()) return true;
+    return false;
+  }
+  // The user's choice for a record's conflicts: keep their own values or take the other
+  // user's. Either is written as the user's edit, so that the rules compute again what
+  // follows from it (the fields the rules had set followed the other user meanwhile).
+  Status keepOwnValues(std::string_view id);
+  Status takeOtherValues(std::string_view id);
+  // After a hub update: what the rules compute from the values kept over the other user's is
+  // computed again over the fields that followed the other user (a line's amount from the
+  // quantity kept and the discount taken). Nothing for a record without conflicts.
+  Status recomputeKept(std::string_view id);
   void deleteFromWebSocket(const std::vector<std::string>& ids);
   void addFromWebSocket(const std::vector<Record>& records);
 
@@ -583,7 +620,14 @@ class EntityStore {
   // Records the server created (ids as text): each replaces its cached copy in place and is
   // then saved; one "store-sync" "update" carries them with tracking {clearTracking}.
   // Answers the ids taken.
-  std::vector<std::string> applyCreated(std::vector<Record> records);
+  // `sent`: the records as the batch sent them; one changed here while the batch was on its
+  // way keeps those changes over the server's record and stays modified, to be saved next.
+  std::vector<std::string> applyCreated(std::vector<Record> records,
+                                        const std::map<std::string, RecordPtr, std::less<>>* sent = nullptr);
+  // Saved as `sent` while the record changed here since: its pre-change copy becomes what was
+  // sent (what the server now holds) and it stays modified with the changes made since. A
+  // record unchanged since is marked saved.
+  void markPersistedAsSent(const std::vector<std::pair<std::string, RecordPtr>>& sent);
   // Unmarks the cascade-delete children that were marked with these records.
   void releaseCascadeMarks(const std::vector<std::string>& ids) { cascadeDeleteMarks(ids, false); }
   // The state of a store-wide save: the loading flag and the error text.
@@ -692,6 +736,25 @@ class EntityStore {
   DeltaLog delta_;
   // The entry of the last record validated with findings: alike records share it.
   ValidationPtr lastValidation_;
+  // What the user and the hub did to a record being edited here, valid while the record
+  // keeps the same pre-change copy (a save, a revert or a drop ends it): the fields the user
+  // changed (not those the rules changed after them), the values the hub wrote on the other
+  // fields, and the values it could not write over the user's.
+  struct HubMarks {
+    RecordPtr original;
+    engine::StringSet edited;
+    std::map<std::string, Value, std::less<>> followed;
+    std::vector<FieldConflict> conflicts;
+  };
+  void noteUserEdit(std::string_view id, const Record& updates);
+  Status writeConflicted(std::string_view id, bool theirs);
+  // The marks of a record whose pre-change copy is still `original`, nullptr otherwise.
+  const HubMarks* hubMarksOf(std::string_view id) const;
+  void forgetHubMarks(std::string_view id) {
+    if (hubMarks_.empty()) return;
+    if (auto it = hubMarks_.find(id); it != hubMarks_.end()) hubMarks_.erase(it);
+  }
+  std::map<std::string, HubMarks, std::less<>> hubMarks_;
 };
 
 // What getStore("auth") answers: the signed-in user (no id when nobody is signed in).

@@ -28,8 +28,10 @@ Value toValue(const ModelChangeOutcome& outcome);
 // Applies a single event {modelType, created, updated, deleted, modifiedBy} or a batch
 // {data: [events]} in list order. A malformed event is skipped with a console warning (no
 // modelType, unknown store) or silently (ids that are not texts, updates without id).
-// `signedInUserId` is the user of this window: changes they made do not flash.
+// `signedInUserId` is the user of this window: changes they made do not flash. A value the
+// user changed here and has not saved is kept, the other one set aside with its author and
+// `receivedAtMs` (UTC milliseconds).
 ModelChangeOutcome applyModelChanged(store::StoreRegistry& stores, engine::ConsoleSink& console, const Value& event,
-                                     const std::optional<std::string>& signedInUserId);
+                                     const std::optional<std::string>& signedInUserId, double receivedAtMs = 0);
 
 }  // namespace vorlane::sync

@@ -40,6 +40,33 @@ describe('saving from the page', () => {
     expect(depot().getById(created)).toBeDefined();
   });
 
+  it.each([
+    { how: 'a changed record (its change batch)', created: false },
+    { how: 'a new record (its creation batch)', created: true },
+  ])('$how edited while its save is on its way keeps that edit, still to save, and the next save sends only it', async ({ created }) => {
+    await loaded();
+    const id = created ? depot().createItemLocally({ Label: 'Sud', Code: 'S' }) : D1;
+    depot().updateItemLocally(id, { Label: 'Avant', Code: 'A' });
+    ctx.server.on((r) => {
+      // The server answers the record as it stored it, with a value of its own.
+      if (r.method === 'POST') return { status: 200, body: { CreatedModels: (r.body as object[]).map((m) => ({ ...m, Number: 7 })), SkippedModels: [], IsSuccess: true }, delayMs: 30 };
+      if (r.method === 'PATCH') return { status: 200, body: { SyncedModels: (r.body as { Id: string }[]).map((m) => ({ Id: m.Id })), SkippedModels: [], IsSuccess: true }, delayMs: 30 };
+      return undefined;
+    });
+    const first = depot().save(id);
+    await new Promise((resolve) => setTimeout(resolve, 5));
+    depot().updateItemLocally(id, { Label: 'Pendant' });
+    await first;
+    expect(depot().getById(id)).toMatchObject({ Label: 'Pendant', Code: 'A', ...(created ? { Number: 7 } : {}) });
+    expect(depot().isItemModified(id)).toBe(true);
+    expect(depot().isItemCreated(id)).toBe(false);
+    await depot().save(id);
+    const bodies = ctx.server.requests.filter((r) => r.method !== 'GET' && !r.path.endsWith('/fetch')).map((r) => [r.method, r.body]);
+    expect(bodies.at(-1)).toEqual(['PATCH', [{ Id: id, Label: 'Pendant' }]]);
+    expect(bodies).toHaveLength(2);
+    expect(depot().isItemModified(id)).toBe(false);
+  });
+
   it('a refused change batch shows "Erreur de sauvegarde" and rejects; the record stays modified', async () => {
     await loaded();
     depot().updateItemLocally(D1, { Label: 'Refusé' });

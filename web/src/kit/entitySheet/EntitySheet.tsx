@@ -12,6 +12,7 @@ import type { BannerActionButton } from './BannerActionButton';
 import type { SheetBadge } from './SheetBadge';
 import { SheetBanner } from './SheetBanner';
 import { SheetBannerActions, type SheetBannerActionsProps } from './SheetBannerActions';
+import { SheetConflictNotice, useTreeConflicts } from './sheetConflicts';
 import { DRAWER_CLOSED_HEIGHT, SheetBottomDrawer } from './SheetBottomDrawer';
 import type { SheetBottomDrawerConfig } from './SheetBottomDrawerConfig';
 import type { SheetTabDef } from './SheetTabDef';
@@ -109,6 +110,7 @@ function SheetFrame({
   const refusal = refused ? translateAccessReason(readOnlyReasonKey) : undefined;
   const tabId = useCurrentTabId();
   const { bannerTabProps, panelProps } = useEntitySheetTabs(tabs, defaultTab, onTabChange);
+  const conflicts = useTreeConflicts(endpoint, entityId);
   const container = useRef<HTMLDivElement>(null);
   const banner = useRef<HTMLDivElement>(null);
   const body = useRef<HTMLDivElement>(null);
@@ -138,6 +140,19 @@ function SheetFrame({
     isRefreshing,
   };
 
+  // The drawer's handle, while it covers the banner, shows the banner's actions and its line
+  // about other users' values.
+  const bannerActions = <SheetBannerActions {...actionProps} fit />;
+  const handleActions =
+    conflicts.length > 0 ? (
+      <div className="flex min-w-0 items-center gap-2">
+        <SheetConflictNotice conflicts={conflicts} compact />
+        {bannerActions}
+      </div>
+    ) : (
+      bannerActions
+    );
+
   return (
     <SheetContextProvider endpoint={endpoint} entityId={entityId} access={access}>
       <div ref={container} className="relative h-full" data-entity-sheet={`${endpoint}-${entityId}`} data-read-only={isReadOnly || undefined}>
@@ -158,6 +173,7 @@ function SheetFrame({
                   {refusal}
                 </p>
               )}
+              {conflicts.length > 0 && <SheetConflictNotice conflicts={conflicts} />}
             </div>
           }
           scrollable={scrollable}
@@ -176,7 +192,7 @@ function SheetFrame({
           )}
         </BaseSheet>
         {bottomDrawer && (
-          <SheetBottomDrawer config={bottomDrawer} container={container} banner={banner} covered={body} markedForDeletion={marked} bannerActions={<SheetBannerActions {...actionProps} fit />} />
+          <SheetBottomDrawer config={bottomDrawer} container={container} banner={banner} covered={body} markedForDeletion={marked} bannerActions={handleActions} />
         )}
       </div>
     </SheetContextProvider>

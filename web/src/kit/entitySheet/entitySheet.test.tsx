@@ -18,6 +18,9 @@ import { EntitySheet, type EntitySheetProps } from './EntitySheet';
 import { SheetBanner } from './SheetBanner';
 import { SheetBannerActions } from './SheetBannerActions';
 import { type SheetState, useSheet } from './useSheet';
+import { callCore } from '../../core/callCore';
+import { applyCoreChanges } from '../../data/stores/applyCoreChanges';
+import { fieldConflicts } from '../../data/stores/fieldConflicts';
 
 const ctx = useNodeCore(['depot', 'client', 'supplierInvoice']);
 const { mount } = mountForTest();
@@ -87,6 +90,31 @@ describe('useSheet', () => {
     } else expect(onSaved).not.toHaveBeenCalled();
     expect(depot().isItemModified(id)).toBe(modifiedAfter);
     expect(ctx.toasts.length).toBe(saved && !modifiedAfter ? 0 : 1);
+  });
+
+  it.each([
+    { how: 'a second click during the save', more: 1 },
+    { how: 'three more clicks during the save', more: 3 },
+  ])('$how waits for the running save: one batch sent, no error, the record saved', async ({ more }) => {
+    depot().addItemToCache({ Id: D1, Name: 'Central' });
+    depot().updateItemLocally(D1, { Name: 'Central bis' });
+    ctx.server.on((r) => (r.method === 'PATCH' ? { status: 200, body: { SyncedModels: [{ Id: D1 }], SkippedModels: [], IsSuccess: true }, delayMs: 30 } : undefined));
+    const onSaved = vi.fn();
+    mount(<Probe endpoint="depot" id={D1} onSaved={onSaved} />);
+    await settle();
+    const runs: Promise<void>[] = [];
+    act(() => {
+      runs.push(sheet.save());
+    });
+    for (let i = 0; i < more; i++) act(() => void runs.push(sheet.save()));
+    await act(async () => {
+      await Promise.all(runs);
+    });
+    expect(ctx.server.requests.filter((r) => r.method === 'PATCH').length).toBe(1);
+    expect(onSaved).toHaveBeenCalledTimes(1);
+    expect(depot().isItemModified(D1)).toBe(false);
+    expect(ctx.toasts).toEqual([]);
+    expect(sheet.isSaving).toBe(false);
   });
 
   it('without an id, or for a record that is not cached, save sends nothing; the item is an empty record', async () => {
@@ -482,5 +510,58 @@ describe('EntitySheet', () => {
     } finally {
       box.mockRestore();
     }
+  });
+});
+
+describe('another user saving a field the user changed too', () => {
+  function SavedSheet({ id }: { id: string }) {
+    const sheet = useSheet({ endpoint: 'depot', id, relations: [] });
+    return (
+      <EntitySheet endpoint="depot" entityId={id} entityType="Dépôt" title="Fiche" save={sheet.save} isSaving={sheet.isSaving}>
+        <TextInput field="Name" />
+        <TextInput field="City" />
+      </EntitySheet>
+    );
+  }
+  const dialogButton = (label: string) => [...document.body.querySelectorAll<HTMLButtonElement>('[role="dialog"] button')].find((b) => b.textContent === label);
+
+  it.each([
+    { choice: 'Garder mes valeurs', sent: 'Central bis' },
+    { choice: 'Prendre les siennes', sent: 'Nord' },
+    { choice: 'Annuler', sent: null },
+  ])('the user\'s value is kept and marked with the other one; the save asks, "$choice" sends $sent', async ({ choice, sent }) => {
+    depot().addItemToCache({ Id: D1, Name: 'Central', City: 'Lyon' });
+    depot().updateItemLocally(D1, { Name: 'Central bis' });
+    answerSaves();
+    const view = mount(<SavedSheet id={D1} />);
+    await settle();
+    // What the live-data hub's handler does with another user's save.
+    act(() => {
+      callCore('applyModelChanged', { modelType: 'Depot', updated: [{ id: D1, name: 'Nord', city: 'Villeurbanne' }], modifiedBy: 'u2' }, null);
+      applyCoreChanges();
+      fieldConflicts.changed();
+    });
+    await settle();
+    // The user's value stays; the field the user left follows the other user.
+    expect(depot().getById(D1)).toMatchObject({ Name: 'Central bis', City: 'Villeurbanne' });
+    expect(fieldFrame(view, 'Name').getAttribute('data-conflict')).toMatch(/^Modifié par Un autre utilisateur à \d\d:\d\d : Nord$/);
+    expect(fieldFrame(view, 'City').hasAttribute('data-conflict')).toBe(false);
+    expect(view.querySelector('[data-sheet-conflicts]')!.textContent).toMatch(/^Un autre utilisateur a enregistré à \d\d:\d\d une autre valeur pour un champ que vous avez modifié/);
+    act(() => button(view, 'save')!.click());
+    await settle();
+    expect(document.body.querySelector('[role="dialog"]')!.textContent).toContain('Nom : votre valeur Central bis, celle de Un autre utilisateur Nord');
+    act(() => dialogButton(choice)!.click());
+    await settle();
+    await act(async () => new Promise((r) => setTimeout(r, 20)));
+    const patches = ctx.server.requests.filter((r) => r.method === 'PATCH');
+    if (sent === null) {
+      expect(patches).toEqual([]);
+      expect(fieldFrame(view, 'Name').hasAttribute('data-conflict')).toBe(true);
+      return;
+    }
+    expect(patches.map((r) => (r.body as { Name?: string }[])[0]!.Name)).toEqual([sent]);
+    expect(depot().isItemModified(D1)).toBe(false);
+    expect(fieldFrame(view, 'Name').hasAttribute('data-conflict')).toBe(false);
+    expect(view.querySelector('[data-sheet-conflicts]')).toBeNull();
   });
 });

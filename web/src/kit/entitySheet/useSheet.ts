@@ -2,7 +2,9 @@ import { useEffect, useMemo, useRef, useState } from 'react';
 import type { EntityRecord } from '../../core/coreTypes';
 import { useStoreItem } from '../../data/hooks/useStoreItem';
 import { type EntityRelationsState, useEntityRelations } from '../../data/relations/useEntityRelations';
+import { fieldConflicts } from '../../data/stores/fieldConflicts';
 import { getStoreByName } from '../../data/stores/storeRegistry';
+import { askConflictChoice } from './sheetConflicts';
 import { useSheetRelationPrefetch } from './useSheetRelationPrefetch';
 import { useSheetTabTitleSync } from './useSheetTabTitleSync';
 import { useEventCallback } from './useEventCallback';
@@ -53,11 +55,22 @@ export function useSheet({ endpoint, id, relations, onSaved }: UseSheetOptions):
     };
   }, []);
 
-  const save = useEventCallback(async () => {
+  // A save asked while this sheet's save runs (a double click, Ctrl+S during the save) waits
+  // for it and then saves what changed since, if anything: sent at once, it would send the
+  // same new record a second time, which the server refuses although the first one was stored.
+  const running = useRef<Promise<void> | null>(null);
+  const again = useRef(false);
+  const saveOnce = async () => {
     if (!id) return;
     const before = store.getById(id);
     if (!before) return;
-    setSaving(true);
+    // Another user's values wait on fields the user changed too: the user says which to save.
+    const conflicts = fieldConflicts.ofTree(endpoint, id);
+    if (conflicts.length > 0) {
+      const choice = await askConflictChoice(conflicts);
+      if (choice === 'cancel') return;
+      fieldConflicts.resolve(endpoint, id, choice);
+    }
     try {
       // A refusal by validation resolves (its message shown by the store) and still counts as
       // a save here; a failed batch rejects after the store showed its error.
@@ -65,9 +78,31 @@ export function useSheet({ endpoint, id, relations, onSaved }: UseSheetOptions):
       onSaved?.(before);
     } catch {
       // The store reported the failure; the record stays modified.
-    } finally {
-      if (mounted.current) setSaving(false);
     }
+  };
+  const pending = () => id !== null && id !== undefined && store.collectTreeChanges(id).length > 0;
+  const save = useEventCallback((): Promise<void> => {
+    if (running.current) {
+      again.current = true;
+      return running.current;
+    }
+    if (!id || !store.getById(id)) return Promise.resolve();
+    setSaving(true);
+    const run = (async () => {
+      try {
+        await saveOnce();
+        while (again.current) {
+          again.current = false;
+          if (pending()) await saveOnce();
+        }
+      } finally {
+        running.current = null;
+        again.current = false;
+        if (mounted.current) setSaving(false);
+      }
+    })();
+    running.current = run;
+    return run;
   });
 
   return { item: record ?? EMPTY_RECORD, save, isSaving, isMarkedForDeletion, relations: relationState };

@@ -1,4 +1,5 @@
 import type { CSSProperties, MouseEvent, ReactNode } from 'react';
+import { useFieldConflictText } from '../form/useFieldConflicts';
 import type { FieldIds } from './FieldIds';
 import '../kit.css';
 
@@ -46,13 +47,16 @@ function focusControl(event: MouseEvent<HTMLLabelElement>, id: string) {
  */
 export function FieldFrame({ field, label, error, isModified, required, record, tooltip, span, fill, className = '', style, ids, children }: Props) {
   const mark = error ? 'field-error' : isModified ? 'field-modified' : '';
+  // Another user's value waiting on a field the user changed too: marked with who and when.
+  const conflict = useFieldConflictText(record, field);
   return (
     <div
       data-field={field}
       data-record={record}
       data-required={required ? '' : undefined}
-      title={tooltip}
-      className={`relative ${mark} ${fill ? 'h-full' : ''} ${className}`}
+      data-conflict={conflict?.text}
+      title={conflict ? (tooltip ? `${tooltip}\n${conflict.text}` : conflict.text) : tooltip}
+      className={`relative ${mark} ${conflict ? 'field-conflict' : ''} ${fill ? 'h-full' : ''} ${className}`}
       style={span && span > 1 ? { gridColumn: `span ${span} / span ${span}`, ...style } : style}
     >
       <div className={`relative w-full ${fill ? 'h-full' : ''} ${error ? 'tooltip tooltip-error tooltip-bottom' : ''}`} data-tip={error}>
@@ -75,6 +79,11 @@ export function FieldFrame({ field, label, error, isModified, required, record, 
             </span>
           ))}
         {children}
+        {conflict && (
+          <span className="field-conflict-note" aria-hidden>
+            {conflict.note}
+          </span>
+        )}
         {ids && error && (
           <span id={ids.error} hidden>
             {error}

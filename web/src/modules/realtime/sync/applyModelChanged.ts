@@ -2,6 +2,7 @@
 // the relay messages for the other windows; the changed cells of this window flash first.
 import { callCore } from '../../../core/callCore';
 import { applyCoreChanges } from '../../../data/stores/applyCoreChanges';
+import { fieldConflicts } from '../../../data/stores/fieldConflicts';
 import { syncCoreClock } from '../../../core/syncCoreClock';
 import { useAuthStore } from '../../session/state/useAuthStore';
 import { flashCells, type CellFlash } from '../utils/flashCells';
@@ -17,4 +18,6 @@ export function applyModelChanged(event: unknown): void {
   }
   flashCells(flashes);
   applyCoreChanges();
+  // Values the user changed here were kept over the other user's: their fields are marked.
+  fieldConflicts.changed();
 }

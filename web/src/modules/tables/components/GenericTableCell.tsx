@@ -23,6 +23,8 @@ export interface GenericTableCellProps {
   rowSelected: boolean;
   crossedOut: boolean;
   modified: boolean;
+  /** Another user's value waiting on this cell, as its mark says it; null for none. */
+  conflict?: string | null;
   readOnly: boolean;
   /** The first validation error's message; null: valid. */
   invalidMessage: string | null;
@@ -110,6 +112,7 @@ function same(a: GenericTableCellProps, b: GenericTableCellProps): boolean {
     a.modified === b.modified &&
     a.readOnly === b.readOnly &&
     a.invalidMessage === b.invalidMessage &&
+    (a.conflict ?? null) === (b.conflict ?? null) &&
     a.bands === b.bands &&
     (a.width ?? null) === (b.width ?? null) &&
     a.renderContent === b.renderContent
@@ -148,9 +151,10 @@ export const GenericTableCell = memo(function GenericTableCell(props: GenericTab
       data-field-source={column.fkSource}
       data-modified={modified ? 'true' : undefined}
       data-validation-error={invalidMessage !== null ? 'true' : undefined}
+      data-conflict={props.conflict ?? undefined}
       data-readonly={readOnly ? 'true' : undefined}
       data-bands={bands ?? undefined}
-      title={invalidMessage ?? undefined}
+      title={invalidMessage ?? props.conflict ?? undefined}
       style={bandStyle(bands)}
     >
       {content}

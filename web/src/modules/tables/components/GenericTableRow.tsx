@@ -1,6 +1,8 @@
 import { memo, useMemo } from 'react';
 import type { ReactNode } from 'react';
 import type { EntityRecord, FieldValidation, ValidationEntry } from '../../../core/coreTypes';
+import { conflictTimeText, conflictValueText, useConflictAuthor, useFieldConflicts } from '../../../kit/form/useFieldConflicts';
+import { controlsText } from '../../../kit/dialogs/controlsText';
 import type { TableColumn } from '../columns/TableColumn';
 import { type ColumnWindow, drawnColumns, sameColumnWindow } from '../utils/columnWindowOf';
 import { rowRenderProbe } from '../hooks/rowRenderProbe';
@@ -134,6 +136,14 @@ export const GenericTableRow = memo(function GenericTableRow(props: GenericTable
   const aboveMarks = above ? marksOf(above.created, aboveModified, aboveValidation) : null;
   const belowMarks = below ? marksOf(below.created, belowModified, belowValidation) : null;
   const { first, last } = drawnColumns(props.columnWindow, columns.length);
+  // Another user's values waiting on cells the user changed too: each such cell says whose and when.
+  const conflicts = useFieldConflicts(props.entityName, row.key);
+  const author = useConflictAuthor(conflicts[0]?.by);
+  const conflictOf = (key: string): string | null => {
+    const conflict = conflicts.length === 0 ? undefined : conflicts.find((c) => c.field === key);
+    if (!conflict) return null;
+    return controlsText('sheet.conflictField', { user: author, time: conflictTimeText(conflict.at), value: conflictValueText(conflict.value) });
+  };
   return (
     <tr
       ref={props.measureRow}
@@ -164,6 +174,7 @@ export const GenericTableRow = memo(function GenericTableRow(props: GenericTable
           modified={created || modifiedSet.has(column.key)}
           readOnly={showLocks && !crossedOut && props.isCellReadOnly(row, column)}
           invalidMessage={firstErrorMessage(validation?.[column.key])}
+          conflict={conflictOf(column.key)}
           bands={cellBandKey(columns, columnIndex, own, aboveMarks, belowMarks)}
           width={props.cellWidths?.[columnIndex] ?? null}
           renderContent={props.renderContent}

@@ -4,7 +4,9 @@ import { BUSINESS_API_URL } from '../../../config/serviceRoots';
 import { callCore } from '../../../core/callCore';
 import { fetchWithSession } from '../../../data/transport/fetchWithSession';
 import { sessionLink } from '../../../data/transport/sessionLink';
+import { setUserNameSource } from '../../../kit/session/userNames';
 import { createStore } from '../../../utils/createStore';
+import { userDisplayName } from '../components/userDisplayName';
 import type { UserInfo } from './UserInfo';
 
 /** The signed-in user as the session knows it. */
@@ -84,3 +86,10 @@ export const useUserStore = createStore<UserStoreState>(({ getState: get, setSta
     }
   },
 }));
+
+// The kit names other users through this cache.
+setUserNameSource({
+  subscribe: (listener) => useUserStore.subscribe(listener),
+  name: (id) => userDisplayName(useUserStore.getState().cache[id]) || null,
+  request: (id) => void useUserStore.getState().getOrFetch(id),
+});
