@@ -11,7 +11,7 @@ import { existsSync, mkdirSync, readFileSync, readdirSync, rmSync, statSync, wri
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, describe, it } from 'node:test';
-import { DAY } from '../../web/e2e/support/daysWork.mjs';
+import { DAY, daysWork } from '../../web/e2e/support/daysWork.mjs';
 import { env, sleep, startDevserver, startHost, stop, stopAll, until } from './support/host.mjs';
 import { Page } from './support/page.mjs';
 
@@ -41,6 +41,9 @@ const screen = (name) => {
   execFileSync('/usr/bin/python3', [x11, 'shot', file], { timeout: 30_000 });
   return file;
 };
+
+/** The web view as WebDriver draws it (the page's own dialogs, drawn at once). */
+const pageShot = (page, name) => page.screenshot({ path: path.join(shots, `host-${String(++shotCount).padStart(2, '0')}-${name}.png`) });
 
 /** The host's main window (the largest one it shows). */
 function mainWindowOf(pid) {
@@ -91,6 +94,33 @@ function startWindowManager() {
   return until(() => running(), 'the window manager', 10_000);
 }
 
+/** The PDF queues run.sh set up (cups_setup.sh's answer), or null when there are none. */
+function cupsQueues() {
+  if (process.env.VORLANE_DESKTOP_E2E_CUPS !== '0') return null;
+  const said = Object.fromEntries(readFileSync(path.join(shots, 'cups.txt'), 'utf8').split('\n').map((l) => l.split('=')).filter((kv) => kv.length === 2));
+  if (!said.VORLANE_TEST_PRINTERS) return null;
+  return { printers: said.VORLANE_TEST_PRINTERS.split(' '), dirs: said.VORLANE_TEST_PDF_DIRS.split(':') };
+}
+
+/** The PDFs in the queues' folders, by path, with their times. */
+function pdfsIn(dirs) {
+  const found = new Map();
+  for (const dir of dirs) {
+    let names = [];
+    try {
+      names = readdirSync(dir);
+    } catch {
+      continue;
+    }
+    for (const name of names.filter((n) => n.endsWith('.pdf'))) {
+      try {
+        found.set(path.join(dir, name), statSync(path.join(dir, name)).mtimeMs);
+      } catch {}
+    }
+  }
+  return found;
+}
+
 describe('the window as a desktop program', { skip: missing.length ? `missing: ${missing.join(', ')}` : false }, () => {
   let server;
   const documents = path.join(shots, 'host-window-documents', 'Mes documents');
@@ -98,6 +128,8 @@ describe('the window as a desktop program', { skip: missing.length ? `missing: $
 
   /** The host on the demo, its user's documents folder set in its XDG configuration. */
   const startOnDemo = async (name) => {
+    // A fresh user each start: no session kept from an earlier run.
+    rmSync(path.join(shots, `${name}-home`), { recursive: true, force: true });
     const config = path.join(shots, `${name}-home`, 'config');
     mkdirSync(config, { recursive: true });
     writeFileSync(path.join(config, 'user-dirs.dirs'), `XDG_DOCUMENTS_DIR="${documents}"\n`);
@@ -221,6 +253,97 @@ describe('the window as a desktop program', { skip: missing.length ? `missing: $
     } finally {
       await quit(started);
     }
+  });
+
+  it('two quotations printed to the PDF printer across two starts give two files named by their documents; a printer gone is named and nothing prints', async (t) => {
+    const queues = cupsQueues();
+    if (!queues) {
+      t.skip(`no PDF printer: ${existsSync(path.join(shots, 'cups.txt')) ? readFileSync(path.join(shots, 'cups.txt'), 'utf8').trim() : 'cups.txt missing'}`);
+      return;
+    }
+    const printer = queues.printers[0];
+    const gone = 'vorlane-pdf-gone';
+    const printedFiles = [];
+    for (const [name, row] of [['host-print-first', 0], ['host-print-second', 1]]) {
+      const started = await startOnDemo(name);
+      const { page } = started;
+      const day = daysWork(page);
+      try {
+        await signIn(page);
+        await day.openModule('Devis');
+        const numberCell = day.list().locator('td[data-field="QuotationNumber"]').nth(row);
+        await numberCell.waitFor();
+        const number = (await numberCell.innerText()).trim();
+        assert.match(number, /^D\d+$/);
+        await numberCell.dblclick();
+        await page.getByRole('button', { name: /^Aperçu live/ }).first().click();
+        await page.locator('.preview-page').first().waitFor();
+        await page.getByRole('tab', { name: 'Impression', exact: true }).click();
+        const picker = page.getByTestId('printer-picker');
+        const select = picker.locator('[data-testid="printer-select"]');
+        const choose = async (queue) => {
+          await until(async () => (await select.evaluateAll((els, q) => [...els[0].options].some((o) => o.value === q), queue)), `${queue} in the list`, 20_000);
+          await started.session.executeScript(`const [el, value] = arguments;
+            Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'value').set.call(el, value);
+            el.dispatchEvent(new Event('change', { bubbles: true }));`, await select.elementHandle(), queue);
+        };
+        const printNow = async (queue) => {
+          await picker.getByRole('button', { name: 'Imprimer', exact: true }).click();
+          const confirm = page.getByRole('dialog').filter({ hasText: `Imprimer 1 exemplaire sur « ${queue} » ?` });
+          await confirm.getByRole('button', { name: 'Imprimer', exact: true }).click();
+        };
+        if (row === 1) {
+          // Bad input: a printer chosen, then gone before the print (its queue removed).
+          execFileSync('lpadmin', ['-p', gone, '-E', '-v', 'cups-pdf:/', '-P', '/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd'], { stdio: 'ignore', timeout: 30_000 });
+          // The list is read when the tab opens: it is opened again for the new queue.
+          await page.getByRole('tab', { name: 'Paramètres', exact: true }).click();
+          await page.getByRole('tab', { name: 'Impression', exact: true }).click();
+          await choose(gone);
+          execFileSync('lpadmin', ['-x', gone], { stdio: 'ignore', timeout: 30_000 });
+          const before = pdfsIn(queues.dirs);
+          await printNow(gone);
+          const refused = page.getByRole('dialog').filter({ hasText: `L'imprimante « ${gone} » est introuvable` });
+          await refused.waitFor({ timeout: 120_000 });
+          await pageShot(page, 'print-printer-gone');
+          await refused.getByRole('button', { name: 'OK', exact: true }).click();
+          await sleep(3000);
+          const after = pdfsIn(queues.dirs);
+          const written = [...after].filter(([file, time]) => before.get(file) !== time).map(([file]) => file);
+          assert.deepEqual(written, [], 'a PDF was written for the printer gone');
+        }
+        await choose(printer);
+        const since = Date.now();
+        await printNow(printer);
+        // Where it went, in the message after the print.
+        const done = page.getByRole('dialog').filter({ hasText: `Imprimé sur « ${printer} » : 1 exemplaire.` });
+        await done.waitFor({ timeout: 120_000 });
+        await pageShot(page, `print-${row + 1}-done`);
+        await done.getByRole('button', { name: 'OK', exact: true }).click();
+        // cups-pdf names its file after the job: the document and its number.
+        const file = await until(() => {
+          for (const [f, time] of pdfsIn(queues.dirs)) if (time >= since - 1000 && path.basename(f).startsWith(`Devis_${number}`)) return f;
+          return null;
+        }, `a PDF named after "Devis ${number}" (found: ${[...pdfsIn(queues.dirs).keys()].map((f) => path.basename(f)).join(', ')})`, 120_000);
+        await until(() => {
+          try {
+            return execFileSync('pdftotext', [file, '-'], { encoding: 'utf8' }).includes(number);
+          } catch {
+            return false;
+          }
+        }, `${number} in ${file}`, 30_000);
+        printedFiles.push({ number, file });
+      } catch (e) {
+        screen(`${name}-failed`);
+        throw e;
+      } finally {
+        await quit(started);
+      }
+    }
+    // Two documents, two files: the first start's is still there.
+    assert.notEqual(printedFiles[0].number, printedFiles[1].number);
+    assert.notEqual(printedFiles[0].file, printedFiles[1].file);
+    for (const { file, number } of printedFiles) assert.ok(execFileSync('pdftotext', [file, '-'], { encoding: 'utf8' }).includes(number), `${file} lost ${number}`);
+    console.log(`printed ${printedFiles.map((p) => path.basename(p.file)).join(' and ')}`);
   });
 
   it('a double click on the title bar maximises the window, another restores it', async () => {

@@ -75,6 +75,25 @@ std::string printWindowNotFoundText(const std::string& label) {
 
 std::uint32_t effectiveCopies(std::uint32_t copies) { return copies == 0 ? 1 : copies; }
 
+std::string printJobName(const std::string& asked) {
+  std::string name;
+  for (const char c : asked) {
+    const auto u = static_cast<unsigned char>(c);
+    name += u < 0x20 || u == 0x7F ? ' ' : c;
+  }
+  constexpr std::size_t kMost = 200;
+  if (name.size() > kMost) {
+    std::size_t cut = kMost;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    name.resize(cut);
+  }
+  const auto first = name.find_first_not_of(' ');
+  if (first == std::string::npos || !validUtf8(name)) return kDefaultJobName;
+  name.erase(0, first);
+  name.erase(name.find_last_not_of(' ') + 1);
+  return name;
+}
+
 PrintOutcome printOutcome(const PrintCompletion& completion) {
   if (completion.status == PrintStatus::PrinterUnavailable) return std::string(kPrinterUnavailableText);
   if (completion.status == PrintStatus::Succeeded && !completion.error) return std::nullopt;
@@ -175,8 +194,12 @@ void printSilentBody(CommandCall call, const AppCommandServices& services) {
   Platform* platform = services.platform;
   if (*label != kPrintHostLabel || !platform) return call.responder.reject(printWindowNotFoundText(*label));
 
+  // The document's name, for the queue; an older page that gives none prints as "Vorlane2".
+  std::string jobName = kDefaultJobName;
+  if (auto it = call.args.find("jobName"); it != call.args.end() && it->is_string()) jobName = printJobName(it->get<std::string>());
+
   auto [sender, receiver] = makePrintOutcomeChannel();
-  const SilentPrintSettings settings{*printer, effectiveCopies(*copies)};
+  const SilentPrintSettings settings{*printer, effectiveCopies(*copies), jobName};
   // The window is looked up where it lives, on the interface's thread; a closure that never
   // runs takes its sending side with it, and the wait ends at once.
   platform->postToUi([platform, name = *label, settings, sender = sender] {

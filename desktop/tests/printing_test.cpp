@@ -252,6 +252,35 @@ TEST(PrintSilent, CopiesAndPrinterReachTheEngine) {
   EXPECT_EQ(host.started[1].printerName, "Atelier");
 }
 
+// The queue's job is named after the document the page gives; a page that gives none, or a
+// name the queue cannot take, prints under the program's name.
+TEST(PrintSilent, TheJobIsNamedAfterItsDocument) {
+  struct Case {
+    json given;  // the jobName argument, null when left out
+    std::string name;
+  };
+  const std::string longName = "Facture " + std::string(191, 'x') + "é suite";  // "é" on bytes 199 and 200
+  const Case cases[] = {
+      {"Devis D2026001", "Devis D2026001"},
+      {nullptr, "Vorlane2"},
+      {"", "Vorlane2"},
+      {"   ", "Vorlane2"},
+      {"  T.V.A. Factures \n", "T.V.A. Factures"},
+      {"Facture\tF2026002\x1b[2J", "Facture F2026002 [2J"},
+      {longName, "Facture " + std::string(191, 'x')},
+      {std::string("Devis \xff\xfe"), "Vorlane2"},
+  };
+  for (const Case& c : cases) {
+    FakePlatform platform;
+    FakeWindow& host = platform.add("print-host", Engine::Succeeds);
+    json args = printArgs("print-host", "Atelier", 1);
+    if (!c.given.is_null()) args["jobName"] = c.given;
+    ASSERT_EQ(call(platform, "print_silent", args), "null") << c.name;
+    ASSERT_EQ(host.started.size(), 1u);
+    EXPECT_EQ(host.started[0].jobName, c.name) << c.given.dump(-1, ' ', false, json::error_handler_t::replace);
+  }
+}
+
 TEST(PrintSilent, OnlyThePrintHostWindowIsPrinted) {
   FakePlatform platform;
   FakeWindow& main = platform.add("main", Engine::Succeeds);

@@ -381,9 +381,12 @@ void silentPrinting(Shell& shell) {
   check(!p.window("print-host")->state().visible, "the print window is visible");
 
   const auto before = pdfFiles(dirs);
-  const json printed = invoke(p, "main", "print_silent", {{"windowLabel", "print-host"}, {"printerName", queues[0]}, {"copies", 1}}, 130);
+  // The job is named after its document, which the PDF printer names its file after.
+  const json printed = invoke(p, "main", "print_silent",
+                              {{"windowLabel", "print-host"}, {"printerName", queues[0]}, {"copies", 1}, {"jobName", "Devis D2026TEST"}}, 130);
   check(printed.contains("ok") && printed["ok"].is_null(), "print_silent: " + printed.dump());
   const PrintedPdf pdf = newPdf(dirs, before);
+  check(std::filesystem::path(pdf.path).filename().string().rfind("Devis_D2026TEST", 0) == 0, "the file is not named after the job: " + pdf.path);
   check(pdf.field("Pages") == "2", "not two pages:\n" + pdf.info);
   check(pdf.field("Page size").find("(A4)") != std::string::npos, "not A4:\n" + pdf.info);
   check(pdf.words.find("VORLANE-PRINT-TEST page une") != std::string::npos &&

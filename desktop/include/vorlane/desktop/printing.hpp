@@ -35,6 +35,12 @@ nlohmann::ordered_json printersJson(const std::vector<PrinterInfo>& printers);
 // Blocks: called on the blocking pool only.
 Result<std::vector<PrinterInfo>> enumerateCupsPrinters();
 
+struct PrintCompletion;
+// Hands a printed PDF file (its copies in it) to a CUPS queue ("queue" or "queue/instance",
+// empty for the default one) as one job of that name. A queue that is not there, or that
+// takes no job, ends as PrinterUnavailable: nothing goes to another printer. Blocks.
+PrintCompletion submitPdfToCups(const std::string& printer, const std::string& file, const std::string& jobName);
+
 // The label of the hidden window the page prints from; no other window is printed.
 inline constexpr const char* kPrintHostLabel = "print-host";
 
@@ -44,12 +50,21 @@ inline constexpr std::chrono::seconds kPrintAnswerTimeout{120};
 
 std::string printWindowNotFoundText(const std::string& label);
 
+inline constexpr const char* kDefaultJobName = "Vorlane2";
+
 // What a print job is started with, besides the fixed page (A4, no margins, backgrounds,
 // no header or footer).
 struct SilentPrintSettings {
   std::string printerName;  // empty: the default printer
   std::uint32_t copies = 1;
+  // The job's name in the printer's queue (a PDF printer names its file after it): the
+  // document and its number, "Devis D2026001", or a report's title.
+  std::string jobName = kDefaultJobName;
 };
+
+// A job name as the queue takes it: no control characters, at most 200 bytes (cut between
+// two characters), the default name when nothing is left.
+std::string printJobName(const std::string& asked);
 
 // The number of copies asked for, with 0 meaning one.
 std::uint32_t effectiveCopies(std::uint32_t copies);

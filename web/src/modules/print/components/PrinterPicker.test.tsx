@@ -16,6 +16,7 @@ const mocks = vi.hoisted(() => ({
   snapshotPreview: vi.fn(() => ({ wrapperHtml: '', inlineStyle: '', fontFamily: 'Inter', title: 'Document' })),
   confirm: vi.fn(),
   error: vi.fn(),
+  success: vi.fn(),
   remembered: { value: '' },
   saved: [] as string[],
 }));
@@ -23,7 +24,7 @@ vi.mock('../utils/listPrinters', () => ({ listPrinters: mocks.listPrinters }));
 vi.mock('../utils/printSilently', () => ({ printSilently: mocks.printSilently }));
 vi.mock('../utils/snapshotPreview', () => ({ snapshotPreview: mocks.snapshotPreview }));
 vi.mock('../utils/withFullRender', () => ({ withFullRender: async (_c: unknown, job: () => unknown) => job() }));
-vi.mock('../../../kit/dialogs/notify', () => ({ notify: { confirm: mocks.confirm, error: mocks.error } }));
+vi.mock('../../../kit/dialogs/notify', () => ({ notify: { confirm: mocks.confirm, error: mocks.error, success: mocks.success } }));
 vi.mock('../../userConfig/state/getConfigValue', () => ({ getConfigValue: () => mocks.remembered.value }));
 vi.mock('../../userConfig/state/setConfigValue', () => ({ setConfigValue: (_key: string, value: string) => mocks.saved.push(value) }));
 vi.mock('../../userConfig/state/saveUserConfiguration', () => ({ saveUserConfiguration: async () => {} }));
@@ -36,7 +37,7 @@ const PRINTERS = [
 
 beforeAll(() => initKitTexts(), 60_000);
 beforeEach(() => {
-  for (const m of [mocks.listPrinters, mocks.printSilently, mocks.snapshotPreview, mocks.confirm, mocks.error]) m.mockClear();
+  for (const m of [mocks.listPrinters, mocks.printSilently, mocks.snapshotPreview, mocks.confirm, mocks.error, mocks.success]) m.mockClear();
   mocks.listPrinters.mockResolvedValue(PRINTERS);
   mocks.printSilently.mockResolvedValue(undefined);
   mocks.confirm.mockResolvedValue(true);
@@ -55,7 +56,7 @@ async function open(): Promise<HTMLElement> {
   const preview = { current: document.createElement('div') };
   await act(async () => {
     root = createRoot(host);
-    root.render(<PrinterPicker previewRef={preview} />);
+    root.render(<PrinterPicker previewRef={preview} documentName="Devis D2026001" />);
   });
   await act(async () => new Promise((resolve) => setTimeout(resolve, 10)));
   return host;
@@ -102,18 +103,19 @@ describe('PrinterPicker', () => {
     expect(mocks.saved).toEqual(['Bureau']);
   });
 
-  it.each<[string, string, number]>([
-    ['2,6', 'Imprimer 3 exemplaires sur « PDF » ?', 3],
-    ['0', 'Imprimer 1 exemplaire sur « PDF » ?', 1],
-    ['-4', 'Imprimer 1 exemplaire sur « PDF » ?', 1],
-    ['', 'Imprimer 1 exemplaire sur « PDF » ?', 1],
-    ['150', 'Imprimer 150 exemplaires sur « PDF » ?', 150],
-  ])('copies %j ask "%s" and print %i', async (typed, question, copies) => {
+  it.each<[string, string, number, string]>([
+    ['2,6', 'Imprimer 3 exemplaires sur « PDF » ?', 3, 'Imprimé sur « PDF » : 3 exemplaires.'],
+    ['0', 'Imprimer 1 exemplaire sur « PDF » ?', 1, 'Imprimé sur « PDF » : 1 exemplaire.'],
+    ['-4', 'Imprimer 1 exemplaire sur « PDF » ?', 1, 'Imprimé sur « PDF » : 1 exemplaire.'],
+    ['', 'Imprimer 1 exemplaire sur « PDF » ?', 1, 'Imprimé sur « PDF » : 1 exemplaire.'],
+    ['150', 'Imprimer 150 exemplaires sur « PDF » ?', 150, 'Imprimé sur « PDF » : 150 exemplaires.'],
+  ])('copies %j ask "%s", print %i named by the document and say where it went', async (typed, question, copies, done) => {
     const host = await open();
     await typeCopies(host, typed);
     await clickPrint(host);
     expect(mocks.confirm).toHaveBeenCalledWith(question, { title: 'Impression', confirmLabel: 'Imprimer', cancelLabel: 'Annuler' });
-    expect(mocks.printSilently).toHaveBeenCalledWith(expect.anything(), 'PDF', copies);
+    expect(mocks.printSilently).toHaveBeenCalledWith(expect.anything(), 'PDF', copies, undefined, 'Devis D2026001');
+    expect(mocks.success).toHaveBeenCalledWith(done, 'Impression');
   });
 
   it('takes no snapshot when the confirmation is cancelled', async () => {
@@ -125,7 +127,12 @@ describe('PrinterPicker', () => {
   });
 
   it.each<[string, unknown, string]>([
-    ['a native failure in plain text', 'Imprimante indisponible ou introuvable', "Échec de l'impression"],
+    ['a native failure in plain text', 'Échec de l\'impression (hr=WebKitPrintError:1 , status=2)', "Échec de l'impression"],
+    [
+      'a printer gone since the list was read, by its name',
+      'Imprimante indisponible ou introuvable',
+      "L'imprimante « PDF » est introuvable ou n'accepte plus de travaux : rien n'a été imprimé. Vérifiez qu'elle est installée et allumée, ou choisissez-en une autre.",
+    ],
     [
       'no answer of the printer',
       NO_PRINTER_ANSWER,
@@ -137,6 +144,7 @@ describe('PrinterPicker', () => {
     const host = await open();
     await clickPrint(host);
     expect(mocks.error).toHaveBeenCalledWith(message, 'Impression');
+    expect(mocks.success).not.toHaveBeenCalled();
     expect(host.querySelector('button')!.disabled).toBe(false);
   });
 

@@ -18,6 +18,8 @@ import { withFullRender } from '../utils/withFullRender';
 export interface PrinterPickerProps {
   /** The preview's container element. */
   previewRef: RefObject<HTMLElement | null>;
+  /** The printed document's name in the printer's queue: "Devis D2026001", a report's title. */
+  documentName?: string;
 }
 
 interface Listing {
@@ -35,8 +37,11 @@ function rememberedPrinter(): string {
   }
 }
 
-/** The printing tab: the machine's printers, the copies, and the silent print of the preview. */
-export function PrinterPicker({ previewRef }: PrinterPickerProps) {
+/**
+ * The printing tab: the machine's printers, the copies, and the silent print of the preview,
+ * which says where it went.
+ */
+export function PrinterPicker({ previewRef, documentName }: PrinterPickerProps) {
   const { t } = useTranslation('livePreview');
   const [listing, setListing] = useState<Listing>({ loading: true, printers: [], error: null });
   const [selected, setSelected] = useState('');
@@ -84,9 +89,11 @@ export function PrinterPicker({ previewRef }: PrinterPickerProps) {
     setPrinting(true);
     try {
       const snapshot = await withFullRender(container, () => snapshotPreview(container));
-      await printSilently(snapshot, selected, count);
+      await printSilently(snapshot, selected, count, undefined, documentName);
+      // Where it went: the queue and the copies.
+      notify.success(t('print.done', { count, printer: selected }), t('print.dialogTitle'));
     } catch (failure) {
-      notify.error(printFailureMessage(failure, t), t('print.dialogTitle'));
+      notify.error(printFailureMessage(failure, t, selected), t('print.dialogTitle'));
     } finally {
       setPrinting(false);
     }

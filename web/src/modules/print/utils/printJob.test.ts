@@ -56,7 +56,7 @@ function fakeShell(browser: FakeBrowser, script: HostScript = {}, nativeFailure?
           return null;
         }
         case 'print_silent':
-          log.push(`print ${args.windowLabel} ${args.printerName} x${args.copies}`);
+          log.push(`print ${args.windowLabel} ${args.printerName} x${args.copies}${args.jobName === undefined ? '' : ` "${String(args.jobName)}"`}`);
           if (nativeFailure) throw nativeFailure;
           return null;
         case 'list_printers':
@@ -101,13 +101,13 @@ describe('print road', () => {
     const shell = fakeShell(browser);
     const a = openFakeWindow(browser, { label: 'main', desktop: shell.bridge });
     const b = openFakeWindow(browser, { label: 'detached-1', desktop: shell.bridge });
-    await finish(Promise.all([printSilently(SNAPSHOT, 'PDF', 2, a.platform), printSilently(SNAPSHOT, 'Bureau', 1, b.platform)]));
+    await finish(Promise.all([printSilently(SNAPSHOT, 'PDF', 2, a.platform, 'Devis D2026001'), printSilently(SNAPSHOT, 'Bureau', 1, b.platform, 'Facture F2026002')]));
     expect(shell.log).toEqual([
       'create print-host /?printhost=true visible=false skipTaskbar=true',
-      'print print-host PDF x2',
+      'print print-host PDF x2 "Devis D2026001"',
       'destroy print-host',
       'create print-host /?printhost=true visible=false skipTaskbar=true',
-      'print print-host Bureau x1',
+      'print print-host Bureau x1 "Facture F2026002"',
       'destroy print-host',
     ]);
   });

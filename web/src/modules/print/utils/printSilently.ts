@@ -6,17 +6,18 @@ import { runPrintJob } from './runPrintJob';
 
 /**
  * Prints the snapshot on the named printer without a dialog, one job at a time across every
- * window of the application (without named locks, jobs run as they come). A native failure
- * rejects with its plain text.
+ * window of the application (without named locks, jobs run as they come), named `jobName` in
+ * the printer's queue ("Devis D2026001"). A native failure rejects with its plain text.
  */
 export async function printSilently(
   snapshot: PrintSnapshot,
   printerName: string,
   copies: number,
   platform: WindowPlatform = pagePlatform,
+  jobName?: string,
 ): Promise<void> {
   if (!platform.desktop()) throw new Error("L'impression directe n'est disponible que dans l'application de bureau");
   const locks = platform.locks();
-  if (!locks) return runPrintJob(snapshot, printerName, copies, platform);
-  await locks.request(PRINT_HOST_LOCK, {}, () => runPrintJob(snapshot, printerName, copies, platform));
+  if (!locks) return runPrintJob(snapshot, printerName, copies, platform, jobName);
+  await locks.request(PRINT_HOST_LOCK, {}, () => runPrintJob(snapshot, printerName, copies, platform, jobName));
 }

@@ -39,14 +39,16 @@ function newJobId(): string {
 
 /**
  * One print job: a fresh hidden host, the snapshot handed to it over the print channel, the
- * native silent print of its document, and the host destroyed whatever happens. Both waits are
- * armed before the event that answers them is caused.
+ * native silent print of its document (named in the printer's queue `jobName`, its document
+ * and number), and the host destroyed whatever happens. Both waits are armed before the event
+ * that answers them is caused.
  */
 export async function runPrintJob(
   snapshot: PrintSnapshot,
   printerName: string,
   copies: number,
   platform: WindowPlatform = pagePlatform,
+  jobName?: string,
 ): Promise<void> {
   const bridge = platform.desktop();
   if (!bridge) throw new Error("L'impression directe n'est disponible que dans l'application de bureau");
@@ -78,7 +80,7 @@ export async function runPrintJob(
     channel.post({ type: 'print-job', jobId, parts: snapshot } satisfies PrintMessage);
     const answer = await answered;
     if (answer.type === 'print-job-error') throw new Error(String(answer.error));
-    await bridge.invoke('print_silent', { windowLabel: PRINT_HOST_LABEL, printerName, copies });
+    await bridge.invoke('print_silent', { windowLabel: PRINT_HOST_LABEL, printerName, copies, ...(jobName ? { jobName } : {}) });
   } finally {
     await destroyHost(bridge);
   }

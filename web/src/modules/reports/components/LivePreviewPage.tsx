@@ -8,6 +8,7 @@ import { useTranslation } from 'react-i18next';
 import { SidebarPanel, type SidebarTab } from '../../../kit/cards/SidebarPanel';
 import type { BannerActionButton } from '../../../kit/entitySheet/BannerActionButton';
 import { SheetBanner } from '../../../kit/entitySheet/SheetBanner';
+import { storeRecordLabel } from '../../../kit/search/storeRecordLabel';
 import { BaseSheet } from '../../../kit/sheet/BaseSheet';
 import { isDesktopApp } from '../../../utils/isDesktopApp';
 import { PreviewParametersPanel } from '../../print/components/PreviewParametersPanel';
@@ -17,6 +18,7 @@ import { PREVIEW_ZOOM_STEPS } from '../../print/state/PREVIEW_ZOOM_STEPS';
 import { useLivePreviewTargetStore } from '../../print/state/useLivePreviewTargetStore';
 import { usePreviewZoomStore } from '../../print/state/usePreviewZoomStore';
 import { createIframePrintHandler } from '../../print/utils/createIframePrintHandler';
+import { useEntityResolution } from '../../tables/cells/useEntityResolution';
 import { openSheet } from '../../tabs/hooks/useTabNavigation';
 import { initialTemplateParameterValues } from '../state/reportCatalogue';
 import { useLineFocusStore } from '../state/useLineFocusStore';
@@ -65,6 +67,9 @@ export function LivePreviewPage({ entityType, entityId }: LivePreviewPageProps) 
   useEffect(() => {
     setValues(shown ? initialTemplateParameterValues(shown.id) : {});
   }, [shown, target]);
+
+  // The record's own label (its number) names a print of it in the printer's queue.
+  const record = useEntityResolution(target?.kind === 'entity' ? target.entityType : '', target?.kind === 'entity' ? target.entityId : null);
 
   const print = useMemo(() => createIframePrintHandler(previewRef), []);
   const onPrint = useCallback(() => {
@@ -147,6 +152,12 @@ export function LivePreviewPage({ entityType, entityId }: LivePreviewPageProps) 
     { key: 'parameters', label: t('tabs.parameters'), icon: <SlidersHorizontal size={14} /> },
     ...(desktop ? [{ key: 'print', label: t('tabs.print'), icon: <Printer size={14} /> }] : []),
   ];
+  const documentName =
+    target.kind === 'report'
+      ? reportLabel(shown.id, shown.label)
+      : record.status === 'resolved'
+        ? `${entityText} ${storeRecordLabel(target.entityType, record.record)}`
+        : entityText;
   const Component = shown.Component;
   const rendered =
     shown.kind === 'selection' ? (
@@ -190,7 +201,7 @@ export function LivePreviewPage({ entityType, entityId }: LivePreviewPageProps) 
           {sideTab === 'parameters' && (
             <PreviewParametersPanel parameters={shown.parameters} values={values} onChange={(key, value) => setValues((v) => ({ ...v, [key]: value }))} />
           )}
-          {sideTab === 'print' && desktop && <PrinterPicker previewRef={previewRef} />}
+          {sideTab === 'print' && desktop && <PrinterPicker previewRef={previewRef} documentName={documentName} />}
         </SidebarPanel>
       </div>
     </BaseSheet>
