@@ -158,7 +158,7 @@ describe('the window as a desktop program', { skip: missing.length ? `missing: $
     }
   });
 
-  it('the right button: nothing on an empty area, an edit menu in French in a field, no reload, back nor inspector anywhere', async () => {
+  it('the right button: nothing on an empty area, an edit menu in French in a field (in Spanish and English after a change), no reload, back nor inspector anywhere', async () => {
     const started = await startOnDemo('host-menus');
     const { page, pid } = started;
     try {
@@ -190,6 +190,22 @@ describe('the window as a desktop program', { skip: missing.length ? `missing: $
       await until(async () => (await field.inputValue()) === '', 'the field emptied by "Couper"', 5_000);
       await sleep(500);
       screen('right-click-field-cut');
+      // The interface's other languages, from their text tables, at each change.
+      for (const [language, words] of [['es', ['Cortar', 'Copiar', 'Pegar', 'Seleccionar todo']], ['en', ['Cut', 'Copy', 'Paste', 'Select all']]]) {
+        await page.getByTestId('language-switcher').click();
+        await page.locator(`[data-language-choice="${language}"]`).click();
+        await until(async () => (await page.evaluate(() => navigator.language)).startsWith(language), `the page in ${language}`, 10_000);
+        const box = page.locator('input').first();
+        await box.fill('claire.martin');
+        clickAt(pid, await middleOf(page, box), 3);
+        const shown = await until(() => {
+          const names = menuItems();
+          return names.length ? names : null;
+        }, `the edit menu in ${language}`, 10_000);
+        screen(`right-click-field-${language}`);
+        xdotool('key', 'Escape');
+        assert.deepEqual(shown, words);
+      }
     } catch (e) {
       screen('menus-failed');
       throw e;
@@ -198,12 +214,13 @@ describe('the window as a desktop program', { skip: missing.length ? `missing: $
     }
   });
 
-  it('the export\'s save dialog: in French, in the documents folder, then in the last folder used', async () => {
+  it('the export\'s save dialog: in French, in the documents folder, then in the last folder used, then in Spanish once the language changed', async () => {
     const started = await startOnDemo('host-dialogs');
     const { page, pid } = started;
     try {
       await signIn(page);
-      const exporter = page.getByRole('button', { name: 'Exporter', exact: true });
+      // Its label in French, then in Spanish.
+      const exporter = page.getByRole('button', { name: /^(Exporter|Exportar)$/ });
       const openExport = async () => {
         // The tools' "Configuration" section, unless it is still shown from the first export.
         if (!(await exporter.isVisible())) {
@@ -247,6 +264,29 @@ describe('the window as a desktop program', { skip: missing.length ? `missing: $
       const secondNames = second.map((w) => w.name);
       assert.ok(secondNames.includes(path.basename(elsewhere)), `not in ${elsewhere}: ${JSON.stringify(secondNames.filter(Boolean).slice(0, 80))}`);
       xdotool('key', 'Escape');
+      await until(() => !widgets(pid).some((w) => w.showing && w.role === 'file chooser'), 'the dialog closed', 10_000);
+      // The language changed: the next dialog follows it.
+      await page.getByTestId('user-menu').click();
+      await page.getByTestId('menu-language').click();
+      await page.locator('[data-language-choice="es"]').click();
+      await page.getByTestId('user-menu').click();
+      await until(async () => (await page.evaluate(() => navigator.language)) === 'es-ES', 'the page in Spanish', 10_000);
+      // The tools' search, still open, looks for the section by its Spanish name.
+      if (!(await exporter.isVisible())) await page.locator('input:visible').first().fill('Configuración');
+      await until(async () => {
+        if (await exporter.isVisible()) return true;
+        await page.locator('button, [role="treeitem"], li, a', { hasText: 'Configuración' }).last().click();
+        await sleep(500);
+        return exporter.isVisible();
+      }, 'the configuration section in Spanish', 20_000);
+      const third = await openExport();
+      await sleep(500);
+      screen('save-dialog-spanish');
+      const spanishButtons = third.filter((w) => w.role === 'push button').map((w) => w.name);
+      assert.ok(spanishButtons.includes('Cancelar') && spanishButtons.includes('Guardar'), JSON.stringify(spanishButtons));
+      // Its title too: the toolkit's word, not the host's French one.
+      assert.ok(third.some((w) => w.role === 'file chooser' && w.name === 'Guardar'), JSON.stringify(third.filter((w) => w.role === 'file chooser')));
+      xdotool('key', 'Escape');
     } catch (e) {
       screen('dialogs-failed');
       throw e;
@@ -262,7 +302,8 @@ describe('the window as a desktop program', { skip: missing.length ? `missing: $
       return;
     }
     const printer = queues.printers[0];
-    const gone = 'vorlane-pdf-gone';
+    // A queue of this run's own: suites of other checkouts may print on this scheduler too.
+    const gone = `vorlane-pdf-gone-${process.pid}`;
     const printedFiles = [];
     for (const [name, row] of [['host-print-first', 0], ['host-print-second', 1]]) {
       const started = await startOnDemo(name);

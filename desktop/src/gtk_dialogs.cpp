@@ -5,6 +5,7 @@
 #include <libintl.h>
 #include <locale.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include <functional>
@@ -30,7 +31,14 @@ void GtkPlatform::setInterfaceLanguage(const std::string& language, const EditMe
 }
 
 void GtkPlatform::fileDialog(bool save, const json& options, std::function<void(Result<json>)> done) {
-  const std::string title = options.value("title", save ? "Enregistrer" : "Ouvrir");
+  // A dialog the page gives no title is titled with the toolkit's own word for its button,
+  // in the interface language like the rest of the dialog ("Enregistrer", "Guardar").
+  std::string title;
+  if (auto given = options.find("title"); given != options.end() && given->is_string()) title = given->get<std::string>();
+  else {
+    title = g_dgettext("gtk30", save ? "_Save" : "_Open");
+    title.erase(std::remove(title.begin(), title.end(), '_'), title.end());
+  }
   const bool directory = options.value("directory", false);
   const bool multiple = options.value("multiple", false);
   const GtkFileChooserAction kind = save ? GTK_FILE_CHOOSER_ACTION_SAVE

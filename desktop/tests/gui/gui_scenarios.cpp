@@ -381,6 +381,9 @@ void silentPrinting(Shell& shell) {
   check(!p.window("print-host")->state().visible, "the print window is visible");
 
   const auto before = pdfFiles(dirs);
+  // In another interface language, whose words the toolkit's own printer names take.
+  const json spanish = invoke(p, "main", "set_interface_language", {{"language", "es"}});
+  check(spanish.contains("ok"), "set_interface_language: " + spanish.dump());
   // The job is named after its document, which the PDF printer names its file after.
   const json printed = invoke(p, "main", "print_silent",
                               {{"windowLabel", "print-host"}, {"printerName", queues[0]}, {"copies", 1}, {"jobName", "Devis D2026TEST"}}, 130);
