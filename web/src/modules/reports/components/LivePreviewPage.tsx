@@ -18,7 +18,7 @@ import { PREVIEW_ZOOM_STEPS } from '../../print/state/PREVIEW_ZOOM_STEPS';
 import { useLivePreviewTargetStore } from '../../print/state/useLivePreviewTargetStore';
 import { usePreviewZoomStore } from '../../print/state/usePreviewZoomStore';
 import { createIframePrintHandler } from '../../print/utils/createIframePrintHandler';
-import { useEntityResolution } from '../../tables/cells/useEntityResolution';
+import { useEntityResolution } from '../../../data/hooks/useEntityResolution';
 import { openSheet } from '../../tabs/hooks/useTabNavigation';
 import { initialTemplateParameterValues } from '../state/reportCatalogue';
 import { useLineFocusStore } from '../state/useLineFocusStore';
