@@ -282,8 +282,8 @@ const OpRegistrar storeStateOps{
        return store::toValue(store::EntityStore::readFetchRaw(store_args::httpAnswerArg(args, 0)));
      }},
 
-    // ---- The live-data hub.
-    {"syncFromWebSocket", [](Session& s, const Json& args) -> Result<Json> {
+    // ---- The live-data hub, and field values a server's answer sets.
+    {"applyServerChanges", [](Session& s, const Json& args) -> Result<Json> {
        const Json& changes = arg(args, 1);
        if (!changes.is_object()) throw ArgumentError{"argument 2 must map ids to [{field, value}]"};
        std::vector<std::pair<std::string, std::vector<std::pair<std::string, Value>>>> list;

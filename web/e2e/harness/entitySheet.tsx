@@ -131,7 +131,7 @@ const entitySheet = {
     const store = getStoreByName('parameter')!;
     const found = store.getItems().find((p) => p.Name === name);
     // The company's record of the setting, when it has one, changed as the server's change reaches it.
-    if (found) store.syncFromWebSocket({ [String(found.Id)]: [{ field: 'Value', value }, { field: 'Type', value: 'string' }] });
+    if (found) store.applyServerChanges({ [String(found.Id)]: [{ field: 'Value', value }, { field: 'Type', value: 'string' }] });
     else store.addItemToCache({ Id: crypto.randomUUID(), Name: name, Value: value, Type: 'string' });
   },
   sessionReady: () => useAuthStore.getState().isSessionReady,

@@ -232,10 +232,12 @@ export class EntityStore {
     this.run('clearItemValidation', id);
   }
 
-  // ---- The live-data hub and other windows.
+  // ---- The live-data hub, the servers' answers and other windows.
 
-  syncFromWebSocket(changes: Record<string, { field: string; value: unknown }[]>): void {
-    this.run('syncFromWebSocket', changes);
+  // Field values the servers set on loaded records (the hub's changes of other users, or an
+  // action's answer): taken as they are, never validated nor counted as the user's changes.
+  applyServerChanges(changes: Record<string, { field: string; value: unknown }[]>): void {
+    this.run('applyServerChanges', changes);
   }
   deleteFromWebSocket(ids: string[]): void {
     this.run('deleteFromWebSocket', ids);

@@ -94,7 +94,7 @@ export function createConstructionSiteFromQuotation(quotation: EntityRecord): Pr
       const answer = data !== null && typeof data === 'object' ? (data as Record<string, unknown>) : {};
       const siteId = textOf(answer.constructionSiteId);
       if (!siteId) return;
-      quotationStore().syncFromWebSocket({ [id]: [{ field: 'ConstructionSiteId', value: siteId }] });
+      quotationStore().applyServerChanges({ [id]: [{ field: 'ConstructionSiteId', value: siteId }] });
       const number = answer.constructionSiteNumber;
       notify.success(qt('actions.createConstructionSiteDone', { number: typeof number === 'number' ? String(number) : (textOf(number) ?? '') }), label);
       await loadByIds('constructionSite', [siteId]).catch(() => undefined);
