@@ -8,6 +8,7 @@ import { useFieldAccess } from '../../kit/form/useFieldAccess';
 import { useFieldLabeler } from '../../kit/form/useFieldLabeler';
 import { ClientModalFrame } from '../clients/ClientModalFrame';
 import { NS } from './collectiveShared';
+import { numberOf } from '../../utils/numberOf';
 
 /** The seven values the dialog edits, exactly. */
 export interface DeadlineValues {
@@ -30,7 +31,6 @@ export interface CollectiveContractDeadlineModalProps {
 }
 
 const dateOf = (v: unknown) => (typeof v === 'string' && v !== '' ? v : null);
-const numberOf = (v: unknown) => (typeof v === 'number' && Number.isFinite(v) ? v : null);
 
 function valuesOf(initial: EntityRecord | null, annual: number | null): DeadlineValues {
   if (!initial) return { Deadline: null, StartDate: null, EndDate: null, InitialPrice: null, AnnualPrice: annual, Quantity: null, ReviewedPrice: null };
@@ -38,10 +38,10 @@ function valuesOf(initial: EntityRecord | null, annual: number | null): Deadline
     Deadline: dateOf(initial.Deadline),
     StartDate: dateOf(initial.StartDate),
     EndDate: dateOf(initial.EndDate),
-    InitialPrice: numberOf(initial.InitialPrice),
-    AnnualPrice: numberOf(initial.AnnualPrice),
-    Quantity: numberOf(initial.Quantity),
-    ReviewedPrice: numberOf(initial.ReviewedPrice),
+    InitialPrice: numberOf(initial.InitialPrice, null),
+    AnnualPrice: numberOf(initial.AnnualPrice, null),
+    Quantity: numberOf(initial.Quantity, null),
+    ReviewedPrice: numberOf(initial.ReviewedPrice, null),
   };
 }
 
@@ -60,7 +60,6 @@ function DeadlineDialog({ initial, serviceAnnualPrice, onConfirm, onClose }: Col
   // An invoiced deadline is frozen by its locks: shown, never changed.
   const readOnly = !creating && access.level !== AccessLevel.Modify;
   const set = (patch: Partial<DeadlineValues>) => setValues((v) => ({ ...v, ...patch }));
-  const num = (v: unknown) => (typeof v === 'number' ? v : null);
   const date = (v: string) => (v === '' ? null : v);
   const canConfirm = !readOnly && Boolean(values.Deadline && values.StartDate && values.EndDate);
   return (
@@ -93,12 +92,12 @@ function DeadlineDialog({ initial, serviceAnnualPrice, onConfirm, onClose }: Col
           label={label('InitialPrice')}
           value={values.InitialPrice ?? undefined}
           // A new deadline's reviewed price follows its initial price.
-          onChange={(v) => set(creating ? { InitialPrice: num(v), ReviewedPrice: num(v) } : { InitialPrice: num(v) })}
+          onChange={(v) => set(creating ? { InitialPrice: numberOf(v, null), ReviewedPrice: numberOf(v, null) } : { InitialPrice: numberOf(v, null) })}
           readOnly={readOnly}
         />
-        <NumberInput label={label('AnnualPrice')} value={values.AnnualPrice ?? undefined} onChange={(v) => set({ AnnualPrice: num(v) })} decimals={4} readOnly={readOnly} />
-        <NumberInput label={label('Quantity')} value={values.Quantity ?? undefined} onChange={(v) => set({ Quantity: num(v) })} readOnly={readOnly} />
-        <NumberInput label={label('ReviewedPrice')} value={values.ReviewedPrice ?? undefined} onChange={(v) => set({ ReviewedPrice: num(v) })} decimals={4} readOnly={readOnly} />
+        <NumberInput label={label('AnnualPrice')} value={values.AnnualPrice ?? undefined} onChange={(v) => set({ AnnualPrice: numberOf(v, null) })} decimals={4} readOnly={readOnly} />
+        <NumberInput label={label('Quantity')} value={values.Quantity ?? undefined} onChange={(v) => set({ Quantity: numberOf(v, null) })} readOnly={readOnly} />
+        <NumberInput label={label('ReviewedPrice')} value={values.ReviewedPrice ?? undefined} onChange={(v) => set({ ReviewedPrice: numberOf(v, null) })} decimals={4} readOnly={readOnly} />
       </div>
     </ClientModalFrame>
   );

@@ -35,10 +35,10 @@ import { documentSubtitle, invoiceTitle } from '../invoices/InvoiceSheet';
 import { SalesLineEditor, type SalesLineEditorKind } from '../invoices/InvoiceLineEditor';
 import { SalesDocumentSheet } from '../invoices/SalesDocumentSheet';
 import { invoiceDeliveryNotes } from './invoiceDeliveryNotes';
+import { numberOf } from '../../utils/numberOf';
 
 const RELATIONS = ['deliveryNoteLine', 'reference', 'rateAmount'] as const;
 const textOf = (v: unknown): string | null => (typeof v === 'string' && v !== '' ? v : null);
-const num = (v: unknown): number => (typeof v === 'number' && Number.isFinite(v) ? v : 0);
 const useNoteTexts = <F extends string>(fields: readonly F[]) => useQuotationTextsOfForm(fields, 'deliveryNote');
 
 const NOTE_LINE_EDITOR: SalesLineEditorKind = { lineEndpoint: 'deliveryNoteLine', documentEndpoint: 'deliveryNote', documentField: 'DeliveryNoteId', isInvoice: false };
@@ -131,7 +131,7 @@ function DeliveryNoteVatBreakdownSection({ noteId }: { noteId: string }) {
   const { t, i18n } = useTranslation('deliveryNoteSheet');
   const rows = useFilteredStore(getStoreByName('rateAmount'), 'DeliveryNoteId', noteId);
   const vats = useStoreVersion(getStoreByName('vat'));
-  const money = (v: unknown) => formatMoney(num(v), 'EUR', i18n.language);
+  const money = (v: unknown) => formatMoney(numberOf(v), 'EUR', i18n.language);
   const rateOf = useCallback(
     (vatId: unknown) => {
       const vat = getStoreByName('vat')?.getById(textOf(vatId));
@@ -157,7 +157,7 @@ function DeliveryNoteVatBreakdownSection({ noteId }: { noteId: string }) {
             <tr key={String(row.Id)}>
               <td>{rateOf(row.VatId)}</td>
               <td className="text-right">{money(row.TotalAmountExcludingTax)}</td>
-              <td className="text-right">{money(num(row.TotalAmountIncludingTax) - num(row.TotalAmountExcludingTax))}</td>
+              <td className="text-right">{money(numberOf(row.TotalAmountIncludingTax) - numberOf(row.TotalAmountExcludingTax))}</td>
               <td className="text-right">{money(row.TotalAmountIncludingTax)}</td>
             </tr>
           ))}
@@ -218,7 +218,7 @@ function DeliveryNoteDrawerHandle({ note, handle }: { note: EntityRecord; handle
       {totals.map(([key, value, colour]) => (
         <div key={key} className="flex flex-col items-end" data-handle-total={key}>
           <span className="text-[0.65rem] text-base-content/60">{t(key)}</span>
-          <span className={`font-bold ${colour ?? ''}`}>{formatMoney(num(value), 'EUR', i18n.language)}</span>
+          <span className={`font-bold ${colour ?? ''}`}>{formatMoney(numberOf(value), 'EUR', i18n.language)}</span>
         </div>
       ))}
     </div>

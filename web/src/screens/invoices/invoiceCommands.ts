@@ -10,9 +10,9 @@ import { getStoreByName } from '../../data/stores/storeRegistry';
 import { toIsoDateString } from '../../kit/dates/toIsoDateString';
 import { notify } from '../../kit/dialogs/notify';
 import { openCreatedRecord } from '../../modules/salesCommands/openCreatedRecord';
+import { numberOf } from '../../utils/numberOf';
 
 const textOf = (v: unknown): string | null => (typeof v === 'string' && v !== '' ? v : null);
-const num = (v: unknown): number => (typeof v === 'number' && Number.isFinite(v) ? v : 0);
 const invoices = () => getStoreByName('invoice')!;
 
 /** The invoice sheet's texts, with the French text when a key has none. */
@@ -67,8 +67,8 @@ export async function confirmCreditNoteCreation(invoice: EntityRecord): Promise<
   if (!callCore<boolean>('canCreateCreditNoteFromInvoice', invoice)) return false;
   if (!(await saveFirst(invoice))) return false;
   const saved = current(invoice);
-  const paid = num(saved.PaidAmount);
-  if (paid !== 0 && paid !== num(saved.TotalAmountIncludingTax)) {
+  const paid = numberOf(saved.PaidAmount);
+  if (paid !== 0 && paid !== numberOf(saved.TotalAmountIncludingTax)) {
     notify.error(invoiceText('messages.creditNotePartiallyPaid', 'Impossible de créer un avoir pour une facture partiellement réglée.'));
     return false;
   }

@@ -15,10 +15,10 @@ import { useFieldLabeler } from '../../kit/form/useFieldLabeler';
 import { FormSection } from '../../kit/sheet/FormSection';
 import { formatMoney } from '../../utils/formatMoney';
 import { addGapCharge, addGapProduct, defaultInvoiceDispatchAmount, dispatchToAppointment, dispatchToInvoice, dispatchToQuotation, undoDispatchDetail } from './paymentReceiptCommands';
+import { numberOf } from '../../utils/numberOf';
 
 const PAGE_SIZE = 12;
 const textOf = (v: unknown): string | null => (typeof v === 'string' && v !== '' ? v : null);
-const num = (v: unknown): number => (typeof v === 'number' && Number.isFinite(v) ? v : 0);
 const frDate = (v: unknown) => {
   const day = textOf(v)?.slice(0, 10);
   return day ? formatDateFr(new Date(`${day}T00:00:00`)) : '';
@@ -105,9 +105,9 @@ function InvoiceCard({ receiptId, invoice, readOnly, charge }: { receiptId: stri
   const proposed = receipt ? defaultInvoiceDispatchAmount(receipt, invoice) : 0;
   const [typed, setTyped] = useState<number | null>(null);
   const amount = typed ?? proposed;
-  const money = (v: unknown) => formatMoney(num(v), 'EUR', i18n.language);
-  const due = num(invoice.NetToPay);
-  const border = due <= 0 ? 'border-l-success' : num(invoice.PaidAmount) > 0 ? 'border-l-warning' : 'border-l-error';
+  const money = (v: unknown) => formatMoney(numberOf(v), 'EUR', i18n.language);
+  const due = numberOf(invoice.NetToPay);
+  const border = due <= 0 ? 'border-l-success' : numberOf(invoice.PaidAmount) > 0 ? 'border-l-warning' : 'border-l-error';
   const id = String(invoice.Id);
   return (
     <div className={`flex flex-col gap-2 rounded border border-base-300 border-l-4 ${border} p-2`} data-invoice-card={id}>
@@ -206,12 +206,12 @@ function DocumentCard({ kind, document, receiptId, readOnly }: { kind: 'appointm
   const labelOf = useFieldLabeler(kind);
   const receipt = useStoreItem(getStoreByName('paymentReceipt'), receiptId);
   const [typed, setTyped] = useState<number | null>(null);
-  const money = (v: unknown) => formatMoney(num(v), 'EUR', i18n.language);
+  const money = (v: unknown) => formatMoney(numberOf(v), 'EUR', i18n.language);
   const id = String(document.Id);
   const appointment = kind === 'appointment';
   const figures = appointment ? ['TotalAmountIncludingTax'] : ['TotalAmountIncludingTax', 'RequestedDeposit', 'Deposit'];
   const dispatch = () => {
-    if (appointment) dispatchToAppointment(receiptId, id, num(document.TotalAmountIncludingTax), typed);
+    if (appointment) dispatchToAppointment(receiptId, id, numberOf(document.TotalAmountIncludingTax), typed);
     else dispatchToQuotation(receiptId, id, typed);
     setTyped(null);
   };
@@ -298,7 +298,7 @@ function DetailCard({ receiptId, detail, readOnly }: { receiptId: string; detail
     <div className="flex flex-col gap-1 rounded border border-base-300 p-2 text-sm" data-detail-card={String(detail.Id)}>
       <div className="flex items-center justify-between font-semibold">
         <span>{title}</span>
-        <span data-detail-amount>{formatMoney(num(detail.Amount), 'EUR', i18n.language)}</span>
+        <span data-detail-amount>{formatMoney(numberOf(detail.Amount), 'EUR', i18n.language)}</span>
       </div>
       <div className="flex flex-wrap items-center gap-1">
         {gap && <span className="badge badge-sm">{t(`gap.${gap}`, { defaultValue: gap })}</span>}

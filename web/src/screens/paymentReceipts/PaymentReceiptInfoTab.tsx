@@ -18,10 +18,10 @@ import { FormSection } from '../../kit/sheet/FormSection';
 import { ClientInfoPanel } from '../../modules/clientPanels/components/ClientInfoPanel';
 import { useQuotationTextsOfForm } from '../../modules/quotations/hooks/useQuotationOfForm';
 import { formatMoney } from '../../utils/formatMoney';
+import { numberOf } from '../../utils/numberOf';
 
 const TYPES = ['B', 'C', 'E', 'P', 'R', 'T', 'V'] as const;
 const textOf = (v: unknown): string | null => (typeof v === 'string' && v !== '' ? v : null);
-const num = (v: unknown): number => (typeof v === 'number' && Number.isFinite(v) ? v : 0);
 const useReceiptTexts = <F extends string>(fields: readonly F[]) => useQuotationTextsOfForm(fields, 'paymentReceipt');
 
 /** Which complements a payment type calls for. */
@@ -170,7 +170,7 @@ function ContractsCard() {
     const link = liveLinkOf(contractId);
     return link !== undefined && !linkStore?.isItemDeleted(String(link.Id));
   };
-  const total = rows.filter((c) => isLinked(String(c.Id))).reduce((sum, c) => sum + num(c.AmountIncludingTax), 0);
+  const total = rows.filter((c) => isLinked(String(c.Id))).reduce((sum, c) => sum + numberOf(c.AmountIncludingTax), 0);
   const toggle = (contractId: string) => {
     if (form?.isReadOnly || !receipt.Id || !linkStore) return;
     const link = liveLinkOf(contractId);
@@ -207,7 +207,7 @@ function ContractsCard() {
                 <li key={id} className="flex items-center gap-3 text-sm" data-contract-row={id}>
                   <input type="checkbox" className="checkbox checkbox-sm" checked={isLinked(id)} onChange={() => toggle(id)} disabled={form?.isReadOnly === true} />
                   <span className="flex-1">{number}</span>
-                  <span>{money(num(c.AmountIncludingTax))}</span>
+                  <span>{money(numberOf(c.AmountIncludingTax))}</span>
                 </li>
               );
             })}

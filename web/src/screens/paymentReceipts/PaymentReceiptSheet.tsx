@@ -21,10 +21,10 @@ import { checkRefund, refundRemainder } from './paymentReceiptCommands';
 import { PaymentReceiptDispatchTab } from './PaymentReceiptDispatchTab';
 import { PaymentReceiptInfoTab } from './PaymentReceiptInfoTab';
 import { RefundModal } from './RefundModal';
+import { numberOf } from '../../utils/numberOf';
 
 const RELATIONS = ['paymentReceiptDetail', 'contractPaymentReceipt'] as const;
 const textOf = (v: unknown): string | null => (typeof v === 'string' && v !== '' ? v : null);
-const num = (v: unknown): number => (typeof v === 'number' && Number.isFinite(v) ? v : 0);
 
 /** The receipt's amounts under the banner and how much of it is dispatched. */
 function ReceiptAmounts({ amount, dispatched, remaining }: { amount: number; dispatched: number; remaining: number }) {
@@ -119,7 +119,7 @@ export function PaymentReceiptSheet({ entityId }: { entityId: string }) {
         title={textOf(receipt.Label) ?? t('banner.new')}
         subtitle={receiptDate ? formatDateFr(receiptDate) : undefined}
         badges={badges}
-        headerContent={hasId ? <ReceiptAmounts amount={num(receipt.Amount)} dispatched={num(receipt.DispatchedAmount)} remaining={num(receipt.RemainingAmount)} /> : undefined}
+        headerContent={hasId ? <ReceiptAmounts amount={numberOf(receipt.Amount)} dispatched={numberOf(receipt.DispatchedAmount)} remaining={numberOf(receipt.RemainingAmount)} /> : undefined}
         customActions={actions}
         save={sheet.save}
         isSaving={sheet.isSaving}

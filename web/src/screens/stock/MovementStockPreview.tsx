@@ -3,7 +3,8 @@ import { useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
-import { idText, numberOf, store, text } from './stockShared';
+import { idText, store, text } from './stockShared';
+import { numberOf } from '../../utils/numberOf';
 
 export interface MovementStockPreviewProps {
   articleId: string | null;

@@ -10,7 +10,8 @@ import { clientLabelById } from '../../kit/search/clientLabelById';
 import type { TableColumn } from '../../modules/tables/columns/TableColumn';
 import { GenericTable } from '../../modules/tables/components/GenericTable';
 import { ClientModalFrame } from '../clients/ClientModalFrame';
-import { formatEuro, idText, localToday, numberOf, screenColumn, store, text } from './stockShared';
+import { formatEuro, idText, localToday, screenColumn, store, text } from './stockShared';
+import { numberOf } from '../../utils/numberOf';
 
 const NS = 'supplierOrderSheet';
 const formatQuantity = (n: number) => new Intl.NumberFormat(i18next.language, { maximumFractionDigits: 3 }).format(n);

@@ -19,7 +19,8 @@ import { AutoFormGrid } from '../../kit/sheet/AutoFormGrid';
 import { FormSection } from '../../kit/sheet/FormSection';
 import { SectionGrid } from '../../kit/sheet/SectionGrid';
 import { ReconciliationTab } from './ReconciliationTab';
-import { formatEuro, idText, loadMissing, numberOf, store, text } from './stockShared';
+import { formatEuro, idText, loadMissing, store, text } from './stockShared';
+import { numberOf } from '../../utils/numberOf';
 
 const NS = 'supplierInvoiceSheet';
 

@@ -31,7 +31,8 @@ import { UserStampBadge } from '../../modules/users/components/UserStampBadge';
 import { FormSitePicker } from '../agencies/FormSitePicker';
 import { DeliveryAddressSelect } from './DeliveryAddressSelect';
 import { ORDER_MOVEMENTS, sheetMovementFilters } from './stockTables';
-import { formatEuro, idText, loadMissing, numberOf, store, text } from './stockShared';
+import { formatEuro, idText, loadMissing, store, text } from './stockShared';
+import { numberOf } from '../../utils/numberOf';
 import { duplicateSupplierOrder, openSupplierOrderDocuments, receiveSupplierOrder } from './supplierOrderActions';
 import { SupplierOrderLinesDrawer } from './SupplierOrderLinesDrawer';
 

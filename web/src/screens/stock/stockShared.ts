@@ -16,7 +16,6 @@ export const store = (endpoint: string): EntityStore => getStoreByName(endpoint)
 
 export const idText = (v: unknown): string | null => (typeof v === 'string' && v !== '' ? v : typeof v === 'number' ? String(v) : null);
 export const text = (v: unknown): string => (v === null || v === undefined ? '' : String(v));
-export const numberOf = (v: unknown): number => (typeof v === 'number' && Number.isFinite(v) ? v : 0);
 
 /** Today as the local calendar date ("2026-03-05"). */
 export function localToday(): string {

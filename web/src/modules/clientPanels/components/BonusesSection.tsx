@@ -15,6 +15,7 @@ import { useSheetReadOnly } from '../../../kit/form/useSheetReadOnly';
 import { AutoFormGrid } from '../../../kit/sheet/AutoFormGrid';
 import { FormSection } from '../../../kit/sheet/FormSection';
 import { BonusLineRow } from './BonusLineRow';
+import { numberOf } from '../../../utils/numberOf';
 
 export interface BonusesSectionProps {
   /** `QuotationId` or `InvoiceId`. */
@@ -25,7 +26,6 @@ export interface BonusesSectionProps {
 }
 
 const typeText = (v: unknown) => (typeof v === 'string' ? v : '');
-const amountOf = (v: unknown) => (typeof v === 'number' ? v : 0);
 
 /** The aids and grants of the host document, and its acceptance and financing fields. */
 export function BonusesSection({ parentField, title, emptyLabel, showPaidFlags = false }: BonusesSectionProps) {
@@ -42,7 +42,7 @@ export function BonusesSection({ parentField, title, emptyLabel, showPaidFlags =
     for (const line of lines) {
       const id = String(line.Id);
       const before = originals[id];
-      if (bonuses?.isItemCreated(id) || (before && (typeText(before.BonusType) !== typeText(line.BonusType) || amountOf(before.Amount) !== amountOf(line.Amount))))
+      if (bonuses?.isItemCreated(id) || (before && (typeText(before.BonusType) !== typeText(line.BonusType) || numberOf(before.Amount) !== numberOf(line.Amount))))
         out.add(id);
     }
     return out;
