@@ -1,8 +1,5 @@
 import { Hammer, Info, NotebookPen } from 'lucide-react';
-import { useEffect, useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
-import { useStoreCache } from '../../data/hooks/useStoreCache';
 import { useStoreItem } from '../../data/hooks/useStoreItem';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { MailInput } from '../../kit/fields/MailInput';
@@ -14,42 +11,17 @@ import { PhoneInput } from '../../kit/phone/PhoneInput';
 import { AutoFormGrid } from '../../kit/sheet/AutoFormGrid';
 import { FormSection } from '../../kit/sheet/FormSection';
 import { SectionGrid } from '../../kit/sheet/SectionGrid';
+import { type InformationOwner, useInformationSlots, writeSlot } from '../clients/informationSlots';
 import { SiteAddressAccessSection } from '../../modules/sites/components/SiteAddressAccessSection';
 import { RecordSheet } from '../RecordSheet';
 
-interface Slot {
-  definitionId: string;
-  label: string;
-  order: number;
-  valueId: string | null;
-  value: string | null;
-  suggestions: string[];
-}
-
-/** Writes one slot's text: creates, changes, empties (deleting a stored value, reverting a new one). */
-function writeSlot(installerId: string, slot: Slot, text: string) {
-  const values = getStoreByName('installerInformation')!;
-  const created = slot.valueId !== null && values.isItemCreated(slot.valueId);
-  const change = callCore<'none' | 'revert' | 'delete' | 'update' | 'create'>('clientInformationChange', slot.valueId !== null, created, text);
-  if (change === 'revert') values.revertCreate(slot.valueId!);
-  else if (change === 'delete') values.markForDeletion(slot.valueId!);
-  else if (change === 'update') values.updateItemLocally(slot.valueId!, { Label: text });
-  else if (change === 'create') values.createItemLocally({ InstallerId: installerId, AdditionalInformationId: slot.definitionId, Label: text, Order: slot.order });
-}
+const INSTALLER: InformationOwner = { endpoint: 'installerInformation', slotsOp: 'buildInstallerInformationSlots', ownerField: 'InstallerId' };
 
 /** The installer's additional information: one text per definition, in their order, once it has an id. */
 function InstallerInformationSection({ installerId }: { installerId: string }) {
   const { t } = useTranslation('installerSheet');
-  const definitionsStore = getStoreByName('additionalInformation');
-  const valuesStore = getStoreByName('installerInformation');
-  const definitions = useStoreCache(definitionsStore);
-  const values = useStoreCache(valuesStore);
   const readOnly = useSheetReadOnly();
-  useEffect(() => {
-    if (definitionsStore && definitionsStore.getItems().length === 0) void definitionsStore.getAll(200, 1);
-  }, [definitionsStore]);
-  const live = useMemo(() => values.filter((v) => !valuesStore?.isItemDeleted(String(v.Id))), [values, valuesStore]);
-  const slots = useMemo(() => callCore<Slot[]>('buildInstallerInformationSlots', installerId, [...definitions], [...live]), [installerId, definitions, live]);
+  const slots = useInformationSlots(INSTALLER, installerId);
   if (slots.length === 0) return null;
   return (
     <FormSection title={t('sections.information')} icon={<Info className="size-4" aria-hidden />} variant="info">
@@ -61,7 +33,7 @@ function InstallerInformationSection({ installerId }: { installerId: string }) {
               value={slot.value ?? ''}
               suggestions={slot.suggestions}
               readOnly={readOnly}
-              onChange={(text) => writeSlot(installerId, slot, typeof text === 'string' ? text : '')}
+              onChange={(text) => writeSlot(INSTALLER, installerId, slot, typeof text === 'string' ? text : '')}
             />
           </div>
         ))}
