@@ -1,10 +1,8 @@
 import { Ban, Contact, CreditCard, Info, Landmark } from 'lucide-react';
 import { memo, useEffect, useMemo, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
-import { useFilteredStore } from '../../data/hooks/useFilteredStore';
 import { useStoreItem } from '../../data/hooks/useStoreItem';
 import { loadByIds } from '../../data/loading/loadByIds';
-import { loadEntityRelations } from '../../data/relations/loadEntityRelations';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { DatePicker } from '../../kit/dates/DatePicker';
 import { Checkbox } from '../../kit/fields/Checkbox';
@@ -21,7 +19,7 @@ import { BonusesSection } from '../../modules/clientPanels/components/BonusesSec
 import { DocumentReferencesSection } from '../../modules/clientPanels/components/DocumentReferencesSection';
 import { SiteClientInfoPanel } from '../../modules/clientPanels/components/SiteClientInfoPanel';
 import { useQuotationTextsOfForm } from '../../modules/quotations/hooks/useQuotationOfForm';
-import { payerChoices } from '../../modules/quotations/utils/payerChoices';
+import { usePayerChoice } from '../../modules/quotations/hooks/usePayerChoice';
 import { fillCommercialLines } from './invoiceCommands';
 
 const textOf = (v: unknown): string | null => (typeof v === 'string' && v !== '' ? v : null);
@@ -151,15 +149,7 @@ const CONTACT_FIELDS = ['SiteClientId', 'AddressId'] as const;
 function InvoiceContactSection() {
   const { t } = useTranslation('invoiceSheet');
   const invoice = useInvoiceTexts(CONTACT_FIELDS);
-  const link = useStoreItem(getStoreByName('siteClient'), invoice.SiteClientId);
-  const siteId = textOf(link?.SiteId);
-  const ownClientId = textOf(link?.ClientId);
-  useEffect(() => {
-    if (siteId) loadEntityRelations('site', siteId, ['siteClient']).catch((error: unknown) => console.error('[InvoiceContactSection] site not loaded:', error));
-  }, [siteId]);
-  const siteLinks = useFilteredStore(getStoreByName('siteClient'), 'SiteId', siteId ?? '\u0000');
-  const choices = useMemo(() => (siteId ? payerChoices(siteLinks, ownClientId) : []), [siteId, siteLinks, ownClientId]);
-  const conditions = useMemo(() => (choices.length > 0 ? [{ Rule: { Id: choices.join(',') } }] : null), [choices]);
+  const { siteId, choices, conditions } = usePayerChoice(invoice.SiteClientId, 'InvoiceContactSection');
   const address = useStoreItem(getStoreByName('address'), invoice.AddressId);
   useEffect(() => {
     if (invoice.AddressId && !address) void loadByIds('address', [invoice.AddressId]).catch(() => undefined);

@@ -1,17 +1,16 @@
 import { Contact } from 'lucide-react';
-import { useEffect, useMemo } from 'react';
+import { useEffect } from 'react';
 import { useTranslation } from 'react-i18next';
-import { useFilteredStore } from '../../../data/hooks/useFilteredStore';
 import { useStoreItem } from '../../../data/hooks/useStoreItem';
 import { loadByIds } from '../../../data/loading/loadByIds';
-import { loadEntityRelations } from '../../../data/relations/loadEntityRelations';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { TextInput } from '../../../kit/fields/TextInput';
 import { ClientCombobox } from '../../../kit/search/ClientCombobox';
 import { AutoFormGrid } from '../../../kit/sheet/AutoFormGrid';
 import { FormSection } from '../../../kit/sheet/FormSection';
 import { useQuotationTextsOfForm } from '../hooks/useQuotationOfForm';
-import { payerChoices, payerPhone } from '../utils/payerChoices';
+import { usePayerChoice } from '../hooks/usePayerChoice';
+import { payerPhone } from '../utils/payerChoices';
 
 const textOf = (v: unknown): string | null => (typeof v === 'string' && v !== '' ? v : null);
 
@@ -21,17 +20,7 @@ const FIELDS = ['SiteClientId', 'PayingClientId'] as const;
 export function QuotationContactSection() {
   const { t } = useTranslation('quotationSheet');
   const quotation = useQuotationTextsOfForm(FIELDS);
-  const link = useStoreItem(getStoreByName('siteClient'), quotation.SiteClientId);
-  const siteId = textOf(link?.SiteId);
-  const ownClientId = textOf(link?.ClientId);
-  useEffect(() => {
-    if (siteId) loadEntityRelations('site', siteId, ['siteClient']).catch((error: unknown) => console.error('[QuotationContactSection] site not loaded:', error));
-  }, [siteId]);
-  const siteLinks = useFilteredStore(getStoreByName('siteClient'), 'SiteId', siteId ?? '\u0000');
-  const choices = useMemo(() => (siteId ? payerChoices(siteLinks, ownClientId) : []), [siteId, siteLinks, ownClientId]);
-  // No site or no possible payer: the selector offers nothing (a null condition list switches it off).
-  const conditions = useMemo(() => (choices.length > 0 ? [{ Rule: { Id: choices.join(',') } }] : null), [choices]);
-
+  const { siteId, choices, conditions } = usePayerChoice(quotation.SiteClientId, 'QuotationContactSection');
   const payerId = quotation.PayingClientId;
   const payer = useStoreItem(getStoreByName('client'), payerId);
   const payerSite = useStoreItem(getStoreByName('site'), textOf(payer?.SiteId));
