@@ -1,30 +1,18 @@
 // The date field typed and pasted as dates are written, in each interface language.
 import '../testing/withDom';
 import i18next from 'i18next';
-import { act, type ReactNode, useState } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
-import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
+import { act, useState } from 'react';
+import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import { useNodeCore } from '../../../tests/support/useNodeCore';
 import { initKitTexts } from '../testing/initKitTexts';
 import { DatePicker } from './DatePicker';
+import { mountPerTest } from '../testing/mountPerTest';
 
 useNodeCore([]);
 beforeAll(() => initKitTexts());
 afterAll(() => i18next.changeLanguage('fr'));
 
-let root: Root | undefined;
-afterEach(() => {
-  act(() => root?.unmount());
-  document.body.innerHTML = '';
-  root = undefined;
-});
-function mount(node: ReactNode): HTMLElement {
-  const host = document.createElement('div');
-  document.body.appendChild(host);
-  root = createRoot(host);
-  act(() => root!.render(node));
-  return host;
-}
+const { mount } = mountPerTest();
 function key(element: HTMLElement, k: string) {
   act(() => {
     element.dispatchEvent(new KeyboardEvent('keydown', { key: k, bubbles: true, cancelable: true }));

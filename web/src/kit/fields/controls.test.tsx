@@ -1,8 +1,7 @@
 // The field controls' readings and commit moments, unbound and bound, over the core.
 import '../testing/withDom';
-import { act, type ReactNode, useState } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
-import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
+import { act, useState } from 'react';
+import { beforeAll, describe, expect, it, vi } from 'vitest';
 import { useNodeCore } from '../../../tests/support/useNodeCore';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { ColorPicker } from '../colors/ColorPicker';
@@ -14,23 +13,12 @@ import { initKitTexts } from '../testing/initKitTexts';
 import { CheckboxTriState } from './CheckboxTriState';
 import { NumberInput } from './NumberInput';
 import { TextInput } from './TextInput';
+import { mountPerTest } from '../testing/mountPerTest';
 
 useNodeCore(['client']);
 beforeAll(() => initKitTexts());
 
-let root: Root | undefined;
-afterEach(() => {
-  act(() => root?.unmount());
-  document.body.innerHTML = '';
-  root = undefined;
-});
-function mount(node: ReactNode): HTMLElement {
-  const host = document.createElement('div');
-  document.body.appendChild(host);
-  root = createRoot(host);
-  act(() => root!.render(node));
-  return host;
-}
+const { mount } = mountPerTest();
 function type(element: HTMLInputElement, text: string) {
   act(() => {
     Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!.call(element, text);

@@ -2,9 +2,8 @@
 // pasted entry, and that an entry it cannot read stays, marked, and writes nothing.
 import '../testing/withDom';
 import i18next from 'i18next';
-import { act, type ReactNode } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
-import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
+import { act } from 'react';
+import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import { useNodeCore } from '../../../tests/support/useNodeCore';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { FormProvider } from '../form/FormProvider';
@@ -14,24 +13,13 @@ import { intlLocaleOf } from './intlLocaleOf';
 import { NumberInput } from './NumberInput';
 import { readLocaleNumber } from './readLocaleNumber';
 import { roundHalfUp } from './roundHalfUp';
+import { mountPerTest } from '../testing/mountPerTest';
 
 useNodeCore(['article']);
 beforeAll(() => initKitTexts());
 afterAll(() => i18next.changeLanguage('fr'));
 
-let root: Root | undefined;
-afterEach(() => {
-  act(() => root?.unmount());
-  document.body.innerHTML = '';
-  root = undefined;
-});
-function mount(node: ReactNode): HTMLElement {
-  const host = document.createElement('div');
-  document.body.appendChild(host);
-  root = createRoot(host);
-  act(() => root!.render(node));
-  return host;
-}
+const { mount } = mountPerTest();
 function type(element: HTMLInputElement, text: string) {
   act(() => {
     Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!.call(element, text);

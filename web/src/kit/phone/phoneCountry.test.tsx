@@ -2,34 +2,22 @@
 // address), not the interface language's; the language's only when the company has none.
 import '../testing/withDom';
 import i18next from 'i18next';
-import { act, type ReactNode } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { act } from 'react';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { useNodeCore } from '../../../tests/support/useNodeCore';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { initKitTexts } from '../testing/initKitTexts';
 import { signedInUserForTest } from '../testing/signedInUserForTest';
 import { countryCodeOf } from './countryCodeOf';
 import { PhoneInput } from './PhoneInput';
+import { mountPerTest } from '../testing/mountPerTest';
 
 useNodeCore(['agency', 'userAgency', 'site', 'address']);
 const signIn = signedInUserForTest();
 beforeAll(() => initKitTexts());
 afterAll(() => i18next.changeLanguage('fr'));
 
-let root: Root | undefined;
-afterEach(() => {
-  act(() => root?.unmount());
-  document.body.innerHTML = '';
-  root = undefined;
-});
-function mount(node: ReactNode): HTMLElement {
-  const host = document.createElement('div');
-  document.body.appendChild(host);
-  root = createRoot(host);
-  act(() => root!.render(node));
-  return host;
-}
+const { mount } = mountPerTest();
 
 const USER = '0b5e3f1a-6c1d-4e2a-9f00-0000000000aa';
 /** Two agencies, the user's being the second, each with its site's address in `countries`. */

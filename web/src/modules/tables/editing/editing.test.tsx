@@ -2,8 +2,8 @@
 // out with the refusal summary, save and revert all.
 import '../../../kit/testing/withDom';
 import { act, type ReactNode, useRef } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
-import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { createRoot } from 'react-dom/client';
+import { beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useNodeCore } from '../../../../tests/support/useNodeCore';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
@@ -22,23 +22,12 @@ import { useArticleChoice } from './useArticleChoice';
 import { usePendingEditTriggers } from './usePendingEditTriggers';
 import { type CellEdit, useCellEditState } from './useCellEditState';
 import { type RowEditing, type RowEditingInputs, useRowEditing } from './useRowEditing';
+import { mountPerTest } from '../../../kit/testing/mountPerTest';
 
 useNodeCore(['collectiveContractDeadline', 'quotationLine', 'article', 'componentArticle', 'deviceType']);
 beforeAll(() => initKitTexts());
 
-let root: Root | undefined;
-afterEach(() => {
-  act(() => root?.unmount());
-  document.body.innerHTML = '';
-  root = undefined;
-});
-function mount(node: ReactNode): HTMLElement {
-  const host = document.createElement('div');
-  document.body.appendChild(host);
-  root = createRoot(host);
-  act(() => root!.render(node));
-  return host;
-}
+const { mount, rerender } = mountPerTest();
 
 const col = (key: string, type: TableColumn['type'], extra: Partial<TableColumn> = {}): TableColumn => ({ key, header: key, type, sortable: true, ...extra });
 
@@ -381,7 +370,7 @@ describe('article editors', () => {
       return null;
     }
     mount(<Probe id={itemId} />);
-    return { choose: (v: unknown) => out.choose!(v), moveTo: (id: string) => act(() => root!.render(<Probe id={id} />)) };
+    return { choose: (v: unknown) => out.choose!(v), moveTo: (id: string) => rerender(<Probe id={id} />) };
   }
   const settle = () => act(async () => new Promise((resolve) => setTimeout(resolve, 0)));
 
@@ -429,8 +418,7 @@ describe('leaving an edit', () => {
     app.appendChild(outside);
     const popup = document.createElement('div');
     document.body.appendChild(popup);
-    root = createRoot(app.appendChild(document.createElement('div')));
-    act(() => root!.render(node));
+    mount(node, app.appendChild(document.createElement('div')));
     return { outside, popup };
   }
 

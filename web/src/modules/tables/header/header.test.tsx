@@ -1,8 +1,7 @@
 // The column header: sort labels and entries, the width field, the menu's placement and widths.
 import '../../../kit/testing/withDom';
-import { act, type ReactNode, useRef } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
-import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
+import { act, useRef } from 'react';
+import { beforeAll, describe, expect, it, vi } from 'vitest';
 import { initKitTexts } from '../../../kit/testing/initKitTexts';
 import type { TableColumn } from '../columns/TableColumn';
 import { clampColumnWidth } from './clampColumnWidth';
@@ -13,22 +12,11 @@ import { tableText } from '../editing/tableText';
 import { TableHeader } from './TableHeader';
 import { useColumnWidths } from './useColumnWidths';
 import type { ColumnWindow } from '../utils/columnWindowOf';
+import { mountPerTest } from '../../../kit/testing/mountPerTest';
 
 beforeAll(() => initKitTexts());
 
-let root: Root | undefined;
-afterEach(() => {
-  act(() => root?.unmount());
-  document.body.innerHTML = '';
-  root = undefined;
-});
-function mount(node: ReactNode): HTMLElement {
-  const host = document.createElement('div');
-  document.body.appendChild(host);
-  root = createRoot(host);
-  act(() => root!.render(node));
-  return host;
-}
+const { mount, rerender } = mountPerTest();
 
 const col = (key: string, extra: Partial<TableColumn> = {}): TableColumn => ({ key, header: key, type: 'text', sortable: true, ...extra });
 
@@ -110,7 +98,7 @@ describe('the column menu', () => {
     expect(onSortChange).toHaveBeenCalledWith({ field: 'Client.Name', direction: 'DESC' });
     expect(document.querySelector('[data-column-menu]')).toBeNull();
 
-    act(() => root!.render(<HeaderTable columns={columns} onSortChange={onSortChange} sortState={{ field: 'Client.Name', direction: 'DESC' }} />));
+    rerender(<HeaderTable columns={columns} onSortChange={onSortChange} sortState={{ field: 'Client.Name', direction: 'DESC' }} />);
     expect(view.querySelector('[data-sort-icon="DESC"]')).not.toBeNull();
     openMenu(view, 'ClientName');
     act(() => document.querySelector<HTMLButtonElement>('[data-sort-entry="none"]')!.click());
@@ -140,9 +128,9 @@ describe('the column menu', () => {
     const view = mount(<HeaderTable columns={columns} columnWindow={{ first: 0, last: 1 }} />);
     openMenu(view, 'B');
     expect(document.querySelector('[data-column-menu]')).not.toBeNull();
-    act(() => root!.render(<HeaderTable columns={columns} columnWindow={{ first: 2, last: 3 }} />));
+    rerender(<HeaderTable columns={columns} columnWindow={{ first: 2, last: 3 }} />);
     expect([header(view, 'B'), document.querySelector('[data-column-menu]')]).toEqual([null, null]);
-    act(() => root!.render(<HeaderTable columns={columns} columnWindow={{ first: 0, last: 1 }} />));
+    rerender(<HeaderTable columns={columns} columnWindow={{ first: 0, last: 1 }} />);
     expect(document.querySelector('[data-column-menu]')).toBeNull();
   });
 });

@@ -1,8 +1,7 @@
 // The action strip's actions and folding, the refresh button's states and the status bar's pager.
 import '../../../kit/testing/withDom';
-import { act, type ReactNode } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
-import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
+import { act } from 'react';
+import { beforeAll, describe, expect, it, vi } from 'vitest';
 import { initKitTexts } from '../../../kit/testing/initKitTexts';
 import { buildTableActions } from './buildTableActions';
 import { computeHiddenActions } from './computeHiddenActions';
@@ -10,22 +9,11 @@ import { readGoToPage } from './readGoToPage';
 import { RefreshButton } from './RefreshButton';
 import type { TablePagination } from '../components/GenericTableProps';
 import { TableStatusBar } from './TableStatusBar';
+import { mountPerTest } from '../../../kit/testing/mountPerTest';
 
 beforeAll(() => initKitTexts());
 
-let root: Root | undefined;
-afterEach(() => {
-  act(() => root?.unmount());
-  document.body.innerHTML = '';
-  root = undefined;
-});
-function mount(node: ReactNode): HTMLElement {
-  const host = document.createElement('div');
-  document.body.appendChild(host);
-  root = createRoot(host);
-  act(() => root!.render(node));
-  return host;
-}
+const { mount, rerender } = mountPerTest();
 const noop = () => undefined;
 
 describe('the action strip', () => {
@@ -106,7 +94,7 @@ describe('the refresh button', () => {
       const button = () => view.querySelector('button')!;
       expect(button().getAttribute('data-refresh-state')).toBe('loading');
       expect(button().disabled).toBe(true);
-      act(() => root!.render(<RefreshButton onRefresh={onRefresh} isRefreshing={false} />));
+      rerender(<RefreshButton onRefresh={onRefresh} isRefreshing={false} />);
       expect(button().getAttribute('data-refresh-state')).toBe('done');
       act(() => button().click());
       expect(onRefresh).toHaveBeenCalledTimes(1);
