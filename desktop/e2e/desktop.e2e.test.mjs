@@ -540,6 +540,55 @@ describe('the desktop host', () => {
       });
     });
 
+    describe('another user saving a line the user is changing', () => {
+      it("the user's quantity stays, marked with the other one, who and when; the save asks and stores the kept value", async () => {
+        const { host, session } = await hostOn('conflict');
+        const { page, day, shoot } = drive(session);
+        try {
+          await withShotOnFailure(shoot, 'conflict', async () => {
+            await page.getByRole('button', { name: 'Se connecter' }).waitFor({ timeout: 90_000 });
+            await signIn(page);
+            // A quotation of one library line, saved by this user.
+            await day.newFromList('Devis');
+            await day.choose('Client', 'Dubois Isabelle', 'Dubois');
+            await day.choose('Type vente', 'Vente comptoir');
+            await day.choose('Société', 'Agence de Lyon');
+            await day.quotation.openLines();
+            await day.quotation.addWithPlus('ART000002');
+            await day.save();
+            const tab = page.locator('[data-tab-id]').filter({ hasText: /^D2026\d+$/ });
+            await until(async () => (await tab.count()) > 0, "the quotation's number", 15_000);
+            const number = (await tab.first().innerText()).trim();
+            const other = await apiSession(server, 'admin', password);
+            const [saved] = await other.read('quotation', 'QuotationNumber', number);
+            const [line] = await other.read('quotationLine', 'QuotationId', saved.Id);
+            // This user changes the quantity to 5 and has not saved when the other one saves 3.
+            await day.quotation.edit(0, 'Quantity', '5');
+            await until(async () => (await day.quotation.cell(0, 'Quantity').innerText()) === '5', 'the quantity 5');
+            await other('PATCH', 'quotationLine', [{ Id: line.Id, Quantity: 3 }]);
+            const quantity = day.quotation.cell(0, 'Quantity');
+            await until(async () => /^Modifié par admin à \d\d:\d\d : 3$/.test((await quantity.getAttribute('data-conflict')) ?? ''), 'the mark of the other value', 15_000);
+            assert.equal(await quantity.innerText(), '5');
+            const notice = page.locator('[data-sheet-conflicts]:visible').first();
+            await notice.waitFor();
+            assert.match(await notice.getAttribute('title'), /^admin a enregistré à \d\d:\d\d une autre valeur/);
+            await shoot('conflict-marked');
+            await day.save();
+            const dialog = page.getByRole('dialog').filter({ hasText: "Modifications d'un autre utilisateur" });
+            await dialog.waitFor();
+            await shoot('conflict-asked');
+            await dialog.getByRole('button', { name: 'Garder mes valeurs' }).click();
+            await until(async () => (await other.read('quotationLine', 'Id', line.Id))[0].Quantity === 5, 'the kept 5 on the server', 15_000);
+            await until(async () => (await page.locator('[data-sheet-conflicts]:visible').count()) === 0, 'the banner line gone');
+            await shoot('conflict-saved');
+          });
+        } finally {
+          await session.quit().catch(() => {});
+          await stop(host);
+        }
+      });
+    });
+
     it('remember me across starts, through the vault: kept, then signed out and signed in again with the remembered password', async () => {
       const first = await hostOn('remember-first', 'remember');
       const one = drive(first.session);
