@@ -78,6 +78,9 @@ export function useSheet({ endpoint, id, relations, onSaved }: UseSheetOptions):
       onSaved?.(before);
     } catch {
       // The store reported the failure; the record stays modified.
+    } finally {
+      // Saved records hold no other user's values any more: their marks go.
+      if (conflicts.length > 0) fieldConflicts.changed();
     }
   };
   const pending = () => id !== null && id !== undefined && store.collectTreeChanges(id).length > 0;
