@@ -13,12 +13,12 @@ import { type ScreensWindow, type ScreensWorkspace } from './support/screensWork
 import { modalDialog, withSheetWorkspace } from './support/sheetWorkspace';
 
 type Rec = Record<string, unknown>;
-type Pieces = {
+type SalesHarness = {
   fetch(endpoint: string, pageSize: number): Promise<Rec[]>;
   load(endpoint: string, ids: string[]): Promise<unknown>;
   lines(quotationId: string): Rec[];
 };
-type W = ScreensWindow & { salesPieces: Pieces };
+type W = ScreensWindow & { salesPieces: SalesHarness };
 
 const shots = process.env.VORLANE_SCREENS_DIR;
 let workspace: ScreensWorkspace;
@@ -102,7 +102,7 @@ describe('the billed work', () => {
     const sheet = await openSheet('appointment', id);
     await sheet.locator('[data-appointment-drawer-handle] [data-drawer-toggle]').click();
     const drawer = sheet.locator('[data-lines-drawer="appointment"]');
-    // A piece, then the technician's hour (every tenth demo article is labour).
+    // A safety group, then the technician's hour (every tenth demo article is labour).
     await addFromLibrary(drawer, 'ART000002');
     await expect.poll(() => page.evaluate((a) => (globalThis as W).screens.rows('appointmentLine', 'AppointmentId', a), id)).toBe(1);
     await addFromLibrary(drawer, 'ART000001');

@@ -53,7 +53,7 @@ describe('the demo\'s quotation reports', () => {
     const table = page.locator('.preview-page table').filter({ hasText: 'Catégorie' }).first();
     await expect.poll(async () => spaces(await table.innerText())).toContain('Total');
     const text = spaces(await table.innerText());
-    // Pieces: 2 780 € sold for 2 002 € of cost; labour: 520 € for 360 €; the quotation 3 300 € for 2 362 €.
+    // Goods: 2 780 € sold for 2 002 € of cost; labour: 520 € for 360 €; the quotation 3 300 € for 2 362 €.
     expect(text).toMatch(/Pièces\t1 820,00 €\t2 002,00 €\t2 780,00 €\t778,00 €\t38,86 %/);
     expect(text).toMatch(/Main d'œuvre\t0,00 €\t360,00 €\t520,00 €\t160,00 €\t44,44 %/);
     expect(text).toMatch(/Total\t1 820,00 €\t2 362,00 €\t3 300,00 €\t938,00 €\t39,71 %/);
