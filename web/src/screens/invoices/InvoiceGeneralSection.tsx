@@ -20,6 +20,7 @@ import { DocumentReferencesSection } from '../../modules/clientPanels/components
 import { SiteClientInfoPanel } from '../../modules/clientPanels/components/SiteClientInfoPanel';
 import { useQuotationTextsOfForm } from '../../modules/quotations/hooks/useQuotationOfForm';
 import { usePayerChoice } from '../../modules/quotations/hooks/usePayerChoice';
+import { NoPayerNotice } from '../../modules/quotations/components/NoPayerNotice';
 import { fillCommercialLines } from './invoiceCommands';
 
 const textOf = (v: unknown): string | null => (typeof v === 'string' && v !== '' ? v : null);
@@ -149,7 +150,8 @@ const CONTACT_FIELDS = ['SiteClientId', 'AddressId'] as const;
 function InvoiceContactSection() {
   const { t } = useTranslation('invoiceSheet');
   const invoice = useInvoiceTexts(CONTACT_FIELDS);
-  const { siteId, choices, conditions } = usePayerChoice(invoice.SiteClientId, 'InvoiceContactSection');
+  const payerChoice = usePayerChoice(invoice.SiteClientId, 'InvoiceContactSection');
+  const { siteId, conditions } = payerChoice;
   const address = useStoreItem(getStoreByName('address'), invoice.AddressId);
   useEffect(() => {
     if (invoice.AddressId && !address) void loadByIds('address', [invoice.AddressId]).catch(() => undefined);
@@ -168,11 +170,7 @@ function InvoiceContactSection() {
           <TextInput label={t('fields.zip')} value={shown(address?.Zip)} readOnly />
           <TextInput label={t('fields.city')} value={shown(address?.City)} readOnly />
         </AutoFormGrid>
-        {siteId && choices.length === 0 && (
-          <p className="text-xs text-warning" data-no-payer>
-            {t('messages.noPayerConfigured')}
-          </p>
-        )}
+        <NoPayerNotice choice={payerChoice} text={t('messages.noPayerConfigured')} />
       </div>
     </FormSection>
   );

@@ -10,6 +10,7 @@ import { AutoFormGrid } from '../../../kit/sheet/AutoFormGrid';
 import { FormSection } from '../../../kit/sheet/FormSection';
 import { useQuotationTextsOfForm } from '../hooks/useQuotationOfForm';
 import { usePayerChoice } from '../hooks/usePayerChoice';
+import { NoPayerNotice } from './NoPayerNotice';
 import { payerPhone } from '../utils/payerChoices';
 
 const textOf = (v: unknown): string | null => (typeof v === 'string' && v !== '' ? v : null);
@@ -20,7 +21,8 @@ const FIELDS = ['SiteClientId', 'PayingClientId'] as const;
 export function QuotationContactSection() {
   const { t } = useTranslation('quotationSheet');
   const quotation = useQuotationTextsOfForm(FIELDS);
-  const { siteId, choices, conditions } = usePayerChoice(quotation.SiteClientId, 'QuotationContactSection');
+  const payerChoice = usePayerChoice(quotation.SiteClientId, 'QuotationContactSection');
+  const { siteId, conditions } = payerChoice;
   const payerId = quotation.PayingClientId;
   const payer = useStoreItem(getStoreByName('client'), payerId);
   const payerSite = useStoreItem(getStoreByName('site'), textOf(payer?.SiteId));
@@ -47,11 +49,7 @@ export function QuotationContactSection() {
           <TextInput label={t('contact.city')} value={shown(address?.City)} readOnly />
           <TextInput label={t('contact.phone')} value={payerPhone(payer)} readOnly />
         </AutoFormGrid>
-        {siteId && choices.length === 0 && (
-          <p className="text-xs text-warning" data-no-payer>
-            {t('messages.noPayerConfigured')}
-          </p>
-        )}
+        <NoPayerNotice choice={payerChoice} text={t('messages.noPayerConfigured')} />
       </div>
     </FormSection>
   );
