@@ -4,6 +4,7 @@
 // read from a ref so the library keeps one set of callbacks.
 import { createCalendar, destroyCalendar, Interaction, ResourceTimeGrid, ResourceTimeline, TimeGrid, type Calendar } from '@event-calendar/core';
 import '@event-calendar/core/index.css';
+import './calendarEventsBox.css';
 import { type CSSProperties, forwardRef, useEffect, useImperativeHandle, useMemo, useRef } from 'react';
 import type { PlanningGeneralSettings } from '../planningViewConfig';
 import { type ColumnRange, columnsInView, columnWindow, eventsInColumns } from '../utils/columnWindow';
@@ -249,6 +250,7 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
   useEffect(() => {
     const p = latest.current;
     const g = () => gestures.current;
+    const mark = gestureMark(() => host.current?.querySelector<HTMLElement>(':scope > .ec') ?? null);
     const options = {
       view: viewOf(p.viewMode, p.general),
       date: p.currentDate,
@@ -299,11 +301,27 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
         info.el.addEventListener('mouseenter', tooltip);
         info.el.addEventListener('mousemove', tooltip);
       },
-      // A gesture keeps the columns it passed; the window follows the view again after it.
-      eventDragStart: () => (gestureOn.current = true),
-      eventResizeStart: () => (gestureOn.current = true),
-      eventDragStop: () => gestureEnded(),
-      eventResizeStop: () => gestureEnded(),
+      // The class of the box the time grid draws its events in (calendarEventsBox.css). The
+      // gesture's state is not the calendar's class (the library's interaction classes are
+      // blank): gestureMark holds it as an attribute. A gesture keeps the columns it passed; the
+      // window follows the view again after it.
+      theme: (theme: Record<string, string>) => ({ ...theme, eventsBox: 'ec-events-box', ...NO_GESTURE_CLASSES }),
+      eventDragStart: () => {
+        gestureOn.current = true;
+        mark.start('ec-dragging');
+      },
+      eventResizeStart: () => {
+        gestureOn.current = true;
+        mark.start(viewOf(latest.current.viewMode, latest.current.general) === CALENDAR_VIEWS.timeline ? 'ec-resizing-x' : 'ec-resizing-y');
+      },
+      eventDragStop: () => {
+        mark.end();
+        gestureEnded();
+      },
+      eventResizeStop: () => {
+        mark.end();
+        gestureEnded();
+      },
       eventDrop: (info: { event: Calendar.Event; newResource?: unknown; revert: () => void }) => {
         const id = String(info.event.id);
         const resourceId = info.newResource !== undefined ? resourceIdOf(info.newResource) : info.event.resourceIds?.length ? String(info.event.resourceIds[0]) : null;
@@ -316,9 +334,9 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
         g().onEventResize({ id, start: real(info.event.start), end: real(info.event.end, true), revert });
       },
       dragConstraint: (info: { event: Calendar.Event }) =>
-        g().dragAllowed({ id: String(info.event.id), start: real(info.event.start), end: real(info.event.end, true) }),
+        mark.allowed(g().dragAllowed({ id: String(info.event.id), start: real(info.event.start), end: real(info.event.end, true) })),
       resizeConstraint: (info: { event: Calendar.Event }) =>
-        g().dragAllowed({ id: String(info.event.id), start: real(info.event.start), end: real(info.event.end, true) }),
+        mark.allowed(g().dragAllowed({ id: String(info.event.id), start: real(info.event.start), end: real(info.event.end, true) })),
       eventClick: (info: { event: Calendar.Event; jsEvent: MouseEvent }) => {
         const slot = calendar.current?.dateFromPoint(info.jsEvent.clientX, info.jsEvent.clientY);
         g().onEventClick({
@@ -361,7 +379,11 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
     const created = createCalendar(host.current!, [ResourceTimeGrid, ResourceTimeline, TimeGrid, Interaction], options as unknown as Calendar.Options);
     calendar.current = created;
     const cover = gestureCover(host.current!);
+    // A gesture the browser cancels (a touch taken over) ends without its stop callback.
+    const cancelled = () => mark.end();
+    window.addEventListener('pointercancel', cancelled);
     return () => {
+      window.removeEventListener('pointercancel', cancelled);
       calendar.current = null;
       cover.remove();
       void destroyCalendar(created);
@@ -562,6 +584,49 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
   );
 });
 
+/** The library's classes of a gesture's state, blank: gestureMark gives that state instead. */
+const NO_GESTURE_CLASSES = { dragging: '', resizingX: '', resizingY: '', selecting: '', notAllowed: '' };
+
+/**
+ * The gesture's state (its cursor) as an attribute of its own name on the calendar,
+ * "data-ec-dragging", "data-ec-resizing-y" or "-x", "data-ec-not-allowed" while the place under
+ * the pointer is refused, not as a class: a change of the calendar's class attribute makes the
+ * browser style every element of the grid again (a rule with a [class…] selector before a
+ * descendant combinator does, such as typography's not-prose), and one attribute for every state
+ * would restyle the elements that each state's rules name at any change. planning.css gives the
+ * cursor to the gesture's cover from it.
+ */
+function gestureMark(calendarEl: () => HTMLElement | null) {
+  let gesture: string | undefined;
+  let shown: { el: HTMLElement; name: string } | undefined;
+  const show = (name: string | undefined) => {
+    const el = name ? calendarEl() : null;
+    if (shown && (shown.el !== el || shown.name !== name)) {
+      shown.el.removeAttribute(`data-${shown.name}`);
+      shown = undefined;
+    }
+    if (el && name && !shown) {
+      el.setAttribute(`data-${name}`, '');
+      shown = { el, name };
+    }
+  };
+  return {
+    start(name: string) {
+      gesture = name;
+      show(name);
+    },
+    /** The answer of a constraint, passed on: a refused place shows as not allowed. */
+    allowed(answer: boolean) {
+      if (gesture) show(answer === false ? 'ec-not-allowed' : gesture);
+      return answer;
+    },
+    end() {
+      gesture = undefined;
+      show(undefined);
+    },
+  };
+}
+
 /**
  * The element laid over the calendar while a drag or a resize lasts (shown by planning.css when the
  * calendar holds the gesture's attribute), which gives the gesture's cursor over the whole calendar:
@@ -636,7 +701,7 @@ function applyEvents(c: Calendar, next: CalendarEventInput[], given: Map<string,
   for (const e of next) given.set(e.id, { text: texts.get(e.id)!, input: e });
   if (whole) {
     contents.clear();
-    c.setOption('events', next as never);
+    c.setOption('events', byStart(next) as never);
     return;
   }
   for (const id of removed) c.removeEventById(id);
@@ -644,6 +709,22 @@ function applyEvents(c: Calendar, next: CalendarEventInput[], given: Map<string,
   // it is added. Asking first whether it holds it read every event it holds once more, through its
   // reactive copies, for each change.
   for (const e of changed) if ((c.updateEvent(e as never) as unknown) === null) c.addEvent(e as never);
+}
+
+/**
+ * The events by start, as the library orders them (a stable sort, the same starts in their
+ * order): given in order, its own sort of them at each change of its events (a drag's start, its
+ * drop, one event added) meets them in order and goes through them once. Each start is read once
+ * here: through the library's comparator, subtracting two dates, sorting a few hundred events
+ * took several milliseconds.
+ */
+function byStart(events: CalendarEventInput[]): CalendarEventInput[] {
+  const keyed = events.map((event, i) => ({ event, start: new Date(event.start).getTime(), i }));
+  let inOrder = true;
+  for (let i = 1; i < keyed.length && inOrder; ++i) if (keyed[i - 1]!.start > keyed[i]!.start) inOrder = false;
+  if (inOrder) return events;
+  keyed.sort((a, b) => a.start - b.start || a.i - b.i);
+  return keyed.map((k) => k.event);
 }
 
 /**
