@@ -34,7 +34,7 @@ const ISOLATED = [
   // initialises the shared translation service with two texts of its own
   'src/modules/tables/editing/tableText.test.ts',
   // switches the shared translation service's language
-  'src/data/transport/unreachableServerText.test.ts',
+  'src/kit/texts/unreachableServerText.test.ts',
   // @vitest-environment
   'src/modules/tables/cells/sanitizeHtml.test.ts',
   'src/modules/devPreviews/useRightsPoc.test.tsx',

@@ -6,30 +6,9 @@ import { floorOf, importsOf, upwardImports, upwardImportsUnder } from '../tools/
 
 const SRC = fileURLToPath(new URL('../src', import.meta.url));
 
-// Upward imports still waiting for their move down; none may be added.
-const WAITING = new Set<string>([
-  'data/transport/unreachableServerText.test.ts imports ../../modules/i18n/i18n',
-  'kit/dates/formatInterfaceDate.test.ts imports ../../modules/i18n/i18n',
-  'kit/dates/formatInterfaceDate.test.ts imports ../../modules/lists/config/ENTITY_LIST_CONFIGS',
-  'kit/popup/escapeToClose.test.tsx imports ../../shell/components/UserMenu',
-  'kit/testing/initKitTexts.ts imports ../../modules/i18n/i18n',
-  'modules/clientPanels/components/SiteClientInfoTab.tsx imports ../../../screens/clients/useInformingQuotationState',
-  'modules/devPreviews/RightsPocPage.tsx imports ../../screens/clients/ClientSheet',
-  'modules/lists/ownColumnSets.test.ts imports ../../screens/clients/ClientAddressesTable',
-  'modules/lists/ownColumnSets.test.ts imports ../../screens/clients/ClientDocumentsSection',
-  'modules/lists/ownColumnSets.test.ts imports ../../screens/collectiveContracts/collectiveCatalogues',
-  'modules/planning/components/AppointmentInfoTab.tsx imports ../../../screens/appointments/AppointmentGeneralTab',
-  'modules/planning/components/PlanningResourcePage.tsx imports ../../../screens/appointments/appointmentActions',
-  'modules/realtime/state/installRealtime.tsx imports ../../../shell/utils/afterWorkspacePaint',
-  'modules/realtime/state/installRealtime.tsx imports ../../../shell/utils/snapshotLink',
-  'modules/tables/editing/AuxiliaryCellEditor.tsx imports ../../../screens/clients/AuxiliaryInput',
-]);
-
 describe('the page tree', () => {
   it('imports no floor above its own', () => {
-    const found = upwardImportsUnder(SRC).map(({ file, name }) => `${file} imports ${name}`);
-    expect(found.filter((line) => !WAITING.has(line))).toEqual([]);
-    expect([...WAITING].filter((line) => !found.includes(line))).toEqual([]);
+    expect(upwardImportsUnder(SRC).map(({ file, name }) => `${file} imports ${name}`)).toEqual([]);
   });
 });
 

@@ -5,7 +5,7 @@ import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import type { Plugin } from 'vite';
-import { START_NAMESPACES } from '../src/modules/i18n/START_NAMESPACES.ts';
+import { START_NAMESPACES } from '../src/kit/texts/START_NAMESPACES.ts';
 
 const labelsDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../core/data/labels');
 const PREFIX = 'virtual:interface-texts/';

@@ -10,7 +10,7 @@ import { getStoreByName } from '../../src/data/stores/storeRegistry';
 import { ActionLogPage } from '../../src/modules/activityLog/components/ActionLogPage';
 import { installActionLogRecorder } from '../../src/modules/activityLog/state/installActionLogRecorder';
 import { useActivityLogStore } from '../../src/modules/activityLog/state/useActivityLogStore';
-import { initI18n, loadScreenTexts } from '../../src/modules/i18n/i18n';
+import { initI18n, loadScreenTexts } from '../../src/kit/texts/i18n';
 
 const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)]!;
 

@@ -10,7 +10,7 @@ import type { DocumentationCollections } from '../../src/modules/documentation/s
 import { buildDocumentationLibrary } from '../../src/modules/documentation/state/documentationLibrary';
 import { filterUclTree } from '../../src/modules/documentation/utils/filterUclTree';
 import { searchTokens } from '../../src/modules/documentation/utils/searchTokens';
-import { initI18n, loadScreenTexts } from '../../src/modules/i18n/i18n';
+import { initI18n, loadScreenTexts } from '../../src/kit/texts/i18n';
 
 const AREAS = ['DEVIS', 'FACTURE', 'CLIENT', 'CONTRAT', 'CONTRAT_COLLECTIF', 'APPOINTMENT', 'ARTICLE', 'PLANIFICATION', 'MOUVEMENT', 'ENCAISSEMENT'];
 const WORDS = ['Quotation', 'Line', 'Price', 'Recompute', 'Defaults', 'Total', 'Vat', 'Discount', 'Schedule', 'Deadline', 'Client', 'Site'];

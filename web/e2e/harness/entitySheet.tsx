@@ -16,7 +16,7 @@ import { AutoFormGrid } from '../../src/kit/sheet/AutoFormGrid';
 import { FormSection } from '../../src/kit/sheet/FormSection';
 import { sessionLink } from '../../src/data/transport/sessionLink';
 import { installRealtime } from '../../src/modules/realtime/state/installRealtime';
-import { workspaceMounted } from '../../src/shell/utils/afterWorkspacePaint';
+import { workspaceMounted } from '../../src/utils/afterWorkspacePaint';
 import { useAuthStore } from '../../src/modules/session/state/useAuthStore';
 import { openSheet } from '../../src/modules/tabs/hooks/useTabNavigation';
 import { useTabsStore } from '../../src/modules/tabs/state/useTabsStore';

@@ -14,7 +14,7 @@ import { applyCoreChanges } from '../../src/data/stores/applyCoreChanges';
 import { getStoreByName } from '../../src/data/stores/storeRegistry';
 import { MODAL_LAYER_CLASS } from '../../src/kit/dialogs/MODAL_LAYER_CLASS';
 import { TabIdProvider } from '../../src/kit/sheet/TabIdProvider';
-import { initI18n } from '../../src/modules/i18n/i18n';
+import { initI18n } from '../../src/kit/texts/i18n';
 import { flashCells } from '../../src/modules/realtime/utils/flashCells';
 import type { TableColumn } from '../../src/modules/tables/columns/TableColumn';
 import { GenericTable } from '../../src/modules/tables/components/GenericTable';

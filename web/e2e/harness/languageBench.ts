@@ -5,7 +5,7 @@ import i18next from 'i18next';
 import { callCore, takeCoreChangesText } from '../../src/core/callCore';
 import { loadCore } from '../../src/core/loadCore';
 import { getStoreByName } from '../../src/data/stores/storeRegistry';
-import { initI18n } from '../../src/modules/i18n/i18n';
+import { initI18n } from '../../src/kit/texts/i18n';
 import { syncCoreLanguage } from '../../src/modules/i18n/syncCoreLanguage';
 
 async function start(count: number, invalidShare: number) {

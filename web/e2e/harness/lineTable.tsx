@@ -14,7 +14,7 @@ import { LINE_TABLE_ROW_OVERSCAN } from '../../src/kit/drag/LINE_TABLE_ROW_OVERS
 import { LINE_TREE_TABLE_OPTIONS } from '../../src/modules/lines/utils/LINE_TREE_TABLE_OPTIONS';
 import { renderSidebarDragPreview } from '../../src/kit/drag/renderSidebarDragPreview';
 import { useRowDragStore } from '../../src/kit/drag/useRowDragStore';
-import { initI18n } from '../../src/modules/i18n/i18n';
+import { initI18n } from '../../src/kit/texts/i18n';
 import type { ExternalDrop } from '../../src/modules/lines/components/HierarchicalDragController';
 import { HierarchicalGenericTable } from '../../src/modules/lines/components/HierarchicalGenericTable';
 import type { HierarchyPolicy } from '../../src/kit/lines/HierarchyPolicy';

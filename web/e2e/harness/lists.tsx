@@ -13,7 +13,7 @@ import { performRequest } from '../../src/data/transport/performRequest';
 import { preloadAllStores } from '../../src/data/preload/preloadAllStores';
 import { getStoreByName } from '../../src/data/stores/storeRegistry';
 import { sessionLink } from '../../src/data/transport/sessionLink';
-import { initI18n } from '../../src/modules/i18n/i18n';
+import { initI18n } from '../../src/kit/texts/i18n';
 import { ENTITY_LIST_CONFIGS } from '../../src/modules/lists/config/ENTITY_LIST_CONFIGS';
 import { listActionHandlers } from '../../src/modules/lists/state/listActionHandlers';
 import { type FilterSidebarProps, listPageSlots } from '../../src/modules/lists/state/listPageSlots';

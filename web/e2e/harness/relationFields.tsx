@@ -24,7 +24,7 @@ import { DeviceCombobox } from '../../src/kit/search/DeviceCombobox';
 import { SiteClientCombobox } from '../../src/kit/search/SiteClientCombobox';
 import { SmartCombobox } from '../../src/kit/search/SmartCombobox';
 import { TechnicianCombobox } from '../../src/kit/search/TechnicianCombobox';
-import { initI18n } from '../../src/modules/i18n/i18n';
+import { initI18n } from '../../src/kit/texts/i18n';
 import { useTabsStore } from '../../src/modules/tabs/state/useTabsStore';
 import { ArticleMainSection } from '../../src/screens/articles/ArticleMainSection';
 import { duplicateArticle } from '../../src/screens/articles/duplicateArticle';

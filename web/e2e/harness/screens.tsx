@@ -10,7 +10,7 @@ import { listActionHandlers } from '../../src/modules/lists/state/listActionHand
 import { installRealtime } from '../../src/modules/realtime/state/installRealtime';
 import { installActionLogRecorder } from '../../src/modules/activityLog/state/installActionLogRecorder';
 import { useActivityLogStore } from '../../src/modules/activityLog/state/useActivityLogStore';
-import { workspaceMounted } from '../../src/shell/utils/afterWorkspacePaint';
+import { workspaceMounted } from '../../src/utils/afterWorkspacePaint';
 import { useAuthStore } from '../../src/modules/session/state/useAuthStore';
 import { openSheet } from '../../src/modules/tabs/hooks/useTabNavigation';
 import { openTabById } from '../../src/modules/tabs/utils/openTabById';

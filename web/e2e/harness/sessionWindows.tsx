@@ -7,9 +7,9 @@ import { createRoot } from 'react-dom/client';
 import { loadCore } from '../../src/core/loadCore';
 import { getStoreByName } from '../../src/data/stores/storeRegistry';
 import { useActivityLogStore } from '../../src/modules/activityLog/state/useActivityLogStore';
-import { initI18n } from '../../src/modules/i18n/i18n';
+import { initI18n } from '../../src/kit/texts/i18n';
 import { installRealtime } from '../../src/modules/realtime/state/installRealtime';
-import { workspaceMounted } from '../../src/shell/utils/afterWorkspacePaint';
+import { workspaceMounted } from '../../src/utils/afterWorkspacePaint';
 import { windowSync } from '../../src/modules/realtime/state/pageRealtime';
 import { useAuthStore } from '../../src/modules/session/state/useAuthStore';
 import {

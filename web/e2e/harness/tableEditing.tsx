@@ -17,7 +17,7 @@ import { applyCoreChanges } from '../../src/data/stores/applyCoreChanges';
 import { getStoreByName } from '../../src/data/stores/storeRegistry';
 import { EntitySheet } from '../../src/kit/entitySheet/EntitySheet';
 import { TabIdProvider } from '../../src/kit/sheet/TabIdProvider';
-import { initI18n } from '../../src/modules/i18n/i18n';
+import { initI18n } from '../../src/kit/texts/i18n';
 import type { TableColumn } from '../../src/modules/tables/columns/TableColumn';
 import { GenericTable } from '../../src/modules/tables/components/GenericTable';
 import type { TablePagination } from '../../src/modules/tables/components/GenericTableProps';

@@ -8,7 +8,7 @@ import { loadCore } from '../../src/core/loadCore';
 import { preloadAllStores } from '../../src/data/preload/preloadAllStores';
 import { getStoreByName } from '../../src/data/stores/storeRegistry';
 import { sessionLink } from '../../src/data/transport/sessionLink';
-import { initI18n } from '../../src/modules/i18n/i18n';
+import { initI18n } from '../../src/kit/texts/i18n';
 import { useAuthStore } from '../../src/modules/session/state/useAuthStore';
 import { UserConfigTransferPanel } from '../../src/modules/userConfig/components/UserConfigTransferPanel';
 import { saveUserConfiguration } from '../../src/modules/userConfig/state/saveUserConfiguration';

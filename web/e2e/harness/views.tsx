@@ -10,7 +10,7 @@ import { setServiceRoots } from '../../src/config/serviceRoots';
 import { loadCore } from '../../src/core/loadCore';
 import { getStoreByName } from '../../src/data/stores/storeRegistry';
 import { sessionLink } from '../../src/data/transport/sessionLink';
-import { initI18n } from '../../src/modules/i18n/i18n';
+import { initI18n } from '../../src/kit/texts/i18n';
 import { useAuthStore } from '../../src/modules/session/state/useAuthStore';
 import type { FilterSpec } from '../../src/modules/tables/filters/FilterSpec';
 import { TableConfigModal } from '../../src/modules/views/components/TableConfigModal';

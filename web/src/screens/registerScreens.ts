@@ -1,8 +1,9 @@
 // Every entity sheet the tabs can show, and the list toolbar actions those screens own. Each
 // sheet comes in its own chunk the first time a tab shows it; a list action fetches its code
 // when clicked.
+import { createElement } from 'react';
 import type { EntityRecord, FilterGroup } from '../core/coreTypes';
-import { loadScreenTexts } from '../modules/i18n/i18n';
+import { loadScreenTexts } from '../kit/texts/i18n';
 import { listActionHandlers } from '../modules/lists/state/listActionHandlers';
 import type { TabScreen } from '../modules/tabs/state/TabDescriptor';
 import { lazyTabScreen } from '../modules/tabs/utils/lazyTabScreen';
@@ -34,7 +35,11 @@ export function registerScreens(): void {
   sheet('ActionLogPage', async () => (await import('../modules/activityLog/components/ActionLogPage')).ActionLogPage as TabScreen);
   sheet('RelationGraphPage', async () => (await import('../modules/relationGraph/RelationGraphPage')).RelationGraphPage as TabScreen);
   sheet('MessagingPocPage', async () => (await import('../modules/devPreviews/MessagingPocPage')).MessagingPocPage as TabScreen);
-  sheet('RightsPocPage', async () => (await import('../modules/devPreviews/RightsPocPage')).RightsPocPage as TabScreen);
+  sheet('RightsPocPage', async () => {
+    // The preview shows the client sheet, which the screens own and pass in.
+    const [{ RightsPocPage }, { ClientSheet }] = await Promise.all([import('../modules/devPreviews/RightsPocPage'), import('./clients/ClientSheet')]);
+    return ((props: object) => createElement(RightsPocPage, { ...props, clientSheet: ClientSheet })) as TabScreen;
+  });
   sheet('PatchNotesPage', async () => (await import('../modules/documentation/components/PatchNotesPage')).PatchNotesPage as TabScreen);
   sheet('ArticleSheet', async () => (await import('./articles/ArticleSheet')).ArticleSheet as TabScreen);
   sheet('ArticleSupplierSheet', async () => (await import('./suppliers/ArticleSupplierSheet')).ArticleSupplierSheet as TabScreen);
@@ -196,9 +201,9 @@ export function registerScreens(): void {
   stockAction('supplierOrder', 'openDocuments', orderActions, (m) => m.openSupplierOrderDocuments());
   // The appointment list's actions on its selection, as the sheet runs them on one appointment;
   // the call list turns one call into an appointment.
-  const appointmentAction = (id: string, run: (actions: typeof import('./appointments/appointmentActions'), records: EntityRecord[]) => unknown) =>
+  const appointmentAction = (id: string, run: (actions: typeof import('../modules/planning/utils/appointmentActions'), records: EntityRecord[]) => unknown) =>
     listActionHandlers.register('appointment', id, async (records) => {
-      if (records.length > 0) await run((await Promise.all([import('./appointments/appointmentActions'), loadScreenTexts()]))[0], records);
+      if (records.length > 0) await run((await Promise.all([import('../modules/planning/utils/appointmentActions'), loadScreenTexts()]))[0], records);
     });
   appointmentAction('assignToApp', (a, r) => a.assignToApp(r));
   appointmentAction('validate', (a, r) => a.validateAppointments(r));

@@ -8,7 +8,7 @@ import { detachCore, isCoreAttached } from '../../src/core/callCore';
 import { entityRequestBatcher } from '../../src/data/batching/entityRequestBatcher';
 import { mirroredEntities } from '../../src/data/stores/mirrorOf';
 import { getStoreByName } from '../../src/data/stores/storeRegistry';
-import { DEFAULT_LANGUAGE } from '../../src/modules/i18n/languages';
+import { DEFAULT_LANGUAGE } from '../../src/kit/texts/languages';
 
 // The instance react-i18next's hooks read without a provider: the last one initialised with
 // its plugin, which may be a file's own.

@@ -12,7 +12,7 @@ import { getStoreByName } from '../../data/stores/storeRegistry';
 import { handleUcaOutcome } from '../../kit/outcome/handleUcaOutcome';
 import { notify } from '../../kit/dialogs/notify';
 import { installStoreMessageBoxes } from '../../kit/dialogs/installStoreMessageBoxes';
-import { initI18n } from '../../modules/i18n/i18n';
+import { initI18n } from '../../kit/texts/i18n';
 import { HARNESS_FIXTURES } from './fixtures';
 import { harnessLog } from './harnessLog';
 import { KitHarness } from './KitHarness';

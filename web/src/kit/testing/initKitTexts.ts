@@ -1,5 +1,5 @@
 import i18next from 'i18next';
-import { initI18n } from '../../modules/i18n/i18n';
+import { initI18n } from '../texts/i18n';
 
 let ready: Promise<unknown> | undefined;
 

@@ -2,11 +2,10 @@
 // field and list column as hidden, read-only or editable for a user group, and previews the
 // sheet as that group would see it. Nothing is stored: the settings live while the tab is open.
 import { PanelRightClose, PanelRightOpen, RotateCcw } from 'lucide-react';
-import { createContext, type ReactNode, useCallback, useContext, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { type ComponentType, createContext, type ReactNode, useCallback, useContext, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import type { EntityRecord } from '../../core/coreTypes';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { AccessLevel } from '../../kit/form/AccessLevel';
-import { ClientSheet } from '../../screens/clients/ClientSheet';
 import './rightsPoc.css';
 import {
   type Box, configuredCount, cycled, initialRightsState, type Level, levelOf, POC_ROLES, resetLevels, RIGHT_LEVEL_STYLES, type RightsState, visibleBox, withLevel,
@@ -233,7 +232,10 @@ function SidePanel({ clients, clientId, onClient }: { clients: EntityRecord[]; c
   );
 }
 
-function RightsPocContent() {
+/** The client sheet whose rights the preview shows: the screens pass theirs in. */
+export type PreviewedClientSheet = ComponentType<{ entityId: string }>;
+
+function RightsPocContent({ ClientSheet }: { ClientSheet: PreviewedClientSheet }) {
   const [area, setArea] = useState<HTMLDivElement | null>(null);
   const [sheet, setSheet] = useState<HTMLDivElement | null>(null);
   const [clientId, setClientId] = useState('');
@@ -270,10 +272,10 @@ function RightsPocContent() {
   );
 }
 
-export function RightsPocPage() {
+export function RightsPocPage({ clientSheet }: { clientSheet: PreviewedClientSheet }) {
   return (
     <RightsPocProvider>
-      <RightsPocContent />
+      <RightsPocContent ClientSheet={clientSheet} />
     </RightsPocProvider>
   );
 }

@@ -1,7 +1,7 @@
 import i18next from 'i18next';
 import { describe, expect, it } from 'vitest';
 import { LABEL_LANGUAGES, LABEL_TABLES, type LabelTree } from '../../generated/labels';
-import { initI18n, loadScreenTexts } from './i18n';
+import { initI18n, loadScreenTexts } from '../../kit/texts/i18n';
 import { INTERFACE_TEXTS } from './interfaceTexts';
 
 function leafKeys(node: LabelTree, prefix = ''): string[] {

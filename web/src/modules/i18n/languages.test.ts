@@ -2,11 +2,11 @@ import i18next from 'i18next';
 import { describe, expect, it } from 'vitest';
 import { useNodeCore } from '../../../tests/support/useNodeCore';
 import { getStoreByName } from '../../data/stores/storeRegistry';
-import { initI18n } from './i18n';
-import { INTERFACE_NAMESPACES } from './interfaceNamespaces';
+import { initI18n } from '../../kit/texts/i18n';
+import { INTERFACE_NAMESPACES } from '../../kit/texts/interfaceNamespaces';
 import { INTERFACE_TEXTS } from './interfaceTexts';
-import { LANGUAGE_STORAGE_KEY } from './languages';
-import { pickStartLanguage } from './pickStartLanguage';
+import { LANGUAGE_STORAGE_KEY } from '../../kit/texts/languages';
+import { pickStartLanguage } from '../../kit/texts/pickStartLanguage';
 import { syncCoreLanguage } from './syncCoreLanguage';
 
 function memoryStorage(initial: Record<string, string> = {}) {

@@ -4,7 +4,7 @@
 import type { i18n } from 'i18next';
 import { callCore, isCoreAttached } from '../../core/callCore';
 import { applyCoreChanges } from '../../data/stores/applyCoreChanges';
-import { SUPPORTED_LANGUAGES } from './languages';
+import { SUPPORTED_LANGUAGES } from '../../kit/texts/languages';
 
 /** Hands the language to the core and applies the rebuilt messages; nothing before the core is loaded. */
 export function setCoreLanguage(language: string): void {

@@ -15,7 +15,7 @@ import { mountForTest } from '../../kit/search/testing/mountForTest';
 import { settle } from '../../kit/search/testing/settle';
 import { initKitTexts } from '../../kit/testing/initKitTexts';
 import { registerEntityListConfigs } from '../../utils/getEntityListConfig';
-import { loadScreenTexts } from '../i18n/i18n';
+import { loadScreenTexts } from '../../kit/texts/i18n';
 import { ENTITY_LIST_CONFIGS } from '../lists/config/ENTITY_LIST_CONFIGS';
 import type { TabRegistry } from '../tabs/state/TabRegistry';
 import { setTabsRegistry, useTabsStore } from '../tabs/state/useTabsStore';

@@ -11,7 +11,7 @@ import { useFieldLabeler } from '../../kit/form/useFieldLabeler';
 import { SmartCombobox } from '../../kit/search/SmartCombobox';
 import { TechnicianCombobox } from '../../kit/search/TechnicianCombobox';
 import { ClientModalFrame } from '../clients/ClientModalFrame';
-import type { DuplicateRequest } from './appointmentActions';
+import type { DuplicateRequest } from '../../modules/planning/utils/appointmentActions';
 
 const textOf = (v: unknown): string | null => (typeof v === 'string' && v.trim() !== '' ? v.trim() : null);
 

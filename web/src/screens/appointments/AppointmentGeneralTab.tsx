@@ -27,20 +27,13 @@ import { FormSection } from '../../kit/sheet/FormSection';
 import { SectionGrid } from '../../kit/sheet/SectionGrid';
 import { SiteClientInfoPanel } from '../../modules/clientPanels/components/SiteClientInfoPanel';
 import { listActionHandlers } from '../../modules/lists/state/listActionHandlers';
-import { fillSalespersonLines } from './appointmentActions';
+import { appointmentClientRefusal } from '../../modules/planning/utils/appointmentClientRefusal';
+import { fillSalespersonLines } from '../../modules/planning/utils/appointmentActions';
 import { AppointmentPayersSection } from './AppointmentPayersSection';
 import { useAppointment, useAppointmentSite } from './useAppointmentRecords';
 
 const textOf = (v: unknown): string | null => (typeof v === 'string' && v.trim() !== '' ? v : null);
 const rule = (field: string, value: string) => ({ Rule: { [field]: value } });
-
-/** Why a client may not get an appointment: blocked for input first, then an untreated blocking anomaly. */
-export function appointmentClientRefusal(clientId: string): 'blockedInput' | 'blockedAnomaly' | null {
-  if (getStoreByName('client')?.getById(clientId)?.BlockInput === true) return 'blockedInput';
-  const anomalies = getStoreByName('anomaly');
-  const blocking = anomalies?.getItems().some((a) => a.ClientId === clientId && a.BlockAppointment === true && a.Processed !== true && !anomalies.isItemDeleted(String(a.Id)));
-  return blocking ? 'blockedAnomaly' : null;
-}
 
 function AppointmentClientSection({ appointment }: { appointment: EntityRecord }) {
   const { t } = useTranslation('appointmentSheet');

@@ -8,7 +8,7 @@ import type { ComponentType } from 'react';
 import type { EntityRecord } from '../../core/coreTypes';
 import {
   assignToApp, convertToCall, createQuotationFromAppointment, invoiceAndArchive, unvalidateAppointments, validateAppointments,
-} from './appointmentActions';
+} from '../../modules/planning/utils/appointmentActions';
 
 export interface AppointmentBannerAction {
   id: string;

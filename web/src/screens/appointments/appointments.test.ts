@@ -7,7 +7,7 @@ import { useNodeCore } from '../../../tests/support/useNodeCore';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { notify } from '../../kit/dialogs/notify';
 import { initKitTexts } from '../../kit/testing/initKitTexts';
-import { assignToApp, invoiceAndArchive, selectFor, validateAppointments } from './appointmentActions';
+import { assignToApp, invoiceAndArchive, selectFor, validateAppointments } from '../../modules/planning/utils/appointmentActions';
 import { callCore } from '../../core/callCore';
 import { applyGridChanges, reuseEqualGrid, type CheckGrid, type CheckGridChanges } from './AppointmentChecksTab';
 

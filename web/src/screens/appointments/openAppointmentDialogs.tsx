@@ -7,7 +7,7 @@ import { getStoreByName } from '../../data/stores/storeRegistry';
 import { MODAL_LAYER_CLASS } from '../../kit/dialogs/MODAL_LAYER_CLASS';
 import { mountDetachedRoot } from '../../kit/dialogs/mountDetachedRoot';
 import { notify } from '../../kit/dialogs/notify';
-import { duplicateAppointment, applyAdvices } from './appointmentActions';
+import { duplicateAppointment, applyAdvices } from '../../modules/planning/utils/appointmentActions';
 import { AppointmentDuplicateModal } from './AppointmentDuplicateModal';
 import { AppointmentOrdersMovementsModal, loadOrdersAndMovements } from './AppointmentOrdersMovementsModal';
 import { AppointmentSelectionModal } from './AppointmentSelectionModal';

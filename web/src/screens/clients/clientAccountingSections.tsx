@@ -13,7 +13,7 @@ import { SmartCombobox } from '../../kit/search/SmartCombobox';
 import { AutoFormGrid } from '../../kit/sheet/AutoFormGrid';
 import { FormSection } from '../../kit/sheet/FormSection';
 import { getStoreByName } from '../../data/stores/storeRegistry';
-import { AuxiliaryInput } from './AuxiliaryInput';
+import { AuxiliaryInput } from '../../kit/fields/AuxiliaryInput';
 import { annualTurnover, propagateClientIban } from './clientActions';
 import { useFormClient } from './clientFicheSections';
 import { groupContractOptions, showContractAmountOptions, umrSequenceOptions } from './clientOptions';

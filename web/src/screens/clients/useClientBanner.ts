@@ -6,7 +6,7 @@ import { useStoreItem } from '../../data/hooks/useStoreItem';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import type { SheetBadge, SheetBadgeVariant } from '../../kit/entitySheet/SheetBadge';
 import { useFieldLabeler } from '../../kit/form/useFieldLabeler';
-import { useInformingQuotationState } from './useInformingQuotationState';
+import { useInformingQuotationState } from '../../modules/clientPanels/hooks/useInformingQuotationState';
 
 interface CoreBadge {
   kind: 'blocked' | 'payer' | 'amount' | 'informing';

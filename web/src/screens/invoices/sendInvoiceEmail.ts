@@ -1,6 +1,6 @@
 import i18next from 'i18next';
 import { handleUcaOutcome } from '../../kit/outcome/handleUcaOutcome';
-import { loadScreenTexts } from '../../modules/i18n/i18n';
+import { loadScreenTexts } from '../../kit/texts/i18n';
 
 /**
  * "Envoyer par email": the server does not deliver it yet, so the user is told so and nothing is

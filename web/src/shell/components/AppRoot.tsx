@@ -16,7 +16,7 @@ import { useCloseInterception } from '../hooks/useCloseInterception';
 import { hasPendingChanges } from '../../modules/realtime/state/hasPendingChanges';
 import { receiveHandedBackTab } from '../utils/openTransferredTab';
 import { removeSplash } from '../utils/removeSplash';
-import { snapshotLink } from '../utils/snapshotLink';
+import { snapshotLink } from '../../modules/realtime/state/snapshotLink';
 import { restoreMainWindowState, saveMainWindowState } from '../utils/windowGeometry';
 import { ErrorBoundary } from './ErrorBoundary';
 import { TooltipLayer } from './TooltipLayer';

@@ -9,7 +9,7 @@ import { isDesktopApp } from '../../utils/isDesktopApp';
 import { useCloseInterception } from '../hooks/useCloseInterception';
 import { hydrateAuth, hydrateAuthFromStorage } from '../utils/hydrateAuth';
 import { handBackAllTabs, openTransferredTab } from '../utils/openTransferredTab';
-import { snapshotLink } from '../utils/snapshotLink';
+import { snapshotLink } from '../../modules/realtime/state/snapshotLink';
 import { CoreStatus } from './CoreStatus';
 import { Workspace } from './Workspace';
 

@@ -1,5 +1,5 @@
 import { type ReactNode, useEffect } from 'react';
-import { workspaceMounted } from '../utils/afterWorkspacePaint';
+import { workspaceMounted } from '../../utils/afterWorkspacePaint';
 import { TabBar } from './TabBar';
 import { TabContentArea } from './TabContentArea';
 

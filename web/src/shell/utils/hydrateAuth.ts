@@ -1,14 +1,8 @@
 // A detached window is given the signed-in user without signing in again, and never holds
 // the hub connections.
-import type { SessionUser } from '../../modules/session/api/types';
+import type { SnapshotAuth } from '../../modules/realtime/state/snapshotLink';
 import { authStorage } from '../../modules/session/storage/authStorage';
 import { useAuthStore } from '../../modules/session/state/useAuthStore';
-
-export interface SnapshotAuth {
-  user: SessionUser;
-  token: string;
-  tokenExpires: string | null;
-}
 
 export function hydrateAuth(auth: SnapshotAuth): void {
   const expires = auth.tokenExpires ? new Date(auth.tokenExpires) : null;

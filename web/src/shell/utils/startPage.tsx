@@ -5,7 +5,7 @@
 import i18next from 'i18next';
 import { type ComponentType, StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
-import { initI18n, loadScreenTexts } from '../../modules/i18n/i18n';
+import { initI18n, loadScreenTexts } from '../../kit/texts/i18n';
 import { syncCoreLanguage } from '../../modules/i18n/syncCoreLanguage';
 import { followHostLanguage } from '../../modules/i18n/utils/followHostLanguage';
 import { followOtherWindowsLanguage } from '../../modules/i18n/utils/followOtherWindowsLanguage';

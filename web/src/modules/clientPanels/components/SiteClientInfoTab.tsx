@@ -6,7 +6,7 @@ import { useStoreItem } from '../../../data/hooks/useStoreItem';
 import { useEntityRelations } from '../../../data/relations/useEntityRelations';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { EntityLabel } from '../../../kit/search/EntityLabel';
-import { useInformingQuotationState } from '../../../screens/clients/useInformingQuotationState';
+import { useInformingQuotationState } from '../hooks/useInformingQuotationState';
 import { cardAmount } from '../utils/cardText';
 
 const NO_RELATIONS: readonly string[] = [];

@@ -2,7 +2,7 @@
 import es from 'circle-flags/flags/es.svg';
 import fr from 'circle-flags/flags/fr.svg';
 import gb from 'circle-flags/flags/gb.svg';
-import { describeLanguage } from '../languages';
+import { describeLanguage } from '../../../kit/texts/languages';
 
 const FLAGS: Readonly<Record<string, string>> = { fr, en: gb, es };
 

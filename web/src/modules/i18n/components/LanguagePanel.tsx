@@ -5,7 +5,7 @@ import { Check } from 'lucide-react';
 import { useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { postSyncMessage } from '../../theme/utils/windowSyncChannel';
-import { describeLanguage, LANGUAGE_DESCRIPTORS, LANGUAGE_STORAGE_KEY } from '../languages';
+import { describeLanguage, LANGUAGE_DESCRIPTORS, LANGUAGE_STORAGE_KEY } from '../../../kit/texts/languages';
 import { LanguageFlag } from './LanguageFlag';
 
 function markedLanguage(): string {

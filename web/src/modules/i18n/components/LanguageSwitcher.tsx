@@ -2,7 +2,7 @@
 import { Languages } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { LANGUAGE_DESCRIPTORS } from '../languages';
+import { LANGUAGE_DESCRIPTORS } from '../../../kit/texts/languages';
 import { LanguageFlag } from './LanguageFlag';
 import { LanguagePanel } from './LanguagePanel';
 

@@ -1,6 +1,6 @@
 import type { i18n } from 'i18next';
 import type { DesktopBridge } from '../../../utils/desktopBridge';
-import { SUPPORTED_LANGUAGES } from '../languages';
+import { SUPPORTED_LANGUAGES } from '../../../kit/texts/languages';
 
 /**
  * In the desktop host, WebKit formats the date and number fields in the languages the host

@@ -1,6 +1,6 @@
 import type { i18n } from 'i18next';
 import { onSyncMessage } from '../../theme/utils/windowSyncChannel';
-import { LANGUAGE_STORAGE_KEY, SUPPORTED_LANGUAGES } from '../languages';
+import { LANGUAGE_STORAGE_KEY, SUPPORTED_LANGUAGES } from '../../../kit/texts/languages';
 
 /** A language chosen in another window is stored and applied here too. */
 export function followOtherWindowsLanguage(instance: i18n): () => void {

@@ -5,7 +5,7 @@ import { beforeAll, describe, expect, it } from 'vitest';
 import { useNodeCore } from '../../../../tests/support/useNodeCore';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
-import { loadScreenTexts } from '../../i18n/i18n';
+import { loadScreenTexts } from '../../../kit/texts/i18n';
 import { initKitTexts } from '../../../kit/testing/initKitTexts';
 import { ENTITY_LIST_CONFIGS } from './ENTITY_LIST_CONFIGS';
 

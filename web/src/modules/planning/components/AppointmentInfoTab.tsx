@@ -10,7 +10,7 @@ import { DatePicker } from '../../../kit/dates/DatePicker';
 import { notify } from '../../../kit/dialogs/notify';
 import { SiteClientCombobox } from '../../../kit/search/SiteClientCombobox';
 import { SmartCombobox } from '../../../kit/search/SmartCombobox';
-import { appointmentClientRefusal } from '../../../screens/appointments/AppointmentGeneralTab';
+import { appointmentClientRefusal } from '../utils/appointmentClientRefusal';
 import { Checkbox } from '../../../kit/fields/Checkbox';
 import { TextArea } from '../../../kit/fields/TextArea';
 import { TextInput } from '../../../kit/fields/TextInput';

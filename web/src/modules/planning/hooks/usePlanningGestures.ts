@@ -175,7 +175,7 @@ export function usePlanningGestures({
       if (s.isMoveMode) return placeSelected(date, resourceId);
       const resource = tech ?? resourceId ?? UNASSIGNED_RESOURCE_ID;
       if (isDouble(`${resource}|${date}`))
-        void import('../../../screens/appointments/appointmentActions')
+        void import('../utils/appointmentActions')
           .then((m) => m.createAppointmentAtSlot(date, resource))
           .catch((error) => console.error('Failed to create appointment from planning:', error));
     },

@@ -8,7 +8,7 @@ import { beforeAll, describe, expect, it } from 'vitest';
 import { useNodeCore } from '../../../../tests/support/useNodeCore';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { initKitTexts } from '../../../kit/testing/initKitTexts';
-import { loadScreenTexts } from '../../i18n/i18n';
+import { loadScreenTexts } from '../../../kit/texts/i18n';
 import { ENTITY_LIST_CONFIGS } from '../../lists/config/ENTITY_LIST_CONFIGS';
 import { toolbarActionToExtraButton } from '../../lists/utils/toolbarActionToExtraButton';
 import type { TableExtraAction } from '../../tables/components/GenericTableProps';

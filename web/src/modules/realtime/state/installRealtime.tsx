@@ -4,8 +4,8 @@
 // server refuses the session.
 import { loadCore } from '../../../core/loadCore';
 import { mountDetachedRoot } from '../../../kit/dialogs/mountDetachedRoot';
-import { afterWorkspacePaint } from '../../../shell/utils/afterWorkspacePaint';
-import { registerSnapshotLink } from '../../../shell/utils/snapshotLink';
+import { afterWorkspacePaint } from '../../../utils/afterWorkspacePaint';
+import { registerSnapshotLink } from './snapshotLink';
 import { registerSessionLifecycle } from '../../session/sessionLifecycle';
 import { installSessionRecovery } from '../../session/state/installSessionRecovery';
 import { useAuthStore } from '../../session/state/useAuthStore';

@@ -4,7 +4,7 @@ import i18next from 'i18next';
 import { afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { useNodeCore } from '../../../../tests/support/useNodeCore';
 import { initKitTexts } from '../../../kit/testing/initKitTexts';
-import { loadScreenTexts } from '../../i18n/i18n';
+import { loadScreenTexts } from '../../../kit/texts/i18n';
 import { entityTemplateData, selectionTemplateData } from '../state/reportCatalogue';
 import { offeredTemplates } from './offeredTemplates';
 import { reportLabel } from './reportLabel';

@@ -3,7 +3,7 @@ import i18next from 'i18next';
 import { afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { useNodeCore } from '../../../../tests/support/useNodeCore';
 import { initKitTexts } from '../../../kit/testing/initKitTexts';
-import { loadScreenTexts } from '../../i18n/i18n';
+import { loadScreenTexts } from '../../../kit/texts/i18n';
 import { listPageSlots } from '../../lists/state/listPageSlots';
 import { livePreviewTitle, openLivePreview } from '../../lists/utils/openLivePreview';
 import { useTabsStore } from '../../tabs/state/useTabsStore';

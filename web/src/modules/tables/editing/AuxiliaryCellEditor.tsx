@@ -1,5 +1,5 @@
 import type { RefObject } from 'react';
-import { AuxiliaryInput } from '../../../screens/clients/AuxiliaryInput';
+import { AuxiliaryInput } from '../../../kit/fields/AuxiliaryInput';
 import type { CellEditorProps } from '../columns/ColumnDefinition';
 
 /** The client list's auxiliary cell: the auxiliary input, as long as the company allows. */

@@ -4,7 +4,7 @@
 // meanwhile, the network dropped) shows the tab's load error in that tab alone, and the next
 // tab that shows the screen tries again.
 import { useTranslation } from 'react-i18next';
-import { loadScreenTexts } from '../../i18n/i18n';
+import { loadScreenTexts } from '../../../kit/texts/i18n';
 import { lazyPart } from '../../../utils/lazyPart';
 import { TabLoadError } from '../components/TabLoadError';
 import type { TabScreen } from '../state/TabDescriptor';

@@ -4,14 +4,14 @@
 // the salesperson and advices passed on to its children. Each reads the records as the
 // stores hold them when it starts.
 import i18next from 'i18next';
-import { callCore } from '../../core/callCore';
-import type { EntityRecord } from '../../core/coreTypes';
-import { getApiActionService } from '../../data/actions/getApiActionService';
-import { toUcaOutcomePendingRoute } from '../../data/actions/toUcaOutcomePendingRoute';
-import { getStoreByName } from '../../data/stores/storeRegistry';
-import { notify } from '../../kit/dialogs/notify';
-import { handleUcaOutcome } from '../../kit/outcome/handleUcaOutcome';
-import { openCreatedRecord } from '../../modules/salesCommands/openCreatedRecord';
+import { callCore } from '../../../core/callCore';
+import type { EntityRecord } from '../../../core/coreTypes';
+import { getApiActionService } from '../../../data/actions/getApiActionService';
+import { toUcaOutcomePendingRoute } from '../../../data/actions/toUcaOutcomePendingRoute';
+import { getStoreByName } from '../../../data/stores/storeRegistry';
+import { notify } from '../../../kit/dialogs/notify';
+import { handleUcaOutcome } from '../../../kit/outcome/handleUcaOutcome';
+import { openCreatedRecord } from '../../salesCommands/openCreatedRecord';
 
 export const t = (key: string, options?: Record<string, unknown>) => i18next.t(`appointmentSheet:${key}`, options) as string;
 const appointments = () => getStoreByName('appointment')!;

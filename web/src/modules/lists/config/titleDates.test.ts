@@ -2,12 +2,12 @@
 // browser's own format nor the stored yyyy-mm-dd.
 import i18next from 'i18next';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { useNodeCore } from '../../../tests/support/useNodeCore';
-import type { EntityRecord } from '../../core/coreTypes';
-import { loadScreenTexts } from '../../modules/i18n/i18n';
-import { ENTITY_LIST_CONFIGS } from '../../modules/lists/config/ENTITY_LIST_CONFIGS';
-import { initKitTexts } from '../testing/initKitTexts';
-import { formatInterfaceDate } from './formatInterfaceDate';
+import { useNodeCore } from '../../../../tests/support/useNodeCore';
+import type { EntityRecord } from '../../../core/coreTypes';
+import { loadScreenTexts } from '../../../kit/texts/i18n';
+import { ENTITY_LIST_CONFIGS } from './ENTITY_LIST_CONFIGS';
+import { initKitTexts } from '../../../kit/testing/initKitTexts';
+import { formatInterfaceDate } from '../../../kit/dates/formatInterfaceDate';
 
 useNodeCore([]);
 beforeAll(async () => {

@@ -1,7 +1,7 @@
 import { useStoreCache } from '../../data/hooks/useStoreCache';
 import { getStoreByName } from '../../data/stores/storeRegistry';
-import { TextInput, type TextInputProps } from '../../kit/fields/TextInput';
-import { parameterValue } from '../../kit/form/parameterValue';
+import { TextInput, type TextInputProps } from './TextInput';
+import { parameterValue } from '../form/parameterValue';
 
 /** The company's length of an accounting auxiliary; 0 or unset: no limit. */
 export function auxiliaryMaxLength(): number | undefined {

@@ -1,16 +1,16 @@
 // Escape closes the date field's calendar and the user menu, as it closes dialogs: the popup
 // alone (not the dialog it was opened in, not the date under it), the last opened first.
-import '../testing/withDom';
+import '../../kit/testing/withDom';
 import { act, useRef, useState } from 'react';
 import { beforeAll, describe, expect, it, vi } from 'vitest';
-import { UserMenu } from '../../shell/components/UserMenu';
-import { ColorPicker } from '../colors/ColorPicker';
-import { DatePicker } from '../dates/DatePicker';
-import { MailInput } from '../fields/MailInput';
-import { useModalFocus } from '../dialogs/useModalFocus';
-import { mountForTest } from '../search/testing/mountForTest';
-import { initKitTexts } from '../testing/initKitTexts';
-import { useEscapeToClose } from './useEscapeToClose';
+import { UserMenu } from './UserMenu';
+import { ColorPicker } from '../../kit/colors/ColorPicker';
+import { DatePicker } from '../../kit/dates/DatePicker';
+import { MailInput } from '../../kit/fields/MailInput';
+import { useModalFocus } from '../../kit/dialogs/useModalFocus';
+import { mountForTest } from '../../kit/search/testing/mountForTest';
+import { initKitTexts } from '../../kit/testing/initKitTexts';
+import { useEscapeToClose } from '../../kit/popup/useEscapeToClose';
 
 const { mount } = mountForTest();
 beforeAll(() => initKitTexts());

@@ -1,7 +1,13 @@
 // What the window start-up needs of the window sync channel's snapshots: the main window
 // provides the signed-in state for a new detached window's snapshot, a detached window
 // receives the first snapshot and applies it. The sync channel registers the real ones.
-import type { SnapshotAuth } from './hydrateAuth';
+import type { SessionUser } from '../../session/api/types';
+
+export interface SnapshotAuth {
+  user: SessionUser;
+  token: string;
+  tokenExpires: string | null;
+}
 
 export interface WindowSnapshotLike {
   auth?: SnapshotAuth;

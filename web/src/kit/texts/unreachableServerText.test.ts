@@ -1,7 +1,7 @@
 import i18next from 'i18next';
 import { beforeAll, expect, it } from 'vitest';
-import { initI18n } from '../../modules/i18n/i18n';
-import { unreachableServerText } from './unreachableServerText';
+import { initI18n } from './i18n';
+import { unreachableServerText } from '../../data/transport/unreachableServerText';
 
 beforeAll(async () => {
   await initI18n(i18next, { lng: 'fr' });

@@ -2,7 +2,7 @@
 // need (the session's hub connections, whose client library is fetched for them) waits for
 // it, so that the tab bar and the board are not held up by it. A hidden window is given no
 // frames: there the work starts after a short wait all the same.
-import { afterNextPaint } from '../../utils/afterNextPaint';
+import { afterNextPaint } from './afterNextPaint';
 
 const HIDDEN_WINDOW_WAIT_MS = 1000;
 

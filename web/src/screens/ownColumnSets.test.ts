@@ -1,15 +1,15 @@
 // A table with its own column set over an entity the core keeps no column catalogue for opens
 // without asking the core for one: the core would log an error for each such table.
 import { beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { attachCore, callCore } from '../../core/callCore';
-import { initKitTexts } from '../../kit/testing/initKitTexts';
-import { loadNodeCore } from '../../../tools/nodeCore.ts';
-import { clientAddressesCatalog } from '../../screens/clients/ClientAddressesTable';
-import { clientDocumentsCatalog } from '../../screens/clients/ClientDocumentsSection';
-import { servicesCatalogue } from '../../screens/collectiveContracts/collectiveCatalogues';
-import { columnFactories } from '../tables/columns/columnFactories';
-import { loadListView } from './hooks/useListViewConfig';
-import type { ListCatalog } from './utils/ListCatalog';
+import { attachCore, callCore } from '../core/callCore';
+import { initKitTexts } from '../kit/testing/initKitTexts';
+import { loadNodeCore } from '../../tools/nodeCore.ts';
+import { clientAddressesCatalog } from './clients/ClientAddressesTable';
+import { clientDocumentsCatalog } from './clients/ClientDocumentsSection';
+import { servicesCatalogue } from './collectiveContracts/collectiveCatalogues';
+import { columnFactories } from '../modules/tables/columns/columnFactories';
+import { loadListView } from '../modules/lists/hooks/useListViewConfig';
+import type { ListCatalog } from '../modules/lists/utils/ListCatalog';
 
 interface CoreMessage {
   level: string;

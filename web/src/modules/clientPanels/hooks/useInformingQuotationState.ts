@@ -1,6 +1,6 @@
 import { useEffect, useState } from 'react';
-import type { FilterGroup } from '../../core/coreTypes';
-import { getStoreByName } from '../../data/stores/storeRegistry';
+import type { FilterGroup } from '../../../core/coreTypes';
+import { getStoreByName } from '../../../data/stores/storeRegistry';
 
 let informingStates: Promise<ReadonlyMap<string, string>> | null = null;
 
