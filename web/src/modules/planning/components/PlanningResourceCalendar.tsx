@@ -5,6 +5,7 @@
 import { createCalendar, destroyCalendar, Interaction, ResourceTimeGrid, ResourceTimeline, TimeGrid, type Calendar } from '@event-calendar/core';
 import '@event-calendar/core/index.css';
 import './calendarEventsBox.css';
+import { timeChunksPlugin } from './timeChunks';
 import { type CSSProperties, forwardRef, useEffect, useImperativeHandle, useMemo, useRef } from 'react';
 import type { PlanningGeneralSettings } from '../planningViewConfig';
 import { type ColumnRange, columnsInView, columnWindow, eventsInColumns } from '../utils/columnWindow';
@@ -376,7 +377,7 @@ export const PlanningResourceCalendar = forwardRef<PlanningCalendarHandle, Props
         return { domNodes: [header] };
       },
     };
-    const created = createCalendar(host.current!, [ResourceTimeGrid, ResourceTimeline, TimeGrid, Interaction], options as unknown as Calendar.Options);
+    const created = createCalendar(host.current!, [ResourceTimeGrid, ResourceTimeline, TimeGrid, Interaction, timeChunksPlugin], options as unknown as Calendar.Options);
     calendar.current = created;
     const cover = gestureCover(host.current!);
     // A gesture the browser cancels (a touch taken over) ends without its stop callback.

@@ -7,6 +7,7 @@
 // keep their elements.
 import { createCalendar, destroyCalendar, Interaction, ResourceTimeGrid, type Calendar } from '@event-calendar/core';
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { timeChunksPlugin } from './timeChunks';
 
 // Svelte's browser build (the library is a Svelte component; Node's conditions pick its server build).
 const { SVELTE } = vi.hoisted(() => ({ SVELTE: '../../../../node_modules/@event-calendar/core/node_modules/svelte/src' }));
@@ -69,7 +70,7 @@ async function open(view: string, events: Input[], days = 4) {
   const host = document.createElement('div');
   document.body.append(host);
   hosts.push(host);
-  const c = createCalendar(host, [ResourceTimeGrid, Interaction], { view, date: '2026-02-03', resources: RESOURCES, events, duration: { days }, allDaySlot: false, editable: true });
+  const c = createCalendar(host, [ResourceTimeGrid, Interaction, timeChunksPlugin], { view, date: '2026-02-03', resources: RESOURCES, events, duration: { days }, allDaySlot: false, editable: true });
   calendars.push(c);
   await settle();
   return { c: c as unknown as Calendar, host };
