@@ -7,9 +7,9 @@
 
 #include "rule_stores.hpp"
 #include "vorlane/calc/totals.hpp"
-#include "vorlane/calc/vat_breakdown.hpp"
 #include "vorlane/engine/engine.hpp"
 #include "vorlane/store/entity_store.hpp"
+#include "vorlane/store/vat_breakdown.hpp"
 
 namespace {
 

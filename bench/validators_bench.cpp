@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "vorlane/entities/registry.hpp"
-#include "vorlane/validators/memory_context.hpp"
-#include "vorlane/validators/validators.hpp"
+#include "vorlane/entities/validators/memory_context.hpp"
+#include "vorlane/entities/validators/validators.hpp"
 
 namespace {
 

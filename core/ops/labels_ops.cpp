@@ -3,8 +3,8 @@
 // session's stores.
 #include "core_runtime_access.hpp"
 #include "vorlane/api/ops.hpp"
-#include "vorlane/labels/display_names.hpp"
 #include "vorlane/labels/labels.hpp"
+#include "vorlane/rules/display_names.hpp"
 
 namespace vorlane::api {
 namespace labels_ops {

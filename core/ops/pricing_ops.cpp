@@ -5,11 +5,11 @@
 #include "vorlane/calc/price_chain.hpp"
 #include "vorlane/calc/rule_origin.hpp"
 #include "vorlane/calc/totals.hpp"
-#include "vorlane/calc/vat_breakdown.hpp"
 #include "vorlane/engine/engine.hpp"
 #include "vorlane/engine/registry.hpp"
 #include "vorlane/model/providers.hpp"
 #include "vorlane/store/entity_store.hpp"
+#include "vorlane/store/vat_breakdown.hpp"
 
 namespace vorlane::api {
 namespace pricing_ops {

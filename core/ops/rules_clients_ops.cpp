@@ -2,10 +2,10 @@
 // commands, the auxiliary and plain-text composers, the agency resolution and the address
 // lookups over the session's stores.
 #include "core_runtime_access.hpp"
+#include "vorlane/model/text.hpp"
 #include "vorlane/rules/addresses.hpp"
 #include "vorlane/rules/agencies.hpp"
 #include "vorlane/rules/clients.hpp"
-#include "vorlane/rules/text.hpp"
 
 namespace vorlane::api {
 namespace rules_clients_ops {

@@ -4,7 +4,7 @@
 #include "core_runtime_access.hpp"
 #include "store_op_args.hpp"
 #include "vorlane/relations/config.hpp"
-#include "vorlane/relations/loader.hpp"
+#include "vorlane/save/relation_loader.hpp"
 #include "vorlane/save/save.hpp"
 
 namespace vorlane::api {

@@ -5,7 +5,7 @@
 // not handed in is not loaded; "today" is the session's clock (setNow, setUtcOffset).
 #include "vorlane/api/ops.hpp"
 #include "vorlane/entities/registry.hpp"
-#include "vorlane/validators/memory_context.hpp"
+#include "vorlane/entities/validators/memory_context.hpp"
 
 namespace vorlane::api {
 namespace validators_ops {

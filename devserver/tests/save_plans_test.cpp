@@ -8,7 +8,7 @@
 #include "vorlane/engine/registry.hpp"
 #include "vorlane/model/providers.hpp"
 #include "vorlane/relations/config.hpp"
-#include "vorlane/relations/loader.hpp"
+#include "vorlane/save/relation_loader.hpp"
 #include "vorlane/save/save.hpp"
 #include "vorlane/store/store_registry.hpp"
 

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "board/layout_support.hpp"
-#include "vorlane/rules/text.hpp"
+#include "vorlane/model/text.hpp"
 
 namespace vorlane::board {
 namespace {

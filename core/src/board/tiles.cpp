@@ -8,8 +8,8 @@
 
 #include "vorlane/dates/dates.hpp"
 #include "vorlane/filters/filter.hpp"
+#include "vorlane/model/text.hpp"
 #include "vorlane/model/utf8.hpp"
-#include "vorlane/rules/text.hpp"
 
 namespace vorlane::board {
 namespace {

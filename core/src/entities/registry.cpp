@@ -8,7 +8,7 @@
 
 #include "entities/internal/tables.hpp"
 #include "entities/internal/text.hpp"
-#include "vorlane/validators/validators.hpp"
+#include "vorlane/entities/validators/validators.hpp"
 
 namespace vorlane::entities {
 namespace {

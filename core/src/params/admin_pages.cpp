@@ -7,10 +7,10 @@
 
 #include "vorlane/labels/labels.hpp"
 #include "vorlane/labels/translations.hpp"
+#include "vorlane/model/text.hpp"
 #include "vorlane/params/parameter_page.hpp"
 #include "vorlane/params/parameters.hpp"
 #include "vorlane/params/tool_catalog.hpp"
-#include "vorlane/rules/text.hpp"
 
 namespace vorlane::params {
 namespace internal {

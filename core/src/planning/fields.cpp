@@ -8,8 +8,8 @@
 #include "vorlane/catalogues/catalogue.hpp"
 #include "vorlane/catalogues/configurator.hpp"
 #include "vorlane/entities/registry.hpp"
-#include "vorlane/labels/display_names.hpp"
 #include "vorlane/labels/labels.hpp"
+#include "vorlane/rules/display_names.hpp"
 #include "vorlane/store/entity_store.hpp"
 
 namespace vorlane::planning {

@@ -15,10 +15,10 @@
 
 #include "vorlane/calc/money.hpp"
 #include "vorlane/dates/dates.hpp"
-#include "vorlane/labels/display_names.hpp"
 #include "vorlane/params/parameters.hpp"
 #include "vorlane/reports/frame.hpp"
 #include "vorlane/reports/reports.hpp"
+#include "vorlane/rules/display_names.hpp"
 #include "vorlane/text/collation.hpp"
 
 namespace vorlane::reports::act {

@@ -6,9 +6,9 @@
 
 #include "activity_support.hpp"
 #include "vorlane/calc/money.hpp"
-#include "vorlane/labels/display_names.hpp"
 #include "vorlane/params/parameters.hpp"
 #include "vorlane/reports/reports.hpp"
+#include "vorlane/rules/display_names.hpp"
 #include "vorlane/text/collation.hpp"
 
 namespace vorlane::reports {

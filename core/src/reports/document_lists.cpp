@@ -4,7 +4,7 @@
 #include <unordered_set>
 
 #include "invoice_report_support.hpp"
-#include "vorlane/labels/display_names.hpp"
+#include "vorlane/rules/display_names.hpp"
 #include "vorlane/text/collation.hpp"
 
 namespace vorlane::reports::inv {

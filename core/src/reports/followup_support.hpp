@@ -9,9 +9,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "vorlane/labels/display_names.hpp"
 #include "vorlane/params/parameters.hpp"
 #include "vorlane/reports/followup.hpp"
+#include "vorlane/rules/display_names.hpp"
 #include "vorlane/text/collation.hpp"
 
 namespace vorlane::reports::followup {

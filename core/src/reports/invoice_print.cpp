@@ -2,7 +2,7 @@
 // the lines and the totals down to the net to pay and the withheld guarantee.
 #include "document_print_support.hpp"
 
-#include "vorlane/labels/display_names.hpp"
+#include "vorlane/rules/display_names.hpp"
 
 namespace vorlane::reports::docprint {
 namespace {

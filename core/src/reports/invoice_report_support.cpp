@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "vorlane/labels/display_names.hpp"
 #include "vorlane/params/parameters.hpp"
+#include "vorlane/rules/display_names.hpp"
 #include "vorlane/text/collation.hpp"
 
 namespace vorlane::reports::inv {

@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "vorlane/calc/money.hpp"
-#include "vorlane/labels/display_names.hpp"
 #include "vorlane/params/parameters.hpp"
 #include "vorlane/reports/disbursement.hpp"
+#include "vorlane/rules/display_names.hpp"
 #include "vorlane/text/collation.hpp"
 
 namespace vorlane::reports {

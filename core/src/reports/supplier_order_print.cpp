@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "vorlane/calc/money.hpp"
-#include "vorlane/labels/display_names.hpp"
+#include "vorlane/rules/display_names.hpp"
 
 namespace vorlane::reports::docprint {
 

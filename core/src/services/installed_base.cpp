@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "vorlane/rules/text.hpp"
+#include "vorlane/model/text.hpp"
 #include "vorlane/text/collation.hpp"
 
 namespace vorlane::services {

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "entities/internal/text.hpp"
+#include "vorlane/model/text.hpp"
 #include "vorlane/model/utf8.hpp"
-#include "vorlane/rules/text.hpp"
 
 namespace vorlane::text {
 namespace {

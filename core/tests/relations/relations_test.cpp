@@ -2,7 +2,7 @@
 // resolved to stores, embedded parents split into their stores, children loaded page by
 // page, and collections fetched in full known to the save's guard.
 #include "save/save_fixture.hpp"
-#include "vorlane/relations/loader.hpp"
+#include "vorlane/save/relation_loader.hpp"
 
 namespace vorlane::testing {
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "vorlane/entities/registry.hpp"
+#include "vorlane/entities/validators/memory_context.hpp"
 #include "vorlane/labels/language.hpp"
-#include "vorlane/validators/memory_context.hpp"
 
 namespace vorlane::validation {
 namespace {

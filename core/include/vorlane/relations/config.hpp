@@ -2,7 +2,7 @@
 // paths, or as parent links that also say which foreign key points to the parent and which
 // store holds it) and the child collections hanging on it, with how each is loaded, saved
 // with the record (cascade, or inside the record's own change request) and deleted with it
-// by the server. Loading (relations/loader) and saving (save/) both read it.
+// by the server. Loading and saving (save/) both read it.
 #pragma once
 
 #include <optional>

@@ -8,7 +8,7 @@
 #include "line_values.hpp"
 #include "vorlane/calc/money.hpp"
 #include "vorlane/calc/totals.hpp"
-#include "vorlane/calc/vat_breakdown.hpp"
+#include "vorlane/store/vat_breakdown.hpp"
 
 namespace vorlane::rules {
 

@@ -6,8 +6,8 @@
 
 #include "appointment_values.hpp"
 #include "vorlane/dates/dates.hpp"
-#include "vorlane/labels/display_names.hpp"
 #include "vorlane/rules/appointments.hpp"
+#include "vorlane/rules/display_names.hpp"
 
 namespace vorlane::rules {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "vorlane/calc/positions.hpp"
+#include "vorlane/model/text.hpp"
 #include "vorlane/rules/checks.hpp"
-#include "vorlane/rules/text.hpp"
 #include "../shared/record_values.hpp"
 
 namespace vorlane::rules {

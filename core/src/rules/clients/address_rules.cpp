@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "internal/values.hpp"
+#include "vorlane/model/text.hpp"
 #include "vorlane/rules/agencies.hpp"
 #include "vorlane/rules/clients.hpp"
-#include "vorlane/rules/text.hpp"
 
 namespace vorlane::rules {
 

@@ -1,7 +1,7 @@
 // A new agency made as a copy of another one, with copies of its header lines.
 #include "internal/values.hpp"
+#include "vorlane/model/text.hpp"
 #include "vorlane/rules/clients.hpp"
-#include "vorlane/rules/text.hpp"
 
 namespace vorlane::rules {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "internal/values.hpp"
+#include "vorlane/model/text.hpp"
 #include "vorlane/rules/clients.hpp"
-#include "vorlane/rules/text.hpp"
 
 namespace vorlane::rules {
 

@@ -1,9 +1,9 @@
 // Comment and e-mail templates: the user's default agency on new ones, and a comment's plain
 // text following its rich text.
 #include "internal/values.hpp"
+#include "vorlane/model/text.hpp"
 #include "vorlane/rules/agencies.hpp"
 #include "vorlane/rules/clients.hpp"
-#include "vorlane/rules/text.hpp"
 
 namespace vorlane::rules {
 

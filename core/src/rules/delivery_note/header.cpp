@@ -6,10 +6,10 @@
 #include "../shared/document_line_rules.hpp"
 #include "vorlane/calc/positions.hpp"
 #include "vorlane/dates/dates.hpp"
+#include "vorlane/model/text.hpp"
 #include "vorlane/rules/addresses.hpp"
 #include "vorlane/rules/agencies.hpp"
 #include "vorlane/rules/delivery_note.hpp"
-#include "vorlane/rules/text.hpp"
 #include "../shared/document_agency.hpp"
 
 namespace vorlane::rules {

@@ -6,9 +6,9 @@
 
 #include "../shared/rule_names.hpp"
 #include "vorlane/calc/money.hpp"
-#include "vorlane/calc/vat_breakdown.hpp"
 #include "vorlane/rules/delivery_note.hpp"
 #include "vorlane/rules/documents.hpp"
+#include "vorlane/store/vat_breakdown.hpp"
 
 namespace vorlane::rules {
 

@@ -6,10 +6,10 @@
 #include "../shared/slot_reads.hpp"
 #include "vorlane/calc/money.hpp"
 #include "vorlane/calc/positions.hpp"
-#include "vorlane/store/entity_store.hpp"
 #include "vorlane/calc/rule_origin.hpp"
+#include "vorlane/model/text.hpp"
 #include "vorlane/rules/documents.hpp"
-#include "vorlane/rules/text.hpp"
+#include "vorlane/store/entity_store.hpp"
 
 namespace vorlane::rules {
 namespace {

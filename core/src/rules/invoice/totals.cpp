@@ -8,9 +8,9 @@
 #include "../shared/rule_names.hpp"
 #include "vorlane/calc/money.hpp"
 #include "vorlane/calc/positions.hpp"
-#include "vorlane/calc/vat_breakdown.hpp"
 #include "vorlane/rules/documents.hpp"
 #include "vorlane/rules/invoice.hpp"
+#include "vorlane/store/vat_breakdown.hpp"
 
 namespace vorlane::rules {
 

@@ -9,10 +9,10 @@
 #include "line_documents.hpp"
 #include "vorlane/calc/contract_billing.hpp"
 #include "vorlane/calc/money.hpp"
+#include "vorlane/model/text.hpp"
 #include "vorlane/rules/device_labels.hpp"
 #include "vorlane/rules/documents.hpp"
 #include "vorlane/rules/line_filling.hpp"
-#include "vorlane/rules/text.hpp"
 
 namespace vorlane::rules {
 

@@ -17,10 +17,10 @@
 #include "quotation_helpers.hpp"
 #include "vorlane/calc/money.hpp"
 #include "vorlane/calc/positions.hpp"
-#include "vorlane/calc/vat_breakdown.hpp"
 #include "vorlane/dates/dates.hpp"
 #include "vorlane/rules/documents.hpp"
 #include "vorlane/rules/quotation.hpp"
+#include "vorlane/store/vat_breakdown.hpp"
 
 namespace vorlane::rules {
 

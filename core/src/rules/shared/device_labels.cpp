@@ -5,8 +5,8 @@
 
 #include "record_values.hpp"
 #include "vorlane/engine/engine.hpp"
+#include "vorlane/model/text.hpp"
 #include "vorlane/rules/quotation.hpp"
-#include "vorlane/rules/text.hpp"
 
 namespace vorlane::rules {
 

@@ -1,6 +1,6 @@
 // The text helpers of the rules: plain text of rich text, the accounting auxiliary built
 // from a name, and the page's trimming.
-#include "vorlane/rules/text.hpp"
+#include "vorlane/model/text.hpp"
 
 #include "clients_fixture.hpp"
 

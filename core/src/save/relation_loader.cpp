@@ -1,10 +1,10 @@
 // The relation loader's plan. Queries go through the stores' own loading (the cache, the
 // relation splitting, the loading state), one after the other.
-#include "vorlane/relations/loader.hpp"
+#include "vorlane/save/relation_loader.hpp"
 
 #include <algorithm>
 
-#include "save/aggregate.hpp"
+#include "aggregate.hpp"
 #include "vorlane/filters/filter.hpp"
 
 namespace vorlane::relations {

@@ -1,5 +1,5 @@
 // Quotations and their lines, invoices, delivery notes, construction sites.
-#include "validators/internal/common.hpp"
+#include "entities/validators/internal/common.hpp"
 
 namespace vorlane::validators::internal {
 namespace {

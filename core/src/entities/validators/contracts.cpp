@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "vorlane/dates/dates.hpp"
-#include "validators/internal/common.hpp"
+#include "entities/validators/internal/common.hpp"
 
 #include "entities/internal/text.hpp"
 

@@ -1,4 +1,4 @@
-#include "vorlane/validators/memory_context.hpp"
+#include "vorlane/entities/validators/memory_context.hpp"
 
 #include <atomic>
 

@@ -1,5 +1,5 @@
 // Articles, stock movements, supplier invoices and orders, vehicle stock.
-#include "validators/internal/common.hpp"
+#include "entities/validators/internal/common.hpp"
 
 namespace vorlane::validators::internal {
 

@@ -1,5 +1,5 @@
 // Payment receipts and methods, banks and bank deposits.
-#include "validators/internal/common.hpp"
+#include "entities/validators/internal/common.hpp"
 
 namespace vorlane::validators::internal {
 namespace {

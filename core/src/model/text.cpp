@@ -1,6 +1,6 @@
 // White space, trimming and blank tests as the page has them, the combining-mark filter,
 // UTF-16 lengths and the plain text of HTML fragments.
-#include "vorlane/rules/text.hpp"
+#include "vorlane/model/text.hpp"
 
 #include <array>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The VAT breakdown rows of a document as the lines change, through the RateAmount store.
-#include "vorlane/calc/vat_breakdown.hpp"
+#include "vorlane/store/vat_breakdown.hpp"
 
 #include <gtest/gtest.h>
 

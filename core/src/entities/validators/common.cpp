@@ -1,4 +1,4 @@
-#include "validators/internal/common.hpp"
+#include "entities/validators/internal/common.hpp"
 
 #include "entities/internal/text.hpp"
 

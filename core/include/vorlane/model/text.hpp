@@ -1,6 +1,7 @@
-// Text helpers the rules share: the page's white space, trimming and blank tests, Unicode
-// canonical decomposition and upper case (natively from ICU, in WebAssembly from the page's
-// JavaScript engine, so both runtimes give the same texts), and the plain text of rich text.
+// Text helpers the core shares (the rules, the parameter pages, the collation): the page's
+// white space, trimming and blank tests, Unicode canonical decomposition and upper case
+// (natively from ICU, in WebAssembly from the page's JavaScript engine, so both runtimes give
+// the same texts), and the plain text of rich text.
 #pragma once
 
 #include <cstddef>

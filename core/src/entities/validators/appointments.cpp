@@ -1,6 +1,6 @@
 // Appointments and calls.
 #include "vorlane/dates/dates.hpp"
-#include "validators/internal/common.hpp"
+#include "entities/validators/internal/common.hpp"
 
 namespace vorlane::validators::internal {
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "vorlane/entities/registry.hpp"
+#include "vorlane/entities/validators/memory_context.hpp"
+#include "vorlane/entities/validators/validators.hpp"
 #include "vorlane/validation/validation_service.hpp"
-#include "vorlane/validators/memory_context.hpp"
-#include "vorlane/validators/validators.hpp"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "vorlane/entities/validator.hpp"
-#include "vorlane/validators/validators.hpp"
+#include "vorlane/entities/validators/validators.hpp"
 
 namespace vorlane::validators::internal {
 

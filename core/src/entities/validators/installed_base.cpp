@@ -1,5 +1,5 @@
 // Devices, device types, guarantees and bottles.
-#include "validators/internal/common.hpp"
+#include "entities/validators/internal/common.hpp"
 
 namespace vorlane::validators::internal {
 namespace {

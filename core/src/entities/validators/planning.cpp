@@ -1,5 +1,5 @@
 // Plannings and technician unavailabilities.
-#include "validators/internal/common.hpp"
+#include "entities/validators/internal/common.hpp"
 
 namespace vorlane::validators::internal {
 

@@ -4,7 +4,7 @@
 // itself would.
 #include <vector>
 
-#include "vorlane/rules/text.hpp"
+#include "vorlane/model/text.hpp"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>

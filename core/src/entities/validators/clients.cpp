@@ -1,5 +1,5 @@
 // Clients and their legal and physical entities, site clients.
-#include "validators/internal/common.hpp"
+#include "entities/validators/internal/common.hpp"
 
 #include "entities/internal/text.hpp"
 

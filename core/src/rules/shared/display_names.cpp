@@ -1,8 +1,8 @@
-#include "vorlane/labels/display_names.hpp"
+#include "vorlane/rules/display_names.hpp"
 
 #include <initializer_list>
 
-#include "../rules/shared/record_values.hpp"
+#include "record_values.hpp"
 
 namespace vorlane::labels {
 namespace {

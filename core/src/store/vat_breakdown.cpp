@@ -1,5 +1,5 @@
 // Keeping RateAmount rows in step with the lines of their document.
-#include "vorlane/calc/vat_breakdown.hpp"
+#include "vorlane/store/vat_breakdown.hpp"
 
 #include <string>
 
