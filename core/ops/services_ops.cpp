@@ -2,12 +2,12 @@
 // check plans, contract statuses, catalogues and lookups.
 #include "core_runtime_access.hpp"
 #include "vorlane/api/ops.hpp"
+#include "vorlane/calc/labour_price.hpp"
 #include "vorlane/dates/dates.hpp"
 #include "vorlane/engine/engine.hpp"
 #include "vorlane/entities/id.hpp"
 #include "vorlane/services/catalogues.hpp"
 #include "vorlane/services/check_plans.hpp"
-#include "vorlane/services/labour_price.hpp"
 #include "vorlane/services/lookups.hpp"
 #include "vorlane/services/price_age.hpp"
 #include "vorlane/services/pricing_summary.hpp"

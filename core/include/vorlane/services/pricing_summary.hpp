@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "vorlane/calc/labour_price.hpp"
 #include "vorlane/model/value.hpp"
-#include "vorlane/services/labour_price.hpp"
 
 namespace vorlane::services {
 

@@ -6,13 +6,13 @@
 
 #include "line_margin.hpp"
 #include "quotation_helpers.hpp"
+#include "vorlane/calc/labour_price.hpp"
 #include "vorlane/calc/money.hpp"
 #include "vorlane/calc/price_chain.hpp"
 #include "vorlane/calc/rule_origin.hpp"
 #include "vorlane/dates/dates.hpp"
 #include "vorlane/params/parameters.hpp"
 #include "vorlane/rules/quotation.hpp"
-#include "vorlane/services/labour_price.hpp"
 
 namespace vorlane::rules {
 

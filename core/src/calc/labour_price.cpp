@@ -1,4 +1,4 @@
-#include "vorlane/services/labour_price.hpp"
+#include "vorlane/calc/labour_price.hpp"
 
 #include "vorlane/calc/money.hpp"
 #include "vorlane/dates/dates.hpp"
