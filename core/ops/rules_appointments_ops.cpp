@@ -67,7 +67,8 @@ const OpRegistrar registrar{
     // (store endpoint, line id, payer ids): the store argument lets the page apply the changes.
     {"setLinePayers",
      [](Session& s, const Json& args) -> Result<Json> {
-       rules::setLinePayers(contextOf(s), textArg(args, 1), textListArg(args, 2));
+       if (Status written = rules::setLinePayers(contextOf(s), textArg(args, 1), textListArg(args, 2)); !written)
+         return written.error();
        return Json(nullptr);
      }},
     {"changedPayerLineIds",

@@ -136,7 +136,8 @@ const OpRegistrar registrar{
      [](Session& s, const Json& args) -> Result<Json> {
        std::string endpoint = storeArg(s, args, 0).endpoint();
        coreRuntime(s).beginRootChange();
-       save::revertItem(coreRuntime(s).stores(), endpoint, stringArg(args, 1));
+       if (Status reverted = save::revertItem(coreRuntime(s).stores(), endpoint, stringArg(args, 1)); !reverted)
+         return reverted.error();
        return Json(nullptr);
      }},
     {"revertItems",
@@ -157,7 +158,8 @@ const OpRegistrar registrar{
      [](Session& s, const Json& args) -> Result<Json> {
        std::string endpoint = storeArg(s, args, 0).endpoint();
        coreRuntime(s).beginRootChange();
-       save::revertAggregate(coreRuntime(s).stores(), endpoint, optionalId(args, 1));
+       if (Status reverted = save::revertAggregate(coreRuntime(s).stores(), endpoint, optionalId(args, 1)); !reverted)
+         return reverted.error();
        return Json(nullptr);
      }},
     {"collectTreeChanges",

@@ -339,7 +339,7 @@ std::vector<std::string> collectTreeValidationErrors(StoreRegistry& stores, std:
   return out;
 }
 
-void revertAggregate(StoreRegistry& stores, std::string_view endpoint, const std::optional<std::string>& id) {
+Status revertAggregate(StoreRegistry& stores, std::string_view endpoint, const std::optional<std::string>& id) {
   if (!id) {
     std::vector<std::string> names;
     aggregateStores(endpoint, names);
@@ -352,26 +352,31 @@ void revertAggregate(StoreRegistry& stores, std::string_view endpoint, const std
           items.push_back(Value{{"id", r.id}, {"revertKind", r.kind}, {"item", r.item ? *r.item : Value(nullptr)}});
         stores.emitEvent(Value{{"kind", "revertAll"}, {"entity", name}, {"items", std::move(items)}});
       }
-    return;
+    return okStatus();
   }
   std::vector<AggregateMember> members = aggregateOf(stores, endpoint, *id);
   // Deepest first: children before the parents they point to, the record itself left alone.
+  // A created record leaves its store even when the rules that follow its removal fail; the
+  // others are reverted all the same, and the first such failure is answered.
+  Status outcome = okStatus();
   for (std::size_t i = members.size(); i-- > 1;) {
     const AggregateMember& m = members[i];
     if (m.store->isItemCreated(m.id)) {
-      (void)m.store->revertCreates({m.id}, {.skipRules = m.child});
+      if (Status s = m.store->revertCreates({m.id}, {.skipRules = m.child}); !s && outcome) outcome = std::move(s);
     } else if (m.store->isItemDeleted(m.id) || m.store->isItemModified(m.id)) {
       if (!m.store->revertItemsInStore({m.id}).empty()) emitRevert(stores, *m.store, m.id);
     }
   }
+  return outcome;
 }
 
-void revertItem(StoreRegistry& stores, std::string_view endpoint, std::string_view id) {
+Status revertItem(StoreRegistry& stores, std::string_view endpoint, std::string_view id) {
   EntityStore* store = stores.getStoreByName(endpoint);
-  if (!store) return;
+  if (!store) return okStatus();
   store->revertItemsInStore({std::string(id)});
-  revertAggregate(stores, endpoint, std::string(id));
+  Status outcome = revertAggregate(stores, endpoint, std::string(id));
   emitRevert(stores, *store, id);
+  return outcome;
 }
 
 void revertItems(StoreRegistry& stores, std::string_view endpoint, const std::vector<std::string>& ids) {
@@ -384,7 +389,8 @@ void revertAllItems(StoreRegistry& stores, std::string_view endpoint) {
   EntityStore* store = stores.getStoreByName(endpoint);
   if (!store || store->getPendingCount() == 0) return;
   std::vector<EntityStore::RevertedItem> reverted = store->revertAllInStore();
-  revertAggregate(stores, endpoint);
+  // Without an id whole stores are reverted, which runs no rule: it cannot fail.
+  (void)revertAggregate(stores, endpoint);
   Value items = Value::array();
   for (const auto& r : reverted)
     items.push_back(Value{{"id", r.id}, {"revertKind", r.kind}, {"item", r.item ? *r.item : Value(nullptr)}});

@@ -253,6 +253,7 @@ void EntityStore::cascadeDeleteMarks(const std::vector<std::string>& ids, bool m
       marks.erase(it);
       for (const auto& [storeName, childId] : marked)
         if (EntityStore* store = registry_.getStoreByName(storeName))
+          // Without rules an unmark cannot fail: it only takes the ids out of the deleted set.
           (void)store->unmarkItemsForDeletion({childId}, {.skipRules = true});
     }
     return;
@@ -270,6 +271,7 @@ void EntityStore::cascadeDeleteMarks(const std::vector<std::string>& ids, bool m
       if (toMark.empty()) continue;
       auto& list = marks[endpoint_ + ":" + id];
       for (const auto& childId : toMark) list.emplace_back(child.store, childId);
+      // Without rules a mark cannot fail: it only puts the ids into the deleted set.
       (void)store->markItemsForDeletion(toMark, {.skipRules = true});
     }
   }

@@ -1,4 +1,6 @@
 // Reverting local edits and the aggregate helpers the tab-close guard reads.
+#include <stdexcept>
+
 #include "save/save_fixture.hpp"
 
 namespace vorlane::testing {
@@ -25,7 +27,7 @@ TEST_F(RevertTest, RevertItemRestoresTheRecordAndItsAggregate) {
                                              "quotationLine:L2:deleted", "quotationLine:L3:created",
                                              "article:A1:created"}));
 
-  save::revertItem(stores, "quotation", "Q1");
+  ASSERT_TRUE(save::revertItem(stores, "quotation", "Q1").ok());
 
   EXPECT_EQ((*store("quotation").getById("Q1"))["Label"], "Devis");
   EXPECT_EQ((*store("quotationLine").getById("L1"))["Quantity"], 1);
@@ -73,8 +75,30 @@ TEST_F(RevertTest, AggregateValidationMessagesOnceEach) {
   ASSERT_TRUE(create("quotationLine", R"({"Id":"L1","QuotationId":"Q1","Bad":true})").ok());
   ASSERT_TRUE(create("quotationLine", R"({"Id":"L2","QuotationId":"Q1","Bad":true})").ok());
   EXPECT_EQ(save::collectTreeValidationErrors(stores, "quotation", std::string("Q1")), (std::vector<std::string>{"bad"}));
-  save::revertAggregate(stores, "quotation", std::string("Q1"));
+  ASSERT_TRUE(save::revertAggregate(stores, "quotation", std::string("Q1")).ok());
   EXPECT_TRUE(store("quotationLine").data().itemsCache.empty());
+}
+
+// A created record of the aggregate leaves its store, and the rules that follow its removal
+// run; one failing is answered once the whole aggregate is reverted, not dropped.
+TEST_F(RevertTest, RevertItemAnswersARuleFailingAfterARemoval) {
+  load("quotation", R"([{"Id":"Q1","Label":"Devis"}])");
+  load("quotationLine", R"([{"Id":"L1","QuotationId":"Q1","Quantity":1}])");
+  edit("quotation", "Q1", R"({"Label":"x"})");
+  ASSERT_TRUE(create("article", R"({"Id":"A1"})").ok());
+  edit("quotationLine", "L1", R"({"ArticleId":"A1"})");
+  rule("article", {"Id"}, engine::POST_CASCADE_PRIORITY,
+       [](const Record&, std::string_view, RuleContext&, TransactionContext&, const Value&) -> Record {
+         throw std::runtime_error("the stock is locked");
+       });
+
+  Status status = save::revertItem(stores, "quotation", "Q1");
+
+  ASSERT_FALSE(status.ok());
+  EXPECT_NE(status.error().message.find("the stock is locked"), std::string::npos) << status.error().message;
+  EXPECT_FALSE(store("article").getById("A1"));
+  EXPECT_FALSE(store("quotationLine").getById("L1")->contains("ArticleId"));
+  EXPECT_EQ((*store("quotation").getById("Q1"))["Label"], "Devis");
 }
 
 TEST_F(RevertTest, MarkAndDropPersistedTellTheOtherWindows) {

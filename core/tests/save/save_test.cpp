@@ -378,7 +378,7 @@ TEST_F(ClientPark, TheNewDeviceAndItsPlacementAreTheClientsPendingChanges) {
     changes.push_back(change.storeName + " " + change.id + " " + change.kind);
   EXPECT_EQ(changes, (Strings{"siteDevice SD1 created", "device D1 created"}));
 
-  save::revertAggregate(stores, "client", std::string("C1"));
+  ASSERT_TRUE(save::revertAggregate(stores, "client", std::string("C1")).ok());
   EXPECT_FALSE(store("device").getById("D1"));
   EXPECT_FALSE(store("siteDevice").getById("SD1"));
 }

@@ -11,7 +11,8 @@
 //         auto quotations = ctx.getStore("quotation");      // snapshot + live operations
 //         if (!quotations) return Value::object();          // no store: no change
 //         ...                                               // read line, quotations.get(id)
-//         (void)quotations.updateItemLocally(id, {{"X", 1}}, &txn);  // same transaction
+//         requireWritten(quotations.updateItemLocally(id, {{"X", 1}}, &txn),  // same transaction;
+//                        "the quotation's X");                             // refused: throws (written.hpp)
 //         return Value{{"Amount", ...}};                    // this record's new values
 //       }};
 //     return rule;

@@ -111,9 +111,10 @@ Value appointmentPayerMatrix(const engine::RuleContext& context, std::string_vie
 // Makes the line's active payer links those of `payerIds` (a comment line keeps several, any
 // other line the first one only): links no longer wanted are marked for deletion, a wanted
 // payer's deleted link is restored before a new one is made; a priced line that gets a payer
-// is no longer invoiced to the client.
-void setLinePayers(const engine::RuleContext& context, std::string_view lineId,
-                   const std::vector<std::string>& payerIds);
+// is no longer invoiced to the client. Each change is a store operation of its own: the first
+// that fails (a rule refusing it) ends the call with its error.
+Status setLinePayers(const engine::RuleContext& context, std::string_view lineId,
+                     const std::vector<std::string>& payerIds);
 // The lines whose payer links were created or marked for deletion, sorted.
 std::vector<std::string> changedPayerLineIds(const engine::RuleContext& context);
 // The payer choices of a line: the site's payers, then the extra clients not among them;

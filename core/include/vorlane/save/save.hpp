@@ -32,7 +32,8 @@
 //   dropPlan [plan]                → null (a plan given up by the page)
 //   markPersisted [endpoint, ids], dropPersisted [endpoint, ids] → null
 //   revertItem [endpoint, id], revertItems [endpoint, ids], revertAllItems [endpoint] → null
-//   revertAggregate [endpoint, id?] → null
+//   revertAggregate [endpoint, id?] → null (revertItem and revertAggregate: the error of a rule
+//   failing after the removal of a created record, once all is reverted)
 //   collectTreeChanges [endpoint, id?] → [{storeName, id, kind}]
 //   collectTreeValidationErrors [endpoint, id?] → [message]
 //   markCollectionLoaded [childStore, fk, parentId] → null (a child collection fetched in full)
@@ -93,12 +94,14 @@ std::vector<TreeChange> collectTreeChanges(store::StoreRegistry& stores, std::st
 std::vector<std::string> collectTreeValidationErrors(store::StoreRegistry& stores, std::string_view endpoint,
                                                      const std::optional<std::string>& id = std::nullopt);
 // The record's aggregate back as it was loaded; without an id every store of the entity's
-// aggregate with pending changes is reverted whole.
-void revertAggregate(store::StoreRegistry& stores, std::string_view endpoint,
+// aggregate with pending changes is reverted whole. A rule failing after the removal of a
+// created record is answered, once every record is reverted.
+Status revertAggregate(store::StoreRegistry& stores, std::string_view endpoint,
                      const std::optional<std::string>& id = std::nullopt);
 
 // ---- Reverts (synchronous).
-void revertItem(store::StoreRegistry& stores, std::string_view endpoint, std::string_view id);
+// The record and its aggregate (revertAggregate's failure answered).
+Status revertItem(store::StoreRegistry& stores, std::string_view endpoint, std::string_view id);
 void revertItems(store::StoreRegistry& stores, std::string_view endpoint, const std::vector<std::string>& ids);
 void revertAllItems(store::StoreRegistry& stores, std::string_view endpoint);
 

@@ -6,6 +6,7 @@
 
 #include "appointment_values.hpp"
 #include "vorlane/dates/dates.hpp"
+#include "vorlane/engine/written.hpp"
 #include "vorlane/params/parameter_keys.hpp"
 #include "vorlane/rules/agencies.hpp"
 #include "vorlane/rules/appointments.hpp"
@@ -223,7 +224,8 @@ BusinessRule& UCL_APPOINTMENT_003_AppointmentTypeInterventionApply() {
           if (refOf(line, "AppointmentId") != appointmentId || lines.deletedItemIds().contains(entry.id)) continue;
           auto analytic = resolveAppointmentLineAnalyticId(ctx, future, line);
           if (analytic && *analytic != refOf(line, "AnalyticId"))
-            (void)lines.updateItemLocally(entry.id, Record{{"AnalyticId", *analytic}}, &txn);
+            engine::requireWritten(lines.updateItemLocally(entry.id, Record{{"AnalyticId", *analytic}}, &txn),
+                                   "the appointment lines' analytic code");
         }
         return out;
       });

@@ -8,6 +8,7 @@
 #include "line_values.hpp"
 #include "vorlane/calc/money.hpp"
 #include "vorlane/calc/positions.hpp"
+#include "vorlane/engine/written.hpp"
 
 namespace vorlane::rules {
 
@@ -161,7 +162,8 @@ BusinessRule& UCL_APPOINTMENT_047_AppointmentAddQuotationLines() {
         for (const auto& l : newLinks)
           if (!l.first.empty() && lines.getById(l.first))
             linkRows.push_back(Record{{"AppointmentLineId", l.first}, {"PayingClientId", l.second}});
-        if (!linkRows.empty()) (void)links.createItemsLocally(std::move(linkRows), &txn);
+        if (!linkRows.empty())
+          engine::requireWritten(links.createItemsLocally(std::move(linkRows), &txn), "the imported lines' payers");
         return Record{{"QuotationId", quotationId}, {"_createdCount", count}};
       },
       "appointment-add-quotation-lines");

@@ -8,6 +8,7 @@
 #include "../shared/document_line_rules.hpp"
 #include "line_values.hpp"
 #include "vorlane/calc/positions.hpp"
+#include "vorlane/engine/written.hpp"
 #include "vorlane/rules/documents.hpp"
 
 namespace vorlane::rules {
@@ -31,7 +32,7 @@ void dropLinksOfLine(const RuleContext& ctx, std::string_view lineId, std::strin
   std::vector<std::string> ids;
   for (const Record& link : linksOfLine(ctx, lineId))
     if (idOf(link) != keepId) ids.push_back(idOf(link));
-  if (!ids.empty()) (void)links.markItemsForDeletion(ids);
+  if (!ids.empty()) engine::requireWritten(links.markItemsForDeletion(ids), "the deletion of the line's payers");
 }
 
 }  // namespace
@@ -111,7 +112,9 @@ BusinessRule& UCL_APPOINTMENT_026_InvoicePayingClientExclusivity() {
         store::RecordPtr line = lines ? lines.getById(refOf(link, "AppointmentLineId")) : nullptr;
         // A comment's text goes to every payer's invoice: it keeps all its links.
         if (!line || isComment(*line)) return noChange();
-        if (isTrue(member(*line, "Invoice"))) (void)lines.updateItemLocally(idOf(*line), Record{{"Invoice", false}}, &txn);
+        if (isTrue(member(*line, "Invoice")))
+          engine::requireWritten(lines.updateItemLocally(idOf(*line), Record{{"Invoice", false}}, &txn),
+                                 "the line's invoicing");
         dropLinksOfLine(ctx, idOf(*line), idOf(link));
         // The line's own edit above runs no post-cascade pass inside this transaction, and a
         // link alone triggers no line rule: the appointment's payers follow here.
@@ -224,20 +227,22 @@ BusinessRule& UCL_APPOINTMENT_025_AppointmentLineAddOuvrageComponents() {
           const Record& c = components[i];
           const std::string type = text(member(c, "Type"));
           const double sale = num(member(c, "SalePrice"));
-          (void)lines.createItemLocally(Record{{"AppointmentId", orNull(member(line, "AppointmentId"))},
-                                               {"ParentId", lineId},
-                                               {"Position", (*keys)[i]},
-                                               {"Level", level},
-                                               {"ArticleId", refOrNull(member(c, "ComponentId"))},
-                                               {"Label", orNull(member(c, "Label"))},
-                                               {"RtfLabel", orNull(member(c, "Label"))},
-                                               {"Quantity", num(member(c, "Quantity"))},
-                                               {"UnitSalePrice", sale},
-                                               {"UnitNetPrice", sale},
-                                               {"TotalAmount", num(member(c, "SaleAmount"))},
-                                               {"CostPrice", num(member(c, "CostPrice"))},
-                                               {"Type", type.empty() ? std::string("P") : type}},
-                                        &txn);
+          engine::requireWritten(
+              lines.createItemLocally(Record{{"AppointmentId", orNull(member(line, "AppointmentId"))},
+                                             {"ParentId", lineId},
+                                             {"Position", (*keys)[i]},
+                                             {"Level", level},
+                                             {"ArticleId", refOrNull(member(c, "ComponentId"))},
+                                             {"Label", orNull(member(c, "Label"))},
+                                             {"RtfLabel", orNull(member(c, "Label"))},
+                                             {"Quantity", num(member(c, "Quantity"))},
+                                             {"UnitSalePrice", sale},
+                                             {"UnitNetPrice", sale},
+                                             {"TotalAmount", num(member(c, "SaleAmount"))},
+                                             {"CostPrice", num(member(c, "CostPrice"))},
+                                             {"Type", type.empty() ? std::string("P") : type}},
+                                      &txn),
+              "the appointment's component line");
         }
         return noChange();
       });

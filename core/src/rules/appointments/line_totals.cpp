@@ -8,6 +8,7 @@
 #include "line_values.hpp"
 #include "vorlane/calc/money.hpp"
 #include "vorlane/calc/totals.hpp"
+#include "vorlane/engine/written.hpp"
 #include "vorlane/store/vat_breakdown.hpp"
 
 namespace vorlane::rules {
@@ -50,7 +51,9 @@ void processAppointmentOuvrages(const RuleContext& ctx, std::string_view appoint
       if (num(member(child, "TotalAmount")) != amount) update["TotalAmount"] = amount;
       // The works pass owns these derived prices: no line rule runs on them (a price chain
       // would re-derive the sale price from a written cost).
-      if (!update.empty()) (void)lines.updateItemLocally(idOf(child), update, &txn, {.skipRules = true});
+      if (!update.empty())
+        engine::requireWritten(lines.updateItemLocally(idOf(child), update, &txn, {.skipRules = true}),
+                               "the works' component line");
       gross.emplace_back(calc::roundMoney(quantity * sale));
       cost.emplace_back(calc::roundMoney(quantity * num(member(child, "CostPrice"))));
       discounted.emplace_back(calc::roundMoney(quantity * (sale - net)));
@@ -72,7 +75,8 @@ void processAppointmentOuvrages(const RuleContext& ctx, std::string_view appoint
       update["Discount"] = newDiscount;
       update["UnitNetPrice"] = net;
       update["TotalAmount"] = amount;
-      (void)lines.updateItemLocally(worksId, update, &txn, {.skipRules = true});
+      engine::requireWritten(lines.updateItemLocally(worksId, update, &txn, {.skipRules = true}),
+                             "the works line's totals");
     }
   }
 }
@@ -144,27 +148,32 @@ void appointmentTotalsRecalc(const RuleContext& ctx, const Record& appointment, 
       if (billed) withRow.push_back(payer);
       // Rows are switched, never deleted: an invoice may already point to them.
       if (billed != isTrue(member(row, "Invoicing")))
-        (void)rows.updateItemLocally(idOf(row), Record{{"Invoicing", billed}}, &txn);
+        engine::requireWritten(rows.updateItemLocally(idOf(row), Record{{"Invoicing", billed}}, &txn),
+                               "the appointment's invoicing row");
     }
     for (const std::string& payer : payers)
       if (std::find(withRow.begin(), withRow.end(), payer) == withRow.end())
-        (void)rows.createItemLocally(
-            Record{{"AppointmentId", appointmentId}, {"PayingClientId", payer}, {"Invoicing", true}}, &txn);
+        engine::requireWritten(
+            rows.createItemLocally(
+                Record{{"AppointmentId", appointmentId}, {"PayingClientId", payer}, {"Invoicing", true}}, &txn),
+            "the appointment's new invoicing row");
   }
 
   if (store::StoreState appointments = ctx.getStore("appointment")) {
     Record header = totals;
     header["ClientInvoicing"] = clientInvoicing;
-    if (appointments.getById(appointmentId)) (void)appointments.updateItemLocally(appointmentId, header, &txn);
+    if (appointments.getById(appointmentId))
+      engine::requireWritten(appointments.updateItemLocally(appointmentId, header, &txn), "the appointment's totals");
   }
 
   if (store::StoreState rateAmounts = ctx.getStore("rateAmount")) {
     std::vector<calc::BreakdownEntry> entries;
     for (const Record* line : counted)
       entries.push_back({refOrNull(member(*line, "VatId")), calc::amountOf(member(*line, "TotalAmount"))});
-    (void)calc::syncRateAmounts(
-        "AppointmentId", Value(appointmentId), entries, [&rates](const Value& id) { return rates(id); },
-        rateAmounts.live(), txn);
+    engine::requireWritten(calc::syncRateAmounts(
+                               "AppointmentId", Value(appointmentId), entries,
+                               [&rates](const Value& id) { return rates(id); }, rateAmounts.live(), txn),
+                           "the appointment's VAT rate amounts");
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "appointment_values.hpp"
 #include "vorlane/calc/positions.hpp"
+#include "vorlane/engine/written.hpp"
 #include "vorlane/rules/appointments.hpp"
 #include "vorlane/rules/documents.hpp"
 
@@ -69,8 +70,10 @@ class AddedLines {
   }
   void link(std::string_view lineId, std::string_view payerClientId) {
     if (!links_ || lineId.empty() || payerClientId.empty()) return;
-    (void)links_.createItemLocally(
-        Record{{"AppointmentLineId", std::string(lineId)}, {"PayingClientId", std::string(payerClientId)}}, &txn_);
+    engine::requireWritten(
+        links_.createItemLocally(
+            Record{{"AppointmentLineId", std::string(lineId)}, {"PayingClientId", std::string(payerClientId)}}, &txn_),
+        "the line's payer");
   }
   int count() const { return count_; }
   Record result() const { return Record{{"_createdCount", count_}}; }

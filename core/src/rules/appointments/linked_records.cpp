@@ -6,6 +6,7 @@
 #include "appointment_values.hpp"
 #include "vorlane/calc/money.hpp"
 #include "vorlane/dates/dates.hpp"
+#include "vorlane/engine/written.hpp"
 #include "vorlane/params/parameter_keys.hpp"
 #include "vorlane/rules/appointments.hpp"
 #include "vorlane/rules/payments.hpp"
@@ -209,14 +210,18 @@ BusinessRule& UCL_ENCAISSEMENT_017_CreatePaymentReceiptFromAppointment() {
         if (!receiptId) return noChange();
         if (isTrue(member(r, "UnderContract")) && !refOf(r, "ContractId").empty())
           if (store::StoreState contractReceipts = ctx.getStore("contractPaymentReceipt"))
-            (void)contractReceipts.createItemLocally(
-                Record{{"PaymentReceiptId", *receiptId}, {"ContractId", refOf(r, "ContractId")}}, &txn);
+            engine::requireWritten(
+                contractReceipts.createItemLocally(
+                    Record{{"PaymentReceiptId", *receiptId}, {"ContractId", refOf(r, "ContractId")}}, &txn),
+                "the receipt's contract link");
         if (amount > 0) {
           // The whole receipt goes to the appointment it was taken for.
+          // No detail store, no detail: the receipt is still dispatched to the appointment below.
           (void)createPaymentReceiptDetail(ctx, txn, Value(*receiptId), Value(nullptr), Value(nullptr),
                                            Value(appointmentId), amount, PAYMENT_GAP_TYPES::NONE);
-          (void)receipts.updateItemLocally(*receiptId, Record{{"DispatchedAmount", amount}, {"RemainingAmount", 0}},
-                                           &txn);
+          engine::requireWritten(receipts.updateItemLocally(
+                                     *receiptId, Record{{"DispatchedAmount", amount}, {"RemainingAmount", 0}}, &txn),
+                                 "the receipt's dispatched amount");
         }
         return createdResult("paymentReceipt", *receiptId);
       },

@@ -66,12 +66,12 @@ Value appointmentPayerMatrix(const RuleContext& ctx, std::string_view siteId, co
   return Value{{"invoice", std::move(invoice)}, {"rows", std::move(rows)}};
 }
 
-void setLinePayers(const RuleContext& ctx, std::string_view lineId, const std::vector<std::string>& payerIds) {
+Status setLinePayers(const RuleContext& ctx, std::string_view lineId, const std::vector<std::string>& payerIds) {
   store::StoreState lines = ctx.getStore("appointmentLine");
   store::StoreState links = ctx.getStore(INVOICE_PAYING_CLIENT);
-  if (!lines || !links || lineId.empty()) return;
+  if (!lines || !links || lineId.empty()) return okStatus();
   store::RecordPtr line = lines.getById(lineId);
-  if (!line) return;
+  if (!line) return okStatus();
   const bool comment = text(member(*line, "Type")) == "C";
   std::vector<std::string> wanted;
   for (const std::string& id : payerIds) {
@@ -87,20 +87,27 @@ void setLinePayers(const RuleContext& ctx, std::string_view lineId, const std::v
     (links.isItemDeleted(entry.id) ? deleted : active).emplace_back(entry.id, std::move(payer));
   }
   auto isWanted = [&](const std::string& payer) { return std::find(wanted.begin(), wanted.end(), payer) != wanted.end(); };
+  // Each write is a change of its own, outside any rule: a failing rule answers its error here,
+  // and the first one ends the call.
   for (const auto& [id, payer] : active)
-    if (!isWanted(payer)) (void)links.markForDeletion(id);
+    if (!isWanted(payer))
+      if (Status s = links.markForDeletion(id); !s) return s;
   for (const std::string& payer : wanted) {
     auto has = [&](const auto& list) {
       return std::find_if(list.begin(), list.end(), [&](const auto& l) { return l.second == payer; });
     };
     if (has(active) != active.end()) continue;
-    if (auto revived = has(deleted); revived != deleted.end())
-      (void)links.live().unmarkForDeletion(revived->first);
-    else
-      (void)links.createItemLocally(Record{{"AppointmentLineId", std::string(lineId)}, {"PayingClientId", payer}});
+    if (auto revived = has(deleted); revived != deleted.end()) {
+      if (Status s = links.live().unmarkForDeletion(revived->first); !s) return s;
+    } else if (auto made = links.createItemLocally(
+                   Record{{"AppointmentLineId", std::string(lineId)}, {"PayingClientId", payer}});
+               !made) {
+      return made.error();
+    }
   }
   if (!comment && !wanted.empty() && isTrue(member(*line, "Invoice")))
-    (void)lines.updateItemLocally(lineId, Record{{"Invoice", false}});
+    return lines.updateItemLocally(lineId, Record{{"Invoice", false}});
+  return okStatus();
 }
 
 std::vector<std::string> changedPayerLineIds(const RuleContext& ctx) {

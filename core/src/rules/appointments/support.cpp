@@ -6,6 +6,7 @@
 #include <map>
 
 #include "appointment_values.hpp"
+#include "vorlane/engine/written.hpp"
 #include "vorlane/rules/appointments.hpp"
 #include "vorlane/rules/documents.hpp"
 
@@ -87,7 +88,8 @@ BusinessRule& UCL_APPOINTMENT_023_AppointmentSalespersonCommissionLines() {
             change["Commission"] = 0;
           else if (refOf(line, "ParentId").empty())
             change["Commission"] = commissionForLineType(text(member(line, "Type")), salesperson.get());
-          (void)lines.updateItemLocally(idOf(line), change, &txn);
+          engine::requireWritten(lines.updateItemLocally(idOf(line), change, &txn),
+                                 "the salesperson's commission line");
         }
         return noChange();
       },
@@ -120,7 +122,8 @@ BusinessRule& UCL_APPOINTMENT_051_AppointmentRemoveSupportTechnician() {
         store::StoreState rows = ctx.getStore("interventionSupportTechnician");
         if (technicianId.empty() || !rows) return noChange();
         for (const Record& row : supportTechniciansOf(ctx, idOf(r)))
-          if (refOf(row, "TechnicianId") == technicianId) (void)rows.markForDeletion(idOf(row));
+          if (refOf(row, "TechnicianId") == technicianId)
+            engine::requireWritten(rows.markForDeletion(idOf(row)), "the deletion of the support technician");
         return noChange();
       },
       "appointment-remove-support-technician");
@@ -141,10 +144,11 @@ BusinessRule& UCL_APPOINTMENT_062_AppointmentAdvicesManagement() {
           if (kept != selection.end())
             selection.erase(kept);
           else
-            (void)rows.markForDeletion(idOf(row));
+            engine::requireWritten(rows.markForDeletion(idOf(row)), "the deletion of the advice row");
         }
         for (const std::string& advice : selection)
-          (void)rows.createItemLocally(Record{{"AppointmentId", idOf(r)}, {"AdviceId", advice}}, &txn);
+          engine::requireWritten(rows.createItemLocally(Record{{"AppointmentId", idOf(r)}, {"AdviceId", advice}}, &txn),
+                                 "the appointment's advice row");
         return noChange();
       },
       "appointment-apply-advices");

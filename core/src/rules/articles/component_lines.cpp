@@ -11,6 +11,7 @@
 #include "vorlane/calc/price_chain.hpp"
 #include "vorlane/calc/rule_origin.hpp"
 #include "vorlane/dates/dates.hpp"
+#include "vorlane/engine/written.hpp"
 #include "vorlane/rules/articles.hpp"
 
 namespace vorlane::rules {
@@ -133,7 +134,8 @@ BusinessRule& UCL_ARTICLE_004_ComposantTotalsToArticle() {
                             {"CostPrice", calc::sumMoney(cost)},
                             {"SaleUnitPrice", calc::sumMoney(sale)},
                             {"LabourTime", dates::minutesToTime(std::floor(minutes))}};
-        (void)articles.updateItemLocally(mainId, totals, &txn);
+        engine::requireWritten(articles.updateItemLocally(mainId, totals, &txn),
+                               "the article's totals of its components");
         return Value::object();
       });
   return rule;

@@ -5,6 +5,7 @@
 
 #include "article_helpers.hpp"
 #include "vorlane/calc/money.hpp"
+#include "vorlane/engine/written.hpp"
 #include "vorlane/rules/articles.hpp"
 
 namespace vorlane::rules {
@@ -54,7 +55,8 @@ BusinessRule& UCL_ARTICLE_020_OuvragePriceRedistribution() {
         if (remainder != 0 && last > 0)
           prices[last - 1] = calc::roundMoney(prices[last - 1] + remainder / quantityOf(*composite[last - 1]));
         for (std::size_t i = 0; i < composite.size(); ++i)
-          (void)lines.updateItemLocally(idOf(*composite[i]), Record{{"SalePrice", prices[i]}}, &txn);
+          engine::requireWritten(lines.updateItemLocally(idOf(*composite[i]), Record{{"SalePrice", prices[i]}}, &txn),
+                                 "the redistributed component prices");
         return Value::object();
       });
   return rule;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "article_helpers.hpp"
+#include "vorlane/engine/written.hpp"
 #include "vorlane/rules/articles.hpp"
 
 namespace vorlane::rules {
@@ -63,7 +64,9 @@ BusinessRule& UCL_ARTICLE_015_DuplicateArticle() {
           store::LocalOptions noRules;
           noRules.skipRules = true;
           auto made = lines.createItemsLocally(std::move(copies), &txn, noRules);
-          if (made && triggerLine) (void)lines.updateItemLocally(triggerId, Record{{"Quantity", keptQuantity}}, &txn);
+          if (made && triggerLine)
+            engine::requireWritten(lines.updateItemLocally(triggerId, Record{{"Quantity", keptQuantity}}, &txn),
+                                   "the kept quantity of the line");
         }
         return Record{{"_createdEntity", "article"}, {"_createdId", newId}};
       },

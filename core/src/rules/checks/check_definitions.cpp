@@ -4,6 +4,7 @@
 
 #include "vorlane/calc/positions.hpp"
 #include "vorlane/engine/engine.hpp"
+#include "vorlane/engine/written.hpp"
 #include "vorlane/rules/checks.hpp"
 #include "vorlane/store/entity_store.hpp"
 
@@ -84,7 +85,7 @@ Record deleteValues(const Family& f, const Record& record, engine::RuleContext& 
   for (const auto& entry : values.itemsCache())
     if (!values.deletedItemIds().contains(entry.id) && refKey(member(*entry.record, f.valueForeignKey)) == id)
       ids.push_back(entry.id);
-  if (!ids.empty()) (void)values.markItemsForDeletion(ids);
+  if (!ids.empty()) engine::requireWritten(values.markItemsForDeletion(ids), "the deletion of the definition's values");
   return Value::object();
 }
 

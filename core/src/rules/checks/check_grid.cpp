@@ -11,6 +11,7 @@
 #include "model/json_text.hpp"
 #include "vorlane/calc/positions.hpp"
 #include "vorlane/engine/engine.hpp"
+#include "vorlane/engine/written.hpp"
 #include "vorlane/rules/checks.hpp"
 #include "vorlane/store/entity_store.hpp"
 #include "../shared/record_values.hpp"
@@ -651,12 +652,15 @@ Record applyAppointmentChecks(const Record& appointment, std::string_view, engin
                    {"IsAlert", alert},
                    {"Number", nullptr},
                    {"Order", number}};
-      (void)checks.createItemLocally(std::move(check), &txn);
+      engine::requireWritten(checks.createItemLocally(std::move(check), &txn), "the appointment's new check");
     } else {
-      (void)checks.updateItemLocally(idKey(checkId), Record{{"Value", value}, {"IsAlert", alert}}, &txn);
+      engine::requireWritten(
+          checks.updateItemLocally(idKey(checkId), Record{{"Value", value}, {"IsAlert", alert}}, &txn),
+          "the appointment's check value");
     }
   }
-  if (!toDelete.empty()) (void)checks.markItemsForDeletion(toDelete);
+  if (!toDelete.empty())
+    engine::requireWritten(checks.markItemsForDeletion(toDelete), "the deletion of the obsolete checks");
   return Value::object();
 }
 

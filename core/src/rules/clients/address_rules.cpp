@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "internal/values.hpp"
+#include "vorlane/engine/written.hpp"
 #include "vorlane/model/text.hpp"
 #include "vorlane/rules/agencies.hpp"
 #include "vorlane/rules/clients.hpp"
@@ -114,7 +115,7 @@ BusinessRule& UCL_CLIENT_008_GeoZoneToTechnicianAnalytic() {
         setMember(change, S::AnalyticId, analytic);
         std::vector<store::ItemUpdate> updates;
         for (const std::string& id : targets) updates.push_back({id, change});
-        (void)sites.updateItemsLocally(updates, &txn);
+        engine::requireWritten(sites.updateItemsLocally(updates, &txn), "the sites' addresses");
         return noChange();
       });
   return rule;
@@ -160,7 +161,8 @@ BusinessRule& UCL_CLIENT_023_ResidenceToAddressAutoFill() {
           std::vector<store::ItemUpdate> updates;
           for (std::string& clientId : findAddressOccupants(address, ctx))
             updates.push_back({std::move(clientId), change});
-          if (!updates.empty()) (void)clients.updateItemsLocally(updates, &txn);
+          if (!updates.empty())
+            engine::requireWritten(clients.updateItemsLocally(updates, &txn), "the clients' addresses");
         }
         return out;
       });
@@ -179,7 +181,7 @@ BusinessRule& UCL_CLIENT_057_SiteNameFromAddress() {
         std::vector<store::ItemUpdate> updates;
         for (const std::string& id : sitesAt(sites, *addressId))
           if (isBlankText(member(*sites.get(id), fields::Site::Name))) updates.push_back({id, change});
-        if (!updates.empty()) (void)sites.updateItemsLocally(updates, &txn);
+        if (!updates.empty()) engine::requireWritten(sites.updateItemsLocally(updates, &txn), "the sites' names");
         return noChange();
       });
   return rule;

@@ -1,5 +1,6 @@
 // A new agency made as a copy of another one, with copies of its header lines.
 #include "internal/values.hpp"
+#include "vorlane/engine/written.hpp"
 #include "vorlane/model/text.hpp"
 #include "vorlane/rules/clients.hpp"
 
@@ -43,7 +44,9 @@ BusinessRule& UCL_SOCIETE_001_AgencyCreateDefaults() {
             setMember(header, H::AgencyId, *agencyId);
             copies.push_back(std::move(header));
           }
-          if (!copies.empty()) (void)headers.createItemsLocally(std::move(copies), &txn, noRules);
+          if (!copies.empty())
+            engine::requireWritten(headers.createItemsLocally(std::move(copies), &txn, noRules),
+                                   "the agency's copied headers");
         }
         return Record{{"_createdEntity", std::string(ENTITIES::AGENCY.endpoint)}, {"_createdId", *agencyId}};
       });

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "internal/values.hpp"
+#include "vorlane/engine/written.hpp"
 #include "vorlane/model/text.hpp"
 #include "vorlane/rules/clients.hpp"
 
@@ -78,7 +79,8 @@ void applyAuxiliaryToNewClients(const RuleContext& context, TransactionContext& 
     setMember(change, C::Auxiliary, auxiliary);
     updates.push_back({entry.id, std::move(change)});
   }
-  if (!updates.empty()) (void)clients.updateItemsLocally(updates, &transaction);
+  if (!updates.empty())
+    engine::requireWritten(clients.updateItemsLocally(updates, &transaction), "the clients' auxiliary accounts");
 }
 
 BusinessRule& UCL_CLIENT_007_AutoAuxiliaryFromReference() {

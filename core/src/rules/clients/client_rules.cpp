@@ -6,6 +6,7 @@
 #include "internal/values.hpp"
 #include "vorlane/calc/money.hpp"
 #include "vorlane/dates/dates.hpp"
+#include "vorlane/engine/written.hpp"
 #include "vorlane/rules/agencies.hpp"
 #include "vorlane/rules/clients.hpp"
 
@@ -153,7 +154,8 @@ BusinessRule& UCL_CLIENT_003_VatChangePropagate() {
           if (link && std::find(links.begin(), links.end(), *link) != links.end())
             updates.push_back({entry.id, change});
         }
-        if (!updates.empty()) (void)contracts.updateItemsLocally(updates, &txn);
+        if (!updates.empty())
+          engine::requireWritten(contracts.updateItemsLocally(updates, &txn), "the client's contracts' active state");
         return out;
       });
   return rule;

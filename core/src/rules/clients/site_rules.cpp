@@ -2,6 +2,7 @@
 // devices from its old VAT to its new one.
 #include "internal/values.hpp"
 #include "vorlane/dates/dates.hpp"
+#include "vorlane/engine/written.hpp"
 #include "vorlane/rules/clients.hpp"
 
 namespace vorlane::rules {
@@ -42,7 +43,7 @@ BusinessRule& UCL_CLIENT_024_VatPropagateToDevices() {
           if (!deviceId) continue;
           store::RecordPtr device = devices.getById(*deviceId);
           if (device && sameText(member(*device, fields::Device::VatId), *oldVat))
-            (void)devices.updateItemLocally(*deviceId, change, &txn);
+            engine::requireWritten(devices.updateItemLocally(*deviceId, change, &txn), "the device's VAT");
         }
         return noChange();
       });

@@ -7,6 +7,7 @@
 
 #include "collective_helpers.hpp"
 #include "vorlane/dates/dates.hpp"
+#include "vorlane/engine/written.hpp"
 #include "vorlane/params/parameter_keys.hpp"
 #include "vorlane/rules/collective_contracts.hpp"
 
@@ -119,8 +120,11 @@ BusinessRule& UCL_CONTRAT_COLLECTIF_039_InterventionConcernedClientsSync() {
           removedIds.push_back(clientId);
           removedRows.insert(removedRows.end(), it->second.begin(), it->second.end());
         }
-        if (!removedRows.empty()) (void)rows.markItemsForDeletion(removedRows);
-        if (!added.empty()) (void)rows.createItemsLocally(std::move(added), &txn);
+        if (!removedRows.empty())
+          engine::requireWritten(rows.markItemsForDeletion(removedRows),
+                                 "the deletion of the campaign's removed clients");
+        if (!added.empty())
+          engine::requireWritten(rows.createItemsLocally(std::move(added), &txn), "the campaign's added clients");
         return Record{{"Number", selected.size()}, {"_addedClientIds", addedIds}, {"_removedClientIds", removedIds}};
       },
       std::string(SYNC_INTERVENTION_CLIENTS_COMMAND));

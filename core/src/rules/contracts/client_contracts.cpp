@@ -11,6 +11,7 @@
 #include "../shared/slot_reads.hpp"
 #include "contract_helpers.hpp"
 #include "vorlane/calc/money.hpp"
+#include "vorlane/engine/written.hpp"
 #include "vorlane/rules/contracts.hpp"
 #include "vorlane/rules/vat_rates.hpp"
 
@@ -195,7 +196,7 @@ void setClientContractTotal(std::string_view siteId, double total, const engine:
   if (clientId.empty() || !clients.get(clientId)) return;
   Record change = Value::object();
   change["ShowContractAmount"] = total;
-  (void)clients.updateItemLocally(clientId, change, &transaction);
+  engine::requireWritten(clients.updateItemLocally(clientId, change, &transaction), "the client's contract total");
 }
 
 }  // namespace vorlane::rules

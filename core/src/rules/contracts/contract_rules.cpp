@@ -7,6 +7,7 @@
 #include "contract_helpers.hpp"
 #include "vorlane/calc/money.hpp"
 #include "vorlane/dates/dates.hpp"
+#include "vorlane/engine/written.hpp"
 #include "vorlane/rules/contracts.hpp"
 
 namespace vorlane::rules {
@@ -108,7 +109,8 @@ BusinessRule& UCL_CLIENT_044_ContractActivePropagate() {
           for (const auto& entry : devices.itemsCache())
             if (refOf(*entry.record, "ContractId") == contractId)
               updates.push_back({entry.id, Record{{"UnderActiveContract", active}}});
-          if (!updates.empty()) (void)devices.updateItemsLocally(updates, &txn);
+          if (!updates.empty())
+            engine::requireWritten(devices.updateItemsLocally(updates, &txn), "the devices' contract values");
         }
         store::StoreState links = ctx.getStore("siteClient");
         store::StoreState clients = ctx.getStore("client");
@@ -127,8 +129,11 @@ BusinessRule& UCL_CLIENT_044_ContractActivePropagate() {
           totals.push_back(num(member(c, "AmountIncludingTax")));
         }
         if (clients.get(clientId))
-          (void)clients.updateItemLocally(
-              clientId, Record{{"UnderContract", underContract}, {"ShowContractAmount", calc::sumMoney(totals)}}, &txn);
+          engine::requireWritten(
+              clients.updateItemLocally(
+                  clientId, Record{{"UnderContract", underContract}, {"ShowContractAmount", calc::sumMoney(totals)}},
+                  &txn),
+              "the client's contract values");
         return Value::object();
       });
   return rule;

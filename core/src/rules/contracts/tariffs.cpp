@@ -6,6 +6,7 @@
 
 #include "contract_helpers.hpp"
 #include "vorlane/calc/money.hpp"
+#include "vorlane/engine/written.hpp"
 #include "vorlane/params/parameter_keys.hpp"
 #include "vorlane/rules/clients.hpp"
 #include "vorlane/rules/contracts.hpp"
@@ -76,7 +77,9 @@ BusinessRule& UCL_TARIF_003_TariffConditions() {
         for (const auto& entry : conditions.itemsCache())
           if (refOf(*entry.record, "TariffId") == tariffId && !conditions.deletedItemIds().contains(entry.id))
             stale.push_back(entry.id);
-        if (!stale.empty()) (void)conditions.markItemsForDeletion(stale);
+        if (!stale.empty())
+          engine::requireWritten(conditions.markItemsForDeletion(stale),
+                                 "the deletion of the tariff's stale conditions");
         std::vector<Record> rows;
         const Value& list = params.is_object() ? member(params, "conditions") : Value(nullptr);
         if (list.is_array()) {

@@ -6,6 +6,7 @@
 #include "../shared/document_line_rules.hpp"
 #include "vorlane/calc/positions.hpp"
 #include "vorlane/dates/dates.hpp"
+#include "vorlane/engine/written.hpp"
 #include "vorlane/model/text.hpp"
 #include "vorlane/rules/addresses.hpp"
 #include "vorlane/rules/agencies.hpp"
@@ -151,7 +152,9 @@ BusinessRule& UCL_BL_012_DeliveryNoteLineBulkImportCommand() {
           if (parent == bySource.end() || parent->second == c.id) continue;
           const double level = levels.count(parent->second) ? levels[parent->second] : 0;
           levels[c.id] = level + 1;
-          (void)lines.updateItemLocally(c.id, Record{{"ParentId", parent->second}, {"Level", level + 1}}, &txn);
+          engine::requireWritten(
+              lines.updateItemLocally(c.id, Record{{"ParentId", parent->second}, {"Level", level + 1}}, &txn),
+              "the delivery note line's parent");
         }
         Value ids = Value::array();
         for (const Created& c : created) ids.push_back(c.id);

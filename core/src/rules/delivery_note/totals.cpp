@@ -6,6 +6,7 @@
 
 #include "../shared/rule_names.hpp"
 #include "vorlane/calc/money.hpp"
+#include "vorlane/engine/written.hpp"
 #include "vorlane/rules/delivery_note.hpp"
 #include "vorlane/rules/documents.hpp"
 #include "vorlane/store/vat_breakdown.hpp"
@@ -59,7 +60,8 @@ struct NoteLineFacts {
   entries.reserve(facts.size());
   for (const NoteLineFacts& f : facts)
     if (!f.excluded) entries.push_back({f.vatId, calc::amountOf(*f.amount)});
-  (void)calc::syncRateAmounts("DeliveryNoteId", Value(id), entries, rateOf, rateAmounts.live(), txn);
+  engine::requireWritten(calc::syncRateAmounts("DeliveryNoteId", Value(id), entries, rateOf, rateAmounts.live(), txn),
+                         "the delivery note's VAT rate amounts");
 }
 
 [[gnu::noinline]] void deliveryNoteTotalsRecalc(const RuleContext& ctx, TransactionContext& txn, const std::string& id) {
@@ -85,7 +87,7 @@ struct NoteLineFacts {
   setMember(totals, "TotalAmountVat", Value(totalVat));
   setMember(totals, "TotalAmountIncludingTax", Value(calc::sumMoney({totalHT, totalVat})));
   if (store::StoreState notes = ctx.getStore("deliveryNote"); notes.getById(id))
-    (void)notes.updateItemLocally(id, totals, &txn);
+    engine::requireWritten(notes.updateItemLocally(id, totals, &txn), "the delivery note's totals");
   // The lines' VAT ids are read where they stand (held by lineStore above).
   syncNoteRateAmounts(ctx, txn, id, facts, rateOf);
 }

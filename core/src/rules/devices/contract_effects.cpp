@@ -11,6 +11,7 @@
 #include "device_helpers.hpp"
 #include "vorlane/calc/money.hpp"
 #include "vorlane/dates/dates.hpp"
+#include "vorlane/engine/written.hpp"
 #include "vorlane/rules/contracts.hpp"
 #include "vorlane/rules/devices.hpp"
 
@@ -70,7 +71,8 @@ Record onContractChange(const Record& device, RuleContext& ctx, TransactionConte
     if (it != sums.end()) updates.push_back({id, amountsRecord(it->second)});
     if (isTrue(member(*c, "Active"))) totals.push_back(including);
   }
-  if (!updates.empty()) (void)contractStore.updateItemsLocally(updates, &txn);
+  if (!updates.empty())
+    engine::requireWritten(contractStore.updateItemsLocally(updates, &txn), "the contracts' device values");
   if (!clientId.empty()) setClientContractTotal(refOf(device, "SiteId"), calc::sumMoney(totals), ctx, txn);
   return out;
 }
@@ -83,7 +85,8 @@ void onPriceChange(const Record& device, RuleContext& ctx, TransactionContext& t
   if (!contract || typedByHand(ctx, *contract, "SetContractAmount")) return;
   const ContractAmounts amounts =
       sumContractDeviceAmounts(contractId, ctx.getStore("device"), ctx.getStore("vat"), &device);
-  (void)contractStore.updateItemLocally(contractId, amountsRecord(amounts), &txn);
+  engine::requireWritten(contractStore.updateItemLocally(contractId, amountsRecord(amounts), &txn),
+                         "the contract's amounts");
   const std::string clientId = clientOfSite(refOf(device, "SiteId"), ctx);
   if (clientId.empty()) return;
   std::vector<calc::Amount> totals;
@@ -187,7 +190,9 @@ BusinessRule& UCL_CLIENT_034_DeviceToContractMaintenanceDuration() {
           change["MaintenanceDeviceDuration"] = dates::minutesToTime(static_cast<double>(*sum));
           updates.push_back({id, std::move(change)});
         }
-        if (!updates.empty()) (void)contractStore.updateItemsLocally(updates, &txn);
+        if (!updates.empty())
+          engine::requireWritten(contractStore.updateItemsLocally(updates, &txn),
+                                 "the contracts' maintenance duration");
         return Value::object();
       });
   return rule;

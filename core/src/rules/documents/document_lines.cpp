@@ -7,6 +7,7 @@
 #include "vorlane/calc/money.hpp"
 #include "vorlane/calc/positions.hpp"
 #include "vorlane/calc/rule_origin.hpp"
+#include "vorlane/engine/written.hpp"
 #include "vorlane/model/text.hpp"
 #include "vorlane/rules/documents.hpp"
 #include "vorlane/store/entity_store.hpp"
@@ -312,7 +313,8 @@ void markChildLinesForDeletion(const engine::RuleContext& context, std::string_v
   for (const auto& entry : lines.itemsCache())
     if (!lines.deletedItemIds().contains(entry.id) && shared::refIs(*entry.record, "ParentId", lineId))
       children.push_back(entry.id);
-  if (!children.empty()) (void)lines.markItemsForDeletion(children);
+  if (!children.empty())
+    engine::requireWritten(lines.markItemsForDeletion(children), "the deletion of the child lines");
 }
 
 }  // namespace vorlane::rules
@@ -450,7 +452,7 @@ bool processDocumentLineOuvrages(const engine::RuleContext& context, engine::Tra
     }
     if (components.empty()) continue;
     if (!updates.empty()) {
-      (void)lines.updateItemsLocally(updates, &transaction);
+      engine::requireWritten(lines.updateItemsLocally(updates, &transaction), "the component lines");
       wrote = true;
     }
     store::StoreState fresh = context.getStore(lineEndpoint);
@@ -482,7 +484,7 @@ bool processDocumentLineOuvrages(const engine::RuleContext& context, engine::Tra
     for (auto it = values.begin(); it != values.end() && !differs; ++it)
       differs = !store::sameFieldValue(member(*current, it.key()), it.value());
     if (differs) {
-      (void)fresh.updateItemLocally(compositeId, values, &transaction);
+      engine::requireWritten(fresh.updateItemLocally(compositeId, values, &transaction), "the composite line's values");
       wrote = true;
     }
   }
@@ -525,7 +527,7 @@ void createDocumentComponentLines(const engine::RuleContext& context, engine::Tr
                    {"TotalAmount", num(member(c, "SaleAmount"))},
                    {"CostPrice", num(member(c, "CostPrice"))},
                    {"Type", lineType}};
-    (void)lines.createItemLocally(std::move(created), &transaction);
+    engine::requireWritten(lines.createItemLocally(std::move(created), &transaction), "the document's component line");
   }
 }
 

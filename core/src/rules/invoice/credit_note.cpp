@@ -11,6 +11,7 @@
 #include "../shared/rule_names.hpp"
 #include "vorlane/calc/positions.hpp"
 #include "vorlane/dates/dates.hpp"
+#include "vorlane/engine/written.hpp"
 #include "vorlane/rules/invoice_commands.hpp"
 
 namespace vorlane::rules {
@@ -100,7 +101,8 @@ BusinessRule& UCL_FACTURE_037_InvoiceCreateCreditNote() {
 
         auto noteId = invoices.createItemLocally(creditNoteHeader(ctx, invoice, given.empty() ? today : given, today), &txn);
         if (!noteId) return Value::object();
-        (void)invoices.updateItemLocally(invoiceId, Record{{"PaidAmount", total}}, &txn);
+        engine::requireWritten(invoices.updateItemLocally(invoiceId, Record{{"PaidAmount", total}}, &txn),
+                               "the invoice's paid amount");
 
         const std::vector<Record> sources = linesInTreeOrder(lines, invoiceId);
         Record comment{{"InvoiceId", *noteId},
@@ -111,7 +113,7 @@ BusinessRule& UCL_FACTURE_037_InvoiceCreateCreditNote() {
                        {"Quantity", 0},
                        {"Level", 0},
                        {"Position", keyBefore(sources)}};
-        (void)lines.createItemLocally(std::move(comment), &txn);
+        engine::requireWritten(lines.createItemLocally(std::move(comment), &txn), "the credit note's comment line");
 
         std::unordered_map<std::string, std::string> copies;
         for (const Record& source : sources) {
@@ -130,8 +132,10 @@ BusinessRule& UCL_FACTURE_037_InvoiceCreateCreditNote() {
 
         if (unpaid)
           if (store::StoreState links = ctx.getStore("creditNote"))
-            (void)links.createItemLocally(
-                Record{{"NewInvoiceId", *noteId}, {"OldInvoiceId", invoiceId}, {"TotalAmount", total}}, &txn);
+            engine::requireWritten(
+                links.createItemLocally(
+                    Record{{"NewInvoiceId", *noteId}, {"OldInvoiceId", invoiceId}, {"TotalAmount", total}}, &txn),
+                "the credit note's line payer");
         return Record{{"_createdEntity", "invoice"}, {"_createdId", *noteId}};
       },
       std::string(INVOICE_CREATE_CREDIT_NOTE_COMMAND));

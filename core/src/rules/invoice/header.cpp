@@ -7,6 +7,7 @@
 #include "vorlane/calc/due_dates.hpp"
 #include "vorlane/calc/money.hpp"
 #include "vorlane/dates/dates.hpp"
+#include "vorlane/engine/written.hpp"
 #include "vorlane/rules/addresses.hpp"
 #include "vorlane/rules/agencies.hpp"
 #include "vorlane/rules/delivery_note.hpp"
@@ -141,7 +142,8 @@ BusinessRule& UCL_FACTURE_006_AUTO_InvoiceSaleTypeAnalyticRefresh() {
                    if (analytic && *analytic != refOf(line, "AnalyticId"))
                      updates.push_back({entry.id, Record{{"AnalyticId", *analytic}}});
                  }
-                 if (!updates.empty()) (void)lines.updateItemsLocally(updates, &txn);
+                 if (!updates.empty())
+                   engine::requireWritten(lines.updateItemsLocally(updates, &txn), "the invoice lines' analytic codes");
                  return Value::object();
                });
   return rule;

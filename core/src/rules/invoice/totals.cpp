@@ -8,6 +8,7 @@
 #include "../shared/rule_names.hpp"
 #include "vorlane/calc/money.hpp"
 #include "vorlane/calc/positions.hpp"
+#include "vorlane/engine/written.hpp"
 #include "vorlane/rules/documents.hpp"
 #include "vorlane/rules/invoice.hpp"
 #include "vorlane/store/vat_breakdown.hpp"
@@ -136,7 +137,8 @@ struct InvoiceLineFacts {
   entries.reserve(facts.size());
   for (const InvoiceLineFacts& f : facts)
     if (!f.comment && !f.component) entries.push_back({f.vatId, calc::amountOf(*f.amount)});
-  (void)calc::syncRateAmounts("InvoiceId", Value(id), entries, rateOf, rateAmounts.live(), txn);
+  engine::requireWritten(calc::syncRateAmounts("InvoiceId", Value(id), entries, rateOf, rateAmounts.live(), txn),
+                         "the invoice's VAT rate amounts");
 }
 
 }  // namespace
@@ -156,9 +158,9 @@ void invoiceTotalsRecalc(const engine::RuleContext& ctx, engine::TransactionCont
   // Subtotals are worked out only when there is one to write (the tree's order is sorted for them).
   if (anySubtotal)
     if (const std::vector<store::ItemUpdate> subtotals = invoiceSubtotals(facts); !subtotals.empty())
-      (void)lineStore.updateItemsLocally(subtotals, &txn);
+      engine::requireWritten(lineStore.updateItemsLocally(subtotals, &txn), "the invoice's subtotals");
   if (store::StoreState invoices = ctx.getStore("invoice"); invoices.getById(id))
-    (void)invoices.updateItemLocally(id, out, &txn);
+    engine::requireWritten(invoices.updateItemLocally(id, out, &txn), "the invoice's totals");
 
   // The lines' VAT ids are read where they stand (held by lineStore above).
   syncInvoiceRateAmounts(ctx, txn, id, facts, rateOf);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "line_documents.hpp"
+#include "vorlane/engine/written.hpp"
 #include "vorlane/rules/documents.hpp"
 #include "vorlane/rules/line_filling.hpp"
 
@@ -44,7 +45,7 @@ Record fillLines(const LineDocument& doc, const Record& document, const RuleCont
     }
     if (!changed.empty()) updates.push_back({entry.id, std::move(changed)});
   }
-  if (!updates.empty()) (void)lines.updateItemsLocally(updates, &txn);
+  if (!updates.empty()) engine::requireWritten(lines.updateItemsLocally(updates, &txn), "the staff lines");
   return Value::object();
 }
 

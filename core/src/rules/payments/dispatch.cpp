@@ -9,6 +9,7 @@
 #include "../shared/record_values.hpp"
 #include "command_values.hpp"
 #include "vorlane/catalogues/cells.hpp"
+#include "vorlane/engine/written.hpp"
 #include "vorlane/params/parameter_keys.hpp"
 #include "vorlane/rules/payment_receipts.hpp"
 #include "vorlane/rules/payments.hpp"
@@ -157,7 +158,7 @@ BusinessRule& UCL_ENCAISSEMENT_010_UndoDispatchDetail() {
         };
         if (shared::isNewIn(details, *detail)) {
           withdraw();
-          (void)details.markForDeletion(shared::idOf(*detail));
+          engine::requireWritten(details.markForDeletion(shared::idOf(*detail)), "the deletion of the dispatch detail");
           return Value::object();
         }
         if (!shared::isTrue(member(params, "confirmed")) || amount == 0) return Value::object();

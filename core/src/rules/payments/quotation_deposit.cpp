@@ -7,6 +7,7 @@
 
 #include "../shared/record_values.hpp"
 #include "command_values.hpp"
+#include "vorlane/engine/written.hpp"
 #include "vorlane/rules/payment_receipts.hpp"
 #include "vorlane/rules/payments.hpp"
 
@@ -94,8 +95,9 @@ BusinessRule& UCL_ENCAISSEMENT_007_QuotationDepositAmountSync() {
         if (lineAmount != amount)
           out["DispatchedAmount"] = num(member(receipt, "DispatchedAmount")) + (amount - lineAmount);
         if (lineAmount != amount)
-          (void)ctx.getStore("paymentReceiptDetail")
-              .updateItemLocally(shared::idOf(*deposit), Record{{"Amount", amount}}, &txn);
+          engine::requireWritten(ctx.getStore("paymentReceiptDetail")
+                                     .updateItemLocally(shared::idOf(*deposit), Record{{"Amount", amount}}, &txn),
+                                 "the deposit's receipt detail");
         out["RemainingAmount"] = 0;
         return out;
       });

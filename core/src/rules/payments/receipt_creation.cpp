@@ -9,6 +9,7 @@
 #include "../shared/record_values.hpp"
 #include "command_values.hpp"
 #include "vorlane/dates/dates.hpp"
+#include "vorlane/engine/written.hpp"
 #include "vorlane/rules/payment_receipts.hpp"
 #include "vorlane/rules/payments.hpp"
 
@@ -58,7 +59,9 @@ void dispatchWhole(const RuleContext& ctx, TransactionContext& txn, const std::s
                                   PAYMENT_GAP_TYPES::NONE))
     return;
   store::StoreState receipts = ctx.getStore("paymentReceipt");
-  (void)receipts.updateItemLocally(receiptId, Record{{"DispatchedAmount", amount}, {"RemainingAmount", 0}}, &txn);
+  engine::requireWritten(
+      receipts.updateItemLocally(receiptId, Record{{"DispatchedAmount", amount}, {"RemainingAmount", 0}}, &txn),
+      "the receipt's dispatched amount");
   if (!invoice) return;
   auto stored = receipts.getById(receiptId);
   if (stored) addInvoicePaidAmount(ctx, txn, *stored, *invoice, amount);
@@ -99,8 +102,9 @@ BusinessRule& UCL_ENCAISSEMENT_016_CreatePaymentReceiptFromInvoice() {
                 const std::string contract = refOf(line, "ContractId");
                 if (shared::text(member(line, "Type")) != "E" || contract.empty()) continue;
                 if (contracts.insert(contract).second)
-                  (void)links.createItemLocally(Record{{"PaymentReceiptId", *receiptId}, {"ContractId", contract}},
-                                                &txn);
+                  engine::requireWritten(
+                      links.createItemLocally(Record{{"PaymentReceiptId", *receiptId}, {"ContractId", contract}}, &txn),
+                      "the receipt's contract link");
               }
           }
         if (amount != 0)

@@ -7,6 +7,7 @@
 
 #include "quotation_helpers.hpp"
 #include "vorlane/calc/money.hpp"
+#include "vorlane/engine/written.hpp"
 #include "vorlane/rules/quotation.hpp"
 
 namespace vorlane::rules {
@@ -161,8 +162,9 @@ BusinessRule& UCL_DEVIS_056_QuotationLineInvoicedPercentageAndAmountToInvoice() 
         }
         const double amount = calc::sumMoney(left);
         if (quotations.getById(quotationId))
-          (void)quotations.updateItemLocally(quotationId, Record{{"AmountToInvoice", amount}, {"Invoiced", amount == 0}},
-                                             &txn);
+          engine::requireWritten(quotations.updateItemLocally(
+                                     quotationId, Record{{"AmountToInvoice", amount}, {"Invoiced", amount == 0}}, &txn),
+                                 "the quotation's amount to invoice");
         return out;
       });
   return rule;

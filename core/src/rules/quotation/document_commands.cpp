@@ -12,6 +12,7 @@
 #include "vorlane/calc/money.hpp"
 #include "vorlane/calc/positions.hpp"
 #include "vorlane/dates/dates.hpp"
+#include "vorlane/engine/written.hpp"
 #include "vorlane/rules/quotation.hpp"
 
 namespace vorlane::rules {
@@ -130,19 +131,21 @@ BusinessRule& UCL_DEVIS_021_QuotationCreateAdvanceInvoiceDefaults() {
                                            std::nullopt);
           if (!key) break;
           previous = *key;
-          (void)invoiceLines.createItemLocally(Record{{"InvoiceId", *invoiceId},
-                                                      {"QuotationId", quotationId},
-                                                      {"Type", "P"},
-                                                      {"Label", label},
-                                                      {"Quantity", 1},
-                                                      {"UnitSalePrice", amount},
-                                                      {"UnitNetPrice", amount},
-                                                      {"TotalAmount", amount},
-                                                      {"VatId", vatId},
-                                                      {"AnalyticId", refOrNull(member(q, "AnalyticId"))},
-                                                      {"Position", *key},
-                                                      {"Level", 0}},
-                                               &txn);
+          engine::requireWritten(
+              invoiceLines.createItemLocally(Record{{"InvoiceId", *invoiceId},
+                                                    {"QuotationId", quotationId},
+                                                    {"Type", "P"},
+                                                    {"Label", label},
+                                                    {"Quantity", 1},
+                                                    {"UnitSalePrice", amount},
+                                                    {"UnitNetPrice", amount},
+                                                    {"TotalAmount", amount},
+                                                    {"VatId", vatId},
+                                                    {"AnalyticId", refOrNull(member(q, "AnalyticId"))},
+                                                    {"Position", *key},
+                                                    {"Level", 0}},
+                                             &txn),
+              "the advance invoice's line");
         }
         return created("invoice", *invoiceId);
       },

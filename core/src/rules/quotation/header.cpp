@@ -6,6 +6,7 @@
 
 #include "quotation_helpers.hpp"
 #include "vorlane/dates/dates.hpp"
+#include "vorlane/engine/written.hpp"
 #include "vorlane/rules/agencies.hpp"
 #include "vorlane/rules/documents.hpp"
 #include "vorlane/rules/quotation.hpp"
@@ -73,7 +74,8 @@ void propagateToLines(const RuleContext& ctx, TransactionContext& txn, const std
       u["Commission"] = commissionForLineType(text(member(line, "Type")), salesperson.get());
     updates.push_back({entry.id, std::move(u)});
   }
-  if (!updates.empty()) (void)lines.updateItemsLocally(updates, &txn);
+  if (!updates.empty())
+    engine::requireWritten(lines.updateItemsLocally(updates, &txn), "the quotation lines' header values");
 }
 
 }  // namespace
@@ -194,7 +196,9 @@ BusinessRule& UCL_DEVIS_064_QuotationRefreshAnalyticForAllLines() {
                    if (analytic && *analytic != refOf(line, "AnalyticId"))
                      updates.push_back({entry.id, Record{{"AnalyticId", *analytic}}});
                  }
-                 if (!updates.empty()) (void)lines.updateItemsLocally(updates, &txn);
+                 if (!updates.empty())
+                   engine::requireWritten(lines.updateItemsLocally(updates, &txn),
+                                          "the quotation lines' analytic codes");
                  return Value::object();
                });
   return rule;

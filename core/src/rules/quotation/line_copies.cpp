@@ -12,6 +12,7 @@
 #include "quotation_helpers.hpp"
 #include "vorlane/calc/positions.hpp"
 #include "vorlane/dates/dates.hpp"
+#include "vorlane/engine/written.hpp"
 #include "vorlane/rules/documents.hpp"
 #include "vorlane/rules/quotation.hpp"
 
@@ -90,7 +91,9 @@ Record duplicateQuotation(const Record& q, RuleContext& ctx, TransactionContext&
     copy["Ordered"] = false;
     copies.push_back(std::move(copy));
   }
-  if (!copies.empty()) (void)lines.createItemsLocally(std::move(copies), &txn, {.skipRules = true});
+  if (!copies.empty())
+    engine::requireWritten(lines.createItemsLocally(std::move(copies), &txn, {.skipRules = true}),
+                           "the copied quotation lines");
   return Record{{"_createdEntity", "quotation"}, {"_createdId", *newId}};
 }
 

@@ -8,6 +8,7 @@
 #include "quotation_helpers.hpp"
 #include "vorlane/calc/money.hpp"
 #include "vorlane/calc/positions.hpp"
+#include "vorlane/engine/written.hpp"
 #include "vorlane/rules/documents.hpp"
 #include "vorlane/rules/quotation.hpp"
 
@@ -257,7 +258,7 @@ BusinessRule& UCL_DEVIS_090_QuotationLineAddOuvrageComponents() {
                          {"Type", type.empty() ? std::string("P") : type},
                          {"LabourTime", orNull(member(c, "EstimatedTime"))},
                          {"ToOrder", isTrue(member(c, "ToOrder"))}};
-          (void)lines.createItemLocally(std::move(created), &txn);
+          engine::requireWritten(lines.createItemLocally(std::move(created), &txn), "the quotation's component line");
         }
       });
   return rule;

@@ -11,6 +11,7 @@
 #include "vorlane/calc/price_chain.hpp"
 #include "vorlane/calc/rule_origin.hpp"
 #include "vorlane/dates/dates.hpp"
+#include "vorlane/engine/written.hpp"
 #include "vorlane/params/parameters.hpp"
 #include "vorlane/rules/quotation.hpp"
 
@@ -183,7 +184,8 @@ BusinessRule& UCL_DEVIS_054_QuotationLineNetPriceAndCompositePropagation() {
                                               {"NetPrice", net},
                                               {"Amount", calc::multiplyQuantity(net, calc::amountOf(member(child, "Quantity")))}}});
         }
-        if (!updates.empty()) (void)lines.updateItemsLocally(updates, &txn);
+        if (!updates.empty())
+          engine::requireWritten(lines.updateItemsLocally(updates, &txn), "the component lines' prices");
         return Value::object();
       });
   return rule;

@@ -8,6 +8,7 @@
 
 #include "quotation_helpers.hpp"
 #include "vorlane/calc/money.hpp"
+#include "vorlane/engine/written.hpp"
 #include "vorlane/rules/quotation.hpp"
 
 namespace vorlane::rules {
@@ -155,8 +156,10 @@ Record recomputeQuotation(const Record& quotation, RuleContext& ctx, Transaction
     }
   }
   // The chain's values are consistent already: no line rule runs on them.
-  if (!priced.empty()) (void)lines.updateItemsLocally(priced, &txn, {.skipRules = true});
-  if (!reposted.empty()) (void)lines.updateItemsLocally(reposted, &txn);
+  if (!priced.empty())
+    engine::requireWritten(lines.updateItemsLocally(priced, &txn, {.skipRules = true}), "the quotation lines' prices");
+  if (!reposted.empty())
+    engine::requireWritten(lines.updateItemsLocally(reposted, &txn), "the quotation lines' positions");
   return Value::object();
 }
 

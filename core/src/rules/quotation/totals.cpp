@@ -18,6 +18,7 @@
 #include "vorlane/calc/money.hpp"
 #include "vorlane/calc/positions.hpp"
 #include "vorlane/dates/dates.hpp"
+#include "vorlane/engine/written.hpp"
 #include "vorlane/rules/documents.hpp"
 #include "vorlane/rules/quotation.hpp"
 #include "vorlane/store/vat_breakdown.hpp"
@@ -341,7 +342,9 @@ class TotalsEngine {
     Record changed = Value::object();
     for (auto it = totals.begin(); it != totals.end(); ++it)
       if (!store::sameFieldValue(member(base, it.key()), it.value())) changed[it.key()] = it.value();
-    if (!changed.empty() && current) (void)quotations.updateItemLocally(quotationId_, changed, input_.transaction);
+    if (!changed.empty() && current)
+      engine::requireWritten(quotations.updateItemLocally(quotationId_, changed, input_.transaction),
+                             "the quotation's totals");
   }
 
   [[gnu::noinline]] void vatBreakdown() {
@@ -350,9 +353,11 @@ class TotalsEngine {
     std::vector<calc::BreakdownEntry> entries;
     for (std::size_t i = 0; i < work_.size(); ++i)
       if (counted_[i]) entries.push_back({work_[i].vatId, work_[i].amount});
-    (void)calc::syncRateAmounts(
-        "QuotationId", Value(quotationId_), entries, [this](const Value& id) { return vatRate(id); },
-        rateAmounts.live(), *input_.transaction);
+    engine::requireWritten(
+        calc::syncRateAmounts(
+            "QuotationId", Value(quotationId_), entries, [this](const Value& id) { return vatRate(id); },
+            rateAmounts.live(), *input_.transaction),
+        "the quotation's VAT rate amounts");
   }
 
   [[gnu::noinline]] void subtotals() {
@@ -403,7 +408,9 @@ class TotalsEngine {
       if (!changed.is_null()) updates.push_back({std::string(w.id), std::move(changed)});
     }
     // The engine owns these derived fields: no line rule runs on them.
-    if (!updates.empty()) (void)lines_.updateItemsLocally(updates, input_.transaction, {.skipRules = true});
+    if (!updates.empty())
+      engine::requireWritten(lines_.updateItemsLocally(updates, input_.transaction, {.skipRules = true}),
+                             "the quotation's subtotals");
   }
 
   const RuleContext& ctx_;

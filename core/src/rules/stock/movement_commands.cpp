@@ -7,6 +7,7 @@
 #include "stock_helpers.hpp"
 #include "vorlane/calc/money.hpp"
 #include "vorlane/dates/dates.hpp"
+#include "vorlane/engine/written.hpp"
 #include "vorlane/rules/stock.hpp"
 
 namespace vorlane::rules {
@@ -116,10 +117,12 @@ BusinessRule& UCL_MOUVEMENT_014_UpdateArticlePurchasePrice() {
         store::StoreState articles = ctx.getStore("article");
         if (!find(articles, articleId)) return Value::object();
         // Written as a user's edit would be, so that the article's own price chain follows.
-        (void)articles.updateItemLocally(articleId,
-                                         Record{{"PurchaseUnitPrice", calc::roundMoney(num(member(r, "Price")))},
-                                                {"PurchasePriceDate", dates::todayIso(ctx.clock())}},
-                                         &txn);
+        engine::requireWritten(
+            articles.updateItemLocally(articleId,
+                                       Record{{"PurchaseUnitPrice", calc::roundMoney(num(member(r, "Price")))},
+                                              {"PurchasePriceDate", dates::todayIso(ctx.clock())}},
+                                       &txn),
+            "the article's purchase price");
         return Value::object();
       },
       "apply-purchase-price-to-article");

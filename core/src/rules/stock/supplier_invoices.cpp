@@ -6,6 +6,7 @@
 
 #include "stock_helpers.hpp"
 #include "vorlane/calc/money.hpp"
+#include "vorlane/engine/written.hpp"
 #include "vorlane/rules/stock.hpp"
 
 namespace vorlane::rules {
@@ -60,7 +61,9 @@ BusinessRule& UCL_FACTURE_FOURNISSEUR_002_MovementTotalsToSupplierInvoice() {
         for (Record& m : getLinkedMovements(movements, invoiceId))
           if (idOf(m) != selfId) linked.push_back(std::move(m));
         if (!movements.deletedItemIds().contains(selfId)) linked.push_back(r);
-        (void)invoices.updateItemLocally(invoiceId, computeSupplierInvoiceTotals(*invoice, linked), &txn);
+        engine::requireWritten(
+            invoices.updateItemLocally(invoiceId, computeSupplierInvoiceTotals(*invoice, linked), &txn),
+            "the supplier invoice's totals");
         return Value::object();
       });
   return rule;
@@ -101,7 +104,8 @@ BusinessRule& UCL_FACTURE_FOURNISSEUR_004_DetachDeliveryNoteMovements() {
         for (const std::string& id : ids) {
           store::RecordPtr m = movements.getById(id);
           if (m && !invoiceId.empty() && refOf(*m, "SupplierInvoiceId") == invoiceId)
-            (void)movements.updateItemLocally(id, Record{{"SupplierInvoiceId", nullptr}}, &txn);
+            engine::requireWritten(movements.updateItemLocally(id, Record{{"SupplierInvoiceId", nullptr}}, &txn),
+                                   "the detached movement");
         }
         return computeSupplierInvoiceTotals(r, getLinkedMovements(ctx.getStore("movement"), invoiceId));
       },

@@ -7,6 +7,7 @@
 #include "stock_helpers.hpp"
 #include "vorlane/calc/money.hpp"
 #include "vorlane/engine/transaction.hpp"
+#include "vorlane/engine/written.hpp"
 #include "vorlane/rules/stock.hpp"
 
 namespace vorlane::rules {
@@ -40,7 +41,8 @@ void recomputeOrderTotal(const std::string& orderId, const Record& line, bool li
     totals.push_back(num(member(l, "TotalPrice")));
   }
   if (!selfSeen && lineCounts && refOf(line, "SupplierOrderId") == orderId) totals.push_back(num(member(line, "TotalPrice")));
-  (void)orders.updateItemLocally(orderId, Record{{"TotalPrice", calc::sumMoney(totals)}}, &txn);
+  engine::requireWritten(orders.updateItemLocally(orderId, Record{{"TotalPrice", calc::sumMoney(totals)}}, &txn),
+                         "the supplier order's total");
 }
 
 }  // namespace
@@ -103,7 +105,8 @@ BusinessRule& UCL_COMMANDE_FOURNISSEUR_005_OrderLinesSupplierSync() {
             ids.push_back(entry.id);
         const Record updates{{"ArticleSupplierId", refOrNull(member(r, "ArticleSupplierId"))},
                              {"ArticleReferenceFromSupplier", nullptr}};
-        for (const std::string& id : ids) (void)lines.updateItemLocally(id, updates, &txn);
+        for (const std::string& id : ids)
+          engine::requireWritten(lines.updateItemLocally(id, updates, &txn), "the order lines' supplier");
         return Value::object();
       });
   return rule;

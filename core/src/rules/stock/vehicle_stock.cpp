@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "stock_helpers.hpp"
+#include "vorlane/engine/written.hpp"
 #include "vorlane/rules/stock.hpp"
 
 namespace vorlane::rules {
@@ -49,7 +50,8 @@ BusinessRule& UCL_VEHICULE_004_DuplicateVehicleStock() {
                                    {"Available", 0}});
         }
         const int count = static_cast<int>(planned.size());
-        if (!planned.empty()) (void)lines.createItemsLocally(std::move(planned), &txn);
+        if (!planned.empty())
+          engine::requireWritten(lines.createItemsLocally(std::move(planned), &txn), "the vehicle's planned stock");
         return Record{{"_createdCount", count}};
       },
       "duplicate-vehicle-stock");

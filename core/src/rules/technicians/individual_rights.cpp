@@ -4,6 +4,7 @@
 
 #include "vorlane/calc/positions.hpp"
 #include "vorlane/engine/engine.hpp"
+#include "vorlane/engine/written.hpp"
 #include "vorlane/rules/technicians.hpp"
 #include "vorlane/store/entity_store.hpp"
 
@@ -30,7 +31,9 @@ engine::BusinessRule& UCL_TECHNICIAN_001_SeedIndividualRights() {
         for (const std::string& id : ids)
           rows.push_back(
               Record{{"TechnicianId", member(technician, "Id")}, {"TechnicianRightId", id}, {"HasRight", false}});
-        if (!rows.empty()) (void)individual.createItemsLocally(std::move(rows), &txn);
+        if (!rows.empty())
+          engine::requireWritten(individual.createItemsLocally(std::move(rows), &txn),
+                                 "the technician's individual rights");
         return Value::object();
       },
       .name = {}};

@@ -5,6 +5,7 @@
 
 #include "vorlane/dates/dates.hpp"
 #include "vorlane/engine/engine.hpp"
+#include "vorlane/engine/written.hpp"
 #include "vorlane/rules/technicians.hpp"
 #include "vorlane/store/entity_store.hpp"
 
@@ -123,7 +124,7 @@ Record createBulk(engine::RuleContext& ctx, engine::TransactionContext& txn, con
   std::vector<store::ItemUpdate> slotUpdates;
   slotUpdates.reserve(ids.size());
   for (const std::string& id : ids) slotUpdates.push_back({id, Record{{"TimeSlotId", p.timeSlotId}}});
-  (void)store.updateItemsLocally(slotUpdates, &txn);
+  engine::requireWritten(store.updateItemsLocally(slotUpdates, &txn), "the unavailability's slots");
 
   // Pass 3: the hours typed in the dialog win over the slot's.
   if (!p.hour.empty() || !p.endHour.empty()) {
@@ -140,7 +141,7 @@ Record createBulk(engine::RuleContext& ctx, engine::TransactionContext& txn, con
       if (!p.endHour.empty()) updates["EndDatetime"] = day + "T" + withSeconds(p.endHour);
       hourUpdates.push_back({id, std::move(updates)});
     }
-    (void)store.updateItemsLocally(hourUpdates, &txn);
+    engine::requireWritten(store.updateItemsLocally(hourUpdates, &txn), "the unavailability's hours");
   }
   return Record{{"_createdIds", Value(ids)}, {"_createdCount", ids.size()}};
 }
