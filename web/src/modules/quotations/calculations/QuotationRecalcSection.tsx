@@ -3,6 +3,7 @@ import { useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStoreVersion } from '../../../data/hooks/useStoreVersion';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
+import { NumberInput } from '../../../kit/fields/NumberInput';
 import { DEFAULT_RECOMPUTE_OPTIONS, recomputeQuotation, type RecomputeOptions } from '../utils/quotationCommands';
 
 const PV_MODES = [0, 1, 2, 3, 4, 5] as const;
@@ -108,19 +109,18 @@ export function QuotationRecalcSection({ quotationId, disabled, isCustomerOrder 
         </label>
         <div className="grid grid-cols-2 gap-2">
           {RATE_FIELDS.filter(([, , modes]) => (modes as readonly number[]).includes(options.pvMode)).map(([field, key]) => (
-            <label key={field} className="form-control" data-recalc-option={field}>
+            <div key={field} className="form-control" data-recalc-option={field}>
               <span className="label-text text-xs">{t(key)}</span>
-              <label className="input input-bordered input-xs flex items-center gap-1">
-                <input
-                  type="number"
-                  className="w-full"
-                  disabled={off}
-                  value={options[field] ?? ''}
-                  onChange={(e) => set(field, e.target.value === '' ? undefined : Number(e.target.value))}
-                />
-                %
-              </label>
-            </label>
+              {/* The kit's number field: the interface language's decimal mark, an unreadable rate marked and not taken. */}
+              <NumberInput
+                value={typeof options[field] === 'number' ? (options[field] as number) : undefined}
+                onChange={(value) => set(field, value)}
+                readOnly={off}
+                inputSize="xs"
+                suffix="%"
+                placeholder=""
+              />
+            </div>
           ))}
         </div>
         {box('piecesOnly', 'calculations.piecesOnly')}

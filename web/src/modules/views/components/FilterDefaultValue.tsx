@@ -9,6 +9,7 @@ import type { FilterOperator } from '../../tables/filters/FILTER_OPERATORS';
 import { filterContent } from '../../tables/filters/filterContent';
 import type { FilterDefaultValueEditorProps } from '../state/viewSlots';
 import { viewSlots } from '../state/viewSlots';
+import { LocaleNumberText } from './LocaleNumberText';
 import { MultiselectDefaultEditor } from './MultiselectDefaultEditor';
 import { TextDefaultEditor } from './TextDefaultEditor';
 
@@ -35,7 +36,7 @@ export function FilterDefaultValue({ item, onChange }: FilterDefaultValueEditorP
   if (spec.type === 'number') {
     const operators = spec.operators && spec.operators.length > 0 ? spec.operators : defaultNumberOperators();
     const operator = item.defaultOperator ?? '=';
-    const value = typeof item.defaultValue === 'number' ? item.defaultValue : '';
+    const value = typeof item.defaultValue === 'number' ? item.defaultValue : undefined;
     return (
       <span className="flex gap-1">
         <select
@@ -50,16 +51,12 @@ export function FilterDefaultValue({ item, onChange }: FilterDefaultValueEditorP
             </option>
           ))}
         </select>
-        <input
-          type="number"
+        <LocaleNumberText
           className="input input-xs input-bordered min-w-0 flex-1"
-          aria-label={item.label}
+          ariaLabel={item.label}
           placeholder={spec.placeholder ?? '0'}
           value={value}
-          onChange={(e) => {
-            const n = e.target.value === '' ? undefined : Number(e.target.value);
-            onChange(n !== undefined && Number.isFinite(n) ? n : undefined, operator);
-          }}
+          onChange={(n) => onChange(n, operator)}
         />
       </span>
     );
