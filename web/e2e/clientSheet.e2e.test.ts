@@ -121,8 +121,8 @@ describe('the banner', () => {
   });
 
   it.each([
-    { name: 'a negative balance in the error colour', balance: -12.5, expected: ['Solde : -12.50 €', 'error'] },
-    { name: 'a zero balance in the success colour', balance: 0, expected: ['Solde : 0.00 €', 'success'] },
+    { name: 'a negative balance in the error colour', balance: -12.5, expected: ['Solde : -12,50\u00a0€', 'error'] },
+    { name: 'a zero balance in the success colour', balance: 0, expected: ['Solde : 0,00\u00a0€', 'success'] },
   ])('$name', async ({ balance, expected }) => {
     const id = await newClient({ Reference: `B${uid()}`.toUpperCase().slice(0, 10), Balance: balance });
     await openClient(id);
@@ -245,7 +245,7 @@ describe('the client actions', () => {
     await tab(id, 'comptabilite').click();
     const button = sheet(id).getByRole('button', { name: 'C.A. annuels' });
     await button.click();
-    expect(await dialog()).toEqual({ title: 'C.A. annuels', message: '2024 : 1234.50 €\n2025 : 99.00 €' });
+    expect(await dialog()).toEqual({ title: 'C.A. annuels', message: '2024 : 1\u202f234,50 €\n2025 : 99,00 €' });
     await workspace.hook('route-outcome', { route: `client/${id}/annual-turnover`, status: 404 });
     await button.click();
     expect((await dialog()).title).toBe('Fonctionnalité indisponible');

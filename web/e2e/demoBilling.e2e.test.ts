@@ -145,7 +145,7 @@ describe('the billed work', () => {
     const after = (await fetchAll('client', 100)).find((c) => c.Id === client.Id)!;
     expect(Number(after.ClientTurnover)).toBe(2933.54);
     const sheet = await openSheet('client', String(client.Id));
-    await expect.poll(() => sheet.locator('[data-sheet-banner]').first().innerText()).toContain('CA client : 2933.54 €');
+    await expect.poll(() => sheet.locator('[data-sheet-banner]').first().innerText()).toContain('CA client : 2\u202f933,54\u00a0€');
     if (shots) await page.screenshot({ path: path.join(shots, 'demo-client-turnover.png') });
   });
 });

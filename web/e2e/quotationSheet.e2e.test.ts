@@ -640,13 +640,13 @@ describe('the quotation lines picker', () => {
   const events = () => page.evaluate(() => (globalThis as W).salesPieces.pickerEvents);
   const picker = () => page.locator('[data-lines-picker]:visible');
 
-  it('offers the advance invoice of 1000.00 to deduct until a final invoice of the same advance amount exists', async () => {
+  it('offers the advance invoice of 1 000,00 to deduct until a final invoice of the same advance amount exists', async () => {
     const q = await savedQuotation();
     const cache = (values: Rec) => page.evaluate((v) => (globalThis as W).salesPieces.cache('invoice', v), values);
     await cache({ Id: crypto.randomUUID(), QuotationId: q, AdvanceInvoice: true, CreditNote: false, InvoiceNumber: 'FA-77', TotalAmountWithoutTax: 1000, AdvanceInvoiceAmount: 1200 });
     await page.evaluate((i) => (globalThis as W).salesPieces.openPicker({ defaultQuotationId: i, showDepositOption: true, preselectAll: true }), q);
     const deposit = picker().locator('[data-lines-picker-deposit]');
-    await expect.poll(() => deposit.textContent()).toBe("Déduire la facture d'acompte FA-77 (1000.00)");
+    await expect.poll(() => deposit.textContent()).toBe("Déduire la facture d'acompte FA-77 (1\u202f000,00)");
     await cache({ Id: crypto.randomUUID(), QuotationId: q, AdvanceInvoice: false, CreditNote: false, InvoiceNumber: 'F-78', TotalAmountWithoutTax: 3000, AdvanceInvoiceAmount: 1200 });
     await expect.poll(() => deposit.count()).toBe(0);
     await picker().getByRole('button', { name: 'Annuler' }).last().click();

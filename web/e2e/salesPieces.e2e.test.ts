@@ -202,21 +202,21 @@ describe('the client information tab and the cards', () => {
     quotation = String((await demoQuotations())[4]!.Id);
   });
 
-  it('shows "Ce client a 2 anomalies non traitées" with both descriptions, the balance -12.50 € in the error colour and "Devis <state>"', async () => {
+  it('shows "Ce client a 2 anomalies non traitées" with both descriptions, the balance -12,50 € in the error colour and "Devis <state>"', async () => {
     const piece = await openQuotation(quotation);
     await update('quotation', quotation, { SiteClientId: link });
     const tab = piece.locator('[data-site-client-info]');
     const anomalies = tab.locator('[data-untreated-anomalies]');
     await expect.poll(() => anomalies.textContent()).toBe('Ce client a 2 anomalies non traitées');
     expect((await anomalies.getAttribute('title'))!.split('\n').sort()).toEqual(['Chaudière bruyante', 'Fuite au compteur']);
-    const balance = tab.getByText('-12.50 €');
+    const balance = tab.getByText('-12,50\u00a0€');
     await balance.waitFor();
     expect(await balance.getAttribute('class')).toContain('text-error');
     await expect.poll(() => tab.locator('[data-informing-quotation]').textContent()).toBe(`Devis ${informingLabel}`);
     if (shots) await piece.locator('[data-quotation-general]').screenshot({ path: path.join(shots, 'quotation-general-tab.png') });
   });
 
-  it('cards: 1234.50 €, today\'s appointment at 14:30 first and the one without start last, durations, the park without the device that left', async () => {
+  it('cards: 1 234,50 €, today\'s appointment at 14:30 first and the one without start last, durations, the park without the device that left', async () => {
     const site = String((await record('siteClient', link))?.SiteId);
     const contractType = await create('contractType', { Label: `Type ${tag}` });
     await create('contract', { SiteClientId: link, AgencyId: agencyId, ContractNumber: `CT-${tag}`, ContractTypeId: contractType, AmountIncludingTax: 1234.5, CreationDate: '2025-01-01', Active: true, MaintenanceDone: false, InvoicedMaintenance: false, PrintedProposal: false, InvoiceIfMaintenance: false, PrintedRenewal: false });
@@ -241,7 +241,7 @@ describe('the client information tab and the cards', () => {
     const panel = piece.locator('[data-client-info-panel]');
     await panel.locator('[data-panel-tab="contrats"]').click();
     const contract = panel.locator('[data-card="contract"]', { hasText: `CT-${tag}` });
-    await expect.poll(() => contract.textContent()).toContain('1234.50 €');
+    await expect.poll(() => contract.textContent()).toContain('1\u202f234,50\u00a0€');
     await panel.locator('[data-panel-tab="rdvs"]').click();
     const cards = panel.locator('[data-card="appointment"]');
     await expect.poll(() => cards.count()).toBeGreaterThanOrEqual(2);

@@ -371,7 +371,10 @@ export function DatePicker(props: DatePickerProps) {
           mouseFocus.current = false;
           autoMoved.current = false;
           const current = segments ?? segmentsOf(editedDate);
-          setActive(segmentAtCaret(current, placeholders, event.currentTarget.selectionStart ?? 0));
+          // A click into an empty field starts at the day, wherever it lands on the placeholder:
+          // the date is then typed as it is written.
+          const empty = current.every((segment) => segment === '');
+          setActive(empty ? 0 : segmentAtCaret(current, placeholders, event.currentTarget.selectionStart ?? 0));
           setPending(false);
         }}
         onBlur={() => {

@@ -103,6 +103,21 @@ describe('date field entries as dates are written', () => {
     expect(view.querySelector('[data-tip]')!.getAttribute('data-tip')).toBe('Date incomplète ou inexistante');
   });
 
+  it('a click anywhere on an empty field starts at the day', async () => {
+    await inLanguage('fr');
+    const onDate = vi.fn();
+    const view = mount(<DateProbe initial="" onDate={onDate} />);
+    const input = view.querySelector('input')!;
+    act(() => input.dispatchEvent(new MouseEvent('mousedown', { bubbles: true })));
+    act(() => input.focus());
+    // The caret past the placeholder's end, where the year is.
+    input.setSelectionRange(8, 8);
+    act(() => input.dispatchEvent(new MouseEvent('click', { bubbles: true })));
+    for (const k of '15/06/2026') key(input, k);
+    act(() => input.blur());
+    expect(onDate.mock.calls).toEqual([['2026-06-15']]);
+  });
+
   it('a year typed "20" alone is 2020 once the field is left', async () => {
     await inLanguage('fr');
     const onDate = vi.fn();

@@ -35,7 +35,7 @@ describe('ContractCard', () => {
     if (link) getStoreByName('siteClient')!.addItemsToCache([{ Id: 'sc1', ClientId: 'c1', SiteId: 's1' }]);
     const view = mount(<ContractCard contract={{ Id: 'k1', SiteClientId: 'sc1', ContractNumber: 'CT-1', AmountIncludingTax: 1234.5, Active: true }} />);
     await settle();
-    expect(view.textContent).toContain('1234.50 €');
+    expect(view.textContent).toContain('1\u202f234,50\u00a0€');
     act(() => (view.querySelector('[data-card="contract"]') as HTMLElement).click());
     await settle();
     expect(opened).toEqual(opens);

@@ -74,11 +74,11 @@ describe('display rules and small helpers', () => {
     expect(marginAlertClass(rate, minimum)).toBe(expected);
   });
 
-  it('cards write dates, times, amounts and durations the same in every language', () => {
+  it('cards write dates, times and durations the same in every language, amounts in the interface language (French here)', () => {
     expect([cardDate('2026-12-17T14:30:00'), cardTime('2026-12-17T14:30:00'), cardAmount(1234.5), cardDuration('01:30:00'), cardDuration('90')]).toEqual([
       '17/12/2026',
       '14:30',
-      '1234.50 €',
+      '1\u202f234,50\u00a0€',
       '01:30',
       '90',
     ]);

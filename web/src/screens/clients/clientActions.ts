@@ -16,6 +16,8 @@ import { handleUcaOutcome } from '../../kit/outcome/handleUcaOutcome';
 import { reportNotMigrated } from '../../kit/outcome/reportNotMigrated';
 import { openSheet } from '../../modules/tabs/hooks/useTabNavigation';
 import { getEntityListConfig } from '../../utils/getEntityListConfig';
+import { formatAmount } from '../../utils/formatAmount';
+import { interfaceLocale } from '../../modules/tables/cells/interfaceLocale';
 import { openPeriodicGenerationModal } from './openPeriodicGenerationModal';
 
 const t = (key: string, options?: Record<string, unknown>) => i18next.t(`clientSheet:${key}`, options) as string;
@@ -224,7 +226,7 @@ export async function annualTurnover(client: EntityRecord): Promise<void> {
     label,
     onOk: (data) => {
       const lines = callCore<{ year: string; amount: string }[]>('clientAnnualTurnoverLines', data);
-      notify.info(lines.length === 0 ? t('messages.noTurnover') : lines.map((l) => t('messages.turnoverLine', { year: l.year, amount: l.amount })).join('\n'), label);
+      notify.info(lines.length === 0 ? t('messages.noTurnover') : lines.map((l) => t('messages.turnoverLine', { year: l.year, amount: Number.isFinite(Number(l.amount)) && l.amount !== '' ? formatAmount(Number(l.amount), 'EUR', interfaceLocale()) : l.amount })).join('\n'), label);
     },
   });
 }

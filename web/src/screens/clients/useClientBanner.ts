@@ -7,6 +7,13 @@ import { getStoreByName } from '../../data/stores/storeRegistry';
 import type { SheetBadge, SheetBadgeVariant } from '../../kit/entitySheet/SheetBadge';
 import { useFieldLabeler } from '../../kit/form/useFieldLabeler';
 import { useInformingQuotationState } from '../../modules/clientPanels/hooks/useInformingQuotationState';
+import { formatMoney } from '../../utils/formatMoney';
+
+/** An amount the core wrote ("2933.54") as the interface language writes money ("2 933,54 €"). */
+const amountText = (amount: string | undefined, language: string) => {
+  const n = Number(amount);
+  return amount !== undefined && amount !== '' && Number.isFinite(n) ? formatMoney(n, 'EUR', language) : `${amount ?? ''} €`;
+};
 
 interface CoreBadge {
   kind: 'blocked' | 'payer' | 'amount' | 'informing';
@@ -45,7 +52,7 @@ function usePayerCount(clientId: string | null): number {
 
 /** The banner of the client sheet: its title, subtitle and badges, recomputed on every change of the record. */
 export function useClientBanner(client: EntityRecord, entityId: string) {
-  const { t } = useTranslation('clientSheet');
+  const { t, i18n } = useTranslation('clientSheet');
   const label = useFieldLabeler('client');
   const physical = useStoreItem(getStoreByName('physicalEntity'), idText(client.PhysicalEntityId));
   const legal = useStoreItem(getStoreByName('legalEntity'), idText(client.LegalEntityId));
@@ -67,7 +74,8 @@ export function useClientBanner(client: EntityRecord, entityId: string) {
         case 'payer':
           return { variant: b.variant, text: t('badges.payer', { count: b.count }) };
         case 'amount':
-          return { variant: b.variant, text: `${label(b.field!)} : ${b.amount} €` };
+          // The core writes the amount with two decimals; the badge in the interface language's format.
+          return { variant: b.variant, text: `${label(b.field!)} : ${amountText(b.amount, i18n.language)}` };
         case 'informing':
           return { variant: b.variant, text: t('badges.informingQuotation', { state: b.state }) };
       }

@@ -1,11 +1,14 @@
 // The way the site client's cards write their values, as the core decides it.
 import { callCore } from '../../../core/callCore';
+import { formatMoney } from '../../../utils/formatMoney';
+import { interfaceLocale } from '../../tables/cells/interfaceLocale';
 
 /** DD/MM/YYYY from the first ten characters; "—" when empty or unreadable. */
 export const cardDate = (value: unknown): string => callCore<string>('cardDate', value ?? null);
 /** HH:MM from the time part of a date-time; "—" when empty or unreadable. */
 export const cardTime = (value: unknown): string => callCore<string>('cardTime', value ?? null);
-/** "123.50 €": two decimals and a point, whatever the locale; "—" when empty. */
-export const cardAmount = (value: unknown): string => callCore<string>('cardAmount', value ?? null);
+/** An amount in euros as the interface language writes it ("1 234,50 €" in French); "—" when empty. */
+export const cardAmount = (value: unknown): string =>
+  typeof value === 'number' && Number.isFinite(value) ? formatMoney(value, 'EUR', interfaceLocale()) : callCore<string>('cardAmount', value ?? null);
 /** "01:30" from "01:30:00"; any other text as stored; "" when empty. */
 export const cardDuration = (value: unknown): string => callCore<string>('cardDuration', value ?? null);
