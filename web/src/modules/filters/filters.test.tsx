@@ -220,6 +220,10 @@ describe('chip value texts', () => {
   ] as const)('%s', (_, filter, text) => {
     expect(filterValueText({ id: 'x', spec: due, ...filter } as ActiveFilter)).toBe(text);
   });
+  it('a number as the interface language writes it (French here)', () => {
+    const amount = { key: 'Amount', type: 'number', fieldName: 'Amount', label: 'Montant' } as ActiveFilter['spec'];
+    expect(filterValueText({ id: 'x', spec: amount, operator: '>', value: 1234.5 } as ActiveFilter)).toBe('1\u202f234,5');
+  });
   it.each([
     [[], 'Tous'],
     [[1, 3], 'Ouvert, Clos'],

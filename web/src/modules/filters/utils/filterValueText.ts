@@ -7,6 +7,8 @@ import { filterContent } from '../../tables/filters/filterContent';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { localMidnight } from './localMidnight';
 import { formatInterfaceDate } from '../../../kit/dates/formatInterfaceDate';
+import { formatNumberEntry } from '../../../kit/fields/formatNumberEntry';
+import { interfaceLocale } from '../../tables/cells/interfaceLocale';
 import { storeRecordLabel } from '../../../kit/search/storeRecordLabel';
 
 const t = (key: string, options?: Record<string, unknown>) => i18next.t(`genericTable:filter.${key}`, options);
@@ -46,5 +48,6 @@ export function filterValueText(filter: ActiveFilter): string {
     return t('selectedCount', { count: values.length });
   }
   if (spec.type === FILTER_TYPES.SELECT || spec.type === FILTER_TYPES.PREDEFINED) return optionText(filter, value);
+  if (spec.type === FILTER_TYPES.NUMBER && typeof value === 'number') return formatNumberEntry(value, undefined, interfaceLocale());
   return value === null || value === undefined ? '' : String(value);
 }
