@@ -533,6 +533,45 @@ describe('the desktop host', () => {
         });
       });
 
+      it('typed entries: a number the field cannot read stays marked, a date typed as written, an end before its start refused', async () => {
+        await withShotOnFailure(shoot, 'entries', async () => {
+          await day.openModule('Articles');
+          await day.list().locator('td[data-item-id]').first().waitFor();
+          await day.list().locator('td[data-item-id]').first().dblclick();
+          const price = day.sheet().locator('[data-field="PurchaseUnitPrice"] input').first();
+          await price.waitFor();
+          const before = await price.inputValue();
+          await price.fill('45a');
+          await price.press('Tab');
+          const marked = day.sheet().locator('[data-field="PurchaseUnitPrice"].field-error');
+          await until(async () => (await marked.count()) === 1, 'the price marked', 10_000);
+          assert.equal(await price.inputValue(), '45a');
+          assert.equal(await day.sheet().locator('[data-field="PurchaseUnitPrice"] [data-tip]').first().getAttribute('data-tip'), 'Nombre invalide');
+          await shoot('entries-number-unreadable');
+          // Put back as it was shown, the entry is read again and the mark goes.
+          await price.fill(before);
+          await price.press('Tab');
+          await until(async () => (await marked.count()) === 0, 'the mark gone', 10_000);
+
+          // A leave typed the usual way, its end before its start.
+          await day.newFromList('Indisponibilités techniciens');
+          const start = day.sheet().locator('[data-field="StartDatetime"] input').first();
+          const end = day.sheet().locator('[data-field="EndDatetime"] input').first();
+          await start.fill('15/06/2026');
+          await start.press('Tab');
+          assert.equal(await start.inputValue(), '15/06/26');
+          await end.fill('14/6/2026');
+          await end.press('Tab');
+          assert.equal(await end.inputValue(), '14/06/26');
+          const refusal = day.sheet().locator('[data-field="EndDatetime"] [data-tip]').first();
+          await until(async () => (await refusal.count()) === 1, 'the end refused', 10_000);
+          assert.equal(await refusal.getAttribute('data-tip'), 'La fin ne peut pas précéder le début');
+          await shoot('entries-leave-end-before-start');
+          // The leave is not kept: nothing of this step is left to save.
+          await day.sheet().locator('[data-sheet-action="revert"] button').click();
+        });
+      });
+
       // One instance at a time on the session's bus: a second start would hand over to it.
       it('quits', async () => {
         await session?.quit().catch(() => {});
