@@ -17,7 +17,7 @@ import { reportNotMigrated } from '../../kit/outcome/reportNotMigrated';
 import { openSheet } from '../../modules/tabs/hooks/useTabNavigation';
 import { getEntityListConfig } from '../../utils/getEntityListConfig';
 import { formatAmount } from '../../utils/formatAmount';
-import { interfaceLocale } from '../../modules/tables/cells/interfaceLocale';
+import { interfaceLocale } from '../../kit/fields/interfaceLocale';
 import { openPeriodicGenerationModal } from './openPeriodicGenerationModal';
 
 const t = (key: string, options?: Record<string, unknown>) => i18next.t(`clientSheet:${key}`, options) as string;

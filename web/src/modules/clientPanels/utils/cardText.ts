@@ -1,7 +1,7 @@
 // The way the site client's cards write their values, as the core decides it.
 import { callCore } from '../../../core/callCore';
 import { formatMoney } from '../../../utils/formatMoney';
-import { interfaceLocale } from '../../tables/cells/interfaceLocale';
+import { interfaceLocale } from '../../../kit/fields/interfaceLocale';
 
 /** DD/MM/YYYY from the first ten characters; "—" when empty or unreadable. */
 export const cardDate = (value: unknown): string => callCore<string>('cardDate', value ?? null);

@@ -8,7 +8,7 @@ import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { localMidnight } from './localMidnight';
 import { formatInterfaceDate } from '../../../kit/dates/formatInterfaceDate';
 import { formatNumberEntry } from '../../../kit/fields/formatNumberEntry';
-import { interfaceLocale } from '../../tables/cells/interfaceLocale';
+import { interfaceLocale } from '../../../kit/fields/interfaceLocale';
 import { storeRecordLabel } from '../../../kit/search/storeRecordLabel';
 
 const t = (key: string, options?: Record<string, unknown>) => i18next.t(`genericTable:filter.${key}`, options);
