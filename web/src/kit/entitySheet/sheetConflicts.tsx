@@ -2,7 +2,7 @@
 // its lines) that the user changed too: the banner says so, and the save asks which to keep.
 import i18next from 'i18next';
 import { TriangleAlert } from 'lucide-react';
-import { useEffect, useMemo, useReducer } from 'react';
+import { useCallback, useEffect, useRef, useState, useSyncExternalStore } from 'react';
 import { fieldConflicts, type TreeConflict } from '../../data/stores/fieldConflicts';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { controlsText } from '../dialogs/controlsText';
@@ -11,19 +11,39 @@ import { fieldLabelOf } from '../form/useFieldLabeler';
 import { userNameOf } from '../session/userNames';
 import { conflictTimeText, conflictValueText, useConflictAuthor } from '../form/useFieldConflicts';
 
-/** The conflicts of the record's aggregate, followed as they arrive and as its records change. */
+const NONE: TreeConflict[] = [];
+
+/**
+ * The conflicts of the record's aggregate, followed as they arrive and as its records change.
+ * The sheet is drawn again only when they change, not at every change of its stores.
+ */
 export function useTreeConflicts(endpoint: string, id: string | undefined): TreeConflict[] {
-  const [tick, bump] = useReducer((n: number) => n + 1, 0);
-  const list = useMemo(() => (id ? fieldConflicts.ofTree(endpoint, id) : []), [endpoint, id, tick]);
-  const stores = useMemo(() => [...new Set([endpoint, ...list.map((c) => c.store)])].join('\n'), [endpoint, list]);
+  const kept = useRef<{ key: string; list: TreeConflict[] }>({ key: '[]', list: NONE });
+  const read = () => {
+    const list = id ? fieldConflicts.ofTree(endpoint, id) : NONE;
+    if (list.length === 0 && kept.current.list.length === 0) return kept.current.list;
+    const key = JSON.stringify(list);
+    if (key !== kept.current.key) kept.current = { key, list };
+    return kept.current.list;
+  };
+  const [storesKey, setStoresKey] = useState(endpoint);
+  const subscribe = useCallback(
+    (wake: () => void) => {
+      const offs = [fieldConflicts.subscribe(wake)];
+      for (const name of storesKey.split('\n')) {
+        const store = getStoreByName(name);
+        if (store) offs.push(store.mirror.subscribe(wake));
+      }
+      return () => offs.forEach((off) => off());
+    },
+    [storesKey],
+  );
+  const list = useSyncExternalStore(subscribe, read, read);
+  // The stores of the records holding conflicts are followed too (their saves end them).
+  const wanted = [...new Set([endpoint, ...list.map((c) => c.store)])].join('\n');
   useEffect(() => {
-    const offs = [fieldConflicts.subscribe(bump)];
-    for (const name of stores.split('\n')) {
-      const store = getStoreByName(name);
-      if (store) offs.push(store.mirror.subscribe(bump));
-    }
-    return () => offs.forEach((off) => off());
-  }, [stores]);
+    if (wanted !== storesKey) setStoresKey(wanted);
+  }, [wanted, storesKey]);
   return list;
 }
 
