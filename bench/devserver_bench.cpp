@@ -5,9 +5,9 @@
 #include <memory>
 #include <thread>
 
-#include "app.hpp"
-#include "demo_data.hpp"
-#include "http_server.hpp"
+#include "app/app.hpp"
+#include "demo/demo_data.hpp"
+#include "http/http_server.hpp"
 #include "http_client.hpp"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <thread>
 
-#include "app.hpp"
-#include "catalog.hpp"
+#include "app/app.hpp"
+#include "store/catalog.hpp"
 #include "http_client.hpp"
-#include "http_server.hpp"
+#include "http/http_server.hpp"
 #include "vorlane/catalogues/filter_catalogue.hpp"
 #include "vorlane/rules/stock.hpp"
 

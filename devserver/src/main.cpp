@@ -10,11 +10,11 @@
 #include <memory>
 #include <sstream>
 
-#include "app.hpp"
+#include "app/app.hpp"
 #include "vorlane/version.hpp"
-#include "demo_data.hpp"
-#include "http_server.hpp"
-#include "options.hpp"
+#include "demo/demo_data.hpp"
+#include "http/http_server.hpp"
+#include "app/options.hpp"
 
 namespace {
 

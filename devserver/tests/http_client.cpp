@@ -13,7 +13,7 @@
 
 #include <optional>
 
-#include "byte_stream.hpp"
+#include "http/byte_stream.hpp"
 
 namespace vorlane::devserver::testing {
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "http.hpp"
+#include "http/http.hpp"
 
 namespace vorlane::devserver::testing {
 

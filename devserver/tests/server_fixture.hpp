@@ -8,9 +8,9 @@
 #include <string>
 #include <thread>
 
-#include "app.hpp"
+#include "app/app.hpp"
 #include "http_client.hpp"
-#include "http_server.hpp"
+#include "http/http_server.hpp"
 
 namespace vorlane::devserver::testing {
 

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <set>
 
-#include "client_actions.hpp"
+#include "actions/client_actions.hpp"
 #include "tools/families.hpp"
 #include "tools/tool_kit.hpp"
 

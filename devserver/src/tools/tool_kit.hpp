@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "database.hpp"
-#include "entity_store.hpp"
-#include "principal.hpp"
+#include "store/database.hpp"
+#include "store/entity_store.hpp"
+#include "store/principal.hpp"
 #include "vorlane/model/value.hpp"
 
 namespace vorlane::devserver::tools {
