@@ -396,9 +396,8 @@ describe('the desktop host', () => {
           await shoot('day-print-confirm');
           await confirm.getByRole('button', { name: 'Imprimer', exact: true }).click();
           // Where it went, said once the job is with the printer.
-          const done = page.getByRole('dialog').filter({ hasText: `Imprimé sur « ${printer} » : 2 exemplaires.` });
+          const done = page.locator('[data-toast=success]').filter({ hasText: `Imprimé sur « ${printer} » : 2 exemplaires.` });
           await done.waitFor({ timeout: 120_000 });
-          await done.getByRole('button', { name: 'OK', exact: true }).click();
           // cups-pdf writes one file for the job (other suites print to these queues too: the
           // file is the one after this print that holds this invoice's number).
           const pdf = await until(() => printedPdf(queues.dirs, since, invoiceNumber), `a PDF of ${invoiceNumber}`, 120_000);

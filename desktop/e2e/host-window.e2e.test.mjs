@@ -356,10 +356,9 @@ describe('the window as a desktop program', { skip: missing.length ? `missing: $
         const since = Date.now();
         await printNow(printer);
         // Where it went, in the message after the print.
-        const done = page.getByRole('dialog').filter({ hasText: `Imprimé sur « ${printer} » : 1 exemplaire.` });
+        const done = page.locator('[data-toast=success]').filter({ hasText: `Imprimé sur « ${printer} » : 1 exemplaire.` });
         await done.waitFor({ timeout: 120_000 });
         await pageShot(page, `print-${row + 1}-done`);
-        await done.getByRole('button', { name: 'OK', exact: true }).click();
         // cups-pdf names its file after the job: the document and its number.
         const file = await until(() => {
           for (const [f, time] of pdfsIn(queues.dirs)) if (time >= since - 1000 && path.basename(f).startsWith(`Devis_${number}`)) return f;

@@ -2,6 +2,7 @@ import { Printer } from 'lucide-react';
 import { type RefObject, useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { notify } from '../../../kit/dialogs/notify';
+import { toast } from '../../../kit/dialogs/toast';
 import { NumberInput } from '../../../kit/fields/NumberInput';
 import type { BridgePrinter } from '../../../generated/bridgeCommands';
 import { getConfigValue } from '../../userConfig/state/getConfigValue';
@@ -90,8 +91,8 @@ export function PrinterPicker({ previewRef, documentName }: PrinterPickerProps) 
     try {
       const snapshot = await withFullRender(container, () => snapshotPreview(container));
       await printSilently(snapshot, selected, count, undefined, documentName);
-      // Where it went: the queue and the copies.
-      notify.success(t('print.done', { count, printer: selected }), t('print.dialogTitle'));
+      // Where it went, the queue and the copies, in a toast that leaves the work where it is.
+      toast.success(t('print.done', { count, printer: selected }), t('print.dialogTitle'));
     } catch (failure) {
       notify.error(printFailureMessage(failure, t, selected), t('print.dialogTitle'));
     } finally {
