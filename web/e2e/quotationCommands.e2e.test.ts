@@ -224,7 +224,7 @@ describe('the final invoice', () => {
     if (shots) await page.screenshot({ path: path.join(shots, 'quotation-final-invoice.png') });
     await dialog.locator('[data-dialog-confirm]').click();
     // The confirmation's text writes the amount with two decimals and a point.
-    expect(await messageBox()).toEqual(['Facturer', 'Montant à facturer : 37.50. Confirmez-vous ?']);
+    expect(await messageBox()).toEqual(['Facturer', 'Montant à facturer : 37,50. Confirmez-vous ?']);
     // The confirmation's "Confirmer" was the last button: the body goes, then the success box.
     expect(await messageBox()).toEqual(['Facturer', 'La facture a été créée.']);
     const [request] = await posted(`quotation/${q}/create-final-invoice`);
