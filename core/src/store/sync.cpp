@@ -44,7 +44,8 @@ void EntityStore::syncFromWebSocket(
       continue;
     }
     // A record being edited here: the fields the user changed keep the user's values.
-    RecordPtr original = data_->modifiedItemIds.contains(id) ? data_->originalItems.find(id) : nullptr;
+    RecordPtr original =
+        !author.own && data_->modifiedItemIds.contains(id) ? data_->originalItems.find(id) : nullptr;
     HubMarks* marks = nullptr;
     if (original) {
       marks = &hubMarks_[id];

@@ -92,6 +92,7 @@ void applySingle(store::StoreRegistry& stores, engine::ConsoleSink& console, con
     store::HubAuthor by;
     if (author && author->is_string()) by.by = author->get<std::string>();
     by.atMs = receivedAtMs;
+    by.own = own;
     target->syncFromWebSocket(changes, by);
     // The values kept over the other user's: what the rules compute from them is computed
     // again over the fields that followed.

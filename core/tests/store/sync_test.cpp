@@ -232,6 +232,15 @@ TEST_F(SyncTest, FieldsTheRulesChangedAfterTheUserFollowTheHub) {
   EXPECT_EQ(conflictsText(store("client"), "c1"), R"(Name="Theirs" u2@7)");
 }
 
+TEST_F(SyncTest, TheUsersOwnChangesAreWrittenAsTheyCome) {
+  load("client", R"([{"Id":"c1","Name":"A","City":"Lyon"}])");
+  ASSERT_TRUE(store("client").updateItemLocally("c1", json(R"({"Name":"Mine"})"), nullptr, {.skipRules = true}).ok());
+  // What the server gave on the user's own save reaches them through the hub as well.
+  store("client").syncFromWebSocket({{"c1", {{"Name", Value("Given")}}}}, HubAuthor{"u1", 8, true});
+  EXPECT_EQ(toText(member(record("client", "c1"), "Name")), "Given");
+  EXPECT_EQ(conflictsText(store("client"), "c1"), "");
+}
+
 TEST_F(SyncTest, ConflictsEndWithTheUsersChoiceTheSaveOrTheRevert) {
   auto conflicted = [&] {
     load("client", R"([{"Id":"c1","Name":"A","City":"Lyon"}])");

@@ -461,6 +461,9 @@ struct ItemUpdate {
 struct HubAuthor {
   std::string by;    // the other user's id, "" when the hub did not say
   double atMs = 0;   // UTC milliseconds
+  // The signed-in user's own change (the values the server gave on their save, or their
+  // save in another session): written as it comes, over their edits too.
+  bool own = false;
 };
 
 // Another user's value for a field that this window changed and has not saved: the user's
