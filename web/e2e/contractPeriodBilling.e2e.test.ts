@@ -6,6 +6,7 @@ import type { Page } from 'playwright-core';
 import { expect, it } from 'vitest';
 import { type ScreensWindow as W, type ScreensWorkspace } from './support/screensWorkspace';
 import { anyDialog, withSheetWorkspace } from './support/sheetWorkspace';
+import { storeContract } from './support/storedContract';
 
 let workspace: ScreensWorkspace;
 let page: Page;
@@ -40,19 +41,11 @@ async function dialog(): Promise<{ title: string; message: string }> {
 }
 
 it('bills a month once: the next invoice date moves on and a second request names the invoice already made', async () => {
-  const id = crypto.randomUUID();
-  await workspace.hook('act-as', {
-    userId: workspace.userId,
-    entity: 'contract',
-    method: 'POST',
-    body: [
-      {
-        Id: id, ContractNumber: `KM${id.slice(0, 6)}`, SiteClientId: siteClientId, AgencyId: agencyId, Active: true,
-        CreationDate: '2025-01-01T00:00:00', Deadline: '2026-06-01T00:00:00', NextMaintenance: '2026-06-01T00:00:00',
-        AmountWithoutTax: 120, Invoicing: 1, NextInvoiceDate: '2026-01-01T00:00:00', InvoiceNumber: 1, PaymentDay: 0,
-        MaintenanceDone: false, InvoicedMaintenance: false, PrintedProposal: false, InvoiceIfMaintenance: false, PrintedRenewal: false,
-      },
-    ],
+  const id = await storeContract(workspace, {
+    prefix: 'KM',
+    siteClientId,
+    agencyId,
+    fields: { Invoicing: 1, NextInvoiceDate: '2026-01-01T00:00:00', InvoiceNumber: 1 },
   });
   await page.evaluate((i) => (globalThis as W).screens.openSheet('contract', i), id);
   const sheet = page.locator(`[data-entity-sheet="contract-${id}"]`);

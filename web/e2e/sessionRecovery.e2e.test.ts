@@ -10,6 +10,7 @@ import path from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { openScreensWorkspace, type ScreensWindow as W, type ScreensWorkspace } from './support/screensWorkspace';
+import { storeContract } from './support/storedContract';
 
 type Screens = W['screens'] & { firstId(endpoint: string): Promise<string | null> };
 const shots = process.env.VORLANE_SCREENS_DIR;
@@ -33,21 +34,7 @@ afterAll(async () => {
 
 /** A stored contract, written as the signed-in user; answers its id. */
 async function newContract(): Promise<string> {
-  const id = crypto.randomUUID();
-  await workspace.hook('act-as', {
-    userId: workspace.userId,
-    entity: 'contract',
-    method: 'POST',
-    body: [
-      {
-        Id: id, ContractNumber: `KS${id.slice(0, 6)}`, SiteClientId: siteClientId, AgencyId: agencyId, Active: true,
-        CreationDate: '2025-01-01T00:00:00', Deadline: '2026-06-01T00:00:00', NextMaintenance: '2026-06-01T00:00:00',
-        AmountWithoutTax: 120, Invoicing: 0, PaymentDay: 0, MaintenanceDone: false, InvoicedMaintenance: false,
-        PrintedProposal: false, InvoiceIfMaintenance: false, PrintedRenewal: false,
-      },
-    ],
-  });
-  return id;
+  return storeContract(workspace, { prefix: 'KS', siteClientId, agencyId });
 }
 
 async function openContract(id: string) {

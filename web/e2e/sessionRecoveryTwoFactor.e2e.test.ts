@@ -8,6 +8,7 @@ import { afterAll, beforeAll, expect, it } from 'vitest';
 import type { SignedIn } from './support/storedSession.mjs';
 import { openScreensWorkspace, type ScreensWindow as W, type ScreensWorkspace } from './support/screensWorkspace';
 import { base32Decode, totp } from './support/totp';
+import { storeContract } from './support/storedContract';
 
 type Screens = W['screens'] & { firstId(endpoint: string): Promise<string | null> };
 
@@ -49,20 +50,7 @@ async function storedContract(id: string): Promise<Record<string, unknown>> {
 it('asks the password, then the code of the authenticator, and the refused save is made', async () => {
   const agencyId = (await page.evaluate(() => (globalThis as unknown as { screens: Screens }).screens.firstId('agency')))!;
   const siteClientId = (await page.evaluate(() => (globalThis as unknown as { screens: Screens }).screens.firstId('siteClient')))!;
-  const id = crypto.randomUUID();
-  await workspace.hook('act-as', {
-    userId: workspace.userId,
-    entity: 'contract',
-    method: 'POST',
-    body: [
-      {
-        Id: id, ContractNumber: `KT${id.slice(0, 6)}`, SiteClientId: siteClientId, AgencyId: agencyId, Active: true,
-        CreationDate: '2025-01-01T00:00:00', Deadline: '2026-06-01T00:00:00', NextMaintenance: '2026-06-01T00:00:00',
-        AmountWithoutTax: 120, Invoicing: 0, PaymentDay: 0, MaintenanceDone: false, InvoicedMaintenance: false,
-        PrintedProposal: false, InvoiceIfMaintenance: false, PrintedRenewal: false,
-      },
-    ],
-  });
+  const id = await storeContract(workspace, { prefix: 'KT', siteClientId, agencyId });
   await page.evaluate((i) => (globalThis as W).screens.openSheet('contract', i), id);
   const sheet = page.locator(`[data-entity-sheet="contract-${id}"]`);
   await sheet.locator('[data-sheet-title]').waitFor();
