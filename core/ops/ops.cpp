@@ -11,8 +11,13 @@
 namespace vorlane::api {
 namespace {
 
-std::map<std::string, OpFn, std::less<>>& table() {
-  static std::map<std::string, OpFn, std::less<>> ops;
+struct TableEntry {
+  OpFn fn;
+  const char* signature;
+};
+
+std::map<std::string, TableEntry, std::less<>>& table() {
+  static std::map<std::string, TableEntry, std::less<>> ops;
   return ops;
 }
 
@@ -23,8 +28,8 @@ const Json& nullJson() {
 
 }  // namespace
 
-OpRegistrar::OpRegistrar(std::initializer_list<std::pair<const char*, OpFn>> ops) {
-  for (const auto& [name, fn] : ops) table().emplace(name, fn);
+OpRegistrar::OpRegistrar(std::initializer_list<OpEntry> ops) {
+  for (const auto& op : ops) table().emplace(op.name, TableEntry{op.fn, op.signature});
 }
 
 Result<Json> callOp(Session& session, std::string_view name, const Json& args) {
@@ -32,7 +37,7 @@ Result<Json> callOp(Session& session, std::string_view name, const Json& args) {
   if (it == table().end()) return invalidArgument("unknown op: " + std::string(name));
   if (!args.is_array()) return invalidArgument("args must be an array");
   try {
-    return it->second(session, args);
+    return it->second.fn(session, args);
   } catch (const ArgumentError& e) {
     return invalidArgument(std::string(name) + ": " + e.message);
   } catch (const std::exception& e) {
@@ -46,6 +51,12 @@ std::vector<std::string> opNames() {
   std::vector<std::string> names;
   for (const auto& entry : table()) names.push_back(entry.first);
   return names;
+}
+
+std::vector<std::pair<std::string, std::string>> opSignatures() {
+  std::vector<std::pair<std::string, std::string>> signatures;
+  for (const auto& [name, entry] : table()) signatures.emplace_back(name, entry.signature ? entry.signature : "");
+  return signatures;
 }
 
 std::string handleLine(Session& session, std::string_view line) {

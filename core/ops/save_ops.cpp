@@ -100,7 +100,7 @@ const OpRegistrar registrar{
        if (!optionalArg(args, 2).is_null()) paths = idList(arg(args, 2), 2);
        return begin(s, [&](save::StorePlan& plan) { return relations::loadEntityRelations(plan, endpoint, id, paths); });
      }},
-    {"answerPlan",
+    {"answerPlan", "(plan: number, ticket: number, answer: ReceivedAnswer) => PlanStep",
      [](Session& s, const Json& args) -> Result<Json> {
        const auto number = static_cast<std::uint64_t>(numberArg(args, 0));
        const auto ticket = static_cast<std::uint64_t>(numberArg(args, 1));

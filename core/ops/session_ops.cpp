@@ -61,7 +61,16 @@ const OpRegistrar registrar{
        return Json{{"product", kProductName}, {"version", kProductVersion}};
      }},
     {"entityCount", [](Session&, const Json&) -> Result<Json> { return Json(entityTypeCount()); }},
-    {"ops", [](Session&, const Json&) -> Result<Json> { return Json(opNames()); }},
+    {"ops", "() => string[]", [](Session&, const Json&) -> Result<Json> { return Json(opNames()); }},
+    // The table the page's typed module is generated from: {name: signature, or null for an
+    // operation the page cannot call}.
+    {"opSignatures",
+     [](Session&, const Json&) -> Result<Json> {
+       Json signatures = Json::object();
+       for (const auto& [name, signature] : opSignatures())
+         signatures[name] = signature.empty() ? Json(nullptr) : Json(signature);
+       return signatures;
+     }},
     // UTC milliseconds, or a local date-time text read with the session's current offset.
     {"setNow",
      [](Session& s, const Json& args) -> Result<Json> {

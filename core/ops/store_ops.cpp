@@ -245,7 +245,7 @@ const OpRegistrar storeStateOps{
     {"getAll", [](Session& s, const Json& args) -> Result<Json> {
        return pageAnswerOf(storeArg(s, args, 0).beginGetAll(store_args::getAllParamsArg(args, 1)));
      }},
-    {"finishGetAll", [](Session& s, const Json& args) -> Result<Json> {
+    {"finishGetAll", "(store: string, ticket: number, answer: ReceivedAnswer) => QueryEnd", [](Session& s, const Json& args) -> Result<Json> {
        auto end = storeArg(s, args, 0).finishGetAll(store_args::ticketArg(args, 1), store_args::httpAnswerArg(args, 2));
        if (!end) return end.error();
        return store::toValue(*end);
@@ -278,7 +278,7 @@ const OpRegistrar storeStateOps{
        if (!request) return request.error();
        return store::toValue(*request);
      }},
-    {"readFetchRaw", [](Session&, const Json& args) -> Result<Json> {
+    {"readFetchRaw", "(answer: ReceivedAnswer) => SendOutcome", [](Session&, const Json& args) -> Result<Json> {
        return store::toValue(store::EntityStore::readFetchRaw(store_args::httpAnswerArg(args, 0)));
      }},
 

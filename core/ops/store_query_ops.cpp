@@ -75,7 +75,7 @@ const OpRegistrar registrar{
        if (member(settings, "connectionId").is_null()) transport.connectionId.clear();
        return Json(nullptr);
      }},
-    {"readAnswer",
+    {"readAnswer", "(method: string, answer: ReceivedAnswer) => SendOutcome",
      [](Session&, const Json& args) -> Result<Json> {
        return store::toValue(store::readSendAnswer(methodArg(args, 0), store_args::httpAnswerArg(args, 1)));
      }},

@@ -229,7 +229,7 @@ const OpRegistrar registrar{
        if (flush.retryAfterMs) out["startTimer"] = *flush.retryAfterMs;
        return out;
      }},
-    {"finishEntityRequest",
+    {"finishEntityRequest", "(ticket: number, answer: ReceivedAnswer) => { batchDone: boolean; startTimer?: number }",
      [](Session& s, const Json& args) -> Result<Json> {
        auto end = coreRuntime(s).batcher().finishChunk(store_args::ticketArg(args, 0), store_args::httpAnswerArg(args, 1));
        if (!end.known) return notFound("finishEntityRequest: no chunk waits for that ticket");

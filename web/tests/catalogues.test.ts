@@ -7,7 +7,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { beforeAll, describe, expect, expectTypeOf, it } from 'vitest';
-import { attachCore, callCore } from '../src/core/callCore';
+import { attachCore } from '../src/core/callCore';
 import {
   BANNER_BUTTON_NAMES,
   CATALOGUE_NAMES,
@@ -22,6 +22,7 @@ import {
   type TableCatalog,
 } from '../src/generated/catalogues';
 import { loadNodeCore } from '../tools/nodeCore.ts';
+import * as coreOps from '../src/core/ops.generated';
 
 type Chains = Record<string, { store: string; fk: string }[]>;
 type Offered = { key: string; alias?: string; editable?: unknown; excluded: boolean };
@@ -96,10 +97,10 @@ describe('catalogues answered by the WebAssembly core', () => {
     attachCore(await loadNodeCore());
   });
 
-  const load = <N extends CatalogueName>(name: N) => callCore<TableCatalog<N>>('loadRawCatalog', name);
+  const load = <N extends CatalogueName>(name: N) => coreOps.loadRawCatalog<TableCatalog<N>>(name);
 
   it('answers every named catalogue, the client with its identifier 13th', () => {
-    expect(callCore<string[]>('catalogueNames')).toEqual([...CATALOGUE_NAMES]);
+    expect(coreOps.catalogueNames<string[]>()).toEqual([...CATALOGUE_NAMES]);
     const client = load('client');
     expect(client.entity).toBe('Client');
     expect(client.columns).toHaveLength(80);
@@ -131,7 +132,7 @@ describe('catalogues answered by the WebAssembly core', () => {
   });
 
   it('follows the appointment chains the planning calendar needs', () => {
-    const chains = callCore<Chains>('buildRelationChains', 'appointment');
+    const chains = coreOps.buildRelationChains<Chains>('appointment');
     expect(chains['siteClient.site.address.geographicalArea']?.map((s) => s.store)).toEqual([
       'siteClient',
       'site',
@@ -144,7 +145,7 @@ describe('catalogues answered by the WebAssembly core', () => {
   });
 
   it('offers related columns read-only, headed by the related entity', () => {
-    const offer = callCore<Offered[]>('configuratorOffer', 'contract', 'fr');
+    const offer = coreOps.configuratorOffer<Offered[]>('contract', 'fr');
     const reference = offer.find((c) => c.key === 'payingClient.Reference');
     expect(reference).toEqual(expect.objectContaining({ alias: 'Client - Référence', editable: false }));
     expect(offer.some((c) => c.excluded)).toBe(false);

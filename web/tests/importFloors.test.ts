@@ -2,13 +2,38 @@
 // bottom folders; a file importing a floor above its own fails here, named with its import.
 import { fileURLToPath } from 'node:url';
 import { describe, expect, it } from 'vitest';
-import { floorOf, importsOf, upwardImports, upwardImportsUnder } from '../tools/importFloors.ts';
+import { coreRoadBreaches, coreRoadBreachesUnder, floorOf, importsOf, upwardImports, upwardImportsUnder } from '../tools/importFloors.ts';
 
 const SRC = fileURLToPath(new URL('../src', import.meta.url));
 
 describe('the page tree', () => {
   it('imports no floor above its own', () => {
     expect(upwardImportsUnder(SRC).map(({ file, name }) => `${file} imports ${name}`)).toEqual([]);
+  });
+});
+
+describe('the road to the core', () => {
+  it('names no operation by a string outside the core folder, and no screen imports the core', () => {
+    expect(coreRoadBreachesUnder(SRC).map(({ file, name, why }) => `${file} imports ${name}: ${why}`)).toEqual([]);
+  });
+
+  it.each([
+    // file, text, the imports refused
+    ['modules/a/b.ts', "import { callCore } from '../../core/callCore';", ['../../core/callCore']],
+    ['data/x.ts', "import { attachCore, callCoreWithAnswer as answer } from '../core/callCore';", ['../core/callCore']],
+    ['kit/x.ts', "import { invokeCore } from '../core/callCore';", ['../core/callCore']],
+    ['screens/a/B.tsx', "import * as coreOps from '../../core/ops.generated';", ['../../core/ops.generated']],
+    ['screens/a/B.tsx', "import { syncCoreClock } from '../../core/syncCoreClock';", ['../../core/syncCoreClock']],
+    ['screens/a/B.tsx', "import {\n  isCoreAttached,\n} from '../../core/callCore';", ['../../core/callCore']],
+    // Allowed: the typed module below the screens, a screen's types, its module's operations,
+    // the core folder itself, and the tests of screens.
+    ['modules/a/b.ts', "import * as coreOps from '../../core/ops.generated';\nimport { attachCore } from '../../core/callCore';", []],
+    ['screens/a/B.tsx', "import type { EntityRecord } from '../../core/coreTypes';\nimport { CoreError } from '../../core/CoreError';", []],
+    ['screens/a/B.tsx', "import * as coreOps from '../../modules/a/coreOps';\nimport type { X } from '../../core/ops.generated';", []],
+    ['core/ops.generated.ts', "import { invokeCore } from './callCore';", []],
+    ['screens/a/b.test.ts', "import * as coreOps from '../../core/ops.generated';", []],
+  ])('%s: %j', (file, text, names) => {
+    expect(coreRoadBreaches(file, text).map((breach) => breach.name)).toEqual(names);
   });
 });
 

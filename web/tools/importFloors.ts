@@ -79,3 +79,52 @@ export function sourceFiles(root: string): string[] {
 export function upwardImportsUnder(src: string): UpwardImport[] {
   return sourceFiles(src).flatMap((file) => upwardImports(file, readFileSync(join(src, file), 'utf8')));
 }
+
+/** The call functions of the binding: only the core folder names operations with them. */
+const BINDING_CALLS = new Set(['callCore', 'callCoreWithAnswer', 'invokeCore', 'invokeCoreWithAnswer']);
+/** What a screen may take from the core folder: the shapes of values, never a call. */
+const SCREEN_CORE_TYPES = /^core\/(coreTypes|opTypes|CoreError|types\/.*)$/;
+
+const NAMED_IMPORT = /\bimport\s+(type\s+)?(?:[\w$]+\s*,\s*)?(\{[^}]*\}|\*\s+as\s+[\w$]+)\s*from\s*(['"])([^'"\n]+)\3/g;
+
+export interface CoreRoadBreach {
+  file: string;
+  name: string;
+  why: string;
+}
+
+/**
+ * The imports of one file (path relative to src) that leave the typed road to the core: a
+ * file outside the core folder taking a call function of the binding (it would name an
+ * operation by a free string), or a screen importing anything of the core but its types (a
+ * screen reaches the core through its module's operations). Tests of screens may reach it.
+ */
+export function coreRoadBreaches(file: string, text: string): CoreRoadBreach[] {
+  if (file.startsWith('core/')) return [];
+  const breaches: CoreRoadBreach[] = [];
+  const isScreen = file.startsWith('screens/') && !/\.test\.tsx?$/.test(file);
+  for (const match of text.matchAll(NAMED_IMPORT)) {
+    const name = match[4]!;
+    if (!name.startsWith('.')) continue;
+    const target = join(dirname(file), name).split(sep).join('/');
+    if (!target.startsWith('core/')) continue;
+    const typeOnly = match[1] !== undefined;
+    const specifiers = match[2]!.startsWith('{')
+      ? match[2]!
+          .slice(1, -1)
+          .split(',')
+          .map((part) => part.trim().replace(/^type\s+/, '').split(/\s+as\s+/)[0]!)
+          .filter(Boolean)
+      : [];
+    const call = specifiers.find((specifier) => BINDING_CALLS.has(specifier));
+    if (call !== undefined && !typeOnly) breaches.push({ file, name, why: `calls the core by an operation's name (${call}): use core/ops.generated` });
+    else if (isScreen && !typeOnly && !SCREEN_CORE_TYPES.test(target))
+      breaches.push({ file, name, why: "a screen reaches the core through its module's operations" });
+  }
+  return breaches;
+}
+
+/** The breaches of the typed road of every TypeScript file under src. */
+export function coreRoadBreachesUnder(src: string): CoreRoadBreach[] {
+  return sourceFiles(src).flatMap((file) => coreRoadBreaches(file, readFileSync(join(src, file), 'utf8')));
+}

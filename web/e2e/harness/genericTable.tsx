@@ -6,7 +6,6 @@ import i18next from 'i18next';
 import { useCallback, useMemo, useState } from 'react';
 import { createRoot } from 'react-dom/client';
 import '../../src/index.css';
-import { callCore } from '../../src/core/callCore';
 import { loadCore } from '../../src/core/loadCore';
 import type { EntityRecord } from '../../src/core/coreTypes';
 import { useStoreSelector } from '../../src/data/hooks/useStoreSelector';
@@ -21,6 +20,7 @@ import { GenericTable } from '../../src/modules/tables/components/GenericTable';
 import type { TableSelectionChange } from '../../src/modules/tables/components/GenericTableProps';
 import { rowRenderProbe } from '../../src/modules/tables/hooks/rowRenderProbe';
 import { useTabsStore } from '../../src/modules/tabs/state/useTabsStore';
+import * as coreOps from '../../src/core/ops.generated';
 
 const params = new URLSearchParams(location.search);
 const ROWS = Number(params.get('rows') ?? 10_000);
@@ -180,7 +180,7 @@ function Harness() {
 async function start() {
   await loadCore();
   await initI18n(i18next, { lng: 'fr' });
-  callCore('loadRecords', STORE, records(ROWS));
+  coreOps.loadRecords(STORE, records(ROWS));
   applyCoreChanges();
   useTabsStore.setState({ activeTabId: 't1' });
   // Copies are recorded (and still written when the page may).
@@ -197,7 +197,7 @@ async function start() {
       edit: (id: string, changes: Record<string, unknown>) => store.updateItemLocally(id, changes),
       /** A change from another user: the record as the server sends it, and its cells flagged. */
       remoteChange: (id: string, changes: Record<string, unknown>) => {
-        callCore('loadRecords', STORE, [{ ...store.getById(id), ...changes }]);
+        coreOps.loadRecords(STORE, [{ ...store.getById(id), ...changes }]);
         applyCoreChanges();
         flashCells([{ id, fields: Object.keys(changes) }]);
       },

@@ -2,11 +2,12 @@
 // translation service switches, the core rebuilds the validation messages of every cached
 // record and the page's store copies take the changes.
 import i18next from 'i18next';
-import { callCore, takeCoreChangesText } from '../../src/core/callCore';
+import { takeCoreChangesText } from '../../src/core/callCore';
 import { loadCore } from '../../src/core/loadCore';
 import { getStoreByName } from '../../src/data/stores/storeRegistry';
 import { initI18n } from '../../src/kit/texts/i18n';
 import { syncCoreLanguage } from '../../src/modules/i18n/syncCoreLanguage';
+import * as coreOps from '../../src/core/ops.generated';
 
 async function start(count: number, invalidShare: number) {
   await loadCore();
@@ -35,7 +36,7 @@ async function start(count: number, invalidShare: number) {
     /** The same change split: the core's rebuild, then the store copies taking the changes. */
     split(language: string) {
       const t0 = performance.now();
-      callCore('setLanguage', language);
+      coreOps.setLanguage(language);
       const t1 = performance.now();
       const text = takeCoreChangesText();
       const t2 = performance.now();

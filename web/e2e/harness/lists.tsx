@@ -5,7 +5,6 @@
 import i18next from 'i18next';
 import { createRoot } from 'react-dom/client';
 import '../../src/index.css';
-import { callCore, callCoreWithAnswer } from '../../src/core/callCore';
 import type { QueryStart } from '../../src/core/coreTypes';
 import { loadCore } from '../../src/core/loadCore';
 import { applyCoreChanges } from '../../src/data/stores/applyCoreChanges';
@@ -29,6 +28,7 @@ import { registerTabScreen } from '../../src/modules/tabs/utils/tabScreens';
 import { setConfigValue } from '../../src/modules/userConfig/state/setConfigValue';
 import { Workspace } from '../../src/shell/components/Workspace';
 import { registerShellScreens } from '../../src/shell/utils/registerShellScreens';
+import * as coreOps from '../../src/core/ops.generated';
 
 /**
  * A stand-in for the filter side panel (its real one comes with the filter screens): a text
@@ -99,11 +99,11 @@ const listsHarness = {
     const store = getStoreByName(endpoint)!;
     store.reset();
     const started = performance.now();
-    const start = callCore<QueryStart>('getAll', endpoint, { pageSize: 50, page: 1, relations, filterTree: null, orderBy: null });
+    const start = coreOps.getAll<QueryStart>(endpoint, { pageSize: 50, page: 1, relations, filterTree: null, orderBy: null });
     applyCoreChanges();
     const answer = await performRequest(start.request!, `GET ${endpoint}`);
     const received = performance.now();
-    callCoreWithAnswer('finishGetAll', [endpoint, start.ticket], answer);
+    coreOps.finishGetAll(endpoint, start.ticket!, answer);
     const finished = performance.now();
     applyCoreChanges();
     const copied = performance.now();

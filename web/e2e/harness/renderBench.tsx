@@ -6,12 +6,13 @@ import wasmUrl from 'vorlane-core-wasm/vorlane_core.wasm?url';
 import { memo } from 'react';
 import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
-import { attachCore, callCore } from '../../src/core/callCore';
+import { attachCore } from '../../src/core/callCore';
 import type { CoreModule } from '../../src/core/coreModule';
 import { useStoreItem } from '../../src/data/hooks/useStoreItem';
 import { applyCoreChanges } from '../../src/data/stores/applyCoreChanges';
 import type { EntityStore } from '../../src/data/stores/EntityStore';
 import { getStoreByName } from '../../src/data/stores/storeRegistry';
+import * as coreOps from '../../src/core/ops.generated';
 
 const counters = { renders: 0, bytesIn: 0, bytesOut: 0, calls: 0 };
 
@@ -61,7 +62,7 @@ async function start(count: number, grouped = false) {
   const store = getStoreByName('depot')!;
   const records = Array.from({ length: count }, (_, i) => ({ Id: `d${i}`, Reference: `DEP-${i}`, Label: `Dépôt ${i}` }));
   const loadStarted = performance.now();
-  callCore('loadRecords', 'depot', records);
+  coreOps.loadRecords('depot', records);
   const loadedMs = performance.now() - loadStarted;
   applyCoreChanges();
   const appliedMs = performance.now() - loadStarted - loadedMs;
@@ -90,9 +91,9 @@ async function start(count: number, grouped = false) {
     let coreMs = 0;
     let applyMs = 0;
     flushSync(() => {
-      callCore('setNow', Date.now());
+      coreOps.setNow(Date.now());
       const c0 = performance.now();
-      callCore('updateItemLocally', 'depot', `d${index}`, { Label: label }, null);
+      coreOps.updateItemLocally('depot', `d${index}`, { Label: label }, null);
       coreMs = performance.now() - c0;
       const a0 = performance.now();
       applyCoreChanges();

@@ -9,7 +9,6 @@ import { Printer, Send } from 'lucide-react';
 import { useCallback, useMemo, useState } from 'react';
 import { createRoot } from 'react-dom/client';
 import '../../src/index.css';
-import { callCore } from '../../src/core/callCore';
 import type { EntityRecord } from '../../src/core/coreTypes';
 import { loadCore } from '../../src/core/loadCore';
 import { useStoreSelector } from '../../src/data/hooks/useStoreSelector';
@@ -22,6 +21,7 @@ import type { TableColumn } from '../../src/modules/tables/columns/TableColumn';
 import { GenericTable } from '../../src/modules/tables/components/GenericTable';
 import type { TablePagination } from '../../src/modules/tables/components/GenericTableProps';
 import { useTabsStore } from '../../src/modules/tabs/state/useTabsStore';
+import * as coreOps from '../../src/core/ops.generated';
 
 const params = new URLSearchParams(location.search);
 const VIEW = params.get('view') ?? 'list';
@@ -168,8 +168,8 @@ const harness = {
 async function start() {
   await loadCore();
   await initI18n(i18next, { lng: 'fr' });
-  callCore('loadRecords', 'collectiveContract', [{ Id: CONTRACT, Reference: 'C1', Label: 'Contrat C1' }]);
-  callCore('loadRecords', STORE, records(ROWS));
+  coreOps.loadRecords('collectiveContract', [{ Id: CONTRACT, Reference: 'C1', Label: 'Contrat C1' }]);
+  coreOps.loadRecords(STORE, records(ROWS));
   applyCoreChanges();
   useTabsStore.setState({ activeTabId: 't1' });
   Object.assign(window, { tableEditingHarness: harness });

@@ -29,9 +29,15 @@ export function detachCore(): void {
 
 /**
  * Calls an operation with its arguments and returns its value. The caller names the value's
- * type: the core's answer is not checked beyond `ok`.
+ * type: the core's answer is not checked beyond `ok`. Outside this folder the page calls the
+ * typed functions of ops.generated.ts, which name each operation and its types once.
  */
 export function callCore<T>(op: string, ...args: unknown[]): T {
+  return invokeCore<T>(op, args);
+}
+
+/** `callCore` with the arguments as one array (the typed module's road). */
+export function invokeCore<T>(op: string, args: readonly unknown[]): T {
   if (current === undefined) throw new CoreError('FAILED_PRECONDITION', `core not loaded (calling ${op})`);
   const argsJson = JSON.stringify(args);
   if (argsJson.length < ARG_BYTES_FROM || current.callWithArgBytes === undefined) return valueOf<T>(current.call(op, argsJson));
@@ -50,9 +56,14 @@ function valueOf<T>(text: string): T {
  * of kilobytes: its body goes to the core as the bytes received, never parsed and written
  * again here (a core without that entry point gets the parsed answer).
  */
-export function callCoreWithAnswer<T>(op: string, args: unknown[], answer: ReceivedAnswer): T {
+export function callCoreWithAnswer<T>(op: string, args: readonly unknown[], answer: ReceivedAnswer): T {
+  return invokeCoreWithAnswer<T>(op, args, answer);
+}
+
+/** `callCoreWithAnswer` under the typed module's name. */
+export function invokeCoreWithAnswer<T>(op: string, args: readonly unknown[], answer: ReceivedAnswer): T {
   if (current === undefined) throw new CoreError('FAILED_PRECONDITION', `core not loaded (calling ${op})`);
-  if ('error' in answer || current.callWithAnswerBody === undefined) return callCore<T>(op, ...args, parseReceivedAnswer(answer));
+  if ('error' in answer || current.callWithAnswerBody === undefined) return invokeCore<T>(op, [...args, parseReceivedAnswer(answer)]);
   return valueOf<T>(current.callWithAnswerBody(op, JSON.stringify([...args, { status: answer.status }]), answer.bytes));
 }
 

@@ -24,6 +24,14 @@ export interface RequestDescriptor {
   body?: unknown;
 }
 
+/** A step of a plan (a save, a relation load): the requests it hands out, or its outcome. */
+export interface PlanStep {
+  plan: number;
+  done: boolean;
+  requests: (RequestDescriptor & { ticket: number })[];
+  outcome?: unknown;
+}
+
 /** What the page hands back to the core for a request. */
 export type HttpAnswer = { status: number; body?: unknown } | { error: string | null };
 

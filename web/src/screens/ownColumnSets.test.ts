@@ -1,7 +1,7 @@
 // A table with its own column set over an entity the core keeps no column catalogue for opens
 // without asking the core for one: the core would log an error for each such table.
 import { beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { attachCore, callCore } from '../core/callCore';
+import { attachCore } from '../core/callCore';
 import { initKitTexts } from '../kit/testing/initKitTexts';
 import { loadNodeCore } from '../../tools/nodeCore.ts';
 import { clientAddressesCatalog } from './clients/ClientAddressesTable';
@@ -10,12 +10,13 @@ import { servicesCatalogue } from './collectiveContracts/collectiveCatalogues';
 import { columnFactories } from '../modules/tables/columns/columnFactories';
 import { loadListView } from '../modules/lists/hooks/useListViewConfig';
 import type { ListCatalog } from '../modules/lists/utils/ListCatalog';
+import * as coreOps from '../core/ops.generated';
 
 interface CoreMessage {
   level: string;
   text: string;
 }
-const coreMessages = () => callCore<CoreMessage[]>('consoleMessages');
+const coreMessages = () => coreOps.consoleMessages<CoreMessage[]>();
 
 beforeAll(async () => {
   await initKitTexts();

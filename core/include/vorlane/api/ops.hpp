@@ -23,9 +23,22 @@ using Json = Value;
 // functions (-O1, alone on one core each, side by side).
 using OpFn = Result<Json> (*)(Session&, const Json& args);
 
+// One operation of the table. Its signature is the contract the page is typed against: a
+// TypeScript parameter list and answer, "(id: string, fields: EntityRecord) => boolean", whose
+// named types the page's core layer defines (web/src/core/opTypes.ts). The page's typed module
+// is generated from these (web/tools/coreOpsModule.ts); an operation without a signature is
+// driven by corectl and the benchmarks only, and the page cannot call it.
+struct OpEntry {
+  OpEntry(const char* name, OpFn fn) : name(name), fn(fn) {}
+  OpEntry(const char* name, const char* signature, OpFn fn) : name(name), signature(signature), fn(fn) {}
+  const char* name;
+  const char* signature = nullptr;
+  OpFn fn;
+};
+
 // Registers operations at static-initialisation time; each *_ops.cpp file holds one.
 struct OpRegistrar {
-  OpRegistrar(std::initializer_list<std::pair<const char*, OpFn>> ops);
+  OpRegistrar(std::initializer_list<OpEntry> ops);
 };
 
 // Runs one operation. Exceptions thrown below (a wrong argument type read through
@@ -34,6 +47,10 @@ Result<Json> callOp(Session& session, std::string_view name, const Json& args);
 
 // Names of every registered operation, sorted.
 std::vector<std::string> opNames();
+
+// Each registered operation's name and signature (empty for one the page cannot call), sorted
+// by name.
+std::vector<std::pair<std::string, std::string>> opSignatures();
 
 // One line of the corectl protocol: {"op":"name","args":[...]} in,
 // {"ok":true,"result":...} or {"ok":false,"error":"..."} out (no trailing newline).

@@ -2,10 +2,10 @@
 // cuts them into queries; the page runs the flush timer, sends the queries and hands their
 // answers back. Each query's own answer decides which ids failed, never the store's shared
 // error, which a concurrent query may have set.
-import { callCore, callCoreWithAnswer } from '../../core/callCore';
 import type { RequestDescriptor } from '../../core/coreTypes';
 import { applyCoreChanges } from '../stores/applyCoreChanges';
 import { performRequest } from '../transport/performRequest';
+import * as coreOps from '../../core/ops.generated';
 
 interface Flush {
   chunks: { ticket: number; store: string; ids: string[]; request: RequestDescriptor }[];
@@ -23,20 +23,20 @@ function arm(delayMs: number | undefined): void {
 }
 
 function batchDone(): void {
-  version = callCore<number>('entityRequestVersion');
+  version = coreOps.entityRequestVersion<number>();
   for (const listener of [...listeners]) listener();
 }
 
 async function flush(): Promise<void> {
   timer = undefined;
-  const started = callCore<Flush>('flushEntityRequests');
+  const started = coreOps.flushEntityRequests<Flush>();
   applyCoreChanges();
   arm(started.startTimer);
   if (started.batchDone) batchDone();
   await Promise.all(
     started.chunks.map(async (chunk) => {
       const answer = await performRequest(chunk.request, `GET ${chunk.store}`);
-      const end = callCoreWithAnswer<{ batchDone: boolean; startTimer?: number }>('finishEntityRequest', [chunk.ticket], answer);
+      const end = coreOps.finishEntityRequest(chunk.ticket, answer);
       applyCoreChanges();
       arm(end.startTimer);
       if (end.batchDone) batchDone();
@@ -48,13 +48,13 @@ export const entityRequestBatcher = {
   /** Asks for the record unless it is cached, under way or known to be missing. */
   requestEntityById(storeName: string, id: string | null | undefined, expandPaths?: string[]): void {
     if (!storeName || !id) return;
-    const answer = callCore<{ startTimer?: number }>('requestEntityById', storeName, id, expandPaths ?? null);
+    const answer = coreOps.requestEntityById<{ startTimer?: number }>(storeName, id, expandPaths ?? null);
     arm(answer.startTimer);
   },
   /** Whether the server is known not to have that record. */
   isUnavailable(storeName: string, id: string | null | undefined): boolean {
     if (!storeName || !id) return false;
-    return callCore<boolean>('isUnavailable', storeName, id);
+    return coreOps.isUnavailable<boolean>(storeName, id);
   },
   /** Called after every batch; answers the unsubscribe. */
   subscribe(listener: () => void): () => void {

@@ -2,17 +2,12 @@
 // descriptors under tickets, the page sends them and hands each answer back, which may hand
 // out further requests, until the plan is done with its outcome. Requests handed out
 // together are sent together; the stores are brought up to date after every step.
-import { callCore, callCoreWithAnswer } from '../../core/callCore';
-import type { RequestDescriptor } from '../../core/coreTypes';
+import type { PlanStep, RequestDescriptor } from '../../core/coreTypes';
 import { applyCoreChanges } from '../stores/applyCoreChanges';
 import { performRequest } from '../transport/performRequest';
+import * as coreOps from '../../core/ops.generated';
 
-export interface PlanStep {
-  plan: number;
-  done: boolean;
-  requests: (RequestDescriptor & { ticket: number })[];
-  outcome?: unknown;
-}
+export type { PlanStep } from '../../core/coreTypes';
 
 /** "GET client" for a query, "PATCH quotation" for a batch: how the console names a request. */
 function labelOf(request: RequestDescriptor): string {
@@ -20,11 +15,11 @@ function labelOf(request: RequestDescriptor): string {
   return rest === 'fetch' ? `GET ${entity}` : `${request.method} ${entity}`;
 }
 
-/** Begins a plan with a core operation and plays it to its outcome. */
-export async function drivePlan(op: string, ...args: unknown[]): Promise<unknown> {
+/** Begins a plan with a core operation (`begin` calls it) and plays it to its outcome. */
+export async function drivePlan(begin: () => PlanStep): Promise<unknown> {
   let step: PlanStep;
   try {
-    step = callCore<PlanStep>(op, ...args);
+    step = begin();
   } finally {
     applyCoreChanges();
   }
@@ -38,7 +33,7 @@ export async function drivePlan(op: string, ...args: unknown[]): Promise<unknown
     const run = performRequest(request, label).then((answer) => {
       let next: PlanStep;
       try {
-        next = callCoreWithAnswer<PlanStep>('answerPlan', [plan, request.ticket], answer);
+        next = coreOps.answerPlan(plan, request.ticket, answer);
       } finally {
         applyCoreChanges();
       }
@@ -55,7 +50,7 @@ export async function drivePlan(op: string, ...args: unknown[]): Promise<unknown
   } catch (error) {
     // A fault of the page or the core: the plan waits for nothing more.
     try {
-      callCore('dropPlan', plan);
+      coreOps.dropPlan(plan);
     } catch {
       // Already finished or dropped.
     }

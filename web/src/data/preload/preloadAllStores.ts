@@ -1,10 +1,10 @@
 // The reference data that business rules and validators read from the stores (parameters,
 // VAT rates, tariffs, time slots, the user's agencies and preferences), loaded once after
 // sign-in, all at the same time. Only the first page of each store is loaded.
-import { callCore } from '../../core/callCore';
 import type { FilterGroup } from '../../core/coreTypes';
 import { getStoreInstance } from '../stores/storeRegistry';
 import { PRELOAD_ENTRIES } from './PRELOAD_ENTRIES';
+import * as coreOps from '../../core/ops.generated';
 
 export interface PreloadUser {
   id: string;
@@ -27,7 +27,7 @@ export async function preloadAllStores(user: PreloadUser): Promise<void> {
   try {
     seedCurrentUser?.(user);
     // The rules read the signed-in user from the core.
-    callCore('setSignedInUser', user.id);
+    coreOps.setSignedInUser(user.id);
   } catch (error) {
     console.warn('[preload] utilisateur non enregistré:', error);
   }

@@ -2,17 +2,15 @@
 // (StoreMirror) without crossing the binding; edits call the core, which runs the business
 // rules and validation, and then bring every changed store up to date. Queries are begun by
 // the core, performed here, and finished by the core with the answer.
-import { callCore, callCoreWithAnswer } from '../../core/callCore';
 import type {
   EntityRecord,
   FieldValidation,
   FilterGroup,
   OrderBy,
   PageAnswer,
-  QueryEnd,
+  PlanStep,
   QueryStart,
   ReceivedAnswer,
-  SendOutcome,
   RequestDescriptor,
 } from '../../core/coreTypes';
 import { syncCoreClock } from '../../core/syncCoreClock';
@@ -28,6 +26,7 @@ import { sessionLink } from '../transport/sessionLink';
 import { applyCoreChanges } from './applyCoreChanges';
 import { mirrorOf } from './mirrorOf';
 import type { StoreMirror, StoreStatus } from './StoreMirror';
+import * as coreOps from '../../core/ops.generated';
 
 export interface LocalOptions {
   skipRules?: boolean;
@@ -154,7 +153,7 @@ export class EntityStore {
     if (!this.mirror.modifiedItemIds.has(id)) return false;
     let fields = this.mirror.modifiedFieldsCache.get(id);
     if (!fields) {
-      fields = new Set(callCore<string[]>('getModifiedFields', this.endpoint, id));
+      fields = new Set(coreOps.getModifiedFields<string[]>(this.endpoint, id));
       this.mirror.modifiedFieldsCache.set(id, fields);
     }
     return fields.has(field);
@@ -178,58 +177,58 @@ export class EntityStore {
   // ---- Local edits (the core runs the rules, validation and messages).
 
   addItemToCache(record: Record<string, unknown>): boolean {
-    return this.run<boolean>('addItemToCache', record);
+    return this.run((endpoint) => coreOps.addItemToCache<boolean>(endpoint, record));
   }
   addItemsToCache(records: Record<string, unknown>[]): { itemIds: string[] } {
-    return this.run<{ itemIds: string[] }>('addItemsToCache', records);
+    return this.run((endpoint) => coreOps.addItemsToCache<{ itemIds: string[] }>(endpoint, records));
   }
   createItemLocally(item: Record<string, unknown>, options?: LocalOptions): string {
-    return this.run<string>('createItemLocally', item, options ?? null);
+    return this.run((endpoint) => coreOps.createItemLocally<string>(endpoint, item, options ?? null));
   }
   createItemsLocally(items: Record<string, unknown>[], options?: LocalOptions): string[] {
-    return this.run<string[]>('createItemsLocally', items, options ?? null);
+    return this.run((endpoint) => coreOps.createItemsLocally<string[]>(endpoint, items, options ?? null));
   }
   updateItemLocally(id: string, updates: Record<string, unknown>, options?: LocalOptions): void {
-    this.run('updateItemLocally', id, updates, options ?? null);
+    this.run((endpoint) => coreOps.updateItemLocally(endpoint, id, updates, options ?? null));
   }
   updateItemsLocally(list: { id: string; updates: Record<string, unknown> }[], options?: LocalOptions): void {
-    this.run('updateItemsLocally', list, options ?? null);
+    this.run((endpoint) => coreOps.updateItemsLocally(endpoint, list, options ?? null));
   }
   markForDeletion(id: string, options?: LocalOptions): void {
-    this.run('markForDeletion', [id], options ?? null);
+    this.run((endpoint) => coreOps.markForDeletion(endpoint, [id], options ?? null));
   }
   markItemsForDeletion(ids: string[], options?: LocalOptions): void {
-    this.run('markForDeletion', ids, options ?? null);
+    this.run((endpoint) => coreOps.markForDeletion(endpoint, ids, options ?? null));
   }
   unmarkForDeletion(id: string): void {
-    this.run('unmarkForDeletion', [id], null);
+    this.run((endpoint) => coreOps.unmarkForDeletion(endpoint, [id], null));
   }
   unmarkItemsForDeletion(ids: string[], options?: LocalOptions): void {
-    this.run('unmarkForDeletion', ids, options ?? null);
+    this.run((endpoint) => coreOps.unmarkForDeletion(endpoint, ids, options ?? null));
   }
   revertCreate(id: string): void {
-    this.run('revertCreate', [id], null);
+    this.run((endpoint) => coreOps.revertCreate(endpoint, [id], null));
   }
   revertCreates(ids: string[], options?: LocalOptions): void {
-    this.run('revertCreate', ids, options ?? null);
+    this.run((endpoint) => coreOps.revertCreate(endpoint, ids, options ?? null));
   }
   registerInsertion(id: string, afterId: string): void {
-    this.run('registerInsertion', id, afterId);
+    this.run((endpoint) => coreOps.registerInsertion(endpoint, id, afterId));
   }
   clearInsertion(id: string): void {
-    this.run('clearInsertion', id);
+    this.run((endpoint) => coreOps.clearInsertion(endpoint, id));
   }
   clearSavedInsertions(): void {
-    this.run('clearSavedInsertions');
+    this.run((endpoint) => coreOps.clearSavedInsertions(endpoint));
   }
   revalidateItem(id: string): void {
-    this.run('revalidateItem', id);
+    this.run((endpoint) => coreOps.revalidateItem(endpoint, id));
   }
   revalidateAll(): void {
-    this.run('revalidateAll');
+    this.run((endpoint) => coreOps.revalidateAll(endpoint));
   }
   clearItemValidation(id: string): void {
-    this.run('clearItemValidation', id);
+    this.run((endpoint) => coreOps.clearItemValidation(endpoint, id));
   }
 
   // ---- The live-data hub, the servers' answers and other windows.
@@ -237,31 +236,31 @@ export class EntityStore {
   // Field values the servers set on loaded records (the hub's changes of other users, or an
   // action's answer): taken as they are, never validated nor counted as the user's changes.
   applyServerChanges(changes: Record<string, { field: string; value: unknown }[]>): void {
-    this.run('applyServerChanges', changes);
+    this.run((endpoint) => coreOps.applyServerChanges(endpoint, changes));
   }
   deleteFromWebSocket(ids: string[]): void {
-    this.run('deleteFromWebSocket', ids);
+    this.run((endpoint) => coreOps.deleteFromWebSocket(endpoint, ids));
   }
   addFromWebSocket(records: Record<string, unknown>[]): void {
-    this.run('addFromWebSocket', records);
+    this.run((endpoint) => coreOps.addFromWebSocket(endpoint, records));
   }
   setKnownTotalItems(count: number | null): void {
-    this.run('setKnownTotalItems', count);
+    this.run((endpoint) => coreOps.setKnownTotalItems(endpoint, count));
   }
   syncFromWindow(items: Record<string, Record<string, unknown>>, tracking?: Record<string, unknown>): void {
-    this.run('syncFromWindow', items, tracking ?? null);
+    this.run((endpoint) => coreOps.syncFromWindow(endpoint, items, tracking ?? null));
   }
   deleteFromWindow(ids: string[], tracking?: Record<string, unknown>): void {
-    this.run('deleteFromWindow', ids, tracking ?? null);
+    this.run((endpoint) => coreOps.deleteFromWindow(endpoint, ids, tracking ?? null));
   }
 
   // ---- Reset.
 
   clearError(): void {
-    this.run('clearError');
+    this.run((endpoint) => coreOps.clearError(endpoint));
   }
   reset(): void {
-    this.run('reset');
+    this.run((endpoint) => coreOps.reset(endpoint));
   }
 
   // ---- Loading and paging.
@@ -288,21 +287,21 @@ export class EntityStore {
   }
 
   nextPage(currentPage: number, totalPages: number, pageSize = 50): Promise<PageAnswer> {
-    return this.playQuery('nextPage', [currentPage, totalPages, pageSize]).then((r) => r.answer);
+    return this.playQuery((endpoint) => coreOps.nextPage<QueryStart>(endpoint, currentPage, totalPages, pageSize)).then((r) => r.answer);
   }
   previousPage(currentPage: number, pageSize = 50): Promise<PageAnswer> {
-    return this.playQuery('previousPage', [currentPage, pageSize]).then((r) => r.answer);
+    return this.playQuery((endpoint) => coreOps.previousPage<QueryStart>(endpoint, currentPage, pageSize)).then((r) => r.answer);
   }
   goToPage(page: number, totalPages: number, pageSize = 50): Promise<PageAnswer> {
-    return this.playQuery('goToPage', [page, totalPages, pageSize]).then((r) => r.answer);
+    return this.playQuery((endpoint) => coreOps.goToPage<QueryStart>(endpoint, page, totalPages, pageSize)).then((r) => r.answer);
   }
 
   /** A query whose records are not cached (counts, suggestions, exports); failures reach the caller. */
   async fetchRaw(query: RawQuery = {}): Promise<{ data: EntityRecord[]; totalItems: number }> {
     if (sessionLink.accessToken() === null) throw missingTokenError();
-    const request = this.run<RequestDescriptor>('fetchRaw', query);
+    const request = this.run((endpoint) => coreOps.fetchRaw<RequestDescriptor>(endpoint, query));
     const answer = await performRequest(request, `FETCH_RAW ${this.endpoint}`);
-    const outcome = callCoreWithAnswer<SendOutcome>('readFetchRaw', [], answer);
+    const outcome = coreOps.readFetchRaw(answer);
     if (outcome.ok) return outcome.value as { data: EntityRecord[]; totalItems: number };
     if (outcome.exceptionType) throw new ServerError(outcome.message, outcome.exceptionType);
     throw new Error(outcome.message);
@@ -316,12 +315,12 @@ export class EntityStore {
    * after showing the error when a batch failed.
    */
   save(id: string): Promise<SaveOutcome> {
-    return this.playSave('save', id);
+    return this.playSave((endpoint) => coreOps.save<PlanStep>(endpoint, id));
   }
 
   /** Saves every pending change of the store, then of the stores of its aggregate. */
   saveAll(): Promise<SaveOutcome> {
-    return this.playSave('saveAll');
+    return this.playSave((endpoint) => coreOps.saveAll<PlanStep>(endpoint));
   }
 
   /**
@@ -329,45 +328,46 @@ export class EntityStore {
    * Rejects with the collected message; only the validation gate shows a toast.
    */
   saveScoped(ids: string[]): Promise<SaveOutcome> {
-    return this.playSave('saveScoped', ids);
+    return this.playSave((endpoint) => coreOps.saveScoped<PlanStep>(endpoint, ids), { quiet: true });
   }
 
   markPersisted(ids: string[]): void {
-    this.run('markPersisted', ids);
+    this.run((endpoint) => coreOps.markPersisted(endpoint, ids));
   }
   dropPersisted(ids: string[]): void {
-    this.run('dropPersisted', ids);
+    this.run((endpoint) => coreOps.dropPersisted(endpoint, ids));
   }
   revertItem(id: string): void {
-    this.run('revertItem', id);
+    this.run((endpoint) => coreOps.revertItem(endpoint, id));
   }
   revertItems(ids: string[]): void {
-    this.run('revertItems', ids);
+    this.run((endpoint) => coreOps.revertItems(endpoint, ids));
   }
   revertAllItems(): void {
-    this.run('revertAllItems');
+    this.run((endpoint) => coreOps.revertAllItems(endpoint));
   }
   /** Reverts the aggregate of a record, or every pending store of the aggregate without id. */
   revertAggregate(id?: string): void {
-    this.run('revertAggregate', id ?? null);
+    this.run((endpoint) => coreOps.revertAggregate(endpoint, id ?? null));
   }
   /** The pending records of the aggregate: each store and id once. */
   collectTreeChanges(id?: string): { storeName: string; id: string; kind: 'created' | 'deleted' | 'modified' }[] {
-    return callCore('collectTreeChanges', this.endpoint, id ?? null);
+    return coreOps.collectTreeChanges(this.endpoint, id ?? null);
   }
   /** The validation messages of the aggregate, each once. */
   collectTreeValidationErrors(id?: string): string[] {
-    return callCore('collectTreeValidationErrors', this.endpoint, id ?? null);
+    return coreOps.collectTreeValidationErrors(this.endpoint, id ?? null);
   }
 
-  private async playSave(op: string, ...args: unknown[]): Promise<SaveOutcome> {
+  /** Plays a save plan begun by `begin`; a `quiet` one (a scoped save) shows no toast of its own for a fault. */
+  private async playSave(begin: (endpoint: string) => PlanStep, options: { quiet?: boolean } = {}): Promise<SaveOutcome> {
     syncCoreClock();
     let outcome: SaveOutcome;
     try {
-      outcome = (await drivePlan(op, this.endpoint, ...args)) as SaveOutcome;
+      outcome = (await drivePlan(() => begin(this.endpoint))) as SaveOutcome;
     } catch (error) {
       const message = error instanceof Error ? error.message : 'Erreur lors de la sauvegarde';
-      outcome = { ok: false, status: 'failed', message, toast: op === 'saveScoped' ? undefined : { title: 'Erreur de sauvegarde', message } };
+      outcome = { ok: false, status: 'failed', message, toast: options.quiet ? undefined : { title: 'Erreur de sauvegarde', message } };
     }
     if (outcome.ok) return outcome;
     if (outcome.toast) toastSink.show({ kind: 'error', ...outcome.toast });
@@ -375,34 +375,24 @@ export class EntityStore {
     return outcome;
   }
 
-  // ---- Per-entity extras (the core refuses them on a store that has none).
-
-  /**
-   * An extra operation of this store ("getByName", "getTypedValue", "getByDateRange",
-   * "updateStatus", ...), run in the core with this store's endpoint.
-   */
-  extra<T>(op: string, ...args: unknown[]): T {
-    return this.run<T>(op, ...args);
-  }
-
   /**
    * The record with what its sheet shows beside it (contract, residence, site), loaded at
    * the same time; answers the record or fails with "<Entity> <id> not found".
    */
   async loadRelations(id: string): Promise<EntityRecord> {
-    const queries = this.run<(QueryStart & { store: string })[]>('loadRelations', id);
+    const queries = this.run((endpoint) => coreOps.loadRelations<(QueryStart & { store: string })[]>(endpoint, id));
     await Promise.all(
       queries.map(async (q) => {
         if (q.toast) toastSink.show(q.toast);
         if (q.request === undefined || q.ticket === undefined) return;
         const answer = await performRequest(q.request, `GET ${q.store}`);
-        const end = callCoreWithAnswer<QueryEnd>('finishGetAll', [q.store, q.ticket], answer);
+        const end = coreOps.finishGetAll(q.store, q.ticket, answer);
         applyCoreChanges();
         if (end.toast) toastSink.show(end.toast);
       }),
     );
     try {
-      return callCore<EntityRecord>('loadRelationsResult', this.endpoint, id);
+      return coreOps.loadRelationsResult<EntityRecord>(this.endpoint, id);
     } catch (error) {
       throw new Error(error instanceof Error ? error.message : String(error));
     }
@@ -411,13 +401,8 @@ export class EntityStore {
   // ---- Plumbing.
 
   /** Calls a store operation of the core with this store's endpoint, then applies its changes. */
-  run<T = null>(op: string, ...args: unknown[]): T {
-    return withCoreChanges(() => callCore<T>(op, this.endpoint, ...args));
-  }
-
-  /** `run` for an operation whose last argument is a server's answer. */
-  private runWithAnswer<T>(op: string, args: unknown[], answer: ReceivedAnswer): T {
-    return withCoreChanges(() => callCoreWithAnswer<T>(op, [this.endpoint, ...args], answer));
+  run<T>(call: (endpoint: string) => T): T {
+    return withCoreChanges(() => call(this.endpoint));
   }
 
   /**
@@ -426,17 +411,17 @@ export class EntityStore {
    * whether their query failed read this instead.
    */
   async loadPage(query: GetAllQuery = {}): Promise<{ answer: PageAnswer; error?: string }> {
-    return this.playQuery('getAll', [{ ...query, filterTree: query.filterTree ?? null, orderBy: query.orderBy ?? null }]);
+    return this.playQuery((endpoint) => coreOps.getAll<QueryStart>(endpoint, { ...query, filterTree: query.filterTree ?? null, orderBy: query.orderBy ?? null }));
   }
 
-  private async playQuery(op: string, args: unknown[]): Promise<{ answer: PageAnswer; error?: string }> {
+  private async playQuery(begin: (endpoint: string) => QueryStart): Promise<{ answer: PageAnswer; error?: string }> {
     try {
       // The request leaves before the page's copies of the stores and their readers are told
       // of the query (its loading state), not after: on a list's first open that telling took
       // 1.5-6 ms of the time to the answer.
       let sent: Promise<ReceivedAnswer> | undefined;
       const start = withCoreChanges(() => {
-        const started = callCore<QueryStart>(op, this.endpoint, ...args);
+        const started = begin(this.endpoint);
         if (!started.answer && started.request !== undefined && started.ticket !== undefined)
           sent = performRequest(started.request, `GET ${this.endpoint}`);
         return started;
@@ -445,7 +430,8 @@ export class EntityStore {
       if (start.answer) return { answer: start.answer, error: start.toast?.message };
       if (sent === undefined || start.ticket === undefined) return { answer: { ...EMPTY_PAGE, itemIds: [] } };
       const answer = await sent;
-      const end = this.runWithAnswer<QueryEnd>('finishGetAll', [start.ticket], answer);
+      const ticket = start.ticket;
+      const end = this.run((endpoint) => coreOps.finishGetAll(endpoint, ticket, answer));
       if (end.toast) toastSink.show(end.toast);
       return { answer: end.answer, error: end.toast?.message };
     } catch (error) {

@@ -2,8 +2,8 @@
 // user's values and sets the others aside (their author and arrival time with them) until the
 // user keeps theirs or takes the other ones. The page reads them here; `changed` is called
 // after what may have set some aside (a live-data hub event) or settled them.
-import { callCore } from '../../core/callCore';
 import { applyCoreChanges } from './applyCoreChanges';
+import * as coreOps from '../../core/ops.generated';
 
 export interface FieldConflict {
   field: string;
@@ -33,25 +33,25 @@ export const fieldConflicts = {
     return () => listeners.delete(listener);
   },
   changed(): void {
-    any = callCore<boolean>('hasFieldConflicts');
+    any = coreOps.hasFieldConflicts<boolean>();
     version += 1;
     for (const listener of [...listeners]) listener();
   },
   /** The conflicts of one record. */
   of(endpoint: string, id: string): readonly FieldConflict[] {
     if (!any) return NONE;
-    const list = callCore<FieldConflict[]>('getFieldConflicts', endpoint, id);
+    const list = coreOps.getFieldConflicts<FieldConflict[]>(endpoint, id);
     return list.length === 0 ? NONE : list;
   },
   /** The conflicts of the pending records of a record's aggregate. */
   ofTree(endpoint: string, id: string): TreeConflict[] {
     if (!any) return [];
-    return callCore<TreeConflict[]>('collectTreeConflicts', endpoint, id);
+    return coreOps.collectTreeConflicts<TreeConflict[]>(endpoint, id);
   },
   /** Settles every conflict of the aggregate: the user's values kept, or the other user's written as edits. */
   resolve(endpoint: string, id: string, choice: 'mine' | 'theirs'): void {
     try {
-      callCore('resolveTreeConflicts', endpoint, id, choice);
+      coreOps.resolveTreeConflicts(endpoint, id, choice);
     } finally {
       applyCoreChanges();
       fieldConflicts.changed();

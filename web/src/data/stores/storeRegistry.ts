@@ -1,15 +1,15 @@
 // One EntityStore per entity endpoint that has a store in the core, found by endpoint name.
 // A handle is made on first use and never replaced, so a reference stays valid for the life
 // of the page.
-import { callCore } from '../../core/callCore';
 import { EntityStore } from './EntityStore';
+import * as coreOps from '../../core/ops.generated';
 
 const handles = new Map<string, EntityStore>();
 let names: readonly string[] | undefined;
 
 /** The endpoint names of the registry, in registry order. */
 export function getAllStoreNames(): readonly string[] {
-  names ??= Object.freeze(callCore<string[]>('getAllStoreNames'));
+  names ??= Object.freeze(coreOps.getAllStoreNames<string[]>());
   return names;
 }
 

@@ -1,11 +1,11 @@
 // A request on one entity resource of the business server, set up by its builder operations
 // and sent once. The core builds the request and reads its answer; this class holds the
 // settings and performs the request.
-import { callCore, callCoreWithAnswer } from '../../core/callCore';
 import { parseReceivedAnswer } from '../../core/parseReceivedAnswer';
-import type { FilterGroup, ReceivedAnswer, RequestDescriptor, SendOutcome } from '../../core/coreTypes';
+import type { FilterGroup, ReceivedAnswer, RequestDescriptor } from '../../core/coreTypes';
 import { performRequest } from './performRequest';
 import { ServerError } from './ServerError';
+import * as coreOps from '../../core/ops.generated';
 
 export type HttpMethod = 'GET' | 'POST' | 'PUT' | 'PATCH' | 'DELETE';
 
@@ -118,7 +118,7 @@ export class EntityRestClient {
 
   /** The entity's property list, as the server answers it (no status check). */
   async getEntityProps(): Promise<unknown> {
-    const request = callCore<RequestDescriptor>('entityPropsRequest', this.store, this.entity ?? null);
+    const request = coreOps.entityPropsRequest<RequestDescriptor>(this.store, this.entity ?? null);
     return readJson(await performRequest(request, `GET ${this.entity ?? this.store}/props`));
   }
 
@@ -127,13 +127,13 @@ export class EntityRestClient {
    * values are percent-encoded: none can change the request's path or query.
    */
   async getCountFieldByPropName(prop: string, count = '', orderBy = ''): Promise<unknown> {
-    const request = callCore<RequestDescriptor>('countFieldRequest', this.store, prop, count, orderBy, this.entity ?? null);
+    const request = coreOps.countFieldRequest<RequestDescriptor>(this.store, prop, count, orderBy, this.entity ?? null);
     return readJson(await performRequest(request, `GET ${this.entity ?? this.store}/countfield`));
   }
 
   /** The request `send` makes (the core's description of it). */
   request(): RequestDescriptor {
-    return callCore<RequestDescriptor>('createQueryBuilder', this.store, this.method, this.settings, this.entity ?? null);
+    return coreOps.createQueryBuilder<RequestDescriptor>(this.store, this.method, this.settings, this.entity ?? null);
   }
 
   /**
@@ -151,7 +151,7 @@ export class EntityRestClient {
     const label = `${this.method} ${this.entity ?? this.store}`;
     if (this.method !== 'GET') console.log(`[API] ${label}`);
     const answer = await performRequest(request, label);
-    const outcome = callCoreWithAnswer<SendOutcome>('readAnswer', [this.method], answer);
+    const outcome = coreOps.readAnswer(this.method, answer);
     if (outcome.ok) return outcome.value;
     if (outcome.exceptionType) throw new ServerError(outcome.message, outcome.exceptionType);
     throw new Error(outcome.message);

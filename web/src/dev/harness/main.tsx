@@ -5,7 +5,6 @@ import i18next from 'i18next';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import '../../index.css';
-import { callCore } from '../../core/callCore';
 import { loadCore } from '../../core/loadCore';
 import { applyCoreChanges } from '../../data/stores/applyCoreChanges';
 import { getStoreByName } from '../../data/stores/storeRegistry';
@@ -16,12 +15,13 @@ import { initI18n } from '../../kit/texts/i18n';
 import { HARNESS_FIXTURES } from './fixtures';
 import { harnessLog } from './harnessLog';
 import { KitHarness } from './KitHarness';
+import * as coreOps from '../../core/ops.generated';
 
 async function start() {
   await loadCore();
   await initI18n(i18next, { lng: 'fr' });
   installStoreMessageBoxes();
-  for (const [endpoint, records] of Object.entries(HARNESS_FIXTURES)) callCore('loadRecords', endpoint, records);
+  for (const [endpoint, records] of Object.entries(HARNESS_FIXTURES)) coreOps.loadRecords(endpoint, records);
   applyCoreChanges();
   const record = (endpoint: string, id: string) => getStoreByName(endpoint)?.getById(id) ?? null;
   const modified = (endpoint: string, id: string) => getStoreByName(endpoint)?.isItemModified(id) ?? false;

@@ -1,8 +1,9 @@
 // The collapsible side panel: what each state shows, and where the tab strip scrolls.
 import '../testing/withDom';
 import { act } from 'react';
-import { describe, expect, it, vi } from 'vitest';
+import { beforeAll, describe, expect, it, vi } from 'vitest';
 import { mountForTest } from '../search/testing/mountForTest';
+import { initKitTexts } from '../testing/initKitTexts';
 import { SidebarPanel } from './SidebarPanel';
 import { tabStripScroll } from './tabStripScroll';
 
@@ -26,6 +27,9 @@ describe('tab strip scrolling', () => {
 });
 
 describe('SidebarPanel', () => {
+  // The toggle's title is a text of the interface tables, not a key.
+  beforeAll(() => initKitTexts());
+
   const two = [
     { key: 'articles', label: 'Articles' },
     { key: 'comments', label: 'Commentaires' },

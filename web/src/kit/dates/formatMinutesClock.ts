@@ -1,6 +1,6 @@
-import { callCore } from '../../core/callCore';
+import * as coreOps from '../../core/ops.generated';
 
 /** HH:MM of a number of minutes (rounded, floored at 0; hours may exceed 23). */
 export function formatMinutesClock(minutes: number): string {
-  return callCore<string>('formatMinutesClock', minutes);
+  return coreOps.formatMinutesClock<string>(minutes);
 }

@@ -1,6 +1,6 @@
-import { callCore } from '../../core/callCore';
+import * as coreOps from '../../core/ops.generated';
 
 /** <year>-01-01, the current year by default. */
 export function startOfYearIso(year: number = new Date().getFullYear()): string {
-  return callCore<string>('startOfYearIso', year);
+  return coreOps.startOfYearIso<string>(year);
 }

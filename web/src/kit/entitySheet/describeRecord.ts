@@ -1,6 +1,6 @@
 import i18next from 'i18next';
-import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
+import * as coreOps from '../../core/ops.generated';
 
 /**
  * A record named for the user: the entity's label and the record's display field, read from
@@ -9,8 +9,8 @@ import type { EntityRecord } from '../../core/coreTypes';
 export function describeRecord(storeName: string, id: string, record: EntityRecord | undefined): string {
   const entity = i18next.t(`entities:${storeName}._label`, { defaultValue: storeName });
   try {
-    const description = callCore<string | null>('getSchemaDescription', storeName);
-    const field = description ? callCore<string | null>('displayFieldOf', description) : null;
+    const description = coreOps.getSchemaDescription<string | null>(storeName);
+    const field = description ? coreOps.displayFieldOf<string | null>(description) : null;
     const value = field ? record?.[field] : undefined;
     if (value !== undefined && value !== null && value !== '') return `${entity} ${String(value)}`;
   } catch {

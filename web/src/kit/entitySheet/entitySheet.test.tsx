@@ -18,9 +18,9 @@ import { EntitySheet, type EntitySheetProps } from './EntitySheet';
 import { SheetBanner } from './SheetBanner';
 import { SheetBannerActions } from './SheetBannerActions';
 import { type SheetState, useSheet } from './useSheet';
-import { callCore } from '../../core/callCore';
 import { applyCoreChanges } from '../../data/stores/applyCoreChanges';
 import { fieldConflicts } from '../../data/stores/fieldConflicts';
+import * as coreOps from '../../core/ops.generated';
 
 const ctx = useNodeCore(['depot', 'client', 'supplierInvoice']);
 const { mount } = mountForTest();
@@ -537,7 +537,7 @@ describe('another user saving a field the user changed too', () => {
     await settle();
     // What the live-data hub's handler does with another user's save.
     act(() => {
-      callCore('applyModelChanged', { modelType: 'Depot', updated: [{ id: D1, name: 'Nord', city: 'Villeurbanne' }], modifiedBy: 'u2' }, null);
+      coreOps.applyModelChanged({ modelType: 'Depot', updated: [{ id: D1, name: 'Nord', city: 'Villeurbanne' }], modifiedBy: 'u2' }, null);
       applyCoreChanges();
       fieldConflicts.changed();
     });

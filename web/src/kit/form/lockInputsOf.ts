@@ -1,4 +1,4 @@
-import { callCore } from '../../core/callCore';
+import * as coreOps from '../../core/ops.generated';
 
 export interface LockInputs {
   /** The entity has a lock machine. */
@@ -20,7 +20,7 @@ export function lockInputsOf(entity: string | undefined, kind: 'field' | 'action
   const key = `${kind}\u0000${entity}\u0000${name}`;
   let inputs = cache.get(key);
   if (!inputs) {
-    inputs = Object.freeze(callCore<LockInputs>('getLockInputs', entity, kind, name));
+    inputs = Object.freeze(coreOps.getLockInputs<LockInputs>(entity, kind, name));
     cache.set(key, inputs);
   }
   return inputs;

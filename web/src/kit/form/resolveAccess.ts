@@ -1,4 +1,4 @@
-import { callCore } from '../../core/callCore';
+import * as coreOps from '../../core/ops.generated';
 import { AccessLevel } from './AccessLevel';
 import type { AccessResult } from './AccessResult';
 import type { MaeContext } from './MaeContext';
@@ -27,8 +27,8 @@ export function resolveAccess(q: AccessQuery): AccessResult {
     return q.surfaceReadOnly ? { level: AccessLevel.ReadOnly, reasonKey: q.surfaceReasonKey } : { level: AccessLevel.Modify };
   }
   const { maeContext } = q;
-  const answer = callCore<{ level: AccessLevel; reasonKey?: string; lockId?: string }>(
-    q.kind === 'field' ? 'resolveFieldAccess' : 'resolveActionAccess',
+  const resolve = q.kind === 'field' ? coreOps.resolveFieldAccess : coreOps.resolveActionAccess;
+  const answer = resolve<{ level: AccessLevel; reasonKey?: string; lockId?: string }>(
     q.entity,
     q.recordId,
     q.name,

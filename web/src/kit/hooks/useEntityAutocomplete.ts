@@ -1,5 +1,4 @@
 import { type UIEvent, useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import { entityRequestBatcher } from '../../data/batching/entityRequestBatcher';
 import { useStoreCache } from '../../data/hooks/useStoreCache';
@@ -9,6 +8,7 @@ import { getStoreByName } from '../../data/stores/storeRegistry';
 import type { DependsOn } from './DependsOn';
 import { readFieldPath } from './readFieldPath';
 import { useGenericSearch } from './useGenericSearch';
+import * as coreOps from '../../core/ops.generated';
 
 export interface EntityAutocompleteOptions {
   storeName: string;
@@ -67,8 +67,8 @@ function searchFieldsOf(storeName: string, given: readonly string[] | undefined)
   let field = displayFields.get(storeName);
   if (field === undefined) {
     try {
-      const description = callCore<string | null>('getSchemaDescription', storeName);
-      field = description ? callCore<string>('displayFieldOf', description) : 'Id';
+      const description = coreOps.getSchemaDescription<string | null>(storeName);
+      field = description ? coreOps.displayFieldOf<string>(description) : 'Id';
       displayFields.set(storeName, field);
     } catch {
       // An entity unknown to the schemas is searched by id.
@@ -80,7 +80,7 @@ function searchFieldsOf(storeName: string, given: readonly string[] | undefined)
 
 function describe(storeName: string, record: EntityRecord): string {
   try {
-    return callCore<string>('describeItem', storeName, record);
+    return coreOps.describeItem<string>(storeName, record);
   } catch {
     return '';
   }
@@ -88,7 +88,7 @@ function describe(storeName: string, record: EntityRecord): string {
 
 function matchesDisplay(storeName: string, record: EntityRecord, text: string): boolean {
   try {
-    return callCore<boolean>('matchesDisplaySearch', storeName, record, text);
+    return coreOps.matchesDisplaySearch<boolean>(storeName, record, text);
   } catch {
     return String(record.Id ?? '').toLowerCase().includes(text.toLowerCase());
   }
@@ -132,8 +132,8 @@ export function useEntityAutocomplete(options: EntityAutocompleteOptions): Entit
   const additionalConditions = useMemo(() => {
     const list: unknown[] = hasConditions ? [...(queryConditions as unknown[])] : [];
     if (dependsField && !isBlank(dependsValue)) {
-      const equal = callCore<unknown>('rule', dependsField, dependsValue);
-      list.push(includeNull === false ? equal : callCore<unknown>('or', equal, callCore<unknown>('rule', dependsField, null)));
+      const equal = coreOps.rule<unknown>(dependsField, dependsValue);
+      list.push(includeNull === false ? equal : coreOps.or<unknown>(equal, coreOps.rule<unknown>(dependsField, null)));
     }
     return list;
   }, [JSON.stringify(queryConditions ?? null), dependsField, dependsValue, includeNull]); // eslint-disable-line react-hooks/exhaustive-deps

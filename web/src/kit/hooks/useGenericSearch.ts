@@ -1,8 +1,8 @@
 import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
-import { callCore } from '../../core/callCore';
 import type { EntityRecord, FilterGroup, PageAnswer } from '../../core/coreTypes';
 import { useDebouncedValue } from '../popup/useDebouncedValue';
 import type { SearchSource } from './SearchSource';
+import * as coreOps from '../../core/ops.generated';
 
 export interface GenericSearchOptions {
   initialQuery?: string;
@@ -54,12 +54,12 @@ function textCondition(text: string, fields: readonly string[]): unknown | null 
     console.warn('useGenericSearch: No searchFieldName(s) provided, searching without text filter');
     return null;
   }
-  const rules = fields.map((f) => callCore<unknown>('rule', f, text, { isExact: false }));
-  return rules.length === 1 ? rules[0] : callCore<unknown>('or', ...rules);
+  const rules = fields.map((f) => coreOps.rule<unknown>(f, text, { isExact: false }));
+  return rules.length === 1 ? rules[0] : coreOps.or<unknown>(...rules);
 }
 
 function andOf(conditions: readonly unknown[]): FilterGroup | null {
-  return conditions.length === 0 ? null : callCore<FilterGroup>('flatAnd', conditions);
+  return conditions.length === 0 ? null : coreOps.flatAnd<FilterGroup>(conditions);
 }
 
 /** One page of a search; a failed query throws, so the records already listed can stay. */
@@ -131,7 +131,7 @@ export function useGenericSearch(source: SearchSource | undefined, options: Gene
     const main = getAll(limit, 1, filter, rels);
     let pinnedQuery: Promise<string[]> = Promise.resolve([]);
     if (!text && pinnedIdField && pinned.length > 0) {
-      const inRule = callCore<unknown>('ruleIn', pinnedIdField, pinned);
+      const inRule = coreOps.ruleIn<unknown>(pinnedIdField, pinned);
       pinnedQuery = getAll(pinned.length, 1, andOf([...conditions, inRule]), rels).then((answer) => {
         const found = new Set(answer.itemIds);
         return pinned.filter((id) => found.has(id));

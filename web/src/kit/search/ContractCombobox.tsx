@@ -1,12 +1,12 @@
-import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import { ContractStatusBadge } from './ContractStatusBadge';
 import { SmartCombobox, type SmartComboboxProps } from './SmartCombobox';
+import * as coreOps from '../../core/ops.generated';
 
 function ContractOption({ contract }: { contract: EntityRecord }) {
   return (
     <span className="flex min-w-0 items-center gap-2">
-      <span className="truncate">{callCore<string>('describeItem', 'contract', contract)}</span>
+      <span className="truncate">{coreOps.describeItem<string>('contract', contract)}</span>
       <ContractStatusBadge contract={contract} />
     </span>
   );

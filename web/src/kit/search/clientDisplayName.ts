@@ -1,5 +1,5 @@
-import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
+import * as coreOps from '../../core/ops.generated';
 
 /**
  * A client's name as the list cells and the selects show it: its legal entity's name, else its
@@ -7,7 +7,7 @@ import type { EntityRecord } from '../../core/coreTypes';
  */
 export function clientDisplayName(client: EntityRecord | null | undefined): string {
   // Only what the name is made of crosses the binding: lists call this for every option.
-  if (!client) return callCore<string>('clientDisplayName', null);
+  if (!client) return coreOps.clientDisplayName<string>(null);
   const { LegalEntityId, PhysicalEntityId } = client;
-  return callCore<string>('clientDisplayName', { LegalEntityId, PhysicalEntityId });
+  return coreOps.clientDisplayName<string>({ LegalEntityId, PhysicalEntityId });
 }

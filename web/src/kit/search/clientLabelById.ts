@@ -1,6 +1,6 @@
-import { callCore } from '../../core/callCore';
+import * as coreOps from '../../core/ops.generated';
 
 /** The client of that id by its display name; "—" for no id, "Client #<id>" while it is not cached. */
 export function clientLabelById(clientId: string | null | undefined): string {
-  return callCore<string>('clientLabelById', clientId ?? null);
+  return coreOps.clientLabelById<string>(clientId ?? null);
 }

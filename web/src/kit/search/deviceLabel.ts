@@ -1,10 +1,10 @@
-import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
+import * as coreOps from '../../core/ops.generated';
 
 /** A device's head (category, brand and type labels) and details (location, serial number). */
 export function deviceLabel(device: EntityRecord | null | undefined): { head: string; details: string } {
   // Only what the label is made of crosses the binding: lists call this for every option.
-  if (!device) return callCore<{ head: string; details: string }>('deviceLabel', null);
+  if (!device) return coreOps.deviceLabel<{ head: string; details: string }>(null);
   const { DeviceCategoryId, DeviceBrandId, DeviceTypeId, Location, SerialNumber } = device;
-  return callCore<{ head: string; details: string }>('deviceLabel', { DeviceCategoryId, DeviceBrandId, DeviceTypeId, Location, SerialNumber });
+  return coreOps.deviceLabel<{ head: string; details: string }>({ DeviceCategoryId, DeviceBrandId, DeviceTypeId, Location, SerialNumber });
 }

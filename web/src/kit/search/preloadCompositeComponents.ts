@@ -1,6 +1,6 @@
-import { callCore } from '../../core/callCore';
 import type { FilterGroup } from '../../core/coreTypes';
 import { getStoreByName } from '../../data/stores/storeRegistry';
+import * as coreOps from '../../core/ops.generated';
 
 const COMPONENT_PAGE = 500;
 
@@ -20,7 +20,7 @@ export async function preloadCompositeComponents(articleIds: readonly string[]):
     return (!article || article.Type === 'O') && !cachedMains.has(id);
   });
   if (needed.length === 0) return true;
-  const filter = callCore<FilterGroup>('flatAnd', [callCore('ruleIn', 'MainArticleId', needed)]);
+  const filter = coreOps.flatAnd<FilterGroup>([coreOps.ruleIn('MainArticleId', needed)]);
   const { error } = await components.loadPage({
     pageSize: COMPONENT_PAGE,
     page: 1,

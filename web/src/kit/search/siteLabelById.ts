@@ -1,6 +1,6 @@
-import { callCore } from '../../core/callCore';
+import * as coreOps from '../../core/ops.generated';
 
 /** A site by its name, street and town; "Site #<id>" while it is not cached or says nothing. */
 export function siteLabelById(siteId: string | null | undefined): string {
-  return callCore<string>('siteLabelById', siteId ?? null);
+  return coreOps.siteLabelById<string>(siteId ?? null);
 }

@@ -1,5 +1,5 @@
-import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
+import * as coreOps from '../../core/ops.generated';
 
 // A record's text depends on that record alone, and the stores' records are frozen and
 // replaced on every change: the text is kept per record object. A page of rows names the
@@ -22,7 +22,7 @@ export function storeRecordLabel(storeName: string, record: EntityRecord): strin
 
 function describe(storeName: string, record: EntityRecord): string {
   try {
-    const text = callCore<string>('describeItem', storeName, record);
+    const text = coreOps.describeItem<string>(storeName, record);
     if (text) return text;
   } catch {
     // An entity without a display description shows its id.

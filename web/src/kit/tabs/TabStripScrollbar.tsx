@@ -1,5 +1,5 @@
 import { type PointerEvent as ReactPointerEvent, type RefObject, useCallback, useEffect, useState } from 'react';
-import { callCore } from '../../core/callCore';
+import * as coreOps from '../../core/ops.generated';
 
 interface Thumb {
   visible: boolean;
@@ -21,7 +21,7 @@ export function TabStripScrollbar({ stripRef }: { stripRef: RefObject<HTMLElemen
   const measure = useCallback(() => {
     const strip = stripRef.current;
     if (!strip) return;
-    setThumb(callCore<Thumb>('tabStripThumb', strip.clientWidth, strip.scrollWidth, strip.scrollLeft));
+    setThumb(coreOps.tabStripThumb<Thumb>(strip.clientWidth, strip.scrollWidth, strip.scrollLeft));
   }, [stripRef]);
 
   useEffect(() => {
@@ -62,7 +62,7 @@ export function TabStripScrollbar({ stripRef }: { stripRef: RefObject<HTMLElemen
     const strip = stripRef.current;
     if (!strip) return;
     const x = event.clientX - event.currentTarget.getBoundingClientRect().left;
-    strip.scrollLeft = callCore<number>('tabStripTrackOffset', strip.clientWidth, strip.scrollWidth, x);
+    strip.scrollLeft = coreOps.tabStripTrackOffset<number>(strip.clientWidth, strip.scrollWidth, x);
   };
 
   if (!thumb.visible) return null;

@@ -3,17 +3,18 @@
 // catalogue id finds.
 import { beforeAll, describe, expect, it } from 'vitest';
 import { loadNodeCore } from '../../../tools/nodeCore.ts';
-import { attachCore, callCore } from '../../core/callCore';
+import { attachCore } from '../../core/callCore';
 import { documentationLibrary } from './state/documentationLibrary';
 import { getUclDoc, resolveUclDocId } from './state/libraryLookups';
+import * as coreOps from '../../core/ops.generated';
 
 let rules: { name: string }[];
 let tools: { key: string; uca: string; route?: string }[];
 
 beforeAll(async () => {
   attachCore(await loadNodeCore());
-  rules = callCore<{ name: string }[]>('listRules');
-  tools = callCore<{ tools: { key: string; uca: string; route?: string }[] }>('toolCatalog').tools;
+  rules = coreOps.listRules<{ name: string }[]>();
+  tools = coreOps.toolCatalog<{ tools: { key: string; uca: string; route?: string }[] }>().tools;
 });
 
 describe('the generated rule and tool documents', () => {

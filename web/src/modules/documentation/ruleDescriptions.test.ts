@@ -3,15 +3,16 @@
 import { beforeAll, describe, expect, it } from 'vitest';
 import { loadNodeCore } from '../../../tools/nodeCore.ts';
 import { checkRuleDescriptions, readDescriptionFiles, type DescriptionFile } from '../../../tools/ruleDescriptions.ts';
-import { attachCore, callCore } from '../../core/callCore';
+import { attachCore } from '../../core/callCore';
 import { getUclDoc } from './state/libraryLookups';
 import { renderMarkdownSections } from './utils/renderMarkdownSections';
+import * as coreOps from '../../core/ops.generated';
 
 let registered: string[];
 
 beforeAll(async () => {
   attachCore(await loadNodeCore());
-  registered = [...new Set(callCore<{ name: string }[]>('listRules').map((r) => r.name))].sort();
+  registered = [...new Set(coreOps.listRules<{ name: string }[]>().map((r) => r.name))].sort();
 });
 
 const described = {

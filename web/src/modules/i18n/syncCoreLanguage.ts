@@ -2,14 +2,15 @@
 // handed to it, and it rebuilds the messages of every cached record, so what open sheets show
 // follows the new language.
 import type { i18n } from 'i18next';
-import { callCore, isCoreAttached } from '../../core/callCore';
+import { isCoreAttached } from '../../core/callCore';
 import { applyCoreChanges } from '../../data/stores/applyCoreChanges';
 import { SUPPORTED_LANGUAGES } from '../../kit/texts/languages';
+import * as coreOps from '../../core/ops.generated';
 
 /** Hands the language to the core and applies the rebuilt messages; nothing before the core is loaded. */
 export function setCoreLanguage(language: string): void {
   if (!isCoreAttached() || !(SUPPORTED_LANGUAGES as readonly string[]).includes(language)) return;
-  callCore('setLanguage', language);
+  coreOps.setLanguage(language);
   applyCoreChanges();
 }
 

@@ -4,7 +4,6 @@ import '../../kit/testing/withDom';
 import { act, useEffect } from 'react';
 import { describe, expect, it, vi } from 'vitest';
 import { useNodeCore } from '../../../tests/support/useNodeCore';
-import { callCore } from '../../core/callCore';
 import { applyCoreChanges } from '../../data/stores/applyCoreChanges';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import type { EntityRecord } from '../../core/coreTypes';
@@ -21,6 +20,7 @@ import { flattenLineHierarchy } from './utils/flattenLineHierarchy';
 import { lineReorderUpdates } from './utils/lineReorderUpdates';
 import { lineTree } from './utils/lineTree';
 import { matchesLocalFilter } from './utils/matchesLocalFilter';
+import * as coreOps from '../../core/ops.generated';
 
 useNodeCore(['quotationLine']);
 const { mount } = mountForTest();
@@ -146,7 +146,7 @@ describe('line numbers', () => {
   const badges = (view: HTMLElement) => [...view.querySelectorAll('[data-line-number]')].map((el) => el.getAttribute('data-line-number'));
 
   it('numbers the lines of one quotation, a line marked for deletion and its subtree "—", and all again when unmarked', () => {
-    callCore('loadRecords', 'quotationLine', [
+    coreOps.loadRecords('quotationLine', [
       { Id: 'n1', QuotationId: 'q1', ParentId: null, Position: 'a0', Level: 0 },
       { Id: 'n2', QuotationId: 'q1', ParentId: null, Position: 'a1', Level: 0 },
       { Id: 'n2a', QuotationId: 'q1', ParentId: 'n2', Position: 'a0', Level: 1 },

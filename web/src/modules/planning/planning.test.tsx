@@ -7,13 +7,13 @@ import { act } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { useNodeCore } from '../../../tests/support/useNodeCore';
-import { callCore } from '../../core/callCore';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { initKitTexts } from '../../kit/testing/initKitTexts';
 import { useAuthStore } from '../session/state/useAuthStore';
 import { useUserListPreferencesStore } from '../userConfig/state/useUserListPreferencesStore';
 import * as config from './planningViewConfig';
 import { usePlanningViewPresets } from './usePlanningViewPresets';
+import * as coreOps from '../../core/ops.generated';
 
 const ctx = useNodeCore(['userListPreferences']);
 const USER = '0b5e3f1a-6c1d-4e2a-9f00-000000000001';
@@ -65,7 +65,7 @@ afterEach(async () => {
 
 describe('planning view module', () => {
   it('holds the core\'s defaults, options and older names', () => {
-    const core = callCore<Record<string, unknown>>('planningViewDefaults');
+    const core = coreOps.planningViewDefaults<Record<string, unknown>>();
     expect(core.generalSettings).toEqual(config.DEFAULT_GENERAL_SETTINGS);
     expect(core.eventFields).toEqual(config.DEFAULT_EVENT_FIELDS);
     expect(core.infoFields).toEqual(config.DEFAULT_INFO_FIELDS);

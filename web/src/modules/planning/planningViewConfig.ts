@@ -1,6 +1,6 @@
+import * as coreOps from '../../core/ops.generated';
 // The planning view module: the defaults of the built-in view, the configurator's options, the
 // older field names, and the stored content of a planning view. The rules are the core's.
-import { callCore } from '../../core/callCore';
 
 export type PlanningLayoutMode = 'vertical' | 'horizontal';
 
@@ -98,14 +98,14 @@ export const LEGACY_PLANNING_FIELD_KEYS: Readonly<Record<string, string | null>>
   'GeographicalArea.Label': `${APPOINTMENT_ADDRESS_PATH}.geographicalArea.Label`,
 });
 
-export const normalizePlanningFieldKeys = (keys: readonly string[]) => callCore<string[]>('normalizePlanningFieldKeys', keys);
-export const defaultPlanningViewContent = () => callCore<PlanningViewContent>('defaultPlanningViewContent');
+export const normalizePlanningFieldKeys = (keys: readonly string[]) => coreOps.normalizePlanningFieldKeys<string[]>(keys);
+export const defaultPlanningViewContent = () => coreOps.defaultPlanningViewContent<PlanningViewContent>();
 /** Null for text that is empty, not JSON or of no known form. */
 export const parsePlanningViewContent = (text: string | null | undefined) =>
-  callCore<PlanningViewContent | null>('parsePlanningViewContent', text ?? null);
+  coreOps.parsePlanningViewContent<PlanningViewContent | null>(text ?? null);
 /** {"v": 2, then the content's members}. */
 export const serializePlanningViewContent = (content: PlanningViewContent) =>
-  callCore<string>('serializePlanningViewContent', content);
+  coreOps.serializePlanningViewContent<string>(content);
 /** The view in force: the remembered one when it is live, else the favourite, else the built-in. */
 export const planningViewInForce = (records: readonly unknown[], deletedIds: readonly string[], rememberedId: string | null) =>
-  callCore<{ viewId: string; content: PlanningViewContent }>('planningViewInForce', records, deletedIds, rememberedId);
+  coreOps.planningViewInForce<{ viewId: string; content: PlanningViewContent }>(records, deletedIds, rememberedId);

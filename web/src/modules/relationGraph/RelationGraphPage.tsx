@@ -3,13 +3,13 @@
 import { Network, PanelRightClose, PanelRightOpen, RotateCcw, Trash2, ZoomIn, ZoomOut } from 'lucide-react';
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import { BaseSheet } from '../../kit/sheet/BaseSheet';
 import { useDragToScroll } from '../tables/hooks/useDragToScroll';
 import {
   CARD_HEIGHT, CARD_WIDTH, cardinalityOf, clampZoom, fitCardText, type GraphNode, indexGraph, linkPaths, type RelationGraph, stickyParents,
   type TextMeasure,
 } from './relationGraphLayout';
+import * as coreOps from '../../core/ops.generated';
 
 /** Room for a card's texts: its width less the left padding and the delete mark's corner. */
 const TEXT_WIDTH = CARD_WIDTH - 12 - 22;
@@ -39,7 +39,7 @@ function useEntityLabel(language: string) {
   return useCallback(
     (store: string) => {
       try {
-        return callCore<string>('getEntityLabel', store, language) || store;
+        return coreOps.getEntityLabel<string>(store, language) || store;
       } catch {
         return store;
       }
@@ -154,7 +154,7 @@ export function RelationGraphPage() {
   const { t, i18n } = useTranslation('relationGraph');
   const label = useEntityLabel(i18n.language);
   const stores = useMemo(() => {
-    const names = callCore<string[]>('entityRelationConfigNames');
+    const names = coreOps.entityRelationConfigNames<string[]>();
     return names.map((n) => ({ name: n, label: label(n) })).sort((a, b) => a.label.localeCompare(b.label, 'fr'));
   }, [label]);
   const [store, setStore] = useState(() => stores[0]?.name ?? '');
@@ -164,7 +164,7 @@ export function RelationGraphPage() {
   const [scrollTop, setScrollTop] = useState(0);
   const [scroller, setScroller] = useState<HTMLDivElement | null>(null);
   useDragToScroll(scroller, true, '[data-card]');
-  const graph = useMemo(() => (store ? callCore<RelationGraph | null>('relationGraph', store) : null), [store]);
+  const graph = useMemo(() => (store ? coreOps.relationGraph<RelationGraph | null>(store) : null), [store]);
   const index = useMemo(() => (graph ? indexGraph(graph.root) : null), [graph]);
   const links = useMemo(() => (graph ? linkPaths(graph.root) : []), [graph]);
   const pinned = useMemo(() => (graph ? stickyParents(graph.root, scrollTop / zoom) : []), [graph, scrollTop, zoom]);

@@ -4,7 +4,7 @@ import i18next from 'i18next';
 import { renderToStaticMarkup } from 'react-dom/server';
 import { beforeAll, describe, expect, it } from 'vitest';
 import { loadNodeCore } from '../../../tools/nodeCore.ts';
-import { attachCore, callCore } from '../../core/callCore';
+import { attachCore } from '../../core/callCore';
 import type { WindowChannel, WindowPlatform } from '../windows/state/WindowPlatform';
 import { createLineFocusStore } from './state/createLineFocusStore';
 import type { TemplateModule } from './state/TemplateDescriptor';
@@ -14,6 +14,7 @@ import { REPORT_MODULES } from './templates/catalogue/REPORT_MODULES';
 import { formatReportCell } from './utils/formatReportCell';
 import { hasVisibleRichText } from './utils/hasVisibleRichText';
 import { reportPreviewItems } from './utils/reportPreviewItems';
+import * as coreOps from '../../core/ops.generated';
 
 beforeAll(async () => {
   attachCore(await loadNodeCore());
@@ -58,10 +59,10 @@ describe('collation of the WebAssembly core', () => {
     'côte', 'coté', 'côté', 'x-y', 'xy', 'a_b', 'a b', 'Œuvre', 'oeuvre', 'é', 'è', 'ê', 'ë', 'zèbre', 'Zebre', '10', '9',
   ];
   it('plain order is the French collation', () => {
-    expect(callCore('collateTexts', fixture)).toEqual([...fixture].sort(new Intl.Collator('fr').compare));
+    expect(coreOps.collateTexts(fixture)).toEqual([...fixture].sort(new Intl.Collator('fr').compare));
   });
   it('natural order is the French collation with numbers', () => {
-    expect(callCore('collateTexts', fixture, true)).toEqual([...fixture].sort(new Intl.Collator('fr', { numeric: true }).compare));
+    expect(coreOps.collateTexts(fixture, true)).toEqual([...fixture].sort(new Intl.Collator('fr', { numeric: true }).compare));
   });
 });
 

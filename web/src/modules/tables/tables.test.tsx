@@ -2,7 +2,7 @@
 // to the core's answers; and cells that read related records from the stores' caches.
 import { renderToStaticMarkup } from 'react-dom/server';
 import { beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { attachCore, callCore } from '../../core/callCore';
+import { attachCore } from '../../core/callCore';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { initKitTexts } from '../../kit/testing/initKitTexts';
 import { loadNodeCore } from '../../../tools/nodeCore.ts';
@@ -23,6 +23,7 @@ import { LOCAL_MODIFIED_ROWS_FILTER } from './filters/LOCAL_MODIFIED_ROWS_FILTER
 import { filterContent } from './filters/filterContent';
 import { makeCellKey } from './utils/makeCellKey';
 import { parseCellKey } from './utils/parseCellKey';
+import * as coreOps from '../../core/ops.generated';
 
 beforeAll(async () => {
   await initKitTexts();
@@ -39,7 +40,7 @@ beforeEach(() => {
 
 describe('the filter constants', () => {
   it('are the core\'s', () => {
-    const core = callCore<Record<string, unknown>>('filterConstants');
+    const core = coreOps.filterConstants<Record<string, unknown>>();
     expect(core.FILTER_TYPES).toEqual(FILTER_TYPES);
     expect(core.FILTER_OPERATORS).toEqual(FILTER_OPERATORS);
     expect(core.DATE_FILTER_OPERATORS).toEqual(DATE_FILTER_OPERATORS);
@@ -128,7 +129,7 @@ describe('the table configuration service', () => {
 
 describe('cell keys', () => {
   it.each(['r1::Name', '::Name', 'r1::a::b', 'r1', 'r1::'])('%s is read as the core reads it', (key) => {
-    expect(parseCellKey(key)).toEqual(callCore('parseCellKey', key));
+    expect(parseCellKey(key)).toEqual(coreOps.parseCellKey(key));
   });
   it('joins a row and a column key', () => {
     expect(makeCellKey('r1', 'site.City')).toBe('r1::site.City');
@@ -182,7 +183,7 @@ describe('cells over the stores', () => {
     expect(resolveCellTemplate({ name: 'hideOnCommentLine', argument: 'currencyCellTemplate' })).toBe(
       resolveCellTemplate({ name: 'hideOnCommentLine', argument: 'currencyCellTemplate' }),
     );
-    const names = callCore<{ cellTemplates: { name: string; argument?: string }[] }>('catalogueBehaviourNames').cellTemplates;
+    const names = coreOps.catalogueBehaviourNames<{ cellTemplates: { name: string; argument?: string }[] }>().cellTemplates;
     const missing = names
       .filter((n) => !resolveCellTemplate({ name: n.name, argument: n.argument === 'field' ? 'SiteClientId' : undefined }))
       .map((n) => n.name);

@@ -1,5 +1,5 @@
+import * as coreOps from '../../modules/admin/coreOps';
 // The parameter page's rows and the tools catalogue as the core holds them, read once.
-import { callCore } from '../../core/callCore';
 
 export interface ParameterOption {
   value: string;
@@ -93,11 +93,11 @@ let parameterPage: ParameterPageCatalog | undefined;
 let tools: ToolCatalog | undefined;
 
 export function parameterPageCatalog(): ParameterPageCatalog {
-  parameterPage ??= callCore<ParameterPageCatalog>('parameterPageCatalog');
+  parameterPage ??= coreOps.parameterPageCatalog<ParameterPageCatalog>();
   return parameterPage;
 }
 
 export function toolCatalog(): ToolCatalog {
-  tools ??= callCore<ToolCatalog>('toolCatalog');
+  tools ??= coreOps.toolCatalog<ToolCatalog>();
   return tools;
 }

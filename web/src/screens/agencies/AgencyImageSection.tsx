@@ -4,12 +4,12 @@
 import { ImageIcon, Trash2, Upload } from 'lucide-react';
 import { type ChangeEvent, useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import { deleteDocument, downloadDocument, findDocument, uploadDocument } from '../../data/files/documentFiles';
 import { notify } from '../../kit/dialogs/notify';
 import { useFormField } from '../../kit/form/useFormField';
 import { FormSection } from '../../kit/sheet/FormSection';
 import { FILE_SIZE_LIMITS, fileSizeRefusal } from '../../kit/files/fileSizeRefusal';
+import * as coreOps from '../../modules/agencies/coreOps';
 
 const ACCEPT = '.bmp,.jpg,.jpeg,.png';
 
@@ -69,7 +69,7 @@ export function AgencyImageSection({ kind, agencyId, readOnly }: { kind: 'header
       notify.error(tooLarge);
       return;
     }
-    if (!callCore<boolean>('isSupportedImageFile', file.name) || !(await loadsAsImage(file))) {
+    if (!coreOps.isSupportedImageFile<boolean>(file.name) || !(await loadsAsImage(file))) {
       notify.error(t('images.invalid'));
       return;
     }
@@ -79,7 +79,7 @@ export function AgencyImageSection({ kind, agencyId, readOnly }: { kind: 'header
         const former = await findDocument(storageKey);
         if (former) await deleteDocument(String(former.Id));
       }
-      const document = await uploadDocument('agency', agencyId, file, callCore<string>('withFileExtension', kind, file.name));
+      const document = await uploadDocument('agency', agencyId, file, coreOps.withFileExtension<string>(kind, file.name));
       key.onChange(document.StorageKey ?? document.Id);
     } catch (error) {
       console.warn(`[AgencyImageSection] ${kind}:`, error);

@@ -5,7 +5,6 @@
 import { BookOpen, Calculator, Copy, FileText, Hash, IdCard, Image, Link2, Receipt, ScrollText, Settings, Truck, Award } from 'lucide-react';
 import { type ReactNode, useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { EntitySheet } from '../../kit/entitySheet/EntitySheet';
 import type { SheetTabDef } from '../../kit/entitySheet/SheetTabDef';
@@ -31,6 +30,7 @@ import { FormSitePicker } from './FormSitePicker';
 import { duplicateAgency } from './duplicateAgency';
 import { ADMINISTRATORS_ONLY } from '../../modules/session/hooks/administratorsOnly';
 import { useMayAdminister } from '../../modules/session/hooks/useMayAdminister';
+import * as coreOps from '../../modules/agencies/coreOps';
 
 const text = (v: unknown) => (typeof v === 'string' ? v : '');
 
@@ -255,8 +255,8 @@ function AccountingTab() {
   const { t } = useTranslation('agencySheet');
   const software = useFormField('AccountingName');
   const tag = text(software.value);
-  const options = useMemo(() => callCore<{ value: string; label: string }[]>('getAccountingSoftwareOptions'), []);
-  const visibility = callCore<{ visibleFields: string[]; entryFileKind: 'file' | 'folder' }>('resolveAccountingVisibility', tag);
+  const options = useMemo(() => coreOps.getAccountingSoftwareOptions<{ value: string; label: string }[]>(), []);
+  const visibility = coreOps.resolveAccountingVisibility<{ visibleFields: string[]; entryFileKind: 'file' | 'folder' }>(tag);
   const entryLabel = useFormField('AccountingEntryFile').label;
   return (
     <SectionGrid columns={6} spans={[6, 3, 3]} gap={16}>

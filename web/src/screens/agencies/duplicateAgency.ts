@@ -1,9 +1,9 @@
-import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import { loadEntityRelations } from '../../data/relations/loadEntityRelations';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { openSheet } from '../../modules/tabs/hooks/useTabNavigation';
 import { entityTabTargets } from '../../modules/tabs/utils/entityTabTargets';
+import * as coreOps from '../../modules/agencies/coreOps';
 
 const COPY_COMMAND = 'create-agency-from-source';
 
@@ -26,8 +26,8 @@ export async function duplicateAgency(agency: EntityRecord): Promise<void> {
     }
   }
   const source = (id !== null ? agencies.getById(id) : undefined) ?? agency;
-  const name = callCore<string>('agencyCopyName', source);
-  const answer = agencies.run<Record<string, unknown> | null>('executeCommandRule', source, COPY_COMMAND, { name });
+  const name = coreOps.agencyCopyName<string>(source);
+  const answer = agencies.run((endpoint) => coreOps.executeCommandRule<Record<string, unknown> | null>(endpoint, source, COPY_COMMAND, { name }));
   const createdId = answer?._createdId;
   if (typeof createdId !== 'string' || createdId === '') {
     console.warn("[duplicateAgency] la rule n'a pas produit d'agence (pré-condition non satisfaite ?).");

@@ -1,7 +1,6 @@
 import { TriangleAlert } from 'lucide-react';
 import { memo, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import { useStoreItem } from '../../data/hooks/useStoreItem';
 import { useStoreVersion } from '../../data/hooks/useStoreVersion';
@@ -11,6 +10,7 @@ import { getStoreByName } from '../../data/stores/storeRegistry';
 import { useSheetReadOnly } from '../../kit/form/useSheetReadOnly';
 import { SmartCombobox } from '../../kit/search/SmartCombobox';
 import { deviceLabel } from '../../kit/search/deviceLabel';
+import * as coreOps from '../../modules/appointments/coreOps';
 
 const textOf = (v: unknown): string | null => (typeof v === 'string' && v.trim() !== '' ? v : null);
 
@@ -157,7 +157,7 @@ function useCheckGrid(appointment: EntityRecord | null, siteId: string | null): 
       return { groups: [], deviceCategoryIds: [], hasInterventionGroup: false };
     }
     const held = previous.current?.appointmentId === appointmentId ? previous.current : null;
-    const answer = callCore<CheckGridChanges>('composeStoredAppointmentCheckGridChanges', appointmentId, held?.version ?? null);
+    const answer = coreOps.composeStoredAppointmentCheckGridChanges<CheckGridChanges>(appointmentId, held?.version ?? null);
     const valuesByDefinition = answer.full ? answer.valuesByDefinition : held!.valuesByDefinition;
     const kept = reuseEqualGrid(held?.grid ?? null, applyGridChanges(held?.grid ?? null, answer, valuesByDefinition));
     previous.current = { grid: kept, version: answer.version, appointmentId, valuesByDefinition };
@@ -170,7 +170,7 @@ function useCheckGrid(appointment: EntityRecord | null, siteId: string | null): 
 function writeAnswer(appointmentId: string, item: CheckItem, value: string | null) {
   const appointments = getStoreByName('appointment')!;
   const current = appointments.getById(appointmentId);
-  if (current) appointments.run('executeCommandRule', current, 'apply-appointment-checks', { items: [{ ...item, currentValue: value }] });
+  if (current) appointments.run((endpoint) => coreOps.executeCommandRule(endpoint, current, 'apply-appointment-checks', { items: [{ ...item, currentValue: value }] }));
 }
 
 /** The label with each occurrence of the search marked. */
@@ -215,7 +215,7 @@ export const AppointmentCheckItemCard = memo(function AppointmentCheckItemCard({
   modified: boolean;
 }) {
   const { t } = useTranslation('appointmentSheet');
-  const alert = item.values.length > 0 ? callCore<boolean>('isAlertValue', item.values, item.currentValue ?? '') : item.isAlert;
+  const alert = item.values.length > 0 ? coreOps.isAlertValue<boolean>(item.values, item.currentValue ?? '') : item.isAlert;
   const hit = search !== '' && item.label.toLowerCase().includes(search);
   const [text, setText] = useState(item.currentValue ?? '');
   useEffect(() => setText(item.currentValue ?? ''), [item.currentValue]);

@@ -1,6 +1,5 @@
 import { useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import { DatePicker } from '../../kit/dates/DatePicker';
 import { Checkbox } from '../../kit/fields/Checkbox';
@@ -12,6 +11,7 @@ import { SmartCombobox } from '../../kit/search/SmartCombobox';
 import { TechnicianCombobox } from '../../kit/search/TechnicianCombobox';
 import { ClientModalFrame } from '../clients/ClientModalFrame';
 import type { DuplicateRequest } from '../../modules/planning/utils/appointmentActions';
+import * as coreOps from '../../modules/appointments/coreOps';
 
 const textOf = (v: unknown): string | null => (typeof v === 'string' && v.trim() !== '' ? v.trim() : null);
 
@@ -44,7 +44,7 @@ export function AppointmentDuplicateModal({ source, onConfirm, onClose }: { sour
   const [copyLines, setCopyLines] = useState(false);
   const [link, setLink] = useState(false);
   const result = useMemo(
-    () => callCore<DuplicateDates>('appointmentDuplicateDates', from, to, parameterValue('saturdayAppointment') === true, parameterValue('sundayAppointment') === true),
+    () => coreOps.appointmentDuplicateDates<DuplicateDates>(from, to, parameterValue('saturdayAppointment') === true, parameterValue('sundayAppointment') === true),
     [from, to],
   );
   const count = result.dates.length;

@@ -1,7 +1,6 @@
 import { Activity, BadgeCheck, Clock, FileText, Lightbulb, Printer, Receipt, Smartphone, Smile, Trash2, Wallet } from 'lucide-react';
 import { useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import { useFilteredStore } from '../../data/hooks/useFilteredStore';
 import { getStoreByName } from '../../data/stores/storeRegistry';
@@ -18,6 +17,7 @@ import { FormSection } from '../../kit/sheet/FormSection';
 import { SectionGrid } from '../../kit/sheet/SectionGrid';
 import { useAppointment, useAppointmentSite } from './useAppointmentRecords';
 import { openAdvicesDialog } from './openAppointmentDialogs';
+import * as coreOps from '../../modules/appointments/coreOps';
 
 const textOf = (v: unknown): string | null => (typeof v === 'string' && v.trim() !== '' ? v : null);
 const rule = (field: string, value: string) => ({ Rule: { [field]: value } });
@@ -58,7 +58,7 @@ function StateSection({ appointment }: { appointment: EntityRecord }) {
 
 function TimesSection({ appointment }: { appointment: EntityRecord }) {
   const { t } = useTranslation('appointmentSheet');
-  const over = callCore<boolean>('spentTimeOverDuration', appointment.SpentTime ?? null, appointment.Duration ?? null);
+  const over = coreOps.spentTimeOverDuration<boolean>(appointment.SpentTime ?? null, appointment.Duration ?? null);
   return (
     <FormSection title={t('sections.times')} icon={<Clock />}>
       <AutoFormGrid minItemWidth={120} maxColumns={3} gap={12}>

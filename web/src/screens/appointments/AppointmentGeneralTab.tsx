@@ -1,7 +1,6 @@
 import { CalendarSearch, ClipboardList, IdCard, Users } from 'lucide-react';
 import { useCallback, useEffect, useMemo, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import type { EntityRecord, OrderBy } from '../../core/coreTypes';
 import { useStoreItem } from '../../data/hooks/useStoreItem';
 import { useStoreSelector } from '../../data/hooks/useStoreSelector';
@@ -31,6 +30,7 @@ import { appointmentClientRefusal } from '../../modules/planning/utils/appointme
 import { fillSalespersonLines } from '../../modules/planning/utils/appointmentActions';
 import { AppointmentPayersSection } from './AppointmentPayersSection';
 import { useAppointment, useAppointmentSite } from './useAppointmentRecords';
+import * as coreOps from '../../modules/appointments/coreOps';
 
 const textOf = (v: unknown): string | null => (typeof v === 'string' && v.trim() !== '' ? v : null);
 const rule = (field: string, value: string) => ({ Rule: { [field]: value } });
@@ -219,7 +219,7 @@ function SupportTechniciansSelect({ appointmentId, appointment, excluded }: { ap
   const chosen = useMemo(() => (values === '' ? [] : values.split(',')), [values]);
   const run = (command: string, technicianId: string) => {
     const current = getStoreByName('appointment')!.getById(appointmentId);
-    if (current) getStoreByName('appointment')!.run('executeCommandRule', current, command, { technicianId });
+    if (current) getStoreByName('appointment')!.run((endpoint) => coreOps.executeCommandRule(endpoint, current, command, { technicianId }));
   };
   // A main technician who is also a support technician stops being one.
   useEffect(() => {
@@ -265,7 +265,7 @@ function useExcludedTechnicians(appointment: EntityRecord): ReadonlySet<string> 
   const area = textOf(address?.GeographicalAreaId);
   return useMemo(() => {
     try {
-      return new Set(callCore<unknown[]>('getExcludedTechnicians', appointment, area).map(String));
+      return new Set(coreOps.getExcludedTechnicians<unknown[]>(appointment, area).map(String));
     } catch {
       return new Set<string>();
     }

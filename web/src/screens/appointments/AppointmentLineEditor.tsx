@@ -1,6 +1,5 @@
 import { useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import { useStoreItem } from '../../data/hooks/useStoreItem';
 import { useStoreVersion } from '../../data/hooks/useStoreVersion';
 import { getStoreByName } from '../../data/stores/storeRegistry';
@@ -25,6 +24,7 @@ import { LineCommentTemplateSelect } from '../../modules/quotations/components/L
 import { useCommentTemplateConditions } from '../../modules/quotations/hooks/useCommentTemplateConditions';
 import { useObsoleteArticleWarning } from '../../modules/quotations/hooks/useObsoleteArticleWarning';
 import { useAppointmentLinePayers } from '../../modules/tables/cells/useAppointmentLinePayers';
+import * as coreOps from '../../modules/appointments/coreOps';
 
 const LINE_TYPES = ['P', 'M', 'O', 'D', 'E', 'C'] as const;
 const PRICED = new Set(['P', 'M', 'E', 'D', 'O', '']);
@@ -34,7 +34,7 @@ const round2 = (n: number) => Math.round(n * 100) / 100;
 
 /** Makes the line's payers those ids, as the core's rule for payer links does. */
 export function setLinePayers(lineId: string, payerIds: readonly string[]): void {
-  getStoreByName('invoicePayingClient')!.run('setLinePayers', lineId, [...payerIds]);
+  getStoreByName('invoicePayingClient')!.run((endpoint) => coreOps.setLinePayers(endpoint, lineId, [...payerIds]));
 }
 
 /** The payer options of a line: the site's payers, then its own payers not among them. */
@@ -43,7 +43,7 @@ function usePayerOptions(siteId: string | null, extraClientIds: readonly string[
   const links = useStoreVersion(getStoreByName('siteClient'));
   const key = extraClientIds.join(',');
   return useMemo(
-    () => callCore<{ value: string; label: string }[]>('payerOptions', siteId ?? '', key === '' ? [] : key.split(',')),
+    () => coreOps.payerOptions<{ value: string; label: string }[]>(siteId ?? '', key === '' ? [] : key.split(',')),
     // eslint-disable-next-line react-hooks/exhaustive-deps
     [siteId, key, clients, links],
   );
@@ -123,7 +123,7 @@ export function AppointmentLineEditor({ lineId }: { lineId: string }) {
   const type = String(line.Type ?? '');
   const comment = type === 'C';
   const priced = PRICED.has(type);
-  const stale = article ? callCore<{ purchasePriceDate: string | null; isStale: boolean }>('getArticleStalePriceInfo', line, [article]) : { purchasePriceDate: null, isStale: false };
+  const stale = article ? coreOps.getArticleStalePriceInfo<{ purchasePriceDate: string | null; isStale: boolean }>(line, [article]) : { purchasePriceDate: null, isStale: false };
   const unit = typeof line.UnitSalePrice === 'number' ? line.UnitSalePrice : 0;
   const costPrice = typeof line.CostPrice === 'number' ? line.CostPrice : 0;
   return (

@@ -1,7 +1,6 @@
 import { ClipboardList, CopyPlus, FileText, MessageSquarePlus, PackagePlus, Wrench } from 'lucide-react';
 import { createElement, useCallback, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import { useStoreItem } from '../../data/hooks/useStoreItem';
 import { useStoreVersion } from '../../data/hooks/useStoreVersion';
@@ -15,6 +14,7 @@ import { QuotationLinesPickerModal } from '../../modules/quotations/components/Q
 import type { TableExtraAction } from '../../modules/tables/components/GenericTableProps';
 import { AppointmentLineEditor } from './AppointmentLineEditor';
 import { openMovementLinesDialog, openParcDevicesDialog } from './openAppointmentDialogs';
+import * as coreOps from '../../modules/appointments/coreOps';
 
 const textOf = (v: unknown): string | null => (typeof v === 'string' && v.trim() !== '' ? v : null);
 
@@ -26,7 +26,7 @@ export function createAppointmentLine(appointmentId: string | null | undefined, 
   if (!appointmentId) throw new Error('appointmentId requis pour créer une ligne');
   const store = getStoreByName('appointmentLine')!;
   const { ArticleId: articleId, ...own } = fields;
-  const defaults = callCore<EntityRecord>('appointmentLineDefaults', appointmentId);
+  const defaults = coreOps.appointmentLineDefaults<EntityRecord>(appointmentId);
   const id = store.createItemLocally({ ...defaults, ...own, AppointmentId: appointmentId });
   if (typeof articleId === 'string' && articleId !== '') store.updateItemLocally(id, { ArticleId: articleId });
   return id;
@@ -34,7 +34,7 @@ export function createAppointmentLine(appointmentId: string | null | undefined, 
 
 function runCommand(appointmentId: string, command: string, params: Record<string, unknown> | null): Record<string, unknown> | null {
   const current = getStoreByName('appointment')!.getById(appointmentId);
-  return current ? getStoreByName('appointment')!.run<Record<string, unknown> | null>('executeCommandRule', current, command, params) : null;
+  return current ? getStoreByName('appointment')!.run((endpoint) => coreOps.executeCommandRule<Record<string, unknown> | null>(endpoint, current, command, params)) : null;
 }
 
 /** "Ajouter le parc": the contract's devices, else the site's park; "Pas de contrat particulier" when nothing came. */
@@ -71,7 +71,7 @@ export function AppointmentLinesDrawer({ appointmentId }: { appointmentId: strin
   const { t } = useTranslation('appointmentSheet');
   const appointment = useStoreItem(getStoreByName('appointment'), appointmentId);
   const links = useStoreVersion(getStoreByName('invoicePayingClient'));
-  const changedPayers = useMemo(() => new Set(callCore<string[]>('changedPayerLineIds')), [links]);
+  const changedPayers = useMemo(() => new Set(coreOps.changedPayerLineIds<string[]>()), [links]);
   const payersModified = useCallback((lineId: string, columnKey: string) => (columnKey === 'Payers' ? changedPayers.has(lineId) : undefined), [changedPayers]);
   const [picking, setPicking] = useState(false);
   const access: Record<ToolId, ReturnType<typeof useActionAccess>> = {

@@ -1,6 +1,5 @@
 import { useEffect, useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import { loadByIds } from '../../data/loading/loadByIds';
 import { useStoreItem } from '../../data/hooks/useStoreItem';
@@ -11,6 +10,7 @@ import { useFormField } from '../../kit/form/useFormField';
 import { ClientNameCell } from '../../modules/tables/cells/ClientNameCell';
 import { formatMoney } from '../../utils/formatMoney';
 import { useAppointmentSite } from './useAppointmentRecords';
+import * as coreOps from '../../modules/appointments/coreOps';
 
 const textOf = (v: unknown): string | null => (typeof v === 'string' && v.trim() !== '' ? v : null);
 
@@ -56,7 +56,7 @@ export function AppointmentPayersSection({ appointment }: { appointment: EntityR
   useEffect(() => {
     if (siteId) void loadSite(siteId).catch(() => undefined);
   }, [siteId, loadSite]);
-  const matrix = useMemo(() => callCore<PayerMatrix>('appointmentPayerMatrix', siteId ?? '', type ?? null), [siteId, type, links]);
+  const matrix = useMemo(() => coreOps.appointmentPayerMatrix<PayerMatrix>(siteId ?? '', type ?? null), [siteId, type, links]);
   const clientIds = matrix.rows.map((r) => r.clientId).filter((id): id is string => id !== null);
   const key = clientIds.join(',');
   useEffect(() => {

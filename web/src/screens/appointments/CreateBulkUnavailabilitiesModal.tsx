@@ -1,6 +1,5 @@
 import { useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { DatePicker } from '../../kit/dates/DatePicker';
 import { TextArea } from '../../kit/fields/TextArea';
@@ -9,6 +8,7 @@ import { useFieldLabeler } from '../../kit/form/useFieldLabeler';
 import { SmartCombobox } from '../../kit/search/SmartCombobox';
 import { TechnicianCombobox } from '../../kit/search/TechnicianCombobox';
 import { ClientModalFrame } from '../clients/ClientModalFrame';
+import * as coreOps from '../../modules/appointments/coreOps';
 
 const textOf = (v: unknown): string | null => (typeof v === 'string' && v.trim() !== '' ? v.trim() : null);
 
@@ -63,7 +63,7 @@ export function CreateBulkUnavailabilitiesModal({
   };
   const key = JSON.stringify(params);
   const { complete, count } = useMemo(
-    () => ({ complete: callCore<boolean>('canCreateBulkUnavailabilities', params), count: callCore<number>('countBulkUnavailabilities', params) }),
+    () => ({ complete: coreOps.canCreateBulkUnavailabilities<boolean>(params), count: coreOps.countBulkUnavailabilities<number>(params) }),
     // eslint-disable-next-line react-hooks/exhaustive-deps
     [key],
   );

@@ -3,6 +3,7 @@
 import type { EntityRecord } from '../../core/coreTypes';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { openCreatedRecord } from '../../modules/salesCommands/openCreatedRecord';
+import * as coreOps from '../../modules/appointments/coreOps';
 
 export async function createAppointmentFromCall(call: EntityRecord): Promise<void> {
   const store = getStoreByName('call')!;
@@ -16,6 +17,6 @@ export async function createAppointmentFromCall(call: EntityRecord): Promise<voi
     }
   }
   const current = (id && store.getById(id)) || call;
-  const answer = store.run<{ _createdId?: unknown } | null>('executeCommandRule', current, 'create-appointment-from-call', null);
+  const answer = store.run((endpoint) => coreOps.executeCommandRule<{ _createdId?: unknown } | null>(endpoint, current, 'create-appointment-from-call', null));
   await openCreatedRecord('createAppointmentFromCall', answer, 'appointment');
 }

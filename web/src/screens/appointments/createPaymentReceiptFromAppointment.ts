@@ -1,18 +1,18 @@
 // The payment taken at an appointment: the receipt the rule makes for the appointment's
 // amount, or for one payer's share when the site has several and the user says who paid.
 import i18next from 'i18next';
-import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { notify } from '../../kit/dialogs/notify';
 import { openCreatedRecord } from '../../modules/salesCommands/openCreatedRecord';
+import * as coreOps from '../../modules/appointments/coreOps';
 
 const t = (key: string, options?: Record<string, unknown>) => i18next.t(`paymentReceiptSheet:${key}`, options) as string;
 const textOf = (v: unknown): string | null => (typeof v === 'string' && v.trim() !== '' ? v : null);
 
 /** The client's name as the question shows it: its person name, else its Reference, else its id. */
 function payerName(id: string): string {
-  const name = callCore<string>('clientLabelById', id);
+  const name = coreOps.clientLabelById<string>(id);
   return name === '—' || name.startsWith('Client #') ? id : name;
 }
 
@@ -40,7 +40,7 @@ export async function createPaymentReceiptFromAppointment(appointment: EntityRec
     }
   }
   const run = (params: Record<string, unknown>) =>
-    store.run<Record<string, unknown> | null>('executeCommandRule', (id && store.getById(id)) || appointment, 'create-payment-receipt-from-appointment', params);
+    store.run((endpoint) => coreOps.executeCommandRule<Record<string, unknown> | null>(endpoint, (id && store.getById(id)) || appointment, 'create-payment-receipt-from-appointment', params));
   let answer = run({});
   const choice = answer?._requiresPayerChoice;
   if (Array.isArray(choice) && choice.length > 0) {

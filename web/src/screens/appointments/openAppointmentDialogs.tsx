@@ -1,7 +1,6 @@
 // The dialogs of the appointment's operations, each in its own root over the window.
 import i18next from 'i18next';
 import { type ReactElement, useEffect, useState } from 'react';
-import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { MODAL_LAYER_CLASS } from '../../kit/dialogs/MODAL_LAYER_CLASS';
@@ -12,6 +11,7 @@ import { AppointmentDuplicateModal } from './AppointmentDuplicateModal';
 import { AppointmentOrdersMovementsModal, loadOrdersAndMovements } from './AppointmentOrdersMovementsModal';
 import { AppointmentSelectionModal } from './AppointmentSelectionModal';
 import { CreateBulkUnavailabilitiesModal, type BulkUnavailabilityParams } from './CreateBulkUnavailabilitiesModal';
+import * as coreOps from '../../modules/appointments/coreOps';
 
 const t = (key: string, options?: Record<string, unknown>) => i18next.t(`appointmentSheet:${key}`, options) as string;
 const textOf = (v: unknown): string | null => (typeof v === 'string' && v.trim() !== '' ? v : null);
@@ -36,7 +36,7 @@ export function openDuplicateDialog(source: EntityRecord): void {
 /** Creates the unavailabilities, saves exactly those and says how many were made. */
 export async function createBulkUnavailabilities(params: BulkUnavailabilityParams, title: string): Promise<void> {
   const store = getStoreByName('technicianUnavailability')!;
-  const answer = store.run<{ _createdIds?: unknown } | null>('executeCommandRule', {}, 'create-bulk-unavailabilities', params);
+  const answer = store.run((endpoint) => coreOps.executeCommandRule<{ _createdIds?: unknown } | null>(endpoint, {}, 'create-bulk-unavailabilities', params));
   const ids = Array.isArray(answer?._createdIds) ? answer._createdIds.map(String) : [];
   if (ids.length === 0) return;
   try {
@@ -80,7 +80,7 @@ export function openAdvicesDialog(appointmentId: string): void {
       .filter((a) => !advices.isItemDeleted(String(a.Id)))
       .sort((a, b) => Number(a.Order ?? 0) - Number(b.Order ?? 0))
       .map((a) => ({ id: String(a.Id), label: textOf(a.Label) ?? '—' }));
-    const linked = callCore<string[]>('appointmentAdviceIdsOf', appointmentId);
+    const linked = coreOps.appointmentAdviceIdsOf<string[]>(appointmentId);
     return (
       <AppointmentSelectionModal
         title={t('device.advices')}
@@ -114,7 +114,7 @@ function AdvicesLoader({ close, render }: { close: () => void; render: (close: (
 export function openParcDevicesDialog(appointmentId: string): void {
   const appointment = getStoreByName('appointment')!.getById(appointmentId);
   if (!appointment) return;
-  const candidates = callCore<{ lineId: string; deviceTypeId: string; quantity: number }[]>('findParcDeviceCandidates', appointment);
+  const candidates = coreOps.findParcDeviceCandidates<{ lineId: string; deviceTypeId: string; quantity: number }[]>(appointment);
   const lines = getStoreByName('appointmentLine')!;
   const types = getStoreByName('deviceType')!;
   const entries = candidates.map((c) => ({
@@ -133,7 +133,7 @@ export function openParcDevicesDialog(appointmentId: string): void {
           const chosen = candidates.filter((c) => ids.includes(c.lineId));
           if (chosen.length === 0) return;
           const current = getStoreByName('appointment')!.getById(appointmentId);
-          if (current) getStoreByName('appointment')!.run('executeCommandRule', current, 'appointment-create-parc-devices', { candidates: chosen });
+          if (current) getStoreByName('appointment')!.run((endpoint) => coreOps.executeCommandRule(endpoint, current, 'appointment-create-parc-devices', { candidates: chosen }));
         }}
       />
     ),
@@ -158,7 +158,7 @@ export async function openMovementLinesDialog(appointmentId: string): Promise<vo
         onConfirm={(movementIds) => {
           close();
           const current = getStoreByName('appointment')!.getById(appointmentId);
-          if (current) getStoreByName('appointment')!.run('executeCommandRule', current, 'appointment-add-movement-lines', { movementIds });
+          if (current) getStoreByName('appointment')!.run((endpoint) => coreOps.executeCommandRule(endpoint, current, 'appointment-add-movement-lines', { movementIds }));
         }}
       />
     ),

@@ -1,7 +1,6 @@
 import { BookOpen, Euro, ShoppingCart } from 'lucide-react';
 import { useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import { useDeletedIds } from '../../data/hooks/useDeletedIds';
 import { useStoreCache } from '../../data/hooks/useStoreCache';
@@ -15,6 +14,7 @@ import { parameterValue } from '../../kit/form/parameterValue';
 import { useFieldLabeler } from '../../kit/form/useFieldLabeler';
 import { SmartCombobox } from '../../kit/search/SmartCombobox';
 import { FormSection } from '../../kit/sheet/FormSection';
+import * as coreOps from '../../modules/articles/coreOps';
 
 const SALES = 'produit';
 const PURCHASE = 'achat';
@@ -45,7 +45,7 @@ function useArticleAccounts(articleId: string) {
   const find = (vatId: unknown, type: string) =>
     live.find((r) => String(r.ArticleId) === articleId && String(r.VatId) === String(vatId) && r.AccountType === type);
   const write = (vatId: unknown, type: string, text: string | null | undefined) => {
-    const change = callCore<AccountChange>('planArticleAccountChange', live, [...accounts.createdItemIds], articleId || null, vatId, type, text ?? '');
+    const change = coreOps.planArticleAccountChange<AccountChange>(live, [...accounts.createdItemIds], articleId || null, vatId, type, text ?? '');
     if (change.kind === 'dropCreated') accounts.revertCreate(change.id!);
     else if (change.kind === 'markForDeletion') accounts.markForDeletion(change.id!);
     else if (change.kind === 'setAccount') accounts.updateItemLocally(change.id!, change.values!);
@@ -76,8 +76,8 @@ export function TariffsSection({ articleId }: { articleId: string }) {
   const { t: tAccess } = useTranslation('access');
   const label = useFieldLabeler('article');
   const article = useStoreItem(getStoreByName('article'), articleId) ?? {};
-  const { margin, mark } = callCore<{ margin: number; mark: number }>('articleMarginAndMark', article);
-  const obsolete = callCore<boolean>('isArticleObsolete', article);
+  const { margin, mark } = coreOps.articleMarginAndMark<{ margin: number; mark: number }>(article);
+  const obsolete = coreOps.isArticleObsolete<boolean>(article);
   const computed = tAccess('locks.common.champCalcule');
   const vats = useStoreCache(getStoreByName('vat'));
   const accounts = useArticleAccounts(articleId);
@@ -121,7 +121,7 @@ export function TariffsSection({ articleId }: { articleId: string }) {
             </div>
             <NumberInput
               field="UnitPriceIncludingTax10"
-              label={t('tariffs.priceIncludingVat', { rate: ttcRate(callCore<string>('articleTtcLabel', article.Vat ?? null), i18n.language) })}
+              label={t('tariffs.priceIncludingVat', { rate: ttcRate(coreOps.articleTtcLabel<string>(article.Vat ?? null), i18n.language) })}
               placeholder="0.00"
               step={0.01}
             />

@@ -2,6 +2,7 @@ import type { EntityRecord } from '../../core/coreTypes';
 import { loadEntityRelations } from '../../data/relations/loadEntityRelations';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { openSheet } from '../../modules/tabs/hooks/useTabNavigation';
+import * as coreOps from '../../modules/articles/coreOps';
 
 const DUPLICATE_COMMAND = 'duplicate-article';
 
@@ -30,7 +31,7 @@ export async function duplicateArticle(article: EntityRecord): Promise<void> {
     return;
   }
   const source = articles.getById(id) ?? article;
-  const answer = articles.run<Record<string, unknown> | null>('executeCommandRule', source, DUPLICATE_COMMAND, null);
+  const answer = articles.run((endpoint) => coreOps.executeCommandRule<Record<string, unknown> | null>(endpoint, source, DUPLICATE_COMMAND, null));
   const createdId = answer?._createdId;
   if (typeof createdId !== 'string' || createdId === '') return;
   await openSheet('article', createdId);

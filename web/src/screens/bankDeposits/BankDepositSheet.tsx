@@ -1,7 +1,6 @@
 import { CheckSquare, ListChecks, Repeat, Square } from 'lucide-react';
 import { useCallback, useEffect, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import type { FilterGroup } from '../../core/coreTypes';
 import { useStoreItem } from '../../data/hooks/useStoreItem';
 import { getStoreByName } from '../../data/stores/storeRegistry';
@@ -23,6 +22,7 @@ import { GenericTable } from '../../modules/tables/components/GenericTable';
 import type { TableExtraAction } from '../../modules/tables/components/GenericTableProps';
 import type { TableColumn } from '../../modules/tables/columns/TableColumn';
 import { BankDepositMainSection } from './BankDepositMainSection';
+import * as coreOps from '../../modules/bankDeposits/coreOps';
 
 const textOf = (v: unknown): string | null => (typeof v === 'string' && v !== '' ? v : null);
 
@@ -64,7 +64,7 @@ function PaymentsTable({ depositId, isNew, selected, onSelect, reload }: { depos
   const { t } = useTranslation('bankDepositSheet');
   const deposit = useStoreItem(getStoreByName('bankDeposit'), depositId);
   const conditions = useMemo(
-    () => (deposit ? callCore<unknown[]>('buildEligiblePaymentsQuery', deposit, isNew) : null),
+    () => (deposit ? coreOps.buildEligiblePaymentsQuery<unknown[]>(deposit, isNew) : null),
     // The candidates follow the criteria only.
     // eslint-disable-next-line react-hooks/exhaustive-deps
     [isNew, deposit?.Id, deposit?.Type, deposit?.AgencyId, deposit?.Date, deposit?.VatId, deposit?.AnalyticId, deposit?.ForContract],
@@ -143,7 +143,7 @@ export function applySelectionTotals(depositId: string, selected: ReadonlySet<st
   const deposits = getStoreByName('bankDeposit')!;
   const deposit = deposits.getById(depositId);
   if (!deposit) return null;
-  const totals = deposits.run<{ PaymentNumber?: number; Amount?: number } | null>('executeCommandRule', deposit, 'recompute-bank-deposit-totals', { selectedPaymentIds: [...selected] });
+  const totals = deposits.run((endpoint) => coreOps.executeCommandRule<{ PaymentNumber?: number; Amount?: number } | null>(endpoint, deposit, 'recompute-bank-deposit-totals', { selectedPaymentIds: [...selected] }));
   // The command answers what differs from the deposit.
   if (totals && isNew && Object.keys(totals).length > 0) deposits.updateItemLocally(depositId, totals);
   return totals;

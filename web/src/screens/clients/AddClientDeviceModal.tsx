@@ -1,8 +1,8 @@
 import { useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import { SiteCombobox } from '../../modules/sites/components/SiteCombobox';
 import { ClientModalFrame } from './ClientModalFrame';
+import * as coreOps from '../../modules/clientPanels/coreOps';
 
 export interface AddClientDeviceModalProps {
   defaultSiteId: string | null;
@@ -19,7 +19,7 @@ export function AddClientDeviceModal({ defaultSiteId, siteIds, onConfirm, onClos
   const idsKey = siteIds.join(',');
   // No site ids: no condition at all (a null condition would switch the search off).
   // eslint-disable-next-line react-hooks/exhaustive-deps -- the key stands for the ids
-  const conditions = useMemo(() => (siteIds.length > 0 ? [callCore('ruleIn', 'Id', [...siteIds])] : undefined), [idsKey]);
+  const conditions = useMemo(() => (siteIds.length > 0 ? [coreOps.ruleIn('Id', [...siteIds])] : undefined), [idsKey]);
   return (
     <ClientModalFrame
       title={t('parc.addDevice')}

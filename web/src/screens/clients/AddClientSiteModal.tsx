@@ -1,12 +1,12 @@
 import { useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { toLocalIsoDateTime } from '../../kit/dates/toLocalIsoDateTime';
 import { notify } from '../../kit/dialogs/notify';
 import { PrimarySiteSection } from '../../modules/sites/components/PrimarySiteSection';
 import { ClientModalFrame } from './ClientModalFrame';
 import { SiteChoice } from '../../modules/sites/components/SiteChoice';
+import * as coreOps from '../../modules/clientPanels/coreOps';
 
 export interface AddClientSiteModalProps {
   clientId: string;
@@ -37,7 +37,7 @@ export function AddClientSiteModal({ clientId, onClose, onSaved }: AddClientSite
 
   const link = (siteId: string): string | null => {
     const now = toLocalIsoDateTime(new Date());
-    if (callCore<boolean>('hasCurrentSiteLink', [...links.getItems()], clientId, siteId, now)) {
+    if (coreOps.hasCurrentSiteLink<boolean>([...links.getItems()], clientId, siteId, now)) {
       notify.warning(t('sites.currentLinkExists'));
       return null;
     }

@@ -2,7 +2,6 @@ import { Mail, MapPin, Phone, Printer, Smartphone } from 'lucide-react';
 import { memo, useCallback, useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
 import i18next from 'i18next';
-import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import { useStoreCache } from '../../data/hooks/useStoreCache';
 import { useStoreItem } from '../../data/hooks/useStoreItem';
@@ -24,11 +23,12 @@ import { groupedColumn } from './groupedColumn';
 import { groupedModifiedTest } from './groupedModified';
 import { listTableProps } from '../../modules/lists/utils/listTableProps';
 import { AccessCell } from './siteCells';
+import * as coreOps from '../../modules/clientPanels/coreOps';
 
 const DASH = <span className="opacity-40">—</span>;
 const text = (v: unknown) => (v === null || v === undefined ? '' : String(v).trim());
 const idOf = (v: unknown) => (typeof v === 'string' && v !== '' ? v : null);
-const fieldLabel = (entity: string, field: string) => callCore<string>('getFieldLabel', entity, field, i18next.language);
+const fieldLabel = (entity: string, field: string) => coreOps.getFieldLabel<string>(entity, field, i18next.language);
 const entityLabel = (entity: string) => i18next.t(`entities:${entity}._label`, { defaultValue: entity });
 
 /** The addresses table's columns, none editable in place (the side panel edits the row). */

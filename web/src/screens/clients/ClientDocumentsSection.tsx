@@ -1,11 +1,11 @@
 import { FolderOpen } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import type { ListCatalog } from '../../modules/lists/utils/ListCatalog';
 import { GenericTable } from '../../modules/tables/components/GenericTable';
 import { col } from '../../modules/tables/server/col';
 import { useServerTableData } from '../../modules/tables/server/useServerTableData';
 import { FormSection } from '../../kit/sheet/FormSection';
+import * as coreOps from '../../modules/clientPanels/coreOps';
 
 const bool = (key: string) => col(key, 'boolean', 80, { align: 'center' });
 
@@ -21,8 +21,8 @@ const NEWEST_FIRST = { field: 'AddDate', direction: 'DESC' } as const;
  * (a site without links), no scope at all, so that no row is listed rather than every client's.
  */
 export function documentsScope(clientId: string | undefined, siteClientIds?: readonly string[]): unknown[] | undefined {
-  if (siteClientIds && siteClientIds.length > 0) return [callCore('ruleIn', 'SiteClientId', [...siteClientIds])];
-  if (clientId) return [callCore('rule', 'siteClient.ClientId', clientId)];
+  if (siteClientIds && siteClientIds.length > 0) return [coreOps.ruleIn('SiteClientId', [...siteClientIds])];
+  if (clientId) return [coreOps.rule('siteClient.ClientId', clientId)];
   return undefined;
 }
 

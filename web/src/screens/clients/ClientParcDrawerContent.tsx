@@ -1,7 +1,6 @@
 import { Calendar, FileSignature, Fingerprint, NotebookPen, ReceiptEuro, Shapes, Thermometer } from 'lucide-react';
 import { useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import { useFilteredStore } from '../../data/hooks/useFilteredStore';
 import { useStoreItem } from '../../data/hooks/useStoreItem';
 import { getStoreByName } from '../../data/stores/storeRegistry';
@@ -16,6 +15,7 @@ import { AutoFormGrid } from '../../kit/sheet/AutoFormGrid';
 import { FormSection } from '../../kit/sheet/FormSection';
 import { useCollapsibleSections } from '../../modules/sites/hooks/useCollapsibleSections';
 import { useDeviceOptionLists } from './useDeviceOptionLists';
+import * as coreOps from '../../modules/clientPanels/coreOps';
 
 const KEYS = ['identity', 'classification', 'technical', 'dates', 'contract', 'tariff', 'notes'] as const;
 const icon = (Icon: typeof Calendar) => <Icon className="size-4" aria-hidden />;
@@ -31,9 +31,9 @@ export function ClientParcDrawerContent({ deviceId, clientId }: { deviceId: stri
   const collapse = (key: string) => ({ isCollapsible: true, isCollapsed: sections.isCollapsed(key), onToggleCollapse: () => sections.toggle(key) });
   const brand = idOf(device?.DeviceBrandId);
   const siteId = idOf(device?.SiteId);
-  const typeConditions = useMemo(() => (brand ? [callCore('rule', 'DeviceBrandId', brand)] : null), [brand]);
+  const typeConditions = useMemo(() => (brand ? [coreOps.rule('DeviceBrandId', brand)] : null), [brand]);
   const linkId = useMemo(() => (siteId ? idOf(links.find((l) => l.SiteId === siteId)?.Id) : null), [links, siteId]);
-  const contractConditions = useMemo(() => (linkId ? [callCore('rule', 'SiteClientId', linkId)] : undefined), [linkId]);
+  const contractConditions = useMemo(() => (linkId ? [coreOps.rule('SiteClientId', linkId)] : undefined), [linkId]);
   return (
     <div className="flex flex-col gap-3 p-2" data-device-drawer={deviceId}>
       <FormProvider storeName="device" itemId={deviceId}>

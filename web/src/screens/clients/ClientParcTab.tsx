@@ -1,7 +1,6 @@
 import { Copy, Flame, MoveRight } from 'lucide-react';
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import { useStoreCache } from '../../data/hooks/useStoreCache';
 import { useStoreItem } from '../../data/hooks/useStoreItem';
@@ -26,6 +25,7 @@ import { useParkColumns } from './parkColumns';
 import { listTableProps } from '../../modules/lists/utils/listTableProps';
 import { TableWithSidePanel } from './TableWithSidePanel';
 import { useSitePlacements } from './useSitePlacements';
+import * as coreOps from '../../modules/clientPanels/coreOps';
 
 interface ParkScope {
   activeSites: string[];
@@ -58,7 +58,7 @@ export function ClientParcTab({ clientId }: { clientId: string }) {
   );
   useSitePlacements(linkedSites);
   const scope = useMemo(
-    () => callCore<ParkScope>('clientParkScope', clientId, ownSitesOnly),
+    () => coreOps.clientParkScope<ParkScope>(clientId, ownSitesOnly),
     // eslint-disable-next-line react-hooks/exhaustive-deps -- the caches stand for the records read
     [links, placements, clientId, ownSitesOnly],
   );
@@ -145,7 +145,7 @@ export function ClientParcTab({ clientId }: { clientId: string }) {
           variant: 'info',
           disabled: ids.length === 0,
           onClick: () => {
-            if (ids.length > 0) duplicateDevices(ids, callCore<number[]>('duplicateOrders', rowCount, ids.length)[0]!);
+            if (ids.length > 0) duplicateDevices(ids, coreOps.duplicateOrders<number[]>(rowCount, ids.length)[0]!);
           },
         },
       ];

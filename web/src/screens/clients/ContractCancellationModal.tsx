@@ -1,9 +1,9 @@
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import { DatePicker } from '../../kit/dates/DatePicker';
 import { SmartCombobox } from '../../kit/search/SmartCombobox';
 import { ClientModalFrame } from './ClientModalFrame';
+import * as coreOps from '../../modules/clientPanels/coreOps';
 
 export interface ContractCancellationModalProps {
   isOpen: boolean;
@@ -24,7 +24,7 @@ export function ContractCancellationModal({ isOpen, isContractActive, onConfirm,
 // Mounted for each opening, so the date and reason start afresh every time.
 function CancellationBody({ isContractActive, onConfirm, onClose }: Omit<ContractCancellationModalProps, 'isOpen'>) {
   const { t } = useTranslation('contractSheet');
-  const [date, setDate] = useState<string>(() => callCore<string>('todayIso'));
+  const [date, setDate] = useState<string>(() => coreOps.todayIso<string>());
   const [reason, setReason] = useState<string | null>(null);
   return (
     <ClientModalFrame

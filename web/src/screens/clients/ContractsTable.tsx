@@ -2,7 +2,6 @@ import { Ban, CalendarClock, FileSignature, FileText } from 'lucide-react';
 import i18next from 'i18next';
 import { useCallback, useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import { useStoreCache } from '../../data/hooks/useStoreCache';
 import { getStoreByName } from '../../data/stores/storeRegistry';
@@ -27,6 +26,7 @@ import { openPeriodicGenerationModal } from './openPeriodicGenerationModal';
 import { contractAddressCellTemplate } from './siteCells';
 import { listTableProps } from '../../modules/lists/utils/listTableProps';
 import { TableWithSidePanel } from './TableWithSidePanel';
+import * as coreOps from '../../modules/clientPanels/coreOps';
 
 export interface ContractsTableProps {
   siteClientIds: readonly string[];
@@ -62,7 +62,7 @@ export function ContractsTable({ siteClientIds, scope = 'client', payingClientId
   const linksKey = siteClientIds.join(',');
   // The cache changed (a contract created, a payer changed): the scope is worked out again.
   const scopedIds = useMemo(
-    () => callCore<string[]>('contractScopeIds', linksKey === '' ? [] : linksKey.split(','), payingClientId ?? '', scope),
+    () => coreOps.contractScopeIds<string[]>(linksKey === '' ? [] : linksKey.split(','), payingClientId ?? '', scope),
     // eslint-disable-next-line react-hooks/exhaustive-deps -- the cache stands for the records read
     [cache, linksKey, payingClientId, scope],
   );

@@ -1,12 +1,12 @@
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { formatDateFr } from '../../kit/dates/formatDateFr';
 import { parseDateInput } from '../../kit/dates/parseDateInput';
 import { SiteCombobox } from '../../modules/sites/components/SiteCombobox';
 import { ClientModalFrame } from './ClientModalFrame';
+import * as coreOps from '../../modules/clientPanels/coreOps';
 
 const text = (v: unknown) => (v === null || v === undefined ? '' : String(v));
 const shown = (iso: string) => (iso ? formatDateFr(parseDateInput(iso)) || iso : '—');
@@ -26,7 +26,7 @@ function currentPlacement(deviceId: string): EntityRecord | null {
  */
 export function MoveDeviceSitePopup({ deviceId, onClose }: { deviceId: string; onClose: () => void }) {
   const { t } = useTranslation('clientSheet');
-  const [today] = useState(() => callCore<string>('todayIso'));
+  const [today] = useState(() => coreOps.todayIso<string>());
   const [placement] = useState(() => currentPlacement(deviceId));
   const [target, setTarget] = useState<string | null>(null);
   const currentSiteId = placement ? text(placement.SiteId) : '';

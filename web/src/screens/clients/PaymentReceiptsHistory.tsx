@@ -1,12 +1,12 @@
-import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import { openSheet } from '../../modules/tabs/hooks/useTabNavigation';
 import { PAYMENT_RECEIPTS_TABLE, RECEIPT_ALLOCATIONS_TABLE } from './clientHistoryTables';
 import { HistoryMasterDetail } from './HistoryMasterDetail';
+import * as coreOps from '../../modules/clientPanels/coreOps';
 
 /** Opens the document an allocation pays: its invoice, else its quotation, else its appointment. */
 export function openAllocationTarget(allocation: EntityRecord): void {
-  const target = callCore<{ endpoint: string; id: string } | null>('allocationTarget', allocation);
+  const target = coreOps.allocationTarget<{ endpoint: string; id: string } | null>(allocation);
   if (target) void openSheet(target.endpoint, target.id);
 }
 

@@ -1,6 +1,6 @@
-import { callCore } from '../../core/callCore';
 import { Checkbox } from '../../kit/fields/Checkbox';
 import { useFormField } from '../../kit/form/useFormField';
+import * as coreOps from '../../modules/clientPanels/coreOps';
 
 // The bits of an e-mail reception mask, in the order the pop-over lists them.
 const BITS = [
@@ -35,7 +35,7 @@ export function ReceptionOptions({ field, t, options = [] }: ReceptionOptionsPro
           label={t(`reception.${key}`)}
           checked={(value & bit) !== 0}
           readOnly={mask.disabled}
-          onChange={(on) => mask.onChange(callCore<number>('receptionMaskWith', mask.value ?? null, bit, on))}
+          onChange={(on) => mask.onChange(coreOps.receptionMaskWith<number>(mask.value ?? null, bit, on))}
         />
       ))}
       {options.length > 0 && (

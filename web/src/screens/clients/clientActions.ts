@@ -3,7 +3,6 @@
 // one by one, the coordinates of the primary site computed by the server, and the actions
 // this version does not carry.
 import i18next from 'i18next';
-import { callCore } from '../../core/callCore';
 import type { EntityRecord, FilterGroup } from '../../core/coreTypes';
 import type { ApiActionService } from '../../data/actions/ApiActionService';
 import { getApiActionService } from '../../data/actions/getApiActionService';
@@ -19,6 +18,7 @@ import { getEntityListConfig } from '../../utils/getEntityListConfig';
 import { formatAmount } from '../../utils/formatAmount';
 import { interfaceLocale } from '../../kit/fields/interfaceLocale';
 import { openPeriodicGenerationModal } from './openPeriodicGenerationModal';
+import * as coreOps from '../../modules/clientPanels/coreOps';
 
 const t = (key: string, options?: Record<string, unknown>) => i18next.t(`clientSheet:${key}`, options) as string;
 const store = (endpoint: string) => getStoreByName(endpoint)!;
@@ -117,7 +117,7 @@ export async function createCallFromClient(client: EntityRecord): Promise<void> 
   if (id && !(await saveClient(id))) return;
   const current = (id && store('client').getById(id)) || client;
   const siteClientId = await findPrimarySiteClientId(current);
-  const answer = store('client').run<{ _createdId?: unknown } | null>('executeCommandRule', current, 'create-call-from-client', { siteClientId });
+  const answer = store('client').run((endpoint) => coreOps.executeCommandRule<{ _createdId?: unknown } | null>(endpoint, current, 'create-call-from-client', { siteClientId }));
   await openCreated('createCallFromClient', answer, 'call');
 }
 
@@ -133,14 +133,14 @@ export async function createAppointmentFromClient(client: EntityRecord): Promise
     return;
   }
   await store('anomaly').getAll(500, 1, and(rule('ClientId', id)));
-  const block = callCore<{ blocked: boolean; reason: string | null }>('checkAppointmentClientBlocked', siteClientId);
+  const block = coreOps.checkAppointmentClientBlocked<{ blocked: boolean; reason: string | null }>(siteClientId);
   if (block.blocked) {
     notify.warning(t(block.reason === 'untreated-anomaly' ? 'messages.untreatedAnomaly' : 'messages.clientBlocked'), title);
     return;
   }
   const link = store('siteClient').getById(siteClientId);
   if (!link) return;
-  const answer = store('siteClient').run<{ _createdId?: unknown } | null>('executeCommandRule', link, 'create-appointment-from-site-client', null);
+  const answer = store('siteClient').run((endpoint) => coreOps.executeCommandRule<{ _createdId?: unknown } | null>(endpoint, link, 'create-appointment-from-site-client', null));
   await openCreated('createAppointmentFromClient', answer, 'appointment');
 }
 
@@ -200,7 +200,7 @@ export async function geolocateClient(client: EntityRecord, force = false): Prom
   handleUcaOutcome(outcome, {
     label,
     onOk: (data) => {
-      const result = callCore<{ message: string; kind: 'success' | 'info' | 'error' }>('clientGeolocationOutcome', data, id);
+      const result = coreOps.clientGeolocationOutcome<{ message: string; kind: 'success' | 'info' | 'error' }>(data, id);
       notify[result.kind](t(`messages.${result.message}`), label);
     },
   });
@@ -225,7 +225,7 @@ export async function annualTurnover(client: EntityRecord): Promise<void> {
   handleUcaOutcome(outcome, {
     label,
     onOk: (data) => {
-      const lines = callCore<{ year: string; amount: string }[]>('clientAnnualTurnoverLines', data);
+      const lines = coreOps.clientAnnualTurnoverLines<{ year: string; amount: string }[]>(data);
       notify.info(lines.length === 0 ? t('messages.noTurnover') : lines.map((l) => t('messages.turnoverLine', { year: l.year, amount: Number.isFinite(Number(l.amount)) && l.amount !== '' ? formatAmount(Number(l.amount), 'EUR', interfaceLocale()) : l.amount })).join('\n'), label);
     },
   });

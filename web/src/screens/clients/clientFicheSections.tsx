@@ -3,7 +3,6 @@
 import { BadgeCheck, CalendarClock, Contact, IdCard, Store } from 'lucide-react';
 import { memo, useEffect, useMemo, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import { useStoreItem } from '../../data/hooks/useStoreItem';
 import { getStoreByName } from '../../data/stores/storeRegistry';
@@ -22,6 +21,7 @@ import { AutoFormGrid } from '../../kit/sheet/AutoFormGrid';
 import { FormSection } from '../../kit/sheet/FormSection';
 import { CIVILITY_OPTIONS } from './clientOptions';
 import { ReceptionOptions } from './ReceptionOptions';
+import * as coreOps from '../../modules/clientPanels/coreOps';
 
 const icon = (Icon: typeof Contact) => <Icon className="size-4" aria-hidden />;
 const idText = (v: unknown) => (typeof v === 'string' && v !== '' ? v : null);
@@ -41,10 +41,10 @@ type Personality = 'physical' | 'legal';
  * (no new one, no deletion); a record created by an earlier switch is dropped, not deleted.
  */
 function switchPersonality(clientId: string, client: EntityRecord, target: Personality, remembered: { physical: string | null; legal: string | null }) {
-  const plan = callCore<
+  const plan = coreOps.clientPersonalityChangePlan<
     | { changed: false }
     | { changed: true; release: { endpoint: string; id: string }[]; field: string; endpoint: string; restore: string | null }
-  >('clientPersonalityChangePlan', client, target, remembered.physical ?? '', remembered.legal ?? '');
+  >(client, target, remembered.physical ?? '', remembered.legal ?? '');
   if (!plan.changed) return;
   for (const r of plan.release) {
     const store = getStoreByName(r.endpoint)!;

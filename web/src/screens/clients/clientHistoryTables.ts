@@ -1,11 +1,11 @@
 // The history tables of a client (and of a site, which reuses them): one read-only server
 // table per kind of document, scoped by the client, with its columns and filters.
-import { callCore } from '../../core/callCore';
 import type { FilterSpec } from '../../modules/tables/filters/FilterSpec';
 import { historyFilter as f } from '../../modules/tables/server/articleHistory/historyFilterSpecs';
 import { col } from '../../modules/tables/server/col';
 import { serverTableConfig } from '../../modules/tables/server/serverTableConfig';
 import type { SwitchTableConfig } from '../../modules/tables/server/SwitchTableConfig';
+import * as coreOps from '../../modules/clientPanels/coreOps';
 
 type Column = ReturnType<typeof col>;
 const bool = (key: string, width: number) => col(key, 'boolean', width, { align: 'center' });
@@ -14,8 +14,8 @@ const agency = (width: number) => fk('AgencyId', width, 'agency.Name');
 const invoiceRef = () => col('InvoiceId', 'text', 100, { sortField: 'invoice.InvoiceNumber', relation: { targetStore: 'invoice' } });
 
 /** The client scope of most tables: the documents of the client's links. */
-export const byClientLinks = (clientId: string | undefined) => (clientId ? [callCore('rule', 'siteClient.ClientId', clientId)] : undefined);
-const byField = (field: string) => (id: string | undefined) => (id ? [callCore('rule', field, id)] : undefined);
+export const byClientLinks = (clientId: string | undefined) => (clientId ? [coreOps.rule('siteClient.ClientId', clientId)] : undefined);
+const byField = (field: string) => (id: string | undefined) => (id ? [coreOps.rule(field, id)] : undefined);
 
 const PAYMENT_TYPES = ['B', 'C', 'E', 'P', 'R', 'T', 'V'];
 

@@ -4,7 +4,6 @@
 import '../../kit/testing/withDom';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useNodeCore } from '../../../tests/support/useNodeCore';
-import { callCore } from '../../core/callCore';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { advanceAndSettle } from '../../kit/search/testing/advanceAndSettle';
 import { mountForTest } from '../../kit/search/testing/mountForTest';
@@ -19,6 +18,7 @@ import { ClientDocumentsSection } from './ClientDocumentsSection';
 import { ContractsTable } from './ContractsTable';
 import { duplicateDevices } from './duplicateDevices';
 import { openContractInvoice } from './openContractInvoice';
+import * as coreOps from '../../modules/clientPanels/coreOps';
 
 const ctx = useNodeCore(['contract', 'siteClient', 'device', 'siteDevice', 'anomaly', 'clientDocument', 'site', 'paymentReceipt', 'invoice']);
 beforeAll(() => initKitTexts());
@@ -92,13 +92,13 @@ describe('duplicateDevices', () => {
       { Id: id(2), SiteId: id(50), Order: 11, UnderActiveContract: false, Obsolete: false },
       { Id: id(3), UnderActiveContract: false, Obsolete: false },
     ]);
-    expect(callCore<number[]>('duplicateOrders', 10, 3)).toEqual([11, 12, 13]);
+    expect(coreOps.duplicateOrders<number[]>(10, 3)).toEqual([11, 12, 13]);
     expect(duplicateDevices([id(2), id(1), id(3), id(9)], 11)).toBe(3);
     const devices = getStoreByName('device')!;
     const created = [...devices.createdItemIds].map((c) => devices.getById(c)!);
     expect(created.map((d) => d.Order)).toEqual([11, 12, 13]);
     const placements = getStoreByName('siteDevice')!.getItems();
-    const today = callCore<string>('todayIso');
+    const today = coreOps.todayIso<string>();
     // The copy of a device without a site has no placement.
     expect(placements.map((p) => [p.DeviceId, p.SiteId, p.EntryDate, p.ExitDate ?? null])).toEqual([
       [created[0]!.Id, id(50), today, null],

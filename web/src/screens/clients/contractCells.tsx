@@ -3,7 +3,6 @@
 // drawn with its colour.
 import i18next from 'i18next';
 import { memo } from 'react';
-import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import { useStoreItem } from '../../data/hooks/useStoreItem';
 import { getStoreByName } from '../../data/stores/storeRegistry';
@@ -16,11 +15,12 @@ import { ClientNameCell } from '../../modules/tables/cells/ClientNameCell';
 import { SiteClientClientCell } from '../../modules/tables/cells/SiteClientClientCell';
 import { formatMoney } from '../../utils/formatMoney';
 import { CONTRACT_INVOICING_PERIODS } from './useContractInvoicingOptions';
+import * as coreOps from '../../modules/clientPanels/coreOps';
 
 const DASH = <span className="opacity-40">—</span>;
 const text = (v: unknown) => (v === null || v === undefined ? '' : String(v).trim());
 const idOf = (v: unknown) => (typeof v === 'string' && v !== '' ? v : null);
-const label = (field: string) => callCore<string>('getFieldLabel', 'contract', field, i18next.language);
+const label = (field: string) => coreOps.getFieldLabel<string>('contract', field, i18next.language);
 
 /** A date as the French write it (day/month/year), "—" when empty. */
 export function frenchDate(v: unknown) {

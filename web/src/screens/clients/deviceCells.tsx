@@ -2,7 +2,6 @@
 // dates, its tariff and the entry date of its current placement.
 import i18next from 'i18next';
 import { memo } from 'react';
-import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import { useStoreItem } from '../../data/hooks/useStoreItem';
 import { getStoreByName } from '../../data/stores/storeRegistry';
@@ -12,11 +11,12 @@ import { EntityLabel } from '../../kit/search/EntityLabel';
 import type { CellTemplate } from '../../modules/tables/cells/CellTemplate';
 import { formatMoney } from '../../utils/formatMoney';
 import { frenchDate, Line } from './contractCells';
+import * as coreOps from '../../modules/clientPanels/coreOps';
 
 const DASH = <span className="opacity-40">—</span>;
 const text = (v: unknown) => (v === null || v === undefined ? '' : String(v).trim());
 const idOf = (v: unknown) => (typeof v === 'string' && v !== '' ? v : null);
-const label = (entity: string, field: string) => callCore<string>('getFieldLabel', entity, field, i18next.language);
+const label = (entity: string, field: string) => coreOps.getFieldLabel<string>(entity, field, i18next.language);
 const ref = (store: string, v: unknown) => (idOf(v) ? <EntityLabel storeName={store} id={idOf(v)!} /> : DASH);
 
 export const DeviceInfoCell = memo(function DeviceInfoCell({ row }: { row: EntityRecord }) {

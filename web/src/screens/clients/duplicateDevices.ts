@@ -1,5 +1,5 @@
-import { callCore } from '../../core/callCore';
 import { getStoreByName } from '../../data/stores/storeRegistry';
+import * as coreOps from '../../modules/clientPanels/coreOps';
 
 /**
  * Duplicates cached devices locally, numbering them from `firstOrder` in the order given; each
@@ -8,13 +8,13 @@ import { getStoreByName } from '../../data/stores/storeRegistry';
 export function duplicateDevices(deviceIds: readonly string[], firstOrder: number): number {
   const devices = getStoreByName('device')!;
   const placements = getStoreByName('siteDevice')!;
-  const today = callCore<string>('todayIso');
+  const today = coreOps.todayIso<string>();
   let order = firstOrder;
   let count = 0;
   for (const id of deviceIds) {
     const source = devices.getById(id);
     if (!source) continue;
-    const answer = devices.run<{ _createdId?: unknown } | null>('executeCommandRule', source, 'duplicate-device', { order });
+    const answer = devices.run((endpoint) => coreOps.executeCommandRule<{ _createdId?: unknown } | null>(endpoint, source, 'duplicate-device', { order }));
     const created = answer?._createdId;
     if (typeof created !== 'string' || created === '') continue;
     order += 1;

@@ -1,6 +1,6 @@
-import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import { getStoreByName } from '../../data/stores/storeRegistry';
+import * as coreOps from '../../modules/clientPanels/coreOps';
 
 type Versions = Record<string, { stored: EntityRecord; current: EntityRecord }>;
 
@@ -17,7 +17,7 @@ export function groupedModifiedTest(table: 'sites' | 'addresses' | 'contracts' |
     if (!store.isDirty(id)) return null;
     let all = originals.get(endpoint);
     if (!all) {
-      all = callCore<Record<string, EntityRecord>>('originalItems', endpoint);
+      all = coreOps.originalItems<Record<string, EntityRecord>>(endpoint);
       originals.set(endpoint, all);
     }
     const before = all[id];
@@ -34,6 +34,6 @@ export function groupedModifiedTest(table: 'sites' | 'addresses' | 'contracts' |
     put('site', stored('site', records.site ?? null));
     put('address', stored('address', records.address ?? null));
     if (Object.keys(versions).length === 0) return false;
-    return callCore<boolean>('groupedCellModified', table, columnKey, versions);
+    return coreOps.groupedCellModified<boolean>(table, columnKey, versions);
   };
 }

@@ -1,7 +1,7 @@
 import { useEffect, useMemo } from 'react';
-import { callCore } from '../../core/callCore';
 import { useStoreCache } from '../../data/hooks/useStoreCache';
 import { getStoreByName } from '../../data/stores/storeRegistry';
+import * as coreOps from '../../modules/clientPanels/coreOps';
 
 /** One definition of the company's additional information, with its owner's value. */
 export interface InformationSlot {
@@ -22,7 +22,7 @@ export type InformationOwner =
 export function writeSlot(owner: InformationOwner, ownerId: string, slot: InformationSlot, text: string) {
   const values = getStoreByName(owner.endpoint)!;
   const created = slot.valueId !== null && values.isItemCreated(slot.valueId);
-  const change = callCore<'none' | 'revert' | 'delete' | 'update' | 'create'>('clientInformationChange', slot.valueId !== null, created, text);
+  const change = coreOps.clientInformationChange<'none' | 'revert' | 'delete' | 'update' | 'create'>(slot.valueId !== null, created, text);
   if (change === 'revert') values.revertCreate(slot.valueId!);
   else if (change === 'delete') values.markForDeletion(slot.valueId!);
   else if (change === 'update') values.updateItemLocally(slot.valueId!, { Label: text });
@@ -44,7 +44,7 @@ export function useInformationSlots(owner: InformationOwner, ownerId: string, en
   }, [enabled, definitionsStore]);
   const live = useMemo(() => values.filter((v) => !valuesStore?.isItemDeleted(String(v.Id))), [values, valuesStore]);
   return useMemo(
-    () => (enabled ? callCore<InformationSlot[]>(owner.slotsOp, ownerId, [...definitions], [...live]) : []),
+    () => (enabled ? (owner.slotsOp === 'buildClientInformationSlots' ? coreOps.buildClientInformationSlots : coreOps.buildInstallerInformationSlots)<InformationSlot[]>(ownerId, [...definitions], [...live]) : []),
     [enabled, owner.slotsOp, ownerId, definitions, live],
   );
 }

@@ -4,18 +4,18 @@
 import i18next from 'i18next';
 import type { TFunction } from 'i18next';
 import { memo } from 'react';
-import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import { useStoreItem } from '../../data/hooks/useStoreItem';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { formatDateFr } from '../../kit/dates/formatDateFr';
 import { EntityLabel } from '../../kit/search/EntityLabel';
 import type { CellTemplate } from '../../modules/tables/cells/CellTemplate';
+import * as coreOps from '../../modules/clientPanels/coreOps';
 
 const DASH = <span className="opacity-40">—</span>;
 const text = (v: unknown) => (v === null || v === undefined ? '' : String(v).trim());
 const idOf = (v: unknown) => (typeof v === 'string' && v !== '' ? v : null);
-const fieldLabel = (entity: string, field: string) => callCore<string>('getFieldLabel', entity, field, i18next.language);
+const fieldLabel = (entity: string, field: string) => coreOps.getFieldLabel<string>(entity, field, i18next.language);
 const entityLabel = (entity: string) => i18next.t(`entities:${entity}._label`, { defaultValue: entity });
 
 function Line({ label, children }: { label: string; children: React.ReactNode }) {

@@ -1,6 +1,5 @@
 import { useEffect, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import type { EntityRecord, FilterGroup } from '../../core/coreTypes';
 import { useStoreItem } from '../../data/hooks/useStoreItem';
 import { getStoreByName } from '../../data/stores/storeRegistry';
@@ -8,6 +7,7 @@ import type { SheetBadge, SheetBadgeVariant } from '../../kit/entitySheet/SheetB
 import { useFieldLabeler } from '../../kit/form/useFieldLabeler';
 import { useInformingQuotationState } from '../../modules/clientPanels/hooks/useInformingQuotationState';
 import { formatMoney } from '../../utils/formatMoney';
+import * as coreOps from '../../modules/clientPanels/coreOps';
 
 /** An amount the core wrote ("2933.54") as the interface language writes money ("2 933,54 €"). */
 const amountText = (amount: string | undefined, language: string) => {
@@ -59,9 +59,7 @@ export function useClientBanner(client: EntityRecord, entityId: string) {
   const payers = usePayerCount(entityId || null);
   const informing = useInformingQuotationState(entityId || null);
   return useMemo(() => {
-    const banner = callCore<{ title: string; subtitle: string; badges: CoreBadge[] }>(
-      'clientSheetBanner',
-      client,
+    const banner = coreOps.clientSheetBanner<{ title: string; subtitle: string; badges: CoreBadge[] }>(client,
       physical ?? null,
       legal ?? null,
       payers,

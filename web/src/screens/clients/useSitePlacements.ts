@@ -1,8 +1,8 @@
 import { useEffect, useState } from 'react';
-import { callCore } from '../../core/callCore';
 import type { FilterGroup } from '../../core/coreTypes';
 import { fetchAllPages } from '../../data/loading/fetchAllPages';
 import { getStoreByName } from '../../data/stores/storeRegistry';
+import * as coreOps from '../../modules/clientPanels/coreOps';
 
 /**
  * Loads the placements of the given sites with their devices into the stores, once per set of
@@ -19,7 +19,7 @@ export function useSitePlacements(siteIds: readonly string[]): boolean {
     }
     let live = true;
     setLoading(true);
-    const filterTree: FilterGroup = { Operator: 'AND', Conditions: [callCore('ruleIn', 'SiteId', key.split(','))] } as FilterGroup;
+    const filterTree: FilterGroup = { Operator: 'AND', Conditions: [coreOps.ruleIn('SiteId', key.split(','))] } as FilterGroup;
     fetchAllPages(getStoreByName('siteDevice')!, { filterTree, relations: ['device'] })
       .catch((error: unknown) => console.error('[useSitePlacements] placements not loaded:', error))
       .finally(() => {

@@ -25,6 +25,7 @@ import { FormSection } from '../../kit/sheet/FormSection';
 import { ClientModalFrame } from '../clients/ClientModalFrame';
 import { ct, dayText, formatEuro4, idText, NS, saveContract, store, text } from './collectiveShared';
 import { useRowActionResolver } from './useRowActionResolver';
+import * as coreOps from '../../modules/collectiveContracts/coreOps';
 
 const icon = (Icon: typeof Info) => <Icon className="size-4" aria-hidden />;
 const NO_CONDITIONS: { field: string; value: unknown }[] = [];
@@ -112,7 +113,7 @@ function PriceHistory({ lineId }: { lineId: string }) {
     setDialog({ mode: 'closed' });
     if (current.mode === 'create') {
       if (!date || price === null || !line) return;
-      store('collectiveContractArticle').run('executeCommandRule', line, 'add-collective-price-list-price', { date, price });
+      store('collectiveContractArticle').run((endpoint) => coreOps.executeCommandRule(endpoint, line, 'add-collective-price-list-price', { date, price }));
     } else if (current.mode === 'edit') {
       pricesStore.updateItemLocally(String(current.price.Id), { Date: date, Price: price });
     } else return;

@@ -2,7 +2,6 @@ import i18next from 'i18next';
 import { CalendarPlus, CalendarX, Trash2 } from 'lucide-react';
 import { useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import { notify } from '../../kit/dialogs/notify';
 import { AccessLevel } from '../../kit/form/AccessLevel';
@@ -13,6 +12,7 @@ import { ct, idText, NS, saveContract, store } from './collectiveShared';
 import { CollectiveContractDeadlineModal, type DeadlineValues } from './CollectiveContractDeadlineModal';
 import { ContractChildTable } from './ContractChildTable';
 import { useRowActionResolver } from './useRowActionResolver';
+import * as coreOps from '../../modules/collectiveContracts/coreOps';
 
 const GENERATE_REFUSALS: Record<string, string> = {
   'service-deleted': 'deadlines.serviceDeleted',
@@ -24,12 +24,7 @@ const GENERATE_REFUSALS: Record<string, string> = {
 /** Builds the service's schedule; a refusal says why and leaves the schedule as it was. */
 export async function generateServiceSchedule(service: EntityRecord): Promise<void> {
   const title = ct('deadlines.generate');
-  const answer = store('collectiveContractService').run<{ _refused?: string; _createdCount?: number } | null>(
-    'executeCommandRule',
-    service,
-    'generate-collective-service-schedule',
-    null,
-  );
+  const answer = store('collectiveContractService').run((endpoint) => coreOps.executeCommandRule<{ _refused?: string; _createdCount?: number } | null>(endpoint, service, 'generate-collective-service-schedule', null));
   if (answer?._refused) {
     notify.warning(ct(GENERATE_REFUSALS[answer._refused] ?? 'deadlines.generateRefused'), title);
     return;
@@ -59,7 +54,7 @@ export async function deleteSelectedDeadlines(service: EntityRecord, ids: readon
   if (marked > 0) await saveContract(idText(service.CollectiveContractId));
   if (refused.length > 0) {
     const reason = translateAccessReason('locks.collectiveContract.echeanceFacturee') ?? '';
-    notify.warning(callCore<string>('refusedDeadlinesWarning', reason, refused), title);
+    notify.warning(coreOps.refusedDeadlinesWarning<string>(reason, refused), title);
   }
 }
 
@@ -67,7 +62,7 @@ export async function deleteSelectedDeadlines(service: EntityRecord, ids: readon
 export async function deleteServiceSchedule(service: EntityRecord): Promise<void> {
   const title = ct('deadlines.deleteScheduleTitle');
   if (!(await notify.confirm(ct('deadlines.confirmDeleteSchedule'), { title }))) return;
-  const answer = store('collectiveContractService').run<{ _refused?: string } | null>('executeCommandRule', service, 'delete-collective-service-schedule', null);
+  const answer = store('collectiveContractService').run((endpoint) => coreOps.executeCommandRule<{ _refused?: string } | null>(endpoint, service, 'delete-collective-service-schedule', null));
   if (answer?._refused === 'deadline-invoiced') {
     notify.warning(i18next.t('validation:custom.collectiveContract.deadlineAlreadyInvoiced', { defaultValue: "Suppression impossible, l'échéance est facturée" }), title);
     return;

@@ -1,12 +1,12 @@
 import { useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import { DatePicker } from '../../kit/dates/DatePicker';
 import { Checkbox } from '../../kit/fields/Checkbox';
 import { NumberInput } from '../../kit/fields/NumberInput';
 import { ClientModalFrame } from '../clients/ClientModalFrame';
 import { NS, text } from './collectiveShared';
+import * as coreOps from '../../modules/collectiveContracts/coreOps';
 
 /** What the server's duplication takes, in this order. */
 export interface DuplicatePayload {
@@ -41,9 +41,9 @@ export function CollectiveContractDuplicateModal({ contract, onConfirm, onClose 
   const [interventions, setInterventions] = useState(false);
   const [priceList, setPriceList] = useState(false);
   useEffect(() => {
-    if (start !== '' && duration !== undefined) setEnd(callCore<string>('computeContractEndDate', day(start), duration));
+    if (start !== '' && duration !== undefined) setEnd(coreOps.computeContractEndDate<string>(day(start), duration));
   }, [start, duration]);
-  const valid = callCore<boolean>('isValidContractDuration', duration ?? null);
+  const valid = coreOps.isValidContractDuration<boolean>(duration ?? null);
   const confirm = () =>
     onConfirm({
       startDate: day(start) || null,

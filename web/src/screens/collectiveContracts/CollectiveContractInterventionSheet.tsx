@@ -23,12 +23,12 @@ import type { RowSource } from '../../modules/lists/state/RowSource';
 import { openRecordSheet } from '../../modules/lists/utils/openRecordSheet';
 import { ENTITY_LIST_CONFIGS } from '../../modules/lists/config/ENTITY_LIST_CONFIGS';
 import { GenericTable } from '../../modules/tables/components/GenericTable';
-import { callCore } from '../../core/callCore';
 import { loadCampaignCapacities, setCapacityNumber } from './campaignCapacities';
 import { ConcernedClientsModal } from './ConcernedClientsModal';
 import { and, idText, NS, saveContract, store, text } from './collectiveShared';
 import { CAMPAIGN_MONTHS, CAMPAIGN_WEEKDAYS, CAMPAIGN_WEEKS, JoinedChoiceSelect } from './JoinedChoiceSelect';
 import { residenceConditions } from './CollectiveContractServiceSheet';
+import * as coreOps from '../../modules/collectiveContracts/coreOps';
 
 const icon = (Icon: typeof Info) => <Icon className="size-4" aria-hidden />;
 const CONTRACT_TYPE_C = [{ Rule: { ContractType: 'C' } }];
@@ -38,7 +38,7 @@ const NO_CONDITIONS: { field: string; value: unknown }[] = [];
 export async function generateCampaignCapacities(campaign: EntityRecord): Promise<void> {
   const campaignId = String(campaign.Id);
   const capacities = store('timeSlotCapacity');
-  store('collectiveContractIntervention').run('executeCommandRule', campaign, 'generate-intervention-capacity-slots', null);
+  store('collectiveContractIntervention').run((endpoint) => coreOps.executeCommandRule(endpoint, campaign, 'generate-intervention-capacity-slots', null));
   const created = capacities
     .getItems()
     .filter((c) => c.CollectiveContractInterventionId === campaignId && capacities.isItemCreated(String(c.Id)))
@@ -65,7 +65,7 @@ function CapacitiesSection({ campaign }: { campaign: EntityRecord }) {
   }, [hasId, campaignId]);
   const sorted = useMemo(() => [...capacities].sort((a, b) => text(a.Label).localeCompare(text(b.Label))), [capacities]);
   const perDay = sorted.reduce((sum, c) => sum + (typeof c.NumberToSchedule === 'number' ? c.NumberToSchedule : 0), 0);
-  const canGenerate = hasId && callCore<boolean>('canGenerateInterventionCapacitySlots', campaignId, capacities);
+  const canGenerate = hasId && coreOps.canGenerateInterventionCapacitySlots<boolean>(campaignId, capacities);
   return (
     <FormSection
       title={t('capacities.title')}
@@ -162,7 +162,7 @@ function ConcernedClientsTable({ campaignId, onEdit, canEdit }: { campaignId: st
 
 /** Syncs the campaign's links with the chosen clients, then saves the contract. */
 export async function syncConcernedClients(campaign: EntityRecord, clientIds: string[]): Promise<void> {
-  store('collectiveContractIntervention').run('executeCommandRule', campaign, 'sync-collective-intervention-clients', { selectedClientIds: clientIds });
+  store('collectiveContractIntervention').run((endpoint) => coreOps.executeCommandRule(endpoint, campaign, 'sync-collective-intervention-clients', { selectedClientIds: clientIds }));
   await saveContract(idText(campaign.CollectiveContractId));
 }
 

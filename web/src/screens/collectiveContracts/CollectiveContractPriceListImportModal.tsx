@@ -1,7 +1,6 @@
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import i18next from 'i18next';
-import { callCore } from '../../core/callCore';
 import { Checkbox } from '../../kit/fields/Checkbox';
 import type { DropdownOption } from '../../kit/options/DropdownOption';
 import { SmartCombobox } from '../../kit/search/SmartCombobox';
@@ -9,6 +8,7 @@ import { ClientModalFrame } from '../clients/ClientModalFrame';
 import { NS } from './collectiveShared';
 import { FILE_SIZE_LIMITS, fileSizeRefusal } from '../../kit/files/fileSizeRefusal';
 import { notify } from '../../kit/dialogs/notify';
+import * as coreOps from '../../modules/collectiveContracts/coreOps';
 
 /** The import route's body, in this order. Only the file's name is sent, never a path. */
 export interface PriceListImportPayload {
@@ -38,7 +38,7 @@ export function CollectiveContractPriceListImportModal({ onConfirm, onClose }: {
   const [create, setCreate] = useState(false);
   const [type, setType] = useState<string>('P');
   const types: DropdownOption[] = ARTICLE_TYPES.map((value) => ({ value, label: i18next.t(`enums:lineType.${value}`, { defaultValue: value }) }));
-  const valid = file !== null && callCore<boolean>('isPriceListImportPayloadValid', file.name, create, create ? type : '');
+  const valid = file !== null && coreOps.isPriceListImportPayloadValid<boolean>(file.name, create, create ? type : '');
   const choose = (chosen: File | undefined) => {
     if (!chosen) {
       setFile(null);

@@ -1,7 +1,6 @@
 import { Percent, Settings2 } from 'lucide-react';
 import { useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import { useFilteredStoreByFields } from '../../data/hooks/useFilteredStoreByFields';
 import { DatePicker } from '../../kit/dates/DatePicker';
@@ -16,6 +15,7 @@ import { AutoFormGrid } from '../../kit/sheet/AutoFormGrid';
 import { FormSection } from '../../kit/sheet/FormSection';
 import { CampaignListPanel } from './CampaignListPanel';
 import { dayText, NS, store } from './collectiveShared';
+import * as coreOps from '../../modules/collectiveContracts/coreOps';
 
 /** A review coefficient with six decimals and no unit. */
 export const reviewRiseText = (v: unknown) => (typeof v === 'number' ? v.toLocaleString('fr-FR', { minimumFractionDigits: 6, maximumFractionDigits: 6 }) : '');
@@ -25,7 +25,7 @@ export function reviewArticleOptions(services: readonly EntityRecord[]): Dropdow
   const articles = store('article');
   const ids = [...new Set(services.map((s) => s.ArticleId).filter((id): id is string => typeof id === 'string' && id !== ''))];
   const known = ids.map((id) => articles.getById(id)).filter((a): a is EntityRecord => Boolean(a));
-  return callCore<DropdownOption[]>('reviewArticleOptions', services, known);
+  return coreOps.reviewArticleOptions<DropdownOption[]>(services, known);
 }
 
 export function CollectiveContractPriceReviewsTab({ entityId }: { entityId: string }) {

@@ -1,12 +1,12 @@
 import { ClipboardList } from 'lucide-react';
 import { useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import { useDeletedIds } from '../../data/hooks/useDeletedIds';
 import { useFilteredStoreByFields } from '../../data/hooks/useFilteredStoreByFields';
 import { servicesCatalogue } from './collectiveCatalogues';
 import { ct, formatEuro, NS, openChildSheet, store } from './collectiveShared';
 import { ContractChildTable } from './ContractChildTable';
+import * as coreOps from '../../modules/collectiveContracts/coreOps';
 
 /** Opens the sheet of one service in its own tab. */
 export function openCollectiveContractServiceSheet(id: string): void {
@@ -16,7 +16,7 @@ export function openCollectiveContractServiceSheet(id: string): void {
 /** The total of the services' amounts, those crossed out left aside and a missing amount as 0. */
 export function servicesTotal(services: readonly { Id?: unknown; TotalAmount?: unknown }[], deleted: ReadonlySet<string>): number {
   const amounts = services.filter((s) => !deleted.has(String(s.Id))).map((s) => (typeof s.TotalAmount === 'number' ? s.TotalAmount : null));
-  return callCore<number>('sumMoney', amounts, 'EUR');
+  return coreOps.sumMoney<number>(amounts, 'EUR');
 }
 
 export function CollectiveContractServicesTab({ entityId }: { entityId: string }) {

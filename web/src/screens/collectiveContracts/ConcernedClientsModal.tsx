@@ -1,7 +1,6 @@
 import { useCallback, useEffect, useMemo, useState } from 'react';
 import { CheckCheck, Shuffle } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import type { EntityRecord, FilterGroup } from '../../core/coreTypes';
 import { useListPage } from '../../modules/lists/hooks/useListPage';
 import type { RowSource } from '../../modules/lists/state/RowSource';
@@ -14,6 +13,7 @@ import { columnFactories } from '../../modules/tables/columns/columnFactories';
 import { ClientModalFrame } from '../clients/ClientModalFrame';
 import i18next from 'i18next';
 import { and, liveChildren, NS, store } from './collectiveShared';
+import * as coreOps from '../../modules/collectiveContracts/coreOps';
 
 export interface ConcernedClientsModalProps {
   isOpen: boolean;
@@ -28,7 +28,7 @@ const NO_ROW = and([{ Rule: { Id: 'null' } }]);
 
 function choiceCatalogue(): ListCatalog {
   const { boolCol, textCol, dateCol } = columnFactories;
-  const label = (field: string) => callCore<string>('getFieldLabel', 'collectiveContractClient', field, i18next.language);
+  const label = (field: string) => coreOps.getFieldLabel<string>('collectiveContractClient', field, i18next.language);
   const columns = [
     boolCol('Selected', { width: 60, alias: i18next.t(`${NS}:concernedClients.selectColumn`), editable: true, sortable: false, instantCommit: true }),
     textCol('DisplayName', { width: 280, align: 'left', alias: label('ClientId'), sortable: false, editable: false, cellTemplate: clientDisplayNameCellTemplate, needsRelations: ['physicalEntity', 'legalEntity'] }),

@@ -1,8 +1,8 @@
 import { useMemo } from 'react';
-import { callCore } from '../../core/callCore';
 import { useFormField } from '../../kit/form/useFormField';
 import type { DropdownOption } from '../../kit/options/DropdownOption';
 import { SmartCombobox } from '../../kit/search/SmartCombobox';
+import * as coreOps from '../../modules/collectiveContracts/coreOps';
 
 /** The months a campaign may name; these exact texts are stored. */
 export const CAMPAIGN_MONTHS = ['Janvier', 'Fevrier', 'Mars', 'Avril', 'Mai', 'Juin', 'Juillet', 'Août', 'Septembre', 'Octobre', 'Novembre', 'Decembre'] as const;
@@ -22,14 +22,14 @@ export interface JoinedChoiceSelectProps {
 export function JoinedChoiceSelect({ field, choices, readOnly }: JoinedChoiceSelectProps) {
   const state = useFormField(field);
   const options = useMemo<DropdownOption[]>(() => choices.map((c) => ({ value: c, label: c })), [choices]);
-  const values = useMemo(() => callCore<string[]>('readJoinedChoices', state.value ?? null), [state.value]);
+  const values = useMemo(() => coreOps.readJoinedChoices<string[]>(state.value ?? null), [state.value]);
   return (
     <SmartCombobox
       field={field}
       options={options}
       multiSelect
       values={values}
-      onValuesChange={(chosen) => state.onChange(callCore<string | null>('writeJoinedChoices', chosen.map(String)))}
+      onValuesChange={(chosen) => state.onChange(coreOps.writeJoinedChoices<string | null>(chosen.map(String)))}
       readOnly={readOnly}
     />
   );

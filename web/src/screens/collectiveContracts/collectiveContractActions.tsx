@@ -2,7 +2,6 @@
 // add a device to the park of the contract's clients, duplicate, invoice (not provided here)
 // and renew. The server routes answer; nothing is changed locally before they do.
 import i18next from 'i18next';
-import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import { mountDetachedRoot } from '../../kit/dialogs/mountDetachedRoot';
 import { MODAL_LAYER_CLASS } from '../../kit/dialogs/MODAL_LAYER_CLASS';
@@ -12,6 +11,7 @@ import type { DeviceTypeSelection } from '../../kit/search/DeviceTypeSelection';
 import { openDeviceTypePicker } from '../../kit/search/openDeviceTypePicker';
 import { CollectiveContractDuplicateModal, type DuplicatePayload } from './CollectiveContractDuplicateModal';
 import { ct, idText, postCollectiveAction, saveContract, segment, store, text } from './collectiveShared';
+import * as coreOps from '../../modules/collectiveContracts/coreOps';
 
 /** At least one of brand, type or category is chosen. */
 export const isParcDeviceSelectionValid = (s: DeviceTypeSelection) => Boolean(s.deviceBrandId || s.deviceTypeId || s.deviceCategoryId);
@@ -29,7 +29,7 @@ export function addParcDeviceToCollectiveContract(contract: EntityRecord): void 
     confirmLabel: ct('addParcDevice.confirm'),
     cancelLabel: ct('common.cancel'),
     residencePicker: {
-      label: callCore<string>('getFieldLabel', 'collectiveContractService', 'ResidenceId', i18next.language),
+      label: coreOps.getFieldLabel<string>('collectiveContractService', 'ResidenceId', i18next.language),
       conditions: clientId ? [{ Rule: { PayingClientId: clientId } }] : undefined,
     },
     validate: isParcDeviceSelectionValid,

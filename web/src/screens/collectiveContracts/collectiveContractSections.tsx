@@ -3,7 +3,6 @@
 import { CalendarRange, FileText, IdCard, MapPin, Receipt, ShieldCheck } from 'lucide-react';
 import { memo, useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import { useStoreItem } from '../../data/hooks/useStoreItem';
 import { DatePicker } from '../../kit/dates/DatePicker';
 import { Checkbox } from '../../kit/fields/Checkbox';
@@ -20,6 +19,7 @@ import { AutoFormGrid } from '../../kit/sheet/AutoFormGrid';
 import { FormSection } from '../../kit/sheet/FormSection';
 import { SiteAddressAccessSection } from '../../modules/sites/components/SiteAddressAccessSection';
 import { idText, NS, store } from './collectiveShared';
+import * as coreOps from '../../modules/collectiveContracts/coreOps';
 
 const icon = (Icon: typeof IdCard) => <Icon className="size-4" aria-hidden />;
 
@@ -43,7 +43,7 @@ export function chooseContractClient(contractId: string, value: unknown): void {
     contracts.updateItemLocally(contractId, { ClientId: clientId });
     return;
   }
-  const name = callCore<string | null>('clientLabelFromStores', client) ?? '';
+  const name = coreOps.clientLabelFromStores<string | null>(client) ?? '';
   contracts.updateItemLocally(contractId, { ClientId: clientId, Name: name });
 }
 

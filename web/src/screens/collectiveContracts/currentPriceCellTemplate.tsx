@@ -1,7 +1,7 @@
-import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import type { CellTemplate } from '../../modules/tables/cells/CellTemplate';
 import { formatEuro, localToday, store } from './collectiveShared';
+import * as coreOps from '../../modules/collectiveContracts/coreOps';
 
 let memo: { key: string; prices: Map<string, number | null> } | null = null;
 
@@ -16,7 +16,7 @@ export function currentPrices(atDate = localToday()): ReadonlyMap<string, number
   const key = `${lines.mirror.version}|${prices.mirror.version}|${atDate}`;
   if (memo?.key === key) return memo.prices;
   const items = lines.getItems();
-  const answer = callCore<(number | null)[]>('currentPriceListLinePrices', items.map((l) => ({ Id: l.Id, InitialUnitPrice: l.InitialUnitPrice ?? null })), atDate);
+  const answer = coreOps.currentPriceListLinePrices<(number | null)[]>(items.map((l) => ({ Id: l.Id, InitialUnitPrice: l.InitialUnitPrice ?? null })), atDate);
   memo = { key, prices: new Map(items.map((l, i) => [String(l.Id), answer[i] ?? null])) };
   return memo.prices;
 }

@@ -1,9 +1,9 @@
 import { useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import { useStoreCache } from '../../data/hooks/useStoreCache';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { FormSection } from '../../kit/sheet/FormSection';
+import * as coreOps from '../../modules/constructionSites/coreOps';
 
 interface Triple {
   pa: number;
@@ -30,7 +30,7 @@ export function ConstructionSiteProfitabilityTab({ constructionSiteId }: { const
   const summary = useMemo(() => {
     const ofSite = quotations.filter((q) => q.ConstructionSiteId === constructionSiteId);
     const ids = new Set(ofSite.map((q) => q.Id));
-    return callCore<Summary>('computeLinesPricingSummary', constructionSiteId, ofSite, lines.filter((l) => ids.has(l.QuotationId)));
+    return coreOps.computeLinesPricingSummary<Summary>(constructionSiteId, ofSite, lines.filter((l) => ids.has(l.QuotationId)));
   }, [quotations, lines, constructionSiteId]);
   const rows: [string, Triple][] = [
     ['pieces', summary.pieces],

@@ -1,8 +1,8 @@
 // The six tables of a construction site's related documents, each scoped by the site id.
-import { callCore } from '../../core/callCore';
 import { col } from '../../modules/tables/server/col';
 import { serverTableConfig } from '../../modules/tables/server/serverTableConfig';
 import type { SwitchTableConfig } from '../../modules/tables/server/SwitchTableConfig';
+import * as coreOps from '../../modules/constructionSites/coreOps';
 
 /** The values of `Appointment.Archived` that select the appointments shown as "RDV" and as "Interventions". */
 export const RDV_ARCHIVED = true;
@@ -11,7 +11,7 @@ export const INTERVENTION_ARCHIVED = false;
 const bySite =
   (...extra: [string, unknown][]) =>
   (siteId: string | undefined) =>
-    siteId ? [callCore('rule', 'ConstructionSiteId', siteId), ...extra.map(([field, value]) => callCore('rule', field, value))] : undefined;
+    siteId ? [coreOps.rule('ConstructionSiteId', siteId), ...extra.map(([field, value]) => coreOps.rule(field, value))] : undefined;
 
 const appointmentColumns = () => [
   col('StartDatetime', 'date', 110),

@@ -1,7 +1,6 @@
 import { Ban, Banknote, CalendarRange, ClipboardList, FileText, Flame, IdCard, Info, Link2, Receipt, Repeat, Wallet, Wrench } from 'lucide-react';
 import { type ReactNode, useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import { useStoreItem } from '../../data/hooks/useStoreItem';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { DatePicker } from '../../kit/dates/DatePicker';
@@ -28,6 +27,7 @@ import { useContractInvoicingOptions } from '../clients/useContractInvoicingOpti
 import { billContract } from './billContract';
 import { ContractClientSection } from './ContractClientSection';
 import { ContractDevicesTab } from './ContractDevicesTab';
+import * as coreOps from '../../modules/contracts/coreOps';
 
 export interface ContractSheetProps {
   entityId: string;
@@ -51,7 +51,7 @@ function InvoiceNumberField({ contractId }: { contractId: string }) {
   const contract = useStoreItem(getStoreByName('contract'), contractId);
   const typeId = typeof contract?.ContractTypeId === 'string' ? contract.ContractTypeId : null;
   const type = useStoreItem(getStoreByName('contractType'), typeId);
-  const shown = callCore<boolean>('contractInvoiceNumberShown', contract?.Invoicing ?? null, type?.ContractDuration ?? null);
+  const shown = coreOps.contractInvoiceNumberShown<boolean>(contract?.Invoicing ?? null, type?.ContractDuration ?? null);
   return shown ? <NumberInput field="InvoiceNumber" /> : null;
 }
 
@@ -147,8 +147,8 @@ export function ContractSheet({ entityId, initialTab = 'information' }: Contract
   const hasId = typeof contract.Id === 'string' && contract.Id !== '' && !contracts.isItemCreated(contract.Id);
   const type = useStoreItem(getStoreByName('contractType'), typeof contract.ContractTypeId === 'string' ? contract.ContractTypeId : null);
 
-  const status = callCore<string>('getContractStatus', contract);
-  const tone = callCore<string>('getContractStatusTone', contract);
+  const status = coreOps.getContractStatus<string>(contract);
+  const tone = coreOps.getContractStatusTone<string>(contract);
   const badges = useMemo<SheetBadge[]>(() => [{ variant: tone as SheetBadge['variant'], text: t(`status.${status}`) }], [status, tone, t]);
 
   const customActions = useMemo<BannerActionButton[]>(() => {

@@ -3,7 +3,6 @@
 import { ListChecks } from 'lucide-react';
 import { useCallback, useEffect, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import { useStoreCache } from '../../data/hooks/useStoreCache';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { CheckTreeSidebar } from '../../modules/checkTree/components/CheckTreeSidebar';
@@ -16,6 +15,7 @@ import { reloadCheckCatalogue } from '../../modules/checkTree/utils/loadAllPages
 import type { ActiveFilter } from '../../modules/tables/filters/ActiveFilter';
 import type { FilterSpec } from '../../modules/tables/filters/FilterSpec';
 import { useControlTypesCommands } from './useControlTypesCommands';
+import * as coreOps from '../../modules/controlTypes/coreOps';
 
 const SUGGESTIONS_PER_PAGE = 15;
 const text = (v: unknown) => (typeof v === 'string' ? v : '');
@@ -60,7 +60,7 @@ export function ControlTypesPage() {
         fieldName: 'Label',
         label: t('filters.label'),
         getSuggestions: async (_field, search, page) => {
-          const all = callCore<string[]>('checkLabelSuggestions', getStoreByName('typicalCheck')!.getItems(), search);
+          const all = coreOps.checkLabelSuggestions<string[]>(getStoreByName('typicalCheck')!.getItems(), search);
           return all.slice((page - 1) * SUGGESTIONS_PER_PAGE, page * SUGGESTIONS_PER_PAGE);
         },
       },

@@ -3,7 +3,6 @@
 import { Copy, FolderPlus, ListPlus, Plus } from 'lucide-react';
 import { useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { notify } from '../../kit/dialogs/notify';
@@ -14,6 +13,7 @@ import { addCheckAt } from '../../modules/checkTree/utils/addCheckAt';
 import { TYPICAL_CHECK_TREE } from '../../modules/checkTree/utils/CheckTreeEntity';
 import { ALL_CATEGORIES_OPTION, categoryKeyOf, categoryOfOption, type CheckTreeNode } from '../../modules/checkTree/utils/CheckTreeNode';
 import type { TableExtraAction } from '../../modules/tables/components/GenericTableProps';
+import * as coreOps from '../../modules/controlTypes/coreOps';
 
 const text = (v: unknown) => (typeof v === 'string' ? v : '');
 const byLabel = (records: readonly EntityRecord[]): PickOption[] =>
@@ -43,7 +43,7 @@ export function useControlTypesCommands({ nodes, display, selected, focus }: Con
     const categories = () => getStoreByName('deviceCategory')!.getItems();
     const shownFamilies = new Set(nodes.filter((n) => n.Type === 'family').map((n) => n.Id));
     const presentKeys = (scope: string) => nodes.filter((n) => n.Type === 'category' && n.ScopeId === scope).map((n) => categoryKeyOf(n.DeviceCategoryId));
-    const categoryOptions = (scope: string) => callCore<PickOption[]>('checkCategoryOptions', categories(), presentKeys(scope), texts);
+    const categoryOptions = (scope: string) => coreOps.checkCategoryOptions<PickOption[]>(categories(), presentKeys(scope), texts);
 
     const addFamily = async () => {
       const choice = await pickOption({
@@ -81,9 +81,7 @@ export function useControlTypesCommands({ nodes, display, selected, focus }: Con
       });
       if (!choice) return;
       const checks = getStoreByName('typicalCheck')!;
-      const plan = callCore<{ checks: EntityRecord[]; values: EntityRecord[] }>(
-        'planTypicalCheckDuplicate',
-        { familyId: source.ScopeId, categoryId: source.DeviceCategoryId },
+      const plan = coreOps.planTypicalCheckDuplicate<{ checks: EntityRecord[]; values: EntityRecord[] }>({ familyId: source.ScopeId, categoryId: source.DeviceCategoryId },
         { familyId: choice.main, categoryId: choice.second },
         checks.getItems(),
         getStoreByName('typicalCheckValue')!.getItems(),

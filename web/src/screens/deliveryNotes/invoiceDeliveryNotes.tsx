@@ -1,7 +1,6 @@
 import i18next from 'i18next';
 import { Receipt, X } from 'lucide-react';
 import { useRef, useState } from 'react';
-import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import { getApiActionService } from '../../data/actions/getApiActionService';
 import { toUcaOutcomePendingRoute } from '../../data/actions/toUcaOutcomePendingRoute';
@@ -12,6 +11,7 @@ import { notify } from '../../kit/dialogs/notify';
 import { useModalFocus } from '../../kit/dialogs/useModalFocus';
 import { handleUcaOutcome } from '../../kit/outcome/handleUcaOutcome';
 import { todayLocal } from '../invoices/invoiceCommands';
+import * as coreOps from '../../modules/deliveryNotes/coreOps';
 
 const t = (key: string, values?: Record<string, unknown>) => i18next.t(`deliveryNoteSheet:${key}`, values ?? {});
 
@@ -80,7 +80,7 @@ function askInvoiceDate(count: number): Promise<string | null> {
  * the invoices' date. The invoices and the notes' links come back through the live data.
  */
 export async function invoiceDeliveryNotes(notes: readonly EntityRecord[]): Promise<void> {
-  const kept = notes.filter((note) => callCore<boolean>('isDeliveryNoteInvoiceable', note));
+  const kept = notes.filter((note) => coreOps.isDeliveryNoteInvoiceable<boolean>(note));
   if (kept.length === 0) return;
   const date = await askInvoiceDate(kept.length);
   if (!date) return;

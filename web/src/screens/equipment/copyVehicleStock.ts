@@ -2,6 +2,7 @@ import i18next from 'i18next';
 import { loadEntityRelations } from '../../data/relations/loadEntityRelations';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { notify } from '../../kit/dialogs/notify';
+import * as coreOps from '../../modules/equipment/coreOps';
 
 const COPY_COMMAND = 'duplicate-vehicle-stock';
 
@@ -20,7 +21,7 @@ export async function copyVehicleStock(vehicleId: string, sourceVehicleId: strin
   }
   const vehicle = vehicles.getById(vehicleId);
   if (!vehicle) return 0;
-  const answer = vehicles.run<{ _createdCount?: number } | number | null>('executeCommandRule', vehicle, COPY_COMMAND, { sourceVehicleId });
+  const answer = vehicles.run((endpoint) => coreOps.executeCommandRule<{ _createdCount?: number } | number | null>(endpoint, vehicle, COPY_COMMAND, { sourceVehicleId }));
   const count = typeof answer === 'number' ? answer : typeof answer?._createdCount === 'number' ? answer._createdCount : 0;
   const t = (key: string, options?: Record<string, unknown>) => i18next.t(`vehicleSheet:${key}`, options);
   notify.info(count === 0 ? t('stock.duplicateNone') : t(count === 1 ? 'stock.duplicateResult' : 'stock.duplicateResult_other', { count }));

@@ -1,12 +1,12 @@
 import { useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { toLocalIsoDateTime } from '../../kit/dates/toLocalIsoDateTime';
 import { notify } from '../../kit/dialogs/notify';
 import { ClientCombobox } from '../../kit/search/ClientCombobox';
 import { ClientModalFrame } from '../clients/ClientModalFrame';
 import { SiteClientFormSections } from '../clients/SiteClientFormSections';
+import * as coreOps from '../../modules/installedBase/coreOps';
 
 export interface AddClientToSiteModalProps {
   siteId: string;
@@ -38,7 +38,7 @@ export function AddClientToSiteModal({ siteId, onClose, onSaved }: AddClientToSi
     setClientId(chosen);
     if (!chosen) return;
     const now = toLocalIsoDateTime(new Date());
-    if (callCore<boolean>('hasCurrentSiteLink', [...links.getItems()], chosen, siteId, now)) {
+    if (coreOps.hasCurrentSiteLink<boolean>([...links.getItems()], chosen, siteId, now)) {
       notify.warning(t('clients.addClientDuplicate'), t('clients.addClient'));
       return;
     }

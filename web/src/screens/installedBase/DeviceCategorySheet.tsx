@@ -1,7 +1,6 @@
 import { FolderTree, ListOrdered } from 'lucide-react';
 import { useEffect, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import { useStoreCache } from '../../data/hooks/useStoreCache';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { EntitySheet } from '../../kit/entitySheet/EntitySheet';
@@ -15,6 +14,7 @@ import { SmartCombobox } from '../../kit/search/SmartCombobox';
 import { AutoFormGrid } from '../../kit/sheet/AutoFormGrid';
 import { FormSection } from '../../kit/sheet/FormSection';
 import { SectionGrid } from '../../kit/sheet/SectionGrid';
+import * as coreOps from '../../modules/installedBase/coreOps';
 
 interface CategorySlot {
   order: number;
@@ -30,7 +30,7 @@ const text = (v: unknown) => (typeof v === 'string' ? v : '');
 function writeSlot(categoryId: string, slot: CategorySlot, typed: string) {
   const store = getStoreByName('additionalInformation')!;
   const created = slot.recordId !== null && store.isItemCreated(slot.recordId);
-  const { change, label } = callCore<SlotChange>('deviceCategoryLabelChange', slot.recordId !== null, created, slot.label, typed);
+  const { change, label } = coreOps.deviceCategoryLabelChange<SlotChange>(slot.recordId !== null, created, slot.label, typed);
   if (change === 'revert') store.revertCreate(slot.recordId!);
   else if (change === 'delete') store.markForDeletion(slot.recordId!);
   else if (change === 'update') store.updateItemLocally(slot.recordId!, { Label: label });
@@ -44,7 +44,7 @@ function DeviceInfoLabelsSection({ categoryId }: { categoryId: string }) {
   const records = useStoreCache(store);
   const readOnly = useSheetReadOnly();
   const live = useMemo(() => records.filter((r) => !store?.isItemDeleted(String(r.Id))), [records, store]);
-  const slots = useMemo(() => callCore<CategorySlot[]>('deviceCategorySlots', categoryId, [...live]), [categoryId, live]);
+  const slots = useMemo(() => coreOps.deviceCategorySlots<CategorySlot[]>(categoryId, [...live]), [categoryId, live]);
   // The company-wide labels come with every additional information record, loaded once.
   const [asked, setAsked] = useState(false);
   useEffect(() => {
@@ -89,7 +89,7 @@ function CategorySection() {
   const { t } = useTranslation('deviceCategorySheet');
   const categories = useStoreCache(getStoreByName('deviceCategory'));
   const [typed, setTyped] = useState('');
-  const suggestions = useMemo(() => callCore<string[]>('deviceGroupSuggestions', [...categories], typed), [categories, typed]);
+  const suggestions = useMemo(() => coreOps.deviceGroupSuggestions<string[]>([...categories], typed), [categories, typed]);
   return (
     <FormSection title={t('sections.category')} icon={<FolderTree className="size-4" aria-hidden />} variant="primary" className="h-full">
       <AutoFormGrid minItemWidth={220} maxColumns={2} gap={12}>

@@ -1,7 +1,6 @@
 import { Banknote, Boxes, FileText, Flame, History, NotebookPen, ShieldCheck, SlidersHorizontal } from 'lucide-react';
 import { type ReactNode, useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import { useStoreCache } from '../../data/hooks/useStoreCache';
 import { useStoreItem } from '../../data/hooks/useStoreItem';
@@ -28,6 +27,7 @@ import { SwitchTableTabs } from '../../modules/tables/server/SwitchTableTabs';
 import { openSheet } from '../../modules/tabs/hooks/useTabNavigation';
 import { useDeviceOptionLists } from '../clients/useDeviceOptionLists';
 import { DEVICE_HISTORY_TABLES, DEVICE_PIECES_TABLE, type DeviceScope } from './deviceHistoryTables';
+import * as coreOps from '../../modules/installedBase/coreOps';
 
 const idOf = (v: unknown) => (typeof v === 'string' && v !== '' ? v : null);
 const text = (v: unknown) => (typeof v === 'string' ? v.trim() : '');
@@ -45,7 +45,7 @@ function Section({ title, Icon, variant, children }: { title: string; Icon: type
 function useContractConditions(siteId: string | null): unknown[] | undefined {
   const links = useStoreCache(getStoreByName('siteClient'));
   const linkId = useMemo(() => (siteId ? idOf(links.find((l) => l.SiteId === siteId)?.Id) : null), [links, siteId]);
-  return useMemo(() => (linkId ? [callCore('rule', 'SiteClientId', linkId)] : undefined), [linkId]);
+  return useMemo(() => (linkId ? [coreOps.rule('SiteClientId', linkId)] : undefined), [linkId]);
 }
 
 function InformationTab({ device, deviceId }: { device: EntityRecord; deviceId: string }) {
@@ -165,7 +165,7 @@ export function DeviceSheet({ entityId }: { entityId: string }) {
   const typeId = idOf(device.DeviceTypeId);
   const brand = useStoreItem(getStoreByName('deviceBrand'), brandId);
   const type = useStoreItem(getStoreByName('deviceType'), typeId);
-  const title = callCore<string>('deviceSheetTitle', brand?.Label ?? null, type?.Label ?? null) || t('title.new');
+  const title = coreOps.deviceSheetTitle<string>(brand?.Label ?? null, type?.Label ?? null) || t('title.new');
   const hasId = idOf(device.Id) !== null;
 
   const badges = useMemo<SheetBadge[]>(

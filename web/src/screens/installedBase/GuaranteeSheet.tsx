@@ -1,7 +1,6 @@
 import { FileBadge, ShieldCheck } from 'lucide-react';
 import { useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import { useStoreItem } from '../../data/hooks/useStoreItem';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { DatePicker } from '../../kit/dates/DatePicker';
@@ -16,6 +15,7 @@ import { SmartCombobox } from '../../kit/search/SmartCombobox';
 import { AutoFormGrid } from '../../kit/sheet/AutoFormGrid';
 import { FormSection } from '../../kit/sheet/FormSection';
 import { SectionGrid } from '../../kit/sheet/SectionGrid';
+import * as coreOps from '../../modules/installedBase/coreOps';
 
 const idOf = (v: unknown) => (typeof v === 'string' && v !== '' ? v : null);
 const text = (v: unknown) => (typeof v === 'string' ? v : typeof v === 'number' ? String(v) : '');
@@ -55,7 +55,7 @@ export function GuaranteeSheet({ entityId }: { entityId: string }) {
   const link = useStoreItem(getStoreByName('siteClient'), idOf(guarantee.SiteClientId));
   const siteId = idOf(link?.SiteId);
   // Every device until the client at site is known, then its site's.
-  const deviceConditions = useMemo(() => (siteId ? [callCore('rule', 'SiteId', siteId)] : undefined), [siteId]);
+  const deviceConditions = useMemo(() => (siteId ? [coreOps.rule('SiteId', siteId)] : undefined), [siteId]);
   return (
     <EntitySheet
       endpoint="guarantee"

@@ -1,7 +1,6 @@
 import { Building, FileText, NotebookPen, PlusCircle, Receipt, UserRound } from 'lucide-react';
 import { useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import { useStoreCache } from '../../data/hooks/useStoreCache';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import type { BannerActionButton } from '../../kit/entitySheet/BannerActionButton';
@@ -19,6 +18,7 @@ import { FormSection } from '../../kit/sheet/FormSection';
 import { SectionGrid } from '../../kit/sheet/SectionGrid';
 import { addDeviceToResidence } from './addDeviceToResidence';
 import { makeFieldValueOptionsLoader } from './makeFieldValueOptionsLoader';
+import * as coreOps from '../../modules/installedBase/coreOps';
 
 interface Totals {
   count: number;
@@ -37,7 +37,7 @@ function ResidenceContracts({ residenceId }: { residenceId: string }) {
   const links = useStoreCache(getStoreByName('siteClient'));
   const contracts = useStoreCache(getStoreByName('contract'));
   const totals = useMemo(
-    () => callCore<Totals>('residenceContractScope', residenceId, [...clients], [...links], [...contracts]),
+    () => coreOps.residenceContractScope<Totals>(residenceId, [...clients], [...links], [...contracts]),
     [residenceId, clients, links, contracts],
   );
   return (

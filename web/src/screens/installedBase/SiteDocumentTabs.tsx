@@ -1,6 +1,5 @@
 import { useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import { LazyTabs } from '../../kit/tabs/LazyTabs';
 import type { ListCatalog } from '../../modules/lists/utils/ListCatalog';
 import { GenericTable } from '../../modules/tables/components/GenericTable';
@@ -8,6 +7,7 @@ import { col } from '../../modules/tables/server/col';
 import { useServerTableData } from '../../modules/tables/server/useServerTableData';
 import { ClientDocumentsSection } from '../clients/ClientDocumentsSection';
 import { CLIENT_HISTORY_FILTERS } from '../clients/clientHistoryTables';
+import * as coreOps from '../../modules/installedBase/coreOps';
 
 const mailsCatalog: ListCatalog = {
   entity: 'Mail',
@@ -32,7 +32,7 @@ const guaranteesCatalog: ListCatalog = {
 const NEWEST_FIRST = { field: 'Date', direction: 'DESC' } as const;
 
 /** The links' rule, none without links: a site without clients lists nothing. */
-const linkScope = (ids: readonly string[]) => (ids.length > 0 ? [callCore('ruleIn', 'SiteClientId', [...ids])] : undefined);
+const linkScope = (ids: readonly string[]) => (ids.length > 0 ? [coreOps.ruleIn('SiteClientId', [...ids])] : undefined);
 
 function SiteMails({ siteClientIds }: { siteClientIds: readonly string[] }) {
   const props = useServerTableData('mail', mailsCatalog, linkScope(siteClientIds), CLIENT_HISTORY_FILTERS.courriers ?? [], NEWEST_FIRST);

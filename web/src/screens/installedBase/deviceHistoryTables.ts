@@ -1,10 +1,10 @@
 // The history tables of a device: its parts, the parts of devices of its brand and type, its
 // interventions and its measurements, each a read-only server table.
-import { callCore } from '../../core/callCore';
 import { historyFilter as f } from '../../modules/tables/server/articleHistory/historyFilterSpecs';
 import { col } from '../../modules/tables/server/col';
 import { serverTableConfig } from '../../modules/tables/server/serverTableConfig';
 import type { SwitchTableConfig } from '../../modules/tables/server/SwitchTableConfig';
+import * as coreOps from '../../modules/installedBase/coreOps';
 
 /** The device a history is scoped on, with the brand and type its cached record has. */
 export interface DeviceScope {
@@ -17,7 +17,7 @@ const bool = (key: string, width: number) => col(key, 'boolean', width, { align:
 const fk = (key: string, width: number, sortField: string) => col(key, 'text', width, { sortField });
 const COMPARISONS = ['=', '>', '<', '>=', '<='] as const;
 const number = (key: string, field: string) => ({ ...f.number(key, field), operators: [...COMPARISONS] });
-const rule = (field: string, value: unknown) => callCore('rule', field, value);
+const rule = (field: string, value: unknown) => coreOps.rule(field, value);
 
 const lineColumns = [
   col('AppointmentId', 'number', 100, { align: 'left' }),

@@ -1,6 +1,6 @@
-import { callCore } from '../../core/callCore';
 import type { EntityRecord, FilterGroup } from '../../core/coreTypes';
 import type { EntityStore } from '../../data/stores/EntityStore';
+import * as coreOps from '../../modules/installedBase/coreOps';
 
 export interface FieldValueOption {
   label: string;
@@ -24,6 +24,6 @@ export function makeFieldValueOptionsLoader(
     const filterTree = rules && rules.length > 0 ? ({ Operator: 'AND', Conditions: [...rules] } as FilterGroup) : null;
     const page = await store.getAll(500, 1, filterTree);
     const records = page.itemIds.map((id) => store.getById(id)).filter((r): r is EntityRecord => r !== undefined);
-    return callCore<FieldValueOption[]>('fieldValueOptions', records, field);
+    return coreOps.fieldValueOptions<FieldValueOption[]>(records, field);
   };
 }

@@ -1,12 +1,12 @@
 // The history tables of a site: the client history's column sets and filters, scoped by the
 // documents of the site's client-at-site links, with the site's own measurements table.
-import { callCore } from '../../core/callCore';
 import { col } from '../../modules/tables/server/col';
 import { serverTableConfig } from '../../modules/tables/server/serverTableConfig';
 import type { SwitchTableConfig } from '../../modules/tables/server/SwitchTableConfig';
 import { CLIENT_HISTORY_COLUMNS, CLIENT_HISTORY_FILTERS } from '../clients/clientHistoryTables';
+import * as coreOps from '../../modules/installedBase/coreOps';
 
-const bySite = (siteId: string | undefined) => (siteId ? [callCore('rule', 'siteClient.SiteId', siteId)] : undefined);
+const bySite = (siteId: string | undefined) => (siteId ? [coreOps.rule('siteClient.SiteId', siteId)] : undefined);
 
 const table = (id: string, labelKey: string, entity: string, catalogueEntity: string, set: string) =>
   serverTableConfig<string | undefined>({

@@ -3,7 +3,6 @@
 import { ListChecks } from 'lucide-react';
 import { useCallback, useEffect, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import { useStoreCache } from '../../data/hooks/useStoreCache';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { useSheetReadOnly } from '../../kit/form/useSheetReadOnly';
@@ -17,6 +16,7 @@ import { INTERVENTION_CHECK_TREE } from '../../modules/checkTree/utils/CheckTree
 import type { CheckTreeNode } from '../../modules/checkTree/utils/CheckTreeNode';
 import { loadAllPages } from '../../modules/checkTree/utils/loadAllPages';
 import { useInterventionCheckCatalogDrop, useInterventionCheckCommands } from './useInterventionCheckCommands';
+import * as coreOps from '../../modules/interventionTypes/coreOps';
 
 export function InterventionTypeChecksTab({ typeId }: { typeId: string }) {
   const { t } = useTranslation('interventionTypeSheet');
@@ -29,7 +29,7 @@ export function InterventionTypeChecksTab({ typeId }: { typeId: string }) {
   const checks = useStoreCache(getStoreByName('interventionCheck'));
   const texts = useCheckTreeTexts();
   const nodes = useMemo(
-    () => callCore<CheckTreeNode[]>('buildInterventionCheckTree', typeId, categories, checks, { scopes: [], categories: display.categories }, texts),
+    () => coreOps.buildInterventionCheckTree<CheckTreeNode[]>(typeId, categories, checks, { scopes: [], categories: display.categories }, texts),
     [typeId, categories, checks, display.categories, texts],
   );
   const editing = useCheckTreeEditing(INTERVENTION_CHECK_TREE, nodes, display);

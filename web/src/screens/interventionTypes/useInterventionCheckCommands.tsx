@@ -3,7 +3,6 @@
 import { Download, ListPlus, Plus } from 'lucide-react';
 import { useCallback, useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import { loadEntityRelations } from '../../data/relations/loadEntityRelations';
 import { getStoreByName } from '../../data/stores/storeRegistry';
@@ -18,6 +17,7 @@ import { categoryKeyOf, categoryNodeId, categoryOfOption, type CheckTreeNode } f
 import type { ExternalDrop } from '../../modules/lines/components/HierarchicalDragController';
 import type { TableExtraAction } from '../../modules/tables/components/GenericTableProps';
 import { createPlanned } from '../controlTypes/useControlTypesCommands';
+import * as coreOps from '../../modules/interventionTypes/coreOps';
 
 type Plan = { checks: EntityRecord[]; values: EntityRecord[] };
 const text = (v: unknown) => (typeof v === 'string' ? v : '');
@@ -58,12 +58,12 @@ export function useInterventionCheckCommands({ typeId, nodes, display, selected,
       if (!choice) return;
       // The source type's checks and their values, which the tab may never have loaded.
       await loadEntityRelations('interventionType', choice.main, ['interventionCheck.interventionCheckValue']);
-      const plan = callCore<Plan>('planInterventionCheckCopy', { typeId: choice.main }, { typeId }, 'labelOnly', checksStore().getItems(), valuesStore().getItems(), deletedChecks());
+      const plan = coreOps.planInterventionCheckCopy<Plan>({ typeId: choice.main }, { typeId }, 'labelOnly', checksStore().getItems(), valuesStore().getItems(), deletedChecks());
       if (!applyPlan(plan, focus)) notify.info(t('checks.nothingToImport'), title);
     };
     const addCategory = async () => {
       const present = nodes.filter((n) => n.Type === 'category').map((n) => categoryKeyOf(n.DeviceCategoryId));
-      const options = callCore<PickOption[]>('checkCategoryOptions', getStoreByName('deviceCategory')!.getItems(), present, texts);
+      const options = coreOps.checkCategoryOptions<PickOption[]>(getStoreByName('deviceCategory')!.getItems(), present, texts);
       const choice = await pickOption({ title: t('checks.addCategory'), icon: ListPlus, main: { label: t('checks.deviceCategory'), options }, emptyText: t('checks.noCategory') });
       if (!choice) return;
       const category = categoryOfOption(choice.main);
@@ -95,7 +95,7 @@ export function catalogueSources(kind: string, node: CheckTreeNode): { label: un
     kind === CATALOG_KINDS.check
       ? live.filter((c) => c.Id === node.Id)
       : live.filter((c) => c.CheckFamilyId === node.ScopeId && (kind === CATALOG_KINDS.family || (c.DeviceCategoryId ?? null) === node.DeviceCategoryId));
-  const ordered = callCore<EntityRecord[]>('flattenLineTree', chosen.map((c) => ({ ...c, ParentId: null })));
+  const ordered = coreOps.flattenLineTree<EntityRecord[]>(chosen.map((c) => ({ ...c, ParentId: null })));
   return ordered.map((c) => ({
     label: c.Label ?? null,
     values: values.getItems().filter((v) => v.TypicalCheckId === c.Id && !values.isItemDeleted(String(v.Id))),
@@ -115,7 +115,7 @@ export function useInterventionCheckCatalogDrop(typeId: string, nodes: readonly 
       const node = drop.payload as CheckTreeNode;
       const sources = catalogueSources(drop.kind, node);
       const importInto = (categoryId: string | null, group: typeof sources, slot: { after: string | null; before: string | null } | null) =>
-        callCore<Plan>('planInterventionCheckImport', group.map(({ label, values }) => ({ label, values })), { typeId, categoryId }, 'labelAndValues', slot, checksStore().getItems(), valuesStore().getItems(), deletedChecks());
+        coreOps.planInterventionCheckImport<Plan>(group.map(({ label, values }) => ({ label, values })), { typeId, categoryId }, 'labelAndValues', slot, checksStore().getItems(), valuesStore().getItems(), deletedChecks());
       const plans: Plan[] = [];
       const parent = drop.target.parentId ? nodes.find((n) => n.Id === drop.target.parentId) : undefined;
       if (parent?.Type === 'category') {

@@ -1,7 +1,6 @@
 import { ChevronDown, ChevronUp } from 'lucide-react';
 import { useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import { useFilteredStore } from '../../data/hooks/useFilteredStore';
 import { useStoreVersion } from '../../data/hooks/useStoreVersion';
@@ -10,6 +9,7 @@ import { drawerHandleName } from '../../kit/entitySheet/drawerHandleName';
 import type { DrawerHandleProps } from '../../kit/entitySheet/SheetBottomDrawerConfig';
 import { parameterValue } from '../../kit/form/parameterValue';
 import { formatMoney } from '../../utils/formatMoney';
+import * as coreOps from '../../modules/invoices/coreOps';
 
 const amount = (v: unknown) => (typeof v === 'number' ? v : 0);
 
@@ -24,7 +24,7 @@ export function useInvoiceMargin(invoice: EntityRecord): { margin: number; margi
     [parameters],
   );
   const live = lines.filter((l) => !lineStore?.isItemDeleted(String(l.Id)));
-  return callCore<{ margin: number; marginPercent: number }>('marginFromPrices', live, amount(invoice.TotalAmountWithoutTax), options);
+  return coreOps.marginFromPrices<{ margin: number; marginPercent: number }>(live, amount(invoice.TotalAmountWithoutTax), options);
 }
 
 /** The lines drawer's handle: the invoice's name (else its number) and margin, the banner's actions when covered, the amounts. */

@@ -1,6 +1,5 @@
 import { useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import { useStoreItem } from '../../data/hooks/useStoreItem';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { LINE_TYPE_STYLES } from '../../kit/cards/LINE_TYPE_STYLES';
@@ -18,6 +17,7 @@ import { ArticlePriceDateInfo } from '../../modules/quotations/components/Articl
 import { LineCommentTemplateSelect } from '../../modules/quotations/components/LineCommentTemplateSelect';
 import { useCommentTemplateConditions } from '../../modules/quotations/hooks/useCommentTemplateConditions';
 import { lineEditorSectionsForType } from '../../modules/quotations/utils/lineEditorSectionsForType';
+import * as coreOps from '../../modules/invoices/coreOps';
 
 const LINE_TYPES = ['P', 'M', 'O', 'D', 'E', 'C'] as const;
 const textOf = (v: unknown): string | null => (typeof v === 'string' && v !== '' ? v : null);
@@ -51,9 +51,9 @@ export function SalesLineEditor({ lineId, kind }: { lineId: string; kind: SalesL
   if (!line)
     return <div className="flex h-full items-center justify-center p-4 text-sm text-base-content/60">{t('lineEditor.loading', { defaultValue: 'Chargement de la ligne...' })}</div>;
   const sections = new Set(lineEditorSectionsForType(line.Type));
-  const stale = article ? callCore<{ purchasePriceDate: string | null; isStale: boolean }>('getArticleStalePriceInfo', line, [article]) : { purchasePriceDate: null, isStale: false };
-  const marginRate = callCore<number>('computeDocumentLineMarginRate', line);
-  const marginAmount = callCore<number>('computeDocumentLineMarginAmount', line);
+  const stale = article ? coreOps.getArticleStalePriceInfo<{ purchasePriceDate: string | null; isStale: boolean }>(line, [article]) : { purchasePriceDate: null, isStale: false };
+  const marginRate = coreOps.computeDocumentLineMarginRate<number>(line);
+  const marginAmount = coreOps.computeDocumentLineMarginAmount<number>(line);
   const marginRateLabel = kind.isInvoice ? t("lineEditor.marginRate", { defaultValue: "Marge %" }) : tNote("lineEditor.marginRate");
   const marginAmountLabel = kind.isInvoice ? t("lineEditor.marginAmount", { defaultValue: "Montant marge" }) : tNote("lineEditor.margin");
   return (

@@ -1,6 +1,6 @@
-import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import { getStoreByName } from '../../data/stores/storeRegistry';
+import * as coreOps from '../../modules/invoices/coreOps';
 
 /**
  * Creates a line of an invoice or a delivery note locally: the core's defaults of its kind,
@@ -11,7 +11,7 @@ export function createSalesLine(kind: 'invoice' | 'deliveryNote', documentId: st
   if (!documentId) throw new Error(`${kind}Id requis pour créer une ligne`);
   const store = getStoreByName(`${kind}Line`)!;
   const { ArticleId: articleId, ...own } = fields;
-  const id = store.createItemLocally(callCore<EntityRecord>('newLineDefaults', kind, documentId));
+  const id = store.createItemLocally(coreOps.newLineDefaults<EntityRecord>(kind, documentId));
   if (Object.keys(own).length > 0) store.updateItemLocally(id, own);
   if (typeof articleId === 'string' && articleId !== '') store.updateItemLocally(id, { ArticleId: articleId });
   return id;

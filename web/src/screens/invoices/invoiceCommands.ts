@@ -3,7 +3,6 @@
 // lines. They run the invoice rules on the local stores; what they create is opened for the
 // user to check and save.
 import i18next from 'i18next';
-import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import { loadByIds } from '../../data/loading/loadByIds';
 import { getStoreByName } from '../../data/stores/storeRegistry';
@@ -11,6 +10,7 @@ import { toIsoDateString } from '../../kit/dates/toIsoDateString';
 import { notify } from '../../kit/dialogs/notify';
 import { openCreatedRecord } from '../../modules/salesCommands/openCreatedRecord';
 import { numberOf } from '../../utils/numberOf';
+import * as coreOps from '../../modules/invoices/coreOps';
 
 const textOf = (v: unknown): string | null => (typeof v === 'string' && v !== '' ? v : null);
 const invoices = () => getStoreByName('invoice')!;
@@ -43,7 +43,7 @@ async function saveFirst(invoice: EntityRecord): Promise<boolean> {
 const current = (invoice: EntityRecord): EntityRecord => invoices().getById(textOf(invoice.Id)) ?? invoice;
 
 function runInvoiceCommand(invoice: EntityRecord, command: string, params: Record<string, unknown> | null): Record<string, unknown> | null {
-  return invoices().run<Record<string, unknown> | null>('executeCommandRule', current(invoice), command, params);
+  return invoices().run((endpoint) => coreOps.executeCommandRule<Record<string, unknown> | null>(endpoint, current(invoice), command, params));
 }
 
 /** Saves the invoice, turns its net to pay into a payment receipt dispatched to it, and opens the receipt. */
@@ -64,7 +64,7 @@ export async function createPaymentReceiptFromInvoice(invoice: EntityRecord): Pr
  * not partly paid, and a paid one only once the user agrees.
  */
 export async function confirmCreditNoteCreation(invoice: EntityRecord): Promise<boolean> {
-  if (!callCore<boolean>('canCreateCreditNoteFromInvoice', invoice)) return false;
+  if (!coreOps.canCreateCreditNoteFromInvoice<boolean>(invoice)) return false;
   if (!(await saveFirst(invoice))) return false;
   const saved = current(invoice);
   const paid = numberOf(saved.PaidAmount);

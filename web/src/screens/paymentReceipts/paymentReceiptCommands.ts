@@ -1,13 +1,13 @@
 // The receipt's dispatch commands: they run the payment receipt rules on the local stores
 // (details created, amounts moved) and show a rule's refusal as an error toast.
 import i18next from 'i18next';
-import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import { getApiActionService } from '../../data/actions/getApiActionService';
 import { toUcaOutcomePendingRoute } from '../../data/actions/toUcaOutcomePendingRoute';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { notify } from '../../kit/dialogs/notify';
 import { handleUcaOutcome } from '../../kit/outcome/handleUcaOutcome';
+import * as coreOps from '../../modules/paymentReceipts/coreOps';
 
 const t = (key: string, values?: Record<string, unknown>) => i18next.t(`paymentReceiptSheet:${key}`, values ?? {});
 const receipts = () => getStoreByName('paymentReceipt')!;
@@ -17,7 +17,7 @@ const textOf = (v: unknown): string | null => (typeof v === 'string' && v !== ''
 function runReceiptCommand(receiptId: string, command: string, params: Record<string, unknown>): boolean {
   const receipt = receipts().getById(receiptId);
   if (!receipt) return false;
-  const answer = receipts().run<Record<string, unknown> | null>('executeCommandRule', receipt, command, params);
+  const answer = receipts().run((endpoint) => coreOps.executeCommandRule<Record<string, unknown> | null>(endpoint, receipt, command, params));
   if (answer && typeof answer._error === 'string' && answer._error !== '') {
     notify.error(answer._error);
     return false;
@@ -55,7 +55,7 @@ export async function undoDispatchDetail(receiptId: string, detailId: string): P
 
 /** The amount an invoice card proposes (the core's rule for the receipt and the invoice). */
 export function defaultInvoiceDispatchAmount(receipt: EntityRecord, invoice: EntityRecord): number {
-  return callCore<number>('defaultInvoiceDispatchAmount', receipt, invoice);
+  return coreOps.defaultInvoiceDispatchAmount<number>(receipt, invoice);
 }
 
 /** The client of the receipt, from its store or loaded once. */

@@ -4,7 +4,6 @@
 import { Gauge } from 'lucide-react';
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import { useStoreCache } from '../../data/hooks/useStoreCache';
 import { getStoreByName } from '../../data/stores/storeRegistry';
@@ -14,6 +13,7 @@ import { useFormField } from '../../kit/form/useFormField';
 import { useSheetReadOnly } from '../../kit/form/useSheetReadOnly';
 import { FormSection } from '../../kit/sheet/FormSection';
 import { setCapacityNumber } from '../collectiveContracts/campaignCapacities';
+import * as coreOps from '../../modules/planning/coreOps';
 
 export const HOURLY_CAPACITY_DAY = 9;
 const SCHEDULE_PARAMETERS = ['scheduleGraduation', 'scheduleStartMorning', 'scheduleEndMorning', 'scheduleStartAfternoon', 'scheduleEndAfternoon'] as const;
@@ -51,12 +51,12 @@ function HourlyCapacities({ editable, readOnly }: { editable: boolean; readOnly:
   const { t } = useTranslation('planningSheet');
   const load = useLoaded('timeSlotCapacity', HOURLY_FILTER, true);
   const cache = useStoreCache(getStoreByName('timeSlotCapacity'));
-  const rows = useMemo(() => callCore<EntityRecord[]>('sortCapacityRows', cache.filter(isHourly)), [cache]);
+  const rows = useMemo(() => coreOps.sortCapacityRows<EntityRecord[]>(cache.filter(isHourly)), [cache]);
   const created = useRef(false);
   useEffect(() => {
     if (load !== 'loaded' || created.current || readOnly || rows.length > 0) return;
     created.current = true;
-    const labels = callCore<string[]>('hourlyCapacityLabels', scheduleParameters());
+    const labels = coreOps.hourlyCapacityLabels<string[]>(scheduleParameters());
     if (labels.length === 0) return;
     const store = getStoreByName('timeSlotCapacity')!;
     const ids = store.createItemsLocally(labels.map((Label) => ({ Label, Day: HOURLY_CAPACITY_DAY, NumberToSchedule: 0 })));

@@ -1,12 +1,12 @@
 // The technicians a campaign may plan: the core leaves out those excluded from one of the
 // chosen areas or from the intervention type of one of the chosen contract types.
 import { useEffect, useMemo, useState } from 'react';
-import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import { useStoreCache } from '../../data/hooks/useStoreCache';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import type { DropdownOption } from '../../kit/options/DropdownOption';
 import type { PlanningLinks } from './usePlanningLinks';
+import * as coreOps from '../../modules/planning/coreOps';
 
 // Loaded once while the page runs.
 let loading: Promise<[EntityRecord[], EntityRecord[]]> | null = null;
@@ -42,7 +42,7 @@ export function usePlanningTechnicianOptions(links: PlanningLinks): DropdownOpti
     const interventionTypes = contractTypes
       .filter((c) => chosenTypes.includes(String(c.Id)) && typeof c.InterventionTypeId === 'string')
       .map((c) => String(c.InterventionTypeId));
-    return callCore<DropdownOption[]>('selectPlannableTechnicians', loaded[0], loaded[1], areas, interventionTypes);
+    return coreOps.selectPlannableTechnicians<DropdownOption[]>(loaded[0], loaded[1], areas, interventionTypes);
     // The chosen values stand for themselves by their keys.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [loaded, contractTypes, areaKey, typeKey]);

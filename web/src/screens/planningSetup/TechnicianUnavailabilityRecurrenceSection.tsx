@@ -3,7 +3,6 @@
 import { Repeat } from 'lucide-react';
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import { useStoreItem } from '../../data/hooks/useStoreItem';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { DatePicker } from '../../kit/dates/DatePicker';
@@ -14,6 +13,7 @@ import { useActionAccess } from '../../kit/form/useActionAccess';
 import { SmartCombobox } from '../../kit/search/SmartCombobox';
 import { FormSection } from '../../kit/sheet/FormSection';
 import { textOf } from '../technicians/textOf';
+import * as coreOps from '../../modules/planning/coreOps';
 
 /** "Tous" first, then Monday to Sunday (0 is Sunday). */
 export const RECURRENCE_DAYS = [-1, 1, 2, 3, 4, 5, 6, 0] as const;
@@ -29,13 +29,13 @@ export function TechnicianUnavailabilityRecurrenceSection({ unavailabilityId }: 
   const access = useActionAccess('technicianUnavailability', 'generateRecurring', unavailabilityId);
   const refused = access.level !== AccessLevel.Modify;
   const start = textOf(record?.StartDatetime);
-  const count = start && endDate ? callCore<number>('countRecurringUnavailabilities', start, endDate, day) : 0;
+  const count = start && endDate ? coreOps.countRecurringUnavailabilities<number>(start, endDate, day) : 0;
   const generate = async () => {
     if (!record || count === 0) return;
     if (!(await notify.confirm(t('recurrence.confirm', { count }), { title: t('recurrence.generate') }))) return;
     const current = store.getById(unavailabilityId);
     if (!current) return;
-    const answer = store.run<{ _createdCount?: number } | null>('executeCommandRule', current, COMMAND, { endDate, dayOfWeek: day });
+    const answer = store.run((endpoint) => coreOps.executeCommandRule<{ _createdCount?: number } | null>(endpoint, current, COMMAND, { endDate, dayOfWeek: day }));
     notify.success(t('recurrence.done', { count: answer?._createdCount ?? 0 }), t('recurrence.generate'));
   };
   const options = RECURRENCE_DAYS.map((d) => ({ value: d, label: t(`recurrence.days.${d}`) }));

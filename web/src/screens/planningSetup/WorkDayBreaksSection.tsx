@@ -2,7 +2,6 @@
 import { Coffee, Plus, Trash2 } from 'lucide-react';
 import { useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import { useDeletedIds } from '../../data/hooks/useDeletedIds';
 import { useStoreCache } from '../../data/hooks/useStoreCache';
@@ -12,6 +11,7 @@ import { useFieldLabeler } from '../../kit/form/useFieldLabeler';
 import { useSheetReadOnly } from '../../kit/form/useSheetReadOnly';
 import { FormSection } from '../../kit/sheet/FormSection';
 import { textOf } from '../technicians/textOf';
+import * as coreOps from '../../modules/planning/coreOps';
 
 export function WorkDayBreaksSection({ workDayId }: { workDayId: string }) {
   const { t } = useTranslation('workDaySheet');
@@ -20,7 +20,7 @@ export function WorkDayBreaksSection({ workDayId }: { workDayId: string }) {
   const cache = useStoreCache(store);
   const deleted = useDeletedIds(store);
   const readOnly = useSheetReadOnly();
-  const rows = useMemo(() => callCore<EntityRecord[]>('sortBreakHours', cache.filter((r) => r.WorkDayId === workDayId)), [cache, workDayId]);
+  const rows = useMemo(() => coreOps.sortBreakHours<EntityRecord[]>(cache.filter((r) => r.WorkDayId === workDayId)), [cache, workDayId]);
   const actions =
     readOnly
       ? []

@@ -1,12 +1,12 @@
 import { useEffect, useMemo, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import { useStoreVersion } from '../../data/hooks/useStoreVersion';
 import { useFormField } from '../../kit/form/useFormField';
 import { useSheetReadOnly } from '../../kit/form/useSheetReadOnly';
 import type { DropdownOption } from '../../kit/options/DropdownOption';
 import { SmartCombobox } from '../../kit/search/SmartCombobox';
 import { idText, store, text } from './stockShared';
+import * as coreOps from '../../modules/stock/coreOps';
 
 const COMMAND = 'set-delivery-address';
 
@@ -21,7 +21,7 @@ export function applyDeliveryAddress(orderId: string, value: string): void {
   const order = orders.getById(orderId);
   if (!order) return;
   const params = value.startsWith('agency:') ? { mode: 'agency', agencyId: value.slice('agency:'.length) } : { mode: value };
-  const answer = orders.run<Record<string, unknown> | null>('executeCommandRule', order, COMMAND, params);
+  const answer = orders.run((endpoint) => coreOps.executeCommandRule<Record<string, unknown> | null>(endpoint, order, COMMAND, params));
   if (!answer || !Object.hasOwn(answer, 'SiteId')) return;
   const next = idText(answer.SiteId);
   const previous = idText(orders.getById(orderId)?.SiteId ?? order.SiteId);
@@ -53,7 +53,7 @@ export function DeliveryAddressSelect({ orderId }: { orderId: string }) {
     [t, agencyList],
   );
   const supplierSite = idText(supplierId ? store('articleSupplier').getById(supplierId)?.SiteId : null);
-  const mode = callCore<string>('deliveryAddressMode', siteId, siteOfSiteClient(siteClientId), supplierSite, agencyList.map((a) => ({ Id: a.Id, AgencyDeliverySiteId: a.AgencyDeliverySiteId })));
+  const mode = coreOps.deliveryAddressMode<string>(siteId, siteOfSiteClient(siteClientId), supplierSite, agencyList.map((a) => ({ Id: a.Id, AgencyDeliverySiteId: a.AgencyDeliverySiteId })));
 
   // A delivery to the former client's site follows the client at site.
   const previousClient = useRef(siteClientId);

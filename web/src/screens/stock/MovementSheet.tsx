@@ -1,7 +1,6 @@
 import { ClipboardList, Link2, MapPin, Package } from 'lucide-react';
 import { useEffect, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import { useStoreVersion } from '../../data/hooks/useStoreVersion';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { DatePicker } from '../../kit/dates/DatePicker';
@@ -25,6 +24,7 @@ import { applyPurchasePriceToArticle } from './applyPurchasePriceToArticle';
 import { MovementStockPreview } from './MovementStockPreview';
 import { idText, saveRecord, store, text } from './stockShared';
 import { formatInterfaceDate } from '../../kit/dates/formatInterfaceDate';
+import * as coreOps from '../../modules/stock/coreOps';
 
 const NS = 'movementSheet';
 const NOT_RESERVED = [{ Rule: { Reserved: 'false' } }];
@@ -99,7 +99,7 @@ function MovementSections({ entityId, updatePrice, onUpdatePriceChange }: { enti
   const withReservations = parameterValue('withReservations') === true;
   const analytic = parameterValue('analyticalEntry') === true;
   const movement = store('movement').getById(entityId) ?? {};
-  const priceOffered = callCore<boolean>('canApplyPurchasePriceToArticle', movement, isNew, direction);
+  const priceOffered = coreOps.canApplyPurchasePriceToArticle<boolean>(movement, isNew, direction);
   const quantity = typeof quantityValue === 'number' ? quantityValue : null;
   // The quotations and appointments of the movement's client at site only.
   const clientId = idText(siteClientId ? store('siteClient').getById(siteClientId)?.ClientId : null);

@@ -1,10 +1,10 @@
 import { ArrowRight } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import { idText, store, text } from './stockShared';
 import { numberOf } from '../../utils/numberOf';
+import * as coreOps from '../../modules/stock/coreOps';
 
 export interface MovementStockPreviewProps {
   articleId: string | null;
@@ -27,7 +27,7 @@ interface PreviewPlan {
 
 /** One record of `endpoint` whose fields equal the given values, from the server; null when none. */
 async function firstWhere(endpoint: string, values: Record<string, string>): Promise<EntityRecord | null> {
-  const conditions = Object.entries(values).map(([field, value]) => callCore('rule', field, value));
+  const conditions = Object.entries(values).map(([field, value]) => coreOps.rule(field, value));
   const answer = await store(endpoint).fetchRaw({ pageSize: 1, page: 1, filterTree: { Operator: 'AND', Conditions: conditions } as never });
   return answer.data[0] ?? null;
 }
@@ -48,7 +48,7 @@ export function MovementStockPreview({ articleId, movementTypeId, depotId, vehic
   const { t } = useTranslation('movementSheet');
   const type = movementTypeId ? store('movementType').getById(movementTypeId) : undefined;
   const direction = text(type?.Direction);
-  const plan = callCore<PreviewPlan>('planMovementStockPreview', { isNew, articleId, direction, quantity, reserved, depotId, vehicleId });
+  const plan = coreOps.planMovementStockPreview<PreviewPlan>({ isNew, articleId, direction, quantity, reserved, depotId, vehicleId });
   const [shown, setShown] = useState<{ before: number; place: string } | null>(null);
   const request = useRef(0);
   const key = plan.active ? [plan.source, plan.field, articleId, depotId, vehicleId].join('|') : '';
@@ -77,7 +77,7 @@ export function MovementStockPreview({ articleId, movementTypeId, depotId, vehic
   }, [key]);
 
   if (!plan.active || shown === null) return null;
-  const after = callCore<number>('movementStockAfter', shown.before, quantity ?? 0, direction);
+  const after = coreOps.movementStockAfter<number>(shown.before, quantity ?? 0, direction);
   const caption = [t(`preview.${plan.caption}`), shown.place].filter((s) => s !== '').join(' ');
   return (
     <div className="rounded-lg border border-base-300 bg-base-200 px-3 py-2 text-sm" style={{ gridColumn: `span ${span}` }} data-stock-preview="">

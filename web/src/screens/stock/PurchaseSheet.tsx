@@ -1,7 +1,6 @@
 import { ArrowLeftRight, Info, Link2, Package, Truck } from 'lucide-react';
 import { useEffect, useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import { useStoreItem } from '../../data/hooks/useStoreItem';
 import { DatePicker } from '../../kit/dates/DatePicker';
 import { EntitySheet } from '../../kit/entitySheet/EntitySheet';
@@ -25,6 +24,7 @@ import { GenericTable } from '../../modules/tables/components/GenericTable';
 import { useServerTableData } from '../../modules/tables/server/useServerTableData';
 import { ARTICLE_MOVEMENTS, sheetMovementFilters } from './stockTables';
 import { idText, loadMissing, store, text } from './stockShared';
+import * as coreOps from '../../modules/stock/coreOps';
 
 const NS = 'purchaseSheet';
 
@@ -61,7 +61,7 @@ export function PurchaseSheet({ entityId }: { entityId: string }) {
 
 function ArticleMovements({ articleId }: { articleId: string }) {
   const { t } = useTranslation(NS);
-  const scope = useMemo(() => [callCore('rule', 'ArticleId', articleId)], [articleId]);
+  const scope = useMemo(() => [coreOps.rule('ArticleId', articleId)], [articleId]);
   const table = useServerTableData('movement', ARTICLE_MOVEMENTS, scope, sheetMovementFilters());
   return (
     <div className="h-full min-h-[16rem]" data-article-movements="">

@@ -1,7 +1,6 @@
 import i18next from 'i18next';
 import { useCallback, useEffect, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import { loadByIds } from '../../data/loading/loadByIds';
 import { DatePicker } from '../../kit/dates/DatePicker';
@@ -12,6 +11,7 @@ import { GenericTable } from '../../modules/tables/components/GenericTable';
 import { ClientModalFrame } from '../clients/ClientModalFrame';
 import { formatEuro, idText, localToday, screenColumn, store, text } from './stockShared';
 import { numberOf } from '../../utils/numberOf';
+import * as coreOps from '../../modules/stock/coreOps';
 
 const NS = 'supplierOrderSheet';
 const formatQuantity = (n: number) => new Intl.NumberFormat(i18next.language, { maximumFractionDigits: 3 }).format(n);
@@ -42,7 +42,7 @@ interface Row {
 /** The order's lines still to receive: some quantity remains and the line is not settled. */
 async function loadLines(orderId: string): Promise<EntityRecord[]> {
   const purchases = store('purchase');
-  await purchases.getAll(500, 1, { Operator: 'AND', Conditions: [callCore('rule', 'SupplierOrderId', orderId)] } as never);
+  await purchases.getAll(500, 1, { Operator: 'AND', Conditions: [coreOps.rule('SupplierOrderId', orderId)] } as never);
   const lines = purchases.getItems().filter((p) => idText(p.SupplierOrderId) === orderId && numberOf(p.RemainingArticles) > 0 && p.Cleared !== true);
   const ids = (field: string) => lines.map((p) => idText(p[field]));
   await Promise.all([
@@ -57,7 +57,7 @@ async function loadLines(orderId: string): Promise<EntityRecord[]> {
 
 const rowOf = (purchase: EntityRecord, typed: unknown, clear: boolean): Row => {
   const remaining = numberOf(purchase.RemainingArticles);
-  const r = callCore<{ received: number; rest: number; canClear: boolean }>('receptionRow', remaining, typed);
+  const r = coreOps.receptionRow<{ received: number; rest: number; canClear: boolean }>(remaining, typed);
   return { purchase, remaining, ...r, clear: r.canClear && clear };
 };
 
@@ -129,7 +129,7 @@ export function ReceptionModal({ order, onConfirm, onClose }: { order: EntityRec
     };
   }, [orderId]);
   const total = useMemo(
-    () => callCore<number>('receptionReceivedTotal', (rows ?? []).map((r) => ({ received: r.received, price: numberOf(r.purchase.Price) }))),
+    () => coreOps.receptionReceivedTotal<number>((rows ?? []).map((r) => ({ received: r.received, price: numberOf(r.purchase.Price) }))),
     [rows],
   );
   // A typed Reçu is clamped by the core and gives the new Reste; "Solder" is kept only where it may be ticked.

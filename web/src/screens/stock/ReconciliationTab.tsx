@@ -1,7 +1,6 @@
 import { Link2, Plus, Tags, Unlink } from 'lucide-react';
 import { useCallback, useEffect, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import { useStoreVersion } from '../../data/hooks/useStoreVersion';
 import { useSheetReadOnly } from '../../kit/form/useSheetReadOnly';
 import { SmartCombobox } from '../../kit/search/SmartCombobox';
@@ -13,13 +12,14 @@ import { useServerTableData } from '../../modules/tables/server/useServerTableDa
 import { addMovementFromInvoice } from './addMovementFromInvoice';
 import { sheetMovementFilters, UNBILLED_MOVEMENTS } from './stockTables';
 import { idText, store } from './stockShared';
+import * as coreOps from '../../modules/stock/coreOps';
 
 const NS = 'supplierInvoiceSheet';
 const BILLED_COLUMNS = ['ArticleId', 'AnalyticId', 'Designation', 'SiteClientId', 'Quantity', 'Price', 'Amount'] as const;
 
 const runOnInvoice = (invoiceId: string, command: string, params: Record<string, unknown>) => {
   const invoice = store('supplierInvoice').getById(invoiceId);
-  return invoice ? store('supplierInvoice').run<Record<string, unknown> | null>('executeCommandRule', invoice, command, params) : null;
+  return invoice ? store('supplierInvoice').run((endpoint) => coreOps.executeCommandRule<Record<string, unknown> | null>(endpoint, invoice, command, params)) : null;
 };
 
 /** Detaches movements from the invoice; the invoice takes the totals of what stays attached. */
@@ -43,12 +43,12 @@ export function ReconciliationTab({ invoiceId }: { invoiceId: string }) {
   const invoice = invoices.getById(invoiceId) ?? {};
   const transferred = invoice.TransferredToAccounting === true;
   const readOnly = useSheetReadOnly() || transferred;
-  const reconcilable = callCore<boolean>('canAttachMovements', invoice);
+  const reconcilable = coreOps.canAttachMovements<boolean>(invoice);
   const [analyticId, setAnalyticId] = useState<string | null>(null);
 
   // The movements billed on the invoice come into the cache, which the upper table reads.
   useEffect(() => {
-    void store('movement').getAll(500, 1, { Operator: 'AND', Conditions: [callCore('rule', 'SupplierInvoiceId', invoiceId)] } as never);
+    void store('movement').getAll(500, 1, { Operator: 'AND', Conditions: [coreOps.rule('SupplierInvoiceId', invoiceId)] } as never);
   }, [invoiceId]);
   const source = useMemo(() => ({ type: 'cache' as const, matchesScope: { SupplierInvoiceId: invoiceId } }), [invoiceId]);
   const billed = useListPage({ entityEndpoint: 'movement', source });
@@ -76,10 +76,10 @@ export function ReconciliationTab({ invoiceId }: { invoiceId: string }) {
   const agencyId = idText(invoice.AgencyId);
   const unbilledScope = useMemo(
     () => [
-      callCore('rule', 'ArticleSupplierId', supplierId ?? 'null'),
-      callCore('rule', 'SupplierInvoiceId', 'null'),
-      callCore('rule', 'AgencyId', agencyId ?? 'null'),
-      callCore('rule', 'movementType.Direction', 'A'),
+      coreOps.rule('ArticleSupplierId', supplierId ?? 'null'),
+      coreOps.rule('SupplierInvoiceId', 'null'),
+      coreOps.rule('AgencyId', agencyId ?? 'null'),
+      coreOps.rule('movementType.Direction', 'A'),
     ],
     [supplierId, agencyId],
   );

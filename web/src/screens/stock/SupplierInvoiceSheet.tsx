@@ -1,7 +1,6 @@
 import { Calculator, FileInput, Link2, Receipt, Wallet } from 'lucide-react';
 import { useEffect, useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import { useStoreItem } from '../../data/hooks/useStoreItem';
 import { useStoreVersion } from '../../data/hooks/useStoreVersion';
 import { DatePicker } from '../../kit/dates/DatePicker';
@@ -21,6 +20,7 @@ import { SectionGrid } from '../../kit/sheet/SectionGrid';
 import { ReconciliationTab } from './ReconciliationTab';
 import { formatEuro, idText, loadMissing, store, text } from './stockShared';
 import { numberOf } from '../../utils/numberOf';
+import * as coreOps from '../../modules/stock/coreOps';
 
 const NS = 'supplierInvoiceSheet';
 
@@ -70,7 +70,7 @@ function VatAmount() {
   const { t } = useTranslation(NS);
   const withoutTax = useFormField('AmountWithoutTax').value;
   const includingTax = useFormField('AmountIncludingTax').value;
-  const amount = callCore<number>('supplierInvoiceVatAmount', { AmountWithoutTax: withoutTax ?? null, AmountIncludingTax: includingTax ?? null });
+  const amount = coreOps.supplierInvoiceVatAmount<number>({ AmountWithoutTax: withoutTax ?? null, AmountIncludingTax: includingTax ?? null });
   return (
     <div data-vat-amount={amount}>
       <NumberInput label={t('fields.vatAmount')} value={amount} suffix="€" decimals={2} readOnly />

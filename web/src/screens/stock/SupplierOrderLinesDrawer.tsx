@@ -12,6 +12,7 @@ import { tableConfigService } from '../../modules/tables/config/tableConfigServi
 import { openRecordSheet } from '../../modules/lists/utils/openRecordSheet';
 import { GenericTable } from '../../modules/tables/components/GenericTable';
 import { idText, store } from './stockShared';
+import * as coreOps from '../../modules/stock/coreOps';
 
 /** The purchase columns an order's lines show, in this order, all visible. */
 export const ORDER_LINE_COLUMNS = [
@@ -45,7 +46,7 @@ export function SupplierOrderLinesDrawer({ orderId }: { orderId: string }) {
   const addLine = useCallback(() => {
     const order = store('supplierOrder').getById(orderId);
     if (!order) return null;
-    const answer = store('supplierOrder').run<Record<string, unknown> | null>('executeCommandRule', order, 'add-order-line', {});
+    const answer = store('supplierOrder').run((endpoint) => coreOps.executeCommandRule<Record<string, unknown> | null>(endpoint, order, 'add-order-line', {}));
     return idText(answer?._createdId);
   }, [orderId]);
   const open = useCallback((record: EntityRecord) => openRecordSheet(ENTITY_LIST_CONFIGS.purchase!, record, true), []);

@@ -1,7 +1,6 @@
 import { ArrowLeftRight, ChevronDown, ChevronUp, Copy, FileText, FolderOpen, Info, PackageCheck, Truck } from 'lucide-react';
 import { useEffect, useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import { useStoreItem } from '../../data/hooks/useStoreItem';
 import { useStoreVersion } from '../../data/hooks/useStoreVersion';
 import { getStoreByName } from '../../data/stores/storeRegistry';
@@ -35,6 +34,7 @@ import { formatEuro, idText, loadMissing, store, text } from './stockShared';
 import { numberOf } from '../../utils/numberOf';
 import { duplicateSupplierOrder, openSupplierOrderDocuments, receiveSupplierOrder } from './supplierOrderActions';
 import { SupplierOrderLinesDrawer } from './SupplierOrderLinesDrawer';
+import * as coreOps from '../../modules/stock/coreOps';
 
 const NS = 'supplierOrderSheet';
 
@@ -136,7 +136,7 @@ function SupplierOrderDrawerHandle({ number, supplierName, total, handle }: { nu
 
 function SupplierOrderMovementsTab({ orderId }: { orderId: string }) {
   const { t } = useTranslation(NS);
-  const scope = useMemo(() => [callCore('rule', 'SupplierOrderId', orderId)], [orderId]);
+  const scope = useMemo(() => [coreOps.rule('SupplierOrderId', orderId)], [orderId]);
   const table = useServerTableData('movement', ORDER_MOVEMENTS, scope, sheetMovementFilters());
   return (
     <div className="h-full min-h-[16rem]" data-order-movements="">

@@ -1,5 +1,6 @@
 import { openCreatedRecord } from '../../modules/salesCommands/openCreatedRecord';
 import { idText, saveRecord, store } from './stockShared';
+import * as coreOps from '../../modules/stock/coreOps';
 
 const COMMAND = 'add-movement-from-invoice';
 const LOG = 'addMovementFromInvoice';
@@ -16,7 +17,7 @@ export async function addMovementFromInvoice(invoiceId: string): Promise<string 
   if (idText(invoices.getById(invoiceId)?.Id)) await saveRecord('supplierInvoice', invoiceId);
   const invoice = invoices.getById(invoiceId);
   if (!invoice) return null;
-  const answer = invoices.run<Record<string, unknown> | null>('executeCommandRule', invoice, COMMAND, {});
+  const answer = invoices.run((endpoint) => coreOps.executeCommandRule<Record<string, unknown> | null>(endpoint, invoice, COMMAND, {}));
   if (!idText(answer?._createdId)) {
     console.warn(`[${LOG}] la rule n'a pas produit de mouvement (fournisseur ou numéro manquant ?).`);
     return null;

@@ -1,5 +1,6 @@
 import type { EntityRecord } from '../../core/coreTypes';
 import { idText, saveRecord, store } from './stockShared';
+import * as coreOps from '../../modules/stock/coreOps';
 
 const COMMAND = 'apply-purchase-price-to-article';
 
@@ -12,6 +13,6 @@ export async function applyPurchasePriceToArticle(movement: EntityRecord): Promi
   const articleId = idText(movement.ArticleId);
   const articles = store('article');
   if (!articleId || !articles.getById(articleId)) return;
-  store('movement').run('executeCommandRule', movement, COMMAND, null);
+  store('movement').run((endpoint) => coreOps.executeCommandRule(endpoint, movement, COMMAND, null));
   if (articles.isDirty(articleId)) await saveRecord('article', articleId);
 }

@@ -3,7 +3,6 @@
 // many reservations are still to prepare under the list's filter.
 import { useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import type { EntityRecord, FilterGroup } from '../../core/coreTypes';
 import { mountDetachedRoot } from '../../kit/dialogs/mountDetachedRoot';
 import { MODAL_LAYER_CLASS } from '../../kit/dialogs/MODAL_LAYER_CLASS';
@@ -11,6 +10,7 @@ import { notify } from '../../kit/dialogs/notify';
 import { handleUcaOutcome } from '../../kit/outcome/handleUcaOutcome';
 import { ClientModalFrame } from '../clients/ClientModalFrame';
 import { idText, postStockAction, store, tx } from './stockShared';
+import * as coreOps from '../../modules/stock/coreOps';
 
 const NS = 'movementSheet';
 export const MARK_PREPARED_ROUTE = 'movement/mark-reservations-prepared';
@@ -19,7 +19,7 @@ export type MarkPreparedChoice = { mode: 'selected'; movementIds: string[] } | {
 
 /** How many movements the list's filter holds that are reservations still to prepare (one page of one row). */
 export async function countReservationsToPrepare(filterTree: FilterGroup | null): Promise<number> {
-  const scope = callCore<FilterGroup>('reservationsToPrepareScope', filterTree);
+  const scope = coreOps.reservationsToPrepareScope<FilterGroup>(filterTree);
   const answer = await store('movement').fetchRaw({ pageSize: 1, page: 1, filterTree: scope });
   return answer.totalItems;
 }

@@ -1,6 +1,5 @@
 import { BookOpen } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import { useDeletedIds } from '../../data/hooks/useDeletedIds';
 import { useStoreCache } from '../../data/hooks/useStoreCache';
@@ -8,6 +7,7 @@ import { getStoreByName } from '../../data/stores/storeRegistry';
 import { TextInput } from '../../kit/fields/TextInput';
 import { FormSection } from '../../kit/sheet/FormSection';
 import { useProductAccountSlots } from './useProductAccountSlots';
+import * as coreOps from '../../modules/tariffs/coreOps';
 
 /** One product account field per VAT rate of the company: typing creates, updates or removes its row. */
 export function TariffProductAccountsSection({ tariffId, readOnly }: { tariffId: string; readOnly: boolean }) {
@@ -15,10 +15,10 @@ export function TariffProductAccountsSection({ tariffId, readOnly }: { tariffId:
   const accounts = getStoreByName('rateAccount')!;
   const rows = useStoreCache(accounts);
   const slots = useProductAccountSlots();
-  const productType = callCore<string>('PRODUCT_ACCOUNT_TYPE');
+  const productType = coreOps.PRODUCT_ACCOUNT_TYPE<string>();
   const deleted = useDeletedIds(accounts);
   const live = rows.filter((r) => !deleted.includes(String(r.Id)));
-  const rowOf = (vatId: unknown) => callCore<EntityRecord | null>('findProductAccountingAccount', live, tariffId, vatId);
+  const rowOf = (vatId: unknown) => coreOps.findProductAccountingAccount<EntityRecord | null>(live, tariffId, vatId);
 
   const write = (vatId: unknown, text: string | null) => {
     const row = rowOf(vatId);

@@ -1,9 +1,9 @@
 import { useMemo } from 'react';
-import { callCore } from '../../core/callCore';
 import type { EntityRecord } from '../../core/coreTypes';
 import { useStoreCache } from '../../data/hooks/useStoreCache';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { parameterValue } from '../../kit/form/parameterValue';
+import * as coreOps from '../../modules/tariffs/coreOps';
 
 export interface ProductAccountSlot {
   rate: number;
@@ -23,7 +23,7 @@ export function useProductAccountSlots(): ProductAccountSlot[] {
   const vats = useStoreCache(getStoreByName('vat'));
   const count = vats.length;
   return useMemo(() => {
-    const slots = callCore<(string | null)[]>('VAT_RATE_PARAMETER_SLOTS');
+    const slots = coreOps.VAT_RATE_PARAMETER_SLOTS<(string | null)[]>();
     const out: ProductAccountSlot[] = [];
     for (const key of slots) {
       const rate = key === null ? 0 : rateOf(parameterValue(key));

@@ -1,10 +1,10 @@
 // The columns of a technician's four child tables.
-import { callCore } from '../../core/callCore';
 import type { ListCatalog } from '../../modules/lists/utils/ListCatalog';
 import type { CellTemplate } from '../../modules/tables/cells/CellTemplate';
 import { dateCellTemplate } from '../../modules/tables/cells/dateCellTemplate';
 import { readCellDate } from '../../modules/tables/cells/readCellDate';
 import type { ColumnDefinition } from '../../modules/tables/columns/ColumnDefinition';
+import * as coreOps from '../../modules/technicians/coreOps';
 
 type Type = ColumnDefinition['type'];
 
@@ -27,7 +27,7 @@ function catalogue(entity: string, columns: ColumnDefinition[]): ListCatalog {
 export const certificateExpiryCellTemplate: CellTemplate = (value, record) => {
   const unreadable = typeof value === 'string' && value !== '' && readCellDate(value) === null;
   const shown = unreadable ? <span className="text-sm">{value}</span> : dateCellTemplate(value, record);
-  if (typeof value !== 'string' || !callCore<boolean>('certificateExpiresSoon', value)) return shown;
+  if (typeof value !== 'string' || !coreOps.certificateExpiresSoon<boolean>(value)) return shown;
   return (
     <span className="font-bold text-warning" data-expiring>
       {shown}

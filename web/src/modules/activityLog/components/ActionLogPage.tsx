@@ -5,7 +5,7 @@ import { ScrollText, Trash2 } from 'lucide-react';
 import { Fragment, memo, useCallback, useMemo, useState } from 'react';
 import { type TFunction } from 'i18next';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../../core/callCore';
+import * as coreOps from '../../../core/ops.generated';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { relationConfigOf } from '../../../data/relations/relationConfigOf';
 import { getStoreByName, hasStore } from '../../../data/stores/storeRegistry';
@@ -44,9 +44,9 @@ function referencedStore(entity: string, field: string): string | undefined {
 
 function useLogLabels(language: string): LogLabels {
   return useMemo<LogLabels>(() => {
-    const safe = (op: string, ...args: unknown[]) => {
+    const safe = (label: () => string) => {
       try {
-        return callCore<string>(op, ...args);
+        return label();
       } catch {
         return '';
       }
@@ -63,8 +63,8 @@ function useLogLabels(language: string): LogLabels {
         return value;
       };
     };
-    const entity = once((_, name) => (name && hasStore(name) ? safe('getEntityLabel', name, language) || name : name));
-    const field = once((_, entityName, fieldName) => (hasStore(entityName) ? safe('getFieldLabel', entityName, fieldName, language) || fieldName : fieldName));
+    const entity = once((_, name) => (name && hasStore(name) ? safe(() => coreOps.getEntityLabel<string>(name, language)) || name : name));
+    const field = once((_, entityName, fieldName) => (hasStore(entityName) ? safe(() => coreOps.getFieldLabel<string>(entityName, fieldName, language)) || fieldName : fieldName));
     const referenced = once((_, entityName, fieldName) => referencedStore(entityName, fieldName));
     return {
       entity: (name) => entity(name),

@@ -4,12 +4,12 @@ import { describe, expect, it } from 'vitest';
 import { useNodeCore } from '../../../../tests/support/useNodeCore';
 import type { StoreEvent } from '../../../core/coreTypes';
 import { storeEventBus } from '../../../data/events/storeEventBus';
-import { callCore } from '../../../core/callCore';
 import { getAllStoreNames, getStoreByName } from '../../../data/stores/storeRegistry';
 import type { ActionLogEntry } from '../utils/ActionLogEntry';
 import { createActionLogRecorder } from './actionLogRecorder';
 import { ACTIVITY_LOG_LIMIT, createActivityLog } from './createActivityLog';
 import { describeForLog, isSecretField } from './installActionLogRecorder';
+import * as coreOps from '../../../core/ops.generated';
 
 function record(events: StoreEvent[]) {
   const log = createActivityLog({ slot: () => null });
@@ -168,17 +168,17 @@ describe('the log\'s record descriptions', () => {
     const names = getAllStoreNames();
     expect(names.length).toBeGreaterThan(50);
     for (const entity of names) {
-      const description = callCore<string | null>('getSchemaDescription', entity) ?? '';
+      const description = coreOps.getSchemaDescription<string | null>(entity) ?? '';
       const fields = [...description.matchAll(/\$\{([A-Za-z0-9_]+)\}/g)].map((m) => m[1]!);
       const named = fields.length > 0 ? fields : description ? [description] : [];
       // Every named field set, one left out, unrelated fields and nested values beside them.
       const full: Record<string, unknown> = { Id: `${entity}-7`, Other: 3, Nested: { Name: 'inner' }, List: [1, 2] };
       named.forEach((f, i) => (full[f] = i === 1 ? null : `${f} de ${entity}`));
-      const whole = callCore<string>('describeItem', entity, full) || undefined;
+      const whole = coreOps.describeItem<string>(entity, full) || undefined;
       expect(describeForLog(entity, full), entity).toBe(whole);
       expect(describeForLog(entity, { ...full }), `${entity} again`).toBe(whole);
       const changed = { ...full, [named[0] ?? 'Id']: 'changé' };
-      expect(describeForLog(entity, changed), `${entity} changed`).toBe(callCore<string>('describeItem', entity, changed) || undefined);
+      expect(describeForLog(entity, changed), `${entity} changed`).toBe(coreOps.describeItem<string>(entity, changed) || undefined);
     }
   });
 });

@@ -1,9 +1,9 @@
 // Wires the action log's recorder to the store event bus, once per window.
-import { callCore } from '../../../core/callCore';
 import { storeEventBus } from '../../../data/events/storeEventBus';
 import { PARAMETER_SETTINGS } from '../../../generated/parameters';
 import { createActionLogRecorder } from './actionLogRecorder';
 import { useActivityLogStore } from './useActivityLogStore';
+import * as coreOps from '../../../core/ops.generated';
 
 const MASKED_PARAMETERS: ReadonlySet<string> = new Set(PARAMETER_SETTINGS.filter((s) => s.masked).map((s) => s.key));
 
@@ -34,7 +34,7 @@ let described = 0;
 function describedFields(entity: string): readonly string[] {
   let fields = DESCRIBED_FIELDS.get(entity);
   if (!fields) {
-    const description = callCore<string | null>('getSchemaDescription', entity);
+    const description = coreOps.getSchemaDescription<string | null>(entity);
     const named = typeof description === 'string' ? (description.includes('${') ? [...description.matchAll(/\$\{([A-Za-z0-9_]+)\}/g)].map((m) => m[1]!) : [description]) : [];
     fields = [...new Set([...named, 'Id'])];
     DESCRIBED_FIELDS.set(entity, fields);
@@ -57,7 +57,7 @@ export function describeForLog(entity: string, item: Record<string, unknown>): s
     fields.forEach((field, i) => {
       if (values[i] !== ABSENT) read[field] = values[i];
     });
-    const text = callCore<string>('describeItem', entity, read) || undefined;
+    const text = coreOps.describeItem<string>(entity, read) || undefined;
     if (described >= DESCRIPTIONS_KEPT) {
       DESCRIPTIONS.clear();
       described = 0;

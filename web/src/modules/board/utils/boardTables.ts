@@ -1,5 +1,5 @@
 // The board's constant tables, read from the core once (they never change in a session).
-import { callCore } from '../../../core/callCore';
+import * as coreOps from '../../../core/ops.generated';
 import type {
   CategorySection,
   DashboardTileDescriptor,
@@ -10,22 +10,22 @@ import type {
   TileSpan,
 } from '../state/boardTypes';
 
-function once<T>(op: string): () => T {
+function once<T>(read: () => T): () => T {
   let value: T | undefined;
-  return () => (value ??= Object.freeze(callCore<T>(op)));
+  return () => (value ??= Object.freeze(read()));
 }
 
 export const boardTables = {
   /** The list configurations' keys, in the order every list consumer walks them. */
-  entityListKeys: once<readonly string[]>('ENTITY_LIST_KEYS'),
+  entityListKeys: once(() => coreOps.ENTITY_LIST_KEYS<readonly string[]>()),
   /** Every module of the board: one per entity list, then the fixed pages, "planning" first. */
-  moduleRegistry: once<readonly ModuleEntry[]>('MODULE_REGISTRY'),
-  fixedPageModules: once<readonly ModuleEntry[]>('FIXED_PAGE_MODULES'),
-  categorySections: once<readonly CategorySection[]>('CATEGORY_SECTIONS'),
-  moduleCategoryByListKey: once<Readonly<Record<string, ModuleCategory>>>('MODULE_CATEGORY_BY_LIST_KEY'),
-  moduleColorClasses: once<Readonly<Record<string, ModuleColorClasses>>>('MODULE_COLOR_CLASSES'),
-  dashboardTiles: once<readonly DashboardTileDescriptor[]>('DASHBOARD_TILES'),
-  tileSpans: once<Readonly<Record<TileSize, TileSpan>>>('TILE_SPANS'),
+  moduleRegistry: once(() => coreOps.MODULE_REGISTRY<readonly ModuleEntry[]>()),
+  fixedPageModules: once(() => coreOps.FIXED_PAGE_MODULES<readonly ModuleEntry[]>()),
+  categorySections: once(() => coreOps.CATEGORY_SECTIONS<readonly CategorySection[]>()),
+  moduleCategoryByListKey: once(() => coreOps.MODULE_CATEGORY_BY_LIST_KEY<Readonly<Record<string, ModuleCategory>>>()),
+  moduleColorClasses: once(() => coreOps.MODULE_COLOR_CLASSES<Readonly<Record<string, ModuleColorClasses>>>()),
+  dashboardTiles: once(() => coreOps.DASHBOARD_TILES<readonly DashboardTileDescriptor[]>()),
+  tileSpans: once(() => coreOps.TILE_SPANS<Readonly<Record<TileSize, TileSpan>>>()),
   /** The fixed day the 30-day and three-month tiles count back from. */
-  dashboardReferenceDate: once<string>('DASHBOARD_REFERENCE_DATE'),
+  dashboardReferenceDate: once(() => coreOps.DASHBOARD_REFERENCE_DATE<string>()),
 };

@@ -1,6 +1,6 @@
-import { callCore } from '../../../core/callCore';
+import * as coreOps from '../../../core/ops.generated';
 
 /** The text class of a module tab, or of the module of a sheet tab; undefined otherwise. */
 export function getModuleTextColor(tabId: string): string | undefined {
-  return callCore<string | null>('getModuleTextColor', tabId) ?? undefined;
+  return coreOps.getModuleTextColor<string | null>(tabId) ?? undefined;
 }

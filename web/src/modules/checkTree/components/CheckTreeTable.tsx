@@ -4,7 +4,6 @@
 import { FolderTree, ListChecks, Tag } from 'lucide-react';
 import { type ReactNode, useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../../core/callCore';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { useFieldLabeler } from '../../../kit/form/useFieldLabeler';
 import type { ExternalDrop } from '../../lines/components/HierarchicalDragController';
@@ -17,6 +16,7 @@ import type { FilterSpec } from '../../tables/filters/FilterSpec';
 import type { CheckTreeEditing } from '../hooks/useCheckTreeEditing';
 import type { CheckTreeEntity } from '../utils/CheckTreeEntity';
 import type { CheckTreeNode } from '../utils/CheckTreeNode';
+import * as coreOps from '../../../core/ops.generated';
 
 export interface CheckTreeTableProps {
   entity: CheckTreeEntity;
@@ -50,7 +50,7 @@ export function CheckTreeTable(props: CheckTreeTableProps) {
   const { entity, nodes, editing, levels, readOnly = false } = props;
   const { t } = useTranslation('controlTypesPage');
   const fieldLabel = useFieldLabeler(entity.checkStore);
-  const numbers = useMemo(() => callCore<Record<string, string>>('computeLineNumbers', nodes), [nodes]);
+  const numbers = useMemo(() => coreOps.computeLineNumbers<Record<string, string>>(nodes), [nodes]);
   const columns = useMemo<TableColumn[]>(
     () => [
       { key: 'Position', header: fieldLabel('Position'), width: '120px', align: 'center', sortable: false, editable: false, render: (_v, r) => <span className="tabular-nums">{numbers[String(r.Id)] ?? ''}</span> },

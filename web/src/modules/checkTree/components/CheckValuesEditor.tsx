@@ -3,7 +3,6 @@
 import { AlertTriangle, Plus, Trash2, Undo2 } from 'lucide-react';
 import { useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../../core/callCore';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { useDeletedIds } from '../../../data/hooks/useDeletedIds';
 import { useStoreCache } from '../../../data/hooks/useStoreCache';
@@ -13,6 +12,7 @@ import { TextInput } from '../../../kit/fields/TextInput';
 import { FormProvider } from '../../../kit/form/FormProvider';
 import { FormSection } from '../../../kit/sheet/FormSection';
 import type { CheckTreeEntity } from '../utils/CheckTreeEntity';
+import * as coreOps from '../../../core/ops.generated';
 
 const text = (v: unknown) => (typeof v === 'string' ? v : '');
 
@@ -24,13 +24,13 @@ export function CheckValuesEditor({ entity, checkId, readOnly }: { entity: Check
   const cache = useStoreCache(values);
   const deleted = useDeletedIds(values);
   const rows = useMemo(
-    () => callCore<EntityRecord[]>('flattenLineTree', cache.filter((v) => v[entity.ownerField] === checkId).map((v) => ({ ...v, ParentId: null }))),
+    () => coreOps.flattenLineTree<EntityRecord[]>(cache.filter((v) => v[entity.ownerField] === checkId).map((v) => ({ ...v, ParentId: null }))),
     [cache, entity.ownerField, checkId],
   );
   const categoryTitle = check?.DeviceCategoryId ? text(category?.Label) || t('unavailable') : t('allCategories');
   const add = () => {
     const last = rows.length > 0 ? text(rows[rows.length - 1]!.Position) : null;
-    const position = callCore<string>('positionBetween', last || null, null);
+    const position = coreOps.positionBetween<string>(last || null, null);
     values.createItemLocally({ [entity.ownerField]: checkId, Label: '', IsAlert: false, Position: position });
   };
   const actions = readOnly ? [] : [{ icon: <Plus className="size-4" aria-hidden />, label: t('editor.addValue'), title: t('editor.addValue'), onClick: add }];

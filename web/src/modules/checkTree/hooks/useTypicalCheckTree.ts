@@ -1,11 +1,11 @@
 // The catalogue's tree from the cached families, categories and typical checks, as the core builds it.
 import { useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../../core/callCore';
 import { useStoreCache } from '../../../data/hooks/useStoreCache';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import type { CheckTreeNode } from '../utils/CheckTreeNode';
 import type { CheckTreeDisplayState } from './useCheckTreeDisplay';
+import * as coreOps from '../../../core/ops.generated';
 
 export function useCheckTreeTexts() {
   const { t } = useTranslation('controlTypesPage');
@@ -29,12 +29,12 @@ export function useTypicalCheckTree(display: CheckTreeDisplayState, filter?: Che
   const texts = useCheckTreeTexts();
   const shape = useMemo(() => ({ scopes: display.scopes, categories: display.categories }), [display.scopes, display.categories]);
   const tree = useMemo(
-    () => callCore<CheckTreeNode[]>('typicalCheckTreeView', shape, texts),
+    () => coreOps.typicalCheckTreeView<CheckTreeNode[]>(shape, texts),
     // eslint-disable-next-line react-hooks/exhaustive-deps -- the caches stand for the records the core reads
     [families, categories, checks, shape, texts],
   );
   const shown = useMemo(
-    () => (isEmpty(filter) ? tree : callCore<CheckTreeNode[]>('typicalCheckTreeView', shape, texts, filter)),
+    () => (isEmpty(filter) ? tree : coreOps.typicalCheckTreeView<CheckTreeNode[]>(shape, texts, filter)),
     // eslint-disable-next-line react-hooks/exhaustive-deps -- the tree changes with the records the core reads
     [tree, filter],
   );

@@ -1,7 +1,7 @@
-import { callCore } from '../../../core/callCore';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import type { CheckTreeEntity } from './CheckTreeEntity';
 import type { CheckTreeNode } from './CheckTreeNode';
+import * as coreOps from '../../../core/ops.generated';
 
 /**
  * Creates an empty check in the row's scope and category: right after a check row (between it
@@ -13,7 +13,7 @@ export function addCheckAt(entity: CheckTreeEntity, nodes: readonly CheckTreeNod
   if (row.Type === 'check') {
     const siblings = nodes.filter((n) => n.Type === 'check' && n.ParentId === row.ParentId);
     const next = siblings[siblings.findIndex((n) => n.Id === row.Id) + 1];
-    fields.Position = callCore<string>('positionBetween', row.Position || null, next?.Position || null);
+    fields.Position = coreOps.positionBetween<string>(row.Position || null, next?.Position || null);
   }
   return getStoreByName(entity.checkStore)!.createItemLocally(fields);
 }

@@ -1,6 +1,5 @@
 import { Gift, Plus } from 'lucide-react';
 import { useMemo } from 'react';
-import { callCore } from '../../../core/callCore';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { useFilteredStore } from '../../../data/hooks/useFilteredStore';
 import { useStoreVersion } from '../../../data/hooks/useStoreVersion';
@@ -16,6 +15,7 @@ import { AutoFormGrid } from '../../../kit/sheet/AutoFormGrid';
 import { FormSection } from '../../../kit/sheet/FormSection';
 import { BonusLineRow } from './BonusLineRow';
 import { numberOf } from '../../../utils/numberOf';
+import * as coreOps from '../../../core/ops.generated';
 
 export interface BonusesSectionProps {
   /** `QuotationId` or `InvoiceId`. */
@@ -37,7 +37,7 @@ export function BonusesSection({ parentField, title, emptyLabel, showPaidFlags =
   const labelOf = useFieldLabeler('bonus');
   const version = useStoreVersion(bonuses);
   const modified = useMemo(() => {
-    const originals = bonuses?.run<Record<string, EntityRecord>>('originalItems') ?? {};
+    const originals = bonuses?.run((endpoint) => coreOps.originalItems<Record<string, EntityRecord>>(endpoint)) ?? {};
     const out = new Set<string>();
     for (const line of lines) {
       const id = String(line.Id);
@@ -56,7 +56,7 @@ export function BonusesSection({ parentField, title, emptyLabel, showPaidFlags =
     if (bonuses?.isItemCreated(id)) bonuses.revertCreate(id);
     else bonuses?.markForDeletion(id);
   };
-  const actions = readOnly ? [] : [{ icon: <Plus className="h-4 w-4" />, title: callCore<string>('getEntityLabel', 'bonus'), disabled: !hostId, onClick: add }];
+  const actions = readOnly ? [] : [{ icon: <Plus className="h-4 w-4" />, title: coreOps.getEntityLabel<string>('bonus'), disabled: !hostId, onClick: add }];
   return (
     <FormSection title={title} icon={<Gift />} variant="success" actions={actions}>
       <div className="grid grid-cols-1 gap-4 lg:grid-cols-2" data-bonuses>

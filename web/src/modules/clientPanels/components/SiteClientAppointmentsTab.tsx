@@ -1,11 +1,11 @@
 import { useEffect, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../../core/callCore';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { useStoreVersion } from '../../../data/hooks/useStoreVersion';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { localToday } from '../utils/localToday';
 import { InfoPanelAppointmentCard } from './InfoPanelAppointmentCard';
+import * as coreOps from '../../../core/ops.generated';
 
 const RELATIONS = ['interventionType', 'technician', 'appointmentState', 'timeSlot'];
 
@@ -33,7 +33,7 @@ export function SiteClientAppointmentsTab({ siteClientId }: { siteClientId: stri
   const appointments = useMemo(
     () =>
       siteClientId
-        ? callCore<string[]>('upcomingAppointmentIds', siteClientId, today)
+        ? coreOps.upcomingAppointmentIds<string[]>(siteClientId, today)
             .map((id) => store?.getById(id))
             .filter((a): a is EntityRecord => a !== undefined)
         : [],

@@ -1,12 +1,12 @@
 import { useCallback, useEffect, useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../../core/callCore';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { useScopedItems } from '../../../data/hooks/useScopedItems';
 import { useStoreItem } from '../../../data/hooks/useStoreItem';
 import { useStoreVersion } from '../../../data/hooks/useStoreVersion';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { DeviceParkCard } from './DeviceParkCard';
+import * as coreOps from '../../../core/ops.generated';
 
 const RELATIONS = ['device', 'device.deviceBrand', 'device.deviceType', 'device.deviceCategory', 'device.deviceEnergy', 'device.fluid', 'device.installer', 'device.tariff'];
 
@@ -21,7 +21,7 @@ export function SiteClientParkTab({ siteClientId }: { siteClientId: string | nul
   }, [siteId, siteDevices]);
   const version = useStoreVersion(siteDevices);
   const ids = useMemo(
-    () => (siteId ? callCore<string[]>('siteParkDeviceIds', siteId) : []),
+    () => (siteId ? coreOps.siteParkDeviceIds<string[]>(siteId) : []),
     // The list follows the cached site devices.
     // eslint-disable-next-line react-hooks/exhaustive-deps
     [siteId, version],

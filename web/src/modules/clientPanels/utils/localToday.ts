@@ -1,8 +1,8 @@
-import { callCore } from '../../../core/callCore';
 import { syncCoreClock } from '../../../core/syncCoreClock';
+import * as coreOps from '../../../core/ops.generated';
 
 /** Today's local date "YYYY-MM-DD" on the page's clock. */
 export function localToday(): string {
   syncCoreClock();
-  return callCore<string>('todayLocalMidnightIso').slice(0, 10);
+  return coreOps.todayLocalMidnightIso<string>().slice(0, 10);
 }

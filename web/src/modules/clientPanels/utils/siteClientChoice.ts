@@ -1,5 +1,5 @@
+import * as coreOps from '../../../core/ops.generated';
 // The choice of client and site of a document's client panel, moved and resolved by the core.
-import { callCore } from '../../../core/callCore';
 
 export interface PendingClientSiteChoice {
   clientId: string | null;
@@ -28,7 +28,7 @@ export interface SiteClientPanelStep {
 export const INITIAL_PANEL_STATE: SiteClientPanelState = { pending: null, mode: 'client' };
 
 export function siteClientPanelStep(state: SiteClientPanelState, clientId: string | null, siteId: string | null, event: SiteClientPanelEvent): SiteClientPanelStep {
-  return callCore<SiteClientPanelStep>('siteClientPanelStep', state, clientId ?? '', siteId ?? '', event);
+  return coreOps.siteClientPanelStep<SiteClientPanelStep>(state, clientId ?? '', siteId ?? '', event);
 }
 
 export interface SiteClientResolution {
@@ -39,7 +39,7 @@ export interface SiteClientResolution {
 
 /** The cached client-at-site a client and/or a site resolve to. */
 export function resolveSiteClientChoice(clientId: string | null, siteId: string | null): SiteClientResolution {
-  return callCore<SiteClientResolution>('resolveSiteClientChoice', clientId ?? '', siteId ?? '');
+  return coreOps.resolveSiteClientChoice<SiteClientResolution>(clientId ?? '', siteId ?? '');
 }
 
 /**
@@ -47,6 +47,6 @@ export function resolveSiteClientChoice(clientId: string | null, siteId: string 
  * it is free (a null would switch the selector off).
  */
 export function restrictionConditions(mode: string, side: 'client' | 'site', clientId: string | null, siteId: string | null): unknown[] | undefined {
-  const ids = callCore<string[] | null>('siteClientChoiceRestriction', mode, side, clientId ?? '', siteId ?? '');
+  const ids = coreOps.siteClientChoiceRestriction<string[] | null>(mode, side, clientId ?? '', siteId ?? '');
   return ids && ids.length > 0 ? [{ Rule: { Id: ids.join(',') } }] : undefined;
 }

@@ -1,5 +1,5 @@
+import * as coreOps from '../../../core/ops.generated';
 // The cell-edit bar's numeric formulas, from the core.
-import { callCore } from '../../../core/callCore';
 
 /** What a numeric cell receives: a value, or nothing with the reason the editor shows. */
 export type NumericWrite = { write: true; value: unknown } | { write: false; reason: 'notANumber' };
@@ -12,9 +12,9 @@ export interface FormulaPreview {
 }
 
 export const cellFormula = {
-  evaluateFormula: (text: string, base: number) => callCore<number | null>('evaluateFormula', text, base),
+  evaluateFormula: (text: string, base: number) => coreOps.evaluateFormula<number | null>(text, base),
   numericCellValue: (input: unknown, oldValue: unknown) =>
-    callCore<NumericWrite>('numericCellValue', input ?? null, oldValue ?? null),
+    coreOps.numericCellValue<NumericWrite>(input ?? null, oldValue ?? null),
   formulaPreview: (text: string, firstCellValue: unknown, selectedCount: number) =>
-    callCore<FormulaPreview>('formulaPreview', text, firstCellValue ?? null, selectedCount),
+    coreOps.formulaPreview<FormulaPreview>(text, firstCellValue ?? null, selectedCount),
 };

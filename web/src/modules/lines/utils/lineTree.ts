@@ -1,7 +1,6 @@
 // The line-tree operations of the core, typed: drop resolution, moves, insertions, cascading
 // deletion marks, displayed numbers and the document-line policy. A drop or insertion that
 // cannot make an order key throws a CoreError: callers clean their drag state in `finally`.
-import { callCore } from '../../../core/callCore';
 import type {
   DragSource,
   DropCandidate,
@@ -13,21 +12,22 @@ import type {
   TreeLine,
   VisibleRow,
 } from '../../../kit/lines/lineTreeTypes';
+import * as coreOps from '../../../core/ops.generated';
 
 export const lineTree = {
-  collectDescendants: (lines: readonly TreeLine[], id: string) => callCore<TreeLine[]>('collectDescendants', lines, id),
-  depthOf: (lines: readonly TreeLine[], id: string) => callCore<number>('depthOf', lines, id),
+  collectDescendants: (lines: readonly TreeLine[], id: string) => coreOps.collectDescendants<TreeLine[]>(lines, id),
+  depthOf: (lines: readonly TreeLine[], id: string) => coreOps.depthOf<number>(lines, id),
   isOwnDescendant: (lines: readonly TreeLine[], draggedId: string, rowId: string) =>
-    callCore<boolean>('isOwnDescendant', lines, draggedId, rowId),
+    coreOps.isOwnDescendant<boolean>(lines, draggedId, rowId),
   getDropContext: (rows: readonly VisibleRow[], hoveredId: string, draggedId: string | null) =>
-    callCore<{ prevItem: VisibleRow | null; nextItem: VisibleRow | null }>('getDropContext', rows, hoveredId, draggedId),
+    coreOps.getDropContext<{ prevItem: VisibleRow | null; nextItem: VisibleRow | null }>(rows, hoveredId, draggedId),
   requestedLevelFromMouseX: (pointerX: number, tableLeft: number) =>
-    callCore<number>('requestedLevelFromMouseX', pointerX, tableLeft),
-  getAllowedLevels: (prev: number | null, next: number | null) => callCore<number[]>('getAllowedLevels', prev, next),
+    coreOps.requestedLevelFromMouseX<number>(pointerX, tableLeft),
+  getAllowedLevels: (prev: number | null, next: number | null) => coreOps.getAllowedLevels<number[]>(prev, next),
   pickNearestAllowed: (requested: number, allowed: readonly number[]) =>
-    callCore<{ level: number; isClamped: boolean }>('pickNearestAllowed', requested, allowed),
+    coreOps.pickNearestAllowed<{ level: number; isClamped: boolean }>(requested, allowed),
   findTargetParent: (lines: readonly TreeLine[], level: number, prev: VisibleRow | null, hovered: TreeLine | null) =>
-    callCore<string | null>('findTargetParent', lines, level, prev, hovered),
+    coreOps.findTargetParent<string | null>(lines, level, prev, hovered),
   findInsertIndex: (
     rows: readonly VisibleRow[],
     level: number,
@@ -35,11 +35,11 @@ export const lineTree = {
     hoveredId: string,
     draggedId: string | null,
     lines: readonly TreeLine[],
-  ) => callCore<number>('findInsertIndex', rows, level, parentId, hoveredId, draggedId, lines),
+  ) => coreOps.findInsertIndex<number>(rows, level, parentId, hoveredId, draggedId, lines),
   /** The writes of a move: nothing when the line already sits there. */
   applyDrop: (lines: readonly TreeLine[], draggedId: string, parentId: string | null, insertIndex: number) =>
-    callCore<DropOutcome>('applyDrop', lines, draggedId, parentId, insertIndex),
-  dropTypeForLevel: (level: number) => callCore<string>('dropTypeForLevel', level),
+    coreOps.applyDrop<DropOutcome>(lines, draggedId, parentId, insertIndex),
+  dropTypeForLevel: (level: number) => coreOps.dropTypeForLevel<string>(level),
   /** The target under the pointer over a row; null when the row is not displayed. */
   resolveRowDrop: (
     lines: readonly TreeLine[],
@@ -49,44 +49,44 @@ export const lineTree = {
     tableLeft: number,
     drag: DragSource,
     policy?: PolicyRef,
-  ) => callCore<ResolvedDrop | null>('resolveRowDrop', lines, rows, hoveredId, pointerX, tableLeft, drag, policy ?? null),
+  ) => coreOps.resolveRowDrop<ResolvedDrop | null>(lines, rows, hoveredId, pointerX, tableLeft, drag, policy ?? null),
   resolveEdgeDrop: (
     lines: readonly TreeLine[],
     edge: 'start' | 'end' | 'empty',
     anchorId: string | null,
     drag: DragSource,
     policy?: PolicyRef,
-  ) => callCore<ResolvedDrop>('resolveEdgeDrop', lines, edge, anchorId, drag, policy ?? null),
+  ) => coreOps.resolveEdgeDrop<ResolvedDrop>(lines, edge, anchorId, drag, policy ?? null),
   /**
    * The tree a drag resolves against from now on: the lines (their tree fields are enough) and
    * the visible rows as [id, displayed level]. Each pointer move then sends only the hovered row.
    */
-  setLineDragTree: (lines: readonly TreeLine[], rows: readonly (readonly [string, number])[]) => callCore<number>('setLineDragTree', lines, rows),
-  clearLineDragTree: () => callCore<null>('clearLineDragTree'),
+  setLineDragTree: (lines: readonly TreeLine[], rows: readonly (readonly [string, number])[]) => coreOps.setLineDragTree<number>(lines, rows),
+  clearLineDragTree: () => coreOps.clearLineDragTree<null>(),
   resolveRowDropOnTree: (hoveredId: string, pointerX: number, tableLeft: number, drag: DragSource, policy?: PolicyRef) =>
-    callCore<ResolvedDrop | null>('resolveRowDropOnTree', hoveredId, pointerX, tableLeft, drag, policy ?? null),
+    coreOps.resolveRowDropOnTree<ResolvedDrop | null>(hoveredId, pointerX, tableLeft, drag, policy ?? null),
   /** The levels (with their parents) a drop over the row may take, before the page's own rules choose. */
   rowDropCandidatesOnTree: (hoveredId: string, drag: DragSource, policy?: PolicyRef) =>
-    callCore<DropCandidate[] | null>('rowDropCandidatesOnTree', hoveredId, drag, policy ?? null),
+    coreOps.rowDropCandidatesOnTree<DropCandidate[] | null>(hoveredId, drag, policy ?? null),
   resolveEdgeDropOnTree: (edge: 'start' | 'end' | 'empty', anchorId: string | null, drag: DragSource, policy?: PolicyRef) =>
-    callCore<ResolvedDrop>('resolveEdgeDropOnTree', edge, anchorId, drag, policy ?? null),
+    coreOps.resolveEdgeDropOnTree<ResolvedDrop>(edge, anchorId, drag, policy ?? null),
   dropItemAtTarget: (lines: readonly TreeLine[], fields: Record<string, unknown>, target: DropTarget) =>
-    callCore<Insertion>('dropItemAtTarget', lines, fields, target),
+    coreOps.dropItemAtTarget<Insertion>(lines, fields, target),
   addLine: (lines: readonly TreeLine[], fields: Record<string, unknown>, selectedId: string | null) =>
-    callCore<Insertion>('addLine', lines, fields, selectedId),
+    coreOps.addLine<Insertion>(lines, fields, selectedId),
   /** The line and its descendants, breadth first: what a cascading deletion mark takes. */
-  subtreeIds: (lines: readonly TreeLine[], id: string) => callCore<string[]>('subtreeIds', lines, id),
+  subtreeIds: (lines: readonly TreeLine[], id: string) => coreOps.subtreeIds<string[]>(lines, id),
   /** Marks the line and its subtree for deletion in the line store; answers the ids marked. */
-  markForDeletionCascade: (endpoint: string, id: string) => callCore<string[]>('markForDeletionCascade', endpoint, id),
-  unmarkForDeletionCascade: (endpoint: string, id: string) => callCore<string[]>('unmarkForDeletionCascade', endpoint, id),
+  markForDeletionCascade: (endpoint: string, id: string) => coreOps.markForDeletionCascade<string[]>(endpoint, id),
+  unmarkForDeletionCascade: (endpoint: string, id: string) => coreOps.unmarkForDeletionCascade<string[]>(endpoint, id),
   /** Every line number of a document ({QuotationId: id}), computed once per change of the store. */
   lineNumbers: (endpoint: string, scope: Record<string, unknown>) =>
-    callCore<Record<string, string>>('lineNumbers', endpoint, scope),
+    coreOps.lineNumbers<Record<string, string>>(endpoint, scope),
   /** One line's number; null while the line is not in the store's cache. */
   lineNumber: (endpoint: string, scope: Record<string, unknown>, lineId: string) =>
-    callCore<string | null>('lineNumber', endpoint, scope, lineId),
+    coreOps.lineNumber<string | null>(endpoint, scope, lineId),
   /** The composite colour of the lines under a composite line, by id. */
-  lineTreeRowClasses: (lines: readonly TreeLine[]) => callCore<Record<string, string>>('lineTreeRowClasses', lines),
+  lineTreeRowClasses: (lines: readonly TreeLine[]) => coreOps.lineTreeRowClasses<Record<string, string>>(lines),
   visibleLineRows: (lines: readonly TreeLine[], expandedIds: readonly string[]) =>
-    callCore<VisibleRow[]>('visibleLineRows', lines, expandedIds),
+    coreOps.visibleLineRows<VisibleRow[]>(lines, expandedIds),
 };

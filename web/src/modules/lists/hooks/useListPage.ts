@@ -4,7 +4,6 @@
 // ready props.
 import { useCallback, useMemo, useRef, useState } from 'react';
 import { useSameContent } from '../../../utils/useSameContent';
-import { callCore } from '../../../core/callCore';
 import type { EntityRecord, FilterGroup } from '../../../core/coreTypes';
 import { useStoreStatus } from '../../../data/hooks/useStoreStatus';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
@@ -28,6 +27,7 @@ import { type FirstPageRequest, pageQuery, useStoreRows } from './useStoreRows';
 import { LIST_PAGE_SIZE } from '../state/LIST_PAGE_SIZE';
 import type { EntityStore } from '../../../data/stores/EntityStore';
 import type { ListFilterConfig } from '../utils/ListFilterConfig';
+import * as coreOps from '../../../core/ops.generated';
 
 export interface ListPageOptions {
   entityEndpoint: string;
@@ -267,7 +267,7 @@ export function useListPage(options: ListPageOptions) {
       for (const key of cellKeys) {
         const cell = parseCellKey(key);
         if (!cell) continue;
-        originals ??= callCore<Record<string, EntityRecord>>('originalItems', endpoint);
+        originals ??= coreOps.originalItems<Record<string, EntityRecord>>(endpoint);
         const loaded = originals[cell.rowKey];
         if (!loaded) continue;
         const updates = byRow.get(cell.rowKey) ?? {};

@@ -6,7 +6,6 @@
 import i18next from 'i18next';
 import { useCallback, useEffect, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../../core/callCore';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { CATALOGUE_NAMES } from '../../../generated/catalogues';
@@ -30,6 +29,7 @@ import type { ListFilterCatalog } from '../utils/ListFilterCatalog';
 import type { ListFilterConfig } from '../utils/ListFilterConfig';
 import { listRows } from '../utils/listRows';
 import { withFilterConverter } from '../utils/withFilterConverter';
+import * as coreOps from '../../../core/ops.generated';
 
 export interface ListViewConfigOptions {
   customCatalog?: ListCatalog;
@@ -108,7 +108,7 @@ function chainsOf(entity: string): Readonly<Record<string, RelationStep[]>> {
     return tableConfigService.loadConfig(entity).relationChains;
   } catch {
     try {
-      return callCore<Record<string, RelationStep[]>>('buildRelationChains', entity);
+      return coreOps.buildRelationChains<Record<string, RelationStep[]>>(entity);
     } catch {
       return NO_CHAINS;
     }

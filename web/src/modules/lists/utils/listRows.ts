@@ -1,8 +1,8 @@
 // The rows of a generic table over an entity store, from the core: scoped records and their
 // dirty ids, client-side filters, cell sorting, cache paging, page cache keys and the
 // relations a page loads. Date values of filters are passed as "YYYY-MM-DD" texts.
-import { callCore } from '../../../core/callCore';
 import type { EntityRecord } from '../../../core/coreTypes';
+import * as coreOps from '../../../core/ops.generated';
 
 export interface ListScope {
   scopedIds?: readonly string[];
@@ -20,10 +20,10 @@ export interface CachePage {
 }
 
 export const listRows = {
-  scopedStoreItems: (endpoint: string, scope: ListScope) => callCore<EntityRecord[]>('scopedStoreItems', endpoint, scope),
+  scopedStoreItems: (endpoint: string, scope: ListScope) => coreOps.scopedStoreItems<EntityRecord[]>(endpoint, scope),
   /** The ids of `scopedStoreItems`, for callers that read the records from the page's copy. */
-  scopedStoreItemIds: (endpoint: string, scope: ListScope) => callCore<string[]>('scopedStoreItemIds', endpoint, scope),
-  scopedDirtyIds: (endpoint: string, scope: ListScope) => callCore<string[]>('scopedDirtyIds', endpoint, scope),
+  scopedStoreItemIds: (endpoint: string, scope: ListScope) => coreOps.scopedStoreItemIds<string[]>(endpoint, scope),
+  scopedDirtyIds: (endpoint: string, scope: ListScope) => coreOps.scopedDirtyIds<string[]>(endpoint, scope),
   queryCache: (
     endpoint: string,
     query: ListScope & {
@@ -32,15 +32,15 @@ export const listRows = {
       page?: number;
       disablePagination?: boolean;
     },
-  ) => callCore<CachePage>('queryCache', endpoint, query),
+  ) => coreOps.queryCache<CachePage>(endpoint, query),
   filterRecords: (filters: readonly unknown[], records: readonly EntityRecord[]) =>
-    callCore<{ records: EntityRecord[]; warnings: string[] }>('filterRecords', filters, records),
+    coreOps.filterRecords<{ records: EntityRecord[]; warnings: string[] }>(filters, records),
   compareCellValues: (a: unknown, b: unknown, direction: 1 | -1) =>
-    callCore<number>('compareCellValues', a ?? null, b ?? null, direction),
+    coreOps.compareCellValues<number>(a ?? null, b ?? null, direction),
   pageCacheKey: (endpoint: string, filterTree: unknown, sort: unknown, page: number) =>
-    callCore<string>('pageCacheKey', endpoint, filterTree ?? null, sort ?? null, page),
+    coreOps.pageCacheKey<string>(endpoint, filterTree ?? null, sort ?? null, page),
   collectColumnRelations: (relationChains: Record<string, unknown>, visibleColumns: readonly { key: string }[]) =>
-    callCore<string[]>('collectColumnRelations', relationChains, visibleColumns),
+    coreOps.collectColumnRelations<string[]>(relationChains, visibleColumns),
   buildNavigationToStore: (relationChains: Record<string, unknown>) =>
-    callCore<Record<string, string> | null>('buildNavigationToStore', relationChains),
+    coreOps.buildNavigationToStore<Record<string, string> | null>(relationChains),
 };

@@ -1,12 +1,12 @@
 // A list's toolbar action as a button over the selected records: the lock engine judges the
 // action on the selection (allowed as soon as one record allows it); a refused action is
 // disabled and tells the first refusal's reason.
-import { callCore } from '../../../core/callCore';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { AccessLevel } from '../../../kit/form/AccessLevel';
 import type { ToolbarActionContext } from '../config/ToolbarActionContext';
 import type { ToolbarActionDef } from '../config/ToolbarActionDef';
 import type { TableExtraAction } from '../../tables/components/GenericTableProps';
+import * as coreOps from '../../../core/ops.generated';
 
 interface BulkVerdict {
   level: AccessLevel;
@@ -15,7 +15,7 @@ interface BulkVerdict {
 
 function verdictOf(endpoint: string, action: string, records: readonly EntityRecord[]): BulkVerdict {
   try {
-    return callCore<BulkVerdict>('resolveBulkActionAccess', endpoint, records.map((r) => r.Id), action, null);
+    return coreOps.resolveBulkActionAccess<BulkVerdict>(endpoint, records.map((r) => r.Id), action, null);
   } catch {
     // An entity without a lock machine (or a record the core does not hold) refuses nothing.
     return { level: AccessLevel.Modify, refused: [] };

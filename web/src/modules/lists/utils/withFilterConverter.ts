@@ -1,9 +1,9 @@
 // The filter configuration of a list with its converter: the core turns the active filters
 // into the conditions of the query, through the entity's own catalogue (its custom
 // conversions included) or, for a screen's own filter specs, by filter type alone.
-import { callCore } from '../../../core/callCore';
 import type { FilterConfiguration } from '../../tables/config/FilterConfiguration';
 import type { ListFilterConfig } from './ListFilterConfig';
+import * as coreOps from '../../../core/ops.generated';
 
 function conditionsOf(tree: unknown): unknown[] {
   if (tree && typeof tree === 'object' && Array.isArray((tree as { Conditions?: unknown }).Conditions))
@@ -16,6 +16,6 @@ export function withFilterConverter(config: FilterConfiguration, ownCatalogue: b
   return {
     ...config,
     converter: (activeFilters) =>
-      activeFilters.length === 0 ? [] : conditionsOf(callCore('createGenericFilterConverter', source, activeFilters, null)),
+      activeFilters.length === 0 ? [] : conditionsOf(coreOps.createGenericFilterConverter(source, activeFilters, null)),
   };
 }

@@ -1,10 +1,10 @@
 // The planning's filters: none at start, not kept when the page closes. Technicians and
 // agencies become query conditions; technician groups and areas act in the page alone.
 import { useCallback, useMemo, useRef, useState } from 'react';
-import { callCore } from '../../../core/callCore';
 import type { ActiveFilter } from '../../tables/filters/ActiveFilter';
 import type { FilterOption } from '../../tables/filters/FilterSpec';
 import { PLANNING_FILTER_SPECS } from '../utils/PLANNING_FILTER_SPECS';
+import * as coreOps from '../../../core/ops.generated';
 
 const idsOf = (filters: readonly ActiveFilter[], key: string): string[] => {
   const out: string[] = [];
@@ -24,8 +24,8 @@ export function usePlanningFilters() {
 
   const queryConditions = useMemo(() => {
     const out: unknown[] = [];
-    const technician = callCore<unknown>('ruleIn', 'TechnicianId', selectedTechnicianIds);
-    const agency = callCore<unknown>('ruleIn', 'AgencyId', selectedAgencyIds);
+    const technician = coreOps.ruleIn<unknown>('TechnicianId', selectedTechnicianIds);
+    const agency = coreOps.ruleIn<unknown>('AgencyId', selectedAgencyIds);
     if (technician) out.push(technician);
     if (agency) out.push(agency);
     return out;

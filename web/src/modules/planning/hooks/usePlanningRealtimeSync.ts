@@ -2,7 +2,6 @@
 // elsewhere, a new one, an unknown unavailability): their ids are queued and loaded 100 ms
 // after the first one.
 import { useEffect, useRef } from 'react';
-import { callCore } from '../../../core/callCore';
 import type { StoreEvent } from '../../../core/coreTypes';
 import { storeEventBus } from '../../../data/events/storeEventBus';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
@@ -10,6 +9,7 @@ import { planningCore, type PlanningViewMode } from '../utils/planningCore';
 import { relationsOfPaths } from '../utils/relationsOfPaths';
 import type { LoadedPlanningFieldCatalog } from './usePlanningFieldCatalog';
 import { PLANNING_PAGE_SIZE } from './usePlanningDateFetch';
+import * as coreOps from '../../../core/ops.generated';
 
 export const LIVE_REFRESH_DELAY_MS = 100;
 
@@ -21,7 +21,7 @@ export function usePlanningRealtimeSync(currentDate: string, viewMode: PlanningV
     const appointments = new Set<string>();
     const unavailabilities = new Set<string>();
     let timer: ReturnType<typeof setTimeout> | null = null;
-    const byIds = (ids: string[]) => callCore<unknown>('flatAnd', [callCore<unknown>('ruleIn', 'Id', ids)]);
+    const byIds = (ids: string[]) => coreOps.flatAnd<unknown>([coreOps.ruleIn<unknown>('Id', ids)]);
     const flush = () => {
       timer = null;
       const { expandPaths: paths, catalog: known } = inputs.current;

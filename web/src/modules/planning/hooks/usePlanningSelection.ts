@@ -1,11 +1,11 @@
 // The selected appointment of the planning and its move mode, with the save, delete and
 // undelete of the selection.
 import { type MutableRefObject, useCallback, useRef, useState } from 'react';
-import { callCore } from '../../../core/callCore';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { notify } from '../../../kit/dialogs/notify';
 import { translateAccessReason } from '../../../kit/form/translateAccessReason';
 import { useHeldStoreItem, useHeldStoreVersion } from './useHeldStoreVersion';
+import * as coreOps from '../../../core/ops.generated';
 
 interface AccessAnswer {
   level: number;
@@ -13,7 +13,7 @@ interface AccessAnswer {
 }
 
 export function appointmentActionAccess(id: string, action: 'update' | 'delete'): AccessAnswer {
-  return callCore<AccessAnswer>('resolveActionAccess', 'appointment', id, action, { collectionsLoaded: false, isNew: false });
+  return coreOps.resolveActionAccess<AccessAnswer>('appointment', id, action, { collectionsLoaded: false, isNew: false });
 }
 
 /** `held`: while set, the store's changes wake no render (a gesture's write; see useHeldStoreVersion). */

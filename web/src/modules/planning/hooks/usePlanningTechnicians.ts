@@ -1,11 +1,11 @@
 // The technicians the planning shows, in their order: the non-obsolete ones and, when the right
 // "Apparaître dans le planning" exists, only those who hold it.
 import { useEffect, useMemo, useState } from 'react';
-import { callCore } from '../../../core/callCore';
 import { useStoreVersion } from '../../../data/hooks/useStoreVersion';
 import { fetchAllPages } from '../../../data/loading/fetchAllPages';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { planningCore } from '../utils/planningCore';
+import * as coreOps from '../../../core/ops.generated';
 
 export function usePlanningTechnicians() {
   const technicians = getStoreByName('technician');
@@ -21,7 +21,7 @@ export function usePlanningTechnicians() {
 
   useEffect(() => {
     let live = true;
-    const notObsolete = callCore<unknown>('flatAnd', [callCore<unknown>('rule', 'Obsolete', false)]);
+    const notObsolete = coreOps.flatAnd<unknown>([coreOps.rule<unknown>('Obsolete', false)]);
     void fetchAllPages(technicians!, { filterTree: notObsolete as never })
       .catch(() => undefined)
       .finally(() => live && setLoading(false));
@@ -32,7 +32,7 @@ export function usePlanningTechnicians() {
 
   useEffect(() => {
     if (!rightId || !individual) return;
-    const tree = callCore<unknown>('flatAnd', [callCore<unknown>('rule', 'TechnicianRightId', rightId), callCore<unknown>('rule', 'HasRight', true)]);
+    const tree = coreOps.flatAnd<unknown>([coreOps.rule<unknown>('TechnicianRightId', rightId), coreOps.rule<unknown>('HasRight', true)]);
     void fetchAllPages(individual, { filterTree: tree as never }).catch(() => undefined);
   }, [rightId, individual]);
 

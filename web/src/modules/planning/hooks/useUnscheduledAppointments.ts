@@ -1,12 +1,12 @@
 // The appointments without a start date that the store holds, whatever loaded them, loaded
 // once (200 of them) as soon as the relations to load are known, and searched by number or reason.
 import { type MutableRefObject, useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { callCore } from '../../../core/callCore';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { relationsOfPaths } from '../utils/relationsOfPaths';
 import { useHeldStoreVersion } from './useHeldStoreVersion';
 import type { LoadedPlanningFieldCatalog } from './usePlanningFieldCatalog';
+import * as coreOps from '../../../core/ops.generated';
 
 export const UNSCHEDULED_PAGE_SIZE = 200;
 
@@ -23,7 +23,7 @@ export function useUnscheduledAppointments(expandPaths: string[] | null, catalog
   const load = useCallback(() => {
     if (!expandPaths) return;
     const { relations, navigationToStore } = relationsOfPaths(expandPaths, catalog);
-    const tree = callCore<unknown>('flatAnd', [callCore<unknown>('rule', 'StartDatetime', null)]);
+    const tree = coreOps.flatAnd<unknown>([coreOps.rule<unknown>('StartDatetime', null)]);
     setLoading(true);
     void store.getAll(UNSCHEDULED_PAGE_SIZE, 1, tree as never, relations, null, navigationToStore).finally(() => setLoading(false));
   }, [expandPaths, catalog, store]);

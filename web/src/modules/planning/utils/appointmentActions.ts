@@ -4,7 +4,6 @@
 // the salesperson and advices passed on to its children. Each reads the records as the
 // stores hold them when it starts.
 import i18next from 'i18next';
-import { callCore } from '../../../core/callCore';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { getApiActionService } from '../../../data/actions/getApiActionService';
 import { toUcaOutcomePendingRoute } from '../../../data/actions/toUcaOutcomePendingRoute';
@@ -12,6 +11,7 @@ import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { notify } from '../../../kit/dialogs/notify';
 import { handleUcaOutcome } from '../../../kit/outcome/handleUcaOutcome';
 import { openCreatedRecord } from '../../salesCommands/openCreatedRecord';
+import * as coreOps from '../../../core/ops.generated';
 
 export const t = (key: string, options?: Record<string, unknown>) => i18next.t(`appointmentSheet:${key}`, options) as string;
 const appointments = () => getStoreByName('appointment')!;
@@ -20,7 +20,7 @@ const idOf = (record: EntityRecord | null | undefined): string | null => textOf(
 
 /** The appointments a grouped action keeps, as the core selects them. */
 export function selectFor(action: 'validate' | 'unvalidate' | 'assignToApp' | 'invoiceAndArchive', records: readonly EntityRecord[]): EntityRecord[] {
-  return callCore<EntityRecord[]>('appointmentActionSelection', action, records);
+  return coreOps.appointmentActionSelection<EntityRecord[]>(action, records);
 }
 
 /**
@@ -125,7 +125,7 @@ export async function createQuotationFromAppointment(record: EntityRecord): Prom
   const id = idOf(record);
   if (!(await saveFirst(id))) return;
   const current = (id && appointments().getById(id)) || record;
-  const answer = appointments().run<{ _createdId?: unknown } | null>('executeCommandRule', current, 'create-quotation-from-appointment', null);
+  const answer = appointments().run((endpoint) => coreOps.executeCommandRule<{ _createdId?: unknown } | null>(endpoint, current, 'create-quotation-from-appointment', null));
   if (typeof answer?._createdId !== 'string' || answer._createdId === '') return;
   await openCreatedRecord('createQuotation', answer, 'quotation');
 }
@@ -135,7 +135,7 @@ export async function convertToCall(record: EntityRecord): Promise<void> {
   const id = idOf(record);
   if (!id) return;
   const store = appointments();
-  const answer = store.run<{ _createdId?: unknown } | null>('executeCommandRule', record, 'convert-appointment-to-call', null);
+  const answer = store.run((endpoint) => coreOps.executeCommandRule<{ _createdId?: unknown } | null>(endpoint, record, 'convert-appointment-to-call', null));
   if (typeof answer?._createdId !== 'string' || answer._createdId === '') return;
   store.revertAggregate(id);
   // A created appointment is removed; one that existed is put back as it was.
@@ -148,13 +148,13 @@ export async function convertToCall(record: EntityRecord): Promise<void> {
 export async function fillSalespersonLines(appointmentId: string): Promise<void> {
   if (!(await notify.confirm(t('actions.fillSalespersonConfirm')))) return;
   const current = appointments().getById(appointmentId);
-  if (current) appointments().run('executeCommandRule', current, 'appointment-fill-salesperson-lines', null);
+  if (current) appointments().run((endpoint) => coreOps.executeCommandRule(endpoint, current, 'appointment-fill-salesperson-lines', null));
 }
 
 /** Links exactly the chosen advices to the appointment. */
 export function applyAdvices(appointmentId: string, selectedAdviceIds: readonly string[]): void {
   const current = appointments().getById(appointmentId);
-  if (current) appointments().run('executeCommandRule', current, 'appointment-apply-advices', { selectedAdviceIds: [...selectedAdviceIds] });
+  if (current) appointments().run((endpoint) => coreOps.executeCommandRule(endpoint, current, 'appointment-apply-advices', { selectedAdviceIds: [...selectedAdviceIds] }));
 }
 
 /** A new appointment at a slot of the planning: its start and technician, opened in its sheet. */

@@ -1,8 +1,8 @@
 // The planning's computations, made by the core over the records its stores hold: typed
 // wrappers of its planning operations.
-import { callCore } from '../../../core/callCore';
 import type { FilterGroup } from '../../../core/coreTypes';
 import type { PlanningGeneralSettings } from '../planningViewConfig';
+import * as coreOps from '../../../core/ops.generated';
 
 export type PlanningViewMode = 'resourceDay' | 'technicianTwoWeek';
 export const UNASSIGNED_RESOURCE_ID = '__unassigned__';
@@ -116,59 +116,57 @@ export interface GestureQuery {
 }
 
 export const planningCore = {
-  rangeOf: (date: string, mode: PlanningViewMode) => callCore<PlanningRange>('planningRangeOf', date, mode),
+  rangeOf: (date: string, mode: PlanningViewMode) => coreOps.planningRangeOf<PlanningRange>(date, mode),
   rangeFilterTree: (date: string, mode: PlanningViewMode, conditions: unknown[]) =>
-    callCore<FilterGroup>('planningRangeFilterTree', date, mode, conditions),
+    coreOps.planningRangeFilterTree<FilterGroup>(date, mode, conditions),
   rangeRequestKey: (date: string, mode: PlanningViewMode, conditions: unknown[]) =>
-    callCore<string>('planningRangeRequestKey', date, mode, conditions),
+    coreOps.planningRangeRequestKey<string>(date, mode, conditions),
   decideRangeRequest: (running: string | null, key: string, force: boolean) =>
-    callCore<'send' | 'drop' | 'remember'>('decideRangeRequest', running, key, force),
+    coreOps.decideRangeRequest<'send' | 'drop' | 'remember'>(running, key, force),
   liveRefreshTarget: (event: unknown, date: string, mode: PlanningViewMode) =>
-    callCore<'appointment' | 'technicianUnavailability' | null>('liveRefreshTarget', event, date, mode),
-  fieldCatalog: () => callCore<PlanningFieldCatalog>('loadPlanningFieldCatalog'),
-  expandPaths: (keys: readonly string[]) => callCore<{ paths: string[]; missingImplicit: string[] }>('collectExpandPaths', keys),
-  fieldValue: (appointmentId: string, key: string) => callCore<string>('formatPlanningFieldValue', appointmentId, key),
+    coreOps.liveRefreshTarget<'appointment' | 'technicianUnavailability' | null>(event, date, mode),
+  fieldCatalog: () => coreOps.loadPlanningFieldCatalog<PlanningFieldCatalog>(),
+  expandPaths: (keys: readonly string[]) => coreOps.collectExpandPaths<{ paths: string[]; missingImplicit: string[] }>(keys),
+  fieldValue: (appointmentId: string, key: string) => coreOps.formatPlanningFieldValue<string>(appointmentId, key),
   fieldValues: (appointmentIds: readonly string[], keys: readonly string[]) =>
-    callCore<Record<string, string[]>>('formatPlanningFieldValues', appointmentIds, keys),
-  eventTooltip: (appointmentId: string, keys: readonly string[]) => callCore<string>('buildEventTooltip', appointmentId, keys),
-  technicians: () => callCore<{ technicianIds: string[]; rightId: string | null }>('planningTechnicians'),
+    coreOps.formatPlanningFieldValues<Record<string, string[]>>(appointmentIds, keys),
+  eventTooltip: (appointmentId: string, keys: readonly string[]) => coreOps.buildEventTooltip<string>(appointmentId, keys),
+  technicians: () => coreOps.planningTechnicians<{ technicianIds: string[]; rightId: string | null }>(),
   unavailabilityEvents: (technicianIds: readonly string[] | null, date: string | null, mode: PlanningViewMode, unavailableTitle: string) =>
-    callCore<UnavailabilityEventData[]>('unavailabilityEvents', technicianIds, date, mode, unavailableTitle),
-  isSlotAvailable: (technicianId: string, start: string, end: string) => callCore<boolean>('isSlotAvailable', technicianId, start, end),
-  supportRequests: (appointmentIds: readonly string[]) => callCore<FilterGroup[]>('supportTechnicianRequests', appointmentIds),
-  supportMap: (appointmentIds: readonly string[]) => callCore<Record<string, string[]>>('supportTechnicianMap', appointmentIds),
-  gpsPoints: (appointmentIds: readonly string[]) => callCore<Record<string, GeoPoint | null>>('appointmentGpsPoints', appointmentIds),
-  eventColor: (typeColor: unknown) => callCore<{ border: string; background: string }>('appointmentEventColor', typeColor),
-  resourcesAndEvents: (query: PlanningEventsQuery) => callCore<PlanningResourcesAndEvents>('planningResourcesAndEvents', query),
+    coreOps.unavailabilityEvents<UnavailabilityEventData[]>(technicianIds, date, mode, unavailableTitle),
+  isSlotAvailable: (technicianId: string, start: string, end: string) => coreOps.isSlotAvailable<boolean>(technicianId, start, end),
+  supportRequests: (appointmentIds: readonly string[]) => coreOps.supportTechnicianRequests<FilterGroup[]>(appointmentIds),
+  supportMap: (appointmentIds: readonly string[]) => coreOps.supportTechnicianMap<Record<string, string[]>>(appointmentIds),
+  gpsPoints: (appointmentIds: readonly string[]) => coreOps.appointmentGpsPoints<Record<string, GeoPoint | null>>(appointmentIds),
+  eventColor: (typeColor: unknown) => coreOps.appointmentEventColor<{ border: string; background: string }>(typeColor),
+  resourcesAndEvents: (query: PlanningEventsQuery) => coreOps.planningResourcesAndEvents<PlanningResourcesAndEvents>(query),
   appointmentEvents: (query: PlanningEventsQuery, appointmentIds: readonly string[]) =>
-    callCore<PlanningAppointmentEvents>('planningAppointmentEvents', query, appointmentIds),
-  moveLock: (appointmentId: string) => callCore<{ reasonKey: string } | null>('getAppointmentMoveLock', appointmentId),
+    coreOps.planningAppointmentEvents<PlanningAppointmentEvents>(query, appointmentIds),
+  moveLock: (appointmentId: string) => coreOps.getAppointmentMoveLock<{ reasonKey: string } | null>(appointmentId),
   moveChanges: (appointmentId: string, target: string, resourceId: string) =>
-    callCore<ScheduleAnswer | null>('moveAppointmentChanges', appointmentId, target, resourceId),
+    coreOps.moveAppointmentChanges<ScheduleAnswer | null>(appointmentId, target, resourceId),
   resizeChanges: (appointmentId: string, start: string, end: string) =>
-    callCore<ScheduleAnswer | null>('resizeAppointmentChanges', appointmentId, start, end),
-  gestureVerdict: (query: GestureQuery) => callCore<'move' | 'resize' | 'revert' | 'allow' | 'deny'>('gestureVerdict', query),
+    coreOps.resizeAppointmentChanges<ScheduleAnswer | null>(appointmentId, start, end),
+  gestureVerdict: (query: GestureQuery) => coreOps.gestureVerdict<'move' | 'resize' | 'revert' | 'allow' | 'deny'>(query),
   lunchCollapse: (general: PlanningGeneralSettings) =>
-    callCore<{ hiddenSlots: string[]; afternoonStart: string; morningEnd: string }>('lunchCollapsedSlots', general),
+    coreOps.lunchCollapsedSlots<{ hiddenSlots: string[]; afternoonStart: string; morningEnd: string }>(general),
   nonWorkingPeriods: (general: PlanningGeneralSettings, firstDay: string, lastDay: string, lunchFolded: boolean) =>
-    callCore<{ start: string; end: string }[]>('nonWorkingPeriods', general, firstDay, lastDay, lunchFolded),
+    coreOps.nonWorkingPeriods<{ start: string; end: string }[]>(general, firstDay, lastDay, lunchFolded),
   travelPlan: (origin: GeoPoint, targets: GeoPoint[]) =>
-    callCore<{ path: string; batches: { indexes: number[]; body: unknown }[]; tooFar: number[] }>('travelMatrixPlan', origin, targets),
-  readTravelAnswer: (answer: unknown, count: number) => callCore<TravelResult[]>('readTravelMatrixAnswer', answer, count),
+    coreOps.travelMatrixPlan<{ path: string; batches: { indexes: number[]; body: unknown }[]; tooFar: number[] }>(origin, targets),
+  readTravelAnswer: (answer: unknown, count: number) => coreOps.readTravelMatrixAnswer<TravelResult[]>(answer, count),
   travelReportsPlan: (selectedId: string, displayedIds: readonly string[], cache: Record<string, TravelResult>) =>
-    callCore<{ reports: Record<string, TravelReport>; toRequest: { id: string; key: string; point: GeoPoint }[]; origin: GeoPoint | null }>(
-      'travelReportsPlan',
-      selectedId,
+    coreOps.travelReportsPlan<{ reports: Record<string, TravelReport>; toRequest: { id: string; key: string; point: GeoPoint }[]; origin: GeoPoint | null }>(selectedId,
       displayedIds,
       cache,
     ),
-  travelDuration: (minutes: number) => callCore<string>('formatTravelDuration', minutes),
-  travelDistance: (km: number, language: string) => callCore<string>('formatTravelDistance', km, language),
-  travelHue: (minutes: number) => callCore<number>('travelChipHue', minutes),
-  clampColumnWidth: (width: number) => callCore<number>('clampColumnWidth', width),
+  travelDuration: (minutes: number) => coreOps.formatTravelDuration<string>(minutes),
+  travelDistance: (km: number, language: string) => coreOps.formatTravelDistance<string>(km, language),
+  travelHue: (minutes: number) => coreOps.travelChipHue<number>(minutes),
+  clampColumnWidth: (width: number) => coreOps.clampColumnWidth<number>(width),
   insertFieldKeys: (keys: readonly string[], added: readonly string[], index?: number) =>
-    callCore<string[]>('insertFieldKeys', keys, added, index ?? null),
-  removeFieldKeys: (keys: readonly string[], removed: readonly string[]) => callCore<string[]>('removeFieldKeys', keys, removed),
+    coreOps.insertFieldKeys<string[]>(keys, added, index ?? null),
+  removeFieldKeys: (keys: readonly string[], removed: readonly string[]) => coreOps.removeFieldKeys<string[]>(keys, removed),
   reorderFieldKeys: (keys: readonly string[], moved: readonly string[], target: number) =>
-    callCore<string[]>('reorderFieldKeys', keys, moved, target),
+    coreOps.reorderFieldKeys<string[]>(keys, moved, target),
 };

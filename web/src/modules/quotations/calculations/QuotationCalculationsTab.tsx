@@ -1,5 +1,4 @@
 import { useMemo } from 'react';
-import { callCore } from '../../../core/callCore';
 import { useFilteredStore } from '../../../data/hooks/useFilteredStore';
 import { useStoreItem } from '../../../data/hooks/useStoreItem';
 import { useStoreVersion } from '../../../data/hooks/useStoreVersion';
@@ -9,6 +8,7 @@ import type { PricingSummaryTree } from './pricingSummary';
 import { QuotationGroupsTable } from './QuotationGroupsTable';
 import { QuotationRecalcSection } from './QuotationRecalcSection';
 import { QuotationTotalsTable } from './QuotationTotalsTable';
+import * as coreOps from '../../../core/ops.generated';
 
 /**
  * The "Calculs" tab: the quotation's purchase, cost and sale prices by kind and by group of
@@ -24,7 +24,7 @@ export function QuotationCalculationsTab({ quotationId, isReadOnly = false }: { 
   const [marginMinRate, brandMargin] = useMemo(() => [parameterValue('minimumQuoteMarginRate'), parameterValue('brandMargin') ?? null], [parameters]);
   const tree = useMemo(() => {
     const live = lines.filter((l) => !lineStore?.isItemDeleted(String(l.Id)));
-    return callCore<PricingSummaryTree>('buildPricingSummaryTree', live, brandMargin);
+    return coreOps.buildPricingSummaryTree<PricingSummaryTree>(live, brandMargin);
   }, [lines, lineStore, brandMargin]);
   return (
     <div className="grid h-full min-h-0 grid-cols-1 gap-3 xl:grid-cols-3" data-calculations-tab={quotationId}>

@@ -1,4 +1,4 @@
-import { callCore } from '../../../core/callCore';
+import * as coreOps from '../../../core/ops.generated';
 
 export interface PriceTriple {
   pa: number;
@@ -26,10 +26,10 @@ export interface PricingSummaryTree {
 /** The rates of one row of the summary, from the core (0 on a zero base). */
 export function ratesOf(t: PriceTriple) {
   return {
-    margin: callCore<number>('marginAmount', t),
-    marginRate: callCore<number>('marginRateOnCost', t),
-    markUpRate: callCore<number>('marginRateOnSale', t),
-    overheadRate: callCore<number>('overheadRate', t),
+    margin: coreOps.marginAmount<number>(t),
+    marginRate: coreOps.marginRateOnCost<number>(t),
+    markUpRate: coreOps.marginRateOnSale<number>(t),
+    overheadRate: coreOps.overheadRate<number>(t),
   };
 }
 

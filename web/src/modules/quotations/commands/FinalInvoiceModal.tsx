@@ -3,7 +3,6 @@
 // their edits and the amounts come from the core.
 import { useEffect, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../../core/callCore';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { useStoreVersion } from '../../../data/hooks/useStoreVersion';
 import { loadByIds } from '../../../data/loading/loadByIds';
@@ -18,6 +17,7 @@ import type { TableColumn } from '../../tables/columns/TableColumn';
 import { CommandDialog } from './CommandDialog';
 import { actionLabel, idOf, textOf, todayLocal } from './commandSupport';
 import { ComputedRowsTable, dialogColumn, lineLabel, referenceBadge, tickActions } from './dialogTables';
+import * as coreOps from '../../../core/ops.generated';
 
 export interface FinalInvoiceRow {
   Id: string;
@@ -101,28 +101,28 @@ export function FinalInvoiceModal({ quotation, onConfirm, onCancel }: Props) {
   useEffect(() => {
     let open = true;
     // The core holds the rows while the dialog is open; a dialog opened before left nothing.
-    callCore('closeQuotationDialogs', id);
+    coreOps.closeQuotationDialogs(id);
     void loadFinalInvoiceData(id).then(() => {
       if (!open) return;
-      setRows(callCore<FinalInvoiceRow[]>('finalInvoiceRows', id));
+      setRows(coreOps.finalInvoiceRows<FinalInvoiceRow[]>(id));
       setLoading(false);
     });
     return () => {
       open = false;
-      callCore('closeQuotationDialogs', id);
+      coreOps.closeQuotationDialogs(id);
     };
   }, [id]);
 
   // The situation flag follows the quotation's invoices each time they change after loading.
   const invoices = useStoreVersion(getStoreByName('invoice'));
-  const state = useMemo(() => callCore<InvoicingState>('quotationInvoicingState', id), [id, invoices, loading]);
+  const state = useMemo(() => coreOps.quotationInvoicingState<InvoicingState>(id), [id, invoices, loading]);
   useEffect(() => {
     if (!loading) setSituation(state.situation);
   }, [state, loading]);
 
   // The amount over every row, again when the mode changes or the rows are rebuilt.
   useEffect(() => {
-    if (!loading) setAmount(callCore<number>('finalInvoiceAmount', id, situation));
+    if (!loading) setAmount(coreOps.finalInvoiceAmount<number>(id, situation));
   }, [id, situation, loading]);
   const shown = remainingOnly ? rows.filter((r) => r.Enabled) : rows;
   // eslint-disable-next-line react-hooks/exhaustive-deps -- shown follows these two
@@ -132,7 +132,7 @@ export function FinalInvoiceModal({ quotation, onConfirm, onCancel }: Props) {
 
   type RowsAndAmount = { rows: FinalInvoiceRow[]; amount: number };
   const edit = (rowId: string, changes: Partial<FinalInvoiceRow>) => {
-    const answer = callCore<{ row: FinalInvoiceRow; amount: number }>('finalInvoiceEditRow', id, rowId, changes, situation);
+    const answer = coreOps.finalInvoiceEditRow<{ row: FinalInvoiceRow; amount: number }>(id, rowId, changes, situation);
     setRows((all) => all.map((r) => (r.Id === rowId ? answer.row : r)));
     setAmount(answer.amount);
   };
@@ -142,15 +142,15 @@ export function FinalInvoiceModal({ quotation, onConfirm, onCancel }: Props) {
     setAmount(answer.amount);
   };
   const tickAll = useMemo(
-    () => tickActions(t('finalInvoiceModal.selectAll'), t('finalInvoiceModal.deselectAll'), (on) => takeAll(callCore<RowsAndAmount>('finalInvoiceSelectAll', id, on, situation))),
+    () => tickActions(t('finalInvoiceModal.selectAll'), t('finalInvoiceModal.deselectAll'), (on) => takeAll(coreOps.finalInvoiceSelectAll<RowsAndAmount>(id, on, situation))),
     // eslint-disable-next-line react-hooks/exhaustive-deps -- takeAll only sets state
     [t, id, situation],
   );
-  const apply = () => takeAll(callCore<RowsAndAmount | null>('finalInvoiceApplyPct', id, pctText, situation));
+  const apply = () => takeAll(coreOps.finalInvoiceApplyPct<RowsAndAmount | null>(id, pctText, situation));
   const confirm = async () => {
     if (!anyTicked) return;
     const ok = await notify.confirm(t('finalInvoiceModal.confirmAmount', { amount: amountText(amount) }), { title: actionLabel('createFinalInvoice') });
-    if (ok) onConfirm(callCore<Record<string, unknown>>('finalInvoiceBody', id, { date, invoiceNumber: number, situation, updateStock }));
+    if (ok) onConfirm(coreOps.finalInvoiceBody<Record<string, unknown>>(id, { date, invoiceNumber: number, situation, updateStock }));
   };
 
   return (

@@ -3,7 +3,6 @@
 // appointment. The rows and their edits come from the core.
 import { useEffect, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../../core/callCore';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { loadByIds } from '../../../data/loading/loadByIds';
 import { loadEntityRelations } from '../../../data/relations/loadEntityRelations';
@@ -19,6 +18,7 @@ import type { TableColumn } from '../../tables/columns/TableColumn';
 import { CommandDialog } from './CommandDialog';
 import { actionLabel, idOf, textOf, todayLocal } from './commandSupport';
 import { ComputedRowsTable, dialogColumn, lineLabel, referenceBadge, tickActions } from './dialogTables';
+import * as coreOps from '../../../core/ops.generated';
 
 export interface PurchaseRow {
   Id: string;
@@ -86,38 +86,38 @@ export function GeneratePurchasesModal({ quotation, onConfirm, onCancel }: Props
   useEffect(() => {
     let open = true;
     // The core holds the rows while the dialog is open; a dialog opened before left nothing.
-    callCore('closeQuotationDialogs', id);
+    coreOps.closeQuotationDialogs(id);
     void loadPurchaseData(id).then(() => {
       if (!open) return;
-      setRows(callCore<PurchaseRow[]>('purchaseRows', id));
+      setRows(coreOps.purchaseRows<PurchaseRow[]>(id));
       setLoading(false);
     });
     return () => {
       open = false;
-      callCore('closeQuotationDialogs', id);
+      coreOps.closeQuotationDialogs(id);
     };
   }, [id]);
 
   const edit = (rowId: string, changes: Partial<PurchaseRow>) => {
-    const row = callCore<PurchaseRow>('purchaseEditRow', id, rowId, changes);
+    const row = coreOps.purchaseEditRow<PurchaseRow>(id, rowId, changes);
     setRows((all) => all.map((r) => (r.Id === rowId ? row : r)));
   };
   const anyTicked = rows.some((r) => r.Selected);
   const data = useMemo(() => new Map(rows.map((r) => [r.Id, r as unknown as EntityRecord])), [rows]);
   const columns = useMemo(() => purchaseColumns(t, withReservations), [t, withReservations]);
   const tickAll = useMemo(
-    () => tickActions(t('generatePurchasesModal.selectAll'), t('generatePurchasesModal.deselectAll'), (on) => setRows(callCore<PurchaseRow[]>('purchaseSelectAll', id, on))),
+    () => tickActions(t('generatePurchasesModal.selectAll'), t('generatePurchasesModal.deselectAll'), (on) => setRows(coreOps.purchaseSelectAll<PurchaseRow[]>(id, on))),
     [t, id],
   );
   const label = actionLabel('generatePurchases');
 
   const confirm = () => {
-    if (callCore<boolean>('purchasesNeedSupplier', id, supplierId, bestPrice)) {
+    if (coreOps.purchasesNeedSupplier<boolean>(id, supplierId, bestPrice)) {
       notify.warning(t('generatePurchasesModal.supplierRequired'), label);
       return;
     }
     onConfirm(
-      callCore<Record<string, unknown>>('purchasesBody', id, {
+      coreOps.purchasesBody<Record<string, unknown>>(id, {
         date,
         supplierId,
         bestPrice,

@@ -4,6 +4,7 @@ import i18next from 'i18next';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { QUOTATION_ACTION_LIST, quotationActionTitle } from '../utils/quotationActions';
+import * as coreOps from '../../../core/ops.generated';
 
 export const quotationStore = () => getStoreByName('quotation')!;
 
@@ -45,7 +46,7 @@ export function runQuotationRule(id: string, command: string, params: Record<str
   const store = quotationStore();
   const record = store.getById(id);
   if (!record) return null;
-  return store.run<Record<string, unknown> | null>('executeCommandRule', record, command, params);
+  return store.run((endpoint) => coreOps.executeCommandRule<Record<string, unknown> | null>(endpoint, record, command, params));
 }
 
 export { localToday as todayLocal } from '../../clientPanels/utils/localToday';

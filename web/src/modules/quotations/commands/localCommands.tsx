@@ -4,7 +4,7 @@
 import type { EntityRecord } from '../../../core/coreTypes';
 import { loadByIds } from '../../../data/loading/loadByIds';
 import { loadEntityRelations } from '../../../data/relations/loadEntityRelations';
-import { callCore } from '../../../core/callCore';
+import * as coreOps from '../../../core/ops.generated';
 import { notify } from '../../../kit/dialogs/notify';
 import { promptModal } from '../../../kit/dialogs/promptModal';
 import { openCreatedRecord } from '../../salesCommands/openCreatedRecord';
@@ -14,9 +14,9 @@ import { DuplicateQuotationModal, type DuplicateQuotationChoice } from './Duplic
 
 
 
-function allowed(op: string, quotation: EntityRecord): boolean {
+function allowed(check: (quotation: EntityRecord) => boolean, quotation: EntityRecord): boolean {
   try {
-    return callCore<boolean>(op, quotation) === true;
+    return check(quotation) === true;
   } catch {
     return false;
   }
@@ -26,7 +26,7 @@ function allowed(op: string, quotation: EntityRecord): boolean {
 export async function createPaymentReceipt(quotation: EntityRecord): Promise<void> {
   const id = idOf(quotation);
   if (!id) return;
-  if (!allowed('canCreatePaymentReceiptFromQuotation', currentQuotation(quotation))) {
+  if (!allowed(coreOps.canCreatePaymentReceiptFromQuotation<boolean>, currentQuotation(quotation))) {
     notify.warning(qt('actions.notCustomerOrder'), actionLabel('createPaymentReceipt'));
     return;
   }
@@ -101,7 +101,7 @@ export async function createAdvanceInvoice(
   const id = idOf(quotation);
   if (!id) return;
   const current = currentQuotation(quotation);
-  if (!allowed('canCreateAdvanceInvoiceFromQuotation', current)) {
+  if (!allowed(coreOps.canCreateAdvanceInvoiceFromQuotation<boolean>, current)) {
     notify.warning(qt('actions.notCustomerOrder'), actionLabel('createAdvanceInvoice'));
     return;
   }

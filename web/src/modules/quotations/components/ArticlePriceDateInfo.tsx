@@ -2,7 +2,7 @@ import type { EntityRecord } from '../../../core/coreTypes';
 import { formatDateShortYear } from '../../../kit/dates/formatDateShortYear';
 import { localDateOf } from '../../../kit/dates/localDateOf';
 import { useFieldLabeler } from '../../../kit/form/useFieldLabeler';
-import { callCore } from '../../../core/callCore';
+import * as coreOps from '../../../core/ops.generated';
 
 export interface ArticlePriceDateInfoProps {
   article: EntityRecord | null;
@@ -16,7 +16,7 @@ const shortDate = (iso: string | null) => (iso ? formatDateShortYear(localDateOf
 export function ArticlePriceDateInfo({ article, purchasePriceDate, isStale }: ArticlePriceDateInfoProps) {
   const labelOf = useFieldLabeler('article');
   const obsolescence = typeof article?.ObsolescenceDate === 'string' && article.ObsolescenceDate !== '' ? article.ObsolescenceDate.slice(0, 10) : null;
-  const obsolete = article ? callCore<boolean>('isArticleObsolete', article) : false;
+  const obsolete = article ? coreOps.isArticleObsolete<boolean>(article) : false;
   return (
     <span className="flex items-center gap-3 text-xs" data-price-date-info>
       <span>

@@ -1,6 +1,5 @@
 import { memo, startTransition, useEffect, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../../core/callCore';
 import { useStoreItem } from '../../../data/hooks/useStoreItem';
 import { useStoreVersion } from '../../../data/hooks/useStoreVersion';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
@@ -24,6 +23,7 @@ import { lineEditorSectionsForType } from '../utils/lineEditorSectionsForType';
 import { marginAlertClass } from '../utils/marginAlertClass';
 import { ArticlePriceDateInfo } from './ArticlePriceDateInfo';
 import { LineCommentTemplateSelect } from './LineCommentTemplateSelect';
+import * as coreOps from '../../../core/ops.generated';
 
 const LINE_TYPES = ['P', 'M', 'O', 'D', 'E', 'C'] as const;
 const textOf = (v: unknown): string | null => (typeof v === 'string' && v !== '' ? v : null);
@@ -76,8 +76,8 @@ export const QuotationLineEditor = memo(function QuotationLineEditor({ lineId }:
 
   const sections = new Set(lineEditorSectionsForType(line.Type));
   const priced = sections.has('pricing');
-  const stale = article ? callCore<{ purchasePriceDate: string | null; isStale: boolean }>('getArticleStalePriceInfo', line, [article]) : { purchasePriceDate: null, isStale: false };
-  const marginAmount = callCore<number>('computeTotalMarginAmount', line);
+  const stale = article ? coreOps.getArticleStalePriceInfo<{ purchasePriceDate: string | null; isStale: boolean }>(line, [article]) : { purchasePriceDate: null, isStale: false };
+  const marginAmount = coreOps.computeTotalMarginAmount<number>(line);
   const alert = (field: string) => marginAlertClass(line[field], minimum);
   const comment = sections.has('comment');
   return (

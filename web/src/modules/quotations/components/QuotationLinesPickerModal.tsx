@@ -1,7 +1,6 @@
 import { CheckSquare, FileText, Loader2, Square, X } from 'lucide-react';
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../../core/callCore';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { useFilteredStore } from '../../../data/hooks/useFilteredStore';
 import { useStoreVersion } from '../../../data/hooks/useStoreVersion';
@@ -15,6 +14,7 @@ import { ArticleRefBadge } from '../../tables/cells/articleCellTemplate';
 import type { TableExtraAction } from '../../tables/components/GenericTableProps';
 import type { TableColumn } from '../../tables/columns/TableColumn';
 import { dialogColumn, lineLabel, rowKey } from '../commands/dialogTables';
+import * as coreOps from '../../../core/ops.generated';
 
 export interface QuotationLinesPickerModalProps {
   isOpen: boolean;
@@ -84,7 +84,7 @@ function Picker({ siteClientId, defaultQuotationId, title, preselectAll = false,
 
   const rows = useMemo(() => {
     const live = cached.filter((l) => !lineStore?.isItemDeleted(String(l.Id)));
-    const ordered = callCore<EntityRecord[]>('flattenLineTree', live);
+    const ordered = coreOps.flattenLineTree<EntityRecord[]>(live);
     return loadableCommentsOnly ? ordered.filter((l) => l.Type !== 'C' || l.LoadInAppointment === true) : ordered;
   }, [cached, lineStore, loadableCommentsOnly]);
 
@@ -97,7 +97,7 @@ function Picker({ siteClientId, defaultQuotationId, title, preselectAll = false,
 
   const offer = useMemo<DepositOffer | null>(() => {
     if (!showDepositOption || !quotationId || !invoiceStore) return null;
-    return callCore<DepositOffer | null>('quotationDepositOffer', invoiceStore.getItems(), quotationId);
+    return coreOps.quotationDepositOffer<DepositOffer | null>(invoiceStore.getItems(), quotationId);
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [showDepositOption, quotationId, invoiceStore, invoiceStore?.mirror.version]);
 

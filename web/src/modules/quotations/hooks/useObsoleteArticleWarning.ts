@@ -1,7 +1,7 @@
 import { useEffect, useRef } from 'react';
-import { callCore } from '../../../core/callCore';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { notify } from '../../../kit/dialogs/notify';
+import * as coreOps from '../../../core/ops.generated';
 
 /**
  * Warns once when the article of the same line changes to another known, obsolete article;
@@ -22,7 +22,7 @@ export function useObsoleteArticleWarning(
     const line = lineId ?? null;
     last.current = { lineId: line, articleId };
     if (!before || before.lineId !== line || articleId === null || before.articleId === articleId) return;
-    if (article && article.Id === articleId && callCore<boolean>('isArticleObsolete', article)) notify.warning(message);
+    if (article && article.Id === articleId && coreOps.isArticleObsolete<boolean>(article)) notify.warning(message);
     // Only a change of the line's article counts, not a new copy of the same article.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [lineId, articleId]);

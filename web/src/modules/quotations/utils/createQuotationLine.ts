@@ -1,6 +1,6 @@
-import { callCore } from '../../../core/callCore';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
+import * as coreOps from '../../../core/ops.generated';
 
 /**
  * Creates a line of the quotation locally: the core's defaults of a quotation line, overridden
@@ -11,7 +11,7 @@ export function createQuotationLine(quotationId: string | null | undefined, fiel
   if (!quotationId) throw new Error('quotationId requis pour créer une ligne');
   const store = getStoreByName('quotationLine')!;
   const { ArticleId: articleId, ...own } = fields;
-  const defaults = callCore<EntityRecord>('newLineDefaults', 'quotation', quotationId);
+  const defaults = coreOps.newLineDefaults<EntityRecord>('quotation', quotationId);
   const id = store.createItemLocally({ ...defaults, ...own, QuotationId: quotationId });
   if (typeof articleId === 'string' && articleId !== '') store.updateItemLocally(id, { ArticleId: articleId });
   return id;

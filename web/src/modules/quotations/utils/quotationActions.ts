@@ -5,11 +5,11 @@ import {
   Banknote, CalendarPlus, ClipboardCheck, Copy, FileCheck, FilePlus, HardHat, Mail, ShoppingCart, Truck,
 } from 'lucide-react';
 import { createElement, type ComponentType } from 'react';
-import { callCore } from '../../../core/callCore';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { notify } from '../../../kit/dialogs/notify';
 import type { ToolbarActionDef } from '../../lists/config/ToolbarActionDef';
 import { listActionHandlers } from '../../lists/state/listActionHandlers';
+import * as coreOps from '../../../core/ops.generated';
 
 export interface QuotationAction {
   /** The action id of the quotation's lock machine. */
@@ -56,7 +56,7 @@ export function runQuotationAction(actionId: string, quotation: EntityRecord): v
 
 const hasAppointmentRight = (record: EntityRecord) => {
   try {
-    return callCore<boolean>('canCreateAppointmentFromQuotation', record) === true;
+    return coreOps.canCreateAppointmentFromQuotation<boolean>(record) === true;
   } catch {
     return false;
   }

@@ -1,13 +1,13 @@
 // The quotation's commands around its lines: each runs a quotation rule locally (the rule
 // writes the lines into the quotation-line store); only work completion saves the quotation.
 import i18next from 'i18next';
-import { callCore } from '../../../core/callCore';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { loadByIds } from '../../../data/loading/loadByIds';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { notify } from '../../../kit/dialogs/notify';
 import { openWorkCompletionDialog } from '../components/openWorkCompletionDialog';
 import type { WorkCompletionValues } from './WorkCompletionValues';
+import * as coreOps from '../../../core/ops.generated';
 
 export const QUOTATION_RECALC_COMMAND = 'quotation-recalc-totals-recursive';
 
@@ -44,7 +44,7 @@ const t = (key: string) => i18next.t(`quotationSheet:${key}`);
 
 /** Runs a quotation command on the record; answers the rule's updates (or null). */
 function runQuotationCommand(quotation: EntityRecord, command: string, params: Record<string, unknown> | null): Record<string, unknown> | null {
-  return quotations().run<Record<string, unknown> | null>('executeCommandRule', quotation, command, params);
+  return quotations().run((endpoint) => coreOps.executeCommandRule<Record<string, unknown> | null>(endpoint, quotation, command, params));
 }
 
 /** Group totals, quotation totals and the VAT breakdown, on the quotation as its store holds it. */
@@ -123,7 +123,7 @@ export function applyAddLinesFromQuotation(quotation: EntityRecord, sourceQuotat
 
 async function fillLines(quotation: EntityRecord, question: string, command: string): Promise<void> {
   const id = idOf(quotation);
-  if (!id || !callCore<boolean>('quotationHasLines', id)) return;
+  if (!id || !coreOps.quotationHasLines<boolean>(id)) return;
   if (!(await notify.confirm(t(question)))) return;
   runQuotationCommand(quotations().getById(id) ?? quotation, command, null);
 }

@@ -3,10 +3,11 @@
 // window's core and read into that window's page stores.
 import { beforeAll, describe, expect, it } from 'vitest';
 import { loadNodeCore } from '../../../../tools/nodeCore.ts';
-import { attachCore, callCore } from '../../../core/callCore';
+import { attachCore } from '../../../core/callCore';
 import type { CoreModule } from '../../../core/coreModule';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { coreWindowStores } from './coreWindowStores';
+import * as coreOps from '../../../core/ops.generated';
 
 // Clients as the server sends them, without the required check boxes: each has findings.
 const clients = ['a1', 'a2', 'a3'].map((n, i) => ({
@@ -22,13 +23,13 @@ beforeAll(async () => {
   [main, detached] = await Promise.all([loadNodeCore(), loadNodeCore()]);
   for (const [core, label] of [[main, 'main'], [detached, 'detached-1']] as const) {
     attachCore(core);
-    callCore('setLanguage', 'fr');
-    callCore('setWindowLabel', label);
+    coreOps.setLanguage('fr');
+    coreOps.setWindowLabel(label);
   }
   attachCore(main);
-  callCore('loadRecords', 'client', clients);
-  callCore('setKnownTotalItems', 'client', 3);
-  callCore('updateItemLocally', 'client', clients[1]!.Id, { Name: 'Renommé' });
+  coreOps.loadRecords('client', clients);
+  coreOps.setKnownTotalItems('client', 3);
+  coreOps.updateItemLocally('client', clients[1]!.Id, { Name: 'Renommé' });
   main.takeChanges();
 });
 
@@ -49,20 +50,20 @@ describe('window snapshot between two cores', () => {
     expect(store.hasValidationErrors(clients[0]!.Id)).toBe(true);
     expect(entries[0]).toBe(entries[2]);
     expect(Object.isFrozen(entries[0])).toBe(true);
-    expect(callCore('storeState', 'client')).toMatchObject({ lastKnownTotalItems: 3, cached: 3 });
+    expect(coreOps.storeState('client')).toMatchObject({ lastKnownTotalItems: 3, cached: 3 });
 
-    callCore('revertItem', 'client', clients[1]!.Id);
-    expect(callCore<{ Name: string }>('getById', 'client', clients[1]!.Id).Name).toBe('Client a2');
+    coreOps.revertItem('client', clients[1]!.Id);
+    expect(coreOps.getById<{ Name: string }>('client', clients[1]!.Id).Name).toBe('Client a2');
   });
 
   it('refuses damaged bytes and leaves the stores as they were', () => {
     attachCore(main);
     const bytes = coreWindowStores.buildSnapshot().core;
     attachCore(detached);
-    const before = callCore('storeState', 'client');
+    const before = coreOps.storeState('client');
     expect(() => coreWindowStores.applySnapshot({ core: bytes.slice(0, bytes.length - 3) })).toThrowError(
       expect.objectContaining({ code: 'INVALID_ARGUMENT' }),
     );
-    expect(callCore('storeState', 'client')).toEqual(before);
+    expect(coreOps.storeState('client')).toEqual(before);
   });
 });

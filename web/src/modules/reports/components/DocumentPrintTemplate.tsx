@@ -2,7 +2,6 @@
 // through the stores, the core builds its print items from the caches (unsaved edits
 // included), and the print preview lays them out under the agency's letterhead and footer.
 import { type ComponentType, useDeferredValue, useEffect, useMemo, useState } from 'react';
-import { callCore } from '../../../core/callCore';
 import { syncCoreClock } from '../../../core/syncCoreClock';
 import { useStoreCache } from '../../../data/hooks/useStoreCache';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
@@ -14,6 +13,7 @@ import type { TemplateProps } from '../state/TemplateDescriptor';
 import { type DocumentPrintData, documentPreviewItems } from '../utils/documentPreviewItems';
 import { loadDocumentPrint } from '../utils/loadDocumentPrint';
 import { ReportLoadingPage } from './ReportLoadingPage';
+import * as coreOps from '../../../core/ops.generated';
 
 interface DocumentFrame {
   built: boolean;
@@ -30,7 +30,7 @@ const NO_PARAMS: Record<string, unknown> = {};
 const NOT_FOUND: DocumentPrintData = { found: false, agencyId: null, items: [] };
 
 function DocumentPrint({ documentId, entityId, params = NO_PARAMS, ref }: TemplateProps & { documentId: string }) {
-  const frame = useMemo(() => callCore<DocumentFrame>('documentPrintFrame', documentId), [documentId]);
+  const frame = useMemo(() => coreOps.documentPrintFrame<DocumentFrame>(documentId), [documentId]);
   const [state, setState] = useState({ isLoading: Boolean(entityId), version: 0 });
   useEffect(() => {
     if (!entityId) {
@@ -55,7 +55,7 @@ function DocumentPrint({ documentId, entityId, params = NO_PARAMS, ref }: Templa
   const document = useMemo(() => {
     if (!entityId) return NOT_FOUND;
     syncCoreClock();
-    return callCore<DocumentPrintData>('buildDocumentPrint', documentId, entityId, deferred);
+    return coreOps.buildDocumentPrint<DocumentPrintData>(documentId, entityId, deferred);
     // The caches are read again whenever a load ends or the record or its lines change.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [documentId, entityId, deferred, state.version, records, lines]);

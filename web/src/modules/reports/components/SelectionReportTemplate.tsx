@@ -2,7 +2,6 @@
 // through the stores, the core builds the report from the caches, and the print preview lays
 // it out. Parameter values arrive deferred, so typing in the panel stays responsive.
 import { type ComponentType, useDeferredValue, useMemo } from 'react';
-import { callCore } from '../../../core/callCore';
 import { syncCoreClock } from '../../../core/syncCoreClock';
 import { PrintPreview } from '../../print/components/PrintPreview';
 import { DEFAULT_REPORT_STYLE } from '../../print/utils/DEFAULT_REPORT_STYLE';
@@ -11,6 +10,7 @@ import type { TemplateProps } from '../state/TemplateDescriptor';
 import type { ReportDocumentData } from '../utils/ReportDocument';
 import { reportPreviewItems } from '../utils/reportPreviewItems';
 import { ReportLoadingPage } from './ReportLoadingPage';
+import * as coreOps from '../../../core/ops.generated';
 
 interface ReportFrame {
   built: boolean;
@@ -25,13 +25,13 @@ const NO_IDS: string[] = [];
 const NO_PARAMS: Record<string, unknown> = {};
 
 function SelectionReport({ templateId, entityIds = NO_IDS, params = NO_PARAMS, ref }: TemplateProps & { templateId: string }) {
-  const frame = useMemo(() => callCore<ReportFrame>('reportFrame', templateId), [templateId]);
+  const frame = useMemo(() => coreOps.reportFrame<ReportFrame>(templateId), [templateId]);
   const data = useReportData(templateId, frame.mainStore ?? '', entityIds);
   const deferred = useDeferredValue(params);
   const items = useMemo(() => {
     if (frame.notice) return [];
     syncCoreClock();
-    return reportPreviewItems(callCore<ReportDocumentData>('buildReport', templateId, entityIds, deferred));
+    return reportPreviewItems(coreOps.buildReport<ReportDocumentData>(templateId, entityIds, deferred));
     // The caches are read again whenever a load ends or the selection's records change.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [frame, templateId, entityIds, deferred, data.version, data.records]);

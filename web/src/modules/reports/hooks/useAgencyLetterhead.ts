@@ -1,5 +1,4 @@
 import { useEffect, useMemo } from 'react';
-import { callCore } from '../../../core/callCore';
 import type { EntityRecord, FilterGroup } from '../../../core/coreTypes';
 import { useStoreCache } from '../../../data/hooks/useStoreCache';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
@@ -7,6 +6,7 @@ import { type DocumentLetterhead, EMPTY_LETTERHEAD } from '../utils/DocumentLett
 import { hasVisibleRichText } from '../utils/hasVisibleRichText';
 import { loadSiteAddress } from '../../../data/loading/loadSiteAddress';
 import { useAgencyImages } from './useAgencyImages';
+import * as coreOps from '../../../core/ops.generated';
 
 export type LetterheadKind = 'quotation' | 'invoice' | 'workOrder' | string;
 
@@ -31,7 +31,7 @@ export function useAgencyLetterhead(agencyId: string | null | undefined, kind: L
   useEffect(() => {
     if (!agencyId) return;
     const store = getStoreByName('agencyHeader');
-    if (store) void store.getAll(50, 1, callCore<FilterGroup>('flatAnd', [callCore('rule', 'AgencyId', agencyId)]));
+    if (store) void store.getAll(50, 1, coreOps.flatAnd<FilterGroup>([coreOps.rule('AgencyId', agencyId)]));
   }, [agencyId]);
   const siteId = agency?.SiteId;
   useEffect(() => {

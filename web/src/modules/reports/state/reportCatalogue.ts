@@ -1,38 +1,38 @@
 // The report catalogue as the core holds it: every report and document in registration order,
 // what an entity type offers, and the values a report's parameters start from. The catalogue
 // never changes while the page runs, so each answer is asked once.
-import { callCore } from '../../../core/callCore';
 import type { TemplateData } from './TemplateDescriptor';
+import * as coreOps from '../../../core/ops.generated';
 
 let all: readonly TemplateData[] | undefined;
 const byEntity = new Map<string, readonly TemplateData[]>();
 const bySelection = new Map<string, readonly TemplateData[]>();
 
-function asked(cache: Map<string, readonly TemplateData[]>, op: string, entityType: string): readonly TemplateData[] {
+function asked(cache: Map<string, readonly TemplateData[]>, read: (entityType: string) => TemplateData[], entityType: string): readonly TemplateData[] {
   let list = cache.get(entityType);
   if (!list) {
-    list = Object.freeze(callCore<TemplateData[]>(op, entityType));
+    list = Object.freeze(read(entityType));
     cache.set(entityType, list);
   }
   return list;
 }
 
 export function templateCatalogue(): readonly TemplateData[] {
-  all ??= Object.freeze(callCore<TemplateData[]>('templateCatalogue'));
+  all ??= Object.freeze(coreOps.templateCatalogue<TemplateData[]>());
   return all;
 }
 
 /** The documents of one record of that endpoint, in catalogue order. */
 export function entityTemplateData(entityType: string): readonly TemplateData[] {
-  return asked(byEntity, 'getEntityTemplates', entityType);
+  return asked(byEntity, coreOps.getEntityTemplates<TemplateData[]>, entityType);
 }
 
 /** The reports over records of that endpoint, in catalogue order. */
 export function selectionTemplateData(entityType: string): readonly TemplateData[] {
-  return asked(bySelection, 'getSelectionTemplates', entityType);
+  return asked(bySelection, coreOps.getSelectionTemplates<TemplateData[]>, entityType);
 }
 
 /** Key → initial value, a boolean taking its company parameter when that one is set. */
 export function initialTemplateParameterValues(templateId: string): Record<string, unknown> {
-  return callCore<Record<string, unknown>>('initialTemplateParameterValues', templateId);
+  return coreOps.initialTemplateParameterValues<Record<string, unknown>>(templateId);
 }

@@ -3,9 +3,9 @@
 // here the lines (0), the contract (1), the checks (2) and the agencies (3).
 import { describe, expect, it, vi } from 'vitest';
 import { useNodeCore } from '../../../../tests/support/useNodeCore';
-import { callCore } from '../../../core/callCore';
 import { loadDocumentPrint } from './loadDocumentPrint';
 import type { ReportLoad } from './runReportLoadPlan';
+import * as coreOps from '../../../core/ops.generated';
 
 useNodeCore(['appointment', 'invoice']);
 
@@ -14,14 +14,14 @@ describe('the loads of a printed document', () => {
     ['intervention', 'appointment', { Id: 'a1', SiteClientId: 'sc1', ContractId: 'ct1' }, '[useInterventionData] task 1 rejected:'],
     ['invoice', 'invoice', { Id: 'a1', SiteClientId: 'sc1', ContractId: 'ct1' }, null],
   ] as const)('%s: a failed load is logged and the others still run', async (documentId, store, record, taskMessage) => {
-    callCore('loadRecords', store, [record]);
+    coreOps.loadRecords(store, [record]);
     const asked: string[] = [];
     const failing = documentId === 'intervention' ? 'contract' : 'siteClient';
     const run = vi.fn(async (load: ReportLoad) => {
       asked.push(load.store);
       if (load.store === failing) throw new Error('réseau coupé');
     });
-    await loadDocumentPrint(documentId, 'a1', callCore('documentPrintFrame', documentId), () => false, run);
+    await loadDocumentPrint(documentId, 'a1', coreOps.documentPrintFrame(documentId), () => false, run);
     const errors = vi.mocked(console.error).mock.calls.map((c) => [String(c[0]), String(c[1])]);
     const binding = documentId === 'intervention' ? 'useInterventionData' : 'useInvoiceData';
     expect(errors).toEqual([[taskMessage ?? `[${binding}] load error:`, 'Error: réseau coupé']]);

@@ -1,9 +1,9 @@
-import { callCore } from '../../../core/callCore';
 import type { FilterGroup } from '../../../core/coreTypes';
 import { fetchAllPages } from '../../../data/loading/fetchAllPages';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { loadWhereFieldIn } from './loadWhereFieldIn';
 import type { ReportLoad } from './runReportLoadPlan';
+import * as coreOps from '../../../core/ops.generated';
 
 /** The document frame's part that the loads read. */
 export interface DocumentLoadFrame {
@@ -19,7 +19,7 @@ export async function runDocumentLoad(load: ReportLoad): Promise<void> {
   if (!store || !started(load)) return;
   if (load.mode === 'table') await store.getAll(load.pageSize, 1);
   else if (load.mode === 'children') {
-    const filterTree = callCore<FilterGroup>('flatAnd', [callCore('ruleIn', load.field, load.values)]);
+    const filterTree = coreOps.flatAnd<FilterGroup>([coreOps.ruleIn(load.field, load.values)]);
     await fetchAllPages(store, { pageSize: load.pageSize, filterTree, sequential: true });
   } else await loadWhereFieldIn(store, load.field, load.values);
 }
@@ -40,7 +40,7 @@ export async function loadDocumentPrint(
   const failedTasks: { task: number; reason: unknown }[] = [];
   try {
     for (let step = 0; !disposed(); step++) {
-      const next = callCore<{ loads: ReportLoad[]; last: boolean; warning?: string } | null>('documentLoadStep', documentId, entityId, step);
+      const next = coreOps.documentLoadStep<{ loads: ReportLoad[]; last: boolean; warning?: string } | null>(documentId, entityId, step);
       if (!next) return;
       if (next.warning) {
         // The record the server did not return: nothing else is asked for it.

@@ -1,6 +1,6 @@
-import { callCore } from '../../../core/callCore';
 import type { FilterGroup } from '../../../core/coreTypes';
 import type { EntityStore } from '../../../data/stores/EntityStore';
+import * as coreOps from '../../../core/ops.generated';
 
 export const WHERE_FIELD_IN_CHUNK = 200;
 
@@ -14,7 +14,7 @@ export async function loadWhereFieldIn(store: EntityStore, field: string, values
   const distinct = [...new Set(values.filter((v) => v !== null && v !== undefined && v !== ''))];
   for (let at = 0; at < distinct.length; at += WHERE_FIELD_IN_CHUNK) {
     const chunk = distinct.slice(at, at + WHERE_FIELD_IN_CHUNK);
-    const filter = callCore<FilterGroup>('flatAnd', chunk.map((value) => callCore('rule', field, value)));
+    const filter = coreOps.flatAnd<FilterGroup>(chunk.map((value) => coreOps.rule(field, value)));
     await store.getAll(chunk.length, 1, filter);
   }
 }

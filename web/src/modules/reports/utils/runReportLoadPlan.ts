@@ -1,11 +1,11 @@
 // The one runner of the reports' load plans: the core says, step by step, which records a
 // report needs from what the caches hold now; the loads of a step run in parallel through the
 // stores, the steps one after another.
-import { callCore } from '../../../core/callCore';
 import type { FilterGroup } from '../../../core/coreTypes';
 import { fetchAllPages } from '../../../data/loading/fetchAllPages';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { loadWhereFieldIn } from './loadWhereFieldIn';
+import * as coreOps from '../../../core/ops.generated';
 
 export const PARENTS_CHUNK = 100;
 
@@ -30,7 +30,7 @@ export async function loadChildren(endpoint: string, field: string, parents: rea
   if (!store) return;
   for (let at = 0; at < parents.length; at += PARENTS_CHUNK) {
     const chunk = parents.slice(at, at + PARENTS_CHUNK);
-    const filterTree = callCore<FilterGroup>('flatAnd', [callCore('ruleIn', field, chunk)]);
+    const filterTree = coreOps.flatAnd<FilterGroup>([coreOps.ruleIn(field, chunk)]);
     try {
       await fetchAllPages(store, { pageSize, filterTree, sequential: true });
     } catch {
@@ -50,7 +50,7 @@ async function runLoad(load: ReportLoad): Promise<void> {
 /** Runs a report's plan over the selection; it completes in every case. */
 export async function runReportLoadPlan(templateId: string, entityIds: readonly string[]): Promise<void> {
   for (let step = 0; ; step++) {
-    const next = callCore<LoadStep | null>('reportLoadStep', templateId, entityIds, step);
+    const next = coreOps.reportLoadStep<LoadStep | null>(templateId, entityIds, step);
     if (!next) return;
     await Promise.all(next.loads.map((load) => runLoad(load).catch(() => undefined)));
     if (next.last) return;

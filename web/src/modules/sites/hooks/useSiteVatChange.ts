@@ -2,6 +2,7 @@ import { useTranslation } from 'react-i18next';
 import { notify } from '../../../kit/dialogs/notify';
 import { useFormContext } from '../../../kit/form/useFormContext';
 import { useFormField } from '../../../kit/form/useFormField';
+import * as coreOps from '../../../core/ops.generated';
 
 const PROPAGATE_COMMAND = 'propagate-vat-to-devices';
 const filled = (v: unknown): v is string => typeof v === 'string' && v !== '';
@@ -24,7 +25,7 @@ export function useSiteVatChange(): { value: unknown; onChange: (next: unknown) 
       .confirm(t('siteTab.propagateVat'), { title: t('siteTab.propagateVatTitle'), confirmLabel: t('siteTab.propagate'), cancelLabel: t('siteTab.dontPropagate') })
       .then((yes) => {
         const site = store.getById(id);
-        if (yes && site) store.run('executeCommandRule', site, PROPAGATE_COMMAND, { oldVatId: before, newVatId: next });
+        if (yes && site) store.run((endpoint) => coreOps.executeCommandRule(endpoint, site, PROPAGATE_COMMAND, { oldVatId: before, newVatId: next }));
       });
   };
   return { value: state.value, onChange };

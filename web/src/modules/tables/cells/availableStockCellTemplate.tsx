@@ -1,7 +1,7 @@
 import { CircleCheck, Info, TrendingDown, TriangleAlert, type LucideIcon } from 'lucide-react';
-import { callCore } from '../../../core/callCore';
 import type { CellTemplate } from './CellTemplate';
 import { formatCellNumber } from './formatCellNumber';
+import * as coreOps from '../../../core/ops.generated';
 
 type Level = 'low' | 'high' | 'warning' | 'ok';
 
@@ -14,7 +14,7 @@ const LOOK: Record<Level, { text: string; box: string; Icon: LucideIcon }> = {
 
 /** The available quantity in the colour of its stock level, with the level's icon. */
 export const availableStockCellTemplate: CellTemplate = (value, record) => {
-  const cell = callCore<{ available: number; level: Level; tooltip: string }>('availableStockCell', record);
+  const cell = coreOps.availableStockCell<{ available: number; level: Level; tooltip: string }>(record);
   const look = LOOK[cell.level];
   return (
     <span className="flex items-center justify-end gap-1.5" title={cell.tooltip} data-level={cell.level}>

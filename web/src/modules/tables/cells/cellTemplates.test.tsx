@@ -3,7 +3,7 @@
 import type { ReactNode } from 'react';
 import { renderToStaticMarkup } from 'react-dom/server';
 import { afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { attachCore, callCore } from '../../../core/callCore';
+import { attachCore } from '../../../core/callCore';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { initKitTexts } from '../../../kit/testing/initKitTexts';
 import { loadNodeCore } from '../../../../tools/nodeCore.ts';
@@ -35,6 +35,7 @@ import { supplierOrderStatusCellTemplate } from './supplierOrderStatusCellTempla
 import { timeCellTemplate } from './timeCellTemplate';
 import { unnamedFallbackCellTemplate } from './unnamedFallbackCellTemplate';
 import type { CellTemplate } from './CellTemplate';
+import * as coreOps from '../../../core/ops.generated';
 
 beforeAll(async () => {
   await initKitTexts();
@@ -202,7 +203,7 @@ describe('the cell templates', () => {
     for (let round = 0; round < 2; round++)
       for (const [legal, physical, name] of cases) {
         expect(entityPersonName(legal, physical), JSON.stringify([legal, physical])).toBe(name);
-        expect(entityPersonName(legal, physical)).toBe(callCore<string>('entityPersonName', legal && { Name: legal.Name ?? null }, physical && { LastName: physical.LastName ?? null, FirstName: physical.FirstName ?? null }));
+        expect(entityPersonName(legal, physical)).toBe(coreOps.entityPersonName<string>(legal && { Name: legal.Name ?? null }, physical && { LastName: physical.LastName ?? null, FirstName: physical.FirstName ?? null }));
       }
   });
 });

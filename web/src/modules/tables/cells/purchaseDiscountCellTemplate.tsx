@@ -1,8 +1,8 @@
 import i18next from 'i18next';
-import { callCore } from '../../../core/callCore';
 import { formatMoney } from '../../../utils/formatMoney';
 import type { CellTemplate } from './CellTemplate';
 import { interfaceLocale } from '../../../kit/fields/interfaceLocale';
+import * as coreOps from '../../../core/ops.generated';
 
 interface PurchaseDiscount {
   purchase: number;
@@ -12,7 +12,7 @@ interface PurchaseDiscount {
 
 /** The purchase price, with the discount on the public price when it is below it. */
 export const purchaseDiscountCellTemplate: CellTemplate = (value, record) => {
-  const d = callCore<PurchaseDiscount>('purchaseDiscountOf', value ?? null, record);
+  const d = coreOps.purchaseDiscountOf<PurchaseDiscount>(value ?? null, record);
   const locale = interfaceLocale();
   const shown = d.discount === null ? 0 : Math.round(d.discount);
   return (

@@ -1,9 +1,9 @@
 import i18next from 'i18next';
-import { callCore } from '../../../core/callCore';
 import { formatMoney } from '../../../utils/formatMoney';
 import type { CellTemplate } from './CellTemplate';
 import { interfaceLocale } from '../../../kit/fields/interfaceLocale';
 import { Muted } from './Muted';
+import * as coreOps from '../../../core/ops.generated';
 
 interface DepositCell {
   none: boolean;
@@ -14,7 +14,7 @@ interface DepositCell {
 
 /** The deposit received, what is still expected and the requested percentage. */
 export const quotationDepositCellTemplate: CellTemplate = (value, record) => {
-  const cell = callCore<DepositCell>('quotationDepositCell', value ?? null, record);
+  const cell = coreOps.quotationDepositCell<DepositCell>(value ?? null, record);
   if (cell.none) return <Muted>{i18next.t('genericTable:cells.noDeposit')}</Muted>;
   return (
     <span className="flex flex-col items-end leading-tight">

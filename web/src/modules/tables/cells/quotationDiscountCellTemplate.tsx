@@ -1,7 +1,7 @@
 import i18next from 'i18next';
-import { callCore } from '../../../core/callCore';
 import type { CellTemplate } from './CellTemplate';
 import { Muted } from './Muted';
+import * as coreOps from '../../../core/ops.generated';
 
 interface DiscountCell {
   none: boolean;
@@ -11,7 +11,7 @@ interface DiscountCell {
 
 /** The quotation's discount rate and amount, or "Aucune". */
 export const quotationDiscountCellTemplate: CellTemplate = (value, record) => {
-  const cell = callCore<DiscountCell>('quotationDiscountCell', value ?? null, record);
+  const cell = coreOps.quotationDiscountCell<DiscountCell>(value ?? null, record);
   if (cell.none) return <Muted>{i18next.t('genericTable:cells.noDiscount')}</Muted>;
   return (
     <span className="flex flex-col items-end leading-tight">

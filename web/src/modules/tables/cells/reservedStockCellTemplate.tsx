@@ -1,12 +1,12 @@
 import i18next from 'i18next';
 import { TriangleAlert } from 'lucide-react';
-import { callCore } from '../../../core/callCore';
 import type { CellTemplate } from './CellTemplate';
 import { QuantityToneCell, type QuantityTone } from './QuantityToneCell';
+import * as coreOps from '../../../core/ops.generated';
 
 /** The reserved quantity, in the warning colour when it exceeds what is available. */
 export const reservedStockCellTemplate: CellTemplate = (value, record) => {
-  const tone = callCore<QuantityTone>('reservedStockTone', record);
+  const tone = coreOps.reservedStockTone<QuantityTone>(record);
   const over = tone === 'warning';
   return (
     <QuantityToneCell

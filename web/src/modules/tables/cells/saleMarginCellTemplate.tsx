@@ -1,11 +1,11 @@
 import i18next from 'i18next';
 import { TrendingDown, TrendingUp } from 'lucide-react';
-import { callCore } from '../../../core/callCore';
 import { formatMoney } from '../../../utils/formatMoney';
 import type { CellTemplate } from './CellTemplate';
 import { formatPercent } from './formatPercent';
 import { interfaceLocale } from '../../../kit/fields/interfaceLocale';
 import { toCellNumber } from './toCellNumber';
+import * as coreOps from '../../../core/ops.generated';
 
 interface SaleMargin {
   sale: number;
@@ -25,7 +25,7 @@ const BADGE: Record<SaleMargin['tone'], string> = {
 
 /** The sale price, with a badge of the margin rate on the cost when there is a cost. */
 export const saleMarginCellTemplate: CellTemplate = (value, record) => {
-  const m = callCore<SaleMargin>('saleMarginOf', record);
+  const m = coreOps.saleMarginOf<SaleMargin>(record);
   const locale = interfaceLocale();
   const price = formatMoney(toCellNumber(value) ?? 0, 'EUR', locale);
   // In a narrow column the badge gives its room first, then the price is cut with an ellipsis,

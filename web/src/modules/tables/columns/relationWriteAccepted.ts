@@ -1,6 +1,6 @@
-import { callCore } from '../../../core/callCore';
 import type { EntityRecord } from '../../../core/coreTypes';
 import type { RelationDependsOn } from './RelationEditConfig';
+import * as coreOps from '../../../core/ops.generated';
 
 /**
  * Whether writing the chosen record's id into a relation column keeps the row consistent
@@ -14,5 +14,5 @@ export function relationWriteAccepted(
   chosen: EntityRecord | null | undefined,
 ): boolean {
   if (!dependsOn) return true;
-  return callCore<boolean>('relationWriteAccepted', dependsOn, row, newValue ?? null, chosen ?? null);
+  return coreOps.relationWriteAccepted<boolean>(dependsOn, row, newValue ?? null, chosen ?? null);
 }

@@ -3,10 +3,10 @@
 // table mounting again does not read it across the binding a second time. Failures are not
 // kept: a later call asks again.
 import i18next from 'i18next';
-import { callCore } from '../../../core/callCore';
 import type { ColumnDefinition } from '../../../generated/catalogues';
 import type { FilterConfiguration } from './FilterConfiguration';
 import type { TableConfiguration } from './TableConfiguration';
+import * as coreOps from '../../../core/ops.generated';
 
 const configs = new Map<string, TableConfiguration>();
 const filterConfigs = new Map<string, FilterConfiguration | null>();
@@ -25,7 +25,7 @@ export const tableConfigService = {
   loadConfig(entity: string): TableConfiguration {
     let config = configs.get(entity);
     if (config === undefined) {
-      config = callCore<TableConfiguration>('loadConfig', entity);
+      config = coreOps.loadConfig<TableConfiguration>(entity);
       configs.set(entity, config);
     }
     return config;
@@ -35,7 +35,7 @@ export const tableConfigService = {
     const cached = filterConfigs.get(entity);
     if (cached !== undefined) return cached;
     try {
-      const config = callCore<FilterConfiguration | null>('loadFilterConfig', entity);
+      const config = coreOps.loadFilterConfig<FilterConfiguration | null>(entity);
       filterConfigs.set(entity, config);
       return config;
     } catch (error) {
@@ -48,7 +48,7 @@ export const tableConfigService = {
     const key = `${language()}|${entity}`;
     let columns = available.get(key);
     if (columns === undefined) {
-      columns = callCore<ColumnDefinition[]>('getAllAvailableColumns', entity, language());
+      columns = coreOps.getAllAvailableColumns<ColumnDefinition[]>(entity, language());
       available.set(key, columns);
     }
     return columns;
@@ -61,7 +61,7 @@ export const tableConfigService = {
     const cacheKey = `${language()}|${entity}|${key}|${alias ?? ''}`;
     let header = headers.get(cacheKey);
     if (header === undefined) {
-      header = callCore<string>('getColumnHeaderLabel', entity, key, alias || null, language());
+      header = coreOps.getColumnHeaderLabel<string>(entity, key, alias || null, language());
       headers.set(cacheKey, header);
     }
     return header;

@@ -1,10 +1,10 @@
 import { useMemo } from 'react';
-import { callCore } from '../../../core/callCore';
 import { useStoreVersion } from '../../../data/hooks/useStoreVersion';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { SmartCombobox } from '../../../kit/search/SmartCombobox';
 import { useAppointmentLinePayers } from '../cells/useAppointmentLinePayers';
 import type { CellEditorProps } from '../columns/ColumnDefinition';
+import * as coreOps from '../../../core/ops.generated';
 
 const idText = (value: unknown) => (typeof value === 'string' && value !== '' ? value : null);
 
@@ -27,11 +27,11 @@ export function AppointmentLinePayersEditor({ readOnly, row, itemId }: CellEdito
   }, [row.AppointmentId, appointments, siteClients]);
   const key = payerIds.join(',');
   const options = useMemo(
-    () => callCore<{ value: string; label: string }[]>('payerOptions', siteId ?? '', key === '' ? [] : key.split(',')),
+    () => coreOps.payerOptions<{ value: string; label: string }[]>(siteId ?? '', key === '' ? [] : key.split(',')),
     // eslint-disable-next-line react-hooks/exhaustive-deps -- the stores' versions
     [siteId, key, clients, siteClients],
   );
-  const setPayers = (ids: readonly string[]) => getStoreByName('invoicePayingClient')?.run('setLinePayers', lineId, [...ids]);
+  const setPayers = (ids: readonly string[]) => getStoreByName('invoicePayingClient')?.run((endpoint) => coreOps.setLinePayers(endpoint, lineId, [...ids]));
   const comment = String(row.Type ?? '').toUpperCase() === 'C';
   return comment ? (
     <SmartCombobox options={options} multiSelect values={payerIds} onValuesChange={(values) => setPayers(values.map(String))} readOnly={readOnly} inputSize="xs" className="w-full max-w-md" />

@@ -1,14 +1,14 @@
-import { callCore } from '../../../core/callCore';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { translateAccessReason } from '../../../kit/form/translateAccessReason';
 import type { RowSetAccess } from './RowSetAccess';
 import { tableText } from './tableText';
+import * as coreOps from '../../../core/ops.generated';
 
 /** A row's label in the message: its display text, unless empty or only its key. */
 function rowLabel(entity: string, rowKey: string): string | undefined {
   const record = getStoreByName(entity)?.getById(rowKey);
   if (!record) return undefined;
-  const text = callCore<string>('describeItem', entity, record);
+  const text = coreOps.describeItem<string>(entity, record);
   return text && text !== rowKey ? text : undefined;
 }
 

@@ -1,11 +1,11 @@
 import { useCallback, useMemo } from 'react';
-import { callCore } from '../../../core/callCore';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { AccessLevel } from '../../../kit/form/AccessLevel';
 import type { AccessResult } from '../../../kit/form/AccessResult';
 import type { TableColumn } from '../columns/TableColumn';
 import type { DisplayedRow } from '../utils/DisplayedRow';
+import * as coreOps from '../../../core/ops.generated';
 
 const MODIFY: AccessResult = Object.freeze({ level: AccessLevel.Modify });
 
@@ -37,7 +37,7 @@ export function useCellAccess(
       if (!answers) {
         const keys = columnKeys.split('\n');
         const subject = store.getById(row.key) === row.record ? row.key : row.record;
-        const [cells] = callCore<AccessResult[][]>('resolveTableCells', entityName, [subject], keys, {
+        const [cells] = coreOps.resolveTableCells<AccessResult[][]>(entityName, [subject], keys, {
           surfaceReadOnly,
           surfaceReasonKey: surfaceReasonKey ?? null,
         });

@@ -1,13 +1,14 @@
 // The order of a table's rows and the records its cells ask for.
 import { beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { loadNodeCore } from '../../../../tools/nodeCore.ts';
-import { attachCore, callCore } from '../../../core/callCore';
+import { attachCore } from '../../../core/callCore';
 import { entityRequestBatcher } from '../../../data/batching/entityRequestBatcher';
 import { applyCoreChanges } from '../../../data/stores/applyCoreChanges';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { computeDisplayedRows } from './computeDisplayedRows';
 import { resolveRelationChain } from './resolveRelationChain';
 import { resolveRelationChainByStores } from './resolveRelationChainByStores';
+import * as coreOps from '../../../core/ops.generated';
 
 describe('row order', () => {
   const records = Object.fromEntries(['a', 'b', 'c', 'n1', 'n2', 'cached'].map((k) => [k, { Id: k }]));
@@ -43,16 +44,16 @@ describe('relation chains', () => {
     ];
     resolveRelationChain(chain, { SiteClientId: 'sc1' });
     expect(ask).toHaveBeenLastCalledWith('siteClient', 'sc1', ['site.payingClient']);
-    callCore('loadRecords', 'siteClient', [{ Id: 'sc1', SiteId: 's1' }]);
+    coreOps.loadRecords('siteClient', [{ Id: 'sc1', SiteId: 's1' }]);
     applyCoreChanges();
     resolveRelationChain(chain, { SiteClientId: 'sc1' });
     expect(ask).toHaveBeenLastCalledWith('site', 's1', ['payingClient']);
-    callCore('loadRecords', 'site', [{ Id: 's1', PayingClientId: 'c1' }]);
+    coreOps.loadRecords('site', [{ Id: 's1', PayingClientId: 'c1' }]);
     applyCoreChanges();
     resolveRelationChain(chain, { SiteClientId: 'sc1' });
     expect(ask).toHaveBeenLastCalledWith('client', 'c1', []);
     ask.mockClear();
-    callCore('loadRecords', 'client', [{ Id: 'c1' }]);
+    coreOps.loadRecords('client', [{ Id: 'c1' }]);
     applyCoreChanges();
     resolveRelationChain(chain, { SiteClientId: 'sc1' });
     // An empty key stops the walk too.

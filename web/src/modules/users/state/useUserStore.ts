@@ -1,13 +1,13 @@
 // The cache of user information records, fetched one id at a time and kept for the life of
 // the page. An id whose fetch failed is never asked again.
 import { BUSINESS_API_URL } from '../../../config/serviceRoots';
-import { callCore } from '../../../core/callCore';
 import { fetchWithSession } from '../../../data/transport/fetchWithSession';
 import { sessionLink } from '../../../data/transport/sessionLink';
 import { setUserNameSource } from '../../../kit/session/userNames';
 import { createStore } from '../../../utils/createStore';
 import { userDisplayName } from '../components/userDisplayName';
 import type { UserInfo } from './UserInfo';
+import * as coreOps from '../../../core/ops.generated';
 
 /** The signed-in user as the session knows it. */
 export interface SeedUser {
@@ -35,8 +35,8 @@ const without = (set: ReadonlySet<string>, id: string) => {
 function isUserRecord(body: unknown): body is UserInfo {
   if (typeof body !== 'object' || body === null || Array.isArray(body)) return false;
   if (typeof (body as { Id?: unknown }).Id !== 'string') return false;
-  const results = callCore<unknown>('validateItem', 'user', body);
-  return !callCore<boolean>('hasErrors', results);
+  const results = coreOps.validateItem<unknown>('user', body);
+  return !coreOps.hasErrors<boolean>(results);
 }
 
 export const useUserStore = createStore<UserStoreState>(({ getState: get, setState: set }) => ({

@@ -2,7 +2,6 @@
 // editor of the filter screens when there is one, else plain controls: a text field, a check
 // box, a date or a period, a number with its operator, or one or several choices among fixed
 // options.
-import { callCore } from '../../../core/callCore';
 import { DatePicker } from '../../../kit/dates/DatePicker';
 import { RangeFilterInput } from '../../../kit/dates/RangeFilterInput';
 import type { FilterOperator } from '../../tables/filters/FILTER_OPERATORS';
@@ -12,11 +11,12 @@ import { viewSlots } from '../state/viewSlots';
 import { LocaleNumberText } from './LocaleNumberText';
 import { MultiselectDefaultEditor } from './MultiselectDefaultEditor';
 import { TextDefaultEditor } from './TextDefaultEditor';
+import * as coreOps from '../../../core/ops.generated';
 
 let numberOperators: FilterOperator[] | undefined;
 /** The operators a number filter offers when its field names none. */
 function defaultNumberOperators(): FilterOperator[] {
-  numberOperators ??= callCore<{ DEFAULT_NUMBER_OPERATORS: FilterOperator[] }>('filterConstants').DEFAULT_NUMBER_OPERATORS;
+  numberOperators ??= coreOps.filterConstants<{ DEFAULT_NUMBER_OPERATORS: FilterOperator[] }>().DEFAULT_NUMBER_OPERATORS;
   return numberOperators;
 }
 

@@ -1,7 +1,6 @@
 // The views tab of the configuration modal: the views on the left, the visible and available
 // columns on the right.
 import { useMemo } from 'react';
-import { callCore } from '../../../core/callCore';
 import type { ViewsPanelState } from '../hooks/useViewsPanel';
 import type { ViewColumnItem } from '../state/ViewColumnItem';
 import { DualListEditor } from './DualListEditor';
@@ -9,6 +8,7 @@ import { DualListGroup } from './DualListGroup';
 import { PresetListPanel } from './PresetListPanel';
 import { presetPanelProps } from '../utils/presetPanelProps';
 import { ViewColumnRow } from './ViewColumnRow';
+import * as coreOps from '../../../core/ops.generated';
 
 export interface ViewsTabProps {
   entityName: string;
@@ -23,7 +23,7 @@ function groupTitle(path: string): string {
     .split('.')
     .map((segment) => {
       try {
-        return callCore<string>('getEntityLabel', segment) || segment;
+        return coreOps.getEntityLabel<string>(segment) || segment;
       } catch {
         return segment;
       }

@@ -2,10 +2,10 @@
 // shown joined by a chevron and stored joined by commas.
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../../core/callCore';
 import { FieldFrame } from '../../../kit/fields/FieldFrame';
 import { useFieldLabeler } from '../../../kit/form/useFieldLabeler';
 import { parameterPageCatalog } from '../adminCatalogues';
+import * as coreOps from '../../../modules/admin/coreOps';
 
 export interface DeviceDesignationFieldProps {
   label?: string;
@@ -19,8 +19,8 @@ export function DeviceDesignationField({ label, value, readOnly, isModified, onC
   const { t } = useTranslation('parameterPage');
   const deviceLabel = useFieldLabeler('device');
   const [open, setOpen] = useState(false);
-  const chosen = callCore<string[]>('deviceDesignationFields', value);
-  const shown = callCore<string>('deviceDesignationText', value, t('deviceDesignation.placeholder'));
+  const chosen = coreOps.deviceDesignationFields<string[]>(value);
+  const shown = coreOps.deviceDesignationText<string>(value, t('deviceDesignation.placeholder'));
   const toggle = (field: string) => {
     const next = chosen.includes(field) ? chosen.filter((f) => f !== field) : [...chosen, field];
     onChange(next.join(','));

@@ -3,7 +3,6 @@
 import { Loader2, RotateCcw, Save, Search, Settings } from 'lucide-react';
 import { memo, useCallback, useEffect, useMemo, useState } from 'react';
 import { useInterfaceTranslation } from '../../../kit/hooks/useInterfaceTranslation';
-import { callCore } from '../../../core/callCore';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { useStoreSelector } from '../../../data/hooks/useStoreSelector';
 import { useStoreVersion } from '../../../data/hooks/useStoreVersion';
@@ -19,6 +18,7 @@ import { ParameterSearchResults } from './ParameterSearchResults';
 import { hasParameterPageChanges, revertParameterPage, saveParameterPage } from './saveParameterPage';
 import { SECTION_ICONS } from './sectionIcons';
 import { useAnyStoreVersion } from './useAnyStoreVersion';
+import * as coreOps from '../../../modules/admin/coreOps';
 
 
 export interface ParameterNavigation {
@@ -85,7 +85,7 @@ export function ParameterPage({ navigateTo }: { navigateTo?: ParameterNavigation
 
   const typed = useMemo(() => {
     const values: Record<string, unknown> = {};
-    for (const key of catalog.visibilityParamKeys) values[key] = store ? callCore<unknown>('parameterTypedValue', 'parameter', key) : null;
+    for (const key of catalog.visibilityParamKeys) values[key] = store ? coreOps.parameterTypedValue<unknown>('parameter', key) : null;
     return values;
     // eslint-disable-next-line react-hooks/exhaustive-deps -- re-read on every change of the records
   }, [catalog, store, records]);
@@ -93,10 +93,10 @@ export function ParameterPage({ navigateTo }: { navigateTo?: ParameterNavigation
   // found rows apart, only those in sight.
   // The core folds the labels once per language; a keystroke sends only its text.
   const searchLabels = useMemo(() => {
-    callCore('parameterPageLabels', labels);
+    coreOps.parameterPageLabels(labels);
     return labels;
   }, [labels]);
-  const layoutView = useMemo(() => callCore<ParameterPageView>('parameterPageView', typed, '', searchLabels), [typed, searchLabels]);
+  const layoutView = useMemo(() => coreOps.parameterPageView<ParameterPageView>(typed, '', searchLabels), [typed, searchLabels]);
   const searching = search.trim() !== '';
   const layout = useMemo(() => groupRows(layoutView.rows, catalog.registry), [layoutView, catalog]);
 
@@ -123,7 +123,7 @@ export function ParameterPage({ navigateTo }: { navigateTo?: ParameterNavigation
   // running and waited for its next tick (up to a frame) before its own frame began.
   const [treeView, setTreeView] = useState({ view: layoutView, searching });
   const resultsView = useMemo(
-    () => (searching ? callCore<ParameterPageView>('parameterPageView', typed, search, null) : null),
+    () => (searching ? coreOps.parameterPageView<ParameterPageView>(typed, search, null) : null),
     // eslint-disable-next-line react-hooks/exhaustive-deps -- searchLabels: the labels the core holds
     [typed, search, searchLabels, searching],
   );

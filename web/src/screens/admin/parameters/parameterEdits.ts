@@ -1,7 +1,6 @@
 // Reading and writing the page's rows: a parameter row's value from its record and its edit
 // into the records (the core says what each edit changes), a user row through the user's
 // configuration. Nothing is sent before Save.
-import { callCore } from '../../../core/callCore';
 import type { EntityRecord } from '../../../core/coreTypes';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { getConfigRow } from '../../../modules/userConfig/state/getConfigRow';
@@ -10,6 +9,7 @@ import { setConfigValue } from '../../../modules/userConfig/state/setConfigValue
 import type { UserConfigKey, UserConfigValues } from '../../../modules/userConfig/state/UserConfigValues';
 import { userConfigStore } from '../../../modules/userConfig/state/userConfigStore';
 import type { ParameterDescriptor } from '../adminCatalogues';
+import * as coreOps from '../../../modules/admin/coreOps';
 
 export const parameterStore = () => getStoreByName('parameter');
 
@@ -22,7 +22,7 @@ export function recordsByName(records: readonly EntityRecord[]): Map<string, Ent
 
 export function rowValue(row: ParameterDescriptor, record: EntityRecord | undefined): unknown {
   if (!record) return undefined;
-  const value = callCore<unknown>('parameterRowValue', row, record);
+  const value = coreOps.parameterRowValue<unknown>(row, record);
   return value === null ? undefined : value;
 }
 
@@ -30,7 +30,7 @@ export function rowValue(row: ParameterDescriptor, record: EntityRecord | undefi
 export function writeRow(row: ParameterDescriptor, value: unknown, records: ReadonlyMap<string, EntityRecord>): void {
   const store = parameterStore();
   if (!store) return;
-  const changes = callCore<{ name: string; value: string }[]>('parameterRowWrite', row, value ?? null);
+  const changes = coreOps.parameterRowWrite<{ name: string; value: string }[]>(row, value ?? null);
   for (const change of changes) {
     const record = records.get(change.name);
     if (record && typeof record.Id === 'string' && record.Value !== change.value) store.updateItemLocally(record.Id, { Value: change.value });

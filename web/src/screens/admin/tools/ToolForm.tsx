@@ -4,7 +4,6 @@
 import { AlertTriangle, Loader2, Play } from 'lucide-react';
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../../core/callCore';
 import { DatePicker } from '../../../kit/dates/DatePicker';
 import { Checkbox } from '../../../kit/fields/Checkbox';
 import { NumberInput } from '../../../kit/fields/NumberInput';
@@ -12,15 +11,16 @@ import { TextInput } from '../../../kit/fields/TextInput';
 import { SmartCombobox } from '../../../kit/search/SmartCombobox';
 import type { ToolDescriptor, ToolParam } from '../adminCatalogues';
 import { runTool } from './runTool';
+import * as coreOps from '../../../modules/admin/coreOps';
 
 /** `refusal`: why the session may not run the tool; the form is then read only. */
 export function ToolForm({ tool, refusal }: { tool: ToolDescriptor; refusal?: string }) {
   const { t } = useTranslation('toolsPage');
-  const [values, setValues] = useState<Record<string, unknown>>(() => callCore<Record<string, unknown>>('toolDefaults', tool.key));
+  const [values, setValues] = useState<Record<string, unknown>>(() => coreOps.toolDefaults<Record<string, unknown>>(tool.key));
   const [running, setRunning] = useState(false);
   const label = t(`tools.${tool.key}.label`);
   const paramLabel = (p: ToolParam) => t(`tools.${tool.key}.params.${p.key}`);
-  const missing = callCore<string[]>('toolMissingParams', tool.key, values);
+  const missing = coreOps.toolMissingParams<string[]>(tool.key, values);
   const missingLabels = missing.map((key) => paramLabel(tool.params!.find((p) => p.key === key)!));
   const set = (key: string, value: unknown) =>
     setValues((v) => {

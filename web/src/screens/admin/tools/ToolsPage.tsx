@@ -3,12 +3,12 @@
 import { Search } from 'lucide-react';
 import { useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { callCore } from '../../../core/callCore';
 import { useMayAdminister } from '../../../modules/session/hooks/useMayAdminister';
 import { UserConfigTransferPanel } from '../../../modules/userConfig/components/UserConfigTransferPanel';
 import { toolCatalog } from '../adminCatalogues';
 import { SectionTree, type SectionTreeSection } from '../SectionTree';
 import { ToolForm } from './ToolForm';
+import * as coreOps from '../../../modules/admin/coreOps';
 
 export function ToolsPage() {
   const { t, i18n } = useTranslation('toolsPage');
@@ -25,7 +25,7 @@ export function ToolsPage() {
     // eslint-disable-next-line react-hooks/exhaustive-deps -- the language changes the labels
   }, [catalog, i18n.language]);
   const searching = search.trim() !== '';
-  const groups = useMemo(() => callCore<{ section: string; tools: string[] }[]>('toolTree', search, labels), [search, labels]);
+  const groups = useMemo(() => coreOps.toolTree<{ section: string; tools: string[] }[]>(search, labels), [search, labels]);
   const tree: SectionTreeSection[] = groups.map((g) => ({
     key: g.section,
     label: labels.sections[g.section] ?? g.section,

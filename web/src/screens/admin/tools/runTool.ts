@@ -3,16 +3,16 @@
 // notice of a 501, the refusal's code or status). A network failure or a missing token ends
 // the call without a message box.
 import i18next from 'i18next';
-import { callCore } from '../../../core/callCore';
 import { getApiActionService } from '../../../data/actions/getApiActionService';
 import { toUcaOutcome } from '../../../data/actions/toUcaOutcome';
 import { notify } from '../../../kit/dialogs/notify';
 import { handleUcaOutcome } from '../../../kit/outcome/handleUcaOutcome';
+import * as coreOps from '../../../modules/admin/coreOps';
 
 const text = (key: string) => i18next.t(key, { ns: 'toolsPage' });
 
 export async function runTool(key: string, values: Record<string, unknown>, label: string): Promise<void> {
-  const request = callCore<{ route: string; body?: unknown } | null>('toolRequest', key, values);
+  const request = coreOps.toolRequest<{ route: string; body?: unknown } | null>(key, values);
   if (request === null) {
     notify.error(text('unknownTool'), label);
     return;
@@ -21,7 +21,7 @@ export async function runTool(key: string, values: Record<string, unknown>, labe
     const answer = await getApiActionService().post(request.route, request.body);
     handleUcaOutcome(toUcaOutcome(answer), {
       label,
-      onOk: (data) => notify.success(callCore<string>('toolReportText', data ?? {}, text('report.line')), text('report.title')),
+      onOk: (data) => notify.success(coreOps.toolReportText<string>(data ?? {}, text('report.line')), text('report.title')),
     });
   } catch (error) {
     console.error(`[runTool] ${key}:`, error);

@@ -1,14 +1,14 @@
 // The seven history tables of an article: the documents and movements that name it, each
 // scoped by the article id (the warranty table also by a replacement kind above 0).
-import { callCore } from '../../../../core/callCore';
 import { lowerFirst } from '../../../../utils/lowerFirst';
 import { col } from '../col';
 import { serverTableConfig } from '../serverTableConfig';
 import type { SwitchTableConfig } from '../SwitchTableConfig';
 import { historyFilter as f } from './historyFilterSpecs';
 import { underGuaranteeCellTemplate } from './underGuaranteeCellTemplate';
+import * as coreOps from '../../../../core/ops.generated';
 
-const byArticle = (articleId: string | undefined) => (articleId ? [callCore('rule', 'ArticleId', articleId)] : undefined);
+const byArticle = (articleId: string | undefined) => (articleId ? [coreOps.rule('ArticleId', articleId)] : undefined);
 
 const appointmentLineColumns = [
   col('appointment.StartDatetime', 'date', 130),
@@ -84,7 +84,7 @@ export const ARTICLE_HISTORY_TABLES: readonly SwitchTableConfig<string | undefin
     labelKey: 'history.tabs.warranty',
     entity: 'appointmentLine',
     table: { columns: [...appointmentLineColumns, col('UnderGuarantee', 'text', 130, { cellTemplate: underGuaranteeCellTemplate })] },
-    buildScope: (articleId) => (articleId ? [...byArticle(articleId)!, callCore('rule', 'UnderGuarantee', 0, { comparisonOp: '>' })] : undefined),
+    buildScope: (articleId) => (articleId ? [...byArticle(articleId)!, coreOps.rule('UnderGuarantee', 0, { comparisonOp: '>' })] : undefined),
     filterSpecs: appointmentLineFilters,
   }),
   documentLineTable(

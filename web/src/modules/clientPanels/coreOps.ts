@@ -1,0 +1,25 @@
+// The core's operations that the clientPanels screens call: a screen reaches the core through its
+// module, so this list shows every operation they depend on.
+export {
+  buildClientInformationSlots,
+  buildInstallerInformationSlots,
+  allocationTarget,
+  checkAppointmentClientBlocked,
+  clientAnnualTurnoverLines,
+  clientGeolocationOutcome,
+  clientInformationChange,
+  clientParkScope,
+  clientPersonalityChangePlan,
+  clientSheetBanner,
+  contractScopeIds,
+  duplicateOrders,
+  executeCommandRule,
+  getFieldLabel,
+  groupedCellModified,
+  hasCurrentSiteLink,
+  originalItems,
+  receptionMaskWith,
+  rule,
+  ruleIn,
+  todayIso,
+} from '../../core/ops.generated';
