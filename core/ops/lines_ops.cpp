@@ -252,32 +252,32 @@ Result<Json> setLineDragTree(const Json& args) {
 }
 
 const OpRegistrar registrar{
-    {"collectDescendants",
+    {"collectDescendants", "(lines: readonly TreeLine[], id: string) => TreeLine[]",
      [](Session&, const Json& args) -> Result<Json> {
        return refsJson(lines::collectDescendants(linesArg(args, 0), stringArg(args, 1)));
      }},
-    {"depthOf",
+    {"depthOf", "(lines: readonly TreeLine[], id: string) => number",
      [](Session&, const Json& args) -> Result<Json> { return Json(lines::depthOf(linesArg(args, 0), stringArg(args, 1))); }},
-    {"isOwnDescendant",
+    {"isOwnDescendant", "(lines: readonly TreeLine[], draggedId: string, rowId: string) => boolean",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(lines::isOwnDescendant(linesArg(args, 0), stringArg(args, 1), stringArg(args, 2)));
      }},
-    {"getDropContext",
+    {"getDropContext", "(rows: readonly VisibleRow[], hoveredId: string, draggedId?: string | null) => DropContext",
      [](Session&, const Json& args) -> Result<Json> {
        const auto rows = rowsArg(args, 0);
        const auto dragged = idArg(args, 2);
        const auto context = lines::getDropContext(rows, stringArg(args, 1), dragged.value_or(""));
        return Json{{"prevItem", rowJson(context.prevItem)}, {"nextItem", rowJson(context.nextItem)}};
      }},
-    {"requestedLevelFromMouseX",
+    {"requestedLevelFromMouseX", "(pointerX: number, tableLeft: number) => number",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(lines::requestedLevelFromMouseX(numberArg(args, 0), numberArg(args, 1)));
      }},
-    {"getAllowedLevels",
+    {"getAllowedLevels", "(prevLevel?: number | null, nextLevel?: number | null) => number[]",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(lines::getAllowedLevels(levelArg(args, 0), levelArg(args, 1)));
      }},
-    {"pickNearestAllowed",
+    {"pickNearestAllowed", "(requested: number, allowed: readonly number[]) => LevelChoice",
      [](Session&, const Json& args) -> Result<Json> {
        const Json& allowed = arg(args, 1);
        if (!allowed.is_array()) throw ArgumentError{"argument 2 must be a list of levels"};
@@ -287,6 +287,7 @@ const OpRegistrar registrar{
        return Json{{"level", choice.level}, {"isClamped", choice.isClamped}};
      }},
     {"findTargetParent",
+     "(lines: readonly TreeLine[], level: number, prev?: VisibleRow | null, hovered?: TreeLine | null) => string | null",
      [](Session&, const Json& args) -> Result<Json> {
        const LineRefs lines = linesArg(args, 0);
        const Json& prev = optionalArg(args, 2);
@@ -297,23 +298,28 @@ const OpRegistrar registrar{
                                              hovered.is_object() ? &hovered : nullptr));
      }},
     {"findInsertIndex",
+     "(rows: readonly VisibleRow[], level: number, parentId: string | null, hoveredId: string, "
+     "draggedId: string | null, lines: readonly TreeLine[]) => number",
      [](Session&, const Json& args) -> Result<Json> {
        const auto rows = rowsArg(args, 0);
        return Json(lines::findInsertIndex(rows, static_cast<int>(numberArg(args, 1)), idArg(args, 2), stringArg(args, 3),
                                           idArg(args, 4).value_or(""), linesArg(args, 5)));
      }},
     {"applyDrop",
+     "(lines: readonly TreeLine[], draggedId: string, parentId: string | null, insertIndex: number) => DropOutcome",
      [](Session&, const Json& args) -> Result<Json> {
        auto outcome = lines::applyDrop(linesArg(args, 0), stringArg(args, 1), idArg(args, 2),
                                        static_cast<int>(numberArg(args, 3)));
        if (!outcome) return outcome.error();
        return Json{{"changed", outcome->changed}, {"updates", updatesJson(outcome->updates)}};
      }},
-    {"dropTypeForLevel",
+    {"dropTypeForLevel", "(level: number) => LevelDropType",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(lines::dropTypeForLevel(static_cast<int>(numberArg(args, 0))));
      }},
     {"resolveRowDrop",
+     "(lines: readonly TreeLine[], rows: readonly VisibleRow[], hoveredId: string, pointerX: number, "
+     "tableLeft: number, drag?: DragSource | null, policy?: PolicyRef | null) => ResolvedDrop | null",
      [](Session&, const Json& args) -> Result<Json> {
        const auto rows = rowsArg(args, 1);
        auto drop = lines::resolveRowDrop(linesArg(args, 0), rows, stringArg(args, 2), numberArg(args, 3),
@@ -321,6 +327,8 @@ const OpRegistrar registrar{
        return drop ? resolvedJson(*drop) : Json(nullptr);
      }},
     {"resolveEdgeDrop",
+     "(lines: readonly TreeLine[], edge: DropEdge, anchorId?: string | null, drag?: DragSource | null, "
+     "policy?: PolicyRef | null) => ResolvedDrop",
      [](Session&, const Json& args) -> Result<Json> {
        const std::string edge = stringArg(args, 1);
        if (edge != "start" && edge != "end" && edge != "empty")
@@ -328,13 +336,17 @@ const OpRegistrar registrar{
        return resolvedJson(
            lines::resolveEdgeDrop(linesArg(args, 0), edge, idArg(args, 2), dragArg(args, 3), policyArg(args, 4)));
      }},
-    {"setLineDragTree", [](Session&, const Json& args) -> Result<Json> { return setLineDragTree(args); }},
-    {"clearLineDragTree",
+    {"setLineDragTree",
+     "(lines: readonly TreeLine[], rows: readonly (readonly [id: string, level: number])[]) => number",
+     [](Session&, const Json& args) -> Result<Json> { return setLineDragTree(args); }},
+    {"clearLineDragTree", "() => null",
      [](Session&, const Json&) -> Result<Json> {
        dragTree() = DragTree{};
        return Json(nullptr);
      }},
     {"resolveRowDropOnTree",
+     "(hoveredId: string, pointerX: number, tableLeft: number, drag?: DragSource | null, policy?: PolicyRef | null) "
+     "=> ResolvedDrop | null",
      [](Session&, const Json& args) -> Result<Json> {
        const DragTree& tree = setDragTree();
        auto drop = lines::resolveRowDrop(tree.refs, tree.rows, stringArg(args, 0), numberArg(args, 1), numberArg(args, 2),
@@ -342,6 +354,7 @@ const OpRegistrar registrar{
        return drop ? resolvedJson(*drop) : Json(nullptr);
      }},
     {"rowDropCandidatesOnTree",
+     "(hoveredId: string, drag?: DragSource | null, policy?: PolicyRef | null) => DropCandidate[] | null",
      [](Session&, const Json& args) -> Result<Json> {
        // The levels a drop over the hovered row may take, each with its parent, before the
        // page's own rules choose among them.
@@ -366,6 +379,7 @@ const OpRegistrar registrar{
        return out;
      }},
     {"resolveEdgeDropOnTree",
+     "(edge: DropEdge, anchorId?: string | null, drag?: DragSource | null, policy?: PolicyRef | null) => ResolvedDrop",
      [](Session&, const Json& args) -> Result<Json> {
        const DragTree& tree = setDragTree();
        const std::string edge = stringArg(args, 0);
@@ -374,31 +388,37 @@ const OpRegistrar registrar{
        return resolvedJson(lines::resolveEdgeDrop(tree.refs, edge, idArg(args, 1), dragArg(args, 2), policyArg(args, 3)));
      }},
     {"dropItemAtTarget",
+     "(lines: readonly TreeLine[], fields: Record<string, unknown> | null, target: DropTarget) => Insertion",
      [](Session&, const Json& args) -> Result<Json> {
        return insertionJson(lines::dropItemAtTarget(linesArg(args, 0), optionalArg(args, 1), targetArg(args, 2)));
      }},
     {"addLine",
+     "(lines: readonly TreeLine[], fields?: Record<string, unknown> | null, selectedId?: string | null) => Insertion",
      [](Session&, const Json& args) -> Result<Json> {
        return insertionJson(lines::addLine(linesArg(args, 0), optionalArg(args, 1), idArg(args, 2)));
      }},
-    {"subtreeIds",
+    {"subtreeIds", "(lines: readonly TreeLine[], id: string) => string[]",
      [](Session&, const Json& args) -> Result<Json> { return Json(lines::subtreeIds(linesArg(args, 0), stringArg(args, 1))); }},
-    {"markForDeletionCascade", [](Session& s, const Json& args) -> Result<Json> { return cascade(s, args, true); }},
-    {"unmarkForDeletionCascade", [](Session& s, const Json& args) -> Result<Json> { return cascade(s, args, false); }},
-    {"lineNumbers",
+    {"markForDeletionCascade",
+     "(store: string, id: string, options?: LineStoreOptions | null) => string[]",
+     [](Session& s, const Json& args) -> Result<Json> { return cascade(s, args, true); }},
+    {"unmarkForDeletionCascade",
+     "(store: string, id: string, options?: LineStoreOptions | null) => string[]",
+     [](Session& s, const Json& args) -> Result<Json> { return cascade(s, args, false); }},
+    {"lineNumbers", "(store: string, scope?: Record<string, unknown> | null) => Record<string, string>",
      [](Session& s, const Json& args) -> Result<Json> {
        store::EntityStore& store = storeArg(s, args, 0);
        return mapJson(numberCache(s).numbers(store, scopeArg(args, 1)));
      }},
-    {"lineNumber",
+    {"lineNumber", "(store: string, scope: Record<string, unknown> | null, lineId: string) => string | null",
      [](Session& s, const Json& args) -> Result<Json> {
        store::EntityStore& store = storeArg(s, args, 0);
        auto number = numberCache(s).numberOf(store, scopeArg(args, 1), stringArg(args, 2));
        return number ? Json(*number) : Json(nullptr);
      }},
-    {"lineTreeRowClasses",
+    {"lineTreeRowClasses", "(lines: readonly TreeLine[]) => Record<string, string>",
      [](Session&, const Json& args) -> Result<Json> { return mapJson(lines::lineTreeRowClasses(linesArg(args, 0))); }},
-    {"visibleLineRows",
+    {"visibleLineRows", "(lines: readonly TreeLine[], expandedIds?: readonly string[] | null) => VisibleRow[]",
      [](Session&, const Json& args) -> Result<Json> {
        const LineRefs lines = linesArg(args, 0);
        const Json& expanded = optionalArg(args, 1);

@@ -38,7 +38,7 @@ const Json& objectArg(const Json& args, std::size_t index) {
 Json idsJson(const std::vector<std::string>& ids) { return Json(ids); }
 
 const OpRegistrar registrar{
-    {"scopedStoreItems",
+    {"scopedStoreItems", "(store: string, scope?: ListScope | null) => EntityRecord[]",
      [](Session& s, const Json& args) -> Result<Json> {
        const auto items = lists::scopedStoreItems(storeArg(s, args, 0).data(), scopeOf(objectArg(args, 1)));
        Json out = Json::array();
@@ -47,18 +47,18 @@ const OpRegistrar registrar{
      }},
     // The same records by id only: a table that holds its own copies of the records asks this
     // on every store change, so the records themselves need not cross the binding again.
-    {"scopedStoreItemIds",
+    {"scopedStoreItemIds", "(store: string, scope?: ListScope | null) => string[]",
      [](Session& s, const Json& args) -> Result<Json> {
        const auto items = lists::scopedStoreItems(storeArg(s, args, 0).data(), scopeOf(objectArg(args, 1)));
        Json out = Json::array();
        for (const auto& record : items) out.push_back(member(*record, "Id"));
        return out;
      }},
-    {"scopedDirtyIds",
+    {"scopedDirtyIds", "(store: string, scope?: ListScope | null) => string[]",
      [](Session& s, const Json& args) -> Result<Json> {
        return idsJson(lists::scopedDirtyIds(storeArg(s, args, 0).data(), scopeOf(objectArg(args, 1))));
      }},
-    {"queryCache",
+    {"queryCache", "(store: string, query?: CacheQuery | null) => CachePage",
      [](Session& s, const Json& args) -> Result<Json> {
        const store::EntityStore& store = storeArg(s, args, 0);
        const Json& q = objectArg(args, 1);
@@ -86,6 +86,7 @@ const OpRegistrar registrar{
                    {"totalItems", page.totalItems}};
      }},
     {"filterRecords",
+     "(filters?: readonly RowFilter[] | null, records?: readonly EntityRecord[] | null) => FilteredRecords",
      [](Session& s, const Json& args) -> Result<Json> {
        std::vector<std::string> warnings;
        const auto keep = lists::combineRowFilters(listArg(args, 0), &warnings, s.utcOffsetMinutes);
@@ -94,27 +95,28 @@ const OpRegistrar registrar{
          if (keep(record)) kept.push_back(record);
        return Json{{"records", kept}, {"warnings", warnings}};
      }},
-    {"compareCellValues",
+    {"compareCellValues", "(a: unknown, b: unknown, direction?: 1 | -1) => number",
      [](Session&, const Json& args) -> Result<Json> {
        const Json& direction = optionalArg(args, 2);
        return Json(lists::compareCellValues(optionalArg(args, 0), optionalArg(args, 1),
                                             direction.is_number() && direction.get<double>() < 0 ? -1 : 1));
      }},
-    {"calendarDay",
+    {"calendarDay", "(value: unknown) => string | null",
      [](Session& s, const Json& args) -> Result<Json> {
        auto day = lists::calendarDay(optionalArg(args, 0), s.utcOffsetMinutes);
        return day ? Json(*day) : Json(nullptr);
      }},
-    {"pageCacheKey",
+    {"pageCacheKey", "(store: string, filterTree: FilterGroup | null, sort: SortState | null, page: number) => string",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(lists::pageCacheKey(stringArg(args, 0), optionalArg(args, 1), optionalArg(args, 2),
                                        static_cast<int>(numberArg(args, 3))));
      }},
     {"collectColumnRelations",
+     "(relationChains: RelationChains, visibleColumns?: readonly RelationColumn[] | null) => string[]",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(lists::collectColumnRelations(objectArg(args, 0), listArg(args, 1)));
      }},
-    {"buildNavigationToStore",
+    {"buildNavigationToStore", "(relationChains?: RelationChains | null) => Record<string, string> | null",
      [](Session&, const Json& args) -> Result<Json> {
        auto map = lists::buildNavigationToStore(objectArg(args, 0));
        return map ? *map : Json(nullptr);

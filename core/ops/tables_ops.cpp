@@ -13,7 +13,7 @@ using namespace vorlane::tables;
 
 const OpRegistrar registrar{
     // (entity) → the table configuration; failures are logged on the session's console.
-    {"loadConfig",
+    {"loadConfig", "(entity: string) => TableConfiguration",
      [](Session& s, const Json& args) -> Result<Json> {
        auto config = loadConfig(stringArg(args, 0), &coreRuntime(s).console);
        if (!config) return config.error();
@@ -27,19 +27,19 @@ const OpRegistrar registrar{
        std::optional<FilterConfiguration> config = loadFilterConfig(entity.get<std::string>());
        return config ? toValue(*config) : Json(nullptr);
      }},
-    {"makeCellKey",
+    {"makeCellKey", "(rowKey: string, columnKey: string) => string",
      [](Session&, const Json& args) -> Result<Json> { return Json(makeCellKey(stringArg(args, 0), stringArg(args, 1))); }},
     // (cell key) → {rowKey, columnKey} or null.
-    {"parseCellKey",
+    {"parseCellKey", "(key: string) => CellKey | null",
      [](Session&, const Json& args) -> Result<Json> {
        std::optional<CellKey> key = parseCellKey(stringArg(args, 0));
        if (!key) return Json(nullptr);
        return Json{{"rowKey", key->rowKey}, {"columnKey", key->columnKey}};
      }},
-    {"isRelationalColumn",
+    {"isRelationalColumn", "(key: string) => boolean",
      [](Session&, const Json& args) -> Result<Json> { return Json(isRelationalColumn(stringArg(args, 0))); }},
     // (key) → {entityPath, field} or null.
-    {"parseRelationalKey",
+    {"parseRelationalKey", "(key: string) => RelationalKey | null",
      [](Session&, const Json& args) -> Result<Json> {
        std::optional<RelationalKey> key = parseRelationalKey(stringArg(args, 0));
        if (!key) return Json(nullptr);
@@ -47,6 +47,8 @@ const OpRegistrar registrar{
      }},
     // (dependsOn | null, row, new value, chosen record | null) → whether the write is kept.
     {"relationWriteAccepted",
+     "(dependsOn: RelationDependsOn | null, row: EntityRecord, newValue: unknown, chosen?: EntityRecord | null) "
+     "=> boolean",
      [](Session&, const Json& args) -> Result<Json> {
        const Json& row = arg(args, 1);
        if (!row.is_object()) throw ArgumentError{"argument 2 must be a record"};
@@ -56,7 +58,7 @@ const OpRegistrar registrar{
                                          chosen.is_object() ? &chosen : nullptr));
      }},
     // (user width | null, column width | null) → pixels.
-    {"columnWidthPixels",
+    {"columnWidthPixels", "(userWidth?: number | string | null, columnWidth?: number | string | null) => number",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(columnWidthPixels(optionalArg(args, 0), optionalArg(args, 1)));
      }},

@@ -81,7 +81,7 @@ Json updatesJson(const std::vector<views::PresetUpdate>& updates) {
 Json maybeText(const std::optional<std::string>& text) { return text ? Json(*text) : Json(nullptr); }
 
 const OpRegistrar registrar{
-    {"parseViewContent",
+    {"parseViewContent", "(text?: string | null) => ViewState | null",
      [](Session&, const Json& args) -> Result<Json> {
        const Json& text = optionalArg(args, 0);
        if (!text.is_string()) return Json(nullptr);
@@ -89,49 +89,59 @@ const OpRegistrar registrar{
        return content ? views::toValue(*content) : Json(nullptr);
      }},
     {"serializeViewContent",
+     "(columns: readonly ViewColumn[], isCompact?: boolean, isColored?: boolean, sidebarFilters?: boolean, "
+     "showLocks?: boolean) => string",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(views::serializeViewContent(columnsArg(args, 0), flagsArg(args, 1)));
      }},
     {"serializeViewColumns",
+     "(definitions: readonly ColumnDefinitionLike[], isCompact?: boolean, isColored?: boolean, "
+     "sidebarFilters?: boolean, showLocks?: boolean) => string",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(views::serializeViewColumns(listArg(args, 0), flagsArg(args, 1)));
      }},
     {"mergeViewColumns",
+     "(stored: readonly ViewColumn[], definitions?: readonly ColumnDefinitionLike[] | null) => MergedViewColumn[]",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(views::mergeViewColumns(columnsArg(args, 0), listArg(args, 1)));
      }},
-    {"splitRelationalColumns",
+    {"splitRelationalColumns", "(columns?: readonly ColumnDefinitionLike[] | null) => RelationalColumnSplit",
      [](Session&, const Json& args) -> Result<Json> {
        const auto split = views::splitRelationalColumns(listArg(args, 0));
        Json groups = Json::object();
        for (const auto& [path, columns] : split.relationalGroups) groups[path] = columns;
        return Json{{"mainColumns", split.mainColumns}, {"relationalGroups", groups}};
      }},
-    {"withColumnSort",
+    {"withColumnSort", "(columns: readonly ViewColumn[], key: string, direction: 'ASC' | 'DESC') => ViewColumn[]",
      [](Session&, const Json& args) -> Result<Json> {
        const auto columns = views::withColumnSort(columnsArg(args, 0), stringArg(args, 1), stringArg(args, 2));
        return views::toValue(views::ViewContent{columns, {}})["columns"];
      }},
     {"listPresets",
+     "(kind: PresetKind, records: readonly EntityRecord[], listType: string, deletedIds?: readonly string[] | null) "
+     "=> ViewPreset[]",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(views::listPresets(kindArg(args, 0), listArg(args, 1), stringArg(args, 2), idsArg(args, 3)));
      }},
-    {"newPresetName",
+    {"newPresetName", "(kind: PresetKind, records: readonly EntityRecord[], listType: string) => string",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(views::newPresetName(listArg(args, 1), stringArg(args, 2), kindArg(args, 0)));
      }},
     {"toggleFavoriteUpdates",
+     "(kind: PresetKind, records: readonly EntityRecord[], listType: string, id: string) => PresetUpdate[]",
      [](Session&, const Json& args) -> Result<Json> {
        return updatesJson(views::toggleFavoriteUpdates(kindArg(args, 0), listArg(args, 1), stringArg(args, 2),
                                                        stringArg(args, 3)));
      }},
     {"renameUpdate",
+     "(kind: PresetKind, records: readonly EntityRecord[], id: string, name: string) => PresetUpdate | null",
      [](Session&, const Json& args) -> Result<Json> {
        auto update = views::renameUpdate(kindArg(args, 0), listArg(args, 1), stringArg(args, 2), stringArg(args, 3));
        if (!update) return Json(nullptr);
        return Json{{"id", update->id}, {"updates", update->updates}};
      }},
     {"presetContentToWrite",
+     "(stored: string, serialized: string, storedReadable: boolean, userEdited?: boolean | null) => string | null",
      [](Session&, const Json& args) -> Result<Json> {
        const Json& readable = arg(args, 2);
        if (!readable.is_boolean()) throw ArgumentError{"argument 3 must be a boolean"};
@@ -139,23 +149,25 @@ const OpRegistrar registrar{
        return maybeText(views::presetContentToWrite(stringArg(args, 0), stringArg(args, 1), readable.get<bool>(),
                                                     edited.is_boolean() && edited.get<bool>()));
      }},
-    {"viewContentToWrite",
+    {"viewContentToWrite", "(stored: string, serialized: string, userEdited?: boolean | null) => string | null",
      [](Session&, const Json& args) -> Result<Json> {
        const Json& edited = optionalArg(args, 2);
        return maybeText(
            views::viewContentToWrite(stringArg(args, 0), stringArg(args, 1), edited.is_boolean() && edited.get<bool>()));
      }},
-    {"filterContentToWrite",
+    {"filterContentToWrite", "(stored: string, serialized: string, userEdited?: boolean | null) => string | null",
      [](Session&, const Json& args) -> Result<Json> {
        const Json& edited = optionalArg(args, 2);
        return maybeText(
            views::filterContentToWrite(stringArg(args, 0), stringArg(args, 1), edited.is_boolean() && edited.get<bool>()));
      }},
     {"viewStateFromDefault",
+     "(catalogColumns?: readonly ColumnDefinitionLike[] | null, defaultView?: DefaultView | null) => ViewState",
      [](Session&, const Json& args) -> Result<Json> {
        return views::toValue(views::viewStateFromDefault(listArg(args, 0), optionalArg(args, 1)));
      }},
     {"resolveActiveView",
+     "(savedViews: readonly EntityRecord[], selectedId: string | null, fallback?: ViewState | null) => ActiveView",
      [](Session&, const Json& args) -> Result<Json> {
        const Json& selected = optionalArg(args, 1);
        const auto view = views::resolveActiveView(listArg(args, 0), selected.is_string() ? selected.get<std::string>() : "",
@@ -165,6 +177,8 @@ const OpRegistrar registrar{
                    {"filterPreferencesId", maybeText(view.filterPreferencesId)}};
      }},
     {"resolveActiveFilterPreset",
+     "(savedPresets: readonly EntityRecord[], selectedId: string | null, viewPresetId: string | null, "
+     "defaultContent?: string | null) => ActiveFilterPreset",
      [](Session&, const Json& args) -> Result<Json> {
        const Json& selected = optionalArg(args, 1);
        const Json& viewPreset = optionalArg(args, 2);
@@ -174,7 +188,7 @@ const OpRegistrar registrar{
            listArg(args, 0), selected.is_string() ? selected.get<std::string>() : "", viewPresetId, optionalArg(args, 3));
        return Json{{"filterId", preset.filterId}, {"content", preset.content}};
      }},
-    {"sortFromColumns",
+    {"sortFromColumns", "(columns?: readonly ViewColumn[] | null) => SortState | null",
      [](Session&, const Json& args) -> Result<Json> {
        auto sort = views::sortFromColumns(columnsArg(args, 0));
        if (!sort) return Json(nullptr);

@@ -1,20 +1,11 @@
-import * as coreOps from '../../../core/ops.generated';
 // The cell-edit bar's numeric formulas, from the core.
+import * as coreOps from '../../../core/ops.generated';
 
-/** What a numeric cell receives: a value, or nothing with the reason the editor shows. */
-export type NumericWrite = { write: true; value: unknown } | { write: false; reason: 'notANumber' };
-
-export interface FormulaPreview {
-  text: string;
-  mode: 'variableSeveral' | 'relativeSeveral' | 'variable' | 'result' | '';
-  result: string;
-  reason: '' | 'notANumber';
-}
+export type { FormulaPreview, NumericWrite } from '../../../core/types/lines';
 
 export const cellFormula = {
-  evaluateFormula: (text: string, base: number) => coreOps.evaluateFormula<number | null>(text, base),
-  numericCellValue: (input: unknown, oldValue: unknown) =>
-    coreOps.numericCellValue<NumericWrite>(input ?? null, oldValue ?? null),
+  evaluateFormula: (text: string, base: number) => coreOps.evaluateFormula(text, base),
+  numericCellValue: (input: unknown, oldValue: unknown) => coreOps.numericCellValue(input ?? null, oldValue ?? null),
   formulaPreview: (text: string, firstCellValue: unknown, selectedCount: number) =>
-    coreOps.formulaPreview<FormulaPreview>(text, firstCellValue ?? null, selectedCount),
+    coreOps.formulaPreview(text, firstCellValue ?? null, selectedCount),
 };

@@ -165,7 +165,7 @@ function relationsOf(relationChains: Readonly<Record<string, RelationStep[]>>, v
   return visibleColumns.length === 0
     ? []
     : listRows.collectColumnRelations(
-        relationChains as Record<string, unknown>,
+        relationChains,
         visibleColumns.map((c) => ({ key: c.key, needsRelations: c.needsRelations })),
       );
 }
@@ -187,7 +187,7 @@ export function firstPageInputs(loaded: Loaded): {
   return {
     visibleColumns,
     relations: relationsOf(loaded.relationChains, visibleColumns),
-    navigationToStore: listRows.buildNavigationToStore(loaded.relationChains as Record<string, unknown>),
+    navigationToStore: listRows.buildNavigationToStore(loaded.relationChains),
     filterConfig: loaded.filterConfig,
     activeFilters: loaded.activeFilters,
   };
@@ -306,7 +306,7 @@ export function useListViewConfig(entity: string, options: ListViewConfigOptions
     return buildTableColumns({ entity, relationChains }, visibleColumns, resolver);
   }, [entity, relationChains, visibleColumns]);
   const relations = useMemo(() => relationsOf(relationChains, visibleColumns), [relationChains, visibleColumns]);
-  const navigationToStore = useMemo(() => listRows.buildNavigationToStore(relationChains as Record<string, unknown>), [relationChains]);
+  const navigationToStore = useMemo(() => listRows.buildNavigationToStore(relationChains), [relationChains]);
 
   const applyFilterPreset = useCallback(
     (filters: ActiveFilter[], specs?: FilterSpec[] | null, presetId?: string | null) => {

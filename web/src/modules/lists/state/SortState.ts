@@ -1,5 +1,1 @@
-/** The sort of a table: one field and its direction. */
-export interface SortState {
-  field: string;
-  direction: 'ASC' | 'DESC';
-}
+export type { SortState } from '../../../core/types/lines';

@@ -1,10 +1,6 @@
-/** The chosen record must belong to the row's parent (see relationWriteAccepted). */
-export interface RelationDependsOn {
-  parentField: string;
-  targetField: string;
-  requireParent?: boolean;
-  includeUnassigned?: boolean;
-}
+import type { RelationDependsOn } from '../../../core/types/lines';
+
+export type { RelationDependsOn };
 
 /** Makes a column a relation column: shown by the related record's label, edited with a combobox. */
 export interface RelationEditConfig {

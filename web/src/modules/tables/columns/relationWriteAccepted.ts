@@ -14,5 +14,5 @@ export function relationWriteAccepted(
   chosen: EntityRecord | null | undefined,
 ): boolean {
   if (!dependsOn) return true;
-  return coreOps.relationWriteAccepted<boolean>(dependsOn, row, newValue ?? null, chosen ?? null);
+  return coreOps.relationWriteAccepted(dependsOn, row, newValue ?? null, chosen ?? null);
 }

@@ -25,7 +25,7 @@ export const tableConfigService = {
   loadConfig(entity: string): TableConfiguration {
     let config = configs.get(entity);
     if (config === undefined) {
-      config = coreOps.loadConfig<TableConfiguration>(entity);
+      config = coreOps.loadConfig(entity);
       configs.set(entity, config);
     }
     return config;
