@@ -89,19 +89,24 @@ Json scheduleJson(const ScheduleChange& change) {
 
 const OpRegistrar registrar{
     // (date, viewMode) → {firstDay, lastDay, start, end}.
-    {"planningRangeOf", [](Session&, const Json& args) -> Result<Json> { return rangeJson(rangeArg(args, 0)); }},
+    {"planningRangeOf",
+     "(date: string, viewMode?: PlanningViewMode | null) => PlanningRange",
+     [](Session&, const Json& args) -> Result<Json> { return rangeJson(rangeArg(args, 0)); }},
     // (date, viewMode, conditions?) → the range's filter tree.
     {"planningRangeFilterTree",
+     "(date: string, viewMode: PlanningViewMode | null, conditions?: readonly unknown[] | null) => FilterGroup",
      [](Session&, const Json& args) -> Result<Json> {
        return planningRangeFilterTree(rangeArg(args, 0), optionalArg(args, 2));
      }},
     // (date, viewMode, conditions?) → the request's identity.
     {"planningRangeRequestKey",
+     "(date: string, viewMode: PlanningViewMode | null, conditions?: readonly unknown[] | null) => string",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(planningRangeRequestKey(rangeArg(args, 0), optionalArg(args, 2)));
      }},
     // (running key | null, key, force) → "send" | "drop" | "remember".
     {"decideRangeRequest",
+     "(runningKey: string | null, key: string, force?: boolean) => RangeRequestDecision",
      [](Session&, const Json& args) -> Result<Json> {
        const Json& running = optionalArg(args, 0);
        const Json& force = optionalArg(args, 2);
@@ -112,14 +117,18 @@ const OpRegistrar registrar{
      }},
     // (event, date, viewMode) → "appointment" | "technicianUnavailability" | null.
     {"liveRefreshTarget",
+     "(event: StoreEvent, date: string, viewMode?: PlanningViewMode | null) => LiveRefreshTarget | null",
      [](Session&, const Json& args) -> Result<Json> {
        auto target = liveRefreshTarget(arg(args, 0), rangeArg(args, 1));
        return target == LiveRefreshTarget::None ? Json(nullptr) : Json(std::string(liveRefreshTargetName(target)));
      }},
     // () → {fields, chains} in the session's language.
-    {"loadPlanningFieldCatalog", [](Session& s, const Json&) -> Result<Json> { return toValue(catalogOf(s)); }},
+    {"loadPlanningFieldCatalog",
+     "() => PlanningFieldCatalog",
+     [](Session& s, const Json&) -> Result<Json> { return toValue(catalogOf(s)); }},
     // (keys) → {paths, missingImplicit}.
     {"collectExpandPaths",
+     "(keys: readonly string[]) => PlanningExpandPaths",
      [](Session& s, const Json& args) -> Result<Json> {
        std::vector<std::string> missing;
        auto paths = collectExpandPaths(textsOf(optionalArg(args, 0), 0), catalogOf(s), &missing);
@@ -127,6 +136,7 @@ const OpRegistrar registrar{
      }},
     // (appointment id, key) → text.
     {"formatPlanningFieldValue",
+     "(appointmentId: string, key: string) => string",
      [](Session& s, const Json& args) -> Result<Json> {
        store::RecordPtr appointment = appointmentArg(s, args, 0);
        if (!appointment) return Json("");
@@ -135,6 +145,7 @@ const OpRegistrar registrar{
      }},
     // (appointment ids, keys) → {id: [texts per key]}: the lines of many cards in one call.
     {"formatPlanningFieldValues",
+     "(appointmentIds: readonly string[], keys: readonly string[]) => Record<string, string[]>",
      [](Session& s, const Json& args) -> Result<Json> {
        const auto ids = textsOf(optionalArg(args, 0), 0);
        const auto keys = textsOf(optionalArg(args, 1), 1);
@@ -153,6 +164,7 @@ const OpRegistrar registrar{
      }},
     // (appointment id, keys) → text.
     {"buildEventTooltip",
+     "(appointmentId: string, keys: readonly string[]) => string",
      [](Session& s, const Json& args) -> Result<Json> {
        store::RecordPtr appointment = appointmentArg(s, args, 0);
        if (!appointment) return Json("");
@@ -161,12 +173,14 @@ const OpRegistrar registrar{
      }},
     // (technician, technician) → -1, 0 or 1.
     {"compareTechniciansForPlanning",
+     "(a: EntityRecord, b: EntityRecord) => -1 | 0 | 1",
      [](Session&, const Json& args) -> Result<Json> {
        const int c = compareTechniciansForPlanning(arg(args, 0), arg(args, 1));
        return Json(c < 0 ? -1 : c > 0 ? 1 : 0);
      }},
     // () → {technicianIds (ordered), rightId}.
     {"planningTechnicians",
+     "() => PlanningTechnicians",
      [](Session& s, const Json&) -> Result<Json> {
        PlanningTechnicians t = planningTechnicians(coreRuntime(s).stores());
        Json ids = Json::array();
@@ -175,6 +189,7 @@ const OpRegistrar registrar{
      }},
     // (technician ids | null, date | null, viewMode, unavailable title) → events.
     {"unavailabilityEvents",
+     "(technicianIds: readonly string[] | null, date: string | null, viewMode?: PlanningViewMode | null, unavailableTitle?: string | null) => UnavailabilityEventData[]",
      [](Session& s, const Json& args) -> Result<Json> {
        const Json& ids = optionalArg(args, 0);
        std::vector<std::string> list;
@@ -186,11 +201,13 @@ const OpRegistrar registrar{
      }},
     // (technician id, start, end) → boolean.
     {"isSlotAvailable",
+     "(technicianId: string | null, start: string, end: string) => boolean",
      [](Session& s, const Json& args) -> Result<Json> {
        return Json(isSlotAvailable(coreRuntime(s).stores(), textArgOr(args, 0), stringArg(args, 1), stringArg(args, 2)));
      }},
     // (appointment ids) → filter trees, 200 ids each.
     {"supportTechnicianRequests",
+     "(appointmentIds: readonly string[]) => FilterGroup[]",
      [](Session&, const Json& args) -> Result<Json> {
        Json out = Json::array();
        for (auto& tree : supportTechnicianRequests(textsOf(optionalArg(args, 0), 0))) out.push_back(std::move(tree));
@@ -198,6 +215,7 @@ const OpRegistrar registrar{
      }},
     // (appointment ids) → {id: [technician ids]}.
     {"supportTechnicianMap",
+     "(appointmentIds: readonly string[]) => Record<string, string[]>",
      [](Session& s, const Json& args) -> Result<Json> {
        Json out = Json::object();
        for (const auto& [id, list] : supportTechnicianMap(coreRuntime(s).stores(), textsOf(optionalArg(args, 0), 0)))
@@ -206,12 +224,14 @@ const OpRegistrar registrar{
      }},
     // (appointment ids, area ids) → ids.
     {"filteredAreaAppointments",
+     "(appointmentIds: readonly string[], areaIds: readonly string[]) => string[]",
      [](Session& s, const Json& args) -> Result<Json> {
        return Json(filteredAreaAppointments(coreRuntime(s).stores(), textsOf(optionalArg(args, 0), 0),
                                             textsOf(optionalArg(args, 1), 1)));
      }},
     // (appointment ids) → {id: {latitude, longitude} | null}.
     {"appointmentGpsPoints",
+     "(appointmentIds: readonly string[]) => Record<string, GeoPoint | null>",
      [](Session& s, const Json& args) -> Result<Json> {
        store::StoreRegistry& stores = coreRuntime(s).stores();
        store::EntityStore* store = stores.getStoreByName("appointment");
@@ -224,24 +244,28 @@ const OpRegistrar registrar{
      }},
     // (type colour) → {border, background}.
     {"appointmentEventColor",
+     "(typeColor?: number | string | null) => PlanningEventColors",
      [](Session&, const Json& args) -> Result<Json> {
        const std::string border = appointmentEventColor(optionalArg(args, 0));
        return Json{{"border", border}, {"background", colorWithOpacity(border, 0.25)}};
      }},
     // ({viewMode, currentDate, technicianIds, technicianGroupIds, areaIds, agencyIds, slotDuration}).
     {"planningResourcesAndEvents",
+     "(query: PlanningEventsQuery) => PlanningResourcesAndEvents",
      [](Session& s, const Json& args) -> Result<Json> {
        return planningResourcesAndEvents(coreRuntime(s).stores(), eventsQueryArg(s, args));
      }},
     // (the same query, appointment ids) → {appointmentIds, events: {<id>: [...]}}: those
     // appointments' events as the full build gives them, and the order of all shown.
     {"planningAppointmentEvents",
+     "(query: PlanningEventsQuery, appointmentIds: readonly string[]) => PlanningAppointmentEvents",
      [](Session& s, const Json& args) -> Result<Json> {
        const EventsQuery query = eventsQueryArg(s, args);
        return planningAppointmentEvents(coreRuntime(s).stores(), query, textsOf(optionalArg(args, 1), 1));
      }},
     // (appointment id) → {reasonKey} | null.
     {"getAppointmentMoveLock",
+     "(appointmentId: string) => AppointmentMoveLock | null",
      [](Session& s, const Json& args) -> Result<Json> {
        store::RecordPtr appointment = appointmentArg(s, args, 0);
        if (!appointment) return Json(nullptr);
@@ -250,6 +274,7 @@ const OpRegistrar registrar{
      }},
     // (appointment id, target date-time, resource id) → {refused, changes | refusalKey}; null without record.
     {"moveAppointmentChanges",
+     "(appointmentId: string, target: string, resourceId?: string | null) => ScheduleAnswer | null",
      [](Session& s, const Json& args) -> Result<Json> {
        store::RecordPtr appointment = appointmentArg(s, args, 0);
        if (!appointment) return Json(nullptr);
@@ -257,6 +282,7 @@ const OpRegistrar registrar{
      }},
     // (appointment id, new start, new end) → as a move; null without record.
     {"resizeAppointmentChanges",
+     "(appointmentId: string, start: string, end: string) => ScheduleAnswer | null",
      [](Session& s, const Json& args) -> Result<Json> {
        store::RecordPtr appointment = appointmentArg(s, args, 0);
        if (!appointment) return Json(nullptr);
@@ -264,6 +290,7 @@ const OpRegistrar registrar{
      }},
     // ({gesture, isUnavailability, locked, start, end, resourceId, segmentDate, multiDay}) → verdict.
     {"gestureVerdict",
+     "(gesture: GestureQuery) => GestureVerdict",
      [](Session& s, const Json& args) -> Result<Json> {
        const Json& q = store_args::objectArg(args, 0, "the gesture");
        auto gesture = textOf(member(q, "gesture"));
@@ -280,17 +307,20 @@ const OpRegistrar registrar{
      }},
     // (general settings) → {hiddenSlots, afternoonStart, morningEnd}.
     {"lunchCollapsedSlots",
+     "(general: PlanningGeneralSettings) => LunchCollapse",
      [](Session&, const Json& args) -> Result<Json> {
        LunchCollapse c = lunchCollapsedSlots(optionalArg(args, 0));
        return Json{{"hiddenSlots", c.hiddenSlots}, {"afternoonStart", c.afternoonStart}, {"morningEnd", c.morningEnd}};
      }},
     // (general settings, first day, last day, lunch folded) → [{start, end}].
     {"nonWorkingPeriods",
+     "(general: PlanningGeneralSettings, firstDay: string, lastDay: string, lunchFolded?: boolean) => NonWorkingPeriod[]",
      [](Session&, const Json& args) -> Result<Json> {
        const Json& folded = optionalArg(args, 3);
        return nonWorkingPeriods(optionalArg(args, 0), stringArg(args, 1), stringArg(args, 2), folded.is_boolean() && folded.get<bool>());
      }},
     {"haversineKm",
+     "(a: GeoPoint, b: GeoPoint) => number",
      [](Session&, const Json& args) -> Result<Json> {
        auto a = pointArg(arg(args, 0));
        auto b = pointArg(arg(args, 1));
@@ -299,6 +329,7 @@ const OpRegistrar registrar{
      }},
     // (origin, targets) → {batches: [{indexes, body}], tooFar: [indexes]}.
     {"travelMatrixPlan",
+     "(origin: GeoPoint, targets: readonly GeoPoint[]) => TravelMatrixPlan",
      [](Session&, const Json& args) -> Result<Json> {
        auto origin = pointArg(arg(args, 0));
        const Json& list = arg(args, 1);
@@ -320,6 +351,7 @@ const OpRegistrar registrar{
      }},
     // (answer {ok, status, data}, target count) → results, or the failure.
     {"readTravelMatrixAnswer",
+     "(answer: TravelMatrixAnswer, targetCount: number) => TravelMatrixResult[]",
      [](Session&, const Json& args) -> Result<Json> {
        auto count = numberOf(optionalArg(args, 1));
        auto results = readTravelMatrixAnswer(arg(args, 0), count ? static_cast<std::size_t>(*count) : 0);
@@ -329,6 +361,7 @@ const OpRegistrar registrar{
        return out;
      }},
     {"travelPairKey",
+     "(origin: GeoPoint, target: GeoPoint) => string",
      [](Session&, const Json& args) -> Result<Json> {
        auto a = pointArg(arg(args, 0));
        auto b = pointArg(arg(args, 1));
@@ -338,6 +371,7 @@ const OpRegistrar registrar{
     // (selected id, displayed ids, cache) → {reports, toRequest: [{id, key, point}], origin}, the
     // points read from the cached addresses.
     {"travelReportsPlan",
+     "(selectedId: string, displayedIds: readonly string[], cache: Readonly<Record<string, TravelResult>>) => TravelReportsPlan",
      [](Session& s, const Json& args) -> Result<Json> {
        store::StoreRegistry& stores = coreRuntime(s).stores();
        store::EntityStore* store = stores.getStoreByName("appointment");
@@ -357,19 +391,25 @@ const OpRegistrar registrar{
        return Json{{"reports", plan.reports}, {"toRequest", std::move(toRequest)}, {"origin", pointJson(from)}};
      }},
     {"formatTravelDuration",
+     "(minutes: number) => string",
      [](Session&, const Json& args) -> Result<Json> { return Json(formatTravelDuration(numberArg(args, 0))); }},
     {"formatTravelDistance",
+     "(km: number, language?: string | null) => string",
      [](Session& s, const Json& args) -> Result<Json> {
        return Json(formatTravelDistance(numberArg(args, 0), textArgOr(args, 1, s.language)));
      }},
-    {"travelChipHue", [](Session&, const Json& args) -> Result<Json> { return Json(travelChipHue(numberArg(args, 0))); }},
+    {"travelChipHue",
+     "(minutes: number) => number",
+     [](Session&, const Json& args) -> Result<Json> { return Json(travelChipHue(numberArg(args, 0))); }},
     {"clampColumnWidth",
+     "(width: number) => number",
      [](Session&, const Json& args) -> Result<Json> {
        auto n = numberOf(optionalArg(args, 0));
        return Json(clampColumnWidth(n ? *n : 0));
      }},
     // (keys, added, index?) → keys.
     {"insertFieldKeys",
+     "(keys: readonly string[], added: readonly string[], index?: number | null) => string[]",
      [](Session&, const Json& args) -> Result<Json> {
        auto index = numberOf(optionalArg(args, 2));
        return Json(insertFieldKeys(textsOf(optionalArg(args, 0), 0), textsOf(optionalArg(args, 1), 1),
@@ -377,11 +417,13 @@ const OpRegistrar registrar{
                                                         : std::nullopt));
      }},
     {"removeFieldKeys",
+     "(keys: readonly string[], removed: readonly string[]) => string[]",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(removeFieldKeys(textsOf(optionalArg(args, 0), 0), textsOf(optionalArg(args, 1), 1)));
      }},
     // (keys, moved, target index) → keys.
     {"reorderFieldKeys",
+     "(keys: readonly string[], moved: readonly string[], target: number) => string[]",
      [](Session&, const Json& args) -> Result<Json> {
        const double target = numberArg(args, 2);
        return Json(reorderFieldKeys(textsOf(optionalArg(args, 0), 0), textsOf(optionalArg(args, 1), 1),

@@ -31,6 +31,7 @@ Json optionsJson(const std::vector<views::PlanningOption>& options) {
 
 const OpRegistrar registrar{
     {"planningViewDefaults",
+     "() => PlanningViewDefaults",
      [](Session&, const Json&) -> Result<Json> {
        Json legacy = Json::object();
        for (const auto& l : views::legacyPlanningFieldKeys())
@@ -46,12 +47,15 @@ const OpRegistrar registrar{
                    {"legacyFieldKeys", legacy}};
      }},
     {"normalizePlanningFieldKeys",
+     "(keys: readonly string[] | null) => string[]",
      [](Session&, const Json& args) -> Result<Json> {
        return textList(views::normalizePlanningFieldKeys(textsArg(args, 0)));
      }},
     {"defaultPlanningViewContent",
+     "() => PlanningViewContent",
      [](Session&, const Json&) -> Result<Json> { return views::defaultPlanningViewContent(); }},
     {"parsePlanningViewContent",
+     "(text?: string | null) => PlanningViewContent | null",
      [](Session&, const Json& args) -> Result<Json> {
        const Json& text = optionalArg(args, 0);
        if (!text.is_string()) return Json(nullptr);
@@ -59,10 +63,12 @@ const OpRegistrar registrar{
        return content ? *content : Json(nullptr);
      }},
     {"serializePlanningViewContent",
+     "(content: PlanningViewContent) => string",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(views::serializePlanningViewContent(optionalArg(args, 0)));
      }},
     {"planningViewInForce",
+     "(records: readonly EntityRecord[], deletedIds: readonly string[], rememberedId?: string | null) => PlanningViewInForce",
      [](Session&, const Json& args) -> Result<Json> {
        const Json& records = optionalArg(args, 0);
        std::vector<Value> rows;

@@ -54,6 +54,7 @@ std::vector<std::string> textListArg(const Json& args, std::size_t index) {
 const OpRegistrar registrar{
     // (appointment id)
     {"appointmentLineDefaults",
+     "(appointmentId: string) => EntityRecord",
      [](Session& s, const Json& args) -> Result<Json> {
        Json defaults = rules::appointmentLineDefaults(textArg(args, 0));
        placeAfterLastRootLine(s, defaults, "appointmentLine", "AppointmentId", textArg(args, 0));
@@ -61,36 +62,43 @@ const OpRegistrar registrar{
      }},
     // (site id, intervention type)
     {"appointmentPayerMatrix",
+     "(siteId: string, interventionType?: EntityRecord | null) => PayerMatrix",
      [](Session& s, const Json& args) -> Result<Json> {
        return rules::appointmentPayerMatrix(contextOf(s), textArg(args, 0), optionalRecordArg(args, 1));
      }},
     // (store endpoint, line id, payer ids): the store argument lets the page apply the changes.
     {"setLinePayers",
+     "(endpoint: string, lineId: string, payerIds: readonly string[]) => null",
      [](Session& s, const Json& args) -> Result<Json> {
        if (Status written = rules::setLinePayers(contextOf(s), textArg(args, 1), textListArg(args, 2)); !written)
          return written.error();
        return Json(nullptr);
      }},
     {"changedPayerLineIds",
+     "() => string[]",
      [](Session& s, const Json&) -> Result<Json> { return texts(rules::changedPayerLineIds(contextOf(s))); }},
     // (site id, extra client ids)
     {"payerOptions",
+     "(siteId: string, extraClientIds: readonly string[]) => PayerOption[]",
      [](Session& s, const Json& args) -> Result<Json> {
        return rules::payerOptions(contextOf(s), coreRuntime(s).stores(), textArg(args, 0), textListArg(args, 1));
      }},
     // (spent time, duration)
     {"spentTimeOverDuration",
+     "(spentTime: string | null, duration: string | null) => boolean",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::spentTimeOverDuration(optionalArg(args, 0), optionalArg(args, 1)));
      }},
     // (from, to, saturdays allowed, sundays allowed)
     {"appointmentDuplicateDates",
+     "(from: string, to: string, saturdays?: boolean, sundays?: boolean) => AppointmentDuplicateDates",
      [](Session&, const Json& args) -> Result<Json> {
        return rules::appointmentDuplicateDates(textArg(args, 0), textArg(args, 1), optionalArg(args, 2) == Json(true),
                                                optionalArg(args, 3) == Json(true));
      }},
     // (action id, appointments)
     {"appointmentActionSelection",
+     "(action: AppointmentGroupAction, appointments: readonly EntityRecord[]) => EntityRecord[]",
      [](Session&, const Json& args) -> Result<Json> {
        return rules::appointmentActionSelection(textArg(args, 0), optionalArg(args, 1));
      }},
@@ -121,6 +129,7 @@ const OpRegistrar registrar{
      }},
     // (site client id) → {blocked, reason}
     {"checkAppointmentClientBlocked",
+     "(siteClientId: string) => AppointmentClientBlock",
      [](Session& s, const Json& args) -> Result<Json> {
        rules::ClientBlock block = rules::checkAppointmentClientBlocked(contextOf(s), textArg(args, 0));
        return Json{{"blocked", block.blocked}, {"reason", block.reason ? Json(*block.reason) : Json(nullptr)}};
@@ -164,6 +173,7 @@ const OpRegistrar registrar{
      }},
     // (appointment id)
     {"appointmentAdviceIdsOf",
+     "(appointmentId: string) => string[]",
      [](Session& s, const Json& args) -> Result<Json> {
        return texts(rules::appointmentAdviceIdsOf(contextOf(s), textArg(args, 0)));
      }},
@@ -214,6 +224,7 @@ const OpRegistrar registrar{
      }},
     // (appointment) → [{lineId, deviceTypeId, quantity}]
     {"findParcDeviceCandidates",
+     "(appointment: EntityRecord) => ParcDeviceCandidate[]",
      [](Session& s, const Json& args) -> Result<Json> {
        Json out = Json::array();
        for (const auto& c : rules::findParcDeviceCandidates(contextOf(s), recordArg(args, 0)))

@@ -36,16 +36,19 @@ const Json& paramsArg(const Json& args, std::size_t index) {
 
 const OpRegistrar registrar{
     {"recurringUnavailabilityDates",
+     "(start: string | null, end: string | null, weekday?: number | null) => string[]",
      [](Session&, const Json& args) -> Result<Json> {
        auto weekday = weekdayArg(args, 2);
        return dateList(rules::recurringUnavailabilityDates(textArg(args, 0), textArg(args, 1),
                                                            weekday ? *weekday : rules::ANY_WEEKDAY));
      }},
     {"bulkUnavailabilityDates",
+     "(start: string | null, end: string | null, weekday?: number | null) => string[]",
      [](Session&, const Json& args) -> Result<Json> {
        return dateList(rules::bulkUnavailabilityDates(textArg(args, 0), textArg(args, 1), weekdayArg(args, 2)));
      }},
     {"countRecurringUnavailabilities",
+     "(start: string | null, end: string | null, weekday?: number | null) => number",
      [](Session& s, const Json& args) -> Result<Json> {
        auto weekday = weekdayArg(args, 2);
        const FixedClock clock(s.nowMs, s.utcOffsetMinutes);
@@ -53,14 +56,17 @@ const OpRegistrar registrar{
            textArg(args, 0), textArg(args, 1), weekday ? *weekday : rules::ANY_WEEKDAY, dates::todayIso(clock)));
      }},
     {"countBulkUnavailabilities",
+     "(params: BulkUnavailabilityParams) => number",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::countBulkUnavailabilities(paramsArg(args, 0)));
      }},
     {"canCreateBulkUnavailabilities",
+     "(params: BulkUnavailabilityParams) => boolean",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::canCreateBulkUnavailabilities(paramsArg(args, 0)));
      }},
     {"canGenerateRecurringUnavailabilities",
+     "(unavailability: EntityRecord) => boolean",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::canGenerateRecurringUnavailabilities(paramsArg(args, 0)));
      }},

@@ -65,7 +65,7 @@ afterEach(async () => {
 
 describe('planning view module', () => {
   it('holds the core\'s defaults, options and older names', () => {
-    const core = coreOps.planningViewDefaults<Record<string, unknown>>();
+    const core = coreOps.planningViewDefaults();
     expect(core.generalSettings).toEqual(config.DEFAULT_GENERAL_SETTINGS);
     expect(core.eventFields).toEqual(config.DEFAULT_EVENT_FIELDS);
     expect(core.infoFields).toEqual(config.DEFAULT_INFO_FIELDS);

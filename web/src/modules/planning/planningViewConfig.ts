@@ -2,34 +2,10 @@ import * as coreOps from '../../core/ops.generated';
 // The planning view module: the defaults of the built-in view, the configurator's options, the
 // older field names, and the stored content of a planning view. The rules are the core's.
 
-export type PlanningLayoutMode = 'vertical' | 'horizontal';
+import type { EntityRecord } from '../../core/coreTypes';
+import type { PlanningGeneralSettings, PlanningLayoutMode, PlanningOption, PlanningViewContent } from '../../core/types/planning';
 
-export interface PlanningHours {
-  start: string;
-  end: string;
-}
-
-export interface PlanningGeneralSettings {
-  layoutMode: PlanningLayoutMode;
-  columnWidth: number;
-  /** "HH:MM:SS". */
-  slotDuration: string;
-  businessHours: { morning: PlanningHours; afternoon: PlanningHours };
-}
-
-export interface PlanningViewContent {
-  general: PlanningGeneralSettings;
-  /** Field keys of calendar events, the first being the event's title. */
-  eventFields: string[];
-  /** Field keys of the information panel, in display order. */
-  infoFields: string[];
-}
-
-/** A configurator option: its value and its text key in the "planning" texts. */
-export interface PlanningOption<V extends string = string> {
-  value: V;
-  labelKey: string;
-}
+export type { PlanningGeneralSettings, PlanningHours, PlanningLayoutMode, PlanningOption, PlanningViewContent } from '../../core/types/planning';
 
 // The same values as the core's (planningViewDefaults), which reads and writes the stored
 // content; the page needs them before the core is loaded, and a test keeps the two equal.
@@ -98,14 +74,12 @@ export const LEGACY_PLANNING_FIELD_KEYS: Readonly<Record<string, string | null>>
   'GeographicalArea.Label': `${APPOINTMENT_ADDRESS_PATH}.geographicalArea.Label`,
 });
 
-export const normalizePlanningFieldKeys = (keys: readonly string[]) => coreOps.normalizePlanningFieldKeys<string[]>(keys);
-export const defaultPlanningViewContent = () => coreOps.defaultPlanningViewContent<PlanningViewContent>();
+export const normalizePlanningFieldKeys = (keys: readonly string[]) => coreOps.normalizePlanningFieldKeys(keys);
+export const defaultPlanningViewContent = () => coreOps.defaultPlanningViewContent();
 /** Null for text that is empty, not JSON or of no known form. */
-export const parsePlanningViewContent = (text: string | null | undefined) =>
-  coreOps.parsePlanningViewContent<PlanningViewContent | null>(text ?? null);
+export const parsePlanningViewContent = (text: string | null | undefined) => coreOps.parsePlanningViewContent(text ?? null);
 /** {"v": 2, then the content's members}. */
-export const serializePlanningViewContent = (content: PlanningViewContent) =>
-  coreOps.serializePlanningViewContent<string>(content);
+export const serializePlanningViewContent = (content: PlanningViewContent) => coreOps.serializePlanningViewContent(content);
 /** The view in force: the remembered one when it is live, else the favourite, else the built-in. */
-export const planningViewInForce = (records: readonly unknown[], deletedIds: readonly string[], rememberedId: string | null) =>
-  coreOps.planningViewInForce<{ viewId: string; content: PlanningViewContent }>(records, deletedIds, rememberedId);
+export const planningViewInForce = (records: readonly EntityRecord[], deletedIds: readonly string[], rememberedId: string | null) =>
+  coreOps.planningViewInForce(records, deletedIds, rememberedId);

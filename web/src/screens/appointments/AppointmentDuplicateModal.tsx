@@ -21,12 +21,6 @@ export function localToday(): string {
   return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
 }
 
-interface DuplicateDates {
-  dates: string[];
-  endBeforeStart: boolean;
-  warning: boolean;
-}
-
 /** "Dupliquer le RDV": the working days of a range, what the copies change, and whether lines and links come along. */
 export function AppointmentDuplicateModal({ source, onConfirm, onClose }: { source: EntityRecord; onConfirm: (request: DuplicateRequest) => void; onClose: () => void }) {
   const { t } = useTranslation('appointmentSheet');
@@ -44,7 +38,7 @@ export function AppointmentDuplicateModal({ source, onConfirm, onClose }: { sour
   const [copyLines, setCopyLines] = useState(false);
   const [link, setLink] = useState(false);
   const result = useMemo(
-    () => coreOps.appointmentDuplicateDates<DuplicateDates>(from, to, parameterValue('saturdayAppointment') === true, parameterValue('sundayAppointment') === true),
+    () => coreOps.appointmentDuplicateDates(from, to, parameterValue('saturdayAppointment') === true, parameterValue('sundayAppointment') === true),
     [from, to],
   );
   const count = result.dates.length;

@@ -58,7 +58,7 @@ function StateSection({ appointment }: { appointment: EntityRecord }) {
 
 function TimesSection({ appointment }: { appointment: EntityRecord }) {
   const { t } = useTranslation('appointmentSheet');
-  const over = coreOps.spentTimeOverDuration<boolean>(appointment.SpentTime ?? null, appointment.Duration ?? null);
+  const over = coreOps.spentTimeOverDuration(textOf(appointment.SpentTime), textOf(appointment.Duration));
   return (
     <FormSection title={t('sections.times')} icon={<Clock />}>
       <AutoFormGrid minItemWidth={120} maxColumns={3} gap={12}>

@@ -43,7 +43,7 @@ function usePayerOptions(siteId: string | null, extraClientIds: readonly string[
   const links = useStoreVersion(getStoreByName('siteClient'));
   const key = extraClientIds.join(',');
   return useMemo(
-    () => coreOps.payerOptions<{ value: string; label: string }[]>(siteId ?? '', key === '' ? [] : key.split(',')),
+    () => coreOps.payerOptions(siteId ?? '', key === '' ? [] : key.split(',')),
     // eslint-disable-next-line react-hooks/exhaustive-deps
     [siteId, key, clients, links],
   );

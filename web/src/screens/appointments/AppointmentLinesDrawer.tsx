@@ -1,7 +1,6 @@
 import { ClipboardList, CopyPlus, FileText, MessageSquarePlus, PackagePlus, Wrench } from 'lucide-react';
 import { createElement, useCallback, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import type { EntityRecord } from '../../core/coreTypes';
 import { useStoreItem } from '../../data/hooks/useStoreItem';
 import { useStoreVersion } from '../../data/hooks/useStoreVersion';
 import { getStoreByName } from '../../data/stores/storeRegistry';
@@ -26,7 +25,7 @@ export function createAppointmentLine(appointmentId: string | null | undefined, 
   if (!appointmentId) throw new Error('appointmentId requis pour créer une ligne');
   const store = getStoreByName('appointmentLine')!;
   const { ArticleId: articleId, ...own } = fields;
-  const defaults = coreOps.appointmentLineDefaults<EntityRecord>(appointmentId);
+  const defaults = coreOps.appointmentLineDefaults(appointmentId);
   const id = store.createItemLocally({ ...defaults, ...own, AppointmentId: appointmentId });
   if (typeof articleId === 'string' && articleId !== '') store.updateItemLocally(id, { ArticleId: articleId });
   return id;
@@ -71,7 +70,7 @@ export function AppointmentLinesDrawer({ appointmentId }: { appointmentId: strin
   const { t } = useTranslation('appointmentSheet');
   const appointment = useStoreItem(getStoreByName('appointment'), appointmentId);
   const links = useStoreVersion(getStoreByName('invoicePayingClient'));
-  const changedPayers = useMemo(() => new Set(coreOps.changedPayerLineIds<string[]>()), [links]);
+  const changedPayers = useMemo(() => new Set(coreOps.changedPayerLineIds()), [links]);
   const payersModified = useCallback((lineId: string, columnKey: string) => (columnKey === 'Payers' ? changedPayers.has(lineId) : undefined), [changedPayers]);
   const [picking, setPicking] = useState(false);
   const access: Record<ToolId, ReturnType<typeof useActionAccess>> = {

@@ -14,15 +14,6 @@ import * as coreOps from '../../modules/appointments/coreOps';
 
 const textOf = (v: unknown): string | null => (typeof v === 'string' && v.trim() !== '' ? v : null);
 
-interface Flags {
-  P: boolean;
-  M: boolean;
-  D: boolean;
-}
-export interface PayerMatrix {
-  invoice: Flags;
-  rows: (Flags & { siteClientId: string; clientId: string | null })[];
-}
 
 const SITE_RELATIONS = ['siteClient'];
 // The header, the "Facturer" row and four payers, plus the borders.
@@ -56,7 +47,7 @@ export function AppointmentPayersSection({ appointment }: { appointment: EntityR
   useEffect(() => {
     if (siteId) void loadSite(siteId).catch(() => undefined);
   }, [siteId, loadSite]);
-  const matrix = useMemo(() => coreOps.appointmentPayerMatrix<PayerMatrix>(siteId ?? '', type ?? null), [siteId, type, links]);
+  const matrix = useMemo(() => coreOps.appointmentPayerMatrix(siteId ?? '', type ?? null), [siteId, type, links]);
   const clientIds = matrix.rows.map((r) => r.clientId).filter((id): id is string => id !== null);
   const key = clientIds.join(',');
   useEffect(() => {

@@ -1,5 +1,6 @@
 import { useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
+import type { BulkUnavailabilityParams } from '../../core/types/planning';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { DatePicker } from '../../kit/dates/DatePicker';
 import { TextArea } from '../../kit/fields/TextArea';
@@ -12,17 +13,6 @@ import * as coreOps from '../../modules/appointments/coreOps';
 
 const textOf = (v: unknown): string | null => (typeof v === 'string' && v.trim() !== '' ? v.trim() : null);
 
-export interface BulkUnavailabilityParams {
-  technicianIds: string[];
-  startDate: string | null;
-  endDate: string | null;
-  dayOfWeek: number | null;
-  timeSlotId: string | null;
-  unavailabilityReasonId: string | null;
-  hour: string | null;
-  endHour: string | null;
-  comment: string | null;
-}
 
 // "Tous les jours", then Monday to Saturday and Sunday (weekdays 1 to 6 and 0).
 const DAYS = ['all', 1, 2, 3, 4, 5, 6, 0] as const;
@@ -63,7 +53,7 @@ export function CreateBulkUnavailabilitiesModal({
   };
   const key = JSON.stringify(params);
   const { complete, count } = useMemo(
-    () => ({ complete: coreOps.canCreateBulkUnavailabilities<boolean>(params), count: coreOps.countBulkUnavailabilities<number>(params) }),
+    () => ({ complete: coreOps.canCreateBulkUnavailabilities(params), count: coreOps.countBulkUnavailabilities(params) }),
     // eslint-disable-next-line react-hooks/exhaustive-deps
     [key],
   );

@@ -2,6 +2,7 @@
 import i18next from 'i18next';
 import { type ReactElement, useEffect, useState } from 'react';
 import type { EntityRecord } from '../../core/coreTypes';
+import type { BulkUnavailabilityParams } from '../../core/types/planning';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { MODAL_LAYER_CLASS } from '../../kit/dialogs/MODAL_LAYER_CLASS';
 import { mountDetachedRoot } from '../../kit/dialogs/mountDetachedRoot';
@@ -10,7 +11,7 @@ import { duplicateAppointment, applyAdvices } from '../../modules/planning/utils
 import { AppointmentDuplicateModal } from './AppointmentDuplicateModal';
 import { AppointmentOrdersMovementsModal, loadOrdersAndMovements } from './AppointmentOrdersMovementsModal';
 import { AppointmentSelectionModal } from './AppointmentSelectionModal';
-import { CreateBulkUnavailabilitiesModal, type BulkUnavailabilityParams } from './CreateBulkUnavailabilitiesModal';
+import { CreateBulkUnavailabilitiesModal } from './CreateBulkUnavailabilitiesModal';
 import * as coreOps from '../../modules/appointments/coreOps';
 
 const t = (key: string, options?: Record<string, unknown>) => i18next.t(`appointmentSheet:${key}`, options) as string;
@@ -80,7 +81,7 @@ export function openAdvicesDialog(appointmentId: string): void {
       .filter((a) => !advices.isItemDeleted(String(a.Id)))
       .sort((a, b) => Number(a.Order ?? 0) - Number(b.Order ?? 0))
       .map((a) => ({ id: String(a.Id), label: textOf(a.Label) ?? '—' }));
-    const linked = coreOps.appointmentAdviceIdsOf<string[]>(appointmentId);
+    const linked = coreOps.appointmentAdviceIdsOf(appointmentId);
     return (
       <AppointmentSelectionModal
         title={t('device.advices')}
@@ -114,7 +115,7 @@ function AdvicesLoader({ close, render }: { close: () => void; render: (close: (
 export function openParcDevicesDialog(appointmentId: string): void {
   const appointment = getStoreByName('appointment')!.getById(appointmentId);
   if (!appointment) return;
-  const candidates = coreOps.findParcDeviceCandidates<{ lineId: string; deviceTypeId: string; quantity: number }[]>(appointment);
+  const candidates = coreOps.findParcDeviceCandidates(appointment);
   const lines = getStoreByName('appointmentLine')!;
   const types = getStoreByName('deviceType')!;
   const entries = candidates.map((c) => ({

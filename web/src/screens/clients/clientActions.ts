@@ -133,7 +133,7 @@ export async function createAppointmentFromClient(client: EntityRecord): Promise
     return;
   }
   await store('anomaly').getAll(500, 1, and(rule('ClientId', id)));
-  const block = coreOps.checkAppointmentClientBlocked<{ blocked: boolean; reason: string | null }>(siteClientId);
+  const block = coreOps.checkAppointmentClientBlocked(siteClientId);
   if (block.blocked) {
     notify.warning(t(block.reason === 'untreated-anomaly' ? 'messages.untreatedAnomaly' : 'messages.clientBlocked'), title);
     return;

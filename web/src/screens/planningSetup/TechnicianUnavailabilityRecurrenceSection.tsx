@@ -29,7 +29,7 @@ export function TechnicianUnavailabilityRecurrenceSection({ unavailabilityId }: 
   const access = useActionAccess('technicianUnavailability', 'generateRecurring', unavailabilityId);
   const refused = access.level !== AccessLevel.Modify;
   const start = textOf(record?.StartDatetime);
-  const count = start && endDate ? coreOps.countRecurringUnavailabilities<number>(start, endDate, day) : 0;
+  const count = start && endDate ? coreOps.countRecurringUnavailabilities(start, endDate, day) : 0;
   const generate = async () => {
     if (!record || count === 0) return;
     if (!(await notify.confirm(t('recurrence.confirm', { count }), { title: t('recurrence.generate') }))) return;

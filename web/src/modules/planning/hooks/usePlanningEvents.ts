@@ -200,7 +200,7 @@ export function usePlanningEvents(options: {
         refusal(answer.refusalKey, answer.refusedByLock);
         return false;
       }
-      write(appointmentId, answer.changes!, later);
+      write(appointmentId, answer.changes, later);
       return true;
     },
     [write, refusal],
@@ -210,7 +210,7 @@ export function usePlanningEvents(options: {
     (appointmentId: string, start: string, end: string, later?: Later): boolean => {
       const answer = planningCore.resizeChanges(appointmentId, start, end);
       if (!answer || answer.refused) return false;
-      write(appointmentId, answer.changes!, later);
+      write(appointmentId, answer.changes, later);
       return true;
     },
     [write],

@@ -20,7 +20,7 @@ const idOf = (record: EntityRecord | null | undefined): string | null => textOf(
 
 /** The appointments a grouped action keeps, as the core selects them. */
 export function selectFor(action: 'validate' | 'unvalidate' | 'assignToApp' | 'invoiceAndArchive', records: readonly EntityRecord[]): EntityRecord[] {
-  return coreOps.appointmentActionSelection<EntityRecord[]>(action, records);
+  return coreOps.appointmentActionSelection(action, records);
 }
 
 /**

@@ -27,7 +27,7 @@ export function AppointmentLinePayersEditor({ readOnly, row, itemId }: CellEdito
   }, [row.AppointmentId, appointments, siteClients]);
   const key = payerIds.join(',');
   const options = useMemo(
-    () => coreOps.payerOptions<{ value: string; label: string }[]>(siteId ?? '', key === '' ? [] : key.split(',')),
+    () => coreOps.payerOptions(siteId ?? '', key === '' ? [] : key.split(',')),
     // eslint-disable-next-line react-hooks/exhaustive-deps -- the stores' versions
     [siteId, key, clients, siteClients],
   );
