@@ -25,7 +25,7 @@ Result<const Value*> toolArg(const Json& args) {
 }
 
 const OpRegistrar registrar{
-    {"parameterPageCatalog",
+    {"parameterPageCatalog", "() => ParameterPageCatalog",
      [](Session&, const Json&) -> Result<Json> {
        Json columns = Json::array();
        for (const auto& c : infoLabelColumns()) columns.push_back(Json{{"linkType", std::string(c.linkType)}, {"slots", c.slots}});
@@ -37,7 +37,7 @@ const OpRegistrar registrar{
                    {"deviceDesignationChoices", strings(deviceDesignationChoices())},
                    {"infoLabelColumns", std::move(columns)}};
      }},
-    {"parameterPageView",
+    {"parameterPageView", "(typedValues: Readonly<Record<string, unknown>> | null, search: string, labels?: ParameterPageLabels | null) => ParameterPageView",
      [](Session& session, const Json& args) -> Result<Json> {
        // Labels given: searched as they are; none: the ones parameterPageLabels folded last.
        const Value labels = optionalArg(args, 2);
@@ -45,31 +45,31 @@ const OpRegistrar registrar{
        if (!session.parameterSearch) return failedPrecondition("parameterPageView: no labels (parameterPageLabels first)");
        return parameterPageView(optionalArg(args, 0), stringArg(args, 1), *session.parameterSearch);
      }},
-    {"parameterPageLabels",
+    {"parameterPageLabels", "(labels: ParameterPageLabels) => null",
      [](Session& session, const Json& args) -> Result<Json> {
        session.parameterSearch = std::make_shared<const ParameterSearchIndex>(optionalArg(args, 0));
        return Json(nullptr);
      }},
-    {"parameterRowValue",
+    {"parameterRowValue", "(row: ParameterDescriptor, record?: EntityRecord | null) => TypedParameterValue",
      [](Session&, const Json& args) -> Result<Json> { return orNull(parameterRowValue(arg(args, 0), optionalArg(args, 1))); }},
-    {"parameterRowWrite",
+    {"parameterRowWrite", "(row: ParameterDescriptor, value?: unknown) => ParameterChange[]",
      [](Session&, const Json& args) -> Result<Json> { return parameterRowWrite(arg(args, 0), optionalArg(args, 1)); }},
-    {"deviceDesignationFields",
+    {"deviceDesignationFields", "(pattern: string) => string[]",
      [](Session&, const Json& args) -> Result<Json> { return strings(deviceDesignationFields(stringArg(args, 0))); }},
-    {"deviceDesignationText",
+    {"deviceDesignationText", "(pattern: string, placeholder: string) => string",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(deviceDesignationText(stringArg(args, 0), stringArg(args, 1)));
      }},
-    {"toolCatalog",
+    {"toolCatalog", "() => ToolCatalog",
      [](Session&, const Json&) -> Result<Json> { return Json{{"tools", toolCatalog()}, {"sections", strings(toolSections())}}; }},
-    {"toolTree", [](Session&, const Json& args) -> Result<Json> { return toolTree(stringArg(args, 0), optionalArg(args, 1)); }},
-    {"toolDefaults",
+    {"toolTree", "(search: string, labels?: ToolLabels | null) => ToolTreeSection[]", [](Session&, const Json& args) -> Result<Json> { return toolTree(stringArg(args, 0), optionalArg(args, 1)); }},
+    {"toolDefaults", "(toolKey: string) => Record<string, unknown>",
      [](Session&, const Json& args) -> Result<Json> {
        auto tool = toolArg(args);
        if (!tool) return tool.error();
        return toolDefaults(**tool);
      }},
-    {"toolMissingParams",
+    {"toolMissingParams", "(toolKey: string, values?: Readonly<Record<string, unknown>> | null) => string[]",
      [](Session&, const Json& args) -> Result<Json> {
        auto tool = toolArg(args);
        if (!tool) return tool.error();
@@ -77,7 +77,7 @@ const OpRegistrar registrar{
      }},
     // The call a form makes: {route, body?} (no body member for a tool that sends none), or
     // null for a key without a server route.
-    {"toolRequest",
+    {"toolRequest", "(toolKey: string, values?: Readonly<Record<string, unknown>> | null) => ToolRequest | null",
      [](Session&, const Json& args) -> Result<Json> {
        const auto route = toolRoute(stringArg(args, 0));
        if (!route) return Json(nullptr);
@@ -86,7 +86,7 @@ const OpRegistrar registrar{
        if (!isUndefined(body)) out["body"] = std::move(body);
        return out;
      }},
-    {"toolReportText",
+    {"toolReportText", "(report: unknown, lineTemplate: string) => string",
      [](Session&, const Json& args) -> Result<Json> { return Json(toolReportText(optionalArg(args, 0), stringArg(args, 1))); }},
 };
 

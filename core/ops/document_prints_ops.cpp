@@ -22,7 +22,7 @@ std::vector<std::string> entityIdArg(const Json& args) {
 }
 
 const OpRegistrar registrar{
-    {"documentPrintFrame",
+    {"documentPrintFrame", "(documentId: string) => DocumentPrintFrame",
      [](Session&, const Json& args) -> Result<Json> {
        const std::string id = stringArg(args, 0);
        const auto* d = reports::findDocumentPrint(id);
@@ -37,7 +37,7 @@ const OpRegistrar registrar{
                    {"numbersTasks", d->numbersTasks}};
      }},
     // (documentId, entityId, step): the loads of that step, or null past the last one.
-    {"documentLoadStep",
+    {"documentLoadStep", "(documentId: string, entityId: string | null, step: number) => DocumentLoadStep | null",
      [](Session& s, const Json& args) -> Result<Json> {
        const auto& d = documentArg(args);
        const double step = numberArg(args, 2);
@@ -56,7 +56,7 @@ const OpRegistrar registrar{
        return loads ? *loads : Json(nullptr);
      }},
     // (documentId, entityId, params, today?): today is the injected clock's local date unless given.
-    {"buildDocumentPrint",
+    {"buildDocumentPrint", "(documentId: string, entityId?: string | null, params?: Readonly<Record<string, unknown>> | null, today?: string | null) => DocumentPrintData",
      [](Session& s, const Json& args) -> Result<Json> {
        const auto& d = documentArg(args);
        const Json& params = optionalArg(args, 2);

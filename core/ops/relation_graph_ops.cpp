@@ -7,7 +7,7 @@ namespace relation_graph_ops {
 namespace {
 
 const OpRegistrar registrar{
-    {"relationGraph", [](Session&, const Json& args) -> Result<Json> { return relations::relationGraph(stringArg(args, 0)); }},
+    {"relationGraph", "(store: string) => RelationGraph | null", [](Session&, const Json& args) -> Result<Json> { return relations::relationGraph(stringArg(args, 0)); }},
 };
 
 }  // namespace

@@ -63,22 +63,22 @@ Result<Json> buildOverFixture(const std::string& id, reports::ReportInput input,
 }
 
 const OpRegistrar registrar{
-    {"templateCatalogue",
+    {"templateCatalogue", "() => TemplateData[]",
      [](Session&, const Json&) -> Result<Json> {
        Json out = Json::array();
        for (const auto& d : reports::allTemplates()) out.push_back(reports::descriptorJson(d));
        return out;
      }},
-    {"getEntityTemplates",
+    {"getEntityTemplates", "(entityType: string) => TemplateData[]",
      [](Session&, const Json& args) -> Result<Json> { return descriptors(reports::getEntityTemplates(stringArg(args, 0))); }},
-    {"getSelectionTemplates",
+    {"getSelectionTemplates", "(entityType: string) => TemplateData[]",
      [](Session&, const Json& args) -> Result<Json> { return descriptors(reports::getSelectionTemplates(stringArg(args, 0))); }},
-    {"initialTemplateParameterValues",
+    {"initialTemplateParameterValues", "(templateId: string) => Record<string, TypedParameterValue>",
      [](Session& s, const Json& args) -> Result<Json> {
        return reports::initialTemplateParameterValues(templateArg(args, 0), s.parameters);
      }},
     // The texts in the collation's order (natural: digit runs by value); ties keep their order.
-    {"collateTexts",
+    {"collateTexts", "(texts: readonly string[], natural?: boolean | null) => string[]",
      [](Session&, const Json& args) -> Result<Json> {
        const Json& list = arg(args, 0);
        if (!list.is_array()) return invalidArgument("argument 1 must be a list of texts");
@@ -89,7 +89,7 @@ const OpRegistrar registrar{
                                 natural ? text::compareTextKeysNatural : text::compareTextKeys);
        return Json(texts);
      }},
-    {"reportFrame",
+    {"reportFrame", "(templateId: string) => ReportFrame",
      [](Session&, const Json& args) -> Result<Json> {
        const auto& d = templateArg(args, 0);
        const auto* report = reports::findReport(d.id);
@@ -102,7 +102,7 @@ const OpRegistrar registrar{
          if (auto notice = report->notice()) frame["notice"] = *notice;
        return frame;
      }},
-    {"reportLoadStep",
+    {"reportLoadStep", "(templateId: string, entityIds: readonly string[] | null, step: number) => ReportLoadStep | null",
      [](Session& s, const Json& args) -> Result<Json> {
        const auto& d = templateArg(args, 0);
        const auto* report = reports::findReport(d.id);
@@ -114,7 +114,7 @@ const OpRegistrar registrar{
      }},
     // (templateId, entityIds, params, today?, language?, fixture?): today is the injected
     // clock's local date unless given.
-    {"buildReport",
+    {"buildReport", "(templateId: string, entityIds: readonly string[] | null, params?: Readonly<Record<string, unknown>> | null, today?: string | null, language?: string | null, fixture?: ReportFixture | null) => ReportDocumentData",
      [](Session& s, const Json& args) -> Result<Json> {
        const auto& d = templateArg(args, 0);
        const Json& params = optionalArg(args, 2);

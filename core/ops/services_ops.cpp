@@ -156,12 +156,12 @@ PriceTriple tripleArg(const Json& args, std::size_t index) {
 
 const OpRegistrar registrar{
     // ---- Pricing summaries and margins.
-    {"marginAmount", [](Session&, const Json& args) -> Result<Json> { return Json(marginAmount(tripleArg(args, 0))); }},
-    {"marginRateOnCost",
+    {"marginAmount", "(prices: PriceTriple) => number", [](Session&, const Json& args) -> Result<Json> { return Json(marginAmount(tripleArg(args, 0))); }},
+    {"marginRateOnCost", "(prices: PriceTriple) => number",
      [](Session&, const Json& args) -> Result<Json> { return Json(marginRateOnCost(tripleArg(args, 0))); }},
-    {"marginRateOnSale",
+    {"marginRateOnSale", "(prices: PriceTriple) => number",
      [](Session&, const Json& args) -> Result<Json> { return Json(marginRateOnSale(tripleArg(args, 0))); }},
-    {"overheadRate", [](Session&, const Json& args) -> Result<Json> { return Json(overheadRate(tripleArg(args, 0))); }},
+    {"overheadRate", "(prices: PriceTriple) => number", [](Session&, const Json& args) -> Result<Json> { return Json(overheadRate(tripleArg(args, 0))); }},
     {"computeLabourSalePrice",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(computeLabourSalePrice(objectArg(args, 0), modeArg(args, 1)));
@@ -170,15 +170,15 @@ const OpRegistrar registrar{
      [](Session&, const Json& args) -> Result<Json> {
        return toValue(summarizeLines(recordsArg(args, 0), modeArg(args, 1)));
      }},
-    {"buildPricingSummaryTree",
+    {"buildPricingSummaryTree", "(lines: readonly EntityRecord[], brandMargin?: unknown) => PricingSummaryTree",
      [](Session&, const Json& args) -> Result<Json> {
        return toValue(buildPricingSummaryTree(recordsArg(args, 0), modeArg(args, 1)));
      }},
-    {"computeLinesPricingSummary",
+    {"computeLinesPricingSummary", "(constructionSiteId: string | null, quotations: readonly EntityRecord[], quotationLines: readonly EntityRecord[]) => LinesPricingSummary",
      [](Session&, const Json& args) -> Result<Json> {
        return summaryWithTime(computeLinesPricingSummary(optionalArg(args, 0), recordsArg(args, 1), recordsArg(args, 2)));
      }},
-    {"marginFromPrices",
+    {"marginFromPrices", "(lines: readonly EntityRecord[], saleAmount?: number | null, options?: MarginOptions | null) => DocumentMargin",
      [](Session&, const Json& args) -> Result<Json> {
        const Json& options = optionalArg(args, 2);
        MarginOptions o;
@@ -191,7 +191,7 @@ const OpRegistrar registrar{
      }},
 
     // ---- Price age: the articles are given as a list, the parameters are the session's.
-    {"getArticleStalePriceInfo",
+    {"getArticleStalePriceInfo", "(line: EntityRecord, articles: readonly EntityRecord[], today?: string | null) => StalePriceInfo",
      [](Session& s, const Json& args) -> Result<Json> {
        const auto& articles = recordsArg(args, 1);
        const ArticleLookup lookup = [&](const Value& id) -> const Record* {
@@ -201,13 +201,13 @@ const OpRegistrar registrar{
        };
        return toValue(getArticleStalePriceInfo(objectArg(args, 0), lookup, s.parameters, todayArg(s, args, 2)));
      }},
-    {"isArticleObsolete",
+    {"isArticleObsolete", "(article: EntityRecord, today?: string | null) => boolean",
      [](Session& s, const Json& args) -> Result<Json> {
        return Json(isArticleObsolete(objectArg(args, 0), todayArg(s, args, 1)));
      }},
 
     // ---- Check plans; new ids come from the session's id source (setIdSeed).
-    {"planInterventionCheckImport",
+    {"planInterventionCheckImport", "(sources: readonly CheckSource[], target: CheckTarget, dedup: CheckDedup, slot: CheckSlot | null, interventionChecks: readonly EntityRecord[], interventionCheckValues: readonly EntityRecord[], deletedCheckIds?: readonly string[] | null) => CheckPlan",
      [](Session& s, const Json& args) -> Result<Json> {
        std::optional<CheckSlot> slot;
        const Json& slotValue = optionalArg(args, 3);
@@ -217,26 +217,26 @@ const OpRegistrar registrar{
                                                      slot, recordsArg(args, 4), recordsArg(args, 5),
                                                      deletedArg(args, 6), idSource(s)));
      }},
-    {"planInterventionCheckCopy",
+    {"planInterventionCheckCopy", "(source: CheckTarget, target: CheckTarget, dedup: CheckDedup, interventionChecks: readonly EntityRecord[], interventionCheckValues: readonly EntityRecord[], deletedCheckIds?: readonly string[] | null) => CheckPlan",
      [](Session& s, const Json& args) -> Result<Json> {
        return planAnswer(planInterventionCheckCopy(checkTargetArg(args, 0), checkTargetArg(args, 1), dedupArg(args, 2),
                                                    recordsArg(args, 3), recordsArg(args, 4), deletedArg(args, 5),
                                                    idSource(s)));
      }},
-    {"planTypicalCheckDuplicate",
+    {"planTypicalCheckDuplicate", "(source: TypicalCheckScope, target: TypicalCheckScope, typicalChecks: readonly EntityRecord[], typicalCheckValues: readonly EntityRecord[], deletedCheckIds?: readonly string[] | null) => CheckPlan",
      [](Session& s, const Json& args) -> Result<Json> {
        return planAnswer(planTypicalCheckDuplicate(scopeArg(args, 0), scopeArg(args, 1), recordsArg(args, 2),
                                                    recordsArg(args, 3), deletedArg(args, 4), idSource(s)));
      }},
 
     // ---- Statuses and catalogues.
-    {"getContractStatus",
+    {"getContractStatus", "(contract: EntityRecord) => ContractStatus",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(contractStatusName(getContractStatus(objectArg(args, 0))));
      }},
-    {"getContractStatusTone",
+    {"getContractStatusTone", "(contract: EntityRecord) => ContractStatusTone",
      [](Session&, const Json& args) -> Result<Json> { return Json(getContractStatusTone(objectArg(args, 0))); }},
-    {"getArticleStockSummary",
+    {"getArticleStockSummary", "(article: EntityRecord) => ArticleStockSummary",
      [](Session&, const Json& args) -> Result<Json> {
        const StockSummary summary = getArticleStockSummary(objectArg(args, 0));
        return Json{{"status", stockStatusName(summary.status)},
@@ -254,7 +254,7 @@ const OpRegistrar registrar{
        return out;
      }},
     {"ACCOUNTING_SOFTWARE_DEFINITIONS", [](Session&, const Json&) -> Result<Json> { return definitionsAnswer(); }},
-    {"resolveAccountingVisibility",
+    {"resolveAccountingVisibility", "(tag?: string | null) => AccountingVisibility",
      [](Session&, const Json& args) -> Result<Json> {
        const Json& tag = optionalArg(args, 0);
        const AccountingVisibility v = resolveAccountingVisibility(tag.is_string() ? tag.get<std::string>() : "");
@@ -262,7 +262,7 @@ const OpRegistrar registrar{
        for (std::string_view f : v.visibleFields) fields.push_back(f);
        return Json{{"visibleFields", std::move(fields)}, {"entryFileKind", entryFileKindName(v.entryFileKind)}};
      }},
-    {"getAccountingSoftwareOptions",
+    {"getAccountingSoftwareOptions", "() => AccountingSoftwareOption[]",
      [](Session&, const Json&) -> Result<Json> {
        Json out = Json::array();
        for (const SelectOption& o : getAccountingSoftwareOptions())
@@ -275,20 +275,20 @@ const OpRegistrar registrar{
        for (std::string_view ext : ACCEPTED_IMAGE_EXTENSIONS) out.push_back(ext);
        return out;
      }},
-    {"isSupportedImageFile",
+    {"isSupportedImageFile", "(fileName: string) => boolean",
      [](Session&, const Json& args) -> Result<Json> { return Json(isSupportedImageFile(stringArg(args, 0))); }},
-    {"withFileExtension",
+    {"withFileExtension", "(baseName: string, fileName: string) => string",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(withFileExtension(stringArg(args, 0), stringArg(args, 1)));
      }},
-    {"PRODUCT_ACCOUNT_TYPE", [](Session&, const Json&) -> Result<Json> { return Json(PRODUCT_ACCOUNT_TYPE); }},
-    {"VAT_RATE_PARAMETER_SLOTS",
+    {"PRODUCT_ACCOUNT_TYPE", "() => string", [](Session&, const Json&) -> Result<Json> { return Json(PRODUCT_ACCOUNT_TYPE); }},
+    {"VAT_RATE_PARAMETER_SLOTS", "() => (string | null)[]",
      [](Session&, const Json&) -> Result<Json> {
        Json out = Json::array();
        for (const auto& key : VAT_RATE_PARAMETER_SLOTS) out.push_back(key ? Json(*key) : Json(nullptr));
        return out;
      }},
-    {"findProductAccountingAccount",
+    {"findProductAccountingAccount", "(rows: readonly EntityRecord[], tariffId?: string | null, vatId?: unknown) => EntityRecord | null",
      [](Session&, const Json& args) -> Result<Json> {
        const Record* row = findProductAccountingAccount(recordsArg(args, 0), optionalArg(args, 1), optionalArg(args, 2));
        return row ? *row : Json(nullptr);
@@ -296,15 +296,15 @@ const OpRegistrar registrar{
 
     // ---- Lookups. Suggestions come back in code-point order; the page re-sorts them by
     // its locale's collation.
-    {"buildInstallerInformationSlots",
+    {"buildInstallerInformationSlots", "(installerId: string | null, definitions: readonly EntityRecord[], values: readonly EntityRecord[]) => InformationSlot[]",
      [](Session&, const Json& args) -> Result<Json> {
        return toValue(buildInstallerInformationSlots(optionalArg(args, 0), recordsArg(args, 1), recordsArg(args, 2)));
      }},
-    {"buildClientInformationSlots",
+    {"buildClientInformationSlots", "(clientId: string | null, definitions: readonly EntityRecord[], values: readonly EntityRecord[]) => InformationSlot[]",
      [](Session&, const Json& args) -> Result<Json> {
        return toValue(buildClientInformationSlots(optionalArg(args, 0), recordsArg(args, 1), recordsArg(args, 2)));
      }},
-    {"buildEligiblePaymentsQuery",
+    {"buildEligiblePaymentsQuery", "(deposit: EntityRecord, isNew?: boolean | null) => FilterGroup['Conditions']",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(buildEligiblePaymentsQuery(objectArg(args, 0), boolArg(args, 1)));
      }},
@@ -314,7 +314,7 @@ const OpRegistrar registrar{
        return Json{{"count", t.count}, {"total", t.total}, {"average", t.average}};
      }},
     // Reads the session's technicianExclusion and device stores.
-    {"getExcludedTechnicians",
+    {"getExcludedTechnicians", "(appointment: EntityRecord, geographicalAreaId?: string | null) => string[]",
      [](Session& s, const Json& args) -> Result<Json> {
        const engine::RuleContext context(coreRuntime(s).engine());
        return Json(getExcludedTechnicians(context, objectArg(args, 0), optionalArg(args, 1)));

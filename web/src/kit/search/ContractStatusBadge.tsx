@@ -13,8 +13,8 @@ const SIGNS: Record<string, string> = { active: '✓', activeCancelled: '⬤', p
 /** A contract's status as a badge in its tone (the status and tone are the core's). */
 export function ContractStatusBadge({ contract, size = 'sm', withSign = true }: ContractStatusBadgeProps) {
   const { t } = useTranslation('contractSheet');
-  const status = coreOps.getContractStatus<string>(contract);
-  const tone = coreOps.getContractStatusTone<string>(contract);
+  const status = coreOps.getContractStatus(contract);
+  const tone = coreOps.getContractStatusTone(contract);
   return (
     <span className={`badge badge-${tone} ${size === 'sm' ? 'badge-sm text-xs' : ''} gap-1 whitespace-nowrap`} data-contract-status={status}>
       {withSign && <span aria-hidden>{SIGNS[status] ?? ''}</span>}

@@ -14,7 +14,7 @@ let tools: { key: string; uca: string; route?: string }[];
 beforeAll(async () => {
   attachCore(await loadNodeCore());
   rules = coreOps.listRules<{ name: string }[]>();
-  tools = coreOps.toolCatalog<{ tools: { key: string; uca: string; route?: string }[] }>().tools;
+  tools = coreOps.toolCatalog().tools;
 });
 
 describe('the generated rule and tool documents', () => {

@@ -5,10 +5,7 @@ import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { BaseSheet } from '../../kit/sheet/BaseSheet';
 import { useDragToScroll } from '../tables/hooks/useDragToScroll';
-import {
-  CARD_HEIGHT, CARD_WIDTH, cardinalityOf, clampZoom, fitCardText, type GraphNode, indexGraph, linkPaths, type RelationGraph, stickyParents,
-  type TextMeasure,
-} from './relationGraphLayout';
+import { CARD_HEIGHT, CARD_WIDTH, cardinalityOf, clampZoom, fitCardText, type GraphNode, indexGraph, linkPaths, stickyParents, type TextMeasure } from './relationGraphLayout';
 import * as coreOps from '../../core/ops.generated';
 
 /** Room for a card's texts: its width less the left padding and the delete mark's corner. */
@@ -164,7 +161,7 @@ export function RelationGraphPage() {
   const [scrollTop, setScrollTop] = useState(0);
   const [scroller, setScroller] = useState<HTMLDivElement | null>(null);
   useDragToScroll(scroller, true, '[data-card]');
-  const graph = useMemo(() => (store ? coreOps.relationGraph<RelationGraph | null>(store) : null), [store]);
+  const graph = useMemo(() => (store ? coreOps.relationGraph(store) : null), [store]);
   const index = useMemo(() => (graph ? indexGraph(graph.root) : null), [graph]);
   const links = useMemo(() => (graph ? linkPaths(graph.root) : []), [graph]);
   const pinned = useMemo(() => (graph ? stickyParents(graph.root, scrollTop / zoom) : []), [graph, scrollTop, zoom]);

@@ -1,6 +1,7 @@
 // What the relation graph page draws over the core's laid-out tree: the links (a line to a
 // single child, a brace before several), the parents pinned while their children scroll by,
 // and the zoom's bounds.
+import type { GraphNode } from '../../core/types/services';
 
 export const CARD_WIDTH = 200;
 export const CARD_HEIGHT = 56;
@@ -10,27 +11,7 @@ const BRACE_RADIUS = 9;
 export const ZOOM_MIN = 0.4;
 export const ZOOM_MAX = 1.6;
 
-export interface GraphNode {
-  id: string;
-  store: string;
-  kind: 'root' | 'expand' | 'childExpand' | 'childCascade' | 'childNoCascade' | 'lookup';
-  relationName?: string;
-  fk?: string;
-  fkField?: string;
-  cascadeSave?: boolean;
-  cascadeDelete?: boolean;
-  pageSize?: number;
-  depth: number;
-  x: number;
-  y: number;
-  children: GraphNode[];
-}
-
-export interface RelationGraph {
-  root: GraphNode;
-  width: number;
-  height: number;
-}
+export type { GraphNode, RelationGraph } from '../../core/types/services';
 
 export function cardinalityOf(kind: string): 'one' | 'many' | 'ref' {
   if (kind === 'childCascade' || kind === 'childNoCascade') return 'many';

@@ -69,7 +69,7 @@ export function AgencyImageSection({ kind, agencyId, readOnly }: { kind: 'header
       notify.error(tooLarge);
       return;
     }
-    if (!coreOps.isSupportedImageFile<boolean>(file.name) || !(await loadsAsImage(file))) {
+    if (!coreOps.isSupportedImageFile(file.name) || !(await loadsAsImage(file))) {
       notify.error(t('images.invalid'));
       return;
     }
@@ -79,7 +79,7 @@ export function AgencyImageSection({ kind, agencyId, readOnly }: { kind: 'header
         const former = await findDocument(storageKey);
         if (former) await deleteDocument(String(former.Id));
       }
-      const document = await uploadDocument('agency', agencyId, file, coreOps.withFileExtension<string>(kind, file.name));
+      const document = await uploadDocument('agency', agencyId, file, coreOps.withFileExtension(kind, file.name));
       key.onChange(document.StorageKey ?? document.Id);
     } catch (error) {
       console.warn(`[AgencyImageSection] ${kind}:`, error);

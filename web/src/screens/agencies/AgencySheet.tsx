@@ -255,8 +255,8 @@ function AccountingTab() {
   const { t } = useTranslation('agencySheet');
   const software = useFormField('AccountingName');
   const tag = text(software.value);
-  const options = useMemo(() => coreOps.getAccountingSoftwareOptions<{ value: string; label: string }[]>(), []);
-  const visibility = coreOps.resolveAccountingVisibility<{ visibleFields: string[]; entryFileKind: 'file' | 'folder' }>(tag);
+  const options = useMemo(() => coreOps.getAccountingSoftwareOptions(), []);
+  const visibility = coreOps.resolveAccountingVisibility(tag);
   const entryLabel = useFormField('AccountingEntryFile').label;
   return (
     <SectionGrid columns={6} spans={[6, 3, 3]} gap={16}>

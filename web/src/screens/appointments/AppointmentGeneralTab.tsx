@@ -265,7 +265,7 @@ function useExcludedTechnicians(appointment: EntityRecord): ReadonlySet<string> 
   const area = textOf(address?.GeographicalAreaId);
   return useMemo(() => {
     try {
-      return new Set(coreOps.getExcludedTechnicians<unknown[]>(appointment, area).map(String));
+      return new Set(coreOps.getExcludedTechnicians(appointment, area).map(String));
     } catch {
       return new Set<string>();
     }

@@ -123,7 +123,7 @@ export function AppointmentLineEditor({ lineId }: { lineId: string }) {
   const type = String(line.Type ?? '');
   const comment = type === 'C';
   const priced = PRICED.has(type);
-  const stale = article ? coreOps.getArticleStalePriceInfo<{ purchasePriceDate: string | null; isStale: boolean }>(line, [article]) : { purchasePriceDate: null, isStale: false };
+  const stale = article ? coreOps.getArticleStalePriceInfo(line, [article]) : { purchasePriceDate: null, isStale: false };
   const unit = typeof line.UnitSalePrice === 'number' ? line.UnitSalePrice : 0;
   const costPrice = typeof line.CostPrice === 'number' ? line.CostPrice : 0;
   return (

@@ -77,7 +77,7 @@ export function TariffsSection({ articleId }: { articleId: string }) {
   const label = useFieldLabeler('article');
   const article = useStoreItem(getStoreByName('article'), articleId) ?? {};
   const { margin, mark } = coreOps.articleMarginAndMark<{ margin: number; mark: number }>(article);
-  const obsolete = coreOps.isArticleObsolete<boolean>(article);
+  const obsolete = coreOps.isArticleObsolete(article);
   const computed = tAccess('locks.common.champCalcule');
   const vats = useStoreCache(getStoreByName('vat'));
   const accounts = useArticleAccounts(articleId);

@@ -1,17 +1,9 @@
 import type { TFunction } from 'i18next';
 import type { EntityRecord } from '../../core/coreTypes';
-import type { SheetBadge, SheetBadgeVariant } from '../../kit/entitySheet/SheetBadge';
+import type { SheetBadge } from '../../kit/entitySheet/SheetBadge';
 import { formatMoney } from '../../utils/formatMoney';
 import { getNumberFormat } from '../../utils/getNumberFormat';
 import * as coreOps from '../../modules/articles/coreOps';
-
-interface StockSummary {
-  status: 'notStocked' | 'outOfStock' | 'low' | 'ok';
-  tone: SheetBadgeVariant;
-  available: number;
-  minimum: number;
-  value: number;
-}
 
 /**
  * The banner badges of an article: its type (the spare-parts family when it has none), then,
@@ -25,7 +17,7 @@ export function articleStockBadges(article: EntityRecord, unit: string | null, t
       ? t(`enums:lineType.${article.Type}`, { defaultValue: article.Type })
       : t('options.families.spareParts');
   const badges: SheetBadge[] = [{ variant: 'secondary', text: type }];
-  const summary = coreOps.getArticleStockSummary<StockSummary>(article);
+  const summary = coreOps.getArticleStockSummary(article);
   if (summary.status === 'notStocked') return badges;
   const suffix = unit ? ` ${unit}` : '';
   const quantity = (n: number) => `${getNumberFormat(locale, { maximumFractionDigits: 3 }).format(n)}${suffix}`;

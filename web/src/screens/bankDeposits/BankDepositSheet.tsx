@@ -1,7 +1,6 @@
 import { CheckSquare, ListChecks, Repeat, Square } from 'lucide-react';
 import { useCallback, useEffect, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import type { FilterGroup } from '../../core/coreTypes';
 import { useStoreItem } from '../../data/hooks/useStoreItem';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { formatDateFr } from '../../kit/dates/formatDateFr';
@@ -64,14 +63,14 @@ function PaymentsTable({ depositId, isNew, selected, onSelect, reload }: { depos
   const { t } = useTranslation('bankDepositSheet');
   const deposit = useStoreItem(getStoreByName('bankDeposit'), depositId);
   const conditions = useMemo(
-    () => (deposit ? coreOps.buildEligiblePaymentsQuery<unknown[]>(deposit, isNew) : null),
+    () => (deposit ? coreOps.buildEligiblePaymentsQuery(deposit, isNew) : null),
     // The candidates follow the criteria only.
     // eslint-disable-next-line react-hooks/exhaustive-deps
     [isNew, deposit?.Id, deposit?.Type, deposit?.AgencyId, deposit?.Date, deposit?.VatId, deposit?.AnalyticId, deposit?.ForContract],
   );
   const key = JSON.stringify(conditions);
   const source = useMemo<RowSource>(
-    () => ({ type: 'server', baseFilterTree: { Operator: 'AND', Conditions: (conditions ?? [{ Rule: { Id: 'null' } }]) as never[] } as FilterGroup }),
+    () => ({ type: 'server', baseFilterTree: { Operator: 'AND', Conditions: conditions ?? [{ Rule: { Id: 'null' } }] } }),
     // eslint-disable-next-line react-hooks/exhaustive-deps -- compared by content
     [key],
   );

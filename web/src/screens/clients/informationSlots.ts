@@ -1,17 +1,10 @@
 import { useEffect, useMemo } from 'react';
 import { useStoreCache } from '../../data/hooks/useStoreCache';
 import { getStoreByName } from '../../data/stores/storeRegistry';
+import type { InformationSlot } from '../../core/types/services';
 import * as coreOps from '../../modules/clientPanels/coreOps';
 
-/** One definition of the company's additional information, with its owner's value. */
-export interface InformationSlot {
-  definitionId: string;
-  label: string;
-  order: number;
-  valueId: string | null;
-  value: string | null;
-  suggestions: string[];
-}
+export type { InformationSlot } from '../../core/types/services';
 
 /** Whose additional information: a client's or an installer's (their values' store, the slots' op, the owner's field). */
 export type InformationOwner =
@@ -44,7 +37,7 @@ export function useInformationSlots(owner: InformationOwner, ownerId: string, en
   }, [enabled, definitionsStore]);
   const live = useMemo(() => values.filter((v) => !valuesStore?.isItemDeleted(String(v.Id))), [values, valuesStore]);
   return useMemo(
-    () => (enabled ? (owner.slotsOp === 'buildClientInformationSlots' ? coreOps.buildClientInformationSlots : coreOps.buildInstallerInformationSlots)<InformationSlot[]>(ownerId, [...definitions], [...live]) : []),
+    () => (enabled ? (owner.slotsOp === 'buildClientInformationSlots' ? coreOps.buildClientInformationSlots : coreOps.buildInstallerInformationSlots)(ownerId, [...definitions], [...live]) : []),
     [enabled, owner.slotsOp, ownerId, definitions, live],
   );
 }

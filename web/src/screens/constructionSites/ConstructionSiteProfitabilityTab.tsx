@@ -1,26 +1,15 @@
 import { useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
+import type { PriceTriple } from '../../core/types/services';
 import { useStoreCache } from '../../data/hooks/useStoreCache';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { FormSection } from '../../kit/sheet/FormSection';
 import * as coreOps from '../../modules/constructionSites/coreOps';
 
-interface Triple {
-  pa: number;
-  pr: number;
-  pv: number;
-}
-interface Summary {
-  pieces: Triple;
-  labour: Triple;
-  total: Triple;
-  labourTime: string;
-}
-
 const euros = new Intl.NumberFormat('fr-FR', { style: 'currency', currency: 'EUR' });
 const percent = new Intl.NumberFormat('fr-FR', { minimumFractionDigits: 2, maximumFractionDigits: 2 });
 /** The margin on cost, 0 on a zero cost. */
-const marginOnCost = (t: Triple) => (t.pr === 0 ? 0 : ((t.pv - t.pr) * 100) / t.pr);
+const marginOnCost = (t: PriceTriple) => (t.pr === 0 ? 0 : ((t.pv - t.pr) * 100) / t.pr);
 
 /** "Totaux des devis rattachés": the pieces, labour and total of the site's quotations that the stores hold. */
 export function ConstructionSiteProfitabilityTab({ constructionSiteId }: { constructionSiteId: string }) {
@@ -30,9 +19,9 @@ export function ConstructionSiteProfitabilityTab({ constructionSiteId }: { const
   const summary = useMemo(() => {
     const ofSite = quotations.filter((q) => q.ConstructionSiteId === constructionSiteId);
     const ids = new Set(ofSite.map((q) => q.Id));
-    return coreOps.computeLinesPricingSummary<Summary>(constructionSiteId, ofSite, lines.filter((l) => ids.has(l.QuotationId)));
+    return coreOps.computeLinesPricingSummary(constructionSiteId, ofSite, lines.filter((l) => ids.has(l.QuotationId)));
   }, [quotations, lines, constructionSiteId]);
-  const rows: [string, Triple][] = [
+  const rows: [string, PriceTriple][] = [
     ['pieces', summary.pieces],
     ['labour', summary.labour],
     ['total', summary.total],

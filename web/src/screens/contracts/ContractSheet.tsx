@@ -147,9 +147,9 @@ export function ContractSheet({ entityId, initialTab = 'information' }: Contract
   const hasId = typeof contract.Id === 'string' && contract.Id !== '' && !contracts.isItemCreated(contract.Id);
   const type = useStoreItem(getStoreByName('contractType'), typeof contract.ContractTypeId === 'string' ? contract.ContractTypeId : null);
 
-  const status = coreOps.getContractStatus<string>(contract);
-  const tone = coreOps.getContractStatusTone<string>(contract);
-  const badges = useMemo<SheetBadge[]>(() => [{ variant: tone as SheetBadge['variant'], text: t(`status.${status}`) }], [status, tone, t]);
+  const status = coreOps.getContractStatus(contract);
+  const tone = coreOps.getContractStatusTone(contract);
+  const badges = useMemo<SheetBadge[]>(() => [{ variant: tone, text: t(`status.${status}`) }], [status, tone, t]);
 
   const customActions = useMemo<BannerActionButton[]>(() => {
     const current = () => contracts.getById(entityId) ?? contract;

@@ -81,7 +81,7 @@ export function useControlTypesCommands({ nodes, display, selected, focus }: Con
       });
       if (!choice) return;
       const checks = getStoreByName('typicalCheck')!;
-      const plan = coreOps.planTypicalCheckDuplicate<{ checks: EntityRecord[]; values: EntityRecord[] }>({ familyId: source.ScopeId, categoryId: source.DeviceCategoryId },
+      const plan = coreOps.planTypicalCheckDuplicate({ familyId: source.ScopeId, categoryId: source.DeviceCategoryId },
         { familyId: choice.main, categoryId: choice.second },
         checks.getItems(),
         getStoreByName('typicalCheckValue')!.getItems(),

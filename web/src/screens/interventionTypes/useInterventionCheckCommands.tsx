@@ -58,7 +58,7 @@ export function useInterventionCheckCommands({ typeId, nodes, display, selected,
       if (!choice) return;
       // The source type's checks and their values, which the tab may never have loaded.
       await loadEntityRelations('interventionType', choice.main, ['interventionCheck.interventionCheckValue']);
-      const plan = coreOps.planInterventionCheckCopy<Plan>({ typeId: choice.main }, { typeId }, 'labelOnly', checksStore().getItems(), valuesStore().getItems(), deletedChecks());
+      const plan = coreOps.planInterventionCheckCopy({ typeId: choice.main }, { typeId }, 'labelOnly', checksStore().getItems(), valuesStore().getItems(), deletedChecks());
       if (!applyPlan(plan, focus)) notify.info(t('checks.nothingToImport'), title);
     };
     const addCategory = async () => {
@@ -115,7 +115,7 @@ export function useInterventionCheckCatalogDrop(typeId: string, nodes: readonly 
       const node = drop.payload as CheckTreeNode;
       const sources = catalogueSources(drop.kind, node);
       const importInto = (categoryId: string | null, group: typeof sources, slot: { after: string | null; before: string | null } | null) =>
-        coreOps.planInterventionCheckImport<Plan>(group.map(({ label, values }) => ({ label, values })), { typeId, categoryId }, 'labelAndValues', slot, checksStore().getItems(), valuesStore().getItems(), deletedChecks());
+        coreOps.planInterventionCheckImport(group.map(({ label, values }) => ({ label, values })), { typeId, categoryId }, 'labelAndValues', slot, checksStore().getItems(), valuesStore().getItems(), deletedChecks());
       const plans: Plan[] = [];
       const parent = drop.target.parentId ? nodes.find((n) => n.Id === drop.target.parentId) : undefined;
       if (parent?.Type === 'category') {

@@ -24,7 +24,7 @@ export function useInvoiceMargin(invoice: EntityRecord): { margin: number; margi
     [parameters],
   );
   const live = lines.filter((l) => !lineStore?.isItemDeleted(String(l.Id)));
-  return coreOps.marginFromPrices<{ margin: number; marginPercent: number }>(live, amount(invoice.TotalAmountWithoutTax), options);
+  return coreOps.marginFromPrices(live, amount(invoice.TotalAmountWithoutTax), options);
 }
 
 /** The lines drawer's handle: the invoice's name (else its number) and margin, the banner's actions when covered, the amounts. */

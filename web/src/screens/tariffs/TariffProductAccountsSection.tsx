@@ -1,6 +1,5 @@
 import { BookOpen } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
-import type { EntityRecord } from '../../core/coreTypes';
 import { useDeletedIds } from '../../data/hooks/useDeletedIds';
 import { useStoreCache } from '../../data/hooks/useStoreCache';
 import { getStoreByName } from '../../data/stores/storeRegistry';
@@ -15,10 +14,10 @@ export function TariffProductAccountsSection({ tariffId, readOnly }: { tariffId:
   const accounts = getStoreByName('rateAccount')!;
   const rows = useStoreCache(accounts);
   const slots = useProductAccountSlots();
-  const productType = coreOps.PRODUCT_ACCOUNT_TYPE<string>();
+  const productType = coreOps.PRODUCT_ACCOUNT_TYPE();
   const deleted = useDeletedIds(accounts);
   const live = rows.filter((r) => !deleted.includes(String(r.Id)));
-  const rowOf = (vatId: unknown) => coreOps.findProductAccountingAccount<EntityRecord | null>(live, tariffId, vatId);
+  const rowOf = (vatId: unknown) => coreOps.findProductAccountingAccount(live, tariffId, vatId);
 
   const write = (vatId: unknown, text: string | null) => {
     const row = rowOf(vatId);

@@ -23,7 +23,7 @@ export function useProductAccountSlots(): ProductAccountSlot[] {
   const vats = useStoreCache(getStoreByName('vat'));
   const count = vats.length;
   return useMemo(() => {
-    const slots = coreOps.VAT_RATE_PARAMETER_SLOTS<(string | null)[]>();
+    const slots = coreOps.VAT_RATE_PARAMETER_SLOTS();
     const out: ProductAccountSlot[] = [];
     for (const key of slots) {
       const rate = key === null ? 0 : rateOf(parameterValue(key));

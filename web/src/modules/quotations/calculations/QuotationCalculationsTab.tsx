@@ -4,7 +4,6 @@ import { useStoreItem } from '../../../data/hooks/useStoreItem';
 import { useStoreVersion } from '../../../data/hooks/useStoreVersion';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { parameterValue } from '../../../kit/form/parameterValue';
-import type { PricingSummaryTree } from './pricingSummary';
 import { QuotationGroupsTable } from './QuotationGroupsTable';
 import { QuotationRecalcSection } from './QuotationRecalcSection';
 import { QuotationTotalsTable } from './QuotationTotalsTable';
@@ -24,7 +23,7 @@ export function QuotationCalculationsTab({ quotationId, isReadOnly = false }: { 
   const [marginMinRate, brandMargin] = useMemo(() => [parameterValue('minimumQuoteMarginRate'), parameterValue('brandMargin') ?? null], [parameters]);
   const tree = useMemo(() => {
     const live = lines.filter((l) => !lineStore?.isItemDeleted(String(l.Id)));
-    return coreOps.buildPricingSummaryTree<PricingSummaryTree>(live, brandMargin);
+    return coreOps.buildPricingSummaryTree(live, brandMargin);
   }, [lines, lineStore, brandMargin]);
   return (
     <div className="grid h-full min-h-0 grid-cols-1 gap-3 xl:grid-cols-3" data-calculations-tab={quotationId}>

@@ -1,35 +1,15 @@
 import * as coreOps from '../../../core/ops.generated';
+import type { PriceTriple } from '../../../core/types/services';
 
-export interface PriceTriple {
-  pa: number;
-  pr: number;
-  pv: number;
-}
-export interface PricingSummary {
-  pieces: PriceTriple;
-  labour: PriceTriple;
-  travel: PriceTriple;
-  total: PriceTriple;
-  totalMinutes: number;
-  commission: number;
-}
-export interface PricingGroup {
-  key: string;
-  label: string | null;
-  aggregate: PricingSummary;
-}
-export interface PricingSummaryTree {
-  groups: PricingGroup[];
-  total: PricingSummary;
-}
+export type { PriceTriple, PricingGroup, PricingSummary, PricingSummaryTree } from '../../../core/types/services';
 
 /** The rates of one row of the summary, from the core (0 on a zero base). */
 export function ratesOf(t: PriceTriple) {
   return {
-    margin: coreOps.marginAmount<number>(t),
-    marginRate: coreOps.marginRateOnCost<number>(t),
-    markUpRate: coreOps.marginRateOnSale<number>(t),
-    overheadRate: coreOps.overheadRate<number>(t),
+    margin: coreOps.marginAmount(t),
+    marginRate: coreOps.marginRateOnCost(t),
+    markUpRate: coreOps.marginRateOnSale(t),
+    overheadRate: coreOps.overheadRate(t),
   };
 }
 

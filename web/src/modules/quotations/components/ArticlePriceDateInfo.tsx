@@ -16,7 +16,7 @@ const shortDate = (iso: string | null) => (iso ? formatDateShortYear(localDateOf
 export function ArticlePriceDateInfo({ article, purchasePriceDate, isStale }: ArticlePriceDateInfoProps) {
   const labelOf = useFieldLabeler('article');
   const obsolescence = typeof article?.ObsolescenceDate === 'string' && article.ObsolescenceDate !== '' ? article.ObsolescenceDate.slice(0, 10) : null;
-  const obsolete = article ? coreOps.isArticleObsolete<boolean>(article) : false;
+  const obsolete = article ? coreOps.isArticleObsolete(article) : false;
   return (
     <span className="flex items-center gap-3 text-xs" data-price-date-info>
       <span>

@@ -76,7 +76,7 @@ export const QuotationLineEditor = memo(function QuotationLineEditor({ lineId }:
 
   const sections = new Set(lineEditorSectionsForType(line.Type));
   const priced = sections.has('pricing');
-  const stale = article ? coreOps.getArticleStalePriceInfo<{ purchasePriceDate: string | null; isStale: boolean }>(line, [article]) : { purchasePriceDate: null, isStale: false };
+  const stale = article ? coreOps.getArticleStalePriceInfo(line, [article]) : { purchasePriceDate: null, isStale: false };
   const marginAmount = coreOps.computeTotalMarginAmount<number>(line);
   const alert = (field: string) => marginAlertClass(line[field], minimum);
   const comment = sections.has('comment');

@@ -22,7 +22,7 @@ export function useObsoleteArticleWarning(
     const line = lineId ?? null;
     last.current = { lineId: line, articleId };
     if (!before || before.lineId !== line || articleId === null || before.articleId === articleId) return;
-    if (article && article.Id === articleId && coreOps.isArticleObsolete<boolean>(article)) notify.warning(message);
+    if (article && article.Id === articleId && coreOps.isArticleObsolete(article)) notify.warning(message);
     // Only a change of the line's article counts, not a new copy of the same article.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [lineId, articleId]);

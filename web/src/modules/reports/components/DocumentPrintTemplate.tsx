@@ -11,26 +11,15 @@ import { DEFAULT_REPORT_STYLE } from '../../print/utils/DEFAULT_REPORT_STYLE';
 import { useAgencyLetterhead } from '../hooks/useAgencyLetterhead';
 import type { TemplateProps } from '../state/TemplateDescriptor';
 import { type DocumentPrintData, documentPreviewItems } from '../utils/documentPreviewItems';
-import { loadDocumentPrint } from '../utils/loadDocumentPrint';
+import { documentFrameOf, loadDocumentPrint } from '../utils/loadDocumentPrint';
 import { ReportLoadingPage } from './ReportLoadingPage';
 import * as coreOps from '../../../core/ops.generated';
-
-interface DocumentFrame {
-  built: boolean;
-  mainStore: string;
-  lineStore: string;
-  bindingName: string;
-  letterheadKind: string;
-  loadingText: string;
-  notFoundPrefix: string;
-  numbersTasks?: boolean;
-}
 
 const NO_PARAMS: Record<string, unknown> = {};
 const NOT_FOUND: DocumentPrintData = { found: false, agencyId: null, items: [] };
 
 function DocumentPrint({ documentId, entityId, params = NO_PARAMS, ref }: TemplateProps & { documentId: string }) {
-  const frame = useMemo(() => coreOps.documentPrintFrame<DocumentFrame>(documentId), [documentId]);
+  const frame = useMemo(() => documentFrameOf(documentId), [documentId]);
   const [state, setState] = useState({ isLoading: Boolean(entityId), version: 0 });
   useEffect(() => {
     if (!entityId) {
@@ -55,7 +44,7 @@ function DocumentPrint({ documentId, entityId, params = NO_PARAMS, ref }: Templa
   const document = useMemo(() => {
     if (!entityId) return NOT_FOUND;
     syncCoreClock();
-    return coreOps.buildDocumentPrint<DocumentPrintData>(documentId, entityId, deferred);
+    return coreOps.buildDocumentPrint(documentId, entityId, deferred);
     // The caches are read again whenever a load ends or the record or its lines change.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [documentId, entityId, deferred, state.version, records, lines]);

@@ -7,31 +7,21 @@ import { PrintPreview } from '../../print/components/PrintPreview';
 import { DEFAULT_REPORT_STYLE } from '../../print/utils/DEFAULT_REPORT_STYLE';
 import { useReportData } from '../hooks/useReportData';
 import type { TemplateProps } from '../state/TemplateDescriptor';
-import type { ReportDocumentData } from '../utils/ReportDocument';
 import { reportPreviewItems } from '../utils/reportPreviewItems';
 import { ReportLoadingPage } from './ReportLoadingPage';
 import * as coreOps from '../../../core/ops.generated';
-
-interface ReportFrame {
-  built: boolean;
-  mainStore?: string;
-  loadingText?: string;
-  loadingWhileEmpty?: boolean;
-  /** A report whose data is not served yet shows this text alone and loads nothing. */
-  notice?: string;
-}
 
 const NO_IDS: string[] = [];
 const NO_PARAMS: Record<string, unknown> = {};
 
 function SelectionReport({ templateId, entityIds = NO_IDS, params = NO_PARAMS, ref }: TemplateProps & { templateId: string }) {
-  const frame = useMemo(() => coreOps.reportFrame<ReportFrame>(templateId), [templateId]);
+  const frame = useMemo(() => coreOps.reportFrame(templateId), [templateId]);
   const data = useReportData(templateId, frame.mainStore ?? '', entityIds);
   const deferred = useDeferredValue(params);
   const items = useMemo(() => {
     if (frame.notice) return [];
     syncCoreClock();
-    return reportPreviewItems(coreOps.buildReport<ReportDocumentData>(templateId, entityIds, deferred));
+    return reportPreviewItems(coreOps.buildReport(templateId, entityIds, deferred));
     // The caches are read again whenever a load ends or the selection's records change.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [frame, templateId, entityIds, deferred, data.version, data.records]);

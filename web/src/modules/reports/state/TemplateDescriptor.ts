@@ -1,23 +1,7 @@
 import type { ComponentType, LazyExoticComponent, Ref } from 'react';
-import type { TemplateParameter } from '../../print/utils/TemplateParameter';
+import type { TemplateData } from '../../../core/types/services';
 
-/** A report parameter as the catalogue gives it, with the help of the document options. */
-export interface ReportParameter extends TemplateParameter {
-  help?: string;
-  /** The company parameter whose value, when set, a boolean starts from. */
-  defaultParameterName?: string;
-}
-
-/** A report or document of the core's catalogue. */
-export interface TemplateData {
-  kind: 'entity' | 'selection';
-  id: string;
-  label: string;
-  entityType: string;
-  parameters: ReportParameter[];
-  /** The name of its template component. */
-  component: string;
-}
+export type { ReportParameter, TemplateData } from '../../../core/types/services';
 
 /** What a report's template receives: the selection or the record, and the parameter values. */
 export interface TemplateProps {

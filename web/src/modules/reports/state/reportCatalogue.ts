@@ -18,21 +18,21 @@ function asked(cache: Map<string, readonly TemplateData[]>, read: (entityType: s
 }
 
 export function templateCatalogue(): readonly TemplateData[] {
-  all ??= Object.freeze(coreOps.templateCatalogue<TemplateData[]>());
+  all ??= Object.freeze(coreOps.templateCatalogue());
   return all;
 }
 
 /** The documents of one record of that endpoint, in catalogue order. */
 export function entityTemplateData(entityType: string): readonly TemplateData[] {
-  return asked(byEntity, coreOps.getEntityTemplates<TemplateData[]>, entityType);
+  return asked(byEntity, coreOps.getEntityTemplates, entityType);
 }
 
 /** The reports over records of that endpoint, in catalogue order. */
 export function selectionTemplateData(entityType: string): readonly TemplateData[] {
-  return asked(bySelection, coreOps.getSelectionTemplates<TemplateData[]>, entityType);
+  return asked(bySelection, coreOps.getSelectionTemplates, entityType);
 }
 
 /** Key → initial value, a boolean taking its company parameter when that one is set. */
 export function initialTemplateParameterValues(templateId: string): Record<string, unknown> {
-  return coreOps.initialTemplateParameterValues<Record<string, unknown>>(templateId);
+  return coreOps.initialTemplateParameterValues(templateId);
 }

@@ -22,79 +22,11 @@ import { formatMoney } from '../../../utils/formatMoney';
 import type { DocumentLetterhead } from './DocumentLetterhead';
 import { formatReportCell } from './formatReportCell';
 import { makeLinesTable } from './makeLinesTable';
-import type { ReportCellData } from './ReportDocument';
+import type { DocumentFrameData as FrameData, DocumentInfoLine as InfoLine, DocumentItemData, DocumentLineRowData, DocumentPrintData, ReportCellData } from '../../../core/types/services';
 
 type Parts = ReportCellData[];
 
-interface InfoLine {
-  kind: string;
-  text: string;
-  /** Typed values instead of the text, when the line holds an amount. */
-  parts?: Parts;
-}
-
-/** A frame and what it holds, in this order: info lines, label and value pairs, rich text (or an empty area), devices, history, compact totals. */
-interface FrameData {
-  title: string;
-  variant: 'outlined' | 'filled' | 'ghost';
-  lines: InfoLine[];
-  pairs?: { label: Parts; value: Parts }[];
-  labelWidth?: string;
-  html?: string;
-  emptyMm?: number;
-  devices?: { isCurrent: boolean; marque: string; type: string; energie: string; numeroSerie: string; miseEnService: string }[];
-  observations?: string;
-  history?: { date: string; technician: string; description: string }[];
-  compact?: { ht: number; vat: number; ttc: number; vatRate?: number };
-}
-
-interface CostRow {
-  label: string;
-  purchase: number;
-  cost: number;
-  sale: number;
-  margin: number;
-  rate: number;
-  subtotal: boolean;
-}
-
-interface TableColumn {
-  key: string;
-  label: string;
-  width: string;
-  align: '' | 'right' | 'center';
-}
-
-export interface DocumentLineRowData {
-  id: string;
-  rowClass: string;
-  designationHtml: string;
-  eco?: number;
-  unit?: string;
-  cells: Partial<Record<'Reference' | 'Quantity' | 'PriceBrut' | 'PriceNet' | 'Amount' | 'Vat', ReportCellData>>;
-  forcePageBreak?: boolean;
-  trimAtBreak?: boolean;
-  chunkable?: boolean;
-}
-
-export type DocumentItemData =
-  | { kind: 'header'; id: string; label: string; number: string; date: string; isProForma: boolean; showLogo: boolean }
-  | { kind: 'infoLines'; id: string; lines: InfoLine[] }
-  | { kind: 'frames'; id: string; row?: boolean; frames: FrameData[] }
-  | { kind: 'lines'; id: string; visibleColumns: string[]; dense: boolean; rows: DocumentLineRowData[] }
-  | { kind: 'totals'; id: string; rows: { label: Parts; value: Parts; emphasized: boolean }[] }
-  | { kind: 'compactTotals'; id: string; ht: number; vat: number; ttc: number }
-  | { kind: 'keyValue'; id: string; variant: 'outlined' | 'filled' | 'ghost'; title: string; labelWidth: string; pairs: { label: Parts; value: Parts }[] }
-  | { kind: 'costTable'; id: string; title: string; rows: CostRow[]; timeMinutes?: number }
-  | { kind: 'table'; id: string; columns: TableColumn[]; rows: { id: string; cells: Record<string, Parts> }[] }
-  | { kind: 'endText'; id: string }
-  | { kind: 'signatures'; id: string; left: string; right: string };
-
-export interface DocumentPrintData {
-  found: boolean;
-  agencyId: string | null;
-  items: DocumentItemData[];
-}
+export type { DocumentItemData, DocumentLineRowData, DocumentPrintData } from '../../../core/types/services';
 
 const infoLines = (lines: InfoLine[]) => lines.map((l) => ({ kind: l.kind, text: l.parts ? partsText(l.parts) : l.text }));
 const alignClass = (align: string) => (align ? `align-${align}` : undefined);

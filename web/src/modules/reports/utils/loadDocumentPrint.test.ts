@@ -3,7 +3,7 @@
 // here the lines (0), the contract (1), the checks (2) and the agencies (3).
 import { describe, expect, it, vi } from 'vitest';
 import { useNodeCore } from '../../../../tests/support/useNodeCore';
-import { loadDocumentPrint } from './loadDocumentPrint';
+import { documentFrameOf, loadDocumentPrint } from './loadDocumentPrint';
 import type { ReportLoad } from './runReportLoadPlan';
 import * as coreOps from '../../../core/ops.generated';
 
@@ -21,7 +21,7 @@ describe('the loads of a printed document', () => {
       asked.push(load.store);
       if (load.store === failing) throw new Error('réseau coupé');
     });
-    await loadDocumentPrint(documentId, 'a1', coreOps.documentPrintFrame(documentId), () => false, run);
+    await loadDocumentPrint(documentId, 'a1', documentFrameOf(documentId), () => false, run);
     const errors = vi.mocked(console.error).mock.calls.map((c) => [String(c[0]), String(c[1])]);
     const binding = documentId === 'intervention' ? 'useInterventionData' : 'useInvoiceData';
     expect(errors).toEqual([[taskMessage ?? `[${binding}] load error:`, 'Error: réseau coupé']]);

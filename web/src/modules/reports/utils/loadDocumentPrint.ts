@@ -2,6 +2,7 @@ import type { FilterGroup } from '../../../core/coreTypes';
 import { fetchAllPages } from '../../../data/loading/fetchAllPages';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { loadWhereFieldIn } from './loadWhereFieldIn';
+import type { DocumentFrame } from '../../../core/types/services';
 import type { ReportLoad } from './runReportLoadPlan';
 import * as coreOps from '../../../core/ops.generated';
 
@@ -10,6 +11,13 @@ export interface DocumentLoadFrame {
   bindingName: string;
   /** A failed load is logged by its task's position among the tasks started. */
   numbersTasks?: boolean;
+}
+
+/** The frame of a document the core prints: a template exists only for those. */
+export function documentFrameOf(documentId: string): DocumentFrame {
+  const frame = coreOps.documentPrintFrame(documentId);
+  if (!frame.built) throw new Error(`no document print ${documentId}`);
+  return frame;
 }
 
 const started = (load: ReportLoad) => load.mode === 'table' || load.values.length > 0;
@@ -40,7 +48,7 @@ export async function loadDocumentPrint(
   const failedTasks: { task: number; reason: unknown }[] = [];
   try {
     for (let step = 0; !disposed(); step++) {
-      const next = coreOps.documentLoadStep<{ loads: ReportLoad[]; last: boolean; warning?: string } | null>(documentId, entityId, step);
+      const next = coreOps.documentLoadStep(documentId, entityId, step);
       if (!next) return;
       if (next.warning) {
         // The record the server did not return: nothing else is asked for it.

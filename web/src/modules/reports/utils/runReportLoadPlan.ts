@@ -2,6 +2,7 @@
 // report needs from what the caches hold now; the loads of a step run in parallel through the
 // stores, the steps one after another.
 import type { FilterGroup } from '../../../core/coreTypes';
+import type { ReportLoad } from '../../../core/types/services';
 import { fetchAllPages } from '../../../data/loading/fetchAllPages';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { loadWhereFieldIn } from './loadWhereFieldIn';
@@ -9,20 +10,7 @@ import * as coreOps from '../../../core/ops.generated';
 
 export const PARENTS_CHUNK = 100;
 
-export interface ReportLoad {
-  store: string;
-  mode: 'byValue' | 'children' | 'table';
-  field: string;
-  values: string[];
-  pageSize: number;
-  /** The task of the document's load sequence it belongs to, when the document names its tasks. */
-  task?: number;
-}
-
-interface LoadStep {
-  loads: ReportLoad[];
-  last: boolean;
-}
+export type { ReportLoad } from '../../../core/types/services';
 
 /** The records whose foreign key is one of the parents: 100 parents at a time, every page of 500, in turn. */
 export async function loadChildren(endpoint: string, field: string, parents: readonly string[], pageSize: number): Promise<void> {
@@ -50,7 +38,7 @@ async function runLoad(load: ReportLoad): Promise<void> {
 /** Runs a report's plan over the selection; it completes in every case. */
 export async function runReportLoadPlan(templateId: string, entityIds: readonly string[]): Promise<void> {
   for (let step = 0; ; step++) {
-    const next = coreOps.reportLoadStep<LoadStep | null>(templateId, entityIds, step);
+    const next = coreOps.reportLoadStep(templateId, entityIds, step);
     if (!next) return;
     await Promise.all(next.loads.map((load) => runLoad(load).catch(() => undefined)));
     if (next.last) return;

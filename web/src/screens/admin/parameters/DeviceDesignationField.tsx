@@ -19,8 +19,8 @@ export function DeviceDesignationField({ label, value, readOnly, isModified, onC
   const { t } = useTranslation('parameterPage');
   const deviceLabel = useFieldLabeler('device');
   const [open, setOpen] = useState(false);
-  const chosen = coreOps.deviceDesignationFields<string[]>(value);
-  const shown = coreOps.deviceDesignationText<string>(value, t('deviceDesignation.placeholder'));
+  const chosen = coreOps.deviceDesignationFields(value);
+  const shown = coreOps.deviceDesignationText(value, t('deviceDesignation.placeholder'));
   const toggle = (field: string) => {
     const next = chosen.includes(field) ? chosen.filter((f) => f !== field) : [...chosen, field];
     onChange(next.join(','));

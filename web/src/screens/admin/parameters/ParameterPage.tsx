@@ -10,7 +10,7 @@ import { useFieldLabeler } from '../../../kit/form/useFieldLabeler';
 import { registerReferenceTables } from '../../../modules/tabs/hooks/useTabNavigation';
 import { useMayAdminister } from '../../../modules/session/hooks/useMayAdminister';
 import { userConfigStore } from '../../../modules/userConfig/state/userConfigStore';
-import { type ParameterDescriptor, type ParameterPageView, parameterPageCatalog } from '../adminCatalogues';
+import { type ParameterDescriptor, parameterPageCatalog } from '../adminCatalogues';
 import { SectionTree, type SectionTreeSection } from '../SectionTree';
 import { parameterStore, recordsByName } from './parameterEdits';
 import { ParameterRow, type ParameterRowContext } from './ParameterRow';
@@ -96,7 +96,7 @@ export function ParameterPage({ navigateTo }: { navigateTo?: ParameterNavigation
     coreOps.parameterPageLabels(labels);
     return labels;
   }, [labels]);
-  const layoutView = useMemo(() => coreOps.parameterPageView<ParameterPageView>(typed, '', searchLabels), [typed, searchLabels]);
+  const layoutView = useMemo(() => coreOps.parameterPageView(typed, '', searchLabels), [typed, searchLabels]);
   const searching = search.trim() !== '';
   const layout = useMemo(() => groupRows(layoutView.rows, catalog.registry), [layoutView, catalog]);
 
@@ -123,7 +123,7 @@ export function ParameterPage({ navigateTo }: { navigateTo?: ParameterNavigation
   // running and waited for its next tick (up to a frame) before its own frame began.
   const [treeView, setTreeView] = useState({ view: layoutView, searching });
   const resultsView = useMemo(
-    () => (searching ? coreOps.parameterPageView<ParameterPageView>(typed, search, null) : null),
+    () => (searching ? coreOps.parameterPageView(typed, search, null) : null),
     // eslint-disable-next-line react-hooks/exhaustive-deps -- searchLabels: the labels the core holds
     [typed, search, searchLabels, searching],
   );

@@ -22,7 +22,7 @@ export function recordsByName(records: readonly EntityRecord[]): Map<string, Ent
 
 export function rowValue(row: ParameterDescriptor, record: EntityRecord | undefined): unknown {
   if (!record) return undefined;
-  const value = coreOps.parameterRowValue<unknown>(row, record);
+  const value = coreOps.parameterRowValue(row, record);
   return value === null ? undefined : value;
 }
 
@@ -30,7 +30,7 @@ export function rowValue(row: ParameterDescriptor, record: EntityRecord | undefi
 export function writeRow(row: ParameterDescriptor, value: unknown, records: ReadonlyMap<string, EntityRecord>): void {
   const store = parameterStore();
   if (!store) return;
-  const changes = coreOps.parameterRowWrite<{ name: string; value: string }[]>(row, value ?? null);
+  const changes = coreOps.parameterRowWrite(row, value ?? null);
   for (const change of changes) {
     const record = records.get(change.name);
     if (record && typeof record.Id === 'string' && record.Value !== change.value) store.updateItemLocally(record.Id, { Value: change.value });

@@ -16,11 +16,11 @@ import * as coreOps from '../../../modules/admin/coreOps';
 /** `refusal`: why the session may not run the tool; the form is then read only. */
 export function ToolForm({ tool, refusal }: { tool: ToolDescriptor; refusal?: string }) {
   const { t } = useTranslation('toolsPage');
-  const [values, setValues] = useState<Record<string, unknown>>(() => coreOps.toolDefaults<Record<string, unknown>>(tool.key));
+  const [values, setValues] = useState<Record<string, unknown>>(() => coreOps.toolDefaults(tool.key));
   const [running, setRunning] = useState(false);
   const label = t(`tools.${tool.key}.label`);
   const paramLabel = (p: ToolParam) => t(`tools.${tool.key}.params.${p.key}`);
-  const missing = coreOps.toolMissingParams<string[]>(tool.key, values);
+  const missing = coreOps.toolMissingParams(tool.key, values);
   const missingLabels = missing.map((key) => paramLabel(tool.params!.find((p) => p.key === key)!));
   const set = (key: string, value: unknown) =>
     setValues((v) => {

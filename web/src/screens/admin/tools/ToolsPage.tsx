@@ -25,7 +25,7 @@ export function ToolsPage() {
     // eslint-disable-next-line react-hooks/exhaustive-deps -- the language changes the labels
   }, [catalog, i18n.language]);
   const searching = search.trim() !== '';
-  const groups = useMemo(() => coreOps.toolTree<{ section: string; tools: string[] }[]>(search, labels), [search, labels]);
+  const groups = useMemo(() => coreOps.toolTree(search, labels), [search, labels]);
   const tree: SectionTreeSection[] = groups.map((g) => ({
     key: g.section,
     label: labels.sections[g.section] ?? g.section,

@@ -12,7 +12,7 @@ import * as coreOps from '../../../modules/admin/coreOps';
 const text = (key: string) => i18next.t(key, { ns: 'toolsPage' });
 
 export async function runTool(key: string, values: Record<string, unknown>, label: string): Promise<void> {
-  const request = coreOps.toolRequest<{ route: string; body?: unknown } | null>(key, values);
+  const request = coreOps.toolRequest(key, values);
   if (request === null) {
     notify.error(text('unknownTool'), label);
     return;
@@ -21,7 +21,7 @@ export async function runTool(key: string, values: Record<string, unknown>, labe
     const answer = await getApiActionService().post(request.route, request.body);
     handleUcaOutcome(toUcaOutcome(answer), {
       label,
-      onOk: (data) => notify.success(coreOps.toolReportText<string>(data ?? {}, text('report.line')), text('report.title')),
+      onOk: (data) => notify.success(coreOps.toolReportText(data ?? {}, text('report.line')), text('report.title')),
     });
   } catch (error) {
     console.error(`[runTool] ${key}:`, error);
