@@ -74,6 +74,44 @@ emscripten::val callWithArgBytes(const std::string& op, const emscripten::val& a
   return pageText(answerText(vorlane::api::callOp(session(), op, args)));
 }
 
+// A changing call: the page's clock and offset come with it, and its answer carries the
+// stores' changes it made (and those left from calls before it) and the console's count, so
+// that an edit crosses into the core once instead of four times (the clock, the edit, the
+// changes, the count): {"ok":...,"value"|"error":...,"changes":{...},"console":n}.
+emscripten::val changingAnswer(vorlane::Result<vorlane::api::Json> result) {
+  std::string text = answerText(std::move(result));
+  auto& core = session().core;
+  text.pop_back();  // the answer object's closing brace
+  text += R"(,"changes":)";
+  text += core ? core->takeChangesText() : std::string(R"({"stores":[],"messages":[],"events":[]})");
+  text += R"(,"console":)";
+  text += std::to_string(core ? static_cast<long long>(core->console.messages().size()) : -1LL);
+  text += '}';
+  return pageText(text);
+}
+
+void setClock(double nowMs, int utcOffsetMinutes) {
+  session().nowMs = nowMs;
+  session().utcOffsetMinutes = utcOffsetMinutes;
+}
+
+emscripten::val callChanging(const std::string& op, const std::string& argsJson, double nowMs, int utcOffsetMinutes) {
+  setClock(nowMs, utcOffsetMinutes);
+  vorlane::api::Json args;
+  if (!vorlane::internal::readJson(argsJson, args)) return changingAnswer(vorlane::invalidArgument("args are not JSON"));
+  return changingAnswer(vorlane::api::callOp(session(), op, args));
+}
+
+emscripten::val callChangingWithArgBytes(const std::string& op, const emscripten::val& argsBytes, double nowMs, int utcOffsetMinutes) {
+  setClock(nowMs, utcOffsetMinutes);
+  const auto size = argsBytes["length"].as<std::size_t>();
+  const auto copy = copyBytes(argsBytes, size);
+  vorlane::api::Json args;
+  if (!vorlane::internal::readJson(std::string_view(copy.get(), size), args))
+    return changingAnswer(vorlane::invalidArgument("args are not JSON"));
+  return changingAnswer(vorlane::api::callOp(session(), op, args));
+}
+
 // How many console messages wait for the page, so that it calls `consoleMessages` only when
 // there are some (after every change it applies). -1 before the core is made: the page then
 // asks anyway, and the call makes it, as it always did.
@@ -86,18 +124,29 @@ int consoleMessageCount() {
 // body handed over as the bytes that came over the wire: the page neither parses nor writes
 // it again (a page of records is hundreds of kilobytes). A body that is not JSON is left out,
 // as the page leaves out a body it cannot read.
-emscripten::val callWithAnswerBody(const std::string& op, const std::string& argsJson, const emscripten::val& bodyBytes) {
+vorlane::Result<vorlane::api::Json> callWithBody(const std::string& op, const std::string& argsJson, const emscripten::val& bodyBytes) {
   using vorlane::api::Json;
   Json args;
   if (!vorlane::internal::readJson(argsJson, args) || !args.is_array() || args.empty() || !args.back().is_object())
-    return pageText(invalidArgsText("args are not JSON ending with an answer"));
+    return vorlane::invalidArgument("args are not JSON ending with an answer");
   const auto size = bodyBytes["length"].as<std::size_t>();
   if (size > 0) {
     const auto copy = copyBytes(bodyBytes, size);
     Json body;
     if (vorlane::internal::readJson(std::string_view(copy.get(), size), body)) args.back()["body"] = std::move(body);
   }
-  return pageText(answerText(vorlane::api::callOp(session(), op, args)));
+  return vorlane::api::callOp(session(), op, args);
+}
+
+emscripten::val callWithAnswerBody(const std::string& op, const std::string& argsJson, const emscripten::val& bodyBytes) {
+  return pageText(answerText(callWithBody(op, argsJson, bodyBytes)));
+}
+
+// `callWithAnswerBody` as a changing call (`callChanging`).
+emscripten::val callChangingWithAnswerBody(const std::string& op, const std::string& argsJson, const emscripten::val& bodyBytes,
+                                           double nowMs, int utcOffsetMinutes) {
+  setClock(nowMs, utcOffsetMinutes);
+  return changingAnswer(callWithBody(op, argsJson, bodyBytes));
 }
 
 // The window snapshot as a Uint8Array: the page hands it to a starting detached window as it
@@ -140,6 +189,9 @@ EMSCRIPTEN_BINDINGS(vorlane_core) {
   emscripten::function("callWithArgBytes", &callWithArgBytes);
   emscripten::function("consoleMessageCount", &consoleMessageCount);
   emscripten::function("callWithAnswerBody", &callWithAnswerBody);
+  emscripten::function("callChanging", &callChanging);
+  emscripten::function("callChangingWithArgBytes", &callChangingWithArgBytes);
+  emscripten::function("callChangingWithAnswerBody", &callChangingWithAnswerBody);
   emscripten::function("corectlLine", &corectlLine);
   emscripten::function("resetSession", &resetSession);
   emscripten::function("takeChanges", &takeChanges);

@@ -1,12 +1,19 @@
 // The single place that calls the core's operations and reads their answers.
 import { CoreError, type CoreErrorCode } from './CoreError';
 import type { CoreModule } from './coreModule';
-import type { ReceivedAnswer } from './coreTypes';
+import type { CoreChanges, ReceivedAnswer } from './coreTypes';
 import { parseReceivedAnswer } from './parseReceivedAnswer';
 
 type Answer<T> = { ok: true; value: T } | { ok: false; error: { code: CoreErrorCode; message: string } };
+/** A changing call's answer: also the stores' changes and the console's count. */
+type ChangingAnswer<T> = Answer<T> & { changes: CoreChanges; console: number };
 
 let current: CoreModule | undefined;
+
+/** The changes answered by the calls of the innermost changing scope, in order; null outside one. */
+let collected: CoreChanges[] | null = null;
+/** The console's count the last call answered, when that call was a changing one. */
+let answeredConsoleCount: number | undefined;
 
 /**
  * From this many characters of arguments, they go to the core as the bytes the browser's
@@ -36,17 +43,59 @@ export function callCore<T>(op: string, ...args: unknown[]): T {
   return invokeCore<T>(op, args);
 }
 
+/**
+ * Runs `run`, whose calls change the stores, as one changing scope: each of its calls carries
+ * the page's clock and answers the changes it made, so an edit crosses into the core once (it
+ * used to cross for the clock, the edit, the changes and the console's count). `apply` gets
+ * the changes in order when `run` ends, failed or not; a scope that called nothing takes what
+ * earlier calls left, as a call would have. Scopes nest: each applies its own.
+ */
+export function collectCoreChanges<T>(run: () => T, apply: (changes: readonly CoreChanges[]) => void): T {
+  const outer = collected;
+  const mine: CoreChanges[] = [];
+  collected = mine;
+  try {
+    return run();
+  } finally {
+    collected = outer;
+    if (mine.length === 0 && current !== undefined) mine.push(JSON.parse(takeCoreChangesText()) as CoreChanges);
+    apply(mine);
+  }
+}
+
+/** The clock a changing call carries: the page's, as the core reads no clock of its own. */
+function clockNow(): [nowMs: number, utcOffsetMinutes: number] {
+  const now = new Date();
+  return [now.getTime(), -now.getTimezoneOffset()];
+}
+
 /** `callCore` with the arguments as one array (the typed module's road). */
 export function invokeCore<T>(op: string, args: readonly unknown[]): T {
   if (current === undefined) throw new CoreError('FAILED_PRECONDITION', `core not loaded (calling ${op})`);
   const argsJson = JSON.stringify(args);
-  if (argsJson.length < ARG_BYTES_FROM || current.callWithArgBytes === undefined) return valueOf<T>(current.call(op, argsJson));
-  return valueOf<T>(current.callWithArgBytes(op, encoder.encode(argsJson)));
+  const bytes = argsJson.length >= ARG_BYTES_FROM && current.callWithArgBytes !== undefined;
+  if (collected !== null && current.callChanging !== undefined && current.callChangingWithArgBytes !== undefined) {
+    const [nowMs, offset] = clockNow();
+    return changingValueOf<T>(
+      bytes ? current.callChangingWithArgBytes(op, encoder.encode(argsJson), nowMs, offset) : current.callChanging(op, argsJson, nowMs, offset),
+    );
+  }
+  return valueOf<T>(bytes ? current.callWithArgBytes!(op, encoder.encode(argsJson)) : current.call(op, argsJson));
 }
 
 /** The value of an operation's answer text; its error thrown as a CoreError. */
 function valueOf<T>(text: string): T {
+  answeredConsoleCount = undefined;
   const answer = JSON.parse(text) as Answer<T>;
+  if (!answer.ok) throw new CoreError(answer.error.code, answer.error.message);
+  return answer.value;
+}
+
+/** `valueOf` for a changing call: its changes go to the scope, its console count is kept. */
+function changingValueOf<T>(text: string): T {
+  const answer = JSON.parse(text) as ChangingAnswer<T>;
+  collected?.push(answer.changes);
+  answeredConsoleCount = answer.console;
   if (!answer.ok) throw new CoreError(answer.error.code, answer.error.message);
   return answer.value;
 }
@@ -64,7 +113,12 @@ export function callCoreWithAnswer<T>(op: string, args: readonly unknown[], answ
 export function invokeCoreWithAnswer<T>(op: string, args: readonly unknown[], answer: ReceivedAnswer): T {
   if (current === undefined) throw new CoreError('FAILED_PRECONDITION', `core not loaded (calling ${op})`);
   if ('error' in answer || current.callWithAnswerBody === undefined) return invokeCore<T>(op, [...args, parseReceivedAnswer(answer)]);
-  return valueOf<T>(current.callWithAnswerBody(op, JSON.stringify([...args, { status: answer.status }]), answer.bytes));
+  const argsJson = JSON.stringify([...args, { status: answer.status }]);
+  if (collected !== null && current.callChangingWithAnswerBody !== undefined) {
+    const [nowMs, offset] = clockNow();
+    return changingValueOf<T>(current.callChangingWithAnswerBody(op, argsJson, answer.bytes, nowMs, offset));
+  }
+  return valueOf<T>(current.callWithAnswerBody(op, argsJson, answer.bytes));
 }
 
 /**
@@ -72,12 +126,15 @@ export function invokeCoreWithAnswer<T>(op: string, args: readonly unknown[], an
  * -1 when the core cannot tell (not made yet, or a module without the count).
  */
 export function coreConsoleMessageCount(): number {
+  // A changing call answered it: no crossing to ask again.
+  if (answeredConsoleCount !== undefined) return answeredConsoleCount;
   return current?.consoleMessageCount?.() ?? -1;
 }
 
 /** The stores' changes since the last call, as the binding writes them (JSON text). */
 export function takeCoreChangesText(): string {
   if (current === undefined) throw new CoreError('FAILED_PRECONDITION', 'core not loaded (taking changes)');
+  answeredConsoleCount = undefined;
   return current.takeChanges();
 }
 

@@ -12,6 +12,14 @@ export interface CoreModule {
    * body given as the bytes received: the core parses them itself (left out when not JSON).
    */
   callWithAnswerBody?(op: string, argsJson: string, body: Uint8Array): string;
+  /**
+   * The changing calls: `call`, `callWithArgBytes` and `callWithAnswerBody` with the page's
+   * clock (UTC milliseconds, offset in minutes) set first, answering also the stores' changes
+   * and the console's count: {ok, value | error, changes: {stores, messages, events}, console}.
+   */
+  callChanging?(op: string, argsJson: string, nowMs: number, utcOffsetMinutes: number): string;
+  callChangingWithArgBytes?(op: string, argsJson: Uint8Array, nowMs: number, utcOffsetMinutes: number): string;
+  callChangingWithAnswerBody?(op: string, argsJson: string, body: Uint8Array, nowMs: number, utcOffsetMinutes: number): string;
   /** corectl's line protocol, used by the golden scripts. */
   corectlLine(line: string): string;
   resetSession(): void;

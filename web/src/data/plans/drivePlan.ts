@@ -3,7 +3,7 @@
 // out further requests, until the plan is done with its outcome. Requests handed out
 // together are sent together; the stores are brought up to date after every step.
 import type { PlanStep, RequestDescriptor } from '../../core/coreTypes';
-import { applyCoreChanges } from '../stores/applyCoreChanges';
+import { withCoreChanges } from '../stores/applyCoreChanges';
 import { performRequest } from '../transport/performRequest';
 import * as coreOps from '../../core/ops.generated';
 
@@ -17,12 +17,8 @@ function labelOf(request: RequestDescriptor): string {
 
 /** Begins a plan with a core operation (`begin` calls it) and plays it to its outcome. */
 export async function drivePlan(begin: () => PlanStep): Promise<unknown> {
-  let step: PlanStep;
-  try {
-    step = begin();
-  } finally {
-    applyCoreChanges();
-  }
+  // Each step carries the clock and answers its own changes (withCoreChanges).
+  const step = withCoreChanges(begin);
   let outcome: unknown = step.done ? step.outcome : undefined;
   const plan = step.plan;
   const running = new Set<Promise<void>>();
@@ -31,12 +27,7 @@ export async function drivePlan(begin: () => PlanStep): Promise<unknown> {
     const label = labelOf(request);
     if (!label.startsWith('GET ')) console.log(`[API] ${label}`, Array.isArray(request.body) ? { count: request.body.length } : undefined);
     const run = performRequest(request, label).then((answer) => {
-      let next: PlanStep;
-      try {
-        next = coreOps.answerPlan(plan, request.ticket, answer);
-      } finally {
-        applyCoreChanges();
-      }
+      const next = withCoreChanges(() => coreOps.answerPlan(plan, request.ticket, answer));
       if (next.done) outcome = next.outcome;
       next.requests.forEach(launch);
     });

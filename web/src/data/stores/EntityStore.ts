@@ -13,7 +13,6 @@ import type {
   ReceivedAnswer,
   RequestDescriptor,
 } from '../../core/coreTypes';
-import { syncCoreClock } from '../../core/syncCoreClock';
 import { toastSink } from '../feedback/toastSink';
 import { drivePlan } from '../plans/drivePlan';
 import { SaveError } from '../plans/SaveError';
@@ -23,7 +22,7 @@ import { missingTokenError } from '../transport/missingTokenError';
 import { performRequest } from '../transport/performRequest';
 import { ServerError } from '../transport/ServerError';
 import { sessionLink } from '../transport/sessionLink';
-import { applyCoreChanges } from './applyCoreChanges';
+import { applyCoreChanges, withCoreChanges } from './applyCoreChanges';
 import { mirrorOf } from './mirrorOf';
 import type { StoreMirror, StoreStatus } from './StoreMirror';
 import * as coreOps from '../../core/ops.generated';
@@ -53,15 +52,6 @@ export interface RawQuery {
 const EMPTY_PAGE: PageAnswer = Object.freeze({ itemIds: [], currentPage: 1, totalPages: 0, totalItems: 0 }) as PageAnswer;
 const LOAD_ERROR_TITLE = 'Erreur de chargement';
 
-/** A call on the core's clock of now, then every store brought up to date, failed or not. */
-function withCoreChanges<T>(call: () => T): T {
-  syncCoreClock();
-  try {
-    return call();
-  } finally {
-    applyCoreChanges();
-  }
-}
 
 export class EntityStore {
   readonly endpoint: string;
@@ -361,7 +351,6 @@ export class EntityStore {
 
   /** Plays a save plan begun by `begin`; a `quiet` one (a scoped save) shows no toast of its own for a fault. */
   private async playSave(begin: (endpoint: string) => PlanStep, options: { quiet?: boolean } = {}): Promise<SaveOutcome> {
-    syncCoreClock();
     let outcome: SaveOutcome;
     try {
       outcome = (await drivePlan(() => begin(this.endpoint))) as SaveOutcome;

@@ -1,7 +1,7 @@
 // After every core call that may change stores: read what changed, bring the page's copies up
 // to date, then tell the readers, post the store events on the bus and the "store-sync"
 // messages to the other windows, and forward the core's console lines.
-import { takeCoreChangesText } from '../../core/callCore';
+import { collectCoreChanges, takeCoreChangesText } from '../../core/callCore';
 import type { CoreChanges, StoreEvent, StoreSyncMessage } from '../../core/coreTypes';
 import { forwardCoreConsole } from '../../core/forwardCoreConsole';
 import { afterNextPaint } from '../../utils/afterNextPaint';
@@ -30,24 +30,38 @@ export function postHeldNotices(): void {
   for (const change of taken) post(change.events, change.messages);
 }
 
+/** Takes the stores' changes left by the calls since the last take (one crossing) and applies them. */
 export function applyCoreChanges(): void {
-  const changes = JSON.parse(takeCoreChangesText()) as CoreChanges;
-  const touched: StoreMirror[] = [];
-  for (const delta of changes.stores) {
-    const mirror = mirrorOf(delta.entity);
-    mirror.apply(delta);
-    touched.push(mirror);
+  applyChangeList([JSON.parse(takeCoreChangesText()) as CoreChanges]);
+}
+
+/**
+ * Runs `call`, whose core calls change the stores, and applies their changes when it ends,
+ * failed or not: each call carries the clock and answers its own changes (one crossing).
+ */
+export function withCoreChanges<T>(call: () => T): T {
+  return collectCoreChanges(call, applyChangeList);
+}
+
+function applyChangeList(list: readonly CoreChanges[]): void {
+  const touched = new Set<StoreMirror>();
+  for (const changes of list) {
+    for (const delta of changes.stores) {
+      const mirror = mirrorOf(delta.entity);
+      mirror.apply(delta);
+      touched.add(mirror);
+    }
   }
   forwardCoreConsole();
   // Readers are woken once every store of the change is in step, so none sees half of it.
   for (const mirror of touched) mirror.notify();
   if (holding > 0) {
-    (held ??= []).push({ events: changes.events, messages: changes.messages });
+    for (const changes of list) (held ??= []).push({ events: changes.events, messages: changes.messages });
     return;
   }
   // Held notices go first: the bus and the other windows see every change in the order made.
   postHeldNotices();
-  post(changes.events, changes.messages);
+  for (const changes of list) post(changes.events, changes.messages);
 }
 
 /**
