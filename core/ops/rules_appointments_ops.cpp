@@ -104,26 +104,31 @@ const OpRegistrar registrar{
      }},
     // (site id)
     {"payerLinksOf",
+     "(siteId: string) => EntityRecord[]",
      [](Session& s, const Json& args) -> Result<Json> { return records(rules::payerLinksOf(contextOf(s), textArg(args, 0))); }},
     // (intervention type, contract, collective contract id)
     {"billableTypesForClient",
+     "(interventionType: EntityRecord | null, contract: EntityRecord | null, collectiveContractId?: string | null) => string",
      [](Session& s, const Json& args) -> Result<Json> {
        return Json(rules::billableTypesForClient(contextOf(s), optionalRecordArg(args, 0), optionalRecordArg(args, 1),
                                                  textArg(args, 2)));
      }},
     // (payer row, intervention type, client types, paying client of the contract)
     {"billableTypesForPayer",
+     "(payer: EntityRecord | null, interventionType: EntityRecord | null, clientTypes: string, contractPayingClientId?: string | null) => string",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::billableTypesForPayer(optionalRecordArg(args, 0), optionalRecordArg(args, 1), textArg(args, 2),
                                                 textArg(args, 3)));
      }},
     // (line type, intervention type)
     {"isLineTypeBillableForInterventionType",
+     "(lineType: string, interventionType: EntityRecord | null) => boolean",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::isLineTypeBillableForInterventionType(textArg(args, 0), optionalRecordArg(args, 1)));
      }},
     // (client id, payer's client id)
     {"clientCoveredByPayerCollective",
+     "(clientId: string, payerClientId: string) => boolean",
      [](Session& s, const Json& args) -> Result<Json> {
        return Json(rules::clientCoveredByPayerCollective(contextOf(s), textArg(args, 0), textArg(args, 1)));
      }},
@@ -136,38 +141,46 @@ const OpRegistrar registrar{
      }},
     // (appointment, line)
     {"resolveAppointmentLineAnalyticId",
+     "(appointment: EntityRecord, line: EntityRecord) => string | null",
      [](Session& s, const Json& args) -> Result<Json> {
        auto id = rules::resolveAppointmentLineAnalyticId(contextOf(s), recordArg(args, 0), recordArg(args, 1));
        return id ? Json(*id) : Json(nullptr);
      }},
     {"canConvertAppointmentToCall",
+     "(appointment: EntityRecord) => boolean",
      [](Session& s, const Json& args) -> Result<Json> {
        return Json(rules::canConvertAppointmentToCall(recordArg(args, 0), contextOf(s)));
      }},
     {"canCreateQuotationFromAppointment",
+     "(appointment: EntityRecord) => boolean",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::canCreateQuotationFromAppointment(recordArg(args, 0)));
      }},
     // (site client id)
     {"canCreateAppointmentFromSiteClient",
+     "(siteClientId: string) => boolean",
      [](Session& s, const Json& args) -> Result<Json> {
        return Json(rules::canCreateAppointmentFromSiteClient(contextOf(s), textArg(args, 0)));
      }},
     {"canCreatePaymentReceiptFromAppointment",
+     "(appointment: EntityRecord) => boolean",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::canCreatePaymentReceiptFromAppointment(recordArg(args, 0)));
      }},
     // (appointment id)
     {"appointmentHasLines",
+     "(appointmentId: string) => boolean",
      [](Session& s, const Json& args) -> Result<Json> {
        return Json(rules::appointmentHasLines(contextOf(s), textArg(args, 0)));
      }},
     {"supportTechniciansOf",
+     "(appointmentId: string) => EntityRecord[]",
      [](Session& s, const Json& args) -> Result<Json> {
        return records(rules::supportTechniciansOf(contextOf(s), textArg(args, 0)));
      }},
     // (appointment)
     {"excludedSupportTechnicianIds",
+     "(appointment: EntityRecord) => string[]",
      [](Session& s, const Json& args) -> Result<Json> {
        return texts(rules::excludedSupportTechnicianIds(contextOf(s), recordArg(args, 0)));
      }},
@@ -178,20 +191,24 @@ const OpRegistrar registrar{
        return texts(rules::appointmentAdviceIdsOf(contextOf(s), textArg(args, 0)));
      }},
     {"canAddContractLinesToAppointment",
+     "(appointment: EntityRecord) => boolean",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::canAddContractLinesToAppointment(recordArg(args, 0)));
      }},
     {"canAddParcSelectionToAppointment",
+     "(appointment: EntityRecord) => boolean",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::canAddParcSelectionToAppointment(recordArg(args, 0)));
      }},
     // (setting text) → field names
     {"parseDeviceDesignationFields",
+     "(setting: string | null) => string[]",
      [](Session&, const Json& args) -> Result<Json> {
        return texts(rules::parseDeviceDesignationFields(textArg(args, 0)));
      }},
     // (field names) → setting text; names that are not texts are left out
     {"formatDeviceDesignationFields",
+     "(fields: readonly string[]) => string",
      [](Session&, const Json& args) -> Result<Json> {
        std::vector<std::string> fields;
        if (const Json& list = optionalArg(args, 0); list.is_array())
@@ -201,12 +218,14 @@ const OpRegistrar registrar{
      }},
     // (device, brand label, type label, category label, setting)
     {"buildDeviceLabelFromPattern",
+     "(device: EntityRecord, brandLabel: string, typeLabel: string, categoryLabel: string, setting: string | null) => string",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::buildDeviceLabelFromPattern(recordArg(args, 0), textArg(args, 1), textArg(args, 2),
                                                       textArg(args, 3), textArg(args, 4)));
      }},
     // (devices, sort mode) → the devices in that order
     {"sortDevicesForContract",
+     "(devices: readonly EntityRecord[], sortMode?: number | null) => EntityRecord[]",
      [](Session&, const Json& args) -> Result<Json> {
        std::vector<Record> devices;
        if (const Json& list = optionalArg(args, 0); list.is_array())
@@ -219,6 +238,7 @@ const OpRegistrar registrar{
      }},
     // (quotation id, position)
     {"contractLineDefaults",
+     "(quotationId: string, position: string) => EntityRecord",
      [](Session&, const Json& args) -> Result<Json> {
        return rules::contractLineDefaults(textArg(args, 0), textArg(args, 1));
      }},
