@@ -162,11 +162,11 @@ const OpRegistrar registrar{
     {"marginRateOnSale", "(prices: PriceTriple) => number",
      [](Session&, const Json& args) -> Result<Json> { return Json(marginRateOnSale(tripleArg(args, 0))); }},
     {"overheadRate", "(prices: PriceTriple) => number", [](Session&, const Json& args) -> Result<Json> { return Json(overheadRate(tripleArg(args, 0))); }},
-    {"computeLabourSalePrice",
+    {"computeLabourSalePrice", "(line: EntityRecord, brandMargin?: unknown) => number",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(computeLabourSalePrice(objectArg(args, 0), modeArg(args, 1)));
      }},
-    {"summarizeLines",
+    {"summarizeLines", "(lines: readonly EntityRecord[], brandMargin?: unknown) => PricingSummary",
      [](Session&, const Json& args) -> Result<Json> {
        return toValue(summarizeLines(recordsArg(args, 0), modeArg(args, 1)));
      }},
@@ -245,7 +245,7 @@ const OpRegistrar registrar{
                    {"minimum", summary.minimum},
                    {"value", summary.value}};
      }},
-    {"CONTRACT_STATUS_TONES",
+    {"CONTRACT_STATUS_TONES", "() => Record<ContractStatus, ContractStatusTone>",
      [](Session&, const Json&) -> Result<Json> {
        Json out = Json::object();
        for (auto status : {ContractStatus::Active, ContractStatus::ActiveCancelled, ContractStatus::Proposed,
@@ -253,7 +253,7 @@ const OpRegistrar registrar{
          out[std::string(contractStatusName(status))] = contractStatusTone(status);
        return out;
      }},
-    {"ACCOUNTING_SOFTWARE_DEFINITIONS", [](Session&, const Json&) -> Result<Json> { return definitionsAnswer(); }},
+    {"ACCOUNTING_SOFTWARE_DEFINITIONS", "() => AccountingSoftwareDefinition[]", [](Session&, const Json&) -> Result<Json> { return definitionsAnswer(); }},
     {"resolveAccountingVisibility", "(tag?: string | null) => AccountingVisibility",
      [](Session&, const Json& args) -> Result<Json> {
        const Json& tag = optionalArg(args, 0);
@@ -269,7 +269,7 @@ const OpRegistrar registrar{
          out.push_back(Json{{"value", o.value}, {"label", o.label}});
        return out;
      }},
-    {"ACCEPTED_IMAGE_EXTENSIONS",
+    {"ACCEPTED_IMAGE_EXTENSIONS", "() => string[]",
      [](Session&, const Json&) -> Result<Json> {
        Json out = Json::array();
        for (std::string_view ext : ACCEPTED_IMAGE_EXTENSIONS) out.push_back(ext);
@@ -308,7 +308,7 @@ const OpRegistrar registrar{
      [](Session&, const Json& args) -> Result<Json> {
        return Json(buildEligiblePaymentsQuery(objectArg(args, 0), boolArg(args, 1)));
      }},
-    {"computeResidenceContractTotals",
+    {"computeResidenceContractTotals", "(contracts: readonly EntityRecord[]) => ResidenceContractTotals",
      [](Session&, const Json& args) -> Result<Json> {
        const ResidenceContractTotals t = computeResidenceContractTotals(recordsArg(args, 0));
        return Json{{"count", t.count}, {"total", t.total}, {"average", t.average}};
@@ -319,7 +319,7 @@ const OpRegistrar registrar{
        const engine::RuleContext context(coreRuntime(s).engine());
        return Json(getExcludedTechnicians(context, objectArg(args, 0), optionalArg(args, 1)));
      }},
-    {"isNotPieceType", [](Session&, const Json& args) -> Result<Json> { return Json(isNotPieceType(objectArg(args, 0))); }},
+    {"isNotPieceType", "(record: EntityRecord) => boolean", [](Session&, const Json& args) -> Result<Json> { return Json(isNotPieceType(objectArg(args, 0))); }},
 };
 
 }  // namespace

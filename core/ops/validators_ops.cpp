@@ -12,7 +12,7 @@ namespace validators_ops {
 namespace {
 
 const OpRegistrar registrar{
-    {"runValidators",
+    {"runValidators", "(entity: string, record: EntityRecord, context?: ValidatorContext | null) => ValidatorIssue[]",
      [](Session& s, const Json& args) -> Result<Json> {
        const Json& contextArg = optionalArg(args, 2);
        validators::MemoryValidatorContext context;

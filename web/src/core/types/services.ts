@@ -107,6 +107,13 @@ export interface AccountingVisibility {
   visibleFields: string[];
   entryFileKind: 'file' | 'folder';
 }
+/** An accounting-export format: its name, the tag an agency stores, the agency fields it needs besides AccountingEntryFile. */
+export interface AccountingSoftwareDefinition {
+  name: string;
+  tag: string;
+  extraFields: string[];
+  entryFileKind: 'file' | 'folder';
+}
 export interface AccountingSoftwareOption {
   value: string;
   label: string;
@@ -122,6 +129,35 @@ export interface InformationSlot {
   valueId: string | null;
   value: string | null;
   suggestions: string[];
+}
+
+/** A residence's contracts that are not cancelled: their count, total and average amount per visit. */
+export interface ResidenceContractTotals {
+  count: number;
+  total: number;
+  average: number;
+}
+
+// ---- Validators.
+
+/** What an entity's validators read, handed in with the call; a store not given is not loaded. */
+export interface ValidatorContext {
+  stores?: Record<string, readonly EntityRecord[]>;
+  /** Parameter records; without them the session's company parameters apply. */
+  parameters?: readonly EntityRecord[];
+  /** Typed parameter values by key, over the records'. */
+  params?: Record<string, unknown>;
+  deleted?: Record<string, readonly string[]>;
+  created?: Record<string, readonly string[]>;
+}
+/** A validator's finding on one field; no code means "CUSTOM", no severity means "error". */
+export interface ValidatorIssue {
+  field: string;
+  code?: 'REQUIRED' | 'UNIQUE' | 'CUSTOM';
+  /** A key under "custom." of the validation messages. */
+  messageKey?: string;
+  severity?: 'error' | 'warning';
+  params?: Record<string, unknown>;
 }
 
 // ---- The report catalogue.
