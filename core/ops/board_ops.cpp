@@ -110,20 +110,25 @@ std::string localToday(const Session& s) { return dates::todayIso(FixedClock(s.n
 
 const OpRegistrar registrar{
     {"ENTITY_LIST_KEYS",
+     "() => string[]",
      [](Session&, const Json&) -> Result<Json> {
        Json out = Json::array();
        for (const auto& k : entityListKeys()) out.push_back(k);
        return out;
      }},
-    {"MODULE_REGISTRY", [](Session&, const Json&) -> Result<Json> { return modulesJson(moduleRegistry()); }},
-    {"FIXED_PAGE_MODULES", [](Session&, const Json&) -> Result<Json> { return modulesJson(fixedPageModules()); }},
+    {"MODULE_REGISTRY", "() => ModuleEntry[]",
+     [](Session&, const Json&) -> Result<Json> { return modulesJson(moduleRegistry()); }},
+    {"FIXED_PAGE_MODULES", "() => ModuleEntry[]",
+     [](Session&, const Json&) -> Result<Json> { return modulesJson(fixedPageModules()); }},
     {"CATEGORY_SECTIONS",
+     "() => CategorySection[]",
      [](Session&, const Json&) -> Result<Json> {
        Json out = Json::array();
        for (const auto& s : categorySections()) out.push_back(Json{{"category", s.category}, {"titleKey", s.titleKey}});
        return out;
      }},
     {"MODULE_CATEGORY_BY_LIST_KEY",
+     "() => Record<string, ModuleCategory>",
      [](Session&, const Json&) -> Result<Json> {
        Json out = Json::object();
        for (const auto& k : entityListKeys())
@@ -131,6 +136,7 @@ const OpRegistrar registrar{
        return out;
      }},
     {"MODULE_COLOR_CLASSES",
+     "() => Record<string, ModuleColorClasses>",
      [](Session&, const Json&) -> Result<Json> {
        Json out = Json::object();
        for (const auto& m : moduleRegistry())
@@ -138,22 +144,26 @@ const OpRegistrar registrar{
        return out;
      }},
     {"getModuleTextColor",
+     "(tabId: string) => string | null",
      [](Session&, const Json& args) -> Result<Json> {
        auto c = moduleTextColor(stringArg(args, 0));
        return c ? Json(*c) : Json(nullptr);
      }},
     {"DASHBOARD_TILES",
+     "() => DashboardTileDescriptor[]",
      [](Session&, const Json&) -> Result<Json> {
        Json out = Json::array();
        for (const auto& t : dashboardTiles()) out.push_back(Json{{"id", t.id}, {"size", tileSizeName(t.size)}});
        return out;
      }},
     {"TILE_SPANS",
+     "() => Record<TileSize, TileSpan>",
      [](Session&, const Json&) -> Result<Json> {
        return Json{{"kpi", {{"cols", 1}, {"rows", 1}}}, {"viz", {{"cols", 2}, {"rows", 2}}}};
      }},
-    {"MAX_BOARD_PAGES", [](Session&, const Json&) -> Result<Json> { return Json(MAX_BOARD_PAGES); }},
+    {"MAX_BOARD_PAGES", "() => number", [](Session&, const Json&) -> Result<Json> { return Json(MAX_BOARD_PAGES); }},
     {"BOARD_CELL_METRICS",
+     "() => Record<BoardIconSize, BoardCellMetrics>",
      [](Session&, const Json&) -> Result<Json> {
        Json out = Json::object();
        for (const auto& size : boardIconSizes()) {
@@ -162,21 +172,27 @@ const OpRegistrar registrar{
        }
        return out;
      }},
-    {"DEFAULT_BOARD_LAYOUT", [](Session&, const Json&) -> Result<Json> { return defaultBoardLayout(); }},
-    {"defaultBoardPage", [](Session&, const Json& args) -> Result<Json> { return defaultBoardPage(intArg(args, 0, 0)); }},
+    {"DEFAULT_BOARD_LAYOUT", "() => NavigationBoardLayout",
+     [](Session&, const Json&) -> Result<Json> { return defaultBoardLayout(); }},
+    {"defaultBoardPage", "(index?: number) => NavigationBoardPage",
+     [](Session&, const Json& args) -> Result<Json> { return defaultBoardPage(intArg(args, 0, 0)); }},
     {"checkBoardLayout",
+     "(raw: unknown) => NavigationBoardLayout | null",
      [](Session&, const Json& args) -> Result<Json> {
        auto checked = checkBoardLayout(optionalArg(args, 0));
        return checked ? std::move(*checked) : Json(nullptr);
      }},
-    {"parseBoardLayout", [](Session&, const Json& args) -> Result<Json> { return parseBoardLayout(stringArg(args, 0)); }},
+    {"parseBoardLayout", "(text: string) => NavigationBoardLayout",
+     [](Session&, const Json& args) -> Result<Json> { return parseBoardLayout(stringArg(args, 0)); }},
     {"boardGridMetrics",
+     "(width: number, iconSize?: BoardIconSize | null) => BoardGridMetrics",
      [](Session&, const Json& args) -> Result<Json> {
        const Json& size = optionalArg(args, 1);
        auto g = boardGridMetrics(numberArg(args, 0), size.is_string() ? size.get<std::string>() : "normal");
        return Json{{"columns", g.columns}, {"cellWidth", g.cellWidth}, {"cellHeight", g.cellHeight}, {"gap", g.gap}};
      }},
     {"placeBoardPage",
+     "(page: NavigationBoardPage, columns?: number, extraModules?: readonly ExtraBoardModule[] | null) => BoardPagePlacement",
      [](Session&, const Json& args) -> Result<Json> {
        const Json& page = arg(args, 0);
        const Json& extra = optionalArg(args, 2);
@@ -190,6 +206,7 @@ const OpRegistrar registrar{
        return placementJson(placeBoardPage(page, intArg(args, 1, 9)));
      }},
     {"boardContentHeight",
+     "(page: NavigationBoardPage, columns: number, iconSize?: BoardIconSize | null, dragTargetBottomRow?: number | null, dragging?: boolean) => number",
      [](Session&, const Json& args) -> Result<Json> {
        auto placement = placeBoardPage(arg(args, 0), intArg(args, 1, 9));
        const Json& size = optionalArg(args, 2);
@@ -202,29 +219,35 @@ const OpRegistrar registrar{
        return Json(boardContentHeight(placement, grid, bottom, dragging.is_boolean() && dragging.get<bool>()));
      }},
     {"parseItemKey",
+     "(key: string) => { kind: 'module' | 'box' | 'tile'; id: string } | null",
      [](Session&, const Json& args) -> Result<Json> {
        auto key = parseItemKey(stringArg(args, 0));
        return key ? Json{{"kind", key->kind}, {"id", key->id}} : Json(nullptr);
      }},
     {"dropBoardItem",
+     "(layout: NavigationBoardLayout, grid: BoardGrid | null, item: BoardItemKey, target: BoardDropTarget, source?: BoardDragSource | null) => NavigationBoardLayout",
      [](Session&, const Json& args) -> Result<Json> {
        return dropBoardItem(layoutArg(args, 0), contextArg(args, 1), itemArg(arg(args, 2)),
                             sourceArg(optionalArg(args, 4)), targetArg(arg(args, 3)));
      }},
     {"dropBoardGroup",
+     "(layout: NavigationBoardLayout, grid: BoardGrid | null, items: readonly BoardItemKey[], pressed: BoardItemKey, target: BoardDropTarget) => NavigationBoardLayout",
      [](Session&, const Json& args) -> Result<Json> {
        return dropBoardGroup(layoutArg(args, 0), contextArg(args, 1), itemsArg(args, 2), itemArg(arg(args, 3)),
                              targetArg(arg(args, 4)));
      }},
     {"removeBoardItems",
+     "(layout: NavigationBoardLayout, grid: BoardGrid | null, items: readonly BoardItemKey[]) => NavigationBoardLayout",
      [](Session&, const Json& args) -> Result<Json> {
        return removeBoardItems(layoutArg(args, 0), contextArg(args, 1), itemsArg(args, 2));
      }},
     {"setBoardItemsColor",
+     "(layout: NavigationBoardLayout, grid: BoardGrid | null, items: readonly BoardItemKey[], color: BoardColor | null) => NavigationBoardLayout",
      [](Session&, const Json& args) -> Result<Json> {
        return setBoardItemsColor(layoutArg(args, 0), contextArg(args, 1), itemsArg(args, 2), optionalArg(args, 3));
      }},
     {"createBoardBox",
+     "(layout: NavigationBoardLayout, grid: BoardGrid | null, col: number, row: number, id?: string | null) => NavigationBoardLayout",
      [](Session& s, const Json& args) -> Result<Json> {
        const Json& id = optionalArg(args, 4);
        return createBoardBox(layoutArg(args, 0), contextArg(args, 1), intArg(args, 2, -1), intArg(args, 3, -1),
@@ -232,40 +255,53 @@ const OpRegistrar registrar{
                                             : entities::newId(s.nowMs, systemRandom()));
      }},
     {"renameBoardBox",
+     "(layout: NavigationBoardLayout, id: string, label: string) => NavigationBoardLayout",
      [](Session&, const Json& args) -> Result<Json> {
        return renameBoardBox(layoutArg(args, 0), stringArg(args, 1), stringArg(args, 2));
      }},
     {"setBoardIconSize",
+     "(layout: NavigationBoardLayout, iconSize: BoardIconSize) => NavigationBoardLayout",
      [](Session&, const Json& args) -> Result<Json> { return setBoardIconSize(layoutArg(args, 0), stringArg(args, 1)); }},
     {"setBoardActivePage",
+     "(layout: NavigationBoardLayout, index: number) => NavigationBoardLayout",
      [](Session&, const Json& args) -> Result<Json> { return setBoardActivePage(layoutArg(args, 0), intArg(args, 1, 0)); }},
-    {"addBoardPage", [](Session&, const Json& args) -> Result<Json> { return addBoardPage(layoutArg(args, 0)); }},
+    {"addBoardPage", "(layout: NavigationBoardLayout) => NavigationBoardLayout",
+     [](Session&, const Json& args) -> Result<Json> { return addBoardPage(layoutArg(args, 0)); }},
     {"deleteBoardPage",
+     "(layout: NavigationBoardLayout, index: number) => NavigationBoardLayout",
      [](Session&, const Json& args) -> Result<Json> { return deleteBoardPage(layoutArg(args, 0), intArg(args, 1, -1)); }},
     {"setBoardToolboxPosition",
+     "(layout: NavigationBoardLayout, position: { x: number; y: number } | null) => NavigationBoardLayout",
      [](Session&, const Json& args) -> Result<Json> {
        return setBoardToolboxPosition(layoutArg(args, 0), optionalArg(args, 1));
      }},
     {"resetBoardPage",
+     "(layout: NavigationBoardLayout, index: number) => NavigationBoardLayout",
      [](Session&, const Json& args) -> Result<Json> { return resetBoardPage(layoutArg(args, 0), intArg(args, 1, -1)); }},
     {"isDrawableBoardColor",
+     "(color: BoardColor | null) => boolean",
      [](Session&, const Json& args) -> Result<Json> { return Json(isDrawableBoardColor(optionalArg(args, 0))); }},
     {"DASHBOARD_REFERENCE_DATE",
+     "() => string",
      [](Session&, const Json&) -> Result<Json> { return Json(std::string(DASHBOARD_REFERENCE_DATE)); }},
     {"dashboardTileQuery",
+     "(tileId: string, today?: string | null) => DashboardTileQuery | null",
      [](Session& s, const Json& args) -> Result<Json> {
        const Json& today = optionalArg(args, 1);
        auto q = dashboardTileQuery(stringArg(args, 0), today.is_string() ? today.get<std::string>() : localToday(s));
        return q ? std::move(*q) : Json(nullptr);
      }},
     {"entityItemsPagePlan",
+     "(maxItems: number, totalPages: number) => ItemsPagePlan",
      [](Session&, const Json& args) -> Result<Json> {
        auto plan = entityItemsPagePlan(intArg(args, 0, DASHBOARD_MAX_ITEMS), intArg(args, 1, DASHBOARD_MAX_PAGES));
        return Json{{"pageSize", plan.pageSize}, {"maxPages", plan.maxPages}, {"pagesToRead", plan.pagesToRead}};
      }},
     {"dashboardSum",
+     "(items: readonly EntityRecord[], field: string) => number",
      [](Session&, const Json& args) -> Result<Json> { return Json(dashboardSum(arg(args, 0), stringArg(args, 1))); }},
     {"dashboardDayBuckets",
+     "(items: readonly EntityRecord[], valueField?: string | null) => DayBuckets",
      [](Session&, const Json& args) -> Result<Json> {
        const Json& field = optionalArg(args, 1);
        std::optional<std::string> f;
@@ -273,13 +309,17 @@ const OpRegistrar registrar{
        return dashboardDayBuckets(arg(args, 0), f ? std::optional<std::string_view>(*f) : std::nullopt);
      }},
     {"dashboardRingGroups",
+     "(items: readonly EntityRecord[], keyField: string, references: readonly EntityRecord[] | null, labelField: string, palette: RingPalette) => RingGroups",
      [](Session&, const Json& args) -> Result<Json> {
        return dashboardRingGroups(arg(args, 0), stringArg(args, 1), optionalArg(args, 2), stringArg(args, 3),
                                   stringArg(args, 4));
      }},
-    {"avatarInitials", [](Session&, const Json& args) -> Result<Json> { return Json(avatarInitials(stringArg(args, 0))); }},
-    {"avatarColor", [](Session&, const Json& args) -> Result<Json> { return Json(avatarColor(stringArg(args, 0))); }},
+    {"avatarInitials", "(name: string) => string",
+     [](Session&, const Json& args) -> Result<Json> { return Json(avatarInitials(stringArg(args, 0))); }},
+    {"avatarColor", "(name: string) => string",
+     [](Session&, const Json& args) -> Result<Json> { return Json(avatarColor(stringArg(args, 0))); }},
     {"dashboardUnavailableRows",
+     "(items: readonly EntityRecord[], technicians: readonly EntityRecord[] | null, reasons: readonly EntityRecord[] | null) => UnavailableRow[]",
      [](Session&, const Json& args) -> Result<Json> {
        return dashboardUnavailableRows(arg(args, 0), optionalArg(args, 1), optionalArg(args, 2));
      }},

@@ -78,18 +78,21 @@ const Record& recordArg(const Json& args, std::size_t index) {
 
 const OpRegistrar registrar{
     {"catalogueNames",
+     "() => CatalogueName[]",
      [](Session&, const Json&) -> Result<Json> {
        Json out = Json::array();
        for (const TableCatalog& c : allCatalogues()) out.push_back(text(c.name));
        return out;
      }},
     {"loadRawCatalog",
+     "(name: string) => TableCatalog",
      [](Session&, const Json& args) -> Result<Json> {
        Result<const TableCatalog*> found = loadRawCatalog(stringArg(args, 0));
        if (!found) return found.error();
        return toValue(**found);
      }},
     {"catalogueBehaviourNames",
+     "() => CatalogueBehaviourNames",
      [](Session&, const Json&) -> Result<Json> {
        Json conditions = Json::object();
        for (std::string_view name : queryConditionNames()) conditions[std::string(name)] = *queryConditions(name);
@@ -101,13 +104,16 @@ const OpRegistrar registrar{
                    {"queryConditions", std::move(conditions)}};
      }},
     {"resolveSegment",
+     "(catalogue: string, segment: string) => { store: string; fk: string } | null",
      [](Session&, const Json& args) -> Result<Json> {
        std::optional<RelationStep> step = resolveSegment(catalogueArg(args, 0), stringArg(args, 1));
        return step ? stepJson(*step) : Json(nullptr);
      }},
     // (catalogue, entity?) → {path: [{store, fk}]} in chain order.
-    {"buildRelationChains", [](Session&, const Json& args) -> Result<Json> { return chainsJson(*chainsArg(args, 1)); }},
+    {"buildRelationChains", "(catalogue: string, entity?: string | null) => Record<string, { store: string; fk: string }[]>",
+     [](Session&, const Json& args) -> Result<Json> { return chainsJson(*chainsArg(args, 1)); }},
     {"getColumnHeaderLabel",
+     "(catalogue: string, key: string, alias?: string | null, language?: string | null) => string",
      [](Session&, const Json& args) -> Result<Json> {
        const Json& alias = optionalArg(args, 2);
        return Json(getColumnHeaderLabel(stringArg(args, 0), stringArg(args, 1),
@@ -116,16 +122,19 @@ const OpRegistrar registrar{
      }},
     // (catalogue, language?) → the columns offered from related catalogues.
     {"generateRelationalColumns",
+     "(catalogue: string, language?: string | null) => RelationalColumnOffer[]",
      [](Session&, const Json& args) -> Result<Json> {
        const TableCatalog& c = catalogueArg(args, 0);
        return columnsJson(generateRelationalColumns(c, *ownChains(c), languageArg(args, 1)));
      }},
     {"getAllAvailableColumns",
+     "(catalogue: string, language?: string | null) => CatalogueColumnOffer[]",
      [](Session&, const Json& args) -> Result<Json> {
        const TableCatalog& c = catalogueArg(args, 0);
        return columnsJson(getAllAvailableColumns(c, *ownChains(c), languageArg(args, 1)));
      }},
     {"configuratorOffer",
+     "(catalogue: string, language?: string | null) => CatalogueColumnOffer[]",
      [](Session&, const Json& args) -> Result<Json> {
        const TableCatalog& c = catalogueArg(args, 0);
        return columnsJson(configuratorOffer(c, *ownChains(c), languageArg(args, 1)));
@@ -141,6 +150,7 @@ const OpRegistrar registrar{
      }},
     // (catalogue, visible keys) → {relations, navigationToStore}.
     {"relationsToLoad",
+     "(catalogue: string, visibleKeys: readonly string[]) => { relations: string[]; navigationToStore: Record<string, string> }",
      [](Session&, const Json& args) -> Result<Json> {
        const Json& keys = arg(args, 1);
        if (!keys.is_array()) throw ArgumentError{"argument 2 must be a list of column keys"};
@@ -154,34 +164,44 @@ const OpRegistrar registrar{
        return Json{{"relations", relations.relations}, {"navigationToStore", std::move(navigation)}};
      }},
     {"stockLevelOf",
+     "(row: EntityRecord) => StockLevel",
      [](Session&, const Json& args) -> Result<Json> { return text(stockLevelName(stockLevelOf(recordArg(args, 0)))); }},
     {"availableStockCell",
+     "(row: EntityRecord) => AvailableStockCell",
      [](Session&, const Json& args) -> Result<Json> { return toValue(availableStockCell(recordArg(args, 0))); }},
     {"minimumQuantityTone",
+     "(row: EntityRecord) => QuantityTone",
      [](Session&, const Json& args) -> Result<Json> {
        return text(quantityToneName(minimumQuantityTone(recordArg(args, 0))));
      }},
     {"maximumStockTone",
+     "(row: EntityRecord) => QuantityTone",
      [](Session&, const Json& args) -> Result<Json> {
        return text(quantityToneName(maximumStockTone(recordArg(args, 0))));
      }},
     {"reservedStockTone",
+     "(row: EntityRecord) => QuantityTone",
      [](Session&, const Json& args) -> Result<Json> {
        return text(quantityToneName(reservedStockTone(recordArg(args, 0))));
      }},
-    {"saleMarginOf", [](Session&, const Json& args) -> Result<Json> { return toValue(saleMarginOf(recordArg(args, 0))); }},
+    {"saleMarginOf", "(row: EntityRecord) => SaleMargin",
+     [](Session&, const Json& args) -> Result<Json> { return toValue(saleMarginOf(recordArg(args, 0))); }},
     // (value, row).
     {"purchaseDiscountOf",
+     "(purchaseUnitPrice: unknown, row: EntityRecord) => PurchaseDiscount",
      [](Session&, const Json& args) -> Result<Json> {
        return toValue(purchaseDiscountOf(optionalArg(args, 0), recordArg(args, 1)));
      }},
     {"articleMarginAndMark",
+     "(article: EntityRecord) => MarginAndMark",
      [](Session&, const Json& args) -> Result<Json> { return toValue(articleMarginAndMark(recordArg(args, 0))); }},
     {"quotationDepositCell",
+     "(deposit: unknown, row: EntityRecord) => DepositCell",
      [](Session&, const Json& args) -> Result<Json> {
        return toValue(quotationDepositCell(optionalArg(args, 0), recordArg(args, 1)));
      }},
     {"quotationDiscountCell",
+     "(rate: unknown, row: EntityRecord) => DiscountCell",
      [](Session&, const Json& args) -> Result<Json> {
        return toValue(quotationDiscountCell(optionalArg(args, 0), recordArg(args, 1)));
      }},

@@ -87,24 +87,30 @@ const OpRegistrar registrar{
        if (entry->validators) answer["validators"] = text(entry->schema->validatorList);
        return answer;
      }},
-    {"hasModelSchema", [](Session&, const Json& args) -> Result<Json> { return Json(hasModelSchema(stringArg(args, 0))); }},
+    {"hasModelSchema", "(name: string) => boolean",
+     [](Session&, const Json& args) -> Result<Json> { return Json(hasModelSchema(stringArg(args, 0))); }},
     {"listModelSchemas",
+     "() => string[]",
      [](Session&, const Json&) -> Result<Json> {
        Json names = Json::array();
        for (std::string_view name : listModelSchemas()) names.push_back(text(name));
        return names;
      }},
     {"getSchemaDescription",
+     "(registryName: string) => string | null",
      [](Session&, const Json& args) -> Result<Json> {
        const auto description = getSchemaDescription(stringArg(args, 0));
        return description ? text(*description) : Json(nullptr);
      }},
-    {"displayFieldOf", [](Session&, const Json& args) -> Result<Json> { return Json(displayFieldOf(stringArg(args, 0))); }},
+    {"displayFieldOf", "(description: string) => string",
+     [](Session&, const Json& args) -> Result<Json> { return Json(displayFieldOf(stringArg(args, 0))); }},
     {"describeItem",
+     "(registryName: string, record?: EntityRecord | null) => string",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(describeItem(stringArg(args, 0), optionalArg(args, 1)));
      }},
     {"matchesDisplaySearch",
+     "(registryName: string, record: EntityRecord | null, search: string) => boolean",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(matchesDisplaySearch(stringArg(args, 0), optionalArg(args, 1), stringArg(args, 2)));
      }},
@@ -116,11 +122,14 @@ const OpRegistrar registrar{
        return issues;
      }},
     {"entitiesUsingParameter",
+     "(parameterKey: string) => string[]",
      [](Session&, const Json& args) -> Result<Json> { return Json(entitiesUsingParameter(stringArg(args, 0))); }},
-    {"creationDefaults", [](Session&, const Json& args) -> Result<Json> { return creationDefaults(stringArg(args, 0)); }},
+    {"creationDefaults", "(endpoint: string) => EntityRecord",
+     [](Session&, const Json& args) -> Result<Json> { return creationDefaults(stringArg(args, 0)); }},
     // On the session's clock. With a seed the random part is reproducible (golden scripts);
     // without, it comes from the platform's entropy.
     {"newId",
+     "(seed?: number | null) => string",
      [](Session& s, const Json& args) -> Result<Json> {
        const Json& seed = optionalArg(args, 0);
        if (seed.is_null()) return Json(newId(s.nowMs, systemRandom()));

@@ -24,32 +24,40 @@ std::string optionalIdArg(const Json& args, std::size_t index) {
 
 const OpRegistrar registrar{
     {"getFieldLabel",
+     "(entity: string, field: string, language?: string | null) => string",
      [](Session& s, const Json& args) -> Result<Json> {
        return Json(labels::getFieldLabel(stringArg(args, 0), stringArg(args, 1), languageArg(s, args, 2)));
      }},
     {"getEntityLabel",
+     "(entity: string, language?: string | null) => string",
      [](Session& s, const Json& args) -> Result<Json> {
        return Json(labels::getEntityLabel(stringArg(args, 0), languageArg(s, args, 1)));
      }},
     {"humanizeFieldName",
+     "(name: string) => string",
      [](Session&, const Json& args) -> Result<Json> { return Json(labels::humanizeFieldName(stringArg(args, 0))); }},
     {"entityPersonName",
+     "(legalEntity?: EntityRecord | null, physicalEntity?: EntityRecord | null) => string",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(labels::entityPersonName(optionalArg(args, 0), optionalArg(args, 1)));
      }},
     {"clientDisplayName",
+     "(client?: EntityRecord | null) => string",
      [](Session& s, const Json& args) -> Result<Json> {
        return Json(labels::clientDisplayName(coreRuntime(s).stores(), optionalArg(args, 0)));
      }},
     {"clientLabelById",
+     "(clientId?: string | null) => string",
      [](Session& s, const Json& args) -> Result<Json> {
        return Json(labels::clientLabelById(coreRuntime(s).stores(), optionalIdArg(args, 0)));
      }},
     {"siteLabelById",
+     "(siteId?: string | null) => string",
      [](Session& s, const Json& args) -> Result<Json> {
        return Json(labels::siteLabelById(coreRuntime(s).stores(), optionalIdArg(args, 0)));
      }},
     {"deviceLabel",
+     "(device?: EntityRecord | null) => DeviceLabel",
      [](Session& s, const Json& args) -> Result<Json> {
        const labels::DeviceLabel label = labels::deviceLabel(coreRuntime(s).stores(), optionalArg(args, 0));
        return Json{{"head", label.head}, {"details", label.details}};

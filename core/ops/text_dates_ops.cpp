@@ -19,14 +19,21 @@ std::string textOrNone(const Json& args, std::size_t index) {
 Json orNull(const std::optional<std::string>& v) { return v ? Json(*v) : Json(nullptr); }
 
 const OpRegistrar registrar{
-    {"formatMinutesClock", [](Session&, const Json& args) -> Result<Json> { return Json(formatMinutesClock(numberArg(args, 0))); }},
-    {"trimTimeToMinutes", [](Session&, const Json& args) -> Result<Json> { return Json(trimTimeToMinutes(textOrNone(args, 0))); }},
-    {"parseTimeInput", [](Session&, const Json& args) -> Result<Json> { return orNull(parseTimeInput(textOrNone(args, 0))); }},
-    {"parseCompactDate", [](Session&, const Json& args) -> Result<Json> { return orNull(parseCompactDate(textOrNone(args, 0))); }},
+    {"formatMinutesClock", "(minutes: number) => string",
+     [](Session&, const Json& args) -> Result<Json> { return Json(formatMinutesClock(numberArg(args, 0))); }},
+    {"trimTimeToMinutes", "(text?: string | null) => string",
+     [](Session&, const Json& args) -> Result<Json> { return Json(trimTimeToMinutes(textOrNone(args, 0))); }},
+    {"parseTimeInput", "(text?: string | null) => string | null",
+     [](Session&, const Json& args) -> Result<Json> { return orNull(parseTimeInput(textOrNone(args, 0))); }},
+    {"parseCompactDate", "(text?: string | null) => string | null",
+     [](Session&, const Json& args) -> Result<Json> { return orNull(parseCompactDate(textOrNone(args, 0))); }},
     {"combineDateTimeInput",
+     "(date?: string | null, time?: string | null) => string",
      [](Session&, const Json& args) -> Result<Json> { return Json(combineDateTimeInput(textOrNone(args, 0), textOrNone(args, 1))); }},
-    {"formatDurationShort", [](Session&, const Json& args) -> Result<Json> { return Json(formatDurationShort(textOrNone(args, 0))); }},
+    {"formatDurationShort", "(text?: string | null) => string",
+     [](Session&, const Json& args) -> Result<Json> { return Json(formatDurationShort(textOrNone(args, 0))); }},
     {"startOfYearIso",
+     "(year: number) => string",
      [](Session&, const Json& args) -> Result<Json> { return Json(startOfYearIso(static_cast<int>(numberArg(args, 0)))); }},
 };
 

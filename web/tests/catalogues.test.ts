@@ -19,13 +19,9 @@ import {
   SUGGESTIONS_PROVIDER_NAMES,
   type CatalogueKey,
   type CatalogueName,
-  type TableCatalog,
 } from '../src/generated/catalogues';
 import { loadNodeCore } from '../tools/nodeCore.ts';
 import * as coreOps from '../src/core/ops.generated';
-
-type Chains = Record<string, { store: string; fk: string }[]>;
-type Offered = { key: string; alias?: string; editable?: unknown; excluded: boolean };
 
 describe('generated catalogue names and keys', () => {
   it('names the 110 catalogues once each', () => {
@@ -97,10 +93,10 @@ describe('catalogues answered by the WebAssembly core', () => {
     attachCore(await loadNodeCore());
   });
 
-  const load = <N extends CatalogueName>(name: N) => coreOps.loadRawCatalog<TableCatalog<N>>(name);
+  const load = <N extends CatalogueName>(name: N) => coreOps.loadRawCatalog(name);
 
   it('answers every named catalogue, the client with its identifier 13th', () => {
-    expect(coreOps.catalogueNames<string[]>()).toEqual([...CATALOGUE_NAMES]);
+    expect(coreOps.catalogueNames()).toEqual([...CATALOGUE_NAMES]);
     const client = load('client');
     expect(client.entity).toBe('Client');
     expect(client.columns).toHaveLength(80);
@@ -132,7 +128,7 @@ describe('catalogues answered by the WebAssembly core', () => {
   });
 
   it('follows the appointment chains the planning calendar needs', () => {
-    const chains = coreOps.buildRelationChains<Chains>('appointment');
+    const chains = coreOps.buildRelationChains('appointment');
     expect(chains['siteClient.site.address.geographicalArea']?.map((s) => s.store)).toEqual([
       'siteClient',
       'site',
@@ -145,7 +141,7 @@ describe('catalogues answered by the WebAssembly core', () => {
   });
 
   it('offers related columns read-only, headed by the related entity', () => {
-    const offer = coreOps.configuratorOffer<Offered[]>('contract', 'fr');
+    const offer = coreOps.configuratorOffer('contract', 'fr');
     const reference = offer.find((c) => c.key === 'payingClient.Reference');
     expect(reference).toEqual(expect.objectContaining({ alias: 'Client - Référence', editable: false }));
     expect(offer.some((c) => c.excluded)).toBe(false);

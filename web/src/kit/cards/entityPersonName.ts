@@ -21,11 +21,11 @@ export function entityPersonName(legalEntity: EntityRecord | null | undefined, p
   const physical = physicalEntity ? { LastName: physicalEntity.LastName ?? null, FirstName: physicalEntity.FirstName ?? null } : null;
   // Texts only in the key (a number or an object is read by the core's own rule, each time).
   if (!textOrNull(legal?.Name) || !textOrNull(physical?.LastName) || !textOrNull(physical?.FirstName))
-    return coreOps.entityPersonName<string>(legal, physical);
+    return coreOps.entityPersonName(legal, physical);
   const key = `${legal ? `L${legal.Name ?? '\u0002'}` : '-'}\u0001${physical ? `P${physical.LastName ?? '\u0002'}\u0001${physical.FirstName ?? '\u0002'}` : '-'}`;
   const known = answers.get(key);
   if (known !== undefined) return known;
-  const name = coreOps.entityPersonName<string>(legal, physical);
+  const name = coreOps.entityPersonName(legal, physical);
   answers.set(key, name);
   return name;
 }

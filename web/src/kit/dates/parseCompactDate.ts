@@ -5,5 +5,5 @@ import * as coreOps from '../../core/ops.generated';
  * that day exists; no digit gives the empty text; anything else null.
  */
 export function parseCompactDate(text: string | null | undefined): string | null {
-  return coreOps.parseCompactDate<string | null>(text ?? null);
+  return coreOps.parseCompactDate(text ?? null);
 }

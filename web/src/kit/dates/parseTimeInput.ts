@@ -5,5 +5,5 @@ import * as coreOps from '../../core/ops.generated';
  * entry; null when unreadable ("25:00").
  */
 export function parseTimeInput(text: string | null | undefined): string | null {
-  return coreOps.parseTimeInput<string | null>(text ?? null);
+  return coreOps.parseTimeInput(text ?? null);
 }

@@ -9,8 +9,8 @@ import * as coreOps from '../../core/ops.generated';
 export function describeRecord(storeName: string, id: string, record: EntityRecord | undefined): string {
   const entity = i18next.t(`entities:${storeName}._label`, { defaultValue: storeName });
   try {
-    const description = coreOps.getSchemaDescription<string | null>(storeName);
-    const field = description ? coreOps.displayFieldOf<string | null>(description) : null;
+    const description = coreOps.getSchemaDescription(storeName);
+    const field = description ? coreOps.displayFieldOf(description) : null;
     const value = field ? record?.[field] : undefined;
     if (value !== undefined && value !== null && value !== '') return `${entity} ${String(value)}`;
   } catch {

@@ -9,11 +9,11 @@ const labels = new Map<string, string>();
 /** The label of an entity's field in `language`, as the core holds it. */
 export function fieldLabelOf(storeName: string, field: string, language: string): string {
   // Without a language the core answers in the session's, which may change.
-  if (!language) return coreOps.getFieldLabel<string>(storeName, field, language);
+  if (!language) return coreOps.getFieldLabel(storeName, field, language);
   const key = `${storeName}\u0000${field}\u0000${language}`;
   let label = labels.get(key);
   if (label === undefined) {
-    label = coreOps.getFieldLabel<string>(storeName, field, language);
+    label = coreOps.getFieldLabel(storeName, field, language);
     labels.set(key, label);
   }
   return label;

@@ -67,8 +67,8 @@ function searchFieldsOf(storeName: string, given: readonly string[] | undefined)
   let field = displayFields.get(storeName);
   if (field === undefined) {
     try {
-      const description = coreOps.getSchemaDescription<string | null>(storeName);
-      field = description ? coreOps.displayFieldOf<string>(description) : 'Id';
+      const description = coreOps.getSchemaDescription(storeName);
+      field = description ? coreOps.displayFieldOf(description) : 'Id';
       displayFields.set(storeName, field);
     } catch {
       // An entity unknown to the schemas is searched by id.
@@ -80,7 +80,7 @@ function searchFieldsOf(storeName: string, given: readonly string[] | undefined)
 
 function describe(storeName: string, record: EntityRecord): string {
   try {
-    return coreOps.describeItem<string>(storeName, record);
+    return coreOps.describeItem(storeName, record);
   } catch {
     return '';
   }
@@ -88,7 +88,7 @@ function describe(storeName: string, record: EntityRecord): string {
 
 function matchesDisplay(storeName: string, record: EntityRecord, text: string): boolean {
   try {
-    return coreOps.matchesDisplaySearch<boolean>(storeName, record, text);
+    return coreOps.matchesDisplaySearch(storeName, record, text);
   } catch {
     return String(record.Id ?? '').toLowerCase().includes(text.toLowerCase());
   }

@@ -6,7 +6,7 @@ import * as coreOps from '../../core/ops.generated';
 function ContractOption({ contract }: { contract: EntityRecord }) {
   return (
     <span className="flex min-w-0 items-center gap-2">
-      <span className="truncate">{coreOps.describeItem<string>('contract', contract)}</span>
+      <span className="truncate">{coreOps.describeItem('contract', contract)}</span>
       <ContractStatusBadge contract={contract} />
     </span>
   );

@@ -7,7 +7,7 @@ import * as coreOps from '../../core/ops.generated';
  */
 export function clientDisplayName(client: EntityRecord | null | undefined): string {
   // Only what the name is made of crosses the binding: lists call this for every option.
-  if (!client) return coreOps.clientDisplayName<string>(null);
+  if (!client) return coreOps.clientDisplayName(null);
   const { LegalEntityId, PhysicalEntityId } = client;
-  return coreOps.clientDisplayName<string>({ LegalEntityId, PhysicalEntityId });
+  return coreOps.clientDisplayName({ LegalEntityId, PhysicalEntityId });
 }

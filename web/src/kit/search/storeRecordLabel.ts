@@ -22,7 +22,7 @@ export function storeRecordLabel(storeName: string, record: EntityRecord): strin
 
 function describe(storeName: string, record: EntityRecord): string {
   try {
-    const text = coreOps.describeItem<string>(storeName, record);
+    const text = coreOps.describeItem(storeName, record);
     if (text) return text;
   } catch {
     // An entity without a display description shows its id.

@@ -36,7 +36,7 @@ function useEntityLabel(language: string) {
   return useCallback(
     (store: string) => {
       try {
-        return coreOps.getEntityLabel<string>(store, language) || store;
+        return coreOps.getEntityLabel(store, language) || store;
       } catch {
         return store;
       }

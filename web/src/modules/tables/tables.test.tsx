@@ -183,7 +183,7 @@ describe('cells over the stores', () => {
     expect(resolveCellTemplate({ name: 'hideOnCommentLine', argument: 'currencyCellTemplate' })).toBe(
       resolveCellTemplate({ name: 'hideOnCommentLine', argument: 'currencyCellTemplate' }),
     );
-    const names = coreOps.catalogueBehaviourNames<{ cellTemplates: { name: string; argument?: string }[] }>().cellTemplates;
+    const names = coreOps.catalogueBehaviourNames().cellTemplates;
     const missing = names
       .filter((n) => !resolveCellTemplate({ name: n.name, argument: n.argument === 'field' ? 'SiteClientId' : undefined }))
       .map((n) => n.name);

@@ -12,7 +12,7 @@ const textOf = (v: unknown): string | null => (typeof v === 'string' && v.trim()
 
 /** The client's name as the question shows it: its person name, else its Reference, else its id. */
 function payerName(id: string): string {
-  const name = coreOps.clientLabelById<string>(id);
+  const name = coreOps.clientLabelById(id);
   return name === '—' || name.startsWith('Client #') ? id : name;
 }
 

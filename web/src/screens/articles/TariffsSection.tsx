@@ -76,7 +76,7 @@ export function TariffsSection({ articleId }: { articleId: string }) {
   const { t: tAccess } = useTranslation('access');
   const label = useFieldLabeler('article');
   const article = useStoreItem(getStoreByName('article'), articleId) ?? {};
-  const { margin, mark } = coreOps.articleMarginAndMark<{ margin: number; mark: number }>(article);
+  const { margin, mark } = coreOps.articleMarginAndMark(article);
   const obsolete = coreOps.isArticleObsolete(article);
   const computed = tAccess('locks.common.champCalcule');
   const vats = useStoreCache(getStoreByName('vat'));

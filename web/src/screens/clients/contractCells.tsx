@@ -20,7 +20,7 @@ import * as coreOps from '../../modules/clientPanels/coreOps';
 const DASH = <span className="opacity-40">—</span>;
 const text = (v: unknown) => (v === null || v === undefined ? '' : String(v).trim());
 const idOf = (v: unknown) => (typeof v === 'string' && v !== '' ? v : null);
-const label = (field: string) => coreOps.getFieldLabel<string>('contract', field, i18next.language);
+const label = (field: string) => coreOps.getFieldLabel('contract', field, i18next.language);
 
 /** A date as the French write it (day/month/year), "—" when empty. */
 export function frenchDate(v: unknown) {

@@ -16,7 +16,7 @@ import * as coreOps from '../../modules/clientPanels/coreOps';
 const DASH = <span className="opacity-40">—</span>;
 const text = (v: unknown) => (v === null || v === undefined ? '' : String(v).trim());
 const idOf = (v: unknown) => (typeof v === 'string' && v !== '' ? v : null);
-const label = (entity: string, field: string) => coreOps.getFieldLabel<string>(entity, field, i18next.language);
+const label = (entity: string, field: string) => coreOps.getFieldLabel(entity, field, i18next.language);
 const ref = (store: string, v: unknown) => (idOf(v) ? <EntityLabel storeName={store} id={idOf(v)!} /> : DASH);
 
 export const DeviceInfoCell = memo(function DeviceInfoCell({ row }: { row: EntityRecord }) {

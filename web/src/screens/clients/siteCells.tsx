@@ -15,7 +15,7 @@ import * as coreOps from '../../modules/clientPanels/coreOps';
 const DASH = <span className="opacity-40">—</span>;
 const text = (v: unknown) => (v === null || v === undefined ? '' : String(v).trim());
 const idOf = (v: unknown) => (typeof v === 'string' && v !== '' ? v : null);
-const fieldLabel = (entity: string, field: string) => coreOps.getFieldLabel<string>(entity, field, i18next.language);
+const fieldLabel = (entity: string, field: string) => coreOps.getFieldLabel(entity, field, i18next.language);
 const entityLabel = (entity: string) => i18next.t(`entities:${entity}._label`, { defaultValue: entity });
 
 function Line({ label, children }: { label: string; children: React.ReactNode }) {

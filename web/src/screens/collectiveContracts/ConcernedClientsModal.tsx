@@ -28,7 +28,7 @@ const NO_ROW = and([{ Rule: { Id: 'null' } }]);
 
 function choiceCatalogue(): ListCatalog {
   const { boolCol, textCol, dateCol } = columnFactories;
-  const label = (field: string) => coreOps.getFieldLabel<string>('collectiveContractClient', field, i18next.language);
+  const label = (field: string) => coreOps.getFieldLabel('collectiveContractClient', field, i18next.language);
   const columns = [
     boolCol('Selected', { width: 60, alias: i18next.t(`${NS}:concernedClients.selectColumn`), editable: true, sortable: false, instantCommit: true }),
     textCol('DisplayName', { width: 280, align: 'left', alias: label('ClientId'), sortable: false, editable: false, cellTemplate: clientDisplayNameCellTemplate, needsRelations: ['physicalEntity', 'legalEntity'] }),

@@ -29,7 +29,7 @@ export function addParcDeviceToCollectiveContract(contract: EntityRecord): void 
     confirmLabel: ct('addParcDevice.confirm'),
     cancelLabel: ct('common.cancel'),
     residencePicker: {
-      label: coreOps.getFieldLabel<string>('collectiveContractService', 'ResidenceId', i18next.language),
+      label: coreOps.getFieldLabel('collectiveContractService', 'ResidenceId', i18next.language),
       conditions: clientId ? [{ Rule: { PayingClientId: clientId } }] : undefined,
     },
     validate: isParcDeviceSelectionValid,

@@ -63,8 +63,8 @@ function useLogLabels(language: string): LogLabels {
         return value;
       };
     };
-    const entity = once((_, name) => (name && hasStore(name) ? safe(() => coreOps.getEntityLabel<string>(name, language)) || name : name));
-    const field = once((_, entityName, fieldName) => (hasStore(entityName) ? safe(() => coreOps.getFieldLabel<string>(entityName, fieldName, language)) || fieldName : fieldName));
+    const entity = once((_, name) => (name && hasStore(name) ? safe(() => coreOps.getEntityLabel(name, language)) || name : name));
+    const field = once((_, entityName, fieldName) => (hasStore(entityName) ? safe(() => coreOps.getFieldLabel(entityName, fieldName, language)) || fieldName : fieldName));
     const referenced = once((_, entityName, fieldName) => referencedStore(entityName, fieldName));
     return {
       entity: (name) => entity(name),

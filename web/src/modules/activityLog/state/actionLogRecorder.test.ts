@@ -168,17 +168,17 @@ describe('the log\'s record descriptions', () => {
     const names = getAllStoreNames();
     expect(names.length).toBeGreaterThan(50);
     for (const entity of names) {
-      const description = coreOps.getSchemaDescription<string | null>(entity) ?? '';
+      const description = coreOps.getSchemaDescription(entity) ?? '';
       const fields = [...description.matchAll(/\$\{([A-Za-z0-9_]+)\}/g)].map((m) => m[1]!);
       const named = fields.length > 0 ? fields : description ? [description] : [];
       // Every named field set, one left out, unrelated fields and nested values beside them.
       const full: Record<string, unknown> = { Id: `${entity}-7`, Other: 3, Nested: { Name: 'inner' }, List: [1, 2] };
       named.forEach((f, i) => (full[f] = i === 1 ? null : `${f} de ${entity}`));
-      const whole = coreOps.describeItem<string>(entity, full) || undefined;
+      const whole = coreOps.describeItem(entity, full) || undefined;
       expect(describeForLog(entity, full), entity).toBe(whole);
       expect(describeForLog(entity, { ...full }), `${entity} again`).toBe(whole);
       const changed = { ...full, [named[0] ?? 'Id']: 'changé' };
-      expect(describeForLog(entity, changed), `${entity} changed`).toBe(coreOps.describeItem<string>(entity, changed) || undefined);
+      expect(describeForLog(entity, changed), `${entity} changed`).toBe(coreOps.describeItem(entity, changed) || undefined);
     }
   });
 });

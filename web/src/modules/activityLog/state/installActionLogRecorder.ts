@@ -34,7 +34,7 @@ let described = 0;
 function describedFields(entity: string): readonly string[] {
   let fields = DESCRIBED_FIELDS.get(entity);
   if (!fields) {
-    const description = coreOps.getSchemaDescription<string | null>(entity);
+    const description = coreOps.getSchemaDescription(entity);
     const named = typeof description === 'string' ? (description.includes('${') ? [...description.matchAll(/\$\{([A-Za-z0-9_]+)\}/g)].map((m) => m[1]!) : [description]) : [];
     fields = [...new Set([...named, 'Id'])];
     DESCRIBED_FIELDS.set(entity, fields);
@@ -57,7 +57,7 @@ export function describeForLog(entity: string, item: Record<string, unknown>): s
     fields.forEach((field, i) => {
       if (values[i] !== ABSENT) read[field] = values[i];
     });
-    const text = coreOps.describeItem<string>(entity, read) || undefined;
+    const text = coreOps.describeItem(entity, read) || undefined;
     if (described >= DESCRIPTIONS_KEPT) {
       DESCRIPTIONS.clear();
       described = 0;

@@ -2,21 +2,20 @@
 // session clock's local date; the 30-day and three-month tiles count back from the fixed
 // reference date instead.
 import type { EntityRecord } from '../../../core/coreTypes';
-import type { DashboardTileQuery, DayBuckets, RingGroups, UnavailableRow } from '../state/boardTypes';
 import * as coreOps from '../../../core/ops.generated';
 
 export const dashboardTileOps = {
-  query: (tileId: string, today?: string) => coreOps.dashboardTileQuery<DashboardTileQuery | null>(tileId, today ?? null),
+  query: (tileId: string, today?: string) => coreOps.dashboardTileQuery(tileId, today ?? null),
   /** Pages of 500 to read for at most `maxItems` records once the number of pages is known. */
   pagePlan: (maxItems: number, totalPages: number) =>
-    coreOps.entityItemsPagePlan<{ pageSize: number; maxPages: number; pagesToRead: number }>(maxItems, totalPages),
-  sum: (items: readonly EntityRecord[], field: string) => coreOps.dashboardSum<number>(items, field),
+    coreOps.entityItemsPagePlan(maxItems, totalPages),
+  sum: (items: readonly EntityRecord[], field: string) => coreOps.dashboardSum(items, field),
   dayBuckets: (items: readonly EntityRecord[], valueField: string | null) =>
-    coreOps.dashboardDayBuckets<DayBuckets>(items, valueField),
+    coreOps.dashboardDayBuckets(items, valueField),
   ringGroups: (items: readonly EntityRecord[], keyField: string, references: readonly EntityRecord[], labelField: string, palette: 'states' | 'technicians') =>
-    coreOps.dashboardRingGroups<RingGroups>(items, keyField, references, labelField, palette),
-  avatarInitials: (name: string) => coreOps.avatarInitials<string>(name),
-  avatarColor: (name: string) => coreOps.avatarColor<string>(name),
+    coreOps.dashboardRingGroups(items, keyField, references, labelField, palette),
+  avatarInitials: (name: string) => coreOps.avatarInitials(name),
+  avatarColor: (name: string) => coreOps.avatarColor(name),
   unavailableRows: (items: readonly EntityRecord[], technicians: readonly EntityRecord[], reasons: readonly EntityRecord[]) =>
-    coreOps.dashboardUnavailableRows<UnavailableRow[]>(items, technicians, reasons),
+    coreOps.dashboardUnavailableRows(items, technicians, reasons),
 };

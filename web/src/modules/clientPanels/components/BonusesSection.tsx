@@ -56,7 +56,7 @@ export function BonusesSection({ parentField, title, emptyLabel, showPaidFlags =
     if (bonuses?.isItemCreated(id)) bonuses.revertCreate(id);
     else bonuses?.markForDeletion(id);
   };
-  const actions = readOnly ? [] : [{ icon: <Plus className="h-4 w-4" />, title: coreOps.getEntityLabel<string>('bonus'), disabled: !hostId, onClick: add }];
+  const actions = readOnly ? [] : [{ icon: <Plus className="h-4 w-4" />, title: coreOps.getEntityLabel('bonus'), disabled: !hostId, onClick: add }];
   return (
     <FormSection title={title} icon={<Gift />} variant="success" actions={actions}>
       <div className="grid grid-cols-1 gap-4 lg:grid-cols-2" data-bonuses>

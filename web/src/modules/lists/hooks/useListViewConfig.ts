@@ -108,7 +108,7 @@ function chainsOf(entity: string): Readonly<Record<string, RelationStep[]>> {
     return tableConfigService.loadConfig(entity).relationChains;
   } catch {
     try {
-      return coreOps.buildRelationChains<Record<string, RelationStep[]>>(entity);
+      return coreOps.buildRelationChains(entity);
     } catch {
       return NO_CHAINS;
     }

@@ -1,7 +1,8 @@
 import type { ReactNode } from 'react';
+import type { QuantityTone } from '../../../core/types/board';
 import { formatCellNumber } from './formatCellNumber';
 
-export type QuantityTone = 'none' | 'error' | 'warning' | 'info' | 'secondary' | 'muted';
+export type { QuantityTone };
 
 const COLOUR: Record<Exclude<QuantityTone, 'none'>, string> = {
   error: 'text-error',

@@ -1,11 +1,10 @@
 import { CircleCheck, Info, TrendingDown, TriangleAlert, type LucideIcon } from 'lucide-react';
 import type { CellTemplate } from './CellTemplate';
 import { formatCellNumber } from './formatCellNumber';
+import type { StockLevel } from '../../../core/types/board';
 import * as coreOps from '../../../core/ops.generated';
 
-type Level = 'low' | 'high' | 'warning' | 'ok';
-
-const LOOK: Record<Level, { text: string; box: string; Icon: LucideIcon }> = {
+const LOOK: Record<StockLevel, { text: string; box: string; Icon: LucideIcon }> = {
   low: { text: 'text-error', box: 'bg-error/15 text-error', Icon: TrendingDown },
   warning: { text: 'text-warning', box: 'bg-warning/15 text-warning', Icon: TriangleAlert },
   high: { text: 'text-info', box: 'bg-info/15 text-info', Icon: Info },
@@ -14,7 +13,7 @@ const LOOK: Record<Level, { text: string; box: string; Icon: LucideIcon }> = {
 
 /** The available quantity in the colour of its stock level, with the level's icon. */
 export const availableStockCellTemplate: CellTemplate = (value, record) => {
-  const cell = coreOps.availableStockCell<{ available: number; level: Level; tooltip: string }>(record);
+  const cell = coreOps.availableStockCell(record);
   const look = LOOK[cell.level];
   return (
     <span className="flex items-center justify-end gap-1.5" title={cell.tooltip} data-level={cell.level}>

@@ -203,7 +203,7 @@ describe('the cell templates', () => {
     for (let round = 0; round < 2; round++)
       for (const [legal, physical, name] of cases) {
         expect(entityPersonName(legal, physical), JSON.stringify([legal, physical])).toBe(name);
-        expect(entityPersonName(legal, physical)).toBe(coreOps.entityPersonName<string>(legal && { Name: legal.Name ?? null }, physical && { LastName: physical.LastName ?? null, FirstName: physical.FirstName ?? null }));
+        expect(entityPersonName(legal, physical)).toBe(coreOps.entityPersonName(legal && { Name: legal.Name ?? null }, physical && { LastName: physical.LastName ?? null, FirstName: physical.FirstName ?? null }));
       }
   });
 });

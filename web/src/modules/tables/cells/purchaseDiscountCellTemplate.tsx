@@ -4,15 +4,9 @@ import type { CellTemplate } from './CellTemplate';
 import { interfaceLocale } from '../../../kit/fields/interfaceLocale';
 import * as coreOps from '../../../core/ops.generated';
 
-interface PurchaseDiscount {
-  purchase: number;
-  publicPrice: number;
-  discount: number | null;
-}
-
 /** The purchase price, with the discount on the public price when it is below it. */
 export const purchaseDiscountCellTemplate: CellTemplate = (value, record) => {
-  const d = coreOps.purchaseDiscountOf<PurchaseDiscount>(value ?? null, record);
+  const d = coreOps.purchaseDiscountOf(value ?? null, record);
   const locale = interfaceLocale();
   const shown = d.discount === null ? 0 : Math.round(d.discount);
   return (

@@ -5,16 +5,9 @@ import { interfaceLocale } from '../../../kit/fields/interfaceLocale';
 import { Muted } from './Muted';
 import * as coreOps from '../../../core/ops.generated';
 
-interface DepositCell {
-  none: boolean;
-  deposit: number;
-  expected?: string;
-  percentage?: string;
-}
-
 /** The deposit received, what is still expected and the requested percentage. */
 export const quotationDepositCellTemplate: CellTemplate = (value, record) => {
-  const cell = coreOps.quotationDepositCell<DepositCell>(value ?? null, record);
+  const cell = coreOps.quotationDepositCell(value ?? null, record);
   if (cell.none) return <Muted>{i18next.t('genericTable:cells.noDeposit')}</Muted>;
   return (
     <span className="flex flex-col items-end leading-tight">

@@ -3,15 +3,9 @@ import type { CellTemplate } from './CellTemplate';
 import { Muted } from './Muted';
 import * as coreOps from '../../../core/ops.generated';
 
-interface DiscountCell {
-  none: boolean;
-  rate?: string;
-  amount?: string;
-}
-
 /** The quotation's discount rate and amount, or "Aucune". */
 export const quotationDiscountCellTemplate: CellTemplate = (value, record) => {
-  const cell = coreOps.quotationDiscountCell<DiscountCell>(value ?? null, record);
+  const cell = coreOps.quotationDiscountCell(value ?? null, record);
   if (cell.none) return <Muted>{i18next.t('genericTable:cells.noDiscount')}</Muted>;
   return (
     <span className="flex flex-col items-end leading-tight">

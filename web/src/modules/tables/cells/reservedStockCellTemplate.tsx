@@ -1,12 +1,12 @@
 import i18next from 'i18next';
 import { TriangleAlert } from 'lucide-react';
 import type { CellTemplate } from './CellTemplate';
-import { QuantityToneCell, type QuantityTone } from './QuantityToneCell';
+import { QuantityToneCell } from './QuantityToneCell';
 import * as coreOps from '../../../core/ops.generated';
 
 /** The reserved quantity, in the warning colour when it exceeds what is available. */
 export const reservedStockCellTemplate: CellTemplate = (value, record) => {
-  const tone = coreOps.reservedStockTone<QuantityTone>(record);
+  const tone = coreOps.reservedStockTone(record);
   const over = tone === 'warning';
   return (
     <QuantityToneCell

@@ -5,16 +5,8 @@ import type { CellTemplate } from './CellTemplate';
 import { formatPercent } from './formatPercent';
 import { interfaceLocale } from '../../../kit/fields/interfaceLocale';
 import { toCellNumber } from './toCellNumber';
+import type { SaleMargin } from '../../../core/types/board';
 import * as coreOps from '../../../core/ops.generated';
-
-interface SaleMargin {
-  sale: number;
-  cost: number;
-  margin: number;
-  rate: number;
-  showBadge: boolean;
-  tone: 'success' | 'warning' | 'orange' | 'error';
-}
 
 const BADGE: Record<SaleMargin['tone'], string> = {
   success: 'badge-success',
@@ -25,7 +17,7 @@ const BADGE: Record<SaleMargin['tone'], string> = {
 
 /** The sale price, with a badge of the margin rate on the cost when there is a cost. */
 export const saleMarginCellTemplate: CellTemplate = (value, record) => {
-  const m = coreOps.saleMarginOf<SaleMargin>(record);
+  const m = coreOps.saleMarginOf(record);
   const locale = interfaceLocale();
   const price = formatMoney(toCellNumber(value) ?? 0, 'EUR', locale);
   // In a narrow column the badge gives its room first, then the price is cut with an ellipsis,

@@ -3,14 +3,14 @@
 // table mounting again does not read it across the binding a second time. Failures are not
 // kept: a later call asks again.
 import i18next from 'i18next';
-import type { ColumnDefinition } from '../../../generated/catalogues';
+import type { CatalogueColumnOffer } from '../../../core/types/board';
 import type { FilterConfiguration } from './FilterConfiguration';
 import type { TableConfiguration } from './TableConfiguration';
 import * as coreOps from '../../../core/ops.generated';
 
 const configs = new Map<string, TableConfiguration>();
 const filterConfigs = new Map<string, FilterConfiguration | null>();
-const available = new Map<string, ColumnDefinition[]>();
+const available = new Map<string, CatalogueColumnOffer[]>();
 const headers = new Map<string, string>();
 
 function language(): string {
@@ -44,11 +44,11 @@ export const tableConfigService = {
     }
   },
   /** Every column a table of the entity may show: its own, then those offered from related entities. */
-  getAllAvailableColumns(entity: string): ColumnDefinition[] {
+  getAllAvailableColumns(entity: string): CatalogueColumnOffer[] {
     const key = `${language()}|${entity}`;
     let columns = available.get(key);
     if (columns === undefined) {
-      columns = coreOps.getAllAvailableColumns<ColumnDefinition[]>(entity, language());
+      columns = coreOps.getAllAvailableColumns(entity, language());
       available.set(key, columns);
     }
     return columns;
@@ -61,7 +61,7 @@ export const tableConfigService = {
     const cacheKey = `${language()}|${entity}|${key}|${alias ?? ''}`;
     let header = headers.get(cacheKey);
     if (header === undefined) {
-      header = coreOps.getColumnHeaderLabel<string>(entity, key, alias || null, language());
+      header = coreOps.getColumnHeaderLabel(entity, key, alias || null, language());
       headers.set(cacheKey, header);
     }
     return header;

@@ -8,7 +8,7 @@ import * as coreOps from '../../../core/ops.generated';
 function rowLabel(entity: string, rowKey: string): string | undefined {
   const record = getStoreByName(entity)?.getById(rowKey);
   if (!record) return undefined;
-  const text = coreOps.describeItem<string>(entity, record);
+  const text = coreOps.describeItem(entity, record);
   return text && text !== rowKey ? text : undefined;
 }
 

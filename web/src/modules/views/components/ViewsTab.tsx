@@ -23,7 +23,7 @@ function groupTitle(path: string): string {
     .split('.')
     .map((segment) => {
       try {
-        return coreOps.getEntityLabel<string>(segment) || segment;
+        return coreOps.getEntityLabel(segment) || segment;
       } catch {
         return segment;
       }
