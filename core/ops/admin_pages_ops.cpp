@@ -63,7 +63,7 @@ const OpRegistrar registrar{
     {"toolCatalog", "() => ToolCatalog",
      [](Session&, const Json&) -> Result<Json> { return Json{{"tools", toolCatalog()}, {"sections", strings(toolSections())}}; }},
     {"toolTree", "(search: string, labels?: ToolLabels | null) => ToolTreeSection[]", [](Session&, const Json& args) -> Result<Json> { return toolTree(stringArg(args, 0), optionalArg(args, 1)); }},
-    {"toolDefaults", "(toolKey: string) => Record<string, unknown>",
+    {"toolDefaults", "(toolKey: string) => Record<string, boolean | number>",
      [](Session&, const Json& args) -> Result<Json> {
        auto tool = toolArg(args);
        if (!tool) return tool.error();

@@ -168,7 +168,8 @@ export interface TemplateParameter {
   type: 'choice' | 'date' | 'boolean';
   label: string;
   options?: { label: string; value: string }[];
-  defaultValue?: unknown;
+  /** The catalogue always gives one: null, a text or a boolean. */
+  defaultValue?: string | boolean | null;
 }
 
 /** A report parameter as the catalogue gives it, with the help of the document options. */
@@ -437,7 +438,7 @@ export interface ToolParam {
   key: string;
   control: 'text' | 'number' | 'checkbox' | 'date' | 'entity' | 'entity-multi';
   storeName?: string;
-  defaultValue?: unknown;
+  defaultValue?: boolean | number;
   required?: boolean;
   suffix?: string;
   min?: number;
