@@ -217,32 +217,19 @@ BusinessRule& UCL_APPOINTMENT_025_AppointmentLineAddOuvrageComponents() {
         if (!article || text(member(*article, "Type")) != "O" || !lines || lineId.empty()) return noChange();
         const std::vector<Record> components = componentArticlesOf(ctx, articleId);
         if (components.empty()) return noChange();
-        calc::LineRefs children;
-        for (const auto& entry : lines.itemsCache())
-          if (refOf(*entry.record, "ParentId") == lineId) children.push_back(entry.record.get());
-        auto keys = calc::positionsAfterLast(children, Value(lineId), static_cast<int>(components.size()));
-        if (!keys) return noChange();
-        const double level = num(member(line, "Level")) + 1;
+        const auto slots = shared::componentSlotsOf(lines, line, lineId, components.size());
+        if (!slots) return noChange();
         for (std::size_t i = 0; i < components.size(); ++i) {
           const Record& c = components[i];
           const std::string type = text(member(c, "Type"));
           const double sale = num(member(c, "SalePrice"));
-          engine::requireWritten(
-              lines.createItemLocally(Record{{"AppointmentId", orNull(member(line, "AppointmentId"))},
-                                             {"ParentId", lineId},
-                                             {"Position", (*keys)[i]},
-                                             {"Level", level},
-                                             {"ArticleId", refOrNull(member(c, "ComponentId"))},
-                                             {"Label", orNull(member(c, "Label"))},
-                                             {"RtfLabel", orNull(member(c, "Label"))},
-                                             {"Quantity", num(member(c, "Quantity"))},
-                                             {"UnitSalePrice", sale},
-                                             {"UnitNetPrice", sale},
-                                             {"TotalAmount", num(member(c, "SaleAmount"))},
-                                             {"CostPrice", num(member(c, "CostPrice"))},
-                                             {"Type", type.empty() ? std::string("P") : type}},
-                                      &txn),
-              "the appointment's component line");
+          Record created = shared::componentLineOf("AppointmentId", line, lineId, *slots, i, c);
+          created["UnitSalePrice"] = sale;
+          created["UnitNetPrice"] = sale;
+          created["TotalAmount"] = num(member(c, "SaleAmount"));
+          created["CostPrice"] = num(member(c, "CostPrice"));
+          created["Type"] = type.empty() ? std::string("P") : type;
+          engine::requireWritten(lines.createItemLocally(std::move(created), &txn), "the appointment's component line");
         }
         return noChange();
       });

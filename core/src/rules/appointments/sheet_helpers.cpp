@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 
+#include "../shared/document_line_rules.hpp"
 #include "appointment_values.hpp"
 #include "vorlane/dates/dates.hpp"
 #include "vorlane/rules/appointments.hpp"
@@ -33,19 +34,11 @@ bool isIsoDate(std::string_view d) {
 }  // namespace
 
 Record appointmentLineDefaults(std::string_view appointmentId) {
-  return Record{{"AppointmentId", std::string(appointmentId)},
-                {"ParentId", nullptr},
-                {"Level", 0},
-                {"Type", "P"},
-                {"Label", ""},
-                {"Quantity", 1},
-                {"UnitSalePrice", 0},
-                {"Discount", 0},
-                {"UnitNetPrice", 0},
-                {"TotalAmount", 0},
-                {"Invoice", true},
-                {"IgnoreForAnalysis", false},
-                {"UpdateAvailabilityWorkComposition", false}};
+  Record line = shared::newDocumentLine("AppointmentId", appointmentId);
+  line["Invoice"] = true;
+  line["IgnoreForAnalysis"] = false;
+  line["UpdateAvailabilityWorkComposition"] = false;
+  return line;
 }
 
 Value appointmentPayerMatrix(const RuleContext& ctx, std::string_view siteId, const Record* interventionType) {

@@ -34,17 +34,8 @@ std::optional<Record> newLineDefaults(std::string_view documentKind, std::string
   // An invoice's and a delivery note's lines: their stock flags are spelled differently.
   if (documentKind == "invoice" || documentKind == "deliveryNote") {
     const bool invoice = documentKind == "invoice";
-    Record line{{invoice ? "InvoiceId" : "DeliveryNoteId", std::string(documentId)},
-                {"ParentId", nullptr},
-                {"Level", 0},
-                {"Type", "P"},
-                {"Label", ""},
-                {"Quantity", 1},
-                {"UnitSalePrice", 0},
-                {"Discount", 0},
-                {"UnitNetPrice", 0},
-                {"TotalAmount", 0},
-                {invoice ? "UpdateStocK" : "UpdateStock", false}};
+    Record line = shared::newDocumentLine(invoice ? "InvoiceId" : "DeliveryNoteId", documentId);
+    line[invoice ? "UpdateStocK" : "UpdateStock"] = false;
     if (invoice)
       for (const char* flag : {"DisplaySubTotal", "DisplaySubTotalIncludingTax", "PageBreakBefore"}) line[flag] = false;
     return line;
@@ -233,31 +224,20 @@ BusinessRule& UCL_DEVIS_090_QuotationLineAddOuvrageComponents() {
         if (!ctx.getStore("componentArticle") || !lines || lineId.empty()) return;
         const std::vector<Record> components = componentArticlesOf(ctx, refOf(line, "ArticleId"));
         if (components.empty()) return;
-        calc::LineRefs siblings;
-        for (const auto& entry : lines.itemsCache())
-          if (refOf(*entry.record, "ParentId") == lineId) siblings.push_back(entry.record.get());
-        auto keys = calc::positionsAfterLast(siblings, Value(lineId), static_cast<int>(components.size()));
-        if (!keys) return;
-        const double level = num(member(line, "Level")) + 1;
+        const auto slots = shared::componentSlotsOf(lines, line, lineId, components.size());
+        if (!slots) return;
         for (std::size_t i = 0; i < components.size(); ++i) {
           const Record& c = components[i];
           const std::string type = refOf(c, "Type");
-          Record created{{"QuotationId", orNull(member(line, "QuotationId"))},
-                         {"ParentId", lineId},
-                         {"Position", (*keys)[i]},
-                         {"Level", level},
-                         {"ArticleId", refOrNull(member(c, "ComponentId"))},
-                         {"Label", orNull(member(c, "Label"))},
-                         {"RtfLabel", orNull(member(c, "Label"))},
-                         {"Quantity", num(member(c, "Quantity"))},
-                         {"SalePrice", num(member(c, "SalePrice"))},
-                         {"CostPrice", num(member(c, "CostPrice"))},
-                         {"PurchasePrice", num(member(c, "PurchasePrice"))},
-                         {"OverheadCost", orNull(member(c, "OverheadCost"))},
-                         {"MarginRate", orNull(member(c, "MarginRate"))},
-                         {"Type", type.empty() ? std::string("P") : type},
-                         {"LabourTime", orNull(member(c, "EstimatedTime"))},
-                         {"ToOrder", isTrue(member(c, "ToOrder"))}};
+          Record created = shared::componentLineOf("QuotationId", line, lineId, *slots, i, c);
+          created["SalePrice"] = num(member(c, "SalePrice"));
+          created["CostPrice"] = num(member(c, "CostPrice"));
+          created["PurchasePrice"] = num(member(c, "PurchasePrice"));
+          created["OverheadCost"] = orNull(member(c, "OverheadCost"));
+          created["MarginRate"] = orNull(member(c, "MarginRate"));
+          created["Type"] = type.empty() ? std::string("P") : type;
+          created["LabourTime"] = orNull(member(c, "EstimatedTime"));
+          created["ToOrder"] = isTrue(member(c, "ToOrder"));
           engine::requireWritten(lines.createItemLocally(std::move(created), &txn), "the quotation's component line");
         }
       });

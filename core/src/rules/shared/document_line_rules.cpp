@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "vorlane/calc/positions.hpp"
 #include "vorlane/rules/documents.hpp"
 
 namespace vorlane::rules::shared {
@@ -106,6 +107,41 @@ BusinessRule compositeComponentsRule(std::string_view lineStore,
                     if (compositeArticleOf(ctx, line)) addComponents(ctx, txn, line);
                     return Value::object();
                   });
+}
+
+Record newDocumentLine(std::string_view documentField, std::string_view documentId) {
+  return Record{{std::string(documentField), std::string(documentId)},
+                {"ParentId", nullptr},
+                {"Level", 0},
+                {"Type", "P"},
+                {"Label", ""},
+                {"Quantity", 1},
+                {"UnitSalePrice", 0},
+                {"Discount", 0},
+                {"UnitNetPrice", 0},
+                {"TotalAmount", 0}};
+}
+
+std::optional<ComponentSlots> componentSlotsOf(const store::StoreState& lines, const Record& line, const std::string& lineId,
+                                               std::size_t count) {
+  calc::LineRefs children;
+  for (const auto& entry : lines.itemsCache())
+    if (refOf(*entry.record, "ParentId") == lineId) children.push_back(entry.record.get());
+  auto positions = calc::positionsAfterLast(children, Value(lineId), static_cast<int>(count));
+  if (!positions) return std::nullopt;
+  return ComponentSlots{std::move(*positions), num(member(line, "Level")) + 1};
+}
+
+Record componentLineOf(std::string_view documentField, const Record& line, const std::string& lineId,
+                       const ComponentSlots& slots, std::size_t index, const Record& component) {
+  return Record{{std::string(documentField), orNull(member(line, documentField))},
+                {"ParentId", lineId},
+                {"Position", slots.positions[index]},
+                {"Level", slots.level},
+                {"ArticleId", refOrNull(member(component, "ComponentId"))},
+                {"Label", orNull(member(component, "Label"))},
+                {"RtfLabel", orNull(member(component, "Label"))},
+                {"Quantity", num(member(component, "Quantity"))}};
 }
 
 }  // namespace vorlane::rules::shared

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "rule_names.hpp"
 
@@ -73,5 +74,23 @@ store::RecordPtr compositeArticleOf(const engine::RuleContext& ctx, const Record
 engine::BusinessRule compositeComponentsRule(std::string_view lineStore,
                                              void (*addComponents)(engine::RuleContext& ctx,
                                                                    engine::TransactionContext& txn, const Record& line));
+
+// A new line of a document at its top level, linked by `documentField`: a priced line ("P")
+// of one, nothing charged yet.
+Record newDocumentLine(std::string_view documentField, std::string_view documentId);
+
+// Where the `count` component lines of the composite line `lineId` go: the order keys after
+// its last child, and the level below it. None when no order key can be made.
+struct ComponentSlots {
+  std::vector<std::string> positions;
+  double level;
+};
+std::optional<ComponentSlots> componentSlotsOf(const store::StoreState& lines, const Record& line, const std::string& lineId,
+                                               std::size_t count);
+// The component line `index` of the composite `line` for its component article `component`,
+// linked to the document as the composite is (`documentField`): what the appointment's and the
+// quotation's component lines hold alike, up to the quantity; each then adds its prices.
+Record componentLineOf(std::string_view documentField, const Record& line, const std::string& lineId,
+                       const ComponentSlots& slots, std::size_t index, const Record& component);
 
 }  // namespace vorlane::rules::shared
