@@ -9,6 +9,8 @@ namespace {
 
 const OpRegistrar registrar{
     {"planArticleAccountChange",
+     "(rows: readonly EntityRecord[] | null, createdIds: readonly string[] | null, articleId: string | null, "
+     "vatId: unknown, accountType: string, text?: string | null) => ArticleAccountChange",
      [](Session&, const Json& args) -> Result<Json> {
        const Json& rows = optionalArg(args, 0);
        if (!rows.is_null() && !rows.is_array()) throw ArgumentError{"argument 1 must be a list of records"};
@@ -27,7 +29,7 @@ const OpRegistrar registrar{
        if (change.values.is_object()) out["values"] = change.values;
        return out;
      }},
-    {"articleTtcLabel",
+    {"articleTtcLabel", "(vat?: unknown) => string",
      [](Session&, const Json& args) -> Result<Json> { return Json(services::articleTtcLabel(optionalArg(args, 0))); }},
 };
 

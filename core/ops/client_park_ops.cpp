@@ -40,7 +40,7 @@ std::string textOrEmpty(const Json& args, std::size_t index) {
 
 const OpRegistrar registrar{
     // (client id, own sites only) → {activeSites, scopedSites, deviceIds, deviceSite, entryDate}
-    {"clientParkScope",
+    {"clientParkScope", "(clientId: string, ownSitesOnly?: boolean) => ParkScope",
      [](Session& s, const Json& args) -> Result<Json> {
        const Json& own = optionalArg(args, 1);
        return toValue(clientParkScope(stringArg(args, 0), cached(named(s, "siteClient")),
@@ -48,22 +48,23 @@ const OpRegistrar registrar{
      }},
     // (site-client ids, paying client id, scope "client" | "site") → contract ids
     {"contractScopeIds",
+     "(siteClientIds?: readonly string[] | null, payingClientId?: string, scope?: ContractScope) => string[]",
      [](Session& s, const Json& args) -> Result<Json> {
        return Json(contractScopeIds(cached(named(s, "contract")), textList(optionalArg(args, 0), 0),
                                     textOrEmpty(args, 1), textOrEmpty(args, 2)));
      }},
     // (row count, count) → order numbers
-    {"duplicateOrders",
+    {"duplicateOrders", "(rowCount: number, count: number) => number[]",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(duplicateOrders(static_cast<long long>(numberArg(args, 0)), static_cast<long long>(numberArg(args, 1))));
      }},
     // (Invoicing, the type's ContractDuration) → shown
-    {"contractInvoiceNumberShown",
+    {"contractInvoiceNumberShown", "(invoicing?: unknown, contractDuration?: unknown) => boolean",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(contractInvoiceNumberShown(optionalArg(args, 0), optionalArg(args, 1)));
      }},
     // (payment allocation) → {endpoint, id} | null
-    {"allocationTarget",
+    {"allocationTarget", "(allocation?: EntityRecord | null) => AllocationTarget | null",
      [](Session&, const Json& args) -> Result<Json> {
        const Json& allocation = optionalArg(args, 0);
        return allocationTarget(allocation.is_object() ? allocation : Json::object());

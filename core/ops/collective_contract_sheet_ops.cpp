@@ -51,13 +51,14 @@ std::vector<const Record*> storedPrices(Session& s) {
 const OpRegistrar registrar{
     // (line id, prices, fallback, at date "YYYY-MM-DD") → number or null
     {"getCurrentPriceListLinePrice",
+     "(lineId?: string, prices?: readonly EntityRecord[], fallback?: number | null, atDate?: string) => number | null",
      [](Session&, const Json& args) -> Result<Json> {
        return priceJson(services::currentPriceListLinePrice(textArg(args, 0), recordsArg(args, 1),
                                                             numberOrNone(optionalArg(args, 2)), textArg(args, 3)));
      }},
     // (lines [{Id, InitialUnitPrice}], at date) → the current price of each line, in order,
     // over every price of the session's price store.
-    {"currentPriceListLinePrices",
+    {"currentPriceListLinePrices", "(lines?: readonly EntityRecord[], atDate?: string) => (number | null)[]",
      [](Session& s, const Json& args) -> Result<Json> {
        // The prices grouped by line in one pass, so that each line reads its own few.
        std::unordered_map<std::string_view, std::vector<const Record*>> byLine;
@@ -77,21 +78,22 @@ const OpRegistrar registrar{
      }},
     // (file name, create missing articles, article type)
     {"isPriceListImportPayloadValid",
+     "(fileName?: string, createMissingArticles?: boolean, articleType?: string) => boolean",
      [](Session&, const Json& args) -> Result<Json> {
        const Json& create = optionalArg(args, 1);
        return Json(services::isPriceListImportPayloadValid(textArg(args, 0), create.is_boolean() && create.get<bool>(),
                                                            textArg(args, 2)));
      }},
-    {"readJoinedChoices",
+    {"readJoinedChoices", "(stored?: unknown) => string[]",
      [](Session&, const Json& args) -> Result<Json> {
        Json out = Json::array();
        for (auto& c : services::readJoinedChoices(optionalArg(args, 0))) out.push_back(std::move(c));
        return out;
      }},
-    {"writeJoinedChoices",
+    {"writeJoinedChoices", "(chosen?: readonly string[]) => string | null",
      [](Session&, const Json& args) -> Result<Json> { return services::writeJoinedChoices(textsArg(args, 0)); }},
     // (chosen ids, main technician id)
-    {"keepSupportTechnicians",
+    {"keepSupportTechnicians", "(chosen?: readonly string[], mainTechnicianId?: string) => string[]",
      [](Session&, const Json& args) -> Result<Json> {
        Json out = Json::array();
        for (auto& id : services::keepSupportTechnicians(textsArg(args, 0), textArg(args, 1))) out.push_back(std::move(id));
@@ -99,17 +101,19 @@ const OpRegistrar registrar{
      }},
     // (campaigns, intervention type id, contract id) → the campaign or null
     {"findTargetCampaign",
+     "(campaigns?: readonly EntityRecord[], interventionTypeId?: string, contractId?: string) => EntityRecord | null",
      [](Session&, const Json& args) -> Result<Json> {
        const Record* found = services::findTargetCampaign(recordsArg(args, 0), textArg(args, 1), textArg(args, 2));
        return found ? *found : Json(nullptr);
      }},
     // (reason text, refused deadlines)
-    {"refusedDeadlinesWarning",
+    {"refusedDeadlinesWarning", "(reasonText?: string, deadlines?: readonly EntityRecord[]) => string",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(services::refusedDeadlinesWarning(textArg(args, 0), recordsArg(args, 1)));
      }},
     // (services, articles) → [{value, label}]
     {"reviewArticleOptions",
+     "(services?: readonly EntityRecord[], articles?: readonly EntityRecord[]) => ChoiceOption[]",
      [](Session&, const Json& args) -> Result<Json> {
        Json out = Json::array();
        for (auto& o : services::reviewArticleOptions(recordsArg(args, 0), recordsArg(args, 1)))

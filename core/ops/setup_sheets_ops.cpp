@@ -105,12 +105,17 @@ CheckTreeFilter filterArg(const Json& args, std::size_t index) {
 const OpRegistrar registrar{
     // (families, categories, typicalChecks, display, texts)
     {"buildTypicalCheckTree",
+     "(families?: readonly EntityRecord[] | null, categories?: readonly EntityRecord[] | null, "
+     "typicalChecks?: readonly EntityRecord[] | null, display?: CheckTreeDisplayState | null, "
+     "texts?: CheckTreeTexts | null) => CheckTreeNode[]",
      [](Session&, const Json& args) -> Result<Json> {
        return list(buildTypicalCheckTree(refsArg(args, 0), refsArg(args, 1), refsArg(args, 2), displayArg(args, 3), textsArg(args, 4)));
      }},
     // (display, texts, filter?): the catalogue's tree over the session's checkFamily,
     // deviceCategory and typicalCheck stores, only the nodes the filter keeps when it has one.
     {"typicalCheckTreeView",
+     "(display?: CheckTreeDisplayState | null, texts?: CheckTreeTexts | null, "
+     "filter?: CheckTreeFilterValue | null) => CheckTreeNode[]",
      [](Session& s, const Json& args) -> Result<Json> {
        const RecordRefs families = cachedRefs(s, "checkFamily");
        const RecordRefs categories = cachedRefs(s, "deviceCategory");
@@ -121,11 +126,15 @@ const OpRegistrar registrar{
      }},
     // (typeId, categories, interventionChecks, display, texts)
     {"buildInterventionCheckTree",
+     "(typeId: string, categories?: readonly EntityRecord[] | null, "
+     "interventionChecks?: readonly EntityRecord[] | null, display?: CheckTreeDisplayState | null, "
+     "texts?: CheckTreeTexts | null) => CheckTreeNode[]",
      [](Session&, const Json& args) -> Result<Json> {
        return list(buildInterventionCheckTree(stringArg(args, 0), recordsArg(args, 1), recordsArg(args, 2), displayArg(args, 3), textsArg(args, 4)));
      }},
     // (nodes, {familyIds, categoryIds, label})
     {"filterCheckTree",
+     "(nodes?: readonly CheckTreeNode[] | null, filter?: CheckTreeFilterValue | null) => CheckTreeNode[]",
      [](Session&, const Json& args) -> Result<Json> {
        const RecordRefs nodes = refsArg(args, 0);
        const auto keep = checkTreeKept(nodes, filterArg(args, 1));
@@ -134,37 +143,46 @@ const OpRegistrar registrar{
          if (keep[i]) out.push_back(*nodes[i]);
        return out;
      }},
-    {"checkLabelSuggestions",
+    {"checkLabelSuggestions", "(checks: readonly EntityRecord[] | null, text: string) => string[]",
      [](Session&, const Json& args) -> Result<Json> { return Json(checkLabelSuggestions(recordsArg(args, 0), stringArg(args, 1))); }},
     // (categories, presentKeys, texts)
     {"checkCategoryOptions",
+     "(categories?: readonly EntityRecord[] | null, presentKeys?: readonly string[] | null, "
+     "texts?: CheckTreeTexts | null) => ChoiceOption[]",
      [](Session&, const Json& args) -> Result<Json> {
        return list(checkCategoryOptions(recordsArg(args, 0), textsOf(optionalArg(args, 1), where(1)), textsArg(args, 2)));
      }},
-    {"categoryOfNodeId", [](Session&, const Json& args) -> Result<Json> { return categoryOfNodeId(stringArg(args, 0)); }},
+    {"categoryOfNodeId", "(nodeId: string) => string | null",
+     [](Session&, const Json& args) -> Result<Json> { return categoryOfNodeId(stringArg(args, 0)); }},
 
     // ({scheduleGraduation, scheduleStartMorning, ...}): the company parameters by name.
-    {"hourlyCapacityLabels",
+    {"hourlyCapacityLabels", "(parameters?: ScheduleParameters | null) => string[]",
      [](Session&, const Json& args) -> Result<Json> {
        const Json& p = objectOrEmpty(args, 0);
        return Json(hourlyCapacityLabels({textMember(p, "scheduleGraduation"), textMember(p, "scheduleStartMorning"),
                                          textMember(p, "scheduleEndMorning"), textMember(p, "scheduleStartAfternoon"),
                                          textMember(p, "scheduleEndAfternoon")}));
      }},
-    {"sortCapacityRows", [](Session&, const Json& args) -> Result<Json> { return list(sortCapacityRows(recordsArg(args, 0))); }},
+    {"sortCapacityRows", "(rows?: readonly EntityRecord[] | null) => EntityRecord[]",
+     [](Session&, const Json& args) -> Result<Json> { return list(sortCapacityRows(recordsArg(args, 0))); }},
     // (technicians, exclusions, areaIds, interventionTypeIds)
     {"selectPlannableTechnicians",
+     "(technicians?: readonly EntityRecord[] | null, exclusions?: readonly EntityRecord[] | null, "
+     "areaIds?: readonly string[] | null, interventionTypeIds?: readonly string[] | null) => ChoiceOption[]",
      [](Session&, const Json& args) -> Result<Json> {
        return list(selectPlannableTechnicians(recordsArg(args, 0), recordsArg(args, 1), textsOf(optionalArg(args, 2), where(2)),
                                               textsOf(optionalArg(args, 3), where(3))));
      }},
     {"eligibleTechnicianIdsForZone",
+     "(technicians: readonly EntityRecord[] | null, exclusions: readonly EntityRecord[] | null, "
+     "areaId: string) => string[]",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(eligibleTechnicianIdsForZone(recordsArg(args, 0), recordsArg(args, 1), stringArg(args, 2)));
      }},
-    {"sortBreakHours", [](Session&, const Json& args) -> Result<Json> { return list(sortBreakHours(recordsArg(args, 0))); }},
+    {"sortBreakHours", "(breaks?: readonly EntityRecord[] | null) => EntityRecord[]",
+     [](Session&, const Json& args) -> Result<Json> { return list(sortBreakHours(recordsArg(args, 0))); }},
     // (expirationDate, today): today is the session's local date when absent.
-    {"certificateExpiresSoon",
+    {"certificateExpiresSoon", "(expirationDate?: string | null, today?: string | null) => boolean",
      [](Session& s, const Json& args) -> Result<Json> {
        const Json& date = optionalArg(args, 0);
        const std::string today = optionalArg(args, 1).is_null() ? dates::todayIso(FixedClock(s.nowMs, s.utcOffsetMinutes)) : stringArg(args, 1);

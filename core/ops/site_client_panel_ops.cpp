@@ -63,6 +63,8 @@ Json stateJson(const SiteClientPanelState& state) {
 const OpRegistrar registrar{
     // ({pending, mode}, effective client id, effective site id, {kind, id, refused})
     {"siteClientPanelStep",
+     "(state?: SiteClientPanelState, effectiveClientId?: string, effectiveSiteId?: string, "
+     "event?: SiteClientPanelEvent) => SiteClientPanelStep",
      [](Session&, const Json& args) -> Result<Json> {
        const Json& event = optionalArg(args, 3);
        SiteClientPanelEvent e;
@@ -74,7 +76,7 @@ const OpRegistrar registrar{
        return Json{{"state", stateJson(step.state)}, {"clearHost", step.clearHost}, {"warnRefusal", step.warnRefusal}};
      }},
     // (client id, site id) over the cached links and the client's main site
-    {"resolveSiteClientChoice",
+    {"resolveSiteClientChoice", "(clientId?: string, siteId?: string) => SiteClientResolution",
      [](Session& s, const Json& args) -> Result<Json> {
        const std::string client = textOrEmpty(args, 0);
        std::string mainSite;
@@ -89,27 +91,32 @@ const OpRegistrar registrar{
      }},
     // (mode, side "client" | "site", client id, site id) → ids or null
     {"siteClientChoiceRestriction",
+     "(mode?: SiteClientPanelMode, side?: SiteClientPanelMode, clientId?: string, siteId?: string) => string[] | null",
      [](Session& s, const Json& args) -> Result<Json> {
        auto ids = siteClientChoiceRestriction(liveRecords(s, "siteClient"), textOrEmpty(args, 0), textOrEmpty(args, 1),
                                               textOrEmpty(args, 2), textOrEmpty(args, 3));
        if (!ids) return Json(nullptr);
        return Json(*ids);
      }},
-    {"cardDate", [](Session&, const Json& args) -> Result<Json> { return Json(cardDate(optionalArg(args, 0))); }},
-    {"cardTime", [](Session&, const Json& args) -> Result<Json> { return Json(cardTime(optionalArg(args, 0))); }},
-    {"cardAmount", [](Session&, const Json& args) -> Result<Json> { return Json(cardAmount(optionalArg(args, 0))); }},
-    {"cardDuration", [](Session&, const Json& args) -> Result<Json> { return Json(cardDuration(optionalArg(args, 0))); }},
+    {"cardDate", "(value?: unknown) => string",
+     [](Session&, const Json& args) -> Result<Json> { return Json(cardDate(optionalArg(args, 0))); }},
+    {"cardTime", "(value?: unknown) => string",
+     [](Session&, const Json& args) -> Result<Json> { return Json(cardTime(optionalArg(args, 0))); }},
+    {"cardAmount", "(value?: unknown) => string",
+     [](Session&, const Json& args) -> Result<Json> { return Json(cardAmount(optionalArg(args, 0))); }},
+    {"cardDuration", "(value?: unknown) => string",
+     [](Session&, const Json& args) -> Result<Json> { return Json(cardDuration(optionalArg(args, 0))); }},
     // (site id) over the cached site devices
-    {"siteParkDeviceIds",
+    {"siteParkDeviceIds", "(siteId?: string) => string[]",
      [](Session& s, const Json& args) -> Result<Json> {
        return Json(siteParkDeviceIds(liveRecords(s, "siteDevice"), textOrEmpty(args, 0)));
      }},
     // (site client id, today "YYYY-MM-DD") over the cached appointments
-    {"upcomingAppointmentIds",
+    {"upcomingAppointmentIds", "(siteClientId?: string, today?: string) => string[]",
      [](Session& s, const Json& args) -> Result<Json> {
        return Json(upcomingAppointmentIds(liveRecords(s, "appointment"), textOrEmpty(args, 0), textOrEmpty(args, 1)));
      }},
-    {"lineEditorSectionsForType",
+    {"lineEditorSectionsForType", "(type?: unknown) => LineEditorSection[]",
      [](Session&, const Json& args) -> Result<Json> { return Json(lineEditorSectionsForType(optionalArg(args, 0))); }},
 };
 

@@ -1,13 +1,6 @@
 import { type PointerEvent as ReactPointerEvent, type RefObject, useCallback, useEffect, useState } from 'react';
 import * as coreOps from '../../core/ops.generated';
-
-interface Thumb {
-  visible: boolean;
-  width: number;
-  left: number;
-  scrollPerPixel: number;
-  maxOffset: number;
-}
+import type { TabStripThumb as Thumb } from '../../core/types/sheets';
 
 const HIDDEN: Thumb = { visible: false, width: 0, left: 0, scrollPerPixel: 0, maxOffset: 0 };
 
@@ -21,7 +14,7 @@ export function TabStripScrollbar({ stripRef }: { stripRef: RefObject<HTMLElemen
   const measure = useCallback(() => {
     const strip = stripRef.current;
     if (!strip) return;
-    setThumb(coreOps.tabStripThumb<Thumb>(strip.clientWidth, strip.scrollWidth, strip.scrollLeft));
+    setThumb(coreOps.tabStripThumb(strip.clientWidth, strip.scrollWidth, strip.scrollLeft));
   }, [stripRef]);
 
   useEffect(() => {
@@ -62,7 +55,7 @@ export function TabStripScrollbar({ stripRef }: { stripRef: RefObject<HTMLElemen
     const strip = stripRef.current;
     if (!strip) return;
     const x = event.clientX - event.currentTarget.getBoundingClientRect().left;
-    strip.scrollLeft = coreOps.tabStripTrackOffset<number>(strip.clientWidth, strip.scrollWidth, x);
+    strip.scrollLeft = coreOps.tabStripTrackOffset(strip.clientWidth, strip.scrollWidth, x);
   };
 
   if (!thumb.visible) return null;

@@ -24,12 +24,6 @@ const rateOf = (value: unknown): number | null => {
   return Number.isFinite(n) ? n : null;
 };
 
-interface AccountChange {
-  kind: 'none' | 'dropCreated' | 'markForDeletion' | 'setAccount' | 'create';
-  id?: string;
-  values?: Record<string, unknown>;
-}
-
 /** The article's account records of one type per VAT rate: read, and written as the core plans each edit. */
 /** The rate of the core's "TTC <rate> %" label, written as the interface language writes numbers. */
 function ttcRate(label: string, language: string): string {
@@ -45,11 +39,11 @@ function useArticleAccounts(articleId: string) {
   const find = (vatId: unknown, type: string) =>
     live.find((r) => String(r.ArticleId) === articleId && String(r.VatId) === String(vatId) && r.AccountType === type);
   const write = (vatId: unknown, type: string, text: string | null | undefined) => {
-    const change = coreOps.planArticleAccountChange<AccountChange>(live, [...accounts.createdItemIds], articleId || null, vatId, type, text ?? '');
-    if (change.kind === 'dropCreated') accounts.revertCreate(change.id!);
-    else if (change.kind === 'markForDeletion') accounts.markForDeletion(change.id!);
-    else if (change.kind === 'setAccount') accounts.updateItemLocally(change.id!, change.values!);
-    else if (change.kind === 'create') accounts.createItemLocally(change.values!);
+    const change = coreOps.planArticleAccountChange(live, [...accounts.createdItemIds], articleId || null, vatId, type, text ?? '');
+    if (change.kind === 'dropCreated') accounts.revertCreate(change.id);
+    else if (change.kind === 'markForDeletion') accounts.markForDeletion(change.id);
+    else if (change.kind === 'setAccount') accounts.updateItemLocally(change.id, change.values);
+    else if (change.kind === 'create') accounts.createItemLocally(change.values);
   };
   const isModified = (row: EntityRecord | undefined) =>
     row !== undefined && (accounts.isItemCreated(String(row.Id)) || accounts.isFieldModified(String(row.Id), 'Account'));
@@ -121,7 +115,7 @@ export function TariffsSection({ articleId }: { articleId: string }) {
             </div>
             <NumberInput
               field="UnitPriceIncludingTax10"
-              label={t('tariffs.priceIncludingVat', { rate: ttcRate(coreOps.articleTtcLabel<string>(article.Vat ?? null), i18n.language) })}
+              label={t('tariffs.priceIncludingVat', { rate: ttcRate(coreOps.articleTtcLabel(article.Vat ?? null), i18n.language) })}
               placeholder="0.00"
               step={0.01}
             />

@@ -37,7 +37,7 @@ export function AddClientSiteModal({ clientId, onClose, onSaved }: AddClientSite
 
   const link = (siteId: string): string | null => {
     const now = toLocalIsoDateTime(new Date());
-    if (coreOps.hasCurrentSiteLink<boolean>([...links.getItems()], clientId, siteId, now)) {
+    if (coreOps.hasCurrentSiteLink([...links.getItems()], clientId, siteId, now)) {
       notify.warning(t('sites.currentLinkExists'));
       return null;
     }

@@ -27,14 +27,6 @@ import { TableWithSidePanel } from './TableWithSidePanel';
 import { useSitePlacements } from './useSitePlacements';
 import * as coreOps from '../../modules/clientPanels/coreOps';
 
-interface ParkScope {
-  activeSites: string[];
-  scopedSites: string[];
-  deviceIds: string[];
-  deviceSite: Record<string, string>;
-  entryDate: Record<string, string>;
-}
-
 const ownSitesFilter = (on: boolean): ActiveFilter => ({ id: 'ownedSitesOnly', spec: OWNED_SITES_FILTER, operator: '=', value: on });
 
 /**
@@ -58,7 +50,7 @@ export function ClientParcTab({ clientId }: { clientId: string }) {
   );
   useSitePlacements(linkedSites);
   const scope = useMemo(
-    () => coreOps.clientParkScope<ParkScope>(clientId, ownSitesOnly),
+    () => coreOps.clientParkScope(clientId, ownSitesOnly),
     // eslint-disable-next-line react-hooks/exhaustive-deps -- the caches stand for the records read
     [links, placements, clientId, ownSitesOnly],
   );
@@ -145,7 +137,7 @@ export function ClientParcTab({ clientId }: { clientId: string }) {
           variant: 'info',
           disabled: ids.length === 0,
           onClick: () => {
-            if (ids.length > 0) duplicateDevices(ids, coreOps.duplicateOrders<number[]>(rowCount, ids.length)[0]!);
+            if (ids.length > 0) duplicateDevices(ids, coreOps.duplicateOrders(rowCount, ids.length)[0]!);
           },
         },
       ];

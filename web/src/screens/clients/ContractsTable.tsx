@@ -62,7 +62,7 @@ export function ContractsTable({ siteClientIds, scope = 'client', payingClientId
   const linksKey = siteClientIds.join(',');
   // The cache changed (a contract created, a payer changed): the scope is worked out again.
   const scopedIds = useMemo(
-    () => coreOps.contractScopeIds<string[]>(linksKey === '' ? [] : linksKey.split(','), payingClientId ?? '', scope),
+    () => coreOps.contractScopeIds(linksKey === '' ? [] : linksKey.split(','), payingClientId ?? '', scope),
     // eslint-disable-next-line react-hooks/exhaustive-deps -- the cache stands for the records read
     [cache, linksKey, payingClientId, scope],
   );

@@ -6,7 +6,7 @@ import * as coreOps from '../../modules/clientPanels/coreOps';
 
 /** Opens the document an allocation pays: its invoice, else its quotation, else its appointment. */
 export function openAllocationTarget(allocation: EntityRecord): void {
-  const target = coreOps.allocationTarget<{ endpoint: string; id: string } | null>(allocation);
+  const target = coreOps.allocationTarget(allocation);
   if (target) void openSheet(target.endpoint, target.id);
 }
 

@@ -35,7 +35,7 @@ export function ReceptionOptions({ field, t, options = [] }: ReceptionOptionsPro
           label={t(`reception.${key}`)}
           checked={(value & bit) !== 0}
           readOnly={mask.disabled}
-          onChange={(on) => mask.onChange(coreOps.receptionMaskWith<number>(mask.value ?? null, bit, on))}
+          onChange={(on) => mask.onChange(coreOps.receptionMaskWith(mask.value ?? null, bit, on))}
         />
       ))}
       {options.length > 0 && (

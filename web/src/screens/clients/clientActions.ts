@@ -200,7 +200,7 @@ export async function geolocateClient(client: EntityRecord, force = false): Prom
   handleUcaOutcome(outcome, {
     label,
     onOk: (data) => {
-      const result = coreOps.clientGeolocationOutcome<{ message: string; kind: 'success' | 'info' | 'error' }>(data, id);
+      const result = coreOps.clientGeolocationOutcome(data, id);
       notify[result.kind](t(`messages.${result.message}`), label);
     },
   });
@@ -225,7 +225,7 @@ export async function annualTurnover(client: EntityRecord): Promise<void> {
   handleUcaOutcome(outcome, {
     label,
     onOk: (data) => {
-      const lines = coreOps.clientAnnualTurnoverLines<{ year: string; amount: string }[]>(data);
+      const lines = coreOps.clientAnnualTurnoverLines(data);
       notify.info(lines.length === 0 ? t('messages.noTurnover') : lines.map((l) => t('messages.turnoverLine', { year: l.year, amount: Number.isFinite(Number(l.amount)) && l.amount !== '' ? formatAmount(Number(l.amount), 'EUR', interfaceLocale()) : l.amount })).join('\n'), label);
     },
   });

@@ -41,10 +41,7 @@ type Personality = 'physical' | 'legal';
  * (no new one, no deletion); a record created by an earlier switch is dropped, not deleted.
  */
 function switchPersonality(clientId: string, client: EntityRecord, target: Personality, remembered: { physical: string | null; legal: string | null }) {
-  const plan = coreOps.clientPersonalityChangePlan<
-    | { changed: false }
-    | { changed: true; release: { endpoint: string; id: string }[]; field: string; endpoint: string; restore: string | null }
-  >(client, target, remembered.physical ?? '', remembered.legal ?? '');
+  const plan = coreOps.clientPersonalityChangePlan(client, target, remembered.physical ?? '', remembered.legal ?? '');
   if (!plan.changed) return;
   for (const r of plan.release) {
     const store = getStoreByName(r.endpoint)!;

@@ -92,7 +92,7 @@ describe('duplicateDevices', () => {
       { Id: id(2), SiteId: id(50), Order: 11, UnderActiveContract: false, Obsolete: false },
       { Id: id(3), UnderActiveContract: false, Obsolete: false },
     ]);
-    expect(coreOps.duplicateOrders<number[]>(10, 3)).toEqual([11, 12, 13]);
+    expect(coreOps.duplicateOrders(10, 3)).toEqual([11, 12, 13]);
     expect(duplicateDevices([id(2), id(1), id(3), id(9)], 11)).toBe(3);
     const devices = getStoreByName('device')!;
     const created = [...devices.createdItemIds].map((c) => devices.getById(c)!);

@@ -15,7 +15,7 @@ export type InformationOwner =
 export function writeSlot(owner: InformationOwner, ownerId: string, slot: InformationSlot, text: string) {
   const values = getStoreByName(owner.endpoint)!;
   const created = slot.valueId !== null && values.isItemCreated(slot.valueId);
-  const change = coreOps.clientInformationChange<'none' | 'revert' | 'delete' | 'update' | 'create'>(slot.valueId !== null, created, text);
+  const change = coreOps.clientInformationChange(slot.valueId !== null, created, text);
   if (change === 'revert') values.revertCreate(slot.valueId!);
   else if (change === 'delete') values.markForDeletion(slot.valueId!);
   else if (change === 'update') values.updateItemLocally(slot.valueId!, { Label: text });

@@ -3,7 +3,7 @@ import { useTranslation } from 'react-i18next';
 import type { EntityRecord, FilterGroup } from '../../core/coreTypes';
 import { useStoreItem } from '../../data/hooks/useStoreItem';
 import { getStoreByName } from '../../data/stores/storeRegistry';
-import type { SheetBadge, SheetBadgeVariant } from '../../kit/entitySheet/SheetBadge';
+import type { SheetBadge } from '../../kit/entitySheet/SheetBadge';
 import { useFieldLabeler } from '../../kit/form/useFieldLabeler';
 import { useInformingQuotationState } from '../../modules/clientPanels/hooks/useInformingQuotationState';
 import { formatMoney } from '../../utils/formatMoney';
@@ -14,15 +14,6 @@ const amountText = (amount: string | undefined, language: string) => {
   const n = Number(amount);
   return amount !== undefined && amount !== '' && Number.isFinite(n) ? formatMoney(n, 'EUR', language) : `${amount ?? ''} €`;
 };
-
-interface CoreBadge {
-  kind: 'blocked' | 'payer' | 'amount' | 'informing';
-  variant: SheetBadgeVariant;
-  field?: string;
-  amount?: string;
-  count?: number;
-  state?: string;
-}
 
 const idText = (v: unknown) => (typeof v === 'string' && v !== '' ? v : null);
 
@@ -59,7 +50,7 @@ export function useClientBanner(client: EntityRecord, entityId: string) {
   const payers = usePayerCount(entityId || null);
   const informing = useInformingQuotationState(entityId || null);
   return useMemo(() => {
-    const banner = coreOps.clientSheetBanner<{ title: string; subtitle: string; badges: CoreBadge[] }>(client,
+    const banner = coreOps.clientSheetBanner(client,
       physical ?? null,
       legal ?? null,
       payers,
@@ -68,12 +59,12 @@ export function useClientBanner(client: EntityRecord, entityId: string) {
     const badges: SheetBadge[] = banner.badges.map((b) => {
       switch (b.kind) {
         case 'blocked':
-          return { variant: b.variant, text: label(b.field!) };
+          return { variant: b.variant, text: label(b.field) };
         case 'payer':
           return { variant: b.variant, text: t('badges.payer', { count: b.count }) };
         case 'amount':
           // The core writes the amount with two decimals; the badge in the interface language's format.
-          return { variant: b.variant, text: `${label(b.field!)} : ${amountText(b.amount, i18n.language)}` };
+          return { variant: b.variant, text: `${label(b.field)} : ${amountText(b.amount, i18n.language)}` };
         case 'informing':
           return { variant: b.variant, text: t('badges.informingQuotation', { state: b.state }) };
       }

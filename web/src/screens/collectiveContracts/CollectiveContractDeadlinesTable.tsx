@@ -54,7 +54,7 @@ export async function deleteSelectedDeadlines(service: EntityRecord, ids: readon
   if (marked > 0) await saveContract(idText(service.CollectiveContractId));
   if (refused.length > 0) {
     const reason = translateAccessReason('locks.collectiveContract.echeanceFacturee') ?? '';
-    notify.warning(coreOps.refusedDeadlinesWarning<string>(reason, refused), title);
+    notify.warning(coreOps.refusedDeadlinesWarning(reason, refused), title);
   }
 }
 

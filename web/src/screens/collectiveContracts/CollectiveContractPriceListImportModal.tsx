@@ -38,7 +38,7 @@ export function CollectiveContractPriceListImportModal({ onConfirm, onClose }: {
   const [create, setCreate] = useState(false);
   const [type, setType] = useState<string>('P');
   const types: DropdownOption[] = ARTICLE_TYPES.map((value) => ({ value, label: i18next.t(`enums:lineType.${value}`, { defaultValue: value }) }));
-  const valid = file !== null && coreOps.isPriceListImportPayloadValid<boolean>(file.name, create, create ? type : '');
+  const valid = file !== null && coreOps.isPriceListImportPayloadValid(file.name, create, create ? type : '');
   const choose = (chosen: File | undefined) => {
     if (!chosen) {
       setFile(null);

@@ -25,7 +25,7 @@ export function reviewArticleOptions(services: readonly EntityRecord[]): Dropdow
   const articles = store('article');
   const ids = [...new Set(services.map((s) => s.ArticleId).filter((id): id is string => typeof id === 'string' && id !== ''))];
   const known = ids.map((id) => articles.getById(id)).filter((a): a is EntityRecord => Boolean(a));
-  return coreOps.reviewArticleOptions<DropdownOption[]>(services, known);
+  return coreOps.reviewArticleOptions(services, known);
 }
 
 export function CollectiveContractPriceReviewsTab({ entityId }: { entityId: string }) {

@@ -22,14 +22,14 @@ export interface JoinedChoiceSelectProps {
 export function JoinedChoiceSelect({ field, choices, readOnly }: JoinedChoiceSelectProps) {
   const state = useFormField(field);
   const options = useMemo<DropdownOption[]>(() => choices.map((c) => ({ value: c, label: c })), [choices]);
-  const values = useMemo(() => coreOps.readJoinedChoices<string[]>(state.value ?? null), [state.value]);
+  const values = useMemo(() => coreOps.readJoinedChoices(state.value ?? null), [state.value]);
   return (
     <SmartCombobox
       field={field}
       options={options}
       multiSelect
       values={values}
-      onValuesChange={(chosen) => state.onChange(coreOps.writeJoinedChoices<string | null>(chosen.map(String)))}
+      onValuesChange={(chosen) => state.onChange(coreOps.writeJoinedChoices(chosen.map(String)))}
       readOnly={readOnly}
     />
   );

@@ -16,7 +16,7 @@ export function currentPrices(atDate = localToday()): ReadonlyMap<string, number
   const key = `${lines.mirror.version}|${prices.mirror.version}|${atDate}`;
   if (memo?.key === key) return memo.prices;
   const items = lines.getItems();
-  const answer = coreOps.currentPriceListLinePrices<(number | null)[]>(items.map((l) => ({ Id: l.Id, InitialUnitPrice: l.InitialUnitPrice ?? null })), atDate);
+  const answer = coreOps.currentPriceListLinePrices(items.map((l) => ({ Id: l.Id, InitialUnitPrice: l.InitialUnitPrice ?? null })), atDate);
   memo = { key, prices: new Map(items.map((l, i) => [String(l.Id), answer[i] ?? null])) };
   return memo.prices;
 }

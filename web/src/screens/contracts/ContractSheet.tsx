@@ -51,7 +51,7 @@ function InvoiceNumberField({ contractId }: { contractId: string }) {
   const contract = useStoreItem(getStoreByName('contract'), contractId);
   const typeId = typeof contract?.ContractTypeId === 'string' ? contract.ContractTypeId : null;
   const type = useStoreItem(getStoreByName('contractType'), typeId);
-  const shown = coreOps.contractInvoiceNumberShown<boolean>(contract?.Invoicing ?? null, type?.ContractDuration ?? null);
+  const shown = coreOps.contractInvoiceNumberShown(contract?.Invoicing ?? null, type?.ContractDuration ?? null);
   return shown ? <NumberInput field="InvoiceNumber" /> : null;
 }
 

@@ -60,7 +60,7 @@ export function ControlTypesPage() {
         fieldName: 'Label',
         label: t('filters.label'),
         getSuggestions: async (_field, search, page) => {
-          const all = coreOps.checkLabelSuggestions<string[]>(getStoreByName('typicalCheck')!.getItems(), search);
+          const all = coreOps.checkLabelSuggestions(getStoreByName('typicalCheck')!.getItems(), search);
           return all.slice((page - 1) * SUGGESTIONS_PER_PAGE, page * SUGGESTIONS_PER_PAGE);
         },
       },

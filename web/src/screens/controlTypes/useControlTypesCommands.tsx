@@ -43,7 +43,7 @@ export function useControlTypesCommands({ nodes, display, selected, focus }: Con
     const categories = () => getStoreByName('deviceCategory')!.getItems();
     const shownFamilies = new Set(nodes.filter((n) => n.Type === 'family').map((n) => n.Id));
     const presentKeys = (scope: string) => nodes.filter((n) => n.Type === 'category' && n.ScopeId === scope).map((n) => categoryKeyOf(n.DeviceCategoryId));
-    const categoryOptions = (scope: string) => coreOps.checkCategoryOptions<PickOption[]>(categories(), presentKeys(scope), texts);
+    const categoryOptions = (scope: string) => coreOps.checkCategoryOptions(categories(), presentKeys(scope), texts);
 
     const addFamily = async () => {
       const choice = await pickOption({

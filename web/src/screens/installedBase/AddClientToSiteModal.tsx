@@ -38,7 +38,7 @@ export function AddClientToSiteModal({ siteId, onClose, onSaved }: AddClientToSi
     setClientId(chosen);
     if (!chosen) return;
     const now = toLocalIsoDateTime(new Date());
-    if (coreOps.hasCurrentSiteLink<boolean>([...links.getItems()], chosen, siteId, now)) {
+    if (coreOps.hasCurrentSiteLink([...links.getItems()], chosen, siteId, now)) {
       notify.warning(t('clients.addClientDuplicate'), t('clients.addClient'));
       return;
     }

@@ -1,6 +1,7 @@
 import { FolderTree, ListOrdered } from 'lucide-react';
 import { useEffect, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
+import type { CategorySlot } from '../../core/types/sheets';
 import { useStoreCache } from '../../data/hooks/useStoreCache';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { EntitySheet } from '../../kit/entitySheet/EntitySheet';
@@ -16,21 +17,13 @@ import { FormSection } from '../../kit/sheet/FormSection';
 import { SectionGrid } from '../../kit/sheet/SectionGrid';
 import * as coreOps from '../../modules/installedBase/coreOps';
 
-interface CategorySlot {
-  order: number;
-  companyLabel: string | null;
-  recordId: string | null;
-  label: string | null;
-}
-type SlotChange = { change: 'none' | 'revert' | 'delete' | 'update' | 'create'; label: string };
-
 const text = (v: unknown) => (typeof v === 'string' ? v : '');
 
 /** Writes a slot's typed label: creates, changes, or removes the category's record of the slot. */
 function writeSlot(categoryId: string, slot: CategorySlot, typed: string) {
   const store = getStoreByName('additionalInformation')!;
   const created = slot.recordId !== null && store.isItemCreated(slot.recordId);
-  const { change, label } = coreOps.deviceCategoryLabelChange<SlotChange>(slot.recordId !== null, created, slot.label, typed);
+  const { change, label } = coreOps.deviceCategoryLabelChange(slot.recordId !== null, created, slot.label, typed);
   if (change === 'revert') store.revertCreate(slot.recordId!);
   else if (change === 'delete') store.markForDeletion(slot.recordId!);
   else if (change === 'update') store.updateItemLocally(slot.recordId!, { Label: label });
@@ -44,7 +37,7 @@ function DeviceInfoLabelsSection({ categoryId }: { categoryId: string }) {
   const records = useStoreCache(store);
   const readOnly = useSheetReadOnly();
   const live = useMemo(() => records.filter((r) => !store?.isItemDeleted(String(r.Id))), [records, store]);
-  const slots = useMemo(() => coreOps.deviceCategorySlots<CategorySlot[]>(categoryId, [...live]), [categoryId, live]);
+  const slots = useMemo(() => coreOps.deviceCategorySlots(categoryId, [...live]), [categoryId, live]);
   // The company-wide labels come with every additional information record, loaded once.
   const [asked, setAsked] = useState(false);
   useEffect(() => {
@@ -89,7 +82,7 @@ function CategorySection() {
   const { t } = useTranslation('deviceCategorySheet');
   const categories = useStoreCache(getStoreByName('deviceCategory'));
   const [typed, setTyped] = useState('');
-  const suggestions = useMemo(() => coreOps.deviceGroupSuggestions<string[]>([...categories], typed), [categories, typed]);
+  const suggestions = useMemo(() => coreOps.deviceGroupSuggestions([...categories], typed), [categories, typed]);
   return (
     <FormSection title={t('sections.category')} icon={<FolderTree className="size-4" aria-hidden />} variant="primary" className="h-full">
       <AutoFormGrid minItemWidth={220} maxColumns={2} gap={12}>

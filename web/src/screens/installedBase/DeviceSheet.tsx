@@ -165,7 +165,7 @@ export function DeviceSheet({ entityId }: { entityId: string }) {
   const typeId = idOf(device.DeviceTypeId);
   const brand = useStoreItem(getStoreByName('deviceBrand'), brandId);
   const type = useStoreItem(getStoreByName('deviceType'), typeId);
-  const title = coreOps.deviceSheetTitle<string>(brand?.Label ?? null, type?.Label ?? null) || t('title.new');
+  const title = coreOps.deviceSheetTitle(brand?.Label ?? null, type?.Label ?? null) || t('title.new');
   const hasId = idOf(device.Id) !== null;
 
   const badges = useMemo<SheetBadge[]>(

@@ -20,12 +20,6 @@ import { addDeviceToResidence } from './addDeviceToResidence';
 import { makeFieldValueOptionsLoader } from './makeFieldValueOptionsLoader';
 import * as coreOps from '../../modules/installedBase/coreOps';
 
-interface Totals {
-  count: number;
-  total: number;
-  average: number;
-}
-
 const idOf = (v: unknown) => (typeof v === 'string' && v !== '' ? v : null);
 const text = (v: unknown) => (typeof v === 'string' ? v : '');
 const loadClientTypes = makeFieldValueOptionsLoader({ getStoreByName }, 'clientType', 'Label');
@@ -37,7 +31,7 @@ function ResidenceContracts({ residenceId }: { residenceId: string }) {
   const links = useStoreCache(getStoreByName('siteClient'));
   const contracts = useStoreCache(getStoreByName('contract'));
   const totals = useMemo(
-    () => coreOps.residenceContractScope<Totals>(residenceId, [...clients], [...links], [...contracts]),
+    () => coreOps.residenceContractScope(residenceId, [...clients], [...links], [...contracts]),
     [residenceId, clients, links, contracts],
   );
   return (

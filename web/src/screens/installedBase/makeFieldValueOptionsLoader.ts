@@ -1,11 +1,9 @@
 import type { EntityRecord, FilterGroup } from '../../core/coreTypes';
+import type { FieldValueOption } from '../../core/types/sheets';
 import type { EntityStore } from '../../data/stores/EntityStore';
 import * as coreOps from '../../modules/installedBase/coreOps';
 
-export interface FieldValueOption {
-  label: string;
-  value: string;
-}
+export type { FieldValueOption } from '../../core/types/sheets';
 
 /**
  * Options made of one field's values: one page of up to 500 records of the store (the rules
@@ -24,6 +22,6 @@ export function makeFieldValueOptionsLoader(
     const filterTree = rules && rules.length > 0 ? ({ Operator: 'AND', Conditions: [...rules] } as FilterGroup) : null;
     const page = await store.getAll(500, 1, filterTree);
     const records = page.itemIds.map((id) => store.getById(id)).filter((r): r is EntityRecord => r !== undefined);
-    return coreOps.fieldValueOptions<FieldValueOption[]>(records, field);
+    return coreOps.fieldValueOptions(records, field);
   };
 }

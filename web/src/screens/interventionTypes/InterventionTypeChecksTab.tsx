@@ -13,7 +13,6 @@ import { useCheckTreeDisplay } from '../../modules/checkTree/hooks/useCheckTreeD
 import { useCheckTreeEditing } from '../../modules/checkTree/hooks/useCheckTreeEditing';
 import { useCheckTreeTexts } from '../../modules/checkTree/hooks/useTypicalCheckTree';
 import { INTERVENTION_CHECK_TREE } from '../../modules/checkTree/utils/CheckTreeEntity';
-import type { CheckTreeNode } from '../../modules/checkTree/utils/CheckTreeNode';
 import { loadAllPages } from '../../modules/checkTree/utils/loadAllPages';
 import { useInterventionCheckCatalogDrop, useInterventionCheckCommands } from './useInterventionCheckCommands';
 import * as coreOps from '../../modules/interventionTypes/coreOps';
@@ -29,7 +28,7 @@ export function InterventionTypeChecksTab({ typeId }: { typeId: string }) {
   const checks = useStoreCache(getStoreByName('interventionCheck'));
   const texts = useCheckTreeTexts();
   const nodes = useMemo(
-    () => coreOps.buildInterventionCheckTree<CheckTreeNode[]>(typeId, categories, checks, { scopes: [], categories: display.categories }, texts),
+    () => coreOps.buildInterventionCheckTree(typeId, categories, checks, { scopes: [], categories: display.categories }, texts),
     [typeId, categories, checks, display.categories, texts],
   );
   const editing = useCheckTreeEditing(INTERVENTION_CHECK_TREE, nodes, display);

@@ -63,7 +63,7 @@ export function useInterventionCheckCommands({ typeId, nodes, display, selected,
     };
     const addCategory = async () => {
       const present = nodes.filter((n) => n.Type === 'category').map((n) => categoryKeyOf(n.DeviceCategoryId));
-      const options = coreOps.checkCategoryOptions<PickOption[]>(getStoreByName('deviceCategory')!.getItems(), present, texts);
+      const options = coreOps.checkCategoryOptions(getStoreByName('deviceCategory')!.getItems(), present, texts);
       const choice = await pickOption({ title: t('checks.addCategory'), icon: ListPlus, main: { label: t('checks.deviceCategory'), options }, emptyText: t('checks.noCategory') });
       if (!choice) return;
       const category = categoryOfOption(choice.main);

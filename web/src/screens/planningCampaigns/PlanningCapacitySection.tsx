@@ -51,12 +51,12 @@ function HourlyCapacities({ editable, readOnly }: { editable: boolean; readOnly:
   const { t } = useTranslation('planningSheet');
   const load = useLoaded('timeSlotCapacity', HOURLY_FILTER, true);
   const cache = useStoreCache(getStoreByName('timeSlotCapacity'));
-  const rows = useMemo(() => coreOps.sortCapacityRows<EntityRecord[]>(cache.filter(isHourly)), [cache]);
+  const rows = useMemo(() => coreOps.sortCapacityRows(cache.filter(isHourly)), [cache]);
   const created = useRef(false);
   useEffect(() => {
     if (load !== 'loaded' || created.current || readOnly || rows.length > 0) return;
     created.current = true;
-    const labels = coreOps.hourlyCapacityLabels<string[]>(scheduleParameters());
+    const labels = coreOps.hourlyCapacityLabels(scheduleParameters());
     if (labels.length === 0) return;
     const store = getStoreByName('timeSlotCapacity')!;
     const ids = store.createItemsLocally(labels.map((Label) => ({ Label, Day: HOURLY_CAPACITY_DAY, NumberToSchedule: 0 })));

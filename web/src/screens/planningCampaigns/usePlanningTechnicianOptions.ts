@@ -42,7 +42,7 @@ export function usePlanningTechnicianOptions(links: PlanningLinks): DropdownOpti
     const interventionTypes = contractTypes
       .filter((c) => chosenTypes.includes(String(c.Id)) && typeof c.InterventionTypeId === 'string')
       .map((c) => String(c.InterventionTypeId));
-    return coreOps.selectPlannableTechnicians<DropdownOption[]>(loaded[0], loaded[1], areas, interventionTypes);
+    return coreOps.selectPlannableTechnicians(loaded[0], loaded[1], areas, interventionTypes);
     // The chosen values stand for themselves by their keys.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [loaded, contractTypes, areaKey, typeKey]);

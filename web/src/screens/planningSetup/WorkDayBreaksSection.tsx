@@ -20,7 +20,7 @@ export function WorkDayBreaksSection({ workDayId }: { workDayId: string }) {
   const cache = useStoreCache(store);
   const deleted = useDeletedIds(store);
   const readOnly = useSheetReadOnly();
-  const rows = useMemo(() => coreOps.sortBreakHours<EntityRecord[]>(cache.filter((r) => r.WorkDayId === workDayId)), [cache, workDayId]);
+  const rows = useMemo(() => coreOps.sortBreakHours(cache.filter((r) => r.WorkDayId === workDayId)), [cache, workDayId]);
   const actions =
     readOnly
       ? []

@@ -27,7 +27,7 @@ function catalogue(entity: string, columns: ColumnDefinition[]): ListCatalog {
 export const certificateExpiryCellTemplate: CellTemplate = (value, record) => {
   const unreadable = typeof value === 'string' && value !== '' && readCellDate(value) === null;
   const shown = unreadable ? <span className="text-sm">{value}</span> : dateCellTemplate(value, record);
-  if (typeof value !== 'string' || !coreOps.certificateExpiresSoon<boolean>(value)) return shown;
+  if (typeof value !== 'string' || !coreOps.certificateExpiresSoon(value)) return shown;
   return (
     <span className="font-bold text-warning" data-expiring>
       {shown}

@@ -1,11 +1,9 @@
 // The families and categories the user added during this visit, so that a family or category
 // without checks can be shown until the next save or revert.
 import { useCallback, useMemo, useState } from 'react';
+import type { CheckTreeDisplayState } from '../../../core/types/sheets';
 
-export interface CheckTreeDisplayState {
-  scopes: string[];
-  categories: Record<string, string[]>;
-}
+export type { CheckTreeDisplayState } from '../../../core/types/sheets';
 
 export interface CheckTreeDisplay extends CheckTreeDisplayState {
   showScope(scope: string): void;

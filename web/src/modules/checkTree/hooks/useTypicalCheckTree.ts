@@ -3,20 +3,15 @@ import { useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStoreCache } from '../../../data/hooks/useStoreCache';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
-import type { CheckTreeNode } from '../utils/CheckTreeNode';
-import type { CheckTreeDisplayState } from './useCheckTreeDisplay';
+import type { CheckTreeDisplayState, CheckTreeFilterValue, CheckTreeNode, CheckTreeTexts } from '../../../core/types/sheets';
 import * as coreOps from '../../../core/ops.generated';
 
-export function useCheckTreeTexts() {
+export function useCheckTreeTexts(): CheckTreeTexts {
   const { t } = useTranslation('controlTypesPage');
   return useMemo(() => ({ allCategories: t('allCategories'), unavailable: t('controls:entityLabel.unavailableShort') }), [t]);
 }
 
-export interface CheckTreeFilterValue {
-  familyIds: string[];
-  categoryIds: string[];
-  label: string;
-}
+export type { CheckTreeFilterValue } from '../../../core/types/sheets';
 
 const isEmpty = (f: CheckTreeFilterValue | undefined) => !f || (f.familyIds.length === 0 && f.categoryIds.length === 0 && f.label === '');
 
@@ -29,12 +24,12 @@ export function useTypicalCheckTree(display: CheckTreeDisplayState, filter?: Che
   const texts = useCheckTreeTexts();
   const shape = useMemo(() => ({ scopes: display.scopes, categories: display.categories }), [display.scopes, display.categories]);
   const tree = useMemo(
-    () => coreOps.typicalCheckTreeView<CheckTreeNode[]>(shape, texts),
+    () => coreOps.typicalCheckTreeView(shape, texts),
     // eslint-disable-next-line react-hooks/exhaustive-deps -- the caches stand for the records the core reads
     [families, categories, checks, shape, texts],
   );
   const shown = useMemo(
-    () => (isEmpty(filter) ? tree : coreOps.typicalCheckTreeView<CheckTreeNode[]>(shape, texts, filter)),
+    () => (isEmpty(filter) ? tree : coreOps.typicalCheckTreeView(shape, texts, filter)),
     // eslint-disable-next-line react-hooks/exhaustive-deps -- the tree changes with the records the core reads
     [tree, filter],
   );

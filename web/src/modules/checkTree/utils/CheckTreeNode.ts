@@ -1,15 +1,4 @@
-/** One row of the checks tree, as the core builds it. */
-export interface CheckTreeNode {
-  Id: string;
-  ParentId: string | null;
-  Position: string;
-  Type: 'family' | 'category' | 'check';
-  Label: string;
-  /** The family, or the intervention type. */
-  ScopeId: string;
-  DeviceCategoryId: string | null;
-  [field: string]: unknown;
-}
+export type { CheckTreeNode } from '../../../core/types/sheets';
 
 /** The key of the null category in node ids and in the display state. */
 export const NULL_CATEGORY_KEY = 'all';

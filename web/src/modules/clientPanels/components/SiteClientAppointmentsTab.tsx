@@ -33,7 +33,7 @@ export function SiteClientAppointmentsTab({ siteClientId }: { siteClientId: stri
   const appointments = useMemo(
     () =>
       siteClientId
-        ? coreOps.upcomingAppointmentIds<string[]>(siteClientId, today)
+        ? coreOps.upcomingAppointmentIds(siteClientId, today)
             .map((id) => store?.getById(id))
             .filter((a): a is EntityRecord => a !== undefined)
         : [],

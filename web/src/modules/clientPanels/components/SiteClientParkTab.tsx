@@ -21,7 +21,7 @@ export function SiteClientParkTab({ siteClientId }: { siteClientId: string | nul
   }, [siteId, siteDevices]);
   const version = useStoreVersion(siteDevices);
   const ids = useMemo(
-    () => (siteId ? coreOps.siteParkDeviceIds<string[]>(siteId) : []),
+    () => (siteId ? coreOps.siteParkDeviceIds(siteId) : []),
     // The list follows the cached site devices.
     // eslint-disable-next-line react-hooks/exhaustive-deps
     [siteId, version],

@@ -103,7 +103,7 @@ export function CollectiveCampaignModal({ onClose }: { onClose: () => void }) {
   const unitIds = [...new Set(campaigns.map((c) => text(c.ManagementUnitId)).filter((id) => id !== ''))];
   const unitConditions = useMemo(() => [{ Rule: { Id: unitIds.length > 0 ? unitIds.join(',') : 'null' } }], [unitIds.join(',')]); // eslint-disable-line react-hooks/exhaustive-deps
   const target = useMemo(
-    () => (typeId ? coreOps.findTargetCampaign<EntityRecord | null>(campaigns, typeId, contractId ?? '') : null),
+    () => (typeId ? coreOps.findTargetCampaign(campaigns, typeId, contractId ?? '') : null),
     [campaigns, typeId, contractId],
   );
   const targetId = target ? String(target.Id) : null;
@@ -121,7 +121,7 @@ export function CollectiveCampaignModal({ onClose }: { onClose: () => void }) {
   const canCompute = Boolean(typeId && (residenceId || unitId) && contractFrom && contractTo);
   const canPlan = Boolean(planFrom && planTo && mainId) && perDay > 0;
 
-  const chooseSupport = (ids: unknown[], main: string | null) => setSupport(coreOps.keepSupportTechnicians<string[]>(ids.map(String), main ?? ''));
+  const chooseSupport = (ids: unknown[], main: string | null) => setSupport(coreOps.keepSupportTechnicians(ids.map(String), main ?? ''));
   const plan = async () => {
     const question = support.length > 0 ? t('generationModals.confirmNoAvailabilityCheck') : t('generationModals.confirm');
     if (!(await notify.confirm(question, { title }))) return;
