@@ -142,6 +142,7 @@ const OpRegistrar registrar{
     // (catalogue, row, key): the cell value through the session's store caches; null when
     // there is none (the page's undefined), nothing is requested.
     {"resolveRelationalValue",
+     "(catalogue: string, row: EntityRecord, key: string) => unknown",
      [](Session& s, const Json& args) -> Result<Json> {
        auto chains = ownChains(catalogueArg(args, 0));
        store::CoreRuntime& core = coreRuntime(s);

@@ -78,8 +78,9 @@ Json catalogueJson() {
 }
 
 const OpRegistrar registrar{
-    {"entities", [](Session&, const Json&) -> Result<Json> { return catalogueJson(); }},
+    {"entities", "() => EntityCatalogueEntry[]", [](Session&, const Json&) -> Result<Json> { return catalogueJson(); }},
     {"getModelSchemaEntry",
+     "(registryName: string) => { schema: ModelSchema; validators?: string } | null",
      [](Session&, const Json& args) -> Result<Json> {
        const auto entry = getModelSchemaEntry(stringArg(args, 0));
        if (!entry) return Json(nullptr);
@@ -115,6 +116,7 @@ const OpRegistrar registrar{
        return Json(matchesDisplaySearch(stringArg(args, 0), optionalArg(args, 1), stringArg(args, 2)));
      }},
     {"checkSchema",
+     "(registryName: string, record: EntityRecord | null) => SchemaIssue[]",
      [](Session&, const Json& args) -> Result<Json> {
        Json issues = Json::array();
        for (const SchemaIssue& issue : checkSchema(stringArg(args, 0), optionalArg(args, 1)))

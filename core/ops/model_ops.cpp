@@ -9,10 +9,11 @@ namespace model_ops {
 namespace {
 
 // JSON has no NaN, infinities or computed sums, so the number table passes an optional
-// arithmetic step: [x] or [a, "+" | "-" | "*" | "/", b].
+// arithmetic step: [x] or [a, "+" | "-" | "*" | "/", b]. A null step is none: the page's typed
+// call sends its left-out arguments as null.
 double numberOperand(const Json& args) {
   const double a = numberArg(args, 0);
-  if (args.size() < 2) return a;
+  if (optionalArg(args, 1).is_null()) return a;
   const std::string op = stringArg(args, 1);
   const double b = numberArg(args, 2);
   if (op == "+") return a + b;
@@ -38,18 +39,25 @@ Result<Json> recordApply(const Json& args) {
 
 const OpRegistrar registrar{
     {"numberToText",
+     "(a: number, operator?: '+' | '-' | '*' | '/', b?: number) => { text: string; json: string }",
      [](Session&, const Json& args) -> Result<Json> {
        const double x = numberOperand(args);
        return Json{{"text", numberToText(x)}, {"json", toJsonText(Value(x))}};
      }},
-    {"toText", [](Session&, const Json& args) -> Result<Json> { return Json(toText(arg(args, 0))); }},
-    {"toJsonText", [](Session&, const Json& args) -> Result<Json> { return Json(toJsonText(arg(args, 0))); }},
+    {"toText", "(value: unknown) => string",
+     [](Session&, const Json& args) -> Result<Json> { return Json(toText(arg(args, 0))); }},
+    {"toJsonText", "(value: unknown) => string",
+     [](Session&, const Json& args) -> Result<Json> { return Json(toJsonText(arg(args, 0))); }},
     {"strictEquals",
+     "(a: unknown, b: unknown) => boolean",
      [](Session&, const Json& args) -> Result<Json> { return Json(strictEquals(arg(args, 0), arg(args, 1))); }},
     {"sameJsonText",
+     "(a: unknown, b: unknown) => boolean",
      [](Session&, const Json& args) -> Result<Json> { return Json(sameJsonText(arg(args, 0), arg(args, 1))); }},
-    {"recordApply", [](Session&, const Json& args) -> Result<Json> { return recordApply(args); }},
+    {"recordApply", "(record: EntityRecord, steps: readonly RecordStep[]) => EntityRecord",
+     [](Session&, const Json& args) -> Result<Json> { return recordApply(args); }},
     {"overlay",
+     "(record: EntityRecord, over: EntityRecord) => EntityRecord",
      [](Session&, const Json& args) -> Result<Json> {
        Value record = arg(args, 0);
        if (!record.is_object() || !arg(args, 1).is_object())

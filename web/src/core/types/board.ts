@@ -5,6 +5,7 @@ import type { ColumnDefinition, ColumnType } from '../../generated/catalogues';
 import type { FilterGroup } from '../coreTypes';
 
 export type { CatalogueName, ColumnDefinition, TableCatalog } from '../../generated/catalogues';
+export type { ParameterKey, ParameterSetting } from '../../generated/parameters';
 
 // ---- The board's modules and tables.
 
@@ -269,3 +270,52 @@ export interface DeviceLabel {
   head: string;
   details: string;
 }
+
+// ---- Entities and the record model.
+
+/** An entity of the catalogue: its key, its endpoint, its schema's name and its labels. */
+export interface EntityCatalogueEntry {
+  key: string;
+  endpoint: string;
+  registryName: string | null;
+  labels: { fr: string; en: string; es: string } | null;
+}
+
+export type SchemaFieldKind = 'text' | 'date' | 'time' | 'email' | 'url' | 'number' | 'boolean' | 'uuid' | 'guid' | 'any' | 'enum';
+
+/** A field of a schema, as core/data/entities.json writes it. */
+export interface SchemaField {
+  name: string;
+  kind: SchemaFieldKind;
+  required: boolean;
+  notBlank?: true;
+  minLength?: number;
+  maxLength?: number;
+  min?: number;
+  max?: number;
+  pattern?: string;
+  patternFlags?: 'i';
+  enum?: string;
+  target?: string;
+  label: string | null;
+}
+
+export interface ModelSchema {
+  name: string;
+  registryName: string;
+  endpoint: string | null;
+  display: string | null;
+  validators: string | null;
+  refinement: 'paymentReceipt' | null;
+  fields: SchemaField[];
+}
+
+/** A field that fails its schema ("*" for the record as a whole), with the code's details. */
+export interface SchemaIssue {
+  field: string;
+  code: 'REQUIRED' | 'INVALID_TYPE' | 'MIN_LENGTH' | 'MAX_LENGTH' | 'MIN_VALUE' | 'MAX_VALUE' | 'INVALID_FORMAT' | 'INVALID_ENUM' | 'CUSTOM';
+  params: Record<string, unknown>;
+}
+
+/** A change made to a record in turn: a member set, set to undefined, or removed. */
+export type RecordStep = ['set', string, unknown] | ['unset', string] | ['remove', string];
