@@ -110,10 +110,8 @@ export interface CategorySlotChange {
   label: string;
 }
 
-export interface FieldValueOption {
-  label: string;
-  value: string;
-}
+/** One option per record of a field's values: the value is its own label. */
+export type FieldValueOption = ChoiceOption;
 
 /** A residence's running contracts and their totals. */
 export interface ResidenceContractScope {
