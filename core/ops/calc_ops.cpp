@@ -63,7 +63,7 @@ const OpRegistrar registrar{
      [](Session&, const Json& args) -> Result<Json> {
        return Json(calc::roundMoney(amountArg(args, 0), currencyArg(args, 1)));
      }},
-    {"sumMoney",
+    {"sumMoney", "(amounts: readonly (number | null)[], currency?: string | null) => number",
      [](Session&, const Json& args) -> Result<Json> {
        const Json& list = arg(args, 0);
        if (!list.is_array()) return invalidArgument("sumMoney: argument 1 must be a list");
@@ -111,7 +111,7 @@ const OpRegistrar registrar{
        auto last = calc::lastPositionInGroup(linesArg(args, 0), optionalArg(args, 1));
        return last ? Json(*last) : Json(nullptr);
      }},
-    {"positionBetween",
+    {"positionBetween", "(before: string | null, after: string | null) => string",
      [](Session&, const Json& args) -> Result<Json> {
        const auto a = keyArg(args, 0);
        const auto b = keyArg(args, 1);
@@ -139,7 +139,7 @@ const OpRegistrar registrar{
        if (!keys) return keys.error();
        return keyList(keys);
      }},
-    {"flattenLineTree",
+    {"flattenLineTree", "(lines: readonly EntityRecord[]) => EntityRecord[]",
      [](Session&, const Json& args) -> Result<Json> {
        Json out = Json::array();
        for (const Value* line : calc::flattenLineTree(linesArg(args, 0))) out.push_back(*line);
@@ -147,6 +147,7 @@ const OpRegistrar registrar{
      }},
     // The page passes a predicate; from outside it is the list of excluded line Ids.
     {"computeLineNumbers",
+     "(lines: readonly EntityRecord[], excludedIds?: readonly string[] | null) => Record<string, string>",
      [](Session&, const Json& args) -> Result<Json> {
        const std::vector<Value>& lines = linesArg(args, 0);
        const Json& excludedIds = optionalArg(args, 1);

@@ -48,9 +48,11 @@ Json withCount(const Json& args, F f) {
 }
 
 const OpRegistrar registrar{
-    {"todayIso", [](Session& s, const Json&) -> Result<Json> { return Json(todayIso(sessionClock(s))); }},
-    {"nowLocalIso", [](Session& s, const Json&) -> Result<Json> { return Json(nowLocalIso(sessionClock(s))); }},
-    {"todayLocalMidnightIso",
+    {"todayIso", "() => string",
+     [](Session& s, const Json&) -> Result<Json> { return Json(todayIso(sessionClock(s))); }},
+    {"nowLocalIso", "() => string",
+     [](Session& s, const Json&) -> Result<Json> { return Json(nowLocalIso(sessionClock(s))); }},
+    {"todayLocalMidnightIso", "() => string",
      [](Session& s, const Json&) -> Result<Json> { return Json(todayLocalMidnightIso(sessionClock(s))); }},
     {"combineDateAndTime",
      [](Session&, const Json& args) -> Result<Json> {
@@ -73,7 +75,8 @@ const OpRegistrar registrar{
      [](Session&, const Json& args) -> Result<Json> {
        return orNull(minutesBetween(textArg(args, 0), textArg(args, 1)));
      }},
-    {"timeToMinutes", [](Session&, const Json& args) -> Result<Json> { return Json(timeToMinutes(textArg(args, 0))); }},
+    {"timeToMinutes", "(time: string | null) => number",
+     [](Session&, const Json& args) -> Result<Json> { return Json(timeToMinutes(textArg(args, 0))); }},
     {"minutesToTime",
      [](Session&, const Json& args) -> Result<Json> { return Json(minutesToTime(optionalNumberArg(args, 0))); }},
     {"MINUTES_PER_DAY", [](Session&, const Json&) -> Result<Json> { return Json(MINUTES_PER_DAY); }},
@@ -98,7 +101,7 @@ const OpRegistrar registrar{
      [](Session&, const Json& args) -> Result<Json> {
        return orNull(addMinutesWithinDay(numberArg(args, 0), numberArg(args, 1)));
      }},
-    {"appointmentDurationMinutes",
+    {"appointmentDurationMinutes", "(appointment: EntityRecord) => number",
      [](Session&, const Json& args) -> Result<Json> { return Json(appointmentDurationMinutes(arg(args, 0))); }},
     {"isAfterDate",
      [](Session&, const Json& args) -> Result<Json> { return Json(isAfterDate(textArg(args, 0), textArg(args, 1))); }},

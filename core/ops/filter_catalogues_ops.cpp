@@ -119,6 +119,8 @@ const OpRegistrar registrar{
     {"loadDefaultConfig", [](Session&, const Json& args) -> Result<Json> { return configJson(configArg(args, 0)); }},
     // (catalogue | {specs, conversions?}, active filters, {today?}) → the filter tree.
     {"createGenericFilterConverter",
+     "(source: FilterConversionSource, activeFilters: readonly RowFilter[], "
+     "context?: FilterConversionContext | null) => FilterGroup",
      [](Session& s, const Json& args) -> Result<Json> {
        const Json& source = arg(args, 0);
        const Json& active = arg(args, 1);
@@ -136,6 +138,8 @@ const OpRegistrar registrar{
     // (endpoint, field name, search, page?) → the query to run, or null when no store is
     // registered under the endpoint (the fetcher then answers no suggestion).
     {"createFilterSuggestionsFetcher",
+     "(endpoint: string, fieldName: string, search: string, "
+     "page?: number | null) => FilterSuggestionQuery | null",
      [](Session& s, const Json& args) -> Result<Json> {
        const std::string endpoint = stringArg(args, 0);
        const Json& page = optionalArg(args, 3);
@@ -159,17 +163,18 @@ const OpRegistrar registrar{
      [](Session& s, const Json& args) -> Result<Json> {
        return Json(compositeSuggestionsFromAnswers(specArg(args, 0), arg(args, 2), cachedLookup(s)));
      }},
-    {"clientLabelFromStores",
+    {"clientLabelFromStores", "(client: EntityRecord) => string | null",
      [](Session& s, const Json& args) -> Result<Json> {
        auto label = clientLabelFromStores(arg(args, 0), cachedLookup(s));
        return label ? Json(*label) : Json(nullptr);
      }},
-    {"filterSuggestionsFromRows",
+    {"filterSuggestionsFromRows", "(fieldName: string, rows: readonly EntityRecord[]) => string[]",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(filterSuggestionsFromRows(stringArg(args, 0), arg(args, 1)));
      }},
     // (entity) or (specs, default filter keys | null) → the specs offered by default.
     {"selectDefaultFilterSpecs",
+     "(specs: FilterSpecsSource, defaultFilters?: readonly string[] | null) => FilterSpec[]",
      [](Session&, const Json& args) -> Result<Json> {
        if (arg(args, 0).is_string()) {
          const FilterCatalog& c = filterCatalogueArg(args, 0);
@@ -181,6 +186,8 @@ const OpRegistrar registrar{
      }},
     // (entity) or (default filter keys | null, factory values) → the factory content or null.
     {"buildDefaultFilterContent",
+     "(defaultFilters: string | readonly string[] | null, "
+     "defaultFilterValues?: readonly FilterContentEntry[] | null) => string | null",
      [](Session&, const Json& args) -> Result<Json> {
        std::optional<std::string> content;
        if (arg(args, 0).is_string()) {

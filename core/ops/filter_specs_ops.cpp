@@ -70,7 +70,7 @@ Json namesOf(std::span<const std::string_view> names) {
 
 const OpRegistrar registrar{
     // The constants the page's filter code reads, once.
-    {"filterConstants",
+    {"filterConstants", "() => FilterConstants",
      [](Session&, const Json&) -> Result<Json> {
        Json types = Json::object();
        for (const FilterTypeEntry& t : filterTypes()) types[std::string(t.member)] = std::string(t.value);
@@ -90,19 +90,19 @@ const OpRegistrar registrar{
                    {"DEFAULT_PRESET_ID", std::string(kDefaultPresetId)}};
      }},
     // (operator value, language?) → its label.
-    {"filterOperatorLabel",
+    {"filterOperatorLabel", "(operator: FilterOperator, language?: string | null) => string",
      [](Session& s, const Json& args) -> Result<Json> {
        std::string language = optionalText(args, 1);
        return Json(filterOperatorLabel(stringArg(args, 0), language.empty() ? s.language : language));
      }},
     // (spec, entity name?, language?) → its label.
-    {"resolveFilterSpecLabel",
+    {"resolveFilterSpecLabel", "(spec: FilterSpec, entityName?: string | null, language?: string | null) => string",
      [](Session& s, const Json& args) -> Result<Json> {
        std::string language = optionalText(args, 2);
        return Json(resolveFilterSpecLabel(arg(args, 0), language.empty() ? s.language : language,
                                           optionalText(args, 1)));
      }},
-    {"getOptionLabel",
+    {"getOptionLabel", "(option: FilterOption, language?: string | null) => string",
      [](Session& s, const Json& args) -> Result<Json> {
        std::string language = optionalText(args, 1);
        return Json(getOptionLabel(arg(args, 0), language.empty() ? s.language : language));
@@ -112,14 +112,14 @@ const OpRegistrar registrar{
     {"isModifiedRowsFilterActive",
      [](Session&, const Json& args) -> Result<Json> { return Json(isModifiedRowsFilterActive(arg(args, 0))); }},
     // (text | null) → the entries.
-    {"parseFilterContent",
+    {"parseFilterContent", "(text: string | null) => FilterContentEntry[]",
      [](Session&, const Json& args) -> Result<Json> {
        Json out = Json::array();
        for (const FilterContentEntry& e : parseFilterContent(contentArg(args, 0))) out.push_back(toValue(e));
        return out;
      }},
     // (entries) → the version 2 text; entries are read as a stored content would be.
-    {"serializeFilterContent",
+    {"serializeFilterContent", "(entries: readonly FilterContentEntry[]) => string",
      [](Session&, const Json& args) -> Result<Json> {
        const Json& entries = arg(args, 0);
        if (!entries.is_array()) throw ArgumentError{"the entries must be a list"};
@@ -128,10 +128,12 @@ const OpRegistrar registrar{
          throw ArgumentError{"each entry must have a text key and, when given, one of the eleven operators"};
        return Json(serializeFilterContent(parsed));
      }},
-    {"serializeFilterItems",
+    {"serializeFilterItems", "(items: readonly FilterPresetItem[]) => string",
      [](Session&, const Json& args) -> Result<Json> { return Json(serializeFilterItems(itemsArg(args, 0))); }},
     // (text | null, specs | entity, entity name?, language?) → the items.
     {"filterItemsFromContent",
+     "(text: string | null, specs: FilterSpecsSource, entityName?: string | null, "
+     "language?: string | null) => FilterPresetItem[]",
      [](Session& s, const Json& args) -> Result<Json> {
        std::string language = optionalText(args, 3);
        Json out = Json::array();
@@ -147,15 +149,15 @@ const OpRegistrar registrar{
        std::string language = optionalText(args, 2);
        return toValue(filterItemFromSpec(arg(args, 0), language.empty() ? s.language : language, optionalText(args, 1)));
      }},
-    {"activeFiltersFromItems",
+    {"activeFiltersFromItems", "(items: readonly FilterPresetItem[]) => ActiveFilter[]",
      [](Session& s, const Json& args) -> Result<Json> {
        return activeJson(activeFiltersFromItems(itemsArg(args, 0), idMaker(s)));
      }},
-    {"resolveStoredFilterSpecs",
+    {"resolveStoredFilterSpecs", "(text: string | null, specs: FilterSpecsSource) => FilterSpec[]",
      [](Session&, const Json& args) -> Result<Json> {
        return resolveStoredFilterSpecs(contentArg(args, 0), specsArg(args, 1));
      }},
-    {"restoreActiveFilters",
+    {"restoreActiveFilters", "(text: string | null, specs: FilterSpecsSource) => ActiveFilter[]",
      [](Session& s, const Json& args) -> Result<Json> {
        return activeJson(restoreActiveFilters(contentArg(args, 0), specsArg(args, 1), idMaker(s)));
      }},

@@ -48,20 +48,26 @@ Json decodedJson(const DecodedValue& d) {
 }
 
 const OpRegistrar registrar{
-    {"rule",
+    {"rule", "(field: string, value: FilterValue, options?: RuleOptions | null) => FilterRuleNode",
      [](Session&, const Json& args) -> Result<Json> {
        return rule(stringArg(args, 0), arg(args, 1), optionsArg(args, 2));
      }},
     {"ruleIn",
+     "(field: string, values: readonly FilterValue[], "
+     "options?: RuleOptions | null) => FilterRuleNode | null",
      [](Session&, const Json& args) -> Result<Json> {
        auto node = ruleIn(stringArg(args, 0), listArg(args, 1), optionsArg(args, 2));
        return node ? std::move(*node) : Json(nullptr);
      }},
-    {"and", [](Session&, const Json& args) -> Result<Json> { return and_({args.begin(), args.end()}); }},
-    {"or", [](Session&, const Json& args) -> Result<Json> { return or_({args.begin(), args.end()}); }},
-    {"flatAnd", [](Session&, const Json& args) -> Result<Json> { return flatAnd(listArg(args, 0)); }},
-    {"flatOr", [](Session&, const Json& args) -> Result<Json> { return flatOr(listArg(args, 0)); }},
-    {"emptyFilterGroup",
+    {"and", "(...nodes: FilterNode[]) => FilterGroupNode",
+     [](Session&, const Json& args) -> Result<Json> { return and_({args.begin(), args.end()}); }},
+    {"or", "(...nodes: FilterNode[]) => FilterGroupNode",
+     [](Session&, const Json& args) -> Result<Json> { return or_({args.begin(), args.end()}); }},
+    {"flatAnd", "(nodes: readonly FilterNode[]) => FilterGroup",
+     [](Session&, const Json& args) -> Result<Json> { return flatAnd(listArg(args, 0)); }},
+    {"flatOr", "(nodes: readonly FilterNode[]) => FilterGroup",
+     [](Session&, const Json& args) -> Result<Json> { return flatOr(listArg(args, 0)); }},
+    {"emptyFilterGroup", "(operator?: 'AND' | 'OR' | null) => FilterGroup",
      [](Session&, const Json& args) -> Result<Json> {
        const Json& op = optionalArg(args, 0);
        if (op.is_null() || op == "AND") return emptyFilterGroup(GroupOperator::And);

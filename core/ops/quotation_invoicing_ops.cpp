@@ -98,7 +98,7 @@ Json rowsAndAmount(const HeldRows& h, bool situation) {
 const OpRegistrar registrar{
     // (quotation id): the rows of the final-invoice dialog, built from the lines in the store;
     // a row the dialog already holds keeps its edits.
-    {"finalInvoiceRows",
+    {"finalInvoiceRows", "(quotationId: string) => FinalInvoiceRow[]",
      [](Session& s, const Json& args) -> Result<Json> {
        const std::string id = textArgOr(args, 0);
        const auto lines = quotationLinesInTreeOrder(s, id);
@@ -119,6 +119,8 @@ const OpRegistrar registrar{
      }},
     // (quotation id, row id, changes, situation): {row, amount} after one edit.
     {"finalInvoiceEditRow",
+     "(quotationId: string, rowId: string, changes: FinalInvoiceRowChanges, "
+     "situation: boolean) => { row: FinalInvoiceRow; amount: number }",
      [](Session& s, const Json& args) -> Result<Json> {
        HeldRows& h = held(book(s).finalInvoice, textArgOr(args, 0));
        Value* row = h.find(textArgOr(args, 1));
@@ -128,6 +130,7 @@ const OpRegistrar registrar{
      }},
     // (quotation id, ticked, situation): every enabled row ticked, or every row unticked.
     {"finalInvoiceSelectAll",
+     "(quotationId: string, ticked: boolean, situation: boolean) => FinalInvoiceRowsAndAmount",
      [](Session& s, const Json& args) -> Result<Json> {
        HeldRows& h = held(book(s).finalInvoice, textArgOr(args, 0));
        const bool tick = flagArg(args, 1);
@@ -137,6 +140,7 @@ const OpRegistrar registrar{
     // (quotation id, percentage text, situation): {rows, amount} after "Appliquer", or null
     // when the text is no number.
     {"finalInvoiceApplyPct",
+     "(quotationId: string, pctText: string, situation: boolean) => FinalInvoiceRowsAndAmount | null",
      [](Session& s, const Json& args) -> Result<Json> {
        auto pct = rules::parsePercentText(textArgOr(args, 1));
        if (!pct) return Json(nullptr);
@@ -144,12 +148,12 @@ const OpRegistrar registrar{
        h.set(rules::applyFinalInvoicePct(std::move(h.rows), *pct));
        return rowsAndAmount(h, flagArg(args, 2));
      }},
-    {"finalInvoiceAmount",
+    {"finalInvoiceAmount", "(quotationId: string, situation: boolean) => number",
      [](Session& s, const Json& args) -> Result<Json> {
        return Json(rules::finalInvoiceAmount(held(book(s).finalInvoice, textArgOr(args, 0)).rows, flagArg(args, 1)));
      }},
     // (quotation id): over the invoice and quotation stores, what the dialog's header shows.
-    {"quotationInvoicingState",
+    {"quotationInvoicingState", "(quotationId: string) => QuotationInvoicingState",
      [](Session& s, const Json& args) -> Result<Json> {
        const std::string id = textArgOr(args, 0);
        engine::RuleContext context(coreRuntime(s).engine());
@@ -166,7 +170,7 @@ const OpRegistrar registrar{
                    {"situation", rules::quotationHasSituationInvoice(invoices, id)}};
      }},
     // (quotation id, {date, invoiceNumber, situation, updateStock}).
-    {"finalInvoiceBody",
+    {"finalInvoiceBody", "(quotationId: string, choice: FinalInvoiceChoice) => FinalInvoiceBody",
      [](Session& s, const Json& args) -> Result<Json> {
        const Json& c = optionalArg(args, 1);
        return rules::finalInvoiceBody(held(book(s).finalInvoice, textArgOr(args, 0)).rows,
@@ -174,7 +178,7 @@ const OpRegistrar registrar{
                                        flagMember(c, "updateStock")});
      }},
     // (quotation id): the purchase dialog's rows, from the lines in the store.
-    {"purchaseRows",
+    {"purchaseRows", "(quotationId: string) => PurchaseRow[]",
      [](Session& s, const Json& args) -> Result<Json> {
        const std::string id = textArgOr(args, 0);
        const auto lines = quotationLinesInTreeOrder(s, id);
@@ -191,7 +195,7 @@ const OpRegistrar registrar{
        return rowsJson(h.rows);
      }},
     // (quotation id, row id, changes): the row after one edit.
-    {"purchaseEditRow",
+    {"purchaseEditRow", "(quotationId: string, rowId: string, changes: PurchaseRowChanges) => PurchaseRow",
      [](Session& s, const Json& args) -> Result<Json> {
        HeldRows& h = held(book(s).purchases, textArgOr(args, 0));
        Value* row = h.find(textArgOr(args, 1));
@@ -199,20 +203,20 @@ const OpRegistrar registrar{
        *row = rules::editPurchaseRow(*row, optionalArg(args, 2));
        return *row;
      }},
-    {"purchaseSelectAll",
+    {"purchaseSelectAll", "(quotationId: string, ticked: boolean) => PurchaseRow[]",
      [](Session& s, const Json& args) -> Result<Json> {
        HeldRows& h = held(book(s).purchases, textArgOr(args, 0));
        for (Value& row : h.rows) row["Selected"] = flagArg(args, 1);
        return rowsJson(h.rows);
      }},
     // (quotation id, supplier id, best price).
-    {"purchasesNeedSupplier",
+    {"purchasesNeedSupplier", "(quotationId: string, supplierId: string, bestPrice: boolean) => boolean",
      [](Session& s, const Json& args) -> Result<Json> {
        return Json(rules::purchasesNeedSupplier(held(book(s).purchases, textArgOr(args, 0)).rows, textArgOr(args, 1),
                                                 flagArg(args, 2)));
      }},
     // (quotation id, {date, supplierId, bestPrice, senderTechnicianId, appointmentId, generatePurchaseOrder}).
-    {"purchasesBody",
+    {"purchasesBody", "(quotationId: string, choice: PurchaseChoice) => PurchasesBody",
      [](Session& s, const Json& args) -> Result<Json> {
        const Json& c = optionalArg(args, 1);
        return rules::purchasesBody(held(book(s).purchases, textArgOr(args, 0)).rows,
@@ -221,7 +225,7 @@ const OpRegistrar registrar{
                                     flagMember(c, "generatePurchaseOrder")});
      }},
     // (quotation id): the dialogs of that quotation closed, their rows dropped.
-    {"closeQuotationDialogs",
+    {"closeQuotationDialogs", "(quotationId: string) => null",
      [](Session& s, const Json& args) -> Result<Json> {
        const std::string id = textArgOr(args, 0);
        book(s).finalInvoice.erase(id);

@@ -44,7 +44,7 @@ const OpRegistrar registrar{
      }},
     // (appointment id, version of the grid the caller holds or null) → the groups that changed
     // since that grid, or the whole grid
-    {"composeStoredAppointmentCheckGridChanges",
+    {"composeStoredAppointmentCheckGridChanges", "(appointmentId: string, since: number | null) => CheckGridChanges",
      [](Session& s, const Json& args) -> Result<Json> {
        const Json& since = optionalArg(args, 1);
        return writtenJson(storedCheckGrids(s).composeText(coreRuntime(s).stores(), stringArg(args, 0),
@@ -65,7 +65,7 @@ const OpRegistrar registrar{
        return Json(rules::sameCheckTemplate(optionalArg(args, 0), optionalArg(args, 1), optionalArg(args, 2),
                                             optionalArg(args, 3)));
      }},
-    {"isAlertValue",
+    {"isAlertValue", "(values: readonly CheckValue[], value: string | null) => boolean",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::isAlertValue(listArg(args, 0), rules::trimmedText(optionalArg(args, 1))));
      }},

@@ -56,7 +56,7 @@ const OpRegistrar registrar{
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::canCreateAgencyFromSource(recordArg(args, 0)));
      }},
-    {"agencyCopyName",
+    {"agencyCopyName", "(agency: EntityRecord) => string",
      [](Session&, const Json& args) -> Result<Json> { return Json(rules::agencyCopyName(recordArg(args, 0))); }},
     {"canCreateAppointmentFromCall",
      [](Session&, const Json& args) -> Result<Json> {

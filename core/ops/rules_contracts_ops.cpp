@@ -60,11 +60,11 @@ const OpRegistrar registrar{
        return Json{{"withoutTax", a.withoutTax}, {"vat", a.vat}, {"includingTax", a.includingTax}};
      }},
     // (start date, months)
-    {"computeContractEndDate",
+    {"computeContractEndDate", "(startDate: string, months: number) => string",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::computeContractEndDate(textArg(args, 0), numberOr0(args, 1)));
      }},
-    {"isValidContractDuration",
+    {"isValidContractDuration", "(months: number | null) => boolean",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::isValidContractDuration(optionalArg(args, 0)));
      }},
@@ -112,7 +112,7 @@ const OpRegistrar registrar{
        return Json(rules::hasDeadlineInServicePeriod(recordsArg(args, 0), textArg(args, 1), textArg(args, 2)));
      }},
     // (campaign id, capacities)
-    {"canGenerateInterventionCapacitySlots",
+    {"canGenerateInterventionCapacitySlots", "(campaignId: string, capacities: readonly EntityRecord[]) => boolean",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::canGenerateInterventionCapacitySlots(textArg(args, 0), recordsArg(args, 1)));
      }},

@@ -27,7 +27,7 @@ const OpRegistrar registrar{
     {"canAddContractLinesToInvoice", recordTest<&rules::canAddContractLinesToInvoice>},
     {"canAddDeviceParcToInvoice", recordTest<&rules::canAddDeviceParcToInvoice>},
     // (quotation id): over the quotation line store.
-    {"quotationHasLines",
+    {"quotationHasLines", "(quotationId: string) => boolean",
      [](Session& s, const Json& args) -> Result<Json> {
        auto id = textOf(optionalArg(args, 0));
        engine::RuleContext context(coreRuntime(s).engine());

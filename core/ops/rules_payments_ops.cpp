@@ -34,7 +34,7 @@ const OpRegistrar registrar{
     {"canAddGapCharge",
      [](Session&, const Json& args) -> Result<Json> { return Json(rules::canAddGapCharge(recordArg(args, 0))); }},
     // (receipt, invoice)
-    {"defaultInvoiceDispatchAmount",
+    {"defaultInvoiceDispatchAmount", "(receipt: EntityRecord, invoice: EntityRecord) => number",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::defaultInvoiceDispatchAmount(recordArg(args, 0), recordArg(args, 1)));
      }},
@@ -42,16 +42,16 @@ const OpRegistrar registrar{
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::canCreatePaymentReceiptFromInvoice(recordArg(args, 0)));
      }},
-    {"canCreatePaymentReceiptFromQuotation",
+    {"canCreatePaymentReceiptFromQuotation", "(quotation: EntityRecord) => boolean",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::canCreatePaymentReceiptFromQuotation(recordArg(args, 0)));
      }},
-    {"canCreateCreditNoteFromInvoice",
+    {"canCreateCreditNoteFromInvoice", "(invoice: EntityRecord) => boolean",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::canCreateCreditNoteFromInvoice(recordArg(args, 0)));
      }},
     // (delivery note): whether "Facturer" may send it.
-    {"isDeliveryNoteInvoiceable",
+    {"isDeliveryNoteInvoiceable", "(deliveryNote: EntityRecord) => boolean",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(locks::isDeliveryNoteInvoiceable(recordArg(args, 0)));
      }},

@@ -34,17 +34,17 @@ const OpRegistrar registrar{
        return Json(id && rules::isSiteClientBlocked(contextOf(s), *id));
      }},
     // The line editor's "Montant marge": (net − labour − cost) × quantity.
-    {"computeTotalMarginAmount",
+    {"computeTotalMarginAmount", "(line: EntityRecord) => number",
      [](Session&, const Json& args) -> Result<Json> {
        const Json line = recordOrEmpty(args, 0);
        return Json(rules::computeTotalMarginAmount(line, numberOf(member(line, "SalePrice")).value_or(0),
                                                    numberOf(member(line, "CostPrice")).value_or(0)));
      }},
-    {"computeDocumentLineMarginRate",
+    {"computeDocumentLineMarginRate", "(line: EntityRecord) => number",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::computeDocumentLineMarginRate(recordOrEmpty(args, 0)));
      }},
-    {"computeDocumentLineMarginAmount",
+    {"computeDocumentLineMarginAmount", "(line: EntityRecord) => number",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::computeDocumentLineMarginAmount(recordOrEmpty(args, 0)));
      }},
@@ -52,13 +52,13 @@ const OpRegistrar registrar{
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::lineCostWithRate(recordOrEmpty(args, 0), numberOrZero(args, 1)));
      }},
-    {"canCreateAppointmentFromQuotation",
+    {"canCreateAppointmentFromQuotation", "(quotation: EntityRecord) => boolean",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::canCreateAppointmentFromQuotation(recordOrEmpty(args, 0)));
      }},
     {"canDuplicateQuotation",
      [](Session&, const Json& args) -> Result<Json> { return Json(rules::canDuplicateQuotation(recordOrEmpty(args, 0))); }},
-    {"canCreateAdvanceInvoiceFromQuotation",
+    {"canCreateAdvanceInvoiceFromQuotation", "(quotation: EntityRecord) => boolean",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::canCreateAdvanceInvoiceFromQuotation(recordOrEmpty(args, 0)));
      }},
@@ -67,6 +67,7 @@ const OpRegistrar registrar{
        return Json(rules::canAddLinesFromQuotation(recordOrEmpty(args, 0)));
      }},
     {"quotationDepositOffer",
+     "(invoices: readonly EntityRecord[], quotationId: string) => QuotationDepositOffer | null",
      [](Session&, const Json& args) -> Result<Json> {
        const Json& invoices = optionalArg(args, 0);
        if (!invoices.is_array()) throw ArgumentError{"argument 1 must be a list of invoices"};
@@ -75,7 +76,7 @@ const OpRegistrar registrar{
        if (!offer) return Json(nullptr);
        return Json{{"amount", offer->amount}, {"invoiceNumber", offer->invoiceNumber}};
      }},
-    {"newLineDefaults",
+    {"newLineDefaults", "(kind: SalesDocumentKind, documentId: string) => EntityRecord",
      [](Session& s, const Json& args) -> Result<Json> {
        const std::string kind = stringArg(args, 0);
        const std::string documentId(textOf(optionalArg(args, 1)).value_or(""));

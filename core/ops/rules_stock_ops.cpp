@@ -28,11 +28,11 @@ const OpRegistrar registrar{
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::canCreateTransferMirror(recordArg(args, 0), flagArg(args, 1), directionArg(args, 2)));
      }},
-    {"canApplyPurchasePriceToArticle",
+    {"canApplyPurchasePriceToArticle", "(movement: EntityRecord, isNew: boolean, direction: string) => boolean",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::canApplyPurchasePriceToArticle(recordArg(args, 0), flagArg(args, 1), directionArg(args, 2)));
      }},
-    {"canAttachMovements",
+    {"canAttachMovements", "(invoice: EntityRecord) => boolean",
      [](Session&, const Json& args) -> Result<Json> { return Json(rules::canAttachMovements(recordArg(args, 0))); }},
     // (invoice, movements)
     {"computeSupplierInvoiceTotals",
@@ -45,13 +45,13 @@ const OpRegistrar registrar{
        return rules::computeSupplierInvoiceTotals(recordArg(args, 0), movements);
      }},
     // (list's filter tree or null)
-    {"reservationsToPrepareScope",
+    {"reservationsToPrepareScope", "(tree: FilterGroup | null) => FilterGroup",
      [](Session&, const Json& args) -> Result<Json> { return rules::reservationsToPrepareScope(optionalArg(args, 0)); }},
     // ({isNew, articleId, direction, quantity, reserved, depotId, vehicleId})
-    {"planMovementStockPreview",
+    {"planMovementStockPreview", "(input: MovementStockPreviewInput) => MovementStockPreviewPlan",
      [](Session&, const Json& args) -> Result<Json> { return rules::planMovementStockPreview(recordArg(args, 0)); }},
     // (stock before, quantity, direction)
-    {"movementStockAfter",
+    {"movementStockAfter", "(before: number, quantity: number, direction: string) => number",
      [](Session&, const Json& args) -> Result<Json> {
        const Json& before = optionalArg(args, 0);
        const Json& quantity = optionalArg(args, 1);
@@ -59,21 +59,23 @@ const OpRegistrar registrar{
                                              quantity.is_number() ? quantity.get<double>() : 0, directionArg(args, 2)));
      }},
     // (remaining quantity, typed received quantity)
-    {"receptionRow",
+    {"receptionRow", "(remaining: number, typed: unknown) => ReceptionRowState",
      [](Session&, const Json& args) -> Result<Json> {
        const Json& remaining = optionalArg(args, 0);
        return rules::receptionRow(remaining.is_number() ? remaining.get<double>() : 0, optionalArg(args, 1));
      }},
     // ([{received, price}])
-    {"receptionReceivedTotal",
+    {"receptionReceivedTotal", "(rows: readonly { received: number; price: number }[]) => number",
      [](Session&, const Json& args) -> Result<Json> { return Json(rules::receptionReceivedTotal(optionalArg(args, 0))); }},
     // (order's SiteId, client at site's SiteId, supplier's SiteId, agencies)
     {"deliveryAddressMode",
+     "(siteId: string | null, clientSiteId: string | null, supplierSiteId: string | null, "
+     "agencies: readonly EntityRecord[]) => DeliveryAddressMode",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::deliveryAddressMode(optionalArg(args, 0), optionalArg(args, 1), optionalArg(args, 2),
                                               optionalArg(args, 3)));
      }},
-    {"supplierInvoiceVatAmount",
+    {"supplierInvoiceVatAmount", "(invoice: EntityRecord) => number",
      [](Session&, const Json& args) -> Result<Json> { return Json(rules::supplierInvoiceVatAmount(recordArg(args, 0))); }},
 };
 

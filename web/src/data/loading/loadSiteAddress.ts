@@ -1,4 +1,4 @@
-import type { EntityRecord, FilterGroup } from '../../core/coreTypes';
+import type { EntityRecord } from '../../core/coreTypes';
 import type { EntityStore } from '../stores/EntityStore';
 import * as coreOps from '../../core/ops.generated';
 
@@ -6,6 +6,6 @@ import * as coreOps from '../../core/ops.generated';
 export async function loadSiteAddress(record: EntityRecord | undefined, siteStore: EntityStore | undefined): Promise<void> {
   const siteId = record?.SiteId;
   if (!siteStore || typeof siteId !== 'string' || siteId === '') return;
-  const filter = coreOps.flatAnd<FilterGroup>([coreOps.rule('Id', siteId)]);
+  const filter = coreOps.flatAnd([coreOps.rule('Id', siteId)]);
   await siteStore.getAll(1, 1, filter, ['Address']);
 }

@@ -132,8 +132,8 @@ export function useEntityAutocomplete(options: EntityAutocompleteOptions): Entit
   const additionalConditions = useMemo(() => {
     const list: unknown[] = hasConditions ? [...(queryConditions as unknown[])] : [];
     if (dependsField && !isBlank(dependsValue)) {
-      const equal = coreOps.rule<unknown>(dependsField, dependsValue);
-      list.push(includeNull === false ? equal : coreOps.or<unknown>(equal, coreOps.rule<unknown>(dependsField, null)));
+      const equal = coreOps.rule(dependsField, String(dependsValue));
+      list.push(includeNull === false ? equal : coreOps.or(equal, coreOps.rule(dependsField, null)));
     }
     return list;
   }, [JSON.stringify(queryConditions ?? null), dependsField, dependsValue, includeNull]); // eslint-disable-line react-hooks/exhaustive-deps

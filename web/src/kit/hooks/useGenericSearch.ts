@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
 import type { EntityRecord, FilterGroup, PageAnswer } from '../../core/coreTypes';
+import type { FilterNode } from '../../core/types/sales';
 import { useDebouncedValue } from '../popup/useDebouncedValue';
 import type { SearchSource } from './SearchSource';
 import * as coreOps from '../../core/ops.generated';
@@ -43,23 +44,23 @@ interface Results {
 }
 
 const NO_RESULTS: Results = { ids: [], pinned: [], searched: null, total: null, page: 1, pageSize: 0 };
-const NO_CONDITIONS: readonly unknown[] = [];
+const NO_CONDITIONS: readonly FilterNode[] = [];
 const NO_FIELDS: readonly string[] = [];
 const NO_IDS: readonly string[] = [];
 const noSubscription = () => () => undefined;
 
 /** The text condition of a search: one contains rule, or an "OR" of one per field. */
-function textCondition(text: string, fields: readonly string[]): unknown | null {
+function textCondition(text: string, fields: readonly string[]): FilterNode | null {
   if (fields.length === 0) {
     console.warn('useGenericSearch: No searchFieldName(s) provided, searching without text filter');
     return null;
   }
-  const rules = fields.map((f) => coreOps.rule<unknown>(f, text, { isExact: false }));
-  return rules.length === 1 ? rules[0] : coreOps.or<unknown>(...rules);
+  const rules = fields.map((f) => coreOps.rule(f, text, { isExact: false }));
+  return rules.length === 1 ? rules[0]! : coreOps.or(...rules);
 }
 
-function andOf(conditions: readonly unknown[]): FilterGroup | null {
-  return conditions.length === 0 ? null : coreOps.flatAnd<FilterGroup>(conditions);
+function andOf(conditions: readonly FilterNode[]): FilterGroup | null {
+  return conditions.length === 0 ? null : coreOps.flatAnd(conditions);
 }
 
 /** One page of a search; a failed query throws, so the records already listed can stay. */
@@ -118,7 +119,7 @@ export function useGenericSearch(source: SearchSource | undefined, options: Gene
     if (!enabled || !source?.getAll) return;
     const getAll = (size: number, page: number, filter: FilterGroup | null, rels: string[] | undefined) => searchPage(source, size, page, filter, rels);
     const text = debounced.trim();
-    const conditions = JSON.parse(conditionsKey) as unknown[];
+    const conditions = JSON.parse(conditionsKey) as FilterNode[];
     const fields = JSON.parse(fieldsKey) as string[];
     const pinned = JSON.parse(pinnedKey) as string[];
     const textRule = text ? textCondition(text, fields) : null;
@@ -131,7 +132,7 @@ export function useGenericSearch(source: SearchSource | undefined, options: Gene
     const main = getAll(limit, 1, filter, rels);
     let pinnedQuery: Promise<string[]> = Promise.resolve([]);
     if (!text && pinnedIdField && pinned.length > 0) {
-      const inRule = coreOps.ruleIn<unknown>(pinnedIdField, pinned);
+      const inRule = coreOps.ruleIn(pinnedIdField, pinned)!;
       pinnedQuery = getAll(pinned.length, 1, andOf([...conditions, inRule]), rels).then((answer) => {
         const found = new Set(answer.itemIds);
         return pinned.filter((id) => found.has(id));

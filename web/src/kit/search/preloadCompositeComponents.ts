@@ -1,4 +1,3 @@
-import type { FilterGroup } from '../../core/coreTypes';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import * as coreOps from '../../core/ops.generated';
 
@@ -20,7 +19,7 @@ export async function preloadCompositeComponents(articleIds: readonly string[]):
     return (!article || article.Type === 'O') && !cachedMains.has(id);
   });
   if (needed.length === 0) return true;
-  const filter = coreOps.flatAnd<FilterGroup>([coreOps.ruleIn('MainArticleId', needed)]);
+  const filter = coreOps.flatAnd([coreOps.ruleIn('MainArticleId', needed)!]);
   const { error } = await components.loadPage({
     pageSize: COMPONENT_PAGE,
     page: 1,

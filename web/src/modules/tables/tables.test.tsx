@@ -40,7 +40,7 @@ beforeEach(() => {
 
 describe('the filter constants', () => {
   it('are the core\'s', () => {
-    const core = coreOps.filterConstants<Record<string, unknown>>();
+    const core = coreOps.filterConstants();
     expect(core.FILTER_TYPES).toEqual(FILTER_TYPES);
     expect(core.FILTER_OPERATORS).toEqual(FILTER_OPERATORS);
     expect(core.DATE_FILTER_OPERATORS).toEqual(DATE_FILTER_OPERATORS);

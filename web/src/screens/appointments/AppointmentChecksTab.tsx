@@ -2,6 +2,7 @@ import { TriangleAlert } from 'lucide-react';
 import { memo, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { EntityRecord } from '../../core/coreTypes';
+import type { CheckGridChanges, CheckItem, CheckValue, CheckValuesByDefinition, StoredCheckGroup } from '../../core/types/sales';
 import { useStoreItem } from '../../data/hooks/useStoreItem';
 import { useStoreVersion } from '../../data/hooks/useStoreVersion';
 import { loadByIds } from '../../data/loading/loadByIds';
@@ -12,22 +13,10 @@ import { SmartCombobox } from '../../kit/search/SmartCombobox';
 import { deviceLabel } from '../../kit/search/deviceLabel';
 import * as coreOps from '../../modules/appointments/coreOps';
 
+export type { CheckGridChanges, CheckItem, CheckValue } from '../../core/types/sales';
+
 const textOf = (v: unknown): string | null => (typeof v === 'string' && v.trim() !== '' ? v : null);
 
-export interface CheckValue {
-  label: string;
-  isAlert: boolean;
-}
-export interface CheckItem {
-  definitionId: string | null;
-  checkId: string | null;
-  deviceId: string | null;
-  label: string;
-  values: CheckValue[];
-  currentValue: string | null;
-  isAlert: boolean;
-  isObsolete: boolean;
-}
 export interface CheckGroup {
   deviceId: string | null;
   items: CheckItem[];
@@ -100,30 +89,19 @@ async function loadSiteDevices(siteId: string): Promise<void> {
   await Promise.all([loadByIds('deviceCategory', named('DeviceCategoryId')), loadByIds('deviceBrand', named('DeviceBrandId')), loadByIds('deviceType', named('DeviceTypeId'))]);
 }
 
-/** The core's grid gives each definition's values once: they go back on its items. */
-type StoredGroup = { deviceId: string | null; items: Omit<CheckItem, 'values'>[] };
-type ValuesByDefinition = Record<string, CheckValue[]>;
-/**
- * The core's answer: the whole grid (`full`), or, after a change of the appointment's checks
- * alone, every group's device in order and only the groups that changed.
- */
-export type CheckGridChanges = { version: number; deviceCategoryIds: string[]; hasInterventionGroup: boolean; groups: StoredGroup[] } & (
-  | { full: true; valuesByDefinition: ValuesByDefinition }
-  | { full: false; deviceIds: (string | null)[] }
-);
 const NO_VALUES: CheckValue[] = [];
 /**
  * The answer's items get their values where they stand: the answer was just parsed and nothing
  * else holds it, and a copy of each of a thousand items cost as much as parsing them.
  */
-const withValues = (g: StoredGroup, valuesByDefinition: ValuesByDefinition): CheckGroup => {
+const withValues = (g: StoredCheckGroup, valuesByDefinition: CheckValuesByDefinition): CheckGroup => {
   const items = g.items as CheckItem[];
   for (const item of items) item.values = (item.definitionId && valuesByDefinition[item.definitionId]) || NO_VALUES;
   return { deviceId: g.deviceId, items };
 };
 
 /** The grid after the core's answer: the groups it gives, the others kept from `previous`. */
-export function applyGridChanges(previous: CheckGrid | null, answer: CheckGridChanges, valuesByDefinition: ValuesByDefinition): CheckGrid {
+export function applyGridChanges(previous: CheckGrid | null, answer: CheckGridChanges, valuesByDefinition: CheckValuesByDefinition): CheckGrid {
   const { deviceCategoryIds, hasInterventionGroup } = answer;
   if (answer.full || !previous) return { groups: answer.groups.map((g) => withValues(g, valuesByDefinition)), deviceCategoryIds, hasInterventionGroup };
   const changed = new Map(answer.groups.map((g) => [g.deviceId ?? '', g]));
@@ -147,7 +125,7 @@ function useCheckGrid(appointment: EntityRecord | null, siteId: string | null): 
     useStoreVersion(getStoreByName('interventionCheckValue')),
     useStoreVersion(getStoreByName('check')),
   ];
-  const previous = useRef<{ grid: CheckGrid; version: number; appointmentId: string; valuesByDefinition: ValuesByDefinition } | null>(null);
+  const previous = useRef<{ grid: CheckGrid; version: number; appointmentId: string; valuesByDefinition: CheckValuesByDefinition } | null>(null);
   const typeId = textOf(appointment?.InterventionTypeId);
   const appointmentId = textOf(appointment?.Id);
   const deviceId = textOf(appointment?.DeviceId);
@@ -157,7 +135,7 @@ function useCheckGrid(appointment: EntityRecord | null, siteId: string | null): 
       return { groups: [], deviceCategoryIds: [], hasInterventionGroup: false };
     }
     const held = previous.current?.appointmentId === appointmentId ? previous.current : null;
-    const answer = coreOps.composeStoredAppointmentCheckGridChanges<CheckGridChanges>(appointmentId, held?.version ?? null);
+    const answer = coreOps.composeStoredAppointmentCheckGridChanges(appointmentId, held?.version ?? null);
     const valuesByDefinition = answer.full ? answer.valuesByDefinition : held!.valuesByDefinition;
     const kept = reuseEqualGrid(held?.grid ?? null, applyGridChanges(held?.grid ?? null, answer, valuesByDefinition));
     previous.current = { grid: kept, version: answer.version, appointmentId, valuesByDefinition };
@@ -215,7 +193,7 @@ export const AppointmentCheckItemCard = memo(function AppointmentCheckItemCard({
   modified: boolean;
 }) {
   const { t } = useTranslation('appointmentSheet');
-  const alert = item.values.length > 0 ? coreOps.isAlertValue<boolean>(item.values, item.currentValue ?? '') : item.isAlert;
+  const alert = item.values.length > 0 ? coreOps.isAlertValue(item.values, item.currentValue ?? '') : item.isAlert;
   const hit = search !== '' && item.label.toLowerCase().includes(search);
   const [text, setText] = useState(item.currentValue ?? '');
   useEffect(() => setText(item.currentValue ?? ''), [item.currentValue]);

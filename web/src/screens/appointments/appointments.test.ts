@@ -8,7 +8,7 @@ import { getStoreByName } from '../../data/stores/storeRegistry';
 import { notify } from '../../kit/dialogs/notify';
 import { initKitTexts } from '../../kit/testing/initKitTexts';
 import { assignToApp, invoiceAndArchive, selectFor, validateAppointments } from '../../modules/planning/utils/appointmentActions';
-import { applyGridChanges, reuseEqualGrid, type CheckGrid, type CheckGridChanges } from './AppointmentChecksTab';
+import { applyGridChanges, reuseEqualGrid, type CheckGrid } from './AppointmentChecksTab';
 import * as coreOps from '../../modules/appointments/coreOps';
 
 const ctx = useNodeCore(['appointment', 'call']);
@@ -101,11 +101,11 @@ describe('the checks grid', () => {
     getStoreByName('device')!.addItemsToCache(['G1', 'G2', 'G3'].map((Id) => ({ Id, SiteId: 'GS', DeviceCategoryId: 'GC', Obsolete: false })));
     getStoreByName('interventionCheck')!.addItemsToCache([{ Id: 'GI', Label: 'Fuite', Position: 'a0', InterventionTypeId: 'GT', DeviceCategoryId: 'GC' }]);
     getStoreByName('check')!.addItemsToCache(['G1', 'G2', 'G3'].map((d) => ({ Id: `C${d}`, AppointmentId: 'GA', DeviceId: d, Label: 'Fuite', Value: 'Non', IsAlert: false, Order: 0 })));
-    const first = coreOps.composeStoredAppointmentCheckGridChanges<CheckGridChanges>('GA', null);
+    const first = coreOps.composeStoredAppointmentCheckGridChanges('GA', null);
     expect(first.full).toBe(true);
     const held = applyGridChanges(null, first, first.full ? first.valuesByDefinition : {});
     getStoreByName('check')!.updateItemLocally('CG2', { Value: 'Oui' });
-    const answer = coreOps.composeStoredAppointmentCheckGridChanges<CheckGridChanges>('GA', first.version);
+    const answer = coreOps.composeStoredAppointmentCheckGridChanges('GA', first.version);
     expect([answer.full, answer.groups.map((g) => g.deviceId)]).toEqual([false, ['G2']]);
     const next = reuseEqualGrid(held, applyGridChanges(held, answer, {}));
     expect(next.groups.map((g, i) => g === held.groups[i])).toEqual([true, false, true]);

@@ -24,7 +24,7 @@ export function ContractCancellationModal({ isOpen, isContractActive, onConfirm,
 // Mounted for each opening, so the date and reason start afresh every time.
 function CancellationBody({ isContractActive, onConfirm, onClose }: Omit<ContractCancellationModalProps, 'isOpen'>) {
   const { t } = useTranslation('contractSheet');
-  const [date, setDate] = useState<string>(() => coreOps.todayIso<string>());
+  const [date, setDate] = useState<string>(() => coreOps.todayIso());
   const [reason, setReason] = useState<string | null>(null);
   return (
     <ClientModalFrame

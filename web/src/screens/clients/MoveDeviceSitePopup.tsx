@@ -26,7 +26,7 @@ function currentPlacement(deviceId: string): EntityRecord | null {
  */
 export function MoveDeviceSitePopup({ deviceId, onClose }: { deviceId: string; onClose: () => void }) {
   const { t } = useTranslation('clientSheet');
-  const [today] = useState(() => coreOps.todayIso<string>());
+  const [today] = useState(() => coreOps.todayIso());
   const [placement] = useState(() => currentPlacement(deviceId));
   const [target, setTarget] = useState<string | null>(null);
   const currentSiteId = placement ? text(placement.SiteId) : '';

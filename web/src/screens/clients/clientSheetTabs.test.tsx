@@ -98,7 +98,7 @@ describe('duplicateDevices', () => {
     const created = [...devices.createdItemIds].map((c) => devices.getById(c)!);
     expect(created.map((d) => d.Order)).toEqual([11, 12, 13]);
     const placements = getStoreByName('siteDevice')!.getItems();
-    const today = coreOps.todayIso<string>();
+    const today = coreOps.todayIso();
     // The copy of a device without a site has no placement.
     expect(placements.map((p) => [p.DeviceId, p.SiteId, p.EntryDate, p.ExitDate ?? null])).toEqual([
       [created[0]!.Id, id(50), today, null],

@@ -8,7 +8,7 @@ import * as coreOps from '../../modules/clientPanels/coreOps';
 export function duplicateDevices(deviceIds: readonly string[], firstOrder: number): number {
   const devices = getStoreByName('device')!;
   const placements = getStoreByName('siteDevice')!;
-  const today = coreOps.todayIso<string>();
+  const today = coreOps.todayIso();
   let order = firstOrder;
   let count = 0;
   for (const id of deviceIds) {

@@ -5,6 +5,6 @@ import * as coreOps from '../../modules/clientPanels/coreOps';
 export function placeNewDevice(create: ((values: Record<string, unknown>) => string) | undefined, siteId: string): string | null {
   const id = create?.({ SiteId: siteId });
   if (!id) return null;
-  getStoreByName('siteDevice')!.createItemLocally({ DeviceId: id, SiteId: siteId, EntryDate: coreOps.todayIso<string>(), ExitDate: null });
+  getStoreByName('siteDevice')!.createItemLocally({ DeviceId: id, SiteId: siteId, EntryDate: coreOps.todayIso(), ExitDate: null });
   return id;
 }

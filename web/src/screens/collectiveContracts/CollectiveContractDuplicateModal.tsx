@@ -41,9 +41,9 @@ export function CollectiveContractDuplicateModal({ contract, onConfirm, onClose 
   const [interventions, setInterventions] = useState(false);
   const [priceList, setPriceList] = useState(false);
   useEffect(() => {
-    if (start !== '' && duration !== undefined) setEnd(coreOps.computeContractEndDate<string>(day(start), duration));
+    if (start !== '' && duration !== undefined) setEnd(coreOps.computeContractEndDate(day(start), duration));
   }, [start, duration]);
-  const valid = coreOps.isValidContractDuration<boolean>(duration ?? null);
+  const valid = coreOps.isValidContractDuration(duration ?? null);
   const confirm = () =>
     onConfirm({
       startDate: day(start) || null,

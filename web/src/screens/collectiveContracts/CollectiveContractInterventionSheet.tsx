@@ -65,7 +65,7 @@ function CapacitiesSection({ campaign }: { campaign: EntityRecord }) {
   }, [hasId, campaignId]);
   const sorted = useMemo(() => [...capacities].sort((a, b) => text(a.Label).localeCompare(text(b.Label))), [capacities]);
   const perDay = sorted.reduce((sum, c) => sum + (typeof c.NumberToSchedule === 'number' ? c.NumberToSchedule : 0), 0);
-  const canGenerate = hasId && coreOps.canGenerateInterventionCapacitySlots<boolean>(campaignId, capacities);
+  const canGenerate = hasId && coreOps.canGenerateInterventionCapacitySlots(campaignId, capacities);
   return (
     <FormSection
       title={t('capacities.title')}

@@ -16,7 +16,7 @@ export function openCollectiveContractServiceSheet(id: string): void {
 /** The total of the services' amounts, those crossed out left aside and a missing amount as 0. */
 export function servicesTotal(services: readonly { Id?: unknown; TotalAmount?: unknown }[], deleted: ReadonlySet<string>): number {
   const amounts = services.filter((s) => !deleted.has(String(s.Id))).map((s) => (typeof s.TotalAmount === 'number' ? s.TotalAmount : null));
-  return coreOps.sumMoney<number>(amounts, 'EUR');
+  return coreOps.sumMoney(amounts, 'EUR');
 }
 
 export function CollectiveContractServicesTab({ entityId }: { entityId: string }) {

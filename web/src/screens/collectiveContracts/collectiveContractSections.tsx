@@ -43,7 +43,7 @@ export function chooseContractClient(contractId: string, value: unknown): void {
     contracts.updateItemLocally(contractId, { ClientId: clientId });
     return;
   }
-  const name = coreOps.clientLabelFromStores<string | null>(client) ?? '';
+  const name = coreOps.clientLabelFromStores(client) ?? '';
   contracts.updateItemLocally(contractId, { ClientId: clientId, Name: name });
 }
 

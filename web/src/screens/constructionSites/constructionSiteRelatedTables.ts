@@ -1,4 +1,5 @@
 // The six tables of a construction site's related documents, each scoped by the site id.
+import type { FilterValue } from '../../core/types/sales';
 import { col } from '../../modules/tables/server/col';
 import { serverTableConfig } from '../../modules/tables/server/serverTableConfig';
 import type { SwitchTableConfig } from '../../modules/tables/server/SwitchTableConfig';
@@ -9,7 +10,7 @@ export const RDV_ARCHIVED = true;
 export const INTERVENTION_ARCHIVED = false;
 
 const bySite =
-  (...extra: [string, unknown][]) =>
+  (...extra: [string, FilterValue][]) =>
   (siteId: string | undefined) =>
     siteId ? [coreOps.rule('ConstructionSiteId', siteId), ...extra.map(([field, value]) => coreOps.rule(field, value))] : undefined;
 
@@ -25,7 +26,7 @@ const appointmentColumns = () => [
 ];
 
 /** A table of the site's documents of one entity, labelled `related.<id>`, scoped by the site and by the extra rules. */
-const siteTable = (id: string, entity: string, tableEntity: string, columns: ReturnType<typeof col>[], ...extra: [string, unknown][]) =>
+const siteTable = (id: string, entity: string, tableEntity: string, columns: ReturnType<typeof col>[], ...extra: [string, FilterValue][]) =>
   serverTableConfig<string | undefined>({
     id,
     labelKey: `related.${id}`,

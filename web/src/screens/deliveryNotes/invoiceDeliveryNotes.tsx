@@ -80,7 +80,7 @@ function askInvoiceDate(count: number): Promise<string | null> {
  * the invoices' date. The invoices and the notes' links come back through the live data.
  */
 export async function invoiceDeliveryNotes(notes: readonly EntityRecord[]): Promise<void> {
-  const kept = notes.filter((note) => coreOps.isDeliveryNoteInvoiceable<boolean>(note));
+  const kept = notes.filter((note) => coreOps.isDeliveryNoteInvoiceable(note));
   if (kept.length === 0) return;
   const date = await askInvoiceDate(kept.length);
   if (!date) return;

@@ -1,5 +1,6 @@
 // The history tables of a device: its parts, the parts of devices of its brand and type, its
 // interventions and its measurements, each a read-only server table.
+import type { FilterValue } from '../../core/types/sales';
 import { historyFilter as f } from '../../modules/tables/server/articleHistory/historyFilterSpecs';
 import { col } from '../../modules/tables/server/col';
 import { serverTableConfig } from '../../modules/tables/server/serverTableConfig';
@@ -17,7 +18,7 @@ const bool = (key: string, width: number) => col(key, 'boolean', width, { align:
 const fk = (key: string, width: number, sortField: string) => col(key, 'text', width, { sortField });
 const COMPARISONS = ['=', '>', '<', '>=', '<='] as const;
 const number = (key: string, field: string) => ({ ...f.number(key, field), operators: [...COMPARISONS] });
-const rule = (field: string, value: unknown) => coreOps.rule(field, value);
+const rule = (field: string, value: FilterValue) => coreOps.rule(field, value);
 
 const lineColumns = [
   col('AppointmentId', 'number', 100, { align: 'left' }),

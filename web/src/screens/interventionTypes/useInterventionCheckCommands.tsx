@@ -95,7 +95,7 @@ export function catalogueSources(kind: string, node: CheckTreeNode): { label: un
     kind === CATALOG_KINDS.check
       ? live.filter((c) => c.Id === node.Id)
       : live.filter((c) => c.CheckFamilyId === node.ScopeId && (kind === CATALOG_KINDS.family || (c.DeviceCategoryId ?? null) === node.DeviceCategoryId));
-  const ordered = coreOps.flattenLineTree<EntityRecord[]>(chosen.map((c) => ({ ...c, ParentId: null })));
+  const ordered = coreOps.flattenLineTree(chosen.map((c) => ({ ...c, ParentId: null })));
   return ordered.map((c) => ({
     label: c.Label ?? null,
     values: values.getItems().filter((v) => v.TypicalCheckId === c.Id && !values.isItemDeleted(String(v.Id))),

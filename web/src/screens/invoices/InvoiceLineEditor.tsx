@@ -52,8 +52,8 @@ export function SalesLineEditor({ lineId, kind }: { lineId: string; kind: SalesL
     return <div className="flex h-full items-center justify-center p-4 text-sm text-base-content/60">{t('lineEditor.loading', { defaultValue: 'Chargement de la ligne...' })}</div>;
   const sections = new Set(lineEditorSectionsForType(line.Type));
   const stale = article ? coreOps.getArticleStalePriceInfo(line, [article]) : { purchasePriceDate: null, isStale: false };
-  const marginRate = coreOps.computeDocumentLineMarginRate<number>(line);
-  const marginAmount = coreOps.computeDocumentLineMarginAmount<number>(line);
+  const marginRate = coreOps.computeDocumentLineMarginRate(line);
+  const marginAmount = coreOps.computeDocumentLineMarginAmount(line);
   const marginRateLabel = kind.isInvoice ? t("lineEditor.marginRate", { defaultValue: "Marge %" }) : tNote("lineEditor.marginRate");
   const marginAmountLabel = kind.isInvoice ? t("lineEditor.marginAmount", { defaultValue: "Montant marge" }) : tNote("lineEditor.margin");
   return (

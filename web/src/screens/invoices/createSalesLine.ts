@@ -1,4 +1,3 @@
-import type { EntityRecord } from '../../core/coreTypes';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import * as coreOps from '../../modules/invoices/coreOps';
 
@@ -11,7 +10,7 @@ export function createSalesLine(kind: 'invoice' | 'deliveryNote', documentId: st
   if (!documentId) throw new Error(`${kind}Id requis pour créer une ligne`);
   const store = getStoreByName(`${kind}Line`)!;
   const { ArticleId: articleId, ...own } = fields;
-  const id = store.createItemLocally(coreOps.newLineDefaults<EntityRecord>(kind, documentId));
+  const id = store.createItemLocally(coreOps.newLineDefaults(kind, documentId));
   if (Object.keys(own).length > 0) store.updateItemLocally(id, own);
   if (typeof articleId === 'string' && articleId !== '') store.updateItemLocally(id, { ArticleId: articleId });
   return id;

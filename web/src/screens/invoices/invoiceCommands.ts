@@ -64,7 +64,7 @@ export async function createPaymentReceiptFromInvoice(invoice: EntityRecord): Pr
  * not partly paid, and a paid one only once the user agrees.
  */
 export async function confirmCreditNoteCreation(invoice: EntityRecord): Promise<boolean> {
-  if (!coreOps.canCreateCreditNoteFromInvoice<boolean>(invoice)) return false;
+  if (!coreOps.canCreateCreditNoteFromInvoice(invoice)) return false;
   if (!(await saveFirst(invoice))) return false;
   const saved = current(invoice);
   const paid = numberOf(saved.PaidAmount);

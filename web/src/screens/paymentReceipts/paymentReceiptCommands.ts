@@ -55,7 +55,7 @@ export async function undoDispatchDetail(receiptId: string, detailId: string): P
 
 /** The amount an invoice card proposes (the core's rule for the receipt and the invoice). */
 export function defaultInvoiceDispatchAmount(receipt: EntityRecord, invoice: EntityRecord): number {
-  return coreOps.defaultInvoiceDispatchAmount<number>(receipt, invoice);
+  return coreOps.defaultInvoiceDispatchAmount(receipt, invoice);
 }
 
 /** The client of the receipt, from its store or loaded once. */

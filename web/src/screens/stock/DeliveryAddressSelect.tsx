@@ -53,7 +53,7 @@ export function DeliveryAddressSelect({ orderId }: { orderId: string }) {
     [t, agencyList],
   );
   const supplierSite = idText(supplierId ? store('articleSupplier').getById(supplierId)?.SiteId : null);
-  const mode = coreOps.deliveryAddressMode<string>(siteId, siteOfSiteClient(siteClientId), supplierSite, agencyList.map((a) => ({ Id: a.Id, AgencyDeliverySiteId: a.AgencyDeliverySiteId })));
+  const mode = coreOps.deliveryAddressMode(siteId, siteOfSiteClient(siteClientId), supplierSite, agencyList.map((a) => ({ Id: a.Id, AgencyDeliverySiteId: a.AgencyDeliverySiteId })));
 
   // A delivery to the former client's site follows the client at site.
   const previousClient = useRef(siteClientId);

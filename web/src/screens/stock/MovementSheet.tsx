@@ -99,7 +99,7 @@ function MovementSections({ entityId, updatePrice, onUpdatePriceChange }: { enti
   const withReservations = parameterValue('withReservations') === true;
   const analytic = parameterValue('analyticalEntry') === true;
   const movement = store('movement').getById(entityId) ?? {};
-  const priceOffered = coreOps.canApplyPurchasePriceToArticle<boolean>(movement, isNew, direction);
+  const priceOffered = coreOps.canApplyPurchasePriceToArticle(movement, isNew, direction);
   const quantity = typeof quantityValue === 'number' ? quantityValue : null;
   // The quotations and appointments of the movement's client at site only.
   const clientId = idText(siteClientId ? store('siteClient').getById(siteClientId)?.ClientId : null);

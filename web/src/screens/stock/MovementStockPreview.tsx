@@ -18,13 +18,6 @@ export interface MovementStockPreviewProps {
   span?: number;
 }
 
-interface PreviewPlan {
-  active: boolean;
-  source: 'vehicle' | 'depot' | 'article' | '';
-  field: 'Available' | 'Reserved' | '';
-  caption: string;
-}
-
 /** One record of `endpoint` whose fields equal the given values, from the server; null when none. */
 async function firstWhere(endpoint: string, values: Record<string, string>): Promise<EntityRecord | null> {
   const conditions = Object.entries(values).map(([field, value]) => coreOps.rule(field, value));
@@ -48,7 +41,7 @@ export function MovementStockPreview({ articleId, movementTypeId, depotId, vehic
   const { t } = useTranslation('movementSheet');
   const type = movementTypeId ? store('movementType').getById(movementTypeId) : undefined;
   const direction = text(type?.Direction);
-  const plan = coreOps.planMovementStockPreview<PreviewPlan>({ isNew, articleId, direction, quantity, reserved, depotId, vehicleId });
+  const plan = coreOps.planMovementStockPreview({ isNew, articleId, direction, quantity, reserved, depotId, vehicleId });
   const [shown, setShown] = useState<{ before: number; place: string } | null>(null);
   const request = useRef(0);
   const key = plan.active ? [plan.source, plan.field, articleId, depotId, vehicleId].join('|') : '';
@@ -77,7 +70,7 @@ export function MovementStockPreview({ articleId, movementTypeId, depotId, vehic
   }, [key]);
 
   if (!plan.active || shown === null) return null;
-  const after = coreOps.movementStockAfter<number>(shown.before, quantity ?? 0, direction);
+  const after = coreOps.movementStockAfter(shown.before, quantity ?? 0, direction);
   const caption = [t(`preview.${plan.caption}`), shown.place].filter((s) => s !== '').join(' ');
   return (
     <div className="rounded-lg border border-base-300 bg-base-200 px-3 py-2 text-sm" style={{ gridColumn: `span ${span}` }} data-stock-preview="">

@@ -57,7 +57,7 @@ async function loadLines(orderId: string): Promise<EntityRecord[]> {
 
 const rowOf = (purchase: EntityRecord, typed: unknown, clear: boolean): Row => {
   const remaining = numberOf(purchase.RemainingArticles);
-  const r = coreOps.receptionRow<{ received: number; rest: number; canClear: boolean }>(remaining, typed);
+  const r = coreOps.receptionRow(remaining, typed);
   return { purchase, remaining, ...r, clear: r.canClear && clear };
 };
 
@@ -129,7 +129,7 @@ export function ReceptionModal({ order, onConfirm, onClose }: { order: EntityRec
     };
   }, [orderId]);
   const total = useMemo(
-    () => coreOps.receptionReceivedTotal<number>((rows ?? []).map((r) => ({ received: r.received, price: numberOf(r.purchase.Price) }))),
+    () => coreOps.receptionReceivedTotal((rows ?? []).map((r) => ({ received: r.received, price: numberOf(r.purchase.Price) }))),
     [rows],
   );
   // A typed Reçu is clamped by the core and gives the new Reste; "Solder" is kept only where it may be ticked.

@@ -43,7 +43,7 @@ export function ReconciliationTab({ invoiceId }: { invoiceId: string }) {
   const invoice = invoices.getById(invoiceId) ?? {};
   const transferred = invoice.TransferredToAccounting === true;
   const readOnly = useSheetReadOnly() || transferred;
-  const reconcilable = coreOps.canAttachMovements<boolean>(invoice);
+  const reconcilable = coreOps.canAttachMovements(invoice);
   const [analyticId, setAnalyticId] = useState<string | null>(null);
 
   // The movements billed on the invoice come into the cache, which the upper table reads.

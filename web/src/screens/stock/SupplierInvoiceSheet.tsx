@@ -70,7 +70,7 @@ function VatAmount() {
   const { t } = useTranslation(NS);
   const withoutTax = useFormField('AmountWithoutTax').value;
   const includingTax = useFormField('AmountIncludingTax').value;
-  const amount = coreOps.supplierInvoiceVatAmount<number>({ AmountWithoutTax: withoutTax ?? null, AmountIncludingTax: includingTax ?? null });
+  const amount = coreOps.supplierInvoiceVatAmount({ AmountWithoutTax: withoutTax ?? null, AmountIncludingTax: includingTax ?? null });
   return (
     <div data-vat-amount={amount}>
       <NumberInput label={t('fields.vatAmount')} value={amount} suffix="€" decimals={2} readOnly />

@@ -19,7 +19,7 @@ export type MarkPreparedChoice = { mode: 'selected'; movementIds: string[] } | {
 
 /** How many movements the list's filter holds that are reservations still to prepare (one page of one row). */
 export async function countReservationsToPrepare(filterTree: FilterGroup | null): Promise<number> {
-  const scope = coreOps.reservationsToPrepareScope<FilterGroup>(filterTree);
+  const scope = coreOps.reservationsToPrepareScope(filterTree);
   const answer = await store('movement').fetchRaw({ pageSize: 1, page: 1, filterTree: scope });
   return answer.totalItems;
 }

@@ -50,7 +50,7 @@ export function CheckTreeTable(props: CheckTreeTableProps) {
   const { entity, nodes, editing, levels, readOnly = false } = props;
   const { t } = useTranslation('controlTypesPage');
   const fieldLabel = useFieldLabeler(entity.checkStore);
-  const numbers = useMemo(() => coreOps.computeLineNumbers<Record<string, string>>(nodes), [nodes]);
+  const numbers = useMemo(() => coreOps.computeLineNumbers(nodes), [nodes]);
   const columns = useMemo<TableColumn[]>(
     () => [
       { key: 'Position', header: fieldLabel('Position'), width: '120px', align: 'center', sortable: false, editable: false, render: (_v, r) => <span className="tabular-nums">{numbers[String(r.Id)] ?? ''}</span> },

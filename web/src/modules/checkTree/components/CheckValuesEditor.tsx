@@ -24,13 +24,13 @@ export function CheckValuesEditor({ entity, checkId, readOnly }: { entity: Check
   const cache = useStoreCache(values);
   const deleted = useDeletedIds(values);
   const rows = useMemo(
-    () => coreOps.flattenLineTree<EntityRecord[]>(cache.filter((v) => v[entity.ownerField] === checkId).map((v) => ({ ...v, ParentId: null }))),
+    () => coreOps.flattenLineTree(cache.filter((v) => v[entity.ownerField] === checkId).map((v) => ({ ...v, ParentId: null }))),
     [cache, entity.ownerField, checkId],
   );
   const categoryTitle = check?.DeviceCategoryId ? text(category?.Label) || t('unavailable') : t('allCategories');
   const add = () => {
     const last = rows.length > 0 ? text(rows[rows.length - 1]!.Position) : null;
-    const position = coreOps.positionBetween<string>(last || null, null);
+    const position = coreOps.positionBetween(last || null, null);
     values.createItemLocally({ [entity.ownerField]: checkId, Label: '', IsAlert: false, Position: position });
   };
   const actions = readOnly ? [] : [{ icon: <Plus className="size-4" aria-hidden />, label: t('editor.addValue'), title: t('editor.addValue'), onClick: add }];

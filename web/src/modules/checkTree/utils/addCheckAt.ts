@@ -13,7 +13,7 @@ export function addCheckAt(entity: CheckTreeEntity, nodes: readonly CheckTreeNod
   if (row.Type === 'check') {
     const siblings = nodes.filter((n) => n.Type === 'check' && n.ParentId === row.ParentId);
     const next = siblings[siblings.findIndex((n) => n.Id === row.Id) + 1];
-    fields.Position = coreOps.positionBetween<string>(row.Position || null, next?.Position || null);
+    fields.Position = coreOps.positionBetween(row.Position || null, next?.Position || null);
   }
   return getStoreByName(entity.checkStore)!.createItemLocally(fields);
 }

@@ -4,5 +4,5 @@ import * as coreOps from '../../../core/ops.generated';
 /** Today's local date "YYYY-MM-DD" on the page's clock. */
 export function localToday(): string {
   syncCoreClock();
-  return coreOps.todayLocalMidnightIso<string>().slice(0, 10);
+  return coreOps.todayLocalMidnightIso().slice(0, 10);
 }

@@ -4,7 +4,7 @@ import { toIsoDateString } from '../../../kit/dates/toIsoDateString';
 import type { RowFilter } from '../../../core/types/lines';
 import type { ActiveFilter } from '../../tables/filters/ActiveFilter';
 
-function day(value: unknown): unknown {
+function day<T>(value: T | Date): T | string {
   return value instanceof Date ? toIsoDateString(value) : value;
 }
 

@@ -5,17 +5,11 @@ import type { FilterConfiguration } from '../../tables/config/FilterConfiguratio
 import type { ListFilterConfig } from './ListFilterConfig';
 import * as coreOps from '../../../core/ops.generated';
 
-function conditionsOf(tree: unknown): unknown[] {
-  if (tree && typeof tree === 'object' && Array.isArray((tree as { Conditions?: unknown }).Conditions))
-    return (tree as { Conditions: unknown[] }).Conditions;
-  return [];
-}
-
 export function withFilterConverter(config: FilterConfiguration, ownCatalogue: boolean): ListFilterConfig {
   const source = ownCatalogue ? config.entity : { specs: config.specs, conversions: config.conversions ?? {} };
   return {
     ...config,
     converter: (activeFilters) =>
-      activeFilters.length === 0 ? [] : conditionsOf(coreOps.createGenericFilterConverter(source, activeFilters, null)),
+      activeFilters.length === 0 ? [] : coreOps.createGenericFilterConverter(source, activeFilters, null).Conditions,
   };
 }

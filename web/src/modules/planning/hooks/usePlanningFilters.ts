@@ -24,8 +24,8 @@ export function usePlanningFilters() {
 
   const queryConditions = useMemo(() => {
     const out: unknown[] = [];
-    const technician = coreOps.ruleIn<unknown>('TechnicianId', selectedTechnicianIds);
-    const agency = coreOps.ruleIn<unknown>('AgencyId', selectedAgencyIds);
+    const technician = coreOps.ruleIn('TechnicianId', selectedTechnicianIds);
+    const agency = coreOps.ruleIn('AgencyId', selectedAgencyIds);
     if (technician) out.push(technician);
     if (agency) out.push(agency);
     return out;

@@ -21,7 +21,8 @@ export function usePlanningRealtimeSync(currentDate: string, viewMode: PlanningV
     const appointments = new Set<string>();
     const unavailabilities = new Set<string>();
     let timer: ReturnType<typeof setTimeout> | null = null;
-    const byIds = (ids: string[]) => coreOps.flatAnd<unknown>([coreOps.ruleIn<unknown>('Id', ids)]);
+    // Called with the ids gathered, never none: the rule is there.
+    const byIds = (ids: string[]) => coreOps.flatAnd([coreOps.ruleIn('Id', ids)!]);
     const flush = () => {
       timer = null;
       const { expandPaths: paths, catalog: known } = inputs.current;

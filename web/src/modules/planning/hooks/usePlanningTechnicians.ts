@@ -21,7 +21,7 @@ export function usePlanningTechnicians() {
 
   useEffect(() => {
     let live = true;
-    const notObsolete = coreOps.flatAnd<unknown>([coreOps.rule<unknown>('Obsolete', false)]);
+    const notObsolete = coreOps.flatAnd([coreOps.rule('Obsolete', false)]);
     void fetchAllPages(technicians!, { filterTree: notObsolete as never })
       .catch(() => undefined)
       .finally(() => live && setLoading(false));
@@ -32,7 +32,7 @@ export function usePlanningTechnicians() {
 
   useEffect(() => {
     if (!rightId || !individual) return;
-    const tree = coreOps.flatAnd<unknown>([coreOps.rule<unknown>('TechnicianRightId', rightId), coreOps.rule<unknown>('HasRight', true)]);
+    const tree = coreOps.flatAnd([coreOps.rule('TechnicianRightId', rightId), coreOps.rule('HasRight', true)]);
     void fetchAllPages(individual, { filterTree: tree as never }).catch(() => undefined);
   }, [rightId, individual]);
 

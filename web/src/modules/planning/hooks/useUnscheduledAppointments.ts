@@ -23,7 +23,7 @@ export function useUnscheduledAppointments(expandPaths: string[] | null, catalog
   const load = useCallback(() => {
     if (!expandPaths) return;
     const { relations, navigationToStore } = relationsOfPaths(expandPaths, catalog);
-    const tree = coreOps.flatAnd<unknown>([coreOps.rule<unknown>('StartDatetime', null)]);
+    const tree = coreOps.flatAnd([coreOps.rule('StartDatetime', null)]);
     setLoading(true);
     void store.getAll(UNSCHEDULED_PAGE_SIZE, 1, tree as never, relations, null, navigationToStore).finally(() => setLoading(false));
   }, [expandPaths, catalog, store]);

@@ -4,6 +4,7 @@
 import { useEffect, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { EntityRecord } from '../../../core/coreTypes';
+import type { FinalInvoiceBody, FinalInvoiceRow, FinalInvoiceRowChanges, FinalInvoiceRowsAndAmount } from '../../../core/types/sales';
 import { useStoreVersion } from '../../../data/hooks/useStoreVersion';
 import { loadByIds } from '../../../data/loading/loadByIds';
 import { loadEntityRelations } from '../../../data/relations/loadEntityRelations';
@@ -19,32 +20,9 @@ import { actionLabel, idOf, textOf, todayLocal } from './commandSupport';
 import { ComputedRowsTable, dialogColumn, lineLabel, referenceBadge, tickActions } from './dialogTables';
 import * as coreOps from '../../../core/ops.generated';
 
-export interface FinalInvoiceRow {
-  Id: string;
-  Selected: boolean;
-  Reference: string;
-  Label: string;
-  Quantity: number;
-  Invoiced: number;
-  InvoicedPct: number;
-  UnitPrice: number;
-  Amount: number;
-  InvoiceQty: number;
-  Pct: number;
-  Enabled: boolean;
-  IsComment: boolean;
-  NetPrice: number;
-}
-
-interface InvoicingState {
-  alreadyInvoiced: number;
-  remainingToInvoice: number;
-  situation: boolean;
-}
-
 interface Props {
   quotation: EntityRecord;
-  onConfirm: (body: Record<string, unknown>) => void;
+  onConfirm: (body: FinalInvoiceBody) => void;
   onCancel: () => void;
 }
 
@@ -104,7 +82,7 @@ export function FinalInvoiceModal({ quotation, onConfirm, onCancel }: Props) {
     coreOps.closeQuotationDialogs(id);
     void loadFinalInvoiceData(id).then(() => {
       if (!open) return;
-      setRows(coreOps.finalInvoiceRows<FinalInvoiceRow[]>(id));
+      setRows(coreOps.finalInvoiceRows(id));
       setLoading(false);
     });
     return () => {
@@ -115,14 +93,14 @@ export function FinalInvoiceModal({ quotation, onConfirm, onCancel }: Props) {
 
   // The situation flag follows the quotation's invoices each time they change after loading.
   const invoices = useStoreVersion(getStoreByName('invoice'));
-  const state = useMemo(() => coreOps.quotationInvoicingState<InvoicingState>(id), [id, invoices, loading]);
+  const state = useMemo(() => coreOps.quotationInvoicingState(id), [id, invoices, loading]);
   useEffect(() => {
     if (!loading) setSituation(state.situation);
   }, [state, loading]);
 
   // The amount over every row, again when the mode changes or the rows are rebuilt.
   useEffect(() => {
-    if (!loading) setAmount(coreOps.finalInvoiceAmount<number>(id, situation));
+    if (!loading) setAmount(coreOps.finalInvoiceAmount(id, situation));
   }, [id, situation, loading]);
   const shown = remainingOnly ? rows.filter((r) => r.Enabled) : rows;
   // eslint-disable-next-line react-hooks/exhaustive-deps -- shown follows these two
@@ -130,27 +108,26 @@ export function FinalInvoiceModal({ quotation, onConfirm, onCancel }: Props) {
   const columns = useMemo(() => finalInvoiceColumns(t), [t]);
   const anyTicked = rows.some((r) => r.Selected && r.Enabled);
 
-  type RowsAndAmount = { rows: FinalInvoiceRow[]; amount: number };
-  const edit = (rowId: string, changes: Partial<FinalInvoiceRow>) => {
-    const answer = coreOps.finalInvoiceEditRow<{ row: FinalInvoiceRow; amount: number }>(id, rowId, changes, situation);
+  const edit = (rowId: string, changes: FinalInvoiceRowChanges) => {
+    const answer = coreOps.finalInvoiceEditRow(id, rowId, changes, situation);
     setRows((all) => all.map((r) => (r.Id === rowId ? answer.row : r)));
     setAmount(answer.amount);
   };
-  const takeAll = (answer: RowsAndAmount | null) => {
+  const takeAll = (answer: FinalInvoiceRowsAndAmount | null) => {
     if (!answer) return;
     setRows(answer.rows);
     setAmount(answer.amount);
   };
   const tickAll = useMemo(
-    () => tickActions(t('finalInvoiceModal.selectAll'), t('finalInvoiceModal.deselectAll'), (on) => takeAll(coreOps.finalInvoiceSelectAll<RowsAndAmount>(id, on, situation))),
+    () => tickActions(t('finalInvoiceModal.selectAll'), t('finalInvoiceModal.deselectAll'), (on) => takeAll(coreOps.finalInvoiceSelectAll(id, on, situation))),
     // eslint-disable-next-line react-hooks/exhaustive-deps -- takeAll only sets state
     [t, id, situation],
   );
-  const apply = () => takeAll(coreOps.finalInvoiceApplyPct<RowsAndAmount | null>(id, pctText, situation));
+  const apply = () => takeAll(coreOps.finalInvoiceApplyPct(id, pctText, situation));
   const confirm = async () => {
     if (!anyTicked) return;
     const ok = await notify.confirm(t('finalInvoiceModal.confirmAmount', { amount: amountText(amount) }), { title: actionLabel('createFinalInvoice') });
-    if (ok) onConfirm(coreOps.finalInvoiceBody<Record<string, unknown>>(id, { date, invoiceNumber: number, situation, updateStock }));
+    if (ok) onConfirm(coreOps.finalInvoiceBody(id, { date, invoiceNumber: number, situation, updateStock }));
   };
 
   return (
@@ -227,7 +204,7 @@ export function FinalInvoiceModal({ quotation, onConfirm, onCancel }: Props) {
           <ComputedRowsTable
             data={data}
             columns={columns}
-            onEdit={(key, changes) => edit(key, changes as Partial<FinalInvoiceRow>)}
+            onEdit={(key, changes) => edit(key, changes as FinalInvoiceRowChanges)}
             extraActions={tickAll}
             sectionTitle={t('finalInvoiceModal.linesSection')}
             showLocks

@@ -4,6 +4,7 @@
 import { useEffect, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { EntityRecord } from '../../../core/coreTypes';
+import type { PurchaseRow, PurchaseRowChanges, PurchasesBody } from '../../../core/types/sales';
 import { loadByIds } from '../../../data/loading/loadByIds';
 import { loadEntityRelations } from '../../../data/relations/loadEntityRelations';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
@@ -20,23 +21,9 @@ import { actionLabel, idOf, textOf, todayLocal } from './commandSupport';
 import { ComputedRowsTable, dialogColumn, lineLabel, referenceBadge, tickActions } from './dialogTables';
 import * as coreOps from '../../../core/ops.generated';
 
-export interface PurchaseRow {
-  Id: string;
-  Selected: boolean;
-  Reference: string;
-  Label: string;
-  Quantity: number;
-  Stock: number;
-  Vehicle: number;
-  PurchasePrice: number;
-  Amount: number;
-  OrderQty: number;
-  Reservation: number;
-}
-
 interface Props {
   quotation: EntityRecord;
-  onConfirm: (body: Record<string, unknown>) => void;
+  onConfirm: (body: PurchasesBody) => void;
   onCancel: () => void;
 }
 
@@ -89,7 +76,7 @@ export function GeneratePurchasesModal({ quotation, onConfirm, onCancel }: Props
     coreOps.closeQuotationDialogs(id);
     void loadPurchaseData(id).then(() => {
       if (!open) return;
-      setRows(coreOps.purchaseRows<PurchaseRow[]>(id));
+      setRows(coreOps.purchaseRows(id));
       setLoading(false);
     });
     return () => {
@@ -98,26 +85,26 @@ export function GeneratePurchasesModal({ quotation, onConfirm, onCancel }: Props
     };
   }, [id]);
 
-  const edit = (rowId: string, changes: Partial<PurchaseRow>) => {
-    const row = coreOps.purchaseEditRow<PurchaseRow>(id, rowId, changes);
+  const edit = (rowId: string, changes: PurchaseRowChanges) => {
+    const row = coreOps.purchaseEditRow(id, rowId, changes);
     setRows((all) => all.map((r) => (r.Id === rowId ? row : r)));
   };
   const anyTicked = rows.some((r) => r.Selected);
   const data = useMemo(() => new Map(rows.map((r) => [r.Id, r as unknown as EntityRecord])), [rows]);
   const columns = useMemo(() => purchaseColumns(t, withReservations), [t, withReservations]);
   const tickAll = useMemo(
-    () => tickActions(t('generatePurchasesModal.selectAll'), t('generatePurchasesModal.deselectAll'), (on) => setRows(coreOps.purchaseSelectAll<PurchaseRow[]>(id, on))),
+    () => tickActions(t('generatePurchasesModal.selectAll'), t('generatePurchasesModal.deselectAll'), (on) => setRows(coreOps.purchaseSelectAll(id, on))),
     [t, id],
   );
   const label = actionLabel('generatePurchases');
 
   const confirm = () => {
-    if (coreOps.purchasesNeedSupplier<boolean>(id, supplierId, bestPrice)) {
+    if (coreOps.purchasesNeedSupplier(id, supplierId, bestPrice)) {
       notify.warning(t('generatePurchasesModal.supplierRequired'), label);
       return;
     }
     onConfirm(
-      coreOps.purchasesBody<Record<string, unknown>>(id, {
+      coreOps.purchasesBody(id, {
         date,
         supplierId,
         bestPrice,
@@ -211,7 +198,7 @@ export function GeneratePurchasesModal({ quotation, onConfirm, onCancel }: Props
           <ComputedRowsTable
             data={data}
             columns={columns}
-            onEdit={(key, changes) => edit(key, changes as Partial<PurchaseRow>)}
+            onEdit={(key, changes) => edit(key, changes as PurchaseRowChanges)}
             extraActions={tickAll}
             sectionTitle={t('generatePurchasesModal.linesSection')}
           />

@@ -26,7 +26,7 @@ function allowed(check: (quotation: EntityRecord) => boolean, quotation: EntityR
 export async function createPaymentReceipt(quotation: EntityRecord): Promise<void> {
   const id = idOf(quotation);
   if (!id) return;
-  if (!allowed(coreOps.canCreatePaymentReceiptFromQuotation<boolean>, currentQuotation(quotation))) {
+  if (!allowed(coreOps.canCreatePaymentReceiptFromQuotation, currentQuotation(quotation))) {
     notify.warning(qt('actions.notCustomerOrder'), actionLabel('createPaymentReceipt'));
     return;
   }
@@ -101,7 +101,7 @@ export async function createAdvanceInvoice(
   const id = idOf(quotation);
   if (!id) return;
   const current = currentQuotation(quotation);
-  if (!allowed(coreOps.canCreateAdvanceInvoiceFromQuotation<boolean>, current)) {
+  if (!allowed(coreOps.canCreateAdvanceInvoiceFromQuotation, current)) {
     notify.warning(qt('actions.notCustomerOrder'), actionLabel('createAdvanceInvoice'));
     return;
   }

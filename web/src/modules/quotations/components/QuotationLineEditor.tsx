@@ -77,7 +77,7 @@ export const QuotationLineEditor = memo(function QuotationLineEditor({ lineId }:
   const sections = new Set(lineEditorSectionsForType(line.Type));
   const priced = sections.has('pricing');
   const stale = article ? coreOps.getArticleStalePriceInfo(line, [article]) : { purchasePriceDate: null, isStale: false };
-  const marginAmount = coreOps.computeTotalMarginAmount<number>(line);
+  const marginAmount = coreOps.computeTotalMarginAmount(line);
   const alert = (field: string) => marginAlertClass(line[field], minimum);
   const comment = sections.has('comment');
   return (

@@ -1,7 +1,7 @@
 import { CheckSquare, FileText, Loader2, Square, X } from 'lucide-react';
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import type { EntityRecord } from '../../../core/coreTypes';
+import type { QuotationDepositOffer } from '../../../core/types/sales';
 import { useFilteredStore } from '../../../data/hooks/useFilteredStore';
 import { useStoreVersion } from '../../../data/hooks/useStoreVersion';
 import { loadEntityRelations } from '../../../data/relations/loadEntityRelations';
@@ -27,11 +27,6 @@ export interface QuotationLinesPickerModalProps {
   showDepositOption?: boolean;
   onConfirm: (quotationId: string, lineIds: string[], deposit?: { amount: number }) => void;
   onClose: () => void;
-}
-
-interface DepositOffer {
-  amount: number;
-  invoiceNumber: string | null;
 }
 
 const NONE: readonly unknown[] = [];
@@ -84,7 +79,7 @@ function Picker({ siteClientId, defaultQuotationId, title, preselectAll = false,
 
   const rows = useMemo(() => {
     const live = cached.filter((l) => !lineStore?.isItemDeleted(String(l.Id)));
-    const ordered = coreOps.flattenLineTree<EntityRecord[]>(live);
+    const ordered = coreOps.flattenLineTree(live);
     return loadableCommentsOnly ? ordered.filter((l) => l.Type !== 'C' || l.LoadInAppointment === true) : ordered;
   }, [cached, lineStore, loadableCommentsOnly]);
 
@@ -95,9 +90,9 @@ function Picker({ siteClientId, defaultQuotationId, title, preselectAll = false,
     setTicked(rows.map((r) => String(r.Id)));
   }, [preselectAll, quotationId, rows]);
 
-  const offer = useMemo<DepositOffer | null>(() => {
+  const offer = useMemo<QuotationDepositOffer | null>(() => {
     if (!showDepositOption || !quotationId || !invoiceStore) return null;
-    return coreOps.quotationDepositOffer<DepositOffer | null>(invoiceStore.getItems(), quotationId);
+    return coreOps.quotationDepositOffer(invoiceStore.getItems(), quotationId);
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [showDepositOption, quotationId, invoiceStore, invoiceStore?.mirror.version]);
 

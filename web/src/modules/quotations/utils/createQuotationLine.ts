@@ -1,4 +1,3 @@
-import type { EntityRecord } from '../../../core/coreTypes';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import * as coreOps from '../../../core/ops.generated';
 
@@ -11,7 +10,7 @@ export function createQuotationLine(quotationId: string | null | undefined, fiel
   if (!quotationId) throw new Error('quotationId requis pour créer une ligne');
   const store = getStoreByName('quotationLine')!;
   const { ArticleId: articleId, ...own } = fields;
-  const defaults = coreOps.newLineDefaults<EntityRecord>('quotation', quotationId);
+  const defaults = coreOps.newLineDefaults('quotation', quotationId);
   const id = store.createItemLocally({ ...defaults, ...own, QuotationId: quotationId });
   if (typeof articleId === 'string' && articleId !== '') store.updateItemLocally(id, { ArticleId: articleId });
   return id;

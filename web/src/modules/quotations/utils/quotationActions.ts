@@ -56,7 +56,7 @@ export function runQuotationAction(actionId: string, quotation: EntityRecord): v
 
 const hasAppointmentRight = (record: EntityRecord) => {
   try {
-    return coreOps.canCreateAppointmentFromQuotation<boolean>(record) === true;
+    return coreOps.canCreateAppointmentFromQuotation(record) === true;
   } catch {
     return false;
   }

@@ -123,7 +123,7 @@ export function applyAddLinesFromQuotation(quotation: EntityRecord, sourceQuotat
 
 async function fillLines(quotation: EntityRecord, question: string, command: string): Promise<void> {
   const id = idOf(quotation);
-  if (!id || !coreOps.quotationHasLines<boolean>(id)) return;
+  if (!id || !coreOps.quotationHasLines(id)) return;
   if (!(await notify.confirm(t(question)))) return;
   runQuotationCommand(quotations().getById(id) ?? quotation, command, null);
 }

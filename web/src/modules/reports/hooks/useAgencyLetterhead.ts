@@ -1,5 +1,5 @@
 import { useEffect, useMemo } from 'react';
-import type { EntityRecord, FilterGroup } from '../../../core/coreTypes';
+import type { EntityRecord } from '../../../core/coreTypes';
 import { useStoreCache } from '../../../data/hooks/useStoreCache';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { type DocumentLetterhead, EMPTY_LETTERHEAD } from '../utils/DocumentLetterhead';
@@ -31,7 +31,7 @@ export function useAgencyLetterhead(agencyId: string | null | undefined, kind: L
   useEffect(() => {
     if (!agencyId) return;
     const store = getStoreByName('agencyHeader');
-    if (store) void store.getAll(50, 1, coreOps.flatAnd<FilterGroup>([coreOps.rule('AgencyId', agencyId)]));
+    if (store) void store.getAll(50, 1, coreOps.flatAnd([coreOps.rule('AgencyId', agencyId)]));
   }, [agencyId]);
   const siteId = agency?.SiteId;
   useEffect(() => {

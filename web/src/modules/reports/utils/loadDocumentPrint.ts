@@ -1,4 +1,3 @@
-import type { FilterGroup } from '../../../core/coreTypes';
 import { fetchAllPages } from '../../../data/loading/fetchAllPages';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { loadWhereFieldIn } from './loadWhereFieldIn';
@@ -27,7 +26,8 @@ export async function runDocumentLoad(load: ReportLoad): Promise<void> {
   if (!store || !started(load)) return;
   if (load.mode === 'table') await store.getAll(load.pageSize, 1);
   else if (load.mode === 'children') {
-    const filterTree = coreOps.flatAnd<FilterGroup>([coreOps.ruleIn(load.field, load.values)]);
+    // A load by values is started only with values: the rule is there.
+    const filterTree = coreOps.flatAnd([coreOps.ruleIn(load.field, load.values)!]);
     await fetchAllPages(store, { pageSize: load.pageSize, filterTree, sequential: true });
   } else await loadWhereFieldIn(store, load.field, load.values);
 }

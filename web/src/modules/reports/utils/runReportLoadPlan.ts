@@ -1,7 +1,6 @@
 // The one runner of the reports' load plans: the core says, step by step, which records a
 // report needs from what the caches hold now; the loads of a step run in parallel through the
 // stores, the steps one after another.
-import type { FilterGroup } from '../../../core/coreTypes';
 import type { ReportLoad } from '../../../core/types/services';
 import { fetchAllPages } from '../../../data/loading/fetchAllPages';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
@@ -18,7 +17,8 @@ export async function loadChildren(endpoint: string, field: string, parents: rea
   if (!store) return;
   for (let at = 0; at < parents.length; at += PARENTS_CHUNK) {
     const chunk = parents.slice(at, at + PARENTS_CHUNK);
-    const filterTree = coreOps.flatAnd<FilterGroup>([coreOps.ruleIn(field, chunk)]);
+    // A chunk holds one parent at least: the rule is there.
+    const filterTree = coreOps.flatAnd([coreOps.ruleIn(field, chunk)!]);
     try {
       await fetchAllPages(store, { pageSize, filterTree, sequential: true });
     } catch {

@@ -1,6 +1,6 @@
 // The per-row edit rules and the suggestion sources catalogues name, resolved as cell editors
 // are: a name with nothing here leaves the column read-only or without suggestions.
-import type { EntityRecord, FilterGroup } from '../../../core/coreTypes';
+import type { EntityRecord } from '../../../core/coreTypes';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import * as coreOps from '../../../core/ops.generated';
 
@@ -19,7 +19,7 @@ const PREDICATES = new Map<string, EditablePredicate>([
 /** The stored locations of depot stock rows containing the text: one request of five, grouped by location. */
 async function articleDepotLocationSuggestions(query: string): Promise<string[]> {
   const store = getStoreByName('articleDepot');
-  const search = coreOps.createFilterSuggestionsFetcher<{ filter: FilterGroup; groupBy: string } | null>('articleDepot', 'Location', query, 1);
+  const search = coreOps.createFilterSuggestionsFetcher('articleDepot', 'Location', query, 1);
   if (!store || !search) return [];
   try {
     const { data } = await store.fetchRaw({ pageSize: 5, page: 1, filterTree: search.filter, groupBy: search.groupBy });

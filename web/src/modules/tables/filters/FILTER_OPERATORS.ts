@@ -1,3 +1,7 @@
+import type { FilterOperator } from '../../../core/types/sales';
+
+export type { FilterOperator } from '../../../core/types/sales';
+
 /**
  * The operator of an active filter, as stored and sent. Labels are the texts
  * `filter.operators.<name>` of the "genericTable" namespace (see filterOperatorLabel).
@@ -14,6 +18,4 @@ export const FILTER_OPERATORS = {
   LIKE: 'Like',
   PERIOD: 'Period',
   IS_NULL: 'IsNull',
-} as const;
-
-export type FilterOperator = (typeof FILTER_OPERATORS)[keyof typeof FILTER_OPERATORS];
+} as const satisfies Record<string, FilterOperator>;

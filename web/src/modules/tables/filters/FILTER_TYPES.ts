@@ -1,3 +1,7 @@
+import type { FilterType } from '../../../core/types/sales';
+
+export type { FilterType } from '../../../core/types/sales';
+
 /** The type of a filter specification: its editor and the shape of its value. */
 export const FILTER_TYPES = {
   PREDEFINED: 'predefined',
@@ -7,6 +11,4 @@ export const FILTER_TYPES = {
   NUMBER: 'number',
   SELECT: 'select',
   MULTISELECT: 'multiselect',
-} as const;
-
-export type FilterType = (typeof FILTER_TYPES)[keyof typeof FILTER_TYPES];
+} as const satisfies Record<string, FilterType>;

@@ -44,21 +44,21 @@ function ownSpecs<T extends { spec: FilterSpec }>(values: T[], specs: Specs): T[
 export const filterContent = {
   /** The entries of a stored content; unreadable content gives none. */
   parse(text: string | null | undefined): FilterContentEntry[] {
-    return coreOps.parseFilterContent<FilterContentEntry[]>(text ?? null);
+    return coreOps.parseFilterContent(text ?? null);
   },
   /** `{"v":2,"filters":[...]}`. */
   serialize(entries: readonly FilterContentEntry[]): string {
-    return coreOps.serializeFilterContent<string>(entries);
+    return coreOps.serializeFilterContent(entries);
   },
   serializeItems(items: readonly FilterPresetItem[]): string {
-    return coreOps.serializeFilterItems<string>(items);
+    return coreOps.serializeFilterItems(items);
   },
   /** The content of a list's built-in default filter preset, or null without default values. */
   buildDefault(defaultFilters: readonly string[] | undefined, defaultFilterValues: readonly FilterContentEntry[] | undefined): string | null {
-    return coreOps.buildDefaultFilterContent<string | null>(defaultFilters ?? null, defaultFilterValues ?? []);
+    return coreOps.buildDefaultFilterContent(defaultFilters ?? null, defaultFilterValues ?? []);
   },
   itemsFromContent(text: string | null | undefined, specs: Specs, entityName?: string): FilterPresetItem[] {
-    const items = coreOps.filterItemsFromContent<FilterPresetItem[]>(text ?? null, specs, entityName ?? null, language());
+    const items = coreOps.filterItemsFromContent(text ?? null, specs, entityName ?? null, language());
     return ownSpecs(items, specs).map((item) => ({ ...item, label: filterContent.specLabel(item.spec, entityName) }));
   },
   /** The item of a bare spec: no value, the spec's default operator. */
@@ -67,21 +67,21 @@ export const filterContent = {
   },
   activeFromItems(items: readonly FilterPresetItem[]): ActiveFilter[] {
     const specs = items.map((i) => i.spec);
-    return ownSpecs(coreOps.activeFiltersFromItems<ActiveFilter[]>(items), specs);
+    return ownSpecs(coreOps.activeFiltersFromItems(items), specs);
   },
   /** The filter fields a stored content shows. */
   storedSpecs(text: string | null | undefined, specs: Specs): FilterSpec[] {
     const byKey = new Map(specs.map((s) => [s.key, s]));
-    return coreOps.resolveStoredFilterSpecs<FilterSpec[]>(text ?? null, specs).map((s) => byKey.get(s.key) ?? s);
+    return coreOps.resolveStoredFilterSpecs(text ?? null, specs).map((s) => byKey.get(s.key) ?? s);
   },
   /** The filters a stored content applies, with fresh ids. */
   restore(text: string | null | undefined, specs: Specs): ActiveFilter[] {
-    return ownSpecs(coreOps.restoreActiveFilters<ActiveFilter[]>(text ?? null, specs), specs);
+    return ownSpecs(coreOps.restoreActiveFilters(text ?? null, specs), specs);
   },
   /** The specs a list shows by default. */
   selectDefaultSpecs(specs: Specs, defaultFilters: readonly string[] | undefined): FilterSpec[] {
     const byKey = new Map(specs.map((s) => [s.key, s]));
-    return coreOps.selectDefaultFilterSpecs<FilterSpec[]>(specs, defaultFilters ?? null).map((s) => byKey.get(s.key) ?? s);
+    return coreOps.selectDefaultFilterSpecs(specs, defaultFilters ?? null).map((s) => byKey.get(s.key) ?? s);
   },
   normalizeValue(spec: FilterSpec, value: unknown): unknown {
     if (spec.type !== 'multiselect' || value === null || value === undefined || Array.isArray(value) || value instanceof Date)
@@ -96,18 +96,18 @@ export const filterContent = {
     if (spec.label) return spec.label;
     const text = translated(spec.labelKey);
     if (text !== undefined) return text;
-    return coreOps.resolveFilterSpecLabel<string>(spec, entityName ?? null, language());
+    return coreOps.resolveFilterSpecLabel(spec, entityName ?? null, language());
   },
   optionLabel(option: FilterOption): string {
     if (option.label) return option.label;
     const text = translated(option.labelKey);
     if (text !== undefined) return text;
-    return coreOps.getOptionLabel<string>(option, language());
+    return coreOps.getOptionLabel(option, language());
   },
   operatorLabel(operator: FilterOperator): string {
     const name = OPERATOR_I18N_NAMES[operator];
     const text = name === undefined ? undefined : translated(`genericTable:filter.operators.${name}`);
-    return text ?? coreOps.filterOperatorLabel<string>(operator, language());
+    return text ?? coreOps.filterOperatorLabel(operator, language());
   },
   /** Every spec without an entity gets this one. */
   forEntity(entity: string, specs: Specs): FilterSpec[] {

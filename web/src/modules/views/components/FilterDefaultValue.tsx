@@ -16,7 +16,7 @@ import * as coreOps from '../../../core/ops.generated';
 let numberOperators: FilterOperator[] | undefined;
 /** The operators a number filter offers when its field names none. */
 function defaultNumberOperators(): FilterOperator[] {
-  numberOperators ??= coreOps.filterConstants<{ DEFAULT_NUMBER_OPERATORS: FilterOperator[] }>().DEFAULT_NUMBER_OPERATORS;
+  numberOperators ??= coreOps.filterConstants().DEFAULT_NUMBER_OPERATORS;
   return numberOperators;
 }
 
