@@ -21,6 +21,7 @@ const ISOLATED = [
   'src/modules/realtime/state/requestLogout.test.ts',
   'src/modules/filters/filters.test.tsx',
   'src/modules/print/components/PrinterPicker.test.tsx',
+  'src/data/plans/saveFault.test.ts',
   // installs where the fields' links go in place of the workspace's navigation
   'src/kit/search/smartCombobox.test.tsx',
   // vi.resetModules

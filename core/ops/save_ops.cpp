@@ -75,24 +75,24 @@ Json navigationJson(const std::vector<std::pair<std::string, std::string>>& navi
 }
 
 const OpRegistrar registrar{
-    {"save",
+    {"save", "(store: string, id: string) => SavePlanStep",
      [](Session& s, const Json& args) -> Result<Json> {
        std::string endpoint = storeArg(s, args, 0).endpoint();
        std::string id = stringArg(args, 1);
        return begin(s, [&](save::StorePlan& plan) { return save::save(plan, endpoint, id); });
      }},
-    {"saveAll",
+    {"saveAll", "(store: string) => SavePlanStep",
      [](Session& s, const Json& args) -> Result<Json> {
        std::string endpoint = storeArg(s, args, 0).endpoint();
        return begin(s, [&](save::StorePlan& plan) { return save::saveAll(plan, endpoint); });
      }},
-    {"saveScoped",
+    {"saveScoped", "(store: string, ids: IdOrIds) => SavePlanStep",
      [](Session& s, const Json& args) -> Result<Json> {
        std::string endpoint = storeArg(s, args, 0).endpoint();
        std::vector<std::string> ids = idList(arg(args, 1), 1);
        return begin(s, [&](save::StorePlan& plan) { return save::saveScoped(plan, endpoint, ids); });
      }},
-    {"loadEntityRelations",
+    {"loadEntityRelations", "(entity: string, id: string, relationPaths?: IdOrIds | null) => RelationPlanStep",
      [](Session& s, const Json& args) -> Result<Json> {
        std::string endpoint = stringArg(args, 0);
        std::string id = stringArg(args, 1);
@@ -113,26 +113,26 @@ const OpRegistrar registrar{
        if (!status) return status.error();
        return stepOf(s, number);
      }},
-    {"dropPlan",
+    {"dropPlan", "(plan: number) => null",
      [](Session& s, const Json& args) -> Result<Json> {
        plansOf(s).drop(static_cast<std::uint64_t>(numberArg(args, 0)));
        return Json(nullptr);
      }},
-    {"markPersisted",
+    {"markPersisted", "(store: string, ids: IdOrIds) => null",
      [](Session& s, const Json& args) -> Result<Json> {
        store::EntityStore& store = storeArg(s, args, 0);
        coreRuntime(s).beginRootChange();
        store.markPersisted(idList(arg(args, 1), 1));
        return Json(nullptr);
      }},
-    {"dropPersisted",
+    {"dropPersisted", "(store: string, ids: IdOrIds) => null",
      [](Session& s, const Json& args) -> Result<Json> {
        store::EntityStore& store = storeArg(s, args, 0);
        coreRuntime(s).beginRootChange();
        store.dropPersisted(idList(arg(args, 1), 1));
        return Json(nullptr);
      }},
-    {"revertItem",
+    {"revertItem", "(store: string, id: string) => null",
      [](Session& s, const Json& args) -> Result<Json> {
        std::string endpoint = storeArg(s, args, 0).endpoint();
        coreRuntime(s).beginRootChange();
@@ -140,21 +140,21 @@ const OpRegistrar registrar{
          return reverted.error();
        return Json(nullptr);
      }},
-    {"revertItems",
+    {"revertItems", "(store: string, ids: IdOrIds) => null",
      [](Session& s, const Json& args) -> Result<Json> {
        std::string endpoint = storeArg(s, args, 0).endpoint();
        coreRuntime(s).beginRootChange();
        save::revertItems(coreRuntime(s).stores(), endpoint, idList(arg(args, 1), 1));
        return Json(nullptr);
      }},
-    {"revertAllItems",
+    {"revertAllItems", "(store: string) => null",
      [](Session& s, const Json& args) -> Result<Json> {
        std::string endpoint = storeArg(s, args, 0).endpoint();
        coreRuntime(s).beginRootChange();
        save::revertAllItems(coreRuntime(s).stores(), endpoint);
        return Json(nullptr);
      }},
-    {"revertAggregate",
+    {"revertAggregate", "(store: string, id?: string | null) => null",
      [](Session& s, const Json& args) -> Result<Json> {
        std::string endpoint = storeArg(s, args, 0).endpoint();
        coreRuntime(s).beginRootChange();
@@ -162,7 +162,7 @@ const OpRegistrar registrar{
          return reverted.error();
        return Json(nullptr);
      }},
-    {"collectTreeChanges",
+    {"collectTreeChanges", "(store: string, id?: string | null) => TreeChange[]",
      [](Session& s, const Json& args) -> Result<Json> {
        std::string endpoint = storeArg(s, args, 0).endpoint();
        Json out = Json::array();
@@ -170,7 +170,7 @@ const OpRegistrar registrar{
          out.push_back(save::toValue(change));
        return out;
      }},
-    {"collectTreeValidationErrors",
+    {"collectTreeValidationErrors", "(store: string, id?: string | null) => string[]",
      [](Session& s, const Json& args) -> Result<Json> {
        std::string endpoint = storeArg(s, args, 0).endpoint();
        return Json(save::collectTreeValidationErrors(coreRuntime(s).stores(), endpoint, optionalId(args, 1)));
@@ -180,7 +180,7 @@ const OpRegistrar registrar{
        save::markCollectionLoaded(coreRuntime(s).stores(), stringArg(args, 0), stringArg(args, 1), stringArg(args, 2));
        return Json(nullptr);
      }},
-    {"entityRelationConfig",
+    {"entityRelationConfig", "(entity: string) => RelationConfig | null",
      [](Session&, const Json& args) -> Result<Json> {
        const relations::RelationConfig* config = relations::relationConfig(stringArg(args, 0));
        if (!config) return Json(nullptr);
@@ -196,7 +196,7 @@ const OpRegistrar registrar{
        return Json{{"paths", relations::expansionPaths(*config)},
                    {"navigationToStore", navigationJson(relations::navigationToStore(*config))}};
      }},
-    {"entityRelationConfigNames",
+    {"entityRelationConfigNames", "() => string[]",
      [](Session&, const Json&) -> Result<Json> {
        Json out = Json::array();
        for (const auto& [name, config] : relations::entityRelationConfigs()) out.push_back(name);

@@ -25,11 +25,11 @@ store::EntityStore& changeArg(Session& s, const Json& args) {
 }
 
 const OpRegistrar registrar{
-    {"loadRecords",
+    {"loadRecords", "(store: string, records: readonly EntityRecord[]) => null",
      [](Session& s, const Json& args) -> Result<Json> {
        return answer(storeArg(s, args, 0).loadRecords(recordList(arg(args, 1), 1)));
      }},
-    {"createItemLocally",
+    {"createItemLocally", "(store: string, record: EntityRecord, options?: LocalOptions | null) => string",
      [](Session& s, const Json& args) -> Result<Json> {
        store::EntityStore& store = changeArg(s, args);
        const Json& record = arg(args, 1);
@@ -38,21 +38,21 @@ const OpRegistrar registrar{
        if (!id) return id.error();
        return Json(*id);
      }},
-    {"createItemsLocally",
+    {"createItemsLocally", "(store: string, records: readonly EntityRecord[], options?: LocalOptions | null) => string[]",
      [](Session& s, const Json& args) -> Result<Json> {
        store::EntityStore& store = changeArg(s, args);
        auto created = store.createItemsLocally(recordList(arg(args, 1), 1), nullptr, optionsArg(args, 2));
        if (!created) return created.error();
        return Json(*created);
      }},
-    {"updateItemLocally",
+    {"updateItemLocally", "(store: string, id: string, updates: EntityRecord, options?: LocalOptions | null) => null",
      [](Session& s, const Json& args) -> Result<Json> {
        store::EntityStore& store = changeArg(s, args);
        const Json& updates = arg(args, 2);
        if (!updates.is_object()) throw ArgumentError{"argument 3 must be a record of updates"};
        return answer(store.updateItemLocally(stringArg(args, 1), updates, nullptr, optionsArg(args, 3)));
      }},
-    {"updateItemsLocally",
+    {"updateItemsLocally", "(store: string, updates: readonly ItemUpdate[], options?: LocalOptions | null) => null",
      [](Session& s, const Json& args) -> Result<Json> {
        store::EntityStore& store = changeArg(s, args);
        const Json& list = arg(args, 1);
@@ -65,22 +65,22 @@ const OpRegistrar registrar{
        }
        return answer(store.updateItemsLocally(items, nullptr, optionsArg(args, 2)));
      }},
-    {"markForDeletion",
+    {"markForDeletion", "(store: string, ids: IdOrIds, options?: LocalOptions | null) => null",
      [](Session& s, const Json& args) -> Result<Json> {
        store::EntityStore& store = changeArg(s, args);
        return answer(store.markItemsForDeletion(idList(arg(args, 1), 1), optionsArg(args, 2)));
      }},
-    {"unmarkForDeletion",
+    {"unmarkForDeletion", "(store: string, ids: IdOrIds, options?: LocalOptions | null) => null",
      [](Session& s, const Json& args) -> Result<Json> {
        store::EntityStore& store = changeArg(s, args);
        return answer(store.unmarkItemsForDeletion(idList(arg(args, 1), 1), optionsArg(args, 2)));
      }},
-    {"revertCreate",
+    {"revertCreate", "(store: string, ids: IdOrIds, options?: LocalOptions | null) => null",
      [](Session& s, const Json& args) -> Result<Json> {
        store::EntityStore& store = changeArg(s, args);
        return answer(store.revertCreates(idList(arg(args, 1), 1), optionsArg(args, 2)));
      }},
-    {"getById",
+    {"getById", "(store: string, id: string) => EntityRecord | null",
      [](Session& s, const Json& args) -> Result<Json> {
        store::RecordPtr record = storeArg(s, args, 0).getById(stringArg(args, 1));
        return record ? Json(*record) : Json(nullptr);
@@ -91,7 +91,7 @@ const OpRegistrar registrar{
        for (const auto& entry : storeArg(s, args, 0).data().itemsCache) out.push_back(*entry.record);
        return out;
      }},
-    {"originalItems",
+    {"originalItems", "(store: string) => Record<string, EntityRecord>",
      [](Session& s, const Json& args) -> Result<Json> {
        Json out = Json::object();
        for (const auto& entry : storeArg(s, args, 0).data().originalItems) out[entry.id] = *entry.record;
@@ -103,7 +103,7 @@ const OpRegistrar registrar{
      [](Session& s, const Json& args) -> Result<Json> { return ids(storeArg(s, args, 0).data().modifiedItemIds); }},
     {"deletedItemIds",
      [](Session& s, const Json& args) -> Result<Json> { return ids(storeArg(s, args, 0).data().deletedItemIds); }},
-    {"setSignedInUser",
+    {"setSignedInUser", "(userId?: string | null) => null",
      [](Session& s, const Json& args) -> Result<Json> {
        const Json& id = optionalArg(args, 0);
        if (!id.is_null() && !id.is_string()) throw ArgumentError{"argument 1 must be a user id or null"};
@@ -182,40 +182,40 @@ const OpRegistrar storeStateOps{
     {"isCacheComplete", [](Session& s, const Json& args) -> Result<Json> {
        return Json(storeArg(s, args, 0).isCacheComplete());
      }},
-    {"storeState", [](Session& s, const Json& args) -> Result<Json> { return storeStateValue(storeArg(s, args, 0)); }},
+    {"storeState", "(store: string) => StoreStateSummary", [](Session& s, const Json& args) -> Result<Json> { return storeStateValue(storeArg(s, args, 0)); }},
     {"validationState", [](Session& s, const Json& args) -> Result<Json> {
        return validationStateValue(storeArg(s, args, 0));
      }},
 
     // ---- Local edits that are not root changes.
-    {"addItemToCache", [](Session& s, const Json& args) -> Result<Json> {
+    {"addItemToCache", "(store: string, record: EntityRecord) => boolean", [](Session& s, const Json& args) -> Result<Json> {
        const Json& record = arg(args, 1);
        if (!record.is_object()) throw ArgumentError{"argument 2 must be a record"};
        return Json(storeArg(s, args, 0).addItemToCache(record));
      }},
-    {"addItemsToCache", [](Session& s, const Json& args) -> Result<Json> {
+    {"addItemsToCache", "(store: string, records: readonly EntityRecord[]) => { itemIds: string[] }", [](Session& s, const Json& args) -> Result<Json> {
        auto added = storeArg(s, args, 0).addItemsToCache(recordList(arg(args, 1), 1));
        return Json{{"itemIds", store_args::ids(added)}};
      }},
-    {"registerInsertion", [](Session& s, const Json& args) -> Result<Json> {
+    {"registerInsertion", "(store: string, id: string, afterId: string) => null", [](Session& s, const Json& args) -> Result<Json> {
        storeArg(s, args, 0).registerInsertion(stringArg(args, 1), stringArg(args, 2));
        return Json(nullptr);
      }},
-    {"clearInsertion", [](Session& s, const Json& args) -> Result<Json> {
+    {"clearInsertion", "(store: string, id: string) => null", [](Session& s, const Json& args) -> Result<Json> {
        storeArg(s, args, 0).clearInsertion(stringArg(args, 1));
        return Json(nullptr);
      }},
-    {"clearSavedInsertions", [](Session& s, const Json& args) -> Result<Json> {
+    {"clearSavedInsertions", "(store: string) => null", [](Session& s, const Json& args) -> Result<Json> {
        storeArg(s, args, 0).clearSavedInsertions();
        return Json(nullptr);
      }},
 
     // ---- Validation.
-    {"revalidateItem", [](Session& s, const Json& args) -> Result<Json> {
+    {"revalidateItem", "(store: string, id: string) => null", [](Session& s, const Json& args) -> Result<Json> {
        storeArg(s, args, 0).revalidateItem(stringArg(args, 1));
        return Json(nullptr);
      }},
-    {"revalidateAll", [](Session& s, const Json& args) -> Result<Json> {
+    {"revalidateAll", "(store: string) => null", [](Session& s, const Json& args) -> Result<Json> {
        storeArg(s, args, 0).revalidateAll();
        return Json(nullptr);
      }},
@@ -229,7 +229,7 @@ const OpRegistrar storeStateOps{
     {"hasValidationErrors", [](Session& s, const Json& args) -> Result<Json> {
        return Json(storeArg(s, args, 0).hasValidationErrors(stringArg(args, 1)));
      }},
-    {"clearItemValidation", [](Session& s, const Json& args) -> Result<Json> {
+    {"clearItemValidation", "(store: string, id: string) => null", [](Session& s, const Json& args) -> Result<Json> {
        storeArg(s, args, 0).clearItemValidation(stringArg(args, 1));
        return Json(nullptr);
      }},
@@ -242,7 +242,7 @@ const OpRegistrar storeStateOps{
      }},
 
     // ---- Loading and paging: begun here, finished with the page's answer.
-    {"getAll", [](Session& s, const Json& args) -> Result<Json> {
+    {"getAll", "(store: string, query?: GetAllQuery | null) => QueryStart", [](Session& s, const Json& args) -> Result<Json> {
        return pageAnswerOf(storeArg(s, args, 0).beginGetAll(store_args::getAllParamsArg(args, 1)));
      }},
     {"finishGetAll", "(store: string, ticket: number, answer: ReceivedAnswer) => QueryEnd", [](Session& s, const Json& args) -> Result<Json> {
@@ -250,21 +250,21 @@ const OpRegistrar storeStateOps{
        if (!end) return end.error();
        return store::toValue(*end);
      }},
-    {"nextPage", [](Session& s, const Json& args) -> Result<Json> {
+    {"nextPage", "(store: string, currentPage: number, totalPages: number, pageSize?: number | null) => QueryStart", [](Session& s, const Json& args) -> Result<Json> {
        const Json& size = optionalArg(args, 3);
        return pageAnswerOf(storeArg(s, args, 0).nextPage(numberArg(args, 1), numberArg(args, 2),
                                                          size.is_null() ? 50 : numberArg(args, 3)));
      }},
-    {"previousPage", [](Session& s, const Json& args) -> Result<Json> {
+    {"previousPage", "(store: string, currentPage: number, pageSize?: number | null) => QueryStart", [](Session& s, const Json& args) -> Result<Json> {
        const Json& size = optionalArg(args, 2);
        return pageAnswerOf(storeArg(s, args, 0).previousPage(numberArg(args, 1), size.is_null() ? 50 : numberArg(args, 2)));
      }},
-    {"goToPage", [](Session& s, const Json& args) -> Result<Json> {
+    {"goToPage", "(store: string, page: number, totalPages: number, pageSize?: number | null) => QueryStart", [](Session& s, const Json& args) -> Result<Json> {
        const Json& size = optionalArg(args, 3);
        return pageAnswerOf(storeArg(s, args, 0).goToPage(numberArg(args, 1), numberArg(args, 2),
                                                          size.is_null() ? 50 : numberArg(args, 3)));
      }},
-    {"fetchRaw", [](Session& s, const Json& args) -> Result<Json> {
+    {"fetchRaw", "(store: string, query?: RawQuery | null) => RequestDescriptor", [](Session& s, const Json& args) -> Result<Json> {
        const Json& asked = store_args::objectArg(args, 1, "a query {pageSize, page, filterTree, orderBy, groupBy}");
        store::RawQuery query;
        if (!asked.is_null()) {
@@ -278,12 +278,12 @@ const OpRegistrar storeStateOps{
        if (!request) return request.error();
        return store::toValue(*request);
      }},
-    {"readFetchRaw", "(answer: ReceivedAnswer) => SendOutcome", [](Session&, const Json& args) -> Result<Json> {
+    {"readFetchRaw", "(answer: ReceivedAnswer) => RawPageOutcome", [](Session&, const Json& args) -> Result<Json> {
        return store::toValue(store::EntityStore::readFetchRaw(store_args::httpAnswerArg(args, 0)));
      }},
 
     // ---- The live-data hub, and field values a server's answer sets.
-    {"applyServerChanges", [](Session& s, const Json& args) -> Result<Json> {
+    {"applyServerChanges", "(store: string, changes: Readonly<Record<string, readonly FieldChange[]>>) => null", [](Session& s, const Json& args) -> Result<Json> {
        const Json& changes = arg(args, 1);
        if (!changes.is_object()) throw ArgumentError{"argument 2 must map ids to [{field, value}]"};
        std::vector<std::pair<std::string, std::vector<std::pair<std::string, Value>>>> list;
@@ -301,22 +301,22 @@ const OpRegistrar storeStateOps{
        storeArg(s, args, 0).syncFromWebSocket(list);
        return Json(nullptr);
      }},
-    {"deleteFromWebSocket", [](Session& s, const Json& args) -> Result<Json> {
+    {"deleteFromWebSocket", "(store: string, ids: IdOrIds) => null", [](Session& s, const Json& args) -> Result<Json> {
        storeArg(s, args, 0).deleteFromWebSocket(idList(arg(args, 1), 1));
        return Json(nullptr);
      }},
-    {"addFromWebSocket", [](Session& s, const Json& args) -> Result<Json> {
+    {"addFromWebSocket", "(store: string, records: readonly EntityRecord[]) => null", [](Session& s, const Json& args) -> Result<Json> {
        storeArg(s, args, 0).addFromWebSocket(recordList(arg(args, 1), 1));
        return Json(nullptr);
      }},
 
     // ---- Other windows.
-    {"setKnownTotalItems", [](Session& s, const Json& args) -> Result<Json> {
+    {"setKnownTotalItems", "(store: string, count?: number | null) => null", [](Session& s, const Json& args) -> Result<Json> {
        const Json& count = optionalArg(args, 1);
        storeArg(s, args, 0).setKnownTotalItems(count.is_null() ? std::nullopt : std::optional<double>(numberArg(args, 1)));
        return Json(nullptr);
      }},
-    {"syncFromWindow", [](Session& s, const Json& args) -> Result<Json> {
+    {"syncFromWindow", "(store: string, items: Readonly<Record<string, EntityRecord>>, tracking?: SyncTracking | null) => null", [](Session& s, const Json& args) -> Result<Json> {
        const Json& items = arg(args, 1);
        if (!items.is_object()) throw ArgumentError{"argument 2 must map ids to records"};
        std::vector<std::pair<std::string, Record>> list;
@@ -329,24 +329,24 @@ const OpRegistrar storeStateOps{
        storeArg(s, args, 0).syncFromWindow(list, *tracking);
        return Json(nullptr);
      }},
-    {"deleteFromWindow", [](Session& s, const Json& args) -> Result<Json> {
+    {"deleteFromWindow", "(store: string, ids: IdOrIds, tracking?: SyncTracking | null) => null", [](Session& s, const Json& args) -> Result<Json> {
        const Json& given = optionalArg(args, 2);
        auto tracking = store::syncTrackingFromValue(given);
        if (!tracking) return tracking.error();
        storeArg(s, args, 0).deleteFromWindow(idList(arg(args, 1), 1), given.is_null() ? nullptr : &*tracking);
        return Json(nullptr);
      }},
-    {"setWindowLabel", [](Session& s, const Json& args) -> Result<Json> {
+    {"setWindowLabel", "(label: string) => null", [](Session& s, const Json& args) -> Result<Json> {
        coreRuntime(s).stores().setWindowLabel(stringArg(args, 0));
        return Json(nullptr);
      }},
 
     // ---- Reset and changes.
-    {"clearError", [](Session& s, const Json& args) -> Result<Json> {
+    {"clearError", "(store: string) => null", [](Session& s, const Json& args) -> Result<Json> {
        storeArg(s, args, 0).clearError();
        return Json(nullptr);
      }},
-    {"reset", [](Session& s, const Json& args) -> Result<Json> {
+    {"reset", "(store: string) => null", [](Session& s, const Json& args) -> Result<Json> {
        storeArg(s, args, 0).reset();
        return Json(nullptr);
      }},

@@ -35,7 +35,7 @@ void applyQueryArgs(store::QueryBuilder& query, const Json& asked) {
 }
 
 const OpRegistrar registrar{
-    {"createQueryBuilder",
+    {"createQueryBuilder", "(store: string, method: HttpMethod, settings?: QuerySettings | null, entity?: string | null) => RequestDescriptor",
      // [store, method, settings?, entity?]: the request the store's preset builder would send.
      [](Session& s, const Json& args) -> Result<Json> {
        store::EntityStore& store = storeArg(s, args, 0);
@@ -47,7 +47,7 @@ const OpRegistrar registrar{
        if (!request) return request.error();
        return store::toValue(*request);
      }},
-    {"entityPropsRequest",
+    {"entityPropsRequest", "(store: string, entity?: string | null) => RequestDescriptor",
      // [store, entity?]: GET <root><entity>/props.
      [](Session& s, const Json& args) -> Result<Json> {
        const Json& entity = optionalArg(args, 1);
@@ -55,7 +55,7 @@ const OpRegistrar registrar{
            store::HttpMethod::Get, entity.is_string() ? entity.get<std::string>() : std::string());
        return store::toValue(query.entityPropsRequest());
      }},
-    {"countFieldRequest",
+    {"countFieldRequest", "(store: string, prop: string, count?: string | null, orderBy?: string | null, entity?: string | null) => RequestDescriptor",
      // [store, prop, count?, orderBy?, entity?]: the field counts, every value percent-encoded.
      [](Session& s, const Json& args) -> Result<Json> {
        const Json& count = optionalArg(args, 2);

@@ -64,7 +64,7 @@ const OpRegistrar registrar{
      }},
     {"hasStore",
      [](Session& s, const Json& args) -> Result<Json> { return Json(coreRuntime(s).stores().hasStore(stringArg(args, 0))); }},
-    {"getAllStoreNames",
+    {"getAllStoreNames", "() => string[]",
      [](Session& s, const Json&) -> Result<Json> { return store_args::ids(coreRuntime(s).stores().getAllStoreNames()); }},
 
     // ---- Cache bindings.
@@ -141,7 +141,7 @@ const OpRegistrar registrar{
        store::RecordPtr record = store::parameterByName(extraStore(s, args, "getByName"), stringArg(args, 1));
        return record ? Json(*record) : Json(nullptr);
      }},
-    {"parameterTypedValue",
+    {"parameterTypedValue", "(store: string, key: string) => ParameterTypedValue",
      [](Session& s, const Json& args) -> Result<Json> {
        Value typed = store::parameterTypedValue(extraStore(s, args, "getTypedValue"), stringArg(args, 1));
        return isUndefined(typed) ? Json(nullptr) : typed;
@@ -158,7 +158,7 @@ const OpRegistrar registrar{
        s.core->beginRootChange();
        return store_args::answer(store::updateStatusLocally(store, stringArg(args, 1), Value(boolArg(args, 2))));
      }},
-    {"loadRelations",
+    {"loadRelations", "(store: string, id: string) => RelationQuery[]",
      [](Session& s, const Json& args) -> Result<Json> {
        auto queries = store::beginLoadRelations(extraStore(s, args, "loadRelations"), stringArg(args, 1));
        if (!queries) return queries.error();
@@ -170,7 +170,7 @@ const OpRegistrar registrar{
        }
        return out;
      }},
-    {"loadRelationsResult",
+    {"loadRelationsResult", "(store: string, id: string) => EntityRecord",
      [](Session& s, const Json& args) -> Result<Json> {
        auto record = store::loadRelationsResult(extraStore(s, args, "loadRelations"), stringArg(args, 1));
        if (!record) return record.error();
@@ -205,18 +205,18 @@ const OpRegistrar registrar{
      }},
 
     // ---- The record-label batcher.
-    {"requestEntityById",
+    {"requestEntityById", "(store: string, id: string, expandPaths?: readonly string[] | null) => { startTimer?: number }",
      [](Session& s, const Json& args) -> Result<Json> {
        const Json& expand = optionalArg(args, 2);
        auto delay = coreRuntime(s).batcher().requestEntityById(stringArg(args, 0), stringArg(args, 1),
                                                                store_args::textList(expand, "argument 3"));
        return delay ? Json{{"startTimer", *delay}} : Json::object();
      }},
-    {"isUnavailable",
+    {"isUnavailable", "(store: string, id: string) => boolean",
      [](Session& s, const Json& args) -> Result<Json> {
        return Json(coreRuntime(s).batcher().isUnavailable(stringArg(args, 0), stringArg(args, 1)));
      }},
-    {"flushEntityRequests",
+    {"flushEntityRequests", "() => EntityRequestFlush",
      [](Session& s, const Json&) -> Result<Json> {
        store::EntityRequestBatcher::Flush flush = coreRuntime(s).batcher().flush();
        Json chunks = Json::array();
@@ -237,7 +237,7 @@ const OpRegistrar registrar{
        if (end.retryAfterMs) out["startTimer"] = *end.retryAfterMs;
        return out;
      }},
-    {"entityRequestVersion",
+    {"entityRequestVersion", "() => number",
      [](Session& s, const Json&) -> Result<Json> { return Json(static_cast<double>(coreRuntime(s).batcher().getVersion())); }},
     {"entityRequestState", [](Session& s, const Json&) -> Result<Json> { return coreRuntime(s).batcher().state(); }},
     {"entityLabel",

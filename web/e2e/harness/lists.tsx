@@ -5,7 +5,6 @@
 import i18next from 'i18next';
 import { createRoot } from 'react-dom/client';
 import '../../src/index.css';
-import type { QueryStart } from '../../src/core/coreTypes';
 import { loadCore } from '../../src/core/loadCore';
 import { applyCoreChanges } from '../../src/data/stores/applyCoreChanges';
 import { performRequest } from '../../src/data/transport/performRequest';
@@ -99,7 +98,7 @@ const listsHarness = {
     const store = getStoreByName(endpoint)!;
     store.reset();
     const started = performance.now();
-    const start = coreOps.getAll<QueryStart>(endpoint, { pageSize: 50, page: 1, relations, filterTree: null, orderBy: null });
+    const start = coreOps.getAll(endpoint, { pageSize: 50, page: 1, relations, filterTree: null, orderBy: null });
     applyCoreChanges();
     const answer = await performRequest(start.request!, `GET ${endpoint}`);
     const received = performance.now();

@@ -24,12 +24,12 @@ export interface RequestDescriptor {
   body?: unknown;
 }
 
-/** A step of a plan (a save, a relation load): the requests it hands out, or its outcome. */
-export interface PlanStep {
+/** A step of a plan (a save, a relation load): the requests it hands out, or its outcome once done. */
+export interface PlanStep<Outcome = unknown> {
   plan: number;
   done: boolean;
   requests: (RequestDescriptor & { ticket: number })[];
-  outcome?: unknown;
+  outcome?: Outcome;
 }
 
 /** What the page hands back to the core for a request. */

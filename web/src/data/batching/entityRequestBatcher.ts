@@ -2,16 +2,9 @@
 // cuts them into queries; the page runs the flush timer, sends the queries and hands their
 // answers back. Each query's own answer decides which ids failed, never the store's shared
 // error, which a concurrent query may have set.
-import type { RequestDescriptor } from '../../core/coreTypes';
 import { applyCoreChanges } from '../stores/applyCoreChanges';
 import { performRequest } from '../transport/performRequest';
 import * as coreOps from '../../core/ops.generated';
-
-interface Flush {
-  chunks: { ticket: number; store: string; ids: string[]; request: RequestDescriptor }[];
-  batchDone: boolean;
-  startTimer?: number;
-}
 
 const listeners = new Set<() => void>();
 let timer: ReturnType<typeof setTimeout> | undefined;
@@ -23,13 +16,13 @@ function arm(delayMs: number | undefined): void {
 }
 
 function batchDone(): void {
-  version = coreOps.entityRequestVersion<number>();
+  version = coreOps.entityRequestVersion();
   for (const listener of [...listeners]) listener();
 }
 
 async function flush(): Promise<void> {
   timer = undefined;
-  const started = coreOps.flushEntityRequests<Flush>();
+  const started = coreOps.flushEntityRequests();
   applyCoreChanges();
   arm(started.startTimer);
   if (started.batchDone) batchDone();
@@ -48,13 +41,13 @@ export const entityRequestBatcher = {
   /** Asks for the record unless it is cached, under way or known to be missing. */
   requestEntityById(storeName: string, id: string | null | undefined, expandPaths?: string[]): void {
     if (!storeName || !id) return;
-    const answer = coreOps.requestEntityById<{ startTimer?: number }>(storeName, id, expandPaths ?? null);
+    const answer = coreOps.requestEntityById(storeName, id, expandPaths ?? null);
     arm(answer.startTimer);
   },
   /** Whether the server is known not to have that record. */
   isUnavailable(storeName: string, id: string | null | undefined): boolean {
     if (!storeName || !id) return false;
-    return coreOps.isUnavailable<boolean>(storeName, id);
+    return coreOps.isUnavailable(storeName, id);
   },
   /** Called after every batch; answers the unsubscribe. */
   subscribe(listener: () => void): () => void {

@@ -4,7 +4,6 @@ import { FakeBusinessServer } from '../../../tests/support/fakeBusinessServer';
 import { setServiceRoots } from '../../config/serviceRoots';
 import { attachCore } from '../../core/callCore';
 import type { CoreModule } from '../../core/coreModule';
-import type { PlanStep } from '../../core/coreTypes';
 import * as coreOps from '../../core/ops.generated';
 import { sessionLink } from '../transport/sessionLink';
 import { drivePlan } from './drivePlan';
@@ -64,7 +63,7 @@ describe('plan driver', () => {
       }),
     );
     server.on((r) => (r.path === 'quotationline/fetch' ? { status: 200, body: { Page: 1 }, delayMs: 20 } : { status: 200, body: { IsSuccess: true } }));
-    const outcome = await drivePlan(() => coreOps.save<PlanStep>('quotation', 'q1'));
+    const outcome = await drivePlan(() => coreOps.save('quotation', 'q1'));
     expect(outcome).toEqual({ ok: true, status: 'saved' });
     expect(server.requests.map((r) => `${r.method} ${r.path}`)).toEqual(['POST article', 'PATCH quotation', 'POST quotationline/fetch']);
     expect(answers.map((a) => a.ticket)).toEqual([1, 2, 3]);
@@ -78,7 +77,7 @@ describe('plan driver', () => {
   it('a network failure reaches the plan as a failed request, in the user\'s words', async () => {
     attachCore(scriptedCore({ 1: { plan: 1, done: true, requests: [], outcome: { ok: false, status: 'failed', message: 'x' } } }));
     vi.stubGlobal('fetch', () => Promise.reject(new TypeError('Failed to fetch')));
-    await drivePlan(() => coreOps.save<PlanStep>('article', 'a1'));
+    await drivePlan(() => coreOps.save('article', 'a1'));
     expect(answers[0]!.answer).toEqual({ error: "Le serveur n'est pas joignable." });
   });
 });

@@ -16,10 +16,10 @@ function labelOf(request: RequestDescriptor): string {
 }
 
 /** Begins a plan with a core operation (`begin` calls it) and plays it to its outcome. */
-export async function drivePlan(begin: () => PlanStep): Promise<unknown> {
+export async function drivePlan<Outcome>(begin: () => PlanStep<Outcome>): Promise<Outcome | undefined> {
   // Each step carries the clock and answers its own changes (withCoreChanges).
   const step = withCoreChanges(begin);
-  let outcome: unknown = step.done ? step.outcome : undefined;
+  let outcome: Outcome | undefined = step.done ? step.outcome : undefined;
   const plan = step.plan;
   const running = new Set<Promise<void>>();
 
@@ -28,7 +28,8 @@ export async function drivePlan(begin: () => PlanStep): Promise<unknown> {
     if (!label.startsWith('GET ')) console.log(`[API] ${label}`, Array.isArray(request.body) ? { count: request.body.length } : undefined);
     const run = performRequest(request, label).then((answer) => {
       const next = withCoreChanges(() => coreOps.answerPlan(plan, request.ticket, answer));
-      if (next.done) outcome = next.outcome;
+      // The plan's later steps end with the outcome its first step promised.
+      if (next.done) outcome = next.outcome as Outcome;
       next.requests.forEach(launch);
     });
     const tracked = run.finally(() => running.delete(tracked));

@@ -3,7 +3,6 @@
 // each with its lookups and its own children, as the relation configuration declares. The
 // core's loading plan decides the queries (and remembers which collections were loaded in
 // full, so that a save never sends a partial one); the page sends them.
-import type { PlanStep } from '../../core/coreTypes';
 import * as coreOps from '../../core/ops.generated';
 import { drivePlan } from '../plans/drivePlan';
 
@@ -13,6 +12,6 @@ import { drivePlan } from '../plans/drivePlan';
  * contract). Fails with "[relationLoader] Unknown store: <name>" or a query's failure.
  */
 export async function loadEntityRelations(entity: string, id: string, relationPaths?: readonly string[]): Promise<void> {
-  const outcome = (await drivePlan(() => coreOps.loadEntityRelations<PlanStep>(entity, id, relationPaths ?? null))) as { ok: boolean; message?: string } | undefined;
+  const outcome = await drivePlan(() => coreOps.loadEntityRelations(entity, id, relationPaths ?? null));
   if (!outcome?.ok) throw new Error(outcome?.message ?? `[relationLoader] ${entity} #${id} not loaded`);
 }

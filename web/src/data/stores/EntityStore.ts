@@ -2,21 +2,22 @@
 // (StoreMirror) without crossing the binding; edits call the core, which runs the business
 // rules and validation, and then bring every changed store up to date. Queries are begun by
 // the core, performed here, and finished by the core with the answer.
+import type { EntityRecord, FieldValidation, FilterGroup, OrderBy, PageAnswer, QueryStart, ReceivedAnswer } from '../../core/coreTypes';
 import type {
-  EntityRecord,
-  FieldValidation,
-  FilterGroup,
-  OrderBy,
-  PageAnswer,
-  PlanStep,
-  QueryStart,
-  ReceivedAnswer,
-  RequestDescriptor,
-} from '../../core/coreTypes';
+  FieldChange,
+  GetAllQuery,
+  ItemUpdate,
+  LocalOptions,
+  RawPage,
+  RawQuery,
+  SaveOutcome,
+  SavePlanStep,
+  SyncTracking,
+  TreeChange,
+} from '../../core/types/store';
 import { toastSink } from '../feedback/toastSink';
 import { drivePlan } from '../plans/drivePlan';
 import { SaveError } from '../plans/SaveError';
-import type { SaveOutcome } from '../plans/SaveOutcome';
 import { EntityRestClient, type HttpMethod } from '../transport/EntityRestClient';
 import { missingTokenError } from '../transport/missingTokenError';
 import { performRequest } from '../transport/performRequest';
@@ -27,27 +28,7 @@ import { mirrorOf } from './mirrorOf';
 import type { StoreMirror, StoreStatus } from './StoreMirror';
 import * as coreOps from '../../core/ops.generated';
 
-export interface LocalOptions {
-  skipRules?: boolean;
-}
-
-export interface GetAllQuery {
-  pageSize?: number;
-  page?: number;
-  filterTree?: FilterGroup | null;
-  relations?: string[];
-  orderBy?: OrderBy | null;
-  /** Relation name → the store that holds its records ("payingClient" → "client"). */
-  navigationToStore?: Record<string, string>;
-}
-
-export interface RawQuery {
-  pageSize?: number;
-  page?: number;
-  filterTree?: FilterGroup | null;
-  orderBy?: OrderBy | null;
-  groupBy?: string | null;
-}
+export type { GetAllQuery, LocalOptions, RawQuery } from '../../core/types/store';
 
 const EMPTY_PAGE: PageAnswer = Object.freeze({ itemIds: [], currentPage: 1, totalPages: 0, totalItems: 0 }) as PageAnswer;
 const LOAD_ERROR_TITLE = 'Erreur de chargement';
@@ -167,21 +148,21 @@ export class EntityStore {
   // ---- Local edits (the core runs the rules, validation and messages).
 
   addItemToCache(record: Record<string, unknown>): boolean {
-    return this.run((endpoint) => coreOps.addItemToCache<boolean>(endpoint, record));
+    return this.run((endpoint) => coreOps.addItemToCache(endpoint, record));
   }
   addItemsToCache(records: Record<string, unknown>[]): { itemIds: string[] } {
-    return this.run((endpoint) => coreOps.addItemsToCache<{ itemIds: string[] }>(endpoint, records));
+    return this.run((endpoint) => coreOps.addItemsToCache(endpoint, records));
   }
   createItemLocally(item: Record<string, unknown>, options?: LocalOptions): string {
-    return this.run((endpoint) => coreOps.createItemLocally<string>(endpoint, item, options ?? null));
+    return this.run((endpoint) => coreOps.createItemLocally(endpoint, item, options ?? null));
   }
   createItemsLocally(items: Record<string, unknown>[], options?: LocalOptions): string[] {
-    return this.run((endpoint) => coreOps.createItemsLocally<string[]>(endpoint, items, options ?? null));
+    return this.run((endpoint) => coreOps.createItemsLocally(endpoint, items, options ?? null));
   }
   updateItemLocally(id: string, updates: Record<string, unknown>, options?: LocalOptions): void {
     this.run((endpoint) => coreOps.updateItemLocally(endpoint, id, updates, options ?? null));
   }
-  updateItemsLocally(list: { id: string; updates: Record<string, unknown> }[], options?: LocalOptions): void {
+  updateItemsLocally(list: readonly ItemUpdate[], options?: LocalOptions): void {
     this.run((endpoint) => coreOps.updateItemsLocally(endpoint, list, options ?? null));
   }
   markForDeletion(id: string, options?: LocalOptions): void {
@@ -225,7 +206,7 @@ export class EntityStore {
 
   // Field values the servers set on loaded records (the hub's changes of other users, or an
   // action's answer): taken as they are, never validated nor counted as the user's changes.
-  applyServerChanges(changes: Record<string, { field: string; value: unknown }[]>): void {
+  applyServerChanges(changes: Record<string, FieldChange[]>): void {
     this.run((endpoint) => coreOps.applyServerChanges(endpoint, changes));
   }
   deleteFromWebSocket(ids: string[]): void {
@@ -237,10 +218,10 @@ export class EntityStore {
   setKnownTotalItems(count: number | null): void {
     this.run((endpoint) => coreOps.setKnownTotalItems(endpoint, count));
   }
-  syncFromWindow(items: Record<string, Record<string, unknown>>, tracking?: Record<string, unknown>): void {
+  syncFromWindow(items: Record<string, EntityRecord>, tracking?: SyncTracking): void {
     this.run((endpoint) => coreOps.syncFromWindow(endpoint, items, tracking ?? null));
   }
-  deleteFromWindow(ids: string[], tracking?: Record<string, unknown>): void {
+  deleteFromWindow(ids: string[], tracking?: SyncTracking): void {
     this.run((endpoint) => coreOps.deleteFromWindow(endpoint, ids, tracking ?? null));
   }
 
@@ -277,22 +258,22 @@ export class EntityStore {
   }
 
   nextPage(currentPage: number, totalPages: number, pageSize = 50): Promise<PageAnswer> {
-    return this.playQuery((endpoint) => coreOps.nextPage<QueryStart>(endpoint, currentPage, totalPages, pageSize)).then((r) => r.answer);
+    return this.playQuery((endpoint) => coreOps.nextPage(endpoint, currentPage, totalPages, pageSize)).then((r) => r.answer);
   }
   previousPage(currentPage: number, pageSize = 50): Promise<PageAnswer> {
-    return this.playQuery((endpoint) => coreOps.previousPage<QueryStart>(endpoint, currentPage, pageSize)).then((r) => r.answer);
+    return this.playQuery((endpoint) => coreOps.previousPage(endpoint, currentPage, pageSize)).then((r) => r.answer);
   }
   goToPage(page: number, totalPages: number, pageSize = 50): Promise<PageAnswer> {
-    return this.playQuery((endpoint) => coreOps.goToPage<QueryStart>(endpoint, page, totalPages, pageSize)).then((r) => r.answer);
+    return this.playQuery((endpoint) => coreOps.goToPage(endpoint, page, totalPages, pageSize)).then((r) => r.answer);
   }
 
   /** A query whose records are not cached (counts, suggestions, exports); failures reach the caller. */
-  async fetchRaw(query: RawQuery = {}): Promise<{ data: EntityRecord[]; totalItems: number }> {
+  async fetchRaw(query: RawQuery = {}): Promise<RawPage> {
     if (sessionLink.accessToken() === null) throw missingTokenError();
-    const request = this.run((endpoint) => coreOps.fetchRaw<RequestDescriptor>(endpoint, query));
+    const request = this.run((endpoint) => coreOps.fetchRaw(endpoint, query));
     const answer = await performRequest(request, `FETCH_RAW ${this.endpoint}`);
     const outcome = coreOps.readFetchRaw(answer);
-    if (outcome.ok) return outcome.value as { data: EntityRecord[]; totalItems: number };
+    if (outcome.ok) return outcome.value;
     if (outcome.exceptionType) throw new ServerError(outcome.message, outcome.exceptionType);
     throw new Error(outcome.message);
   }
@@ -305,12 +286,12 @@ export class EntityStore {
    * after showing the error when a batch failed.
    */
   save(id: string): Promise<SaveOutcome> {
-    return this.playSave((endpoint) => coreOps.save<PlanStep>(endpoint, id));
+    return this.playSave((endpoint) => coreOps.save(endpoint, id));
   }
 
   /** Saves every pending change of the store, then of the stores of its aggregate. */
   saveAll(): Promise<SaveOutcome> {
-    return this.playSave((endpoint) => coreOps.saveAll<PlanStep>(endpoint));
+    return this.playSave((endpoint) => coreOps.saveAll(endpoint));
   }
 
   /**
@@ -318,7 +299,7 @@ export class EntityStore {
    * Rejects with the collected message; only the validation gate shows a toast.
    */
   saveScoped(ids: string[]): Promise<SaveOutcome> {
-    return this.playSave((endpoint) => coreOps.saveScoped<PlanStep>(endpoint, ids), { quiet: true });
+    return this.playSave((endpoint) => coreOps.saveScoped(endpoint, ids), { quiet: true });
   }
 
   markPersisted(ids: string[]): void {
@@ -341,7 +322,7 @@ export class EntityStore {
     this.run((endpoint) => coreOps.revertAggregate(endpoint, id ?? null));
   }
   /** The pending records of the aggregate: each store and id once. */
-  collectTreeChanges(id?: string): { storeName: string; id: string; kind: 'created' | 'deleted' | 'modified' }[] {
+  collectTreeChanges(id?: string): TreeChange[] {
     return coreOps.collectTreeChanges(this.endpoint, id ?? null);
   }
   /** The validation messages of the aggregate, each once. */
@@ -350,13 +331,21 @@ export class EntityStore {
   }
 
   /** Plays a save plan begun by `begin`; a `quiet` one (a scoped save) shows no toast of its own for a fault. */
-  private async playSave(begin: (endpoint: string) => PlanStep, options: { quiet?: boolean } = {}): Promise<SaveOutcome> {
+  private async playSave(begin: (endpoint: string) => SavePlanStep, options: { quiet?: boolean } = {}): Promise<SaveOutcome> {
+    const failed = (message: string): SaveOutcome => ({
+      ok: false,
+      status: 'failed',
+      message,
+      toast: options.quiet ? undefined : { title: 'Erreur de sauvegarde', message },
+    });
     let outcome: SaveOutcome;
     try {
-      outcome = (await drivePlan(() => begin(this.endpoint))) as SaveOutcome;
+      const ended = await drivePlan(() => begin(this.endpoint));
+      // A plan stopped by a fault of the core has no status: it failed, and says so like a
+      // failed batch does, never as a save that merely did not happen.
+      outcome = ended === undefined ? failed('Erreur lors de la sauvegarde') : 'internal' in ended ? failed(ended.message) : ended;
     } catch (error) {
-      const message = error instanceof Error ? error.message : 'Erreur lors de la sauvegarde';
-      outcome = { ok: false, status: 'failed', message, toast: options.quiet ? undefined : { title: 'Erreur de sauvegarde', message } };
+      outcome = failed(error instanceof Error ? error.message : 'Erreur lors de la sauvegarde');
     }
     if (outcome.ok) return outcome;
     if (outcome.toast) toastSink.show({ kind: 'error', ...outcome.toast });
@@ -369,7 +358,7 @@ export class EntityStore {
    * the same time; answers the record or fails with "<Entity> <id> not found".
    */
   async loadRelations(id: string): Promise<EntityRecord> {
-    const queries = this.run((endpoint) => coreOps.loadRelations<(QueryStart & { store: string })[]>(endpoint, id));
+    const queries = this.run((endpoint) => coreOps.loadRelations(endpoint, id));
     await Promise.all(
       queries.map(async (q) => {
         if (q.toast) toastSink.show(q.toast);
@@ -381,7 +370,7 @@ export class EntityStore {
       }),
     );
     try {
-      return coreOps.loadRelationsResult<EntityRecord>(this.endpoint, id);
+      return coreOps.loadRelationsResult(this.endpoint, id);
     } catch (error) {
       throw new Error(error instanceof Error ? error.message : String(error));
     }
@@ -400,7 +389,7 @@ export class EntityStore {
    * whether their query failed read this instead.
    */
   async loadPage(query: GetAllQuery = {}): Promise<{ answer: PageAnswer; error?: string }> {
-    return this.playQuery((endpoint) => coreOps.getAll<QueryStart>(endpoint, { ...query, filterTree: query.filterTree ?? null, orderBy: query.orderBy ?? null }));
+    return this.playQuery((endpoint) => coreOps.getAll(endpoint, { ...query, filterTree: query.filterTree ?? null, orderBy: query.orderBy ?? null }));
   }
 
   private async playQuery(begin: (endpoint: string) => QueryStart): Promise<{ answer: PageAnswer; error?: string }> {

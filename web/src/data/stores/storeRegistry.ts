@@ -9,7 +9,7 @@ let names: readonly string[] | undefined;
 
 /** The endpoint names of the registry, in registry order. */
 export function getAllStoreNames(): readonly string[] {
-  names ??= Object.freeze(coreOps.getAllStoreNames<string[]>());
+  names ??= Object.freeze(coreOps.getAllStoreNames());
   return names;
 }
 

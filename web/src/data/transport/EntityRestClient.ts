@@ -3,25 +3,12 @@
 // settings and performs the request.
 import { parseReceivedAnswer } from '../../core/parseReceivedAnswer';
 import type { FilterGroup, ReceivedAnswer, RequestDescriptor } from '../../core/coreTypes';
+import type { HttpMethod, QuerySettings } from '../../core/types/store';
 import { performRequest } from './performRequest';
 import { ServerError } from './ServerError';
 import * as coreOps from '../../core/ops.generated';
 
-export type HttpMethod = 'GET' | 'POST' | 'PUT' | 'PATCH' | 'DELETE';
-
-interface Settings {
-  page?: number;
-  pageSize?: number;
-  filterTree?: FilterGroup;
-  fields: string[];
-  relations: string[];
-  virtuals: string[];
-  orderBy?: { field: string; direction: string };
-  groupBy?: string;
-  body?: unknown;
-  idsToDelete: string[];
-  deleteRelations?: string[];
-}
+export type { HttpMethod } from '../../core/types/store';
 
 function without(list: string[], value: string): string[] {
   return list.filter((v) => v !== value);
@@ -35,7 +22,7 @@ function readJson(received: ReceivedAnswer): unknown {
 
 export class EntityRestClient {
   private method: HttpMethod;
-  private readonly settings: Settings = { fields: [], relations: [], virtuals: [], idsToDelete: [] };
+  private readonly settings: QuerySettings = { fields: [], relations: [], virtuals: [], idsToDelete: [] };
 
   /** `store` is the endpoint whose store builds the request; `entity` another resource. */
   constructor(
@@ -118,7 +105,7 @@ export class EntityRestClient {
 
   /** The entity's property list, as the server answers it (no status check). */
   async getEntityProps(): Promise<unknown> {
-    const request = coreOps.entityPropsRequest<RequestDescriptor>(this.store, this.entity ?? null);
+    const request = coreOps.entityPropsRequest(this.store, this.entity ?? null);
     return readJson(await performRequest(request, `GET ${this.entity ?? this.store}/props`));
   }
 
@@ -127,13 +114,13 @@ export class EntityRestClient {
    * values are percent-encoded: none can change the request's path or query.
    */
   async getCountFieldByPropName(prop: string, count = '', orderBy = ''): Promise<unknown> {
-    const request = coreOps.countFieldRequest<RequestDescriptor>(this.store, prop, count, orderBy, this.entity ?? null);
+    const request = coreOps.countFieldRequest(this.store, prop, count, orderBy, this.entity ?? null);
     return readJson(await performRequest(request, `GET ${this.entity ?? this.store}/countfield`));
   }
 
   /** The request `send` makes (the core's description of it). */
   request(): RequestDescriptor {
-    return coreOps.createQueryBuilder<RequestDescriptor>(this.store, this.method, this.settings, this.entity ?? null);
+    return coreOps.createQueryBuilder(this.store, this.method, this.settings, this.entity ?? null);
   }
 
   /**

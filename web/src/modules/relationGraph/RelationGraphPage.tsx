@@ -151,7 +151,7 @@ export function RelationGraphPage() {
   const { t, i18n } = useTranslation('relationGraph');
   const label = useEntityLabel(i18n.language);
   const stores = useMemo(() => {
-    const names = coreOps.entityRelationConfigNames<string[]>();
+    const names = coreOps.entityRelationConfigNames();
     return names.map((n) => ({ name: n, label: label(n) })).sort((a, b) => a.label.localeCompare(b.label, 'fr'));
   }, [label]);
   const [store, setStore] = useState(() => stores[0]?.name ?? '');

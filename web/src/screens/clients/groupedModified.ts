@@ -16,7 +16,7 @@ export function groupedModifiedTest(table: GroupedTable) {
     if (!store.isDirty(id)) return null;
     let all = originals.get(endpoint);
     if (!all) {
-      all = coreOps.originalItems<Record<string, EntityRecord>>(endpoint);
+      all = coreOps.originalItems(endpoint);
       originals.set(endpoint, all);
     }
     const before = all[id];

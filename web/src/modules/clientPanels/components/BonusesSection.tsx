@@ -1,6 +1,5 @@
 import { Gift, Plus } from 'lucide-react';
 import { useMemo } from 'react';
-import type { EntityRecord } from '../../../core/coreTypes';
 import { useFilteredStore } from '../../../data/hooks/useFilteredStore';
 import { useStoreVersion } from '../../../data/hooks/useStoreVersion';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
@@ -37,7 +36,7 @@ export function BonusesSection({ parentField, title, emptyLabel, showPaidFlags =
   const labelOf = useFieldLabeler('bonus');
   const version = useStoreVersion(bonuses);
   const modified = useMemo(() => {
-    const originals = bonuses?.run((endpoint) => coreOps.originalItems<Record<string, EntityRecord>>(endpoint)) ?? {};
+    const originals = bonuses?.run((endpoint) => coreOps.originalItems(endpoint)) ?? {};
     const out = new Set<string>();
     for (const line of lines) {
       const id = String(line.Id);

@@ -267,7 +267,7 @@ export function useListPage(options: ListPageOptions) {
       for (const key of cellKeys) {
         const cell = parseCellKey(key);
         if (!cell) continue;
-        originals ??= coreOps.originalItems<Record<string, EntityRecord>>(endpoint);
+        originals ??= coreOps.originalItems(endpoint);
         const loaded = originals[cell.rowKey];
         if (!loaded) continue;
         const updates = byRow.get(cell.rowKey) ?? {};

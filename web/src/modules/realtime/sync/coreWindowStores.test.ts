@@ -53,7 +53,7 @@ describe('window snapshot between two cores', () => {
     expect(coreOps.storeState('client')).toMatchObject({ lastKnownTotalItems: 3, cached: 3 });
 
     coreOps.revertItem('client', clients[1]!.Id);
-    expect(coreOps.getById<{ Name: string }>('client', clients[1]!.Id).Name).toBe('Client a2');
+    expect(coreOps.getById('client', clients[1]!.Id)?.Name).toBe('Client a2');
   });
 
   it('refuses damaged bytes and leaves the stores as they were', () => {

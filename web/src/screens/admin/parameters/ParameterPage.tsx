@@ -85,7 +85,7 @@ export function ParameterPage({ navigateTo }: { navigateTo?: ParameterNavigation
 
   const typed = useMemo(() => {
     const values: Record<string, unknown> = {};
-    for (const key of catalog.visibilityParamKeys) values[key] = store ? coreOps.parameterTypedValue<unknown>('parameter', key) : null;
+    for (const key of catalog.visibilityParamKeys) values[key] = store ? coreOps.parameterTypedValue('parameter', key) : null;
     return values;
     // eslint-disable-next-line react-hooks/exhaustive-deps -- re-read on every change of the records
   }, [catalog, store, records]);
