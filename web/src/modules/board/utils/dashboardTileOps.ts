@@ -2,6 +2,7 @@
 // session clock's local date; the 30-day and three-month tiles count back from the fixed
 // reference date instead.
 import type { EntityRecord } from '../../../core/coreTypes';
+import type { RingPalette } from '../../../core/types/board';
 import * as coreOps from '../../../core/ops.generated';
 
 export const dashboardTileOps = {
@@ -12,7 +13,7 @@ export const dashboardTileOps = {
   sum: (items: readonly EntityRecord[], field: string) => coreOps.dashboardSum(items, field),
   dayBuckets: (items: readonly EntityRecord[], valueField: string | null) =>
     coreOps.dashboardDayBuckets(items, valueField),
-  ringGroups: (items: readonly EntityRecord[], keyField: string, references: readonly EntityRecord[], labelField: string, palette: 'states' | 'technicians') =>
+  ringGroups: (items: readonly EntityRecord[], keyField: string, references: readonly EntityRecord[], labelField: string, palette: RingPalette) =>
     coreOps.dashboardRingGroups(items, keyField, references, labelField, palette),
   avatarInitials: (name: string) => coreOps.avatarInitials(name),
   avatarColor: (name: string) => coreOps.avatarColor(name),
