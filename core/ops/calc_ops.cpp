@@ -54,12 +54,13 @@ Json maybeNumber(const std::optional<double>& x) { return x ? Json(*x) : undefin
 Json keyList(const Result<std::vector<std::string>>& keys) { return Json(*keys); }
 
 const OpRegistrar registrar{
-    {"round2", [](Session&, const Json& args) -> Result<Json> { return Json(calc::round2(amountArg(args, 0))); }},
-    {"roundToDecimal",
+    {"round2", "(value: number | null) => number",
+     [](Session&, const Json& args) -> Result<Json> { return Json(calc::round2(amountArg(args, 0))); }},
+    {"roundToDecimal", "(value: number | null, decimals: number) => number",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(calc::roundToDecimal(amountArg(args, 0), countArg(args, 1)));
      }},
-    {"roundMoney",
+    {"roundMoney", "(value: number | null, currency?: string | null) => number",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(calc::roundMoney(amountArg(args, 0), currencyArg(args, 1)));
      }},
@@ -71,42 +72,43 @@ const OpRegistrar registrar{
        for (std::size_t i = 0; i < list.size(); ++i) values.push_back(amountArg(list, i));
        return Json(calc::sumMoney(values, currencyArg(args, 1)));
      }},
-    {"applyVat",
+    {"applyVat", "(amount: number | null, rate: number | null, currency?: string | null) => number",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(calc::applyVat(amountArg(args, 0), amountArg(args, 1), currencyArg(args, 2)));
      }},
-    {"applyRateMarkup",
+    {"applyRateMarkup", "(amount: number | null, rate: number | null, currency?: string | null) => number",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(calc::applyRateMarkup(amountArg(args, 0), amountArg(args, 1), currencyArg(args, 2)));
      }},
-    {"applyDiscount",
+    {"applyDiscount", "(amount: number | null, rate: number | null, currency?: string | null) => number",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(calc::applyDiscount(amountArg(args, 0), amountArg(args, 1), currencyArg(args, 2)));
      }},
     {"removeRateMarkup",
+     "(amount: number | null, rate: number | null, currency?: string | null) => number | undefined",
      [](Session&, const Json& args) -> Result<Json> {
        return maybeNumber(calc::removeRateMarkup(amountArg(args, 0), amountArg(args, 1), currencyArg(args, 2)));
      }},
-    {"multiplyQuantity",
+    {"multiplyQuantity", "(price: number | null, quantity: number | null, currency?: string | null) => number",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(calc::multiplyQuantity(amountArg(args, 0), amountArg(args, 1), currencyArg(args, 2)));
      }},
-    {"backCalcRate",
+    {"backCalcRate", "(price: number | null, base: number | null) => number | undefined",
      [](Session&, const Json& args) -> Result<Json> {
        return maybeNumber(calc::backCalcRate(amountArg(args, 0), amountArg(args, 1)));
      }},
-    {"getCurrencyFractionDigits",
+    {"getCurrencyFractionDigits", "(currency?: string | null, locale?: string | null) => number",
      [](Session&, const Json& args) -> Result<Json> {
        const Json& locale = optionalArg(args, 1);
        return Json(calc::getCurrencyFractionDigits(currencyArg(args, 0), locale.is_null() ? "fr-FR" : stringArg(args, 1)));
      }},
-    {"comparePosition",
+    {"comparePosition", "(a: string, b: string) => -1 | 0 | 1",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(calc::comparePosition(stringArg(args, 0), stringArg(args, 1)));
      }},
-    {"byPosition",
+    {"byPosition", "(a: EntityRecord, b: EntityRecord) => number",
      [](Session&, const Json& args) -> Result<Json> { return Json(calc::byPosition(arg(args, 0), arg(args, 1))); }},
-    {"lastPositionInGroup",
+    {"lastPositionInGroup", "(lines: readonly EntityRecord[], parentId?: string | null) => string | null",
      [](Session&, const Json& args) -> Result<Json> {
        auto last = calc::lastPositionInGroup(linesArg(args, 0), optionalArg(args, 1));
        return last ? Json(*last) : Json(nullptr);
@@ -119,7 +121,7 @@ const OpRegistrar registrar{
        if (!key) return key.error();
        return Json(*key);
      }},
-    {"positionsBetween",
+    {"positionsBetween", "(before: string | null, after: string | null, count: number) => string[]",
      [](Session&, const Json& args) -> Result<Json> {
        const auto a = keyArg(args, 0);
        const auto b = keyArg(args, 1);
@@ -127,13 +129,13 @@ const OpRegistrar registrar{
        if (!keys) return keys.error();
        return keyList(keys);
      }},
-    {"positionAfterLast",
+    {"positionAfterLast", "(lines: readonly EntityRecord[], parentId?: string | null) => string",
      [](Session&, const Json& args) -> Result<Json> {
        auto key = calc::positionAfterLast(linesArg(args, 0), optionalArg(args, 1));
        if (!key) return key.error();
        return Json(*key);
      }},
-    {"positionsAfterLast",
+    {"positionsAfterLast", "(lines: readonly EntityRecord[], parentId: string | null, count: number) => string[]",
      [](Session&, const Json& args) -> Result<Json> {
        auto keys = calc::positionsAfterLast(linesArg(args, 0), optionalArg(args, 1), countArg(args, 2));
        if (!keys) return keys.error();

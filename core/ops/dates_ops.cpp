@@ -54,58 +54,63 @@ const OpRegistrar registrar{
      [](Session& s, const Json&) -> Result<Json> { return Json(nowLocalIso(sessionClock(s))); }},
     {"todayLocalMidnightIso", "() => string",
      [](Session& s, const Json&) -> Result<Json> { return Json(todayLocalMidnightIso(sessionClock(s))); }},
-    {"combineDateAndTime",
+    {"combineDateAndTime", "(date: string | null, time: string | null) => string | null",
      [](Session&, const Json& args) -> Result<Json> {
        return orNull(combineDateAndTime(textArg(args, 0), textArg(args, 1)));
      }},
-    {"addMinutesToLocalIso",
+    {"addMinutesToLocalIso", "(dateTime: string | null, minutes: number) => string | null",
      [](Session&, const Json& args) -> Result<Json> {
        return withCount(args, [](const std::string& d, long long n) { return addMinutesToLocalIso(d, n); });
      }},
-    {"addDaysIso",
+    {"addDaysIso", "(date: string | null, days: number) => string | null",
      [](Session&, const Json& args) -> Result<Json> {
        return withCount(args, [](const std::string& d, long long n) { return addDaysIso(d, n); });
      }},
-    {"addMonthsToDateIso",
+    {"addMonthsToDateIso", "(date: string | null, months: number) => string | null",
      [](Session&, const Json& args) -> Result<Json> {
        return withCount(args, [](const std::string& d, long long n) { return addMonthsToDateIso(d, n); });
      }},
-    {"weekdayOfIso", [](Session&, const Json& args) -> Result<Json> { return orNull(weekdayOfIso(textArg(args, 0))); }},
-    {"minutesBetween",
+    {"weekdayOfIso", "(date: string | null) => number | null",
+     [](Session&, const Json& args) -> Result<Json> { return orNull(weekdayOfIso(textArg(args, 0))); }},
+    {"minutesBetween", "(from: string | null, to: string | null) => number | null",
      [](Session&, const Json& args) -> Result<Json> {
        return orNull(minutesBetween(textArg(args, 0), textArg(args, 1)));
      }},
     {"timeToMinutes", "(time: string | null) => number",
      [](Session&, const Json& args) -> Result<Json> { return Json(timeToMinutes(textArg(args, 0))); }},
-    {"minutesToTime",
+    {"minutesToTime", "(minutes?: number | null) => string",
      [](Session&, const Json& args) -> Result<Json> { return Json(minutesToTime(optionalNumberArg(args, 0))); }},
-    {"MINUTES_PER_DAY", [](Session&, const Json&) -> Result<Json> { return Json(MINUTES_PER_DAY); }},
-    {"isoDatePart", [](Session&, const Json& args) -> Result<Json> { return orNull(isoDatePart(textArg(args, 0))); }},
-    {"isoTimePart", [](Session&, const Json& args) -> Result<Json> { return orNull(isoTimePart(textArg(args, 0))); }},
-    {"combineDateAndMinutes",
+    {"MINUTES_PER_DAY", "() => number",
+     [](Session&, const Json&) -> Result<Json> { return Json(MINUTES_PER_DAY); }},
+    {"isoDatePart", "(dateTime: string | null) => string | null",
+     [](Session&, const Json& args) -> Result<Json> { return orNull(isoDatePart(textArg(args, 0))); }},
+    {"isoTimePart", "(dateTime: string | null) => string | null",
+     [](Session&, const Json& args) -> Result<Json> { return orNull(isoTimePart(textArg(args, 0))); }},
+    {"combineDateAndMinutes", "(date: string | null, minutes?: number | null) => string | null",
      [](Session&, const Json& args) -> Result<Json> {
        return orNull(combineDateAndMinutes(textArg(args, 0), optionalNumberArg(args, 1)));
      }},
-    {"combineDateOfIsoAndMinutes",
+    {"combineDateOfIsoAndMinutes", "(dateTime: string | null, minutes?: number | null) => string | null",
      [](Session&, const Json& args) -> Result<Json> {
        return orNull(combineDateOfIsoAndMinutes(textArg(args, 0), optionalNumberArg(args, 1)));
      }},
-    {"minutesOfDay", [](Session&, const Json& args) -> Result<Json> { return Json(minutesOfDay(textArg(args, 0))); }},
-    {"durationMinutes",
+    {"minutesOfDay", "(dateTime: string | null) => number",
+     [](Session&, const Json& args) -> Result<Json> { return Json(minutesOfDay(textArg(args, 0))); }},
+    {"durationMinutes", "(start: string | null, end: string | null) => number | null",
      [](Session&, const Json& args) -> Result<Json> {
        return orNull(durationMinutes(textArg(args, 0), textArg(args, 1)));
      }},
-    {"isValidDayMinutes",
+    {"isValidDayMinutes", "(minutes?: number | null) => boolean",
      [](Session&, const Json& args) -> Result<Json> { return Json(isValidDayMinutes(optionalNumberArg(args, 0))); }},
-    {"addMinutesWithinDay",
+    {"addMinutesWithinDay", "(minutes: number, delta: number) => number | null",
      [](Session&, const Json& args) -> Result<Json> {
        return orNull(addMinutesWithinDay(numberArg(args, 0), numberArg(args, 1)));
      }},
     {"appointmentDurationMinutes", "(appointment: EntityRecord) => number",
      [](Session&, const Json& args) -> Result<Json> { return Json(appointmentDurationMinutes(arg(args, 0))); }},
-    {"isAfterDate",
+    {"isAfterDate", "(a: string | null, b: string | null) => boolean",
      [](Session&, const Json& args) -> Result<Json> { return Json(isAfterDate(textArg(args, 0), textArg(args, 1))); }},
-    {"daysInRange",
+    {"daysInRange", "(start: string | null, end: string | null) => string[]",
      [](Session&, const Json& args) -> Result<Json> { return Json(daysInRange(textArg(args, 0), textArg(args, 1))); }},
 };
 

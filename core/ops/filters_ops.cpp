@@ -74,8 +74,10 @@ const OpRegistrar registrar{
        if (op == "OR") return emptyFilterGroup(GroupOperator::Or);
        return invalidArgument("emptyFilterGroup: the operator is AND or OR");
      }},
-    {"isRuleNode", [](Session&, const Json& args) -> Result<Json> { return Json(isRuleNode(arg(args, 0))); }},
-    {"isGroupNode", [](Session&, const Json& args) -> Result<Json> { return Json(isGroupNode(arg(args, 0))); }},
+    {"isRuleNode", "(node: unknown) => boolean",
+     [](Session&, const Json& args) -> Result<Json> { return Json(isRuleNode(arg(args, 0))); }},
+    {"isGroupNode", "(node: unknown) => boolean",
+     [](Session&, const Json& args) -> Result<Json> { return Json(isGroupNode(arg(args, 0))); }},
     {"parseEncodedValue",
      [](Session&, const Json& args) -> Result<Json> { return decodedJson(parseEncodedValue(stringArg(args, 0))); }},
 };

@@ -8,7 +8,7 @@ namespace {
 
 const OpRegistrar registrar{
     // Whether the duplicate action is enabled for the record: anything but a record has no id.
-    {"canDuplicateArticle",
+    {"canDuplicateArticle", "(article: EntityRecord) => boolean",
      [](Session&, const Json& args) -> Result<Json> {
        const Json& article = optionalArg(args, 0);
        return Json(article.is_object() && rules::canDuplicateArticle(article));

@@ -51,6 +51,7 @@ const OpRegistrar registrar{
                                                           since.is_number() ? std::optional<double>(since.get<double>()) : std::nullopt));
      }},
     {"positionForMove",
+     "(siblings: readonly EntityRecord[], id: string, direction?: 'up' | 'down' | null) => string | null",
      [](Session&, const Json& args) -> Result<Json> {
        const Json& siblings = listArg(args, 0);
        std::vector<const Value*> refs;

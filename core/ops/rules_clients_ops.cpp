@@ -40,6 +40,8 @@ engine::RuleContext contextOf(Session& s) { return engine::RuleContext(coreRunti
 
 const OpRegistrar registrar{
     {"buildAuxiliary",
+     "(source: string | null, "
+     "options?: { prefix?: string; maxLength?: number; purge?: boolean } | null) => string",
      [](Session& s, const Json& args) -> Result<Json> {
        const Json& options = optionalArg(args, 1);
        if (!options.is_null() && !options.is_object()) throw ArgumentError{"argument 2 must be an options object"};
@@ -47,39 +49,41 @@ const OpRegistrar registrar{
                                                                 : auxiliaryOptionsArg(options);
        return Json(rules::buildAuxiliary(textArg(args, 0), chosen));
      }},
-    {"stripHtml", [](Session&, const Json& args) -> Result<Json> { return Json(rules::stripHtml(textArg(args, 0))); }},
-    {"canCreateCallFromClient",
+    {"stripHtml", "(html: string | null) => string",
+     [](Session&, const Json& args) -> Result<Json> { return Json(rules::stripHtml(textArg(args, 0))); }},
+    {"canCreateCallFromClient", "(client: EntityRecord) => boolean",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::canCreateCallFromClient(recordArg(args, 0)));
      }},
-    {"canCreateAgencyFromSource",
+    {"canCreateAgencyFromSource", "(agency: EntityRecord) => boolean",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::canCreateAgencyFromSource(recordArg(args, 0)));
      }},
     {"agencyCopyName", "(agency: EntityRecord) => string",
      [](Session&, const Json& args) -> Result<Json> { return Json(rules::agencyCopyName(recordArg(args, 0))); }},
-    {"canCreateAppointmentFromCall",
+    {"canCreateAppointmentFromCall", "(call: EntityRecord) => boolean",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::canCreateAppointmentFromCall(recordArg(args, 0)));
      }},
-    {"allowedAgencyIds",
+    {"allowedAgencyIds", "() => string[]",
      [](Session& s, const Json&) -> Result<Json> { return Json(rules::allowedAgencyIds(contextOf(s))); }},
-    {"isMultiAgency", [](Session& s, const Json&) -> Result<Json> { return Json(rules::isMultiAgency(contextOf(s))); }},
-    {"resolveDefaultAgencyId",
+    {"isMultiAgency", "() => boolean",
+     [](Session& s, const Json&) -> Result<Json> { return Json(rules::isMultiAgency(contextOf(s))); }},
+    {"resolveDefaultAgencyId", "() => string | null",
      [](Session& s, const Json&) -> Result<Json> { return idAnswer(rules::resolveDefaultAgencyId(contextOf(s))); }},
-    {"resolveAgencyForNewSalesDocument",
+    {"resolveAgencyForNewSalesDocument", "(client: EntityRecord) => string | null",
      [](Session& s, const Json& args) -> Result<Json> {
        return idAnswer(rules::resolveAgencyForNewSalesDocument(recordArg(args, 0), contextOf(s)));
      }},
-    {"findClientAddressIdByType",
+    {"findClientAddressIdByType", "(clientId: string | null, type: string | null) => string | null",
      [](Session& s, const Json& args) -> Result<Json> {
        return idAnswer(rules::findClientAddressIdByType(contextOf(s), textArg(args, 0), textArg(args, 1)));
      }},
-    {"siteAddressId",
+    {"siteAddressId", "(siteId: string | null) => string | null",
      [](Session& s, const Json& args) -> Result<Json> {
        return idAnswer(rules::siteAddressId(contextOf(s), textArg(args, 0)));
      }},
-    {"findAddressOccupants",
+    {"findAddressOccupants", "(address: EntityRecord) => string[]",
      [](Session& s, const Json& args) -> Result<Json> {
        return Json(rules::findAddressOccupants(recordArg(args, 0), contextOf(s)));
      }},

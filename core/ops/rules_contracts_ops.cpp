@@ -42,18 +42,19 @@ store::StoreState sessionStore(Session& s, std::string_view endpoint) {
 }
 
 const OpRegistrar registrar{
-    {"canSetTariffConditions",
+    {"canSetTariffConditions", "(tariff: EntityRecord) => boolean",
      [](Session&, const Json& args) -> Result<Json> { return Json(rules::canSetTariffConditions(recordArg(args, 0))); }},
-    {"canDuplicateDevice",
+    {"canDuplicateDevice", "(device: EntityRecord) => boolean",
      [](Session&, const Json& args) -> Result<Json> { return Json(rules::canDuplicateDevice(recordArg(args, 0))); }},
     // (condition rows, tariff id, field, value)
     {"tariffCriterionMatches",
+     "(rows: readonly EntityRecord[], tariffId: string, field: string, value: string) => boolean",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::tariffCriterionMatches(recordsArg(args, 0), textArg(args, 1), textArg(args, 2),
                                                  textArg(args, 3)));
      }},
     // (contract id): over the session's device and VAT stores.
-    {"sumContractDeviceAmounts",
+    {"sumContractDeviceAmounts", "(contractId: string) => { withoutTax: number; vat: number; includingTax: number }",
      [](Session& s, const Json& args) -> Result<Json> {
        const rules::ContractAmounts a =
            rules::sumContractDeviceAmounts(textArg(args, 0), sessionStore(s, "device"), sessionStore(s, "vat"));
@@ -68,11 +69,14 @@ const OpRegistrar registrar{
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::isValidContractDuration(optionalArg(args, 0)));
      }},
-    {"parseLooseNumber",
+    {"parseLooseNumber", "(text: string) => number",
      [](Session&, const Json& args) -> Result<Json> { return Json(rules::parseLooseNumber(textArg(args, 0))); }},
     // (contract id, service id, start date, months, periodicity, annual price, initial price,
     // quantity, total amount, term, invoicing) → {ok, deadlines} or {ok: false, reason}.
     {"generateCollectiveServiceSchedule",
+     "(contractId: string, serviceId: string, startDate: string, months: number, periodicity: number, "
+     "annualPrice: number, initialPrice: number, quantity: number, totalAmount: number, term: string, "
+     "invoicing: string) => { ok: true; deadlines: EntityRecord[] } | { ok: false; reason: 'missing-dates' | 'unsupported-periodicity' }",
      [](Session&, const Json& args) -> Result<Json> {
        rules::ScheduleRequest q;
        q.contractId = textArg(args, 0);
@@ -92,22 +96,25 @@ const OpRegistrar registrar{
        for (auto& d : r.deadlines) deadlines.push_back(std::move(d));
        return Json{{"ok", true}, {"deadlines", std::move(deadlines)}};
      }},
-    {"canGenerateCollectiveServiceSchedule",
+    {"canGenerateCollectiveServiceSchedule", "(service: EntityRecord) => boolean",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::canGenerateCollectiveServiceSchedule(recordArg(args, 0)));
      }},
-    {"canDeleteCollectiveServiceSchedule",
+    {"canDeleteCollectiveServiceSchedule", "(service: EntityRecord) => boolean",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::canDeleteCollectiveServiceSchedule(recordArg(args, 0)));
      }},
     // (service id, start date, end date, deadlines)
     {"getDeadlinesInServicePeriod",
+     "(serviceId: string, startDate: string, endDate: string, "
+     "deadlines: readonly EntityRecord[]) => EntityRecord[]",
      [](Session&, const Json& args) -> Result<Json> {
        return recordList(rules::getDeadlinesInServicePeriod(textArg(args, 0), textArg(args, 1), textArg(args, 2),
                                                             recordsArg(args, 3)));
      }},
     // (deadlines, start date, end date)
     {"hasDeadlineInServicePeriod",
+     "(deadlines: readonly EntityRecord[], startDate: string, endDate: string) => boolean",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::hasDeadlineInServicePeriod(recordsArg(args, 0), textArg(args, 1), textArg(args, 2)));
      }},

@@ -7,7 +7,7 @@ namespace rules_delivery_note_ops {
 namespace {
 
 const OpRegistrar registrar{
-    {"getClientDisplayName",
+    {"getClientDisplayName", "(client: EntityRecord) => string",
      [](Session& s, const Json& args) -> Result<Json> {
        const Json& client = optionalArg(args, 0);
        if (!client.is_object()) return Json("");

@@ -22,10 +22,14 @@ Result<Json> recordTest(Session&, const Json& args) {
 }
 
 const OpRegistrar registrar{
-    {"canAddContractLines", recordTest<&rules::canAddContractLines>},
-    {"canAddDeviceParc", recordTest<&rules::canAddDeviceParc>},
-    {"canAddContractLinesToInvoice", recordTest<&rules::canAddContractLinesToInvoice>},
-    {"canAddDeviceParcToInvoice", recordTest<&rules::canAddDeviceParcToInvoice>},
+    {"canAddContractLines", "(quotation: EntityRecord) => boolean",
+     recordTest<&rules::canAddContractLines>},
+    {"canAddDeviceParc", "(quotation: EntityRecord) => boolean",
+     recordTest<&rules::canAddDeviceParc>},
+    {"canAddContractLinesToInvoice", "(invoice: EntityRecord) => boolean",
+     recordTest<&rules::canAddContractLinesToInvoice>},
+    {"canAddDeviceParcToInvoice", "(invoice: EntityRecord) => boolean",
+     recordTest<&rules::canAddDeviceParcToInvoice>},
     // (quotation id): over the quotation line store.
     {"quotationHasLines", "(quotationId: string) => boolean",
      [](Session& s, const Json& args) -> Result<Json> {

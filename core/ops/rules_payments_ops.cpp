@@ -20,7 +20,7 @@ Json recordArg(const Json& args, std::size_t index) {
 
 const OpRegistrar registrar{
     // (payment receipts): anything but a record in the list is left out.
-    {"computeBankDepositTotals",
+    {"computeBankDepositTotals", "(receipts: readonly EntityRecord[]) => { PaymentNumber: number; Amount: number }",
      [](Session&, const Json& args) -> Result<Json> {
        const Json& list = optionalArg(args, 0);
        std::vector<Record> receipts;
@@ -29,16 +29,16 @@ const OpRegistrar registrar{
            if (r.is_object()) receipts.push_back(r);
        return rules::computeBankDepositTotals(receipts);
      }},
-    {"canAddGapProduct",
+    {"canAddGapProduct", "(receipt: EntityRecord) => boolean",
      [](Session&, const Json& args) -> Result<Json> { return Json(rules::canAddGapProduct(recordArg(args, 0))); }},
-    {"canAddGapCharge",
+    {"canAddGapCharge", "(receipt: EntityRecord) => boolean",
      [](Session&, const Json& args) -> Result<Json> { return Json(rules::canAddGapCharge(recordArg(args, 0))); }},
     // (receipt, invoice)
     {"defaultInvoiceDispatchAmount", "(receipt: EntityRecord, invoice: EntityRecord) => number",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::defaultInvoiceDispatchAmount(recordArg(args, 0), recordArg(args, 1)));
      }},
-    {"canCreatePaymentReceiptFromInvoice",
+    {"canCreatePaymentReceiptFromInvoice", "(invoice: EntityRecord) => boolean",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::canCreatePaymentReceiptFromInvoice(recordArg(args, 0)));
      }},
@@ -56,7 +56,7 @@ const OpRegistrar registrar{
        return Json(locks::isDeliveryNoteInvoiceable(recordArg(args, 0)));
      }},
     // (date text)
-    {"formatCreditNoteDate",
+    {"formatCreditNoteDate", "(date: string | null) => string",
      [](Session&, const Json& args) -> Result<Json> { return Json(rules::formatCreditNoteDate(optionalArg(args, 0))); }},
 };
 

@@ -24,11 +24,11 @@ double numberOrZero(const Json& args, std::size_t index) {
 engine::RuleContext contextOf(Session& s) { return engine::RuleContext(coreRuntime(s).engine()); }
 
 const OpRegistrar registrar{
-    {"canAddOuvrageComponents",
+    {"canAddOuvrageComponents", "(line: EntityRecord, article: EntityRecord) => boolean",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::canAddOuvrageComponents(recordOrEmpty(args, 0), recordOrEmpty(args, 1)));
      }},
-    {"isSiteClientBlocked",
+    {"isSiteClientBlocked", "(siteClientId: string | null) => boolean",
      [](Session& s, const Json& args) -> Result<Json> {
        auto id = textOf(optionalArg(args, 0));
        return Json(id && rules::isSiteClientBlocked(contextOf(s), *id));
@@ -48,7 +48,7 @@ const OpRegistrar registrar{
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::computeDocumentLineMarginAmount(recordOrEmpty(args, 0)));
      }},
-    {"lineCostWithRate",
+    {"lineCostWithRate", "(line: EntityRecord, rate: number | null) => number",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::lineCostWithRate(recordOrEmpty(args, 0), numberOrZero(args, 1)));
      }},
@@ -56,13 +56,13 @@ const OpRegistrar registrar{
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::canCreateAppointmentFromQuotation(recordOrEmpty(args, 0)));
      }},
-    {"canDuplicateQuotation",
+    {"canDuplicateQuotation", "(quotation: EntityRecord) => boolean",
      [](Session&, const Json& args) -> Result<Json> { return Json(rules::canDuplicateQuotation(recordOrEmpty(args, 0))); }},
     {"canCreateAdvanceInvoiceFromQuotation", "(quotation: EntityRecord) => boolean",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::canCreateAdvanceInvoiceFromQuotation(recordOrEmpty(args, 0)));
      }},
-    {"canAddLinesFromQuotation",
+    {"canAddLinesFromQuotation", "(quotation: EntityRecord) => boolean",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::canAddLinesFromQuotation(recordOrEmpty(args, 0)));
      }},

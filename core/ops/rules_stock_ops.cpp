@@ -24,7 +24,7 @@ std::string directionArg(const Json& args, std::size_t index) {
 
 const OpRegistrar registrar{
     // (movement, is new, direction of its type)
-    {"canCreateTransferMirror",
+    {"canCreateTransferMirror", "(movement: EntityRecord, isNew: boolean, direction: string) => boolean",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::canCreateTransferMirror(recordArg(args, 0), flagArg(args, 1), directionArg(args, 2)));
      }},
@@ -36,6 +36,8 @@ const OpRegistrar registrar{
      [](Session&, const Json& args) -> Result<Json> { return Json(rules::canAttachMovements(recordArg(args, 0))); }},
     // (invoice, movements)
     {"computeSupplierInvoiceTotals",
+     "(invoice: EntityRecord, "
+     "movements: readonly EntityRecord[]) => { AmountWithoutTax: number; AmountIncludingTax: number }",
      [](Session&, const Json& args) -> Result<Json> {
        const Json& list = optionalArg(args, 1);
        std::vector<Record> movements;
