@@ -20,7 +20,7 @@ const OpRegistrar registrar{
        return toValue(**config);
      }},
     // (entity) → the filter configuration, or null when the entity has none.
-    {"loadFilterConfig",
+    {"loadFilterConfig", "(entity?: string | null) => FilterConfiguration | null",
      [](Session&, const Json& args) -> Result<Json> {
        const Json& entity = optionalArg(args, 0);
        if (!entity.is_string()) return Json(nullptr);

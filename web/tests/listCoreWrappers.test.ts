@@ -3,6 +3,7 @@
 import { beforeAll, describe, expect, it } from 'vitest';
 import { attachCore } from '../src/core/callCore';
 import { CoreError } from '../src/core/CoreError';
+import type { RowFilter } from '../src/core/types/lines';
 import { cellFormula } from '../src/modules/editing/utils/cellFormula';
 import { lineTree } from '../src/modules/lines/utils/lineTree';
 import { listRows } from '../src/modules/lists/utils/listRows';
@@ -102,7 +103,7 @@ describe('cell formulas', () => {
 
 describe('list rows', () => {
   it('matches "dup" in Dupont and Adupre', () => {
-    const filter = { spec: { key: 'name', type: 'text', fieldName: 'Name' }, operator: 'Contains', value: 'dup' };
+    const filter: RowFilter = { spec: { key: 'name', type: 'text', fieldName: 'Name' }, operator: 'Contains', value: 'dup' };
     const { records } = listRows.filterRecords([filter], [{ Name: 'Dupont' }, { Name: 'Adupre' }, { Name: 'Martin' }]);
     expect(records.map((record) => record.Name)).toEqual(['Dupont', 'Adupre']);
   });

@@ -3,6 +3,7 @@
 // views and presets. The page's modules import them from here.
 import type { CatalogueName, TableCatalog } from '../../generated/catalogues';
 import type { EntityRecord } from '../coreTypes';
+import type { FilterContentEntry, FilterOperator, FilterSpec, FilterType } from './sales';
 
 // ---- The line tree.
 
@@ -129,6 +130,17 @@ export interface TableConfiguration<N extends CatalogueName = CatalogueName> ext
   relationChains: Record<string, RelationStep[]>;
 }
 
+/** An entity's filter catalogue with the default filters of its list configuration. */
+export interface FilterConfiguration {
+  entity: string;
+  specs: FilterSpec[];
+  /** Key to the conversion that replaces the conversion by type (read by the core's converter). */
+  conversions: Record<string, unknown>;
+  constants: Record<string, unknown>;
+  defaultFilters?: string[];
+  defaultFilterValues?: FilterContentEntry[];
+}
+
 /** A cell's key split into its row's and its column's. */
 export interface CellKey {
   rowKey: string;
@@ -172,12 +184,12 @@ export interface SortState {
 export interface RowFilter {
   spec: {
     key: string;
-    type: string;
+    type: FilterType;
     fieldName: string;
-    defaultOperator?: string;
+    defaultOperator?: FilterOperator;
     isLocalFilter?: boolean;
   };
-  operator?: string;
+  operator?: FilterOperator;
   value?: unknown;
   minValue?: unknown;
   maxValue?: unknown;

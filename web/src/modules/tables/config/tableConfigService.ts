@@ -35,7 +35,7 @@ export const tableConfigService = {
     const cached = filterConfigs.get(entity);
     if (cached !== undefined) return cached;
     try {
-      const config = coreOps.loadFilterConfig<FilterConfiguration | null>(entity);
+      const config = coreOps.loadFilterConfig(entity);
       filterConfigs.set(entity, config);
       return config;
     } catch (error) {
