@@ -18,7 +18,7 @@ Json ruleToJson(const engine::BusinessRule& rule) {
 }
 
 const OpRegistrar registrar{
-    {"executeCommandRule",
+    {"executeCommandRule", "(store: string, item: RecordOrId, command: string, params?: CommandParams | null) => CommandAnswer",
      [](Session& s, const Json& args) -> Result<Json> {
        store::EntityStore& store = storeArg(s, args, 0);
        s.core->beginRootChange();
@@ -46,7 +46,7 @@ const OpRegistrar registrar{
          return internalError(std::string("[BusinessRules] ") + store.endpoint() + ": " + e.what());
        }
      }},
-    {"listRules",
+    {"listRules", "(entity?: string | null) => RuleInfo[]",
      [](Session& s, const Json& args) -> Result<Json> {
        const auto& registry = coreRuntime(s).registry;
        Json out = Json::array();
@@ -83,7 +83,7 @@ const OpRegistrar registrar{
      [](Session& s, const Json&) -> Result<Json> { return Json(coreRuntime(s).events()); }},
     // Takes the messages written since the last call; with a level ("log", "warn",
     // "error"), answers only those of that level.
-    {"consoleMessages",
+    {"consoleMessages", "(level?: 'log' | 'warn' | 'error' | null) => CoreConsoleMessage[]",
      [](Session& s, const Json& args) -> Result<Json> {
        const Json& level = optionalArg(args, 0);
        if (!level.is_null() && !level.is_string()) throw ArgumentError{"argument 1 must be a level"};

@@ -40,7 +40,7 @@ void eachConflicted(Session& s, const std::string& endpoint, const std::optional
 }
 
 const OpRegistrar registrar{
-    {"getModifiedFields",
+    {"getModifiedFields", "(store: string, id: string) => string[]",
      [](Session& s, const Json& args) -> Result<Json> {
        const store::EntityStore& store = storeArg(s, args, 0);
        const std::string id = stringArg(args, 1);
@@ -55,7 +55,7 @@ const OpRegistrar registrar{
        return out;
      }},
     // [] → whether any store holds conflicts.
-    {"hasFieldConflicts",
+    {"hasFieldConflicts", "() => boolean",
      [](Session& s, const Json&) -> Result<Json> {
        for (const auto& [name, store] : coreRuntime(s).stores().stores())
          if (store->hasConflicts()) return Json(true);
@@ -63,7 +63,7 @@ const OpRegistrar registrar{
      }},
     // [endpoint, id] → [{field, value, by, at}]: value is the other user's, by their id (null
     // when unknown), at when it arrived (UTC milliseconds).
-    {"getFieldConflicts",
+    {"getFieldConflicts", "(store: string, id: string) => FieldConflict[]",
      [](Session& s, const Json& args) -> Result<Json> {
        const store::EntityStore& store = storeArg(s, args, 0);
        Json out = Json::array();
@@ -71,7 +71,7 @@ const OpRegistrar registrar{
        return out;
      }},
     // [endpoint, id?] → [{store, id, field, value, by, at}] over the pending records of the aggregate.
-    {"collectTreeConflicts",
+    {"collectTreeConflicts", "(store: string, id?: string | null) => TreeConflict[]",
      [](Session& s, const Json& args) -> Result<Json> {
        const std::string endpoint = storeArg(s, args, 0).endpoint();
        Json out = Json::array();
@@ -86,7 +86,7 @@ const OpRegistrar registrar{
        return out;
      }},
     // [endpoint, id?, "mine" | "theirs"] → null: every conflict of the aggregate settled so.
-    {"resolveTreeConflicts",
+    {"resolveTreeConflicts", "(store: string, id: string | null, choice: 'mine' | 'theirs') => null",
      [](Session& s, const Json& args) -> Result<Json> {
        const std::string endpoint = storeArg(s, args, 0).endpoint();
        const std::string choice = stringArg(args, 2);

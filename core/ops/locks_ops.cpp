@@ -98,15 +98,15 @@ Result<Json> resolveOne(Session& s, const Json& args, Resolve resolve) {
 }
 
 const OpRegistrar registrar{
-    {"resolveFieldAccess",
+    {"resolveFieldAccess", "(store: string, item: RecordOrId, field: string, options?: LockOptions | null) => AccessResult",
      [](Session& s, const Json& args) -> Result<Json> {
        return resolveOne(s, args, [](auto&&... a) { return locks::resolveFieldAccess(a...); });
      }},
-    {"resolveActionAccess",
+    {"resolveActionAccess", "(store: string, item: RecordOrId, action: string, options?: LockOptions | null) => AccessResult",
      [](Session& s, const Json& args) -> Result<Json> {
        return resolveOne(s, args, [](auto&&... a) { return locks::resolveActionAccess(a...); });
      }},
-    {"resolveBulkActionAccess",
+    {"resolveBulkActionAccess", "(store: string, items: readonly RecordOrId[], action: string, options?: LockOptions | null) => BulkAccess",
      [](Session& s, const Json& args) -> Result<Json> {
        store::EntityStore& store = storeArg(s, args, 0);
        const Json& list = arg(args, 1);
@@ -136,7 +136,7 @@ const OpRegistrar registrar{
      }},
     // A table page in one call: rows (records or ids) × fields, each row's isNew from its
     // store's created set; rows resolve with collectionsLoaded false unless told otherwise.
-    {"resolveTableCells",
+    {"resolveTableCells", "(store: string, rows: readonly RecordOrId[], fields: readonly string[], options?: LockOptions | null) => AccessResult[][]",
      [](Session& s, const Json& args) -> Result<Json> {
        store::EntityStore& store = storeArg(s, args, 0);
        const Json& list = arg(args, 1);
@@ -168,7 +168,7 @@ const OpRegistrar registrar{
     // What a screen subscribes to for one field ("field") or action ("action") of an entity:
     // whether the entity has a lock machine, and the record fields and company parameters
     // its locks read.
-    {"getLockInputs",
+    {"getLockInputs", "(entity: string, kind: 'field' | 'action', name: string) => LockInputs",
      [](Session&, const Json& args) -> Result<Json> {
        const std::string entity = stringArg(args, 0);
        const std::string kind = stringArg(args, 1);

@@ -56,15 +56,15 @@ std::optional<double> localIsoToMs(const std::string& text) {
 
 
 const OpRegistrar registrar{
-    {"version",
+    {"version", "() => { product: string; version: string }",
      [](Session&, const Json&) -> Result<Json> {
        return Json{{"product", kProductName}, {"version", kProductVersion}};
      }},
-    {"entityCount", [](Session&, const Json&) -> Result<Json> { return Json(entityTypeCount()); }},
+    {"entityCount", "() => number", [](Session&, const Json&) -> Result<Json> { return Json(entityTypeCount()); }},
     {"ops", "() => string[]", [](Session&, const Json&) -> Result<Json> { return Json(opNames()); }},
     // The table the page's typed module is generated from: {name: signature, or null for an
     // operation the page cannot call}.
-    {"opSignatures",
+    {"opSignatures", "() => Record<string, string | null>",
      [](Session&, const Json&) -> Result<Json> {
        Json signatures = Json::object();
        for (const auto& [name, signature] : opSignatures())
@@ -72,7 +72,7 @@ const OpRegistrar registrar{
        return signatures;
      }},
     // UTC milliseconds, or a local date-time text read with the session's current offset.
-    {"setNow",
+    {"setNow", "(now: number | string) => null",
      [](Session& s, const Json& args) -> Result<Json> {
        const Json& now = arg(args, 0);
        if (now.is_string()) {
@@ -84,12 +84,12 @@ const OpRegistrar registrar{
        s.nowMs = numberArg(args, 0);
        return Json(nullptr);
      }},
-    {"setUtcOffset",
+    {"setUtcOffset", "(minutes: number) => null",
      [](Session& s, const Json& args) -> Result<Json> {
        s.utcOffsetMinutes = static_cast<int>(numberArg(args, 0));
        return Json(nullptr);
      }},
-    {"setLanguage",
+    {"setLanguage", "(language: string) => null",
      [](Session& s, const Json& args) -> Result<Json> {
        std::string language = stringArg(args, 0);
        // The core's setting signals the change (the stores rebuild their messages).

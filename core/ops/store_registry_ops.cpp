@@ -141,7 +141,7 @@ const OpRegistrar registrar{
        store::RecordPtr record = store::parameterByName(extraStore(s, args, "getByName"), stringArg(args, 1));
        return record ? Json(*record) : Json(nullptr);
      }},
-    {"parameterTypedValue", "(store: string, key: string) => ParameterTypedValue",
+    {"parameterTypedValue", "(store: string, key: string) => TypedParameterValue",
      [](Session& s, const Json& args) -> Result<Json> {
        Value typed = store::parameterTypedValue(extraStore(s, args, "getTypedValue"), stringArg(args, 1));
        return isUndefined(typed) ? Json(nullptr) : typed;

@@ -11,7 +11,7 @@ namespace {
 
 const OpRegistrar registrar{
     // [event, signed-in user id?]: without the id, the user the core was told of.
-    {"applyModelChanged",
+    {"applyModelChanged", "(event: ModelChangedEvent, userId?: string | null) => ModelChangeOutcome",
      [](Session& s, const Json& args) -> Result<Json> {
        store::CoreRuntime& core = coreRuntime(s);
        const Json& user = optionalArg(args, 1);

@@ -27,7 +27,7 @@ Result<validation::ValidationResults> resultsArg(const Json& args, std::size_t i
 }
 
 const OpRegistrar registrar{
-    {"validateItem",
+    {"validateItem", "(entity: string, record: EntityRecord) => ValidationEntry",
      [](Session& s, const Json& args) -> Result<Json> {
        SessionValidatorContext context(s);
        return validation::toValue(validation::validateItem(stringArg(args, 0), arg(args, 1), &context, s.language));
@@ -38,7 +38,7 @@ const OpRegistrar registrar{
        return validation::toValue(
            validation::validateField(stringArg(args, 0), arg(args, 1), stringArg(args, 2), &context, s.language));
      }},
-    {"hasErrors",
+    {"hasErrors", "(results: ValidationEntry) => boolean",
      [](Session&, const Json& args) -> Result<Json> {
        auto results = resultsArg(args, 0);
        if (!results) return results.error();

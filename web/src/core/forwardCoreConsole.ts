@@ -1,10 +1,5 @@
 import { callCore, coreConsoleMessageCount } from './callCore';
-
-interface CoreConsoleMessage {
-  level: 'log' | 'warn' | 'error';
-  text: string;
-  data?: unknown;
-}
+import type { CoreConsoleMessage } from './types/store';
 
 /** Writes the messages the core logged since the last call to the page's console. */
 export function forwardCoreConsole(): void {

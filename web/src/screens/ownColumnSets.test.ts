@@ -12,11 +12,7 @@ import { loadListView } from '../modules/lists/hooks/useListViewConfig';
 import type { ListCatalog } from '../modules/lists/utils/ListCatalog';
 import * as coreOps from '../core/ops.generated';
 
-interface CoreMessage {
-  level: string;
-  text: string;
-}
-const coreMessages = () => coreOps.consoleMessages<CoreMessage[]>();
+const coreMessages = () => coreOps.consoleMessages();
 
 beforeAll(async () => {
   await initKitTexts();

@@ -103,9 +103,6 @@ export interface EntityRequestFlush {
   startTimer?: number;
 }
 
-/** A company parameter's value read with its type; null when unset or unreadable. */
-export type ParameterTypedValue = string | number | boolean | null;
-
 // ---- Plans: saves and relation loads.
 
 /** How a save ended: saved, refused by validation (nothing sent), or failed. */
@@ -264,8 +261,11 @@ export interface CommandAnswer {
   readonly _error?: string;
 }
 
-/** A command's parameters, as its rule reads them. */
-export type CommandParams = Readonly<Record<string, unknown>>;
+/**
+ * A command's parameters: one object, as its rule reads it (the core refuses any other value).
+ * Any object type, as the areas declare their commands' parameters as interfaces.
+ */
+export type CommandParams = object;
 
 /** A registered business rule. */
 export interface RuleInfo {

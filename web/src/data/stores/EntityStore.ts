@@ -124,7 +124,7 @@ export class EntityStore {
     if (!this.mirror.modifiedItemIds.has(id)) return false;
     let fields = this.mirror.modifiedFieldsCache.get(id);
     if (!fields) {
-      fields = new Set(coreOps.getModifiedFields<string[]>(this.endpoint, id));
+      fields = new Set(coreOps.getModifiedFields(this.endpoint, id));
       this.mirror.modifiedFieldsCache.set(id, fields);
     }
     return fields.has(field);

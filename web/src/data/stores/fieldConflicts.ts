@@ -3,22 +3,10 @@
 // user keeps theirs or takes the other ones. The page reads them here; `changed` is called
 // after what may have set some aside (a live-data hub event) or settled them.
 import { applyCoreChanges } from './applyCoreChanges';
+import type { FieldConflict, TreeConflict } from '../../core/types/store';
 import * as coreOps from '../../core/ops.generated';
 
-export interface FieldConflict {
-  field: string;
-  /** The other user's value. */
-  value: unknown;
-  /** The other user's id, null when the hub did not say. */
-  by: string | null;
-  /** When it arrived, UTC milliseconds. */
-  at: number;
-}
-
-export interface TreeConflict extends FieldConflict {
-  store: string;
-  id: string;
-}
+export type { FieldConflict, TreeConflict } from '../../core/types/store';
 
 const NONE: readonly FieldConflict[] = Object.freeze([]);
 const listeners = new Set<() => void>();
@@ -33,20 +21,20 @@ export const fieldConflicts = {
     return () => listeners.delete(listener);
   },
   changed(): void {
-    any = coreOps.hasFieldConflicts<boolean>();
+    any = coreOps.hasFieldConflicts();
     version += 1;
     for (const listener of [...listeners]) listener();
   },
   /** The conflicts of one record. */
   of(endpoint: string, id: string): readonly FieldConflict[] {
     if (!any) return NONE;
-    const list = coreOps.getFieldConflicts<FieldConflict[]>(endpoint, id);
+    const list = coreOps.getFieldConflicts(endpoint, id);
     return list.length === 0 ? NONE : list;
   },
   /** The conflicts of the pending records of a record's aggregate. */
   ofTree(endpoint: string, id: string): TreeConflict[] {
     if (!any) return [];
-    return coreOps.collectTreeConflicts<TreeConflict[]>(endpoint, id);
+    return coreOps.collectTreeConflicts(endpoint, id);
   },
   /** Settles every conflict of the aggregate: the user's values kept, or the other user's written as edits. */
   resolve(endpoint: string, id: string, choice: 'mine' | 'theirs'): void {

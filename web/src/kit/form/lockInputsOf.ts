@@ -1,15 +1,7 @@
+import type { LockInputs } from '../../core/types/store';
 import * as coreOps from '../../core/ops.generated';
 
-export interface LockInputs {
-  /** The entity has a lock machine. */
-  governed: boolean;
-  /** The record fields the locks of that field or action read. */
-  dependsOn: readonly string[];
-  /** The company parameters they read. */
-  params: readonly string[];
-  /** The other stores they read (an article's components): their changes can move the lock too. */
-  reads: readonly string[];
-}
+export type { LockInputs } from '../../core/types/store';
 
 const cache = new Map<string, LockInputs>();
 const NONE: LockInputs = Object.freeze({ governed: false, dependsOn: Object.freeze([]), params: Object.freeze([]), reads: Object.freeze([]) });
@@ -20,7 +12,7 @@ export function lockInputsOf(entity: string | undefined, kind: 'field' | 'action
   const key = `${kind}\u0000${entity}\u0000${name}`;
   let inputs = cache.get(key);
   if (!inputs) {
-    inputs = Object.freeze(coreOps.getLockInputs<LockInputs>(entity, kind, name));
+    inputs = Object.freeze(coreOps.getLockInputs(entity, kind, name));
     cache.set(key, inputs);
   }
   return inputs;

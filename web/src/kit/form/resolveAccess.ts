@@ -28,7 +28,7 @@ export function resolveAccess(q: AccessQuery): AccessResult {
   }
   const { maeContext } = q;
   const resolve = q.kind === 'field' ? coreOps.resolveFieldAccess : coreOps.resolveActionAccess;
-  const answer = resolve<{ level: AccessLevel; reasonKey?: string; lockId?: string }>(
+  const answer = resolve(
     q.entity,
     q.recordId,
     q.name,

@@ -13,7 +13,7 @@ let tools: { key: string; uca: string; route?: string }[];
 
 beforeAll(async () => {
   attachCore(await loadNodeCore());
-  rules = coreOps.listRules<{ name: string }[]>();
+  rules = coreOps.listRules();
   tools = coreOps.toolCatalog().tools;
 });
 

@@ -12,7 +12,7 @@ let registered: string[];
 
 beforeAll(async () => {
   attachCore(await loadNodeCore());
-  registered = [...new Set(coreOps.listRules<{ name: string }[]>().map((r) => r.name))].sort();
+  registered = [...new Set(coreOps.listRules().map((r) => r.name))].sort();
 });
 
 const described = {

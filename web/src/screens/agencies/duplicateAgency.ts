@@ -27,7 +27,7 @@ export async function duplicateAgency(agency: EntityRecord): Promise<void> {
   }
   const source = (id !== null ? agencies.getById(id) : undefined) ?? agency;
   const name = coreOps.agencyCopyName(source);
-  const answer = agencies.run((endpoint) => coreOps.executeCommandRule<Record<string, unknown> | null>(endpoint, source, COPY_COMMAND, { name }));
+  const answer = agencies.run((endpoint) => coreOps.executeCommandRule(endpoint, source, COPY_COMMAND, { name }));
   const createdId = answer?._createdId;
   if (typeof createdId !== 'string' || createdId === '') {
     console.warn("[duplicateAgency] la rule n'a pas produit d'agence (pré-condition non satisfaite ?).");

@@ -33,7 +33,7 @@ export function createAppointmentLine(appointmentId: string | null | undefined, 
 
 function runCommand(appointmentId: string, command: string, params: Record<string, unknown> | null): Record<string, unknown> | null {
   const current = getStoreByName('appointment')!.getById(appointmentId);
-  return current ? getStoreByName('appointment')!.run((endpoint) => coreOps.executeCommandRule<Record<string, unknown> | null>(endpoint, current, command, params)) : null;
+  return current ? getStoreByName('appointment')!.run((endpoint) => coreOps.executeCommandRule(endpoint, current, command, params)) : null;
 }
 
 /** "Ajouter le parc": the contract's devices, else the site's park; "Pas de contrat particulier" when nothing came. */

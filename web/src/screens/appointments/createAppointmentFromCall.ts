@@ -17,6 +17,6 @@ export async function createAppointmentFromCall(call: EntityRecord): Promise<voi
     }
   }
   const current = (id && store.getById(id)) || call;
-  const answer = store.run((endpoint) => coreOps.executeCommandRule<{ _createdId?: unknown } | null>(endpoint, current, 'create-appointment-from-call', null));
+  const answer = store.run((endpoint) => coreOps.executeCommandRule(endpoint, current, 'create-appointment-from-call', null));
   await openCreatedRecord('createAppointmentFromCall', answer, 'appointment');
 }

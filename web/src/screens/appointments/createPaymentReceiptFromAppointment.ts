@@ -40,7 +40,7 @@ export async function createPaymentReceiptFromAppointment(appointment: EntityRec
     }
   }
   const run = (params: Record<string, unknown>) =>
-    store.run((endpoint) => coreOps.executeCommandRule<Record<string, unknown> | null>(endpoint, (id && store.getById(id)) || appointment, 'create-payment-receipt-from-appointment', params));
+    store.run((endpoint) => coreOps.executeCommandRule(endpoint, (id && store.getById(id)) || appointment, 'create-payment-receipt-from-appointment', params));
   let answer = run({});
   const choice = answer?._requiresPayerChoice;
   if (Array.isArray(choice) && choice.length > 0) {

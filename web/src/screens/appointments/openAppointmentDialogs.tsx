@@ -37,7 +37,7 @@ export function openDuplicateDialog(source: EntityRecord): void {
 /** Creates the unavailabilities, saves exactly those and says how many were made. */
 export async function createBulkUnavailabilities(params: BulkUnavailabilityParams, title: string): Promise<void> {
   const store = getStoreByName('technicianUnavailability')!;
-  const answer = store.run((endpoint) => coreOps.executeCommandRule<{ _createdIds?: unknown } | null>(endpoint, {}, 'create-bulk-unavailabilities', params));
+  const answer = store.run((endpoint) => coreOps.executeCommandRule(endpoint, {}, 'create-bulk-unavailabilities', params));
   const ids = Array.isArray(answer?._createdIds) ? answer._createdIds.map(String) : [];
   if (ids.length === 0) return;
   try {

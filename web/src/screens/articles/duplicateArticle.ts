@@ -31,7 +31,7 @@ export async function duplicateArticle(article: EntityRecord): Promise<void> {
     return;
   }
   const source = articles.getById(id) ?? article;
-  const answer = articles.run((endpoint) => coreOps.executeCommandRule<Record<string, unknown> | null>(endpoint, source, DUPLICATE_COMMAND, null));
+  const answer = articles.run((endpoint) => coreOps.executeCommandRule(endpoint, source, DUPLICATE_COMMAND, null));
   const createdId = answer?._createdId;
   if (typeof createdId !== 'string' || createdId === '') return;
   await openSheet('article', createdId);

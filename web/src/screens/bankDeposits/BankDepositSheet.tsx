@@ -1,4 +1,5 @@
 import { CheckSquare, ListChecks, Repeat, Square } from 'lucide-react';
+import type { CommandAnswer } from '../../core/types/store';
 import { useCallback, useEffect, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStoreItem } from '../../data/hooks/useStoreItem';
@@ -138,11 +139,11 @@ function PaymentsTable({ depositId, isNew, selected, onSelect, reload }: { depos
  * The totals of a selection, by the deposit's rule: written on the deposit while it is new (a
  * saved deposit keeps its own).
  */
-export function applySelectionTotals(depositId: string, selected: ReadonlySet<string>, isNew: boolean): { PaymentNumber?: number; Amount?: number } | null {
+export function applySelectionTotals(depositId: string, selected: ReadonlySet<string>, isNew: boolean): CommandAnswer | null {
   const deposits = getStoreByName('bankDeposit')!;
   const deposit = deposits.getById(depositId);
   if (!deposit) return null;
-  const totals = deposits.run((endpoint) => coreOps.executeCommandRule<{ PaymentNumber?: number; Amount?: number } | null>(endpoint, deposit, 'recompute-bank-deposit-totals', { selectedPaymentIds: [...selected] }));
+  const totals = deposits.run((endpoint) => coreOps.executeCommandRule(endpoint, deposit, 'recompute-bank-deposit-totals', { selectedPaymentIds: [...selected] }));
   // The command answers what differs from the deposit.
   if (totals && isNew && Object.keys(totals).length > 0) deposits.updateItemLocally(depositId, totals);
   return totals;

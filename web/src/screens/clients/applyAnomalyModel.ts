@@ -7,6 +7,6 @@ export function applyAnomalyModel(anomalyId: string, modelId: string | null | un
   const anomalies = getStoreByName('anomaly')!;
   const anomaly = anomalies.getById(anomalyId);
   if (!anomaly) return;
-  const result = anomalies.run((endpoint) => coreOps.executeCommandRule<Record<string, unknown> | null>(endpoint, anomaly, 'apply-anomaly-model', { anomalyModelId: modelId }));
+  const result = anomalies.run((endpoint) => coreOps.executeCommandRule(endpoint, anomaly, 'apply-anomaly-model', { anomalyModelId: modelId }));
   if (result && typeof result === 'object' && Object.keys(result).length > 0) anomalies.updateItemLocally(anomalyId, result);
 }

@@ -117,7 +117,7 @@ export async function createCallFromClient(client: EntityRecord): Promise<void> 
   if (id && !(await saveClient(id))) return;
   const current = (id && store('client').getById(id)) || client;
   const siteClientId = await findPrimarySiteClientId(current);
-  const answer = store('client').run((endpoint) => coreOps.executeCommandRule<{ _createdId?: unknown } | null>(endpoint, current, 'create-call-from-client', { siteClientId }));
+  const answer = store('client').run((endpoint) => coreOps.executeCommandRule(endpoint, current, 'create-call-from-client', { siteClientId }));
   await openCreated('createCallFromClient', answer, 'call');
 }
 
@@ -140,7 +140,7 @@ export async function createAppointmentFromClient(client: EntityRecord): Promise
   }
   const link = store('siteClient').getById(siteClientId);
   if (!link) return;
-  const answer = store('siteClient').run((endpoint) => coreOps.executeCommandRule<{ _createdId?: unknown } | null>(endpoint, link, 'create-appointment-from-site-client', null));
+  const answer = store('siteClient').run((endpoint) => coreOps.executeCommandRule(endpoint, link, 'create-appointment-from-site-client', null));
   await openCreated('createAppointmentFromClient', answer, 'appointment');
 }
 

@@ -14,7 +14,7 @@ export function duplicateDevices(deviceIds: readonly string[], firstOrder: numbe
   for (const id of deviceIds) {
     const source = devices.getById(id);
     if (!source) continue;
-    const answer = devices.run((endpoint) => coreOps.executeCommandRule<{ _createdId?: unknown } | null>(endpoint, source, 'duplicate-device', { order }));
+    const answer = devices.run((endpoint) => coreOps.executeCommandRule(endpoint, source, 'duplicate-device', { order }));
     const created = answer?._createdId;
     if (typeof created !== 'string' || created === '') continue;
     order += 1;

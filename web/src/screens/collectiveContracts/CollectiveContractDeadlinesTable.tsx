@@ -24,7 +24,7 @@ const GENERATE_REFUSALS: Record<string, string> = {
 /** Builds the service's schedule; a refusal says why and leaves the schedule as it was. */
 export async function generateServiceSchedule(service: EntityRecord): Promise<void> {
   const title = ct('deadlines.generate');
-  const answer = store('collectiveContractService').run((endpoint) => coreOps.executeCommandRule<{ _refused?: string; _createdCount?: number } | null>(endpoint, service, 'generate-collective-service-schedule', null));
+  const answer = store('collectiveContractService').run((endpoint) => coreOps.executeCommandRule(endpoint, service, 'generate-collective-service-schedule', null));
   if (answer?._refused) {
     notify.warning(ct(GENERATE_REFUSALS[answer._refused] ?? 'deadlines.generateRefused'), title);
     return;
@@ -62,7 +62,7 @@ export async function deleteSelectedDeadlines(service: EntityRecord, ids: readon
 export async function deleteServiceSchedule(service: EntityRecord): Promise<void> {
   const title = ct('deadlines.deleteScheduleTitle');
   if (!(await notify.confirm(ct('deadlines.confirmDeleteSchedule'), { title }))) return;
-  const answer = store('collectiveContractService').run((endpoint) => coreOps.executeCommandRule<{ _refused?: string } | null>(endpoint, service, 'delete-collective-service-schedule', null));
+  const answer = store('collectiveContractService').run((endpoint) => coreOps.executeCommandRule(endpoint, service, 'delete-collective-service-schedule', null));
   if (answer?._refused === 'deadline-invoiced') {
     notify.warning(i18next.t('validation:custom.collectiveContract.deadlineAlreadyInvoiced', { defaultValue: "Suppression impossible, l'échéance est facturée" }), title);
     return;

@@ -21,8 +21,8 @@ export async function copyVehicleStock(vehicleId: string, sourceVehicleId: strin
   }
   const vehicle = vehicles.getById(vehicleId);
   if (!vehicle) return 0;
-  const answer = vehicles.run((endpoint) => coreOps.executeCommandRule<{ _createdCount?: number } | number | null>(endpoint, vehicle, COPY_COMMAND, { sourceVehicleId }));
-  const count = typeof answer === 'number' ? answer : typeof answer?._createdCount === 'number' ? answer._createdCount : 0;
+  const answer = vehicles.run((endpoint) => coreOps.executeCommandRule(endpoint, vehicle, COPY_COMMAND, { sourceVehicleId }));
+  const count = answer._createdCount ?? 0;
   const t = (key: string, options?: Record<string, unknown>) => i18next.t(`vehicleSheet:${key}`, options);
   notify.info(count === 0 ? t('stock.duplicateNone') : t(count === 1 ? 'stock.duplicateResult' : 'stock.duplicateResult_other', { count }));
   return count;

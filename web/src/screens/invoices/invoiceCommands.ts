@@ -43,7 +43,7 @@ async function saveFirst(invoice: EntityRecord): Promise<boolean> {
 const current = (invoice: EntityRecord): EntityRecord => invoices().getById(textOf(invoice.Id)) ?? invoice;
 
 function runInvoiceCommand(invoice: EntityRecord, command: string, params: Record<string, unknown> | null): Record<string, unknown> | null {
-  return invoices().run((endpoint) => coreOps.executeCommandRule<Record<string, unknown> | null>(endpoint, current(invoice), command, params));
+  return invoices().run((endpoint) => coreOps.executeCommandRule(endpoint, current(invoice), command, params));
 }
 
 /** Saves the invoice, turns its net to pay into a payment receipt dispatched to it, and opens the receipt. */

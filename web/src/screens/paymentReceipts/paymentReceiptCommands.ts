@@ -17,7 +17,7 @@ const textOf = (v: unknown): string | null => (typeof v === 'string' && v !== ''
 function runReceiptCommand(receiptId: string, command: string, params: Record<string, unknown>): boolean {
   const receipt = receipts().getById(receiptId);
   if (!receipt) return false;
-  const answer = receipts().run((endpoint) => coreOps.executeCommandRule<Record<string, unknown> | null>(endpoint, receipt, command, params));
+  const answer = receipts().run((endpoint) => coreOps.executeCommandRule(endpoint, receipt, command, params));
   if (answer && typeof answer._error === 'string' && answer._error !== '') {
     notify.error(answer._error);
     return false;

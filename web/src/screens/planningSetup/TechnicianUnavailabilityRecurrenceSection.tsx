@@ -35,7 +35,7 @@ export function TechnicianUnavailabilityRecurrenceSection({ unavailabilityId }: 
     if (!(await notify.confirm(t('recurrence.confirm', { count }), { title: t('recurrence.generate') }))) return;
     const current = store.getById(unavailabilityId);
     if (!current) return;
-    const answer = store.run((endpoint) => coreOps.executeCommandRule<{ _createdCount?: number } | null>(endpoint, current, COMMAND, { endDate, dayOfWeek: day }));
+    const answer = store.run((endpoint) => coreOps.executeCommandRule(endpoint, current, COMMAND, { endDate, dayOfWeek: day }));
     notify.success(t('recurrence.done', { count: answer?._createdCount ?? 0 }), t('recurrence.generate'));
   };
   const options = RECURRENCE_DAYS.map((d) => ({ value: d, label: t(`recurrence.days.${d}`) }));

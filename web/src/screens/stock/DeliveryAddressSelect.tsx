@@ -21,7 +21,7 @@ export function applyDeliveryAddress(orderId: string, value: string): void {
   const order = orders.getById(orderId);
   if (!order) return;
   const params = value.startsWith('agency:') ? { mode: 'agency', agencyId: value.slice('agency:'.length) } : { mode: value };
-  const answer = orders.run((endpoint) => coreOps.executeCommandRule<Record<string, unknown> | null>(endpoint, order, COMMAND, params));
+  const answer = orders.run((endpoint) => coreOps.executeCommandRule(endpoint, order, COMMAND, params));
   if (!answer || !Object.hasOwn(answer, 'SiteId')) return;
   const next = idText(answer.SiteId);
   const previous = idText(orders.getById(orderId)?.SiteId ?? order.SiteId);

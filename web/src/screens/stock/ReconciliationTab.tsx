@@ -19,7 +19,7 @@ const BILLED_COLUMNS = ['ArticleId', 'AnalyticId', 'Designation', 'SiteClientId'
 
 const runOnInvoice = (invoiceId: string, command: string, params: Record<string, unknown>) => {
   const invoice = store('supplierInvoice').getById(invoiceId);
-  return invoice ? store('supplierInvoice').run((endpoint) => coreOps.executeCommandRule<Record<string, unknown> | null>(endpoint, invoice, command, params)) : null;
+  return invoice ? store('supplierInvoice').run((endpoint) => coreOps.executeCommandRule(endpoint, invoice, command, params)) : null;
 };
 
 /** Detaches movements from the invoice; the invoice takes the totals of what stays attached. */

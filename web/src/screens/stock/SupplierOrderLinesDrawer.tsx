@@ -46,7 +46,7 @@ export function SupplierOrderLinesDrawer({ orderId }: { orderId: string }) {
   const addLine = useCallback(() => {
     const order = store('supplierOrder').getById(orderId);
     if (!order) return null;
-    const answer = store('supplierOrder').run((endpoint) => coreOps.executeCommandRule<Record<string, unknown> | null>(endpoint, order, 'add-order-line', {}));
+    const answer = store('supplierOrder').run((endpoint) => coreOps.executeCommandRule(endpoint, order, 'add-order-line', {}));
     return idText(answer?._createdId);
   }, [orderId]);
   const open = useCallback((record: EntityRecord) => openRecordSheet(ENTITY_LIST_CONFIGS.purchase!, record, true), []);

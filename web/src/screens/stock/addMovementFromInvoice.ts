@@ -17,7 +17,7 @@ export async function addMovementFromInvoice(invoiceId: string): Promise<string 
   if (idText(invoices.getById(invoiceId)?.Id)) await saveRecord('supplierInvoice', invoiceId);
   const invoice = invoices.getById(invoiceId);
   if (!invoice) return null;
-  const answer = invoices.run((endpoint) => coreOps.executeCommandRule<Record<string, unknown> | null>(endpoint, invoice, COMMAND, {}));
+  const answer = invoices.run((endpoint) => coreOps.executeCommandRule(endpoint, invoice, COMMAND, {}));
   if (!idText(answer?._createdId)) {
     console.warn(`[${LOG}] la rule n'a pas produit de mouvement (fournisseur ou numéro manquant ?).`);
     return null;

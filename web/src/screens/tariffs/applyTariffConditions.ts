@@ -15,6 +15,6 @@ export function applyTariffConditions(tariff: EntityRecord, keys: Iterable<strin
     const at = key.indexOf('|');
     return { conditionType: Number(key.slice(0, at)), conditionLabel: key.slice(at + 1) };
   });
-  const answer = getStoreByName('tariff')!.run((endpoint) => coreOps.executeCommandRule<{ _createdCount?: number } | null>(endpoint, tariff, SET_CONDITIONS_COMMAND, { conditions }));
+  const answer = getStoreByName('tariff')!.run((endpoint) => coreOps.executeCommandRule(endpoint, tariff, SET_CONDITIONS_COMMAND, { conditions }));
   return typeof answer?._createdCount === 'number' ? answer._createdCount : 0;
 }

@@ -6,16 +6,12 @@ import { AccessLevel } from '../../../kit/form/AccessLevel';
 import type { ToolbarActionContext } from '../config/ToolbarActionContext';
 import type { ToolbarActionDef } from '../config/ToolbarActionDef';
 import type { TableExtraAction } from '../../tables/components/GenericTableProps';
+import type { BulkAccess } from '../../../core/types/store';
 import * as coreOps from '../../../core/ops.generated';
 
-interface BulkVerdict {
-  level: AccessLevel;
-  refused: { index: number; id: string | null; reasonKey?: string; text?: string }[];
-}
-
-function verdictOf(endpoint: string, action: string, records: readonly EntityRecord[]): BulkVerdict {
+function verdictOf(endpoint: string, action: string, records: readonly EntityRecord[]): BulkAccess {
   try {
-    return coreOps.resolveBulkActionAccess<BulkVerdict>(endpoint, records.map((r) => r.Id), action, null);
+    return coreOps.resolveBulkActionAccess(endpoint, records.map((r) => String(r.Id)), action, null);
   } catch {
     // An entity without a lock machine (or a record the core does not hold) refuses nothing.
     return { level: AccessLevel.Modify, refused: [] };

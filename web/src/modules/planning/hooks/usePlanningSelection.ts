@@ -5,15 +5,11 @@ import { getStoreByName } from '../../../data/stores/storeRegistry';
 import { notify } from '../../../kit/dialogs/notify';
 import { translateAccessReason } from '../../../kit/form/translateAccessReason';
 import { useHeldStoreItem, useHeldStoreVersion } from './useHeldStoreVersion';
+import type { AccessResult } from '../../../core/types/store';
 import * as coreOps from '../../../core/ops.generated';
 
-interface AccessAnswer {
-  level: number;
-  reasonKey?: string;
-}
-
-export function appointmentActionAccess(id: string, action: 'update' | 'delete'): AccessAnswer {
-  return coreOps.resolveActionAccess<AccessAnswer>('appointment', id, action, { collectionsLoaded: false, isNew: false });
+export function appointmentActionAccess(id: string, action: 'update' | 'delete'): AccessResult {
+  return coreOps.resolveActionAccess('appointment', id, action, { collectionsLoaded: false, isNew: false });
 }
 
 /** `held`: while set, the store's changes wake no render (a gesture's write; see useHeldStoreVersion). */

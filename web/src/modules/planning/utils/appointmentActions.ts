@@ -125,7 +125,7 @@ export async function createQuotationFromAppointment(record: EntityRecord): Prom
   const id = idOf(record);
   if (!(await saveFirst(id))) return;
   const current = (id && appointments().getById(id)) || record;
-  const answer = appointments().run((endpoint) => coreOps.executeCommandRule<{ _createdId?: unknown } | null>(endpoint, current, 'create-quotation-from-appointment', null));
+  const answer = appointments().run((endpoint) => coreOps.executeCommandRule(endpoint, current, 'create-quotation-from-appointment', null));
   if (typeof answer?._createdId !== 'string' || answer._createdId === '') return;
   await openCreatedRecord('createQuotation', answer, 'quotation');
 }
@@ -135,7 +135,7 @@ export async function convertToCall(record: EntityRecord): Promise<void> {
   const id = idOf(record);
   if (!id) return;
   const store = appointments();
-  const answer = store.run((endpoint) => coreOps.executeCommandRule<{ _createdId?: unknown } | null>(endpoint, record, 'convert-appointment-to-call', null));
+  const answer = store.run((endpoint) => coreOps.executeCommandRule(endpoint, record, 'convert-appointment-to-call', null));
   if (typeof answer?._createdId !== 'string' || answer._createdId === '') return;
   store.revertAggregate(id);
   // A created appointment is removed; one that existed is put back as it was.

@@ -46,7 +46,7 @@ export function runQuotationRule(id: string, command: string, params: Record<str
   const store = quotationStore();
   const record = store.getById(id);
   if (!record) return null;
-  return store.run((endpoint) => coreOps.executeCommandRule<Record<string, unknown> | null>(endpoint, record, command, params));
+  return store.run((endpoint) => coreOps.executeCommandRule(endpoint, record, command, params));
 }
 
 export { localToday as todayLocal } from '../../clientPanels/utils/localToday';

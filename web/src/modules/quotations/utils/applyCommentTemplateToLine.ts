@@ -6,6 +6,6 @@ export function applyCommentTemplateToLine(lineEndpoint: string, lineStore: Enti
   if (!commentId || !lineStore) return;
   const line = lineStore.getById(lineId);
   if (!line || lineStore.endpoint !== lineEndpoint) return;
-  const updates = lineStore.run((endpoint) => coreOps.executeCommandRule<Record<string, unknown> | null>(endpoint, line, 'apply-comment-template', { commentId }));
+  const updates = lineStore.run((endpoint) => coreOps.executeCommandRule(endpoint, line, 'apply-comment-template', { commentId }));
   if (updates && Object.keys(updates).length > 0) lineStore.updateItemLocally(lineId, updates);
 }

@@ -44,7 +44,7 @@ const t = (key: string) => i18next.t(`quotationSheet:${key}`);
 
 /** Runs a quotation command on the record; answers the rule's updates (or null). */
 function runQuotationCommand(quotation: EntityRecord, command: string, params: Record<string, unknown> | null): Record<string, unknown> | null {
-  return quotations().run((endpoint) => coreOps.executeCommandRule<Record<string, unknown> | null>(endpoint, quotation, command, params));
+  return quotations().run((endpoint) => coreOps.executeCommandRule(endpoint, quotation, command, params));
 }
 
 /** Group totals, quotation totals and the VAT breakdown, on the quotation as its store holds it. */

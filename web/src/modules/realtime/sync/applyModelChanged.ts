@@ -11,7 +11,7 @@ export function applyModelChanged(event: unknown): void {
   syncCoreClock();
   let flashes: CellFlash[] = [];
   try {
-    ({ flashes } = coreOps.applyModelChanged<{ flashes: CellFlash[] }>(event ?? null, useAuthStore.getState().user?.id ?? null));
+    ({ flashes } = coreOps.applyModelChanged(event ?? null, useAuthStore.getState().user?.id ?? null));
   } catch (error) {
     // A malformed event must not break the hub's handler; the stores stay as they were.
     console.warn('[WS] model change not applied:', error instanceof Error ? error.message : String(error));

@@ -1,9 +1,7 @@
 // Marks table cells to flash: the generic table plays the flash and removes the attribute.
+import type { CellFlash } from '../../../core/types/store';
 
-export interface CellFlash {
-  id: string;
-  fields: readonly string[];
-}
+export type { CellFlash } from '../../../core/types/store';
 
 function escapeAttribute(value: string): string {
   return value.replace(/\\/g, '\\\\').replace(/"/g, '\\"');

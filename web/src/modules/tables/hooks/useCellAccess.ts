@@ -37,7 +37,7 @@ export function useCellAccess(
       if (!answers) {
         const keys = columnKeys.split('\n');
         const subject = store.getById(row.key) === row.record ? row.key : row.record;
-        const [cells] = coreOps.resolveTableCells<AccessResult[][]>(entityName, [subject], keys, {
+        const [cells] = coreOps.resolveTableCells(entityName, [subject], keys, {
           surfaceReadOnly,
           surfaceReasonKey: surfaceReasonKey ?? null,
         });

@@ -35,8 +35,9 @@ const without = (set: ReadonlySet<string>, id: string) => {
 function isUserRecord(body: unknown): body is UserInfo {
   if (typeof body !== 'object' || body === null || Array.isArray(body)) return false;
   if (typeof (body as { Id?: unknown }).Id !== 'string') return false;
-  const results = coreOps.validateItem<unknown>('user', body);
-  return !coreOps.hasErrors<boolean>(results);
+  // A non-array object with a text id, as checked above: a record.
+  const results = coreOps.validateItem('user', body as Readonly<Record<string, unknown>>);
+  return !coreOps.hasErrors(results);
 }
 
 export const useUserStore = createStore<UserStoreState>(({ getState: get, setState: set }) => ({
