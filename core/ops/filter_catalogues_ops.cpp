@@ -92,7 +92,7 @@ ConversionContext contextArg(Session& s, const Json& args, std::size_t index) {
 const OpRegistrar registrar{
     // () → {catalogues, specs, configurations, groups: {group: {catalogues, specs}},
     //        entries: [{entity, group, specs, conversions}]}.
-    {"filterCatalogueIndex",
+    {"filterCatalogueIndex", "() => FilterCatalogueIndex",
      [](Session&, const Json&) -> Result<Json> {
        Json entries = Json::array();
        Json groups = Json::object();
@@ -114,9 +114,10 @@ const OpRegistrar registrar{
                    {"groups", std::move(groups)},
                    {"entries", std::move(entries)}};
      }},
-    {"loadFilterCatalog",
+    {"loadFilterCatalog", "(entity: string) => FilterCatalogue",
      [](Session&, const Json& args) -> Result<Json> { return catalogueJson(filterCatalogueArg(args, 0)); }},
-    {"loadDefaultConfig", [](Session&, const Json& args) -> Result<Json> { return configJson(configArg(args, 0)); }},
+    {"loadDefaultConfig", "(entity: string) => EntityDefaultConfig",
+     [](Session&, const Json& args) -> Result<Json> { return configJson(configArg(args, 0)); }},
     // (catalogue | {specs, conversions?}, active filters, {today?}) → the filter tree.
     {"createGenericFilterConverter",
      "(source: FilterConversionSource, activeFilters: readonly RowFilter[], "
@@ -201,7 +202,7 @@ const OpRegistrar registrar{
        return content ? Json(*content) : Json(nullptr);
      }},
     // (entity) → the default view's keys that name an available column of the entity.
-    {"defaultViewColumns",
+    {"defaultViewColumns", "(entity: string) => string[]",
      [](Session&, const Json& args) -> Result<Json> {
        const EntityDefaultConfig& config = configArg(args, 0);
        Result<const TableCatalog*> catalogue = loadRawCatalog(config.entity);

@@ -107,9 +107,11 @@ const OpRegistrar registrar{
        std::string language = optionalText(args, 1);
        return Json(getOptionLabel(arg(args, 0), language.empty() ? s.language : language));
      }},
-    {"forEntity",
+    {"forEntity", "(entity: string, specs: FilterSpecsSource) => FilterSpec[]",
      [](Session&, const Json& args) -> Result<Json> { return forEntity(stringArg(args, 0), specsArg(args, 1)); }},
     {"isModifiedRowsFilterActive",
+     "(filters: readonly (Pick<ActiveFilter, "
+     "'spec' | 'value'> | { key: string; value?: unknown })[]) => boolean",
      [](Session&, const Json& args) -> Result<Json> { return Json(isModifiedRowsFilterActive(arg(args, 0))); }},
     // (text | null) → the entries.
     {"parseFilterContent", "(text: string | null) => FilterContentEntry[]",
@@ -145,6 +147,7 @@ const OpRegistrar registrar{
      }},
     // (spec, entity name?, language?) → the item of a bare spec.
     {"filterItemFromSpec",
+     "(spec: FilterSpec, entityName?: string | null, language?: string | null) => FilterPresetItem",
      [](Session& s, const Json& args) -> Result<Json> {
        std::string language = optionalText(args, 2);
        return toValue(filterItemFromSpec(arg(args, 0), language.empty() ? s.language : language, optionalText(args, 1)));

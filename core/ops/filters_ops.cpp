@@ -78,7 +78,7 @@ const OpRegistrar registrar{
      [](Session&, const Json& args) -> Result<Json> { return Json(isRuleNode(arg(args, 0))); }},
     {"isGroupNode", "(node: unknown) => boolean",
      [](Session&, const Json& args) -> Result<Json> { return Json(isGroupNode(arg(args, 0))); }},
-    {"parseEncodedValue",
+    {"parseEncodedValue", "(encoded: string) => DecodedFilterValue",
      [](Session&, const Json& args) -> Result<Json> { return decodedJson(parseEncodedValue(stringArg(args, 0))); }},
 };
 

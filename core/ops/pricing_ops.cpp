@@ -262,30 +262,35 @@ Result<Json> syncRates(const Json& args) {
 
 const OpRegistrar registrar{
     {"applyPriceChain",
+     "(record: EntityRecord, changedField: string, fields: string | PriceChainFieldMap, "
+     "options?: PriceChainOptions | null) => EntityRecord",
      [](Session&, const Json& args) -> Result<Json> {
        const calc::PriceChainOptions options = chainOptionsArg(args, 3);
        return calc::applyPriceChain(objectArg(args, 0), stringArg(args, 1), fieldMapArg(args, 2), options);
      }},
     {"reconcilePriceChainRates",
+     "(record: EntityRecord, fields: string | PriceChainFieldMap, "
+     "options?: PriceChainOptions | null) => EntityRecord",
      [](Session&, const Json& args) -> Result<Json> {
        const calc::PriceChainOptions options = chainOptionsArg(args, 2);
        return calc::reconcilePriceChainRates(objectArg(args, 0), fieldMapArg(args, 1), options);
      }},
-    {"priceChainPriceFields",
+    {"priceChainPriceFields", "(fields: string | PriceChainFieldMap) => string[]",
      [](Session&, const Json& args) -> Result<Json> { return Json(calc::priceChainPriceFields(fieldMapArg(args, 0))); }},
-    {"marginRateFromPrices",
+    {"marginRateFromPrices", "(sale: number, cost: number) => number",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(calc::marginRateFromPrices(numberArg(args, 0), numberArg(args, 1)));
      }},
-    {"overheadRateFromPrices",
+    {"overheadRateFromPrices", "(cost: number, purchase: number) => number",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(calc::overheadRateFromPrices(numberArg(args, 0), numberArg(args, 1)));
      }},
-    {"markupRateFromPrices",
+    {"markupRateFromPrices", "(sale: number, cost: number) => number",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(calc::markupRateFromPrices(numberArg(args, 0), numberArg(args, 1)));
      }},
     {"saleFromMargin",
+     "(cost: number, margin: number, labourCost?: number | null, currency?: string | null) => number",
      [](Session&, const Json& args) -> Result<Json> {
        const double labour = optionalArg(args, 2).is_null() ? 0.0 : numberArg(args, 2);
        const std::string currency = optionalArg(args, 3).is_null() ? std::string("EUR") : stringArg(args, 3);
@@ -295,6 +300,8 @@ const OpRegistrar registrar{
     {"syncRateAmounts", [](Session&, const Json& args) -> Result<Json> { return syncRates(args); }},
     {"isRuleOriginatedChange", [](Session&, const Json& args) -> Result<Json> { return ruleOrigin(args); }},
     {"computeDueDate",
+     "(date: string, paymentMethod?: EntityRecord | null, paymentDay?: number | null, "
+     "firstInstallment?: boolean | null) => string",
      [](Session&, const Json& args) -> Result<Json> {
        const std::string date = stringArg(args, 0);
        const double paymentDay = optionalArg(args, 2).is_null() ? 0.0 : numberArg(args, 2);
@@ -303,6 +310,9 @@ const OpRegistrar registrar{
        return Json(*due);
      }},
     {"getContractLabel",
+     "(client: EntityRecord | null, contract: EntityRecord, contractType?: EntityRecord | null, "
+     "options?: { isPlanningVersion?: boolean; isInvoicingContract?: boolean; "
+     "formatInvoiceByType?: boolean } | null) => string",
      [](Session&, const Json& args) -> Result<Json> {
        calc::ContractLabelOptions options;
        if (const Json* given = optionalObjectArg(args, 3)) {
@@ -315,6 +325,8 @@ const OpRegistrar registrar{
                                           optionalObjectArg(args, 2), options));
      }},
     {"computeContractAmountToInvoice",
+     "(amount: number | null, contract: EntityRecord, contractType?: EntityRecord | null, "
+     "isAppointment?: boolean | null) => number",
      [](Session&, const Json& args) -> Result<Json> {
        const double amount = optionalArg(args, 0).is_null() ? 0.0 : numberArg(args, 0);
        return Json(calc::computeContractAmountToInvoice(amount, objectArg(args, 1), optionalObjectArg(args, 2),

@@ -86,7 +86,7 @@ const OpRegistrar registrar{
        placeAfterLastRootLine(s, *defaults, kind + "Line", field, documentId);
        return *defaults;
      }},
-    {"articleLabelUpdates",
+    {"articleLabelUpdates", "(article: EntityRecord) => { RtfLabel: string; Label: string }",
      [](Session&, const Json& args) -> Result<Json> { return rules::articleLabelUpdates(recordOrEmpty(args, 0)); }},
 };
 

@@ -1,6 +1,6 @@
 // The shapes of the values that the core's sales operations take and answer, as their signatures
 // name them (core/ops/); the page's modules import them from here.
-import type { FilterGroup } from '../coreTypes';
+import type { EntityRecord, FilterGroup } from '../coreTypes';
 
 // ---- Filter trees
 
@@ -304,3 +304,67 @@ export interface ReceptionRowState {
 
 /** The delivery address an order's site reads as. */
 export type DeliveryAddressMode = 'none' | 'client' | 'supplier' | `agency:${string}`;
+
+// ---- Price chain
+
+/** A price chain's fields by role; a rule's name ("…:composite" for composite quotation lines) stands for its map. */
+export interface PriceChainFieldMap {
+  publicPrice?: string;
+  supplierDiscount?: string;
+  purchasePrice?: string;
+  overheadCost?: string;
+  costPrice?: string;
+  marginRate?: string;
+  markUpRate?: string;
+  salePrice?: string;
+  discount?: string;
+  netPrice?: string;
+  quantity?: string;
+  amount?: string;
+  labourFields?: string[];
+}
+
+export interface PriceChainOptions {
+  /** The labour sale amount included in the sale price. */
+  labourCost?: number;
+  currencyCode?: string;
+  /** The record before the edit: its cost and sale prices imply the margin of a record without a margin field. */
+  previous?: EntityRecord;
+}
+
+// ---- Filter catalogues and default list configurations
+
+/** An entity's filter catalogue: its specs in offering order, its own conversions and constants. */
+export interface FilterCatalogue {
+  entity: string;
+  specs: FilterSpec[];
+  conversions: FilterConversions;
+  constants: Readonly<Record<string, unknown>>;
+}
+
+/** An entity's default list configuration: without defaultFilters every spec not hidden is offered. */
+export interface EntityDefaultConfig {
+  entity: string;
+  defaultView: { columns: string[] };
+  defaultFilters?: string[];
+  defaultFilterValues?: FilterContentEntry[];
+}
+
+/** The filter catalogues counted, by data file (group) and one by one. */
+export interface FilterCatalogueIndex {
+  catalogues: number;
+  specs: number;
+  configurations: number;
+  groups: Record<string, { catalogues: number; specs: number }>;
+  entries: { entity: string; group: string; specs: number; conversions: string[] }[];
+}
+
+/** An encoded rule value read back: how it matches, and its operand or listed values. */
+export interface DecodedFilterValue {
+  negated: boolean;
+  kind: 'equal' | 'like' | 'less' | 'lessOrEqual' | 'greater' | 'greaterOrEqual' | 'isNull' | 'in';
+  /** Every kind but isNull and in. */
+  value?: string;
+  /** The in kind's values. */
+  values?: string[];
+}
