@@ -72,14 +72,14 @@ const OpRegistrar registrar{
          out.push_back(Json{{"id", txn->id()}, {"logs", txn->logsToValue()}});
        return out;
      }},
-    {"ruleAppliedEvents",
+    {"ruleAppliedEvents", "() => StoreEvent[]",
      [](Session& s, const Json&) -> Result<Json> {
        Json out = Json::array();
        for (const auto& event : coreRuntime(s).events())
          if (member(event, "kind") == "ruleApplied") out.push_back(event);
        return out;
      }},
-    {"storeEvents",
+    {"storeEvents", "() => StoreEvent[]",
      [](Session& s, const Json&) -> Result<Json> { return Json(coreRuntime(s).events()); }},
     // Takes the messages written since the last call; with a level ("log", "warn",
     // "error"), answers only those of that level.

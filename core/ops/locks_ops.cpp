@@ -194,7 +194,7 @@ const OpRegistrar registrar{
        out["reads"] = reads;
        return out;
      }},
-    {"maeStartupLine", [](Session&, const Json&) -> Result<Json> { return Json(locks::maeStartupLine(locks::maeRegistry())); }},
+    {"maeStartupLine", "() => string", [](Session&, const Json&) -> Result<Json> { return Json(locks::maeStartupLine(locks::maeRegistry())); }},
 };
 
 }  // namespace

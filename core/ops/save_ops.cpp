@@ -175,7 +175,7 @@ const OpRegistrar registrar{
        std::string endpoint = storeArg(s, args, 0).endpoint();
        return Json(save::collectTreeValidationErrors(coreRuntime(s).stores(), endpoint, optionalId(args, 1)));
      }},
-    {"markCollectionLoaded",
+    {"markCollectionLoaded", "(childStore: string, fk: string, parentId: string) => null",
      [](Session& s, const Json& args) -> Result<Json> {
        save::markCollectionLoaded(coreRuntime(s).stores(), stringArg(args, 0), stringArg(args, 1), stringArg(args, 2));
        return Json(nullptr);
@@ -189,7 +189,7 @@ const OpRegistrar registrar{
        for (const auto& child : config->children) children.push_back(json(child));
        return Json{{"expand", std::move(expand)}, {"children", std::move(children)}};
      }},
-    {"relationExpansion",
+    {"relationExpansion", "(entity: string) => { paths: string[]; navigationToStore: Record<string, string> }",
      [](Session&, const Json& args) -> Result<Json> {
        const relations::RelationConfig* config = relations::relationConfig(stringArg(args, 0));
        if (!config) return Json{{"paths", Json::array()}, {"navigationToStore", Json::object()}};

@@ -85,7 +85,7 @@ const OpRegistrar registrar{
        store::RecordPtr record = storeArg(s, args, 0).getById(stringArg(args, 1));
        return record ? Json(*record) : Json(nullptr);
      }},
-    {"itemsCache",
+    {"itemsCache", "(store: string) => EntityRecord[]",
      [](Session& s, const Json& args) -> Result<Json> {
        Json out = Json::array();
        for (const auto& entry : storeArg(s, args, 0).data().itemsCache) out.push_back(*entry.record);
@@ -97,11 +97,11 @@ const OpRegistrar registrar{
        for (const auto& entry : storeArg(s, args, 0).data().originalItems) out[entry.id] = *entry.record;
        return out;
      }},
-    {"createdItemIds",
+    {"createdItemIds", "(store: string) => string[]",
      [](Session& s, const Json& args) -> Result<Json> { return ids(storeArg(s, args, 0).data().createdItemIds); }},
-    {"modifiedItemIds",
+    {"modifiedItemIds", "(store: string) => string[]",
      [](Session& s, const Json& args) -> Result<Json> { return ids(storeArg(s, args, 0).data().modifiedItemIds); }},
-    {"deletedItemIds",
+    {"deletedItemIds", "(store: string) => string[]",
      [](Session& s, const Json& args) -> Result<Json> { return ids(storeArg(s, args, 0).data().deletedItemIds); }},
     {"setSignedInUser", "(userId?: string | null) => null",
      [](Session& s, const Json& args) -> Result<Json> {
@@ -114,7 +114,7 @@ const OpRegistrar registrar{
          auth.userId.reset();
        return Json(nullptr);
      }},
-    {"setIdSeed",
+    {"setIdSeed", "(seed: number) => null",
      [](Session& s, const Json& args) -> Result<Json> {
        const double seed = numberArg(args, 0);
        if (!(seed >= 0) || std::floor(seed) != seed) return invalidArgument("setIdSeed: the seed must be a whole number >= 0");
@@ -145,45 +145,45 @@ Json pageAnswerOf(const store::QueryStart& start) { return store::toValue(start)
 
 const OpRegistrar storeStateOps{
     // ---- Selectors.
-    {"getItems", [](Session& s, const Json& args) -> Result<Json> {
+    {"getItems", "(store: string) => EntityRecord[]", [](Session& s, const Json& args) -> Result<Json> {
        return store_args::records(storeArg(s, args, 0).getItems());
      }},
-    {"getModifiedItems", [](Session& s, const Json& args) -> Result<Json> {
+    {"getModifiedItems", "(store: string) => EntityRecord[]", [](Session& s, const Json& args) -> Result<Json> {
        return store_args::records(storeArg(s, args, 0).getModifiedItems());
      }},
-    {"getModifiedCount", [](Session& s, const Json& args) -> Result<Json> {
+    {"getModifiedCount", "(store: string) => number", [](Session& s, const Json& args) -> Result<Json> {
        return Json(static_cast<double>(storeArg(s, args, 0).getModifiedCount()));
      }},
-    {"getPendingCount", [](Session& s, const Json& args) -> Result<Json> {
+    {"getPendingCount", "(store: string) => number", [](Session& s, const Json& args) -> Result<Json> {
        return Json(static_cast<double>(storeArg(s, args, 0).getPendingCount()));
      }},
-    {"isDirty", [](Session& s, const Json& args) -> Result<Json> {
+    {"isDirty", "(store: string, id: string) => boolean", [](Session& s, const Json& args) -> Result<Json> {
        return Json(storeArg(s, args, 0).isDirty(stringArg(args, 1)));
      }},
-    {"isItemModified", [](Session& s, const Json& args) -> Result<Json> {
+    {"isItemModified", "(store: string, id: string) => boolean", [](Session& s, const Json& args) -> Result<Json> {
        return Json(storeArg(s, args, 0).isItemModified(stringArg(args, 1)));
      }},
-    {"isItemDeleted", [](Session& s, const Json& args) -> Result<Json> {
+    {"isItemDeleted", "(store: string, id: string) => boolean", [](Session& s, const Json& args) -> Result<Json> {
        return Json(storeArg(s, args, 0).isItemDeleted(stringArg(args, 1)));
      }},
-    {"isItemCreated", [](Session& s, const Json& args) -> Result<Json> {
+    {"isItemCreated", "(store: string, id: string) => boolean", [](Session& s, const Json& args) -> Result<Json> {
        return Json(storeArg(s, args, 0).isItemCreated(stringArg(args, 1)));
      }},
-    {"getInsertionPosition", [](Session& s, const Json& args) -> Result<Json> {
+    {"getInsertionPosition", "(store: string, id: string) => { afterId: string } | null", [](Session& s, const Json& args) -> Result<Json> {
        const std::string* after = storeArg(s, args, 0).getInsertionPosition(stringArg(args, 1));
        return after ? Json{{"afterId", *after}} : Json(nullptr);
      }},
-    {"getInsertionPositions", [](Session& s, const Json& args) -> Result<Json> {
+    {"getInsertionPositions", "(store: string) => Record<string, { afterId: string }>", [](Session& s, const Json& args) -> Result<Json> {
        Json out = Json::object();
        for (const auto& [id, after] : storeArg(s, args, 0).data().insertionPositions.entries())
          out[id] = Json{{"afterId", after}};
        return out;
      }},
-    {"isCacheComplete", [](Session& s, const Json& args) -> Result<Json> {
+    {"isCacheComplete", "(store: string) => boolean", [](Session& s, const Json& args) -> Result<Json> {
        return Json(storeArg(s, args, 0).isCacheComplete());
      }},
     {"storeState", "(store: string) => StoreStateSummary", [](Session& s, const Json& args) -> Result<Json> { return storeStateValue(storeArg(s, args, 0)); }},
-    {"validationState", [](Session& s, const Json& args) -> Result<Json> {
+    {"validationState", "(store: string) => Record<string, ValidationEntry>", [](Session& s, const Json& args) -> Result<Json> {
        return validationStateValue(storeArg(s, args, 0));
      }},
 
@@ -219,21 +219,21 @@ const OpRegistrar storeStateOps{
        storeArg(s, args, 0).revalidateAll();
        return Json(nullptr);
      }},
-    {"getFieldValidation", [](Session& s, const Json& args) -> Result<Json> {
+    {"getFieldValidation", "(store: string, id: string, field: string) => FieldValidation | null", [](Session& s, const Json& args) -> Result<Json> {
        const Value* entry = storeArg(s, args, 0).getFieldValidation(stringArg(args, 1), stringArg(args, 2));
        return entry ? Json(*entry) : Json(nullptr);
      }},
-    {"hasFieldValidationError", [](Session& s, const Json& args) -> Result<Json> {
+    {"hasFieldValidationError", "(store: string, id: string, field: string) => boolean", [](Session& s, const Json& args) -> Result<Json> {
        return Json(storeArg(s, args, 0).hasFieldValidationError(stringArg(args, 1), stringArg(args, 2)));
      }},
-    {"hasValidationErrors", [](Session& s, const Json& args) -> Result<Json> {
+    {"hasValidationErrors", "(store: string, id: string) => boolean", [](Session& s, const Json& args) -> Result<Json> {
        return Json(storeArg(s, args, 0).hasValidationErrors(stringArg(args, 1)));
      }},
     {"clearItemValidation", "(store: string, id: string) => null", [](Session& s, const Json& args) -> Result<Json> {
        storeArg(s, args, 0).clearItemValidation(stringArg(args, 1));
        return Json(nullptr);
      }},
-    {"hasDirtyValidationErrors", [](Session& s, const Json& args) -> Result<Json> {
+    {"hasDirtyValidationErrors", "(store: string, ids?: IdOrIds | null) => boolean", [](Session& s, const Json& args) -> Result<Json> {
        store::EntityStore& store = storeArg(s, args, 0);
        const Json& given = optionalArg(args, 1);
        if (given.is_null()) return Json(store.hasDirtyValidationErrors());

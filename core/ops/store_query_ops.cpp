@@ -66,7 +66,7 @@ const OpRegistrar registrar{
        return store::toValue(query.countFieldRequest(stringArg(args, 1), count.is_string() ? count.get<std::string>() : "",
                                                      orderBy.is_string() ? orderBy.get<std::string>() : ""));
      }},
-    {"setTransport",
+    {"setTransport", "(settings?: { apiUrl?: string; connectionId?: string | null } | null) => null",
      [](Session& s, const Json& args) -> Result<Json> {
        const Json& settings = store_args::objectArg(args, 0, "{apiUrl, connectionId}");
        store::Transport& transport = coreRuntime(s).stores().transport();
@@ -79,27 +79,27 @@ const OpRegistrar registrar{
      [](Session&, const Json& args) -> Result<Json> {
        return store::toValue(store::readSendAnswer(methodArg(args, 0), store_args::httpAnswerArg(args, 1)));
      }},
-    {"collectBatchErrors",
+    {"collectBatchErrors", "(answer?: unknown) => string",
      [](Session&, const Json& args) -> Result<Json> { return Json(store::collectBatchErrors(optionalArg(args, 0))); }},
-    {"collectErrorsById",
+    {"collectErrorsById", "(skippedModels?: unknown) => Record<string, string[]>",
      [](Session&, const Json& args) -> Result<Json> {
        Json out = Json::object();
        for (const auto& [id, messages] : store::collectErrorsById(optionalArg(args, 0)))
          out[id] = store_args::ids(messages);
        return out;
      }},
-    {"flattenErrorTexts",
+    {"flattenErrorTexts", "(errors?: unknown) => string[]",
      [](Session&, const Json& args) -> Result<Json> {
        return store_args::ids(store::flattenErrorTexts(optionalArg(args, 0)));
      }},
-    {"stripGuids", [](Session&, const Json& args) -> Result<Json> { return Json(store::stripGuids(stringArg(args, 0))); }},
-    {"isValueChanged",
+    {"stripGuids", "(text: string) => string", [](Session&, const Json& args) -> Result<Json> { return Json(store::stripGuids(stringArg(args, 0))); }},
+    {"isValueChanged", "(a?: unknown, b?: unknown) => boolean",
      [](Session&, const Json& args) -> Result<Json> {
        const Value a = args.size() > 0 ? args[0] : undefinedValue();
        const Value b = args.size() > 1 ? args[1] : undefinedValue();
        return Json(store::isValueChanged(a, b));
      }},
-    {"getAllModifiedProperties",
+    {"getAllModifiedProperties", "(original?: EntityRecord | null, updated?: EntityRecord | null) => { key: string; value: unknown }[]",
      [](Session&, const Json& args) -> Result<Json> {
        auto changes = store::getAllModifiedProperties(optionalArg(args, 0), optionalArg(args, 1));
        if (!changes) return changes.error();
@@ -111,7 +111,7 @@ const OpRegistrar registrar{
        }
        return out;
      }},
-    {"resolveSortField",
+    {"resolveSortField", "(field: string) => string",
      [](Session&, const Json& args) -> Result<Json> { return Json(store::resolveSortField(stringArg(args, 0))); }},
 };
 

@@ -57,26 +57,26 @@ Result<Json> byText(Session& s, const Json& args, std::string_view operation, Te
 
 const OpRegistrar registrar{
     // ---- The registry.
-    {"getStoreByName",
+    {"getStoreByName", "(name: string) => string | null",
      [](Session& s, const Json& args) -> Result<Json> {
        store::EntityStore* found = coreRuntime(s).stores().getStoreByName(stringArg(args, 0));
        return found ? Json(found->endpoint()) : Json(nullptr);
      }},
-    {"hasStore",
+    {"hasStore", "(name: string) => boolean",
      [](Session& s, const Json& args) -> Result<Json> { return Json(coreRuntime(s).stores().hasStore(stringArg(args, 0))); }},
     {"getAllStoreNames", "() => string[]",
      [](Session& s, const Json&) -> Result<Json> { return store_args::ids(coreRuntime(s).stores().getAllStoreNames()); }},
 
     // ---- Cache bindings.
-    {"filterCacheByField",
+    {"filterCacheByField", "(store: string, field: string, value?: unknown) => EntityRecord[]",
      [](Session& s, const Json& args) -> Result<Json> {
        return records(store::filterCacheByField(storeArg(s, args, 0), stringArg(args, 1), optionalArg(args, 2)));
      }},
-    {"filterCacheByFields",
+    {"filterCacheByFields", "(store: string, conditions: readonly FieldCondition[] | null) => EntityRecord[]",
      [](Session& s, const Json& args) -> Result<Json> {
        return records(store::filterCacheByFields(storeArg(s, args, 0), conditionsArg(arg(args, 1), 1)));
      }},
-    {"scopedItems",
+    {"scopedItems", "(store: string, ids: IdOrIds, accept?: readonly FieldCondition[] | null) => EntityRecord[]",
      // [store, ids, accept?]: accept is a list of {field, value} a created record must match.
      [](Session& s, const Json& args) -> Result<Json> {
        const auto conditions = conditionsArg(optionalArg(args, 2), 2);
@@ -89,54 +89,54 @@ const OpRegistrar registrar{
      }},
 
     // ---- Extras.
-    {"getByAppointmentId",
+    {"getByAppointmentId", "(store: string, appointmentId: string) => EntityRecord[]",
      [](Session& s, const Json& args) { return byText(s, args, "getByAppointmentId", store::getByAppointmentId); }},
-    {"getByClientId",
+    {"getByClientId", "(store: string, clientId: string) => EntityRecord[]",
      [](Session& s, const Json& args) { return byText(s, args, "getByClientId", store::getByClientId); }},
-    {"getByArticleId",
+    {"getByArticleId", "(store: string, articleId: string) => EntityRecord[]",
      [](Session& s, const Json& args) { return byText(s, args, "getByArticleId", store::getByArticleId); }},
-    {"getByTechnicianId",
+    {"getByTechnicianId", "(store: string, technicianId: string) => EntityRecord[]",
      [](Session& s, const Json& args) { return byText(s, args, "getByTechnicianId", store::getByTechnicianId); }},
-    {"getByDate",
+    {"getByDate", "(store: string, date: string) => EntityRecord[]",
      [](Session& s, const Json& args) { return byText(s, args, "getByDate", store::appointmentsByDate); }},
-    {"getByStatus",
+    {"getByStatus", "(store: string, status: string) => EntityRecord[]",
      [](Session& s, const Json& args) -> Result<Json> {
        store::EntityStore& store = extraStore(s, args, "getByStatus");
        if (store.endpoint() == "quotation") return records(store::quotationsByStatus(store, stringArg(args, 1)));
        return records(store::appointmentsByStatus(store, stringArg(args, 1)));
      }},
-    {"getByDateRange",
+    {"getByDateRange", "(store: string, start: string, end: string) => EntityRecord[]",
      [](Session& s, const Json& args) -> Result<Json> {
        store::EntityStore& store = extraStore(s, args, "getByDateRange");
        if (store.endpoint() == "appointment")
          return records(store::appointmentsByDateRange(store, stringArg(args, 1), stringArg(args, 2)));
        return records(store::unavailabilitiesByDateRange(store, stringArg(args, 1), stringArg(args, 2)));
      }},
-    {"getByTechnicianAndDateRange",
+    {"getByTechnicianAndDateRange", "(store: string, technicianId: string, start: string, end: string) => EntityRecord[]",
      [](Session& s, const Json& args) -> Result<Json> {
        return records(store::unavailabilitiesByTechnicianAndDateRange(
            extraStore(s, args, "getByTechnicianAndDateRange"), stringArg(args, 1), stringArg(args, 2), stringArg(args, 3)));
      }},
-    {"getByTechniciansAndDateRange",
+    {"getByTechniciansAndDateRange", "(store: string, technicianIds: IdOrIds, start: string, end: string) => EntityRecord[]",
      [](Session& s, const Json& args) -> Result<Json> {
        return records(store::unavailabilitiesByTechniciansAndDateRange(
            extraStore(s, args, "getByTechniciansAndDateRange"), idList(arg(args, 1), 1), stringArg(args, 2),
            stringArg(args, 3)));
      }},
-    {"getUnscheduled",
+    {"getUnscheduled", "(store: string) => EntityRecord[]",
      [](Session& s, const Json& args) -> Result<Json> {
        return records(store::unscheduledAppointments(extraStore(s, args, "getUnscheduled")));
      }},
-    {"getBySent",
+    {"getBySent", "(store: string, sent: boolean) => EntityRecord[]",
      [](Session& s, const Json& args) -> Result<Json> {
        return records(store::invoicesBySent(extraStore(s, args, "getBySent"), boolArg(args, 1)));
      }},
-    {"getByTransferredToAccounting",
+    {"getByTransferredToAccounting", "(store: string, transferred: boolean) => EntityRecord[]",
      [](Session& s, const Json& args) -> Result<Json> {
        return records(
            store::invoicesByTransferredToAccounting(extraStore(s, args, "getByTransferredToAccounting"), boolArg(args, 1)));
      }},
-    {"getByName",
+    {"getByName", "(store: string, name: string) => EntityRecord | null",
      [](Session& s, const Json& args) -> Result<Json> {
        store::RecordPtr record = store::parameterByName(extraStore(s, args, "getByName"), stringArg(args, 1));
        return record ? Json(*record) : Json(nullptr);
@@ -146,13 +146,13 @@ const OpRegistrar registrar{
        Value typed = store::parameterTypedValue(extraStore(s, args, "getTypedValue"), stringArg(args, 1));
        return isUndefined(typed) ? Json(nullptr) : typed;
      }},
-    {"updateStatus",
+    {"updateStatus", "(store: string, id: string, status?: string | boolean | null) => null",
      [](Session& s, const Json& args) -> Result<Json> {
        store::EntityStore& store = extraStore(s, args, "updateStatus");
        s.core->beginRootChange();
        return store_args::answer(store::updateStatusLocally(store, stringArg(args, 1), optionalArg(args, 2)));
      }},
-    {"updateSendStatus",
+    {"updateSendStatus", "(store: string, id: string, sent: boolean) => null",
      [](Session& s, const Json& args) -> Result<Json> {
        store::EntityStore& store = extraStore(s, args, "updateSendStatus");
        s.core->beginRootChange();
@@ -178,15 +178,15 @@ const OpRegistrar registrar{
      }},
 
     // ---- Field paths.
-    {"relationSegment", [](Session&, const Json& args) -> Result<Json> { return Json(store::relationSegment(stringArg(args, 0))); }},
-    {"relPath",
+    {"relationSegment", "(name: string) => string", [](Session&, const Json& args) -> Result<Json> { return Json(store::relationSegment(stringArg(args, 0))); }},
+    {"relPath", "(...foreignKeys: string[]) => string",
      [](Session&, const Json& args) -> Result<Json> {
        std::vector<std::string> keys;
        for (std::size_t i = 0; i < args.size(); ++i) keys.push_back(stringArg(args, i));
        return Json(store::relPath(keys));
      }},
-    {"foreignKeyOf", [](Session&, const Json& args) -> Result<Json> { return Json(store::foreignKeyOf(stringArg(args, 0))); }},
-    {"parseFieldPath",
+    {"foreignKeyOf", "(relation: string) => string", [](Session&, const Json& args) -> Result<Json> { return Json(store::foreignKeyOf(stringArg(args, 0))); }},
+    {"parseFieldPath", "(path: string) => { isRelational: boolean; parentPath: string; firstSegment: string; field: string }",
      [](Session&, const Json& args) -> Result<Json> {
        store::FieldPath path = store::parseFieldPath(stringArg(args, 0));
        return Json{{"isRelational", path.isRelational},
@@ -194,11 +194,11 @@ const OpRegistrar registrar{
                    {"firstSegment", path.firstSegment},
                    {"field", path.field}};
      }},
-    {"leafField", [](Session&, const Json& args) -> Result<Json> { return Json(store::leafField(stringArg(args, 0))); }},
-    {"toPascalPath", [](Session&, const Json& args) -> Result<Json> { return Json(store::toPascalPath(stringArg(args, 0))); }},
-    {"pathPrefixes",
+    {"leafField", "(path: string) => string", [](Session&, const Json& args) -> Result<Json> { return Json(store::leafField(stringArg(args, 0))); }},
+    {"toPascalPath", "(path: string) => string", [](Session&, const Json& args) -> Result<Json> { return Json(store::toPascalPath(stringArg(args, 0))); }},
+    {"pathPrefixes", "(path: string) => string[]",
      [](Session&, const Json& args) -> Result<Json> { return store_args::ids(store::pathPrefixes(stringArg(args, 0))); }},
-    {"getByPath",
+    {"getByPath", "(record: EntityRecord | null, path: string) => unknown",
      [](Session&, const Json& args) -> Result<Json> {
        Value value = store::getByPath(optionalArg(args, 0), stringArg(args, 1));
        return isUndefined(value) ? Json(nullptr) : value;
@@ -240,7 +240,7 @@ const OpRegistrar registrar{
     {"entityRequestVersion", "() => number",
      [](Session& s, const Json&) -> Result<Json> { return Json(static_cast<double>(coreRuntime(s).batcher().getVersion())); }},
     {"entityRequestState", [](Session& s, const Json&) -> Result<Json> { return coreRuntime(s).batcher().state(); }},
-    {"entityLabel",
+    {"entityLabel", "(store: string, id?: unknown, labelField?: string | null, expandPaths?: readonly string[] | null) => ForeignKeyLabel",
      // [store, id, labelField?, expandPaths?]
      [](Session& s, const Json& args) -> Result<Json> {
        store::CoreRuntime& rt = coreRuntime(s);
@@ -249,7 +249,7 @@ const OpRegistrar registrar{
                                                   field.is_string() ? field.get<std::string>() : std::string(),
                                                   store_args::textList(optionalArg(args, 3), "argument 4")));
      }},
-    {"unavailableLabel",
+    {"unavailableLabel", "(store: string, id: string) => string",
      [](Session& s, const Json& args) -> Result<Json> {
        return Json(store::unavailableLabel(coreRuntime(s).batcher(), stringArg(args, 0), stringArg(args, 1)));
      }},

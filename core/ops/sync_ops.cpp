@@ -20,9 +20,9 @@ const OpRegistrar registrar{
            user.is_string() ? std::optional<std::string>(user.get<std::string>()) : core.stores().auth().userId;
        return sync::toValue(sync::applyModelChanged(core.stores(), core.console, arg(args, 0), signedIn, s.nowMs));
      }},
-    {"buildWindowSnapshot",
+    {"buildWindowSnapshot", "() => WindowSnapshot",
      [](Session& s, const Json&) -> Result<Json> { return sync::buildWindowSnapshot(coreRuntime(s).stores()); }},
-    {"applyWindowSnapshot",
+    {"applyWindowSnapshot", "(snapshot: WindowSnapshot) => null",
      [](Session& s, const Json& args) -> Result<Json> {
        auto applied = sync::applyWindowSnapshot(coreRuntime(s).stores(), arg(args, 0));
        if (!applied) return applied.error();

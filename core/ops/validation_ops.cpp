@@ -32,7 +32,7 @@ const OpRegistrar registrar{
        SessionValidatorContext context(s);
        return validation::toValue(validation::validateItem(stringArg(args, 0), arg(args, 1), &context, s.language));
      }},
-    {"validateField",
+    {"validateField", "(entity: string, record: EntityRecord, field: string) => FieldValidation",
      [](Session& s, const Json& args) -> Result<Json> {
        SessionValidatorContext context(s);
        return validation::toValue(
@@ -44,7 +44,7 @@ const OpRegistrar registrar{
        if (!results) return results.error();
        return Json(validation::hasErrors(*results));
      }},
-    {"getAllErrors",
+    {"getAllErrors", "(results: ValidationEntry) => FieldValidationError[]",
      [](Session&, const Json& args) -> Result<Json> {
        auto results = resultsArg(args, 0);
        if (!results) return results.error();

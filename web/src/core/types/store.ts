@@ -296,3 +296,32 @@ export interface CellFlash {
 export interface ModelChangeOutcome {
   flashes: CellFlash[];
 }
+
+// ---- Helpers the page does not call (corectl, the benchmarks), typed all the same.
+
+/** A field's value a record must have. */
+export interface FieldCondition {
+  field: string;
+  value: unknown;
+}
+
+/** A foreign key's label: the record once cached, asked of the batcher until then. */
+export interface ForeignKeyLabel {
+  status: 'empty' | 'loading' | 'unavailable' | 'resolved';
+  label: string;
+  item: EntityRecord | null;
+  /** Start the flush timer with this delay (ms). */
+  startTimer?: number;
+}
+
+/** One validation message of a field. */
+export interface FieldValidationError {
+  field: string;
+  code: string;
+  message: string;
+  severity: string;
+  params?: unknown;
+}
+
+/** The stores of a window as a starting detached window takes them over; read by the core only. */
+export type WindowSnapshot = unknown;
