@@ -134,7 +134,7 @@ const OpRegistrar registrar{
        return convertFilters(*findMember(source, "specs"), conversions ? *conversions : Value::object(), active,
                              context);
      }},
-    {"normalizeFilterValue",
+    {"normalizeFilterValue", "(spec: FilterSpec, value?: unknown) => unknown",
      [](Session&, const Json& args) -> Result<Json> { return normalizeFilterValue(arg(args, 0), optionalArg(args, 1)); }},
     // (endpoint, field name, search, page?) → the query to run, or null when no store is
     // registered under the endpoint (the fetcher then answers no suggestion).
@@ -151,6 +151,8 @@ const OpRegistrar registrar{
      }},
     // (catalogue, key, search, page?) → {requests, log} of a composite filter's suggestions.
     {"compositeSuggestionsRequests",
+     "(catalogue: string, key: string, search: string, "
+     "page?: number | null) => CompositeSuggestionsRequests",
      [](Session&, const Json& args) -> Result<Json> {
        const Json& page = optionalArg(args, 3);
        if (!page.is_null() && !page.is_number_integer()) throw ArgumentError{"page must be a whole number"};
@@ -161,6 +163,7 @@ const OpRegistrar registrar{
     // (catalogue, key, answers: one row list per request) → the texts, names read from the
     // session's cached legal and physical entities.
     {"compositeSuggestionsFromAnswers",
+     "(catalogue: string, key: string, answers: readonly (readonly EntityRecord[])[]) => string[]",
      [](Session& s, const Json& args) -> Result<Json> {
        return Json(compositeSuggestionsFromAnswers(specArg(args, 0), arg(args, 2), cachedLookup(s)));
      }},

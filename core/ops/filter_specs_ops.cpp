@@ -110,8 +110,7 @@ const OpRegistrar registrar{
     {"forEntity", "(entity: string, specs: FilterSpecsSource) => FilterSpec[]",
      [](Session&, const Json& args) -> Result<Json> { return forEntity(stringArg(args, 0), specsArg(args, 1)); }},
     {"isModifiedRowsFilterActive",
-     "(filters: readonly (Pick<ActiveFilter, "
-     "'spec' | 'value'> | { key: string; value?: unknown })[]) => boolean",
+     "(filters: readonly (Pick<ActiveFilter, 'spec' | 'value'> | { key: string; value?: unknown })[]) => boolean",
      [](Session&, const Json& args) -> Result<Json> { return Json(isModifiedRowsFilterActive(arg(args, 0))); }},
     // (text | null) → the entries.
     {"parseFilterContent", "(text: string | null) => FilterContentEntry[]",

@@ -296,9 +296,23 @@ const OpRegistrar registrar{
        const std::string currency = optionalArg(args, 3).is_null() ? std::string("EUR") : stringArg(args, 3);
        return Json(calc::saleFromMargin(numberArg(args, 0), numberArg(args, 1), labour, currency));
      }},
-    {"aggregateLinesToParent", [](Session&, const Json& args) -> Result<Json> { return aggregate(args); }},
-    {"syncRateAmounts", [](Session&, const Json& args) -> Result<Json> { return syncRates(args); }},
-    {"isRuleOriginatedChange", [](Session&, const Json& args) -> Result<Json> { return ruleOrigin(args); }},
+    {"aggregateLinesToParent",
+     "(lines: readonly EntityRecord[], parentId: string | number | null, "
+     "lineFields: { parentFk: string; amount: string }, "
+     "headerFields: { totalHT: string; totalVat: string; totalTTC: string }, "
+     "options?: { currencyCode?: string; vatRates?: Record<string, number>; vatIdField?: string; "
+     "excludedIds?: readonly (string | number)[] } | null) => Record<string, number>",
+     [](Session&, const Json& args) -> Result<Json> { return aggregate(args); }},
+    {"syncRateAmounts",
+     "(fkField: string, documentId: string | number, "
+     "entries: readonly { vatId: string | null; ht: number | null }[], "
+     "vatRates: Record<string, number> | null, rows: readonly EntityRecord[]) => "
+     "{ events: { kind: string; id: string; updates?: EntityRecord }[]; rows: EntityRecord[] }",
+     [](Session&, const Json& args) -> Result<Json> { return syncRates(args); }},
+    {"isRuleOriginatedChange",
+     "(log: readonly RuleLogEntry[] | null, entity: string, itemId: string | null, field: string, "
+     "chainTriggers: readonly string[], priceFields?: readonly string[] | null) => boolean",
+     [](Session&, const Json& args) -> Result<Json> { return ruleOrigin(args); }},
     {"computeDueDate",
      "(date: string, paymentMethod?: EntityRecord | null, paymentDay?: number | null, "
      "firstInstallment?: boolean | null) => string",

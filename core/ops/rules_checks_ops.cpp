@@ -31,14 +31,14 @@ rules::StoredCheckGrids& storedCheckGrids(Session& s) {
 }
 
 const OpRegistrar registrar{
-    {"composeAppointmentCheckGrid",
+    {"composeAppointmentCheckGrid", "(input: EntityRecord) => CheckGrid",
      [](Session&, const Json& args) -> Result<Json> {
        const Json& input = arg(args, 0);
        if (!input.is_object()) throw ArgumentError{"argument 1 must be the grid's input record"};
        return writtenJson(rules::appointmentCheckGridText(input));
      }},
     // (appointment id) → the grid over the session's stores
-    {"composeStoredAppointmentCheckGrid",
+    {"composeStoredAppointmentCheckGrid", "(appointmentId: string) => StoredCheckGrid",
      [](Session& s, const Json& args) -> Result<Json> {
        return writtenJson(rules::storedAppointmentCheckGridText(coreRuntime(s).stores(), stringArg(args, 0)));
      }},
@@ -62,6 +62,8 @@ const OpRegistrar registrar{
        return key ? Json(*key) : Json(nullptr);
      }},
     {"sameCheckTemplate",
+     "(labelA: string | null, valuesA: readonly EntityRecord[] | null, labelB: string | null, "
+     "valuesB: readonly EntityRecord[] | null) => boolean",
      [](Session&, const Json& args) -> Result<Json> {
        return Json(rules::sameCheckTemplate(optionalArg(args, 0), optionalArg(args, 1), optionalArg(args, 2),
                                             optionalArg(args, 3)));

@@ -257,6 +257,19 @@ export interface CheckItem {
   isObsolete: boolean;
 }
 
+/** The checks of one device (null: the intervention's own), in order. */
+export interface CheckGroup {
+  deviceId: string | null;
+  items: CheckItem[];
+}
+
+/** An appointment's check grid: its groups and the categories of their devices. */
+export interface CheckGrid {
+  groups: CheckGroup[];
+  deviceCategoryIds: string[];
+  hasInterventionGroup: boolean;
+}
+
 /** A group of the stored grid: its items come without values, given once per definition. */
 export interface StoredCheckGroup {
   deviceId: string | null;
@@ -264,6 +277,14 @@ export interface StoredCheckGroup {
 }
 
 export type CheckValuesByDefinition = Record<string, CheckValue[]>;
+
+/** The grid over the session's stores: each definition's values once, beside the groups. */
+export interface StoredCheckGrid {
+  groups: StoredCheckGroup[];
+  deviceCategoryIds: string[];
+  hasInterventionGroup: boolean;
+  valuesByDefinition: CheckValuesByDefinition;
+}
 
 /**
  * The stored check grid of an appointment: whole (`full`), or, after a change of its checks
@@ -367,4 +388,20 @@ export interface DecodedFilterValue {
   value?: string;
   /** The in kind's values. */
   values?: string[];
+}
+
+/** One entry of a transaction's rule log, as the page's log writes it. */
+export interface RuleLogEntry {
+  type: 'rule_start' | 'rule_skipped' | 'rule_end' | 'cascade_detected' | 'cascade_skipped_same_rule' | 'cascade_skipped_no_change' | 'update';
+  entity?: string;
+  itemId?: string;
+  field?: string;
+  triggeredBy?: string;
+  computed?: unknown;
+}
+
+/** A composite filter's suggestion queries, run together. */
+export interface CompositeSuggestionsRequests {
+  requests: { store: string; page: number; pageSize: number; filter: FilterGroup; groupBy?: string }[];
+  log: string;
 }

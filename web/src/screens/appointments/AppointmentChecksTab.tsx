@@ -2,7 +2,7 @@ import { TriangleAlert } from 'lucide-react';
 import { memo, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { EntityRecord } from '../../core/coreTypes';
-import type { CheckGridChanges, CheckItem, CheckValue, CheckValuesByDefinition, StoredCheckGroup } from '../../core/types/sales';
+import type { CheckGrid, CheckGridChanges, CheckGroup, CheckItem, CheckValue, CheckValuesByDefinition, StoredCheckGroup } from '../../core/types/sales';
 import { useStoreItem } from '../../data/hooks/useStoreItem';
 import { useStoreVersion } from '../../data/hooks/useStoreVersion';
 import { loadByIds } from '../../data/loading/loadByIds';
@@ -13,19 +13,9 @@ import { SmartCombobox } from '../../kit/search/SmartCombobox';
 import { deviceLabel } from '../../kit/search/deviceLabel';
 import * as coreOps from '../../modules/appointments/coreOps';
 
-export type { CheckGridChanges, CheckItem, CheckValue } from '../../core/types/sales';
+export type { CheckGrid, CheckGridChanges, CheckGroup, CheckItem, CheckValue } from '../../core/types/sales';
 
 const textOf = (v: unknown): string | null => (typeof v === 'string' && v.trim() !== '' ? v : null);
-
-export interface CheckGroup {
-  deviceId: string | null;
-  items: CheckItem[];
-}
-export interface CheckGrid {
-  groups: CheckGroup[];
-  deviceCategoryIds: string[];
-  hasInterventionGroup: boolean;
-}
 
 const sameValues = (a: CheckValue[], b: CheckValue[]) => a.length === b.length && a.every((v, i) => v.label === b[i]!.label && v.isAlert === b[i]!.isAlert);
 const sameItem = (a: CheckItem, b: CheckItem) =>
