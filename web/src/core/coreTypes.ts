@@ -76,10 +76,19 @@ export interface QueryEnd {
 /** `send`'s result read by the core: the value, or the error with its server type. */
 export type SendOutcome = { ok: true; value: unknown } | { ok: false; message: string; exceptionType?: string };
 
+/** One validation message of a field; a warning leaves the field valid. */
+export interface FieldValidationError {
+  field: string;
+  code: string;
+  message: string;
+  severity: string;
+  params?: unknown;
+}
+
 /** A field's validation result. */
 export interface FieldValidation {
   isValid: boolean;
-  errors: unknown[];
+  errors: FieldValidationError[];
 }
 export type ValidationEntry = Readonly<Record<string, FieldValidation>>;
 

@@ -314,14 +314,5 @@ export interface ForeignKeyLabel {
   startTimer?: number;
 }
 
-/** One validation message of a field. */
-export interface FieldValidationError {
-  field: string;
-  code: string;
-  message: string;
-  severity: string;
-  params?: unknown;
-}
-
 /** The stores of a window as a starting detached window takes them over; read by the core only. */
 export type WindowSnapshot = unknown;
