@@ -1,7 +1,7 @@
 // The typed wrapper over the WebAssembly core: values come back typed, errors as CoreError
 // with the core's own code.
 import { beforeAll, describe, expect, it } from 'vitest';
-import { attachCore, callCore } from '../src/core/callCore';
+import { attachCore, callCore, detachCore, invokeCore } from '../src/core/callCore';
 import { CoreError } from '../src/core/CoreError';
 import type { CoreModule } from '../src/core/coreModule';
 import { loadNodeCore } from '../tools/nodeCore.ts';
@@ -48,5 +48,23 @@ describe('callCore', () => {
       expect((thrown as CoreError).code).toBe(code);
       expect((thrown as CoreError).message).toContain(message);
     });
+  });
+});
+
+describe('invokeCore', () => {
+  it.each<[unknown[], string]>([
+    [[1, undefined, undefined], '[1]'],
+    [[1, null], '[1,null]'],
+    [[undefined, 2], '[null,2]'],
+    [[], '[]'],
+  ])('sends %j as %s: optional arguments left out at the end are not sent', (args, sent) => {
+    const seen: string[] = [];
+    attachCore({ call: (_op: string, json: string) => (seen.push(json), '{"ok":true,"value":null}') } as unknown as CoreModule);
+    try {
+      invokeCore('anyOperation', args);
+    } finally {
+      detachCore();
+    }
+    expect(seen).toEqual([sent]);
   });
 });

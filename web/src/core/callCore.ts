@@ -63,6 +63,17 @@ export function collectCoreChanges<T>(run: () => T, apply: (changes: readonly Co
   }
 }
 
+/**
+ * The arguments without the optional ones left out at the end: a typed function passes every
+ * parameter, and JSON would turn a left-out one into null, which an operation may read as a
+ * value given (an absent argument and null are not the same to every operation).
+ */
+function withoutTrailingUndefined(args: readonly unknown[]): readonly unknown[] {
+  let end = args.length;
+  while (end > 0 && args[end - 1] === undefined) end -= 1;
+  return end === args.length ? args : args.slice(0, end);
+}
+
 /** The clock a changing call carries: the page's, as the core reads no clock of its own. */
 function clockNow(): [nowMs: number, utcOffsetMinutes: number] {
   const now = new Date();
@@ -72,7 +83,7 @@ function clockNow(): [nowMs: number, utcOffsetMinutes: number] {
 /** `callCore` with the arguments as one array (the typed module's road). */
 export function invokeCore<T>(op: string, args: readonly unknown[]): T {
   if (current === undefined) throw new CoreError('FAILED_PRECONDITION', `core not loaded (calling ${op})`);
-  const argsJson = JSON.stringify(args);
+  const argsJson = JSON.stringify(withoutTrailingUndefined(args));
   const bytes = argsJson.length >= ARG_BYTES_FROM && current.callWithArgBytes !== undefined;
   if (collected !== null && current.callChanging !== undefined && current.callChangingWithArgBytes !== undefined) {
     const [nowMs, offset] = clockNow();
