@@ -15,4 +15,4 @@ node "$root/desktop/tools/bridge_types.mjs" --ts "$out"
 # The rule viewer's documents, from the rules the built core registers.
 (cd "$root/web" && node tools/generateRuleDocuments.mjs)
 # The typed functions of the core's operations, from the signatures of its op table.
-(cd "$root/web" && node tools/generateCoreOps.mjs --loose)
+(cd "$root/web" && node tools/generateCoreOps.mjs)

@@ -476,7 +476,7 @@ describe('campaigns', () => {
     for (const m of ['Janvier', 'Août', 'Decembre']) await page.getByRole('option', { name: m, exact: true }).click();
     await page.keyboard.press('Escape');
     await expect.poll(() => page.evaluate((c) => (globalThis as W).screens.record('collectiveContractIntervention', c)?.Month, campaign!)).toBe('Janvier;Août;Decembre');
-    const read = await inPage('/src/core/callCore.ts', (m, v: string) => (m.callCore as (op: string, x: unknown) => unknown)('readJoinedChoices', v), ' Mars ; ;Mai');
+    const read = await inPage('/src/core/ops.generated.ts', (m, v: string) => (m.readJoinedChoices as (x: string) => unknown)(v), ' Mars ; ;Mai');
     expect(read).toEqual(['Mars', 'Mai']);
     await month.locator('button').first().click();
     for (const m of ['Janvier', 'Août', 'Decembre']) await page.getByRole('option', { name: m, exact: true }).click();
@@ -676,7 +676,7 @@ describe('the price list', () => {
 describe('the planning dialogs', () => {
   it('keeps five support technicians, never the main one; all capacities at 0 keep "Planifier" disabled; the final actions send nothing', async () => {
     const techs = await serverCreate('technician', Array.from({ length: 7 }, (_, i) => ({ Name: `Tech ${uid()} ${i}`, Obsolete: false, AutomaticArchiving: false, AgencyId: agencyId })));
-    const kept = await inPage('/src/core/callCore.ts', (m, t: string[]) => (m.callCore as (op: string, a: unknown, b: unknown) => unknown)('keepSupportTechnicians', [t[0], ...t.slice(1)], t[0]), techs);
+    const kept = await inPage('/src/core/ops.generated.ts', (m, t: string[]) => (m.keepSupportTechnicians as (a: unknown, b: unknown) => unknown)([t[0], ...t.slice(1)], t[0]), techs);
     expect(kept).toEqual(techs.slice(1, 6));
     void inPage('/src/screens/collectiveContracts/planning/openPlanningModals.tsx', (m) => (m.openCollectiveCampaignModal as () => void)(), null);
     const modal = page.getByTestId('collective-campaign-modal');

@@ -17,9 +17,9 @@ export async function readCoreSignatures(): Promise<Record<string, string | null
 }
 
 /** Writes the module (only when its text changed, so that watchers see no change otherwise). */
-export async function writeCoreOps(options: { looseUntyped?: boolean } = {}): Promise<{ typed: number; untyped: number; changed: boolean }> {
+export async function writeCoreOps(): Promise<{ typed: number; untyped: number; changed: boolean }> {
   const signatures = await readCoreSignatures();
-  const text = coreOpsModule(signatures, { looseUntyped: options.looseUntyped });
+  const text = coreOpsModule(signatures);
   let before = '';
   try {
     before = readFileSync(CORE_OPS_FILE, 'utf8');

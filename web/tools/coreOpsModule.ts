@@ -142,11 +142,6 @@ export interface CoreOpsModuleOptions {
   /** Where the functions' module imports the call and the types from, relative to it. */
   callModule?: string;
   typesModule?: string;
-  /**
-   * Offers the operations without a signature too, each taking any arguments and answering
-   * the type its caller names: only while the page's calls move onto typed ones.
-   */
-  looseUntyped?: boolean;
 }
 
 /**
@@ -165,8 +160,6 @@ export function coreOpsModule(signatures: Readonly<Record<string, string | null>
     const signature = signatures[op];
     if (signature === null || signature === undefined || signature === '') {
       left += 1;
-      if (options.looseUntyped && IDENTIFIER.test(op) && !RESERVED.has(op))
-        functions.push(`export function ${op}<T = unknown>(...args: unknown[]): T {\n  return invokeCore<T>(${JSON.stringify(op)}, args);\n}\n`);
       continue;
     }
     if (!IDENTIFIER.test(op) || RESERVED.has(op)) throw new SignatureError(`${op}: not a name a function can take`);
@@ -198,9 +191,7 @@ export function coreOpsModule(signatures: Readonly<Record<string, string | null>
   const header = [
     '// Generated from the core\'s op table (the signatures registered in core/ops/) by',
     '// web/tools/generateCoreOps.mjs; do not edit. The page calls the core through these only.',
-    options.looseUntyped
-      ? `// ${names.length - left} operations typed; ${left} registered without a signature are offered untyped for now.`
-      : `// ${functions.length} operations; ${left} registered without a signature are not offered to the page.`,
+    `// ${functions.length} operations; ${left} registered without a signature are not offered to the page.`,
     `import { ${usesAnswer ? 'invokeCore, invokeCoreWithAnswer' : 'invokeCore'} } from ${JSON.stringify(callModule)};`,
   ];
   if (typeNames.length > 0) header.push(`import type { ${typeNames.sort().join(', ')} } from ${JSON.stringify(typesModule)};`);

@@ -2,4 +2,4 @@
 // stays open only while this module evaluates, and the core is loaded meanwhile.
 import { writeCoreOps } from './coreOps.ts';
 
-export const written = await writeCoreOps({ looseUntyped: process.argv.includes('--loose') });
+export const written = await writeCoreOps();

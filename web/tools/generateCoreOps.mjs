@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // Writes the page's typed module of the core's operations (src/core/ops.generated.ts) from the
 // built core's op table (tools/coreOpsRun.ts, run through Vite's module runner, which reads
-// TypeScript). --loose also offers, untyped, the operations that have no signature yet.
+// TypeScript).
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { runnerImport } from 'vite';

@@ -2,7 +2,7 @@
 // path: a check runs the sheet's actions, tabs and planning dialogs as the page's own code
 // does, on the page's own instances of those modules (its stores, its core), from the pages
 // built once for the run rather than from Vite's dev server.
-import * as callCore from '../../src/core/callCore';
+import * as coreOps from '../../src/core/ops.generated';
 import * as storeRegistry from '../../src/data/stores/storeRegistry';
 import * as getConfigValue from '../../src/modules/userConfig/state/getConfigValue';
 import * as deadlinesTable from '../../src/screens/collectiveContracts/CollectiveContractDeadlinesTable';
@@ -18,7 +18,7 @@ import * as planningModals from '../../src/screens/collectiveContracts/planning/
 import './screens';
 
 const modules: Record<string, unknown> = {
-  '/src/core/callCore.ts': callCore,
+  '/src/core/ops.generated.ts': coreOps,
   '/src/data/stores/storeRegistry.ts': storeRegistry,
   '/src/modules/userConfig/state/getConfigValue.ts': getConfigValue,
   '/src/screens/collectiveContracts/CollectiveContractDeadlinesTable.tsx': deadlinesTable,
