@@ -6,8 +6,21 @@ export type EntityRecord = Readonly<Record<string, unknown>>;
 /** A filter tree: {Operator, Conditions: [{Rule: {...}} | {Group: ...}]}. */
 export interface FilterGroup {
   Operator: 'AND' | 'OR';
-  Conditions: unknown[];
+  Conditions: FilterNode[];
 }
+
+/** One field and its encoded value ("!", then "<", "<=", ">", ">=" or "%", then the value). */
+export interface FilterRuleNode {
+  Rule: Readonly<Record<string, string>>;
+}
+
+/** A nested group, as `and` and `or` write it. */
+export interface FilterGroupNode {
+  Group: FilterGroup;
+}
+
+/** A condition of a filter tree. */
+export type FilterNode = FilterRuleNode | FilterGroupNode;
 
 export interface OrderBy {
   field: string;

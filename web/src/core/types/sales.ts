@@ -14,18 +14,7 @@ export interface RuleOptions {
   comparisonOp?: '<' | '<=' | '>' | '>=' | null;
 }
 
-/** One field and its encoded value ("!", then "<", "<=", ">", ">=" or "%", then the value). */
-export interface FilterRuleNode {
-  Rule: Readonly<Record<string, string>>;
-}
-
-/** A nested group, as `and` and `or` write it. */
-export interface FilterGroupNode {
-  Group: FilterGroup;
-}
-
-/** A condition of a filter tree. */
-export type FilterNode = FilterRuleNode | FilterGroupNode;
+export type { FilterGroupNode, FilterNode, FilterRuleNode } from '../coreTypes';
 
 // ---- Filter specifications, active filters and stored filter content
 

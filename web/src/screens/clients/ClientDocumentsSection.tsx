@@ -1,5 +1,6 @@
 import { FolderOpen } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
+import type { FilterNode } from '../../core/coreTypes';
 import type { ListCatalog } from '../../modules/lists/utils/ListCatalog';
 import { GenericTable } from '../../modules/tables/components/GenericTable';
 import { col } from '../../modules/tables/server/col';
@@ -20,8 +21,8 @@ const NEWEST_FIRST = { field: 'AddDate', direction: 'DESC' } as const;
  * The documents of the given links (a site's), else of every link of the client; with neither
  * (a site without links), no scope at all, so that no row is listed rather than every client's.
  */
-export function documentsScope(clientId: string | undefined, siteClientIds?: readonly string[]): unknown[] | undefined {
-  if (siteClientIds && siteClientIds.length > 0) return [coreOps.ruleIn('SiteClientId', [...siteClientIds])];
+export function documentsScope(clientId: string | undefined, siteClientIds?: readonly string[]): FilterNode[] | undefined {
+  if (siteClientIds && siteClientIds.length > 0) return [coreOps.ruleIn('SiteClientId', [...siteClientIds])!];
   if (clientId) return [coreOps.rule('siteClient.ClientId', clientId)];
   return undefined;
 }

@@ -32,7 +32,8 @@ const guaranteesCatalog: ListCatalog = {
 const NEWEST_FIRST = { field: 'Date', direction: 'DESC' } as const;
 
 /** The links' rule, none without links: a site without clients lists nothing. */
-const linkScope = (ids: readonly string[]) => (ids.length > 0 ? [coreOps.ruleIn('SiteClientId', [...ids])] : undefined);
+// ruleIn answers a rule for a list of ids, null only for an empty one, which has no scope here.
+const linkScope = (ids: readonly string[]) => (ids.length > 0 ? [coreOps.ruleIn('SiteClientId', [...ids])!] : undefined);
 
 function SiteMails({ siteClientIds }: { siteClientIds: readonly string[] }) {
   const props = useServerTableData('mail', mailsCatalog, linkScope(siteClientIds), CLIENT_HISTORY_FILTERS.courriers ?? [], NEWEST_FIRST);

@@ -1,6 +1,6 @@
 // The history tables of a device: its parts, the parts of devices of its brand and type, its
 // interventions and its measurements, each a read-only server table.
-import type { FilterValue } from '../../core/types/sales';
+import type { FilterNode, FilterValue } from '../../core/types/sales';
 import { historyFilter as f } from '../../modules/tables/server/articleHistory/historyFilterSpecs';
 import { col } from '../../modules/tables/server/col';
 import { serverTableConfig } from '../../modules/tables/server/serverTableConfig';
@@ -31,7 +31,7 @@ const lineColumns = [
 ];
 const lineFilters = () => f.forEntity('appointmentLine', [f.text('label', 'Label', 'appointmentLine'), number('quantity', 'Quantity'), number('unitSalePrice', 'UnitSalePrice')]);
 
-const lines = (id: string, labelKey: string, buildScope: (s: DeviceScope | undefined) => unknown[] | undefined) =>
+const lines = (id: string, labelKey: string, buildScope: (s: DeviceScope | undefined) => FilterNode[] | undefined) =>
   serverTableConfig<DeviceScope | undefined>({ id, labelKey, entity: 'appointmentLine', table: { columns: lineColumns }, buildScope, filterSpecs: lineFilters() });
 
 export const DEVICE_HISTORY_TABLES: readonly SwitchTableConfig<DeviceScope | undefined>[] = [

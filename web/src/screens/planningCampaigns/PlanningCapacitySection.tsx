@@ -4,7 +4,7 @@
 import { Gauge } from 'lucide-react';
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import type { EntityRecord } from '../../core/coreTypes';
+import type { EntityRecord, FilterGroup } from '../../core/coreTypes';
 import { useStoreCache } from '../../data/hooks/useStoreCache';
 import { getStoreByName } from '../../data/stores/storeRegistry';
 import { NumberInput } from '../../kit/fields/NumberInput';
@@ -28,7 +28,7 @@ const DEFAULTS: Record<(typeof SCHEDULE_PARAMETERS)[number], string> = {
 const text = (v: unknown) => (typeof v === 'string' ? v : '');
 const isHourly = (r: EntityRecord) => !r.Date && r.Day === HOURLY_CAPACITY_DAY && !r.CollectiveContractInterventionId;
 const scheduleParameters = () => Object.fromEntries(SCHEDULE_PARAMETERS.map((k) => [k, text(parameterValue(k))]));
-const HOURLY_FILTER = { Operator: 'AND' as const, Conditions: [{ Rule: { Date: 'null' } }, { Rule: { Day: String(HOURLY_CAPACITY_DAY) } }, { Rule: { CollectiveContractInterventionId: 'null' } }] };
+const HOURLY_FILTER: FilterGroup = { Operator: 'AND', Conditions: [{ Rule: { Date: 'null' } }, { Rule: { Day: String(HOURLY_CAPACITY_DAY) } }, { Rule: { CollectiveContractInterventionId: 'null' } }] };
 
 type Load = 'loading' | 'loaded' | 'failed';
 

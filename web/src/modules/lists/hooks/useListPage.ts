@@ -4,7 +4,7 @@
 // ready props.
 import { useCallback, useMemo, useRef, useState } from 'react';
 import { useSameContent } from '../../../utils/useSameContent';
-import type { EntityRecord, FilterGroup } from '../../../core/coreTypes';
+import type { EntityRecord, FilterGroup, FilterNode } from '../../../core/coreTypes';
 import { useStoreStatus } from '../../../data/hooks/useStoreStatus';
 import { getStoreByName } from '../../../data/stores/storeRegistry';
 import type { ActiveFilter } from '../../tables/filters/ActiveFilter';
@@ -74,7 +74,7 @@ function viewSort(config: Pick<ListViewConfig, 'visibleColumns'>): SortState | n
 }
 
 /** The query's filter tree: the source's own conditions, then the active filters'. */
-function filterTreeOf(filterConfig: ListFilterConfig | null, activeFilters: ActiveFilter[], base: readonly unknown[]): FilterGroup {
+function filterTreeOf(filterConfig: ListFilterConfig | null, activeFilters: ActiveFilter[], base: readonly FilterNode[]): FilterGroup {
   const converted = filterConfig && activeFilters.length > 0 ? filterConfig.converter(filtersForCore(activeFilters)) : [];
   return { Operator: 'AND', Conditions: [...base, ...converted] };
 }
@@ -184,7 +184,7 @@ export function useListPage(options: ListPageOptions) {
   const baseText = JSON.stringify(baseConditions);
   const activeFilters = config.activeFilters;
   const currentFilterTree = useMemo<FilterGroup>(
-    () => filterTreeOf(filterConfig, activeFilters, JSON.parse(baseText) as unknown[]),
+    () => filterTreeOf(filterConfig, activeFilters, JSON.parse(baseText) as FilterNode[]),
     [filterConfig, activeFilters, baseText],
   );
 

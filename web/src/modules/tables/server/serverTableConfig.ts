@@ -1,3 +1,4 @@
+import type { FilterNode } from '../../../core/coreTypes';
 import type { FilterSpec } from '../filters/FilterSpec';
 import type { ListCatalog } from '../../lists/utils/ListCatalog';
 import type { SwitchTableConfig } from './SwitchTableConfig';
@@ -10,7 +11,7 @@ export interface ServerTableDefinition<Scope> {
   /** Written once (module level): the table reloads its configuration when it changes. */
   table: ListCatalog;
   /** The scope's conditions; nothing gives a table with no row. */
-  buildScope: (scope: Scope) => unknown[] | undefined;
+  buildScope: (scope: Scope) => FilterNode[] | undefined;
   filterSpecs: FilterSpec[];
 }
 

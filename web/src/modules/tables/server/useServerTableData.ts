@@ -3,7 +3,7 @@
 // refresh that forgets the entity's cached pages first, and a double click that opens the
 // document's sheet as its list would.
 import { useCallback, useMemo } from 'react';
-import type { EntityRecord } from '../../../core/coreTypes';
+import type { EntityRecord, FilterNode } from '../../../core/coreTypes';
 import { ENTITY_LIST_CONFIGS } from '../../lists/config/ENTITY_LIST_CONFIGS';
 import { useListPage } from '../../lists/hooks/useListPage';
 import type { RowSource } from '../../lists/state/RowSource';
@@ -19,7 +19,7 @@ export type ServerTableProps = ReturnType<typeof useServerTableData>;
 export function useServerTableData(
   entity: string,
   catalogue: ListCatalog,
-  scopeConditions: unknown[] | undefined,
+  scopeConditions: readonly FilterNode[] | undefined,
   /** The table's own filters; a catalogue with its conversions, or none for the entity's list filters. */
   filters: FilterSpec[] | ListFilterCatalog,
   initialSort?: SortState | null,
@@ -29,7 +29,7 @@ export function useServerTableData(
     () =>
       scopeText === null
         ? { type: 'cache', scopedIds: [] }
-        : { type: 'server', baseFilterTree: { Operator: 'AND', Conditions: JSON.parse(scopeText) as unknown[] } },
+        : { type: 'server', baseFilterTree: { Operator: 'AND', Conditions: JSON.parse(scopeText) as FilterNode[] } },
     [scopeText],
   );
   const given = Array.isArray(filters) ? (filters.length > 0 ? { specs: filters } : undefined) : filters;
