@@ -45,22 +45,32 @@ export const SERVER_ANSWER_TYPE = 'ReceivedAnswer';
 
 export class SignatureError extends Error {}
 
-/** Splits `text` at the commas outside brackets, braces, parentheses, angles and quotes. */
-function splitTopLevel(text: string, separator: string): string[] {
-  const parts: string[] = [];
-  let depth = 0;
+/**
+ * The characters of `text` from `from` on that stand outside its string literals, with their
+ * index; "=>" comes as one token, so that an arrow's ">" never reads as a closing angle.
+ * Throws when a literal is left open.
+ */
+function* codeOf(text: string, from = 0): Generator<[index: number, token: string]> {
   let quote: string | null = null;
-  let start = 0;
-  for (let i = 0; i < text.length; i += 1) {
+  for (let i = from; i < text.length; i += 1) {
     const c = text[i]!;
     if (quote) {
       if (c === '\\') i += 1;
       else if (c === quote) quote = null;
-      continue;
-    }
-    if (c === "'" || c === '"' || c === '`') quote = c;
-    else if (c === '=' && text[i + 1] === '>') i += 1;
-    else if ('([{<'.includes(c)) depth += 1;
+    } else if (c === "'" || c === '"' || c === '`') quote = c;
+    else if (c === '=' && text[i + 1] === '>') yield [i++, '=>'];
+    else yield [i, c];
+  }
+  if (quote) throw new SignatureError('unbalanced brackets or quotes');
+}
+
+/** Splits `text` at the separators outside brackets, braces, parentheses, angles and quotes. */
+function splitTopLevel(text: string, separator: string): string[] {
+  const parts: string[] = [];
+  let depth = 0;
+  let start = 0;
+  for (const [i, c] of codeOf(text)) {
+    if ('([{<'.includes(c)) depth += 1;
     else if (')]}>'.includes(c)) depth -= 1;
     else if (c === separator && depth === 0) {
       parts.push(text.slice(start, i));
@@ -68,7 +78,7 @@ function splitTopLevel(text: string, separator: string): string[] {
     }
     if (depth < 0) throw new SignatureError(`unbalanced "${c}"`);
   }
-  if (depth !== 0 || quote) throw new SignatureError('unbalanced brackets or quotes');
+  if (depth !== 0) throw new SignatureError('unbalanced brackets or quotes');
   parts.push(text.slice(start));
   return parts;
 }
@@ -76,16 +86,8 @@ function splitTopLevel(text: string, separator: string): string[] {
 /** The index of the parenthesis closing the one at `open`. */
 function closingParenthesis(text: string, open: number): number {
   let depth = 0;
-  let quote: string | null = null;
-  for (let i = open; i < text.length; i += 1) {
-    const c = text[i]!;
-    if (quote) {
-      if (c === '\\') i += 1;
-      else if (c === quote) quote = null;
-      continue;
-    }
-    if (c === "'" || c === '"' || c === '`') quote = c;
-    else if (c === '(') depth += 1;
+  for (const [i, c] of codeOf(text, open)) {
+    if (c === '(') depth += 1;
     else if (c === ')' && --depth === 0) return i;
   }
   throw new SignatureError('no closing parenthesis');
