@@ -19,27 +19,12 @@ import { ContractsTable } from './ContractsTable';
 import { duplicateDevices } from './duplicateDevices';
 import { openContractInvoice } from './openContractInvoice';
 import * as coreOps from '../../modules/clientPanels/coreOps';
+import { layOutTableGrid } from '../../kit/testing/layOutTableGrid';
 
 const ctx = useNodeCore(['contract', 'siteClient', 'device', 'siteDevice', 'anomaly', 'clientDocument', 'site', 'paymentReceipt', 'invoice']);
 beforeAll(() => initKitTexts());
 // The DOM here does no layout: the grid is given 600 pixels and each row 36, as Chromium lays them out.
-beforeAll(() => {
-  const own = HTMLElement.prototype.getBoundingClientRect;
-  HTMLElement.prototype.getBoundingClientRect = function (this: HTMLElement) {
-    if (this.hasAttribute('data-table-grid')) return new DOMRect(0, 0, 800, 600);
-    if (this.tagName === 'TR' && this.hasAttribute('data-index')) return new DOMRect(0, 0, 800, 36);
-    return own.call(this);
-  };
-  for (const [name, size] of [['clientHeight', 600], ['clientWidth', 800]] as const) {
-    const base = Object.getOwnPropertyDescriptor(HTMLElement.prototype, name) ?? Object.getOwnPropertyDescriptor(Element.prototype, name);
-    Object.defineProperty(HTMLElement.prototype, name, {
-      configurable: true,
-      get(this: HTMLElement) {
-        return this.hasAttribute('data-table-grid') ? size : (base?.get?.call(this) ?? 0);
-      },
-    });
-  }
-});
+beforeAll(() => layOutTableGrid(800, 600));
 const { mount } = mountForTest();
 const id = (n: number) => `0190a000-0000-7000-8000-${String(n).padStart(12, '0')}`;
 const EMPTY_PAGE = { status: 200, body: { Page: 1, PageSize: 50, TotalItems: 0, TotalPages: 0, Data: [] } };

@@ -22,28 +22,13 @@ import { GenericTableBody } from './GenericTableBody';
 import { textWrapperClass } from './GenericTableCell';
 import type { GenericTableBodyProps } from './GenericTableBodyProps';
 import type { GenericTableProps } from './GenericTableProps';
+import { layOutTableGrid } from '../../../kit/testing/layOutTableGrid';
 
 useNodeCore(['client', 'siteClient', 'site']);
 beforeAll(() => initKitTexts());
 
 // The DOM here does no layout: the grid is given 600 pixels and each row 36, as Chromium lays them out.
-beforeAll(() => {
-  const own = HTMLElement.prototype.getBoundingClientRect;
-  HTMLElement.prototype.getBoundingClientRect = function (this: HTMLElement) {
-    if (this.hasAttribute('data-table-grid')) return new DOMRect(0, 0, 800, 600);
-    if (this.tagName === 'TR' && this.hasAttribute('data-index')) return new DOMRect(0, 0, 800, 36);
-    return own.call(this);
-  };
-  for (const [name, size] of [['clientHeight', 600], ['clientWidth', 800]] as const) {
-    const base = Object.getOwnPropertyDescriptor(HTMLElement.prototype, name) ?? Object.getOwnPropertyDescriptor(Element.prototype, name);
-    Object.defineProperty(HTMLElement.prototype, name, {
-      configurable: true,
-      get(this: HTMLElement) {
-        return this.hasAttribute('data-table-grid') ? size : (base?.get?.call(this) ?? 0);
-      },
-    });
-  }
-});
+beforeAll(() => layOutTableGrid(800, 600));
 
 let root: Root | undefined;
 let host: HTMLElement | undefined;
