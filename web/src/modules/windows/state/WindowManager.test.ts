@@ -4,7 +4,7 @@ import { FakeBrowser, openFakeWindow, settle, type FakeWindow } from '../testing
 import type { MoveTarget } from '../utils/MoveTarget';
 import type { TabTransfer } from '../utils/TabTransfer';
 import { toTabTransfer } from '../utils/toTabTransfer';
-import { PENDING_TABS_LIFETIME_MS, WindowManager, type WindowRole } from './WindowManager';
+import { LOCK_PROBE_LIMIT_MS, PENDING_TABS_LIFETIME_MS, WindowManager, type WindowRole } from './WindowManager';
 
 interface Opened {
   win: FakeWindow;
@@ -70,14 +70,14 @@ describe('claimWindowRole', () => {
     expect([(await open(browser)).manager.getDetachedIndex()]).toEqual([1]);
   });
 
-  it('counts a lock manager that never answers as lost after one second per probe', async () => {
+  it('counts a lock manager that never answers as lost after the probe limit, per probe', async () => {
     vi.useFakeTimers();
     const win = openFakeWindow(new FakeBrowser());
     win.platform.locks = () => ({ request: () => new Promise(() => {}), query: async () => ({}) });
     const manager = new WindowManager(win.platform);
     let role: WindowRole | undefined;
     void manager.claimWindowRole().then((r) => (role = r));
-    await vi.advanceTimersByTimeAsync(2_999);
+    await vi.advanceTimersByTimeAsync(3 * LOCK_PROBE_LIMIT_MS - 1);
     expect(role).toBeUndefined();
     await vi.advanceTimersByTimeAsync(1);
     expect(role).toBe('rejected');

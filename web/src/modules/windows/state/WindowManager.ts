@@ -40,8 +40,13 @@ interface PendingTabs {
   timer: ReturnType<typeof setTimeout>;
 }
 
-/** How long a lock probe may wait for the lock manager before counting as lost. */
-export const LOCK_PROBE_LIMIT_MS = 1_000;
+/**
+ * How long a lock probe may wait for the lock manager before counting as lost. A free lock is
+ * granted at once by a working lock manager; on a loaded machine that answer took over a
+ * second, and a window then counted every slot as taken and refused itself as one too many
+ * (the window-limit screen): the limit only guards against a lock manager that never answers.
+ */
+export const LOCK_PROBE_LIMIT_MS = 10_000;
 /** How long tabs wait for a starting window before they are dropped from the transfer. */
 export const PENDING_TABS_LIFETIME_MS = 20_000;
 
