@@ -49,7 +49,7 @@ export interface FilterSpec {
   operators?: FilterOperator[];
   defaultOperator?: FilterOperator;
   visible?: boolean;
-  /** The page's own: a function does not cross into the core, which answers the spec without it. */
+  /** Kept in the page: a function does not cross into the core, which answers the filter field without it. */
   getSuggestions?: (fieldName: string, search: string, page: number) => Promise<string[]>;
   placeholder?: string;
   isLocalFilter?: boolean;
